@@ -1,0 +1,171 @@
+#pragma once
+// Typed byte channels under the serialiser. A stream is binary or text and reads or writes. Binary
+// streams move every value in its raw little-endian form; text streams read whitespace-separated
+// tokens. Failures only make the stream bad; callers test Good() after a series of calls.
+
+#include "support/KSW_String.h"
+
+class hrStreamState
+{
+public:
+    virtual bool Eof() const = 0;
+    virtual bool Good() const = 0;
+    virtual void SetGood(bool good) = 0;
+    virtual int LastError() const { return 0; }
+
+    bool Binary() const { return m_binary; }
+    bool Input() const { return m_input; }
+    explicit operator bool() const { return Good(); }
+
+protected:
+    hrStreamState(bool binary, bool input) : m_binary(binary), m_input(input) {}
+    ~hrStreamState() = default;
+
+    bool m_binary;
+    bool m_input;
+};
+
+class hrStream : public hrStreamState
+{
+public:
+    // No bound on a NUL-terminated string's buffer.
+    static constexpr int c_unbounded = -1;
+
+    virtual ~hrStream() = default;
+    virtual hrStream& Serialise(char& value) = 0;
+    virtual hrStream& Serialise(signed char& value) = 0;
+    virtual hrStream& Serialise(unsigned char& value) = 0;
+    virtual hrStream& Serialise(short& value) = 0;
+    virtual hrStream& Serialise(unsigned short& value) = 0;
+    virtual hrStream& Serialise(int& value) = 0;
+    virtual hrStream& Serialise(unsigned int& value) = 0;
+    virtual hrStream& Serialise(long& value) = 0;
+    virtual hrStream& Serialise(unsigned long& value) = 0;
+    virtual hrStream& Serialise(float& value) = 0;
+    virtual hrStream& Serialise(double& value) = 0;
+    virtual hrStream& Serialise(bool& value) = 0;
+    // size > 0: size raw bytes. size 0: a NUL-terminated string (text input: a word); a read stores
+    // at most capacity bytes with the NUL and makes the stream bad when the string is longer.
+    virtual hrStream& Serialise(void* data, int size, int capacity = c_unbounded) = 0;
+    // Moves to the position from the start.
+    virtual hrStream& Seek(int position) = 0;
+    virtual int Tell() const = 0;
+    // Size in bytes, or -1 when unknown.
+    virtual int Size() const { return -1; }
+    // The raw transfer every other operation ends in.
+    virtual void SerialiseData(void* data, int bytes) = 0;
+    virtual void SetPrecision(int first, int second) = 0;
+    virtual void GetPrecision(int& first, int& second) const = 0;
+    virtual kswString FileName() const { return "***UNKNOWN***"; }
+
+protected:
+    hrStream(bool binary, bool input) : hrStreamState(binary, input) {}
+};
+
+// Streams with their own good flag (true after construction); precision is not used.
+class hrInputStream : public hrStream
+{
+public:
+    bool Good() const override { return m_good; }
+    void SetGood(bool good) override { m_good = good; }
+    void SetPrecision(int, int) override {}
+    void GetPrecision(int& first, int& second) const override { first = second = -1; }
+
+protected:
+    explicit hrInputStream(bool binary) : hrStream(binary, true) {}
+
+private:
+    bool m_good = true;
+};
+
+class hrOutputStream : public hrStream
+{
+public:
+    bool Good() const override { return m_good; }
+    void SetGood(bool good) override { m_good = good; }
+    void SetPrecision(int, int) override {}
+    void GetPrecision(int& first, int& second) const override { first = second = -1; }
+
+protected:
+    explicit hrOutputStream(bool binary) : hrStream(binary, false) {}
+
+private:
+    bool m_good = true;
+};
+
+// Little-endian, packed: 1-byte chars and bool (any non-zero byte reads as true), 2-byte shorts,
+// 4-byte ints and floats, 8-byte longs and doubles.
+class hrBinaryInputStream : public hrInputStream
+{
+public:
+    hrStream& Serialise(char& value) override;
+    hrStream& Serialise(signed char& value) override;
+    hrStream& Serialise(unsigned char& value) override;
+    hrStream& Serialise(short& value) override;
+    hrStream& Serialise(unsigned short& value) override;
+    hrStream& Serialise(int& value) override;
+    hrStream& Serialise(unsigned int& value) override;
+    hrStream& Serialise(long& value) override;
+    hrStream& Serialise(unsigned long& value) override;
+    hrStream& Serialise(float& value) override;
+    hrStream& Serialise(double& value) override;
+    hrStream& Serialise(bool& value) override;
+    hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
+
+protected:
+    hrBinaryInputStream() : hrInputStream(true) {}
+};
+
+class hrBinaryOutputStream : public hrOutputStream
+{
+public:
+    hrStream& Serialise(char& value) override;
+    hrStream& Serialise(signed char& value) override;
+    hrStream& Serialise(unsigned char& value) override;
+    hrStream& Serialise(short& value) override;
+    hrStream& Serialise(unsigned short& value) override;
+    hrStream& Serialise(int& value) override;
+    hrStream& Serialise(unsigned int& value) override;
+    hrStream& Serialise(long& value) override;
+    hrStream& Serialise(unsigned long& value) override;
+    hrStream& Serialise(float& value) override;
+    hrStream& Serialise(double& value) override;
+    hrStream& Serialise(bool& value) override;
+    hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
+
+protected:
+    hrBinaryOutputStream() : hrOutputStream(true) {}
+};
+
+// Numbers are tokens of at most 35 characters converted with base detection (010 is 8, 0x1F is 31)
+// and cut to the value's width; bool is "true" or "false". A newline ending a token stays unread.
+class hrTextInputStream : public hrInputStream
+{
+public:
+    static constexpr int c_maxNumberLength = 35;
+    static constexpr int c_maxBoolLength = 5;
+
+    hrStream& Serialise(char& value) override;
+    hrStream& Serialise(signed char& value) override;
+    hrStream& Serialise(unsigned char& value) override;
+    hrStream& Serialise(short& value) override;
+    hrStream& Serialise(unsigned short& value) override;
+    hrStream& Serialise(int& value) override;
+    hrStream& Serialise(unsigned int& value) override;
+    hrStream& Serialise(long& value) override;
+    hrStream& Serialise(unsigned long& value) override;
+    hrStream& Serialise(float& value) override;
+    hrStream& Serialise(double& value) override;
+    hrStream& Serialise(bool& value) override;
+    hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
+
+protected:
+    hrTextInputStream() : hrInputStream(false) {}
+
+private:
+    bool ReadByte(char& c);
+    bool SkipSpace(char& c);
+    bool ReadNumber(char (&token)[c_maxNumberLength + 1]);
+    long ReadSigned();
+    unsigned long ReadUnsigned();
+};

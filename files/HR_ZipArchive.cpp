@@ -1,0 +1,464 @@
+#include "files/HR_ZipArchive.h"
+
+#include "files/HR_File.h"
+
+#include "support/KSW_Fatal.h"
+#include "support/KSW_Memory.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <zlib.h>
+
+bool hrZipArchive::s_damageIsFatal = true;
+
+namespace
+{
+
+constexpr uint32_t c_localSignature = 0x04034B50;
+constexpr uint32_t c_centralSignature = 0x02014B50;
+constexpr uint32_t c_endSignature = 0x06054B50;
+constexpr int c_localHeaderBytes = 30;
+constexpr int c_centralHeaderBytes = 46;
+constexpr int c_descriptorBytes = 12;
+constexpr uint16_t c_flagDescriptor = 1 << 3;
+constexpr uint16_t c_methodStored = 0;
+constexpr uint16_t c_methodDeflated = 8;
+constexpr uint32_t c_chunkBytes = 2048;
+// Deflate turns one input byte into at most 1,032 output bytes; a larger size is a lie.
+constexpr uint64_t c_maxDeflateRatio = 1032;
+constexpr uint64_t c_deflateSlackBytes = 1024;
+
+uint16_t Get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t Get32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+voidpf ZlibAllocate(voidpf, uInt items, uInt size)
+{
+    return kswMallocRelease(static_cast<size_t>(items) * size);
+}
+
+void ZlibFree(voidpf, voidpf address)
+{
+    kswFreeRelease(address);
+}
+
+// The end of the name's next component (its '/' or NUL); leading '/' are skipped first.
+const char* Component(const char*& name)
+{
+    while (*name == '/')
+        ++name;
+    const char* end = name;
+    while (*end != '\0' && *end != '/')
+        ++end;
+    return end;
+}
+
+bool NameIs(const hrZipDirRec* record, const char* name, size_t length)
+{
+    return std::strncmp(record->Name(), name, length) == 0 && record->Name()[length] == '\0';
+}
+
+void Prune(hrZipDirRec** link, const hrZipArchive* archive)
+{
+    while (hrZipDirRec* record = *link)
+    {
+        bool gone = false;
+        if (record->IsFolder())
+        {
+            Prune(&record->child, archive);
+            gone = record->child == nullptr;
+        }
+        else
+        {
+            gone = record->archive == archive;
+        }
+        if (gone)
+        {
+            *link = record->next;
+            kswFreeRelease(record);
+        }
+        else
+        {
+            link = &record->next;
+        }
+    }
+}
+
+int Count(const hrZipDirRec* record)
+{
+    int count = 0;
+    for (; record != nullptr; record = record->next)
+        count += 1 + (record->IsFolder() ? Count(record->child) : 0);
+    return count;
+}
+
+// Names are at most 255 characters, so a path through the tree fits the buffer.
+void Visit(const hrZipDirRec* record, char* path, size_t length, hrZipFileDirectory::EntryVisitor visit,
+           void* context)
+{
+    for (; record != nullptr; record = record->next)
+    {
+        size_t n = std::strlen(record->Name());
+        if (length + n + 2 > 2 * (hrZipFileDirectory::c_maxNameLength + 1))
+            continue;
+        std::memcpy(path + length, record->Name(), n + 1);
+        if (record->IsFolder())
+        {
+            path[length + n] = '/';
+            Visit(record->child, path, length + n + 1, visit, context);
+        }
+        else
+        {
+            visit(path, record->archive, record->offset, context);
+        }
+    }
+}
+
+} // namespace
+
+// The directory outlives every archive, static ones included, so it is never destroyed.
+hrZipFileDirectory& hrZipFileDirectory::GetDirectory()
+{
+    alignas(hrZipFileDirectory) static unsigned char s_storage[sizeof(hrZipFileDirectory)];
+    static hrZipFileDirectory* s_directory = new (s_storage) hrZipFileDirectory;
+    return *s_directory;
+}
+
+hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) const
+{
+    offset = 0;
+    if (std::strlen(name) > c_maxNameLength)
+        return nullptr;
+    const hrZipDirRec* level = m_root;
+    for (;;)
+    {
+        const char* end = Component(name);
+        if (end == name)
+            return nullptr;
+        size_t length = static_cast<size_t>(end - name);
+        bool last = *end == '\0';
+        // A folder and an entry may share a name; only a folder leads on, only an entry ends.
+        const hrZipDirRec* record = level;
+        while (record != nullptr && (record->IsFolder() == last || !NameIs(record, name, length)))
+            record = record->next;
+        if (record == nullptr)
+            return nullptr;
+        if (last)
+        {
+            offset = record->offset;
+            return record->archive;
+        }
+        level = record->child;
+        name = end + 1;
+    }
+}
+
+void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int offset)
+{
+    size_t total = std::strlen(name);
+    if (total == 0 || name[total - 1] == '/')
+        return;
+    hrZipDirRec** level = &m_root;
+    for (;;)
+    {
+        const char* end = Component(name);
+        if (end == name)
+            return;
+        size_t length = static_cast<size_t>(end - name);
+        bool last = *end == '\0';
+        hrZipDirRec* record = *level;
+        while (record != nullptr && (record->IsFolder() == last || !NameIs(record, name, length)))
+            record = record->next;
+        if (record == nullptr)
+        {
+            size_t bytes = sizeof(hrZipDirRec) + length + 1;
+            record = static_cast<hrZipDirRec*>(kswMallocRelease(bytes));
+            if (record == nullptr)
+                kswInternal_HandleOutOfMemoryError(bytes);
+            record->offset = -1;
+            record->child = nullptr;
+            std::memcpy(record->Name(), name, length);
+            record->Name()[length] = '\0';
+            record->next = *level;
+            *level = record;
+        }
+        if (last)
+        {
+            record->offset = offset;
+            record->archive = archive;
+            return;
+        }
+        level = &record->child;
+        name = end + 1;
+    }
+}
+
+void hrZipFileDirectory::DeleteRecord(const hrZipArchive* archive)
+{
+    Prune(&m_root, archive);
+}
+
+int hrZipFileDirectory::CountRecords() const
+{
+    return Count(m_root);
+}
+
+void hrZipFileDirectory::Walk(EntryVisitor visit, void* context) const
+{
+    char path[2 * (c_maxNameLength + 1)];
+    Visit(m_root, path, 0, visit, context);
+}
+
+hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName) : m_name(name)
+{
+    m_main = new hrFile;
+    if (!m_main->Open(name, "rb"))
+    {
+        m_lastError = m_main->LastError();
+        Close();
+        return;
+    }
+    if (!backupName.empty())
+    {
+        m_backup = new hrFile;
+        if (!m_backup->Open(backupName, "rb"))
+        {
+            m_lastError = m_backup->LastError();
+            Close();
+            return;
+        }
+        if (m_backup->Size() != m_main->Size())
+        {
+            m_lastError = hrFileError_BackupSizeDiffers;
+            Close();
+            return;
+        }
+    }
+    if (const char* damage = Scan())
+    {
+        m_lastError = hrFileError_BadArchive;
+        Close();
+        if (!s_damageIsFatal)
+            return;
+        if (*damage == '\0')
+            KSW_FATAL("Failed to find header signature for %s\n", m_name.c_str());
+        KSW_FATAL("Corrupt zip archive %s: %s\n", m_name.c_str(), damage);
+    }
+}
+
+hrZipArchive::~hrZipArchive()
+{
+    Close();
+}
+
+void hrZipArchive::Close()
+{
+    hrZipFileDirectory::GetDirectory().DeleteRecord(this);
+    delete m_main;
+    delete m_backup;
+    m_main = nullptr;
+    m_backup = nullptr;
+}
+
+// Walks the archive from its start:
+//   local header    30 bytes: signature 0x04034B50, version, flags (bit 3: a 12-byte descriptor
+//                   follows the data), method, time, date, CRC-32, compressed size, size, name
+//                   length, extra length; then name, extra field and data
+//   central header  46 bytes: signature 0x02014B50, version made by, version, flags, method, time,
+//                   date, CRC-32, compressed size, size, name length (28), extra length (30),
+//                   comment length (32), disk, internal and external attributes, local-header
+//                   offset (42); then name, extra field and comment
+//   end record      signature 0x06054B50: nothing after it is read
+const char* hrZipArchive::Scan()
+{
+    hrZipFileDirectory& directory = hrZipFileDirectory::GetDirectory();
+    const int64_t fileSize = m_main->Size();
+    for (;;)
+    {
+        uint8_t bytes[c_centralHeaderBytes];
+        uint32_t signature = m_main->Read(bytes, 4, 1) == 1 ? Get32(bytes) : 0;
+        if (signature == c_endSignature)
+            return nullptr;
+        if (signature == c_localSignature)
+        {
+            if (m_main->Read(bytes + 4, c_localHeaderBytes - 4, 1) != 1)
+                return "truncated local header";
+            int64_t skip = static_cast<int64_t>(Get16(bytes + 26)) + Get16(bytes + 28) + Get32(bytes + 18) +
+                           ((Get16(bytes + 6) & c_flagDescriptor) != 0 ? c_descriptorBytes : 0);
+            if (m_main->Tell() + skip > fileSize)
+                return "entry data beyond the end of the file";
+            m_main->Seek(static_cast<int>(skip), hrSeekType_Current);
+        }
+        else if (signature == c_centralSignature)
+        {
+            if (m_main->Read(bytes + 4, c_centralHeaderBytes - 4, 1) != 1)
+                return "truncated central header";
+            uint16_t nameLength = Get16(bytes + 28);
+            int64_t skip = static_cast<int64_t>(Get16(bytes + 30)) + Get16(bytes + 32);
+            uint32_t localOffset = Get32(bytes + 42);
+            if (nameLength > hrZipFileDirectory::c_maxNameLength)
+                return "entry name longer than 255 characters";
+            char name[hrZipFileDirectory::c_maxNameLength + 1];
+            if (m_main->Read(name, nameLength, 1) != 1)
+                return "truncated entry name";
+            name[nameLength] = '\0';
+            for (int i = 0; i < nameLength; ++i)
+                if (name[i] >= 'a' && name[i] <= 'z')
+                    name[i] = static_cast<char>(name[i] - 'a' + 'A');
+            if (m_main->Tell() + skip > fileSize)
+                return "central header beyond the end of the file";
+            m_main->Seek(static_cast<int>(skip), hrSeekType_Current);
+            if (static_cast<int64_t>(localOffset) + c_localHeaderBytes > fileSize)
+                return "entry offset outside the file";
+            directory.AddEntry(name, this, static_cast<int>(localOffset));
+        }
+        else
+        {
+            return "";
+        }
+    }
+}
+
+bool hrZipArchive::ReadLocalHeader(hrFile& file, int offset, LocalHeader& header)
+{
+    uint8_t bytes[c_localHeaderBytes];
+    if (offset < 0 || !file.Seek(offset, hrSeekType_Start) || file.Tell() != offset ||
+        file.Read(bytes, c_localHeaderBytes, 1) != 1 || Get32(bytes) != c_localSignature)
+        return false;
+    header.flags = Get16(bytes + 6);
+    header.method = Get16(bytes + 8);
+    header.crc = Get32(bytes + 14);
+    header.compressedSize = Get32(bytes + 18);
+    header.size = Get32(bytes + 22);
+    int64_t dataOffset =
+        static_cast<int64_t>(offset) + c_localHeaderBytes + Get16(bytes + 26) + Get16(bytes + 28);
+    // The sizes must fit the file, the heap and (for the known methods) each other.
+    if (dataOffset + header.compressedSize > file.Size() ||
+        header.size > kswMemoryAllocator::c_largestRequest)
+        return false;
+    if (header.method == c_methodStored && header.compressedSize != header.size)
+        return false;
+    if (header.method == c_methodDeflated &&
+        header.size > header.compressedSize * c_maxDeflateRatio + c_deflateSlackBytes)
+        return false;
+    header.dataOffset = static_cast<uint32_t>(dataOffset);
+    return true;
+}
+
+bool hrZipArchive::ReadChunk(hrFile& primary, hrFile* secondary, void* buffer, uint32_t bytes)
+{
+    int position = primary.Tell();
+    if (primary.Read(buffer, static_cast<int>(bytes), 1) == 1)
+        return true;
+    if (secondary == nullptr || !secondary->Seek(position, hrSeekType_Start) ||
+        secondary->Read(buffer, static_cast<int>(bytes), 1) != 1)
+        return false;
+    primary.Seek(secondary->Tell(), hrSeekType_Start);
+    return true;
+}
+
+hrZipArchive::Extraction hrZipArchive::Extract(hrFile& primary, hrFile* secondary, const LocalHeader& header,
+                                               uint8_t* out) const
+{
+    if (!primary.Seek(static_cast<int>(header.dataOffset), hrSeekType_Start))
+        return Extraction_ReadFailed;
+    Extraction result = Extraction_Corrupt;
+    if (header.method == c_methodStored)
+    {
+        if (!ReadChunk(primary, secondary, out, header.size))
+            return Extraction_ReadFailed;
+        result = Extraction_Ok;
+    }
+    else
+    {
+        z_stream stream{};
+        stream.zalloc = ZlibAllocate;
+        stream.zfree = ZlibFree;
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            kswInternal_HandleOutOfMemoryError(sizeof(z_stream));
+        uint8_t input[c_chunkBytes];
+        uint32_t remaining = header.compressedSize;
+        stream.next_out = out;
+        stream.avail_out = header.size;
+        for (;;)
+        {
+            if (stream.avail_in == 0 && remaining > 0)
+            {
+                uint32_t bytes = remaining < c_chunkBytes ? remaining : c_chunkBytes;
+                if (!ReadChunk(primary, secondary, input, bytes))
+                {
+                    result = Extraction_ReadFailed;
+                    break;
+                }
+                remaining -= bytes;
+                stream.next_in = input;
+                stream.avail_in = bytes;
+            }
+            // No progress (output full, input used up) and bad data both end the entry.
+            int status = inflate(&stream, Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+            {
+                result = stream.total_out == header.size ? Extraction_Ok : Extraction_Corrupt;
+                break;
+            }
+            if (status != Z_OK)
+                break;
+        }
+        inflateEnd(&stream);
+    }
+    if (result == Extraction_Ok && crc32(0, out, header.size) != header.crc)
+        result = Extraction_Corrupt;
+    return result;
+}
+
+uint8_t* hrZipArchive::Open(int offset, int& size)
+{
+    size = 0;
+    if (m_main == nullptr)
+        return nullptr;
+    LocalHeader header;
+    if (!ReadLocalHeader(*m_main, offset, header))
+    {
+        if (m_backup == nullptr || !ReadLocalHeader(*m_backup, offset, header))
+        {
+            m_lastError = hrFileError_BadArchive;
+            return nullptr;
+        }
+        m_main->Seek(m_backup->Tell(), hrSeekType_Start);
+    }
+    if (header.method != c_methodStored && header.method != c_methodDeflated)
+    {
+        m_lastError = hrFileError_BadArchive;
+        if (s_damageIsFatal)
+            KSW_FATAL("Unknown compression method");
+        return nullptr;
+    }
+
+    // Only the bytes later handed to the entry's reader count as read.
+    hrBytesCountReduce(
+        static_cast<int>(header.method == c_methodStored ? header.size : header.compressedSize));
+    uint8_t* data = new uint8_t[header.size];
+    Extraction result = Extract(*m_main, m_backup, header, data);
+    if (result == Extraction_Corrupt && m_backup != nullptr)
+        result = Extract(*m_backup, nullptr, header, data);
+    if (result != Extraction_Ok)
+    {
+        delete[] data;
+        m_lastError = hrFileError_BadArchive;
+        if (!s_damageIsFatal)
+            return nullptr;
+        if (m_backup != nullptr)
+            KSW_FATAL("GDROM error: main and backup files corrupt");
+        KSW_FATAL("GDROM error: file corrupt, no backup");
+    }
+    size = static_cast<int>(header.size);
+    return data;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// Zip archives: opening one registers its entries in the program-wide zip file directory, where
+// hrFile finds them by name; an entry is decompressed whole into memory when it is opened. An
+// archive may have a backup copy that supplies the bytes when a read of the main file fails.
+
+#include "support/KSW_String.h"
+
+#include <cstdint>
+
+class hrFile;
+class hrZipArchive;
+
+// One component of a path in the zip file directory: a folder (offset -1, with children) or an
+// entry of an archive. The NUL-terminated name follows the record in the same block.
+struct hrZipDirRec
+{
+    hrZipDirRec* next; // next record on the same level
+    int offset;        // local-header offset of the entry, or -1 for a folder
+    union
+    {
+        hrZipArchive* archive; // entry: the archive holding it
+        hrZipDirRec* child;    // folder: its first record
+    };
+
+    char* Name() { return reinterpret_cast<char*>(this + 1); }
+    const char* Name() const { return reinterpret_cast<const char*>(this + 1); }
+    bool IsFolder() const { return offset == -1; }
+};
+
+class hrZipFileDirectory
+{
+public:
+    // Entry names and look-up names are at most this long.
+    static constexpr int c_maxNameLength = 255;
+
+    // The directory of the whole program, made on first use.
+    static hrZipFileDirectory& GetDirectory();
+
+    // The archive holding the entry of the name (upper case, '/' separators) and its offset; null
+    // and 0 when no open archive has it.
+    hrZipArchive* GetArchive(const char* name, int& offset) const;
+
+    // Registers an entry: a name ending in '/' is ignored; an entry already present is taken over
+    // (the archive opened last serves it). Fatal when no memory is left for a record.
+    void AddEntry(const char* name, hrZipArchive* archive, int offset);
+
+    // Removes every entry of the archive, and every folder left empty.
+    void DeleteRecord(const hrZipArchive* archive);
+
+    // When on, hrFile looks names up behind the current directory.
+    void UseCurrentPath(bool use) { m_useCurrentPath = use; }
+    bool AddPath() const { return m_useCurrentPath; }
+
+    // Number of records (entries and folders) in the directory.
+    int CountRecords() const;
+
+    // Calls visit with the full name of every entry (components joined by '/'), in no set order.
+    using EntryVisitor = void (*)(const char* name, hrZipArchive* archive, int offset, void* context);
+    void Walk(EntryVisitor visit, void* context) const;
+
+private:
+    hrZipFileDirectory() = default;
+
+    bool m_useCurrentPath = false;
+    hrZipDirRec* m_root = nullptr;
+};
+
+class hrZipArchive
+{
+public:
+    // Opens the archive (and the backup copy when backupName is not empty) and registers its
+    // entries. A missing file leaves it closed with that file's error; a backup of another size with
+    // error 11. A damaged archive (bad header signature, truncated header, entry name over 255
+    // characters, offset outside the file) is error 10 and fatal.
+    hrZipArchive(const kswString& name, const kswString& backupName);
+    // Removes the archive's entries from the directory and closes both files.
+    ~hrZipArchive();
+    hrZipArchive(const hrZipArchive&) = delete;
+    hrZipArchive& operator=(const hrZipArchive&) = delete;
+
+    bool IsArchiveOpen() const { return m_main != nullptr; }
+    int LastError() const { return m_lastError; }
+    const kswString& Name() const { return m_name; }
+
+    // Decompresses the entry whose local header is at offset into a new array (the caller frees it
+    // with delete[]) and sets size. Null (error 10) when the local header is unreadable or
+    // implausible in both copies. An unknown method is fatal; so is an entry whose data cannot be
+    // read, does not inflate to its size or fails its CRC, unless the backup copy supplies it.
+    uint8_t* Open(int offset, int& size);
+
+    // Tools that check untrusted archives switch this off: damage that would be fatal then only
+    // leaves the archive closed or makes Open return null, with error 10.
+    static void SetDamageIsFatal(bool fatal) { s_damageIsFatal = fatal; }
+
+private:
+    struct LocalHeader
+    {
+        uint16_t flags;
+        uint16_t method;
+        uint32_t crc;
+        uint32_t compressedSize;
+        uint32_t size;
+        uint32_t dataOffset;
+    };
+    enum Extraction
+    {
+        Extraction_Ok,
+        Extraction_ReadFailed,
+        Extraction_Corrupt,
+    };
+
+    // Registers the entries; returns null, or what is wrong (empty for a bad signature).
+    const char* Scan();
+    void Close();
+    static bool ReadLocalHeader(hrFile& file, int offset, LocalHeader& header);
+    static bool ReadChunk(hrFile& primary, hrFile* secondary, void* buffer, uint32_t bytes);
+    Extraction Extract(hrFile& primary, hrFile* secondary, const LocalHeader& header, uint8_t* out) const;
+
+    hrFile* m_main = nullptr;
+    hrFile* m_backup = nullptr;
+    int m_lastError = 0;
+    kswString m_name;
+
+    static bool s_damageIsFatal;
+};

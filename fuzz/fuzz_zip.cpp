@@ -1,0 +1,95 @@
+// library: orv_files
+// Arbitrary bytes as a zip archive on the host: opening it and decompressing every entry it names
+// must end in errors, never in a crash, a hang or a heap block left behind.
+
+#include "files/HR_File.h"
+#include "files/HR_ZipArchive.h"
+
+#include "support/KSW_Memory.h"
+#include "support/KSW_Platform.h"
+
+#include "platform/HOST_Settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+char s_folder[] = "/tmp/orv-fuzz-zip-XXXXXX";
+char s_path[sizeof(s_folder) + 16];
+
+void RemoveFolder()
+{
+    unlink(s_path);
+    rmdir(s_folder);
+}
+
+void Setup()
+{
+    if (mkdtemp(s_folder) == nullptr)
+        std::abort();
+    std::atexit(RemoveFolder);
+    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.zip", s_folder);
+    host::Settings settings = host::Settings::Current();
+    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
+    host::Settings::Set(settings);
+    g_kswUseFinalMedia = false;
+    hrZipArchive::SetDamageIsFatal(false);
+    // Everything made once on first use (the directories, the string pools) exists from here on.
+    hrZipArchive warmUp("none.zip", "");
+}
+
+void WriteArchive(const uint8_t* data, size_t size)
+{
+    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    close(fd);
+}
+
+struct Visit
+{
+    hrZipArchive* archive;
+    int entries;
+};
+
+void OpenEntry(const char* name, hrZipArchive* archive, int offset, void* context)
+{
+    Visit& visit = *static_cast<Visit*>(context);
+    if (archive != visit.archive || ++visit.entries > 64)
+        return;
+    int size = 0;
+    delete[] archive->Open(offset, size);
+    hrFile file(name, "rb");
+    char buffer[512];
+    while (file.Read(buffer, 1, sizeof(buffer)) == static_cast<int>(sizeof(buffer)))
+    {
+    }
+    file.Gets();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool s_ready = (Setup(), true);
+    (void)s_ready;
+    WriteArchive(data, size);
+    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    {
+        hrZipArchive archive("fuzz.zip", "");
+        if (archive.IsArchiveOpen())
+        {
+            Visit visit{&archive, 0};
+            hrZipFileDirectory::GetDirectory().Walk(OpenEntry, &visit);
+        }
+    }
+    if (hrZipFileDirectory::GetDirectory().CountRecords() != 0 ||
+        kswMemoryAllocator::GetTotalFree() != freeBefore)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Debug output of the console (what the program prints with printf) and program exit.
+
+#include <cstddef>
+
+namespace host
+{
+
+// Writes text to the debug output chosen by ORV_TRACE (stdout, stderr or a file). No allocation.
+void DebugWrite(const char* text, size_t length);
+void DebugWrite(const char* text);
+
+// Sends debug output to a hook instead (tests); null restores the configured target.
+using DebugHook = void (*)(const char* text, size_t length, void* context);
+void SetDebugHook(DebugHook hook, void* context);
+
+// Flushes the debug output.
+void DebugFlush();
+
+// Ends the program at once with the status: flushes output, runs no static destructors.
+[[noreturn]] void ExitProgram(int status);
+
+// Starts the ORV_WATCHDOG_S safety net when set: prints "HOST WATCHDOG" and exits 3.
+void StartWatchdog();
+
+} // namespace host

@@ -1,0 +1,96 @@
+#include "support/KSW_Fatal.h"
+
+#include "support/KSW_Trace.h"
+
+#include "platform/EE_Io.h"
+#include "platform/HOST_Debug.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+constexpr int c_messageBytes = 4096;
+char messageBuffer[c_messageBytes];
+char backupMessage[c_messageBytes];
+
+const char c_rule[] = "=======================================================================\n";
+static_assert(sizeof(c_rule) == 73, "71 '=' characters, a line feed and the NUL");
+
+} // namespace
+
+bool g_kswIsHandlingFatalError = false;
+bool g_kswDisplayFatalError = true;
+void (*g_DisplayFatalErrorCallback)(const char* message) = nullptr;
+uint32_t g_kswFatalErrorBorderColor = 0xFF0000FF;
+
+namespace kswInternal
+{
+
+FatalErrorStream FatalErrorStream::s_instance;
+
+const char* FormatDebugString(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const char* result = FormatDebugStringVarArg(format, arguments);
+    va_end(arguments);
+    return result;
+}
+
+const char* FormatDebugStringVarArg(const char* format, va_list arguments)
+{
+    std::vsnprintf(messageBuffer, c_messageBytes, format, arguments);
+    messageBuffer[c_messageBytes - 1] = '\0';
+    return messageBuffer;
+}
+
+void FatalErrorStream::operator<<(const char* message)
+{
+    std::strncpy(backupMessage, message != nullptr ? message : "", c_messageBytes);
+    backupMessage[c_messageBytes - 1] = '\0';
+    kswFatalError(backupMessage);
+}
+
+} // namespace kswInternal
+
+void kswFatalError(const char* message)
+{
+    bool reentered = g_kswIsHandlingFatalError;
+    if (reentered)
+        kswPlatformOutputDebugString("kswFatalError() -- WARNING: already handling another fatal error!\n");
+    g_kswIsHandlingFatalError = true;
+
+    kswPlatformOutputDebugString("\n");
+    kswPlatformOutputDebugString(c_rule);
+    kswPlatformOutputDebugString("FATAL ERROR\n");
+    kswPlatformOutputDebugString(message);
+    kswPlatformOutputDebugString("\n");
+    kswPlatformOutputDebugString(c_rule);
+
+    kswInternal_SetBorderColorToFatalError();
+
+    // A fatal error raised inside the callback must not enter it again.
+    if (!reentered && g_kswDisplayFatalError && g_DisplayFatalErrorCallback != nullptr)
+        g_DisplayFatalErrorCallback(message);
+
+    kswInternal_ExitApplication();
+}
+
+void kswDisplayFatalErrorSetCallback(void (*callback)(const char* message))
+{
+    g_DisplayFatalErrorCallback = callback;
+}
+
+void kswInternal_SetBorderColorToFatalError()
+{
+    ee::IoWrite64(ee::c_GS_BGCOLOR, static_cast<uint64_t>(g_kswFatalErrorBorderColor));
+}
+
+void kswInternal_ExitApplication()
+{
+    kswPlatformOutputDebugString("kswInternal_ExitApplication()\n");
+    // Static destructors must not run on a heap that may be corrupt.
+    host::ExitProgram(1);
+}

@@ -1,0 +1,248 @@
+#include "HR_TestFolder.h"
+
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_StreamDecorator.h"
+
+#include <cstring>
+
+namespace
+{
+
+class hrStreamTest : public hrTest::Folder
+{
+};
+
+struct Values
+{
+    char c = 'c';
+    signed char sc = -5;
+    unsigned char uc = 250;
+    short s = -30000;
+    unsigned short us = 60000;
+    int i = -2000000000;
+    unsigned int ui = 4000000000u;
+    long l = -9000000000000000000L;
+    unsigned long ul = 18000000000000000000UL;
+    float f = 1.5f;
+    double d = -2.25;
+    bool b = true;
+
+    void Serialise(hrStream& stream)
+    {
+        stream.Serialise(c).Serialise(sc).Serialise(uc).Serialise(s).Serialise(us).Serialise(i);
+        stream.Serialise(ui).Serialise(l).Serialise(ul).Serialise(f).Serialise(d).Serialise(b);
+    }
+};
+
+} // namespace
+
+TEST_F(hrStreamTest, BinaryMemoryStreamsRoundTripEveryType)
+{
+    uint8_t buffer[64] = {};
+    Values written;
+    char text[] = "name";
+    uint8_t raw[3] = {1, 2, 3};
+    hrBinaryMemoryOutputStream out(buffer, sizeof(buffer));
+    EXPECT_TRUE(out.Binary());
+    EXPECT_FALSE(out.Input());
+    written.Serialise(out);
+    out.Serialise(text, 0).Serialise(raw, 3);
+    EXPECT_TRUE(out.Good());
+    EXPECT_EQ(out.Tell(), 1 + 1 + 1 + 2 + 2 + 4 + 4 + 8 + 8 + 4 + 8 + 1 + 5 + 3);
+    EXPECT_EQ(out.FileName(), "***MEMORY STREAM***");
+    EXPECT_EQ(out.Size(), -1);
+    // Little-endian and packed: the short follows the three chars directly.
+    EXPECT_EQ(buffer[3], 0xD0);
+    EXPECT_EQ(buffer[4], 0x8A);
+
+    Values read;
+    std::memset(static_cast<void*>(&read), 0, sizeof(read));
+    char name[8] = {};
+    uint8_t back[3] = {};
+    hrBinaryMemoryInputStream in(buffer, out.Tell());
+    read.Serialise(in);
+    in.Serialise(name, 0).Serialise(back, 3);
+    EXPECT_TRUE(in.Good());
+    EXPECT_TRUE(in.Eof());
+    EXPECT_EQ(std::memcmp(&read.c, &written.c, 3), 0);
+    EXPECT_EQ(read.s, written.s);
+    EXPECT_EQ(read.us, written.us);
+    EXPECT_EQ(read.i, written.i);
+    EXPECT_EQ(read.ui, written.ui);
+    EXPECT_EQ(read.l, written.l);
+    EXPECT_EQ(read.ul, written.ul);
+    EXPECT_EQ(read.f, written.f);
+    EXPECT_EQ(read.d, written.d);
+    EXPECT_EQ(read.b, written.b);
+    EXPECT_STREQ(name, "name");
+    EXPECT_EQ(std::memcmp(back, raw, 3), 0);
+}
+
+TEST_F(hrStreamTest, MemoryStreamsStopAtTheEndOfTheBlock)
+{
+    uint8_t buffer[10] = {};
+    hrBinaryMemoryOutputStream out(buffer, sizeof(buffer));
+    int i = 0x04030201;
+    double d = 1.0;
+    out.Serialise(i).Serialise(d);
+    EXPECT_FALSE(out.Good());
+    EXPECT_FALSE(static_cast<bool>(out));
+    EXPECT_EQ(out.Tell(), 10);
+    EXPECT_TRUE(out.Eof());
+    EXPECT_EQ(std::memcmp(buffer + 4, &d, 6), 0);
+
+    uint8_t bools[2] = {2, 0};
+    hrBinaryMemoryInputStream in(bools, 2);
+    bool first = false;
+    bool second = true;
+    bool third = true;
+    in.Serialise(first).Serialise(second).Serialise(third);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(third); // nothing left: unchanged
+    EXPECT_FALSE(in.Good());
+    in.SetGood(true);
+    EXPECT_EQ(in.Seek(-5).Tell(), 0);
+    EXPECT_EQ(in.Seek(50).Tell(), 2);
+}
+
+TEST_F(hrStreamTest, StringReadsStopAtTheCallersBuffer)
+{
+    char data[] = "abcdefgh";
+    char small[4] = {'x', 'x', 'x', 'x'};
+    hrBinaryMemoryInputStream in(data, sizeof(data));
+    in.Serialise(small, 0, sizeof(small));
+    EXPECT_FALSE(in.Good());
+    EXPECT_STREQ(small, "abc");
+
+    char unterminated[] = {'a', 'b'};
+    char out[8];
+    hrBinaryMemoryInputStream shortStream(unterminated, 2);
+    shortStream.Serialise(out, 0, sizeof(out));
+    EXPECT_FALSE(shortStream.Good());
+    EXPECT_STREQ(out, "ab");
+}
+
+TEST_F(hrStreamTest, TextTokensConvertWithBaseDetection)
+{
+    Write("host/numbers.txt",
+          "010 0x1F -3\t1.5\n2.5  true false maybe toolongbool\r\n" + std::string(36, '7') + " word\nnext");
+    hrTextFileInputStream in("numbers.txt");
+    ASSERT_TRUE(in.Good());
+    EXPECT_FALSE(in.Binary());
+    EXPECT_EQ(in.FileName(), "numbers.txt");
+    int octal = 0;
+    int hex = 0;
+    unsigned int negative = 0;
+    float first = 0;
+    float second = 0;
+    in.Serialise(octal).Serialise(hex).Serialise(negative).Serialise(first);
+    char next = 0;
+    in.SerialiseData(&next, 1);
+    EXPECT_EQ(next, '\n'); // the newline ending a number stays unread
+    in.Serialise(second);
+    EXPECT_EQ(octal, 8);
+    EXPECT_EQ(hex, 31);
+    EXPECT_EQ(negative, 4294967293u);
+    EXPECT_EQ(first, 1.5f);
+    EXPECT_EQ(second, 2.5f);
+
+    bool yes = false;
+    bool no = true;
+    bool unknown = true;
+    in.Serialise(yes).Serialise(no);
+    EXPECT_TRUE(in.Good());
+    EXPECT_TRUE(yes);
+    EXPECT_FALSE(no);
+    in.Serialise(unknown);
+    EXPECT_FALSE(in.Good());
+    EXPECT_TRUE(unknown);
+    in.SetGood(true);
+    in.Serialise(unknown); // "toolo..." has a sixth letter
+    EXPECT_FALSE(in.Good());
+
+    in.SetGood(true);
+    char rest[8];
+    in.Serialise(rest, 0, sizeof(rest)); // what is left of the token
+    EXPECT_STREQ(rest, "gbool");
+    int tooLong = 5;
+    in.Serialise(tooLong);
+    EXPECT_FALSE(in.Good());
+    EXPECT_EQ(tooLong, 0);
+
+    in.SetGood(true);
+    in.Seek(in.Size() - 10);
+    char word[8];
+    in.Serialise(word, 0);
+    EXPECT_STREQ(word, "word");
+    in.Serialise(word, 0);
+    EXPECT_STREQ(word, "next");
+    EXPECT_FALSE(in.Good()); // the data ended inside the token
+    EXPECT_TRUE(in.Eof());
+}
+
+TEST_F(hrStreamTest, TextStreamsReadArchiveEntriesWithCrLf)
+{
+    Write("host/arc.zip", hrTest::MakeZip({{"values.txt", "12\r\n-7\r\n"}}));
+    hrZipArchive archive("arc.zip", "");
+    hrTextFileInputStream in;
+    EXPECT_FALSE(in.Open(""));
+    EXPECT_FALSE(in.Good());
+    EXPECT_FALSE(in.Open("missing.txt"));
+    ASSERT_TRUE(in.Open("values.txt"));
+    short a = 0;
+    long b = 0;
+    in.Serialise(a).Serialise(b);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, -7);
+    in.Serialise(a);
+    EXPECT_FALSE(in.Good());
+}
+
+TEST_F(hrStreamTest, BinaryFileStreamsReadAndGoBadAtTheEnd)
+{
+    std::string bytes("\x01\x00\x00\x00\x02", 5);
+    Write("host/values.bin", bytes);
+    hrBinaryFileInputStream in("values.bin");
+    ASSERT_TRUE(in.Good());
+    EXPECT_EQ(in.Size(), 5);
+    int value = 0;
+    in.Serialise(value);
+    EXPECT_EQ(value, 1);
+    in.Serialise(value);
+    EXPECT_FALSE(in.Good());
+    EXPECT_TRUE(in.Eof());
+    in.Close();
+    EXPECT_TRUE(in.Open("values.bin"));
+    EXPECT_TRUE(in.Good());
+    in.Seek(4);
+    unsigned char last = 0;
+    in.Serialise(last);
+    EXPECT_EQ(last, 2);
+}
+
+TEST_F(hrStreamTest, DecoratorPassesEverythingButSize)
+{
+    uint8_t buffer[8] = {};
+    hrBinaryMemoryOutputStream out(buffer, sizeof(buffer));
+    hrStreamDecorator decorator(&out);
+    EXPECT_TRUE(decorator.Binary());
+    EXPECT_FALSE(decorator.Input());
+    int value = 0x11223344;
+    EXPECT_EQ(&decorator.Serialise(value), &decorator);
+    EXPECT_EQ(decorator.Tell(), 4);
+    EXPECT_EQ(decorator.Size(), -1);
+    EXPECT_EQ(decorator.FileName(), "***MEMORY STREAM***");
+    int first = 0;
+    int second = 0;
+    decorator.GetPrecision(first, second);
+    EXPECT_EQ(first, -1);
+    decorator.Serialise(value).Serialise(value);
+    EXPECT_FALSE(decorator.Good());
+    EXPECT_FALSE(out.Good());
+    decorator.SetGood(true);
+    EXPECT_TRUE(out.Good());
+    EXPECT_EQ(buffer[0], 0x44);
+}

@@ -1,0 +1,264 @@
+#pragma once
+// Test support of the file library: a temporary folder standing for the disc and the host, the
+// program-wide switches put back after each test, and zip archives written with zlib.
+
+#include "files/HR_Directory.h"
+#include "files/HR_File.h"
+#include "files/HR_ZipArchive.h"
+
+#include "support/KSW_Platform.h"
+
+#include "platform/CD_Drive.h"
+#include "platform/HOST_Debug.h"
+#include "platform/HOST_Settings.h"
+#include "platform/IOP_File.h"
+#include "platform/IOP_Sif.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace hrTest
+{
+
+namespace fs = std::filesystem;
+
+// Bytes that differ by position and seed.
+inline std::string Pattern(size_t bytes, unsigned seed = 1)
+{
+    std::string data(bytes, '\0');
+    uint32_t state = seed * 2654435761u + 1;
+    for (size_t i = 0; i < bytes; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        data[i] = static_cast<char>(state >> 24);
+    }
+    return data;
+}
+
+// Text that deflates well.
+inline std::string Words(size_t bytes, unsigned seed = 1)
+{
+    static const char* const c_words[] = {"orv ", "level ", "data ", "zip ", "entry ", "sector\n", "ring "};
+    std::string text;
+    uint32_t state = seed;
+    while (text.size() < bytes)
+    {
+        state = state * 1664525u + 1013904223u;
+        text += c_words[(state >> 16) % 7];
+    }
+    text.resize(bytes);
+    return text;
+}
+
+inline void Put16(std::string& bytes, size_t at, uint16_t value)
+{
+    bytes[at] = static_cast<char>(value);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+inline void Put32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+inline uint32_t Get32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+inline std::string Deflate(const std::string& data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, data.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+struct ZipEntry
+{
+    std::string name;
+    std::string data;
+    uint16_t method = 8;
+};
+
+// A zip archive; localOffsets and centralOffsets receive where each entry's headers start.
+inline std::string MakeZip(const std::vector<ZipEntry>& entries, std::vector<size_t>* localOffsets = nullptr,
+                           std::vector<size_t>* centralOffsets = nullptr)
+{
+    std::string zip;
+    std::string central;
+    std::vector<size_t> locals;
+    std::vector<size_t> centrals;
+    for (const ZipEntry& entry : entries)
+    {
+        std::string stored = entry.method == 8 ? Deflate(entry.data) : entry.data;
+        uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
+                                                   static_cast<uInt>(entry.data.size())));
+        std::string local(30, '\0');
+        Put32(local, 0, 0x04034B50);
+        Put16(local, 4, 20);
+        Put16(local, 8, entry.method);
+        Put32(local, 14, crc);
+        Put32(local, 18, static_cast<uint32_t>(stored.size()));
+        Put32(local, 22, static_cast<uint32_t>(entry.data.size()));
+        Put16(local, 26, static_cast<uint16_t>(entry.name.size()));
+        locals.push_back(zip.size());
+        std::string header(46, '\0');
+        Put32(header, 0, 0x02014B50);
+        Put16(header, 4, 20);
+        Put16(header, 6, 20);
+        Put16(header, 10, entry.method);
+        Put32(header, 16, crc);
+        Put32(header, 20, static_cast<uint32_t>(stored.size()));
+        Put32(header, 24, static_cast<uint32_t>(entry.data.size()));
+        Put16(header, 28, static_cast<uint16_t>(entry.name.size()));
+        Put32(header, 42, static_cast<uint32_t>(zip.size()));
+        zip += local + entry.name + stored;
+        centrals.push_back(central.size());
+        central += header + entry.name;
+    }
+    size_t centralStart = zip.size();
+    for (size_t& offset : centrals)
+        offset += centralStart;
+    std::string end(22, '\0');
+    Put32(end, 0, 0x06054B50);
+    Put16(end, 8, static_cast<uint16_t>(entries.size()));
+    Put16(end, 10, static_cast<uint16_t>(entries.size()));
+    Put32(end, 12, static_cast<uint32_t>(central.size()));
+    Put32(end, 16, static_cast<uint32_t>(centralStart));
+    if (localOffsets != nullptr)
+        *localOffsets = locals;
+    if (centralOffsets != nullptr)
+        *centralOffsets = centrals;
+    return zip + central + end;
+}
+
+// Captures the debug output (refusal messages, trace) while it lives.
+struct DebugCapture
+{
+    std::string text;
+    static void Hook(const char* text, size_t length, void* context)
+    {
+        static_cast<DebugCapture*>(context)->text.append(text, length);
+    }
+    DebugCapture() { host::SetDebugHook(&Hook, this); }
+    ~DebugCapture() { host::SetDebugHook(nullptr, nullptr); }
+};
+
+// In a death test: the fatal report goes to stderr, where the matcher looks.
+inline void FatalToStderr()
+{
+    host::Settings settings = host::Settings::Current();
+    settings.trace = host::TraceTarget::Stderr;
+    host::Settings::Set(settings);
+}
+
+// A temporary folder holding "disc/" (ORV_DISC_DIR) and "host/" (ORV_HOST_DIR); the run reads the
+// host unless a test switches to final media. Everything global is put back afterwards.
+class Folder : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Death-test children inherit the parent's folder through the environment and make theirs
+        // inside it, so the parent removes what they leave behind.
+        const char* inherited = std::getenv(c_baseVariable);
+        std::string base = inherited != nullptr ? inherited : "";
+        if (base.empty())
+        {
+            char folder[] = "/tmp/orv-files-XXXXXX";
+            ASSERT_NE(mkdtemp(folder), nullptr);
+            m_base = folder;
+            base = folder;
+            setenv(c_baseVariable, folder, 1);
+        }
+        std::string pattern = base + "/t-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_top = pattern;
+        fs::create_directories(m_top / "disc");
+        fs::create_directories(m_top / "host");
+        m_saved = host::Settings::Current();
+        host::Settings settings = m_saved;
+        settings.hasDisc = true;
+        std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", m_top.c_str());
+        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s/host", m_top.c_str());
+        host::Settings::Set(settings);
+        host::CdDrive::Reset();
+        host::IopFile::Reset();
+        host::Iop::Reset();
+        m_savedFinalMedia = g_kswUseFinalMedia;
+        g_kswUseFinalMedia = false;
+        hrByteCountSetCallback(nullptr, 1);
+        hrByteCountReset();
+    }
+
+    void TearDown() override
+    {
+        while (hrDirectory::Depth() > 1)
+            hrDirectory::Pop();
+        hrDirectory::SetRoot("");
+        hrZipFileDirectory::GetDirectory().UseCurrentPath(false);
+        hrZipArchive::SetDamageIsFatal(true);
+        g_kswCheckFinalMediaFilenames = false;
+        g_kswUseFinalMedia = m_savedFinalMedia;
+        hrByteCountSetCallback(nullptr, 1);
+        host::CdDrive::Reset();
+        host::IopFile::Reset();
+        host::Iop::Reset();
+        host::Settings::Set(m_saved);
+        fs::remove_all(m_top);
+        if (!m_base.empty())
+        {
+            fs::remove_all(m_base);
+            unsetenv(c_baseVariable);
+        }
+    }
+
+    // Writes a file under the folder (paths relative to it: "disc/DATA/A.BIN", "host/data/a.bin").
+    void Write(const std::string& path, const std::string& bytes)
+    {
+        fs::path full = m_top / path;
+        fs::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary) << bytes;
+    }
+
+    // Reads a whole open file in pieces of the given size.
+    static std::string ReadAll(hrFile& file, int piece = 4096)
+    {
+        std::string all;
+        std::string buffer(static_cast<size_t>(piece), '\0');
+        for (;;)
+        {
+            int got = file.Read(buffer.data(), 1, piece);
+            all.append(buffer.data(), static_cast<size_t>(got));
+            if (got < piece)
+                return all;
+        }
+    }
+
+    static constexpr const char* c_baseVariable = "ORV_FILES_TEST_FOLDER";
+
+    fs::path m_base;
+    fs::path m_top;
+    host::Settings m_saved;
+    bool m_savedFinalMedia = true;
+};
+
+} // namespace hrTest
