@@ -1,7 +1,10 @@
 // Reading every entry of a 4 MiB zip archive through the file library, against zlib's raw inflate
-// (with the CRC-32 every zip reader checks) of the same entries held in memory.
+// (with the CRC-32 every zip reader checks) of the same entries held in memory; and a text data file
+// read through the serialiser, against strtof over the same text.
 
 #include "files/HR_File.h"
+#include "files/HR_FileStream.h"
+#include "files/HR_Serialiser.h"
 #include "files/HR_ZipArchive.h"
 
 #include "support/KSW_Platform.h"
@@ -12,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -137,6 +141,7 @@ public:
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     size_t Bytes() const { return m_bytes; }
+    const std::string& Folder() const { return m_folder; }
 
 private:
     std::string m_folder;
@@ -199,5 +204,66 @@ void BM_ZlibInflate(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.Bytes()));
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
+
+// A text data file of labelled floats read through the serialiser (byte by byte, as level files
+// are), against strtof over the same text in memory.
+constexpr int c_textLines = 20000;
+
+const std::string& TextFile()
+{
+    static std::string s_text = []
+    {
+        std::string text = "~Bench\n{\n";
+        for (int i = 0; i < c_textLines; ++i)
+            text += "\tValue           " + std::to_string(i) + ".25\n";
+        text += "}\n";
+        std::ofstream(TheArchive().Folder() + "/bench.txt", std::ios::binary) << text;
+        return text;
+    }();
+    return s_text;
+}
+
+void BM_SerialiserTextRead(benchmark::State& state)
+{
+    const std::string& text = TextFile();
+    for (auto _ : state)
+    {
+        hrTextFileInputStream stream("bench.txt");
+        hrSerialiser s(&stream);
+        float sum = 0;
+        s.BeginBlock("Bench");
+        for (int i = 0; i < c_textLines; ++i)
+        {
+            float value = 0;
+            s.TextLabel("Value").Serialise(value).TextNewLine();
+            sum += value;
+        }
+        s.EndBlock();
+        if (!s.Good())
+            state.SkipWithError("bad stream");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SerialiserTextRead)->Unit(benchmark::kMillisecond);
+
+void BM_StrtofParse(benchmark::State& state)
+{
+    const std::string& text = TextFile();
+    for (auto _ : state)
+    {
+        float sum = 0;
+        const char* at = std::strchr(text.c_str(), '{') + 1;
+        for (int i = 0; i < c_textLines; ++i)
+        {
+            char* end = nullptr;
+            sum += std::strtof(at + 1 + 16, &end); // tab, label and fill
+            at = end + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_StrtofParse)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -104,11 +104,14 @@ void Apply(const Event& e)
     case EventKind::Unplug:
     {
         // A pulled pad comes back in digital mode with its motors and pressure mode off.
+        // What the game sent stays counted.
         bool open = pad.open;
         PadModel model = pad.model;
+        int sends = pad.actuatorSends;
         pad = PadState{};
         pad.open = open;
         pad.model = model;
+        pad.actuatorSends = sends;
     }
     break;
     case EventKind::Digital:

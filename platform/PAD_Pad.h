@@ -110,7 +110,8 @@ public:
     // Requests of scePadGetReqState stay busy for this many polls.
     static void SetRequestDelay(int polls);
 
-    // Motor bytes last sent with scePadSetActDirect (6 bytes) and how many were sent.
+    // Motor bytes last sent with scePadSetActDirect (6 bytes; zero again after unplugging) and how many
+    // were sent to the port since reset.
     static const uint8_t* Actuators(int port);
     static int ActuatorSends(int port);
     static bool IsPressureMode(int port);
