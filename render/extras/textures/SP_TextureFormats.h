@@ -1,0 +1,13 @@
+#pragma once
+// Switches of the texture load chain. Each file format is tried only while its switch is on; the
+// shell's configuration step copies the ini keys "m_enablePSDTextureLoading",
+// "m_enableBMPTextureLoading" and "m_enablePVRTextureLoading" into the last three.
+
+extern bool g_enableBTFTextureLoading;
+extern bool g_enablePSDTextureLoading;
+extern bool g_enableBMPTextureLoading;
+extern bool g_enablePVRTextureLoading;
+
+// Textures whose file name contains this folder (any letter case) are detail textures: they load
+// only from Photoshop files.
+extern const char* const g_spindleDetailTextureDirectory;

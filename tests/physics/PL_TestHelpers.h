@@ -1,0 +1,90 @@
+#pragma once
+// Shared pieces of the collision library's tests: a started manager with owned particles and models,
+// the fatal report on stderr for death tests, and a count of heap allocations.
+
+#include "physics/PL_CollisionEntity.h"
+#include "physics/PL_CollisionManager.h"
+#include "physics/PL_CollisionMaterial.h"
+#include "physics/PL_CollisionModelSphere.h"
+#include "physics/PL_PhysicsKinematicParticle.h"
+#include "platform/HOST_Settings.h"
+#include "support/KSW_Memory.h"
+#include "support/KSW_String.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace plTest
+{
+
+inline void FatalToStderr()
+{
+    host::Settings settings = host::Settings::Current();
+    settings.trace = host::TraceTarget::Stderr;
+    host::Settings::Set(settings);
+}
+
+// Counts the engine heap's allocations and the string manager's while it lives.
+class AllocationCounter
+{
+public:
+    AllocationCounter()
+    {
+        s_count = 0;
+        s_previous = kswMemoryAllocateCallback;
+        kswMemoryAllocateCallback = &Count;
+        m_stringsBefore = kswCharAllocator<char>::s_allocationTotal;
+    }
+    ~AllocationCounter() { kswMemoryAllocateCallback = s_previous; }
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+    int GetHeapCount() const { return s_count; }
+    uint32_t GetStringCount() const { return kswCharAllocator<char>::s_allocationTotal - m_stringsBefore; }
+
+private:
+    static void* Count(size_t bytes)
+    {
+        ++s_count;
+        return s_previous(bytes);
+    }
+
+    static inline int s_count = 0;
+    static inline void* (*s_previous)(size_t) = nullptr;
+    uint32_t m_stringsBefore;
+};
+
+// A started manager with one material "ball"; spheres made here live as long as the fixture.
+class ManagerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { Start(64, 512, 64, 8); }
+    void TearDown() override { plCollisionManager::Shutdown(); }
+
+    void Start(int entities, int pairs, int events, int materials)
+    {
+        plCollisionManager::Shutdown();
+        plCollisionManager::Startup(entities, pairs, events, materials);
+        m_ball = plCollisionManager::CreateMaterial("ball");
+    }
+
+    // A sphere entity of the radius at the position, moving at the velocity.
+    plCollisionEntity* AddSphere(const mlVector3D& position, float radius,
+                                 const mlVector3D& velocity = mlVector3DZero,
+                                 plCollisionMaterial* material = nullptr)
+    {
+        plPhysicsKinematicParticle& particle = m_particles.emplace_back();
+        particle.SetPosition(position);
+        particle.SetVelocity(velocity);
+        plCollisionModelSphere& model = m_models.emplace_back(mlVector3DZero, radius);
+        return plCollisionManager::CreateCollisionEntity(&particle, &model,
+                                                         material != nullptr ? material : m_ball);
+    }
+
+    plCollisionMaterial* m_ball = nullptr;
+    std::deque<plPhysicsKinematicParticle> m_particles;
+    std::deque<plCollisionModelSphere> m_models;
+};
+
+} // namespace plTest
