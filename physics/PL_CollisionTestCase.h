@@ -73,10 +73,10 @@ private:
 
     plCollisionModelPath* m_pathA;
     plCollisionModelPath* m_pathB;
-    plCollisionBoxCache* m_c0; // B0 seen from A0
-    plCollisionBoxCache* m_c1; // B1 seen from A1
-    plCollisionBoxCache* m_c2; // A0 seen from B0
-    plCollisionBoxCache* m_c3; // A1 seen from B1
+    [[maybe_unused]] plCollisionBoxCache* m_c0; // B0 seen from A0
+    [[maybe_unused]] plCollisionBoxCache* m_c1; // B1 seen from A1
+    [[maybe_unused]] plCollisionBoxCache* m_c2; // A0 seen from B0
+    [[maybe_unused]] plCollisionBoxCache* m_c3; // A1 seen from B1
     plCollisionTestResult m_result;
     float m_entryTime; // of the swept-sphere early out
     mlVector3D m_intersectionDirection;
