@@ -1,5 +1,7 @@
 #include "shell/OV_InputManager.h"
 
+#include "shell/SH_GameConfig.h"
+
 #include "shell/IL_Peripheral.h"
 #include "shell/IL_Port.h"
 #include "shell/UT_DebugInputManager.h"
@@ -28,16 +30,17 @@ constexpr int32_t c_vibrateTag = 666;
 constexpr float c_vibrateFrequencyScale = 499.999f;
 
 bool (*s_vibrationOption)() = nullptr;
-int32_t (*s_defaultControllerSetting)() = nullptr;
 
 bool VibrationSwitchedOn()
 {
     return s_vibrationOption == nullptr || s_vibrationOption();
 }
 
+// The configured primary controller; the key's default while no configuration exists.
 int32_t DefaultController()
 {
-    return s_defaultControllerSetting == nullptr ? 0 : s_defaultControllerSetting();
+    return shGameConfig::s_instance != nullptr ? shGameConfig::s_instance->m_defaultPS2Controller
+                                               : shGameConfigSetting().m_defaultPS2Controller;
 }
 
 // The peripheral of port number i as its port holds it now, or null.
@@ -51,11 +54,6 @@ ilPeripheral* PortPeripheral(const ovInputPortState& state, int32_t i)
 void ovInputManager::SetVibrationOption(bool (*option)())
 {
     s_vibrationOption = option;
-}
-
-void ovInputManager::SetDefaultControllerSetting(int32_t (*setting)())
-{
-    s_defaultControllerSetting = setting;
 }
 
 ovInputManager::ovInputManager()

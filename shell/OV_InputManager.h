@@ -127,8 +127,6 @@ public:
     // Where the vibration switch (boolean option 3 of the options) is read; the options service
     // installs it. Null reads as on.
     static void SetVibrationOption(bool (*option)());
-    // Where the ini key m_defaultPS2Controller is read. Null reads its default, 0.
-    static void SetDefaultControllerSetting(int32_t (*setting)());
 
     static constexpr const char* c_ovInputManager_SymbolMapFileName = "/inputmap/ps2";
 

@@ -1,4 +1,5 @@
 #include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
 
 #include "shell/IL_Peripheral.h"
 #include "shell/IL_Port.h"
@@ -39,7 +40,6 @@ constexpr ovInputCmd c_cutSceneStart = 71;
 const fs::path c_discMap =
     fs::path(__FILE__).parent_path().parent_path().parent_path() / "disc/ORV2/INPUTMAP/PS2.TSM";
 
-int32_t s_defaultController = 0;
 bool s_vibration = true;
 fs::path s_mapPath;
 
@@ -54,9 +54,8 @@ protected:
         host::Pads::Reset();
         ilPort::ClearRegistries();
         ovInputConfigUtil::InitConfigMaps();
-        s_defaultController = 0;
+        m_config = std::make_unique<shGameConfig>();
         s_vibration = true;
-        ovInputManager::SetDefaultControllerSetting([] { return s_defaultController; });
         ovInputManager::SetVibrationOption([] { return s_vibration; });
         std::ifstream disc(c_discMap, std::ios::binary);
         ASSERT_TRUE(disc.good()) << c_discMap;
@@ -71,7 +70,7 @@ protected:
         if (m_manager != nullptr && m_manager->IsStarted())
             m_manager->Shutdown();
         m_manager.reset();
-        ovInputManager::SetDefaultControllerSetting(nullptr);
+        m_config.reset();
         ovInputManager::SetVibrationOption(nullptr);
         ilPort::ClearRegistries();
         host::Pads::Reset();
@@ -115,6 +114,7 @@ protected:
     static void FatalToStderr() { hrTest::FatalToStderr(); }
 
     std::unique_ptr<ovInputManager> m_manager;
+    std::unique_ptr<shGameConfig> m_config;
 };
 
 TEST_F(ovInputManagerTest, StartupOpensThePortsAndReadsTheMaps)
@@ -423,7 +423,7 @@ TEST_F(ovInputManagerTest, AFullSetOfRequestsReplacesTheWeakest)
 
 TEST_F(ovInputManagerTest, ThePrimaryPlayerFollowsTheSetting)
 {
-    s_defaultController = 1;
+    m_config->m_defaultPS2Controller = 1;
     Start(ovInputCmdMode_InGame);
     host::Pads::SetConnected(1, true);
     host::Pads::SetButton(1, host::PadCross, true);
@@ -458,7 +458,7 @@ TEST_F(ovInputManagerTest, StartupFailures)
     {
         if (c.removeText)
             fs::remove(s_mapPath);
-        s_defaultController = c.defaultController;
+        m_config->m_defaultPS2Controller = c.defaultController;
         EXPECT_DEATH(
             {
                 FatalToStderr();
