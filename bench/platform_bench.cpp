@@ -1,14 +1,19 @@
 // Display-list throughput: DMA chain walking with VIF1 unpacking into VU1 data memory, beside a plain
-// copy of the same bytes.
+// copy of the same bytes. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and blended
+// triangles and textured sprites, beside a plain fill of the same pixels.
 #include "platform/DMA_Controller.h"
 #include "platform/DMA_Library.h"
 #include "platform/EE_Io.h"
 #include "platform/EE_Memory.h"
 #include "platform/GS_Hardware.h"
+#include "platform/GS_Raster.h"
+#include "platform/GS_Synthesizer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -146,5 +151,190 @@ void BM_Memcpy1MiB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(c_listBytes));
 }
 BENCHMARK(BM_Memcpy1MiB);
+
+// A 640 x 448 frame (32-bit colour, 24-bit depth) with a 64 x 64 texture, drawn through the registers.
+class RasterScene
+{
+public:
+    static constexpr int c_width = 640;
+    static constexpr int c_height = 448;
+    static constexpr int c_triangles = 4000;
+
+    RasterScene()
+    {
+        m_gs->SetDrawHook(&m_raster);
+        sceGsFrame frame = {};
+        frame.FBW = c_width / 64;
+        m_gs->WriteRegister(gs::FRAME_1, gsRegisterValue(frame));
+        sceGsZbuf zbuf = {};
+        zbuf.ZBP = 140; // after the 140 pages of the frame
+        zbuf.PSM = gs::PSMZ24 & 15;
+        m_gs->WriteRegister(gs::ZBUF_1, gsRegisterValue(zbuf));
+        m_gs->WriteRegister(gs::XYOFFSET_1, 0);
+        m_gs->WriteRegister(gs::SCISSOR_1, (c_width - 1ull) << 16 | (c_height - 1ull) << 48);
+        m_gs->WriteRegister(gs::COLCLAMP, 1);
+        m_gs->WriteRegister(gs::PRMODECONT, 1);
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+                m_memory->WritePixel(gs::PSMCT32, x, y, 280 * 32, 1, (x * 4) | (y * 4) << 8 | 0x60u << 24);
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = 280 * 32;
+        tex0.TBW = 1;
+        tex0.TW = 6;
+        tex0.TH = 6;
+        tex0.TCC = 1;
+        m_gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+        m_gs->WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+        m_gs->WriteRegister(gs::ALPHA_1, 0x44);
+
+        // Triangles of about 20 x 20 pixels (200 covered) over the frame.
+        std::mt19937 random(1);
+        std::uniform_int_distribution<int> x(0, (c_width - 24) * 16);
+        std::uniform_int_distribution<int> y(0, (c_height - 24) * 16);
+        std::uniform_int_distribution<int> jitter(-48, 48);
+        for (int i = 0; i < c_triangles; ++i)
+        {
+            int x0 = x(random), y0 = y(random);
+            m_vertices.push_back(
+                {x0, y0, static_cast<uint32_t>(random() & 0xFFFFFF), static_cast<uint32_t>(random())});
+            m_vertices.push_back({x0 + 320 + jitter(random), y0 + jitter(random),
+                                  static_cast<uint32_t>(random() & 0xFFFFFF),
+                                  static_cast<uint32_t>(random())});
+            m_vertices.push_back({x0 + jitter(random), y0 + 320 + jitter(random),
+                                  static_cast<uint32_t>(random() & 0xFFFFFF),
+                                  static_cast<uint32_t>(random())});
+        }
+    }
+
+    // Draws every triangle with the PRIM attributes and the depth test; returns the pixels drawn.
+    uint64_t DrawTriangles(uint32_t attributes, uint32_t ztst)
+    {
+        m_gs->WriteRegister(gs::TEST_1, 1u << 16 | ztst << 17);
+        m_raster.ResetCounters();
+        for (size_t i = 0; i < m_vertices.size(); i += 3)
+        {
+            m_gs->WriteRegister(gs::PRIM, gs::TRIANGLE | attributes);
+            for (size_t j = i; j < i + 3; ++j)
+            {
+                const Vertex& v = m_vertices[j];
+                m_gs->WriteRegister(gs::RGBAQ, (v.colour & 0x7FFFFFFF) | 0x3F800000ull << 32);
+                m_gs->WriteRegister(gs::ST, static_cast<uint64_t>(Bits(v.x / 4096.0f)) |
+                                                static_cast<uint64_t>(Bits(v.y / 4096.0f)) << 32);
+                m_gs->WriteRegister(gs::XYZ2, static_cast<uint64_t>(v.x) | static_cast<uint64_t>(v.y) << 16 |
+                                                  static_cast<uint64_t>(v.z) << 32);
+            }
+        }
+        return m_raster.Pixels();
+    }
+
+    // 32 x 32 textured sprites at the triangles' first corners.
+    uint64_t DrawSprites(uint32_t attributes)
+    {
+        m_gs->WriteRegister(gs::TEST_1, 1u << 16 | 1u << 17);
+        m_raster.ResetCounters();
+        m_gs->WriteRegister(gs::PRIM, gs::SPRITE | attributes);
+        for (size_t i = 0; i < m_vertices.size(); i += 3)
+        {
+            const Vertex& v = m_vertices[i];
+            m_gs->WriteRegister(gs::RGBAQ, 0x3F80000080808080ull);
+            m_gs->WriteRegister(gs::UV, 0);
+            m_gs->WriteRegister(gs::XYZ2, static_cast<uint64_t>(v.x) | static_cast<uint64_t>(v.y) << 16);
+            m_gs->WriteRegister(gs::UV, 64 * 16 | (64ull * 16) << 16);
+            m_gs->WriteRegister(gs::XYZ2, static_cast<uint64_t>(v.x + 32 * 16) |
+                                              static_cast<uint64_t>(v.y + 32 * 16) << 16);
+        }
+        return m_raster.Pixels();
+    }
+
+private:
+    struct Vertex
+    {
+        int x, y;
+        uint32_t z, colour;
+    };
+    static uint32_t Bits(float f) { return __builtin_bit_cast(uint32_t, f); }
+
+    std::unique_ptr<gsLocalMemory> m_memory = std::make_unique<gsLocalMemory>();
+    std::unique_ptr<gsSynthesizer> m_gs = std::make_unique<gsSynthesizer>(*m_memory, nullptr);
+    gsRasterizer m_raster;
+    std::vector<Vertex> m_vertices;
+};
+
+void SetRasterCounters(benchmark::State& state, uint64_t pixelsPerFrame)
+{
+    state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixelsPerFrame) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pixels/frame"] = static_cast<double>(pixelsPerFrame);
+}
+
+void RunTriangles(benchmark::State& state, uint32_t attributes, uint32_t ztst)
+{
+    RasterScene scene;
+    uint64_t pixels = 0;
+    for (auto _ : state)
+        pixels = scene.DrawTriangles(attributes, ztst);
+    SetRasterCounters(state, pixels);
+}
+
+void BM_RasterFlatTriangles(benchmark::State& state)
+{
+    RunTriangles(state, 0, 1);
+}
+BENCHMARK(BM_RasterFlatTriangles)->Unit(benchmark::kMillisecond);
+
+void BM_RasterGouraudTriangles(benchmark::State& state)
+{
+    RunTriangles(state, 0x08, 1);
+}
+BENCHMARK(BM_RasterGouraudTriangles)->Unit(benchmark::kMillisecond);
+
+// Perspective (STQ), bilinear, modulated by Gouraud colour.
+void BM_RasterTexturedTriangles(benchmark::State& state)
+{
+    RunTriangles(state, 0x08 | 0x10, 1);
+}
+BENCHMARK(BM_RasterTexturedTriangles)->Unit(benchmark::kMillisecond);
+
+// Textured as above, alpha-blended and depth-tested (greater or equal) with depth writes.
+void BM_RasterBlendedTriangles(benchmark::State& state)
+{
+    RunTriangles(state, 0x08 | 0x10 | 0x40, 2);
+}
+BENCHMARK(BM_RasterBlendedTriangles)->Unit(benchmark::kMillisecond);
+
+void BM_RasterTexturedSprites(benchmark::State& state)
+{
+    RasterScene scene;
+    uint64_t pixels = 0;
+    for (auto _ : state)
+        pixels = scene.DrawSprites(0x10 | 0x100 | 0x40);
+    SetRasterCounters(state, pixels);
+}
+BENCHMARK(BM_RasterTexturedSprites)->Unit(benchmark::kMillisecond);
+
+// Reference: filling as many 32-bit pixels as the flat triangles cover, in a straight line.
+void BM_RasterFillReference(benchmark::State& state)
+{
+    RasterScene scene;
+    uint64_t pixels = scene.DrawTriangles(0, 1);
+    std::vector<uint32_t> frame(RasterScene::c_width * RasterScene::c_height);
+    for (auto _ : state)
+    {
+        uint64_t left = pixels;
+        while (left > 0)
+        {
+            size_t n = static_cast<size_t>(std::min<uint64_t>(left, frame.size()));
+            std::fill(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(n),
+                      static_cast<uint32_t>(left));
+            left -= n;
+        }
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    SetRasterCounters(state, pixels);
+}
+BENCHMARK(BM_RasterFillReference)->Unit(benchmark::kMillisecond);
 
 } // namespace

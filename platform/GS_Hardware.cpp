@@ -17,6 +17,7 @@ gsHardware::gsHardware()
       m_vu1(&m_gif), m_vif1(m_vu1, m_gif), m_vifSink(m_vif1), m_gifSink(m_gif), m_dma(m_vifSink, m_gifSink),
       m_verticalBlank(m_privileged), m_interfaceRegisters(*this)
 {
+    m_synthesizer.SetDrawHook(&m_rasterizer);
 }
 
 gsHardware& gsHardware::Instance()
@@ -46,6 +47,7 @@ void gsHardware::Reset()
     hw.m_memory.Clear();
     hw.m_privileged.Reset();
     hw.m_synthesizer.Reset();
+    hw.m_synthesizer.SetDrawHook(&hw.m_rasterizer);
     hw.m_gif.Reset();
     hw.m_vu1.Reset();
     hw.m_vif1.Reset();

@@ -5,12 +5,14 @@
 //   0x10003000-0x10003FFF  GIF, VIF0 and VIF1 registers
 //   0x10008000-0x1000EFFF  DMA controller
 //   0x12000000-0x12001FFF  GS privileged registers
+// The synthesiser draws through the rasteriser unless a test gives it another hook.
 // Everything lives in static storage: the set exists before the heap and allocates nothing.
 
 #include "platform/DMA_Controller.h"
 #include "platform/GIF_Unit.h"
 #include "platform/GS_LocalMemory.h"
 #include "platform/GS_Privileged.h"
+#include "platform/GS_Raster.h"
 #include "platform/GS_Synthesizer.h"
 #include "platform/GS_VerticalBlank.h"
 #include "platform/VIF_Unit.h"
@@ -31,6 +33,7 @@ public:
     gsLocalMemory& Memory() { return m_memory; }
     gsPrivileged& Privileged() { return m_privileged; }
     gsSynthesizer& Synthesizer() { return m_synthesizer; }
+    gsRasterizer& Rasterizer() { return m_rasterizer; }
     gifUnit& Gif() { return m_gif; }
     vuUnit& Vu1() { return m_vu1; }
     vifUnit& Vif1() { return m_vif1; }
@@ -86,6 +89,7 @@ private:
     gsLocalMemory m_memory;
     gsPrivileged m_privileged;
     gsSynthesizer m_synthesizer;
+    gsRasterizer m_rasterizer;
     gifUnit m_gif;
     vuUnit m_vu1;
     vifUnit m_vif1;

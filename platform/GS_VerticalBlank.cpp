@@ -1,6 +1,7 @@
 #include "platform/GS_VerticalBlank.h"
 
 #include "platform/EE_Kernel.h"
+#include "platform/GS_Display.h"
 #include "platform/GS_Privileged.h"
 #include "platform/HOST_Debug.h"
 #include "platform/HOST_Settings.h"
@@ -58,6 +59,7 @@ void gsVerticalBlank::RunUntil(uint64_t now, uintptr_t pc)
 void gsCountDisplayedFrame()
 {
     ++s_displayedFrames;
+    gsDisplayFrame(s_displayedFrames);
     uint32_t limit = host::Settings::Current().maxFrames;
     if (limit != 0 && s_displayedFrames >= limit)
     {

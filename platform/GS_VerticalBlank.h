@@ -39,7 +39,8 @@ private:
     uint64_t m_count = 0;
 };
 
-// Counts one displayed frame; at ORV_MAX_FRAMES prints "HOST WATCHDOG" and ends the program with 3.
+// Counts one displayed frame and hands it to the display side (captures, observers, GS_Display.h); at
+// ORV_MAX_FRAMES prints "HOST WATCHDOG" and ends the program with 3.
 void gsCountDisplayedFrame();
 // Chooses whether vertical blanks count as displayed frames (the default) or the display side counts.
 void gsSetFramesCountedAtVerticalBlank(bool atVerticalBlank);

@@ -1,0 +1,42 @@
+#pragma once
+// Image files of the host: PNG through libpng for frame captures and test pictures, and the Targa
+// writer of screen captures. Pictures in memory are 32-bit words; RGBA pictures keep red in the low
+// byte (the graphics synthesiser's order), Targa pixels are packed alpha << 24 | red << 16 |
+// green << 8 | blue, rows bottom first, as the render device's capture prepares them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace host
+{
+
+// Writes an RGBA picture (rows top first, width words a row) as an 8-bit RGBA PNG. Returns false when
+// the size is empty or the file cannot be written.
+bool WritePng(const char* path, int width, int height, const uint32_t* rgba);
+
+// Reads a PNG of any colour type into RGBA words when width x height fits capacity. Returns false (and
+// leaves the buffer unspecified) when the file is missing, not a PNG or too large.
+bool ReadPng(const char* path, uint32_t* rgba, size_t capacity, int& width, int& height);
+
+// Targa layout:
+//   offset size
+//   0      1    ID length 0
+//   1      1    colour-map type 0
+//   2      1    image type 2 (uncompressed true colour)
+//   3      5    colour-map specification, zero
+//   8      2    x origin 0            10  2  y origin 0
+//   12     2    width, little-endian  14  2  height, little-endian
+//   16     1    32 bits per pixel     17  1  descriptor 8 (eight alpha bits, rows bottom first)
+//   18     ...  pixels as blue, green, red, alpha
+constexpr size_t c_targaHeaderBytes = 18;
+void TargaHeader(uint8_t header[c_targaHeaderBytes], int width, int height);
+
+// Where a writer sends its bytes; returns false when they could not be written.
+using ImageSink = bool (*)(void* context, const void* data, size_t bytes);
+
+// Writes a Targa file through the sink: header, then width x height packed pixels. Returns false when
+// the size does not fit the format or the sink fails.
+bool WriteTarga(ImageSink sink, void* context, int width, int height, const uint32_t* argbBottomUp);
+bool WriteTargaFile(const char* path, int width, int height, const uint32_t* argbBottomUp);
+
+} // namespace host
