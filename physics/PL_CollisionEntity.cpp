@@ -8,6 +8,7 @@
 #include "physics/PL_CollisionProfiler.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
+#include "physics/PL_SweepAndPrune.h"
 
 int plCollisionEntity::m_sceneTestStamp = 0;
 
@@ -17,12 +18,15 @@ plCollisionEntity::plCollisionEntity()
       m_next(nullptr), m_prev(nullptr), m_callback(nullptr), m_callbackData(nullptr), m_events(nullptr),
       m_userData(nullptr), m_normalisation(mlVector3DZero), m_maxVelocity(0.0f),
       m_smoothedPosition(mlVector3DZero), m_smoothedOrientation(mlQuaternionIdentity), m_flags(0),
-      m_boundCentre(mlVector3DZero), m_boundRadius(0.0f), m_aabb(nullptr)
+      m_boundCentre(mlVector3DZero), m_boundRadius(0.0f),
+      m_aabb(g_plUseSweepAndPrune ? new plxSPAABB(this) : nullptr)
 {
 }
 
 plCollisionEntity::~plCollisionEntity()
 {
+    delete m_aabb;
+    m_aabb = nullptr;
     m_userData = nullptr;
     if ((m_flags & Flag_OwnsPath) != 0)
     {
@@ -55,11 +59,22 @@ void plCollisionEntity::Initialise(plPhysicsKinematicParticle* particle, plColli
     m_maxVelocity = m_particle->GetMaximumVelocity();
     m_smoothedPosition = m_particle->GetPosition();
     m_smoothedOrientation = m_particle->GetOrientation();
-    UpdateBounds();
+    if (m_aabb != nullptr)
+    {
+        m_aabb->Enable();
+    }
+    else
+    {
+        UpdateBounds();
+    }
 }
 
 void plCollisionEntity::Deinitialise()
 {
+    if (m_aabb != nullptr)
+    {
+        m_aabb->Disable();
+    }
     if ((m_flags & Flag_OwnsPath) != 0)
     {
         delete m_path;
@@ -71,6 +86,11 @@ void plCollisionEntity::Deinitialise()
 
 void plCollisionEntity::UpdateBounds()
 {
+    if (m_aabb != nullptr)
+    {
+        m_aabb->Update();
+        return;
+    }
     m_boundCentre = m_path->GetModelT1()->GetCenter();
     m_boundRadius = m_path->GetSourceModel()->GetRadius();
 }

@@ -40,9 +40,9 @@ public:
 
     static constexpr float c_gravity = 9.8f;
 
-    // A free entity: no links, no path.
+    // A free entity: no links, no path; with sweep-and-prune it makes its broad-phase box.
     plCollisionEntity();
-    // Deletes the path when the entity owns it.
+    // Deletes the broad-phase box, and the path when the entity owns it.
     ~plCollisionEntity();
     plCollisionEntity(const plCollisionEntity&) = delete;
     plCollisionEntity& operator=(const plCollisionEntity&) = delete;
@@ -137,7 +137,7 @@ public:
     static int m_sceneTestStamp;
 
 private:
-    // Brings the pair scheduling up to date after the current model moved.
+    // Brings the broad-phase box or the pair scheduling up to date after the current model moved.
     void UpdateBounds();
     // Recomputes the schedules of this entity's pairs.
     void RefreshPairs();

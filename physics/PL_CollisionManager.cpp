@@ -8,12 +8,12 @@
 #include "physics/PL_CollisionPair.h"
 #include "physics/PL_CollisionProfiler.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
+#include "physics/PL_SweepAndPrune.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 
-// The sweep-and-prune broad phase is not part of the library yet: the manager's own pair lists run.
-bool g_plUseSweepAndPrune = false;
+bool g_plUseSweepAndPrune = true;
 float plCollisionManager_timeStep = 0.0f;
 
 plCollisionManagerData* plCollisionManager::s_data = nullptr;
@@ -64,7 +64,9 @@ void plCollisionManager::Startup(int entityCapacity, int pairCapacity, int event
     }
     if (g_plUseSweepAndPrune)
     {
-        KSW_FATAL("plCollisionManager::Startup() -- the sweep-and-prune broad phase is not available");
+        // The pairs live in the broad phase's records.
+        plxSPManager::Startup(pairCapacity, entityCapacity);
+        pairCapacity = 0;
     }
 
     plCollisionManagerData* data = new plCollisionManagerData{};
@@ -109,6 +111,10 @@ void plCollisionManager::Shutdown()
         return;
     }
     plCollisionProfiler::Shutdown();
+    if (g_plUseSweepAndPrune)
+    {
+        plxSPManager::Shutdown();
+    }
     delete[] data->m_entities;
     delete[] data->m_pairs;
     delete[] data->m_events;
@@ -359,7 +365,7 @@ int plCollisionManager::GetEntityCount()
 
 int plCollisionManager::GetPairCount()
 {
-    return s_data->m_pairCount;
+    return g_plUseSweepAndPrune ? plxSPManager::GetUsedPairCount() : s_data->m_pairCount;
 }
 
 int plCollisionManager::GetEntityOverflowCount()
@@ -369,7 +375,7 @@ int plCollisionManager::GetEntityOverflowCount()
 
 int plCollisionManager::GetPairOverflowCount()
 {
-    return s_data->m_pairOverflowCount;
+    return g_plUseSweepAndPrune ? plxSPManager::GetRefusedPairCount() : s_data->m_pairOverflowCount;
 }
 
 plCollisionMaterial* plCollisionManager::GetFirstMaterialUsed()
@@ -596,40 +602,29 @@ void plCollisionManager::RefreshPairCache(plCollisionEntity* entity)
 void plCollisionManager::DoEntityPairTests(float dt)
 {
     plCollisionManagerData* data = s_data;
-    plCollisionPair::s_timeStep = dt;
-    plCollisionPair::s_timer += dt;
-    plCollisionPair::s_endOfFrameTime = plCollisionPair::s_timer + dt;
-    // The timer wraps to keep float precision.
-    if (plCollisionPair::s_timer > plCollisionPair::c_timerWrap)
+    if (g_plUseSweepAndPrune)
     {
-        plCollisionPair::s_timer -= plCollisionPair::c_timerWrap;
-        for (int i = 0; i < data->m_pairCapacity; ++i)
+        plxSPManager::Update();
+    }
+    else
+    {
+        plCollisionPair::s_timeStep = dt;
+        plCollisionPair::s_timer += dt;
+        plCollisionPair::s_endOfFrameTime = plCollisionPair::s_timer + dt;
+        // The timer wraps to keep float precision.
+        if (plCollisionPair::s_timer > plCollisionPair::c_timerWrap)
         {
-            data->m_pairs[i].m_nextTestTime -= plCollisionPair::c_timerWrap;
+            plCollisionPair::s_timer -= plCollisionPair::c_timerWrap;
+            for (int i = 0; i < data->m_pairCapacity; ++i)
+            {
+                data->m_pairs[i].m_nextTestTime -= plCollisionPair::c_timerWrap;
+            }
         }
     }
 
     for (int pass = 0; pass < data->m_pairPassCount; ++pass)
     {
-        bool normalised = false;
-        for (int i = 0; i < data->m_pairCount; ++i)
-        {
-            plCollisionPair& pair = data->m_pairs[i];
-            if (pair.m_nextTestTime > plCollisionPair::s_endOfFrameTime)
-            {
-                continue;
-            }
-            const plCollisionEntity* a = pair.m_entityA;
-            const plCollisionEntity* b = pair.m_entityB;
-            pair.m_nextTestTime =
-                plCollisionPair::s_timer +
-                pair.m_inverseClosingSpeed * (mlDistanceBetween(a->m_boundCentre, b->m_boundCentre) -
-                                              (a->m_boundRadius + b->m_boundRadius));
-            if (pair.m_nextTestTime <= plCollisionPair::s_endOfFrameTime && pair.Test())
-            {
-                normalised = true;
-            }
-        }
+        const bool normalised = g_plUseSweepAndPrune ? TestBroadPhasePairs() : TestOwnPairs();
         if (!normalised)
         {
             break;
@@ -643,4 +638,45 @@ void plCollisionManager::DoEntityPairTests(float dt)
             entity->m_normalisation.SetZero();
         }
     }
+}
+
+bool plCollisionManager::TestBroadPhasePairs()
+{
+    bool normalised = false;
+    for (plCollisionEntity* entity = GetFirstEntity(); entity != nullptr; entity = GetNextEntity(entity))
+    {
+        for (plxSPAABBPair* pair = entity->m_aabb->m_pairs; pair != nullptr; pair = pair->m_next)
+        {
+            if (pair->m_overlap == plxSPAABBPair::Overlap_Both && pair->Test(entity))
+            {
+                normalised = true;
+            }
+        }
+    }
+    return normalised;
+}
+
+bool plCollisionManager::TestOwnPairs()
+{
+    plCollisionManagerData* data = s_data;
+    bool normalised = false;
+    for (int i = 0; i < data->m_pairCount; ++i)
+    {
+        plCollisionPair& pair = data->m_pairs[i];
+        if (pair.m_nextTestTime > plCollisionPair::s_endOfFrameTime)
+        {
+            continue;
+        }
+        const plCollisionEntity* a = pair.m_entityA;
+        const plCollisionEntity* b = pair.m_entityB;
+        pair.m_nextTestTime =
+            plCollisionPair::s_timer +
+            pair.m_inverseClosingSpeed * (mlDistanceBetween(a->m_boundCentre, b->m_boundCentre) -
+                                          (a->m_boundRadius + b->m_boundRadius));
+        if (pair.m_nextTestTime <= plCollisionPair::s_endOfFrameTime && pair.Test())
+        {
+            normalised = true;
+        }
+    }
+    return normalised;
 }

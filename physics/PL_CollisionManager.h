@@ -47,7 +47,9 @@ struct plCollisionManagerData
     int m_pairOverflowCount;
 };
 
-// Selects the sweep-and-prune broad phase for the whole library; off: the manager's own pair lists.
+// Selects the sweep-and-prune broad phase for the whole library (the default); off: the manager's own
+// pair lists, which pair every two entities whose masks meet. Change it only while the manager is shut
+// down.
 extern bool g_plUseSweepAndPrune;
 // The step length of the last Tick.
 extern float plCollisionManager_timeStep;
@@ -89,8 +91,10 @@ public:
     static int GetMaxSceneFacesPassCount();
     static int GetPairPassCount();
     static int GetEntityCount();
+    // Pairs in use: the broad phase's records with sweep-and-prune.
     static int GetPairCount();
     static int GetEntityOverflowCount();
+    // Pairs refused because the pool was full (with sweep-and-prune: broad-phase records refused).
     static int GetPairOverflowCount();
 
     // The used materials that have entities, in list order; null at the end.
@@ -120,6 +124,9 @@ public:
     static plCollisionManagerData* s_data;
 
 private:
+    // One pass over the pairs; true when a pair gathered push-outs.
+    static bool TestBroadPhasePairs();
+    static bool TestOwnPairs();
     static bool MasksMeet(const plCollisionMaterial* material, const plCollisionEntity* entity);
     static plCollisionPair*& PairList(int materialA, int materialB);
     static void Release(plCollisionEntity* entity);

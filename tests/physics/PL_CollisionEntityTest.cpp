@@ -5,6 +5,7 @@
 #include "physics/PL_CollisionModel.h"
 #include "physics/PL_CollisionModelPath.h"
 #include "physics/PL_CollisionScene.h"
+#include "physics/PL_SweepAndPrune.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,10 @@ TEST_F(plCollisionEntityTest, StationaryEntityBecomesMovableWhenPushedOrMoved)
     EXPECT_EQ(entity->GetFlags() & plCollisionEntity::Flag_Stationary, 0);
     ExpectVector(entity->GetParticle()->GetPosition(), mlVector3D(0.0f, 2.0f, 0.0f));
     ExpectVector(entity->GetPath()->GetModelT1()->GetCenter(), mlVector3D(0.0f, 2.0f, 0.0f));
-    ExpectVector(entity->GetBoundCentre(), mlVector3D(0.0f, 2.0f, 0.0f));
+    // The broad-phase box covers the move.
+    ASSERT_NE(entity->m_aabb, nullptr);
+    EXPECT_EQ(entity->m_aabb->m_min[1], -1.0f);
+    EXPECT_EQ(entity->m_aabb->m_max[1], 3.0f);
 }
 
 TEST_F(plCollisionEntityTest, VisibilityFlags)

@@ -4,6 +4,7 @@
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionModelPath.h"
 #include "physics/PL_CollisionPair.h"
+#include "physics/PL_SweepAndPrune.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,12 @@
 namespace
 {
 
-using plCollisionManagerTest = plTest::ManagerFixture;
+// The manager's own pair lists: every two entities whose masks meet are paired.
+class plCollisionManagerTest : public plTest::ManagerFixture
+{
+protected:
+    bool UsesSweepAndPrune() const override { return false; }
+};
 
 // Every pair of the table's lists, checked against the dense pool.
 int CountListedPairs()
@@ -339,14 +345,13 @@ TEST_F(plCollisionManagerTest, CreationAndDestructionInsideAHandlerTakeEffectAft
     EXPECT_EQ(handedOut.count(nullptr), 0u);
 }
 
-TEST(plCollisionManagerStartupTest, SweepAndPruneIsRefusedUntilItIsBuiltIn)
+TEST(plCollisionManagerStartupTest, SweepAndPruneIsTheDefaultAndTakesThePairCapacity)
 {
-    EXPECT_FALSE(g_plUseSweepAndPrune);
-    EXPECT_EXIT(
-        {
-            plTest::FatalToStderr();
-            g_plUseSweepAndPrune = true;
-            plCollisionManager::Startup(4, 4, 4, 4);
-        },
-        testing::ExitedWithCode(1), "plCollisionManager::Startup\\(\\) -- the sweep-and-prune broad phase");
+    EXPECT_TRUE(g_plUseSweepAndPrune);
+    plCollisionManager::Startup(8, 100, 4, 4);
+    EXPECT_EQ(plCollisionManager::s_data->m_pairCapacity, 0);
+    EXPECT_EQ(plxSPManager::GetPairCapacity(), 100);
+    EXPECT_EQ(plCollisionManager::GetPairCount(), 0);
+    plCollisionManager::Shutdown();
+    EXPECT_EQ(plxSPManager::s_pairManager, nullptr);
 }

@@ -1,0 +1,151 @@
+// library: orv_physics orv_files orv_support
+// Arbitrary bytes as a collision scene file, binary in memory and text on the host, read into a
+// started scene: a read must fail cleanly or give databases that every query walks without reading
+// outside them; nothing may crash, hang or leave a heap block behind.
+
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+#include "physics/PL_CollisionManager.h"
+#include "physics/PL_CollisionModelBox.h"
+#include "physics/PL_CollisionModelPath.h"
+#include "physics/PL_CollisionModelSphere.h"
+#include "physics/PL_CollisionScene.h"
+#include "physics/PL_CollisionSceneFaceData.h"
+#include "physics/PL_CollisionSceneGrid.h"
+#include "physics/PL_CollisionSceneHeightMapData.h"
+
+#include "support/KSW_Memory.h"
+#include "support/KSW_Platform.h"
+
+#include "platform/HOST_Settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+char s_folder[] = "/tmp/orv-fuzz-collision-scene-XXXXXX";
+char s_path[sizeof(s_folder) + 16];
+
+void RemoveFolder()
+{
+    unlink(s_path);
+    rmdir(s_folder);
+}
+
+void WriteFile(const uint8_t* data, size_t size)
+{
+    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    close(fd);
+}
+
+// Points over the grid the data describes, and a few far outside it.
+mlVector3D Probe(const plCollisionSceneGrid& grid, int i)
+{
+    const float fx = static_cast<float>(i % 5) / 4.0f;
+    const float fy = static_cast<float>(i / 5 % 5) / 4.0f;
+    const float wide = static_cast<float>(grid.m_cellCountX) * grid.m_cellSize.x;
+    const float deep = static_cast<float>(grid.m_cellCountY) * grid.m_cellSize.y;
+    return mlVector3D(grid.m_minCorner.x + fx * wide, grid.m_minCorner.y + fy * deep,
+                      static_cast<float>(i % 7) - 3.0f);
+}
+
+void Query()
+{
+    plCollisionSceneFaceData* faces =
+        static_cast<plCollisionSceneFaceData*>(plCollisionScene::s_data->m_faceData);
+    const plCollisionSceneGrid& grid = faces->GetGrid();
+    plCollisionModelSphere sphere(mlVector3DZero, 1.5f);
+    plCollisionModelBox box(mlVector3D(-1, -1, -1), mlVector3D(1, 1, 1));
+    plCollisionModelPath spherePath(&sphere);
+    plCollisionModelPath boxPath(&box);
+    long hint = 0;
+    for (int i = 0; i < 25; ++i)
+    {
+        const mlVector3D p = Probe(grid, i);
+        const mlVector3D q = Probe(grid, 24 - i) + mlVector3D(0.0f, 0.0f, -2.0f);
+        plSceneIntersectionResult result;
+        plCollisionScene::GetIntersection(result, p + mlVector3D(0, 0, 50), q, -1);
+        plCollisionScene::GetIntersection(result, p, p - mlVector3D(0, 0, 100), 0.5f, -1);
+        plHeightMapResult ground;
+        plCollisionScene::GetHeightMapData(ground, p, hint);
+        hint = ground.m_area;
+        const mlMatrix3x4 at(mlVectorX, mlVectorY, mlVectorZ, p);
+        const mlMatrix3x4 next(mlVectorX, mlVectorY, mlVectorZ, q);
+        spherePath.SetCurrentTransform(at);
+        spherePath.SetCurrentTransform(next);
+        boxPath.SetCurrentTransform(at);
+        boxPath.SetCurrentTransform(next);
+        plCollisionScene::GetFirstCollision(result, spherePath, -1);
+        plCollisionScene::GetFirstCollision(result, boxPath, -1);
+        plCollisionScene::GetIntersection(result, *spherePath.GetModelT1(), spherePath.GetCacheSet(), -1);
+        plCollisionScene::GetIntersection(result, *boxPath.GetModelT1(), boxPath.GetCacheSet(), -1);
+    }
+    plSceneIntersectionResult result;
+    plCollisionScene::GetIntersection(result, mlVector3D(-3e38f, -3e38f, 1e30f),
+                                      mlVector3D(3e38f, 3e38f, -1e30f), -1);
+}
+
+void ReadAndQuery(hrStream& stream)
+{
+    plCollisionScene::Startup();
+    {
+        hrSerialiser s(&stream);
+        if (plCollisionScene::Serialise(s))
+            Query();
+    }
+    plCollisionScene::Shutdown();
+    plCollisionFace::s_faceThickness = 0.0f;
+}
+
+void Setup()
+{
+    if (mkdtemp(s_folder) == nullptr)
+        std::abort();
+    std::atexit(RemoveFolder);
+    std::snprintf(s_path, sizeof(s_path), "%s/scene.txt", s_folder);
+    host::Settings settings = host::Settings::Current();
+    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
+    host::Settings::Set(settings);
+    g_kswUseFinalMedia = false;
+    hrSerialiser::SetDamageIsFatal(false);
+    plCollisionManager::Startup(16, 64, 16, 8);
+    // Everything made once on first use (materials, string pools, file repositories) exists from here on.
+    static const uint8_t c_warmUp[] = "Physics Collision Scene \nVersion: 107 \n";
+    WriteFile(c_warmUp, sizeof(c_warmUp) - 1);
+    hrTextFileInputStream stream("scene.txt");
+    ReadAndQuery(stream);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool s_ready = (Setup(), true);
+    (void)s_ready;
+    WriteFile(data, size);
+    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    {
+        // A block of exactly the data's size, so any read past its end is caught.
+        void* block = std::malloc(size);
+        if (size > 0)
+            std::memcpy(block, data, size);
+        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
+        ReadAndQuery(binary);
+        std::free(block);
+
+        hrTextFileInputStream text("scene.txt");
+        ReadAndQuery(text);
+    }
+    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
+        __builtin_trap();
+    return 0;
+}
