@@ -1,9 +1,15 @@
 // Reading every entry of a 4 MiB zip archive through the file library, against zlib's raw inflate
-// (with the CRC-32 every zip reader checks) of the same entries held in memory; and a text data file
-// read through the serialiser, against strtof over the same text.
+// (with the CRC-32 every zip reader checks) of the same entries held in memory; a text data file
+// read through the serialiser, against strtof over the same text; and an object database of 10,000
+// instances loaded from its text and its binary file, against a plain read of the same file that
+// converts every number (text) or sums it as 32-bit words (binary).
 
+#include "files/DK_Database.h"
+#include "files/DK_Dictionary.h"
+#include "files/DK_Object.h"
 #include "files/HR_File.h"
 #include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "files/HR_ZipArchive.h"
 
@@ -265,5 +271,235 @@ void BM_StrtofParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_StrtofParse)->Unit(benchmark::kMillisecond);
+
+// An object database of 10,000 instances of a type with eight stored fields on a base with four,
+// about half of them not default, written as "bench.tdb" and "bench.bdb" with their dictionaries.
+constexpr int c_instances = 10000;
+
+const char c_benchDictionary[] = "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n"
+                                 "\t~Placed\n\t{\n"
+                                 "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                                 "\t\tQuaternion \"False\" \"Rotation\" 1 0 0 0 \"\"\n"
+                                 "\t\tFloat \"False\" \"Scale\" 1 \"\"\n"
+                                 "\t\tInteger \"False\" \"Health\" 100 \"\"\n"
+                                 "\t}\n"
+                                 "\t~Prop\n\t{\n\t\t:Placed\n"
+                                 "\t\tEnum \"False\" \"Mode\" \"Idle\" \"[Idle,Patrol,Guard]\"\n"
+                                 "\t\tString \"False\" \"Name\" \"prop\" \"\"\n"
+                                 "\t\tLink \"False\" \"Target\" \"\"\n"
+                                 "\t\tFloatArray \"False\" \"Weights\" 0 \"\"\n"
+                                 "\t\tBool \"False\" \"Active\" true \"\"\n"
+                                 "\t\tFloat \"False\" \"Speed\" 1.5 \"\"\n"
+                                 "\t\tFlag \"False\" \"Sides\" \"\" \"[Left,Right]\"\n"
+                                 "\t\tVectorArray \"False\" \"Path\" 0 \"\"\n"
+                                 "\t}\n}\n";
+
+class Database
+{
+public:
+    Database()
+    {
+        const std::string folder = TheArchive().Folder() + "/";
+        std::ofstream(folder + "bench.tmd", std::ios::binary) << c_benchDictionary;
+        std::string text =
+            "3505\n~IncludedFiles\n{\n\t\"bench.tmd\"\n}\n~FileDictionary\n{\n"
+            "\t~Placed\n\t{\n\t\t\"Position\"\n\t\t\"Rotation\"\n\t\t\"Scale\"\n\t\t\"Health\"\n\t}\n"
+            "\t~Prop\n\t{\n\t\t\":Placed\"\n\t\t\"Mode\"\n\t\t\"Name\"\n\t\t\"Target\"\n\t\t\"Weights\"\n"
+            "\t\t\"Active\"\n\t\t\"Speed\"\n\t\t\"Sides\"\n\t\t\"Path\"\n\t}\n}\n~Instances\n{\n";
+        for (int i = 1; i <= c_instances; ++i)
+        {
+            const std::string n = std::to_string(i);
+            text += "\t~Prop\n\t{\n\t\tObjectId:       " + n + "\n";
+            text += "\t\tNotDefault " + n + ".5 " + std::to_string(i % 97) + " 2.25\n";
+            text += i % 3 == 0 ? "\t\tNotDefault 0.7071 0 0 0.7071\n" : "\t\tDefault\n";
+            text += i % 5 == 0 ? "\t\tNotDefault 2\n" : "\t\tDefault\n";
+            text += "\t\tNotDefault " + std::to_string(50 + i % 50) + "\n";
+            text += "\t\tNotDefault " + std::to_string(i % 3) + "\n";
+            text += "\t\tNotDefault \"prop" + n + "\"\n";
+            text += "\t\tNotDefault " + std::to_string(i % c_instances + 1) + "\n";
+            text += i % 2 == 0 ? "\t\tNotDefault 3 0.25 0.5 0.75\n" : "\t\tDefault\n";
+            text += i % 4 == 0 ? "\t\tNotDefault false\n" : "\t\tDefault\n";
+            text += "\t\tNotDefault " + std::to_string(i % 7) + ".125\n";
+            text += i % 6 == 0 ? "\t\tNotDefault 3\n" : "\t\tDefault\n";
+            text += i % 8 == 0 ? "\t\tNotDefault 2 1 2 3 4 5 6\n" : "\t\tDefault\n";
+            text += "\t}\n";
+        }
+        text += "}\n";
+        std::ofstream(folder + "bench.tdb", std::ios::binary) << text;
+        m_textBytes = text.size();
+
+        // The binary files through the fields' own write paths, from the text files as loaded.
+        dkDatabase database;
+        if (!database.Open("bench.tdb", false, true))
+            std::abort();
+        std::vector<dkObject*> templates = {dkDictionaryManager::GetObject("Placed"),
+                                            dkDictionaryManager::GetObject("Prop")};
+        std::string dictionary = WriteBinary(
+            [&](hrSerialiser& s)
+            {
+                unsigned int version = dkDictionary::c_version;
+                s.Serialise(version).BeginBlock("IncludedFiles").EndBlock().BeginBlock("Dictionary");
+                for (dkObject* object : templates)
+                    object->SerialiseDictionaryData(s, nullptr);
+                s.EndBlock();
+            });
+        std::ofstream(folder + "bench.bmd", std::ios::binary) << dictionary;
+        dkDatabase::FileDictionaryObject placed;
+        placed.labels = {"Position", "Rotation", "Scale", "Health"};
+        dkDatabase::FileDictionaryObject prop;
+        prop.labels = {"Mode", "Name", "Target", "Weights", "Active", "Speed", "Sides", "Path"};
+        prop.base = &placed;
+        std::string binary = WriteBinary(
+            [&](hrSerialiser& s)
+            {
+                unsigned int version = dkDatabase::c_version;
+                kswString include = "bench.bmd";
+                s.Serialise(version).BeginBlock("IncludedFiles").StringData(include).EndBlock();
+                s.BeginBlock("FileDictionary");
+                for (auto [name, entry] : {std::pair{"Placed", &placed}, std::pair{"Prop", &prop}})
+                {
+                    s.BeginBlock(name);
+                    if (entry->base != nullptr)
+                    {
+                        kswString base = ":Placed";
+                        s.StringData(base);
+                    }
+                    for (kswString& label : entry->labels)
+                        s.StringData(label);
+                    s.EndBlock();
+                }
+                s.EndBlock().BeginBlock("Instances");
+                for (dkObject* object = database.GetFirstObject(); object != nullptr;
+                     object = database.GetNextObject())
+                    object->SerialiseDatabaseData(s, &prop, true, false);
+                s.EndBlock();
+            });
+        std::ofstream(folder + "bench.bdb", std::ios::binary) << binary;
+        m_binaryBytes = binary.size();
+        dkDictionaryManager::RemoveAllDictionaries();
+    }
+
+    size_t TextBytes() const { return m_textBytes; }
+    size_t BinaryBytes() const { return m_binaryBytes; }
+
+private:
+    template <typename Body>
+    static std::string WriteBinary(Body body)
+    {
+        std::string buffer(16 << 20, '\0');
+        hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
+        {
+            hrSerialiser s(&stream);
+            body(s);
+            if (!s.Good())
+                std::abort();
+        }
+        buffer.resize(static_cast<size_t>(stream.Tell()));
+        return buffer;
+    }
+
+    size_t m_textBytes = 0;
+    size_t m_binaryBytes = 0;
+};
+
+Database& TheDatabase()
+{
+    static Database s_database;
+    return s_database;
+}
+
+void LoadDatabase(benchmark::State& state, const char* name, size_t bytes)
+{
+    for (auto _ : state)
+    {
+        dkDatabase* database = new dkDatabase;
+        if (!database->Open(name, false, true) || database->GetObjectCount() != c_instances)
+            state.SkipWithError("database did not load");
+        state.PauseTiming();
+        delete database;
+        dkDictionaryManager::RemoveAllDictionaries();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * c_instances);
+}
+
+// The whole file in memory through stdio.
+std::string ReadWhole(const std::string& path)
+{
+    std::string data;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return data;
+    char piece[65536];
+    size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof(piece), file)) > 0)
+        data.append(piece, got);
+    std::fclose(file);
+    return data;
+}
+
+void BM_DatabaseLoadText(benchmark::State& state)
+{
+    LoadDatabase(state, "bench.tdb", TheDatabase().TextBytes());
+}
+BENCHMARK(BM_DatabaseLoadText)->Unit(benchmark::kMillisecond);
+
+// Reference: the text read whole and every token that starts like a number converted with strtof.
+void BM_DatabaseTextStrtof(benchmark::State& state)
+{
+    const std::string path = TheArchive().Folder() + "/bench.tdb";
+    size_t bytes = TheDatabase().TextBytes();
+    for (auto _ : state)
+    {
+        std::string text = ReadWhole(path);
+        float sum = 0;
+        const char* at = text.c_str();
+        const char* end = at + text.size();
+        while (at < end)
+        {
+            if ((*at >= '0' && *at <= '9') || *at == '-')
+            {
+                char* next = nullptr;
+                sum += std::strtof(at, &next);
+                at = next > at ? next : at + 1;
+            }
+            else
+                ++at;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * c_instances);
+}
+BENCHMARK(BM_DatabaseTextStrtof)->Unit(benchmark::kMillisecond);
+
+void BM_DatabaseLoadBinary(benchmark::State& state)
+{
+    LoadDatabase(state, "bench.bdb", TheDatabase().BinaryBytes());
+}
+BENCHMARK(BM_DatabaseLoadBinary)->Unit(benchmark::kMillisecond);
+
+// Reference: the binary file read whole and summed as 32-bit words, the least any decoder does.
+void BM_DatabaseBinaryWords(benchmark::State& state)
+{
+    const std::string path = TheArchive().Folder() + "/bench.bdb";
+    size_t bytes = TheDatabase().BinaryBytes();
+    for (auto _ : state)
+    {
+        std::string data = ReadWhole(path);
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 4 <= data.size(); i += 4)
+        {
+            uint32_t word = 0;
+            std::memcpy(&word, data.data() + i, 4);
+            sum += word;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * c_instances);
+}
+BENCHMARK(BM_DatabaseBinaryWords)->Unit(benchmark::kMillisecond);
 
 } // namespace

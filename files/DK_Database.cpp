@@ -1,0 +1,282 @@
+#include "files/DK_Database.h"
+
+#include "files/DK_Data.h"
+#include "files/DK_Dictionary.h"
+#include "files/DK_Object.h"
+#include "files/HR_Directory.h"
+#include "files/HR_FileStream.h"
+#include "files/HR_Serialiser.h"
+
+#include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
+
+const kswString dkDatabase::c_includeHeader = "IncludedFiles";
+const kswString dkDatabase::c_fileDictionaryHeader = "FileDictionary";
+const kswString dkDatabase::c_instanceHeader = "Instances";
+const kswString dkDatabase::c_textFileExtension = ".tdb";
+const kswString dkDatabase::c_binaryFileExtension = ".bdb";
+
+namespace
+{
+
+// Entries of one file chained by their bases, at most this many: instances read their base entries
+// recursively.
+constexpr int c_maxEntryChain = dkObject::c_maxChain;
+
+int ChainLength(const dkDatabase::FileDictionaryObject* entry)
+{
+    int length = 0;
+    for (; entry != nullptr; entry = entry->base)
+        ++length;
+    return length;
+}
+
+} // namespace
+
+dkDatabase::~dkDatabase()
+{
+    Close();
+    ClearFileDictionary();
+    for (auto& [id, object] : m_objects)
+        delete object;
+}
+
+void dkDatabase::Close()
+{
+    delete m_stream;
+    m_stream = nullptr;
+    delete m_serialiser;
+    m_serialiser = nullptr;
+}
+
+bool dkDatabase::Open(const kswString& path, bool merged, bool readEntireFile)
+{
+    if (m_stream != nullptr)
+        return false;
+    m_readEntireFile = readEntireFile;
+
+    kswString simple = hrDirectory::Simplify(path);
+    if (!simple.empty() && simple.back() == '/')
+        simple.pop_back();
+    size_t slash = simple.rfind('/');
+    bool pushed = slash != kswString::npos;
+    kswString fileName = pushed ? simple.substr(slash + 1) : simple;
+    if (pushed)
+        hrDirectory::Push(simple.substr(0, slash + 1));
+
+    size_t dot = simple.rfind('.');
+    kswString extension = dot != kswString::npos ? simple.substr(dot) : kswString();
+    if (kswStringCompareNoCase(extension, c_textFileExtension) == 0)
+        m_stream = new hrTextFileInputStream(fileName);
+    else if (kswStringCompareNoCase(extension, c_binaryFileExtension) == 0)
+        m_stream = new hrBinaryFileInputStream(fileName);
+    else
+    {
+        if (pushed)
+            hrDirectory::Pop();
+        KSW_FATAL("[Marrow] dkDatabase::Open(): Unknown file extension \"%s\" for file %s\n",
+                  extension.c_str(), path.c_str());
+    }
+
+    if (!m_stream->Good())
+    {
+        if (pushed)
+            hrDirectory::Pop();
+        return false;
+    }
+
+    m_serialiser = new hrSerialiser(m_stream);
+    bool result = SerialiseDictionaryInformation();
+    if (result)
+    {
+        m_readEntireFile = true;
+        result = SerialiseData(merged);
+    }
+    Close();
+    if (pushed)
+        hrDirectory::Pop();
+    return result;
+}
+
+bool dkDatabase::SerialiseDictionaryInformation()
+{
+    hrSerialiser& s = *m_serialiser;
+    ClearFileDictionary();
+    unsigned int version = c_version;
+    s.Serialise(version).TextNewLine();
+    if (s.Input() && version != c_version)
+        return false;
+
+    s.BeginBlock(c_includeHeader);
+    while (s.Input() && !s.BlockEnded())
+    {
+        kswString path;
+        s.StringData(path).TextNewLine();
+        if (!s.Good())
+            break;
+        dkDictionaryManager::LoadDictionary(path);
+    }
+    s.EndBlock().TextNewLine();
+
+    s.BeginBlock(c_fileDictionaryHeader);
+    while (s.Input() && !s.BlockEnded())
+    {
+        kswString typeName = s.PeekBlockType();
+        s.BeginBlock(typeName);
+        FileDictionaryObject* entry = new FileDictionaryObject;
+        m_fileEntries.push_back(entry);
+        if (!s.BlockEnded())
+        {
+            kswString label;
+            s.StringData(label);
+            if (!label.empty() && label[0] == ':')
+            {
+                // Looked up before this entry is stored, so an entry is never its own base.
+                auto base = m_fileDictionary.find(label.substr(1));
+                if (base != m_fileDictionary.end() && ChainLength(base->second) < c_maxEntryChain)
+                    entry->base = base->second;
+            }
+            else
+                entry->labels.push_back(std::move(label));
+        }
+        while (!s.BlockEnded())
+        {
+            kswString label;
+            s.StringData(label);
+            if (!s.Good())
+                break;
+            entry->labels.push_back(std::move(label));
+        }
+        m_fileDictionary[typeName] = entry;
+        s.EndBlock();
+    }
+    s.EndBlock();
+    return s.Good();
+}
+
+bool dkDatabase::SerialiseData(bool merged)
+{
+    hrSerialiser& s = *m_serialiser;
+    s.BeginBlock(c_instanceHeader);
+    ObjectMap loaded;
+    bool good = !s.Input() || ReadInstances(loaded, merged);
+    // An instance that cannot be made leaves the rest of the block unread.
+    if (!good && s.Good())
+        s.SeekBlockEnd();
+    s.EndBlock();
+    good = good && s.Good();
+    ClearFileDictionary();
+    if (!good)
+    {
+        for (auto& [id, object] : loaded)
+            delete object;
+        return false;
+    }
+    // The nodes move over; only ids already held replace their objects.
+    m_objects.merge(loaded);
+    for (auto& [id, object] : loaded)
+        Store(m_objects, object);
+    for (auto& [id, object] : m_objects)
+        object->Resolve(*this);
+    m_nextId = static_cast<unsigned short>(m_objects.size() + 1);
+    return true;
+}
+
+bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged)
+{
+    hrSerialiser& s = *m_serialiser;
+    // Files list many instances of a type in a row: the last type's template and entry are kept.
+    kswString lastType;
+    dkObject* type = nullptr;
+    FileDictionaryObject* layout = nullptr;
+    while (!s.BlockEnded())
+    {
+        kswString typeName = s.PeekBlockType();
+        if (!s.Good())
+            return false;
+        if (type == nullptr || typeName != lastType)
+        {
+            type = dkDictionaryManager::GetObject(typeName);
+            if (type == nullptr)
+            {
+                kswTraceOutput(
+                    "[Marrow] dkDatabase::SerialiseData(): Type \"%s\" of an instance in %s is declared in "
+                    "no loaded dictionary\n",
+                    typeName.c_str(), s.FileName().c_str());
+                return false;
+            }
+            auto entry = m_fileDictionary.find(typeName);
+            layout = entry != m_fileDictionary.end() ? entry->second : nullptr;
+            lastType = typeName;
+        }
+        dkObject* instance = type->Clone(merged ? dkObject::c_cloneMerge : 0);
+        instance->SerialiseDatabaseData(s, layout, true, merged);
+        Store(objects, instance);
+    }
+    return s.Good();
+}
+
+void dkDatabase::Store(ObjectMap& objects, dkObject* object)
+{
+    auto [entry, added] = objects.emplace(object->GetId(), object);
+    if (!added)
+    {
+        if (entry->second != object)
+            delete entry->second;
+        entry->second = object;
+    }
+}
+
+void dkDatabase::ClearFileDictionary()
+{
+    for (FileDictionaryObject* entry : m_fileEntries)
+        delete entry;
+    m_fileEntries.clear();
+    m_fileDictionary.clear();
+}
+
+void dkDatabase::AddObject(dkObject* object)
+{
+    object->SetId(m_nextId);
+    ++m_nextId;
+    Store(m_objects, object);
+}
+
+void dkDatabase::RemoveObject(dkObject* object, bool destroy)
+{
+    auto found = m_objects.find(object->GetId());
+    if (found != m_objects.end() && found->second == object)
+        m_objects.erase(found);
+    if (destroy)
+        delete object;
+}
+
+dkObject* dkDatabase::GetObject(const unsigned int& id) const
+{
+    auto found = m_objects.find(id);
+    return found != m_objects.end() ? found->second : nullptr;
+}
+
+dkObject* dkDatabase::GetFirstObject()
+{
+    if (!m_readEntireFile || m_objects.empty())
+        return nullptr;
+    m_cursor = m_objects.begin()->first;
+    m_cursorSet = true;
+    return m_objects.begin()->second;
+}
+
+dkObject* dkDatabase::GetNextObject()
+{
+    if (!m_readEntireFile || !m_cursorSet)
+        return nullptr;
+    // Found from the last id, so objects removed or added meanwhile cannot break the walk.
+    auto next = m_objects.upper_bound(m_cursor);
+    if (next == m_objects.end())
+    {
+        m_cursorSet = false;
+        return nullptr;
+    }
+    m_cursor = next->first;
+    return next->second;
+}
