@@ -1,0 +1,102 @@
+// library: orv_shell orv_files orv_support
+// Arbitrary bytes as a symbol-map file ("PeripheralSymbolMaps" of configuration blocks), read in
+// binary from memory and as text from the host folder: a damaged map ends in a bad stream, never in
+// a crash, a read outside the data or a heap block left behind.
+
+#include "shell/IL_PeripheralConfig.h"
+#include "shell/OV_InputManager.h"
+
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+
+#include "support/KSW_Memory.h"
+#include "support/KSW_Platform.h"
+
+#include "platform/HOST_Settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+char s_folder[] = "/tmp/orv-fuzz-symbol-map-XXXXXX";
+char s_path[sizeof(s_folder) + 16];
+
+// The input manager holds at most this many maps.
+constexpr int c_maxMaps = 8;
+
+void RemoveFolder()
+{
+    unlink(s_path);
+    rmdir(s_folder);
+}
+
+void WriteFile(const uint8_t* data, size_t size)
+{
+    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    close(fd);
+}
+
+void Read(hrStream& stream)
+{
+    hrSerialiser serialiser(&stream);
+    serialiser.BeginBlock("PeripheralSymbolMaps", nullptr);
+    for (int count = 0; count < c_maxMaps && serialiser.Good() && !serialiser.BlockEnded(); ++count)
+    {
+        ilPeripheralConfig config;
+        config.Serialise(serialiser, &g_inputSymbols);
+        if (!serialiser.Good() || config.Type() == ilPeripheralType_None)
+            break;
+    }
+}
+
+void Setup()
+{
+    if (mkdtemp(s_folder) == nullptr)
+        std::abort();
+    std::atexit(RemoveFolder);
+    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.tsm", s_folder);
+    host::Settings settings = host::Settings::Current();
+    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
+    host::Settings::Set(settings);
+    g_kswUseFinalMedia = false;
+    hrSerialiser::SetDamageIsFatal(false);
+    // Everything made once on first use (the string pools, the file repositories) exists from here on.
+    static const uint8_t c_warmUp[] = "~PeripheralSymbolMaps\n{\n}\n";
+    WriteFile(c_warmUp, sizeof(c_warmUp) - 1);
+    hrTextFileInputStream stream("fuzz.tsm");
+    Read(stream);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool s_ready = (Setup(), true);
+    (void)s_ready;
+    WriteFile(data, size);
+    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    {
+        // A block of exactly the data's size, so any read past its end is caught.
+        void* block = std::malloc(size);
+        if (size > 0)
+            std::memcpy(block, data, size);
+        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
+        Read(binary);
+        std::free(block);
+
+        hrTextFileInputStream text("fuzz.tsm");
+        Read(text);
+    }
+    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
+        __builtin_trap();
+    return 0;
+}
