@@ -1,13 +1,17 @@
-// Maths core against plain textbook code: matrix products, batches of point and vector transforms and
-// quaternion interpolation. Each BM_Naive... is the reference for the benchmark above it.
+// Maths core against plain textbook code: matrix products, batches of point and vector transforms,
+// quaternion interpolation, value noise and Hermite segment lengths. Each BM_Naive... is the
+// reference for the benchmark above it.
 
 #include "support/ML_Matrix.h"
 #include "support/ML_Quaternion.h"
+#include "support/UT_HermiteSegment.h"
+#include "support/UT_Noise.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
@@ -414,5 +418,129 @@ void BM_NaiveQuaternionInterpolate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * c_count);
 }
 BENCHMARK(BM_NaiveQuaternionInterpolate);
+
+uint32_t s_noiseState = 1234;
+uint32_t NoiseDraw()
+{
+    s_noiseState = (s_noiseState * 3141u + 13867u) & 0xFFFFu;
+    return s_noiseState;
+}
+
+void BM_Noise(benchmark::State& state)
+{
+    if (!utNoise::IsInitialised())
+        utNoise::Startup(&NoiseDraw);
+    const std::vector<mlVector3D> points = Points();
+    float sum = 0.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < c_count; ++i)
+            sum += utNoise::GetNoise(points[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * c_count);
+}
+BENCHMARK(BM_Noise);
+
+// Textbook value noise: floor, a hashed lattice and a smoothstep trilinear blend.
+void BM_NaiveNoise(benchmark::State& state)
+{
+    float table[256];
+    uint8_t permutation[256];
+    Values values;
+    for (int i = 0; i < 256; ++i)
+    {
+        table[i] = values.Next();
+        permutation[i] = static_cast<uint8_t>(i);
+    }
+    for (int i = 255; i > 0; --i)
+        std::swap(permutation[i], permutation[static_cast<int>((values.Next() + 1.0f) * 0.5f * i)]);
+    const auto lattice = [&](int x, int y, int z)
+    { return table[(z + permutation[(y + permutation[x & 255]) & 255]) & 255]; };
+    const std::vector<mlVector3D> points = Points();
+    float sum = 0.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < c_count; ++i)
+        {
+            const mlVector3D& p = points[i];
+            const float fx = std::floor(p.x), fy = std::floor(p.y), fz = std::floor(p.z);
+            const int x = static_cast<int>(fx), y = static_cast<int>(fy), z = static_cast<int>(fz);
+            const float u = p.x - fx, v = p.y - fy, w = p.z - fz;
+            const float su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v), sw = w * w * (3 - 2 * w);
+            float c[2][2];
+            for (int b = 0; b < 2; ++b)
+                for (int d = 0; d < 2; ++d)
+                    c[b][d] = lattice(x, y + b, z + d) +
+                              su * (lattice(x + 1, y + b, z + d) - lattice(x, y + b, z + d));
+            const float low = c[0][0] + sv * (c[1][0] - c[0][0]);
+            const float high = c[0][1] + sv * (c[1][1] - c[0][1]);
+            sum += low + sw * (high - low);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * c_count);
+}
+BENCHMARK(BM_NaiveNoise);
+
+std::vector<utHermiteCurveSegment> Segments()
+{
+    Values values;
+    std::vector<utHermiteCurveSegment> segments;
+    segments.reserve(c_count);
+    for (int i = 0; i < c_count; ++i)
+    {
+        const utHermiteBase::Point a{{values.Next(), values.Next(), values.Next()},
+                                     {values.Next(), values.Next(), 1}};
+        const utHermiteBase::Point b{{values.Next() + 2, values.Next(), values.Next()},
+                                     {1, values.Next(), 0}};
+        segments.emplace_back(a, b);
+    }
+    return segments;
+}
+
+void BM_HermiteSegmentDistance(benchmark::State& state)
+{
+    const std::vector<utHermiteCurveSegment> segments = Segments();
+    float sum = 0.0f;
+    for (auto _ : state)
+    {
+        for (const utHermiteCurveSegment& segment : segments)
+            sum += segment.Distance(16);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * c_count);
+}
+BENCHMARK(BM_HermiteSegmentDistance);
+
+// The same 16 pieces from the cubic basis evaluated at each t.
+void BM_NaiveHermiteSegmentDistance(benchmark::State& state)
+{
+    const std::vector<utHermiteCurveSegment> segments = Segments();
+    float sum = 0.0f;
+    for (auto _ : state)
+    {
+        for (const utHermiteCurveSegment& segment : segments)
+        {
+            const mlMatrix4x4& m = segment.GetCoefficients();
+            float px = m[3].x, py = m[3].y, pz = m[3].z, length = 0.0f;
+            for (int i = 1; i <= 16; ++i)
+            {
+                const float t = static_cast<float>(i) / 16.0f, t2 = t * t, t3 = t2 * t;
+                const float x = t3 * m[0].x + t2 * m[1].x + t * m[2].x + m[3].x;
+                const float y = t3 * m[0].y + t2 * m[1].y + t * m[2].y + m[3].y;
+                const float z = t3 * m[0].z + t2 * m[1].z + t * m[2].z + m[3].z;
+                length += std::sqrt((x - px) * (x - px) + (y - py) * (y - py) + (z - pz) * (z - pz));
+                px = x;
+                py = y;
+                pz = z;
+            }
+            sum += length;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * c_count);
+}
+BENCHMARK(BM_NaiveHermiteSegmentDistance);
 
 } // namespace

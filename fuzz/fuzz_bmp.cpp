@@ -2,6 +2,8 @@
 // Arbitrary bytes as a paletted bitmap: reading must end in a picture or an invalid reader, never in
 // a crash, a hang or a heap block left behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "render/extras/images/SP_AlphaBitmapFileFormat.h"
 
 #include "files/HR_MemoryStream.h"
@@ -13,8 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
     {
+        fuzz::HeapCheck check;
         hrBinaryMemoryInputStream stream(const_cast<uint8_t*>(data), static_cast<int>(size));
         spxAlphaBitmapFileFormat reader(stream);
         uint32_t sum = 0;
@@ -28,7 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sum += reader.GetPixelIndexed(x, y);
         asm volatile("" : : "r"(sum));
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

@@ -2,6 +2,8 @@
 // Arbitrary bytes as a publisher texture file: reading must end in a picture or a refusal, never in
 // a crash, a hang, an exit or a heap block left behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "render/extras/textures/SP_BellwetherTextureFormat.h"
 
 #include "files/HR_MemoryStream.h"
@@ -14,8 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     spxImageFileFormat::SetDamageIsFatal(false);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
     {
+        fuzz::HeapCheck check;
         hrBinaryMemoryInputStream stream(const_cast<uint8_t*>(data), static_cast<int>(size));
         spxBellwetherTextureFormat reader(stream);
         uint32_t sum = 0;
@@ -32,7 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         asm volatile("" : : "r"(sum));
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

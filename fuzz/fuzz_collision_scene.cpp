@@ -3,6 +3,8 @@
 // started scene: a read must fail cleanly or give databases that every query walks without reading
 // outside them; nothing may crash, hang or leave a heap block behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -29,23 +31,6 @@
 
 namespace
 {
-
-char s_folder[] = "/tmp/orv-fuzz-collision-scene-XXXXXX";
-char s_path[sizeof(s_folder) + 16];
-
-void RemoveFolder()
-{
-    unlink(s_path);
-    rmdir(s_folder);
-}
-
-void WriteFile(const uint8_t* data, size_t size)
-{
-    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    close(fd);
-}
 
 // Points over the grid the data describes, and a few far outside it.
 mlVector3D Probe(const plCollisionSceneGrid& grid, int i)
@@ -108,19 +93,12 @@ void ReadAndQuery(hrStream& stream)
 
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::snprintf(s_path, sizeof(s_path), "%s/scene.txt", s_folder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("collision-scene");
     hrSerialiser::SetDamageIsFatal(false);
     plCollisionManager::Startup(16, 64, 16, 8);
     // Everything made once on first use (materials, string pools, file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "Physics Collision Scene \nVersion: 107 \n";
-    WriteFile(c_warmUp, sizeof(c_warmUp) - 1);
+    fuzz::HostFolder::Write("scene.txt", c_warmUp, sizeof(c_warmUp) - 1);
     hrTextFileInputStream stream("scene.txt");
     ReadAndQuery(stream);
 }
@@ -131,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    WriteFile(data, size);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HostFolder::Write("scene.txt", data, size);
     {
+        fuzz::HeapCheck check;
         // A block of exactly the data's size, so any read past its end is caught.
         void* block = std::malloc(size);
         if (size > 0)
@@ -145,7 +123,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hrTextFileInputStream text("scene.txt");
         ReadAndQuery(text);
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

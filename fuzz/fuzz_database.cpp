@@ -7,6 +7,8 @@
 // database "x.bdb", else text "x.tdb"); bytes 1-2 are the dictionary's length (little-endian, cut to
 // what follows); the dictionary's bytes follow, then the database's.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "files/DK_DataTypes.h"
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
@@ -28,24 +30,7 @@
 namespace
 {
 
-char s_folder[] = "/tmp/orv-fuzz-database-XXXXXX";
 const char* const c_names[] = {"d.tmd", "d.bmd", "x.tdb", "x.bdb"};
-char s_paths[4][sizeof(s_folder) + 8];
-
-void RemoveFolder()
-{
-    for (const char* path : s_paths)
-        unlink(path);
-    rmdir(s_folder);
-}
-
-void WriteFile(const char* path, const uint8_t* data, size_t size)
-{
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || (size > 0 && write(fd, data, size) != static_cast<ssize_t>(size)))
-        std::abort();
-    close(fd);
-}
 
 // Every typed read a game would make of the field.
 float Touch(dkData& field)
@@ -161,15 +146,7 @@ void Load(bool binaryDictionary, bool binaryDatabase)
 
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    for (int i = 0; i < 4; ++i)
-        std::snprintf(s_paths[i], sizeof(s_paths[i]), "%s/%s", s_folder, c_names[i]);
-    std::atexit(RemoveFolder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("database");
     kswSetTraceMask(0);
     hrSerialiser::SetDamageIsFatal(false);
     dkData::SetDamageIsFatal(false);
@@ -182,8 +159,8 @@ void Setup()
         "3505\n~IncludedFiles\n{\n\t\"d.tmd\"\n}\n~FileDictionary\n{\n\t~A\n\t{\n"
         "\t\t\"F\"\n\t}\n}\n~Instances\n{\n\t~A\n\t{\n\t\tObjectId:       1\n"
         "\t\tNotDefault 2\n\t}\n}\n";
-    WriteFile(s_paths[0], c_dictionary, sizeof(c_dictionary) - 1);
-    WriteFile(s_paths[2], c_database, sizeof(c_database) - 1);
+    fuzz::HostFolder::Write(c_names[0], c_dictionary, sizeof(c_dictionary) - 1);
+    fuzz::HostFolder::Write(c_names[2], c_database, sizeof(c_database) - 1);
     Load(false, false);
 }
 
@@ -203,14 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (dictionaryBytes > size)
         dictionaryBytes = size;
     // Only this input's files exist, so an include of the other form finds nothing.
-    for (const char* path : s_paths)
-        unlink(path);
-    WriteFile(s_paths[binaryDictionary ? 1 : 0], data, dictionaryBytes);
-    WriteFile(s_paths[binaryDatabase ? 3 : 2], data + dictionaryBytes, size - dictionaryBytes);
+    for (const char* name : c_names)
+        fuzz::HostFolder::Erase(name);
+    fuzz::HostFolder::Write(c_names[binaryDictionary ? 1 : 0], data, dictionaryBytes);
+    fuzz::HostFolder::Write(c_names[binaryDatabase ? 3 : 2], data + dictionaryBytes, size - dictionaryBytes);
 
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HeapCheck check;
     Load(binaryDictionary, binaryDatabase);
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

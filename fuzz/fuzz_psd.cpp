@@ -2,6 +2,8 @@
 // Arbitrary bytes as a Photoshop document: reading must end in a picture or an invalid reader, never
 // in a crash, a hang, an exit or a heap block left behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "render/extras/images/SP_PhotoshopFileFormat.h"
 
 #include "files/HR_MemoryStream.h"
@@ -18,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The string manager behind long resource names is made on first use.
     static bool s_warm = kswString(64, 'x').size() > 0;
     (void)s_warm;
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
     {
+        fuzz::HeapCheck check;
         hrBinaryMemoryInputStream stream(const_cast<uint8_t*>(data), static_cast<int>(size));
         spxPhotoshopFileFormat reader(stream);
         uint32_t sum = 0;
@@ -39,7 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         asm volatile("" : : "r"(sum));
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

@@ -2,6 +2,8 @@
 // Arbitrary bytes as a PowerVR texture file on the host: loading must succeed with full level
 // buffers or fail, never crash, hang or leave a heap block behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "render/extras/textures/SP_PVRLoader.h"
 
 #include "files/HR_File.h"
@@ -20,36 +22,12 @@
 namespace
 {
 
-char s_folder[] = "/tmp/orv-fuzz-pvr-XXXXXX";
-char s_path[sizeof(s_folder) + 16];
-
-void RemoveFolder()
-{
-    unlink(s_path);
-    rmdir(s_folder);
-}
-
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.pvr", s_folder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("pvr");
     // Everything made once on first use (the directories, the string pools, the twiddle table).
     spPVRLoader warmUp("none.pvr");
     warmUp.LoadFile();
-}
-
-void WriteFile(const uint8_t* data, size_t size)
-{
-    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    close(fd);
 }
 
 } // namespace
@@ -58,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    WriteFile(data, size);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HostFolder::Write("fuzz.pvr", data, size);
     {
+        fuzz::HeapCheck check;
         spPVRLoader loader("fuzz.pvr");
         if (loader.LoadFile())
         {
@@ -85,7 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             asm volatile("" : : "r"(sum));
         }
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

@@ -3,6 +3,8 @@
 // read by a data class whose calls follow the block types it meets: every read must end in a bad
 // stream at worst, never in a crash, a read outside the data, a hang or a heap block left behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -26,25 +28,8 @@
 namespace
 {
 
-char s_folder[] = "/tmp/orv-fuzz-serialiser-XXXXXX";
-char s_path[sizeof(s_folder) + 16];
-
 constexpr int c_maxDepth = 6;
 constexpr int c_maxBlocks = 256;
-
-void RemoveFolder()
-{
-    unlink(s_path);
-    rmdir(s_folder);
-}
-
-void WriteFile(const uint8_t* data, size_t size)
-{
-    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    close(fd);
-}
 
 void Walk(hrSerialiser& s, int depth, int& budget);
 
@@ -170,18 +155,11 @@ void Read(hrStream& stream)
 
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.txt", s_folder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("serialiser");
     hrSerialiser::SetDamageIsFatal(false);
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~A\n{\n}\n";
-    WriteFile(c_warmUp, sizeof(c_warmUp) - 1);
+    fuzz::HostFolder::Write("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1);
     hrTextFileInputStream stream("fuzz.txt");
     Read(stream);
 }
@@ -192,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    WriteFile(data, size);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HostFolder::Write("fuzz.txt", data, size);
     {
+        fuzz::HeapCheck check;
         // A block of exactly the data's size, so any read past its end is caught.
         void* block = std::malloc(size);
         if (size > 0)
@@ -206,7 +184,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hrTextFileInputStream text("fuzz.txt");
         Read(text);
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

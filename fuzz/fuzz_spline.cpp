@@ -4,6 +4,8 @@
 // in a bad stream at worst, never in a crash, a read outside the data, a hang or a heap block left
 // behind, and whatever loads must write and reload to the same bytes.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "animation/BK_AnimationSplines.h"
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
@@ -24,28 +26,11 @@
 namespace
 {
 
-char s_folder[] = "/tmp/orv-fuzz-spline-XXXXXX";
-char s_path[sizeof(s_folder) + 16];
-
 constexpr int c_maxSplines = 8;
 // Room for the largest spline that loads: the most keys of the largest kind.
 constexpr int c_outputBytes = 8 << 20;
 char* s_first = nullptr;
 char* s_second = nullptr;
-
-void RemoveFolder()
-{
-    unlink(s_path);
-    rmdir(s_folder);
-}
-
-void WriteFile(const uint8_t* data, size_t size)
-{
-    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    close(fd);
-}
 
 // The bytes written for the spline; -1 when they did not fit.
 template <typename T>
@@ -145,20 +130,13 @@ void ReadBoth(const uint8_t* data, size_t size)
 
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.txt", s_folder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("spline");
     hrSerialiser::SetDamageIsFatal(false);
     s_first = static_cast<char*>(std::malloc(c_outputBytes));
     s_second = static_cast<char*>(std::malloc(c_outputBytes));
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~Linear\n{\n\tVersion\t1\n\tkeyFrameCount:\t0\n}\n";
-    WriteFile(c_warmUp, sizeof(c_warmUp) - 1);
+    fuzz::HostFolder::Write("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1);
     ReadBoth<float>(c_warmUp, sizeof(c_warmUp) - 1);
 }
 
@@ -168,13 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    WriteFile(data, size);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HostFolder::Write("fuzz.txt", data, size);
+    fuzz::HeapCheck check;
     ReadBoth<float>(data, size);
     ReadBoth<mlVector3D>(data, size);
     ReadBoth<mlVector4D>(data, size);
     ReadBoth<bkPackedQuaternion>(data, size);
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

@@ -3,6 +3,8 @@
 // binary from memory and as text from the host folder: a damaged map ends in a bad stream, never in
 // a crash, a read outside the data or a heap block left behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "shell/IL_PeripheralConfig.h"
 #include "shell/OV_InputManager.h"
 
@@ -25,25 +27,8 @@
 namespace
 {
 
-char s_folder[] = "/tmp/orv-fuzz-symbol-map-XXXXXX";
-char s_path[sizeof(s_folder) + 16];
-
 // The input manager holds at most this many maps.
 constexpr int c_maxMaps = 8;
-
-void RemoveFolder()
-{
-    unlink(s_path);
-    rmdir(s_folder);
-}
-
-void WriteFile(const uint8_t* data, size_t size)
-{
-    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    close(fd);
-}
 
 void Read(hrStream& stream)
 {
@@ -60,18 +45,11 @@ void Read(hrStream& stream)
 
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.tsm", s_folder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("symbol-map");
     hrSerialiser::SetDamageIsFatal(false);
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~PeripheralSymbolMaps\n{\n}\n";
-    WriteFile(c_warmUp, sizeof(c_warmUp) - 1);
+    fuzz::HostFolder::Write("fuzz.tsm", c_warmUp, sizeof(c_warmUp) - 1);
     hrTextFileInputStream stream("fuzz.tsm");
     Read(stream);
 }
@@ -82,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    WriteFile(data, size);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HostFolder::Write("fuzz.tsm", data, size);
     {
+        fuzz::HeapCheck check;
         // A block of exactly the data's size, so any read past its end is caught.
         void* block = std::malloc(size);
         if (size > 0)
@@ -96,7 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hrTextFileInputStream text("fuzz.tsm");
         Read(text);
     }
-    if (kswMemoryAllocator::GetTotalFree() != freeBefore)
-        __builtin_trap();
     return 0;
 }

@@ -2,6 +2,8 @@
 // Arbitrary bytes as a zip archive on the host: opening it and decompressing every entry it names
 // must end in errors, never in a crash, a hang or a heap block left behind.
 
+#include "fuzz/FUZZ_Harness.h"
+
 #include "files/HR_File.h"
 #include "files/HR_ZipArchive.h"
 
@@ -19,36 +21,12 @@
 namespace
 {
 
-char s_folder[] = "/tmp/orv-fuzz-zip-XXXXXX";
-char s_path[sizeof(s_folder) + 16];
-
-void RemoveFolder()
-{
-    unlink(s_path);
-    rmdir(s_folder);
-}
-
 void Setup()
 {
-    if (mkdtemp(s_folder) == nullptr)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::snprintf(s_path, sizeof(s_path), "%s/fuzz.zip", s_folder);
-    host::Settings settings = host::Settings::Current();
-    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", s_folder);
-    host::Settings::Set(settings);
-    g_kswUseFinalMedia = false;
+    fuzz::HostFolder::Make("zip");
     hrZipArchive::SetDamageIsFatal(false);
     // Everything made once on first use (the directories, the string pools) exists from here on.
     hrZipArchive warmUp("none.zip", "");
-}
-
-void WriteArchive(const uint8_t* data, size_t size)
-{
-    int fd = open(s_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    close(fd);
 }
 
 struct Visit
@@ -78,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    WriteArchive(data, size);
-    uint32_t freeBefore = kswMemoryAllocator::GetTotalFree();
+    fuzz::HostFolder::Write("fuzz.zip", data, size);
     {
+        fuzz::HeapCheck check;
         hrZipArchive archive("fuzz.zip", "");
         if (archive.IsArchiveOpen())
         {
@@ -88,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             hrZipFileDirectory::GetDirectory().Walk(OpenEntry, &visit);
         }
     }
-    if (hrZipFileDirectory::GetDirectory().CountRecords() != 0 ||
-        kswMemoryAllocator::GetTotalFree() != freeBefore)
+    if (hrZipFileDirectory::GetDirectory().CountRecords() != 0)
         __builtin_trap();
     return 0;
 }

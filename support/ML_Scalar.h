@@ -78,6 +78,12 @@ inline float mlSqrt(float x)
     return std::sqrt(std::fabs(x));
 }
 
+// The standard library's sine, for the few users that want it exact rather than fast.
+inline float mlSin(float x)
+{
+    return std::sin(x);
+}
+
 // 1 / sqrt(|x|); 0 gives the largest float.
 inline float mlInvSqrt(float x)
 {

@@ -12,3 +12,10 @@ public:
     {
     }
 };
+
+inline constexpr spColor spColorWhite(1.0f, 1.0f, 1.0f, 1.0f);
+inline constexpr spColor spColorGrey(0.5f, 0.5f, 0.5f, 1.0f);
+inline constexpr spColor spColorGreen(0.0f, 1.0f, 0.0f, 1.0f);
+inline constexpr spColor spColorRed(1.0f, 0.0f, 0.0f, 1.0f);
+inline constexpr spColor spColorYellow(1.0f, 1.0f, 0.0f, 1.0f);
+inline constexpr spColor spColorBlack(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,0 +1,118 @@
+#pragma once
+// What every fuzz target shares: the input as files of a temporary host folder (host0:) and the
+// check that a run leaves no block of the engine heap behind.
+
+#include "support/KSW_Memory.h"
+#include "support/KSW_Platform.h"
+
+#include "platform/HOST_Settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fuzz
+{
+
+// A folder under /tmp that stands for the host, with host paths switched on. It and the files
+// written into it are removed at exit.
+class HostFolder
+{
+public:
+    static constexpr int c_maxFiles = 8;
+    static constexpr int c_pathBytes = 128;
+
+    // Makes the folder (once); the tag names it.
+    static void Make(const char* tag)
+    {
+        State& state = Get();
+        if (state.made)
+            return;
+        std::snprintf(state.folder, sizeof(state.folder), "/tmp/orv-fuzz-%s-XXXXXX", tag);
+        if (mkdtemp(state.folder) == nullptr)
+            std::abort();
+        state.made = true;
+        std::atexit(Remove);
+        host::Settings settings = host::Settings::Current();
+        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", state.folder);
+        host::Settings::Set(settings);
+        g_kswUseFinalMedia = false;
+    }
+
+    // Replaces the file's contents with the bytes.
+    static void Write(const char* name, const uint8_t* data, size_t size)
+    {
+        State& state = Get();
+        char path[2 * c_pathBytes];
+        std::snprintf(path, sizeof(path), "%s/%s", state.folder, name);
+        int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
+            std::abort();
+        close(fd);
+        for (int i = 0; i < state.fileCount; ++i)
+            if (Same(state.files[i], name))
+                return;
+        if (state.fileCount < c_maxFiles)
+            std::snprintf(state.files[state.fileCount++], c_pathBytes, "%s", name);
+    }
+
+    // Removes the file when it exists.
+    static void Erase(const char* name)
+    {
+        char path[2 * c_pathBytes];
+        std::snprintf(path, sizeof(path), "%s/%s", Get().folder, name);
+        unlink(path);
+    }
+
+private:
+    struct State
+    {
+        bool made = false;
+        char folder[c_pathBytes] = {};
+        char files[c_maxFiles][c_pathBytes] = {};
+        int fileCount = 0;
+    };
+
+    static State& Get()
+    {
+        static State s_state;
+        return s_state;
+    }
+
+    static bool Same(const char* a, const char* b)
+    {
+        while (*a != '\0' && *a == *b)
+            ++a, ++b;
+        return *a == *b;
+    }
+
+    static void Remove()
+    {
+        State& state = Get();
+        for (int i = 0; i < state.fileCount; ++i)
+            Erase(state.files[i]);
+        rmdir(state.folder);
+    }
+};
+
+// Traps when the engine heap's free bytes on leaving the scope differ from those on entering it.
+// Declare it first, so that everything the run makes is gone before it checks.
+class HeapCheck
+{
+public:
+    HeapCheck() : m_free(kswMemoryAllocator::GetTotalFree()) {}
+    ~HeapCheck()
+    {
+        if (kswMemoryAllocator::GetTotalFree() != m_free)
+            __builtin_trap();
+    }
+    HeapCheck(const HeapCheck&) = delete;
+    HeapCheck& operator=(const HeapCheck&) = delete;
+
+private:
+    uint32_t m_free;
+};
+
+} // namespace fuzz
