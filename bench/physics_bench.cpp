@@ -549,3 +549,137 @@ void BM_BruteForceGround(benchmark::State& state)
 BENCHMARK(BM_BruteForceGround)->ArgsProduct({{0}, {23, 64, 181}})->ArgNames({"hint", "k"});
 
 } // namespace
+
+// Face databases of the tree kinds over a ramp terrain of 100,352 triangles (224² squares over
+// 512 × 512): rays, swept spheres and swept boxes through the quad tree, each beside the same query
+// tested against every face. (The two-level grid numbers faces in 16 bits and cannot hold this many.)
+#include "tests/physics/PL_FaceDatabaseFixtures.h"
+
+namespace
+{
+
+struct TreeTerrain
+{
+    TreeTerrain()
+    {
+        triangles = plFaceTest::Terrain(224, 512.0f, [](float x, float y) { return 0.05f * x + 0.02f * y; });
+        std::vector<plCollisionFaceQT> qtFaces;
+        for (const plCollisionStruct::Triangle& t : triangles)
+        {
+            qtFaces.push_back(plFaceTest::QTFace(t));
+        }
+        plFaceTest::QuadTreeBuilder(qtFaces, 0, 0, 512, 16, 10).Build(quadTree);
+    }
+    // Query i: a short fall with some drift over the middle of the terrain.
+    static void Query(int i, mlVector3D& start, mlVector3D& end)
+    {
+        const float x = 16.0f + static_cast<float>((i * 37) % 480);
+        const float y = 16.0f + static_cast<float>((i * 91) % 480);
+        start = mlVector3D(x, y, 40.0f);
+        end = mlVector3D(x + 3.0f, y - 2.0f, -10.0f);
+    }
+
+    std::vector<plCollisionStruct::Triangle> triangles;
+    plCollisionSceneFaceDataQT quadTree{nullptr};
+};
+
+TreeTerrain& Terrain100k()
+{
+    static TreeTerrain* s_terrain = new TreeTerrain();
+    return *s_terrain;
+}
+
+const plCollisionStruct::Basis c_axes{{mlVectorX, mlVectorY, mlVectorZ}};
+const mlVector3D c_halfExtents(0.5f, 0.5f, 1.0f);
+
+void BM_QuadTreeRay(benchmark::State& state)
+{
+    TreeTerrain& terrain = Terrain100k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        TreeTerrain::Query(i++, start, end);
+        plSceneIntersectionResult result = plFaceTest::Fresh();
+        terrain.quadTree.TestRay(result, start, end);
+        benchmark::DoNotOptimize(result.m_time);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuadTreeRay);
+
+void BM_BruteForceRay(benchmark::State& state)
+{
+    TreeTerrain& terrain = Terrain100k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        TreeTerrain::Query(i++, start, end);
+        benchmark::DoNotOptimize(plFaceTest::BruteRay(terrain.triangles, start, end));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BruteForceRay);
+
+void BM_QuadTreeSphereSweep(benchmark::State& state)
+{
+    TreeTerrain& terrain = Terrain100k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        TreeTerrain::Query(i++, start, end);
+        plSceneIntersectionResult result = plFaceTest::Fresh();
+        terrain.quadTree.TestSweptSphere(result, start, 1.0f, end - start, nullptr);
+        benchmark::DoNotOptimize(result.m_time);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuadTreeSphereSweep);
+
+void BM_BruteForceSphereSweep(benchmark::State& state)
+{
+    TreeTerrain& terrain = Terrain100k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        TreeTerrain::Query(i++, start, end);
+        benchmark::DoNotOptimize(plFaceTest::BruteSphere(terrain.triangles, start, end, 1.0f, false));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BruteForceSphereSweep);
+
+void BM_QuadTreeBoxSweep(benchmark::State& state)
+{
+    TreeTerrain& terrain = Terrain100k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        TreeTerrain::Query(i++, start, end);
+        plSceneIntersectionResult result = plFaceTest::Fresh();
+        terrain.quadTree.TestSweptOrientedBox(result, start, c_halfExtents, c_axes, end - start, nullptr);
+        benchmark::DoNotOptimize(result.m_time);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuadTreeBoxSweep);
+
+void BM_BruteForceBoxSweep(benchmark::State& state)
+{
+    TreeTerrain& terrain = Terrain100k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        TreeTerrain::Query(i++, start, end);
+        benchmark::DoNotOptimize(plFaceTest::BruteBox(terrain.triangles, start, end, c_halfExtents, c_axes));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BruteForceBoxSweep);
+
+} // namespace

@@ -32,22 +32,36 @@
 namespace
 {
 
-// Points over the grid the data describes, and a few far outside it.
-mlVector3D Probe(const plCollisionSceneGrid& grid, int i)
+// The area the probes cover: the grid's when the faces are the grid kind, else a fixed square.
+struct Area
+{
+    mlVector3D corner;
+    float wide;
+    float deep;
+};
+
+Area ProbeArea()
+{
+    const plCollisionSceneFaces* data = plCollisionScene::s_data->m_faceData;
+    if (data == nullptr || data->GetFileVersion() != 107)
+        return {mlVector3D(-100.0f, -100.0f, 0.0f), 200.0f, 200.0f};
+    const plCollisionSceneGrid& grid = static_cast<const plCollisionSceneFaceData*>(data)->GetGrid();
+    return {grid.m_minCorner, static_cast<float>(grid.m_cellCountX) * grid.m_cellSize.x,
+            static_cast<float>(grid.m_cellCountY) * grid.m_cellSize.y};
+}
+
+// Points over the area, and a few far outside it.
+mlVector3D Probe(const Area& area, int i)
 {
     const float fx = static_cast<float>(i % 5) / 4.0f;
     const float fy = static_cast<float>(i / 5 % 5) / 4.0f;
-    const float wide = static_cast<float>(grid.m_cellCountX) * grid.m_cellSize.x;
-    const float deep = static_cast<float>(grid.m_cellCountY) * grid.m_cellSize.y;
-    return mlVector3D(grid.m_minCorner.x + fx * wide, grid.m_minCorner.y + fy * deep,
+    return mlVector3D(area.corner.x + fx * area.wide, area.corner.y + fy * area.deep,
                       static_cast<float>(i % 7) - 3.0f);
 }
 
 void Query()
 {
-    plCollisionSceneFaceData* faces =
-        static_cast<plCollisionSceneFaceData*>(plCollisionScene::s_data->m_faceData);
-    const plCollisionSceneGrid& grid = faces->GetGrid();
+    const Area grid = ProbeArea();
     plCollisionModelSphere sphere(mlVector3DZero, 1.5f);
     plCollisionModelBox box(mlVector3D(-1, -1, -1), mlVector3D(1, 1, 1));
     plCollisionModelPath spherePath(&sphere);

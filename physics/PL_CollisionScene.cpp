@@ -7,6 +7,8 @@
 #include "physics/PL_CollisionSceneDatabase.h"
 #include "physics/PL_CollisionSceneEdgeData.h"
 #include "physics/PL_CollisionSceneFaceData.h"
+#include "physics/PL_CollisionSceneFaceDataQT.h"
+#include "physics/PL_CollisionSceneFaceDataTwo.h"
 #include "physics/PL_CollisionSceneHeightMapData.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_String.h"
@@ -58,6 +60,10 @@ plCollisionSceneFaces* CreateFaceDatabase(int version, plCollisionMaterial* mate
     {
     case plCollisionScene::c_fileVersionGrid:
         return new plCollisionSceneFaceData(material);
+    case plCollisionScene::c_fileVersionQuadTree:
+        return new plCollisionSceneFaceDataQT(material);
+    case plCollisionScene::c_fileVersionTwoLevel:
+        return new plCollisionSceneFaceDataTwo(material);
     default:
         return nullptr;
     }
