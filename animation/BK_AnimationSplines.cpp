@@ -45,6 +45,51 @@ struct Sizes<bkPackedQuaternion>
     static constexpr int c_key = 12, c_cubicKey = 24, c_c2Key = 20, c_scalar = 20;
 };
 
+// The bytes per key of each keyed kind.
+template <typename T>
+constexpr int KeyBytes(const bkSplineKey<T>*)
+{
+    return Sizes<T>::c_key;
+}
+
+template <typename T>
+constexpr int KeyBytes(const bkSplineCubicKey<T>*)
+{
+    return Sizes<T>::c_cubicKey;
+}
+
+template <typename T>
+constexpr int KeyBytes(const bkSplineCubicC2Key<T>*)
+{
+    return Sizes<T>::c_c2Key;
+}
+
+// The slopes of a Hermite segment from key to next: leaving the segment's first key and arriving
+// at its end.
+template <typename T>
+const T& LeavingSlope(const bkSplineCubicKey<T>& key)
+{
+    return key.m_velocityStart;
+}
+
+template <typename T>
+const T& ArrivingSlope(const bkSplineCubicKey<T>& key, const bkSplineCubicKey<T>&)
+{
+    return key.m_velocityEnd;
+}
+
+template <typename T>
+const T& LeavingSlope(const bkSplineCubicC2Key<T>& key)
+{
+    return key.m_velocity;
+}
+
+template <typename T>
+const T& ArrivingSlope(const bkSplineCubicC2Key<T>&, const bkSplineCubicC2Key<T>& next)
+{
+    return next.m_velocity;
+}
+
 // All bytes zero.
 template <typename T>
 T Zero()
@@ -452,33 +497,130 @@ bool bkAnimationSpline<T>::SerialiseKeyCount(hrSerialiser& s)
     return false;
 }
 
-// Constant.
+// Keyed kinds.
 
-template <typename T>
-bkAnimationSplineConstant<T>::bkAnimationSplineConstant(int count, const float* times, const T* values)
+template <typename T, typename Key>
+bkAnimationSplineKeyed<T, Key>::bkAnimationSplineKeyed(int count, const float* times, const T* values,
+                                                       int stride)
     : bkAnimationSpline<T>(CountOf(count))
 {
     if (this->m_keyCount == 0)
         return;
-    m_keys = new KeyData[this->m_keyCount];
+    m_keys = new Key[this->m_keyCount];
     for (int i = 0; i < this->m_keyCount; ++i)
     {
         m_keys[i].m_time = times[i];
-        m_keys[i].m_data = values[i];
+        m_keys[i].m_data = values[stride * i];
     }
 }
 
-template <typename T>
-bkAnimationSplineConstant<T>::bkAnimationSplineConstant(const bkAnimationSplineConstant& other)
+template <typename T, typename Key>
+bkAnimationSplineKeyed<T, Key>::bkAnimationSplineKeyed(const bkAnimationSplineKeyed& other)
     : bkAnimationSpline<T>(other), m_keys(CopyKeys(other.m_keys, other.m_keyCount))
 {
 }
 
-template <typename T>
-bkAnimationSplineConstant<T>::~bkAnimationSplineConstant()
+template <typename T, typename Key>
+bkAnimationSplineKeyed<T, Key>::~bkAnimationSplineKeyed()
 {
     delete[] m_keys;
 }
+
+template <typename T, typename Key>
+float bkAnimationSplineKeyed<T, Key>::GetKeyAndTween(float time)
+{
+    return CachedSearch(m_keys, this->m_keyCount, this->m_keyIndexCache, time);
+}
+
+template <typename T, typename Key>
+float bkAnimationSplineKeyed<T, Key>::GetKeyTime(int key) const
+{
+    return m_keys[key].m_time;
+}
+
+template <typename T, typename Key>
+int bkAnimationSplineKeyed<T, Key>::GetMemorySize() const
+{
+    return bkAnimationSpline<T>::GetMemorySize() + 4 + this->m_keyCount * KeyBytes(m_keys);
+}
+
+template <typename T, typename Key>
+void bkAnimationSplineKeyed<T, Key>::SerialiseData(hrSerialiser& s)
+{
+    SerialiseKeyArrays(s);
+}
+
+template <typename T, typename Key>
+bool bkAnimationSplineKeyed<T, Key>::SerialiseKeyArrays(hrSerialiser& s)
+{
+    const bool countGood = this->SerialiseKeyCount(s);
+    if (!SerialiseKeys(s, this->m_keyCount, m_keys, countGood))
+        return false;
+    SerialiseArray(s, "keyTimeArray", m_keys, this->m_keyCount, &Key::m_time);
+    SerialiseArray(s, "keyDataArray:", m_keys, this->m_keyCount, &Key::m_data);
+    return true;
+}
+
+// Hermite kinds.
+
+template <typename T, typename Key>
+void bkAnimationSplineHermite<T, Key>::GetData(T& out, float time)
+{
+    if (this->m_keyCount <= 0)
+        return SetEmpty(out);
+    const float u = this->GetKeyAndTween(time);
+    const Key& key = this->m_keys[this->m_keyIndexCache];
+    const Key& next = u == 0.0f ? key : (&key)[1];
+    HermiteValue(out, u, next.m_time - key.m_time, key.m_data, next.m_data, LeavingSlope(key),
+                 ArrivingSlope(key, next));
+}
+
+template <typename T, typename Key>
+void bkAnimationSplineHermite<T, Key>::GetData(T& out, float time, float weight)
+{
+    if constexpr (c_packed<T>)
+    {
+        if (this->m_keyCount <= 0)
+        {
+            out = Zero<T>();
+            return;
+        }
+        const float u = this->GetKeyAndTween(time);
+        const Key& key = this->m_keys[this->m_keyIndexCache];
+        const Key& next = u == 0.0f ? key : (&key)[1];
+        HermiteWeighted(out, u, next.m_time - key.m_time, key.m_data, next.m_data, LeavingSlope(key),
+                        ArrivingSlope(key, next), weight);
+    }
+    else
+    {
+        GetData(out, time);
+        out *= weight;
+    }
+}
+
+template <typename T, typename Key>
+void bkAnimationSplineHermite<T, Key>::GetVelocity(T& out, float time)
+{
+    if (this->m_keyCount <= 0)
+    {
+        out = Zero<T>();
+        return;
+    }
+    int i = 0;
+    float u = 0.0f;
+    this->GetKeyAndTweenSlow(i, u, time);
+    const Key& key = this->m_keys[i];
+    if (u == 0.0f)
+    {
+        out = LeavingSlope(key);
+        return;
+    }
+    const Key& next = this->m_keys[i + 1];
+    out = HermiteSlope(u, next.m_time - key.m_time, key.m_data, next.m_data, LeavingSlope(key),
+                       ArrivingSlope(key, next));
+}
+
+// Constant.
 
 template <typename T>
 bkAnimationSpline<T>* bkAnimationSplineConstant<T>::Clone() const
@@ -487,18 +629,12 @@ bkAnimationSpline<T>* bkAnimationSplineConstant<T>::Clone() const
 }
 
 template <typename T>
-float bkAnimationSplineConstant<T>::GetKeyAndTween(float time)
-{
-    return CachedSearch(m_keys, this->m_keyCount, this->m_keyIndexCache, time);
-}
-
-template <typename T>
 void bkAnimationSplineConstant<T>::GetData(T& out, float time)
 {
     if (this->m_keyCount <= 0)
         return SetEmpty(out);
-    GetKeyAndTween(time);
-    const T& value = m_keys[this->m_keyIndexCache].m_data;
+    this->GetKeyAndTween(time);
+    const T& value = this->m_keys[this->m_keyIndexCache].m_data;
     if constexpr (c_packed<T>)
         bkGlobalQuaternion = value.Decode();
     else
@@ -513,20 +649,8 @@ void bkAnimationSplineConstant<T>::GetData(T& out, float time, float weight)
         out = Zero<T>();
         return;
     }
-    GetKeyAndTween(time);
-    out = m_keys[this->m_keyIndexCache].m_data * weight;
-}
-
-template <typename T>
-float bkAnimationSplineConstant<T>::GetKeyTime(int key) const
-{
-    return m_keys[key].m_time;
-}
-
-template <typename T>
-int bkAnimationSplineConstant<T>::GetMemorySize() const
-{
-    return bkAnimationSpline<T>::GetMemorySize() + 4 + this->m_keyCount * Sizes<T>::c_key;
+    this->GetKeyAndTween(time);
+    out = this->m_keys[this->m_keyIndexCache].m_data * weight;
 }
 
 template <typename T>
@@ -535,49 +659,7 @@ const kswString& bkAnimationSplineConstant<T>::GetSplineType() const
     return bkAnimationSplineConstant_TypeName;
 }
 
-template <typename T>
-void bkAnimationSplineConstant<T>::SerialiseData(hrSerialiser& s)
-{
-    const bool countGood = this->SerialiseKeyCount(s);
-    if (!SerialiseKeys(s, this->m_keyCount, m_keys, countGood))
-        return;
-    SerialiseArray(s, "keyTimeArray", m_keys, this->m_keyCount, &KeyData::m_time);
-    SerialiseArray(s, "keyDataArray:", m_keys, this->m_keyCount, &KeyData::m_data);
-}
-
-template <typename T>
-int bkAnimationSplineConstant<T>::GetCodeVersion() const
-{
-    return bkAnimationSpline<T>::c_codeVersion;
-}
-
 // Linear.
-
-template <typename T>
-bkAnimationSplineLinear<T>::bkAnimationSplineLinear(int count, const float* times, const T* values)
-    : bkAnimationSpline<T>(CountOf(count))
-{
-    if (this->m_keyCount == 0)
-        return;
-    m_keys = new KeyData[this->m_keyCount];
-    for (int i = 0; i < this->m_keyCount; ++i)
-    {
-        m_keys[i].m_time = times[i];
-        m_keys[i].m_data = values[i];
-    }
-}
-
-template <typename T>
-bkAnimationSplineLinear<T>::bkAnimationSplineLinear(const bkAnimationSplineLinear& other)
-    : bkAnimationSpline<T>(other), m_keys(CopyKeys(other.m_keys, other.m_keyCount))
-{
-}
-
-template <typename T>
-bkAnimationSplineLinear<T>::~bkAnimationSplineLinear()
-{
-    delete[] m_keys;
-}
 
 template <typename T>
 bkAnimationSpline<T>* bkAnimationSplineLinear<T>::Clone() const
@@ -586,18 +668,12 @@ bkAnimationSpline<T>* bkAnimationSplineLinear<T>::Clone() const
 }
 
 template <typename T>
-float bkAnimationSplineLinear<T>::GetKeyAndTween(float time)
-{
-    return CachedSearch(m_keys, this->m_keyCount, this->m_keyIndexCache, time);
-}
-
-template <typename T>
 void bkAnimationSplineLinear<T>::GetData(T& out, float time)
 {
     if (this->m_keyCount <= 0)
         return SetEmpty(out);
-    const float u = GetKeyAndTween(time);
-    const KeyData& key = m_keys[this->m_keyIndexCache];
+    const float u = this->GetKeyAndTween(time);
+    const auto& key = this->m_keys[this->m_keyIndexCache];
     if constexpr (c_packed<T>)
     {
         if (u == 0.0f)
@@ -605,7 +681,7 @@ void bkAnimationSplineLinear<T>::GetData(T& out, float time)
             bkGlobalQuaternion = key.m_data.Decode();
             return;
         }
-        const KeyData& next = (&key)[1];
+        const auto& next = (&key)[1];
         float raw[4];
         for (int j = 0; j < 4; ++j)
             raw[j] = (1.0f - u) * static_cast<float>(key.m_data[j]) + u * static_cast<float>(next.m_data[j]);
@@ -625,8 +701,8 @@ void bkAnimationSplineLinear<T>::GetData(T& out, float time, float weight)
         out = Zero<T>();
         return;
     }
-    const float u = GetKeyAndTween(time);
-    const KeyData& key = m_keys[this->m_keyIndexCache];
+    const float u = this->GetKeyAndTween(time);
+    const auto& key = this->m_keys[this->m_keyIndexCache];
     if (u == 0.0f)
         out = key.m_data * weight;
     else
@@ -642,28 +718,16 @@ void bkAnimationSplineLinear<T>::GetVelocity(T& out, float time)
         out = Zero<T>();
         return;
     }
-    GetKeyAndTween(time);
+    this->GetKeyAndTween(time);
     const int c = this->m_keyIndexCache;
     if (c >= n - 1)
     {
         out = Zero<T>();
         return;
     }
-    const float dt = m_keys[c + 1].m_time - m_keys[c].m_time;
+    const float dt = this->m_keys[c + 1].m_time - this->m_keys[c].m_time;
     const float inverse = dt == 0.0f ? 0.0f : 1.0f / dt;
-    out = (m_keys[c + 1].m_data - m_keys[c].m_data) * inverse;
-}
-
-template <typename T>
-float bkAnimationSplineLinear<T>::GetKeyTime(int key) const
-{
-    return m_keys[key].m_time;
-}
-
-template <typename T>
-int bkAnimationSplineLinear<T>::GetMemorySize() const
-{
-    return bkAnimationSpline<T>::GetMemorySize() + 4 + this->m_keyCount * Sizes<T>::c_key;
+    out = (this->m_keys[c + 1].m_data - this->m_keys[c].m_data) * inverse;
 }
 
 template <typename T>
@@ -672,36 +736,15 @@ const kswString& bkAnimationSplineLinear<T>::GetSplineType() const
     return bkAnimationSplineLinear_TypeName;
 }
 
-template <typename T>
-void bkAnimationSplineLinear<T>::SerialiseData(hrSerialiser& s)
-{
-    const bool countGood = this->SerialiseKeyCount(s);
-    if (!SerialiseKeys(s, this->m_keyCount, m_keys, countGood))
-        return;
-    SerialiseArray(s, "keyTimeArray", m_keys, this->m_keyCount, &KeyData::m_time);
-    SerialiseArray(s, "keyDataArray:", m_keys, this->m_keyCount, &KeyData::m_data);
-}
-
-template <typename T>
-int bkAnimationSplineLinear<T>::GetCodeVersion() const
-{
-    return bkAnimationSpline<T>::c_codeVersion;
-}
-
 // Cubic.
 
 template <typename T>
 bkAnimationSplineCubic<T>::bkAnimationSplineCubic(int count, const float* times, const T* values,
                                                   const T* velocitiesStart, const T* velocitiesEnd)
-    : bkAnimationSpline<T>(CountOf(count))
+    : Hermite(count, times, values)
 {
-    if (this->m_keyCount == 0)
-        return;
-    m_keys = new KeyData[this->m_keyCount];
     for (int i = 0; i < this->m_keyCount; ++i)
     {
-        m_keys[i].m_time = times[i];
-        m_keys[i].m_data = values[i];
         m_keys[i].m_velocityStart = velocitiesStart[i];
         m_keys[i].m_velocityEnd = velocitiesEnd[i];
     }
@@ -709,17 +752,11 @@ bkAnimationSplineCubic<T>::bkAnimationSplineCubic(int count, const float* times,
 
 template <typename T>
 bkAnimationSplineCubic<T>::bkAnimationSplineCubic(int count, const float* times, const T* samples)
-    : bkAnimationSpline<T>(CountOf(count))
+    : Hermite(count, times, samples, 3)
 {
     const int n = this->m_keyCount;
     if (n == 0)
         return;
-    m_keys = new KeyData[n];
-    for (int i = 0; i < n; ++i)
-    {
-        m_keys[i].m_time = times[i];
-        m_keys[i].m_data = samples[3 * i];
-    }
     // The cubic through the samples at u = 0, 1/3, 2/3 and 1, as a·u³ + b·u² + c·u + P0.
     for (int i = 0; i + 1 < n; ++i)
     {
@@ -740,98 +777,9 @@ bkAnimationSplineCubic<T>::bkAnimationSplineCubic(int count, const float* times,
 }
 
 template <typename T>
-bkAnimationSplineCubic<T>::bkAnimationSplineCubic(const bkAnimationSplineCubic& other)
-    : bkAnimationSpline<T>(other), m_keys(CopyKeys(other.m_keys, other.m_keyCount))
-{
-}
-
-template <typename T>
-bkAnimationSplineCubic<T>::~bkAnimationSplineCubic()
-{
-    delete[] m_keys;
-}
-
-template <typename T>
 bkAnimationSpline<T>* bkAnimationSplineCubic<T>::Clone() const
 {
     return new bkAnimationSplineCubic(*this);
-}
-
-template <typename T>
-float bkAnimationSplineCubic<T>::GetKeyAndTween(float time)
-{
-    return CachedSearch(m_keys, this->m_keyCount, this->m_keyIndexCache, time);
-}
-
-template <typename T>
-void bkAnimationSplineCubic<T>::GetData(T& out, float time)
-{
-    if (this->m_keyCount <= 0)
-        return SetEmpty(out);
-    const float u = GetKeyAndTween(time);
-    const KeyData& key = m_keys[this->m_keyIndexCache];
-    if (u == 0.0f)
-        return HermiteValue(out, u, 0.0f, key.m_data, key.m_data, key.m_velocityStart, key.m_velocityEnd);
-    const KeyData& next = (&key)[1];
-    HermiteValue(out, u, next.m_time - key.m_time, key.m_data, next.m_data, key.m_velocityStart,
-                 key.m_velocityEnd);
-}
-
-template <typename T>
-void bkAnimationSplineCubic<T>::GetData(T& out, float time, float weight)
-{
-    if constexpr (c_packed<T>)
-    {
-        if (this->m_keyCount <= 0)
-        {
-            out = Zero<T>();
-            return;
-        }
-        const float u = GetKeyAndTween(time);
-        const KeyData& key = m_keys[this->m_keyIndexCache];
-        const KeyData& next = u == 0.0f ? key : (&key)[1];
-        HermiteWeighted(out, u, next.m_time - key.m_time, key.m_data, next.m_data, key.m_velocityStart,
-                        key.m_velocityEnd, weight);
-    }
-    else
-    {
-        GetData(out, time);
-        out *= weight;
-    }
-}
-
-template <typename T>
-void bkAnimationSplineCubic<T>::GetVelocity(T& out, float time)
-{
-    if (this->m_keyCount <= 0)
-    {
-        out = Zero<T>();
-        return;
-    }
-    int i = 0;
-    float u = 0.0f;
-    this->GetKeyAndTweenSlow(i, u, time);
-    const KeyData& key = m_keys[i];
-    if (u == 0.0f)
-    {
-        out = key.m_velocityStart;
-        return;
-    }
-    const KeyData& next = m_keys[i + 1];
-    out = HermiteSlope(u, next.m_time - key.m_time, key.m_data, next.m_data, key.m_velocityStart,
-                       key.m_velocityEnd);
-}
-
-template <typename T>
-float bkAnimationSplineCubic<T>::GetKeyTime(int key) const
-{
-    return m_keys[key].m_time;
-}
-
-template <typename T>
-int bkAnimationSplineCubic<T>::GetMemorySize() const
-{
-    return bkAnimationSpline<T>::GetMemorySize() + 4 + this->m_keyCount * Sizes<T>::c_cubicKey;
 }
 
 template <typename T>
@@ -843,19 +791,11 @@ const kswString& bkAnimationSplineCubic<T>::GetSplineType() const
 template <typename T>
 void bkAnimationSplineCubic<T>::SerialiseData(hrSerialiser& s)
 {
-    const bool countGood = this->SerialiseKeyCount(s);
-    if (!SerialiseKeys(s, this->m_keyCount, m_keys, countGood))
+    if (!this->SerialiseKeyArrays(s))
         return;
-    SerialiseArray(s, "keyTimeArray", m_keys, this->m_keyCount, &KeyData::m_time);
-    SerialiseArray(s, "keyDataArray:", m_keys, this->m_keyCount, &KeyData::m_data);
-    SerialiseArray(s, "keyVelocityStartArray:", m_keys, this->m_keyCount, &KeyData::m_velocityStart);
-    SerialiseArray(s, "keyVelocityEndArray:", m_keys, this->m_keyCount, &KeyData::m_velocityEnd);
-}
-
-template <typename T>
-int bkAnimationSplineCubic<T>::GetCodeVersion() const
-{
-    return bkAnimationSpline<T>::c_codeVersion;
+    SerialiseArray(s, "keyVelocityStartArray:", m_keys, this->m_keyCount,
+                   &bkSplineCubicKey<T>::m_velocityStart);
+    SerialiseArray(s, "keyVelocityEndArray:", m_keys, this->m_keyCount, &bkSplineCubicKey<T>::m_velocityEnd);
 }
 
 // CubicC2.
@@ -863,108 +803,16 @@ int bkAnimationSplineCubic<T>::GetCodeVersion() const
 template <typename T>
 bkAnimationSplineCubicC2<T>::bkAnimationSplineCubicC2(int count, const float* times, const T* values,
                                                       const T* velocities)
-    : bkAnimationSpline<T>(CountOf(count))
+    : Hermite(count, times, values)
 {
-    if (this->m_keyCount == 0)
-        return;
-    m_keys = new KeyData[this->m_keyCount];
     for (int i = 0; i < this->m_keyCount; ++i)
-    {
-        m_keys[i].m_time = times[i];
-        m_keys[i].m_data = values[i];
         m_keys[i].m_velocity = velocities[i];
-    }
-}
-
-template <typename T>
-bkAnimationSplineCubicC2<T>::bkAnimationSplineCubicC2(const bkAnimationSplineCubicC2& other)
-    : bkAnimationSpline<T>(other), m_keys(CopyKeys(other.m_keys, other.m_keyCount))
-{
-}
-
-template <typename T>
-bkAnimationSplineCubicC2<T>::~bkAnimationSplineCubicC2()
-{
-    delete[] m_keys;
 }
 
 template <typename T>
 bkAnimationSpline<T>* bkAnimationSplineCubicC2<T>::Clone() const
 {
     return new bkAnimationSplineCubicC2(*this);
-}
-
-template <typename T>
-float bkAnimationSplineCubicC2<T>::GetKeyAndTween(float time)
-{
-    return CachedSearch(m_keys, this->m_keyCount, this->m_keyIndexCache, time);
-}
-
-template <typename T>
-void bkAnimationSplineCubicC2<T>::GetData(T& out, float time)
-{
-    if (this->m_keyCount <= 0)
-        return SetEmpty(out);
-    const float u = GetKeyAndTween(time);
-    const KeyData& key = m_keys[this->m_keyIndexCache];
-    const KeyData& next = u == 0.0f ? key : (&key)[1];
-    HermiteValue(out, u, next.m_time - key.m_time, key.m_data, next.m_data, key.m_velocity, next.m_velocity);
-}
-
-template <typename T>
-void bkAnimationSplineCubicC2<T>::GetData(T& out, float time, float weight)
-{
-    if constexpr (c_packed<T>)
-    {
-        if (this->m_keyCount <= 0)
-        {
-            out = Zero<T>();
-            return;
-        }
-        const float u = GetKeyAndTween(time);
-        const KeyData& key = m_keys[this->m_keyIndexCache];
-        const KeyData& next = u == 0.0f ? key : (&key)[1];
-        HermiteWeighted(out, u, next.m_time - key.m_time, key.m_data, next.m_data, key.m_velocity,
-                        next.m_velocity, weight);
-    }
-    else
-    {
-        GetData(out, time);
-        out *= weight;
-    }
-}
-
-template <typename T>
-void bkAnimationSplineCubicC2<T>::GetVelocity(T& out, float time)
-{
-    if (this->m_keyCount <= 0)
-    {
-        out = Zero<T>();
-        return;
-    }
-    int i = 0;
-    float u = 0.0f;
-    this->GetKeyAndTweenSlow(i, u, time);
-    const KeyData& key = m_keys[i];
-    if (u == 0.0f)
-    {
-        out = key.m_velocity;
-        return;
-    }
-    const KeyData& next = m_keys[i + 1];
-    out = HermiteSlope(u, next.m_time - key.m_time, key.m_data, next.m_data, key.m_velocity, next.m_velocity);
-}
-
-template <typename T>
-float bkAnimationSplineCubicC2<T>::GetKeyTime(int key) const
-{
-    return m_keys[key].m_time;
-}
-
-template <typename T>
-int bkAnimationSplineCubicC2<T>::GetMemorySize() const
-{
-    return bkAnimationSpline<T>::GetMemorySize() + 4 + this->m_keyCount * Sizes<T>::c_c2Key;
 }
 
 template <typename T>
@@ -976,18 +824,9 @@ const kswString& bkAnimationSplineCubicC2<T>::GetSplineType() const
 template <typename T>
 void bkAnimationSplineCubicC2<T>::SerialiseData(hrSerialiser& s)
 {
-    const bool countGood = this->SerialiseKeyCount(s);
-    if (!SerialiseKeys(s, this->m_keyCount, m_keys, countGood))
+    if (!this->SerialiseKeyArrays(s))
         return;
-    SerialiseArray(s, "keyTimeArray", m_keys, this->m_keyCount, &KeyData::m_time);
-    SerialiseArray(s, "keyDataArray:", m_keys, this->m_keyCount, &KeyData::m_data);
-    SerialiseArray(s, "keyVelocityArray:", m_keys, this->m_keyCount, &KeyData::m_velocity);
-}
-
-template <typename T>
-int bkAnimationSplineCubicC2<T>::GetCodeVersion() const
-{
-    return bkAnimationSpline<T>::c_codeVersion;
+    SerialiseArray(s, "keyVelocityArray:", m_keys, this->m_keyCount, &bkSplineCubicC2Key<T>::m_velocity);
 }
 
 // Scalar.
@@ -1140,27 +979,23 @@ int bkAnimationSplineScalar<T>::GetCodeVersion() const
     return bkAnimationSpline<T>::c_codeVersion;
 }
 
-template class bkAnimationSpline<float>;
-template class bkAnimationSpline<mlVector3D>;
-template class bkAnimationSpline<mlVector4D>;
-template class bkAnimationSpline<bkPackedQuaternion>;
-template class bkAnimationSplineConstant<float>;
-template class bkAnimationSplineConstant<mlVector3D>;
-template class bkAnimationSplineConstant<mlVector4D>;
-template class bkAnimationSplineConstant<bkPackedQuaternion>;
-template class bkAnimationSplineLinear<float>;
-template class bkAnimationSplineLinear<mlVector3D>;
-template class bkAnimationSplineLinear<mlVector4D>;
-template class bkAnimationSplineLinear<bkPackedQuaternion>;
-template class bkAnimationSplineCubic<float>;
-template class bkAnimationSplineCubic<mlVector3D>;
-template class bkAnimationSplineCubic<mlVector4D>;
-template class bkAnimationSplineCubic<bkPackedQuaternion>;
-template class bkAnimationSplineCubicC2<float>;
-template class bkAnimationSplineCubicC2<mlVector3D>;
-template class bkAnimationSplineCubicC2<mlVector4D>;
-template class bkAnimationSplineCubicC2<bkPackedQuaternion>;
-template class bkAnimationSplineScalar<float>;
-template class bkAnimationSplineScalar<mlVector3D>;
-template class bkAnimationSplineScalar<mlVector4D>;
-template class bkAnimationSplineScalar<bkPackedQuaternion>;
+// Every class of every value type, the keyed bases under the kinds included.
+#define BK_SPLINE_CLASSES(T)                                                                                 \
+    template class bkAnimationSpline<T>;                                                                     \
+    template class bkAnimationSplineKeyed<T, bkSplineKey<T>>;                                                \
+    template class bkAnimationSplineKeyed<T, bkSplineCubicKey<T>>;                                           \
+    template class bkAnimationSplineKeyed<T, bkSplineCubicC2Key<T>>;                                         \
+    template class bkAnimationSplineHermite<T, bkSplineCubicKey<T>>;                                         \
+    template class bkAnimationSplineHermite<T, bkSplineCubicC2Key<T>>;                                       \
+    template class bkAnimationSplineConstant<T>;                                                             \
+    template class bkAnimationSplineLinear<T>;                                                               \
+    template class bkAnimationSplineCubic<T>;                                                                \
+    template class bkAnimationSplineCubicC2<T>;                                                              \
+    template class bkAnimationSplineScalar<T>
+
+BK_SPLINE_CLASSES(float);
+BK_SPLINE_CLASSES(mlVector3D);
+BK_SPLINE_CLASSES(mlVector4D);
+BK_SPLINE_CLASSES(bkPackedQuaternion);
+
+#undef BK_SPLINE_CLASSES

@@ -11,10 +11,10 @@
 //                                                                               each end's own key
 //   "Scalar"     bkAnimationSplineScalar      value × a float spline's value
 //
-// T is float, mlVector3D, mlVector4D or bkPackedQuaternion; all 24 classes exist (explicit
-// instantiations), nothing else. The kind is its name: GetNewSpline makes a spline by name,
-// LoadSpline reads a spline block of any kind, Serialise writes one. These three are the whole
-// interface of loading and saving, for data files and for a data dictionary's spline fields alike.
+// T is float, mlVector3D, mlVector4D or bkPackedQuaternion; all 24 classes (and the keyed bases
+// under them) exist as explicit instantiations, nothing else. The kind is its name: GetNewSpline makes a
+// spline by name, LoadSpline reads a spline block of any kind, Serialise writes one. These three are the
+// whole interface of loading and saving, for data files and for a data dictionary's spline fields alike.
 //
 // Evaluation of packed splines (T = bkPackedQuaternion) leaves the decoded float quaternion in
 // bkGlobalQuaternion instead of writing the argument; read it before the next evaluation.
@@ -112,87 +112,126 @@ protected:
     int m_keyIndexCache = 0;
 };
 
+// The keys of the keyed kinds, in time order.
 template <typename T>
-class bkAnimationSplineConstant : public bkAnimationSpline<T>
+struct bkSplineKey
+{
+    float m_time;
+    T m_data;
+};
+
+template <typename T>
+struct bkSplineCubicKey
+{
+    float m_time;
+    T m_data;
+    T m_velocityStart; // slope leaving this key
+    T m_velocityEnd;   // slope arriving at the next key
+};
+
+template <typename T>
+struct bkSplineCubicC2Key
+{
+    float m_time;
+    T m_data;
+    T m_velocity;
+};
+
+// What the keyed kinds share: the owned key array, its search, and its key count, time and value
+// blocks ("keyTimeArray", "keyDataArray:") that start every keyed kind's data.
+template <typename T, typename Key>
+class bkAnimationSplineKeyed : public bkAnimationSpline<T>
 {
 public:
-    struct KeyData
-    {
-        float m_time;
-        T m_data;
-    };
+    using KeyData = Key;
 
-    bkAnimationSplineConstant() = default;
-    // Copies count times and values; the arrays stay the caller's.
-    bkAnimationSplineConstant(int count, const float* times, const T* values);
-    bkAnimationSplineConstant(const bkAnimationSplineConstant& other);
-    ~bkAnimationSplineConstant() override;
+    ~bkAnimationSplineKeyed() override;
 
-    bkAnimationSpline<T>* Clone() const override;
-    void GetData(T& out, float time) override;
-    void GetData(T& out, float time, float weight) override;
     float GetKeyTime(int key) const override;
+    // 12 + 4 × count, 4 and the kind's bytes per key.
     int GetMemorySize() const override;
-    const kswString& GetSplineType() const override;
+    // The key count and the time and value blocks.
     void SerialiseData(hrSerialiser& s) override;
-    int GetCodeVersion() const override;
 
     // The cached key search: the tween in the segment holding the time, its first key left in the
     // key-index cache.
     float GetKeyAndTween(float time);
     const T& GetKeyData(int key) const { return m_keys[key].m_data; }
 
-private:
-    KeyData* m_keys = nullptr;
+protected:
+    bkAnimationSplineKeyed() = default;
+    // Count keys (none for a negative count) of the times and the values values[stride × i]; the
+    // kind fills the rest of each key.
+    bkAnimationSplineKeyed(int count, const float* times, const T* values, int stride = 1);
+    bkAnimationSplineKeyed(const bkAnimationSplineKeyed& other);
+
+    void SetKeyData(int key, const T& value) { m_keys[key].m_data = value; }
+    // As SerialiseData; false when the count was refused (no keys left).
+    bool SerialiseKeyArrays(hrSerialiser& s);
+
+    Key* m_keys = nullptr;
+};
+
+// The Hermite kinds, Cubic and CubicC2, apart only in which slopes leave and reach a segment.
+template <typename T, typename Key>
+class bkAnimationSplineHermite : public bkAnimationSplineKeyed<T, Key>
+{
+public:
+    void GetData(T& out, float time) override;
+    void GetData(T& out, float time, float weight) override;
+    // The Hermite slope; on a key, before the first and after the last, the slope leaving that key.
+    void GetVelocity(T& out, float time) override;
+
+protected:
+    using bkAnimationSplineKeyed<T, Key>::bkAnimationSplineKeyed;
 };
 
 template <typename T>
-class bkAnimationSplineLinear : public bkAnimationSpline<T>
+class bkAnimationSplineConstant : public bkAnimationSplineKeyed<T, bkSplineKey<T>>
 {
-public:
-    struct KeyData
-    {
-        float m_time;
-        T m_data;
-    };
+    using Keyed = bkAnimationSplineKeyed<T, bkSplineKey<T>>;
 
+public:
+    bkAnimationSplineConstant() = default;
+    // Copies count times and values; the arrays stay the caller's.
+    bkAnimationSplineConstant(int count, const float* times, const T* values) : Keyed(count, times, values) {}
+    bkAnimationSplineConstant(const bkAnimationSplineConstant& other) = default;
+
+    bkAnimationSpline<T>* Clone() const override;
+    void GetData(T& out, float time) override;
+    void GetData(T& out, float time, float weight) override;
+    const kswString& GetSplineType() const override;
+};
+
+template <typename T>
+class bkAnimationSplineLinear : public bkAnimationSplineKeyed<T, bkSplineKey<T>>
+{
+    using Keyed = bkAnimationSplineKeyed<T, bkSplineKey<T>>;
+
+public:
     bkAnimationSplineLinear() = default;
     // Copies count times and values; the arrays stay the caller's.
-    bkAnimationSplineLinear(int count, const float* times, const T* values);
-    bkAnimationSplineLinear(const bkAnimationSplineLinear& other);
-    ~bkAnimationSplineLinear() override;
+    bkAnimationSplineLinear(int count, const float* times, const T* values) : Keyed(count, times, values) {}
+    bkAnimationSplineLinear(const bkAnimationSplineLinear& other) = default;
 
     bkAnimationSpline<T>* Clone() const override;
     void GetData(T& out, float time) override;
     void GetData(T& out, float time, float weight) override;
     // The segment's slope; before the first key the first segment's, at and after the last key 0.
     void GetVelocity(T& out, float time) override;
-    float GetKeyTime(int key) const override;
-    int GetMemorySize() const override;
     const kswString& GetSplineType() const override;
-    void SerialiseData(hrSerialiser& s) override;
-    int GetCodeVersion() const override;
 
-    float GetKeyAndTween(float time);
-    const T& GetKeyData(int key) const { return m_keys[key].m_data; }
-    void SetKeyData(int key, const T& value) { m_keys[key].m_data = value; }
-
-private:
-    KeyData* m_keys = nullptr;
+    using Keyed::SetKeyData;
 };
 
+// Hermite segments with both slopes from the segment's first key.
 template <typename T>
-class bkAnimationSplineCubic : public bkAnimationSpline<T>
+class bkAnimationSplineCubic : public bkAnimationSplineHermite<T, bkSplineCubicKey<T>>
 {
-public:
-    struct KeyData
-    {
-        float m_time;
-        T m_data;
-        T m_velocityStart; // slope leaving this key
-        T m_velocityEnd;   // slope arriving at the next key
-    };
+    using Hermite = bkAnimationSplineHermite<T, bkSplineCubicKey<T>>;
+    using Hermite::m_keys;
 
+public:
     bkAnimationSplineCubic() = default;
     // Copies count times, values, start and end slopes.
     bkAnimationSplineCubic(int count, const float* times, const T* values, const T* velocitiesStart,
@@ -201,68 +240,41 @@ public:
     // [3i + 2] a third and two thirds of the way to key i + 1, samples[3i + 3] at key i + 1. The
     // last key and keys starting a zero-length segment get zero slopes.
     bkAnimationSplineCubic(int count, const float* times, const T* samples);
-    bkAnimationSplineCubic(const bkAnimationSplineCubic& other);
-    ~bkAnimationSplineCubic() override;
+    bkAnimationSplineCubic(const bkAnimationSplineCubic& other) = default;
 
     bkAnimationSpline<T>* Clone() const override;
-    void GetData(T& out, float time) override;
-    void GetData(T& out, float time, float weight) override;
-    // The Hermite slope; on a key, before the first and after the last, that key's start slope.
-    void GetVelocity(T& out, float time) override;
-    float GetKeyTime(int key) const override;
-    int GetMemorySize() const override;
     const kswString& GetSplineType() const override;
+    // The key blocks, then "keyVelocityStartArray:" and "keyVelocityEndArray:".
     void SerialiseData(hrSerialiser& s) override;
-    int GetCodeVersion() const override;
 
-    float GetKeyAndTween(float time);
-    const T& GetKeyData(int key) const { return m_keys[key].m_data; }
     const T& GetKeyVelocityStart(int key) const { return m_keys[key].m_velocityStart; }
     const T& GetKeyVelocityEnd(int key) const { return m_keys[key].m_velocityEnd; }
-    void SetKeyData(int key, const T& value) { m_keys[key].m_data = value; }
+    using Hermite::SetKeyData;
     void SetKeyVelocityStart(int key, const T& value) { m_keys[key].m_velocityStart = value; }
     void SetKeyVelocityEnd(int key, const T& value) { m_keys[key].m_velocityEnd = value; }
-
-private:
-    KeyData* m_keys = nullptr;
 };
 
+// Hermite segments with the slope of each end's own key.
 template <typename T>
-class bkAnimationSplineCubicC2 : public bkAnimationSpline<T>
+class bkAnimationSplineCubicC2 : public bkAnimationSplineHermite<T, bkSplineCubicC2Key<T>>
 {
-public:
-    struct KeyData
-    {
-        float m_time;
-        T m_data;
-        T m_velocity;
-    };
+    using Hermite = bkAnimationSplineHermite<T, bkSplineCubicC2Key<T>>;
+    using Hermite::m_keys;
 
+public:
     bkAnimationSplineCubicC2() = default;
     // Copies count times, values and slopes.
     bkAnimationSplineCubicC2(int count, const float* times, const T* values, const T* velocities);
-    bkAnimationSplineCubicC2(const bkAnimationSplineCubicC2& other);
-    ~bkAnimationSplineCubicC2() override;
+    bkAnimationSplineCubicC2(const bkAnimationSplineCubicC2& other) = default;
 
     bkAnimationSpline<T>* Clone() const override;
-    void GetData(T& out, float time) override;
-    void GetData(T& out, float time, float weight) override;
-    // The Hermite slope; on a key, before the first and after the last, that key's slope.
-    void GetVelocity(T& out, float time) override;
-    float GetKeyTime(int key) const override;
-    int GetMemorySize() const override;
     const kswString& GetSplineType() const override;
+    // The key blocks, then "keyVelocityArray:".
     void SerialiseData(hrSerialiser& s) override;
-    int GetCodeVersion() const override;
 
-    float GetKeyAndTween(float time);
-    const T& GetKeyData(int key) const { return m_keys[key].m_data; }
     const T& GetKeyVelocity(int key) const { return m_keys[key].m_velocity; }
-    void SetKeyData(int key, const T& value) { m_keys[key].m_data = value; }
+    using Hermite::SetKeyData;
     void SetKeyVelocity(int key, const T& value) { m_keys[key].m_velocity = value; }
-
-private:
-    KeyData* m_keys = nullptr;
 };
 
 // A fixed value scaled by a float spline. The float spline is owned; it is missing only in a

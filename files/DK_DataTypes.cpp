@@ -69,30 +69,139 @@ unsigned short IdOf(const dkObject* object)
     return object != nullptr ? object->GetId() : 0;
 }
 
+// Comparisons, assignments and forms of the field values. A point compares and sets x, y and z only.
+template <typename T>
+bool Differs(const T& a, const T& b)
+{
+    return a != b;
+}
+
+bool Differs(const mlVector3D& a, const mlVector3D& b)
+{
+    return a.x != b.x || a.y != b.y || a.z != b.z;
+}
+
+bool Differs(const mlQuaternion& a, const mlQuaternion& b)
+{
+    return a.w != b.w || a.x != b.x || a.y != b.y || a.z != b.z;
+}
+
+template <typename T>
+void Assign(T& to, const T& from)
+{
+    to = from;
+}
+
+void Assign(mlVector3D& to, const mlVector3D& from)
+{
+    to.Set(from.x, from.y, from.z);
+}
+
+template <typename T>
+void SerialiseValue(hrSerialiser& s, T& value)
+{
+    s.Serialise(value);
+}
+
+void SerialiseValue(hrSerialiser& s, kswString& value)
+{
+    s.StringData(value);
+}
+
+void SerialiseValue(hrSerialiser& s, mlVector3D& value)
+{
+    s.Serialise(value.x).Serialise(value.y).Serialise(value.z);
+}
+
+void SerialiseValue(hrSerialiser& s, mlQuaternion& value)
+{
+    s.Serialise(value.w).Serialise(value.x).Serialise(value.y).Serialise(value.z);
+}
+
+// A link array element: written as its object's id, read as an id alone.
+void SerialiseValue(hrSerialiser& s, dkLinkRecord& link)
+{
+    if (s.Input())
+        s.Serialise(link.id);
+    else
+    {
+        unsigned short id = IdOf(link.object);
+        s.Serialise(id);
+    }
+}
+
+// An array element as kept and as handed out.
+template <typename T>
+const T& Keep(const T& value)
+{
+    return value;
+}
+
+dkLinkRecord Keep(dkObject* const& object)
+{
+    return {object, IdOf(object)};
+}
+
+template <typename T>
+const T& Give(const T& kept)
+{
+    return kept;
+}
+
+dkObject* Give(const dkLinkRecord& link)
+{
+    return link.object;
+}
+
 } // namespace
 
-// Enum.
+// Fields of one value.
 
-dkData* dkEnumData::Clone(bool withDictionaryInformation) const
+template <class Field, typename T>
+dkData* dkValueData<Field, T>::Clone(bool withDictionaryInformation) const
 {
-    dkEnumData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataEnum(m_value);
+    Field* clone = NewClone(static_cast<const Field&>(*this), withDictionaryInformation);
+    clone->Store(m_value);
     clone->m_default = m_default;
     return clone;
 }
 
-void dkEnumData::SetDataEnum(const int& value)
+template <class Field, typename T>
+void dkValueData<Field, T>::Store(const T& value)
 {
-    if (value != m_value)
+    if (Differs(value, m_value))
         m_default = false;
-    m_value = value;
+    Assign(m_value, value);
 }
 
-int& dkEnumData::GetDataEnum()
+template <class Field, typename T>
+void dkValueData<Field, T>::SerialiseDictionaryData(hrSerialiser& s)
 {
-    m_read = true;
-    return m_value;
+    dkData::SerialiseDictionaryData(s);
+    SerialiseValue(s, m_value);
+    SerialiseHints(s);
+    s.TextNewLine();
 }
+
+template <class Field, typename T>
+void dkValueData<Field, T>::SerialiseDatabaseData(hrSerialiser& s)
+{
+    dkData::SerialiseDatabaseData(s);
+    if (!m_default)
+        SerialiseValue(s, m_value);
+    s.TextNewLine();
+}
+
+template class dkValueData<dkEnumData, int>;
+template class dkValueData<dkLongData, int>;
+template class dkValueData<dkFlagData, unsigned int>;
+template class dkValueData<dkFloatData, float>;
+template class dkValueData<dkBoolData, bool>;
+template class dkValueData<dkStringData, kswString>;
+template class dkValueData<dkVectorData, mlVector3D>;
+template class dkValueData<dkQuaternionData, mlQuaternion>;
+
+// Enum.
 
 void dkEnumData::SerialiseDictionaryData(hrSerialiser& s)
 {
@@ -135,75 +244,7 @@ void dkEnumData::SerialiseDictionaryData(hrSerialiser& s)
     s.TextNewLine();
 }
 
-void dkEnumData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value);
-    s.TextNewLine();
-}
-
-// Integer.
-
-dkData* dkLongData::Clone(bool withDictionaryInformation) const
-{
-    dkLongData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataLong(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkLongData::SetDataLong(const int& value)
-{
-    if (value != m_value)
-        m_default = false;
-    m_value = value;
-}
-
-int& dkLongData::GetDataLong()
-{
-    m_read = true;
-    return m_value;
-}
-
-void dkLongData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    s.Serialise(m_value);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkLongData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value);
-    s.TextNewLine();
-}
-
 // Flag.
-
-dkData* dkFlagData::Clone(bool withDictionaryInformation) const
-{
-    dkFlagData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataFlag(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkFlagData::SetDataFlag(const unsigned int& value)
-{
-    if (value != m_value)
-        m_default = false;
-    m_value = value;
-}
-
-unsigned int& dkFlagData::GetDataFlag()
-{
-    m_read = true;
-    return m_value;
-}
 
 void dkFlagData::SerialiseDictionaryData(hrSerialiser& s)
 {
@@ -239,209 +280,6 @@ void dkFlagData::SerialiseDictionaryData(hrSerialiser& s)
         else
             s.SetGood(false);
     }
-    s.TextNewLine();
-}
-
-void dkFlagData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value);
-    s.TextNewLine();
-}
-
-// Float.
-
-dkData* dkFloatData::Clone(bool withDictionaryInformation) const
-{
-    dkFloatData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataFloat(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkFloatData::SetDataFloat(const float& value)
-{
-    if (value != m_value)
-        m_default = false;
-    m_value = value;
-}
-
-float& dkFloatData::GetDataFloat()
-{
-    m_read = true;
-    return m_value;
-}
-
-void dkFloatData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    s.Serialise(m_value);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkFloatData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value);
-    s.TextNewLine();
-}
-
-// Bool.
-
-dkData* dkBoolData::Clone(bool withDictionaryInformation) const
-{
-    dkBoolData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataBool(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkBoolData::SetDataBool(const bool& value)
-{
-    if (value != m_value)
-        m_default = false;
-    m_value = value;
-}
-
-bool& dkBoolData::GetDataBool()
-{
-    m_read = true;
-    return m_value;
-}
-
-void dkBoolData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    s.Serialise(m_value);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkBoolData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value);
-    s.TextNewLine();
-}
-
-// String.
-
-dkData* dkStringData::Clone(bool withDictionaryInformation) const
-{
-    dkStringData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataString(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkStringData::SetDataString(const kswString& value)
-{
-    if (value != m_value)
-        m_default = false;
-    m_value = value;
-}
-
-const kswString& dkStringData::GetDataString()
-{
-    m_read = true;
-    return m_value;
-}
-
-void dkStringData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    s.StringData(m_value);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkStringData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.StringData(m_value);
-    s.TextNewLine();
-}
-
-// Point.
-
-dkData* dkVectorData::Clone(bool withDictionaryInformation) const
-{
-    dkVectorData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataVector(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkVectorData::SetDataVector(const mlVector3D& value)
-{
-    if (value.x != m_value.x || value.y != m_value.y || value.z != m_value.z)
-        m_default = false;
-    m_value.Set(value.x, value.y, value.z);
-}
-
-mlVector3D& dkVectorData::GetDataVector()
-{
-    m_read = true;
-    return m_value;
-}
-
-void dkVectorData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    s.Serialise(m_value.x).Serialise(m_value.y).Serialise(m_value.z);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkVectorData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value.x).Serialise(m_value.y).Serialise(m_value.z);
-    s.TextNewLine();
-}
-
-// Quaternion.
-
-dkData* dkQuaternionData::Clone(bool withDictionaryInformation) const
-{
-    dkQuaternionData* clone = NewClone(*this, withDictionaryInformation);
-    clone->SetDataQuaternion(m_value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkQuaternionData::SetDataQuaternion(const mlQuaternion& value)
-{
-    if (value.w != m_value.w || value.x != m_value.x || value.y != m_value.y || value.z != m_value.z)
-        m_default = false;
-    m_value = value;
-}
-
-mlQuaternion& dkQuaternionData::GetDataQuaternion()
-{
-    m_read = true;
-    return m_value;
-}
-
-void dkQuaternionData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    s.Serialise(m_value.w).Serialise(m_value.x).Serialise(m_value.y).Serialise(m_value.z);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkQuaternionData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-        s.Serialise(m_value.w).Serialise(m_value.x).Serialise(m_value.y).Serialise(m_value.z);
     s.TextNewLine();
 }
 
@@ -634,47 +472,55 @@ void dkSplineData::Resolve(const dkDatabase& database)
         key.object = database.GetObject(key.id);
 }
 
-// FloatArray.
+// Arrays.
 
-dkData* dkFloatArrayData::Clone(bool withDictionaryInformation) const
+template <class Field, typename T, typename Kept>
+dkData* dkArrayData<Field, T, Kept>::Clone(bool withDictionaryInformation) const
 {
-    dkFloatArrayData* clone = NewClone(*this, withDictionaryInformation);
+    Field* clone = NewClone(static_cast<const Field&>(*this), withDictionaryInformation);
     clone->m_values.reserve(m_values.size());
-    for (float value : m_values)
-        clone->InsertDataFloatN(clone->GetDataCountN(), value);
+    for (const Kept& kept : m_values)
+        clone->InsertN(clone->GetDataCountN(), Give(kept));
     clone->m_default = m_default;
     return clone;
 }
 
-void dkFloatArrayData::SetDataFloatN(int index, const float& value)
+template <class Field, typename T, typename Kept>
+void dkArrayData<Field, T, Kept>::SetN(int index, const T& value)
 {
-    m_values[static_cast<size_t>(index)] = value;
+    m_values[static_cast<size_t>(index)] = Keep(value);
 }
 
-float dkFloatArrayData::GetDataFloatN(int index)
+template <class Field, typename T, typename Kept>
+T dkArrayData<Field, T, Kept>::GetN(int index)
 {
     m_read = true;
-    return m_values[static_cast<size_t>(index)];
+    const Kept& kept = m_values[static_cast<size_t>(index)];
+    return Give(kept);
 }
 
-void dkFloatArrayData::InsertDataFloatN(int index, const float& value)
+template <class Field, typename T, typename Kept>
+void dkArrayData<Field, T, Kept>::InsertN(int index, const T& value)
+{
+    InsertKept(index, Keep(value));
+}
+
+template <class Field, typename T, typename Kept>
+void dkArrayData<Field, T, Kept>::InsertKept(int index, const Kept& kept)
 {
     m_default = false;
-    m_values.insert(m_values.begin() + index, value);
+    m_values.insert(m_values.begin() + index, kept);
 }
 
-int dkFloatArrayData::GetDataCountN()
-{
-    return static_cast<int>(m_values.size());
-}
-
-void dkFloatArrayData::RemoveDataN(int index)
+template <class Field, typename T, typename Kept>
+void dkArrayData<Field, T, Kept>::RemoveDataN(int index)
 {
     m_default = false;
     m_values.erase(m_values.begin() + index);
 }
 
-void dkFloatArrayData::SerialiseDictionaryData(hrSerialiser& s)
+template <class Field, typename T, typename Kept>
+void dkArrayData<Field, T, Kept>::SerialiseDictionaryData(hrSerialiser& s)
 {
     dkData::SerialiseDictionaryData(s);
     DictionaryCount(s);
@@ -682,7 +528,8 @@ void dkFloatArrayData::SerialiseDictionaryData(hrSerialiser& s)
     s.TextNewLine();
 }
 
-void dkFloatArrayData::SerialiseDatabaseData(hrSerialiser& s)
+template <class Field, typename T, typename Kept>
+void dkArrayData<Field, T, Kept>::SerialiseDatabaseData(hrSerialiser& s)
 {
     dkData::SerialiseDatabaseData(s);
     if (!m_default)
@@ -694,259 +541,32 @@ void dkFloatArrayData::SerialiseDatabaseData(hrSerialiser& s)
             m_values.reserve(static_cast<size_t>(std::min(count, c_reserveLimit)));
             for (int i = 0; i < count && s.Good(); ++i)
             {
-                float value = 0.0f;
-                s.Serialise(value);
-                InsertDataFloatN(i, value);
+                Kept kept{};
+                SerialiseValue(s, kept);
+                InsertKept(i, kept);
             }
         }
         else
         {
             int count = static_cast<int>(m_values.size());
             s.Serialise(count);
-            for (float& value : m_values)
-                s.Serialise(value);
-        }
-    }
-    s.TextNewLine();
-}
-
-// LinkArray.
-
-dkData* dkLinkArrayData::Clone(bool withDictionaryInformation) const
-{
-    dkLinkArrayData* clone = NewClone(*this, withDictionaryInformation);
-    clone->m_links.reserve(m_links.size());
-    for (const Link& link : m_links)
-        clone->InsertDataLinkN(clone->GetDataCountN(), link.object);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkLinkArrayData::SetDataLinkN(int index, dkObject* object)
-{
-    m_links[static_cast<size_t>(index)] = {object, IdOf(object)};
-}
-
-dkObject* dkLinkArrayData::GetDataLinkN(int index)
-{
-    m_read = true;
-    return m_links[static_cast<size_t>(index)].object;
-}
-
-void dkLinkArrayData::InsertDataLinkN(int index, dkObject* object)
-{
-    m_default = false;
-    m_links.insert(m_links.begin() + index, Link{object, IdOf(object)});
-}
-
-int dkLinkArrayData::GetDataCountN()
-{
-    return static_cast<int>(m_links.size());
-}
-
-void dkLinkArrayData::RemoveDataN(int index)
-{
-    m_default = false;
-    m_links.erase(m_links.begin() + index);
-}
-
-void dkLinkArrayData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    DictionaryCount(s);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkLinkArrayData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-    {
-        if (s.Input())
-        {
-            m_links.clear();
-            int count = ReadCount(s, 0);
-            m_links.reserve(static_cast<size_t>(std::min(count, c_reserveLimit)));
-            for (int i = 0; i < count && s.Good(); ++i)
+            for (const Kept& element : m_values)
             {
-                unsigned short id = 0;
-                s.Serialise(id);
-                InsertDataLinkN(i, nullptr);
-                m_links.back().id = id;
-            }
-        }
-        else
-        {
-            int count = static_cast<int>(m_links.size());
-            s.Serialise(count);
-            for (const Link& link : m_links)
-            {
-                unsigned short id = IdOf(link.object);
-                s.Serialise(id);
+                Kept kept = element;
+                SerialiseValue(s, kept);
             }
         }
     }
     s.TextNewLine();
 }
+
+template class dkArrayData<dkFloatArrayData, float>;
+template class dkArrayData<dkLinkArrayData, dkObject*, dkLinkRecord>;
+template class dkArrayData<dkBoolArrayData, bool>;
+template class dkArrayData<dkVectorArrayData, mlVector3D>;
 
 void dkLinkArrayData::Resolve(const dkDatabase& database)
 {
-    for (Link& link : m_links)
+    for (dkLinkRecord& link : m_values)
         link.object = database.GetObject(link.id);
-}
-
-// BoolArray.
-
-dkData* dkBoolArrayData::Clone(bool withDictionaryInformation) const
-{
-    dkBoolArrayData* clone = NewClone(*this, withDictionaryInformation);
-    clone->m_values.reserve(m_values.size());
-    for (bool value : m_values)
-        clone->InsertDataBoolN(clone->GetDataCountN(), value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkBoolArrayData::SetDataBoolN(int index, const bool& value)
-{
-    m_values[static_cast<size_t>(index)] = value;
-}
-
-bool dkBoolArrayData::GetDataBoolN(int index)
-{
-    m_read = true;
-    return m_values[static_cast<size_t>(index)];
-}
-
-void dkBoolArrayData::InsertDataBoolN(int index, const bool& value)
-{
-    m_default = false;
-    m_values.insert(m_values.begin() + index, value);
-}
-
-int dkBoolArrayData::GetDataCountN()
-{
-    return static_cast<int>(m_values.size());
-}
-
-void dkBoolArrayData::RemoveDataN(int index)
-{
-    m_default = false;
-    m_values.erase(m_values.begin() + index);
-}
-
-void dkBoolArrayData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    DictionaryCount(s);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkBoolArrayData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-    {
-        if (s.Input())
-        {
-            m_values.clear();
-            int count = ReadCount(s, 0);
-            m_values.reserve(static_cast<size_t>(std::min(count, c_reserveLimit)));
-            for (int i = 0; i < count && s.Good(); ++i)
-            {
-                bool value = false;
-                s.Serialise(value);
-                InsertDataBoolN(i, value);
-            }
-        }
-        else
-        {
-            int count = static_cast<int>(m_values.size());
-            s.Serialise(count);
-            for (bool element : m_values)
-            {
-                bool value = element;
-                s.Serialise(value);
-            }
-        }
-    }
-    s.TextNewLine();
-}
-
-// VectorArray.
-
-dkData* dkVectorArrayData::Clone(bool withDictionaryInformation) const
-{
-    dkVectorArrayData* clone = NewClone(*this, withDictionaryInformation);
-    clone->m_values.reserve(m_values.size());
-    for (const mlVector3D& value : m_values)
-        clone->InsertDataVectorN(clone->GetDataCountN(), value);
-    clone->m_default = m_default;
-    return clone;
-}
-
-void dkVectorArrayData::SetDataVectorN(int index, const mlVector3D& value)
-{
-    m_values[static_cast<size_t>(index)] = value;
-}
-
-mlVector3D dkVectorArrayData::GetDataVectorN(int index)
-{
-    m_read = true;
-    return m_values[static_cast<size_t>(index)];
-}
-
-void dkVectorArrayData::InsertDataVectorN(int index, const mlVector3D& value)
-{
-    m_default = false;
-    m_values.insert(m_values.begin() + index, value);
-}
-
-int dkVectorArrayData::GetDataCountN()
-{
-    return static_cast<int>(m_values.size());
-}
-
-void dkVectorArrayData::RemoveDataN(int index)
-{
-    m_default = false;
-    m_values.erase(m_values.begin() + index);
-}
-
-void dkVectorArrayData::SerialiseDictionaryData(hrSerialiser& s)
-{
-    dkData::SerialiseDictionaryData(s);
-    DictionaryCount(s);
-    SerialiseHints(s);
-    s.TextNewLine();
-}
-
-void dkVectorArrayData::SerialiseDatabaseData(hrSerialiser& s)
-{
-    dkData::SerialiseDatabaseData(s);
-    if (!m_default)
-    {
-        if (s.Input())
-        {
-            m_values.clear();
-            int count = ReadCount(s, 0);
-            m_values.reserve(static_cast<size_t>(std::min(count, c_reserveLimit)));
-            for (int i = 0; i < count && s.Good(); ++i)
-            {
-                mlVector3D value = mlVector3DZero;
-                s.Serialise(value.x).Serialise(value.y).Serialise(value.z);
-                InsertDataVectorN(i, value);
-            }
-        }
-        else
-        {
-            int count = static_cast<int>(m_values.size());
-            s.Serialise(count);
-            for (mlVector3D& value : m_values)
-                s.Serialise(value.x).Serialise(value.y).Serialise(value.z);
-        }
-    }
-    s.TextNewLine();
 }

@@ -32,118 +32,97 @@
 
 #include <vector>
 
-class dkEnumData : public dkData
+// A field of one value: a set that changes the value clears the default flag, a get sets the read
+// flag; the database form holds the value only when it is not the default.
+template <class Field, typename T>
+class dkValueData : public dkData
 {
 public:
-    dkEnumData() : dkData(Type_Enum) {}
+    // The value and the default flag, besides what CloneData copies.
     dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataEnum(const int& value) override;
-    int& GetDataEnum() override;
+    // The value, then the hints.
+    void SerialiseDictionaryData(hrSerialiser& s) override;
+    void SerialiseDatabaseData(hrSerialiser& s) override;
+
+protected:
+    dkValueData(int typeCode, const T& initial) : dkData(typeCode), m_value(initial) {}
+    void Store(const T& value);
+    T& Fetch()
+    {
+        m_read = true;
+        return m_value;
+    }
+
+    T m_value;
+};
+
+class dkEnumData : public dkValueData<dkEnumData, int>
+{
+public:
+    dkEnumData() : dkValueData(Type_Enum, 0) {}
+    void SetDataEnum(const int& value) override { Store(value); }
+    int& GetDataEnum() override { return Fetch(); }
     // Text: the value by its hint name; fatal for a name the hint lacks.
     void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    int m_value = 0;
 };
 
-class dkLongData : public dkData
+class dkLongData : public dkValueData<dkLongData, int>
 {
 public:
-    dkLongData() : dkData(Type_Long) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataLong(const int& value) override;
-    int& GetDataLong() override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    int m_value = 0;
+    dkLongData() : dkValueData(Type_Long, 0) {}
+    void SetDataLong(const int& value) override { Store(value); }
+    int& GetDataLong() override { return Fetch(); }
 };
 
-class dkFlagData : public dkData
+class dkFlagData : public dkValueData<dkFlagData, unsigned int>
 {
 public:
-    dkFlagData() : dkData(Type_Flag) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataFlag(const unsigned int& value) override;
-    unsigned int& GetDataFlag() override;
+    dkFlagData() : dkValueData(Type_Flag, 0) {}
+    void SetDataFlag(const unsigned int& value) override { Store(value); }
+    unsigned int& GetDataFlag() override { return Fetch(); }
     // Text: the set bits by their hint names joined by ","; fatal when no part of the text names a bit.
     void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    unsigned int m_value = 0;
 };
 
-class dkFloatData : public dkData
+class dkFloatData : public dkValueData<dkFloatData, float>
 {
 public:
-    dkFloatData() : dkData(Type_Float) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataFloat(const float& value) override;
-    float& GetDataFloat() override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    float m_value = 0.0f;
+    dkFloatData() : dkValueData(Type_Float, 0.0f) {}
+    void SetDataFloat(const float& value) override { Store(value); }
+    float& GetDataFloat() override { return Fetch(); }
 };
 
-class dkBoolData : public dkData
+class dkBoolData : public dkValueData<dkBoolData, bool>
 {
 public:
-    dkBoolData() : dkData(Type_Bool) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataBool(const bool& value) override;
-    bool& GetDataBool() override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    bool m_value = false;
+    dkBoolData() : dkValueData(Type_Bool, false) {}
+    void SetDataBool(const bool& value) override { Store(value); }
+    bool& GetDataBool() override { return Fetch(); }
 };
 
-class dkStringData : public dkData
+class dkStringData : public dkValueData<dkStringData, kswString>
 {
 public:
-    dkStringData() : dkData(Type_String) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataString(const kswString& value) override;
-    const kswString& GetDataString() override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    kswString m_value;
+    dkStringData() : dkValueData(Type_String, kswString()) {}
+    void SetDataString(const kswString& value) override { Store(value); }
+    const kswString& GetDataString() override { return Fetch(); }
 };
 
-class dkVectorData : public dkData
+class dkVectorData : public dkValueData<dkVectorData, mlVector3D>
 {
 public:
-    dkVectorData() : dkData(Type_Vector) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataVector(const mlVector3D& value) override;
-    mlVector3D& GetDataVector() override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    mlVector3D m_value = mlVector3DZero;
+    dkVectorData() : dkValueData(Type_Vector, mlVector3DZero) {}
+    // Sets x, y and z only.
+    void SetDataVector(const mlVector3D& value) override { Store(value); }
+    mlVector3D& GetDataVector() override { return Fetch(); }
 };
 
-class dkQuaternionData : public dkData
+class dkQuaternionData : public dkValueData<dkQuaternionData, mlQuaternion>
 {
 public:
-    dkQuaternionData() : dkData(Type_Quaternion) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataQuaternion(const mlQuaternion& value) override;
-    mlQuaternion& GetDataQuaternion() override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    mlQuaternion m_value = mlQuaternionIdentity;
+    dkQuaternionData() : dkValueData(Type_Quaternion, mlQuaternionIdentity) {}
+    void SetDataQuaternion(const mlQuaternion& value) override { Store(value); }
+    mlQuaternion& GetDataQuaternion() override { return Fetch(); }
 };
 
 // A reference to another object of the same database: the id is read from the file and turned into
@@ -212,82 +191,78 @@ private:
     std::vector<float> m_parameters;
 };
 
-class dkFloatArrayData : public dkData
+// A field of a list of elements, starting empty. Inserts and removals clear the default flag, sets
+// do not; the database form is an int32 count and the elements, and a file's elements replace the
+// template's. Kept is what one element holds (a link keeps its id as well).
+template <class Field, typename T, typename Kept = T>
+class dkArrayData : public dkData
 {
 public:
-    dkFloatArrayData() : dkData(Type_FloatArray) {}
+    // The elements and the default flag, besides what CloneData copies.
     dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataFloatN(int index, const float& value) override;
-    float GetDataFloatN(int index) override;
-    void InsertDataFloatN(int index, const float& value) override;
-    int GetDataCountN() override;
+    int GetDataCountN() override { return static_cast<int>(m_values.size()); }
     void RemoveDataN(int index) override;
+    // The dictionary form: a count, written 0 and ignored when read.
     void SerialiseDictionaryData(hrSerialiser& s) override;
     void SerialiseDatabaseData(hrSerialiser& s) override;
 
-private:
-    std::vector<float> m_values;
+protected:
+    explicit dkArrayData(int typeCode) : dkData(typeCode) {}
+    void SetN(int index, const T& value);
+    T GetN(int index);
+    void InsertN(int index, const T& value);
+    void InsertKept(int index, const Kept& kept);
+
+    std::vector<Kept> m_values;
 };
 
-class dkLinkArrayData : public dkData
+class dkFloatArrayData : public dkArrayData<dkFloatArrayData, float>
 {
 public:
-    struct Link
-    {
-        dkObject* object;
-        unsigned short id;
-    };
+    dkFloatArrayData() : dkArrayData(Type_FloatArray) {}
+    void SetDataFloatN(int index, const float& value) override { SetN(index, value); }
+    float GetDataFloatN(int index) override { return GetN(index); }
+    void InsertDataFloatN(int index, const float& value) override { InsertN(index, value); }
+};
 
-    dkLinkArrayData() : dkData(Type_LinkArray) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataLinkN(int index, dkObject* object) override;
-    dkObject* GetDataLinkN(int index) override;
-    void InsertDataLinkN(int index, dkObject* object) override;
-    int GetDataCountN() override;
-    void RemoveDataN(int index) override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
+// One element of a link array: the object, and the id it is known by until Resolve.
+struct dkLinkRecord
+{
+    dkObject* object;
+    unsigned short id;
+};
+
+class dkLinkArrayData : public dkArrayData<dkLinkArrayData, dkObject*, dkLinkRecord>
+{
+public:
+    using Link = dkLinkRecord;
+
+    dkLinkArrayData() : dkArrayData(Type_LinkArray) {}
+    void SetDataLinkN(int index, dkObject* object) override { SetN(index, object); }
+    dkObject* GetDataLinkN(int index) override { return GetN(index); }
+    void InsertDataLinkN(int index, dkObject* object) override { InsertN(index, object); }
     // Every record's object becomes the object of its id, default or not.
     void Resolve(const dkDatabase& database) override;
 
-    unsigned short GetId(int index) const { return m_links[static_cast<size_t>(index)].id; }
-
-private:
-    std::vector<Link> m_links;
+    unsigned short GetId(int index) const { return m_values[static_cast<size_t>(index)].id; }
 };
 
-class dkBoolArrayData : public dkData
+class dkBoolArrayData : public dkArrayData<dkBoolArrayData, bool>
 {
 public:
-    dkBoolArrayData() : dkData(Type_BoolArray) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataBoolN(int index, const bool& value) override;
-    bool GetDataBoolN(int index) override;
-    void InsertDataBoolN(int index, const bool& value) override;
-    int GetDataCountN() override;
-    void RemoveDataN(int index) override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    std::vector<bool> m_values;
+    dkBoolArrayData() : dkArrayData(Type_BoolArray) {}
+    void SetDataBoolN(int index, const bool& value) override { SetN(index, value); }
+    bool GetDataBoolN(int index) override { return GetN(index); }
+    void InsertDataBoolN(int index, const bool& value) override { InsertN(index, value); }
 };
 
-class dkVectorArrayData : public dkData
+class dkVectorArrayData : public dkArrayData<dkVectorArrayData, mlVector3D>
 {
 public:
-    dkVectorArrayData() : dkData(Type_VectorArray) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
-    void SetDataVectorN(int index, const mlVector3D& value) override;
-    mlVector3D GetDataVectorN(int index) override;
-    void InsertDataVectorN(int index, const mlVector3D& value) override;
-    int GetDataCountN() override;
-    void RemoveDataN(int index) override;
-    void SerialiseDictionaryData(hrSerialiser& s) override;
-    void SerialiseDatabaseData(hrSerialiser& s) override;
-
-private:
-    std::vector<mlVector3D> m_values;
+    dkVectorArrayData() : dkArrayData(Type_VectorArray) {}
+    void SetDataVectorN(int index, const mlVector3D& value) override { SetN(index, value); }
+    mlVector3D GetDataVectorN(int index) override { return GetN(index); }
+    void InsertDataVectorN(int index, const mlVector3D& value) override { InsertN(index, value); }
 };
 
 // One factory class per field type; each registers one static instance, s_registerMe.

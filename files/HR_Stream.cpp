@@ -27,71 +27,9 @@ bool Transfer(hrStream& stream, void* data, int bytes)
     return moved;
 }
 
-template <typename T>
-hrStream& Raw(hrStream& stream, T& value)
-{
-    stream.SerialiseData(&value, sizeof(T));
-    return stream;
-}
-
 } // namespace
 
 // Binary input.
-
-hrStream& hrBinaryInputStream::Serialise(char& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(signed char& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(unsigned char& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(short& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(unsigned short& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(int& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(unsigned int& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(long& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(unsigned long& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(float& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryInputStream::Serialise(double& value)
-{
-    return Raw(*this, value);
-}
 
 hrStream& hrBinaryInputStream::Serialise(bool& value)
 {
@@ -130,61 +68,6 @@ hrStream& hrBinaryInputStream::Serialise(void* data, int size, int capacity)
 }
 
 // Binary output.
-
-hrStream& hrBinaryOutputStream::Serialise(char& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(signed char& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(unsigned char& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(short& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(unsigned short& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(int& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(unsigned int& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(long& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(unsigned long& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(float& value)
-{
-    return Raw(*this, value);
-}
-
-hrStream& hrBinaryOutputStream::Serialise(double& value)
-{
-    return Raw(*this, value);
-}
 
 hrStream& hrBinaryOutputStream::Serialise(bool& value)
 {

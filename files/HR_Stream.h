@@ -94,47 +94,56 @@ private:
 };
 
 // Little-endian, packed: 1-byte chars and bool (any non-zero byte reads as true), 2-byte shorts,
-// 4-byte ints and floats, 8-byte longs and doubles.
-class hrBinaryInputStream : public hrInputStream
+// 4-byte ints and floats, 8-byte longs and doubles. Every number moves as its raw bytes either way.
+template <class Base>
+class hrBinaryStreamBase : public Base
 {
 public:
-    hrStream& Serialise(char& value) override;
-    hrStream& Serialise(signed char& value) override;
-    hrStream& Serialise(unsigned char& value) override;
-    hrStream& Serialise(short& value) override;
-    hrStream& Serialise(unsigned short& value) override;
-    hrStream& Serialise(int& value) override;
-    hrStream& Serialise(unsigned int& value) override;
-    hrStream& Serialise(long& value) override;
-    hrStream& Serialise(unsigned long& value) override;
-    hrStream& Serialise(float& value) override;
-    hrStream& Serialise(double& value) override;
-    hrStream& Serialise(bool& value) override;
-    hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
+    using Base::Serialise;
+    hrStream& Serialise(char& value) override { return Raw(value); }
+    hrStream& Serialise(signed char& value) override { return Raw(value); }
+    hrStream& Serialise(unsigned char& value) override { return Raw(value); }
+    hrStream& Serialise(short& value) override { return Raw(value); }
+    hrStream& Serialise(unsigned short& value) override { return Raw(value); }
+    hrStream& Serialise(int& value) override { return Raw(value); }
+    hrStream& Serialise(unsigned int& value) override { return Raw(value); }
+    hrStream& Serialise(long& value) override { return Raw(value); }
+    hrStream& Serialise(unsigned long& value) override { return Raw(value); }
+    hrStream& Serialise(float& value) override { return Raw(value); }
+    hrStream& Serialise(double& value) override { return Raw(value); }
 
 protected:
-    hrBinaryInputStream() : hrInputStream(true) {}
+    hrBinaryStreamBase() : Base(true) {}
+
+private:
+    template <typename T>
+    hrStream& Raw(T& value)
+    {
+        this->SerialiseData(&value, sizeof(T));
+        return *this;
+    }
 };
 
-class hrBinaryOutputStream : public hrOutputStream
+class hrBinaryInputStream : public hrBinaryStreamBase<hrInputStream>
 {
 public:
-    hrStream& Serialise(char& value) override;
-    hrStream& Serialise(signed char& value) override;
-    hrStream& Serialise(unsigned char& value) override;
-    hrStream& Serialise(short& value) override;
-    hrStream& Serialise(unsigned short& value) override;
-    hrStream& Serialise(int& value) override;
-    hrStream& Serialise(unsigned int& value) override;
-    hrStream& Serialise(long& value) override;
-    hrStream& Serialise(unsigned long& value) override;
-    hrStream& Serialise(float& value) override;
-    hrStream& Serialise(double& value) override;
+    using hrBinaryStreamBase<hrInputStream>::Serialise;
     hrStream& Serialise(bool& value) override;
     hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
 
 protected:
-    hrBinaryOutputStream() : hrOutputStream(true) {}
+    hrBinaryInputStream() = default;
+};
+
+class hrBinaryOutputStream : public hrBinaryStreamBase<hrOutputStream>
+{
+public:
+    using hrBinaryStreamBase<hrOutputStream>::Serialise;
+    hrStream& Serialise(bool& value) override;
+    hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
+
+protected:
+    hrBinaryOutputStream() = default;
 };
 
 // Numbers are tokens of at most 35 characters converted with base detection (010 is 8, 0x1F is 31)
