@@ -23,7 +23,7 @@ bool ReadPng(const char* path, uint32_t* rgba, size_t capacity, int& width, int&
 //   0      1    ID length 0
 //   1      1    colour-map type 0
 //   2      1    image type 2 (uncompressed true colour)
-//   3      5    colour-map specification, zero
+//   3      5    colour-map origin, length and entry size, zero
 //   8      2    x origin 0            10  2  y origin 0
 //   12     2    width, little-endian  14  2  height, little-endian
 //   16     1    32 bits per pixel     17  1  descriptor 8 (eight alpha bits, rows bottom first)
