@@ -15,7 +15,7 @@
 
 #include "support/KSW_Platform.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,9 +137,9 @@ public:
         Put(end, 0, 2);
         std::ofstream(m_folder + "/bench.zip", std::ios::binary) << zip << central << end;
 
-        host::Settings settings = host::Settings::Current();
+        hostSettings settings = hostSettings::Current();
         std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
-        host::Settings::Set(settings);
+        hostSettings::Set(settings);
         g_kswUseFinalMedia = false;
     }
 

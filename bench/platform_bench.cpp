@@ -1,13 +1,13 @@
 // Display-list throughput: DMA chain walking with VIF1 unpacking into VU1 data memory, beside a plain
 // copy of the same bytes. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and blended
 // triangles and textured sprites, beside a plain fill of the same pixels.
-#include "platform/DMA_Controller.h"
-#include "platform/DMA_Library.h"
-#include "platform/EE_Io.h"
-#include "platform/EE_Memory.h"
-#include "platform/GS_Hardware.h"
-#include "platform/GS_Raster.h"
-#include "platform/GS_Synthesizer.h"
+#include "platform/host/EE_Memory.h"
+#include "platform/hw/dma/DMA_Controller.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/hw/gs/GS_Hardware.h"
+#include "platform/hw/gs/GS_Raster.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+#include "platform/lib/DMA_Library.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 
 #include "support/KSW_Platform.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include "tests/render/extras/SP_TextureTestFiles.h"
 
@@ -117,9 +117,9 @@ public:
         m_folder = pattern;
         std::ofstream(m_folder + "/twiddled.pvr", std::ios::binary) << PvrFile(false);
         std::ofstream(m_folder + "/quantised.pvr", std::ios::binary) << PvrFile(true);
-        host::Settings settings = host::Settings::Current();
+        hostSettings settings = hostSettings::Current();
         std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
-        host::Settings::Set(settings);
+        hostSettings::Set(settings);
         g_kswUseFinalMedia = false;
     }
     ~Folder() { std::filesystem::remove_all(m_folder); }

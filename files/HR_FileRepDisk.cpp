@@ -6,11 +6,11 @@
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/CD_Drive.h"
-#include "platform/EE_Clock.h"
-#include "platform/EE_Kernel.h"
-#include "platform/IOP_File.h"
-#include "platform/IOP_Sif.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/lib/CD_Drive.h"
+#include "platform/lib/EE_Kernel.h"
+#include "platform/lib/IOP_File.h"
+#include "platform/lib/IOP_Sif.h"
 
 #include <climits>
 #include <cstring>

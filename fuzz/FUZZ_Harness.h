@@ -5,7 +5,7 @@
 #include "support/KSW_Memory.h"
 #include "support/KSW_Platform.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +35,9 @@ public:
             std::abort();
         state.made = true;
         std::atexit(Remove);
-        host::Settings settings = host::Settings::Current();
+        hostSettings settings = hostSettings::Current();
         std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", state.folder);
-        host::Settings::Set(settings);
+        hostSettings::Set(settings);
         g_kswUseFinalMedia = false;
     }
 

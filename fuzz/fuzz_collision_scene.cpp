@@ -20,7 +20,7 @@
 #include "support/KSW_Memory.h"
 #include "support/KSW_Platform.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -19,7 +19,7 @@
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <cstdint>
 #include <cstdio>

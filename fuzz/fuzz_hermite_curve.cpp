@@ -16,7 +16,7 @@
 #include "support/KSW_Platform.h"
 #include "support/SP_Wireframe.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include "support/SP_BoundingBox.h"
 #include "support/SP_Color.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <cstdint>
 #include <cstdio>

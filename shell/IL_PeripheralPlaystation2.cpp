@@ -3,7 +3,7 @@
 #include "support/KSW_Fatal.h"
 #include "support/ML_Scalar.h"
 
-#include "platform/PAD_Pad.h"
+#include "platform/lib/PAD_Pad.h"
 
 Playstation2DigitizedAxis::Playstation2DigitizedAxis(const kswString& name, const uint8_t* byte,
                                                      int32_t offset)

@@ -4,7 +4,7 @@
 
 #include "support/KSW_Fatal.h"
 
-#include "platform/PAD_Pad.h"
+#include "platform/lib/PAD_Pad.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/HOST_Debug.h"
+#include "platform/host/HOST_Debug.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "support/KSW_Trace.h"
 
-#include "platform/EE_Io.h"
-#include "platform/HOST_Debug.h"
+#include "platform/host/HOST_Debug.h"
+#include "platform/hw/ee/EE_Io.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/EE_Memory.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -504,7 +504,7 @@ int g_packagePrefixCount = 0;
 
 uint32_t kswInternal_FindHeapSizeInBytes()
 {
-    uint64_t setting = host::Settings::Current().heapBytes;
+    uint64_t setting = hostSettings::Current().heapBytes;
     uint32_t ceiling = static_cast<uint32_t>(setting < c_largestHeapBytes ? setting : c_largestHeapBytes);
     ceiling &= ~(c_probeFineStep - 1);
 

@@ -5,11 +5,11 @@
 #include "support/KSW_Processor.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/CD_Drive.h"
-#include "platform/EE_Clock.h"
-#include "platform/EE_Io.h"
-#include "platform/EE_Kernel.h"
-#include "platform/IOP_Sif.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/lib/CD_Drive.h"
+#include "platform/lib/EE_Kernel.h"
+#include "platform/lib/IOP_Sif.h"
 
 #include <cctype>
 #include <cstdio>
@@ -64,17 +64,17 @@ void RebootIop()
     else
         std::snprintf(image, sizeof(image), "host0:./IOP/%s", c_iopImage);
 
-    uint64_t start = host::Clock::Cycles();
+    uint64_t start = hostClock::Cycles();
     while (sceSifRebootIop(image) == 0)
     {
-        if (host::Clock::Cycles() - start > c_rebootBoundCycles)
+        if (hostClock::Cycles() - start > c_rebootBoundCycles)
             KSW_FATAL("kswStartupPlatformEnvironment() -- IOP refused to reboot with \"%s\"", image);
         ee::IdleWait();
     }
-    start = host::Clock::Cycles();
+    start = hostClock::Cycles();
     while (sceSifSyncIop() == 0)
     {
-        if (host::Clock::Cycles() - start > c_rebootBoundCycles)
+        if (hostClock::Cycles() - start > c_rebootBoundCycles)
             KSW_FATAL("kswStartupPlatformEnvironment() -- IOP reboot with \"%s\" did not finish", image);
         ee::IdleWait();
     }
@@ -149,12 +149,12 @@ bool kswStartupPlatformEnvironment()
     {
         switch (sceCdGetDiskType())
         {
-        case host::CdDrive::c_dvd:
+        case cdDrive::c_dvd:
             g_kswUseFinalMedia = true;
             sceCdMmode(c_mediaDVD);
             sceFsReset();
             break;
-        case host::CdDrive::c_noDisc:
+        case cdDrive::c_noDisc:
             g_kswUseFinalMedia = false;
             break;
         default:

@@ -1,7 +1,7 @@
 #include "support/KSW_Processor.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/EE_Io.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/hw/ee/EE_Io.h"
 
 #include <atomic>
 

@@ -2,9 +2,9 @@
 
 #include "support/KSW_Trace.h"
 
-#include "platform/EE_Io.h"
-#include "platform/EE_Kernel.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/lib/EE_Kernel.h"
 
 #include <bit>
 #include <cerrno>
@@ -53,8 +53,8 @@ int OpenForWriting(const char* name)
 {
     if (!IsPlainRelativeName(name))
         return -1;
-    char path[host::Settings::c_pathBytes * 2];
-    int length = std::snprintf(path, sizeof(path), "%s/%s", host::Settings::Current().hostDir, name);
+    char path[hostSettings::c_pathBytes * 2];
+    int length = std::snprintf(path, sizeof(path), "%s/%s", hostSettings::Current().hostDir, name);
     if (length < 0 || static_cast<size_t>(length) >= sizeof(path))
         return -1;
     return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

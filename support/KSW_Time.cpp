@@ -2,7 +2,7 @@
 
 #include "support/KSW_Fatal.h"
 
-#include "platform/EE_Clock.h"
+#include "platform/host/HOST_Clock.h"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ std::atomic<uint64_t> s_lastCycles{0};
 
 void Start()
 {
-    uint64_t now = host::Clock::Cycles();
+    uint64_t now = hostClock::Cycles();
     s_offset.store(0 - now, std::memory_order_relaxed);
     s_lastCycles.store(now, std::memory_order_relaxed);
     oldTime.store(static_cast<uint32_t>(now), std::memory_order_relaxed);
@@ -36,7 +36,7 @@ void Start()
 uint64_t PS2ReadTimer()
 {
     using namespace kswPS2TimerInternal;
-    uint64_t now = host::Clock::Cycles();
+    uint64_t now = hostClock::Cycles();
     uint64_t offset = s_offset.load(std::memory_order_relaxed);
     if (now < s_lastCycles.load(std::memory_order_relaxed))
     {

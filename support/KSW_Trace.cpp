@@ -2,7 +2,7 @@
 
 #include "support/KSW_Fatal.h"
 
-#include "platform/HOST_Debug.h"
+#include "platform/host/HOST_Debug.h"
 
 #include <cstdarg>
 #include <cstdio>

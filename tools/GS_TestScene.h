@@ -5,10 +5,10 @@
 // every kind. The gs_scene tool writes it as a PNG; the platform tests compare it with the golden
 // image that was kept after a look.
 
-#include "platform/GIF_Unit.h"
-#include "platform/GS_Hardware.h"
-#include "platform/GS_Privileged.h"
-#include "platform/GS_Registers.h"
+#include "platform/hw/gif/GIF_Unit.h"
+#include "platform/hw/gs/GS_Hardware.h"
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Registers.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Renders the graphics model's test scene and writes the displayed picture as a PNG.
 //   gs_scene [OUTPUT.png]     (default gs_scene.png)
-#include "platform/GS_Display.h"
-#include "platform/GS_Hardware.h"
-#include "platform/HOST_Image.h"
+#include "platform/host/HOST_Image.h"
+#include "platform/hw/gs/GS_Display.h"
+#include "platform/hw/gs/GS_Hardware.h"
 #include "tools/GS_TestScene.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 
 #include "support/KSW_Trace.h"
 
-#include "platform/CD_Disc.h"
-#include "platform/EE_Clock.h"
+#include "platform/host/CD_Disc.h"
+#include "platform/host/HOST_Clock.h"
 
 #include <random>
 
@@ -61,21 +61,21 @@ protected:
 TEST_F(hrFileRepDiskTest, DiscReadsGoThroughTheSectorRing)
 {
     g_kswUseFinalMedia = true;
-    host::CdDrive::SetReadLatency(3);
+    cdDrive::SetReadLatency(3);
     hrFile file("data/big.bin", "rb");
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Size(), c_fileBytes);
     // The first read-ahead is two sectors, started by the open.
-    EXPECT_EQ(host::CdDrive::ReadCommands(), 1);
+    EXPECT_EQ(cdDrive::ReadCommands(), 1);
     EXPECT_EQ(sceCdSync(0), 0);
-    EXPECT_EQ(host::CdDrive::SectorsRead(), 2u);
-    EXPECT_EQ(host::CdDrive::LastReadSector(), host::CdDisc::c_firstFileSector);
+    EXPECT_EQ(cdDrive::SectorsRead(), 2u);
+    EXPECT_EQ(cdDrive::LastReadSector(), hostCdDisc::c_firstFileSector);
 
     std::string all = hrTest::Folder::ReadAll(file, 3001);
     ASSERT_EQ(all.size(), m_data.size());
     EXPECT_TRUE(all == m_data);
     EXPECT_TRUE(file.Eof());
-    EXPECT_EQ(host::CdDrive::SectorsRead(), static_cast<uint32_t>((c_fileBytes + 2047) / 2048));
+    EXPECT_EQ(cdDrive::SectorsRead(), static_cast<uint32_t>((c_fileBytes + 2047) / 2048));
     CheckRandomAccess(file, 1);
 }
 
@@ -86,14 +86,14 @@ TEST_F(hrFileRepDiskTest, NearSeeksStayInTheRingAndFarSeeksRestartIt)
     ASSERT_TRUE(file.IsOpen());
     std::string buffer(10000, '\0');
     ASSERT_EQ(file.Read(buffer.data(), 10000, 1), 1);
-    int commands = host::CdDrive::ReadCommands();
+    int commands = cdDrive::ReadCommands();
     // One whole sector stays behind the read index.
     ASSERT_TRUE(file.Seek(-2048, hrSeekType_Current));
     ASSERT_TRUE(file.Seek(4096, hrSeekType_Current));
-    EXPECT_EQ(host::CdDrive::ReadCommands(), commands);
+    EXPECT_EQ(cdDrive::ReadCommands(), commands);
     ASSERT_TRUE(file.Seek(-10, hrSeekType_End));
     EXPECT_EQ(file.Tell(), c_fileBytes - 10);
-    EXPECT_EQ(host::CdDrive::ReadCommands(), commands + 1);
+    EXPECT_EQ(cdDrive::ReadCommands(), commands + 1);
     ASSERT_EQ(file.Read(buffer.data(), 1, 100), 10);
     EXPECT_EQ(buffer.compare(0, 10, m_data, c_fileBytes - 10, 10), 0);
     EXPECT_TRUE(file.Seek(-50, hrSeekType_End));
@@ -108,7 +108,7 @@ TEST_F(hrFileRepDiskTest, HostReadsFindLowerCaseFilesAndSeek)
 {
     hrFile file("DATA/BIG.BIN", "rb");
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_EQ(host::CdDrive::ReadCommands(), 0);
+    EXPECT_EQ(cdDrive::ReadCommands(), 0);
     std::string all = hrTest::Folder::ReadAll(file, 40000);
     ASSERT_EQ(all.size(), m_data.size());
     EXPECT_TRUE(all == m_data);
@@ -139,7 +139,7 @@ TEST_F(hrFileRepDiskTest, TextReadsDropEveryCarriageReturn)
 TEST_F(hrFileRepDiskTest, DiscErrorsAreRetriedThenEndTheReadShort)
 {
     g_kswUseFinalMedia = true;
-    host::CdDrive::FailReads(hrFileRepDisk::c_readRetries);
+    cdDrive::FailReads(hrFileRepDisk::c_readRetries);
     hrFile file("DATA/BIG.BIN", "rb");
     ASSERT_TRUE(file.IsOpen());
     std::string buffer(5000, '\0');
@@ -148,7 +148,7 @@ TEST_F(hrFileRepDiskTest, DiscErrorsAreRetriedThenEndTheReadShort)
 
     hrTest::DebugCapture capture;
     kswSetTraceMask(1);
-    host::CdDrive::FailReads(-1);
+    cdDrive::FailReads(-1);
     // What the ring already holds is handed out; then the read ends short.
     std::string rest = hrTest::Folder::ReadAll(file);
     EXPECT_LT(rest.size(), m_data.size() - 5000);
@@ -157,7 +157,7 @@ TEST_F(hrFileRepDiskTest, DiscErrorsAreRetriedThenEndTheReadShort)
     kswSetTraceMask(0);
     EXPECT_NE(capture.text.find("hrFileRepDisk: disc error 0x30 reading sector"), std::string::npos);
     // A far seek asks the disc afresh.
-    host::CdDrive::FailReads(0);
+    cdDrive::FailReads(0);
     ASSERT_TRUE(file.Seek(90000, hrSeekType_Start));
     ASSERT_EQ(file.Read(buffer.data(), 100, 1), 1);
     EXPECT_EQ(buffer.substr(0, 100), m_data.substr(90000, 100));
@@ -166,11 +166,11 @@ TEST_F(hrFileRepDiskTest, DiscErrorsAreRetriedThenEndTheReadShort)
 TEST_F(hrFileRepDiskTest, RefusedReadsAreAskedAgain)
 {
     g_kswUseFinalMedia = true;
-    host::CdDrive::RefuseReads(5);
+    cdDrive::RefuseReads(5);
     hrFile file("DATA/BIG.BIN", "rb");
     ASSERT_TRUE(file.IsOpen());
     EXPECT_TRUE(hrTest::Folder::ReadAll(file) == m_data);
-    EXPECT_EQ(host::CdDrive::Refusals(), 5);
+    EXPECT_EQ(cdDrive::Refusals(), 5);
 }
 
 TEST_F(hrFileRepDiskTest, ADiscThatNeverAnswersIsFatalNotAHang)
@@ -179,7 +179,7 @@ TEST_F(hrFileRepDiskTest, ADiscThatNeverAnswersIsFatalNotAHang)
     EXPECT_DEATH(
         {
             FatalToStderr();
-            host::CdDrive::SetReadLatency(-1);
+            cdDrive::SetReadLatency(-1);
             hrFile file("DATA/BIG.BIN", "rb");
             char buffer[16];
             file.Read(buffer, 1, 16);
@@ -188,7 +188,7 @@ TEST_F(hrFileRepDiskTest, ADiscThatNeverAnswersIsFatalNotAHang)
     EXPECT_DEATH(
         {
             FatalToStderr();
-            host::CdDrive::RefuseReads(-1);
+            cdDrive::RefuseReads(-1);
             hrFile file("DATA/BIG.BIN", "rb");
         },
         "hrFileRepDisk::PreRead\\(\\) -- disc refuses to read");
@@ -201,8 +201,8 @@ TEST_F(hrFileRepDiskTest, StreamsWholeSectorsOnFinalMediaOnly)
     g_kswUseFinalMedia = true;
     hrFile file("DATA/BIG.BIN", "rbs");
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_TRUE(host::CdDrive::Streaming());
-    EXPECT_GT(host::Iop::HeapUsed(), 163855u);
+    EXPECT_TRUE(cdDrive::Streaming());
+    EXPECT_GT(iopProcessor::HeapUsed(), 163855u);
     EXPECT_EQ(file.Size(), c_fileBytes);
     std::string buffer(3 * 2048, '\0');
     EXPECT_EQ(file.Read(buffer.data(), 1, 2 * 2048 + 100), 2 * 2048);
@@ -210,15 +210,15 @@ TEST_F(hrFileRepDiskTest, StreamsWholeSectorsOnFinalMediaOnly)
     EXPECT_EQ(file.Read(buffer.data(), 1, 2048), 2048);
     EXPECT_EQ(buffer.substr(0, 2048), m_data.substr(4096, 2048));
     // The drive's error code is the result (the movie player tests for the tray-open code).
-    host::CdDrive::FailReads(1, host::CdDrive::c_errorTrayOpen);
+    cdDrive::FailReads(1, cdDrive::c_errorTrayOpen);
     EXPECT_EQ(file.Read(buffer.data(), 1, 2048), 0x31);
     EXPECT_TRUE(file.Close());
-    EXPECT_FALSE(host::CdDrive::Streaming());
-    EXPECT_EQ(host::Iop::HeapUsed(), 0u);
+    EXPECT_FALSE(cdDrive::Streaming());
+    EXPECT_EQ(iopProcessor::HeapUsed(), 0u);
 
-    host::CdDrive::FailStreamInit(true);
+    cdDrive::FailStreamInit(true);
     EXPECT_FALSE(file.Open("DATA/BIG.BIN", "rbs"));
-    EXPECT_EQ(host::Iop::HeapUsed(), 0u);
+    EXPECT_EQ(iopProcessor::HeapUsed(), 0u);
 }
 
 TEST_F(hrFileRepDiskTest, PathsLeavingTheFoldersAreRefused)

@@ -8,11 +8,11 @@
 
 #include "support/KSW_Platform.h"
 
-#include "platform/CD_Drive.h"
-#include "platform/HOST_Debug.h"
-#include "platform/HOST_Settings.h"
-#include "platform/IOP_File.h"
-#include "platform/IOP_Sif.h"
+#include "platform/host/HOST_Debug.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/lib/CD_Drive.h"
+#include "platform/lib/IOP_File.h"
+#include "platform/lib/IOP_Sif.h"
 
 #include <gtest/gtest.h>
 
@@ -165,9 +165,9 @@ struct DebugCapture
 // In a death test: the fatal report goes to stderr, where the matcher looks.
 inline void FatalToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 // A temporary folder holding "disc/" (ORV_DISC_DIR) and "host/" (ORV_HOST_DIR); the run reads the
@@ -194,15 +194,15 @@ protected:
         m_top = pattern;
         fs::create_directories(m_top / "disc");
         fs::create_directories(m_top / "host");
-        m_saved = host::Settings::Current();
-        host::Settings settings = m_saved;
+        m_saved = hostSettings::Current();
+        hostSettings settings = m_saved;
         settings.hasDisc = true;
         std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", m_top.c_str());
         std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s/host", m_top.c_str());
-        host::Settings::Set(settings);
-        host::CdDrive::Reset();
-        host::IopFile::Reset();
-        host::Iop::Reset();
+        hostSettings::Set(settings);
+        cdDrive::Reset();
+        iopFile::Reset();
+        iopProcessor::Reset();
         m_savedFinalMedia = g_kswUseFinalMedia;
         g_kswUseFinalMedia = false;
         hrByteCountSetCallback(nullptr, 1);
@@ -219,10 +219,10 @@ protected:
         g_kswCheckFinalMediaFilenames = false;
         g_kswUseFinalMedia = m_savedFinalMedia;
         hrByteCountSetCallback(nullptr, 1);
-        host::CdDrive::Reset();
-        host::IopFile::Reset();
-        host::Iop::Reset();
-        host::Settings::Set(m_saved);
+        cdDrive::Reset();
+        iopFile::Reset();
+        iopProcessor::Reset();
+        hostSettings::Set(m_saved);
         fs::remove_all(m_top);
         if (!m_base.empty())
         {
@@ -257,7 +257,7 @@ protected:
 
     fs::path m_base;
     fs::path m_top;
-    host::Settings m_saved;
+    hostSettings m_saved;
     bool m_savedFinalMedia = true;
 };
 

@@ -158,7 +158,7 @@ TEST_F(hrZipArchiveTest, TheBackupCopyCoversDiscReadErrors)
     hrZipArchive archive("main.zip", "backup.zip");
     ASSERT_TRUE(archive.IsArchiveOpen());
     // The main file's next read fails however often it is asked; the backup's reads work.
-    host::CdDrive::FailReads(hrFileRepDisk::c_readRetries + 1);
+    cdDrive::FailReads(hrFileRepDisk::c_readRetries + 1);
     EXPECT_EQ(Entry("words.txt"), text);
 }
 

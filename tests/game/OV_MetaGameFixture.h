@@ -8,7 +8,7 @@
 
 #include "shell/SH_GameConfig.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ namespace ovTest
 // In a death test: the fatal report goes to stderr, where the matcher looks.
 inline void FatalToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 class MetaGame : public testing::Test

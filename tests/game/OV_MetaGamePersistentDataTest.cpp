@@ -3,7 +3,7 @@
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 
-#include "platform/HOST_Debug.h"
+#include "platform/host/HOST_Debug.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "physics/PL_CollisionModelBox.h"
 #include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 #include "support/KSW_Memory.h"
 #include "support/KSW_String.h"
 
@@ -21,9 +21,9 @@ namespace plTest
 
 inline void FatalToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 // Counts the engine heap's allocations and the string manager's while it lives.

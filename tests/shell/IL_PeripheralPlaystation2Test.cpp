@@ -1,9 +1,9 @@
 #include "shell/IL_PeripheralPlaystation2.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/HOST_Debug.h"
-#include "platform/HOST_Settings.h"
-#include "platform/PAD_Pad.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Debug.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/lib/PAD_Pad.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,12 @@ class ilPeripheralPlaystation2Test : public testing::Test
 protected:
     void SetUp() override
     {
-        host::Clock::Reset(host::ClockKind::Virtual);
-        host::Pads::Reset();
+        hostClock::Reset(hostClockKind::Virtual);
+        padPorts::Reset();
         std::memset(m_data, 0, sizeof(m_data));
         std::memset(m_data + 4, 128, 4);
     }
-    void TearDown() override { host::Pads::Reset(); }
+    void TearDown() override { padPorts::Reset(); }
 
     uint8_t m_data[32];
 };
@@ -245,8 +245,8 @@ protected:
         ilPeripheralPlaystation2Test::SetUp();
         ASSERT_EQ(scePadInit(0), 1);
         ASSERT_EQ(scePadPortOpen(0, 0, m_dma), 1);
-        host::Pads::SetConnected(0, true);
-        host::Pads::SetAnalog(0, true);
+        padPorts::SetConnected(0, true);
+        padPorts::SetAnalog(0, true);
         ee::IdleWait();
     }
 
@@ -268,7 +268,7 @@ TEST_F(ilDualShockPlaystation2Test, ActuatorSetUpRunsThroughItsStates)
 {
     auto pad = Make(ilPeripheralType_DualShock2);
     EXPECT_EQ(pad->ActState(), ilDualShockPlaystation2::ActState_Align) << "asked at construction";
-    host::Pads::SetRequestDelay(2);
+    padPorts::SetRequestDelay(2);
     Steps(*pad, 1);
     EXPECT_EQ(pad->ActState(), ilDualShockPlaystation2::ActState_WaitAlign);
     Steps(*pad, 2);
@@ -279,32 +279,32 @@ TEST_F(ilDualShockPlaystation2Test, ActuatorSetUpRunsThroughItsStates)
     EXPECT_EQ(pad->ActState(), ilDualShockPlaystation2::ActState_WaitPressure);
     Steps(*pad, 3);
     EXPECT_EQ(pad->ActState(), ilDualShockPlaystation2::ActState_Ready);
-    EXPECT_TRUE(host::Pads::IsPressureMode(0));
+    EXPECT_TRUE(padPorts::IsPressureMode(0));
 
     // Without pressure mode the set-up ends in state 3.
     auto plain = Make(ilPeripheralType_DualShock);
-    host::Pads::SetRequestDelay(0);
+    padPorts::SetRequestDelay(0);
     Steps(*plain, 5);
     EXPECT_EQ(plain->ActState(), ilDualShockPlaystation2::ActState_Pressure);
 
     // The destructor stops the motors and leaves pressure mode.
-    const int sends = host::Pads::ActuatorSends(0);
+    const int sends = padPorts::ActuatorSends(0);
     pad.reset();
-    EXPECT_EQ(host::Pads::ActuatorSends(0), sends + 1);
-    EXPECT_FALSE(host::Pads::IsPressureMode(0));
+    EXPECT_EQ(padPorts::ActuatorSends(0), sends + 1);
+    EXPECT_FALSE(padPorts::IsPressureMode(0));
 }
 
 TEST_F(ilDualShockPlaystation2Test, APadWithoutActuatorsNeverVibrates)
 {
-    host::Pads::SetModel(0, host::PadModel::Digital);
+    padPorts::SetModel(0, padModel::Digital);
     auto pad = Make(ilPeripheralType_DualShock);
     EXPECT_EQ(pad->ActState(), ilDualShockPlaystation2::ActState_NoMotors);
     pad->Vibrate(1.0f, 55.0f, 666);
     pad->StopVibration();
-    EXPECT_EQ(host::Pads::ActuatorSends(0), 0);
+    EXPECT_EQ(padPorts::ActuatorSends(0), 0);
 
     // Nothing plugged in: asked again at the next update.
-    host::Pads::SetConnected(0, false);
+    padPorts::SetConnected(0, false);
     ee::IdleWait();
     auto unplugged = Make(ilPeripheralType_DualShock);
     Steps(*unplugged, 3);
@@ -315,9 +315,9 @@ TEST_F(ilDualShockPlaystation2Test, VibrationDrivesTheMotorBytes)
 {
     auto pad = Make(ilPeripheralType_DualShock);
     pad->Vibrate(1.0f, 55.0f, 666);
-    EXPECT_EQ(host::Pads::ActuatorSends(0), 0) << "nothing is sent before the actuators are aligned";
+    EXPECT_EQ(padPorts::ActuatorSends(0), 0) << "nothing is sent before the actuators are aligned";
     pad->StopVibration();
-    EXPECT_EQ(host::Pads::ActuatorSends(0), 0);
+    EXPECT_EQ(padPorts::ActuatorSends(0), 0);
     Steps(*pad, 2);
     ASSERT_EQ(pad->ActState(), ilDualShockPlaystation2::ActState_Pressure);
 
@@ -334,24 +334,24 @@ TEST_F(ilDualShockPlaystation2Test, VibrationDrivesTheMotorBytes)
     };
     for (const auto& c : cases)
     {
-        const int sends = host::Pads::ActuatorSends(0);
+        const int sends = padPorts::ActuatorSends(0);
         pad->Vibrate(c.strength, c.frequency, 666);
-        EXPECT_EQ(host::Pads::ActuatorSends(0), sends + 1);
-        const uint8_t* motors = host::Pads::Actuators(0);
+        EXPECT_EQ(padPorts::ActuatorSends(0), sends + 1);
+        const uint8_t* motors = padPorts::Actuators(0);
         EXPECT_EQ(motors[0], c.quick) << c.frequency;
         EXPECT_EQ(motors[1], c.slow) << c.frequency;
     }
     pad->VibrateSlowMotor(2.0f);
-    EXPECT_EQ(host::Pads::Actuators(0)[1], 255);
+    EXPECT_EQ(padPorts::Actuators(0)[1], 255);
     pad->VibrateSlowMotor(0.5f);
-    EXPECT_EQ(host::Pads::Actuators(0)[1], 127);
+    EXPECT_EQ(padPorts::Actuators(0)[1], 127);
     pad->VibrateQuickMotor(0.02f);
-    EXPECT_EQ(host::Pads::Actuators(0)[0], 1);
+    EXPECT_EQ(padPorts::Actuators(0)[0], 1);
     pad->VibrateQuickMotor(0.01f);
-    EXPECT_EQ(host::Pads::Actuators(0)[0], 0);
+    EXPECT_EQ(padPorts::Actuators(0)[0], 0);
     pad->StopVibration();
-    EXPECT_EQ(host::Pads::Actuators(0)[0], 0);
-    EXPECT_EQ(host::Pads::Actuators(0)[1], 0);
+    EXPECT_EQ(padPorts::Actuators(0)[0], 0);
+    EXPECT_EQ(padPorts::Actuators(0)[1], 0);
 }
 
 TEST_F(ilDualShockPlaystation2Test, AnalogStateAndMode)
@@ -360,11 +360,11 @@ TEST_F(ilDualShockPlaystation2Test, AnalogStateAndMode)
     EXPECT_TRUE(pad->GetAnalogState());
     pad->SetAnalogState(false, false);
     EXPECT_FALSE(pad->GetAnalogState());
-    EXPECT_FALSE(host::Pads::IsModeLocked(0));
+    EXPECT_FALSE(padPorts::IsModeLocked(0));
     pad->SetAnalogState(true, true);
     EXPECT_TRUE(pad->GetAnalogState());
-    EXPECT_TRUE(host::Pads::IsModeLocked(0));
-    host::Pads::SetConnected(0, false);
+    EXPECT_TRUE(padPorts::IsModeLocked(0));
+    padPorts::SetConnected(0, false);
     ee::IdleWait();
     EXPECT_FALSE(pad->GetAnalogState()) << "no data";
 }

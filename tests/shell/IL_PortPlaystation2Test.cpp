@@ -2,8 +2,8 @@
 
 #include "shell/IL_PeripheralPlaystation2.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/PAD_Pad.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/lib/PAD_Pad.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ class ilPortPlaystation2Test : public testing::Test
 protected:
     void SetUp() override
     {
-        host::Clock::Reset(host::ClockKind::Virtual);
-        host::Pads::Reset();
+        hostClock::Reset(hostClockKind::Virtual);
+        padPorts::Reset();
         ilPort::ClearRegistries();
         ilPort::SetDefaultConfig(&m_digitalConfig);
         m_digitalConfig.SetButtonFlag("Cross", 1);
@@ -29,7 +29,7 @@ protected:
         while (!ilPort::OpenPorts().empty())
             delete ilPort::OpenPorts().begin()->second;
         ilPort::ClearRegistries();
-        host::Pads::Reset();
+        padPorts::Reset();
     }
 
     // One vertical blank, then one port update.
@@ -58,26 +58,26 @@ TEST_F(ilPortPlaystation2Test, ThePeripheralFollowsTheIdentifier)
     EXPECT_EQ(ilPortPlaystation2::LivePorts(), 1);
     const struct
     {
-        host::PadModel model;
+        padModel model;
         bool analog;
         ilPeripheralType type;
     } cases[] = {
-        {host::PadModel::DualShock2, true, ilPeripheralType_DualShock2},
-        {host::PadModel::DualShock2, false, ilPeripheralType_DualShock2},
-        {host::PadModel::DualShock, true, ilPeripheralType_DualShock},
-        {host::PadModel::DualShock, false, ilPeripheralType_DualShock},
-        {host::PadModel::Digital, false, ilPeripheralType_DigitalController},
+        {padModel::DualShock2, true, ilPeripheralType_DualShock2},
+        {padModel::DualShock2, false, ilPeripheralType_DualShock2},
+        {padModel::DualShock, true, ilPeripheralType_DualShock},
+        {padModel::DualShock, false, ilPeripheralType_DualShock},
+        {padModel::Digital, false, ilPeripheralType_DigitalController},
     };
     for (const auto& c : cases)
     {
-        host::Pads::SetModel(0, c.model);
-        host::Pads::SetConnected(0, true);
-        host::Pads::SetAnalog(0, c.analog);
+        padPorts::SetModel(0, c.model);
+        padPorts::SetConnected(0, true);
+        padPorts::SetAnalog(0, c.analog);
         Step();
         EXPECT_EQ(PrimaryType(), c.type) << int(c.model) << " analog " << c.analog;
         EXPECT_EQ(m_port->PeripheralCount(), 1);
         EXPECT_TRUE(m_port->PrimaryPeripheral()->IsConfigured()) << "through the digital configuration";
-        host::Pads::SetConnected(0, false);
+        padPorts::SetConnected(0, false);
         Step();
         EXPECT_EQ(m_port->PrimaryPeripheral(), nullptr);
         EXPECT_EQ(m_port->PeripheralCount(), 0);
@@ -86,10 +86,10 @@ TEST_F(ilPortPlaystation2Test, ThePeripheralFollowsTheIdentifier)
 
 TEST_F(ilPortPlaystation2Test, FramesAreCorrectedForThePeripherals)
 {
-    host::Pads::SetConnected(0, true);
-    host::Pads::SetButton(0, host::PadCross, true);
-    host::Pads::SetButton(0, host::PadStart, true);
-    host::Pads::SetStick(0, host::PadLX, 255);
+    padPorts::SetConnected(0, true);
+    padPorts::SetButton(0, host::PadCross, true);
+    padPorts::SetButton(0, host::PadStart, true);
+    padPorts::SetStick(0, host::PadLX, 255);
     Step();
     auto* port = static_cast<ilPortPlaystation2*>(m_port);
     EXPECT_EQ(port->Data()[2], 0x08) << "1 = pressed";
@@ -103,8 +103,8 @@ TEST_F(ilPortPlaystation2Test, FramesAreCorrectedForThePeripherals)
     EXPECT_EQ(pad->AxisValue(2), 0.0f);
 
     // Switching to analog mode re-adopts the same object in one update; the stick reads through.
-    host::Pads::SetAnalog(0, true);
-    host::Pads::SetButton(0, host::PadSelect, true);
+    padPorts::SetAnalog(0, true);
+    padPorts::SetButton(0, host::PadSelect, true);
     Step();
     EXPECT_EQ(m_port->PrimaryPeripheral(), pad);
     EXPECT_EQ(port->Data()[6], 255);
@@ -120,8 +120,8 @@ TEST_F(ilPortPlaystation2Test, PortsShareThePadLibrary)
     EXPECT_EQ(second->Name(), "Controller Port 2");
     EXPECT_EQ(static_cast<ilPortPlaystation2*>(second)->ConsolePort(), 1);
     EXPECT_EQ(ilPortPlaystation2::LivePorts(), 2);
-    host::Pads::SetConnected(1, true);
-    host::Pads::SetButton(1, host::PadCross, true);
+    padPorts::SetConnected(1, true);
+    padPorts::SetButton(1, host::PadCross, true);
     Step();
     EXPECT_EQ(m_port->PrimaryPeripheral(), nullptr);
     ASSERT_NE(second->PrimaryPeripheral(), nullptr);

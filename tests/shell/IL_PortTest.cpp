@@ -4,7 +4,7 @@
 
 #include "tests/shell/IL_TestInputs.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +98,9 @@ TEST_F(ilPortTest, OpeningAnOpenPortIsFatal)
     ASSERT_NE(ilPort::Open(0, ilPeripheralType_DualShock), nullptr);
     EXPECT_DEATH(
         {
-            host::Settings settings = host::Settings::Current();
-            settings.trace = host::TraceTarget::Stderr;
-            host::Settings::Set(settings);
+            hostSettings settings = hostSettings::Current();
+            settings.trace = hostTraceTarget::Stderr;
+            hostSettings::Set(settings);
             ilPort::Open(0, ilPeripheralType_DualShock);
         },
         "ilPort::Open: Port named 'Port A' is already open");

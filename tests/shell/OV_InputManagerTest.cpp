@@ -10,8 +10,8 @@
 
 #include "files/HR_MemoryStream.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/PAD_Pad.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/lib/PAD_Pad.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ protected:
     void SetUp() override
     {
         hrTest::Folder::SetUp();
-        host::Clock::Reset(host::ClockKind::Virtual);
-        host::Pads::Reset();
+        hostClock::Reset(hostClockKind::Virtual);
+        padPorts::Reset();
         ilPort::ClearRegistries();
         ovInputConfigUtil::InitConfigMaps();
         m_config = std::make_unique<shGameConfig>();
@@ -73,7 +73,7 @@ protected:
         m_config.reset();
         ovInputManager::SetVibrationOption(nullptr);
         ilPort::ClearRegistries();
-        host::Pads::Reset();
+        padPorts::Reset();
         hrTest::Folder::TearDown();
     }
 
@@ -97,14 +97,14 @@ protected:
     static void Script(const char* text)
     {
         char error[128] = {};
-        ASSERT_TRUE(host::Pads::LoadScript(text, error, sizeof(error))) << error;
+        ASSERT_TRUE(padPorts::LoadScript(text, error, sizeof(error))) << error;
     }
 
     // Plugs a pad into port 0 and lets it reach analog mode with its motors (and pressures) set up.
-    void PlugSettled(host::PadModel model = host::PadModel::DualShock2)
+    void PlugSettled(padModel model = padModel::DualShock2)
     {
-        host::Pads::SetModel(0, model);
-        host::Pads::SetConnected(0, true);
+        padPorts::SetModel(0, model);
+        padPorts::SetConnected(0, true);
         Step(8);
         ASSERT_TRUE(m_manager->IsControllerConnected(0));
     }
@@ -161,8 +161,8 @@ TEST_F(ovInputManagerTest, BinaryMapsComeFirst)
 
     Start(ovInputCmdMode_InGame);
     EXPECT_EQ(m_manager->GetSymbolMapCount(), 3u);
-    PlugSettled(host::PadModel::DualShock);
-    host::Pads::SetButton(0, host::PadCross, true);
+    PlugSettled(padModel::DualShock);
+    padPorts::SetButton(0, host::PadCross, true);
     Step();
     EXPECT_TRUE(m_manager->WasPressed(0, c_gameCross));
     m_manager->Startup(ovInputManagerSymbolMapConversion_BinaryToText);
@@ -197,7 +197,7 @@ TEST_F(ovInputManagerTest, CommandsAreLiveOnlyInTheirModes)
         m_manager->SetCommandMode(c.mode);
         Step();
         ASSERT_EQ(m_manager->GetCommandMode(), c.mode);
-        host::Pads::SetButton(0, host::PadStart, true);
+        padPorts::SetButton(0, host::PadStart, true);
         Step();
         for (int i = 0; i < 4; ++i)
         {
@@ -207,7 +207,7 @@ TEST_F(ovInputManagerTest, CommandsAreLiveOnlyInTheirModes)
         }
         EXPECT_FALSE(m_manager->IsDown(1, c_debugStart)) << "nothing in port 1";
         EXPECT_FALSE(m_manager->IsDown(0, 11)) << "a command without a part";
-        host::Pads::SetButton(0, host::PadStart, false);
+        padPorts::SetButton(0, host::PadStart, false);
         Step();
     }
 }
@@ -216,7 +216,7 @@ TEST_F(ovInputManagerTest, AModeChangeWaitsForTheNextUpdate)
 {
     Start(ovInputCmdMode_InGame);
     PlugSettled();
-    host::Pads::SetButton(0, host::PadCross, true);
+    padPorts::SetButton(0, host::PadCross, true);
     Step();
     EXPECT_TRUE(m_manager->IsDown(0, c_gameCross));
     m_manager->SetCommandMode(ovInputCmdMode_FrontEnd);
@@ -274,10 +274,10 @@ TEST_F(ovInputManagerTest, PullingOutAndPluggingBackIn)
     ASSERT_TRUE(m_manager->IsControllerConnected(-1));
     EXPECT_EQ(debug->GetPeripheral(), Pad());
     EXPECT_TRUE(debug->WasPressed(ovInputPart_Cross));
-    EXPECT_TRUE(host::Pads::IsModeLocked(0)) << "adopted pads are locked in analog mode";
+    EXPECT_TRUE(padPorts::IsModeLocked(0)) << "adopted pads are locked in analog mode";
     m_manager->Vibrate(0, 1.0f, 100.0f);
     Step(9);
-    const int sends = host::Pads::ActuatorSends(0);
+    const int sends = padPorts::ActuatorSends(0);
     EXPECT_GT(sends, 0);
 
     Step(); // refresh 20: pulled out
@@ -285,19 +285,19 @@ TEST_F(ovInputManagerTest, PullingOutAndPluggingBackIn)
     EXPECT_FALSE(m_manager->IsDown(0, c_gameCross));
     EXPECT_EQ(debug->GetPeripheral(), nullptr);
     EXPECT_FALSE(debug->IsDown(ovInputPart_Cross));
-    EXPECT_EQ(host::Pads::ActuatorSends(0), sends) << "no stop command to a pulled pad";
+    EXPECT_EQ(padPorts::ActuatorSends(0), sends) << "no stop command to a pulled pad";
     EXPECT_EQ(m_manager->GetPortState(0).m_vibration[0].m_strength, 0.0f) << "requests are dropped";
     m_manager->Vibrate(0, 1.0f, 100.0f);
     Step(9);
-    EXPECT_FALSE(host::Pads::IsModeLocked(0));
+    EXPECT_FALSE(padPorts::IsModeLocked(0));
 
     Step(); // refresh 30: back in
     EXPECT_TRUE(m_manager->IsControllerConnected(0));
-    EXPECT_TRUE(host::Pads::IsModeLocked(0));
+    EXPECT_TRUE(padPorts::IsModeLocked(0));
     EXPECT_TRUE(m_manager->WasPressed(0, c_gameCross));
     EXPECT_EQ(debug->GetPeripheral(), Pad());
     EXPECT_EQ(m_manager->GetPortState(0).m_vibration[0].m_strength, 0.0f) << "stored while out, dropped";
-    EXPECT_EQ(host::Pads::ActuatorSends(0), sends)
+    EXPECT_EQ(padPorts::ActuatorSends(0), sends)
         << "a new pad starts at actuator state 0: the stop sends nothing";
 }
 
@@ -308,7 +308,7 @@ TEST_F(ovInputManagerTest, DigitalAndAnalogModes)
            "0 P0 LX 255\n"
            "0 P0 LY 0\n"
            "20 P0 DIGITAL\n");
-    host::Pads::SetModel(0, host::PadModel::DualShock);
+    padPorts::SetModel(0, padModel::DualShock);
     Step(1);
     // Adopted in digital mode: the sticks read at rest until the manager's switch to analog lands.
     ASSERT_NE(Pad(), nullptr);
@@ -332,10 +332,10 @@ TEST_F(ovInputManagerTest, DigitalAndAnalogModes)
 TEST_F(ovInputManagerTest, PressureButtonsOnADualShock2)
 {
     Start(ovInputCmdMode_InGame);
-    PlugSettled(host::PadModel::DualShock2);
+    PlugSettled(padModel::DualShock2);
     EXPECT_EQ(Pad()->Type(), ilPeripheralType_DualShock2);
-    EXPECT_TRUE(host::Pads::IsPressureMode(0));
-    host::Pads::SetButton(0, host::PadCross, true, 51);
+    EXPECT_TRUE(padPorts::IsPressureMode(0));
+    padPorts::SetButton(0, host::PadCross, true, 51);
     Step();
     EXPECT_NEAR(m_manager->GetAxis(0, c_gameCross), 0.2f, 1e-6f);
     EXPECT_TRUE(m_manager->IsDown(0, c_gameCross));
@@ -345,9 +345,9 @@ TEST_F(ovInputManagerTest, PressureButtonsOnADualShock2)
 TEST_F(ovInputManagerTest, BinaryButtonsOnADualShock)
 {
     Start(ovInputCmdMode_InGame);
-    PlugSettled(host::PadModel::DualShock);
+    PlugSettled(padModel::DualShock);
     EXPECT_EQ(Pad()->Type(), ilPeripheralType_DualShock);
-    host::Pads::SetButton(0, host::PadCross, true, 51);
+    padPorts::SetButton(0, host::PadCross, true, 51);
     Step();
     EXPECT_EQ(m_manager->GetAxis(0, c_gameCross), 1.0f);
     EXPECT_TRUE(m_manager->WasPressed(0, c_gameCross));
@@ -357,12 +357,12 @@ TEST_F(ovInputManagerTest, VibrationRequestsReachTheMotors)
 {
     Start(ovInputCmdMode_InGame);
     PlugSettled();
-    const uint8_t* motors = host::Pads::Actuators(0);
+    const uint8_t* motors = padPorts::Actuators(0);
 
     // Two requests of 0.6 sum to 1.2, capped to 1.0: the quick motor alone.
     m_manager->Vibrate(0, 0.6f, 0.001f);
     m_manager->Vibrate(-1, 0.6f, 0.001f);
-    EXPECT_EQ(host::Pads::ActuatorSends(0), 0) << "nothing before the next Update";
+    EXPECT_EQ(padPorts::ActuatorSends(0), 0) << "nothing before the next Update";
     Step();
     EXPECT_EQ(motors[0], 1);
     EXPECT_EQ(motors[1], 0);
@@ -391,9 +391,9 @@ TEST_F(ovInputManagerTest, VibrationRequestsReachTheMotors)
     s_vibration = false;
     Step();
     EXPECT_EQ(motors[0], 0);
-    const int sends = host::Pads::ActuatorSends(0);
+    const int sends = padPorts::ActuatorSends(0);
     Step();
-    EXPECT_EQ(host::Pads::ActuatorSends(0), sends) << "stopped once";
+    EXPECT_EQ(padPorts::ActuatorSends(0), sends) << "stopped once";
     s_vibration = true;
     m_manager->StopAllVibrating();
     EXPECT_EQ(m_manager->GetPortState(0).m_vibration[0].m_strength, 0.0f);
@@ -425,8 +425,8 @@ TEST_F(ovInputManagerTest, ThePrimaryPlayerFollowsTheSetting)
 {
     m_config->m_defaultPS2Controller = 1;
     Start(ovInputCmdMode_InGame);
-    host::Pads::SetConnected(1, true);
-    host::Pads::SetButton(1, host::PadCross, true);
+    padPorts::SetConnected(1, true);
+    padPorts::SetButton(1, host::PadCross, true);
     Step(2);
     EXPECT_TRUE(m_manager->IsControllerConnected(-1));
     EXPECT_FALSE(m_manager->IsControllerConnected(0));
@@ -523,8 +523,8 @@ TEST_F(ovInputManagerTest, DebugInputIsLiveInTheConfigurationMenuOnly)
     Start(ovInputCmdMode_InGame);
     PlugSettled();
     utDebugInputManager* debug = m_manager->GetDebugInputManager();
-    host::Pads::SetButton(0, host::PadUp, true);
-    host::Pads::SetStick(0, host::PadRX, 255);
+    padPorts::SetButton(0, host::PadUp, true);
+    padPorts::SetStick(0, host::PadRX, 255);
     Step();
     EXPECT_FALSE(debug->IsDown(ovInputPart_DPadUp));
     m_manager->SetCommandMode(ovInputCmdMode_ConfigMenu);
@@ -533,9 +533,9 @@ TEST_F(ovInputManagerTest, DebugInputIsLiveInTheConfigurationMenuOnly)
     EXPECT_FALSE(debug->WasPressed(ovInputPart_DPadUp));
     EXPECT_TRUE(debug->IsDown(ovInputPart_RLeftRight));
     EXPECT_FALSE(debug->WasPressed(ovInputPart_RLeftRight));
-    host::Pads::SetButton(0, host::PadUp, false);
+    padPorts::SetButton(0, host::PadUp, false);
     Step();
-    host::Pads::SetButton(0, host::PadUp, true);
+    padPorts::SetButton(0, host::PadUp, true);
     Step();
     EXPECT_TRUE(debug->WasPressed(ovInputPart_DPadUp));
 }

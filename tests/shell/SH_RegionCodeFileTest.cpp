@@ -28,11 +28,11 @@ protected:
     // Points the disc at the repository's own disc folder.
     void UseRepositoryDisc()
     {
-        host::Settings settings = host::Settings::Current();
+        hostSettings settings = hostSettings::Current();
         const std::string disc =
             (std::filesystem::path(__FILE__).parent_path() / "../../disc").lexically_normal().string();
         std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", disc.c_str());
-        host::Settings::Set(settings);
+        hostSettings::Set(settings);
         g_kswUseFinalMedia = true;
         hrDirectory::SetRoot("\\ORV2\\");
     }

@@ -7,7 +7,7 @@
 #include "tests/support/ML_TestHelpers.h"
 #include "tests/support/SP_WireframeRecorder.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ namespace
 
 void RouteFatalToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 mlVector3D Heading(float degrees)

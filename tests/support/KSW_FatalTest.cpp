@@ -1,9 +1,9 @@
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/EE_Io.h"
-#include "platform/HOST_Debug.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Debug.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/ee/EE_Io.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace
 
 void TraceToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 const char c_rule[] = "=======================================================================\n";
@@ -58,8 +58,7 @@ TEST(kswFatalErrorTest, PrintsFramedReportAndExitsWithStatusOne)
 
 TEST(kswFatalErrorTest, EmptyMessageLeavesAnEmptyLine)
 {
-    EXPECT_EXIT(ExitWithBorderCheck(""), testing::ExitedWithCode(1),
-                std::string("FATAL ERROR\n\n") + c_rule);
+    EXPECT_EXIT(ExitWithBorderCheck(""), testing::ExitedWithCode(1), std::string("FATAL ERROR\n\n") + c_rule);
 }
 
 TEST(kswFatalErrorTest, ErrorInsideTheDisplayCallbackWarnsAndDoesNotReenterIt)

@@ -1,9 +1,9 @@
 #include "support/KSW_Memory.h"
 #include "support/KSW_Trace.h"
 
-#include "platform/EE_Memory.h"
-#include "platform/HOST_Debug.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Debug.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ namespace
 
 void TraceToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 bool IsPoisoned(const void* address)
@@ -499,8 +499,7 @@ TEST(kswMemoryManagerTest, MainHeapRunsFromStaticInitialisation)
     EXPECT_TRUE(kswMemoryHeap_IsRunning);
     ASSERT_NE(g_kswMemoryPool, nullptr);
     EXPECT_EQ(kswMemoryAllocator::s_pool, g_kswMemoryPool);
-    EXPECT_EQ(static_cast<uint64_t>(kswPS2TotalMemory),
-              host::Settings::Current().heapBytes & ~uint64_t{1023});
+    EXPECT_EQ(static_cast<uint64_t>(kswPS2TotalMemory), hostSettings::Current().heapBytes & ~uint64_t{1023});
     EXPECT_EQ(kswMemoryHeap_HeapSize, kswPS2TotalMemory - 0x20000);
     EXPECT_EQ(static_cast<uint8_t*>(kswMemoryHeap_EndAddress) -
                   static_cast<uint8_t*>(kswMemoryHeap_StartAddress),

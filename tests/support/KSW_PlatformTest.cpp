@@ -2,10 +2,10 @@
 
 #include "support/KSW_Fatal.h"
 
-#include "platform/CD_Drive.h"
-#include "platform/EE_Io.h"
-#include "platform/HOST_Settings.h"
-#include "platform/IOP_Sif.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/lib/CD_Drive.h"
+#include "platform/lib/IOP_Sif.h"
 
 #include <gtest/gtest.h>
 
@@ -20,46 +20,46 @@ class kswPlatformTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = host::Settings::Current();
-        host::Iop::Reset();
-        host::CdDrive::Reset();
+        m_saved = hostSettings::Current();
+        iopProcessor::Reset();
+        cdDrive::Reset();
         host::ResetIoDevices();
         m_savedFinalMedia = g_kswUseFinalMedia;
     }
 
     void TearDown() override
     {
-        host::Settings::Set(m_saved);
-        host::Iop::Reset();
-        host::CdDrive::Reset();
+        hostSettings::Set(m_saved);
+        iopProcessor::Reset();
+        cdDrive::Reset();
         g_kswUseFinalMedia = m_savedFinalMedia;
     }
 
     static void SetDisc(bool present)
     {
-        host::Settings settings = host::Settings::Current();
+        hostSettings settings = hostSettings::Current();
         settings.hasDisc = present;
-        host::Settings::Set(settings);
+        hostSettings::Set(settings);
     }
 
     static void TraceToStderr()
     {
-        host::Settings settings = host::Settings::Current();
-        settings.trace = host::TraceTarget::Stderr;
-        host::Settings::Set(settings);
+        hostSettings settings = hostSettings::Current();
+        settings.trace = hostTraceTarget::Stderr;
+        hostSettings::Set(settings);
     }
 
     // Distinct paths tried, in order (each is tried up to 8 times).
     static std::vector<std::string> PathsTried()
     {
         std::vector<std::string> paths;
-        for (int i = 0; i < host::Iop::LoadAttempts(); ++i)
-            if (paths.empty() || paths.back() != host::Iop::LoadAttempt(i))
-                paths.push_back(host::Iop::LoadAttempt(i));
+        for (int i = 0; i < iopProcessor::LoadAttempts(); ++i)
+            if (paths.empty() || paths.back() != iopProcessor::LoadAttempt(i))
+                paths.push_back(iopProcessor::LoadAttempt(i));
         return paths;
     }
 
-    host::Settings m_saved;
+    hostSettings m_saved;
     bool m_savedFinalMedia = true;
 };
 
@@ -70,11 +70,11 @@ TEST_F(kswPlatformTest, ModulePathsOnFinalMedia)
     SetDisc(true);
     g_kswUseFinalMedia = true;
     kswSetFinalMediaIOPPath("\\ORV2\\IOP\\");
-    host::Iop::FailModulePath("\\ORV2\\IOP\\");
+    iopProcessor::FailModulePath("\\ORV2\\IOP\\");
     kswLoadIrxModule_PlayStation2("padman.irx", nullptr);
     EXPECT_EQ(PathsTried(),
               (std::vector<std::string>{"cdrom0:\\ORV2\\IOP\\PADMAN.IRX;1", "cdrom0:PADMAN.IRX;1"}));
-    EXPECT_EQ(host::Iop::LoadAttempts(), 9);
+    EXPECT_EQ(iopProcessor::LoadAttempts(), 9);
     EXPECT_EQ(host::GsPrivilegedRegister(ee::c_GS_BGCOLOR), 0u);
     kswStartupPlatformEnvironment();
     kswShutdownPlatformEnvironment();
@@ -83,21 +83,21 @@ TEST_F(kswPlatformTest, ModulePathsOnFinalMedia)
 TEST_F(kswPlatformTest, ModulePathsOnTheHost)
 {
     g_kswUseFinalMedia = false;
-    host::Iop::FailModulePath("./IOP/");
-    host::Iop::FailModulePath("host0:padman");
+    iopProcessor::FailModulePath("./IOP/");
+    iopProcessor::FailModulePath("host0:padman");
     kswLoadIrxModule_PlayStation2("padman.irx", nullptr);
     EXPECT_EQ(PathsTried(), (std::vector<std::string>{"host0:./IOP/padman.irx", "host0:padman.irx",
                                                       "host0:/usr/local/sce/iop/modules/padman.irx"}));
-    EXPECT_STREQ(host::Iop::LoadedModule(0), "PADMAN.IRX");
+    EXPECT_STREQ(iopProcessor::LoadedModule(0), "PADMAN.IRX");
 }
 
 TEST_F(kswPlatformTest, ModuleLoadRetriesEightTimesPerPath)
 {
     g_kswUseFinalMedia = false;
-    host::Iop::FailNextLoads(7);
+    iopProcessor::FailNextLoads(7);
     kswLoadIrxModule_PlayStation2("mcman.irx", "/modules");
     EXPECT_EQ(PathsTried(), (std::vector<std::string>{"host0:./IOP/mcman.irx"}));
-    EXPECT_EQ(host::Iop::LoadAttempts(), 8);
+    EXPECT_EQ(iopProcessor::LoadAttempts(), 8);
 }
 
 TEST_F(kswPlatformTest, MissingModuleIsFatalWithYellowBorder)
@@ -159,22 +159,22 @@ TEST_F(kswPlatformTest, StartupChoosesMediaFromTheDrive)
         int mediaMode;
     } cases[] = {
         {false, -1, false, 1},
-        {true, host::CdDrive::c_dvd, true, 2},
+        {true, cdDrive::c_dvd, true, 2},
         {true, 0x12, true, 1},
     };
     for (const auto& c : cases)
     {
         SetDisc(c.disc);
-        host::CdDrive::SetDiskType(c.type);
-        host::Iop::Reset();
+        cdDrive::SetDiskType(c.type);
+        iopProcessor::Reset();
         g_kswUseFinalMedia = true;
         ASSERT_TRUE(kswStartupPlatformEnvironment());
         EXPECT_EQ(g_kswUseFinalMedia, c.finalMedia);
-        EXPECT_EQ(host::CdDrive::MediaMode(), c.mediaMode);
-        EXPECT_EQ(host::Iop::Reboots(), 1);
+        EXPECT_EQ(cdDrive::MediaMode(), c.mediaMode);
+        EXPECT_EQ(iopProcessor::Reboots(), 1);
         // The reboot image comes from the media chosen before the drive was asked.
-        EXPECT_STREQ(host::Iop::RebootImage(), "cdrom0:\\IOP\\IOPRP243.IMG;1");
-        EXPECT_STREQ(host::Iop::LoadedModule(0), "SIO2MAN.IRX");
+        EXPECT_STREQ(iopProcessor::RebootImage(), "cdrom0:\\IOP\\IOPRP243.IMG;1");
+        EXPECT_STREQ(iopProcessor::LoadedModule(0), "SIO2MAN.IRX");
         kswShutdownPlatformEnvironment();
         EXPECT_EQ(g_kswFinalMediaIOPPath, nullptr);
     }
@@ -183,10 +183,10 @@ TEST_F(kswPlatformTest, StartupChoosesMediaFromTheDrive)
 TEST_F(kswPlatformTest, StartupWaitsForARefusedAndSlowReboot)
 {
     g_kswUseFinalMedia = false;
-    host::Iop::SetRebootRefusals(3);
-    host::Iop::SetSyncDelay(5);
+    iopProcessor::SetRebootRefusals(3);
+    iopProcessor::SetSyncDelay(5);
     ASSERT_TRUE(kswStartupPlatformEnvironment());
-    EXPECT_STREQ(host::Iop::RebootImage(), "host0:./IOP/IOPRP243.IMG");
+    EXPECT_STREQ(iopProcessor::RebootImage(), "host0:./IOP/IOPRP243.IMG");
     kswShutdownPlatformEnvironment();
 }
 
@@ -195,7 +195,7 @@ TEST_F(kswPlatformTest, RebootThatNeverFinishesIsFatal)
     EXPECT_EXIT(
         {
             TraceToStderr();
-            host::Iop::SetSyncDelay(-1);
+            iopProcessor::SetSyncDelay(-1);
             kswStartupPlatformEnvironment();
         },
         testing::ExitedWithCode(1), "IOP reboot with \"cdrom0:\\\\IOP\\\\IOPRP243.IMG;1\" did not finish");
@@ -225,5 +225,5 @@ TEST_F(kswPlatformTest, DevelopmentUnitReservesAndReleasesIopMemory)
     kswStartupPlatformEnvironment();
     kswShutdownPlatformEnvironment();
     g_kswReserveDevelopmentIOPMemory = false;
-    EXPECT_EQ(host::Iop::HeapUsed(), 0u);
+    EXPECT_EQ(iopProcessor::HeapUsed(), 0u);
 }

@@ -1,7 +1,7 @@
 #include "support/KSW_Processor.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/EE_Io.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/hw/ee/EE_Io.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ class kswProcessorTest : public testing::Test
 protected:
     void SetUp() override
     {
-        host::Clock::Reset(host::ClockKind::Virtual);
+        hostClock::Reset(hostClockKind::Virtual);
         host::ResetIoDevices();
         kswProcessor::g_counterModeArray[0] = kswProcessorCounterMode_InstructionCacheMiss;
         kswProcessor::g_counterModeArray[1] = kswProcessorCounterMode_DataCacheMiss;
@@ -36,7 +36,7 @@ uint32_t Event1(uint32_t control)
 
 TEST_F(kswProcessorTest, ClockIsTheLow32BitsOfTheCycleCounter)
 {
-    host::Clock::Advance((1ull << 32) + 77);
+    hostClock::Advance((1ull << 32) + 77);
     EXPECT_EQ(kswProcessor::GetClock(), 77u);
 }
 
@@ -100,12 +100,12 @@ TEST_F(kswProcessorTest, OtherCounterNumbersAreIgnored)
 TEST_F(kswProcessorTest, ResetCountersZeroesAndRestartsTheCounts)
 {
     kswProcessor::SetCounterMode(1, kswProcessorCounterMode_Cycles);
-    host::Clock::Advance(1000);
+    hostClock::Advance(1000);
     EXPECT_EQ(ee::GetPcr(1), 1000u);
     EXPECT_EQ(ee::GetPcr(0), 0u); // cache misses are not modelled on the host
 
     kswProcessor::ResetCounters();
     EXPECT_EQ(ee::GetPcr(1), 0u);
-    host::Clock::Advance(250);
+    hostClock::Advance(250);
     EXPECT_EQ(ee::GetPcr(1), 250u);
 }

@@ -1,9 +1,9 @@
 #include "support/KSW_StatProfiler.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/EE_Io.h"
-#include "platform/EE_Kernel.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/lib/EE_Kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,22 @@ class kswStatProfilerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        host::Clock::Reset(host::ClockKind::Virtual);
+        hostClock::Reset(hostClockKind::Virtual);
         host::ResetIoDevices();
         host::ResetInterrupts();
-        m_savedSettings = host::Settings::Current();
+        m_savedSettings = hostSettings::Current();
         char folder[] = "/tmp/kswStatProfilerTest.XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_folder = folder;
-        host::Settings settings = m_savedSettings;
+        hostSettings settings = m_savedSettings;
         std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder);
-        host::Settings::Set(settings);
+        hostSettings::Set(settings);
     }
 
     void TearDown() override
     {
         kswStatProfiler::StopProfiler();
-        host::Settings::Set(m_savedSettings);
+        hostSettings::Set(m_savedSettings);
         host::ResetInterrupts();
         host::ResetIoDevices();
         std::filesystem::remove_all(m_folder);
@@ -62,7 +62,7 @@ protected:
         return words;
     }
 
-    host::Settings m_savedSettings;
+    hostSettings m_savedSettings;
     std::string m_folder;
 };
 
@@ -88,7 +88,7 @@ TEST_F(kswStatProfilerTest, SamplesAbout9800TimesASecond)
     EXPECT_EQ(ee::IoRead32(ee::c_T0_MODE) & 0x3FF, 0x1C1u);
     EXPECT_TRUE(host::IsInterruptEnabled(INTC_TIM0));
 
-    host::Clock::Advance(ee::c_cpuCyclesPerSecond);
+    hostClock::Advance(ee::c_cpuCyclesPerSecond);
     EXPECT_EQ(kswStatProfiler::GetSampleCount(), ee::c_cpuCyclesPerSecond / c_samplePeriod);
 
     EXPECT_TRUE(kswStatProfiler::StopProfiler());
@@ -98,7 +98,7 @@ TEST_F(kswStatProfilerTest, SamplesAbout9800TimesASecond)
     EXPECT_EQ(ReadSamples("ovProfileResults.dat").size(), ee::c_cpuCyclesPerSecond / c_samplePeriod);
 
     // Stopped: the timer no longer interrupts and a second stop reports it was not running.
-    host::Clock::Advance(ee::c_cpuCyclesPerSecond);
+    hostClock::Advance(ee::c_cpuCyclesPerSecond);
     EXPECT_FALSE(kswStatProfiler::StopProfiler());
 }
 
@@ -127,7 +127,7 @@ TEST_F(kswStatProfilerTest, SecondStartIsRefusedAndTheFirstRunsOn)
     EXPECT_EQ(kswStatProfiler::s_profiler_instance, first);
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/second.dat"));
 
-    host::Clock::Advance(10 * c_samplePeriod);
+    hostClock::Advance(10 * c_samplePeriod);
     EXPECT_EQ(kswStatProfiler::GetSampleCount(), 10u);
     EXPECT_TRUE(kswStatProfiler::StopProfiler());
     EXPECT_EQ(ReadSamples("first.dat").size(), 10u);
@@ -184,7 +184,7 @@ TEST_F(kswStatProfilerTest, HandlerIgnoresOtherCausesStopFlagAndFullBuffer)
     EXPECT_EQ(kswStatProfilerIntHandler(INTC_TIM0, record, address), 0);
     EXPECT_EQ(kswStatProfiler::GetSampleCount(), kswStatProfilerRecord::c_bufferSamples);
     EXPECT_EQ(record->m_buffer[kswStatProfilerRecord::c_bufferSamples - 1], expected);
-    host::Clock::Advance(10 * c_samplePeriod);
+    hostClock::Advance(10 * c_samplePeriod);
     EXPECT_EQ(kswStatProfiler::GetSampleCount(), kswStatProfilerRecord::c_bufferSamples);
 
     // Zero the unused part so the written file is deterministic.
@@ -200,7 +200,7 @@ TEST_F(kswStatProfilerTest, OtherTimerHandlersStillRun)
     s_otherHandlerCalls = 0;
     int id = AddIntcHandler2(INTC_TIM0, &OtherHandler, 1, nullptr);
     ASSERT_TRUE(kswStatProfiler::StartProfiler("shared.dat"));
-    host::Clock::Advance(5 * c_samplePeriod);
+    hostClock::Advance(5 * c_samplePeriod);
     EXPECT_EQ(kswStatProfiler::GetSampleCount(), 5u);
     EXPECT_EQ(s_otherHandlerCalls, 5);
     ASSERT_TRUE(kswStatProfiler::StopProfiler());

@@ -1,9 +1,9 @@
 #include "support/KSW_Time.h"
 
-#include "platform/EE_Clock.h"
-#include "platform/EE_Io.h"
-#include "platform/EE_Kernel.h"
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/lib/EE_Kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class kswTimeTest : public testing::Test
 protected:
     void SetUp() override
     {
-        host::Clock::Reset(host::ClockKind::Virtual);
+        hostClock::Reset(hostClockKind::Virtual);
         host::ResetIoDevices();
         host::ResetInterrupts();
         kswPS2TimerInternal::Start();
@@ -40,18 +40,18 @@ using kswProfilerTest = kswTimeTest;
 
 void RouteFatalToStderr()
 {
-    host::Settings::Current().trace = host::TraceTarget::Stderr;
+    hostSettings::Current().trace = hostTraceTarget::Stderr;
 }
 
 } // namespace
 
 TEST_F(kswTimeTest, TimerCountsCyclesSinceItStarted)
 {
-    host::Clock::Advance(5000);
+    hostClock::Advance(5000);
     EXPECT_EQ(PS2ReadTimer(), 5000u);
     kswPS2TimerInternal::Start();
     EXPECT_EQ(PS2ReadTimer(), 0u);
-    host::Clock::Advance(7);
+    hostClock::Advance(7);
     EXPECT_EQ(PS2ReadTimer(), 7u);
     EXPECT_EQ(kswPS2TimerInternal::wideTimer.load(), 7u);
     EXPECT_EQ(kswPS2TimerInternal::oldTime.load(), 5007u);
@@ -64,7 +64,7 @@ TEST_F(kswTimeTest, ReadingsMoreThanAWrapApartLoseNothing)
     for (uint64_t gap : gaps)
     {
         uint64_t before = PS2ReadTimer();
-        host::Clock::Advance(gap);
+        hostClock::Advance(gap);
         EXPECT_EQ(PS2ReadTimer() - before, gap) << "gap " << gap;
         EXPECT_EQ(kswPS2TimerInternal::oldTime.load(), ee::GetCop0Count());
     }
@@ -72,14 +72,14 @@ TEST_F(kswTimeTest, ReadingsMoreThanAWrapApartLoseNothing)
 
 TEST_F(kswTimeTest, HostClockRestartNeverMovesTheTimerBack)
 {
-    host::Clock::Advance(1000000);
+    hostClock::Advance(1000000);
     uint64_t before = PS2ReadTimer();
-    host::Clock::Reset(host::ClockKind::Virtual);
+    hostClock::Reset(hostClockKind::Virtual);
     host::ResetIoDevices();
-    host::Clock::Advance(10);
+    hostClock::Advance(10);
     uint64_t after = PS2ReadTimer();
     EXPECT_GE(after, before);
-    host::Clock::Advance(500);
+    hostClock::Advance(500);
     EXPECT_EQ(PS2ReadTimer(), after + 500);
 }
 
@@ -110,7 +110,7 @@ TEST_F(kswTimeTest, TicksConvertToSecondsAndMicroseconds)
     EXPECT_NEAR(TicksToSeconds(3600 * c_secondCycles), 3600.0f, 1e-3f);
 
     EXPECT_EQ(kswProfiler::GetCurrentMicros(), 0u);
-    host::Clock::Advance(295 * 1234 + 294);
+    hostClock::Advance(295 * 1234 + 294);
     EXPECT_EQ(kswProfiler::GetCurrentMicros(), 1234u);
     EXPECT_NEAR(kswProfiler::GetCurrentTime(), (295.0f * 1234 + 294) / 294912000.0f, 1e-9f);
 }
@@ -119,9 +119,9 @@ TEST_F(kswTimeMarkTest, SecondsPastCountsWholeMicroseconds)
 {
     kswTimeMark mark;
     EXPECT_EQ(mark.SecondsPast(), 0.0f);
-    host::Clock::Advance(294);
+    hostClock::Advance(294);
     EXPECT_EQ(mark.SecondsPast(), 0.0f);
-    host::Clock::Advance(295000000 - 294);
+    hostClock::Advance(295000000 - 294);
     EXPECT_EQ(mark.SecondsPast(), 1.0f);
     mark.Set();
     EXPECT_EQ(mark.SecondsPast(), 0.0f);
@@ -129,14 +129,14 @@ TEST_F(kswTimeMarkTest, SecondsPastCountsWholeMicroseconds)
 
 TEST_F(kswTimeMarkTest, MeasuresAcrossTheCounterWrapButNotBeyond2To32Cycles)
 {
-    host::Clock::Advance((1ull << 32) - 100);
+    hostClock::Advance((1ull << 32) - 100);
     kswTimeMark mark;
-    host::Clock::Advance(295000000);
+    hostClock::Advance(295000000);
     EXPECT_EQ(mark.SecondsPast(), 1.0f);
 
     // A mark older than 2^32 cycles reports the time modulo 2^32 cycles.
     mark.Set();
-    host::Clock::Advance((1ull << 32) + 295000000);
+    hostClock::Advance((1ull << 32) + 295000000);
     EXPECT_EQ(mark.SecondsPast(), 1.0f);
 }
 
@@ -173,14 +173,14 @@ TEST_F(kswProfilerTest, PeriodSumsEachTasksIntervals)
 {
     kswProfiler profiler(6);
     profiler.SwitchToTask(0);
-    host::Clock::Advance(Ms(100));
+    hostClock::Advance(Ms(100));
     profiler.SwitchToTask(5);
-    host::Clock::Advance(Ms(200));
+    hostClock::Advance(Ms(200));
     profiler.SwitchToTask(0);
-    host::Clock::Advance(Ms(50));
+    hostClock::Advance(Ms(50));
     profiler.SwitchToTask(-1); // closes task 0, opens none
     EXPECT_EQ(profiler.GetCurrentTask(), -1);
-    host::Clock::Advance(Ms(400));
+    hostClock::Advance(Ms(400));
     profiler.StartSamplingPeriod();
 
     EXPECT_NEAR(profiler.GetTaskProfile(0, kswProfiler::ProfileType_Current), 0.150f, c_tolerance);
@@ -194,13 +194,13 @@ TEST_F(kswProfilerTest, NewPeriodClosesTheCurrentTask)
 {
     kswProfiler profiler(2);
     profiler.SwitchToTask(1);
-    host::Clock::Advance(Ms(30));
+    hostClock::Advance(Ms(30));
     profiler.StartSamplingPeriod();
     EXPECT_EQ(profiler.GetCurrentTask(), -1);
     EXPECT_NEAR(profiler.GetTaskProfile(1, kswProfiler::ProfileType_Current), 0.030f, c_tolerance);
 
     // Nothing is counted until the caller switches again.
-    host::Clock::Advance(Ms(30));
+    hostClock::Advance(Ms(30));
     profiler.StartSamplingPeriod();
     EXPECT_EQ(profiler.GetTaskProfile(1, kswProfiler::ProfileType_Current), 0.0f);
 }
@@ -213,7 +213,7 @@ TEST_F(kswProfilerTest, StatisticsFollowThePeriods)
     for (uint64_t ms : periods)
     {
         profiler.SwitchToTask(0);
-        host::Clock::Advance(Ms(ms));
+        hostClock::Advance(Ms(ms));
         profiler.StartSamplingPeriod();
     }
     float smoothed = 0.0f;
@@ -258,12 +258,12 @@ TEST_F(kswProfilerTest, CallbackRunsOnlyWhenAPeriodExceedsTheThreshold)
     profiler.SetOverThresholdCallback(2, &OnOverThreshold, 0.150f);
 
     profiler.SwitchToTask(2);
-    host::Clock::Advance(Ms(100));
+    hostClock::Advance(Ms(100));
     profiler.StartSamplingPeriod();
     EXPECT_EQ(s_overThreshold.calls, 0);
 
     profiler.SwitchToTask(2);
-    host::Clock::Advance(Ms(200));
+    hostClock::Advance(Ms(200));
     profiler.StartSamplingPeriod();
     EXPECT_EQ(s_overThreshold.calls, 1);
     EXPECT_EQ(s_overThreshold.profiler, &profiler);
@@ -271,7 +271,7 @@ TEST_F(kswProfilerTest, CallbackRunsOnlyWhenAPeriodExceedsTheThreshold)
 
     profiler.Reset(); // drops the callback
     profiler.SwitchToTask(2);
-    host::Clock::Advance(Ms(200));
+    hostClock::Advance(Ms(200));
     profiler.StartSamplingPeriod();
     EXPECT_EQ(s_overThreshold.calls, 1);
 }

@@ -2,7 +2,7 @@
 
 #include "ML_TestHelpers.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +128,9 @@ TEST(utHermiteCurveSegmentDeathTest, BadStepCountsAreFatal)
     {
         EXPECT_DEATH(
             {
-                host::Settings settings = host::Settings::Current();
-                settings.trace = host::TraceTarget::Stderr;
-                host::Settings::Set(settings);
+                hostSettings settings = hostSettings::Current();
+                settings.trace = hostTraceTarget::Stderr;
+                hostSettings::Set(settings);
                 segment.Distance(n);
             },
             "utHermiteCurveSegmentWalk -- ERROR -- bad step count \\(" + std::to_string(n + 1) + "\\)");

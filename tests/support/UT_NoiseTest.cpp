@@ -2,7 +2,7 @@
 
 #include "support/KSW_Memory.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ float Reference(float x, float y, float z)
 
 void RouteFatalToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 class utNoiseTest : public ::testing::Test

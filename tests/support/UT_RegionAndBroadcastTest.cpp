@@ -1,6 +1,6 @@
 #include "support/UT_RegionAndBroadcast.h"
 
-#include "platform/HOST_Settings.h"
+#include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ utRegionAndBroadcast::ReadResult FakeReader(const kswString& fileName, int32_t& 
 // In a death test: the fatal report goes to stderr, where the matcher looks.
 void FatalToStderr()
 {
-    host::Settings settings = host::Settings::Current();
-    settings.trace = host::TraceTarget::Stderr;
-    host::Settings::Set(settings);
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stderr;
+    hostSettings::Set(settings);
 }
 
 void StartWith(utRegionAndBroadcast::ReadResult result, int32_t code)

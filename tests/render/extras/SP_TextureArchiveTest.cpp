@@ -5,7 +5,7 @@
 
 #include "support/KSW_Trace.h"
 
-#include "platform/EE_Memory.h"
+#include "platform/host/EE_Memory.h"
 
 #include "tests/files/HR_TestFolder.h"
 

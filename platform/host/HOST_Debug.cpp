@@ -1,0 +1,100 @@
+#include "platform/host/HOST_Debug.h"
+
+#include "platform/host/HOST_Settings.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace host
+{
+namespace
+{
+
+DebugHook s_hook = nullptr;
+void* s_hookContext = nullptr;
+int s_fileDescriptor = -1;
+
+int TargetDescriptor()
+{
+    const hostSettings& settings = hostSettings::Current();
+    switch (settings.trace)
+    {
+    case hostTraceTarget::Stderr:
+        return 2;
+    case hostTraceTarget::File:
+        if (s_fileDescriptor < 0)
+            s_fileDescriptor = open(settings.traceFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        return s_fileDescriptor >= 0 ? s_fileDescriptor : 2;
+    case hostTraceTarget::Stdout:
+    default:
+        return 1;
+    }
+}
+
+void OnWatchdog(int)
+{
+    static const char text[] = "HOST WATCHDOG\n";
+    (void)!write(2, text, sizeof(text) - 1);
+    _exit(3);
+}
+
+} // namespace
+
+void DebugWrite(const char* text, size_t length)
+{
+    if (s_hook != nullptr)
+    {
+        s_hook(text, length, s_hookContext);
+        return;
+    }
+    int fd = TargetDescriptor();
+    // Unbuffered: the fatal path must not depend on a stdio buffer surviving.
+    std::fflush(fd == 1 ? stdout : stderr);
+    while (length > 0)
+    {
+        ssize_t written = write(fd, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void DebugWrite(const char* text)
+{
+    DebugWrite(text, std::strlen(text));
+}
+
+void SetDebugHook(DebugHook hook, void* context)
+{
+    s_hook = hook;
+    s_hookContext = context;
+}
+
+void DebugFlush()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (s_fileDescriptor >= 0)
+        fsync(s_fileDescriptor);
+}
+
+void ExitProgram(int status)
+{
+    DebugFlush();
+    _exit(status);
+}
+
+void StartWatchdog()
+{
+    uint32_t seconds = hostSettings::Current().watchdogSeconds;
+    if (seconds == 0)
+        return;
+    std::signal(SIGALRM, OnWatchdog);
+    alarm(seconds);
+}
+
+} // namespace host

@@ -1,0 +1,153 @@
+#include "platform/host/HOST_Settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace host
+{
+namespace
+{
+
+hostSettings s_settings;
+bool s_loaded = false;
+
+void CopyPath(char* out, const char* in)
+{
+    std::snprintf(out, hostSettings::c_pathBytes, "%s", in);
+}
+
+bool ParseUnsigned(const char* text, uint64_t& out)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0')
+        return false;
+    out = value;
+    return true;
+}
+
+void Warn(const char* name, const char* value)
+{
+    std::fprintf(stderr, "host: ignoring %s=\"%s\"\n", name, value);
+}
+
+} // namespace
+
+} // namespace host
+
+using namespace host;
+
+hostSettings& hostSettings::Current()
+{
+    if (!s_loaded)
+    {
+        s_settings = FromEnvironment();
+        s_loaded = true;
+    }
+    return s_settings;
+}
+
+void hostSettings::Set(const hostSettings& settings)
+{
+    s_settings = settings;
+    s_loaded = true;
+}
+
+hostSettings hostSettings::FromEnvironment()
+{
+    hostSettings s;
+    if (const char* disc = std::getenv("ORV_DISC_DIR"); disc != nullptr && *disc != '\0')
+    {
+        s.hasDisc = true;
+        CopyPath(s.discDir, disc);
+    }
+    if (const char* dir = std::getenv("ORV_HOST_DIR"); dir != nullptr && *dir != '\0')
+        CopyPath(s.hostDir, dir);
+    else if (getcwd(s.hostDir, sizeof(s.hostDir)) == nullptr)
+        CopyPath(s.hostDir, ".");
+
+    if (const char* dir = std::getenv("ORV_CARD_DIR"); dir != nullptr && *dir != '\0')
+        CopyPath(s.cardDir, dir);
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+        std::snprintf(s.cardDir, sizeof(s.cardDir), "%s/orv/cards", xdg);
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        std::snprintf(s.cardDir, sizeof(s.cardDir), "%s/.local/share/orv/cards", home);
+    else
+        CopyPath(s.cardDir, "cards");
+
+    if (const char* clock = std::getenv("ORV_CLOCK"); clock != nullptr)
+    {
+        if (std::strcmp(clock, "real") == 0)
+            s.clock = hostClockKind::Real;
+        else if (std::strcmp(clock, "virtual") == 0)
+            s.clock = hostClockKind::Virtual;
+        else
+            Warn("ORV_CLOCK", clock);
+    }
+
+    for (int port = 0; port < 2; ++port)
+    {
+        const char* name = port == 0 ? "ORV_PAD0" : "ORV_PAD1";
+        const char* value = std::getenv(name);
+        CopyPath(s.pad[port], value != nullptr && *value != '\0' ? value : "none");
+    }
+
+    if (const char* headless = std::getenv("ORV_HEADLESS"); headless != nullptr)
+        s.headless = std::strcmp(headless, "0") != 0;
+
+    if (const char* capture = std::getenv("ORV_CAPTURE"); capture != nullptr && *capture != '\0')
+    {
+        s.hasCapture = true;
+        CopyPath(s.captureDir, capture);
+        if (char* colon = std::strrchr(s.captureDir, ':'); colon != nullptr)
+        {
+            uint64_t every = 0;
+            if (ParseUnsigned(colon + 1, every) && every > 0 && every <= UINT32_MAX)
+            {
+                s.captureEvery = static_cast<uint32_t>(every);
+                *colon = '\0';
+            }
+        }
+    }
+
+    uint64_t value = 0;
+    if (const char* text = std::getenv("ORV_MAX_FRAMES"); text != nullptr)
+    {
+        if (ParseUnsigned(text, value) && value <= UINT32_MAX)
+            s.maxFrames = static_cast<uint32_t>(value);
+        else
+            Warn("ORV_MAX_FRAMES", text);
+    }
+    if (const char* text = std::getenv("ORV_WATCHDOG_S"); text != nullptr)
+    {
+        if (ParseUnsigned(text, value) && value <= UINT32_MAX)
+            s.watchdogSeconds = static_cast<uint32_t>(value);
+        else
+            Warn("ORV_WATCHDOG_S", text);
+    }
+    if (const char* text = std::getenv("ORV_HEAP_BYTES"); text != nullptr)
+    {
+        // The arena lies below 2 GiB together with the program.
+        if (ParseUnsigned(text, value) && value >= (1u << 20) && value <= (1024u << 20))
+            s.heapBytes = value;
+        else
+            Warn("ORV_HEAP_BYTES", text);
+    }
+    if (const char* trace = std::getenv("ORV_TRACE"); trace != nullptr && *trace != '\0')
+    {
+        if (std::strcmp(trace, "stdout") == 0)
+            s.trace = hostTraceTarget::Stdout;
+        else if (std::strcmp(trace, "stderr") == 0)
+            s.trace = hostTraceTarget::Stderr;
+        else
+        {
+            s.trace = hostTraceTarget::File;
+            CopyPath(s.traceFile, trace);
+        }
+    }
+    return s;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Host settings: the ORV_* environment variables, read once into one object.
+// Holds no heap memory: the heap-size probe reads it before the heap exists.
+
+#include <cstdint>
+
+enum class hostClockKind
+{
+    Real,
+    Virtual,
+};
+
+enum class hostTraceTarget
+{
+    Stdout,
+    Stderr,
+    File,
+};
+
+struct hostSettings
+{
+    static constexpr int c_pathBytes = 1024;
+
+    bool hasDisc = false;           // ORV_DISC_DIR set
+    char discDir[c_pathBytes] = {}; // folder that stands for cdrom0:
+    char hostDir[c_pathBytes] = {}; // folder that stands for host0:
+    char cardDir[c_pathBytes] = {}; // folder holding card0/ and card1/
+    hostClockKind clock = hostClockKind::Real;
+    char pad[2][c_pathBytes] = {}; // "none", "script:FILE", "keyboard", "evdev:DEVICE"
+    bool headless = true;
+    bool hasCapture = false;
+    char captureDir[c_pathBytes] = {};
+    uint32_t captureEvery = 1;
+    uint32_t maxFrames = 0;          // 0 = no limit
+    uint32_t watchdogSeconds = 0;    // 0 = no watchdog
+    uint64_t heapBytes = 128u << 20; // ceiling of the heap-size probe
+    hostTraceTarget trace = hostTraceTarget::Stdout;
+    char traceFile[c_pathBytes] = {};
+
+    // The settings of this run: read from the environment on first use.
+    static hostSettings& Current();
+
+    // Replaces the settings of this run (tests build them directly).
+    static void Set(const hostSettings& settings);
+
+    // Fills the settings from the environment; unknown values keep their defaults and print a warning.
+    static hostSettings FromEnvironment();
+};

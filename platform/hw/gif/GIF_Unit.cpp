@@ -1,0 +1,202 @@
+#include "platform/hw/gif/GIF_Unit.h"
+
+#include "platform/hw/gs/GS_Registers.h"
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr uint32_t c_vuQuadwords = 1024;
+
+enum : uint32_t
+{
+    c_packed = 0,
+    c_reglist = 1,
+    c_image = 2,
+};
+
+uint64_t Low64(const uint32_t* q)
+{
+    return q[0] | (static_cast<uint64_t>(q[1]) << 32);
+}
+
+uint64_t High64(const uint32_t* q)
+{
+    return q[2] | (static_cast<uint64_t>(q[3]) << 32);
+}
+
+} // namespace
+
+gifUnit::gifUnit(gsSynthesizer& gs) : m_gs(gs) {}
+
+void gifUnit::Reset()
+{
+    for (PathState& p : m_paths)
+        p = PathState{};
+}
+
+bool gifUnit::PacketOpen(int path) const
+{
+    const PathState& p = m_paths[path];
+    return p.open;
+}
+
+uint32_t gifUnit::Stat() const
+{
+    for (int path = 0; path < 3; ++path)
+        if (m_paths[path].open)
+            return (1u << 9) | (static_cast<uint32_t>(path + 1) << 10);
+    return 0;
+}
+
+void gifUnit::ReadTag(PathState& state, const uint32_t* q)
+{
+    ++m_tags;
+    uint64_t tag = Low64(q);
+    uint32_t nloop = static_cast<uint32_t>(tag & 0x7FFF);
+    state.eop = (tag >> 15) & 1;
+    state.mode = static_cast<uint32_t>((tag >> 58) & 3);
+    if (state.mode == 3) // the "disabled" format moves data like IMAGE
+        state.mode = c_image;
+    state.nreg = static_cast<uint32_t>(tag >> 60);
+    if (state.nreg == 0)
+        state.nreg = 16;
+    state.regs = High64(q);
+    state.reg = 0;
+    state.left = state.mode == c_image ? nloop : nloop * state.nreg;
+    if (state.mode == c_packed && ((tag >> 46) & 1) != 0)
+        m_gs.WriteRegister(gs::PRIM, (tag >> 47) & 0x7FF);
+    // NLOOP 0 carries no data: with EOP the packet is over, without it another tag follows.
+    state.open = state.left != 0 || !state.eop;
+}
+
+void gifUnit::WritePacked(uint32_t descriptor, const uint32_t* q)
+{
+    switch (descriptor)
+    {
+    case 0x0: // PRIM
+        m_gs.WriteRegister(gs::PRIM, q[0] & 0x7FF);
+        break;
+    case 0x1: // RGBAQ, with the Q of the last PACKED ST
+    {
+        uint64_t q32 = __builtin_bit_cast(uint32_t, m_gs.PackedQ());
+        m_gs.WriteRegister(gs::RGBAQ, (q[0] & 0xFF) | (q[1] & 0xFF) << 8 | (q[2] & 0xFF) << 16 |
+                                          static_cast<uint64_t>(q[3] & 0xFF) << 24 | q32 << 32);
+        break;
+    }
+    case 0x2: // ST, keeping Q for RGBAQ
+        m_gs.SetPackedQ(__builtin_bit_cast(float, q[2]));
+        m_gs.WriteRegister(gs::ST, Low64(q));
+        break;
+    case 0x3: // UV
+        m_gs.WriteRegister(gs::UV, (q[0] & 0x3FFF) | (static_cast<uint64_t>(q[1] & 0x3FFF) << 16));
+        break;
+    case 0x4: // XYZF2; ADC selects the non-drawing kick
+    {
+        uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 |
+                         static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
+                         static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56;
+        m_gs.WriteRegister((q[3] & 0x8000) != 0 ? gs::XYZF3 : gs::XYZF2, value);
+        break;
+    }
+    case 0x5: // XYZ2; ADC selects the non-drawing kick
+    {
+        uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32;
+        m_gs.WriteRegister((q[3] & 0x8000) != 0 ? gs::XYZ3 : gs::XYZ2, value);
+        break;
+    }
+    case 0x6:
+    case 0x7:
+    case 0x8:
+    case 0x9: // TEX0_1, TEX0_2, CLAMP_1, CLAMP_2
+        m_gs.WriteRegister(descriptor, Low64(q));
+        break;
+    case 0xA: // FOG
+        m_gs.WriteRegister(gs::FOG, static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56);
+        break;
+    case 0xC: // XYZF3
+        m_gs.WriteRegister(gs::XYZF3, (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 |
+                                          static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
+                                          static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56);
+        break;
+    case 0xD: // XYZ3
+        m_gs.WriteRegister(gs::XYZ3,
+                           (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32);
+        break;
+    case 0xE: // A+D
+        m_gs.WriteRegister(q[2] & 0xFF, Low64(q));
+        break;
+    default: // 0xB reserved, 0xF NOP
+        break;
+    }
+}
+
+size_t gifUnit::Step(PathState& state, const uint32_t* q, size_t available)
+{
+    if (state.left == 0)
+    {
+        ReadTag(state, q);
+        return 1;
+    }
+    size_t used = 1;
+    switch (state.mode)
+    {
+    case c_packed:
+        WritePacked(static_cast<uint32_t>(state.regs >> (state.reg * 4)) & 15, q);
+        state.reg = state.reg + 1 == state.nreg ? 0 : state.reg + 1;
+        --state.left;
+        break;
+    case c_reglist:
+        for (int half = 0; half < 2 && state.left > 0; ++half)
+        {
+            uint32_t descriptor = static_cast<uint32_t>(state.regs >> (state.reg * 4)) & 15;
+            // A+D and NOP descriptors write nothing in REGLIST mode.
+            if (descriptor < 0xE)
+                m_gs.WriteRegister(descriptor, half == 0 ? Low64(q) : High64(q));
+            state.reg = state.reg + 1 == state.nreg ? 0 : state.reg + 1;
+            --state.left;
+        }
+        break;
+    default: // IMAGE: hand over every quadword of the run at once
+        used = available < state.left ? available : state.left;
+        m_gs.WriteImage(reinterpret_cast<const uint8_t*>(q), used * 16);
+        state.left -= static_cast<uint32_t>(used);
+        break;
+    }
+    if (state.left == 0 && state.eop)
+        state.open = false;
+    return used;
+}
+
+void gifUnit::Process(int path, const uint32_t* quadwords, size_t count)
+{
+    PathState& state = m_paths[path];
+    size_t i = 0;
+    while (i < count)
+    {
+        if (state.left == 0 && !state.open)
+            state.open = true; // a new packet begins with this tag
+        i += Step(state, quadwords + i * 4, count - i);
+    }
+}
+
+void gifUnit::Kick(const uint32_t* vuMemory, uint32_t address)
+{
+    PathState& state = m_paths[c_path1];
+    state = PathState{};
+    state.open = true;
+    for (uint32_t n = 0; n < c_vuQuadwords; ++n)
+    {
+        uint32_t a = (address + n) & (c_vuQuadwords - 1);
+        // One quadword at a time: image data may wrap around the end of data memory.
+        Step(state, vuMemory + a * 4, 1);
+        if (!state.open)
+            return;
+    }
+    gsReport("GIF: XGKICK at quadword %u read all of VU1 data memory without an end of packet",
+             address & 1023);
+    state = PathState{};
+}

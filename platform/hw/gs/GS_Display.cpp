@@ -1,0 +1,249 @@
+#include "platform/hw/gs/GS_Display.h"
+
+#include "platform/host/HOST_Image.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/gs/GS_Hardware.h"
+#include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Registers.h"
+#include "platform/hw/gs/GS_Report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace
+{
+
+struct Circuit
+{
+    bool enabled = false;
+    uint32_t psm = 0;
+    uint32_t bp = 0;
+    uint32_t bw = 0;
+    int dbx = 0, dby = 0;
+    int left = 0, right = 0; // video clocks, right exclusive
+    int top = 0, bottom = 0; // display lines, bottom exclusive
+    int magh = 1, magv = 1;
+};
+
+Circuit ReadCircuit(const gsPrivileged& privileged, bool enabled, uint32_t dispfbAddress,
+                    uint32_t displayAddress)
+{
+    sceGsDispfb fb = gsRegisterImage<sceGsDispfb>(privileged.Register(dispfbAddress));
+    sceGsDisplay d = gsRegisterImage<sceGsDisplay>(privileged.Register(displayAddress));
+    Circuit c;
+    c.enabled = enabled;
+    c.psm = static_cast<uint32_t>(fb.PSM);
+    c.bp = static_cast<uint32_t>(fb.FBP) * 32;
+    c.bw = static_cast<uint32_t>(fb.FBW);
+    c.dbx = static_cast<int>(fb.DBX);
+    c.dby = static_cast<int>(fb.DBY);
+    c.left = static_cast<int>(d.DX);
+    c.right = c.left + static_cast<int>(d.DW) + 1;
+    c.top = static_cast<int>(d.DY);
+    c.bottom = c.top + static_cast<int>(d.DH) + 1;
+    c.magh = static_cast<int>(d.MAGH) + 1;
+    c.magv = static_cast<int>(d.MAGV) + 1;
+    return c;
+}
+
+// A displayed pixel as RGBA, alpha on the frame's scale (0x80 = 1.0).
+uint32_t DisplayPixel(const gsLocalMemory& memory, const Circuit& c, uint32_t x, uint32_t y)
+{
+    switch (c.psm)
+    {
+    case gs::PSMCT32:
+        return memory.ReadPixel(gs::PSMCT32, x, y, c.bp, c.bw);
+    case gs::PSMCT24:
+        return memory.ReadPixel(gs::PSMCT24, x, y, c.bp, c.bw) | 0x80000000u;
+    case gs::PSMCT16:
+    case gs::PSMCT16S:
+    {
+        uint32_t v = memory.ReadPixel(c.psm, x, y, c.bp, c.bw);
+        return ((v & 0x1F) << 3) | ((v & 0x3E0) << 6) | ((v & 0x7C00) << 9) |
+               ((v & 0x8000) != 0 ? 0x80000000u : 0);
+    }
+    default:
+        return 0;
+    }
+}
+
+uint32_t Mix(uint32_t top, uint32_t lower, uint32_t alpha)
+{
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        uint32_t a = (top >> shift) & 0xFF;
+        uint32_t b = (lower >> shift) & 0xFF;
+        out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+gsFrameObserver s_observer = nullptr;
+void* s_observerUser = nullptr;
+uint64_t s_captured = 0;
+bool s_captureFailureReported = false;
+gsPicture s_picture;
+
+// Makes the folder and its parents; true when it exists afterwards.
+bool MakeFolders(const char* path)
+{
+    char partial[hostSettings::c_pathBytes];
+    size_t length = std::strlen(path);
+    if (length == 0 || length >= sizeof(partial))
+        return false;
+    std::memcpy(partial, path, length + 1);
+    for (size_t i = 1; i <= length; ++i)
+    {
+        if (partial[i] != '/' && partial[i] != '\0')
+            continue;
+        char saved = partial[i];
+        partial[i] = '\0';
+        if (mkdir(partial, 0755) != 0 && errno != EEXIST)
+            return false;
+        partial[i] = saved;
+    }
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void Capture(const hostSettings& settings, uint64_t frame, const gsPicture& picture)
+{
+    char path[hostSettings::c_pathBytes + 32];
+    std::snprintf(path, sizeof(path), "%s/frame%06llu.png", settings.captureDir,
+                  static_cast<unsigned long long>(frame));
+    if (picture.width == 0)
+        return;
+    if (MakeFolders(settings.captureDir) &&
+        host::WritePng(path, picture.width, picture.height, picture.pixels))
+    {
+        ++s_captured;
+        return;
+    }
+    if (!s_captureFailureReported)
+    {
+        s_captureFailureReported = true;
+        gsReport("GS: cannot write the frame capture %s", path);
+    }
+}
+
+} // namespace
+
+bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, gsPicture& picture)
+{
+    sceGsPmode pmode = gsRegisterImage<sceGsPmode>(privileged.Register(gsPrivileged::c_PMODE));
+    sceGsSmode2 smode2 = gsRegisterImage<sceGsSmode2>(privileged.Register(gsPrivileged::c_SMODE2));
+    sceGsBgcolor bg = gsRegisterImage<sceGsBgcolor>(privileged.Register(gsPrivileged::c_BGCOLOR));
+    const Circuit circuits[2] = {
+        ReadCircuit(privileged, pmode.EN1 != 0, gsPrivileged::c_DISPFB1, gsPrivileged::c_DISPLAY1),
+        ReadCircuit(privileged, pmode.EN2 != 0, gsPrivileged::c_DISPFB2, gsPrivileged::c_DISPLAY2),
+    };
+    picture.width = 0;
+    picture.height = 0;
+    if (!circuits[0].enabled && !circuits[1].enabled)
+        return false;
+
+    int left = INT32_MAX, right = 0, top = INT32_MAX, bottom = 0, unit = 16;
+    for (const Circuit& c : circuits)
+    {
+        if (!c.enabled)
+            continue;
+        left = std::min(left, c.left);
+        right = std::max(right, c.right);
+        top = std::min(top, c.top);
+        bottom = std::max(bottom, c.bottom);
+        unit = std::min(unit, c.magh);
+    }
+    int width = (right - left + unit - 1) / unit;
+    int height = bottom - top;
+    if (width > gsPicture::c_maxWidth || height > gsPicture::c_maxHeight)
+    {
+        gsReport("GS: displayed picture %dx%d cut to %dx%d", width, height,
+                 std::min(width, gsPicture::c_maxWidth), std::min(height, gsPicture::c_maxHeight));
+        width = std::min(width, gsPicture::c_maxWidth);
+        height = std::min(height, gsPicture::c_maxHeight);
+    }
+    for (const Circuit& c : circuits)
+        if (c.enabled && c.psm != gs::PSMCT32 && c.psm != gs::PSMCT24 && c.psm != gs::PSMCT16 &&
+            c.psm != gs::PSMCT16S)
+            gsReport("GS: display circuit in pixel mode 0x%02X", c.psm);
+    picture.width = width;
+    picture.height = height;
+
+    const uint32_t background =
+        static_cast<uint32_t>(bg.R) | static_cast<uint32_t>(bg.G) << 8 | static_cast<uint32_t>(bg.B) << 16;
+    const bool frameMode = smode2.INT != 0 && smode2.FFMD != 0; // each field reads every row
+    const bool secondBelow = pmode.SLBG == 0 && circuits[1].enabled;
+    for (int y = 0; y < height; ++y)
+    {
+        int line = top + y;
+        uint32_t rows[2] = {};
+        bool rowShown[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            const Circuit& c = circuits[i];
+            rowShown[i] = c.enabled && line >= c.top && line < c.bottom;
+            int step = (line - c.top) / (frameMode ? 2 : 1);
+            rows[i] = static_cast<uint32_t>(c.dby + step / c.magv) & 2047;
+        }
+        uint32_t* out = picture.pixels + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+        {
+            int clock = left + x * unit;
+            uint32_t pixels[2] = {};
+            bool shown[2] = {};
+            for (int i = 0; i < 2; ++i)
+            {
+                const Circuit& c = circuits[i];
+                shown[i] = rowShown[i] && clock >= c.left && clock < c.right;
+                if (shown[i])
+                    pixels[i] = DisplayPixel(
+                        memory, c, static_cast<uint32_t>(c.dbx + (clock - c.left) / c.magh) & 2047, rows[i]);
+            }
+            uint32_t lower = secondBelow && shown[1] ? pixels[1] : background;
+            if (!shown[0])
+            {
+                out[x] = lower | 0xFF000000u;
+                continue;
+            }
+            uint32_t alpha = pmode.MMOD != 0 ? static_cast<uint32_t>(pmode.ALP)
+                                             : std::min<uint32_t>((pixels[0] >> 24) * 2, 255);
+            out[x] = Mix(pixels[0], lower, alpha);
+        }
+    }
+    return true;
+}
+
+bool gsReadDisplayedPicture(gsPicture& picture)
+{
+    gsHardware& hw = gsHardware::Instance();
+    return gsReadDisplay(hw.Memory(), hw.Privileged(), picture);
+}
+
+void gsSetFrameObserver(gsFrameObserver observer, void* user)
+{
+    s_observer = observer;
+    s_observerUser = user;
+}
+
+void gsDisplayFrame(uint64_t frame)
+{
+    const hostSettings& settings = hostSettings::Current();
+    bool capture = settings.hasCapture && settings.captureEvery != 0 && frame % settings.captureEvery == 0;
+    if (!capture && s_observer == nullptr)
+        return;
+    gsReadDisplayedPicture(s_picture);
+    if (capture)
+        Capture(settings, frame, s_picture);
+    if (s_observer != nullptr)
+        s_observer(s_picture, frame, s_observerUser);
+}
+
+uint64_t gsCapturedFrames()
+{
+    return s_captured;
+}

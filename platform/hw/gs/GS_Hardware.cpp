@@ -1,0 +1,93 @@
+#include "platform/hw/gs/GS_Hardware.h"
+
+#include "platform/host/HOST_Clock.h"
+#include "platform/hw/gs/GS_Report.h"
+
+#include <cstring>
+
+namespace
+{
+
+bool s_installed = false;
+
+} // namespace
+
+gsHardware::gsHardware()
+    : m_privileged(&m_synthesizer), m_synthesizer(m_memory, &m_privileged), m_gif(m_synthesizer),
+      m_vu1(&m_gif), m_vif1(m_vu1, m_gif), m_vifSink(m_vif1), m_gifSink(m_gif), m_dma(m_vifSink, m_gifSink),
+      m_verticalBlank(m_privileged), m_interfaceRegisters(*this)
+{
+    m_synthesizer.SetDrawHook(&m_rasterizer);
+}
+
+gsHardware& gsHardware::Instance()
+{
+    static gsHardware s_hardware;
+    return s_hardware;
+}
+
+void gsHardware::Install()
+{
+    if (s_installed)
+        return;
+    s_installed = true;
+    gsHardware& hw = Instance();
+    bool mapped = host::MapIo(0x10003000, 0x10003FFF, &hw.m_interfaceRegisters) &&
+                  host::MapIo(dmaController::c_first, dmaController::c_last, &hw.m_dma) &&
+                  host::MapIo(0x12000000, 0x12001FFF, &hw.m_privileged);
+    if (!mapped)
+        gsReport("cannot map the graphics registers on the I/O bus");
+    hw.m_verticalBlank.Reset();
+    hostClock::AddDevice(&hw.m_verticalBlank);
+}
+
+void gsHardware::Reset()
+{
+    gsHardware& hw = Instance();
+    hw.m_memory.Clear();
+    hw.m_privileged.Reset();
+    hw.m_synthesizer.Reset();
+    hw.m_synthesizer.SetDrawHook(&hw.m_rasterizer);
+    hw.m_gif.Reset();
+    hw.m_vu1.Reset();
+    hw.m_vif1.Reset();
+    hw.m_dma.Reset();
+    hw.m_verticalBlank.Reset();
+    hw.m_interfaceRegisters.Reset();
+}
+
+void gsHardware::InterfaceRegisters::Reset()
+{
+    std::memset(m_vif0, 0, sizeof(m_vif0));
+}
+
+uint64_t gsHardware::InterfaceRegisters::Read(uint32_t address, int)
+{
+    if (address >= 0x10003C00)
+        return m_hardware.m_vif1.ReadRegister(address & ~15u);
+    if (address >= 0x10003800)
+        return m_vif0[((address - 0x10003800) >> 4) & 63];
+    if ((address & ~15u) == gifUnit::c_GIF_STAT)
+        return m_hardware.m_gif.Stat();
+    return 0;
+}
+
+void gsHardware::InterfaceRegisters::Write(uint32_t address, uint64_t value, int)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    if (address >= 0x10003C00)
+    {
+        m_hardware.m_vif1.WriteRegister(address & ~15u, v);
+        // A cancelled stall lets channel 1 go on with the rest of its list.
+        if ((address & ~15u) == vifUnit::c_VIF1_FBRST && (v & vifUnit::c_fbrstCancelStall) != 0)
+            m_hardware.m_dma.ResumeVif1();
+        return;
+    }
+    if (address >= 0x10003800)
+    {
+        m_vif0[((address - 0x10003800) >> 4) & 63] = v;
+        return;
+    }
+    if ((address & ~15u) == gifUnit::c_GIF_CTRL && (v & 1) != 0)
+        m_hardware.m_gif.Reset();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The console's graphics hardware as one set: DMA controller, VIF1, VU1, GIF, the graphics
+// synthesiser with its local memory and privileged registers, and the vertical-blank source. The
+// I/O bus reaches it through the register ranges that Install maps:
+//   0x10003000-0x10003FFF  GIF, VIF0 and VIF1 registers
+//   0x10008000-0x1000EFFF  DMA controller
+//   0x12000000-0x12001FFF  GS privileged registers
+// The synthesiser draws through the rasteriser unless a test gives it another hook.
+// Everything lives in static storage: the set exists before the heap and allocates nothing.
+
+#include "platform/hw/dma/DMA_Controller.h"
+#include "platform/hw/gif/GIF_Unit.h"
+#include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Raster.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+#include "platform/hw/gs/GS_VerticalBlank.h"
+#include "platform/hw/vif/VIF_Unit.h"
+#include "platform/hw/vu/VU_Unit.h"
+
+class gsHardware
+{
+public:
+    // The console's set, created on first use.
+    static gsHardware& Instance();
+
+    // Maps the register ranges on the I/O bus and adds the vertical blank to the clock; once.
+    static void Install();
+
+    // Power-on state of every unit; local memory cleared, the vertical blank restarted from now.
+    static void Reset();
+
+    gsLocalMemory& Memory() { return m_memory; }
+    gsPrivileged& Privileged() { return m_privileged; }
+    gsSynthesizer& Synthesizer() { return m_synthesizer; }
+    gsRasterizer& Rasterizer() { return m_rasterizer; }
+    gifUnit& Gif() { return m_gif; }
+    vuUnit& Vu1() { return m_vu1; }
+    vifUnit& Vif1() { return m_vif1; }
+    dmaController& Dma() { return m_dma; }
+    gsVerticalBlank& VerticalBlank() { return m_verticalBlank; }
+
+private:
+    class VifSink final : public dmaSink
+    {
+    public:
+        explicit VifSink(vifUnit& vif) : m_vif(vif) {}
+        size_t Transfer(const uint32_t* words, size_t count, uint32_t alignment) override
+        {
+            return m_vif.Process(words, count, alignment);
+        }
+        bool Stalled() const override { return m_vif.Stalled(); }
+
+    private:
+        vifUnit& m_vif;
+    };
+
+    class GifSink final : public dmaSink
+    {
+    public:
+        explicit GifSink(gifUnit& gif) : m_gif(gif) {}
+        size_t Transfer(const uint32_t* words, size_t count, uint32_t) override
+        {
+            m_gif.Process(gifUnit::c_path3, words, count / 4);
+            return count;
+        }
+        bool Stalled() const override { return false; }
+
+    private:
+        gifUnit& m_gif;
+    };
+
+    // GIF, VIF0 and VIF1 registers.
+    class InterfaceRegisters final : public eeIoDevice
+    {
+    public:
+        explicit InterfaceRegisters(gsHardware& hardware) : m_hardware(hardware) {}
+        uint64_t Read(uint32_t address, int bytes) override;
+        void Write(uint32_t address, uint64_t value, int bytes) override;
+        void Reset();
+
+    private:
+        gsHardware& m_hardware;
+        uint32_t m_vif0[64] = {};
+    };
+
+    gsHardware();
+
+    gsLocalMemory m_memory;
+    gsPrivileged m_privileged;
+    gsSynthesizer m_synthesizer;
+    gsRasterizer m_rasterizer;
+    gifUnit m_gif;
+    vuUnit m_vu1;
+    vifUnit m_vif1;
+    VifSink m_vifSink;
+    GifSink m_gifSink;
+    dmaController m_dma;
+    gsVerticalBlank m_verticalBlank;
+    InterfaceRegisters m_interfaceRegisters;
+};

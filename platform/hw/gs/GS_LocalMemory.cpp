@@ -1,0 +1,326 @@
+#include "platform/hw/gs/GS_LocalMemory.h"
+
+#include <cstring>
+
+namespace
+{
+
+template <uint32_t c_psm>
+inline uint32_t LoadPixel(const gsLocalMemory& m, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+{
+    const uint32_t* words = m.Words();
+    switch (c_psm)
+    {
+    case gs::PSMCT32:
+        return words[gsLocalMemory::Address32(x, y, bp, bw)];
+    case gs::PSMCT24:
+        return words[gsLocalMemory::Address32(x, y, bp, bw)] & 0xFFFFFF;
+    case gs::PSMCT16:
+        return m.Half(gsLocalMemory::Address16(x, y, bp, bw));
+    case gs::PSMCT16S:
+        return m.Half(gsLocalMemory::Address16S(x, y, bp, bw));
+    case gs::PSMT8:
+        return m.Bytes()[gsLocalMemory::Address8(x, y, bp, bw)];
+    case gs::PSMT4:
+        return m.Nibble(gsLocalMemory::Address4(x, y, bp, bw));
+    case gs::PSMT8H:
+        return words[gsLocalMemory::Address32(x, y, bp, bw)] >> 24;
+    case gs::PSMT4HL:
+        return (words[gsLocalMemory::Address32(x, y, bp, bw)] >> 24) & 15;
+    case gs::PSMT4HH:
+        return words[gsLocalMemory::Address32(x, y, bp, bw)] >> 28;
+    case gs::PSMZ32:
+        return words[gsLocalMemory::Address32Z(x, y, bp, bw)];
+    case gs::PSMZ24:
+        return words[gsLocalMemory::Address32Z(x, y, bp, bw)] & 0xFFFFFF;
+    case gs::PSMZ16:
+        return m.Half(gsLocalMemory::Address16Z(x, y, bp, bw));
+    case gs::PSMZ16S:
+        return m.Half(gsLocalMemory::Address16SZ(x, y, bp, bw));
+    default:
+        return 0;
+    }
+}
+
+template <uint32_t c_psm>
+inline void StorePixel(gsLocalMemory& m, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t v)
+{
+    uint32_t* words = m.Words();
+    switch (c_psm)
+    {
+    case gs::PSMCT32:
+        words[gsLocalMemory::Address32(x, y, bp, bw)] = v;
+        break;
+    case gs::PSMCT24:
+    {
+        uint32_t& w = words[gsLocalMemory::Address32(x, y, bp, bw)];
+        w = (w & 0xFF000000u) | (v & 0xFFFFFF);
+        break;
+    }
+    case gs::PSMCT16:
+        m.SetHalf(gsLocalMemory::Address16(x, y, bp, bw), static_cast<uint16_t>(v));
+        break;
+    case gs::PSMCT16S:
+        m.SetHalf(gsLocalMemory::Address16S(x, y, bp, bw), static_cast<uint16_t>(v));
+        break;
+    case gs::PSMT8:
+        m.Bytes()[gsLocalMemory::Address8(x, y, bp, bw)] = static_cast<uint8_t>(v);
+        break;
+    case gs::PSMT4:
+        m.SetNibble(gsLocalMemory::Address4(x, y, bp, bw), v);
+        break;
+    case gs::PSMT8H:
+    {
+        uint32_t& w = words[gsLocalMemory::Address32(x, y, bp, bw)];
+        w = (w & 0x00FFFFFFu) | (v << 24);
+        break;
+    }
+    case gs::PSMT4HL:
+    {
+        uint32_t& w = words[gsLocalMemory::Address32(x, y, bp, bw)];
+        w = (w & ~0x0F000000u) | ((v & 15) << 24);
+        break;
+    }
+    case gs::PSMT4HH:
+    {
+        uint32_t& w = words[gsLocalMemory::Address32(x, y, bp, bw)];
+        w = (w & ~0xF0000000u) | ((v & 15) << 28);
+        break;
+    }
+    case gs::PSMZ32:
+        words[gsLocalMemory::Address32Z(x, y, bp, bw)] = v;
+        break;
+    case gs::PSMZ24:
+    {
+        uint32_t& w = words[gsLocalMemory::Address32Z(x, y, bp, bw)];
+        w = (w & 0xFF000000u) | (v & 0xFFFFFF);
+        break;
+    }
+    case gs::PSMZ16:
+        m.SetHalf(gsLocalMemory::Address16Z(x, y, bp, bw), static_cast<uint16_t>(v));
+        break;
+    case gs::PSMZ16S:
+        m.SetHalf(gsLocalMemory::Address16SZ(x, y, bp, bw), static_cast<uint16_t>(v));
+        break;
+    default:
+        break;
+    }
+}
+
+// Calls f with the mode as a compile-time constant; returns false for an unknown mode.
+template <typename F>
+bool DispatchPsm(uint32_t psm, F&& f)
+{
+    switch (psm)
+    {
+    case gs::PSMCT32:
+        f.template operator()<gs::PSMCT32>();
+        return true;
+    case gs::PSMCT24:
+        f.template operator()<gs::PSMCT24>();
+        return true;
+    case gs::PSMCT16:
+        f.template operator()<gs::PSMCT16>();
+        return true;
+    case gs::PSMCT16S:
+        f.template operator()<gs::PSMCT16S>();
+        return true;
+    case gs::PSMT8:
+        f.template operator()<gs::PSMT8>();
+        return true;
+    case gs::PSMT4:
+        f.template operator()<gs::PSMT4>();
+        return true;
+    case gs::PSMT8H:
+        f.template operator()<gs::PSMT8H>();
+        return true;
+    case gs::PSMT4HL:
+        f.template operator()<gs::PSMT4HL>();
+        return true;
+    case gs::PSMT4HH:
+        f.template operator()<gs::PSMT4HH>();
+        return true;
+    case gs::PSMZ32:
+        f.template operator()<gs::PSMZ32>();
+        return true;
+    case gs::PSMZ24:
+        f.template operator()<gs::PSMZ24>();
+        return true;
+    case gs::PSMZ16:
+        f.template operator()<gs::PSMZ16>();
+        return true;
+    case gs::PSMZ16S:
+        f.template operator()<gs::PSMZ16S>();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+gsLocalMemory::gsLocalMemory()
+{
+    Clear();
+}
+
+void gsLocalMemory::Clear()
+{
+    std::memset(m_words, 0, sizeof(m_words));
+}
+
+uint32_t gsLocalMemory::ReadPixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const
+{
+    uint32_t value = 0;
+    DispatchPsm(psm, [&]<uint32_t c_psm>() { value = LoadPixel<c_psm>(*this, x, y, bp, bw); });
+    return value;
+}
+
+void gsLocalMemory::WritePixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t value)
+{
+    DispatchPsm(psm, [&]<uint32_t c_psm>() { StorePixel<c_psm>(*this, x, y, bp, bw, value); });
+}
+
+void gsTransfer::Begin(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y, uint32_t width,
+                       uint32_t height)
+{
+    m_psm = psm;
+    m_bp = bp;
+    m_bw = bw;
+    m_x0 = x;
+    m_y0 = y;
+    m_width = width;
+    m_height = height;
+    m_x = 0;
+    m_y = 0;
+    m_bits = gs::TransferBits(psm);
+    m_carryBytes = 0;
+    m_carryStart = 0;
+    m_active = m_bits != 0 && width != 0 && height != 0;
+}
+
+void gsTransfer::Advance()
+{
+    if (++m_x < m_width)
+        return;
+    m_x = 0;
+    if (++m_y == m_height)
+        m_active = false;
+}
+
+template <uint32_t c_psm>
+size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t bytes)
+{
+    // Coordinates wrap at 2048 like the hardware's 11-bit positions.
+    auto store = [&](uint32_t value)
+    {
+        StorePixel<c_psm>(memory, (m_x0 + m_x) & 2047, (m_y0 + m_y) & 2047, m_bp, m_bw, value);
+        Advance();
+    };
+    size_t used = 0;
+    constexpr int c_bits = gs::TransferBits(c_psm);
+    if constexpr (c_bits == 4)
+    {
+        while (used < bytes && m_active)
+        {
+            uint8_t byte = data[used++];
+            store(byte & 15);
+            if (m_active)
+                store(byte >> 4);
+        }
+        return used;
+    }
+    else
+    {
+        constexpr size_t c_pixelBytes = c_bits / 8;
+        while (m_active)
+        {
+            uint32_t value = 0;
+            if (m_carryBytes == 0 && bytes - used >= c_pixelBytes)
+            {
+                std::memcpy(&value, data + used, c_pixelBytes);
+                used += c_pixelBytes;
+            }
+            else
+            {
+                while (m_carryBytes < static_cast<int>(c_pixelBytes) && used < bytes)
+                    m_carry[m_carryBytes++] = data[used++];
+                if (m_carryBytes < static_cast<int>(c_pixelBytes))
+                    break;
+                std::memcpy(&value, m_carry, c_pixelBytes);
+                m_carryBytes = 0;
+            }
+            store(value);
+        }
+        return used;
+    }
+}
+
+template <uint32_t c_psm>
+size_t gsTransfer::ReadMode(const gsLocalMemory& memory, uint8_t* data, size_t bytes)
+{
+    auto load = [&]()
+    {
+        uint32_t value = LoadPixel<c_psm>(memory, (m_x0 + m_x) & 2047, (m_y0 + m_y) & 2047, m_bp, m_bw);
+        Advance();
+        return value;
+    };
+    size_t produced = 0;
+    constexpr int c_bits = gs::TransferBits(c_psm);
+    if constexpr (c_bits == 4)
+    {
+        while (produced < bytes && m_active)
+        {
+            uint32_t low = load();
+            uint32_t high = m_active ? load() : 0;
+            data[produced++] = static_cast<uint8_t>(low | (high << 4));
+        }
+        return produced;
+    }
+    else
+    {
+        constexpr int c_pixelBytes = c_bits / 8;
+        while (produced < bytes)
+        {
+            if (m_carryBytes > 0)
+            {
+                data[produced++] = m_carry[m_carryStart++];
+                --m_carryBytes;
+                continue;
+            }
+            if (!m_active)
+                break;
+            uint32_t value = load();
+            if (bytes - produced >= static_cast<size_t>(c_pixelBytes))
+            {
+                std::memcpy(data + produced, &value, c_pixelBytes);
+                produced += c_pixelBytes;
+            }
+            else
+            {
+                std::memcpy(m_carry, &value, c_pixelBytes);
+                m_carryBytes = c_pixelBytes;
+                m_carryStart = 0;
+            }
+        }
+        return produced;
+    }
+}
+
+size_t gsTransfer::Write(gsLocalMemory& memory, const uint8_t* data, size_t bytes)
+{
+    if (!m_active)
+        return 0;
+    size_t used = 0;
+    DispatchPsm(m_psm, [&]<uint32_t c_psm>() { used = WriteMode<c_psm>(memory, data, bytes); });
+    return used;
+}
+
+size_t gsTransfer::Read(const gsLocalMemory& memory, uint8_t* data, size_t bytes)
+{
+    if (!m_active && m_carryBytes == 0)
+        return 0;
+    size_t produced = 0;
+    DispatchPsm(m_psm, [&]<uint32_t c_psm>() { produced = ReadMode<c_psm>(memory, data, bytes); });
+    return produced;
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The graphics synthesiser's 4 MiB local memory with the hardware's swizzled layouts. Memory is
+// 16,384 blocks of 256 bytes; a page is 32 blocks (8 KiB). A buffer is addressed by its base block
+// BP and its width BW in units of 64 pixels. Within a page the blocks are numbered in a fixed
+// zig-zag per format family, and within a block the pixels are spread over four 64-byte columns.
+// The address functions are public and inline: the rasteriser and the texture fetch use them per
+// pixel.
+
+#include "platform/hw/gs/GS_Registers.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gsLayout
+{
+
+// Block number within a page, by block row and block column.
+inline constexpr uint8_t c_block32[4][8] = {
+    {0, 1, 4, 5, 16, 17, 20, 21},
+    {2, 3, 6, 7, 18, 19, 22, 23},
+    {8, 9, 12, 13, 24, 25, 28, 29},
+    {10, 11, 14, 15, 26, 27, 30, 31},
+};
+inline constexpr uint8_t c_block32Z[4][8] = {
+    {24, 25, 28, 29, 8, 9, 12, 13},
+    {26, 27, 30, 31, 10, 11, 14, 15},
+    {16, 17, 20, 21, 0, 1, 4, 5},
+    {18, 19, 22, 23, 2, 3, 6, 7},
+};
+inline constexpr uint8_t c_block16[8][4] = {
+    {0, 2, 8, 10},    {1, 3, 9, 11},    {4, 6, 12, 14},   {5, 7, 13, 15},
+    {16, 18, 24, 26}, {17, 19, 25, 27}, {20, 22, 28, 30}, {21, 23, 29, 31},
+};
+inline constexpr uint8_t c_block16S[8][4] = {
+    {0, 2, 16, 18}, {1, 3, 17, 19}, {8, 10, 24, 26},  {9, 11, 25, 27},
+    {4, 6, 20, 22}, {5, 7, 21, 23}, {12, 14, 28, 30}, {13, 15, 29, 31},
+};
+inline constexpr uint8_t c_block16Z[8][4] = {
+    {24, 26, 16, 18}, {25, 27, 17, 19}, {28, 30, 20, 22}, {29, 31, 21, 23},
+    {8, 10, 0, 2},    {9, 11, 1, 3},    {12, 14, 4, 6},   {13, 15, 5, 7},
+};
+inline constexpr uint8_t c_block16SZ[8][4] = {
+    {24, 26, 8, 10},  {25, 27, 9, 11},  {16, 18, 0, 2}, {17, 19, 1, 3},
+    {28, 30, 12, 14}, {29, 31, 13, 15}, {20, 22, 4, 6}, {21, 23, 5, 7},
+};
+// PSMT8 shares the 32-bit arrangement and PSMT4 the 16-bit one.
+
+// Word order inside a column: two rows of eight words.
+inline constexpr uint8_t c_columnWords[2][8] = {{0, 1, 4, 5, 8, 9, 12, 13}, {2, 3, 6, 7, 10, 11, 14, 15}};
+
+struct ColumnTables
+{
+    uint8_t word32[8][8];     // word in block, by y & 7, x & 7
+    uint8_t half16[8][16];    // half-word in block, by y & 7, x & 15
+    uint8_t byte8[16][16];    // byte in block, by y & 15, x & 15
+    uint16_t nibble4[16][32]; // nibble in block, by y & 15, x & 31
+};
+
+// A column holds 16 words. The 8- and 4-bit columns spread four pixel rows over them: rows 0 and 1
+// take the low byte (nibble) lanes, rows 2 and 3 the high ones with the two word halves swapped, and
+// odd columns swap the halves of all four rows.
+constexpr ColumnTables MakeColumnTables()
+{
+    ColumnTables t{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            t.word32[y][x] = static_cast<uint8_t>((y >> 1) * 16 + c_columnWords[y & 1][x]);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            t.half16[y][x] =
+                static_cast<uint8_t>(((y >> 1) * 16 + c_columnWords[y & 1][x & 7]) * 2 + (x >> 3));
+    for (int y = 0; y < 16; ++y)
+    {
+        int column = y >> 2;
+        int row = y & 3;
+        bool swap = ((row >> 1) ^ (column & 1)) != 0;
+        for (int x = 0; x < 16; ++x)
+        {
+            int word = c_columnWords[row & 1][(x & 7) ^ (swap ? 4 : 0)];
+            int lane = (x >> 3) * 2 + (row >> 1);
+            t.byte8[y][x] = static_cast<uint8_t>((column * 16 + word) * 4 + lane);
+        }
+        for (int x = 0; x < 32; ++x)
+        {
+            int word = c_columnWords[row & 1][(x & 7) ^ (swap ? 4 : 0)];
+            int lane = (x >> 3) * 2 + (row >> 1);
+            t.nibble4[y][x] = static_cast<uint16_t>((column * 16 + word) * 8 + lane);
+        }
+    }
+    return t;
+}
+
+inline constexpr ColumnTables c_columns = MakeColumnTables();
+
+} // namespace gsLayout
+
+class gsLocalMemory
+{
+public:
+    static constexpr uint32_t c_bytes = 4u << 20;
+    static constexpr uint32_t c_words = c_bytes / 4;
+    static constexpr uint32_t c_blocks = c_bytes / 256;
+
+    // Block numbers (modulo the memory) of the block holding pixel (x, y).
+    static uint32_t Block32(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (bp + ((y >> 5) * bw + (x >> 6)) * 32 + gsLayout::c_block32[(y >> 3) & 3][(x >> 3) & 7]) &
+               (c_blocks - 1);
+    }
+    static uint32_t Block32Z(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (bp + ((y >> 5) * bw + (x >> 6)) * 32 + gsLayout::c_block32Z[(y >> 3) & 3][(x >> 3) & 7]) &
+               (c_blocks - 1);
+    }
+    template <const uint8_t (&c_table)[8][4]>
+    static uint32_t Block16Family(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (bp + ((y >> 6) * bw + (x >> 6)) * 32 + c_table[(y >> 3) & 7][(x >> 4) & 3]) & (c_blocks - 1);
+    }
+    static uint32_t Block8(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (bp + ((y >> 6) * (bw >> 1) + (x >> 7)) * 32 +
+                gsLayout::c_block32[(y >> 4) & 3][(x >> 4) & 7]) &
+               (c_blocks - 1);
+    }
+    static uint32_t Block4(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (bp + ((y >> 7) * (bw >> 1) + (x >> 7)) * 32 +
+                gsLayout::c_block16[(y >> 4) & 7][(x >> 5) & 3]) &
+               (c_blocks - 1);
+    }
+
+    // Word address of a pixel of the 32-bit layouts (PSMCT32, PSMCT24, PSMT8H, PSMT4HL, PSMT4HH).
+    static uint32_t Address32(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block32(x, y, bp, bw) << 6) + gsLayout::c_columns.word32[y & 7][x & 7];
+    }
+    // Word address of a pixel of PSMZ32 and PSMZ24.
+    static uint32_t Address32Z(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block32Z(x, y, bp, bw) << 6) + gsLayout::c_columns.word32[y & 7][x & 7];
+    }
+    // Half-word addresses of PSMCT16, PSMCT16S, PSMZ16 and PSMZ16S.
+    static uint32_t Address16(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block16Family<gsLayout::c_block16>(x, y, bp, bw) << 7) +
+               gsLayout::c_columns.half16[y & 7][x & 15];
+    }
+    static uint32_t Address16S(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block16Family<gsLayout::c_block16S>(x, y, bp, bw) << 7) +
+               gsLayout::c_columns.half16[y & 7][x & 15];
+    }
+    static uint32_t Address16Z(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block16Family<gsLayout::c_block16Z>(x, y, bp, bw) << 7) +
+               gsLayout::c_columns.half16[y & 7][x & 15];
+    }
+    static uint32_t Address16SZ(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block16Family<gsLayout::c_block16SZ>(x, y, bp, bw) << 7) +
+               gsLayout::c_columns.half16[y & 7][x & 15];
+    }
+    // Byte address of a PSMT8 pixel.
+    static uint32_t Address8(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block8(x, y, bp, bw) << 8) + gsLayout::c_columns.byte8[y & 15][x & 15];
+    }
+    // Nibble address of a PSMT4 pixel (the low nibble of a byte comes first).
+    static uint32_t Address4(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        return (Block4(x, y, bp, bw) << 9) + gsLayout::c_columns.nibble4[y & 15][x & 31];
+    }
+
+    gsLocalMemory();
+
+    uint32_t* Words() { return m_words; }
+    const uint32_t* Words() const { return m_words; }
+    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(m_words); }
+    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(m_words); }
+    uint16_t Half(uint32_t address) const { return reinterpret_cast<const uint16_t*>(m_words)[address]; }
+    void SetHalf(uint32_t address, uint16_t value) { reinterpret_cast<uint16_t*>(m_words)[address] = value; }
+    uint32_t Nibble(uint32_t address) const { return (Bytes()[address >> 1] >> ((address & 1) * 4)) & 15; }
+    void SetNibble(uint32_t address, uint32_t value)
+    {
+        uint8_t& byte = Bytes()[address >> 1];
+        int shift = (address & 1) * 4;
+        byte = static_cast<uint8_t>((byte & ~(15 << shift)) | ((value & 15) << shift));
+    }
+
+    // One pixel in the mode's own bits: 32, 24 (upper byte kept on write, read as 0), 16, or the 8- and
+    // 4-bit index of the indexed and high-bits modes. An unknown mode reads 0 and writes nothing.
+    uint32_t ReadPixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const;
+    void WritePixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t value);
+
+    // Fills all of memory with zero.
+    void Clear();
+
+private:
+    alignas(64) uint32_t m_words[c_words];
+};
+
+// A rectangle transfer between a byte stream and local memory, in the transfer order of the hardware:
+// pixels left to right, rows top to bottom, packed at the mode's transfer bits (24-bit modes take three
+// bytes a pixel, 4-bit modes put the first pixel in the low nibble). It may be fed in pieces.
+class gsTransfer
+{
+public:
+    // Starts a rectangle; a mode the model does not know makes the transfer inactive.
+    void Begin(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y, uint32_t width,
+               uint32_t height);
+    void End() { m_active = false; }
+
+    bool Active() const { return m_active; }
+
+    // Writes pixels from the stream; returns the bytes consumed (all of them while the rectangle lasts; a
+    // piece that ends inside a pixel is kept for the next call). The transfer ends with the last pixel.
+    size_t Write(gsLocalMemory& memory, const uint8_t* data, size_t bytes);
+    // Reads pixels into the stream; returns the bytes produced (at most bytes). The last byte of a piece
+    // that ends inside a 24-bit pixel carries that pixel's first bytes.
+    size_t Read(const gsLocalMemory& memory, uint8_t* data, size_t bytes);
+
+private:
+    template <uint32_t c_psm>
+    size_t WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t bytes);
+    template <uint32_t c_psm>
+    size_t ReadMode(const gsLocalMemory& memory, uint8_t* data, size_t bytes);
+    void Advance();
+
+    uint32_t m_psm = 0;
+    uint32_t m_bp = 0;
+    uint32_t m_bw = 0;
+    uint32_t m_x0 = 0;
+    uint32_t m_width = 0;
+    uint32_t m_height = 0;
+    uint32_t m_x = 0; // next pixel, relative to the rectangle
+    uint32_t m_y = 0;
+    uint32_t m_y0 = 0;
+    int m_bits = 0;
+    bool m_active = false;
+    uint8_t m_carry[4] = {}; // bytes of a pixel split between two pieces
+    int m_carryBytes = 0;
+    int m_carryStart = 0;
+};

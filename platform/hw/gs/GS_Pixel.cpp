@@ -1,0 +1,292 @@
+#include "platform/hw/gs/GS_Pixel.h"
+
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+
+#include <cmath>
+
+namespace
+{
+
+// FBMSK bits of a 16-bit frame: the top five bits of each colour byte and alpha bit 7.
+uint32_t Mask16(uint32_t m)
+{
+    return ((m >> 3) & 0x1F) | ((m >> 6) & 0x3E0) | ((m >> 9) & 0x7C00) | ((m >> 16) & 0x8000);
+}
+
+// The address of a pixel in the layout's own units.
+uint32_t LayoutAddress(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+{
+    switch (psm)
+    {
+    case gs::PSMZ32:
+    case gs::PSMZ24:
+        return gsLocalMemory::Address32Z(x, y, bp, bw);
+    case gs::PSMCT16:
+        return gsLocalMemory::Address16(x, y, bp, bw);
+    case gs::PSMCT16S:
+        return gsLocalMemory::Address16S(x, y, bp, bw);
+    case gs::PSMZ16:
+        return gsLocalMemory::Address16Z(x, y, bp, bw);
+    case gs::PSMZ16S:
+        return gsLocalMemory::Address16SZ(x, y, bp, bw);
+    case gs::PSMT8:
+        return gsLocalMemory::Address8(x, y, bp, bw);
+    case gs::PSMT4:
+        return gsLocalMemory::Address4(x, y, bp, bw);
+    default: // the 32-bit colour layout, shared by PSMCT24 and the high-bits modes
+        return gsLocalMemory::Address32(x, y, bp, bw);
+    }
+}
+
+} // namespace
+
+void gsBufferTables::Build(uint32_t layout, uint32_t base, uint32_t width)
+{
+    if (psm == layout && bp == base && bw == width)
+        return;
+    psm = layout;
+    bp = base;
+    bw = width;
+    bool halves =
+        layout == gs::PSMCT16 || layout == gs::PSMCT16S || layout == gs::PSMZ16 || layout == gs::PSMZ16S;
+    mask = halves ? gsLocalMemory::c_words * 2 - 1 : gsLocalMemory::c_words - 1;
+    // In these layouts every address bit follows x or y alone, so the parts add.
+    const uint32_t origin = LayoutAddress(layout, 0, 0, 0, width);
+    for (uint32_t i = 0; i < c_size; ++i)
+    {
+        columns[i] = (LayoutAddress(layout, i, 0, 0, width) - origin) & mask;
+        rows[i] = LayoutAddress(layout, 0, i, base, width);
+    }
+}
+
+void gsPixelPipeline::BuildTextureTables(uint32_t psm, uint32_t bp, uint32_t bw)
+{
+    gsTextureState& t = m_state.texture;
+    t.columns = m_textureColumns;
+    t.rows = m_textureRows;
+    if (m_tablePsm == psm && m_tableBp == bp && m_tableBw == bw)
+        return;
+    m_tablePsm = psm;
+    m_tableBp = bp;
+    m_tableBw = bw;
+    // Row parts hold the buffer's base and the block of column 0; column parts the blocks beyond it.
+    // Addresses count the layout's units: 64 a block for words, up to 512 for nibbles.
+    uint32_t unitShift = psm == gs::PSMT4 ? 3 : psm == gs::PSMT8 ? 2 : gs::TransferBits(psm) == 16 ? 1 : 0;
+    const uint32_t blockMask = (64u << unitShift) - 1;
+    const uint32_t memoryMask = (gsLocalMemory::c_words << unitShift) - 1;
+    const uint32_t origin = LayoutAddress(psm, 0, 0, 0, bw) & ~blockMask;
+    for (uint32_t i = 0; i < gsTextureState::c_tableSize; ++i)
+    {
+        uint32_t column = LayoutAddress(psm, i, 0, 0, bw);
+        m_textureColumns[i] = (((column & ~blockMask) - origin) & memoryMask) | (column & blockMask);
+        m_textureRows[i] = LayoutAddress(psm, 0, i, bp, bw);
+    }
+}
+
+bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
+{
+    gsPixelState& s = m_state;
+    sceGsPrim prim = gsRegisterImage<sceGsPrim>(attributes);
+    const uint32_t context = prim.CTXT;
+    sceGsFrame frame = gsRegisterImage<sceGsFrame>(gs.Register(gs::FRAME_1 + context));
+    sceGsZbuf zbuf = gsRegisterImage<sceGsZbuf>(gs.Register(gs::ZBUF_1 + context));
+    sceGsTest test = gsRegisterImage<sceGsTest>(gs.Register(gs::TEST_1 + context));
+    sceGsAlpha alpha = gsRegisterImage<sceGsAlpha>(gs.Register(gs::ALPHA_1 + context));
+    sceGsXyoffset offset = gsRegisterImage<sceGsXyoffset>(gs.Register(gs::XYOFFSET_1 + context));
+    sceGsScissor scissor = gsRegisterImage<sceGsScissor>(gs.Register(gs::SCISSOR_1 + context));
+
+    s.words = gs.Memory().Words();
+    s.halves = reinterpret_cast<uint16_t*>(s.words);
+
+    s.offsetX = static_cast<int>(offset.OFX);
+    s.offsetY = static_cast<int>(offset.OFY);
+    s.scissorX0 = static_cast<int>(scissor.SCAX0);
+    s.scissorX1 = static_cast<int>(scissor.SCAX1);
+    s.scissorY0 = static_cast<int>(scissor.SCAY0);
+    s.scissorY1 = static_cast<int>(scissor.SCAY1);
+
+    s.gouraud = prim.IIP != 0;
+    s.textured = prim.TME != 0;
+    s.fst = prim.FST != 0;
+    s.fog = prim.FGE != 0;
+    s.scanMask = static_cast<int>(gs.Register(gs::SCANMSK) & 3);
+
+    // Frame.
+    uint32_t fbmsk = static_cast<uint32_t>(frame.FBMSK);
+    s.frame16 = false;
+    s.frame24 = false;
+    switch (frame.PSM)
+    {
+    case gs::PSMCT32:
+    case gs::PSMZ32:
+        break;
+    case gs::PSMCT24:
+    case gs::PSMZ24:
+        s.frame24 = true;
+        break;
+    case gs::PSMCT16:
+    case gs::PSMCT16S:
+    case gs::PSMZ16:
+    case gs::PSMZ16S:
+        s.frame16 = true;
+        break;
+    default:
+        gsReport("GS: drawing into frame pixel mode 0x%02X", static_cast<unsigned>(frame.PSM));
+        return false;
+    }
+    const uint32_t fbw = static_cast<uint32_t>(frame.FBW);
+    m_frame.Build(static_cast<uint32_t>(frame.PSM), static_cast<uint32_t>(frame.FBP) * 32, fbw);
+    s.frameColumns = m_frame.columns;
+    s.frameRows = m_frame.rows;
+    s.frameAddressMask = m_frame.mask;
+    s.frameMask = s.frame16 ? Mask16(fbmsk) : (s.frame24 ? fbmsk | 0xFF000000u : fbmsk);
+
+    // Depth. ZTE 0 is not a valid setting on the hardware: it draws as ZTST always.
+    uint32_t ztst = test.ZTE != 0 ? static_cast<uint32_t>(test.ZTST) : 1;
+    if (ztst == 0)
+        return false;
+    s.zTest = ztst >= 2;
+    s.zGreater = ztst == 3;
+    s.zWrite = zbuf.ZMSK == 0;
+    s.z16 = false;
+    s.z24 = false;
+    s.zMax = 0xFFFFFFFFu;
+    if (s.zTest || s.zWrite)
+    {
+        uint32_t zpsm = static_cast<uint32_t>(zbuf.PSM) | 0x30;
+        switch (zpsm)
+        {
+        case gs::PSMZ32:
+            break;
+        case gs::PSMZ24:
+            s.z24 = true;
+            s.zMax = 0xFFFFFF;
+            break;
+        case gs::PSMZ16:
+        case gs::PSMZ16S:
+            s.z16 = true;
+            s.zMax = 0xFFFF;
+            break;
+        default:
+            gsReport("GS: depth buffer in pixel mode 0x%02X", zpsm);
+            return false;
+        }
+        m_depth.Build(zpsm, static_cast<uint32_t>(zbuf.ZBP) * 32, fbw);
+        s.depthColumns = m_depth.columns;
+        s.depthRows = m_depth.rows;
+        s.depthAddressMask = m_depth.mask;
+    }
+
+    // Tests.
+    s.alphaTest = test.ATE != 0 ? static_cast<uint8_t>(test.ATST) : 1;
+    s.alphaRef = static_cast<int>(test.AREF);
+    s.alphaFail = static_cast<uint8_t>(test.AFAIL);
+    s.destinationTest = test.DATE != 0;
+    s.destinationMode = test.DATM != 0;
+
+    // Blending, dithering, clamping.
+    s.blend = prim.ABE != 0;
+    s.pabe = (gs.Register(gs::PABE) & 1) != 0;
+    s.blendA = static_cast<uint8_t>(alpha.A == 3 ? 2 : alpha.A);
+    s.blendB = static_cast<uint8_t>(alpha.B == 3 ? 2 : alpha.B);
+    s.blendC = static_cast<uint8_t>(alpha.C == 3 ? 2 : alpha.C);
+    s.blendD = static_cast<uint8_t>(alpha.D == 3 ? 2 : alpha.D);
+    s.blendFix = static_cast<int>(alpha.FIX);
+    s.dither = (gs.Register(gs::DTHE) & 1) != 0 && s.frame16;
+    uint64_t dimx = gs.Register(gs::DIMX);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            int value = static_cast<int>((dimx >> (row * 16 + column * 4)) & 7);
+            s.ditherMatrix[row][column] = static_cast<int8_t>(value >= 4 ? value - 8 : value);
+        }
+    s.colourClamp = (gs.Register(gs::COLCLAMP) & 1) != 0;
+    s.fba = (gs.Register(gs::FBA_1 + context) & 1) != 0 ? 0x80 : 0;
+
+    uint64_t fogcol = gs.Register(gs::FOGCOL);
+    s.fogR = static_cast<int>(fogcol & 0xFF);
+    s.fogG = static_cast<int>((fogcol >> 8) & 0xFF);
+    s.fogB = static_cast<int>((fogcol >> 16) & 0xFF);
+
+    if (!s.textured)
+        return true;
+
+    // Texture.
+    sceGsTex0 tex0 = gsRegisterImage<sceGsTex0>(gs.Register(gs::TEX0_1 + context));
+    sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(gs.Register(gs::TEX1_1 + context));
+    sceGsClamp clamp = gsRegisterImage<sceGsClamp>(gs.Register(gs::CLAMP_1 + context));
+    sceGsTexa texa = gsRegisterImage<sceGsTexa>(gs.Register(gs::TEXA));
+    gsTextureState& t = s.texture;
+    t.words = gs.Memory().Words();
+    t.clut = gs.Clut();
+    uint32_t tw = std::min<uint32_t>(static_cast<uint32_t>(tex0.TW), 10);
+    uint32_t th = std::min<uint32_t>(static_cast<uint32_t>(tex0.TH), 10);
+    t.width = 1 << tw;
+    t.height = 1 << th;
+    s.textureWidth16 = t.width * 16;
+    s.textureHeight16 = t.height * 16;
+    t.clutOffset = 0;
+    t.clut16 = tex0.CPSM != gs::PSMCT32 && tex0.CPSM != gs::PSMCT24;
+    t.ta0 = static_cast<uint32_t>(texa.TA0);
+    t.ta1 = static_cast<uint32_t>(texa.TA1);
+    t.aem = texa.AEM != 0;
+    s.tfx = static_cast<uint8_t>(tex0.TFX);
+    s.tcc = tex0.TCC != 0;
+    uint32_t psm = static_cast<uint32_t>(tex0.PSM);
+    switch (psm)
+    {
+    case gs::PSMCT32:
+    case gs::PSMZ32:
+        t.format = gsTexelFormat::Colour32;
+        break;
+    case gs::PSMCT24:
+    case gs::PSMZ24:
+        t.format = gsTexelFormat::Colour24;
+        break;
+    case gs::PSMCT16:
+    case gs::PSMCT16S:
+    case gs::PSMZ16:
+    case gs::PSMZ16S:
+        t.format = gsTexelFormat::Colour16;
+        break;
+    case gs::PSMT8:
+        t.format = gsTexelFormat::Index8;
+        break;
+    case gs::PSMT4:
+        t.format = gsTexelFormat::Index4;
+        t.clutOffset = static_cast<uint32_t>(tex0.CSA) * 16;
+        break;
+    case gs::PSMT8H:
+    case gs::PSMT4HL:
+    case gs::PSMT4HH:
+        t.format = gsTexelFormat::IndexHigh;
+        t.highShift = psm == gs::PSMT4HH ? 28 : 24;
+        t.highMask = psm == gs::PSMT8H ? 0xFF : 0xF;
+        t.clutOffset = psm == gs::PSMT8H ? 0 : static_cast<uint32_t>(tex0.CSA) * 16;
+        break;
+    default:
+        gsReport("GS: texture in pixel mode 0x%02X", static_cast<unsigned>(tex0.PSM));
+        return false;
+    }
+    BuildTextureTables(psm, static_cast<uint32_t>(tex0.TBP0), static_cast<uint32_t>(tex0.TBW));
+
+    t.wrapU = gsTextureState::MakeWrapping(static_cast<uint32_t>(clamp.WMS), t.width,
+                                           static_cast<int>(clamp.MINU), static_cast<int>(clamp.MAXU));
+    t.wrapV = gsTextureState::MakeWrapping(static_cast<uint32_t>(clamp.WMT), t.height,
+                                           static_cast<int>(clamp.MINV), static_cast<int>(clamp.MAXV));
+
+    // The level of detail picks the filter: fixed K with LCM, else log2(1/Q) << L plus K, from the Q
+    // the caller gives (the primitive's first vertex).
+    double k = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(tex1.K) << 20) >> 20) / 16.0;
+    double lod = k;
+    if (tex1.LCM == 0 && !s.fst)
+    {
+        double magnitude = std::fabs(static_cast<double>(q));
+        lod = magnitude > 0.0 ? -std::log2(magnitude) * static_cast<double>(1u << tex1.L) + k : 0.0;
+    }
+    uint32_t filter = lod <= 0.0 ? static_cast<uint32_t>(tex1.MMAG) : static_cast<uint32_t>(tex1.MMIN);
+    // MMIN 1, 4 and 5 are linear within a level; 0, 2 and 3 nearest.
+    t.bilinear = filter == 1 || filter == 4 || filter == 5;
+    return true;
+}

@@ -1,0 +1,479 @@
+#pragma once
+// The pixel pipeline of the graphics synthesiser, in the hardware's order: texture look-up and texture
+// function, fog, alpha test, destination alpha test, depth test, blending, dithering, colour clamp,
+// FBA, and the masked writes of colour and depth. gsPixelPipeline decodes the registers of one drawing
+// context for the primitive being drawn into a gsPixelState, whose inline stages the rasteriser calls
+// per pixel, and keeps the address tables of the frame, depth and texture buffers.
+//
+// Conventions of the model:
+//   colours are 0-255 per channel, alpha 0x80 = 1.0; texels come out as R | G << 8 | B << 16 | A << 24
+//   texture coordinates reach Sample in 1/16 texel; texel i covers [i, i + 1), bilinear samples at
+//     u - 0.5 with 4-bit weights
+//   5-bit channels widen by shifting left 3; a 16-bit pixel's alpha bit reads as 0x80 and is written
+//     from alpha bit 7
+//   mip-mapping is not modelled: every primitive samples level 0 (TEX1 picks the filter, MMAG or MMIN
+//     by the primitive's level of detail)
+
+#include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Registers.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// The per-pixel stages are forced inline into the rasteriser's loops: one call a pixel costs more than
+// the stage.
+#define GS_PIXEL_INLINE inline __attribute__((always_inline))
+
+class gsSynthesizer;
+
+// How texels are stored and turn into colour.
+enum class gsTexelFormat : uint8_t
+{
+    Colour32,  // 32-bit words (PSMCT32, PSMZ32)
+    Colour24,  // 32-bit words, alpha from TEXA (PSMCT24, PSMZ24)
+    Colour16,  // 16-bit, alpha from TEXA (the four 16-bit layouts)
+    IndexHigh, // an index in the top bits of 32-bit words (PSMT8H, PSMT4HL, PSMT4HH)
+    Index8,    // 8-bit indices (PSMT8)
+    Index4,    // 4-bit indices (PSMT4)
+};
+
+struct gsTextureState
+{
+    static constexpr int c_tableSize = 1024; // texel coordinates after wrapping stay below this
+
+    const uint32_t* words = nullptr;
+    const uint32_t* clut = nullptr;
+    gsTexelFormat format = gsTexelFormat::Colour32;
+    uint32_t highShift = 24; // IndexHigh: the index is (word >> highShift) & highMask
+    uint32_t highMask = 0xFF;
+    // Address parts by column and by row (c_tableSize entries each): blocks above the in-block bits,
+    // which combine by XOR (the 8- and 4-bit columns swap word halves by row); the block parts add.
+    const uint32_t* columns = nullptr;
+    const uint32_t* rows = nullptr;
+    int width = 1; // texels
+    int height = 1;
+    uint32_t clutOffset = 0; // CSA x 16 for the 4-bit layouts
+    bool clut16 = false;     // the table holds 16-bit colours
+    bool bilinear = false;
+    // Every CLAMP mode as min(max((c & and) | or, low), high): repeat (and = size - 1), clamp
+    // (and = ~0, 0 to size - 1), region clamp (MIN to MAX), region repeat (and = MIN, or = MAX).
+    struct Wrapping
+    {
+        int andMask = -1;
+        int orMask = 0;
+        int low = 0;
+        int high = 0;
+        bool clamps = false; // repeating never leaves the range
+        GS_PIXEL_INLINE int operator()(int c) const
+        {
+            int w = (c & andMask) | orMask;
+            return clamps ? std::min(std::max(w, low), high) : w;
+        }
+    };
+    Wrapping wrapU;
+    Wrapping wrapV;
+    uint32_t ta0 = 0;
+    uint32_t ta1 = 0;
+    bool aem = false;
+
+    // A 16-bit colour widened, its alpha from TEXA.
+    GS_PIXEL_INLINE uint32_t Expand16(uint32_t c) const
+    {
+        uint32_t rgb = ((c & 0x1F) << 3) | ((c & 0x3E0) << 6) | ((c & 0x7C00) << 9);
+        uint32_t a = (c & 0x8000) != 0 ? ta1 : (!aem || (c & 0x7FFF) != 0 ? ta0 : 0);
+        return rgb | a << 24;
+    }
+    GS_PIXEL_INLINE uint32_t Expand24(uint32_t c) const
+    {
+        c &= 0xFFFFFF;
+        return c | (!aem || c != 0 ? ta0 : 0) << 24;
+    }
+
+    // Sets the wrapping of one axis from CLAMP's mode and region.
+    static Wrapping MakeWrapping(uint32_t mode, int size, int minimum, int maximum)
+    {
+        switch (mode)
+        {
+        case 0:
+            return {size - 1, 0, 0, size - 1, false};
+        case 1:
+            return {-1, 0, 0, size - 1, true};
+        case 2:
+            return {-1, 0, minimum, maximum, true};
+        default:
+            return {minimum, maximum, 0, c_tableSize - 1, false};
+        }
+    }
+
+    // The colour of texel (u, v), already wrapped into the tables.
+    template <gsTexelFormat c_format>
+    GS_PIXEL_INLINE uint32_t Texel(int u, int v) const
+    {
+        return Fetch<c_format>(columns[u], rows[v]);
+    }
+
+    // The colour at a column part and a row part of the address, counted in the layout's units (words,
+    // halves, bytes or nibbles).
+    template <gsTexelFormat c_format>
+    GS_PIXEL_INLINE uint32_t Fetch(uint32_t x, uint32_t y) const
+    {
+        constexpr uint32_t c_words = gsLocalMemory::c_words;
+        if constexpr (c_format == gsTexelFormat::Colour32)
+            return words[(x + y) & (c_words - 1)];
+        else if constexpr (c_format == gsTexelFormat::Colour24)
+            return Expand24(words[(x + y) & (c_words - 1)]);
+        else if constexpr (c_format == gsTexelFormat::Colour16)
+            return Expand16(reinterpret_cast<const uint16_t*>(words)[(x + y) & (c_words * 2 - 1)]);
+        else if constexpr (c_format == gsTexelFormat::IndexHigh)
+            return Lookup((words[(x + y) & (c_words - 1)] >> highShift) & highMask);
+        else if constexpr (c_format == gsTexelFormat::Index8)
+        {
+            // Blocks of 256 bytes; the byte within its block combines by XOR.
+            uint32_t address = (((x & ~255u) + (y & ~255u)) | ((x ^ y) & 255u)) & (c_words * 4 - 1);
+            return Lookup(reinterpret_cast<const uint8_t*>(words)[address]);
+        }
+        else
+        {
+            uint32_t address = (((x & ~511u) + (y & ~511u)) | ((x ^ y) & 511u)) & (c_words * 8 - 1);
+            uint32_t byte = reinterpret_cast<const uint8_t*>(words)[address >> 1];
+            return Lookup((byte >> ((address & 1) * 4)) & 15);
+        }
+    }
+
+    GS_PIXEL_INLINE uint32_t Lookup(uint32_t index) const
+    {
+        uint32_t entry = clut[(clutOffset + index) & 511];
+        return clut16 ? Expand16(entry & 0xFFFF) : entry;
+    }
+
+    // The filtered colour at (u, v) in 1/16 texel.
+    template <gsTexelFormat c_format>
+    GS_PIXEL_INLINE uint32_t Sample(int32_t u, int32_t v) const
+    {
+        if (!bilinear)
+            return Texel<c_format>(wrapU(u >> 4), wrapV(v >> 4));
+        u -= 8;
+        v -= 8;
+        int u0 = u >> 4;
+        int v0 = v >> 4;
+        uint32_t fu = static_cast<uint32_t>(u & 15);
+        uint32_t fv = static_cast<uint32_t>(v & 15);
+        uint32_t x0 = columns[wrapU(u0)];
+        uint32_t x1 = columns[wrapU(u0 + 1)];
+        uint32_t y0 = rows[wrapV(v0)];
+        uint32_t y1 = rows[wrapV(v0 + 1)];
+        uint32_t c00 = Fetch<c_format>(x0, y0);
+        uint32_t c10 = Fetch<c_format>(x1, y0);
+        uint32_t c01 = Fetch<c_format>(x0, y1);
+        uint32_t c11 = Fetch<c_format>(x1, y1);
+        // Weights sum to 256, so two channels a word never carry into each other.
+        uint32_t w00 = (16 - fu) * (16 - fv);
+        uint32_t w10 = fu * (16 - fv);
+        uint32_t w01 = (16 - fu) * fv;
+        uint32_t w11 = fu * fv;
+        uint32_t rb =
+            (c00 & 0xFF00FF) * w00 + (c10 & 0xFF00FF) * w10 + (c01 & 0xFF00FF) * w01 + (c11 & 0xFF00FF) * w11;
+        uint32_t ga = ((c00 >> 8) & 0xFF00FF) * w00 + ((c10 >> 8) & 0xFF00FF) * w10 +
+                      ((c01 >> 8) & 0xFF00FF) * w01 + ((c11 >> 8) & 0xFF00FF) * w11;
+        return ((rb >> 8) & 0xFF00FF) | (ga & 0xFF00FF00);
+    }
+};
+
+// Addresses of a 32- or 16-bit buffer (frame or depth) as a column part plus a row part, for
+// coordinates 0-2047; rebuilt only when the buffer changes.
+struct gsBufferTables
+{
+    static constexpr int c_size = 2048;
+
+    // Fills the tables for a layout (PSM), base block and width unless they hold them already. The
+    // word or half-word address of pixel (x, y) is (columns[x] + rows[y]) & mask.
+    void Build(uint32_t psm, uint32_t bp, uint32_t bw);
+
+    uint32_t columns[c_size] = {};
+    uint32_t rows[c_size] = {};
+    uint32_t mask = 0;
+    uint32_t psm = 0xFFFFFFFFu;
+    uint32_t bp = 0;
+    uint32_t bw = 0;
+};
+
+// One primitive's pipeline state, decoded from the registers of its context. The rasteriser keeps a
+// local copy while it draws, so that stores into local memory cannot make the compiler reload it.
+struct gsPixelState
+{
+    // One pixel through the pipeline, from texture function on: colour and alpha 0-255, depth already
+    // clamped to the primitive's range.
+    template <gsTexelFormat c_format>
+    void Texture(int& r, int& g, int& b, int& a, int32_t u, int32_t v) const;
+    void Fog(int& r, int& g, int& b, int f) const;
+    void Output(uint32_t x, uint32_t y, int r, int g, int b, int a, uint32_t z) const;
+
+    GS_PIXEL_INLINE bool AlphaPasses(int a) const
+    {
+        switch (alphaTest)
+        {
+        case 0:
+            return false;
+        case 2:
+            return a < alphaRef;
+        case 3:
+            return a <= alphaRef;
+        case 4:
+            return a == alphaRef;
+        case 5:
+            return a >= alphaRef;
+        case 6:
+            return a > alphaRef;
+        case 7:
+            return a != alphaRef;
+        default:
+            return true;
+        }
+    }
+
+    // Primitive.
+    int offsetX = 0; // XYOFFSET, 1/16 pixel
+    int offsetY = 0;
+    int scissorX0 = 0, scissorX1 = 0, scissorY0 = 0, scissorY1 = 0; // inclusive pixels
+    bool gouraud = false;
+    bool textured = false;
+    bool fst = false; // texture coordinates from UV
+    bool fog = false;
+    int scanMask = 0;        // SCANMSK: 2 skips even rows, 3 odd rows
+    int textureWidth16 = 16; // texture size in 1/16 texel, for S/Q and T/Q
+    int textureHeight16 = 16;
+
+    uint32_t* words = nullptr;
+    uint16_t* halves = nullptr;
+
+    // Frame: 32-bit words (frame16 false) or 16-bit, addressed by column and row parts.
+    bool frame16 = false;
+    bool frame24 = false;
+    const uint32_t* frameColumns = nullptr;
+    const uint32_t* frameRows = nullptr;
+    uint32_t frameAddressMask = 0;
+    uint32_t frameMask = 0; // FBMSK in the frame's own bits; set bits keep the old value
+
+    // Depth.
+    bool zTest = false; // compare against the buffer (ZTST greater or equal, greater)
+    bool zGreater = false;
+    bool zWrite = false;
+    bool z16 = false;
+    bool z24 = false;
+    uint32_t zMax = 0xFFFFFFFF;
+    const uint32_t* depthColumns = nullptr;
+    const uint32_t* depthRows = nullptr;
+    uint32_t depthAddressMask = 0;
+
+    // Tests: ATST (1 = none), AREF, AFAIL, DATE/DATM.
+    uint8_t alphaTest = 1;
+    int alphaRef = 0;
+    uint8_t alphaFail = 0;
+    bool destinationTest = false;
+    bool destinationMode = false;
+
+    // Texture function.
+    uint8_t tfx = 0;
+    bool tcc = false;
+
+    // Fog colour.
+    int fogR = 0, fogG = 0, fogB = 0;
+
+    // Blending: ALPHA selectors A, B, D (0 Cs, 1 Cd, 2 zero) and C (0 As, 1 Ad, 2 FIX).
+    bool blend = false;
+    bool pabe = false;
+    uint8_t blendA = 0, blendB = 0, blendC = 0, blendD = 0;
+    int blendFix = 0;
+
+    bool dither = false;
+    int8_t ditherMatrix[4][4] = {};
+    bool colourClamp = true;
+    uint32_t fba = 0; // 0x80 when FBA sets alpha bit 7
+
+    gsTextureState texture;
+};
+
+class gsPixelPipeline
+{
+public:
+    // Decodes the registers of the context the attributes name (a sceGsPrim image); q (of the first
+    // vertex) sets the level of detail. Returns false when the primitive cannot draw a pixel (ZTST
+    // never; a frame, depth or texture format the model does not know, which is reported).
+    bool Setup(gsSynthesizer& gs, uint64_t attributes, float q);
+
+    const gsPixelState& State() const { return m_state; }
+
+private:
+    // Fills the texture's address tables unless they already describe this layout and buffer.
+    void BuildTextureTables(uint32_t psm, uint32_t bp, uint32_t bw);
+
+    gsPixelState m_state;
+    gsBufferTables m_frame;
+    gsBufferTables m_depth;
+    uint32_t m_textureColumns[gsTextureState::c_tableSize] = {};
+    uint32_t m_textureRows[gsTextureState::c_tableSize] = {};
+    uint32_t m_tablePsm = 0xFFFFFFFFu; // key of the texture's address tables
+    uint32_t m_tableBp = 0;
+    uint32_t m_tableBw = 0;
+};
+
+template <gsTexelFormat c_format>
+GS_PIXEL_INLINE void gsPixelState::Texture(int& r, int& g, int& b, int& a, int32_t u, int32_t v) const
+{
+    uint32_t t = texture.template Sample<c_format>(u, v);
+    int tr = static_cast<int>(t & 0xFF);
+    int tg = static_cast<int>((t >> 8) & 0xFF);
+    int tb = static_cast<int>((t >> 16) & 0xFF);
+    int ta = static_cast<int>(t >> 24);
+    switch (tfx)
+    {
+    case 0: // modulate
+        r = std::min((r * tr) >> 7, 255);
+        g = std::min((g * tg) >> 7, 255);
+        b = std::min((b * tb) >> 7, 255);
+        if (tcc)
+            a = std::min((a * ta) >> 7, 255);
+        break;
+    case 1: // decal
+        r = tr;
+        g = tg;
+        b = tb;
+        if (tcc)
+            a = ta;
+        break;
+    default: // highlight (2) and highlight 2 (3): the vertex alpha lightens the colour
+        r = std::min(((r * tr) >> 7) + a, 255);
+        g = std::min(((g * tg) >> 7) + a, 255);
+        b = std::min(((b * tb) >> 7) + a, 255);
+        if (tcc)
+            a = tfx == 2 ? std::min(a + ta, 255) : ta;
+        break;
+    }
+}
+
+GS_PIXEL_INLINE void gsPixelState::Fog(int& r, int& g, int& b, int f) const
+{
+    r = (f * r + (255 - f) * fogR) >> 8;
+    g = (f * g + (255 - f) * fogG) >> 8;
+    b = (f * b + (255 - f) * fogB) >> 8;
+}
+
+GS_PIXEL_INLINE void gsPixelState::Output(uint32_t x, uint32_t y, int r, int g, int b, int a,
+                                          uint32_t z) const
+{
+    bool writeFrame = true;
+    bool writeZ = zWrite;
+    uint32_t keep = frameMask;
+    if (alphaTest != 1 && !AlphaPasses(a))
+    {
+        switch (alphaFail)
+        {
+        case 0: // keep: nothing is written
+            return;
+        case 1: // frame only
+            writeZ = false;
+            break;
+        case 2: // depth only
+            writeFrame = false;
+            break;
+        default: // colour without alpha
+            writeZ = false;
+            keep |= frame16 ? 0x8000u : 0xFF000000u;
+            break;
+        }
+    }
+
+    uint32_t frameAddress = (frameColumns[x] + frameRows[y]) & frameAddressMask;
+    if (destinationTest)
+    {
+        bool bit = frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
+        if (!frame24 && bit != destinationMode)
+            return;
+    }
+
+    if (zTest || writeZ)
+    {
+        uint32_t zAddress = (depthColumns[x] + depthRows[y]) & depthAddressMask;
+        if (zTest)
+        {
+            uint32_t stored = z16 ? halves[zAddress] : (z24 ? words[zAddress] & 0xFFFFFF : words[zAddress]);
+            if (zGreater ? z <= stored : z < stored)
+                return;
+        }
+        if (writeZ)
+        {
+            if (z16)
+                halves[zAddress] = static_cast<uint16_t>(z);
+            else if (z24)
+                words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+            else
+                words[zAddress] = z;
+        }
+    }
+    if (!writeFrame)
+        return;
+
+    uint32_t old = 0;
+    bool needOld = blend || keep != 0;
+    if (needOld)
+        old = frame16 ? halves[frameAddress] : words[frameAddress];
+
+    if (blend && (!pabe || (a & 0x80) != 0))
+    {
+        int dr, dg, db, da;
+        if (frame16)
+        {
+            dr = static_cast<int>((old & 0x1F) << 3);
+            dg = static_cast<int>((old >> 2) & 0xF8);
+            db = static_cast<int>((old >> 7) & 0xF8);
+            da = (old & 0x8000) != 0 ? 0x80 : 0;
+        }
+        else
+        {
+            dr = static_cast<int>(old & 0xFF);
+            dg = static_cast<int>((old >> 8) & 0xFF);
+            db = static_cast<int>((old >> 16) & 0xFF);
+            da = frame24 ? 0x80 : static_cast<int>(old >> 24);
+        }
+        const int source[3][3] = {{r, dr, 0}, {g, dg, 0}, {b, db, 0}};
+        const int factors[3] = {a, da, blendFix};
+        int c = factors[blendC];
+        r = (((source[0][blendA] - source[0][blendB]) * c) >> 7) + source[0][blendD];
+        g = (((source[1][blendA] - source[1][blendB]) * c) >> 7) + source[1][blendD];
+        b = (((source[2][blendA] - source[2][blendB]) * c) >> 7) + source[2][blendD];
+    }
+    if (dither)
+    {
+        int d = ditherMatrix[y & 3][x & 3];
+        r += d;
+        g += d;
+        b += d;
+    }
+    // Only blending and dithering can leave 0-255.
+    if (colourClamp && (blend || dither))
+    {
+        r = std::clamp(r, 0, 255);
+        g = std::clamp(g, 0, 255);
+        b = std::clamp(b, 0, 255);
+    }
+    else if (!colourClamp)
+    {
+        r &= 0xFF;
+        g &= 0xFF;
+        b &= 0xFF;
+    }
+    uint32_t alpha = static_cast<uint32_t>(a) | fba;
+
+    if (frame16)
+    {
+        uint32_t value = static_cast<uint32_t>(r >> 3) | static_cast<uint32_t>(g >> 3) << 5 |
+                         static_cast<uint32_t>(b >> 3) << 10 | (alpha & 0x80) << 8;
+        halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+    }
+    else
+    {
+        uint32_t value = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
+                         static_cast<uint32_t>(b) << 16 | alpha << 24;
+        words[frameAddress] = (value & ~keep) | (old & keep);
+    }
+}

@@ -1,0 +1,363 @@
+#include "platform/hw/gs/GS_Synthesizer.h"
+
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Report.h"
+
+#include <cstring>
+
+namespace
+{
+
+float FloatBits(uint32_t bits)
+{
+    return __builtin_bit_cast(float, bits);
+}
+
+bool IsIndexed(uint32_t psm)
+{
+    return psm == gs::PSMT8 || psm == gs::PSMT8H || psm == gs::PSMT4 || psm == gs::PSMT4HL ||
+           psm == gs::PSMT4HH;
+}
+
+// CSM1 stores a 256-entry table with bits 3 and 4 of the index exchanged.
+uint32_t SwapBits3And4(uint32_t i)
+{
+    return (i & ~0x18u) | ((i & 8) << 1) | ((i & 16) >> 1);
+}
+
+} // namespace
+
+gsSynthesizer::gsSynthesizer(gsLocalMemory& memory, gsPrivileged* privileged)
+    : m_memory(memory), m_privileged(privileged), m_hook(&m_nullHook)
+{
+    Reset();
+}
+
+void gsSynthesizer::Reset()
+{
+    std::memset(m_registers, 0, sizeof(m_registers));
+    m_registers[gs::PRMODECONT] = 1; // primitives take their attributes from PRIM
+    m_packedQ = 1.0f;
+    m_current = gsVertex{};
+    m_queued = 0;
+    m_primType = 0;
+    m_write.End();
+    m_read.End();
+    std::memset(m_clut, 0, sizeof(m_clut));
+    m_cbp0 = 0;
+    m_cbp1 = 0;
+}
+
+void gsSynthesizer::SetDrawHook(gsDrawHook* hook)
+{
+    m_hook = hook != nullptr ? hook : &m_nullHook;
+}
+
+void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
+{
+    address &= 0x7F;
+    if (address != gs::HWREG)
+        m_registers[address] = value;
+    switch (address)
+    {
+    case gs::PRIM:
+        SetPrim(value);
+        break;
+    case gs::RGBAQ:
+        m_current.r = static_cast<uint8_t>(value);
+        m_current.g = static_cast<uint8_t>(value >> 8);
+        m_current.b = static_cast<uint8_t>(value >> 16);
+        m_current.a = static_cast<uint8_t>(value >> 24);
+        m_current.q = FloatBits(static_cast<uint32_t>(value >> 32));
+        break;
+    case gs::ST:
+        m_current.s = FloatBits(static_cast<uint32_t>(value));
+        m_current.t = FloatBits(static_cast<uint32_t>(value >> 32));
+        break;
+    case gs::UV:
+        m_current.u = static_cast<uint16_t>(value & 0x3FFF);
+        m_current.v = static_cast<uint16_t>((value >> 16) & 0x3FFF);
+        break;
+    case gs::FOG:
+        m_current.fog = static_cast<uint8_t>(value >> 56);
+        break;
+    case gs::XYZF2:
+        Kick(value, true, true);
+        break;
+    case gs::XYZ2:
+        Kick(value, false, true);
+        break;
+    case gs::XYZF3:
+        Kick(value, true, false);
+        break;
+    case gs::XYZ3:
+        Kick(value, false, false);
+        break;
+    case gs::TEX0_1:
+    case gs::TEX0_2:
+    case gs::TEX2_1:
+    case gs::TEX2_2:
+        LoadClut(value);
+        break;
+    case gs::TEXFLUSH:
+        ++m_textureFlushes;
+        break;
+    case gs::TRXDIR:
+        StartTransfer(static_cast<uint32_t>(value & 3));
+        break;
+    case gs::HWREG:
+    {
+        uint8_t bytes[8];
+        std::memcpy(bytes, &value, 8);
+        WriteImage(bytes, 8);
+        break;
+    }
+    case gs::SIGNAL:
+        if (m_privileged != nullptr)
+        {
+            m_privileged->SetSignalId(static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32));
+            m_privileged->RaiseEvent(gsPrivileged::c_csrSignal);
+        }
+        break;
+    case gs::FINISH:
+        if (m_privileged != nullptr)
+            m_privileged->RaiseEvent(gsPrivileged::c_csrFinish);
+        break;
+    case gs::LABEL:
+        if (m_privileged != nullptr)
+            m_privileged->SetLabelId(static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32));
+        break;
+    default:
+        break;
+    }
+}
+
+void gsSynthesizer::SetPrim(uint64_t value)
+{
+    m_primType = static_cast<uint8_t>(value & 7);
+    m_queued = 0;
+}
+
+void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
+{
+    gsVertex v = m_current;
+    v.x = static_cast<uint16_t>(xyz);
+    v.y = static_cast<uint16_t>(xyz >> 16);
+    if (hasFog)
+    {
+        v.z = static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF);
+        v.fog = static_cast<uint8_t>(xyz >> 56);
+        m_current.fog = v.fog;
+    }
+    else
+    {
+        v.z = static_cast<uint32_t>(xyz >> 32);
+    }
+    m_queue[m_queued++] = v;
+
+    // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
+    // moves the queue on.
+    switch (m_primType)
+    {
+    case gs::POINT:
+        if (draw)
+            Emit(gs::POINT, 1, &m_queue[0], nullptr, nullptr);
+        m_queued = 0;
+        break;
+    case gs::LINE:
+        if (m_queued < 2)
+            break;
+        if (draw)
+            Emit(gs::LINE, 2, &m_queue[0], &m_queue[1], nullptr);
+        m_queued = 0;
+        break;
+    case gs::LINE_STRIP:
+        if (m_queued < 2)
+            break;
+        if (draw)
+            Emit(gs::LINE, 2, &m_queue[0], &m_queue[1], nullptr);
+        m_queue[0] = m_queue[1];
+        m_queued = 1;
+        break;
+    case gs::TRIANGLE:
+        if (m_queued < 3)
+            break;
+        if (draw)
+            Emit(gs::TRIANGLE, 3, &m_queue[0], &m_queue[1], &m_queue[2]);
+        m_queued = 0;
+        break;
+    case gs::TRIANGLE_STRIP:
+        if (m_queued < 3)
+            break;
+        if (draw)
+            Emit(gs::TRIANGLE, 3, &m_queue[0], &m_queue[1], &m_queue[2]);
+        m_queue[0] = m_queue[1];
+        m_queue[1] = m_queue[2];
+        m_queued = 2;
+        break;
+    case gs::TRIANGLE_FAN:
+        if (m_queued < 3)
+            break;
+        if (draw)
+            Emit(gs::TRIANGLE, 3, &m_queue[0], &m_queue[1], &m_queue[2]);
+        m_queue[1] = m_queue[2];
+        m_queued = 2;
+        break;
+    case gs::SPRITE:
+        if (m_queued < 2)
+            break;
+        if (draw)
+            Emit(gs::SPRITE, 2, &m_queue[0], &m_queue[1], nullptr);
+        m_queued = 0;
+        break;
+    default: // type 7 is reserved: vertices are dropped
+        m_queued = 0;
+        break;
+    }
+}
+
+void gsSynthesizer::Emit(uint8_t kind, int count, const gsVertex* a, const gsVertex* b, const gsVertex* c)
+{
+    gsPrimitive p;
+    p.kind = kind;
+    p.vertexCount = static_cast<uint8_t>(count);
+    uint64_t prim = m_registers[gs::PRIM];
+    // PRMODECONT.AC = 0 takes the attributes from PRMODE and only the type from PRIM.
+    p.attributes =
+        (m_registers[gs::PRMODECONT] & 1) != 0 ? prim : ((m_registers[gs::PRMODE] & 0x7F8) | (prim & 7));
+    p.vertices[0] = *a;
+    if (b != nullptr)
+        p.vertices[1] = *b;
+    if (c != nullptr)
+        p.vertices[2] = *c;
+    m_hook->Draw(*this, p);
+}
+
+void gsSynthesizer::StartTransfer(uint32_t direction)
+{
+    sceGsBitbltbuf buf = gsRegisterImage<sceGsBitbltbuf>(m_registers[gs::BITBLTBUF]);
+    sceGsTrxpos pos = gsRegisterImage<sceGsTrxpos>(m_registers[gs::TRXPOS]);
+    sceGsTrxreg reg = gsRegisterImage<sceGsTrxreg>(m_registers[gs::TRXREG]);
+    switch (direction)
+    {
+    case 0:
+        if (m_write.Active())
+            gsReport("GS: host-to-local transfer restarted with pixels outstanding");
+        m_write.Begin(buf.DPSM, buf.DBP, buf.DBW, pos.DSAX, pos.DSAY, reg.RRW, reg.RRH);
+        if (!m_write.Active() && reg.RRW != 0 && reg.RRH != 0)
+            gsReport("GS: host-to-local transfer in unknown pixel mode 0x%02X",
+                     static_cast<unsigned>(buf.DPSM));
+        break;
+    case 1:
+        m_read.Begin(buf.SPSM, buf.SBP, buf.SBW, pos.SSAX, pos.SSAY, reg.RRW, reg.RRH);
+        if (!m_read.Active() && reg.RRW != 0 && reg.RRH != 0)
+            gsReport("GS: local-to-host transfer in unknown pixel mode 0x%02X",
+                     static_cast<unsigned>(buf.SPSM));
+        break;
+    case 2:
+        CopyLocalToLocal();
+        break;
+    default:
+        m_write.End();
+        m_read.End();
+        break;
+    }
+}
+
+void gsSynthesizer::CopyLocalToLocal()
+{
+    sceGsBitbltbuf buf = gsRegisterImage<sceGsBitbltbuf>(m_registers[gs::BITBLTBUF]);
+    sceGsTrxpos pos = gsRegisterImage<sceGsTrxpos>(m_registers[gs::TRXPOS]);
+    sceGsTrxreg reg = gsRegisterImage<sceGsTrxreg>(m_registers[gs::TRXREG]);
+    if (gs::TransferBits(buf.SPSM) == 0 || gs::TransferBits(buf.DPSM) == 0)
+    {
+        gsReport("GS: local-to-local transfer in unknown pixel mode 0x%02X/0x%02X",
+                 static_cast<unsigned>(buf.SPSM), static_cast<unsigned>(buf.DPSM));
+        return;
+    }
+    // DIR picks the scan order, so overlapping rectangles copy as the hardware does.
+    bool upward = (pos.DIR & 1) != 0;
+    bool leftward = (pos.DIR & 2) != 0;
+    for (uint32_t j = 0; j < reg.RRH; ++j)
+    {
+        uint32_t row = upward ? reg.RRH - 1 - j : j;
+        for (uint32_t i = 0; i < reg.RRW; ++i)
+        {
+            uint32_t column = leftward ? reg.RRW - 1 - i : i;
+            uint32_t value = m_memory.ReadPixel(buf.SPSM, (pos.SSAX + column) & 2047, (pos.SSAY + row) & 2047,
+                                                buf.SBP, buf.SBW);
+            m_memory.WritePixel(buf.DPSM, (pos.DSAX + column) & 2047, (pos.DSAY + row) & 2047, buf.DBP,
+                                buf.DBW, value);
+        }
+    }
+}
+
+void gsSynthesizer::WriteImage(const uint8_t* data, size_t bytes)
+{
+    size_t used = m_write.Write(m_memory, data, bytes);
+    m_discardedImageBytes += bytes - used;
+}
+
+size_t gsSynthesizer::ReadImage(uint8_t* data, size_t bytes)
+{
+    return m_read.Read(m_memory, data, bytes);
+}
+
+void gsSynthesizer::LoadClut(uint64_t tex)
+{
+    sceGsTex0 t = gsRegisterImage<sceGsTex0>(tex);
+    if (!IsIndexed(t.PSM))
+        return;
+    uint32_t cbp = t.CBP;
+    bool load = false;
+    switch (t.CLD)
+    {
+    case 1:
+        load = true;
+        break;
+    case 2:
+        load = true;
+        m_cbp0 = cbp;
+        break;
+    case 3:
+        load = true;
+        m_cbp1 = cbp;
+        break;
+    case 4:
+        load = cbp != m_cbp0;
+        m_cbp0 = cbp;
+        break;
+    case 5:
+        load = cbp != m_cbp1;
+        m_cbp1 = cbp;
+        break;
+    default:
+        break;
+    }
+    if (!load)
+        return;
+    if (t.CSM != 0)
+    {
+        gsReport("GS: look-up table storage mode CSM2 is not modelled");
+        return;
+    }
+    if (t.CPSM != gs::PSMCT32 && t.CPSM != gs::PSMCT16 && t.CPSM != gs::PSMCT16S)
+    {
+        gsReport("GS: look-up table in pixel mode 0x%02X", static_cast<unsigned>(t.CPSM));
+        return;
+    }
+    ++m_clutLoads;
+    // CSM1 keeps the table as a 16 x 16 (8-bit) or 8 x 2 (4-bit) rectangle of a 64-pixel-wide buffer.
+    bool eightBit = t.PSM == gs::PSMT8 || t.PSM == gs::PSMT8H;
+    if (eightBit)
+    {
+        for (uint32_t p = 0; p < 256; ++p)
+            m_clut[SwapBits3And4(p)] = m_memory.ReadPixel(t.CPSM, p & 15, p >> 4, cbp, 1);
+    }
+    else
+    {
+        uint32_t base = t.CSA * 16u;
+        for (uint32_t p = 0; p < 16; ++p)
+            m_clut[(base + p) & 511] = m_memory.ReadPixel(t.CPSM, p & 7, p >> 3, cbp, 1);
+    }
+}

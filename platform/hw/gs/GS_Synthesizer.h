@@ -1,0 +1,93 @@
+#pragma once
+// The graphics synthesiser's drawing side: the general register file (both drawing contexts and the
+// shared registers), vertex assembly into primitives for the drawing hook, the transfers between
+// host and local memory (BITBLTBUF, TRXPOS, TRXREG, TRXDIR, image data) and the colour look-up
+// table loaded by TEX0/TEX2 (CSM1, 16 or 256 entries).
+
+#include "platform/hw/gs/GS_Draw.h"
+#include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Registers.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class gsPrivileged;
+
+class gsSynthesizer
+{
+public:
+    gsSynthesizer(gsLocalMemory& memory, gsPrivileged* privileged);
+
+    // Writes a general register (the A+D and REGLIST view: the register's own 64-bit format). Vertex
+    // registers kick vertices, TRXDIR starts transfers, TEX0/TEX2 may load the look-up table, HWREG
+    // carries image data. Addresses without a register are stored and otherwise ignored.
+    void WriteRegister(uint32_t address, uint64_t value);
+
+    // PACKED ST leaves its Q here for the next PACKED RGBAQ.
+    void SetPackedQ(float q) { m_packedQ = q; }
+    float PackedQ() const { return m_packedQ; }
+
+    // Last value written to a register.
+    uint64_t Register(uint32_t address) const { return m_registers[address & 0x7F]; }
+
+    // Image data of a host-to-local transfer (IMAGE mode or HWREG). Data without an active transfer is
+    // discarded and counted, as is data left over after the rectangle.
+    void WriteImage(const uint8_t* data, size_t bytes);
+    // Pixels of the active local-to-host transfer; returns the bytes produced (fewer when it ends).
+    size_t ReadImage(uint8_t* data, size_t bytes);
+    bool HostToLocalActive() const { return m_write.Active(); }
+    bool LocalToHostActive() const { return m_read.Active(); }
+
+    // The colour look-up table, 512 entries: an 8-bit table fills 0-255, a 4-bit table the 16 entries
+    // from CSA x 16; 16-bit formats keep their value in the low half of an entry.
+    const uint32_t* Clut() const { return m_clut; }
+    uint32_t ClutEntry(uint32_t index) const { return m_clut[index & 511]; }
+
+    // The drawing hook (null restores the built-in null hook). Not owned.
+    void SetDrawHook(gsDrawHook* hook);
+    gsDrawHook& DrawHook() { return *m_hook; }
+
+    gsLocalMemory& Memory() { return m_memory; }
+    const gsLocalMemory& Memory() const { return m_memory; }
+
+    // Counters for tests and reports.
+    uint64_t DiscardedImageBytes() const { return m_discardedImageBytes; }
+    uint64_t ClutLoads() const { return m_clutLoads; }
+    uint64_t TextureFlushes() const { return m_textureFlushes; }
+
+    // Power-on state of the drawing side: registers zero but PRMODECONT.AC 1, vertex queue empty, no
+    // transfer, table zero; local memory stays.
+    void Reset();
+
+private:
+    void SetPrim(uint64_t value);
+    void Kick(uint64_t xyz, bool hasFog, bool draw);
+    void Emit(uint8_t kind, int count, const gsVertex* a, const gsVertex* b, const gsVertex* c);
+    void StartTransfer(uint32_t direction);
+    void CopyLocalToLocal();
+    void LoadClut(uint64_t tex);
+
+    gsLocalMemory& m_memory;
+    gsPrivileged* m_privileged;
+    gsDrawHook* m_hook;
+    gsNullDrawHook m_nullHook;
+
+    uint64_t m_registers[128] = {};
+    float m_packedQ = 1.0f;
+
+    gsVertex m_current;  // attributes of the next vertex
+    gsVertex m_queue[3]; // vertices waiting for their primitive
+    int m_queued = 0;
+    uint8_t m_primType = 0;
+
+    gsTransfer m_write;
+    gsTransfer m_read;
+
+    uint32_t m_clut[512] = {};
+    uint32_t m_cbp0 = 0;
+    uint32_t m_cbp1 = 0;
+
+    uint64_t m_discardedImageBytes = 0;
+    uint64_t m_clutLoads = 0;
+    uint64_t m_textureFlushes = 0;
+};

@@ -1,0 +1,81 @@
+#include "platform/hw/gs/GS_VerticalBlank.h"
+
+#include "platform/host/HOST_Debug.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/gs/GS_Display.h"
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/lib/EE_Kernel.h"
+
+#include <unistd.h>
+
+namespace
+{
+
+uint64_t s_displayedFrames = 0;
+bool s_countAtVerticalBlank = true;
+
+} // namespace
+
+gsVerticalBlank::gsVerticalBlank(gsPrivileged& privileged) : m_privileged(privileged) {}
+
+void gsVerticalBlank::Reset()
+{
+    Rebase();
+    m_count = 0;
+}
+
+void gsVerticalBlank::Rebase()
+{
+    m_next = hostClock::VBlanksAt(hostClock::Cycles()) + 1;
+    m_started = true;
+}
+
+uint64_t gsVerticalBlank::NextEvent(uint64_t now) const
+{
+    uint64_t next = m_started ? m_next : hostClock::VBlanksAt(now) + 1;
+    uint64_t at = hostClock::VBlankCycle(next);
+    return at > now ? at : now + 1;
+}
+
+void gsVerticalBlank::RunUntil(uint64_t now, uintptr_t pc)
+{
+    // A clock that went back was reset (tests): its blanks count again from the first.
+    if (!m_started || (m_next > 1 && hostClock::VBlankCycle(m_next - 1) > now))
+    {
+        m_next = 1;
+        m_started = true;
+    }
+    while (hostClock::VBlankCycle(m_next) <= now)
+    {
+        ++m_next;
+        ++m_count;
+        m_privileged.VerticalBlank(m_count);
+        if (s_countAtVerticalBlank)
+            gsCountDisplayedFrame();
+        host::RaiseInterrupt(INTC_VBLANK_S, pc);
+    }
+}
+
+void gsCountDisplayedFrame()
+{
+    ++s_displayedFrames;
+    gsDisplayFrame(s_displayedFrames);
+    uint32_t limit = hostSettings::Current().maxFrames;
+    if (limit != 0 && s_displayedFrames >= limit)
+    {
+        static const char c_text[] = "HOST WATCHDOG\n";
+        host::DebugFlush();
+        (void)!write(2, c_text, sizeof(c_text) - 1);
+        host::ExitProgram(3);
+    }
+}
+
+void gsSetFramesCountedAtVerticalBlank(bool atVerticalBlank)
+{
+    s_countAtVerticalBlank = atVerticalBlank;
+}
+
+uint64_t gsDisplayedFrames()
+{
+    return s_displayedFrames;
+}

@@ -1,0 +1,527 @@
+#include "platform/hw/vif/VIF_Unit.h"
+
+#include "platform/hw/gif/GIF_Unit.h"
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/vu/VU_Unit.h"
+#include "platform/lib/EE_Kernel.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr uint32_t c_fbrstForceBreak = 1u << 1;
+constexpr uint32_t c_dataMask = vuUnit::c_dataQuadwords - 1;
+
+} // namespace
+
+vifUnit::vifUnit(vuUnit& vu, gifUnit& gif) : m_vu(vu), m_gif(gif)
+{
+    Reset();
+}
+
+void vifUnit::Reset()
+{
+    m_stat = 0;
+    m_err = 0;
+    m_mark = 0;
+    m_cl = 1;
+    m_wl = 1;
+    m_mode = 0;
+    m_mask = 0;
+    m_code = 0;
+    m_itops = 0;
+    m_num = 0;
+    std::memset(m_row, 0, sizeof(m_row));
+    std::memset(m_col, 0, sizeof(m_col));
+    m_phase = c_idle;
+    m_remaining = 0;
+    m_dataIndex = 0;
+    m_directCarryWords = 0;
+    m_upCarryBytes = 0;
+    m_codes = 0;
+}
+
+void vifUnit::CancelStall()
+{
+    m_stat &= ~(c_statVis | c_statInt | c_statEr1 | c_statVfs);
+}
+
+uint32_t vifUnit::ReadRegister(uint32_t address) const
+{
+    switch (address)
+    {
+    case c_VIF1_STAT:
+        return m_stat;
+    case c_VIF1_ERR:
+        return m_err;
+    case c_VIF1_MARK:
+        return m_mark;
+    case c_VIF1_CYCLE:
+        return Cycle();
+    case c_VIF1_MODE:
+        return m_mode;
+    case c_VIF1_NUM:
+        return m_num;
+    case c_VIF1_MASK:
+        return m_mask;
+    case c_VIF1_CODE:
+        return m_code;
+    case c_VIF1_ITOPS:
+        return m_itops;
+    case c_VIF1_ITOP:
+        return m_vu.Itop();
+    case c_VIF1_TOP:
+        return m_vu.Top();
+    default:
+        break;
+    }
+    if (address >= c_VIF1_R0 && address < c_VIF1_R0 + 0x40)
+        return m_row[(address - c_VIF1_R0) >> 4];
+    if (address >= c_VIF1_C0 && address < c_VIF1_C0 + 0x40)
+        return m_col[(address - c_VIF1_C0) >> 4];
+    return 0;
+}
+
+void vifUnit::WriteRegister(uint32_t address, uint32_t value)
+{
+    switch (address)
+    {
+    case c_VIF1_FBRST:
+        if (value & c_fbrstReset)
+            Reset();
+        if (value & c_fbrstForceBreak)
+            m_stat |= c_statVfs;
+        if (value & c_fbrstCancelStall)
+            CancelStall();
+        break;
+    case c_VIF1_ERR:
+        m_err = value & 7;
+        break;
+    case c_VIF1_MARK:
+        m_mark = value & 0xFFFF;
+        break;
+    default: // the other registers are read-only
+        break;
+    }
+}
+
+void vifUnit::Fail(const char* what)
+{
+    gsReport("VIF1: %s (code 0x%08X)", what, m_code);
+    m_stat |= c_statEr1;
+    m_phase = c_idle;
+    m_remaining = 0;
+}
+
+void vifUnit::Finish()
+{
+    m_phase = c_idle;
+    if ((m_code & 0x80000000u) != 0 && (m_err & c_errMaskInterrupt) == 0)
+    {
+        m_stat |= c_statVis | c_statInt;
+        // The handler runs now and may cancel the stall before decoding goes on.
+        host::RaiseInterrupt(INTC_VIF1, 0);
+    }
+}
+
+void vifUnit::Begin(uint32_t code, uint32_t position)
+{
+    m_code = code;
+    ++m_codes;
+    uint32_t command = (code >> 24) & 0x7F;
+    uint32_t immediate = code & 0xFFFF;
+    uint32_t num = (code >> 16) & 0xFF;
+    m_num = num;
+    m_dataIndex = 0;
+    switch (command)
+    {
+    case 0x00: // NOP
+    case 0x06: // MSKPATH3: path 3 is not arbitrated here
+    case 0x10: // FLUSHE
+    case 0x11: // FLUSH
+    case 0x13: // FLUSHA
+        Finish();
+        return;
+    case 0x01: // STCYCL
+        m_cl = immediate & 0xFF;
+        m_wl = (immediate >> 8) & 0xFF;
+        Finish();
+        return;
+    case 0x04: // ITOP
+        m_itops = immediate & 0x3FF;
+        Finish();
+        return;
+    case 0x05: // STMOD
+        m_mode = immediate & 3;
+        Finish();
+        return;
+    case 0x07: // MARK
+        m_mark = immediate;
+        Finish();
+        return;
+    case 0x14: // MSCAL
+    case 0x15: // MSCALF
+        m_vu.SetItop(m_itops);
+        m_vu.Start(immediate);
+        Finish();
+        return;
+    case 0x17: // MSCNT
+        m_vu.SetItop(m_itops);
+        m_vu.Continue();
+        Finish();
+        return;
+    case 0x20: // STMASK
+        m_phase = c_stmask;
+        m_remaining = 1;
+        return;
+    case 0x30: // STROW
+        m_phase = c_strow;
+        m_remaining = 4;
+        return;
+    case 0x31: // STCOL
+        m_phase = c_stcol;
+        m_remaining = 4;
+        return;
+    case 0x4A: // MPG
+        if ((position & 1) == 0)
+        {
+            Fail("MPG data does not start on a 64-bit boundary");
+            return;
+        }
+        m_phase = c_mpg;
+        m_remaining = (num == 0 ? 256 : num) * 2;
+        m_mpgAddress = immediate * 2;
+        return;
+    case 0x50: // DIRECT
+    case 0x51: // DIRECTHL
+        if (position != 3)
+        {
+            Fail("DIRECT data does not start on a quadword boundary");
+            return;
+        }
+        m_phase = c_direct;
+        m_remaining = (immediate == 0 ? 65536 : immediate) * 4;
+        m_directCarryWords = 0;
+        return;
+    case 0x02: // OFFSET
+    case 0x03: // BASE
+        Fail("double buffering (BASE/OFFSET) is not modelled");
+        return;
+    default:
+        break;
+    }
+    if (command < 0x60)
+    {
+        Fail("undefined VIF code");
+        return;
+    }
+    // UNPACK.
+    uint32_t vn = (command >> 2) & 3;
+    uint32_t vl = command & 3;
+    if (vl == 3 && vn != 3)
+    {
+        Fail("undefined UNPACK format");
+        return;
+    }
+    if (m_wl == 0 || m_wl > m_cl)
+    {
+        Fail("UNPACK filling write (WL > CL or WL 0) is not modelled");
+        return;
+    }
+    m_upFormat = vn << 2 | vl;
+    m_upMasked = (command & 0x10) != 0;
+    m_upUnsigned = (immediate & 0x4000) != 0;
+    m_upAddress = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    m_upElements = num == 0 ? 256 : num;
+    m_upIndex = 0;
+    m_upElementBytes = vl == 3 ? 2 : (vn + 1) * (4u >> vl);
+    m_upCarryBytes = 0;
+    m_phase = c_unpack;
+    m_remaining = (m_upElements * m_upElementBytes + 3) / 4;
+}
+
+size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
+{
+    size_t i = 0;
+    while (i < count && !Stalled())
+    {
+        if (m_phase == c_idle)
+        {
+            uint32_t position = static_cast<uint32_t>((alignment + i) & 3);
+            Begin(words[i++], position);
+            continue;
+        }
+        size_t n = count - i < m_remaining ? count - i : m_remaining;
+        const uint32_t* data = words + i;
+        switch (m_phase)
+        {
+        case c_stmask:
+            m_mask = data[0];
+            break;
+        case c_strow:
+            for (size_t k = 0; k < n; ++k)
+                m_row[m_dataIndex + k] = data[k];
+            break;
+        case c_stcol:
+            for (size_t k = 0; k < n; ++k)
+                m_col[m_dataIndex + k] = data[k];
+            break;
+        case c_mpg:
+        {
+            uint32_t* micro = m_vu.Micro();
+            for (size_t k = 0; k < n; ++k)
+                micro[(m_mpgAddress++) & (vuUnit::c_microInstructions * 2 - 1)] = data[k];
+            break;
+        }
+        case c_direct:
+            DirectData(data, n);
+            break;
+        case c_unpack:
+            UnpackData(data, n);
+            break;
+        default:
+            break;
+        }
+        i += n;
+        m_dataIndex += static_cast<uint32_t>(n);
+        m_remaining -= static_cast<uint32_t>(n);
+        if (m_remaining == 0)
+            Finish();
+    }
+    return i;
+}
+
+void vifUnit::DirectData(const uint32_t* words, size_t count)
+{
+    size_t i = 0;
+    if (m_directCarryWords > 0)
+    {
+        while (m_directCarryWords < 4 && i < count)
+            m_directCarry[m_directCarryWords++] = words[i++];
+        if (m_directCarryWords < 4)
+            return;
+        m_gif.Process(gifUnit::c_path2, m_directCarry, 1);
+        m_directCarryWords = 0;
+    }
+    size_t quadwords = (count - i) / 4;
+    if (quadwords > 0)
+        m_gif.Process(gifUnit::c_path2, words + i, quadwords);
+    i += quadwords * 4;
+    while (i < count)
+        m_directCarry[m_directCarryWords++] = words[i++];
+}
+
+template <int c_vn, int c_vl>
+void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
+{
+    constexpr bool c_v45 = c_vn == 3 && c_vl == 3;
+    constexpr int c_components = c_vn + 1;
+    constexpr int c_componentBytes = c_v45 ? 0 : (4 >> c_vl);
+    constexpr int c_elementBytes = c_v45 ? 2 : c_components * c_componentBytes;
+    uint32_t* memory = m_vu.Data();
+
+    // Plain V4-32 into consecutive quadwords: a copy.
+    if constexpr (c_vn == 3 && c_vl == 0)
+    {
+        if (!m_upMasked && m_mode == 0 && m_cl == m_wl)
+        {
+            for (uint32_t e = 0; e < elements; ++e)
+            {
+                uint32_t quadword = (m_upAddress + m_upIndex++) & c_dataMask;
+                std::memcpy(memory + quadword * 4, source + e * 16, 16);
+            }
+            return;
+        }
+    }
+
+    for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
+    {
+        uint32_t d[4] = {0, 0, 0, 0};
+        if constexpr (c_v45)
+        {
+            uint32_t v = source[0] | (source[1] << 8);
+            d[0] = (v & 0x1F) << 3;
+            d[1] = ((v >> 5) & 0x1F) << 3;
+            d[2] = ((v >> 10) & 0x1F) << 3;
+            d[3] = ((v >> 15) & 1) << 7;
+        }
+        else
+        {
+            for (int c = 0; c < c_components; ++c)
+            {
+                const uint8_t* s = source + c * c_componentBytes;
+                if constexpr (c_componentBytes == 4)
+                {
+                    std::memcpy(&d[c], s, 4);
+                }
+                else if constexpr (c_componentBytes == 2)
+                {
+                    uint32_t v = s[0] | (s[1] << 8);
+                    d[c] = m_upUnsigned
+                               ? v
+                               : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+                }
+                else
+                {
+                    uint32_t v = s[0];
+                    d[c] = m_upUnsigned ? v
+                                        : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v)));
+                }
+            }
+            // S formats write their one value to all four fields; the fields V2 and V3 lack are written 0.
+            if constexpr (c_components == 1)
+                d[1] = d[2] = d[3] = d[0];
+        }
+
+        // Skipping write: WL quadwords written, then CL - WL skipped.
+        uint32_t cycle = m_upIndex % m_wl;
+        uint32_t quadword = (m_upAddress + (m_upIndex / m_wl) * m_cl + cycle) & c_dataMask;
+        ++m_upIndex;
+        uint32_t* q = memory + quadword * 4;
+        uint32_t maskRow = cycle < 3 ? cycle : 3;
+        for (int f = 0; f < 4; ++f)
+        {
+            uint32_t how = m_upMasked ? (m_mask >> (maskRow * 8 + f * 2)) & 3 : 0;
+            switch (how)
+            {
+            case 0: // data, through the addition mode
+                if (m_mode == 1)
+                    q[f] = d[f] + m_row[f];
+                else if (m_mode == 2)
+                    q[f] = m_row[f] = d[f] + m_row[f];
+                else
+                    q[f] = d[f];
+                break;
+            case 1:
+                q[f] = m_row[f];
+                break;
+            case 2:
+                q[f] = m_col[maskRow];
+                break;
+            default: // write-protected
+                break;
+            }
+        }
+    }
+}
+
+void vifUnit::UnpackOne(const uint8_t* source)
+{
+    switch (m_upFormat)
+    {
+    case 0x0:
+        UnpackElements<0, 0>(source, 1);
+        break;
+    case 0x1:
+        UnpackElements<0, 1>(source, 1);
+        break;
+    case 0x2:
+        UnpackElements<0, 2>(source, 1);
+        break;
+    case 0x4:
+        UnpackElements<1, 0>(source, 1);
+        break;
+    case 0x5:
+        UnpackElements<1, 1>(source, 1);
+        break;
+    case 0x6:
+        UnpackElements<1, 2>(source, 1);
+        break;
+    case 0x8:
+        UnpackElements<2, 0>(source, 1);
+        break;
+    case 0x9:
+        UnpackElements<2, 1>(source, 1);
+        break;
+    case 0xA:
+        UnpackElements<2, 2>(source, 1);
+        break;
+    case 0xC:
+        UnpackElements<3, 0>(source, 1);
+        break;
+    case 0xD:
+        UnpackElements<3, 1>(source, 1);
+        break;
+    case 0xE:
+        UnpackElements<3, 2>(source, 1);
+        break;
+    default:
+        UnpackElements<3, 3>(source, 1);
+        break;
+    }
+}
+
+void vifUnit::UnpackData(const uint32_t* words, size_t count)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(words);
+    size_t available = count * 4;
+    size_t position = 0;
+    // An element split between two pieces of the stream is gathered first.
+    if (m_upCarryBytes > 0)
+    {
+        size_t take = m_upElementBytes - m_upCarryBytes;
+        if (take > available)
+            take = available;
+        std::memcpy(m_upCarry + m_upCarryBytes, bytes, take);
+        m_upCarryBytes += static_cast<uint32_t>(take);
+        position += take;
+        if (m_upCarryBytes < m_upElementBytes)
+            return;
+        UnpackOne(m_upCarry);
+        m_upCarryBytes = 0;
+    }
+    uint32_t whole = static_cast<uint32_t>((available - position) / m_upElementBytes);
+    if (whole > m_upElements - m_upIndex)
+        whole = m_upElements - m_upIndex;
+    const uint8_t* source = bytes + position;
+    switch (m_upFormat)
+    {
+    case 0x0:
+        UnpackElements<0, 0>(source, whole);
+        break;
+    case 0x1:
+        UnpackElements<0, 1>(source, whole);
+        break;
+    case 0x2:
+        UnpackElements<0, 2>(source, whole);
+        break;
+    case 0x4:
+        UnpackElements<1, 0>(source, whole);
+        break;
+    case 0x5:
+        UnpackElements<1, 1>(source, whole);
+        break;
+    case 0x6:
+        UnpackElements<1, 2>(source, whole);
+        break;
+    case 0x8:
+        UnpackElements<2, 0>(source, whole);
+        break;
+    case 0x9:
+        UnpackElements<2, 1>(source, whole);
+        break;
+    case 0xA:
+        UnpackElements<2, 2>(source, whole);
+        break;
+    case 0xC:
+        UnpackElements<3, 0>(source, whole);
+        break;
+    case 0xD:
+        UnpackElements<3, 1>(source, whole);
+        break;
+    case 0xE:
+        UnpackElements<3, 2>(source, whole);
+        break;
+    default:
+        UnpackElements<3, 3>(source, whole);
+        break;
+    }
+    position += static_cast<size_t>(whole) * m_upElementBytes;
+    // What is left is either the start of the next element or the padding of the last word.
+    if (m_upIndex < m_upElements)
+    {
+        m_upCarryBytes = static_cast<uint32_t>(available - position);
+        std::memcpy(m_upCarry, bytes + position, m_upCarryBytes);
+    }
+}

@@ -1,0 +1,103 @@
+#include "platform/host/HOST_Clock.h"
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/lib/EE_Kernel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class hostClockTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hostClock::Reset(hostClockKind::Virtual);
+        hostClock::SetVBlankRate(60000, 1001);
+        host::ResetInterrupts();
+        host::ResetIoDevices();
+    }
+    void TearDown() override
+    {
+        host::ResetInterrupts();
+        host::ResetIoDevices();
+    }
+};
+
+int s_timerInterrupts = 0;
+int CountTimer(int cause, void*, void*)
+{
+    if (cause == INTC_TIM0)
+        ++s_timerInterrupts;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(hostClockTest, VirtualClockMovesOnlyWhenWaiting)
+{
+    EXPECT_EQ(hostClock::Cycles(), 0u);
+    EXPECT_EQ(hostClock::Cycles(), 0u);
+    ee::IdleWait();
+    // First NTSC field: 294,912,000 * 1001 / 60000 cycles, rounded up.
+    EXPECT_EQ(hostClock::Cycles(), 4920116u);
+    ee::IdleWait();
+    EXPECT_EQ(hostClock::Cycles(), 9840231u);
+    EXPECT_EQ(hostClock::VBlanksAt(hostClock::Cycles()), 2u);
+    hostClock::Advance(5);
+    EXPECT_EQ(ee::GetCop0Count(), 9840236u);
+}
+
+TEST_F(hostClockTest, PalFieldsAreExact)
+{
+    hostClock::SetVBlankRate(50, 1);
+    EXPECT_EQ(hostClock::VBlankCycle(1), 5898240u);
+    EXPECT_EQ(hostClock::VBlankCycle(50), ee::c_cpuCyclesPerSecond);
+    EXPECT_EQ(hostClock::VBlanksAt(5898239), 0u);
+    EXPECT_EQ(hostClock::VBlanksAt(5898240), 1u);
+}
+
+TEST_F(hostClockTest, Cop0CountWrapsAt32Bits)
+{
+    hostClock::Advance((uint64_t{1} << 32) + 7);
+    EXPECT_EQ(ee::GetCop0Count(), 7u);
+}
+
+TEST_F(hostClockTest, TimerZeroInterruptsOnCompareAndWaitsStopThere)
+{
+    s_timerInterrupts = 0;
+    int id = AddIntcHandler2(INTC_TIM0, &CountTimer, 0, nullptr);
+    ASSERT_GT(id, 0);
+    EnableIntc(INTC_TIM0);
+    ee::IoWrite32(ee::c_T0_MODE, 0x41);
+    ee::IoWrite32(ee::c_T0_COUNT, 0);
+    ee::IoWrite32(ee::c_T0_COMP, 937);
+    ee::IoWrite32(ee::c_T0_MODE, 0xDC1);
+    // The next wait ends at the compare match (937 ticks of 32 cycles), before the vertical blank.
+    ee::IdleWait();
+    EXPECT_EQ(hostClock::Cycles(), 937u * 32u);
+    EXPECT_EQ(s_timerInterrupts, 1);
+    // The equal flag blocks further interrupts until it is cleared by writing it.
+    hostClock::Advance(937 * 32 * 3);
+    EXPECT_EQ(s_timerInterrupts, 1);
+    ee::IoWrite32(ee::c_T0_MODE, 0xDC1);
+    hostClock::Advance(937 * 32);
+    EXPECT_EQ(s_timerInterrupts, 2);
+    DisableIntc(INTC_TIM0);
+    ee::IoWrite32(ee::c_T0_MODE, 0xDC1);
+    hostClock::Advance(937 * 32);
+    EXPECT_EQ(s_timerInterrupts, 2);
+    EXPECT_EQ(RemoveIntcHandler(INTC_TIM0, id), id);
+    EXPECT_EQ(RemoveIntcHandler(INTC_TIM0, id), -1);
+}
+
+TEST_F(hostClockTest, PerformanceCountersCountCyclesInUserMode)
+{
+    ee::SetPccr(0);
+    ee::SetPcr(0, 0);
+    ee::SetPcr(1, 0);
+    ee::SetPccr(0x80000000u | (1u << 5) | 0x10 | (6u << 15) | 0x4000);
+    hostClock::Advance(1000);
+    EXPECT_EQ(ee::GetPcr(0), 1000u);
+    EXPECT_EQ(ee::GetPcr(1), 0u) << "cache misses are not modelled";
+}

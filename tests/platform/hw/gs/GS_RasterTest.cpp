@@ -1,0 +1,432 @@
+#include "platform/hw/gs/GS_Raster.h"
+
+#include "tests/platform/hw/gs/GS_DrawFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+class gsRasterizerTest : public gsTest::DrawFixture
+{
+protected:
+    struct Point
+    {
+        int x, y; // 1/16 pixel
+    };
+
+    void Triangle(Point a, Point b, Point c, uint32_t prim = gs::TRIANGLE)
+    {
+        Prim(prim);
+        Vertex(a.x, a.y);
+        Vertex(b.x, b.y);
+        Vertex(c.x, c.y);
+    }
+
+    // The coverage rule written per pixel: centre inside all three edges, or on an edge that is a left
+    // edge or a horizontal top edge.
+    static bool ReferenceInside(Point a, Point b, Point c, int px, int py)
+    {
+        const Point v[3] = {a, b, c};
+        int64_t area = int64_t(b.x - a.x) * (c.y - a.y) - int64_t(c.x - a.x) * (b.y - a.y);
+        if (area == 0)
+            return false;
+        for (int e = 0; e < 3; ++e)
+        {
+            Point p = v[e], q = v[(e + 1) % 3];
+            // Cross product of the edge with the vector to the centre, signed so that inside is positive.
+            int64_t edge = int64_t(q.x - p.x) * (16 * py - p.y) - int64_t(q.y - p.y) * (16 * px - p.x);
+            if (area < 0)
+                edge = -edge;
+            if (edge > 0)
+                continue;
+            if (edge < 0)
+                return false;
+            // On the edge: the interior lies to the right (left edge) or below (top edge).
+            int64_t dx = (area > 0 ? 1 : -1) * (q.x - p.x);
+            int64_t dy = (area > 0 ? 1 : -1) * (q.y - p.y);
+            bool leftEdge = -dy > 0;
+            bool topEdge = dy == 0 && dx > 0;
+            if (!leftEdge && !topEdge)
+                return false;
+        }
+        return true;
+    }
+
+    void ExpectReferenceCoverage(Point a, Point b, Point c)
+    {
+        ClearMemory();
+        Colour(255, 255, 255, 0x80);
+        Triangle(a, b, c);
+        for (int y = 0; y < c_size; ++y)
+            for (int x = 0; x < c_size; ++x)
+                ASSERT_EQ(Pixel(x, y) != 0, ReferenceInside(a, b, c, x, y))
+                    << "pixel " << x << "," << y << " of (" << a.x << "," << a.y << ") (" << b.x << "," << b.y
+                    << ") (" << c.x << "," << c.y << ")";
+    }
+};
+
+TEST_F(gsRasterizerTest, TriangleCoversCentresWithTopLeftRule)
+{
+    // Legs of 8 pixels on the axes: centres with x + y <= 7; the hypotenuse is a right edge.
+    Colour(255, 255, 255, 0x80);
+    Triangle({0, 0}, {128, 0}, {0, 128});
+    EXPECT_EQ(Covered(), 36);
+    EXPECT_NE(Pixel(0, 7), 0u);
+    EXPECT_NE(Pixel(7, 0), 0u);
+    EXPECT_EQ(Pixel(8, 0), 0u);
+    EXPECT_EQ(Pixel(4, 4), 0u);
+
+    // Either winding draws the same pixels.
+    ClearMemory();
+    Triangle({0, 0}, {0, 128}, {128, 0});
+    EXPECT_EQ(Covered(), 36);
+
+    // A zero-area triangle draws nothing.
+    ClearMemory();
+    Triangle({0, 0}, {64, 64}, {128, 128});
+    EXPECT_EQ(Covered(), 0);
+}
+
+TEST_F(gsRasterizerTest, TrianglesMatchTheRuleAtSubpixelPositions)
+{
+    const Point cases[][3] = {
+        {{8, 8}, {500, 40}, {200, 700}},
+        {{0, 0}, {1023, 0}, {0, 1023}},          // touching the frame's far corner
+        {{100, 3}, {101, 900}, {90, 450}},       // a sliver
+        {{-200, -100}, {1200, 300}, {50, 1400}}, // beyond the frame on all sides
+        {{160, 160}, {480, 160}, {320, 480}},    // horizontal top edge
+        {{160, 480}, {480, 480}, {320, 160}},    // horizontal bottom edge
+        {{17, 33}, {18, 34}, {600, 35}},         // nearly degenerate
+    };
+    for (const auto& t : cases)
+        ExpectReferenceCoverage(t[0], t[1], t[2]);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-64, 64 * 16 + 64);
+    for (int i = 0; i < 60; ++i)
+        ExpectReferenceCoverage({coordinate(random), coordinate(random)},
+                                {coordinate(random), coordinate(random)},
+                                {coordinate(random), coordinate(random)});
+}
+
+TEST_F(gsRasterizerTest, SharedEdgesDrawEachPixelOnce)
+{
+    // A fan of triangles around an off-centre point, added into the frame with Cs + Cd: every centre
+    // inside the outline is drawn exactly once, none twice, on the shared edges included.
+    Reg(gs::ALPHA_1, Alpha(0, 2, 2, 1, 0x80));
+    const Point outline[] = {{40, 30}, {700, 70}, {990, 500}, {800, 980}, {300, 1000}, {20, 600}};
+    const Point centre = {413, 517};
+    const int n = 6;
+    Colour(1, 0, 0, 0x80);
+    for (int i = 0; i < n; ++i)
+        Triangle(centre, outline[i], outline[(i + 1) % n], gs::TRIANGLE | 0x40);
+    // Also a strip of quads sharing slanted edges: boundary k runs from top[k] to bottom[k].
+    auto top = [](int k) { return Point{k * 100 + 3 + 7 * (k % 3), 0}; };
+    auto bottom = [](int k) { return Point{k * 100 + 3 - 5 * (k % 2), 1020}; };
+    Colour(0, 1, 0, 0x80);
+    Prim(gs::TRIANGLE_STRIP | 0x40);
+    for (int k = 0; k <= 8; ++k)
+    {
+        Vertex(top(k).x, top(k).y);
+        Vertex(bottom(k).x, bottom(k).y);
+    }
+    int inside = 0;
+    for (int y = 0; y < c_size; ++y)
+        for (int x = 0; x < c_size; ++x)
+        {
+            uint32_t p = Pixel(x, y);
+            ASSERT_LE(p & 0xFF, 1u) << x << "," << y;
+            ASSERT_LE((p >> 8) & 0xFF, 1u) << x << "," << y;
+            // Strictly inside the outline (all outer edges positive): exactly once.
+            bool strictly = true;
+            for (int i = 0; i < n; ++i)
+            {
+                Point a = outline[i], b = outline[(i + 1) % n];
+                int64_t e = int64_t(b.x - a.x) * (16 * y - a.y) - int64_t(b.y - a.y) * (16 * x - a.x);
+                strictly = strictly && e > 0;
+            }
+            if (strictly)
+            {
+                ASSERT_EQ(p & 0xFF, 1u) << "gap at " << x << "," << y;
+                ++inside;
+            }
+        }
+    EXPECT_GT(inside, 2000);
+    // The strip covers columns 0 to 49 without gaps between its quads.
+    for (int y = 2; y < 62; ++y)
+        for (int x = 1; x < 48; ++x)
+            ASSERT_EQ((Pixel(x, y) >> 8) & 0xFF, 1u) << "strip gap at " << x << "," << y;
+}
+
+TEST_F(gsRasterizerTest, SpritesCoverHalfOpenRectanglesInEitherCornerOrder)
+{
+    Colour(9, 9, 9, 0x80);
+    Prim(gs::SPRITE);
+    Vertex(2 * 16 + 8, 3 * 16); // x from 2.5: first centre 3
+    Vertex(6 * 16, 5 * 16 + 1); // to 6 (excluded), y 3 to 5.06: rows 3, 4, 5
+    EXPECT_EQ(Covered(), 3 * 3);
+    EXPECT_NE(Pixel(3, 3), 0u);
+    EXPECT_NE(Pixel(5, 5), 0u);
+    EXPECT_EQ(Pixel(6, 5), 0u);
+    EXPECT_EQ(Pixel(2, 3), 0u);
+
+    ClearMemory();
+    Vertex(10 * 16, 10 * 16);
+    Vertex(4 * 16, 8 * 16);
+    EXPECT_EQ(Covered(), 6 * 2);
+    EXPECT_NE(Pixel(4, 8), 0u);
+    EXPECT_EQ(Pixel(10, 9), 0u);
+
+    // The sprite takes the second vertex's colour.
+    ClearMemory();
+    Colour(1, 2, 3, 4);
+    Vertex(0, 0);
+    Colour(5, 6, 7, 8);
+    Vertex(16, 16);
+    EXPECT_EQ(Pixel(0, 0), 0x08070605u);
+}
+
+TEST_F(gsRasterizerTest, LinesDrawFromTheFirstVertexUpToTheSecond)
+{
+    Colour(1, 0, 0, 0x80);
+    Prim(gs::LINE);
+    Vertex(2 * 16, 3 * 16);
+    Vertex(10 * 16, 3 * 16);
+    EXPECT_EQ(Covered(), 8);
+    EXPECT_NE(Pixel(2, 3), 0u);
+    EXPECT_NE(Pixel(9, 3), 0u);
+    EXPECT_EQ(Pixel(10, 3), 0u);
+
+    // A shallow diagonal: one pixel a column, rounded to the nearest row.
+    ClearMemory();
+    Vertex(0, 0);
+    Vertex(16 * 16, 4 * 16);
+    EXPECT_EQ(Covered(), 16);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_NE(Pixel(x, (4 * x + 7) / 16), 0u) << x;
+
+    // A steep line going up: one pixel a row, from the first vertex's row down to the second's excluded.
+    ClearMemory();
+    Vertex(5 * 16, 20 * 16);
+    Vertex(7 * 16, 10 * 16);
+    EXPECT_EQ(Covered(), 10);
+    EXPECT_NE(Pixel(5, 20), 0u);
+    EXPECT_EQ(Pixel(7, 10), 0u);
+
+    // A closed strip drawn with additive blending draws each joint once.
+    ClearMemory();
+    Reg(gs::ALPHA_1, Alpha(0, 2, 2, 1, 0x80));
+    Prim(gs::LINE_STRIP | 0x40);
+    Vertex(4 * 16, 4 * 16);
+    Vertex(30 * 16, 9 * 16);
+    Vertex(20 * 16, 40 * 16);
+    Vertex(4 * 16, 4 * 16);
+    EXPECT_EQ(Pixel(4, 4), 1u | 0x80000000u);
+    EXPECT_EQ(Pixel(30, 9), 1u | 0x80000000u);
+    EXPECT_EQ(Pixel(20, 40), 1u | 0x80000000u);
+}
+
+TEST_F(gsRasterizerTest, PointsDrawTheNearestPixel)
+{
+    Colour(3, 0, 0, 0x80);
+    Prim(gs::POINT);
+    Vertex(5 * 16, 6 * 16);
+    Vertex(10 * 16 + 8, 6 * 16 + 9); // halves round down, more than half rounds up
+    EXPECT_EQ(Covered(), 2);
+    EXPECT_NE(Pixel(5, 6), 0u);
+    EXPECT_NE(Pixel(10, 7), 0u);
+}
+
+TEST_F(gsRasterizerTest, GouraudColourFollowsThePlaneAndFlatTakesTheLastVertex)
+{
+    // Red grows with x, green with y, over a right triangle whose legs are 32 pixels.
+    Prim(gs::TRIANGLE | 0x08);
+    Colour(0, 0, 50, 0x80);
+    Vertex(0, 0);
+    Colour(255, 0, 50, 0x80);
+    Vertex(32 * 16, 0);
+    Colour(0, 255, 50, 0x80);
+    Vertex(0, 32 * 16);
+    for (int y = 0; y < 32; y += 5)
+        for (int x = 0; x + y < 32; x += 3)
+        {
+            uint32_t p = Pixel(x, y);
+            EXPECT_NEAR(static_cast<double>(p & 0xFF), 255.0 * x / 32, 1.0) << x << "," << y;
+            EXPECT_NEAR(static_cast<double>((p >> 8) & 0xFF), 255.0 * y / 32, 1.0) << x << "," << y;
+            EXPECT_EQ((p >> 16) & 0xFF, 50u);
+        }
+    EXPECT_EQ(Pixel(0, 0), 0x80320000u);
+
+    ClearMemory();
+    Prim(gs::TRIANGLE);
+    Colour(10, 0, 0, 0x80);
+    Vertex(0, 0);
+    Colour(20, 0, 0, 0x80);
+    Vertex(32 * 16, 0);
+    Colour(30, 40, 50, 0x60);
+    Vertex(0, 32 * 16);
+    EXPECT_EQ(Pixel(1, 1), 0x6032281Eu);
+    EXPECT_EQ(Pixel(20, 2), 0x6032281Eu);
+}
+
+TEST_F(gsRasterizerTest, DepthIsExactForThirtyTwoBitsAndClampsToItsFormat)
+{
+    SetDepth(gs::PSMZ32, false);
+    Colour(1, 1, 1, 0x80);
+    // A flat triangle at the top of the 32-bit range writes exactly that value.
+    Prim(gs::TRIANGLE);
+    Vertex(0, 0, 0xFFFFFFFFu);
+    Vertex(64 * 16, 0, 0xFFFFFFFFu);
+    Vertex(0, 64 * 16, 0xFFFFFFFFu);
+    EXPECT_EQ(Depth(10, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(Depth(0, 62), 0xFFFFFFFFu);
+
+    // A slope of 2^24 + 3 a pixel: every pixel lands within one of the exact value.
+    const double slope = 16777219.0;
+    Prim(gs::TRIANGLE);
+    Vertex(0, 0, 0x10000000u);
+    Vertex(64 * 16, 0, static_cast<uint32_t>(0x10000000u + 64 * slope));
+    Vertex(0, 64 * 16, 0x10000000u);
+    for (int x = 0; x < 60; x += 7)
+        EXPECT_NEAR(static_cast<double>(Depth(x, 3)), 0x10000000u + x * slope, 1.0) << x;
+
+    // 24- and 16-bit buffers clamp depth to their range.
+    SetDepth(gs::PSMZ24, false);
+    Prim(gs::SPRITE);
+    Vertex(0, 0, 0x12345678u);
+    Vertex(16, 16, 0x12345678u);
+    EXPECT_EQ(Depth(0, 0), 0xFFFFFFu);
+    SetDepth(gs::PSMZ16S, false);
+    Vertex(0, 0, 0x10000u);
+    Vertex(16, 16, 0x10000u);
+    EXPECT_EQ(Depth(0, 0), 0xFFFFu);
+}
+
+TEST_F(gsRasterizerTest, TextureCoordinatesArePerspectiveCorrect)
+{
+    // A 64 x 64 texture whose texel (u, v) holds u | v << 8.
+    for (uint32_t v = 0; v < 64; ++v)
+        for (uint32_t u = 0; u < 64; ++u)
+            m_memory->WritePixel(gs::PSMCT32, u, v, c_textureBlock, 1, u | v << 8 | 0x80000000u);
+    sceGsTex0 tex0 = {};
+    tex0.TBP0 = c_textureBlock;
+    tex0.TBW = 1;
+    tex0.PSM = gs::PSMCT32;
+    tex0.TW = 6;
+    tex0.TH = 6;
+    tex0.TCC = 1;
+    tex0.TFX = 1; // decal
+    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    // Q 1 at the left, 0.25 at the right; S/Q runs 0 to 1 across.
+    Prim(gs::TRIANGLE_STRIP | 0x10);
+    Colour(128, 128, 128, 0x80, 1.0f);
+    St(0, 0);
+    Vertex(0, 0);
+    Colour(128, 128, 128, 0x80, 0.25f);
+    St(0.25f, 0);
+    Vertex(64 * 16, 0);
+    Colour(128, 128, 128, 0x80, 1.0f);
+    St(0, 1);
+    Vertex(0, 64 * 16);
+    Colour(128, 128, 128, 0x80, 0.25f);
+    St(0.25f, 1);
+    Vertex(64 * 16, 64 * 16);
+    for (int x = 0; x < 64; x += 5)
+    {
+        // S, T and Q are planes over the screen: s = 0.25 x / 64, t = y / 64, q = 1 - 0.75 x / 64.
+        double s = 0.25 * x / 64.0;
+        double t = 20 / 64.0;
+        double q = 1.0 - 0.75 * x / 64.0;
+        EXPECT_NEAR(static_cast<int>(Pixel(x, 20) & 0xFF), std::floor(s / q * 64.0), 1) << x;
+        EXPECT_NEAR(static_cast<int>((Pixel(x, 20) >> 8) & 0xFF), std::fmod(std::floor(t / q * 64.0), 64.0),
+                    1)
+            << x;
+    }
+}
+
+TEST_F(gsRasterizerTest, ContextTwoAndPrmodeSupplyTheState)
+{
+    // Context 2 draws into its own frame with its own offset.
+    sceGsFrame f = {};
+    f.FBP = 8; // block 256
+    f.FBW = 1;
+    Reg(gs::FRAME_2, gsRegisterValue(f));
+    Reg(gs::XYOFFSET_2, (c_offset + 64) | static_cast<uint64_t>(c_offset + 64) << 32);
+    Reg(gs::SCISSOR_2, Scissor(0, 63, 0, 63));
+    Reg(gs::TEST_2, Test(1, 0, 0, 1, false));
+    Reg(gs::ZBUF_2, 1ull << 32);
+    Colour(7, 7, 7, 0x80);
+    Prim(gs::SPRITE | 0x200);
+    Vertex(4 * 16, 4 * 16);
+    Vertex(6 * 16, 6 * 16);
+    EXPECT_EQ(Covered(), 0);
+    EXPECT_EQ(m_memory->ReadPixel(gs::PSMCT32, 0, 0, 256, 1), 0x80070707u);
+    EXPECT_EQ(m_memory->ReadPixel(gs::PSMCT32, 2, 0, 256, 1), 0u);
+
+    // With PRMODECONT 0 the attributes (here the context bit and ABE) come from PRMODE.
+    Reg(gs::PRMODECONT, 0);
+    Reg(gs::PRMODE, 0x40);
+    Reg(gs::ALPHA_1, Alpha(0, 2, 2, 1, 0x80));
+    Prim(gs::SPRITE | 0x200);
+    Colour(5, 0, 0, 0x80);
+    Vertex(0, 0);
+    Vertex(16, 16);
+    Vertex(0, 0);
+    Vertex(16, 16);
+    EXPECT_EQ(Pixel(0, 0) & 0xFF, 10u);
+}
+
+TEST_F(gsRasterizerTest, ScissorAndScanMaskLimitThePixels)
+{
+    Reg(gs::SCISSOR_1, Scissor(10, 19, 5, 8));
+    Colour(1, 1, 1, 0x80);
+    Sprite(0, 0, 64, 64);
+    EXPECT_EQ(Covered(), 10 * 4);
+    EXPECT_NE(Pixel(10, 5), 0u);
+    EXPECT_NE(Pixel(19, 8), 0u);
+    EXPECT_EQ(Pixel(20, 8), 0u);
+
+    // Triangles, lines and points keep to the scissor too.
+    ClearMemory();
+    Prim(gs::TRIANGLE);
+    Vertex(0, 0);
+    Vertex(64 * 16, 0);
+    Vertex(0, 64 * 16);
+    Prim(gs::LINE);
+    Vertex(0, 6 * 16);
+    Vertex(64 * 16, 6 * 16);
+    Prim(gs::POINT);
+    Vertex(30 * 16, 30 * 16);
+    EXPECT_EQ(Covered(), 10 * 4);
+
+    // SCANMSK 2 skips even rows, 3 odd rows.
+    ClearMemory();
+    Reg(gs::SCISSOR_1, Scissor(0, 63, 0, 63));
+    Reg(gs::SCANMSK, 2);
+    Sprite(0, 0, 4, 4);
+    EXPECT_EQ(Pixel(0, 0), 0u);
+    EXPECT_NE(Pixel(0, 1), 0u);
+    Reg(gs::SCANMSK, 3);
+    Sprite(8, 0, 12, 4);
+    EXPECT_NE(Pixel(8, 0), 0u);
+    EXPECT_EQ(Pixel(8, 1), 0u);
+    EXPECT_EQ(Covered(), 16);
+}
+
+TEST_F(gsRasterizerTest, CountsPixelsAndPrimitives)
+{
+    Colour(1, 1, 1, 0x80);
+    Sprite(0, 0, 8, 8);
+    Sprite(0, 0, 2, 3);
+    EXPECT_EQ(m_raster.Pixels(), 70u);
+    EXPECT_EQ(m_raster.Primitives(), 2u);
+    m_raster.ResetCounters();
+    EXPECT_EQ(m_raster.Pixels(), 0u);
+}
+
+} // namespace

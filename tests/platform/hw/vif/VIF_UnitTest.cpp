@@ -1,0 +1,218 @@
+#include "platform/hw/vif/VIF_Unit.h"
+
+#include "platform/hw/gif/GIF_Unit.h"
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+#include "platform/hw/vu/VU_Unit.h"
+#include "platform/lib/EE_Kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+class vifUnitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gsClearReports();
+        gsSetReportsQuiet(true);
+        host::ResetInterrupts();
+        // A sentinel in every field shows what an unpack left alone.
+        for (uint32_t i = 0; i < vuUnit::c_dataQuadwords * 4; ++i)
+            m_vu->Data()[i] = 0xDEAD0000u | i;
+    }
+    void TearDown() override
+    {
+        gsSetReportsQuiet(false);
+        host::ResetInterrupts();
+    }
+
+    size_t Feed(const std::vector<uint32_t>& words, uint32_t alignment = 0)
+    {
+        return m_vif->Process(words.data(), words.size(), alignment);
+    }
+    static uint32_t F(float f) { return __builtin_bit_cast(uint32_t, f); }
+    uint32_t W(uint32_t quadword, int field) { return m_vu->Word(quadword, field); }
+    static uint32_t Sentinel(uint32_t quadword, int field) { return 0xDEAD0000u | (quadword * 4 + field); }
+
+    std::unique_ptr<gsLocalMemory> m_memory = std::make_unique<gsLocalMemory>();
+    std::unique_ptr<gsSynthesizer> m_gs = std::make_unique<gsSynthesizer>(*m_memory, nullptr);
+    std::unique_ptr<gifUnit> m_gif = std::make_unique<gifUnit>(*m_gs);
+    std::unique_ptr<vuUnit> m_vu = std::make_unique<vuUnit>(m_gif.get());
+    std::unique_ptr<vifUnit> m_vif = std::make_unique<vifUnit>(*m_vu, *m_gif);
+};
+
+TEST_F(vifUnitTest, MaskedTextureCoordinatesFillQWithTheRowInCycledSlots)
+{
+    // Cycle 3/1: one quadword written, two skipped; the mask takes z from the row register (1.0).
+    const uint32_t base = 177;
+    Feed({0x01000103, 0x30000000, F(1.0f), F(1.0f), F(1.0f), F(1.0f), 0x20000000, 0x10101010,
+          0x74030000u | (base + 1), F(0.5f), F(0.25f), F(1.5f), F(1.25f), F(2.5f), F(2.25f)});
+    for (uint32_t v = 0; v < 3; ++v)
+    {
+        uint32_t q = base + 1 + 3 * v;
+        EXPECT_EQ(W(q, 0), F(0.5f + v));
+        EXPECT_EQ(W(q, 1), F(0.25f + v));
+        EXPECT_EQ(W(q, 2), F(1.0f));
+        EXPECT_EQ(W(q, 3), 0u); // the field V2 lacks
+        EXPECT_EQ(W(q + 1, 0), Sentinel(q + 1, 0));
+        EXPECT_EQ(W(q + 2, 3), Sentinel(q + 2, 3));
+    }
+    EXPECT_EQ(W(base + 10, 0), Sentinel(base + 10, 0));
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
+
+TEST_F(vifUnitTest, MaskFieldsTakeRowColumnOrKeepMemory)
+{
+    // Rows of the mask by write cycle: cycle 0 x from row, y from column, z protected, w data.
+    uint32_t mask = (1u << 0) | (2u << 2) | (3u << 4) | (0u << 6);
+    Feed({0x01000101, 0x30000000, 11, 12, 13, 14, 0x31000000, 21, 22, 23, 24, 0x20000000, mask,
+          0x7C010000u | 40, 1, 2, 3, 4});
+    EXPECT_EQ(W(40, 0), 11u);
+    EXPECT_EQ(W(40, 1), 21u);
+    EXPECT_EQ(W(40, 2), Sentinel(40, 2));
+    EXPECT_EQ(W(40, 3), 4u);
+}
+
+TEST_F(vifUnitTest, OffsetAndDifferenceModesAddTheRow)
+{
+    Feed({0x30000000, 10, 20, 30, 40, 0x05000001, 0x6C010000u | 50, 1, 2, 3, 4});
+    EXPECT_EQ(W(50, 0), 11u);
+    EXPECT_EQ(W(50, 3), 44u);
+    Feed({0x05000002, 0x6C020000u | 60, 1, 1, 1, 1, 2, 2, 2, 2});
+    EXPECT_EQ(W(60, 0), 11u);
+    EXPECT_EQ(W(61, 0), 13u);
+    EXPECT_EQ(m_vif->Row(0), 13u);
+}
+
+TEST_F(vifUnitTest, FormatsWidenAsTheHardwareDoes)
+{
+    // V4-5 colours, V4-8 signed and unsigned, S-32 broadcast, V3-32 with w written 0.
+    uint16_t c5 = static_cast<uint16_t>(31 | 16 << 5 | 1 << 10 | 1 << 15);
+    Feed({0x6F020000u | 100, static_cast<uint32_t>(c5) | 0x7FFFu << 16, 0x6E014000u | 102, 0x80FF7F01,
+          0x6E010000u | 103, 0x80FF7F01, 0x60010000u | 104, 0x12345678, 0x68010000u | 105, 5, 6, 7});
+    EXPECT_EQ(W(100, 0), 248u);
+    EXPECT_EQ(W(100, 1), 128u);
+    EXPECT_EQ(W(100, 2), 8u);
+    EXPECT_EQ(W(100, 3), 128u);
+    EXPECT_EQ(W(101, 3), 0u);
+    EXPECT_EQ(W(101, 0), 248u);
+    EXPECT_EQ(W(102, 0), 1u);
+    EXPECT_EQ(W(102, 1), 0x7Fu);
+    EXPECT_EQ(W(102, 2), 0xFFu);
+    EXPECT_EQ(W(102, 3), 0x80u);
+    EXPECT_EQ(W(103, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(W(103, 3), 0xFFFFFF80u);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(W(104, f), 0x12345678u);
+    EXPECT_EQ(W(105, 2), 7u);
+    EXPECT_EQ(W(105, 3), 0u);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
+
+TEST_F(vifUnitTest, NumZeroMeans256AndAddressesWrap)
+{
+    std::vector<uint32_t> words = {0x60000000u | 1000};
+    for (uint32_t i = 0; i < 256; ++i)
+        words.push_back(i);
+    Feed(words);
+    EXPECT_EQ(W(1000, 0), 0u);
+    EXPECT_EQ(W(1023, 1), 23u);
+    EXPECT_EQ(W(0, 2), 24u);
+    EXPECT_EQ(W(231, 3), 255u);
+    EXPECT_EQ(W(232, 0), Sentinel(232, 0));
+}
+
+TEST_F(vifUnitTest, DataMayArriveInPiecesThatSplitElements)
+{
+    // V3-32 of four vertices and V4-5 of three, fed one word at a time at odd alignments.
+    std::vector<uint32_t> words = {0x68040000u | 10};
+    for (uint32_t i = 0; i < 12; ++i)
+        words.push_back(100 + i);
+    words.push_back(0x6F030000u | 20);
+    words.push_back(0x00010000 | 0x001F); // two colours
+    words.push_back(0x00000400);          // the third, then padding
+    words.push_back(0);                   // NOP
+    for (size_t i = 0; i < words.size(); ++i)
+        ASSERT_EQ(m_vif->Process(&words[i], 1, static_cast<uint32_t>(i & 3)), 1u);
+    EXPECT_EQ(W(13, 2), 111u);
+    EXPECT_EQ(W(20, 0), 248u);
+    EXPECT_EQ(W(21, 3), 0u);
+    EXPECT_EQ(W(21, 0), 8u);
+    EXPECT_EQ(W(22, 2), 8u);
+    EXPECT_EQ(m_vif->Codes(), 3u);
+}
+
+TEST_F(vifUnitTest, StrowStmaskAndCycleReadBackThroughRegisters)
+{
+    Feed({0x01000403, 0x04000123, 0x20000000, 0xAAAA5555, 0x30000000, 1, 2, 3, 4});
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_CYCLE), 0x0403u);
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_ITOPS), 0x123u);
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_MASK), 0xAAAA5555u);
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_R0 + 0x30), 4u);
+}
+
+struct BadCode
+{
+    const char* name;
+    std::vector<uint32_t> words;
+    uint32_t alignment;
+    size_t consumed;
+    const char* report;
+};
+
+TEST_F(vifUnitTest, UndefinedAndMisplacedCodesAreReportedAndStall)
+{
+    const BadCode cases[] = {
+        {"undefined code", {0x08000000, 0}, 0, 1, "undefined VIF code"},
+        {"undefined unpack format", {0x63010000, 0}, 0, 1, "undefined UNPACK format"},
+        {"unaligned DIRECT", {0x50000001, 0, 0, 0, 0}, 0, 1, "quadword boundary"},
+        {"unaligned MPG", {0x4A010000, 0, 0}, 0, 1, "64-bit boundary"},
+        {"filling write", {0x01000201, 0x6C010000, 0, 0, 0, 0}, 0, 2, "filling write"},
+        {"double buffering", {0x03000010, 0}, 0, 1, "BASE/OFFSET"},
+    };
+    for (const BadCode& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_vif->Reset();
+        gsClearReports();
+        EXPECT_EQ(Feed(c.words, c.alignment), c.consumed);
+        EXPECT_TRUE(m_vif->Stalled());
+        EXPECT_NE(m_vif->ReadRegister(vifUnit::c_VIF1_STAT) & vifUnit::c_statEr1, 0u);
+        EXPECT_NE(std::strstr(gsLastReport(), c.report), nullptr) << gsLastReport();
+        m_vif->WriteRegister(vifUnit::c_VIF1_FBRST, vifUnit::c_fbrstCancelStall);
+        EXPECT_FALSE(m_vif->Stalled());
+    }
+}
+
+TEST_F(vifUnitTest, TheInterruptBitStallsAfterItsCodeUnlessMasked)
+{
+    EnableIntc(INTC_VIF1);
+    EXPECT_EQ(Feed({0x80000000, 0x04000007}), 1u);
+    EXPECT_TRUE(m_vif->Stalled());
+    EXPECT_NE(m_vif->ReadRegister(vifUnit::c_VIF1_STAT) & vifUnit::c_statInt, 0u);
+    m_vif->CancelStall();
+    EXPECT_EQ(Feed({0x04000007}), 1u);
+    EXPECT_EQ(m_vif->Itops(), 7u);
+    m_vif->WriteRegister(vifUnit::c_VIF1_ERR, vifUnit::c_errMaskInterrupt);
+    EXPECT_EQ(Feed({0x80000000, 0}), 2u);
+    EXPECT_FALSE(m_vif->Stalled());
+}
+
+TEST_F(vifUnitTest, DirectFeedsGifPathTwoAcrossPieces)
+{
+    // A GIF tag (NLOOP 1, EOP, A+D) and one register write, delivered as two DIRECTs of one quadword.
+    Feed({0, 0, 0, 0x50000001, 0x8001, 0x10000000, 0xE, 0}, 0);
+    EXPECT_TRUE(m_gif->PacketOpen(gifUnit::c_path2));
+    Feed({0, 0, 0, 0x50000001, 0x1234, 0, gs::FRAME_1, 0}, 0);
+    EXPECT_FALSE(m_gif->PacketOpen(gifUnit::c_path2));
+    EXPECT_EQ(m_gs->Register(gs::FRAME_1), 0x1234u);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "platform/lib/PAD_Pad.h"
+
+#include "platform/host/HOST_Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+
+class hostPadsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hostClock::Reset(hostClockKind::Virtual);
+        hostClock::SetVBlankRate(60000, 1001);
+        padPorts::Reset();
+        ASSERT_EQ(scePadInit(0), 1);
+        ASSERT_EQ(scePadPortOpen(0, 0, m_dma), 1);
+        ASSERT_EQ(scePadPortOpen(1, 0, m_dma), 1);
+    }
+    void TearDown() override { padPorts::Reset(); }
+
+    static void WaitBlanks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ee::IdleWait();
+    }
+
+    // Frame of port 0 with buttons turned to 1 = pressed.
+    static std::array<uint8_t, 32> Frame(int port = 0)
+    {
+        std::array<uint8_t, 32> data{};
+        EXPECT_EQ(scePadRead(port, 0, data.data()), 32);
+        data[2] = static_cast<uint8_t>(~data[2]);
+        data[3] = static_cast<uint8_t>(~data[3]);
+        return data;
+    }
+
+    alignas(64) unsigned char m_dma[256] = {};
+};
+
+} // namespace
+
+TEST_F(hostPadsTest, ScriptEventsLatchAtTheirRefresh)
+{
+    char error[128] = {};
+    ASSERT_TRUE(padPorts::LoadScript("# test\n0 P0 PLUG\n1 P0 ANALOG\n2 P0 +CROSS\n2 P0 LX 255\n4 P0 -CROSS\n"
+                                     "4 p1 plug\n6 P0 UNPLUG",
+                                     error, sizeof(error)))
+        << error;
+    EXPECT_EQ(scePadGetState(0, 0), scePadStateStable);
+    EXPECT_EQ(scePadGetState(1, 0), scePadStateDiscon);
+    EXPECT_EQ(scePadInfoMode(0, 0, 1, 0), 4);
+    EXPECT_EQ(Frame()[1], 0x41);
+    WaitBlanks(1);
+    EXPECT_EQ(scePadInfoMode(0, 0, 1, 0), 7);
+    EXPECT_EQ(Frame()[3], 0);
+    WaitBlanks(1);
+    auto frame = Frame();
+    EXPECT_EQ(frame[1], 0x73);
+    EXPECT_EQ(frame[3], 0x40) << "Cross pressed";
+    EXPECT_EQ(frame[6], 255) << "left stick X";
+    EXPECT_EQ(frame[4], 128);
+    WaitBlanks(2);
+    EXPECT_EQ(Frame()[3], 0);
+    EXPECT_EQ(scePadGetState(1, 0), scePadStateStable);
+    WaitBlanks(2);
+    EXPECT_EQ(scePadGetState(0, 0), scePadStateDiscon);
+    unsigned char data[32];
+    EXPECT_EQ(scePadRead(0, 0, data), 0);
+}
+
+TEST_F(hostPadsTest, BadScriptLinesAreNamed)
+{
+    const struct
+    {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"1 P2 PLUG", "line 1: expected"},
+        {"0 P0 PLUG\nx P0 PLUG", "line 2: expected"},
+        {"5 P0 +JUMP", "line 1: bad action \"+JUMP\""},
+        {"5 P0 LX 256", "line 1: bad action \"LX\""},
+        {"5 P0 LX", "line 1: bad action \"LX\""},
+        {"5 P0 -CROSS 10", "line 1: bad action \"-CROSS\""},
+    };
+    for (const auto& c : cases)
+    {
+        char error[128] = {};
+        EXPECT_FALSE(padPorts::LoadScript(c.script, error, sizeof(error))) << c.script;
+        EXPECT_NE(std::strstr(error, c.error), nullptr) << error;
+    }
+}
+
+TEST_F(hostPadsTest, PressureModeAndActuators)
+{
+    padPorts::SetConnected(0, true);
+    padPorts::SetButton(0, host::PadCircle, true, 90);
+    WaitBlanks(1);
+    EXPECT_EQ(scePadInfoAct(0, 0, -1, 0), 2);
+    EXPECT_EQ(scePadInfoPressMode(0, 0), 1);
+    EXPECT_EQ(scePadEnterPressMode(0, 0), 0) << "pressure mode needs analog mode";
+    EXPECT_EQ(scePadSetMainMode(0, 0, 1, 3), 1);
+    EXPECT_TRUE(padPorts::IsModeLocked(0));
+    padPorts::SetRequestDelay(2);
+    EXPECT_NE(scePadSetActAlign(0, 0, m_dma), 0);
+    EXPECT_EQ(scePadGetReqState(0, 0), scePadReqStateBusy);
+    EXPECT_EQ(scePadGetReqState(0, 0), scePadReqStateBusy);
+    EXPECT_EQ(scePadGetReqState(0, 0), scePadReqStateComplete);
+    EXPECT_EQ(scePadEnterPressMode(0, 0), 1);
+    auto frame = Frame();
+    EXPECT_EQ(frame[1], 0x79);
+    EXPECT_EQ(frame[8 + 5], 90) << "circle pressure is byte 13";
+    const unsigned char direct[6] = {1, 200, 0, 0, 0, 0};
+    scePadSetActDirect(0, 0, direct);
+    EXPECT_EQ(padPorts::ActuatorSends(0), 1);
+    EXPECT_EQ(padPorts::Actuators(0)[1], 200);
+}
+
+TEST_F(hostPadsTest, ModelsOfferWhatTheirKindHas)
+{
+    padPorts::SetConnected(0, true);
+    padPorts::SetConnected(1, true);
+    padPorts::SetModel(0, padModel::DualShock);
+    padPorts::SetModel(1, padModel::Digital);
+    padPorts::SetAnalog(1, true);
+    WaitBlanks(1);
+    EXPECT_EQ(scePadInfoAct(0, 0, -1, 0), 2);
+    EXPECT_EQ(scePadInfoPressMode(0, 0), 0);
+    EXPECT_EQ(scePadSetMainMode(0, 0, 1, 3), 1);
+    EXPECT_EQ(scePadEnterPressMode(0, 0), 0) << "no pressures on a DualShock";
+    EXPECT_EQ(scePadInfoMode(1, 0, 1, 0), 4);
+    EXPECT_EQ(scePadInfoAct(1, 0, -1, 0), 0);
+    EXPECT_EQ(scePadSetMainMode(1, 0, 1, 3), 0);
+    EXPECT_EQ(scePadInfoMode(1, 0, 1, 0), 4) << "a digital pad has no analog mode";
+    padPorts::SetConnected(1, false);
+    padPorts::SetConnected(1, true);
+    WaitBlanks(2);
+    EXPECT_EQ(scePadInfoAct(1, 0, -1, 0), 0) << "the model stays across unplugging";
+}
