@@ -439,23 +439,21 @@ kswString hrSerialiser::PeekBlockType()
         return type;
     SkipComments();
     int position = Tell();
+    bool good = Good();
     if (Binary())
     {
         char text[c_maxBlockType + 2];
         if (ReadBinaryType(text))
             type = text + 1;
-        else
-            SetGood(false);
     }
     else
     {
         char token[c_maxToken + 1];
         if (ReadToken(token) && token[0] == '~')
             type = token + 1;
-        else
-            SetGood(false);
     }
     Seek(position);
+    SetGood(good);
     return type;
 }
 
@@ -501,7 +499,10 @@ hrSerialiser& hrSerialiser::SkipBlock()
     kswString type = PeekBlockType();
     // Nothing that is not a block is taken for one.
     if (type.empty())
+    {
+        SetGood(false);
         return *this;
+    }
     BeginBlock(type);
     return ExitBlock();
 }

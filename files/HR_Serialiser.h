@@ -73,13 +73,13 @@ public:
     virtual hrSerialiser& BeginBlock(const char* type, kswString* name = nullptr);
     // As EndBlock above (null or c_defaultComment: no comment).
     virtual hrSerialiser& EndBlock(const char* comment = nullptr);
-    // The type of the block that follows, the position kept; empty and a bad stream when no block
-    // follows.
+    // The type of the block that follows, the position and the stream state kept; empty when no
+    // block follows, so readers can test for optional blocks.
     virtual kswString PeekBlockType();
     // The type and instance name (empty when none) of the block that follows, the position kept;
     // both empty and a bad stream when no block follows.
     virtual hrSerialiser& PeekBlockInfo(kswString& type, kswString& name);
-    // Passes over the next block whatever it holds.
+    // Passes over the next block whatever it holds; a bad stream when no block follows.
     virtual hrSerialiser& SkipBlock();
     // Leaves the innermost block from anywhere inside it (SeekBlockEnd, then EndBlock).
     virtual hrSerialiser& ExitBlock();
@@ -128,6 +128,8 @@ public:
     // Tools that check untrusted data switch this off: damage that would be fatal (bad magic, bad
     // stream at construction, missing closing brace) then only makes the stream bad.
     static void SetDamageIsFatal(bool fatal) { s_damageIsFatal = fatal; }
+    // The policy of every reader built on the serialiser: fatal damage, or a bad stream.
+    static bool DamageIsFatal() { return s_damageIsFatal; }
 
 private:
     struct Block

@@ -1,6 +1,7 @@
 #pragma once
 // A colour of four floats, held alpha first; 0.0 to 1.0 is the valid range. The four-float
-// constructor takes red, green, blue and then alpha, not the held order.
+// constructor takes red, green, blue and then alpha, not the held order. The named colours of the
+// render library sit beside it; the "RGB" ones have alpha 0.
 
 class spColor
 {
@@ -13,9 +14,19 @@ public:
     }
 };
 
+inline constexpr spColor spColorBlack(0.0f, 0.0f, 0.0f, 1.0f);
 inline constexpr spColor spColorWhite(1.0f, 1.0f, 1.0f, 1.0f);
 inline constexpr spColor spColorGrey(0.5f, 0.5f, 0.5f, 1.0f);
-inline constexpr spColor spColorGreen(0.0f, 1.0f, 0.0f, 1.0f);
 inline constexpr spColor spColorRed(1.0f, 0.0f, 0.0f, 1.0f);
+inline constexpr spColor spColorGreen(0.0f, 1.0f, 0.0f, 1.0f);
+inline constexpr spColor spColorBlue(0.0f, 0.0f, 1.0f, 1.0f);
+inline constexpr spColor spColorCyan(0.0f, 1.0f, 1.0f, 1.0f);
+inline constexpr spColor spColorMagenta(1.0f, 0.0f, 1.0f, 1.0f);
 inline constexpr spColor spColorYellow(1.0f, 1.0f, 0.0f, 1.0f);
-inline constexpr spColor spColorBlack(0.0f, 0.0f, 0.0f, 1.0f);
+inline constexpr spColor spColorMidGrey(0.5f, 0.5f, 0.5f, 1.0f);
+inline constexpr spColor spColorTransparent(0.0f, 0.0f, 0.0f, 0.0f);
+inline constexpr spColor spColorBlackRGB(0.0f, 0.0f, 0.0f, 0.0f);
+inline constexpr spColor spColorWhiteRGB(1.0f, 1.0f, 1.0f, 0.0f);
+inline constexpr spColor spColorRedRGB(1.0f, 0.0f, 0.0f, 0.0f);
+inline constexpr spColor spColorGreenRGB(0.0f, 1.0f, 0.0f, 0.0f);
+inline constexpr spColor spColorBlueRGB(0.0f, 0.0f, 1.0f, 0.0f);

@@ -328,16 +328,26 @@ TEST_F(hrSerialiserTest, LookaheadAndSkippingInBothForms)
                          [&](hrSerialiser& s) { readAs(s, seen); }));
     EXPECT_EQ(seen, expected);
 
-    // No block follows: the lookahead fails and the skip reads nothing.
+    // No block follows: the lookahead finds none and keeps the stream good (optional blocks may be
+    // missing); the skip reads nothing and makes the stream bad.
     EXPECT_FALSE(ReadBinary("KELP" + Int32(5),
                             [](hrSerialiser& s)
                             {
                                 EXPECT_EQ(s.PeekBlockType(), "");
+                                EXPECT_TRUE(s.Good());
                                 EXPECT_EQ(s.Tell(), 4);
                                 s.SkipBlock();
                                 EXPECT_EQ(s.Tell(), 4);
                             }));
-    EXPECT_FALSE(ReadText("plain 5\n", [](hrSerialiser& s) { EXPECT_EQ(s.PeekBlockType(), ""); }));
+    EXPECT_TRUE(ReadText("plain 5\n", [](hrSerialiser& s) { EXPECT_EQ(s.PeekBlockType(), ""); }));
+    int value = 0;
+    EXPECT_TRUE(ReadText("5\n",
+                         [&](hrSerialiser& s)
+                         {
+                             EXPECT_EQ(s.PeekBlockType(), "");
+                             s.Serialise(value);
+                         }));
+    EXPECT_EQ(value, 5);
 }
 
 TEST_F(hrSerialiserTest, StructuralDamageIsFatal)
@@ -582,7 +592,11 @@ TEST_F(hrSerialiserTest, HostileBinaryLengthsFailCleanly)
     EXPECT_FALSE(read(unnamed));
     // A block type longer than any lookahead takes.
     EXPECT_FALSE(ReadBinary("KELP~" + std::string(200, 'T') + std::string(1, '\0'),
-                            [](hrSerialiser& s) { EXPECT_EQ(s.PeekBlockType(), ""); }));
+                            [](hrSerialiser& s)
+                            {
+                                EXPECT_EQ(s.PeekBlockType(), "");
+                                s.SkipBlock();
+                            }));
 }
 
 TEST_F(hrSerialiserTest, TruncatedStreamsFailCleanly)

@@ -3,7 +3,8 @@
 // pixel format, colour depth, whether its image is loaded, and the option flags the loaders set
 // and the renderer reads.
 
-#include "render/extras/textures/SP_SharedResource.h"
+#include "render/device/SP_ColorPacked.h"
+#include "render/device/SP_SharedResource.h"
 
 #include "support/KSW_String.h"
 
@@ -22,9 +23,6 @@ struct spPixelFormat
     uint8_t m_alphaShift = 0;
     uint8_t m_alphaBits = 0;
 };
-
-// Packed white, alpha in the top byte.
-constexpr uint32_t spColorPackedWhite = 0xFFFFFFFF;
 
 class spTexture;
 

@@ -41,7 +41,7 @@ TEST_F(spTextureTest, PlainTextureReportsNoImage)
     EXPECT_EQ(texture->GetOptions(), 0u);
     EXPECT_EQ(texture->GetPaletteCount(), 0);
     EXPECT_EQ(texture->GetPaletteEntryCount(), 0);
-    EXPECT_EQ(texture->m_sharedWord, 0u);
+    EXPECT_EQ(texture->GetReferenceCount(), 0);
     const spPixelFormat& format = texture->GetPixelFormat();
     EXPECT_EQ(format.m_redBits + format.m_greenBits + format.m_blueBits + format.m_alphaBits, 0);
     EXPECT_FALSE(texture->IsLoaded());
