@@ -1,0 +1,126 @@
+// library: orv_render_scene orv_render_device orv_animation orv_files orv_support
+// Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
+// the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
+// a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
+// read is written back and read again to the same bytes.
+
+#include "fuzz/FUZZ_Harness.h"
+
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+#include "render/scene/SP_SceneNode.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneStreamConnection.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+constexpr int c_writeCapacity = 1 << 20;
+
+// Writes the tree into buffer; the bytes written, or 0 when they did not fit.
+int Write(spSceneNode& root, std::vector<char>& buffer)
+{
+    hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
+    hrSerialiser s(&stream);
+    root.Serialise(s);
+    return s.Good() ? stream.Tell() : 0;
+}
+
+spSceneNode* ReadWhole(hrStream& stream)
+{
+    hrSerialiser s(&stream);
+    if (!s.Good())
+        return nullptr;
+    spSceneNode* root = spInternal_CreateSceneNodeFromSerialiser(s);
+    if (!s.Good())
+    {
+        delete root;
+        return nullptr;
+    }
+    return root;
+}
+
+// A tree read once writes bytes that read back to the same bytes.
+void CheckRoundTrip(spSceneNode* root)
+{
+    if (root == nullptr)
+        return;
+    static std::vector<char> first(c_writeCapacity);
+    static std::vector<char> second(c_writeCapacity);
+    int size = Write(*root, first);
+    if (size > 0)
+    {
+        hrBinaryMemoryInputStream stream(first.data(), size);
+        spSceneNode* again = ReadWhole(stream);
+        if (again == nullptr || Write(*again, second) != size ||
+            std::memcmp(first.data(), second.data(), size) != 0)
+            __builtin_trap();
+        delete again;
+    }
+    delete root;
+}
+
+void Connect(const char* baseName, spSceneFileFormat format)
+{
+    spSceneStreamConnection connection(baseName, format);
+    // A few nodes per Update, as a load spread over frames reads.
+    connection.SetBudgets(3.4028235e37f, 0x40000000, 3);
+    while (!connection.IsFinished())
+        connection.Update();
+    CheckRoundTrip(connection.GetSceneNode());
+}
+
+void Forget()
+{
+    kswString& name = spSceneNodeSerialisationState::classNameForLastUnsupportedNode;
+    name.clear();
+    name.shrink_to_fit();
+}
+
+void Setup()
+{
+    fuzz::HostFolder::Make("scene-file");
+    hrSerialiser::SetDamageIsFatal(false);
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    // Everything made once on first use (string pools, file repositories, profilers) exists from here on.
+    static const uint8_t c_warmUp[] = "~SceneNode \"w\"\n{\n}\n";
+    fuzz::HostFolder::Write("fuzz.stxt", c_warmUp, sizeof(c_warmUp) - 1);
+    Connect("fuzz", spSceneFileFormat_Text);
+    hrTextFileInputStream text("fuzz.stxt");
+    delete ReadWhole(text);
+    Forget();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool s_ready = (Setup(), true);
+    (void)s_ready;
+    fuzz::HostFolder::Write("fuzz.sbin", data, size);
+    fuzz::HostFolder::Write("fuzz.stxt", data, size);
+    {
+        fuzz::HeapCheck check;
+        // A block of exactly the data's size, so any read past its end is caught.
+        void* block = std::malloc(size);
+        if (size > 0)
+            std::memcpy(block, data, size);
+        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
+        CheckRoundTrip(ReadWhole(binary));
+        std::free(block);
+
+        Connect("fuzz", spSceneFileFormat_Binary);
+        Connect("fuzz", spSceneFileFormat_Text);
+        hrTextFileInputStream text("fuzz.stxt");
+        CheckRoundTrip(ReadWhole(text));
+        Forget();
+    }
+    return 0;
+}
