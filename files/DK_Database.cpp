@@ -122,6 +122,9 @@ bool dkDatabase::SerialiseDictionaryInformation()
     while (s.Input() && !s.BlockEnded())
     {
         kswString typeName = s.PeekBlockType();
+        // Every entry is a block: anything else is damage.
+        if (typeName.empty())
+            s.SetGood(false);
         s.BeginBlock(typeName);
         FileDictionaryObject* entry = new FileDictionaryObject;
         m_fileEntries.push_back(entry);
@@ -192,6 +195,9 @@ bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged)
     while (!s.BlockEnded())
     {
         kswString typeName = s.PeekBlockType();
+        // Every instance is a block: anything else is damage.
+        if (typeName.empty())
+            s.SetGood(false);
         if (!s.Good())
             return false;
         if (type == nullptr || typeName != lastType)

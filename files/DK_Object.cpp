@@ -210,6 +210,9 @@ void dkObject::SerialiseDictionaryData(hrSerialiser& s, dkDictionary* dictionary
     }
 
     m_typeName = s.PeekBlockType();
+    // A declaration is a block: anything else is damage.
+    if (m_typeName.empty())
+        s.SetGood(false);
     s.BeginBlock(m_typeName);
     // A declaration without base or fields has no word to look at: reading one would take the
     // bytes after the block.

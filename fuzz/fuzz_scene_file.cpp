@@ -46,20 +46,22 @@ spSceneNode* ReadWhole(hrStream& stream)
     return root;
 }
 
+// The buffers of the round trip, made once before the first run.
+std::vector<char>* g_first = nullptr;
+std::vector<char>* g_second = nullptr;
+
 // A tree read once writes bytes that read back to the same bytes.
 void CheckRoundTrip(spSceneNode* root)
 {
     if (root == nullptr)
         return;
-    static std::vector<char> first(c_writeCapacity);
-    static std::vector<char> second(c_writeCapacity);
-    int size = Write(*root, first);
+    int size = Write(*root, *g_first);
     if (size > 0)
     {
-        hrBinaryMemoryInputStream stream(first.data(), size);
+        hrBinaryMemoryInputStream stream(g_first->data(), size);
         spSceneNode* again = ReadWhole(stream);
-        if (again == nullptr || Write(*again, second) != size ||
-            std::memcmp(first.data(), second.data(), size) != 0)
+        if (again == nullptr || Write(*again, *g_second) != size ||
+            std::memcmp(g_first->data(), g_second->data(), size) != 0)
             __builtin_trap();
         delete again;
     }
@@ -87,6 +89,8 @@ void Setup()
 {
     fuzz::HostFolder::Make("scene-file");
     hrSerialiser::SetDamageIsFatal(false);
+    g_first = new std::vector<char>(c_writeCapacity);
+    g_second = new std::vector<char>(c_writeCapacity);
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
     // Everything made once on first use (string pools, file repositories, profilers) exists from here on.
