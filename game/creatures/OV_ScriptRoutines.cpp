@@ -35,7 +35,10 @@ bool ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, 
 int ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, int defaultValue)
 {
     dkData* field = Field(object, key);
-    return field != nullptr ? field->GetDataLong() : defaultValue;
+    if (field == nullptr)
+        return defaultValue;
+    // Both integer kinds hold a number.
+    return field->GetTypeCode() == dkData::Type_Enum ? field->GetDataEnum() : field->GetDataLong();
 }
 
 float ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, float defaultValue)

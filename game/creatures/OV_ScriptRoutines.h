@@ -13,7 +13,7 @@ public:
     ovScriptRoutines() = delete;
 
     // The placement field of the key, or the default when the object has no such field. A field of
-    // another type is the field's own fatal type mismatch.
+    // another type is the field's own fatal type mismatch (an int reads "Integer" and "Enum" fields).
     static const char* ovGetMarrowData(const dkObject& object, const char* key, const char* defaultValue);
     static const kswString& ovGetMarrowData(const dkObject& object, const char* key,
                                             const kswString& defaultValue);
