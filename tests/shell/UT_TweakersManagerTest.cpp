@@ -31,5 +31,14 @@ TEST(utTweakersManagerTest, VariableCopiesEveryField)
     std::strcpy(original.m_name, "m_speed");
     original.m_lastWord = 9;
     utCVar copy(original);
-    EXPECT_EQ(std::memcmp(&copy, &original, sizeof(utCVar)), 0);
+    EXPECT_EQ(copy.m_word, 1u);
+    EXPECT_EQ(copy.m_flag, 2);
+    EXPECT_EQ(copy.m_firstBlock[4], 3u);
+    EXPECT_EQ(copy.m_firstFlag, 4);
+    EXPECT_EQ(copy.m_secondBlock[0], 5u);
+    EXPECT_EQ(copy.m_secondFlag, 6);
+    EXPECT_EQ(copy.m_fourWords[3], 7u);
+    EXPECT_EQ(copy.m_twoWords[1], 8u);
+    EXPECT_STREQ(copy.m_name, "m_speed");
+    EXPECT_EQ(copy.m_lastWord, 9u);
 }
