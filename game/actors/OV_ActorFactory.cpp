@@ -36,13 +36,13 @@ const kswString ovActorFactory::c_NameDezev = "ovActorDezev";
 int ovActorFactory::FindName(const kswString& name)
 {
     const kswString* const names[c_nameCount] = {
-        &c_NameRiduri2,    &c_NameMulkoran,   &c_NameZoror,          &c_NameRedZoror,   &c_NameRuvazuva,
-        &c_NameVivizore,   &c_NameKelortian,  &c_NameMech,           &c_NameVovudedo,   &c_NameQueen,
-        &c_NameMutant,     &c_NameZazadi,     &c_NameRottermite,     &c_NameDezuzuz,    &c_NameSkrag,
-        &c_NameRottermiteBlack, &c_NameZevodivivu, &c_NameDrepp,     &c_NameEnthoran,   &c_NameBlueRiduri,
-        &c_NameShnoova,    &c_NameHoverDroid, &c_NamePlantGuy,       &c_NameSharkGuy,   &c_NameZudured,
-        &c_NameCornFace,   &c_NameDogPoop,    &c_NameZivuvodFat,     &c_NameZivuvodTall, &c_NameZivuvodShort,
-        &c_NameBrainoid,   &c_NameDezev,
+        &c_NameRiduri2,         &c_NameMulkoran,   &c_NameZoror,      &c_NameRedZoror,    &c_NameRuvazuva,
+        &c_NameVivizore,        &c_NameKelortian,  &c_NameMech,       &c_NameVovudedo,    &c_NameQueen,
+        &c_NameMutant,          &c_NameZazadi,     &c_NameRottermite, &c_NameDezuzuz,     &c_NameSkrag,
+        &c_NameRottermiteBlack, &c_NameZevodivivu, &c_NameDrepp,      &c_NameEnthoran,    &c_NameBlueRiduri,
+        &c_NameShnoova,         &c_NameHoverDroid, &c_NamePlantGuy,   &c_NameSharkGuy,    &c_NameZudured,
+        &c_NameCornFace,        &c_NameDogPoop,    &c_NameZivuvodFat, &c_NameZivuvodTall, &c_NameZivuvodShort,
+        &c_NameBrainoid,        &c_NameDezev,
     };
     for (int i = 0; i < c_nameCount; ++i)
         if (*names[i] == name)

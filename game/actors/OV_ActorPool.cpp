@@ -31,7 +31,12 @@ ovActorPool::ovActorPool(const kswString& basePath)
         if (!serialiser.Good())
             break;
         if (ovActorFactory::FindName(pool.name) < 0)
+        {
+            // Tools that check untrusted files stop at the name instead.
+            if (!hrSerialiser::DamageIsFatal())
+                break;
             KSW_FATAL("ovActorFactory::NewOVActor unknown ovActorBase name %s\n", pool.name.c_str());
+        }
         if (pool.count < 0)
             pool.count = 0;
         m_pools.push_back(pool);

@@ -18,7 +18,8 @@ class ovActorPool
 public:
     // Reads base + ".pol" in the opening cinematic and in game (other contexts: an empty pool).
     // Fatal ("ovActorPool::ovActorPool\t -- Unable to serialise %s") when the file does not open,
-    // and for a class name the actor factory does not know. Reading stops at a damaged entry.
+    // and for a class name the actor factory does not know (with the serialiser's damage not fatal,
+    // reading stops there instead). Reading stops at a damaged entry.
     explicit ovActorPool(const kswString& basePath);
     ~ovActorPool() = default;
     ovActorPool(const ovActorPool&) = delete;

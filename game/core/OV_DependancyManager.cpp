@@ -44,8 +44,8 @@ ovDependancyManager::ovDependancyManager()
         count = 0;
     Sparkle(S::SparkleType_BallExplosionSparkle, 1);
     Event(E::EventType_FlameJetHuggerOld, 50);
-    for (E::EventType type : {E::EventType_TyreFire, E::EventType_TyreFireSmoke, E::EventType_TyreFireSmokeBase,
-                              E::EventType_SmallCircleSmoke})
+    for (E::EventType type : {E::EventType_TyreFire, E::EventType_TyreFireSmoke,
+                              E::EventType_TyreFireSmokeBase, E::EventType_SmallCircleSmoke})
         Event(type, 20);
     Event(E::EventType_CircleSmokeFadeIn, 10);
     for (E::EventType type :
@@ -91,18 +91,21 @@ void ovDependancyManager::ReservePlayerDependancies()
         switch (ovMetaGameTransientData::GetCharacter(0))
         {
         case 0:
-            for (W::WeaponType type : {W::WeaponType_QuinBolt, W::WeaponType_QuinSpread, W::WeaponType_QuinAreaEffect,
-                                       W::WeaponType_QuinZidoder, W::WeaponType_QuinSmartBomb})
+            for (W::WeaponType type :
+                 {W::WeaponType_QuinBolt, W::WeaponType_QuinSpread, W::WeaponType_QuinAreaEffect,
+                  W::WeaponType_QuinZidoder, W::WeaponType_QuinSmartBomb})
                 ReserveWeaponDependancies(type, 1);
             break;
         case 1:
-            for (W::WeaponType type : {W::WeaponType_QuinBolt, W::WeaponType_QuinHoming, W::WeaponType_QuinPlasmaTorch,
-                                       W::WeaponType_QuinZidoder, W::WeaponType_QuinSmartBomb})
+            for (W::WeaponType type :
+                 {W::WeaponType_QuinBolt, W::WeaponType_QuinHoming, W::WeaponType_QuinPlasmaTorch,
+                  W::WeaponType_QuinZidoder, W::WeaponType_QuinSmartBomb})
                 ReserveWeaponDependancies(type, 1);
             break;
         default:
-            KSW_FATAL("ovDependancyManager::ReservePlayerDependancies()\n\n - Unknown player character returned "
-                      "from metagame...");
+            KSW_FATAL(
+                "ovDependancyManager::ReservePlayerDependancies()\n\n - Unknown player character returned "
+                "from metagame...");
         }
     }
     Event(E::EventType_GloopySmallCircleSmoke, 5);
@@ -113,7 +116,8 @@ void ovDependancyManager::ReserveCreatureDependancies()
     const ovActorPool& pool = ovAnimationManager::GetActorPool();
     using F = ovActorFactory;
     int c = 0;
-    auto has = [&](const kswString& name) {
+    auto has = [&](const kswString& name)
+    {
         c = pool.GetActorPoolCount(name);
         return c != 0;
     };
@@ -227,16 +231,27 @@ void ovDependancyManager::ReserveCreatureDependancies()
     }
 
     // Whatever the actors.
-    for (E::EventType type :
-         {E::EventType_SurfaceLiquidBurnIn, E::EventType_SurfaceLiquidBurnIn2, E::EventType_RandomTeleportFlicker,
-          E::EventType_SurfaceParticleCollect, E::EventType_PortalTeleportInRing,
-          E::EventType_GeyserGloopExplosionPhaseOne, E::EventType_GeyserGloopExplosionPhaseOne2,
-          E::EventType_TurnToGloopPhaseTwo, E::EventType_InitialSparkySpray, E::EventType_BigSparkySpray,
-          E::EventType_CircleSmoke, E::EventType_MediumGloopSurfaceExplosion,
-          E::EventType_MediumGloopSurfaceExplosion2, E::EventType_MediumGloopSurfaceExplosion3,
-          E::EventType_MediumGloopSurfaceExplosion4, E::EventType_WateryMediumGloopSurfaceExplosion,
-          E::EventType_WateryMediumGloopSurfaceExplosion2, E::EventType_WateryMediumGloopSurfaceExplosion3,
-          E::EventType_ElectricalDestructionSparks, E::EventType_TurnToDustPhaseThree, E::EventType_AttachedFire})
+    for (E::EventType type : {E::EventType_SurfaceLiquidBurnIn,
+                              E::EventType_SurfaceLiquidBurnIn2,
+                              E::EventType_RandomTeleportFlicker,
+                              E::EventType_SurfaceParticleCollect,
+                              E::EventType_PortalTeleportInRing,
+                              E::EventType_GeyserGloopExplosionPhaseOne,
+                              E::EventType_GeyserGloopExplosionPhaseOne2,
+                              E::EventType_TurnToGloopPhaseTwo,
+                              E::EventType_InitialSparkySpray,
+                              E::EventType_BigSparkySpray,
+                              E::EventType_CircleSmoke,
+                              E::EventType_MediumGloopSurfaceExplosion,
+                              E::EventType_MediumGloopSurfaceExplosion2,
+                              E::EventType_MediumGloopSurfaceExplosion3,
+                              E::EventType_MediumGloopSurfaceExplosion4,
+                              E::EventType_WateryMediumGloopSurfaceExplosion,
+                              E::EventType_WateryMediumGloopSurfaceExplosion2,
+                              E::EventType_WateryMediumGloopSurfaceExplosion3,
+                              E::EventType_ElectricalDestructionSparks,
+                              E::EventType_TurnToDustPhaseThree,
+                              E::EventType_AttachedFire})
         Event(type, 5);
     Event(E::EventType_MediumGloopExplosionArm, 40);
     Event(E::EventType_MediumGloopExplosionArm2, 40);
@@ -444,8 +459,9 @@ void ovDependancyManager::ReserveWeaponDependancies(ovWeaponSystem::WeaponType t
         break;
     case W::WeaponType_VivizoreLaunchCannon:
         projectiles += 5 * n;
-        for (E::EventType event : {E::EventType_VivizoreRocketSmokeTrail, E::EventType_VivizoreRocketLaunchSmoke,
-                                   E::EventType_VivizoreRocketFireyRingTrail, E::EventType_VivizoreRocketExplosion})
+        for (E::EventType event :
+             {E::EventType_VivizoreRocketSmokeTrail, E::EventType_VivizoreRocketLaunchSmoke,
+              E::EventType_VivizoreRocketFireyRingTrail, E::EventType_VivizoreRocketExplosion})
             Event(event, 10);
         break;
     case W::WeaponType_QueenTentacle:
@@ -475,10 +491,10 @@ void ovDependancyManager::ReserveWeaponDependancies(ovWeaponSystem::WeaponType t
         for (E::EventType event : {E::EventType_FireyCylinderGlow, E::EventType_FireTower,
                                    E::EventType_FireTowerTornado, E::EventType_GloopImpactExplosion})
             Event(event, 5);
-        for (E::EventType event :
-             {E::EventType_GloopySpitOrb, E::EventType_GloopySpitOrbGlow, E::EventType_GloopySpitTrail,
-              E::EventType_GloopySpitTrail2, E::EventType_GloopySpitTrail3, E::EventType_GloopSpitTrailDisapate,
-              E::EventType_GloopSpitTrailDisapate2, E::EventType_MutantSpitExplosionOrb})
+        for (E::EventType event : {E::EventType_GloopySpitOrb, E::EventType_GloopySpitOrbGlow,
+                                   E::EventType_GloopySpitTrail, E::EventType_GloopySpitTrail2,
+                                   E::EventType_GloopySpitTrail3, E::EventType_GloopSpitTrailDisapate,
+                                   E::EventType_GloopSpitTrailDisapate2, E::EventType_MutantSpitExplosionOrb})
             Event(event, 10);
         Event(E::EventType_MutantSpitExplosionSwordsSparks, 20);
         break;
@@ -512,7 +528,8 @@ void ovDependancyManager::ReserveIncidentalDependancies(const ovIncidentalScene&
 {
     std::map<kswString, int32_t> tally;
     const ovIncidentalLogicSet& logics = scene.LogicSet();
-    auto count = [&](const ovIncidentalLogic* logic) { ++tally[logic != nullptr ? logic->GetName() : kswString()]; };
+    auto count = [&](const ovIncidentalLogic* logic)
+    { ++tally[logic != nullptr ? logic->GetName() : kswString()]; };
     for (int i = 0; i < scene.ObjectCount(); ++i)
     {
         const ovIncidentalObject& object = scene.Object(i);
@@ -526,7 +543,8 @@ void ovDependancyManager::ReserveIncidentalDependancies(const ovIncidentalScene&
         const ovIncidentalPrototype* prototype = scene.Prototype(scene.StreamlinedObject(i).m_prototype);
         ++tally[prototype != nullptr ? prototype->GetName() : kswString()];
     }
-    auto t = [&](const char* name) {
+    auto t = [&](const char* name)
+    {
         auto found = tally.find(kswString(name));
         return found == tally.end() ? 0 : found->second;
     };

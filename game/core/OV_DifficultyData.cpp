@@ -94,8 +94,9 @@ void ovDifficultyData::SetCreatureStrength(const ovTypeInfo* type, int value, bo
     int32_t& strength = (*s_creatureStrengths)[static_cast<size_t>(index)];
     // Added in 64 bits so a large delta clamps instead of wrapping.
     int64_t changed = relative ? static_cast<int64_t>(strength) + value : value;
-    strength = changed < c_minStrength ? c_minStrength : changed > c_maxStrength ? c_maxStrength
-                                                                               : static_cast<int32_t>(changed);
+    strength = changed < c_minStrength   ? c_minStrength
+               : changed > c_maxStrength ? c_maxStrength
+                                         : static_cast<int32_t>(changed);
 }
 
 void ovDifficultyData::ChangeAllRelative(int strengthDelta, int simultaneousDelta)

@@ -101,7 +101,8 @@ int ovLoadingBar::LoadByteCount()
     {
         int level = ovMetaGameTransientData::GetWholeLevel() - c_firstBriefingLevel;
         // Levels without a briefing have no count of their own.
-        if (level < 0 || level >= static_cast<int>(sizeof(c_briefingDirectories) / sizeof(c_briefingDirectories[0])))
+        if (level < 0 ||
+            level >= static_cast<int>(sizeof(c_briefingDirectories) / sizeof(c_briefingDirectories[0])))
             return c_defaultByteCount;
         directory = kswString(c_briefingDirectories[level]) + "/";
         break;
@@ -181,7 +182,8 @@ void ovLoadingBar::Shutdown()
         KSW_FATAL("ovLoadingBar::Shutdown() -- Startup/Shutdown mismatch");
     static const char c_rule[] = "==============================================================\n";
     kswTraceOutput("%s", c_rule);
-    kswTraceOutput(" time spent in loading screen was %.3f seconds\n", static_cast<double>(m_rendertimetotal));
+    kswTraceOutput(" time spent in loading screen was %.3f seconds\n",
+                   static_cast<double>(m_rendertimetotal));
     kswTraceOutput("%s", c_rule);
 
     s_forceRender = true;
@@ -212,15 +214,16 @@ void ovLoadingBar::RenderImages()
         device.SetRenderState(8, 2);
         device.SetRenderState(6, 3);
         device.RenderRect(halfWidth - static_cast<float>(s_leftLogo->width), c_logoTop, halfWidth,
-                          c_logoTop + static_cast<float>(s_leftLogo->height), c_colourWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+                          c_logoTop + static_cast<float>(s_leftLogo->height), c_colourWhite, 0.0f, 0.0f, 1.0f,
+                          1.0f);
     }
     if (s_rightLogo != nullptr)
     {
         device.SetTexture(s_rightLogo);
         device.SetRenderState(6, 3);
         device.RenderRect(halfWidth, c_logoTop, halfWidth + static_cast<float>(s_rightLogo->width),
-                          c_logoTop + static_cast<float>(s_rightLogo->height), c_colourWhite, 0.0f, 0.0f, 1.0f,
-                          1.0f);
+                          c_logoTop + static_cast<float>(s_rightLogo->height), c_colourWhite, 0.0f, 0.0f,
+                          1.0f, 1.0f);
     }
     if (s_bracket != nullptr)
     {
@@ -234,8 +237,10 @@ void ovLoadingBar::RenderImages()
         float bottom = centre + height / 2.0f;
         float innerLeft = c_barLeft + c_bracketInset;
         float innerRight = static_cast<float>(s_width) - c_barLeft - c_bracketInset;
-        device.RenderRect(innerLeft - width, top, innerLeft, bottom, c_colourBlueDark, 0.0f, 0.0f, 1.0f, 1.0f);
-        device.RenderRect(innerRight, top, innerRight + width, bottom, c_colourBlueDark, 1.0f, 0.0f, 0.0f, 1.0f);
+        device.RenderRect(innerLeft - width, top, innerLeft, bottom, c_colourBlueDark, 0.0f, 0.0f, 1.0f,
+                          1.0f);
+        device.RenderRect(innerRight, top, innerRight + width, bottom, c_colourBlueDark, 1.0f, 0.0f, 0.0f,
+                          1.0f);
         device.RenderRect(innerLeft, top, innerRight, bottom, c_colourBlueDark, 1.0f, 0.0f, 1.0f, 1.0f);
     }
 }
@@ -262,8 +267,8 @@ void ovLoadingBar::Render(int bytesRead)
 
     if (s_loadingText.empty() && ovLanguage::HasBeenStarted())
     {
-        s_loadingText = tessel::stringtable::StringTable_String(
-            "STR_Loading", tessel::stringtable::GetDefaultStringTable());
+        s_loadingText = tessel::stringtable::StringTable_String("STR_Loading",
+                                                                tessel::stringtable::GetDefaultStringTable());
         s_loadingTextX = static_cast<float>(s_width) / 2.0f -
                          static_cast<float>(device.GetTextWidth(s_loadingText.c_str())) / 2.0f;
     }

@@ -50,8 +50,8 @@ public:
     virtual void SetRenderState(int state, int value) = 0;
     // A device rectangle with the current texture, from (x0, y0) to (x1, y1), texture coordinates
     // (u0, v0) to (u1, v1).
-    virtual void RenderRect(float x0, float y0, float x1, float y1, uint32_t color, float u0, float v0, float u1,
-                            float v1) = 0;
+    virtual void RenderRect(float x0, float y0, float x1, float y1, uint32_t color, float u0, float v0,
+                            float u1, float v1) = 0;
     // An immediate-mode rectangle without texture, blend mode 0.
     virtual void RenderImmediateRect(float x0, float y0, float x1, float y1, uint32_t color) = 0;
 };

@@ -31,7 +31,8 @@ ovCreatureActivation::~ovCreatureActivation()
         m_eventCallBack.UnInitialise();
 }
 
-bool ovCreatureActivation::Initialise(ovCreatureBase* creature, bool useSight, float viewAngle, float viewRange)
+bool ovCreatureActivation::Initialise(ovCreatureBase* creature, bool useSight, float viewAngle,
+                                      float viewRange)
 {
     m_initialised = true;
     m_creature = creature;
@@ -41,7 +42,8 @@ bool ovCreatureActivation::Initialise(ovCreatureBase* creature, bool useSight, f
         return false;
     }
     if (!m_activationEvent.empty())
-        m_eventCallBack.Initialise(m_activationEvent.c_str(), this, &ovCreatureActivation::TriggerEventCallBack);
+        m_eventCallBack.Initialise(m_activationEvent.c_str(), this,
+                                   &ovCreatureActivation::TriggerEventCallBack);
     if (useSight)
     {
         m_sightEnabled = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The root of every placed level entity, built from its placement object of the level database:
-// its life status, the body (actor) lent to it while it plays, and its start position. The body's
-// queries and the creature system's active list join here as those systems arrive.
+// its life status, the body (actor) lent to it while it plays, its start position and the run-time
+// type of its class.
 
 #include "game/creatures/OV_CreatureType.h"
 

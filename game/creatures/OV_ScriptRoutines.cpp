@@ -13,7 +13,8 @@ dkData* Field(const dkObject& object, const char* key)
 
 } // namespace
 
-const char* ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, const char* defaultValue)
+const char* ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key,
+                                              const char* defaultValue)
 {
     dkData* field = Field(object, key);
     return field != nullptr ? field->GetDataString().c_str() : defaultValue;

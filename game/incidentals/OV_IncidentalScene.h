@@ -104,7 +104,10 @@ public:
     ovIncidentalLogicSet& LogicSet() { return m_logicSet; }
 
     void AddObject(const ovIncidentalObject& object) { m_objects.push_back(object); }
-    void AddStreamlinedObject(const ovStreamlinedIncidentalObject& object) { m_streamlined.push_back(object); }
+    void AddStreamlinedObject(const ovStreamlinedIncidentalObject& object)
+    {
+        m_streamlined.push_back(object);
+    }
     // Returns the prototype's index.
     int AddPrototype(const kswString& name);
 

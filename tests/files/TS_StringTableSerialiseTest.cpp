@@ -16,7 +16,8 @@ protected:
     // Reads a text table from the host folder; whether the stream stayed good.
     bool ReadTable(const std::string& text, StringTable& table)
     {
-        return ReadText(text, [&](hrSerialiser& s) { table.Serialise(s); }, "table.stt");
+        return ReadText(
+            text, [&](hrSerialiser& s) { table.Serialise(s); }, "table.stt");
     }
 };
 
@@ -33,9 +34,10 @@ TEST_F(TS_StringTableSerialiseTest, WritesTheBinaryLayout)
     table.Insert("b", "Beta");
     table.Insert("a", "Alpha");
     std::string bytes = WriteBinary([&](hrSerialiser& s) { table.Serialise(s); });
-    std::string entries = Counted("a") + Counted("Alpha") + Int32(0) + Counted("b") + Counted("Beta") + Int32(0);
-    std::string expected = std::string("KELP") + "~StringTable" + std::string(1, '\0') + std::string(1, '\0') +
-                           Int32(static_cast<int32_t>(4 + entries.size())) + entries;
+    std::string entries =
+        Counted("a") + Counted("Alpha") + Int32(0) + Counted("b") + Counted("Beta") + Int32(0);
+    std::string expected = std::string("KELP") + "~StringTable" + std::string(1, '\0') +
+                           std::string(1, '\0') + Int32(static_cast<int32_t>(4 + entries.size())) + entries;
     EXPECT_EQ(bytes, expected);
 
     StringTable back;
@@ -49,12 +51,12 @@ TEST_F(TS_StringTableSerialiseTest, ReadsTextWithTheFirstOfTwoLines)
 {
     StringTable table;
     EXPECT_TRUE(ReadTable("~StringTable\n{\n"
-                         "\t\"STR_Loading\" \"Loading\" \"\"\n"
-                         "\t\"STR_Escape\" \"two\\nlines\\tend\" \"ignored\"\n"
-                         "\t\"STR_Loading\" \"Again\" \"\"\n"
-                         "\t\"str_loading\" \"lower\" \"\"\n"
-                         "}\n",
-                         table));
+                          "\t\"STR_Loading\" \"Loading\" \"\"\n"
+                          "\t\"STR_Escape\" \"two\\nlines\\tend\" \"ignored\"\n"
+                          "\t\"STR_Loading\" \"Again\" \"\"\n"
+                          "\t\"str_loading\" \"lower\" \"\"\n"
+                          "}\n",
+                          table));
     ASSERT_EQ(table.Count(), 3);
     EXPECT_EQ(table.Find("STR_Loading")->GetText(), kswString("Loading"));
     EXPECT_EQ(table.Find("str_loading")->GetText(), kswString("lower"));

@@ -49,7 +49,10 @@ protected:
 
     static ovDependancyManager& Budget() { return *ovDependancyManager::Instance(); }
     static int32_t Weapons(W::WeaponType type) { return Budget().GetWeaponDetails(type).m_weaponCount; }
-    static int32_t Projectiles(W::WeaponType type) { return Budget().GetWeaponDetails(type).m_projectileCount; }
+    static int32_t Projectiles(W::WeaponType type)
+    {
+        return Budget().GetWeaponDetails(type).m_projectileCount;
+    }
     static int32_t Event(int id) { return Budget().GetEventEffectCount(static_cast<E::EventType>(id)); }
     static int32_t Sparkle(int type) { return Budget().GetSparkleCount(static_cast<S::SparkleType>(type)); }
 };
@@ -61,9 +64,9 @@ TEST_F(ovDependancyManagerTest, Defaults)
     EXPECT_EQ(Sparkle(0), 1);
     for (int type = 1; type < S::c_sparkleTypeCount; ++type)
         EXPECT_EQ(Sparkle(type), 0) << type;
-    const std::pair<int, int> defaults[] = {{37, 50}, {46, 20}, {47, 20}, {48, 20}, {20, 20}, {100, 10}, {6, 5},
-                                            {7, 5},   {8, 5},   {10, 5},  {11, 5},  {14, 5},  {17, 5},   {19, 5},
-                                            {22, 5},  {23, 5},  {55, 5},  {56, 5},  {58, 5},  {59, 5}};
+    const std::pair<int, int> defaults[] = {
+        {37, 50}, {46, 20}, {47, 20}, {48, 20}, {20, 20}, {100, 10}, {6, 5},  {7, 5},  {8, 5},  {10, 5},
+        {11, 5},  {14, 5},  {17, 5},  {19, 5},  {22, 5},  {23, 5},   {55, 5}, {56, 5}, {58, 5}, {59, 5}};
     int nonZero = 0;
     for (int id = 0; id < E::c_eventTypeCount; ++id)
         nonZero += Event(id) != 0 ? 1 : 0;
@@ -83,8 +86,8 @@ TEST_F(ovDependancyManagerTest, EmptyLevelHasDefaultsPlayerAndCommonEffects)
 
     // Quin: bolt, spread, area effect, zidoder and smart bomb.
     const std::pair<W::WeaponType, std::pair<int, int>> weapons[] = {
-        {W::WeaponType_QuinBolt, {1, 30}},      {W::WeaponType_QuinSpread, {1, 90}},
-        {W::WeaponType_QuinHoming, {0, 0}},     {W::WeaponType_QuinAreaEffect, {1, 10}},
+        {W::WeaponType_QuinBolt, {1, 30}},       {W::WeaponType_QuinSpread, {1, 90}},
+        {W::WeaponType_QuinHoming, {0, 0}},      {W::WeaponType_QuinAreaEffect, {1, 10}},
         {W::WeaponType_QuinPlasmaTorch, {0, 0}}, {W::WeaponType_QuinZidoder, {1, 8}},
         {W::WeaponType_QuinSmartBomb, {1, 1}},
     };
@@ -100,10 +103,10 @@ TEST_F(ovDependancyManagerTest, EmptyLevelHasDefaultsPlayerAndCommonEffects)
     for (const auto& sparkle : sparkles)
         EXPECT_EQ(Sparkle(sparkle.first), sparkle.second) << sparkle.first;
     const std::pair<int, int> events[] = {
-        {6, 10},  {24, 60}, {34, 10},  {35, 10},  {36, 10},  {28, 2},   {50, 10},  {51, 10},  {77, 10},
-        {52, 8},  {53, 8},  {54, 240}, {80, 10},  {117, 5},  {21, 5},   {75, 5},   {196, 5},  {130, 5},
-        {138, 5}, {113, 5}, {133, 40}, {134, 40}, {194, 15}, {195, 15}, {37, 50},  {19, 5},   {26, 0},
-        {81, 0},  {121, 0}, {152, 0},  {178, 0},  {119, 0},
+        {6, 10},  {24, 60}, {34, 10}, {35, 10},  {36, 10},  {28, 2},   {50, 10},  {51, 10},
+        {77, 10}, {52, 8},  {53, 8},  {54, 240}, {80, 10},  {117, 5},  {21, 5},   {75, 5},
+        {196, 5}, {130, 5}, {138, 5}, {113, 5},  {133, 40}, {134, 40}, {194, 15}, {195, 15},
+        {37, 50}, {19, 5},  {26, 0},  {81, 0},   {121, 0},  {152, 0},  {178, 0},  {119, 0},
     };
     for (const auto& event : events)
         EXPECT_EQ(Event(event.first), event.second) << event.first;
@@ -169,8 +172,13 @@ TEST_F(ovDependancyManagerTest, WeaponReservations)
 
 TEST_F(ovDependancyManagerTest, CreatureCountsFromTheActorPool)
 {
-    StartPool({{"ovActorKelortian", 2}, {"ovActorDezev", 1}, {"ovActorMech", 1}, {"ovActorZivuvodTall", 3},
-               {"ovActorZivuvodShort", 1}, {"ovActorSkrag", 0}, {"ovActorKelortian", 9}});
+    StartPool({{"ovActorKelortian", 2},
+               {"ovActorDezev", 1},
+               {"ovActorMech", 1},
+               {"ovActorZivuvodTall", 3},
+               {"ovActorZivuvodShort", 1},
+               {"ovActorSkrag", 0},
+               {"ovActorKelortian", 9}});
     EXPECT_EQ(ovAnimationManager::GetActorPool().GetActorPoolCount("ovActorKelortian"), 2);
     EXPECT_EQ(ovAnimationManager::GetActorPool().GetActorPoolCount("ovActorQueen"), 0);
     Budget().ReserveCreatureDependancies();
@@ -245,9 +253,9 @@ TEST_F(ovDependancyManagerTest, SubLevelMinima)
         int id;
         int expected;
     };
-    const Case cases[] = {{13, 121, 3}, {13, 122, 30}, {13, 125, 18}, {19, 119, 10}, {19, 120, 10},
-                          {22, 178, 20}, {22, 190, 20}, {22, 191, 0},  {27, 152, 20}, {27, 177, 20},
-                          {27, 151, 0},  {12, 121, 0}};
+    const Case cases[] = {{13, 121, 3},  {13, 122, 30}, {13, 125, 18}, {19, 119, 10},
+                          {19, 120, 10}, {22, 178, 20}, {22, 190, 20}, {22, 191, 0},
+                          {27, 152, 20}, {27, 177, 20}, {27, 151, 0},  {12, 121, 0}};
     for (const Case& c : cases)
     {
         ovDependancyManager::Shutdown();

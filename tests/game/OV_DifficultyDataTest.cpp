@@ -81,11 +81,11 @@ protected:
 TEST_F(ovDifficultyDataTest, TypesInListOrderAtNormalStrength)
 {
     const char* const names[] = {
-        "ovCreatureRiduri2",    "ovCreatureDezuzuz2",  "ovCreatureZoror2",           "ovCreatureRedZoror",
-        "ovCreatureMulkoran",   "ovCreatureVivizore2", "ovCreatureRuvazuva2",        "ovCreatureKelortian2",
+        "ovCreatureRiduri2",    "ovCreatureDezuzuz2",    "ovCreatureZoror2",           "ovCreatureRedZoror",
+        "ovCreatureMulkoran",   "ovCreatureVivizore2",   "ovCreatureRuvazuva2",        "ovCreatureKelortian2",
         "ovCreatureZevodivivu", "ovCreatureRottermite2", "ovCreatureRottermiteBlack2", "ovCreatureDrepp",
-        "ovCreatureEnthoran",   "ovCreatureBlueRiduri", "ovCreatureShnoova",         "ovCreatureHoverDroid",
-        "ovCreaturePlantGuy",   "ovCreatureZudured",   "ovCreatureSharkGuy",         "ovCreatureCornFace",
+        "ovCreatureEnthoran",   "ovCreatureBlueRiduri",  "ovCreatureShnoova",          "ovCreatureHoverDroid",
+        "ovCreaturePlantGuy",   "ovCreatureZudured",     "ovCreatureSharkGuy",         "ovCreatureCornFace",
         "ovCreatureDogPoop",    "ovCreatureBrainoid",
     };
     for (int i = 0; i < ovDifficultyData::c_typeCount; ++i)
@@ -113,8 +113,8 @@ TEST_F(ovDifficultyDataTest, MultipliersByStrength)
         int clipOfOne;
     };
     const Case cases[] = {
-        {0, 0.75f, 0.1f, 1, 1},   {25, 0.875f, 0.5f, 2, 1}, {50, 1.0f, 1.0f, 5, 1},
-        {75, 1.5f, 1.5f, 7, 1},   {100, 2.0f, 2.0f, 10, 2},
+        {0, 0.75f, 0.1f, 1, 1}, {25, 0.875f, 0.5f, 2, 1}, {50, 1.0f, 1.0f, 5, 1},
+        {75, 1.5f, 1.5f, 7, 1}, {100, 2.0f, 2.0f, 10, 2},
     };
     ovCreatureRiduri2 riduri(m_empty.Get());
     for (const Case& c : cases)
@@ -195,11 +195,11 @@ TEST_F(ovDifficultyDataTest, AbsoluteChangerSetsNamedKindsAndResetsTheRest)
     SetAll(70);
     ovDifficultyChanger changer(placement.Get());
     changer.Apply();
-    EXPECT_EQ(ovDifficultyData::GetStrengthAt(0), 90);  // Riduri2
-    EXPECT_EQ(ovDifficultyData::GetStrengthAt(17), 10); // Zudured
+    EXPECT_EQ(ovDifficultyData::GetStrengthAt(0), 90);   // Riduri2
+    EXPECT_EQ(ovDifficultyData::GetStrengthAt(17), 10);  // Zudured
     EXPECT_EQ(ovDifficultyData::GetStrengthAt(19), 100); // CornFace, clamped
-    EXPECT_EQ(ovDifficultyData::GetStrengthAt(1), 50);  // Dezuzuz2: its default
-    EXPECT_EQ(ovDifficultyData::GetStrengthAt(2), 50);  // Zoror2: put back
+    EXPECT_EQ(ovDifficultyData::GetStrengthAt(1), 50);   // Dezuzuz2: its default
+    EXPECT_EQ(ovDifficultyData::GetStrengthAt(2), 50);   // Zoror2: put back
     EXPECT_EQ(ovDifficultyData::s_simAttackingCreatures, 4);
 }
 
@@ -305,12 +305,14 @@ TEST_F(ovDifficultyDataTest, ActivationByEvent)
     EXPECT_FALSE(activation.HasBeenActivated());
 
     dkObject always;
-    always.AddField([] {
-        dkBoolData* field = new dkBoolData;
-        field->SetLabel("ActivationAlways");
-        field->SetDataBool(true);
-        return field;
-    }());
+    always.AddField(
+        []
+        {
+            dkBoolData* field = new dkBoolData;
+            field->SetLabel("ActivationAlways");
+            field->SetDataBool(true);
+            return field;
+        }());
     ovCreatureActivation alwaysOn(always);
     EXPECT_FALSE(alwaysOn.Initialise(&creature, true, 1.0f, 15.0f));
     EXPECT_TRUE(alwaysOn.HasBeenActivated());

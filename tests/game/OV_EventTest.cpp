@@ -202,7 +202,8 @@ TEST_F(ovEventTest, DispatchUsesTheListAsItStoodAtTheTrigger)
     Recorder victim(m_log, "victim");
     Listener actor{&m_log, "actor", {}};
     ovEventCallBack<Listener> actorCallback;
-    actor.reaction = [&] {
+    actor.reaction = [&]
+    {
         // Removing a subscriber that was copied and adding one: neither changes this dispatch.
         ovEvent::UnwaitEvent("Go", &victim);
         if (!lateCallback.IsInitialised())
@@ -239,7 +240,8 @@ TEST_F(ovEventTest, SixtyFourWaitersAtMost)
             ovTest::FatalToStderr();
             ovEvent::TriggerEvent("Crowd", nullptr);
         },
-        "\\[ovEventSystem - ovTempWaitNodeArray\\] ovTempWaitNodeArray array \\(max size = 64\\) has overrun.");
+        "\\[ovEventSystem - ovTempWaitNodeArray\\] ovTempWaitNodeArray array \\(max size = 64\\) has "
+        "overrun.");
 }
 
 TEST_F(ovEventTest, CallBackBindingLifecycle)

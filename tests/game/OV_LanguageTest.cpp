@@ -55,9 +55,12 @@ TEST_F(ovLanguageTest, LooksUpTheLabelInEachLanguage)
         const char* text;
     };
     const Case cases[] = {
-        {ovLanguageName_None, "langname", "Language"}, {ovLanguageName_EnglishUK, "eng_uk", "Loading"},
-        {ovLanguageName_EnglishUSA, "eng_usa", "Loading..."}, {ovLanguageName_French, "french", "Chargement"},
-        {ovLanguageName_German, "german", "Laden"},       {ovLanguageName_Italian, "italian", "Caricamento"},
+        {ovLanguageName_None, "langname", "Language"},
+        {ovLanguageName_EnglishUK, "eng_uk", "Loading"},
+        {ovLanguageName_EnglishUSA, "eng_usa", "Loading..."},
+        {ovLanguageName_French, "french", "Chargement"},
+        {ovLanguageName_German, "german", "Laden"},
+        {ovLanguageName_Italian, "italian", "Caricamento"},
         {ovLanguageName_Spanish, "spanish", "Cargando"},
     };
     for (const Case& c : cases)

@@ -8,7 +8,7 @@
 
 #include "support/UT_RegionAndBroadcast.h"
 
-#include "platform/EE_Clock.h"
+#include "platform/host/HOST_Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,10 @@ public:
     void StartText(const char* fontName) override { m_font = fontName; }
     void StopText() override { m_font.clear(); }
     int GetTextWidth(const char* text) override { return 10 * static_cast<int>(std::string(text).size()); }
-    void RenderText(const char* text, float x, float y, uint32_t) override { m_texts.push_back({text, x, y}); }
+    void RenderText(const char* text, float x, float y, uint32_t) override
+    {
+        m_texts.push_back({text, x, y});
+    }
     const Image* AcquireImage(const char* name) override
     {
         m_acquired.push_back(name);
@@ -64,7 +67,8 @@ public:
     void ApplyBaseState() override { ++m_baseStates; }
     void SetTexture(const Image*) override {}
     void SetRenderState(int, int) override {}
-    void RenderRect(float x0, float y0, float x1, float y1, uint32_t color, float, float, float, float) override
+    void RenderRect(float x0, float y0, float x1, float y1, uint32_t color, float, float, float,
+                    float) override
     {
         ++m_deviceRects;
         Fill(x0, y0, x1, y1, color);
@@ -131,7 +135,7 @@ protected:
     }
 
     // A little more than two display refreshes (45 ms).
-    static void NextRefreshPair() { host::Clock::Advance(ee::c_cpuCyclesPerSecond * 45 / 1000); }
+    static void NextRefreshPair() { hostClock::Advance(ee::c_cpuCyclesPerSecond * 45 / 1000); }
 
     // Reads the file through the file library, as a level load would.
     void ReadFile(const char* name, int bytes)
@@ -142,7 +146,10 @@ protected:
         EXPECT_EQ(file.Read(buffer.data(), 1, bytes), bytes);
     }
 
-    bool IsBar(int x) const { return m_device.Pixel(x, CaptureDevice::c_height - 60) == ovLoadingBar::c_colourRed; }
+    bool IsBar(int x) const
+    {
+        return m_device.Pixel(x, CaptureDevice::c_height - 60) == ovLoadingBar::c_colourRed;
+    }
 
     CaptureDevice m_device;
 };
@@ -244,10 +251,10 @@ TEST_F(ovLoadingBarTest, RendersAtMostOncePerTwoRefreshes)
     EXPECT_EQ(m_device.m_frames, 3);
     ovLoadingBar::Render(100);
     EXPECT_EQ(m_device.m_frames, 3);
-    host::Clock::Advance(ee::c_cpuCyclesPerSecond / 50);
+    hostClock::Advance(ee::c_cpuCyclesPerSecond / 50);
     ovLoadingBar::Render(200);
     EXPECT_EQ(m_device.m_frames, 3);
-    host::Clock::Advance(ee::c_cpuCyclesPerSecond / 40);
+    hostClock::Advance(ee::c_cpuCyclesPerSecond / 40);
     ovLoadingBar::Render(300);
     EXPECT_EQ(m_device.m_frames, 4);
     ovLoadingBar::Render(400);

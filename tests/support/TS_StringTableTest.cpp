@@ -36,12 +36,9 @@ TEST_F(TS_StringTableTest, LookupByLabel)
         const char* expected;
     };
     const Case cases[] = {
-        {true, false, "STR_Loading", "Loading"},
-        {true, false, "str_loading", "lower"},
-        {true, false, "STR_Missing", "STR_Missing"},
-        {false, false, "STR_Missing", "##MISSING STRING##"},
-        {true, true, "STR_Loading", "YYYLoading"},
-        {false, true, "STR_Missing", "XXXSTR_Missing"},
+        {true, false, "STR_Loading", "Loading"},     {true, false, "str_loading", "lower"},
+        {true, false, "STR_Missing", "STR_Missing"}, {false, false, "STR_Missing", "##MISSING STRING##"},
+        {true, true, "STR_Loading", "YYYLoading"},   {false, true, "STR_Missing", "XXXSTR_Missing"},
     };
     for (const Case& c : cases)
     {
