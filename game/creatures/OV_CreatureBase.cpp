@@ -1,0 +1,75 @@
+#include "game/creatures/OV_CreatureBase.h"
+
+#include "game/creatures/OV_ScriptRoutines.h"
+
+#include "files/DK_Object.h"
+
+#include <cstring>
+
+bool ovTypeInfo::operator==(const ovTypeInfo& other) const
+{
+    return this == &other || std::strcmp(m_name, other.m_name) == 0;
+}
+
+ovCreatureBase::ovCreatureBase(const dkObject* placement) : m_placement(placement)
+{
+    m_startPosition.SetZero();
+    if (placement != nullptr)
+        m_startPosition = ovScriptRoutines::ovGetMarrowData(*placement, "Position", m_startPosition);
+}
+
+ovCreatureBase::~ovCreatureBase()
+{
+    Uninitialise();
+}
+
+void ovCreatureBase::PostStartup(const dkObject*) {}
+
+void ovCreatureBase::Update(float) {}
+
+void ovCreatureBase::PostUpdate() {}
+
+void ovCreatureBase::Initialise(ovActorBase* actor)
+{
+    m_status = StatusActive;
+    m_actor = actor;
+}
+
+void ovCreatureBase::Reset()
+{
+    Uninitialise();
+}
+
+void ovCreatureBase::Uninitialise()
+{
+    if (IsAlive())
+        SetStatus(StatusDead, false);
+    if (m_status != StatusInactive)
+    {
+        DoUninitialise();
+        m_status = StatusInactive;
+    }
+}
+
+void ovCreatureBase::DoUninitialise()
+{
+    m_actor = nullptr;
+}
+
+void ovCreatureBase::SetStatus(Status status, bool)
+{
+    if (status == StatusDead && IsAlive())
+    {
+        m_status = StatusDead;
+        if (m_status != StatusInactive)
+            DoUninitialise();
+        m_status = StatusInactive;
+        return;
+    }
+    if (status == StatusDying && m_status == StatusActive)
+    {
+        m_status = StatusDying;
+        return;
+    }
+    m_status = status;
+}

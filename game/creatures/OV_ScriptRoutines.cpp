@@ -1,0 +1,70 @@
+#include "game/creatures/OV_ScriptRoutines.h"
+
+#include "files/DK_Data.h"
+#include "files/DK_Object.h"
+
+namespace
+{
+
+dkData* Field(const dkObject& object, const char* key)
+{
+    return object.GetData(kswString(key));
+}
+
+} // namespace
+
+const char* ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key,
+                                              const char* defaultValue)
+{
+    dkData* field = Field(object, key);
+    return field != nullptr ? field->GetDataString().c_str() : defaultValue;
+}
+
+const kswString& ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key,
+                                                   const kswString& defaultValue)
+{
+    dkData* field = Field(object, key);
+    return field != nullptr ? field->GetDataString() : defaultValue;
+}
+
+bool ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, bool defaultValue)
+{
+    dkData* field = Field(object, key);
+    return field != nullptr ? field->GetDataBool() : defaultValue;
+}
+
+int ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, int defaultValue)
+{
+    dkData* field = Field(object, key);
+    if (field == nullptr)
+        return defaultValue;
+    // Both integer kinds hold a number.
+    return field->GetTypeCode() == dkData::Type_Enum ? field->GetDataEnum() : field->GetDataLong();
+}
+
+float ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key, float defaultValue)
+{
+    dkData* field = Field(object, key);
+    return field != nullptr ? field->GetDataFloat() : defaultValue;
+}
+
+const mlVector3D& ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key,
+                                                    const mlVector3D& defaultValue)
+{
+    dkData* field = Field(object, key);
+    return field != nullptr ? field->GetDataVector() : defaultValue;
+}
+
+const mlQuaternion& ovScriptRoutines::ovGetMarrowData(const dkObject& object, const char* key,
+                                                      const mlQuaternion& defaultValue)
+{
+    dkData* field = Field(object, key);
+    return field != nullptr ? field->GetDataQuaternion() : defaultValue;
+}
+
+float ovScriptRoutines::DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b)
+{
+    float dx = a.x - b.x;
+    float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
