@@ -223,10 +223,12 @@ spTextureNative_Playstation2::spTextureNative_Playstation2(const char* name, con
 spTextureNative_Playstation2::spTextureNative_Playstation2(uint32_t colour) : spTexture("", "")
 {
     CreateBitmap(8, 8, 32);
+    // Red and blue exchanged; alpha halved.
+    uint32_t native = (colour >> 1 & 0x7F000000) | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
     uint32_t* texels = m_converterData.m_imageData[0]->m_data;
     if (texels != nullptr)
         for (int i = 0; i < 64; ++i)
-            texels[i] = NativeColour(colour);
+            texels[i] = native;
     StoreMemorySize();
 }
 
