@@ -133,7 +133,8 @@ bool spxBellwetherTextureFormatPS2::ReadTexture(const Header& header, int dataBy
         image->m_height = h / 2;
         image->m_bufferWidth = CeilDiv(w / 2, 64);
     }
-    image->m_blocks = GetGSMemBlocks(spFormatForDepth(image->m_bitsPerPixel), image->m_width, image->m_height);
+    image->m_blocks =
+        GetGSMemBlocks(spFormatForDepth(image->m_bitsPerPixel), image->m_width, image->m_height);
 
     m_width = w;
     m_height = h;

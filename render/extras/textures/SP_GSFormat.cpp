@@ -53,5 +53,6 @@ int GetGSMemBlocks(const spFormat& format, int width, int height)
     // Pages before the last are full; the last one runs to the block of the last texel.
     int column = (width - 1 - (pagesAcross - 1) * format.m_pageWidth) / format.m_blockWidth;
     int row = (height - 1 - (pagesDown - 1) * format.m_pageHeight) / format.m_blockHeight;
-    return 32 * (pagesAcross * pagesDown - 1) + 1 + format.m_arrangement[row * format.m_blocksPerRow + column];
+    return 32 * (pagesAcross * pagesDown - 1) + 1 +
+           format.m_arrangement[row * format.m_blocksPerRow + column];
 }

@@ -6,15 +6,15 @@
 
 struct spFormat
 {
-    int m_gsFormat;        // GS pixel format number
-    int m_storageBits;     // bits a texel takes in memory
-    int m_depth;           // colour bits of a texel
-    int m_blockWidth;      // texels
+    int m_gsFormat;    // GS pixel format number
+    int m_storageBits; // bits a texel takes in memory
+    int m_depth;       // colour bits of a texel
+    int m_blockWidth;  // texels
     int m_blockHeight;
     int m_pageWidth;
     int m_pageHeight;
-    int m_blocksPerRow;    // blocks across a page
-    int m_blocksPerColumn; // blocks down a page
+    int m_blocksPerRow;           // blocks across a page
+    int m_blocksPerColumn;        // blocks down a page
     const uint8_t* m_arrangement; // block number by position (row by row)
     const uint8_t* m_reverse;     // position by block number
 };

@@ -5,6 +5,6 @@ class spTextureNative_Playstation2_ImageData;
 
 struct spGSMemSlot
 {
-    int m_address = 0; // GS block address, in blocks of 256 bytes
+    int m_address = 0;                                             // GS block address, in blocks of 256 bytes
     spTextureNative_Playstation2_ImageData* m_imageData = nullptr; // null while the slot is free
 };

@@ -42,8 +42,9 @@ constexpr spChunkTable MakeChunkArrange16()
                 record = h <= 8 ? spChunkArrangement{&format32, 8, h, false, {}}
                                 : spChunkArrangement{&format32, 16, 8, false, {}};
             else if (w >= 32 && h >= 8)
-                record = h == w || (w >= 512 && h >= 128) ? spChunkArrangement{&format32, w, h / 2, false, {}}
-                                                          : spChunkArrangement{&format32, h, w / 2, w >= 128, {}};
+                record = h == w || (w >= 512 && h >= 128)
+                             ? spChunkArrangement{&format32, w, h / 2, false, {}}
+                             : spChunkArrangement{&format32, h, w / 2, w >= 128, {}};
             else
                 record = {&format16, w, h, false, {}};
         }
@@ -209,7 +210,8 @@ bool spPS2Converter::DoConversion(const char* name, int width, int height, int, 
             for (int x = run; x < width && x < run + 16; ++x)
             {
                 int page = x / 64 + (y / 64) * pagesAcross16;
-                int block16 = format16.m_arrangement[((y % 64) / 8) * format16.m_blocksPerRow + (x % 64) / 16];
+                int block16 =
+                    format16.m_arrangement[((y % 64) / 8) * format16.m_blocksPerRow + (x % 64) / 16];
                 int c = x % 16;
                 int r = y % 8;
                 int p = format32.m_reverse[block16];

@@ -37,16 +37,20 @@ constexpr int c_fileNameBytes = 256;
 
 // Byte offsets inside a tile of the pre-arranged 4-bit layout (uploaded as 16-bit texels).
 constexpr uint8_t c_twiddle4[8][32] = {
-    {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15, 16, 18, 20, 22, 24, 26, 28, 30, 17, 19, 21, 23, 25, 27, 29, 31},
+    {0,  2,  4,  6,  8,  10, 12, 14, 1,  3,  5,  7,  9,  11, 13, 15,
+     16, 18, 20, 22, 24, 26, 28, 30, 17, 19, 21, 23, 25, 27, 29, 31},
     {32, 34, 36, 38, 40, 42, 44, 46, 33, 35, 37, 39, 41, 43, 45, 47,
      48, 50, 52, 54, 56, 58, 60, 62, 49, 51, 53, 55, 57, 59, 61, 63},
-    {8, 10, 12, 14, 0, 2, 4, 6, 9, 11, 13, 15, 1, 3, 5, 7, 24, 26, 28, 30, 16, 18, 20, 22, 25, 27, 29, 31, 17, 19, 21, 23},
+    {8,  10, 12, 14, 0,  2,  4,  6,  9,  11, 13, 15, 1,  3,  5,  7,
+     24, 26, 28, 30, 16, 18, 20, 22, 25, 27, 29, 31, 17, 19, 21, 23},
     {40, 42, 44, 46, 32, 34, 36, 38, 41, 43, 45, 47, 33, 35, 37, 39,
      56, 58, 60, 62, 48, 50, 52, 54, 57, 59, 61, 63, 49, 51, 53, 55},
-    {8, 10, 12, 14, 0, 2, 4, 6, 9, 11, 13, 15, 1, 3, 5, 7, 24, 26, 28, 30, 16, 18, 20, 22, 25, 27, 29, 31, 17, 19, 21, 23},
+    {8,  10, 12, 14, 0,  2,  4,  6,  9,  11, 13, 15, 1,  3,  5,  7,
+     24, 26, 28, 30, 16, 18, 20, 22, 25, 27, 29, 31, 17, 19, 21, 23},
     {40, 42, 44, 46, 32, 34, 36, 38, 41, 43, 45, 47, 33, 35, 37, 39,
      56, 58, 60, 62, 48, 50, 52, 54, 57, 59, 61, 63, 49, 51, 53, 55},
-    {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15, 16, 18, 20, 22, 24, 26, 28, 30, 17, 19, 21, 23, 25, 27, 29, 31},
+    {0,  2,  4,  6,  8,  10, 12, 14, 1,  3,  5,  7,  9,  11, 13, 15,
+     16, 18, 20, 22, 24, 26, 28, 30, 17, 19, 21, 23, 25, 27, 29, 31},
     {32, 34, 36, 38, 40, 42, 44, 46, 33, 35, 37, 39, 41, 43, 45, 47,
      48, 50, 52, 54, 56, 58, 60, 62, 49, 51, 53, 55, 57, 59, 61, 63},
 };
@@ -182,7 +186,7 @@ void spTextureNative_Playstation2::FreeDMAMem(uint32_t* block)
         ms_notify->FreeDMAMem(block, spPS2_DMAMemAlign_Quadword);
         return;
     }
-    delete[] (block - block[-1]);
+    delete[](block - block[-1]);
 }
 
 spTextureNative_Playstation2_ImageData* spTextureNative_Playstation2::NewImageData()
@@ -224,7 +228,8 @@ spTextureNative_Playstation2::spTextureNative_Playstation2(uint32_t colour) : sp
 {
     CreateBitmap(8, 8, 32);
     // Red and blue exchanged; alpha halved.
-    uint32_t native = (colour >> 1 & 0x7F000000) | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+    uint32_t native =
+        (colour >> 1 & 0x7F000000) | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
     uint32_t* texels = m_converterData.m_imageData[0]->m_data;
     if (texels != nullptr)
         for (int i = 0; i < 64; ++i)
@@ -232,7 +237,8 @@ spTextureNative_Playstation2::spTextureNative_Playstation2(uint32_t colour) : sp
     StoreMemorySize();
 }
 
-spTextureNative_Playstation2::spTextureNative_Playstation2(int width, int height, int depth) : spTexture("", "")
+spTextureNative_Playstation2::spTextureNative_Playstation2(int width, int height, int depth)
+    : spTexture("", "")
 {
     CreateBitmap(width, height, depth);
     StoreMemorySize();
@@ -485,8 +491,8 @@ void spTextureNative_Playstation2::ConvertImageFile(spxImageFileFormat& reader, 
                 uint32_t index = reader.GetPixelIndexed(x, y) & mask;
                 if (depth == 8)
                 {
-                    size_t at = optimised ? 2 * (x & ~15) + c_twiddle8[y & 7][x & 15] + (2 * w - 32) * (y & 1) +
-                                                static_cast<size_t>(w) * (y & ~3)
+                    size_t at = optimised ? 2 * (x & ~15) + c_twiddle8[y & 7][x & 15] +
+                                                (2 * w - 32) * (y & 1) + static_cast<size_t>(w) * (y & ~3)
                                           : static_cast<size_t>(y) * w + x;
                     texelBytes[at] = static_cast<uint8_t>(index);
                     continue;
@@ -537,7 +543,8 @@ void spTextureNative_Playstation2::ConvertImageFile(spxImageFileFormat& reader, 
         image->m_height = h / 2;
         image->m_bufferWidth = CeilDiv(w / 2, 64);
     }
-    image->m_blocks = GetGSMemBlocks(spFormatForDepth(image->m_bitsPerPixel), image->m_width, image->m_height);
+    image->m_blocks =
+        GetGSMemBlocks(spFormatForDepth(image->m_bitsPerPixel), image->m_width, image->m_height);
     data.m_imageData[data.m_paletteCount] = image;
 }
 
@@ -601,7 +608,8 @@ void spTextureNative_Playstation2::ImageDataListAll(spTextureNative_Playstation2
 
 uint32_t* spTextureNative_Playstation2::PaletteImageData(int index) const
 {
-    if (index < 0 || index >= m_converterData.m_imageDataCount || m_converterData.m_imageData[index] == nullptr)
+    if (index < 0 || index >= m_converterData.m_imageDataCount ||
+        m_converterData.m_imageData[index] == nullptr)
         return nullptr;
     return m_converterData.m_imageData[index]->m_data;
 }
@@ -675,8 +683,8 @@ void spTextureNative_Playstation2::SetActivePalette(int index)
 
 void spTextureNative_Playstation2::SetPaletteEntryArray(const uint32_t* entries)
 {
-    uint32_t* palette = m_activePalette < m_converterData.m_paletteCount ? PaletteImageData(m_activePalette)
-                                                                          : nullptr;
+    uint32_t* palette =
+        m_activePalette < m_converterData.m_paletteCount ? PaletteImageData(m_activePalette) : nullptr;
     int count = GetPaletteEntryCount();
     if (palette == nullptr || count == 0)
         return;
@@ -686,9 +694,8 @@ void spTextureNative_Playstation2::SetPaletteEntryArray(const uint32_t* entries)
 
 void spTextureNative_Playstation2::GetPaletteEntryArray(uint32_t* entries) const
 {
-    const uint32_t* palette = m_activePalette < m_converterData.m_paletteCount
-                                  ? PaletteImageData(m_activePalette)
-                                  : nullptr;
+    const uint32_t* palette =
+        m_activePalette < m_converterData.m_paletteCount ? PaletteImageData(m_activePalette) : nullptr;
     if (palette == nullptr)
     {
         spTexture::GetPaletteEntryArray(entries);
@@ -754,9 +761,8 @@ int spTextureNative_Playstation2::GetDMASize() const
     return size;
 }
 
-uint32_t* spTextureNative_Playstation2::QueueTextureDMA(uint32_t* write,
-                                                        const spTextureNative_Playstation2_ImageData* imageData,
-                                                        int gsAddress)
+uint32_t* spTextureNative_Playstation2::QueueTextureDMA(
+    uint32_t* write, const spTextureNative_Playstation2_ImageData* imageData, int gsAddress)
 {
     int64_t rowBits = static_cast<int64_t>(imageData->m_width) * imageData->m_bitsPerPixel;
     int rowsPerPacket = RowsPerPacket(*imageData);
@@ -784,7 +790,8 @@ uint32_t* spTextureNative_Playstation2::QueueTextureDMA(uint32_t* write,
         write = WriteWords(write, GifTagLow(quadwords, false, 2, 0), 0);
 
         const uint8_t* rowData = data + row * rowBits / 8;
-        write = WriteWords(write, DmaTag(c_dmaRef, quadwords, ee::DmaAddress(rowData)), DirectCodes(quadwords));
+        write =
+            WriteWords(write, DmaTag(c_dmaRef, quadwords, ee::DmaAddress(rowData)), DirectCodes(quadwords));
     }
     return write;
 }

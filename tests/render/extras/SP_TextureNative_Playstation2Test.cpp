@@ -67,7 +67,8 @@ Picture MakePicture(int width, int height, int depth, unsigned seed = 1)
     }
     if (depth < 32)
         for (int i = 0; i < (1 << depth); ++i)
-            picture.palette.push_back(static_cast<uint32_t>(i) * 0x01030507u ^ static_cast<uint32_t>(i) << 24);
+            picture.palette.push_back(static_cast<uint32_t>(i) * 0x01030507u ^ static_cast<uint32_t>(i)
+                                                                                   << 24);
     return picture;
 }
 
@@ -178,7 +179,8 @@ protected:
             address += list.m_imageData[i]->m_blocks;
         }
         uint32_t* end = spTextureNative_Playstation2::QueueTextureFlush(write, true);
-        EXPECT_EQ((end - buffer.Words()) * 4, texture.GetDMASize() + spTextureNative_Playstation2::GetTextureFlushSize());
+        EXPECT_EQ((end - buffer.Words()) * 4,
+                  texture.GetDMASize() + spTextureNative_Playstation2::GetTextureFlushSize());
         Kick(buffer.Address());
         EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
     }
@@ -196,7 +198,8 @@ protected:
     {
         int slot = texture.GetDepth() == 8 ? (i & ~24) | (i & 8) << 1 | (i & 16) >> 1 : i;
         int columns = texture.GetDepth() == 8 ? 16 : 8;
-        return Hw().Memory().ReadPixel(0, slot % columns, slot / columns, texture.PaletteGSMemAddr(palette), 1);
+        return Hw().Memory().ReadPixel(0, slot % columns, slot / columns, texture.PaletteGSMemAddr(palette),
+                                       1);
     }
 
     // Every texel and palette entry reads back from GS memory as the picture holds it.
@@ -299,11 +302,11 @@ TEST(spGSFormatTest, BlockCountsOfRectangles)
         int blocks;
     };
     const Case cases[] = {
-        {format32, 1, 1, 1},     {format32, 8, 8, 1},     {format32, 16, 16, 4},   {format32, 9, 1, 2},
-        {format32, 64, 32, 32},  {format32, 64, 64, 64},  {format32, 8, 64, 43},   {format32, 640, 448, 4480},
-        {format16, 16, 8, 1},    {format16, 32, 16, 4},   {format16, 64, 64, 32},  {format16, 4, 1, 1},
-        {format8, 16, 16, 1},    {format8, 32, 32, 4},    {format8, 128, 64, 32},  {format4, 32, 16, 1},
-        {format4, 128, 128, 32}, {format4, 64, 32, 4},    {format32, 0, 5, 0},     {format24, 64, 32, 32},
+        {format32, 1, 1, 1},     {format32, 8, 8, 1},    {format32, 16, 16, 4},  {format32, 9, 1, 2},
+        {format32, 64, 32, 32},  {format32, 64, 64, 64}, {format32, 8, 64, 43},  {format32, 640, 448, 4480},
+        {format16, 16, 8, 1},    {format16, 32, 16, 4},  {format16, 64, 64, 32}, {format16, 4, 1, 1},
+        {format8, 16, 16, 1},    {format8, 32, 32, 4},   {format8, 128, 64, 32}, {format4, 32, 16, 1},
+        {format4, 128, 128, 32}, {format4, 64, 32, 4},   {format32, 0, 5, 0},    {format24, 64, 32, 32},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetGSMemBlocks(c.format, c.width, c.height), c.blocks)
@@ -343,10 +346,10 @@ TEST(spTextureConversionTest, EightBitTexturesUploadAsHalfSize32BitBlocksWhereTh
         int blocks;
     };
     const Case cases[] = {
-        {16, 16, 0, 8, 8, 32, 1, 1},     // the pre-arranged layout
-        {8, 8, 19, 8, 8, 8, 2, 1},       // too small: plain
-        {20, 8, 19, 20, 8, 8, 2, 2},     // width not a multiple of 16: plain
-        {16, 6, 19, 16, 6, 8, 2, 1},     // height not a multiple of 4: plain
+        {16, 16, 0, 8, 8, 32, 1, 1}, // the pre-arranged layout
+        {8, 8, 19, 8, 8, 8, 2, 1},   // too small: plain
+        {20, 8, 19, 20, 8, 8, 2, 2}, // width not a multiple of 16: plain
+        {16, 6, 19, 16, 6, 8, 2, 1}, // height not a multiple of 4: plain
         {256, 256, 0, 128, 128, 32, 2, 256},
     };
     for (const Case& c : cases)
@@ -400,12 +403,12 @@ TEST(spTextureConversionTest, UploadPacketsAndTheirSizes)
 
     uint32_t packet[12] = {};
     EXPECT_EQ(spTextureNative_Playstation2::QueueTextureFlush(packet, false) - packet, 12);
-    EXPECT_EQ(packet[0], 0x10000002u);  // cnt, 2 quadwords
-    EXPECT_EQ(packet[3], 0x50000002u);  // DIRECT 2
-    EXPECT_EQ(packet[4], 0x00008001u);  // GIF tag: one loop, end of packet
-    EXPECT_EQ(packet[10], 0x3Fu);       // TEXFLUSH
+    EXPECT_EQ(packet[0], 0x10000002u); // cnt, 2 quadwords
+    EXPECT_EQ(packet[3], 0x50000002u); // DIRECT 2
+    EXPECT_EQ(packet[4], 0x00008001u); // GIF tag: one loop, end of packet
+    EXPECT_EQ(packet[10], 0x3Fu);      // TEXFLUSH
     spTextureNative_Playstation2::QueueTextureFlush(packet, true);
-    EXPECT_EQ(packet[0], 0x60000002u);  // ret
+    EXPECT_EQ(packet[0], 0x60000002u); // ret
 }
 
 TEST(spTextureConversionTest, PaletteAlphaAndDetailEntries)
@@ -508,15 +511,17 @@ TEST_F(spTextureGSTest, IndexedAndTrueColourTexturesReadBackAsTheirPictures)
         bool arranged;
     };
     const Case cases[] = {
-        {16, 16, 8, true},  {32, 4, 8, true},   {128, 64, 8, true},  {48, 36, 8, true},  {256, 128, 8, true},
-        {8, 8, 8, false},   {20, 6, 8, false},  {15, 7, 8, false},   {1, 1, 8, false},   {32, 4, 4, true},
-        {64, 64, 4, true},  {96, 20, 4, true},  {256, 256, 4, true}, {33, 5, 4, false},  {3, 3, 4, false},
-        {31, 8, 4, false},  {64, 32, 32, false}, {7, 5, 32, false},  {128, 72, 32, false},
+        {16, 16, 8, true},   {32, 4, 8, true},  {128, 64, 8, true},   {48, 36, 8, true},
+        {256, 128, 8, true}, {8, 8, 8, false},  {20, 6, 8, false},    {15, 7, 8, false},
+        {1, 1, 8, false},    {32, 4, 4, true},  {64, 64, 4, true},    {96, 20, 4, true},
+        {256, 256, 4, true}, {33, 5, 4, false}, {3, 3, 4, false},     {31, 8, 4, false},
+        {64, 32, 32, false}, {7, 5, 32, false}, {128, 72, 32, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.depth);
-        Picture picture = MakePicture(c.width, c.height, c.depth, static_cast<unsigned>(c.width * 31 + c.height));
+        Picture picture =
+            MakePicture(c.width, c.height, c.depth, static_cast<unsigned>(c.width * 31 + c.height));
         Converted converted(GenericBtf(picture), c.depth);
         const spPS2ConverterData& data = converted.texture.GetConverterData();
         EXPECT_EQ(data.m_imageData[data.m_paletteCount]->m_transferFormat != data.m_format, c.arranged);
@@ -533,9 +538,9 @@ TEST_F(spTextureGSTest, PowerVRTexturesReadBackAs16BitTexels)
         int areaFormat;
     };
     const Case cases[] = {
-        {1, 1, 2},    {2, 2, 2},    {8, 4, 2},    {5, 3, 2},    {16, 4, 0},    {16, 16, 0},  {32, 8, 0},
-        {32, 32, 0},  {64, 8, 0},   {64, 32, 0},  {128, 8, 0},  {128, 64, 0},  {256, 16, 0}, {512, 128, 0},
-        {512, 64, 0}, {100, 60, 0}, {1024, 8, 0},
+        {1, 1, 2},    {2, 2, 2},     {8, 4, 2},    {5, 3, 2},    {16, 4, 0},   {16, 16, 0},
+        {32, 8, 0},   {32, 32, 0},   {64, 8, 0},   {64, 32, 0},  {128, 8, 0},  {128, 64, 0},
+        {256, 16, 0}, {512, 128, 0}, {512, 64, 0}, {100, 60, 0}, {1024, 8, 0},
     };
     for (const Case& c : cases)
     {
@@ -553,7 +558,8 @@ TEST_F(spTextureGSTest, PowerVRTexturesReadBackAs16BitTexels)
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
             {
-                uint32_t read = Hw().Memory().ReadPixel(2, x, y, texture.MipMapGSMemAddr(0), texture.MipMapGSMemWidth(0));
+                uint32_t read =
+                    Hw().Memory().ReadPixel(2, x, y, texture.MipMapGSMemAddr(0), texture.MipMapGSMemWidth(0));
                 if (read != expected[static_cast<size_t>(y) * c.width + x] && ++wrong <= 3)
                     ADD_FAILURE() << "texel " << x << ", " << y;
             }
@@ -627,8 +633,9 @@ TEST_F(spTextureGSTest, Native16And24BitFilesReadBackInTheirFormats)
     {
         bool half = code == 0x07;
         Converted::Texture texture;
-        MemoryStream stream(BtfForm({{"HDR1", BtfHeader(spxBellwetherTextureFormatPS2::NativeFormat(code), 0, 12, 5)},
-                                     {"TXTR", half ? texels16 : texels24}}));
+        MemoryStream stream(
+            BtfForm({{"HDR1", BtfHeader(spxBellwetherTextureFormatPS2::NativeFormat(code), 0, 12, 5)},
+                     {"TXTR", half ? texels16 : texels24}}));
         spxBellwetherTextureFormatPS2 reader(stream, &texture.GetConverterData());
         ASSERT_TRUE(reader.Read());
         EXPECT_EQ(reader.GetDepth(), half ? 16 : 24);
@@ -637,9 +644,10 @@ TEST_F(spTextureGSTest, Native16And24BitFilesReadBackInTheirFormats)
         Upload(texture, 0);
         for (int i = 0; i < 12 * 5; ++i)
         {
-            uint32_t expected = half ? static_cast<uint16_t>(i * 1093)
-                                     : static_cast<uint32_t>(static_cast<uint8_t>(i) | static_cast<uint8_t>(i * 3) << 8 |
-                                                             static_cast<uint8_t>(i * 7) << 16);
+            uint32_t expected =
+                half ? static_cast<uint16_t>(i * 1093)
+                     : static_cast<uint32_t>(static_cast<uint8_t>(i) | static_cast<uint8_t>(i * 3) << 8 |
+                                             static_cast<uint8_t>(i * 7) << 16);
             EXPECT_EQ(Read(texture, i % 12, i / 12), expected) << i;
         }
         texture.Flush();
@@ -660,7 +668,8 @@ TEST(spBellwetherTextureFormatPS2Test, DamagedNativeFilesReadNothing)
         BtfForm({{"HDR ", BtfHeader(spxBellwetherTextureFormatPS2::NativeFormat(2), 0, 2048, 1)},
                  {"TXTR", std::string(8192, '\0')}}),
         // An unknown native code.
-        BtfForm({{"HDR ", BtfHeader(spxBellwetherTextureFormatPS2::NativeFormat(5), 0, 1, 1)}, {"TXTR", Word(0)}}),
+        BtfForm({{"HDR ", BtfHeader(spxBellwetherTextureFormatPS2::NativeFormat(5), 0, 1, 1)},
+                 {"TXTR", Word(0)}}),
     };
     for (const std::string& file : cases)
     {
@@ -717,8 +726,9 @@ TEST_F(spTextureNative_Playstation2Test, FormatsAreTriedInOrderBehindTheirSwitch
         int depth;
     };
     const Case cases[] = {
-        {true, true, true, true, 1, 32},  {false, true, true, true, 2, 32},   {false, false, true, true, 3, 8},
-        {false, false, false, true, 4, -1}, {false, false, false, false, 0, -1},
+        {true, true, true, true, 1, 32},     {false, true, true, true, 2, 32},
+        {false, false, true, true, 3, 8},    {false, false, false, true, 4, -1},
+        {false, false, false, false, 0, -1},
     };
     for (const Case& c : cases)
     {
@@ -751,8 +761,10 @@ TEST_F(spTextureNative_Playstation2Test, OptionsAndPixelFormatsOfEachFormat)
         {"a.btf", GenericBtf(MakePicture(2, 2, 4)), 4, 16 | 64, 8, 20},
         {"a.psd", PhotoshopRgb(), 32, 64 | 128, 0, 0},
         {"a.psd", PhotoshopGreys(), 4, 16 | 64 | 128, 8, 20},
-        {"a.bmp", MakeBmp(2, 1, 8, BitmapPalette(256), std::string("\x05\x09\x00\x00", 4)), 8, 16 | 64 | 128, 8, 19},
-        {"a.bmp", MakeBmp(2, 1, 4, BitmapPalette(16), std::string("\x5F\x00\x00\x00", 4)), 4, 16 | 64 | 128, 8, 20},
+        {"a.bmp", MakeBmp(2, 1, 8, BitmapPalette(256), std::string("\x05\x09\x00\x00", 4)), 8, 16 | 64 | 128,
+         8, 19},
+        {"a.bmp", MakeBmp(2, 1, 4, BitmapPalette(16), std::string("\x5F\x00\x00\x00", 4)), 4, 16 | 64 | 128,
+         8, 20},
         {"a.pvr", PvrChunk(2, 0x09, 2, 1, std::string(4, '\0')), -1, 0, 8, 0},
     };
     for (const Case& c : cases)
