@@ -177,6 +177,5 @@ spTexture* spTextureArchiveSimple::CreateTexture(const char* name)
     kswPerformanceManagerWarning("spTextureArchiveSimple::CreateTexture(%s) not for realtime\n", name);
     if (*name == '\0')
         return nullptr;
-    // Until textures are laid out for the GS, the archive's textures keep their images decoded.
     return new spTextureNative_Playstation2(name, name);
 }

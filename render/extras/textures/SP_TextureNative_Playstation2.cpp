@@ -764,6 +764,9 @@ int spTextureNative_Playstation2::GetDMASize() const
 uint32_t* spTextureNative_Playstation2::QueueTextureDMA(
     uint32_t* write, const spTextureNative_Playstation2_ImageData* imageData, int gsAddress)
 {
+    // A block without a main-memory copy (a render target) has nothing to send.
+    if (imageData->m_data == nullptr)
+        return write;
     int64_t rowBits = static_cast<int64_t>(imageData->m_width) * imageData->m_bitsPerPixel;
     int rowsPerPacket = RowsPerPacket(*imageData);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(imageData->m_data);
