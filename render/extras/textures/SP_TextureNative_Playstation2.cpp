@@ -13,8 +13,8 @@
 
 #include "files/HR_FileStream.h"
 
-#include "platform/DMA_Library.h"
-#include "platform/GS_Registers.h"
+#include "platform/lib/DMA_Library.h"
+#include "platform/hw/gs/GS_Registers.h"
 
 #include <cstdio>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "render/device/SP_TextureNative_Playstation2_Notify.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/platform/GS_TestHelpers.h"
+#include "tests/platform/hw/gs/GS_TestHelpers.h"
 
 #include <gtest/gtest.h>
 
