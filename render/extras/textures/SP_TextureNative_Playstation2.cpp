@@ -9,12 +9,13 @@
 #include "render/extras/textures/SP_TextureFormats.h"
 
 #include "render/device/SP_PS2NativePalette.h"
+#include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_TextureNative_Playstation2_Notify.h"
 
 #include "files/HR_FileStream.h"
 
-#include "platform/lib/DMA_Library.h"
 #include "platform/hw/gs/GS_Registers.h"
+#include "platform/lib/DMA_Library.h"
 
 #include <cstdio>
 #include <cstring>
@@ -679,6 +680,16 @@ void spTextureNative_Playstation2::SetPaletteCount(int count)
 void spTextureNative_Playstation2::SetActivePalette(int index)
 {
     m_activePalette = index;
+    // Stages that show this texture are set again, so that the palette register is rewritten.
+    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
+    if (device == nullptr)
+        return;
+    for (int stage = 0; stage < 2; ++stage)
+        if (device->GetTexture(stage) == this)
+        {
+            device->SetTexture(stage, nullptr);
+            device->SetTexture(stage, this);
+        }
 }
 
 void spTextureNative_Playstation2::SetPaletteEntryArray(const uint32_t* entries)

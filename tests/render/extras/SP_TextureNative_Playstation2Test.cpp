@@ -11,6 +11,7 @@
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/platform/hw/gs/GS_TestHelpers.h"
+#include "tests/render/SP_TestRenderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -936,6 +937,22 @@ TEST(spTextureNativeCreatedTest, TheDeviceLinkSuppliesMemoryAndHearsOfUnloads)
     spTextureNative_Playstation2::ms_notify = nullptr;
     EXPECT_EQ(notify.m_frees, 3);
     EXPECT_EQ(notify.m_deleted, 1);
+}
+
+TEST(spTextureNativeCreatedTest, ChangingThePaletteSetsTheStagesThatShowTheTextureAgain)
+{
+    spTest::TestRenderDevice device;
+    spTextureNative_Playstation2 shown(16, 16, 8);
+    spTextureNative_Playstation2 other(16, 16, 8);
+    shown.SetPaletteCount(2);
+    device.SetTexture(0, &other);
+    device.SetTexture(1, &shown);
+    device.Take();
+    shown.SetActivePalette(1);
+    EXPECT_EQ(shown.GetActivePalette(), 1);
+    EXPECT_EQ(device.Take(), (std::vector<std::string>{"SetTexture 1 null", "SetTexture 1 texture"}));
+    EXPECT_EQ(device.GetTexture(1), &shown);
+    EXPECT_EQ(device.GetTexture(0), &other);
 }
 
 TEST(spTextureNativeCreatedTest, ResidenceAndSlots)
