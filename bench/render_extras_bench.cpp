@@ -1,11 +1,13 @@
 // Decoding a 256 x 256 texture in each file format the load chain reads, against a plain copy of
 // the decoded pixels (memory) and a plain read of the same file (PowerVR, which loads by name).
-// Bytes processed are the file's bytes.
+// Bytes processed are the file's bytes. Converting a decoded 256 x 256 picture into GS layouts at
+// 4, 8 and 32 bits, pre-arranged and plain, counts texels against the same pixel copy.
 
 #include "render/extras/images/SP_AlphaBitmapFileFormat.h"
 #include "render/extras/images/SP_PhotoshopFileFormat.h"
 #include "render/extras/textures/SP_BellwetherTextureFormat.h"
 #include "render/extras/textures/SP_PVRLoader.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include "files/HR_File.h"
 
@@ -45,6 +47,8 @@ std::string BtfFile(uint32_t code)
     std::string texels;
     if (code == 9)
         texels.append(1024, '\x40');
+    if (code == 10)
+        texels.append(64, '\x40');
     for (int y = 0; y < c_side; ++y)
         for (int x = 0; x < c_side; ++x)
         {
@@ -54,6 +58,8 @@ std::string BtfFile(uint32_t code)
             else if (code == 12)
                 for (int c = 0; c < 3; ++c)
                     texels += static_cast<char>(Sample(x, y, c));
+            else if (code == 10)
+                texels += static_cast<char>((x & 1) == 0 ? Sample(x, y, 0) : 0); // two texels a byte
             else
                 texels += static_cast<char>(Sample(x, y, 0));
         }
@@ -222,5 +228,28 @@ void BM_DecodePvr(benchmark::State& state)
 }
 // Twiddled (0) and vector-quantised (1).
 BENCHMARK(BM_DecodePvr)->Arg(0)->Arg(1);
+
+void BM_ConvertToGS(benchmark::State& state)
+{
+    int depth = static_cast<int>(state.range(0));
+    bool plain = state.range(1) != 0;
+    MemoryStream stream(BtfFile(depth == 32 ? 2 : depth == 8 ? 9 : 10));
+    spxBellwetherTextureFormat reader(stream);
+    if (!reader.Read())
+        state.SkipWithError("decode failed");
+    spTextureNative_Playstation2 texture("bench", "");
+    g_disableTextureUploadOptimisation = plain;
+    for (auto _ : state)
+    {
+        texture.ConvertImageFile(reader, depth);
+        benchmark::DoNotOptimize(texture.GetConverterData().m_imageData[0]->m_data);
+        texture.Unload();
+    }
+    g_disableTextureUploadOptimisation = false;
+    state.SetItemsProcessed(state.iterations() * c_texels);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c_texels * 4));
+}
+// Depth, then 0 pre-arranged (4 and 8 bits) or 1 plain.
+BENCHMARK(BM_ConvertToGS)->Args({4, 0})->Args({4, 1})->Args({8, 0})->Args({8, 1})->Args({32, 1});
 
 } // namespace

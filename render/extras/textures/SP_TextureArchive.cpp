@@ -1,7 +1,7 @@
 #include "render/extras/textures/SP_TextureArchive.h"
 
 #include "render/extras/textures/SP_Texture.h"
-#include "render/extras/textures/SP_TextureDecoded.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include "support/KSW_Trace.h"
 
@@ -177,6 +177,5 @@ spTexture* spTextureArchiveSimple::CreateTexture(const char* name)
     kswPerformanceManagerWarning("spTextureArchiveSimple::CreateTexture(%s) not for realtime\n", name);
     if (*name == '\0')
         return nullptr;
-    // Until textures are laid out for the GS, the archive's textures keep their images decoded.
-    return new spTextureDecoded(name, name);
+    return new spTextureNative_Playstation2(name, name);
 }

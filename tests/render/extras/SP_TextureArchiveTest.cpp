@@ -73,7 +73,7 @@ TEST_F(spTextureArchiveTest, OneTexturePerNameWhateverItsCase)
     // Loading all textures tries the unloaded ones again; unloading drops every image.
     archive.LoadTextures(0);
     EXPECT_TRUE(wall->IsLoaded());
-    EXPECT_EQ(archive.GetTotalMemorySize(), 8);
+    EXPECT_EQ(archive.GetTotalMemorySize(), 2 * 256); // one GS block each
     archive.UnloadTextures(0);
     EXPECT_FALSE(floor->IsLoaded());
     EXPECT_FALSE(wall->IsLoaded());

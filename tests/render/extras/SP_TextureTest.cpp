@@ -1,7 +1,7 @@
 #include "SP_TextureTestFiles.h"
 
 #include "render/extras/textures/SP_Texture.h"
-#include "render/extras/textures/SP_TextureDecoded.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include "tests/files/HR_TestFolder.h"
 
@@ -90,8 +90,8 @@ TEST_F(spTextureTest, DeferredTexturesLoadInTheirDirectory)
 
     spTexture::SetLoadingMode(0);
     hrDirectory::Push("/levels/one");
-    spTextureDecoded* rock = new spTextureDecoded("rock", "rock");
-    spTextureDecoded* gone = new spTextureDecoded("gone", "gone");
+    spTextureNative_Playstation2* rock = new spTextureNative_Playstation2("rock", "rock");
+    spTextureNative_Playstation2* gone = new spTextureNative_Playstation2("gone", "gone");
     hrDirectory::Pop();
     EXPECT_FALSE(rock->IsLoaded());
     ASSERT_EQ(spTexture::GetDeferredList().size(), 2u);
