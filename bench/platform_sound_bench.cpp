@@ -39,7 +39,9 @@ std::string ToneLibrary()
     wav += "data";
     Put(wav, 2 * c_toneRate, 4);
     for (uint32_t i = 0; i < c_toneRate; ++i)
-        Put(wav, static_cast<uint16_t>(static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * 440.0 * i / c_toneRate))),
+        Put(wav,
+            static_cast<uint16_t>(
+                static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * 440.0 * i / c_toneRate))),
             2);
     std::string library = "CTL1";
     Put(library, 1, 4);
@@ -77,7 +79,8 @@ void BM_MixFortyEightVoicesOneSecond(benchmark::State& state)
     std::string library = ToneLibrary();
     uint32_t handle = 0;
     driver.Call(80, nullptr, 0, &handle, 4);
-    driver.LoadLibraryFromMemory(static_cast<int32_t>(handle), reinterpret_cast<const uint8_t*>(library.data()),
+    driver.LoadLibraryFromMemory(static_cast<int32_t>(handle),
+                                 reinterpret_cast<const uint8_t*>(library.data()),
                                  static_cast<uint32_t>(library.size()));
     Words start;
     for (uint32_t v = 1; v <= c_voices; ++v)
@@ -113,8 +116,8 @@ void BM_MixFortyEightVoicesOneSecond(benchmark::State& state)
             driver.ReceiveBatch(empty.bytes, empty.size);
     if (driver.Status()[1] != c_voices)
         state.SkipWithError("voices stopped");
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     driver.Reset();
 }
 BENCHMARK(BM_MixFortyEightVoicesOneSecond)->Unit(benchmark::kMillisecond);
@@ -142,8 +145,8 @@ void BM_SumFortyEightBuffersOneSecond(benchmark::State& state)
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SumFortyEightBuffersOneSecond)->Unit(benchmark::kMillisecond);
 

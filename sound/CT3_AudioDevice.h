@@ -102,7 +102,8 @@ private:
 class ctDeviceObject
 {
 public:
-    ctDeviceObject(ctAudioDeviceBase& device, unsigned int attributes) : m_device(device), m_attributes(attributes)
+    ctDeviceObject(ctAudioDeviceBase& device, unsigned int attributes)
+        : m_device(device), m_attributes(attributes)
     {
     }
 
@@ -110,7 +111,10 @@ public:
     uint32_t GetAttributes() const { return m_attributes; }
 
     // True when the attribute and the mask share a bit and their and, read as signed, is positive.
-    bool HasAttribute(unsigned int attribute) const { return static_cast<int32_t>(attribute & m_attributes) > 0; }
+    bool HasAttribute(unsigned int attribute) const
+    {
+        return static_cast<int32_t>(attribute & m_attributes) > 0;
+    }
 
 protected:
     ctAudioDeviceBase& m_device;

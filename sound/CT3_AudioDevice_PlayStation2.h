@@ -45,8 +45,8 @@ public:
     bool IsDevicePlaying(int handle) const;
 
     // The module's SendCommand.
-    void SendIopCommand(int function, void* send, unsigned int sendBytes, void* reply, unsigned int replyBytes,
-                        bool wait)
+    void SendIopCommand(int function, void* send, unsigned int sendBytes, void* reply,
+                        unsigned int replyBytes, bool wait)
     {
         m_module.SendCommand(function, send, sendBytes, reply, replyBytes, wait);
     }

@@ -40,8 +40,7 @@ bool ctFastBinaryMemoryOutputStream::WriteText(const char* text, uint32_t bytes)
     return Copy(text, bytes);
 }
 
-ctSIFCommandQueue::ctSIFCommandQueue(ctIopModule& module)
-    : m_module(module), m_stream(nullptr, nullptr)
+ctSIFCommandQueue::ctSIFCommandQueue(ctIopModule& module) : m_module(module), m_stream(nullptr, nullptr)
 {
     uint8_t* begin = static_cast<uint8_t*>(m_block.Allocate(c_bytes, 64));
     m_stream = ctFastBinaryMemoryOutputStream(begin, begin + c_bytes);

@@ -12,7 +12,9 @@ class ctIopModule;
 class ctFastBinaryMemoryOutputStream
 {
 public:
-    ctFastBinaryMemoryOutputStream(uint8_t* begin, uint8_t* end) : m_begin(begin), m_end(end), m_cursor(begin) {}
+    ctFastBinaryMemoryOutputStream(uint8_t* begin, uint8_t* end) : m_begin(begin), m_end(end), m_cursor(begin)
+    {
+    }
 
     // Puts the cursor at begin + offset (clamped to the buffer).
     void Seek(uint32_t offset);

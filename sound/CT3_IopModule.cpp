@@ -10,9 +10,9 @@
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 
+#include "platform/host/EE_Memory.h"
 #include "platform/host/HOST_Clock.h"
 #include "platform/lib/EE_Kernel.h"
-#include "platform/host/EE_Memory.h"
 #include "platform/lib/IOP_Sif.h"
 
 #include <cstdio>
@@ -173,8 +173,8 @@ void ctIopModule::WaitForCommand()
 void ctIopModule::FetchIopMemory(void* destination, uint32_t iopAddress, int bytes)
 {
     sceSifReceiveData receive;
-    sceSifGetOtherData(&receive, reinterpret_cast<void*>(static_cast<uintptr_t>(iopAddress)), destination, bytes,
-                       0);
+    sceSifGetOtherData(&receive, reinterpret_cast<void*>(static_cast<uintptr_t>(iopAddress)), destination,
+                       bytes, 0);
 }
 
 void ctIopModule::ResetCommandProfile()

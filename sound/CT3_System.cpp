@@ -18,11 +18,11 @@ void ctSystem::CheckVersion(unsigned int version, unsigned int configuration)
 {
     if (version == c_buildVersion && configuration == c_buildConfiguration)
         return;
-    kswInternal::FatalErrorStream::s_instance << kswInternal::FormatDebugString(
-        "ctSystem::CheckBuildVersion() -- version/configuration mismatch\n"
-        "   client:  version=%08x configuration=%08x\n"
-        "   library: version=%08x configuration=%08x\n",
-        version, configuration, c_buildVersion, c_buildConfiguration);
+    kswInternal::FatalErrorStream::s_instance
+        << kswInternal::FormatDebugString("ctSystem::CheckBuildVersion() -- version/configuration mismatch\n"
+                                          "   client:  version=%08x configuration=%08x\n"
+                                          "   library: version=%08x configuration=%08x\n",
+                                          version, configuration, c_buildVersion, c_buildConfiguration);
 }
 
 void ctSystem::StartupInternal()

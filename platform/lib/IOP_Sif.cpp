@@ -18,8 +18,8 @@ constexpr int c_maxFailPaths = 8;
 constexpr int c_maxIopBlocks = 64;
 
 const char* const c_standardModules[] = {
-    "SIO2MAN.IRX", "PADMAN.IRX", "MCMAN.IRX",   "MCSERV.IRX",
-    "LIBSD.IRX",   "SDRDRV.IRX", "MODMIDI.IRX", "MODHSYN.IRX", "CANTOR3.IRX",
+    "SIO2MAN.IRX", "PADMAN.IRX",  "MCMAN.IRX",   "MCSERV.IRX",  "LIBSD.IRX",
+    "SDRDRV.IRX",  "MODMIDI.IRX", "MODHSYN.IRX", "CANTOR3.IRX",
 };
 
 // The sound driver's module: loading it starts the host driver's server.

@@ -97,7 +97,8 @@ void iopSifRpc::UnmapMemory(uint32_t iopAddress)
 
 bool iopSifRpc::SendCommand(uint32_t command, void* packet)
 {
-    if (command >= c_maxCommands || s_sif.commandBuffer == nullptr || s_sif.handlers[command].handler == nullptr)
+    if (command >= c_maxCommands || s_sif.commandBuffer == nullptr ||
+        s_sif.handlers[command].handler == nullptr)
         return false;
     s_sif.handlers[command].handler(packet, s_sif.handlers[command].argument);
     return true;
@@ -127,8 +128,8 @@ int sceSifBindRpc(sceSifClientData* client, unsigned int server, unsigned int)
     return 0;
 }
 
-int sceSifCallRpc(sceSifClientData* client, unsigned int function, unsigned int mode, void* send, int sendBytes,
-                  void* reply, int replyBytes, sceSifEndFunc end, void* endArgument)
+int sceSifCallRpc(sceSifClientData* client, unsigned int function, unsigned int mode, void* send,
+                  int sendBytes, void* reply, int replyBytes, sceSifEndFunc end, void* endArgument)
 {
     if (client == nullptr || client->handler == nullptr || client->busyPolls != 0)
         return -1;

@@ -40,16 +40,18 @@ using sceSifCmdHandler = void (*)(void* packet, void* argument);
 int sceSifBindRpc(sceSifClientData* client, unsigned int server, unsigned int mode);
 
 // Calls a function of the bound server with a send and a reply block. Without SIF_RPCM_NOWAIT the
-// call returns once it is no longer busy. The end function, when given, runs as the call is issued. 0, or negative for an unbound client or a call in flight.
-int sceSifCallRpc(sceSifClientData* client, unsigned int function, unsigned int mode, void* send, int sendBytes,
-                  void* reply, int replyBytes, sceSifEndFunc end, void* endArgument);
+// call returns once it is no longer busy. The end function, when given, runs as the call is issued. 0, or
+// negative for an unbound client or a call in flight.
+int sceSifCallRpc(sceSifClientData* client, unsigned int function, unsigned int mode, void* send,
+                  int sendBytes, void* reply, int replyBytes, sceSifEndFunc end, void* endArgument);
 
 // Non-zero while the client's last call is still busy. Each poll counts one busy poll down.
 int sceSifCheckStatRpc(sceSifClientData* client);
 
 // Copies bytes of mapped I/O-processor memory at the source address into main memory; 0, or
 // negative when the range is not mapped.
-int sceSifGetOtherData(sceSifReceiveData* receive, void* source, void* destination, int bytes, unsigned int mode);
+int sceSifGetOtherData(sceSifReceiveData* receive, void* source, void* destination, int bytes,
+                       unsigned int mode);
 
 // Hands over the buffer for system commands (entries of 8 bytes); returns the previous one.
 sceSifCmdData* sceSifSetCmdBuffer(sceSifCmdData* buffer, int entries);
@@ -63,7 +65,8 @@ class iopRpcServer
 {
 public:
     virtual ~iopRpcServer() = default;
-    virtual void Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply, uint32_t replyBytes) = 0;
+    virtual void Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply,
+                      uint32_t replyBytes) = 0;
 };
 
 // Host side of the remote calls.

@@ -230,7 +230,8 @@ bool iopSoundDriver::Need(uint32_t function, uint32_t have, uint32_t need)
     return false;
 }
 
-void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply, uint32_t replyBytes)
+void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply,
+                          uint32_t replyBytes)
 {
     if (send == nullptr)
         sendBytes = 0;
@@ -242,7 +243,8 @@ void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendByte
     TraceEntry* entry = AddTrace(function, 0, 0);
     if (entry != nullptr)
         entry->integers[0] = function == c_cmdFrameBatch ? static_cast<int32_t>(sendBytes) : 0;
-    auto text = [&](uint32_t offset) -> const char* {
+    auto text = [&](uint32_t offset) -> const char*
+    {
         // A text must end inside its block.
         const char* start = static_cast<const char*>(send) + offset;
         if (offset >= sendBytes || std::memchr(start, '\0', sendBytes - offset) == nullptr)
@@ -254,7 +256,8 @@ void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendByte
             CopyText(entry->text, sizeof(entry->text), start, std::strlen(start));
         return start;
     };
-    auto words = [&](uint32_t count) {
+    auto words = [&](uint32_t count)
+    {
         if (!Need(function, sendBytes, 4 * count))
             return false;
         for (uint32_t i = 0; entry != nullptr && i < count && i < 5; ++i)
@@ -513,10 +516,12 @@ void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendByte
             m_archiveOpen = true;
             CopyText(m_archive, sizeof(m_archive), name, std::strlen(name));
             char path[host::c_hostPathBytes];
-            if (!ResolveFile(name, path, sizeof(path)) || !iopSoundData::ReadFile(path, m_archiveImage, c_maxFileBytes))
+            if (!ResolveFile(name, path, sizeof(path)) ||
+                !iopSoundData::ReadFile(path, m_archiveImage, c_maxFileBytes))
             {
                 char line[200];
-                std::snprintf(line, sizeof(line), "Sound driver: sample archive \"%.100s\" not found\n", name);
+                std::snprintf(line, sizeof(line), "Sound driver: sample archive \"%.100s\" not found\n",
+                              name);
                 host::DebugWrite(line);
             }
         }
@@ -689,7 +694,8 @@ void iopSoundDriver::LoadLibrary(Library& library)
                                                              static_cast<uint32_t>(m_archiveImage.size()),
                                                              library.name, bytes, c_maxFileBytes);
     if (!found)
-        found = ResolveFile(library.name, path, sizeof(path)) && iopSoundData::ReadFile(path, bytes, c_maxFileBytes);
+        found = ResolveFile(library.name, path, sizeof(path)) &&
+                iopSoundData::ReadFile(path, bytes, c_maxFileBytes);
     int32_t handle = library.handle;
     if (!found || !LoadLibraryFromMemory(handle, bytes.data(), static_cast<uint32_t>(bytes.size())))
     {
@@ -806,13 +812,14 @@ void iopSoundDriver::FrameBatch(const uint8_t* batch, uint32_t bytes)
         uint32_t need = tag == c_tagSetTone ? 5 : fieldBytes;
         if (bytes - pos < need)
         {
-            Fatal("Sound driver: frame-batch record %u at byte %u runs past the batch's %u bytes\n", tag, tagAt,
-                  bytes);
+            Fatal("Sound driver: frame-batch record %u at byte %u runs past the batch's %u bytes\n", tag,
+                  tagAt, bytes);
             continue;
         }
         const uint8_t* fields = batch + pos;
         TraceEntry* entry = AddTrace(c_cmdFrameBatch, tag, 0);
-        int32_t handle = fieldBytes >= 4 && tag != c_tagReturnLevel ? static_cast<int32_t>(Word(fields, 0)) : 0;
+        int32_t handle =
+            fieldBytes >= 4 && tag != c_tagReturnLevel ? static_cast<int32_t>(Word(fields, 0)) : 0;
         if (entry != nullptr)
             entry->handle = handle;
         switch (tag)
@@ -915,7 +922,8 @@ void iopSoundDriver::AssignChannels()
     for (int i = 0; i < m_voiceCount; ++i)
         if (m_voices[i].playing && m_voices[i].channel < 0)
             waiting[count++] = i;
-    auto before = [this](int a, int b) {
+    auto before = [this](int a, int b)
+    {
         if (m_voices[a].priority != m_voices[b].priority)
             return m_voices[a].priority < m_voices[b].priority;
         return m_voices[a].handle < m_voices[b].handle;
@@ -983,7 +991,8 @@ void iopSoundDriver::WriteStatus()
     m_status[9] = pending;
     m_status[10] = c_channels;
     for (int c = 0; c < c_channels; ++c)
-        m_status[11 + c] = m_channelVoice[c] >= 0 ? static_cast<uint32_t>(m_voices[m_channelVoice[c]].handle) : c_free;
+        m_status[11 + c] =
+            m_channelVoice[c] >= 0 ? static_cast<uint32_t>(m_voices[m_channelVoice[c]].handle) : c_free;
 }
 
 void iopSoundDriver::MixVoice(Voice& voice, uint32_t frames)

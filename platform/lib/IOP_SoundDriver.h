@@ -66,7 +66,8 @@ public:
     // Registers the server (idempotent).
     static void Start();
 
-    void Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply, uint32_t replyBytes) override;
+    void Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply,
+              uint32_t replyBytes) override;
 
     // Decodes one frame batch as command 21 does (tests and fuzzers).
     void ReceiveBatch(const uint8_t* batch, uint32_t bytes);

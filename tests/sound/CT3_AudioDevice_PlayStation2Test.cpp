@@ -92,8 +92,8 @@ TEST_F(ctAudioDevice_PlayStation2Test, EmptyFrameIsEightBytesSentAsSixtyFour)
     device->FlushState();
     EXPECT_FALSE(device->IsInFrame());
     EXPECT_EQ(Entries(ctIopCommand_FrameBatch).size(), 2u);
-    EXPECT_EQ(Records(), (std::vector<uint32_t>{ctBatchTag_EffectReturnLevel, ctBatchTag_Section, ctBatchTag_End,
-                                                ctBatchTag_Section, ctBatchTag_End}));
+    EXPECT_EQ(Records(), (std::vector<uint32_t>{ctBatchTag_EffectReturnLevel, ctBatchTag_Section,
+                                                ctBatchTag_End, ctBatchTag_Section, ctBatchTag_End}));
     EXPECT_EQ(Entries(ctIopCommand_FrameBatch, ctBatchTag_EffectReturnLevel)[0].values[0], 0.5f);
     delete device;
 }
@@ -299,7 +299,8 @@ TEST_F(ctAudioDevice_PlayStation2Test, MalformedBatchesStopWithTheDriversMessage
     std::vector<Case> cases(5);
     cases[0] = {"unknown tag", {}, "\\[IOP\\] Sound driver: unknown frame-batch tag 99 at byte 4"};
     cases[0].batch.Word(21).Word(99).Word(1);
-    cases[1] = {"record past the size", {}, "\\[IOP\\] Sound driver: frame-batch record 18 at byte 0 runs past"};
+    cases[1] = {
+        "record past the size", {}, "\\[IOP\\] Sound driver: frame-batch record 18 at byte 0 runs past"};
     cases[1].batch.Word(18).Word(1).Float(1.0f);
     cases[2] = {"text overrun", {}, "\\[IOP\\] Sound driver: tone name of 200 bytes at byte 0 overruns"};
     cases[2].batch.Word(19).Word(1).Byte(200).Byte('a').Byte('b').Byte('c');
@@ -318,7 +319,8 @@ TEST_F(ctAudioDevice_PlayStation2Test, MalformedBatchesStopWithTheDriversMessage
                     ctAudioDevice_PlayStation2* device = Make();
                     device->Startup();
                     iopSifRpc::SetBusyPolls(busy);
-                    device->SendIopCommand(ctIopCommand_FrameBatch, c.batch.bytes, c.batch.size, nullptr, 0, false);
+                    device->SendIopCommand(ctIopCommand_FrameBatch, c.batch.bytes, c.batch.size, nullptr, 0,
+                                           false);
                     device->SetMono(true);
                     device->SetMono(false);
                 },

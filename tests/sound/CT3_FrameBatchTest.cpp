@@ -1,5 +1,5 @@
-#include "sound/CT3_CommandQueue.h"
 #include "sound/CT3_FrameBatch.h"
+#include "sound/CT3_CommandQueue.h"
 
 #include "tests/files/HR_TestFolder.h"
 
@@ -29,7 +29,8 @@ TEST(ctFrameBatchTest, TextFields)
         uint8_t lengthByte;
     };
     const Case cases[] = {
-        {0, 4, 0}, {3, 4, 3}, {4, 8, 4}, {7, 8, 7}, {8, 12, 8}, {250, 252, 250}, {251, 252, 250}, {400, 252, 250},
+        {0, 4, 0},  {3, 4, 3},       {4, 8, 4},       {7, 8, 7},
+        {8, 12, 8}, {250, 252, 250}, {251, 252, 250}, {400, 252, 250},
     };
     for (const Case& c : cases)
     {

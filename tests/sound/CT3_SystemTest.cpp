@@ -1,5 +1,5 @@
-#include "sound/CT3_AudioDevice.h"
 #include "sound/CT3_System.h"
+#include "sound/CT3_AudioDevice.h"
 
 #include "tests/files/HR_TestFolder.h"
 

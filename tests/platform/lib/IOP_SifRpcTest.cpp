@@ -10,7 +10,8 @@ namespace
 class EchoServer : public iopRpcServer
 {
 public:
-    void Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply, uint32_t replyBytes) override
+    void Call(uint32_t function, const void* send, uint32_t sendBytes, void* reply,
+              uint32_t replyBytes) override
     {
         last = function;
         if (reply != nullptr && send != nullptr)
@@ -81,7 +82,8 @@ TEST(iopSifRpcTest, OtherDataAndSystemCommands)
     sceSifCmdData buffer[10];
     EXPECT_EQ(sceSifSetCmdBuffer(buffer, 10), nullptr);
     EXPECT_EQ(iopSifRpc::CommandBufferEntries(), 10);
-    sceSifAddCmdHandler(0, [](void*, void* argument) { s_calls += *static_cast<int*>(argument); }, &packet[1]);
+    sceSifAddCmdHandler(
+        0, [](void*, void* argument) { s_calls += *static_cast<int*>(argument); }, &packet[1]);
     EXPECT_FALSE(iopSifRpc::SendCommand(1, packet));
     EXPECT_TRUE(iopSifRpc::SendCommand(0, packet));
     EXPECT_EQ(s_calls, 0x1000);

@@ -30,7 +30,8 @@ iopTest::VagFrame Frame(uint8_t shiftFilter, uint8_t flags, int first)
 TEST(iopSoundDataTest, VagFramesFiltersAndLoops)
 {
     // Shift 12, filter 0: each nibble is the sample, sign-extended.
-    std::string vag = iopTest::Vag({Frame(0x0C, 0, 0), Frame(0x0C, 4, 0), Frame(0x0C, 3, 0), Frame(0, 7, 0)}, 22050);
+    std::string vag =
+        iopTest::Vag({Frame(0x0C, 0, 0), Frame(0x0C, 4, 0), Frame(0x0C, 3, 0), Frame(0, 7, 0)}, 22050);
     iopSound sound;
     ASSERT_TRUE(iopSoundData::DecodeSound(Bytes(vag), Size(vag), sound));
     EXPECT_EQ(sound.sampleRate, 22050u);
@@ -60,7 +61,8 @@ TEST(iopSoundDataTest, WavFiles)
     iopSound sound;
     ASSERT_TRUE(iopSoundData::DecodeSound(Bytes(wav), Size(wav), sound));
     EXPECT_EQ(sound.sampleRate, 32000u);
-    EXPECT_EQ(std::vector<int16_t>(sound.samples.begin(), sound.samples.end()), (std::vector<int16_t>{200, -200, 32767}));
+    EXPECT_EQ(std::vector<int16_t>(sound.samples.begin(), sound.samples.end()),
+              (std::vector<int16_t>{200, -200, 32767}));
 
     struct Case
     {
@@ -87,7 +89,8 @@ TEST(iopSoundDataTest, WavFiles)
 TEST(iopSoundDataTest, ToneLibrariesAndAlbums)
 {
     std::string good = iopTest::Wav({1, 2, 3}, 48000);
-    std::string library = iopTest::ToneLibrary({{"one", good, 1}, {"", good}, {"bad", "junk"}, {"two", good}});
+    std::string library =
+        iopTest::ToneLibrary({{"one", good, 1}, {"", good}, {"bad", "junk"}, {"two", good}});
     iopVector<iopTone> tones;
     uint32_t skipped = 0;
     ASSERT_TRUE(iopSoundData::ReadToneLibrary(Bytes(library), Size(library), tones, skipped));

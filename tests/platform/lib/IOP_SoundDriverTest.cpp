@@ -51,7 +51,8 @@ Levels Measure(const std::vector<int16_t>& stereo, uint32_t from, uint32_t to)
 
 TEST_F(iopSoundDriverTest, RendersAToneWithLevelBalancePitchAndSilenceAfterStop)
 {
-    Library(iopTest::ToneLibrary({{"sine", iopTest::Wav(iopTest::Sine(1000.0, 48000, 4800, 16384.0), 48000), 1}}));
+    Library(iopTest::ToneLibrary(
+        {{"sine", iopTest::Wav(iopTest::Sine(1000.0, 48000, 4800, 16384.0), 48000), 1}}));
     Voice(5);
     SetTone(5, "SINE"); // names match in any case
     std::vector<int16_t> out(2 * 4800 * 4);
@@ -125,7 +126,8 @@ TEST_F(iopSoundDriverTest, OneShotToneEndsAndLeavesItsChannel)
 
 TEST_F(iopSoundDriverTest, ChannelsGoToTheSmallestPriorityNumbers)
 {
-    Library(iopTest::ToneLibrary({{"hum", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000), 1}}));
+    Library(
+        iopTest::ToneLibrary({{"hum", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000), 1}}));
     Block batch;
     for (int v = 1; v <= 48; ++v)
     {
@@ -169,9 +171,11 @@ TEST_F(iopSoundDriverTest, LibrariesLoadAfterTheirDelay)
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / "orv-sound-driver";
     fs::create_directories(folder / "SOUND");
-    std::string image = iopTest::ToneLibrary({{"tick", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000)}});
+    std::string image =
+        iopTest::ToneLibrary({{"tick", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000)}});
     std::ofstream(folder / "SOUND" / "bank.ctl", std::ios::binary) << image;
-    std::string other = iopTest::ToneLibrary({{"tock", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000)}});
+    std::string other =
+        iopTest::ToneLibrary({{"tock", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000)}});
     std::ofstream(folder / "SOUND" / "sounde.zip", std::ios::binary)
         << iopTest::Zip({{"readme.txt", "samples"}, {"Bank.CTL", other}});
     hostSettings saved = hostSettings::Current();
@@ -185,7 +189,8 @@ TEST_F(iopSoundDriverTest, LibrariesLoadAfterTheirDelay)
     int32_t library = static_cast<int32_t>(Call(80));
     EXPECT_GT(library, 0);
     Sound().SetLoadDelay(2);
-    Call(82, Block().Word(static_cast<uint32_t>(library)).Word(0).Word(1).Word(0).Text(16, "BANK.CTL").Size(192));
+    Call(82,
+         Block().Word(static_cast<uint32_t>(library)).Word(0).Word(1).Word(0).Text(16, "BANK.CTL").Size(192));
     EXPECT_EQ(Sound().Status()[9], 1u);
     EmptyBatch();
     EXPECT_EQ(Sound().Status()[9], 1u);
@@ -203,7 +208,8 @@ TEST_F(iopSoundDriverTest, LibrariesLoadAfterTheirDelay)
     // With the archive open its entries are searched first.
     Call(513, Block().Word(0).Word(0).Word(0).Word(0).Word(0).Text(20, "sounde.zip").Text(148, "").Size(320));
     Sound().SetLoadDelay(1);
-    Call(82, Block().Word(static_cast<uint32_t>(library)).Word(0).Word(1).Word(0).Text(16, "bank.ctl").Size(192));
+    Call(82,
+         Block().Word(static_cast<uint32_t>(library)).Word(0).Word(1).Word(0).Text(16, "bank.ctl").Size(192));
     EmptyBatch();
     SetTone(1, "tock");
     Play(1, 1.0f, 1.0f, 0.0f);
@@ -225,7 +231,13 @@ TEST_F(iopSoundDriverTest, EffectStreamsAndMono)
     Call(129, Block().Word(0).Text(4, "hall").Size(192));
     Call(128, Block().Word(3).Float(0.01f).Word(0));
     Call(128, Block().Word(4).Float(0.5f).Word(0));
-    Batch(Block().Word(32).Float(0.5f).Word(16).Word(1).Word(21).Parameters(1, 1.0f, 1.0f, -1.0f, 100, 1.0f, 0.0f)
+    Batch(Block()
+              .Word(32)
+              .Float(0.5f)
+              .Word(16)
+              .Word(1)
+              .Word(21)
+              .Parameters(1, 1.0f, 1.0f, -1.0f, 100, 1.0f, 0.0f)
               .Word(1));
     // No dry sound; the first echo after 480 frames, the second after 960 at half of it.
     EXPECT_EQ(out[0], 0);
@@ -268,7 +280,8 @@ TEST_F(iopSoundDriverTest, FatalErrorReachesTheMainSide)
     sceSifCmdData buffer[10];
     sceSifSetCmdBuffer(buffer, 10);
     sceSifAddCmdHandler(
-        0, [](void* packet, void*) { std::memcpy(&s_announced, static_cast<uint8_t*>(packet) + 4, 4); }, nullptr);
+        0, [](void* packet, void*) { std::memcpy(&s_announced, static_cast<uint8_t*>(packet) + 4, 4); },
+        nullptr);
     Call(16, Block().Word(0).Word(ee::Address(s_text)).Word(512));
     Batch(Block().Word(16).Word(77).Word(1));
     EXPECT_TRUE(Sound().IsFatal());

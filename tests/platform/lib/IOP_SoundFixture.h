@@ -38,12 +38,14 @@ inline std::vector<int16_t> Sine(double frequency, uint32_t rate, uint32_t count
 {
     std::vector<int16_t> samples(count);
     for (uint32_t i = 0; i < count; ++i)
-        samples[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2.0 * M_PI * frequency * i / rate)));
+        samples[i] =
+            static_cast<int16_t>(std::lround(amplitude * std::sin(2.0 * M_PI * frequency * i / rate)));
     return samples;
 }
 
 // A RIFF WAV of 16-bit PCM; with two channels the samples are interleaved.
-inline std::string Wav(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels = 1, uint16_t bits = 16)
+inline std::string Wav(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels = 1,
+                       uint16_t bits = 16)
 {
     std::string out = "RIFF";
     Put32(out, static_cast<uint32_t>(36 + 2 * samples.size()));
@@ -196,11 +198,17 @@ struct Block
         return *this;
     }
     // Record 18.
-    Block& Parameters(int32_t handle, float volume, float pitch, float pan, int32_t priority, float wet = 0.0f,
-                      float dry = 1.0f)
+    Block& Parameters(int32_t handle, float volume, float pitch, float pan, int32_t priority,
+                      float wet = 0.0f, float dry = 1.0f)
     {
-        return Word(18).Word(static_cast<uint32_t>(handle)).Float(volume).Float(pitch).Float(pan)
-            .Word(static_cast<uint32_t>(priority)).Float(wet).Float(dry);
+        return Word(18)
+            .Word(static_cast<uint32_t>(handle))
+            .Float(volume)
+            .Float(pitch)
+            .Float(pan)
+            .Word(static_cast<uint32_t>(priority))
+            .Float(wet)
+            .Float(dry);
     }
 };
 
@@ -234,7 +242,8 @@ protected:
 
     static void SetTone(int32_t handle, const char* tone)
     {
-        Call(67, Block().Word(static_cast<uint32_t>(handle)).Word(4).Word(0).Word(0).Text(16, tone).Size(192));
+        Call(67,
+             Block().Word(static_cast<uint32_t>(handle)).Word(4).Word(0).Word(0).Text(16, tone).Size(192));
     }
 
     // A library made from the image, loaded at once; returns its handle.
@@ -249,8 +258,12 @@ protected:
     // Plays the voice with the parameters in one batch.
     static void Play(int32_t handle, float volume, float pitch, float pan, int32_t priority = 100)
     {
-        Batch(Block().Word(16).Word(static_cast<uint32_t>(handle)).Word(21)
-                  .Parameters(handle, volume, pitch, pan, priority).Word(1));
+        Batch(Block()
+                  .Word(16)
+                  .Word(static_cast<uint32_t>(handle))
+                  .Word(21)
+                  .Parameters(handle, volume, pitch, pan, priority)
+                  .Word(1));
     }
 
     static void EmptyBatch() { Batch(Block().Word(21).Word(1)); }
