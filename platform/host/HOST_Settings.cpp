@@ -99,6 +99,8 @@ hostSettings hostSettings::FromEnvironment()
     if (const char* headless = std::getenv("ORV_HEADLESS"); headless != nullptr)
         s.headless = std::strcmp(headless, "0") != 0;
 
+    if (const char* wav = std::getenv("ORV_AUDIO_WAV"); wav != nullptr)
+        CopyPath(s.audioWav, wav);
     if (const char* capture = std::getenv("ORV_CAPTURE"); capture != nullptr && *capture != '\0')
     {
         s.hasCapture = true;

@@ -36,6 +36,7 @@ struct hostSettings
     uint64_t heapBytes = 128u << 20; // ceiling of the heap-size probe
     hostTraceTarget trace = hostTraceTarget::Stdout;
     char traceFile[c_pathBytes] = {};
+    char audioWav[c_pathBytes] = {}; // file the sound driver writes its mix to; empty = no audio out
 
     // The settings of this run: read from the environment on first use.
     static hostSettings& Current();

@@ -1,6 +1,7 @@
 #include "platform/lib/IOP_Sif.h"
 
 #include "platform/host/HOST_Settings.h"
+#include "platform/lib/IOP_SoundDriver.h"
 
 #include <cctype>
 #include <cstdio>
@@ -17,9 +18,12 @@ constexpr int c_maxFailPaths = 8;
 constexpr int c_maxIopBlocks = 64;
 
 const char* const c_standardModules[] = {
-    "SIO2MAN.IRX", "PADMAN.IRX", "MCMAN.IRX",   "MCSERV.IRX",
-    "LIBSD.IRX",   "SDRDRV.IRX", "MODMIDI.IRX", "MODHSYN.IRX",
+    "SIO2MAN.IRX", "PADMAN.IRX",  "MCMAN.IRX",   "MCSERV.IRX",  "LIBSD.IRX",
+    "SDRDRV.IRX",  "MODMIDI.IRX", "MODHSYN.IRX", "CANTOR3.IRX",
 };
+
+// The sound driver's module: loading it starts the host driver's server.
+constexpr const char* c_soundDriverModule = "CANTOR3.IRX";
 
 struct IopState
 {
@@ -219,6 +223,8 @@ int sceSifLoadModule(const char* path, int, const char*)
         return -1;
     if (s_iop.loadedCount < iopProcessor::c_maxRecords)
         host::Copy(s_iop.loaded[s_iop.loadedCount++], sizeof(s_iop.loaded[0]), name);
+    if (std::strcmp(name, host::c_soundDriverModule) == 0)
+        iopSoundDriver::Start();
     return s_iop.loadedCount;
 }
 
