@@ -53,9 +53,6 @@ uint32_t NewPriority(uint32_t block)
     return x & 0xFFFF;
 }
 
-// Free-block headers an insertion looks at on each side for a neighbour in the tree.
-constexpr int c_neighbourWalk = 0;
-
 uint32_t Max(uint32_t a, uint32_t b)
 {
     return a > b ? a : b;
@@ -166,7 +163,6 @@ kswMemoryAllocator* kswMemoryAllocator::Startup(void* memory, uint32_t bytes)
     uint32_t end = heap->GetEndMarkerOffset();
     heap->Write(c_firstBlockOffset, Header{end, static_cast<int32_t>(total - c_overheadBytes)});
     heap->Write(end, Header{c_firstBlockOffset, c_endMarkerSize});
-    heap->InsertFree(c_firstBlockOffset);
     return heap;
 }
 
@@ -206,31 +202,45 @@ ORV_HEAP_INLINE void kswMemoryAllocator::WriteNode(uint32_t block, const Node& n
     PoisonMemory(bytes, 16);
 }
 
-ORV_HEAP_INLINE void kswMemoryAllocator::SetParent(uint32_t block, uint32_t parent)
+// One word of a node (0 parent, 1 lower, 2 upper, 3 largest), without its priority bits.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::ReadWord(uint32_t block, int word) const
 {
-    Node node = ReadNode(block);
-    node.parent = parent;
-    WriteNode(block, node);
+    const uint8_t* bytes = Base() + block + c_headerBytes;
+    UnpoisonMemory(bytes, 16);
+    uint32_t value;
+    std::memcpy(&value, bytes + 4 * word, 4);
+    PoisonMemory(bytes, 16);
+    return value & ~15u;
 }
 
-void kswMemoryAllocator::ReplaceChild(uint32_t parent, uint32_t from, uint32_t to)
+// Sets one word of a node, keeping its priority bits.
+ORV_HEAP_INLINE void kswMemoryAllocator::WriteWord(uint32_t block, int word, uint32_t value)
+{
+    uint8_t* bytes = Base() + block + c_headerBytes;
+    UnpoisonMemory(bytes, 16);
+    uint32_t old;
+    std::memcpy(&old, bytes + 4 * word, 4);
+    value |= old & 15;
+    std::memcpy(bytes + 4 * word, &value, 4);
+    PoisonMemory(bytes, 16);
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::SetParent(uint32_t block, uint32_t parent)
+{
+    WriteWord(block, 0, parent);
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::ReplaceChild(uint32_t parent, uint32_t from, uint32_t to)
 {
     if (parent == 0)
-    {
         m_freeTree = to;
-        return;
-    }
-    Node node = ReadNode(parent);
-    if (node.lower == from)
-        node.lower = to;
     else
-        node.upper = to;
-    WriteNode(parent, node);
+        WriteWord(parent, ReadWord(parent, 1) == from ? 1 : 2, to);
 }
 
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::Largest(uint32_t block) const
 {
-    return block != 0 ? ReadNode(block).largest : 0;
+    return block != 0 ? ReadWord(block, 3) : 0;
 }
 
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, const Node& node) const
@@ -279,91 +289,43 @@ void kswMemoryAllocator::SiftUp(uint32_t block)
 // Recomputes the largest sizes from the block up, while they change.
 void kswMemoryAllocator::FixLargest(uint32_t block)
 {
+    uint32_t child = 0;
+    uint32_t childLargest = 0;
     while (block != 0)
     {
         Node node = ReadNode(block);
-        uint32_t largest = SubtreeLargest(block, node);
+        uint32_t lower = node.lower == child ? childLargest : Largest(node.lower);
+        uint32_t upper = node.upper == child ? childLargest : Largest(node.upper);
+        uint32_t largest = Max(static_cast<uint32_t>(Read(block).size), Max(lower, upper));
         if (largest == node.largest)
             return;
-        node.largest = largest;
-        WriteNode(block, node);
+        WriteWord(block, 3, largest);
+        child = block;
+        childLargest = largest;
         block = node.parent;
     }
 }
 
-// Hangs a new leaf under the parent on the given side, raises the largest sizes above it and
-// moves it up to its place in the priority order.
-void kswMemoryAllocator::Attach(uint32_t block, uint32_t parent, Node& above, bool lower)
-{
-    uint32_t size = static_cast<uint32_t>(Read(block).size);
-    (lower ? above.lower : above.upper) = block;
-    WriteNode(block, Node{parent, 0, 0, size, NewPriority(block)});
-    for (;;)
-    {
-        bool raise = above.largest < size;
-        if (raise)
-            above.largest = size;
-        WriteNode(parent, above);
-        parent = above.parent;
-        if (!raise || parent == 0)
-            break;
-        above = ReadNode(parent);
-    }
-    SiftUp(block);
-}
-
+// Down from the root to the new block's leaf place, raising the largest sizes on the way, then up to
+// its place in the priority order.
 void kswMemoryAllocator::InsertFree(uint32_t block)
 {
-    if (m_freeTree == 0)
-    {
-        WriteNode(block, Node{0, 0, 0, static_cast<uint32_t>(Read(block).size), NewPriority(block)});
-        m_freeTree = block;
-        return;
-    }
-    // A free block close above is the new block's successor in the tree, one close below its
-    // predecessor: the new leaf goes next to it.
-    uint32_t end = GetEndMarkerOffset();
-    uint32_t at = block;
-    for (int step = 0; step < c_neighbourWalk; ++step)
-    {
-        at += c_headerBytes + Magnitude(Read(at).size);
-        if (at == end)
-            break;
-        if (IsFreeSize(Read(at).size))
-        {
-            Node node = ReadNode(at);
-            if (node.lower == 0)
-                return Attach(block, at, node, true);
-            for (at = node.lower, node = ReadNode(at); node.upper != 0; node = ReadNode(at))
-                at = node.upper;
-            return Attach(block, at, node, false);
-        }
-    }
-    at = block;
-    for (int step = 0; step < c_neighbourWalk; ++step)
-    {
-        at = Read(at).link;
-        if (at == end)
-            break;
-        if (IsFreeSize(Read(at).size))
-        {
-            Node node = ReadNode(at);
-            if (node.upper == 0)
-                return Attach(block, at, node, false);
-            for (at = node.upper, node = ReadNode(at); node.lower != 0; node = ReadNode(at))
-                at = node.lower;
-            return Attach(block, at, node, true);
-        }
-    }
-    // Otherwise down from the root.
-    for (uint32_t tree = m_freeTree;;)
+    uint32_t size = static_cast<uint32_t>(Read(block).size);
+    uint32_t parent = 0;
+    for (uint32_t tree = m_freeTree; tree != 0;)
     {
         Node node = ReadNode(tree);
-        uint32_t child = block < tree ? node.lower : node.upper;
-        if (child == 0)
-            return Attach(block, tree, node, block < tree);
-        tree = child;
+        if (node.largest < size)
+            WriteWord(tree, 3, size);
+        parent = tree;
+        tree = block < tree ? node.lower : node.upper;
     }
+    WriteNode(block, Node{parent, 0, 0, size, NewPriority(block)});
+    if (parent == 0)
+        m_freeTree = block;
+    else
+        WriteWord(parent, block < parent ? 1 : 2, block);
+    SiftUp(block);
 }
 
 void kswMemoryAllocator::EraseFree(uint32_t block)
@@ -443,14 +405,28 @@ uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
     }
 }
 
-uint32_t kswMemoryAllocator::HighestFree() const
+// The highest free block after the top block was taken whole becomes the top block: it leaves the
+// tree (or the pending place). None: the end marker.
+void kswMemoryAllocator::TakeNextTop()
 {
     uint32_t tree = m_freeTree;
-    if (tree == 0)
-        return m_pending != 0 ? m_pending : GetEndMarkerOffset();
-    for (uint32_t upper = ReadNode(tree).upper; upper != 0; upper = ReadNode(tree).upper)
-        tree = upper;
-    return Max(tree, m_pending);
+    if (tree != 0)
+    {
+        for (uint32_t upper = ReadNode(tree).upper; upper != 0; upper = ReadNode(tree).upper)
+            tree = upper;
+    }
+    if (m_pending > tree)
+    {
+        m_topBlock = m_pending;
+        m_pending = 0;
+    }
+    else if (tree != 0)
+    {
+        m_topBlock = tree;
+        EraseFree(tree);
+    }
+    else
+        m_topBlock = GetEndMarkerOffset();
 }
 
 void kswMemoryAllocator::FlushPending()
@@ -462,13 +438,21 @@ void kswMemoryAllocator::FlushPending()
     InsertFree(block);
 }
 
+// The hints never decrease from class to class: those naming the header form one run.
 void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 {
-    for (int sizeClass = 1; sizeClass <= c_classCount; ++sizeClass)
+    int low = 1;
+    int high = c_classCount + 1;
+    while (low < high)
     {
-        if (m_classes[sizeClass] == from)
-            m_classes[sizeClass] = to;
+        int middle = (low + high) / 2;
+        if (m_classes[middle] < from)
+            low = middle + 1;
+        else
+            high = middle;
     }
+    for (int sizeClass = low; sizeClass <= c_classCount && m_classes[sizeClass] == from; ++sizeClass)
+        m_classes[sizeClass] = to;
 }
 
 void* kswMemoryAllocator::Allocate(size_t bytes)
@@ -480,7 +464,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
     int sizeClass = GetSizeClass(size);
 
     // The lowest fitting block at or above the class's hint, as a walk from the hint finds it: a few
-    // headers from the hint first, then the tree.
+    // headers from the hint first, then the tree, then the top block (above every other free block).
     uint32_t block = 0;
     uint32_t end = GetEndMarkerOffset();
     uint32_t at = m_classes[sizeClass];
@@ -495,37 +479,28 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         at += c_headerBytes + Magnitude(header.size);
     }
     if (block == 0 && at != end)
-    {
-        FlushPending();
-        block = LowestFit(m_freeTree, at, size);
-    }
+        block = FindLowest(at, size);
     // Raising a class's hint past a taken block can leave smaller fitting blocks below it: look
     // there before reporting the heap full.
     if (block == 0 && m_freeBytes >= size)
-    {
-        FlushPending();
-        block = LowestFit(m_freeTree, m_classes[1], size);
-    }
+        block = FindLowest(m_classes[1], size);
     if (block == 0)
         return nullptr;
 
     Header header = Read(block);
     uint32_t blockSize = static_cast<uint32_t>(header.size);
-    bool wasTop = block == m_topBlock;
     uint32_t next;
-    bool pending = block == m_pending;
     if (blockSize - size < 2 * c_headerBytes)
     {
-        if (pending)
+        if (block == m_pending)
             m_pending = 0;
-        else
+        else if (block != m_topBlock)
             EraseFree(block);
         m_freeBytes -= blockSize;
         SetSize(block, -header.size);
         next = block + c_headerBytes + blockSize;
-        // The top block was the highest free block: the next one down is the tree's highest.
-        if (wasTop)
-            m_topBlock = HighestFree();
+        if (block == m_topBlock)
+            TakeNextTop();
     }
     else
     {
@@ -533,11 +508,12 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         next = block + c_headerBytes + size;
         Write(next, Header{block, static_cast<int32_t>(rest)});
         SetLink(block + c_headerBytes + blockSize, next);
-        if (wasTop)
-            m_topBlock = next;
         SetSize(block, -static_cast<int32_t>(size));
         m_freeBytes -= size + c_headerBytes;
-        if (pending)
+        // The rest takes the block's place: top block, pending block or tree node.
+        if (block == m_topBlock)
+            m_topBlock = next;
+        else if (block == m_pending)
             m_pending = next;
         else
             MoveFree(block, next);
@@ -551,15 +527,33 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
     return payload;
 }
 
+uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
+{
+    FlushPending();
+    if (uint32_t block = LowestFit(m_freeTree, from, size))
+        return block;
+    uint32_t top = m_topBlock;
+    if (top != GetEndMarkerOffset() && top >= from && static_cast<uint32_t>(Read(top).size) >= size)
+        return top;
+    return 0;
+}
+
 void* kswMemoryAllocator::AllocateHigh(size_t bytes)
 {
     if (bytes > c_largestRequest)
         return nullptr;
     uint32_t size = bytes == 0 ? 16u : ((static_cast<uint32_t>(bytes) + 15) & ~15u);
-    FlushPending();
 
-    // The top block is the highest free block: a walk down from it stops at the highest that fits.
-    uint32_t block = HighestFit(size);
+    // A walk down from the top block stops at the highest block that fits: the top block itself,
+    // else the tree's highest.
+    uint32_t block = 0;
+    if (m_topBlock != GetEndMarkerOffset() && static_cast<uint32_t>(Read(m_topBlock).size) >= size)
+        block = m_topBlock;
+    else
+    {
+        FlushPending();
+        block = HighestFit(size);
+    }
     if (block == 0)
         return nullptr;
 
@@ -568,12 +562,13 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
     uint32_t taken;
     if (blockSize - size < 2 * c_headerBytes)
     {
-        EraseFree(block);
+        if (block != m_topBlock)
+            EraseFree(block);
         m_freeBytes -= blockSize;
         SetSize(block, -header.size);
         taken = block;
         if (block == m_topBlock)
-            m_topBlock = HighestFree();
+            TakeNextTop();
     }
     else
     {
@@ -583,7 +578,8 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetLink(block + c_headerBytes + blockSize, taken);
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
-        FixLargest(block);
+        if (block != m_topBlock)
+            FixLargest(block);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -635,17 +631,25 @@ void kswMemoryAllocator::Deallocate(void* payload)
     PoisonMemory(payload, size + 8);
     m_freeBytes += size;
 
+    // Free blocks are the top block, the pending block or tree nodes. The tree is brought up to date
+    // while every header still holds its size.
+    FlushPending();
     uint32_t next = block + c_headerBytes + size;
     Header nextHeader = Read(next);
     bool nextFree = IsFreeSize(nextHeader.size);
     uint32_t previous = header.link;
     bool previousFree = previous != end && IsFreeSize(Read(previous).size);
-    // The tree first, while every header still holds its size: a block between two free ones
-    // disappears into the lower one, which grows; a block with a free block above it takes that
-    // block's place; one between allocated blocks is added.
-    FlushPending();
     if (nextFree && previousFree)
-        EraseFree(next);
+    {
+        // One block from the predecessor over the next block: it is the top block when either was.
+        if (next == m_topBlock)
+        {
+            if (previous != m_topBlock)
+                EraseFree(previous);
+        }
+        else
+            EraseFree(next);
+    }
 
     if (nextFree)
     {
@@ -658,6 +662,9 @@ void kswMemoryAllocator::Deallocate(void* payload)
     }
     // A positive size stays in an absorbed header too: releasing it again is caught.
     Write(block, Header{header.link, static_cast<int32_t>(size)});
+    // Over the next block only: the released block takes its place.
+    if (nextFree && !previousFree && m_topBlock != block)
+        MoveFree(next, block);
 
     if (previousFree)
     {
@@ -670,19 +677,27 @@ void kswMemoryAllocator::Deallocate(void* payload)
         m_freeBytes += c_headerBytes;
         ReplaceHint(block, previous);
         block = previous;
-        FixLargest(block);
+        if (block != m_topBlock)
+            FixLargest(block);
     }
-    else if (nextFree)
-        MoveFree(next, block);
-    else
-        m_pending = block;
 
     // The stop mark below class 1 ends the descent.
     for (int down = GetSizeClass(size); m_classes[down] > block; --down)
         m_classes[down] = block;
 
-    if (block > m_topBlock || m_topBlock == end)
-        m_topBlock = block;
+    if (!nextFree && !previousFree)
+    {
+        // A block above the top block becomes the top block and the old one joins the tree;
+        // otherwise it waits out of the tree until the next release.
+        if (block > m_topBlock || m_topBlock == end)
+        {
+            if (m_topBlock != end)
+                InsertFree(m_topBlock);
+            m_topBlock = block;
+        }
+        else
+            m_pending = block;
+    }
 }
 
 uint32_t kswMemoryAllocator::GetTotalFree()
@@ -700,7 +715,8 @@ uint32_t kswMemoryAllocator::GetLargestFree()
 uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
     uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
-    return Max(Largest(m_freeTree), pending);
+    uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
+    return Max(Largest(m_freeTree), Max(pending, top));
 }
 
 bool kswMemoryAllocator::Contains(const void* address) const
@@ -800,10 +816,11 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
         return fail("top block %08x is not the highest free block %08x", m_topBlock, highestFree);
 
     if (m_pending != 0 && (m_pending < c_firstBlockOffset || m_pending >= end || (m_pending & 15) != 0 ||
-                           !IsFreeSize(Read(m_pending).size) || m_pending == m_freeTree))
-        return fail("pending free block %08x is no free block (tree %08x)", m_pending, m_freeTree);
+                           !IsFreeSize(Read(m_pending).size) || m_pending == m_topBlock))
+        return fail("pending free block %08x is no free block (top %08x)", m_pending, m_topBlock);
+    // The tree holds every free block but the top block and the pending block.
     uint32_t walk = c_firstBlockOffset;
-    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending))
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock))
         walk += c_headerBytes + Magnitude(Read(walk).size);
     uint32_t bad = 0;
     if (const char* fault = ValidateTree(m_freeTree, 0, walk, bad))
@@ -835,7 +852,7 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
     uint32_t end = GetEndMarkerOffset();
     do
         walk += c_headerBytes + Magnitude(Read(walk).size);
-    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending));
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock));
     if (const char* fault = ValidateTree(node.upper, tree, walk, bad))
         return fault;
     bad = tree;

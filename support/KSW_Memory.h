@@ -129,6 +129,8 @@ private:
     };
     Node ReadNode(uint32_t block) const;
     void WriteNode(uint32_t block, const Node& node);
+    uint32_t ReadWord(uint32_t block, int word) const;
+    void WriteWord(uint32_t block, int word, uint32_t value);
     void SetParent(uint32_t block, uint32_t parent);
     void ReplaceChild(uint32_t parent, uint32_t from, uint32_t to);
     uint32_t Largest(uint32_t block) const;
@@ -136,7 +138,6 @@ private:
     void RotateUp(uint32_t block, Node& node);
     void SiftUp(uint32_t block);
     void FixLargest(uint32_t block);
-    void Attach(uint32_t block, uint32_t parent, Node& above, bool lower);
     void InsertFree(uint32_t block);
     void EraseFree(uint32_t block);
     // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
@@ -145,8 +146,9 @@ private:
     uint32_t LowestFit(uint32_t tree, uint32_t from, uint32_t size) const;
     // Highest free block with a size of at least size; 0 for none.
     uint32_t HighestFit(uint32_t size) const;
-    uint32_t HighestFree() const;
+    void TakeNextTop();
     void FlushPending();
+    uint32_t FindLowest(uint32_t from, uint32_t size);
     const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad) const;
 
     uint32_t m_startupFree;
@@ -156,6 +158,7 @@ private:
     uint32_t m_topBlock;
     uint32_t m_freeTree; // root of the free-block tree
     uint32_t m_pending;  // the last block released alone, not yet in the tree (0 for none)
+    // The tree holds every free block except the top block and the pending block.
 };
 
 // The memory manager: a static interface over the main heap.
