@@ -142,7 +142,10 @@ bool hrFileStream::EofBuffered() const
 {
     if (m_stream->m_bufferNext != m_stream->m_bufferEnd)
         return false;
-    return m_file.Eof();
+    // Reading ahead may have passed bytes the file drops (a last "\r"): the end is then decided by
+    // the read point.
+    int at = TellBuffered();
+    return at == m_file.Tell() ? m_file.Eof() : at >= m_file.Size();
 }
 
 bool hrBinaryFileInputStream::Open(const kswString& name)
