@@ -682,4 +682,67 @@ void BM_BruteForceBoxSweep(benchmark::State& state)
 }
 BENCHMARK(BM_BruteForceBoxSweep);
 
+// Long rays across a quad tree of 65,522 triangles (181² squares over 512 × 512), each from above one
+// corner of the terrain down to below the opposite corner, beside the same rays tested against every face.
+struct LongRayTerrain
+{
+    LongRayTerrain()
+    {
+        triangles = plFaceTest::Terrain(181, 512.0f, [](float x, float y) { return 0.05f * x + 0.02f * y; });
+        std::vector<plCollisionFaceQT> qtFaces;
+        for (const plCollisionStruct::Triangle& t : triangles)
+        {
+            qtFaces.push_back(plFaceTest::QTFace(t));
+        }
+        plFaceTest::QuadTreeBuilder(qtFaces, 0, 0, 512, 16, 10).Build(quadTree);
+    }
+    static void Query(int i, mlVector3D& start, mlVector3D& end)
+    {
+        start = mlVector3D(4.0f + static_cast<float>((i * 7) % 24), 4.0f + static_cast<float>((i * 13) % 24),
+                           60.0f);
+        end = mlVector3D(508.0f - static_cast<float>((i * 11) % 24),
+                         508.0f - static_cast<float>((i * 5) % 24), -10.0f);
+    }
+
+    std::vector<plCollisionStruct::Triangle> triangles;
+    plCollisionSceneFaceDataQT quadTree{nullptr};
+};
+
+LongRayTerrain& Terrain65k()
+{
+    static LongRayTerrain* s_terrain = new LongRayTerrain();
+    return *s_terrain;
+}
+
+void BM_QuadTreeLongRay(benchmark::State& state)
+{
+    LongRayTerrain& terrain = Terrain65k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        LongRayTerrain::Query(i++, start, end);
+        plSceneIntersectionResult result = plFaceTest::Fresh();
+        terrain.quadTree.TestRay(result, start, end);
+        benchmark::DoNotOptimize(result.m_time);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["faces"] = terrain.quadTree.GetFaceCount();
+}
+BENCHMARK(BM_QuadTreeLongRay);
+
+void BM_BruteForceLongRay(benchmark::State& state)
+{
+    LongRayTerrain& terrain = Terrain65k();
+    int i = 0;
+    for (auto _ : state)
+    {
+        mlVector3D start, end;
+        LongRayTerrain::Query(i++, start, end);
+        benchmark::DoNotOptimize(plFaceTest::BruteRay(terrain.triangles, start, end));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BruteForceLongRay);
+
 } // namespace

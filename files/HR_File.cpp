@@ -62,6 +62,11 @@ void hrBytesCountReduce(int bytes)
     bytesread = static_cast<int>(static_cast<uint32_t>(bytesread) - static_cast<uint32_t>(bytes));
 }
 
+void hrBytesCountAdd(int bytes)
+{
+    CountBytes(bytes);
+}
+
 bool hrFileRep::ReadReq(void*, int, int)
 {
     KSW_FATAL("Not implemented");
@@ -132,6 +137,13 @@ int hrFile::Read(void* buffer, int size, int count)
     if (read > 0)
         CountBytes(static_cast<int64_t>(read) * size);
     return read;
+}
+
+int hrFile::ReadAhead(void* buffer, int bytes)
+{
+    if (m_rep == nullptr || bytes <= 0)
+        return 0;
+    return m_rep->Read(buffer, 1, bytes);
 }
 
 bool hrFile::ReadReq(void* buffer, int size, int count)

@@ -87,6 +87,10 @@ public:
     // Writing is not supported: does nothing and returns 0.
     virtual int Printf(const char* format, ...);
 
+    // Reads up to bytes raw bytes (0 when closed) without counting them: a reader that keeps them
+    // counts each with hrBytesCountAdd as it hands it on.
+    int ReadAhead(void* buffer, int bytes);
+
     bool IsOpen() const { return m_rep != nullptr; }
     const kswString& Name() const { return m_name; }
 
@@ -103,6 +107,8 @@ void hrByteCountSetCallback(hrByteCountCallback callback, int bytesPerCallback);
 void hrByteCountReset();
 // Takes bytes off the count (the zip archive's compressed reads are not counted).
 void hrBytesCountReduce(int bytes);
+// Counts bytes handed to a reader, as a read does (the callback is called when due).
+void hrBytesCountAdd(int bytes);
 
 extern int bytesread;
 extern hrByteCountCallback g_byteCountCallback;

@@ -72,7 +72,7 @@ bool hrSerialiser::Move(void* data, int bytes)
 
 bool hrSerialiser::ReadByte(char& c)
 {
-    return Move(&c, 1);
+    return m_stream->TakeBufferedByte(c) || Move(&c, 1);
 }
 
 bool hrSerialiser::ReadToken(char (&token)[c_maxToken + 1])

@@ -86,7 +86,7 @@ hrStream& hrBinaryOutputStream::Serialise(void* data, int size, int)
 
 bool hrTextInputStream::ReadByte(char& c)
 {
-    return Transfer(*this, &c, 1);
+    return TakeBufferedByte(c) || Transfer(*this, &c, 1);
 }
 
 bool hrTextInputStream::SkipSpace(char& c)
@@ -115,6 +115,16 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
         }
         token[length++] = c;
         // A newline ending the token is left for the reader of the next line.
+        if (TakeBufferedByte(c))
+        {
+            if (IsSpace(c))
+            {
+                if (c == '\n')
+                    PutBackBufferedByte();
+                break;
+            }
+            continue;
+        }
         int position = Tell();
         if (!ReadByte(c))
             break;
@@ -262,6 +272,16 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
                 break;
             }
             out[length++] = c;
+            if (TakeBufferedByte(c))
+            {
+                if (IsSpace(c))
+                {
+                    if (c == '\n')
+                        PutBackBufferedByte();
+                    break;
+                }
+                continue;
+            }
             int position = Tell();
             if (!ReadByte(c))
                 break;

@@ -3,6 +3,8 @@
 // streams move every value in its raw little-endian form; text streams read whitespace-separated
 // tokens. Failures only make the stream bad; callers test Good() after a series of calls.
 
+#include "files/HR_File.h"
+
 #include "support/KSW_String.h"
 
 class hrStreamState
@@ -58,8 +60,27 @@ public:
     virtual void GetPrecision(int& first, int& second) const = 0;
     virtual kswString FileName() const { return "***UNKNOWN***"; }
 
+    // The next byte from those a file input stream keeps read ahead in memory, taken and counted
+    // without a virtual call: the same as a one-byte read that succeeds. False when none is kept.
+    bool TakeBufferedByte(char& c)
+    {
+        if (m_bufferNext == m_bufferEnd)
+            return false;
+        c = *m_bufferNext++;
+        hrBytesCountAdd(1);
+        return true;
+    }
+    // Steps back over the byte TakeBufferedByte just took, as a seek back to before it does.
+    void PutBackBufferedByte() { --m_bufferNext; }
+
 protected:
     hrStream(bool binary, bool input) : hrStreamState(binary, input) {}
+
+    // Bytes read ahead and not yet taken; only file input streams keep any.
+    const char* m_bufferNext = nullptr;
+    const char* m_bufferEnd = nullptr;
+
+    friend class hrFileStream;
 };
 
 // Streams with their own good flag (true after construction); precision is not used.

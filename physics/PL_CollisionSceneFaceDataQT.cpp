@@ -7,6 +7,7 @@
 #include "physics/PL_CollisionSceneFaceData.h"
 #include "physics/PL_SerialiseArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,47 @@ bool Admits(const QuadTreeNode& node, const mlVector3D& start, const mlVector3D&
     return plCollisionUtility::LineSegmentInsideQuad(mlVector2D(start.x, start.y),
                                                      mlVector2D(start.x + delta.x, start.y + delta.y),
                                                      node.m_centre + reach, node.m_centre - reach);
+}
+
+// True when the segment's ground trace meets the node's rectangle (borders included), with the
+// segment's time where it enters. The rectangle is widened by a hair so that rounding never drops a
+// cell the segment grazes.
+bool Crosses(const QuadTreeNode& node, const mlVector3D& start, const mlVector3D& delta, float& enter)
+{
+    const float slack = 1.0e-5f * (std::fabs(node.m_centre.x) + std::fabs(node.m_centre.y) +
+                                   node.m_halfSize.x + node.m_halfSize.y);
+    const float from[2] = {start.x, start.y};
+    const float along[2] = {delta.x, delta.y};
+    const float centre[2] = {node.m_centre.x, node.m_centre.y};
+    const float half[2] = {node.m_halfSize.x + slack, node.m_halfSize.y + slack};
+    enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const float low = centre[axis] - half[axis] - from[axis];
+        const float high = centre[axis] + half[axis] - from[axis];
+        if (along[axis] == 0.0f)
+        {
+            if (low > 0.0f || high < 0.0f)
+            {
+                return false;
+            }
+            continue;
+        }
+        float a = low / along[axis];
+        float b = high / along[axis];
+        if (a > b)
+        {
+            std::swap(a, b);
+        }
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SerialiseFloats(hrSerialiser& s, mlVector3D& v)
@@ -138,7 +180,12 @@ void plCollisionSceneFaceDataQT::TestRay(plSceneIntersectionResult& result, cons
 void plCollisionSceneFaceDataQT::RayRecursive(plSceneIntersectionResult& result, QuadTreeNode* node,
                                               const mlVector3D& start, const mlVector3D& delta)
 {
-    if (node == nullptr || !Admits(*node, start, delta, 0.0f))
+    // The quick side-code rejection, then the exact crossing. A face's hit point lies in a leaf that
+    // lists the face and that the segment crosses, at or after the time it enters that leaf: a node the
+    // segment misses, or enters only after the earliest hit so far, cannot improve the result.
+    float enter = 0.0f;
+    if (node == nullptr || !Admits(*node, start, delta, 0.0f) || !Crosses(*node, start, delta, enter) ||
+        enter > result.m_time)
     {
         return;
     }

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <new>
 
+// The heap's word accessors sit on every search path.
+#define ORV_HEAP_INLINE [[gnu::always_inline]] inline
+
 using kswInternal::PoisonMemory;
 using kswInternal::UnpoisonMemory;
 
@@ -24,6 +27,8 @@ constexpr uint32_t c_probeCoarseStep = 0x100000;
 constexpr uint32_t c_probeFineStep = 1024;
 // Heap sizes are signed 32-bit payload sizes.
 constexpr uint64_t c_largestHeapBytes = 0x7FFF0000;
+// Headers an allocation looks at from its class's hint before it searches the free-block tree.
+constexpr int c_shortWalk = 4;
 
 // Free when size + 1 is not negative: rejects allocated blocks and the end marker.
 bool IsFreeSize(int32_t size)
@@ -34,6 +39,23 @@ bool IsFreeSize(int32_t size)
 uint32_t Magnitude(int32_t size)
 {
     return size < 0 ? 0u - static_cast<uint32_t>(size) : static_cast<uint32_t>(size);
+}
+
+// Tree priority given to a block when it joins the tree: 16 bits of a mix of its offset.
+uint32_t NewPriority(uint32_t block)
+{
+    uint32_t x = block >> 4;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x & 0xFFFF;
+}
+
+uint32_t Max(uint32_t a, uint32_t b)
+{
+    return a > b ? a : b;
 }
 
 bool s_mainHeapStarted = false;
@@ -69,7 +91,7 @@ kswMemoryAllocator* kswMemoryAllocator::s_pool = nullptr;
 
 static_assert(sizeof(kswMemoryAllocator) == kswMemoryAllocator::c_firstBlockOffset, "control block layout");
 
-kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
+ORV_HEAP_INLINE kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
 {
     const uint8_t* words = Base() + block + 8;
     Header header;
@@ -79,7 +101,7 @@ kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
     return header;
 }
 
-void kswMemoryAllocator::Write(uint32_t block, Header header)
+ORV_HEAP_INLINE void kswMemoryAllocator::Write(uint32_t block, Header header)
 {
     uint8_t* words = Base() + block + 8;
     UnpoisonMemory(words, 8);
@@ -87,14 +109,14 @@ void kswMemoryAllocator::Write(uint32_t block, Header header)
     PoisonMemory(words, 8);
 }
 
-void kswMemoryAllocator::SetLink(uint32_t block, uint32_t link)
+ORV_HEAP_INLINE void kswMemoryAllocator::SetLink(uint32_t block, uint32_t link)
 {
     Header header = Read(block);
     header.link = link;
     Write(block, header);
 }
 
-void kswMemoryAllocator::SetSize(uint32_t block, int32_t size)
+ORV_HEAP_INLINE void kswMemoryAllocator::SetSize(uint32_t block, int32_t size)
 {
     Header header = Read(block);
     header.size = size;
@@ -133,8 +155,8 @@ kswMemoryAllocator* kswMemoryAllocator::Startup(void* memory, uint32_t bytes)
         heap->m_classes[sizeClass] = c_firstBlockOffset;
     heap->m_classes[c_classCount + 1] = 0xFFFFFFFF;
     heap->m_topBlock = c_firstBlockOffset;
-    heap->m_unused[0] = 0;
-    heap->m_unused[1] = 0;
+    heap->m_freeTree = 0;
+    heap->m_pending = 0;
 
     // Everything after the first header's own bytes 0..7 (the control block's tail) is off limits.
     PoisonMemory(heap->Base() + c_firstBlockOffset + 8, total - c_firstBlockOffset - 8);
@@ -150,40 +172,287 @@ void kswMemoryAllocator::Shutdown()
         s_pool = nullptr;
 }
 
-uint32_t kswMemoryAllocator::FindFree(uint32_t from, uint32_t to, uint32_t size) const
+// The four words are 16-aligned offsets (or sizes); their low four bits hold the priority.
+ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
 {
-    uint32_t end = GetEndMarkerOffset();
-    for (uint32_t block = from; block != to && block != end;)
+    const uint8_t* bytes = Base() + block + c_headerBytes;
+    UnpoisonMemory(bytes, 16);
+    uint32_t words[4];
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(&words[i], bytes + 4 * i, 4);
+    PoisonMemory(bytes, 16);
+    Node node;
+    node.parent = words[0] & ~15u;
+    node.lower = words[1] & ~15u;
+    node.upper = words[2] & ~15u;
+    node.largest = words[3] & ~15u;
+    node.priority = (words[0] & 15) | (words[1] & 15) << 4 | (words[2] & 15) << 8 | (words[3] & 15) << 12;
+    return node;
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::WriteNode(uint32_t block, const Node& node)
+{
+    uint8_t* bytes = Base() + block + c_headerBytes;
+    const uint32_t words[4] = {node.parent | (node.priority & 15), node.lower | (node.priority >> 4 & 15),
+                               node.upper | (node.priority >> 8 & 15),
+                               node.largest | (node.priority >> 12 & 15)};
+    UnpoisonMemory(bytes, 16);
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(bytes + 4 * i, &words[i], 4);
+    PoisonMemory(bytes, 16);
+}
+
+// One word of a node (0 parent, 1 lower, 2 upper, 3 largest), without its priority bits.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::ReadWord(uint32_t block, int word) const
+{
+    const uint8_t* bytes = Base() + block + c_headerBytes;
+    UnpoisonMemory(bytes, 16);
+    uint32_t value;
+    std::memcpy(&value, bytes + 4 * word, 4);
+    PoisonMemory(bytes, 16);
+    return value & ~15u;
+}
+
+// Sets one word of a node, keeping its priority bits.
+ORV_HEAP_INLINE void kswMemoryAllocator::WriteWord(uint32_t block, int word, uint32_t value)
+{
+    uint8_t* bytes = Base() + block + c_headerBytes;
+    UnpoisonMemory(bytes, 16);
+    uint32_t old;
+    std::memcpy(&old, bytes + 4 * word, 4);
+    value |= old & 15;
+    std::memcpy(bytes + 4 * word, &value, 4);
+    PoisonMemory(bytes, 16);
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::SetParent(uint32_t block, uint32_t parent)
+{
+    WriteWord(block, 0, parent);
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::ReplaceChild(uint32_t parent, uint32_t from, uint32_t to)
+{
+    if (parent == 0)
+        m_freeTree = to;
+    else
+        WriteWord(parent, ReadWord(parent, 1) == from ? 1 : 2, to);
+}
+
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::Largest(uint32_t block) const
+{
+    return block != 0 ? ReadWord(block, 3) : 0;
+}
+
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, const Node& node) const
+{
+    return Max(static_cast<uint32_t>(Read(block).size), Max(Largest(node.lower), Largest(node.upper)));
+}
+
+// Turns the block's link to its parent round: the parent becomes its child.
+void kswMemoryAllocator::RotateUp(uint32_t block, Node& node)
+{
+    uint32_t parent = node.parent;
+    Node above = ReadNode(parent);
+    uint32_t grandparent = above.parent;
+    if (above.lower == block)
     {
-        Header header = Read(block);
-        if (header.size >= static_cast<int32_t>(size))
+        above.lower = node.upper;
+        if (node.upper != 0)
+            SetParent(node.upper, parent);
+        node.upper = parent;
+    }
+    else
+    {
+        above.upper = node.lower;
+        if (node.lower != 0)
+            SetParent(node.lower, parent);
+        node.lower = parent;
+    }
+    node.parent = grandparent;
+    above.parent = block;
+    // The block's subtree now holds exactly what the parent's held.
+    node.largest = above.largest;
+    above.largest = SubtreeLargest(parent, above);
+    WriteNode(parent, above);
+    WriteNode(block, node);
+    ReplaceChild(grandparent, parent, block);
+}
+
+// Moves a block up while it outranks its parent.
+void kswMemoryAllocator::SiftUp(uint32_t block)
+{
+    Node node = ReadNode(block);
+    while (node.parent != 0 && node.priority > ReadNode(node.parent).priority)
+        RotateUp(block, node);
+}
+
+// Recomputes the largest sizes from the block up, while they change.
+void kswMemoryAllocator::FixLargest(uint32_t block)
+{
+    uint32_t child = 0;
+    uint32_t childLargest = 0;
+    while (block != 0)
+    {
+        Node node = ReadNode(block);
+        uint32_t lower = node.lower == child ? childLargest : Largest(node.lower);
+        uint32_t upper = node.upper == child ? childLargest : Largest(node.upper);
+        uint32_t largest = Max(static_cast<uint32_t>(Read(block).size), Max(lower, upper));
+        if (largest == node.largest)
+            return;
+        WriteWord(block, 3, largest);
+        child = block;
+        childLargest = largest;
+        block = node.parent;
+    }
+}
+
+// Down from the root to the new block's leaf place, raising the largest sizes on the way, then up to
+// its place in the priority order.
+void kswMemoryAllocator::InsertFree(uint32_t block)
+{
+    uint32_t size = static_cast<uint32_t>(Read(block).size);
+    uint32_t parent = 0;
+    for (uint32_t tree = m_freeTree; tree != 0;)
+    {
+        Node node = ReadNode(tree);
+        if (node.largest < size)
+            WriteWord(tree, 3, size);
+        parent = tree;
+        tree = block < tree ? node.lower : node.upper;
+    }
+    WriteNode(block, Node{parent, 0, 0, size, NewPriority(block)});
+    if (parent == 0)
+        m_freeTree = block;
+    else
+        WriteWord(parent, block < parent ? 1 : 2, block);
+    SiftUp(block);
+}
+
+void kswMemoryAllocator::EraseFree(uint32_t block)
+{
+    // Down to a place with at most one child, the higher-priority child moving up each time.
+    for (;;)
+    {
+        Node node = ReadNode(block);
+        if (node.lower == 0 || node.upper == 0)
+        {
+            uint32_t child = node.lower != 0 ? node.lower : node.upper;
+            ReplaceChild(node.parent, block, child);
+            if (child != 0)
+                SetParent(child, node.parent);
+            FixLargest(node.parent);
+            return;
+        }
+        Node lower = ReadNode(node.lower);
+        Node upper = ReadNode(node.upper);
+        if (lower.priority > upper.priority)
+            RotateUp(node.lower, lower);
+        else
+            RotateUp(node.upper, upper);
+    }
+}
+
+void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
+{
+    Node node = ReadNode(from);
+    WriteNode(to, node);
+    ReplaceChild(node.parent, from, to);
+    if (node.lower != 0)
+        SetParent(node.lower, to);
+    if (node.upper != 0)
+        SetParent(node.upper, to);
+    // The block keeps the priority: only the largest sizes up the tree may change.
+    uint32_t largest = SubtreeLargest(to, node);
+    if (largest != node.largest)
+    {
+        node.largest = largest;
+        WriteNode(to, node);
+        FixLargest(node.parent);
+    }
+}
+
+uint32_t kswMemoryAllocator::LowestFit(uint32_t tree, uint32_t from, uint32_t size) const
+{
+    if (tree == 0)
+        return 0;
+    Node node = ReadNode(tree);
+    if (node.largest < size)
+        return 0;
+    if (tree >= from)
+    {
+        if (uint32_t block = LowestFit(node.lower, from, size))
             return block;
-        block += c_headerBytes + Magnitude(header.size);
+        if (static_cast<uint32_t>(Read(tree).size) >= size)
+            return tree;
     }
-    return 0;
+    return LowestFit(node.upper, from, size);
 }
 
-void kswMemoryAllocator::MoveTopDown(uint32_t from)
+uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
 {
-    uint32_t end = GetEndMarkerOffset();
-    uint32_t block = Read(from).link;
-    while (block != end)
+    uint32_t tree = m_freeTree;
+    if (Largest(tree) < size)
+        return 0;
+    for (;;)
     {
-        Header header = Read(block);
-        if (IsFreeSize(header.size))
-            break;
-        block = header.link;
+        Node node = ReadNode(tree);
+        if (Largest(node.upper) >= size)
+            tree = node.upper;
+        else if (static_cast<uint32_t>(Read(tree).size) >= size)
+            return tree;
+        else
+            tree = node.lower;
     }
-    m_topBlock = block;
 }
 
+// The highest free block after the top block was taken whole becomes the top block: it leaves the
+// tree (or the pending place). None: the end marker.
+void kswMemoryAllocator::TakeNextTop()
+{
+    uint32_t tree = m_freeTree;
+    if (tree != 0)
+    {
+        for (uint32_t upper = ReadNode(tree).upper; upper != 0; upper = ReadNode(tree).upper)
+            tree = upper;
+    }
+    if (m_pending > tree)
+    {
+        m_topBlock = m_pending;
+        m_pending = 0;
+    }
+    else if (tree != 0)
+    {
+        m_topBlock = tree;
+        EraseFree(tree);
+    }
+    else
+        m_topBlock = GetEndMarkerOffset();
+}
+
+void kswMemoryAllocator::FlushPending()
+{
+    if (m_pending == 0)
+        return;
+    uint32_t block = m_pending;
+    m_pending = 0;
+    InsertFree(block);
+}
+
+// The hints never decrease from class to class: those naming the header form one run.
 void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 {
-    for (int sizeClass = 1; sizeClass <= c_classCount; ++sizeClass)
+    int low = 1;
+    int high = c_classCount + 1;
+    while (low < high)
     {
-        if (m_classes[sizeClass] == from)
-            m_classes[sizeClass] = to;
+        int middle = (low + high) / 2;
+        if (m_classes[middle] < from)
+            low = middle + 1;
+        else
+            high = middle;
     }
+    for (int sizeClass = low; sizeClass <= c_classCount && m_classes[sizeClass] == from; ++sizeClass)
+        m_classes[sizeClass] = to;
 }
 
 void* kswMemoryAllocator::Allocate(size_t bytes)
@@ -194,25 +463,44 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
     uint32_t size = bytes <= 8 ? 16u : ((static_cast<uint32_t>(bytes) - 8 + 15) & ~15u);
     int sizeClass = GetSizeClass(size);
 
-    uint32_t block = FindFree(m_classes[sizeClass], GetEndMarkerOffset(), size);
+    // The lowest fitting block at or above the class's hint, as a walk from the hint finds it: a few
+    // headers from the hint first, then the tree, then the top block (above every other free block).
+    uint32_t block = 0;
+    uint32_t end = GetEndMarkerOffset();
+    uint32_t at = m_classes[sizeClass];
+    for (int step = 0; step < c_shortWalk && at != end; ++step)
+    {
+        Header header = Read(at);
+        if (header.size >= static_cast<int32_t>(size))
+        {
+            block = at;
+            break;
+        }
+        at += c_headerBytes + Magnitude(header.size);
+    }
+    if (block == 0 && at != end)
+        block = FindLowest(at, size);
     // Raising a class's hint past a taken block can leave smaller fitting blocks below it: look
     // there before reporting the heap full.
     if (block == 0 && m_freeBytes >= size)
-        block = FindFree(m_classes[1], m_classes[sizeClass], size);
+        block = FindLowest(m_classes[1], size);
     if (block == 0)
         return nullptr;
 
     Header header = Read(block);
     uint32_t blockSize = static_cast<uint32_t>(header.size);
-    bool wasTop = block == m_topBlock;
     uint32_t next;
     if (blockSize - size < 2 * c_headerBytes)
     {
+        if (block == m_pending)
+            m_pending = 0;
+        else if (block != m_topBlock)
+            EraseFree(block);
         m_freeBytes -= blockSize;
         SetSize(block, -header.size);
         next = block + c_headerBytes + blockSize;
-        if (wasTop)
-            MoveTopDown(block);
+        if (block == m_topBlock)
+            TakeNextTop();
     }
     else
     {
@@ -220,10 +508,15 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         next = block + c_headerBytes + size;
         Write(next, Header{block, static_cast<int32_t>(rest)});
         SetLink(block + c_headerBytes + blockSize, next);
-        if (wasTop)
-            m_topBlock = next;
         SetSize(block, -static_cast<int32_t>(size));
         m_freeBytes -= size + c_headerBytes;
+        // The rest takes the block's place: top block, pending block or tree node.
+        if (block == m_topBlock)
+            m_topBlock = next;
+        else if (block == m_pending)
+            m_pending = next;
+        else
+            MoveFree(block, next);
     }
     // The stop mark above class 28 ends the climb.
     for (int up = sizeClass; m_classes[up] < next; ++up)
@@ -234,34 +527,48 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
     return payload;
 }
 
+uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
+{
+    FlushPending();
+    if (uint32_t block = LowestFit(m_freeTree, from, size))
+        return block;
+    uint32_t top = m_topBlock;
+    if (top != GetEndMarkerOffset() && top >= from && static_cast<uint32_t>(Read(top).size) >= size)
+        return top;
+    return 0;
+}
+
 void* kswMemoryAllocator::AllocateHigh(size_t bytes)
 {
     if (bytes > c_largestRequest)
         return nullptr;
     uint32_t size = bytes == 0 ? 16u : ((static_cast<uint32_t>(bytes) + 15) & ~15u);
-    uint32_t end = GetEndMarkerOffset();
 
-    uint32_t block = m_topBlock;
-    Header header{};
-    while (block != end)
+    // A walk down from the top block stops at the highest block that fits: the top block itself,
+    // else the tree's highest.
+    uint32_t block = 0;
+    if (m_topBlock != GetEndMarkerOffset() && static_cast<uint32_t>(Read(m_topBlock).size) >= size)
+        block = m_topBlock;
+    else
     {
-        header = Read(block);
-        if (header.size >= static_cast<int32_t>(size))
-            break;
-        block = header.link;
+        FlushPending();
+        block = HighestFit(size);
     }
-    if (block == end)
+    if (block == 0)
         return nullptr;
 
+    Header header = Read(block);
     uint32_t blockSize = static_cast<uint32_t>(header.size);
     uint32_t taken;
     if (blockSize - size < 2 * c_headerBytes)
     {
+        if (block != m_topBlock)
+            EraseFree(block);
         m_freeBytes -= blockSize;
         SetSize(block, -header.size);
         taken = block;
         if (block == m_topBlock)
-            MoveTopDown(block);
+            TakeNextTop();
     }
     else
     {
@@ -271,6 +578,8 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetLink(block + c_headerBytes + blockSize, taken);
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
+        if (block != m_topBlock)
+            FixLargest(block);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -322,9 +631,27 @@ void kswMemoryAllocator::Deallocate(void* payload)
     PoisonMemory(payload, size + 8);
     m_freeBytes += size;
 
+    // Free blocks are the top block, the pending block or tree nodes. The tree is brought up to date
+    // while every header still holds its size.
+    FlushPending();
     uint32_t next = block + c_headerBytes + size;
     Header nextHeader = Read(next);
-    if (IsFreeSize(nextHeader.size))
+    bool nextFree = IsFreeSize(nextHeader.size);
+    uint32_t previous = header.link;
+    bool previousFree = previous != end && IsFreeSize(Read(previous).size);
+    if (nextFree && previousFree)
+    {
+        // One block from the predecessor over the next block: it is the top block when either was.
+        if (next == m_topBlock)
+        {
+            if (previous != m_topBlock)
+                EraseFree(previous);
+        }
+        else
+            EraseFree(next);
+    }
+
+    if (nextFree)
     {
         SetLink(next + c_headerBytes + static_cast<uint32_t>(nextHeader.size), block);
         if (m_topBlock == next)
@@ -335,30 +662,42 @@ void kswMemoryAllocator::Deallocate(void* payload)
     }
     // A positive size stays in an absorbed header too: releasing it again is caught.
     Write(block, Header{header.link, static_cast<int32_t>(size)});
+    // Over the next block only: the released block takes its place.
+    if (nextFree && !previousFree && m_topBlock != block)
+        MoveFree(next, block);
 
-    if (header.link != end)
+    if (previousFree)
     {
-        uint32_t previous = header.link;
         Header previousHeader = Read(previous);
-        if (IsFreeSize(previousHeader.size))
-        {
-            if (m_topBlock == block)
-                m_topBlock = previous;
-            SetLink(block + c_headerBytes + size, previous);
-            size += static_cast<uint32_t>(previousHeader.size) + c_headerBytes;
-            SetSize(previous, static_cast<int32_t>(size));
-            m_freeBytes += c_headerBytes;
-            ReplaceHint(block, previous);
-            block = previous;
-        }
+        if (m_topBlock == block)
+            m_topBlock = previous;
+        SetLink(block + c_headerBytes + size, previous);
+        size += static_cast<uint32_t>(previousHeader.size) + c_headerBytes;
+        SetSize(previous, static_cast<int32_t>(size));
+        m_freeBytes += c_headerBytes;
+        ReplaceHint(block, previous);
+        block = previous;
+        if (block != m_topBlock)
+            FixLargest(block);
     }
 
     // The stop mark below class 1 ends the descent.
     for (int down = GetSizeClass(size); m_classes[down] > block; --down)
         m_classes[down] = block;
 
-    if (block > m_topBlock || m_topBlock == end)
-        m_topBlock = block;
+    if (!nextFree && !previousFree)
+    {
+        // A block above the top block becomes the top block and the old one joins the tree;
+        // otherwise it waits out of the tree until the next release.
+        if (block > m_topBlock || m_topBlock == end)
+        {
+            if (m_topBlock != end)
+                InsertFree(m_topBlock);
+            m_topBlock = block;
+        }
+        else
+            m_pending = block;
+    }
 }
 
 uint32_t kswMemoryAllocator::GetTotalFree()
@@ -375,16 +714,9 @@ uint32_t kswMemoryAllocator::GetLargestFree()
 
 uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
-    uint32_t end = GetEndMarkerOffset();
-    uint32_t largest = 0;
-    for (uint32_t block = m_classes[1]; block != end;)
-    {
-        Header header = Read(block);
-        if (header.size > static_cast<int32_t>(largest))
-            largest = static_cast<uint32_t>(header.size);
-        block += c_headerBytes + Magnitude(header.size);
-    }
-    return largest;
+    uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
+    uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
+    return Max(Largest(m_freeTree), Max(pending, top));
 }
 
 bool kswMemoryAllocator::Contains(const void* address) const
@@ -482,7 +814,51 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
         return fail("free blocks hold %u bytes, the count says %u", freeBytes, m_freeBytes);
     if (m_topBlock != highestFree)
         return fail("top block %08x is not the highest free block %08x", m_topBlock, highestFree);
+
+    if (m_pending != 0 && (m_pending < c_firstBlockOffset || m_pending >= end || (m_pending & 15) != 0 ||
+                           !IsFreeSize(Read(m_pending).size) || m_pending == m_topBlock))
+        return fail("pending free block %08x is no free block (top %08x)", m_pending, m_topBlock);
+    // The tree holds every free block but the top block and the pending block.
+    uint32_t walk = c_firstBlockOffset;
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock))
+        walk += c_headerBytes + Magnitude(Read(walk).size);
+    uint32_t bad = 0;
+    if (const char* fault = ValidateTree(m_freeTree, 0, walk, bad))
+        return fail(fault, bad, walk);
+    if (walk != end)
+        return fail("free block %08x is missing from the free-block tree (end %08x)", walk, end);
     return true;
+}
+
+// In address order, every node must be the next free block of the walk.
+const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk,
+                                             uint32_t& bad) const
+{
+    if (tree == 0)
+        return nullptr;
+    bad = tree;
+    if (tree < c_firstBlockOffset || tree >= GetEndMarkerOffset() || (tree & 15) != 0)
+        return "free-block tree names %08x, no block (walk at %08x)";
+    Node node = ReadNode(tree);
+    if (node.parent != parent)
+        return "free-block tree node %08x has a wrong parent link (walk at %08x)";
+    if (parent != 0 && node.priority > ReadNode(parent).priority)
+        return "free-block tree node %08x outranks its parent (walk at %08x)";
+    if (const char* fault = ValidateTree(node.lower, tree, walk, bad))
+        return fault;
+    bad = tree;
+    if (tree != walk)
+        return "free-block tree holds %08x where the next free block is %08x";
+    uint32_t end = GetEndMarkerOffset();
+    do
+        walk += c_headerBytes + Magnitude(Read(walk).size);
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock));
+    if (const char* fault = ValidateTree(node.upper, tree, walk, bad))
+        return fault;
+    bad = tree;
+    if (node.largest != SubtreeLargest(tree, node))
+        return "free-block tree node %08x has a wrong largest size (walk at %08x)";
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -29,6 +29,12 @@
 //   0             8      the last 8 bytes of the payload of the block below
 //   8             4      offset of the physically preceding header (the first block names the end marker)
 //   12            4      payload size: positive when free, negated when allocated
+//
+// The free blocks also form a search tree ordered by address, kept in their payloads: offsets of the
+// lower and upper subtrees (0 for none) and the largest free size in the block's subtree. Node
+// priorities are a hash of the block's offset (a treap), so the tree needs no other bookkeeping; its
+// root lies in the control block's unused word at 136. Every search for a block follows the tree
+// instead of walking the headers, and picks the same block as the walk would.
 class kswMemoryAllocator
 {
 public:
@@ -109,18 +115,50 @@ private:
     void Write(uint32_t block, Header header);
     void SetLink(uint32_t block, uint32_t link);
     void SetSize(uint32_t block, int32_t size);
-    void* Take(uint32_t block, Header header, uint32_t size, size_t bytes, int sizeClass);
-    uint32_t FindFree(uint32_t from, uint32_t to, uint32_t size) const;
-    void MoveTopDown(uint32_t from);
     void ReplaceHint(uint32_t from, uint32_t to);
     bool IsBlock(uint32_t block) const;
+
+    // Free-block tree (offsets from the heap's start; 0 is no node), kept in each free payload.
+    struct Node
+    {
+        uint32_t parent;
+        uint32_t lower;
+        uint32_t upper;
+        uint32_t largest;  // largest free size in the subtree
+        uint32_t priority; // 16 bits, kept in the low bits of the four words
+    };
+    Node ReadNode(uint32_t block) const;
+    void WriteNode(uint32_t block, const Node& node);
+    uint32_t ReadWord(uint32_t block, int word) const;
+    void WriteWord(uint32_t block, int word, uint32_t value);
+    void SetParent(uint32_t block, uint32_t parent);
+    void ReplaceChild(uint32_t parent, uint32_t from, uint32_t to);
+    uint32_t Largest(uint32_t block) const;
+    uint32_t SubtreeLargest(uint32_t block, const Node& node) const;
+    void RotateUp(uint32_t block, Node& node);
+    void SiftUp(uint32_t block);
+    void FixLargest(uint32_t block);
+    void InsertFree(uint32_t block);
+    void EraseFree(uint32_t block);
+    // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
+    void MoveFree(uint32_t from, uint32_t to);
+    // Lowest free block at or above from with a size of at least size; 0 for none.
+    uint32_t LowestFit(uint32_t tree, uint32_t from, uint32_t size) const;
+    // Highest free block with a size of at least size; 0 for none.
+    uint32_t HighestFit(uint32_t size) const;
+    void TakeNextTop();
+    void FlushPending();
+    uint32_t FindLowest(uint32_t from, uint32_t size);
+    const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad) const;
 
     uint32_t m_startupFree;
     uint32_t m_freeBytes;
     uint32_t m_totalBytes;
     uint32_t m_classes[c_classCount + 2]; // stop mark 0, hints of classes 1 to 28, stop mark 0xFFFFFFFF
     uint32_t m_topBlock;
-    uint32_t m_unused[2];
+    uint32_t m_freeTree; // root of the free-block tree
+    uint32_t m_pending;  // the last block released alone, not yet in the tree (0 for none)
+    // The tree holds every free block except the top block and the pending block.
 };
 
 // The memory manager: a static interface over the main heap.

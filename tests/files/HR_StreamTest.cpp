@@ -4,6 +4,7 @@
 #include "files/HR_MemoryStream.h"
 #include "files/HR_StreamDecorator.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -245,4 +246,118 @@ TEST_F(hrStreamTest, DecoratorPassesEverythingButSize)
     decorator.SetGood(true);
     EXPECT_TRUE(out.Good());
     EXPECT_EQ(buffer[0], 0x44);
+}
+
+// File streams read ahead through a buffer of their own. Against the file read a byte at a time: the
+// same bytes, positions, end and counted bytes (the progress callback fires at the same counts), for
+// host and archive files, text with carriage returns and binary, across several buffer-fulls, with
+// seeks back, forward and out of the buffer.
+TEST_F(hrStreamTest, FileStreamsMatchTheFileReadAByteAtATime)
+{
+    std::string text;
+    for (int line = 0; text.size() < 3 * hrFileStream::c_bufferBytes + 100; ++line)
+        text += "\tValue " + std::to_string(line * 37) + (line % 3 == 0 ? "\r\n" : "\n");
+    text += "\r";
+    Write("host/lines.txt", text);
+    Write("host/arc.zip", hrTest::MakeZip({{"packed.txt", text}}));
+    hrZipArchive archive("arc.zip", "");
+
+    static std::vector<int> s_calls;
+    auto callback = [](int bytes) { s_calls.push_back(bytes); };
+    for (const char* name : {"lines.txt", "packed.txt"})
+    {
+        for (bool binary : {false, true})
+        {
+            SCOPED_TRACE(std::string(name) + (binary ? " binary" : " text"));
+            // The reference: the file itself, one byte per read.
+            hrFile file(name, binary ? "rb" : "r");
+            ASSERT_TRUE(file.IsOpen());
+            std::vector<char> bytes;
+            std::vector<int> positions = {file.Tell()};
+            std::vector<bool> ends = {file.Eof()};
+            char c = 0;
+            while (file.Read(&c, 1, 1) == 1)
+            {
+                bytes.push_back(c);
+                positions.push_back(file.Tell());
+                ends.push_back(file.Eof());
+            }
+
+            hrTextFileInputStream textStream;
+            hrBinaryFileInputStream binaryStream;
+            hrStream& stream = binary ? static_cast<hrStream&>(binaryStream) : textStream;
+            ASSERT_TRUE(binary ? binaryStream.Open(name) : textStream.Open(name));
+            hrByteCountReset();
+            s_calls.clear();
+            hrByteCountSetCallback(callback, 1000);
+            std::vector<int> expectedCalls;
+            for (size_t i = 0; i < bytes.size(); ++i)
+            {
+                ASSERT_EQ(stream.Tell(), positions[i]) << "byte " << i;
+                ASSERT_EQ(stream.Eof(), ends[i]) << "byte " << i;
+                stream.SerialiseData(&c, 1);
+                ASSERT_TRUE(stream.Good()) << "byte " << i;
+                ASSERT_EQ(c, bytes[i]) << "byte " << i;
+                ASSERT_EQ(bytesread, static_cast<int>(i + 1));
+                if ((i + 1) % 1000 == 0)
+                    expectedCalls.push_back(static_cast<int>(i + 1));
+            }
+            EXPECT_EQ(s_calls, expectedCalls);
+            EXPECT_EQ(stream.Tell(), positions.back());
+            EXPECT_EQ(stream.Eof(), ends.back());
+            stream.SerialiseData(&c, 1);
+            EXPECT_FALSE(stream.Good());
+            EXPECT_EQ(bytesread, static_cast<int>(bytes.size())) << "a failed read counts nothing";
+            hrByteCountSetCallback(nullptr, 1);
+
+            // Seeks to byte starts anywhere, then reads of several sizes that cross buffer ends.
+            const size_t starts[] = {0, 5, bytes.size() - 3, 4090, 100, 8200, 4095, 12, 4096};
+            for (size_t start : starts)
+            {
+                stream.SetGood(true);
+                stream.Seek(positions[start]);
+                ASSERT_EQ(stream.Tell(), positions[start]) << "seek to byte " << start;
+                char piece[6000];
+                size_t want = std::min<size_t>(sizeof(piece), bytes.size() - start);
+                stream.SerialiseData(piece, static_cast<int>(want));
+                ASSERT_TRUE(stream.Good()) << "read from byte " << start;
+                EXPECT_EQ(std::string(piece, want), std::string(bytes.data() + start, want)) << start;
+                EXPECT_EQ(stream.Tell(), positions[start + want]) << start;
+            }
+            // A read running past the end goes bad; the stream ends at the file's end.
+            stream.SetGood(true);
+            stream.Seek(positions[bytes.size() - 2]);
+            char tail[4] = {};
+            stream.SerialiseData(tail, 4);
+            EXPECT_FALSE(stream.Good());
+            EXPECT_EQ(tail[0], bytes[bytes.size() - 2]);
+            EXPECT_TRUE(stream.Eof());
+        }
+    }
+}
+
+// Numbers and words through the buffer leave a line's newline unread for the next reader, as reading
+// one byte at a time does.
+TEST_F(hrStreamTest, TextTokensLeaveTheNewlineAcrossBufferEnds)
+{
+    std::string text;
+    while (text.size() < 2 * hrFileStream::c_bufferBytes)
+        text += "17 word\n";
+    Write("host/tokens.txt", text);
+    hrTextFileInputStream in("tokens.txt");
+    int lines = 0;
+    for (;; ++lines)
+    {
+        int value = 0;
+        char word[16] = {};
+        in.Serialise(value).Serialise(word, 0, sizeof(word));
+        if (!in.Good())
+            break;
+        ASSERT_EQ(value, 17) << "line " << lines;
+        ASSERT_STREQ(word, "word") << "line " << lines;
+        char newline = 0;
+        in.SerialiseData(&newline, 1);
+        ASSERT_EQ(newline, '\n') << "line " << lines;
+    }
+    EXPECT_EQ(lines, static_cast<int>(text.size() / 8));
 }

@@ -277,9 +277,9 @@ TEST(plCollisionAllocationTest, StepOfTwoHundredSpheresAndBoxesAllocatesNothing)
         }
 
         {
-            // The counter sees the heap.
+            // The counter sees the heap. An explicit call: the optimiser may drop a new/delete pair.
             plTest::AllocationCounter probe;
-            delete new int(1);
+            ::operator delete(::operator new(sizeof(int)));
             EXPECT_EQ(probe.GetHeapCount(), 1);
         }
         int heapAllocations = 0;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -127,6 +130,56 @@ TEST_F(plCollisionSceneFaceDataQTTest, CacheKeepsTheGrandparentAndLimitsTheSearc
     EXPECT_LT(result.m_time, 1.0f);
     EXPECT_EQ(cache.m_node, NodeAt(48, 16, 16));
     EXPECT_EQ(cache.m_depth, 1);
+}
+
+// Long rays across a bumpy terrain find the hit that testing every face finds, and mark only
+// leaves their ground trace crosses.
+TEST(plCollisionSceneFaceDataQTRayTest, LongRaysMatchEveryFaceAndVisitOnlyCrossedLeaves)
+{
+    const auto height = [](float x, float y) { return 2.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f); };
+    const std::vector<plCollisionStruct::Triangle> triangles = Terrain(24, 64.0f, height);
+    std::vector<plCollisionFaceQT> faces;
+    for (const plCollisionStruct::Triangle& t : triangles)
+        faces.push_back(QTFace(t));
+    plCollisionSceneFaceDataQT data(nullptr);
+    ASSERT_TRUE(QuadTreeBuilder(faces, 0, 0, 64, 4, 6).Build(data));
+
+    Random random(77);
+    int hits = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        // From above one side of the terrain to below or beyond another, in every direction.
+        const mlVector3D start(random.Next(-4, 68), random.Next(-4, 68), random.Next(-1, 6));
+        const mlVector3D end(random.Next(-4, 68), random.Next(-4, 68), random.Next(-6, 3));
+        for (int n = 0; n < data.GetNodeCount(); ++n)
+            const_cast<QuadTreeNode&>(data.GetNodes()[n]).m_visited = false;
+        plSceneIntersectionResult result = Fresh();
+        data.TestRay(result, start, end);
+        const float expected = BruteRay(triangles, start, end);
+        ASSERT_EQ(result.m_time, expected) << "ray " << i;
+        hits += expected < 1.0f ? 1 : 0;
+
+        // A marked leaf lies on the segment's ground trace (a hair of slack).
+        for (int n = 0; n < data.GetNodeCount(); ++n)
+        {
+            const QuadTreeNode& node = data.GetNodes()[n];
+            if (!node.IsLeaf() || !node.m_visited)
+                continue;
+            float nearest = 2.0f;
+            for (int k = 0; k <= 400; ++k)
+            {
+                const float t = static_cast<float>(k) / 400.0f;
+                const float x = start.x + (end.x - start.x) * t;
+                const float y = start.y + (end.y - start.y) * t;
+                const float dx = std::max(0.0f, std::fabs(x - node.m_centre.x) - node.m_halfSize.x);
+                const float dy = std::max(0.0f, std::fabs(y - node.m_centre.y) - node.m_halfSize.y);
+                nearest = std::min(nearest, std::max(dx, dy));
+            }
+            EXPECT_LT(nearest, 0.3f) << "ray " << i << " marked the leaf at " << node.m_centre.x << ", "
+                                     << node.m_centre.y;
+        }
+    }
+    EXPECT_GT(hits, 100);
 }
 
 TEST_F(plCollisionSceneFaceDataQTTest, CacheFromTheSceneFollowsTheModel)

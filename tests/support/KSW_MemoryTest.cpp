@@ -415,6 +415,92 @@ TEST(kswMemoryAllocatorTest, RandomSequenceMatchesTheModel)
     test.ExpectValid();
 }
 
+// The block every allocation takes, found the plain way: walking the headers from the class's hint
+// (then from the class-1 hint), or down from the top block for allocate-high. The heap searches its
+// free-block tree instead and must pick the same address every time.
+TEST(kswMemoryAllocatorTest, ChoosesTheBlockAHeaderWalkChooses)
+{
+    TestHeap test(1024 * 1024);
+    kswMemoryAllocator* heap = test.heap;
+    const uint8_t* base = test.Base();
+    auto offsetOf = [&](const BlockInfo& info) { return static_cast<uint32_t>(info.payload - base) - 16; };
+    auto lowest = [&](const std::vector<BlockInfo>& blocks, uint32_t from, uint32_t to,
+                      uint32_t size) -> const BlockInfo*
+    {
+        for (const BlockInfo& info : blocks)
+        {
+            uint32_t offset = offsetOf(info);
+            if (offset >= from && offset < to && info.isFree && info.size >= size)
+                return &info;
+        }
+        return nullptr;
+    };
+    // Where the payload of an allocation will be, or null when the walk finds nothing.
+    auto expected = [&](size_t bytes, bool high) -> const uint8_t*
+    {
+        std::vector<BlockInfo> blocks = Blocks(heap);
+        if (high)
+        {
+            uint32_t size = HighBlockSize(bytes);
+            for (auto info = blocks.rbegin(); info != blocks.rend(); ++info)
+            {
+                if (offsetOf(*info) > heap->GetTopBlockOffset() || !info->isFree || info->size < size)
+                    continue;
+                uint32_t rest = info->size - size;
+                return rest < 32 ? info->payload : info->payload + rest;
+            }
+            return nullptr;
+        }
+        uint32_t size = LowBlockSize(bytes);
+        uint32_t hint = heap->GetHintOffset(kswMemoryAllocator::GetSizeClass(size));
+        const BlockInfo* found = lowest(blocks, hint, UINT32_MAX, size);
+        if (found == nullptr && heap->GetPoolTotalFree() >= size)
+            found = lowest(blocks, heap->GetHintOffset(1), hint, size);
+        return found != nullptr ? found->payload : nullptr;
+    };
+
+    std::mt19937 random(5150);
+    std::vector<void*> live;
+    for (int step = 0; step < 20000; ++step)
+    {
+        // Phases that fill the heap and phases that drain it.
+        uint32_t allocateShare = (step / 1500) % 2 == 0 ? 65 : 35;
+        if (random() % 100 < allocateShare || live.empty())
+        {
+            uint32_t kind = random() % 100;
+            size_t bytes = kind < 70   ? random() % 80
+                           : kind < 97 ? 80 + random() % 3000
+                                       : 4096 + random() % 60000;
+            bool high = random() % 4 == 0;
+            const uint8_t* want = expected(bytes, high);
+            void* got = high ? heap->AllocateHigh(bytes) : heap->Allocate(bytes);
+            ASSERT_EQ(got, want) << "step " << step << (high ? ": high " : ": low ") << bytes << " bytes";
+            if (got != nullptr)
+                live.push_back(got);
+        }
+        else
+        {
+            size_t index = random() % live.size();
+            heap->Deallocate(live[index]);
+            live[index] = live.back();
+            live.pop_back();
+        }
+        if (step % 64 == 0)
+        {
+            char problem[200] = {};
+            ASSERT_TRUE(heap->Validate(problem, sizeof(problem))) << "step " << step << ": " << problem;
+            uint32_t largest = 0;
+            for (const BlockInfo& info : Blocks(heap))
+                largest = info.isFree && info.size > largest ? info.size : largest;
+            ASSERT_EQ(heap->GetPoolLargestFree(), largest) << "step " << step;
+        }
+    }
+    for (void* block : live)
+        heap->Deallocate(block);
+    EXPECT_EQ(heap->GetPoolTotalFree(), heap->GetStartupFree());
+    test.ExpectValid();
+}
+
 TEST(kswMemoryAllocatorTest, LargestFreeWarnsDuringRealTimePeriods)
 {
     struct Capture
