@@ -36,6 +36,7 @@ struct hostSettings
     uint64_t heapBytes = 128u << 20; // ceiling of the heap-size probe
     hostTraceTarget trace = hostTraceTarget::Stdout;
     char traceFile[c_pathBytes] = {};
+    uint32_t gsThreads = 1; // drawing threads of the graphics model; FromEnvironment: the cores, at most 8
 
     // The settings of this run: read from the environment on first use.
     static hostSettings& Current();
