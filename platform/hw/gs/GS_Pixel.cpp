@@ -231,6 +231,10 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     s.blendC = static_cast<uint8_t>(alpha.C == 3 ? 2 : alpha.C);
     s.blendD = static_cast<uint8_t>(alpha.D == 3 ? 2 : alpha.D);
     s.blendFix = static_cast<int>(alpha.FIX);
+    s.blendSource = (s.blendA == 0 ? 1 : 0) - (s.blendB == 0 ? 1 : 0);
+    s.blendDestination = (s.blendA == 1 ? 1 : 0) - (s.blendB == 1 ? 1 : 0);
+    s.blendAddSource = s.blendD == 0;
+    s.blendAddDestination = s.blendD == 1;
     s.dither = (gs.Register(gs::DTHE) & 1) != 0 && s.frame16;
     uint64_t dimx = gs.Register(gs::DIMX);
     for (int row = 0; row < 4; ++row)

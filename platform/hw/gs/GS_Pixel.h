@@ -305,6 +305,9 @@ struct gsPixelState
     bool pabe = false;
     uint8_t blendA = 0, blendB = 0, blendC = 0, blendD = 0;
     int blendFix = 0;
+    // The same as weights: A - B is blendSource Cs + blendDestination Cd; D adds Cs or Cd.
+    int blendSource = 0, blendDestination = 0;
+    bool blendAddSource = false, blendAddDestination = false;
 
     bool dither = false;
     int8_t ditherMatrix[4][4] = {};

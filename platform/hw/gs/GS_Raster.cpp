@@ -144,30 +144,99 @@ GS_PIXEL_INLINE void Step(Interpolants& in)
     }
 }
 
+// The depth of the current pixel, clamped to the primitive's range.
+GS_PIXEL_INLINE uint32_t Depth(const Interpolants& in)
+{
+    return static_cast<uint32_t>(std::clamp((in.z + 0x8000) >> 16, in.zLow, in.zHigh));
+}
+
+GS_PIXEL_INLINE bool DepthPasses(const gsPixelState& s, uint32_t z, uint32_t zAddress)
+{
+    uint32_t stored = s.z16 ? s.halves[zAddress] : (s.z24 ? s.words[zAddress] & 0xFFFFFF : s.words[zAddress]);
+    return s.zGreater ? z > stored : z >= stored;
+}
+
+// Blending, dithering, clamping and packing of one pixel's colour for the frame; old is the frame's
+// value there (read when blending or masking).
+template <bool c_frame16>
+GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, int a, uint32_t old, int dither)
+{
+    if (s.blend && (!s.pabe || (a & 0x80) != 0))
+    {
+        int dr, dg, db, da;
+        if constexpr (c_frame16)
+        {
+            dr = static_cast<int>((old & 0x1F) << 3);
+            dg = static_cast<int>((old >> 2) & 0xF8);
+            db = static_cast<int>((old >> 7) & 0xF8);
+            da = (old & 0x8000) != 0 ? 0x80 : 0;
+        }
+        else
+        {
+            dr = static_cast<int>(old & 0xFF);
+            dg = static_cast<int>((old >> 8) & 0xFF);
+            db = static_cast<int>((old >> 16) & 0xFF);
+            da = s.frame24 ? 0x80 : static_cast<int>(old >> 24);
+        }
+        // (A - B) C >> 7 + D with A, B, D each the source, the destination or zero: as weights of the
+        // two colours, set per primitive.
+        const int c = s.blendC == 0 ? a : (s.blendC == 1 ? da : s.blendFix);
+        r = (((s.blendSource * r + s.blendDestination * dr) * c) >> 7) + (s.blendAddSource ? r : 0) +
+            (s.blendAddDestination ? dr : 0);
+        g = (((s.blendSource * g + s.blendDestination * dg) * c) >> 7) + (s.blendAddSource ? g : 0) +
+            (s.blendAddDestination ? dg : 0);
+        b = (((s.blendSource * b + s.blendDestination * db) * c) >> 7) + (s.blendAddSource ? b : 0) +
+            (s.blendAddDestination ? db : 0);
+    }
+    if (c_frame16 && s.dither)
+    {
+        r += dither;
+        g += dither;
+        b += dither;
+    }
+    // Only blending and dithering can leave 0-255.
+    if (s.colourClamp && (s.blend || (c_frame16 && s.dither)))
+    {
+        r = std::clamp(r, 0, 255);
+        g = std::clamp(g, 0, 255);
+        b = std::clamp(b, 0, 255);
+    }
+    else if (!s.colourClamp)
+    {
+        r &= 0xFF;
+        g &= 0xFF;
+        b &= 0xFF;
+    }
+    const uint32_t alpha = static_cast<uint32_t>(a) | s.fba;
+    if constexpr (c_frame16)
+        return static_cast<uint32_t>(r >> 3) | static_cast<uint32_t>(g >> 3) << 5 |
+               static_cast<uint32_t>(b >> 3) << 10 | (alpha & 0x80) << 8;
+    else
+        return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+               alpha << 24;
+}
+
 // One pixel of a span, the pipeline in the hardware's order but with the depth and destination alpha
-// tests first: a pixel that fails them writes nothing whatever its texel, so it is not sampled. The
-// address parts of the row come from the caller.
+// tests first: a pixel that fails them writes nothing whatever its texel, so it is not sampled. With
+// depthTested the caller has passed the depth test already. The address parts of the row come from
+// the caller.
 template <int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
 GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, const Interpolants& in, uint32_t x, uint32_t frameRow,
-                               uint32_t depthRow, const int8_t* ditherRow, int32_t u, int32_t v)
+                               uint32_t depthRow, const int8_t* ditherRow, int32_t u, int32_t v,
+                               bool depthTested)
 {
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
-    const uint32_t z = static_cast<uint32_t>(std::clamp((in.z + 0x8000) >> 16, in.zLow, in.zHigh));
+    const uint32_t z = Depth(in);
     uint32_t zAddress = 0;
     if (s.zTest || s.zWrite)
         zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
-    if (s.zTest)
-    {
-        uint32_t stored = s.z16 ? halves[zAddress] : (s.z24 ? words[zAddress] & 0xFFFFFF : words[zAddress]);
-        if (s.zGreater ? z <= stored : z < stored)
-            return;
-    }
+    if (s.zTest && !depthTested && !DepthPasses(s, z, zAddress))
+        return;
     const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
     if (s.destinationTest)
     {
-        bool bit =
-            c_frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
+        bool bit = c_frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
         if (!s.frame24 && bit != s.destinationMode)
             return;
     }
@@ -217,110 +286,85 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, const Interpolants& in, ui
     uint32_t old = 0;
     if (s.blend || keep != 0)
         old = c_frame16 ? halves[frameAddress] : words[frameAddress];
-    if (s.blend && (!s.pabe || (a & 0x80) != 0))
-    {
-        int dr, dg, db, da;
-        if constexpr (c_frame16)
-        {
-            dr = static_cast<int>((old & 0x1F) << 3);
-            dg = static_cast<int>((old >> 2) & 0xF8);
-            db = static_cast<int>((old >> 7) & 0xF8);
-            da = (old & 0x8000) != 0 ? 0x80 : 0;
-        }
-        else
-        {
-            dr = static_cast<int>(old & 0xFF);
-            dg = static_cast<int>((old >> 8) & 0xFF);
-            db = static_cast<int>((old >> 16) & 0xFF);
-            da = s.frame24 ? 0x80 : static_cast<int>(old >> 24);
-        }
-        // Selectors: 0 source, 1 destination, 2 zero; C: 0 source alpha, 1 destination alpha, 2 FIX.
-        auto pick = [](uint8_t selector, int source, int destination)
-        { return selector == 0 ? source : (selector == 1 ? destination : 0); };
-        const int c = s.blendC == 0 ? a : (s.blendC == 1 ? da : s.blendFix);
-        r = (((pick(s.blendA, r, dr) - pick(s.blendB, r, dr)) * c) >> 7) + pick(s.blendD, r, dr);
-        g = (((pick(s.blendA, g, dg) - pick(s.blendB, g, dg)) * c) >> 7) + pick(s.blendD, g, dg);
-        b = (((pick(s.blendA, b, db) - pick(s.blendB, b, db)) * c) >> 7) + pick(s.blendD, b, db);
-    }
-    if (c_frame16 && s.dither)
-    {
-        int d = ditherRow[x & 3];
-        r += d;
-        g += d;
-        b += d;
-    }
-    // Only blending and dithering can leave 0-255.
-    if (s.colourClamp && (s.blend || (c_frame16 && s.dither)))
-    {
-        r = std::clamp(r, 0, 255);
-        g = std::clamp(g, 0, 255);
-        b = std::clamp(b, 0, 255);
-    }
-    else if (!s.colourClamp)
-    {
-        r &= 0xFF;
-        g &= 0xFF;
-        b &= 0xFF;
-    }
-    const uint32_t alpha = static_cast<uint32_t>(a) | s.fba;
+    const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
     if constexpr (c_frame16)
-    {
-        uint32_t value = static_cast<uint32_t>(r >> 3) | static_cast<uint32_t>(g >> 3) << 5 |
-                         static_cast<uint32_t>(b >> 3) << 10 | (alpha & 0x80) << 8;
         halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
-    }
     else
-    {
-        uint32_t value = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
-                         static_cast<uint32_t>(b) << 16 | alpha << 24;
         words[frameAddress] = (value & ~keep) | (old & keep);
-    }
 }
 
-// The pixels [left, right) of row y. STQ coordinates are divided a run of pixels at a time, each
-// pixel's exactly as one at a time would.
+// The pixels [left, right) of row y, a run of up to eight at a time: first the depth test of the run
+// (when depthFirst: the frame cannot change the depth it reads), then STQ divided for the run, each
+// pixel exactly as one at a time, then the pixels that passed.
 template <bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
-GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right, uint32_t y)
+GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right, uint32_t y,
+                          bool depthFirst)
 {
     const uint32_t frameRow = s.frameRows[y];
     const uint32_t depthRow = s.zTest || s.zWrite ? s.depthRows[y] : 0;
     const int8_t* ditherRow = s.ditherMatrix[y & 3];
+    const bool pretest = depthFirst && s.zTest;
     constexpr int c_run = 8;
     int32_t us[c_run] = {};
     int32_t vs[c_run] = {};
     for (int64_t x0 = left; x0 < right; x0 += c_run)
     {
         const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
+        uint32_t pass = (1u << n) - 1;
+        if (pretest)
+        {
+            pass = 0;
+            int64_t z = in.z;
+            for (int k = 0; k < n; ++k)
+            {
+                const uint32_t x = static_cast<uint32_t>(x0 + k);
+                const uint32_t zc = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
+                if (DepthPasses(s, zc, (s.depthColumns[x] + depthRow) & s.depthAddressMask))
+                    pass |= 1u << k;
+                z += in.dz;
+            }
+        }
         if constexpr (c_texture == c_stq)
         {
             double ss[c_run], ts[c_run], qs[c_run];
-            for (int k = 0; k < n; ++k)
-            {
-                ss[k] = in.s;
-                ts[k] = in.t;
-                qs[k] = in.q;
-                in.s += in.ds;
-                in.t += in.dt;
-                in.q += in.dq;
-            }
-            const double width16 = s.textureWidth16;
-            const double height16 = s.textureHeight16;
+            double sv = in.s, tv = in.t, qv = in.q;
             for (int k = 0; k < c_run; ++k)
             {
-                double w = 1.0 / qs[k < n ? k : 0];
-                us[k] = TexelCoordinate(ss[k < n ? k : 0] * w * width16);
-                vs[k] = TexelCoordinate(ts[k < n ? k : 0] * w * height16);
+                ss[k] = sv;
+                ts[k] = tv;
+                qs[k] = qv;
+                sv += in.ds;
+                tv += in.dt;
+                qv += in.dq;
+            }
+            in.s = n < c_run ? ss[n] : sv;
+            in.t = n < c_run ? ts[n] : tv;
+            in.q = n < c_run ? qs[n] : qv;
+            if (pass != 0)
+            {
+                const double width16 = s.textureWidth16;
+                const double height16 = s.textureHeight16;
+                for (int k = 0; k < c_run; ++k)
+                {
+                    double w = 1.0 / qs[k];
+                    us[k] = TexelCoordinate(ss[k] * w * width16);
+                    vs[k] = TexelCoordinate(ts[k] * w * height16);
+                }
             }
         }
         for (int k = 0; k < n; ++k)
         {
-            if constexpr (c_texture == c_uv)
+            if ((pass >> k & 1) != 0)
             {
-                us[k] = static_cast<int32_t>(in.u >> 16);
-                vs[k] = static_cast<int32_t>(in.v >> 16);
+                if constexpr (c_texture == c_uv)
+                {
+                    us[k] = static_cast<int32_t>(in.u >> 16);
+                    vs[k] = static_cast<int32_t>(in.v >> 16);
+                }
+                SpanPixel<c_texture, c_format, c_bilinear, c_frame16>(s, in, static_cast<uint32_t>(x0 + k),
+                                                                      frameRow, depthRow, ditherRow, us[k], vs[k],
+                                                                      pretest);
             }
-            SpanPixel<c_texture, c_format, c_bilinear, c_frame16>(
-                s, in, static_cast<uint32_t>(x0 + k), frameRow, depthRow, ditherRow, us[k], vs[k]);
             Step<c_gouraud, c_texture == c_stq ? c_noTexture : c_texture>(in);
         }
     }
@@ -505,6 +549,7 @@ struct Command
     int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
     bool rowLocalTexture = false;
     int64_t texelColumnFirst = 0, texelColumnLast = 0;
+    bool depthFirst = false; // depth tests may run ahead of the frame writes
 };
 
 namespace
@@ -571,7 +616,7 @@ uint64_t TriangleRows(const Command& command, const Band& band)
                 in.v = Fixed(planes[7].At(px, py));
             }
             Span<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(state, in, left, right,
-                                                                        static_cast<uint32_t>(y));
+                                                                        static_cast<uint32_t>(y), command.depthFirst);
             pixels += static_cast<uint64_t>(right - left);
         }
         if (++y > t.rowLast)
@@ -606,8 +651,91 @@ uint64_t SpriteRows(const Command& command, const Band& band)
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
             Span<false, c_texture, c_format, c_bilinear, c_frame16>(state, in, sprite.left, sprite.right,
-                                                                    static_cast<uint32_t>(y));
+                                                                    static_cast<uint32_t>(y), command.depthFirst);
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+// An untextured sprite without blending or tests on the buffers: one colour a dither column, written
+// in the pipeline's order (depth, then frame).
+template <bool c_frame16>
+uint64_t SpriteFill(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const uint32_t z = Depth(sprite.in);
+    int r = Channel(sprite.in.r);
+    int g = Channel(sprite.in.g);
+    int b = Channel(sprite.in.b);
+    const int a = Channel(sprite.in.a);
+    if (s.fog)
+        s.Fog(r, g, b, Channel(sprite.in.f));
+    bool writeFrame = true;
+    bool writeZ = s.zWrite;
+    uint32_t keep = s.frameMask;
+    if (s.alphaTest != 1 && !s.AlphaPasses(a))
+    {
+        switch (s.alphaFail)
+        {
+        case 0:
+            writeFrame = false;
+            writeZ = false;
+            break;
+        case 1:
+            writeZ = false;
+            break;
+        case 2:
+            writeFrame = false;
+            break;
+        default:
+            writeZ = false;
+            keep |= c_frame16 ? 0x8000u : 0xFF000000u;
+            break;
+        }
+    }
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t row = static_cast<uint32_t>(y);
+            const uint32_t frameRow = s.frameRows[row];
+            const uint32_t depthRow = writeZ ? s.depthRows[row] : 0;
+            uint32_t values[4];
+            for (int d = 0; d < 4; ++d)
+                values[d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row & 3][d]);
+            for (int64_t column = sprite.left; column < sprite.right && (writeZ || writeFrame); ++column)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                if (writeZ)
+                {
+                    const uint32_t zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
+                    if (s.z16)
+                        halves[zAddress] = static_cast<uint16_t>(z);
+                    else if (s.z24)
+                        words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+                    else
+                        words[zAddress] = z;
+                }
+                if (writeFrame)
+                {
+                    const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                    const uint32_t value = values[x & 3];
+                    if constexpr (c_frame16)
+                        halves[frameAddress] =
+                            static_cast<uint16_t>(keep == 0 ? value : (value & ~keep) | (halves[frameAddress] & keep));
+                    else
+                        words[frameAddress] = keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
+                }
+            }
         }
         ++y;
         if (!band.Owns(y))
@@ -955,9 +1083,12 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     sprite.y0 = y0;
     sprite.v0 = t0;
     sprite.dvPerSubpixel = (t1 - t0) / static_cast<double>(y1 - y0);
-    DispatchSpan(p, false, texture == c_noTexture ? c_noTexture : c_uv,
-                 [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
-                 { c.draw = &SpriteRows<c_texture, c_format, c_bilinear, c_frame16>; });
+    if (texture == c_noTexture && !p.blend && !p.zTest && !p.destinationTest)
+        c.draw = p.frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+    else
+        DispatchSpan(p, false, texture == c_noTexture ? c_noTexture : c_uv,
+                     [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
+                     { c.draw = &SpriteRows<c_texture, c_format, c_bilinear, c_frame16>; });
     c.rowFirst = sprite.top;
     c.rowLast = sprite.bottom - 1;
     c.columnFirst = sprite.left;
@@ -1054,6 +1185,18 @@ int AccessesOf(const Command& c, gsMemoryAccess* out)
         }
     }
     return n;
+}
+
+// Depth tests may run ahead of the frame's writes when the frame does not lie over the depth buffer.
+void SetDepthFirst(Command& c)
+{
+    const gsPixelState& s = c.state;
+    c.depthFirst = false;
+    if (!s.zTest)
+        return;
+    gsMemoryAccess frame = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
+    gsMemoryAccess depth = BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, false);
+    c.depthFirst = frame.end <= depth.begin || depth.end <= frame.begin;
 }
 
 bool SameGrid(const gsMemoryAccess& a, const gsMemoryAccess& b)
@@ -1160,7 +1303,10 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         Command c;
         c.state = m_pipeline.State();
         if (prepare(c))
+        {
+            SetDepthFirst(c);
             m_pixels += c.draw(c, Band{});
+        }
         return;
     }
 
@@ -1173,6 +1319,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     c.state = m_pipeline.State();
     if (!prepare(c))
         return;
+    SetDepthFirst(c);
 
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
