@@ -139,6 +139,15 @@ hostSettings hostSettings::FromEnvironment()
         else
             Warn("ORV_HEAP_BYTES", text);
     }
+    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    s.gsThreads = static_cast<uint32_t>(cores < 1 ? 1 : (cores > 8 ? 8 : cores));
+    if (const char* text = std::getenv("ORV_GS_THREADS"); text != nullptr)
+    {
+        if (ParseUnsigned(text, value) && value >= 1 && value <= 64)
+            s.gsThreads = static_cast<uint32_t>(value);
+        else
+            Warn("ORV_GS_THREADS", text);
+    }
     if (const char* trace = std::getenv("ORV_TRACE"); trace != nullptr && *trace != '\0')
     {
         if (std::strcmp(trace, "stdout") == 0)

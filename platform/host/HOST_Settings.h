@@ -37,6 +37,7 @@ struct hostSettings
     hostTraceTarget trace = hostTraceTarget::Stdout;
     char traceFile[c_pathBytes] = {};
     char audioWav[c_pathBytes] = {}; // file the sound driver writes its mix to; empty = no audio out
+    uint32_t gsThreads = 1; // drawing threads of the graphics model; FromEnvironment: the cores, at most 8
 
     // The settings of this run: read from the environment on first use.
     static hostSettings& Current();

@@ -164,9 +164,14 @@ gsLocalMemory::gsLocalMemory()
     Clear();
 }
 
+gsLocalMemory::~gsLocalMemory()
+{
+    FinishDrawing();
+}
+
 void gsLocalMemory::Clear()
 {
-    std::memset(m_words, 0, sizeof(m_words));
+    std::memset(Words(), 0, sizeof(m_words));
 }
 
 uint32_t gsLocalMemory::ReadPixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const

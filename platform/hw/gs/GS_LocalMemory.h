@@ -94,6 +94,17 @@ inline constexpr ColumnTables c_columns = MakeColumnTables();
 
 } // namespace gsLayout
 
+// Drawing that may still be writing local memory on other threads.
+class gsDrawingFence
+{
+public:
+    // Returns when every queued primitive is drawn.
+    virtual void FinishDrawing() = 0;
+
+protected:
+    ~gsDrawingFence() = default;
+};
+
 class gsLocalMemory
 {
 public:
@@ -173,13 +184,25 @@ public:
     }
 
     gsLocalMemory();
+    ~gsLocalMemory();
+    gsLocalMemory(const gsLocalMemory&) = delete;
+    gsLocalMemory& operator=(const gsLocalMemory&) = delete;
 
-    uint32_t* Words() { return m_words; }
-    const uint32_t* Words() const { return m_words; }
-    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(m_words); }
-    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(m_words); }
-    uint16_t Half(uint32_t address) const { return reinterpret_cast<const uint16_t*>(m_words)[address]; }
-    void SetHalf(uint32_t address, uint16_t value) { reinterpret_cast<uint16_t*>(m_words)[address] = value; }
+    // Every access below first waits for drawing still under way on the drawing threads.
+    uint32_t* Words()
+    {
+        FinishDrawing();
+        return m_words;
+    }
+    const uint32_t* Words() const
+    {
+        FinishDrawing();
+        return m_words;
+    }
+    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(Words()); }
+    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(Words()); }
+    uint16_t Half(uint32_t address) const { return reinterpret_cast<const uint16_t*>(Words())[address]; }
+    void SetHalf(uint32_t address, uint16_t value) { reinterpret_cast<uint16_t*>(Words())[address] = value; }
     uint32_t Nibble(uint32_t address) const { return (Bytes()[address >> 1] >> ((address & 1) * 4)) & 15; }
     void SetNibble(uint32_t address, uint32_t value)
     {
@@ -196,7 +219,20 @@ public:
     // Fills all of memory with zero.
     void Clear();
 
+    // Drawing queued on other threads registers here until it is done; only the thread that feeds the
+    // synthesiser calls these.
+    void FinishDrawing() const
+    {
+        if (m_drawing != nullptr)
+            m_drawing->FinishDrawing();
+    }
+    void SetDrawing(gsDrawingFence* drawing) { m_drawing = drawing; }
+    const gsDrawingFence* Drawing() const { return m_drawing; }
+    // The words as the drawing threads use them, without waiting.
+    uint32_t* DrawingWords() { return m_words; }
+
 private:
+    gsDrawingFence* m_drawing = nullptr;
     alignas(64) uint32_t m_words[c_words];
 };
 

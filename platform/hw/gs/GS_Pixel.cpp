@@ -60,28 +60,64 @@ void gsBufferTables::Build(uint32_t layout, uint32_t base, uint32_t width)
     }
 }
 
-void gsPixelPipeline::BuildTextureTables(uint32_t psm, uint32_t bp, uint32_t bw)
+int gsPixelPipeline::Evict(const uint64_t* lastUse, uint64_t* batches, int count)
 {
-    gsTextureState& t = m_state.texture;
-    t.columns = m_textureColumns;
-    t.rows = m_textureRows;
-    if (m_tablePsm == psm && m_tableBp == bp && m_tableBw == bw)
-        return;
-    m_tablePsm = psm;
-    m_tableBp = bp;
-    m_tableBw = bw;
-    // Row parts hold the buffer's base and the block of column 0; column parts the blocks beyond it.
-    // Addresses count the layout's units: 64 a block for words, up to 512 for nibbles.
-    uint32_t unitShift = psm == gs::PSMT4 ? 3 : psm == gs::PSMT8 ? 2 : gs::TransferBits(psm) == 16 ? 1 : 0;
-    const uint32_t blockMask = (64u << unitShift) - 1;
-    const uint32_t memoryMask = (gsLocalMemory::c_words << unitShift) - 1;
-    const uint32_t origin = LayoutAddress(psm, 0, 0, 0, bw) & ~blockMask;
-    for (uint32_t i = 0; i < gsTextureState::c_tableSize; ++i)
+    int slot = 0;
+    for (int i = 1; i < count; ++i)
+        if (lastUse[i] < lastUse[slot])
+            slot = i;
+    if (batches[slot] == m_batch && m_fence != nullptr)
+        m_fence->FinishDrawing(); // moves m_batch on
+    return slot;
+}
+
+const gsBufferTables& gsPixelPipeline::BufferTables(uint32_t psm, uint32_t bp, uint32_t bw)
+{
+    int slot = -1;
+    for (int i = 0; i < c_bufferSlots && slot < 0; ++i)
+        if (m_buffers[i].psm == psm && m_buffers[i].bp == bp && m_buffers[i].bw == bw)
+            slot = i;
+    if (slot < 0)
     {
-        uint32_t column = LayoutAddress(psm, i, 0, 0, bw);
-        m_textureColumns[i] = (((column & ~blockMask) - origin) & memoryMask) | (column & blockMask);
-        m_textureRows[i] = LayoutAddress(psm, 0, i, bp, bw);
+        slot = Evict(m_bufferUse, m_bufferBatch, c_bufferSlots);
+        m_buffers[slot].Build(psm, bp, bw);
     }
+    m_bufferUse[slot] = ++m_useClock;
+    m_bufferBatch[slot] = m_batch;
+    return m_buffers[slot];
+}
+
+const gsPixelPipeline::TextureTables& gsPixelPipeline::TextureTablesFor(uint32_t psm, uint32_t bw)
+{
+    int slot = -1;
+    for (int i = 0; i < c_textureSlots && slot < 0; ++i)
+        if (m_textures[i].psm == psm && m_textures[i].bw == bw)
+            slot = i;
+    if (slot < 0)
+    {
+        slot = Evict(m_textureUse, m_textureBatch, c_textureSlots);
+        TextureTables& t = m_textures[slot];
+        t.psm = psm;
+        t.bw = bw;
+        // Row parts hold the block of column 0 from base 0; column parts the blocks beyond it.
+        // Addresses count the layout's units: 64 a block for words, up to 512 for nibbles.
+        uint32_t unitShift = psm == gs::PSMT4              ? 3
+                             : psm == gs::PSMT8            ? 2
+                             : gs::TransferBits(psm) == 16 ? 1
+                                                           : 0;
+        const uint32_t blockMask = (64u << unitShift) - 1;
+        const uint32_t memoryMask = (gsLocalMemory::c_words << unitShift) - 1;
+        const uint32_t origin = LayoutAddress(psm, 0, 0, 0, bw) & ~blockMask;
+        for (uint32_t i = 0; i < gsTextureState::c_tableSize; ++i)
+        {
+            uint32_t column = LayoutAddress(psm, i, 0, 0, bw);
+            t.columns[i] = (((column & ~blockMask) - origin) & memoryMask) | (column & blockMask);
+            t.rows[i] = LayoutAddress(psm, 0, i, 0, bw);
+        }
+    }
+    m_textureUse[slot] = ++m_useClock;
+    m_textureBatch[slot] = m_batch;
+    return m_textures[slot];
 }
 
 bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
@@ -96,7 +132,7 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     sceGsXyoffset offset = gsRegisterImage<sceGsXyoffset>(gs.Register(gs::XYOFFSET_1 + context));
     sceGsScissor scissor = gsRegisterImage<sceGsScissor>(gs.Register(gs::SCISSOR_1 + context));
 
-    s.words = gs.Memory().Words();
+    s.words = gs.Memory().DrawingWords();
     s.halves = reinterpret_cast<uint16_t*>(s.words);
 
     s.offsetX = static_cast<int>(offset.OFX);
@@ -136,10 +172,11 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
         return false;
     }
     const uint32_t fbw = static_cast<uint32_t>(frame.FBW);
-    m_frame.Build(static_cast<uint32_t>(frame.PSM), static_cast<uint32_t>(frame.FBP) * 32, fbw);
-    s.frameColumns = m_frame.columns;
-    s.frameRows = m_frame.rows;
-    s.frameAddressMask = m_frame.mask;
+    s.frameBinding = {static_cast<uint32_t>(frame.PSM), static_cast<uint32_t>(frame.FBP) * 32, fbw};
+    const gsBufferTables& frameTables = BufferTables(s.frameBinding.psm, s.frameBinding.bp, fbw);
+    s.frameColumns = frameTables.columns;
+    s.frameRows = frameTables.rows;
+    s.frameAddressMask = frameTables.mask;
     s.frameMask = s.frame16 ? Mask16(fbmsk) : (s.frame24 ? fbmsk | 0xFF000000u : fbmsk);
 
     // Depth. ZTE 0 is not a valid setting on the hardware: it draws as ZTST always.
@@ -172,10 +209,11 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
             gsReport("GS: depth buffer in pixel mode 0x%02X", zpsm);
             return false;
         }
-        m_depth.Build(zpsm, static_cast<uint32_t>(zbuf.ZBP) * 32, fbw);
-        s.depthColumns = m_depth.columns;
-        s.depthRows = m_depth.rows;
-        s.depthAddressMask = m_depth.mask;
+        s.depthBinding = {zpsm, static_cast<uint32_t>(zbuf.ZBP) * 32, fbw};
+        const gsBufferTables& depthTables = BufferTables(zpsm, s.depthBinding.bp, fbw);
+        s.depthColumns = depthTables.columns;
+        s.depthRows = depthTables.rows;
+        s.depthAddressMask = depthTables.mask;
     }
 
     // Tests.
@@ -193,6 +231,10 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     s.blendC = static_cast<uint8_t>(alpha.C == 3 ? 2 : alpha.C);
     s.blendD = static_cast<uint8_t>(alpha.D == 3 ? 2 : alpha.D);
     s.blendFix = static_cast<int>(alpha.FIX);
+    s.blendSource = (s.blendA == 0 ? 1 : 0) - (s.blendB == 0 ? 1 : 0);
+    s.blendDestination = (s.blendA == 1 ? 1 : 0) - (s.blendB == 1 ? 1 : 0);
+    s.blendAddSource = s.blendD == 0;
+    s.blendAddDestination = s.blendD == 1;
     s.dither = (gs.Register(gs::DTHE) & 1) != 0 && s.frame16;
     uint64_t dimx = gs.Register(gs::DIMX);
     for (int row = 0; row < 4; ++row)
@@ -218,7 +260,7 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     sceGsClamp clamp = gsRegisterImage<sceGsClamp>(gs.Register(gs::CLAMP_1 + context));
     sceGsTexa texa = gsRegisterImage<sceGsTexa>(gs.Register(gs::TEXA));
     gsTextureState& t = s.texture;
-    t.words = gs.Memory().Words();
+    t.words = gs.Memory().DrawingWords();
     t.clut = gs.Clut();
     uint32_t tw = std::min<uint32_t>(static_cast<uint32_t>(tex0.TW), 10);
     uint32_t th = std::min<uint32_t>(static_cast<uint32_t>(tex0.TH), 10);
@@ -269,7 +311,14 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
         gsReport("GS: texture in pixel mode 0x%02X", static_cast<unsigned>(tex0.PSM));
         return false;
     }
-    BuildTextureTables(psm, static_cast<uint32_t>(tex0.TBP0), static_cast<uint32_t>(tex0.TBW));
+    s.textureBinding = {psm, static_cast<uint32_t>(tex0.TBP0), static_cast<uint32_t>(tex0.TBW)};
+    const TextureTables& tables = TextureTablesFor(psm, s.textureBinding.bw);
+    t.columns = tables.columns;
+    t.rows = tables.rows;
+    uint32_t unitShift = psm == gs::PSMT4 ? 3 : psm == gs::PSMT8 ? 2 : gs::TransferBits(psm) == 16 ? 1 : 0;
+    t.base = s.textureBinding.bp << (6 + unitShift);
+    s.wrapModeU = static_cast<uint32_t>(clamp.WMS);
+    s.wrapModeV = static_cast<uint32_t>(clamp.WMT);
 
     t.wrapU = gsTextureState::MakeWrapping(static_cast<uint32_t>(clamp.WMS), t.width,
                                            static_cast<int>(clamp.MINU), static_cast<int>(clamp.MAXU));

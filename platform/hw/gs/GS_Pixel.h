@@ -50,7 +50,8 @@ struct gsTextureState
     // which combine by XOR (the 8- and 4-bit columns swap word halves by row); the block parts add.
     const uint32_t* columns = nullptr;
     const uint32_t* rows = nullptr;
-    int width = 1; // texels
+    uint32_t base = 0; // the buffer's base block in the layout's units, added to every row part
+    int width = 1;     // texels
     int height = 1;
     uint32_t clutOffset = 0; // CSA x 16 for the 4-bit layouts
     bool clut16 = false;     // the table holds 16-bit colours
@@ -109,7 +110,7 @@ struct gsTextureState
     template <gsTexelFormat c_format>
     GS_PIXEL_INLINE uint32_t Texel(int u, int v) const
     {
-        return Fetch<c_format>(columns[u], rows[v]);
+        return Fetch<c_format>(columns[u], rows[v] + base);
     }
 
     // The colour at a column part and a row part of the address, counted in the layout's units (words,
@@ -150,7 +151,12 @@ struct gsTextureState
     template <gsTexelFormat c_format>
     GS_PIXEL_INLINE uint32_t Sample(int32_t u, int32_t v) const
     {
-        if (!bilinear)
+        return bilinear ? Sample<c_format, true>(u, v) : Sample<c_format, false>(u, v);
+    }
+    template <gsTexelFormat c_format, bool c_bilinear>
+    GS_PIXEL_INLINE uint32_t Sample(int32_t u, int32_t v) const
+    {
+        if constexpr (!c_bilinear)
             return Texel<c_format>(wrapU(u >> 4), wrapV(v >> 4));
         u -= 8;
         v -= 8;
@@ -160,8 +166,8 @@ struct gsTextureState
         uint32_t fv = static_cast<uint32_t>(v & 15);
         uint32_t x0 = columns[wrapU(u0)];
         uint32_t x1 = columns[wrapU(u0 + 1)];
-        uint32_t y0 = rows[wrapV(v0)];
-        uint32_t y1 = rows[wrapV(v0 + 1)];
+        uint32_t y0 = rows[wrapV(v0)] + base;
+        uint32_t y1 = rows[wrapV(v0 + 1)] + base;
         uint32_t c00 = Fetch<c_format>(x0, y0);
         uint32_t c10 = Fetch<c_format>(x1, y0);
         uint32_t c01 = Fetch<c_format>(x0, y1);
@@ -197,6 +203,14 @@ struct gsBufferTables
     uint32_t bw = 0;
 };
 
+// Where a buffer lies: layout (PSM), base block and width in units of 64 pixels.
+struct gsBinding
+{
+    uint32_t psm = 0;
+    uint32_t bp = 0;
+    uint32_t bw = 0;
+};
+
 // One primitive's pipeline state, decoded from the registers of its context. The rasteriser keeps a
 // local copy while it draws, so that stores into local memory cannot make the compiler reload it.
 struct gsPixelState
@@ -205,6 +219,8 @@ struct gsPixelState
     // clamped to the primitive's range.
     template <gsTexelFormat c_format>
     void Texture(int& r, int& g, int& b, int& a, int32_t u, int32_t v) const;
+    // The texture function on a sampled texel.
+    void TextureFunction(int& r, int& g, int& b, int& a, uint32_t texel) const;
     void Fog(int& r, int& g, int& b, int f) const;
     void Output(uint32_t x, uint32_t y, int r, int g, int b, int a, uint32_t z) const;
 
@@ -253,6 +269,7 @@ struct gsPixelState
     const uint32_t* frameRows = nullptr;
     uint32_t frameAddressMask = 0;
     uint32_t frameMask = 0; // FBMSK in the frame's own bits; set bits keep the old value
+    gsBinding frameBinding;
 
     // Depth.
     bool zTest = false; // compare against the buffer (ZTST greater or equal, greater)
@@ -264,6 +281,7 @@ struct gsPixelState
     const uint32_t* depthColumns = nullptr;
     const uint32_t* depthRows = nullptr;
     uint32_t depthAddressMask = 0;
+    gsBinding depthBinding;
 
     // Tests: ATST (1 = none), AREF, AFAIL, DATE/DATM.
     uint8_t alphaTest = 1;
@@ -272,7 +290,10 @@ struct gsPixelState
     bool destinationTest = false;
     bool destinationMode = false;
 
-    // Texture function.
+    // Texture function; the texture's buffer and wrapping modes (CLAMP WMS, WMT).
+    gsBinding textureBinding;
+    uint32_t wrapModeU = 0;
+    uint32_t wrapModeV = 0;
     uint8_t tfx = 0;
     bool tcc = false;
 
@@ -284,6 +305,9 @@ struct gsPixelState
     bool pabe = false;
     uint8_t blendA = 0, blendB = 0, blendC = 0, blendD = 0;
     int blendFix = 0;
+    // The same as weights: A - B is blendSource Cs + blendDestination Cd; D adds Cs or Cd.
+    int blendSource = 0, blendDestination = 0;
+    bool blendAddSource = false, blendAddDestination = false;
 
     bool dither = false;
     int8_t ditherMatrix[4][4] = {};
@@ -303,24 +327,50 @@ public:
 
     const gsPixelState& State() const { return m_state; }
 
+    // Address tables in use by primitives still queued for drawing are not rebuilt: Setup waits on
+    // the fence first. Tables touched since the last SetBatch count as in use.
+    void SetFence(gsDrawingFence* fence) { m_fence = fence; }
+    void SetBatch(uint64_t batch) { m_batch = batch; }
+
 private:
-    // Fills the texture's address tables unless they already describe this layout and buffer.
-    void BuildTextureTables(uint32_t psm, uint32_t bp, uint32_t bw);
+    static constexpr int c_bufferSlots = 4;
+    static constexpr int c_textureSlots = 4;
+
+    struct TextureTables
+    {
+        uint32_t columns[gsTextureState::c_tableSize] = {};
+        uint32_t rows[gsTextureState::c_tableSize] = {};
+        uint32_t psm = 0xFFFFFFFFu;
+        uint32_t bw = 0;
+    };
+
+    // The tables of a frame or depth buffer, and of a texture layout and width (its base is added per
+    // fetch).
+    const gsBufferTables& BufferTables(uint32_t psm, uint32_t bp, uint32_t bw);
+    const TextureTables& TextureTablesFor(uint32_t psm, uint32_t bw);
+    // A slot to refill: the least recently used, once no queued primitive uses it.
+    int Evict(const uint64_t* lastUse, uint64_t* batches, int count);
 
     gsPixelState m_state;
-    gsBufferTables m_frame;
-    gsBufferTables m_depth;
-    uint32_t m_textureColumns[gsTextureState::c_tableSize] = {};
-    uint32_t m_textureRows[gsTextureState::c_tableSize] = {};
-    uint32_t m_tablePsm = 0xFFFFFFFFu; // key of the texture's address tables
-    uint32_t m_tableBp = 0;
-    uint32_t m_tableBw = 0;
+    gsBufferTables m_buffers[c_bufferSlots];
+    uint64_t m_bufferUse[c_bufferSlots] = {};
+    uint64_t m_bufferBatch[c_bufferSlots] = {};
+    TextureTables m_textures[c_textureSlots];
+    uint64_t m_textureUse[c_textureSlots] = {};
+    uint64_t m_textureBatch[c_textureSlots] = {};
+    uint64_t m_useClock = 0;
+    uint64_t m_batch = 1;
+    gsDrawingFence* m_fence = nullptr;
 };
 
 template <gsTexelFormat c_format>
 GS_PIXEL_INLINE void gsPixelState::Texture(int& r, int& g, int& b, int& a, int32_t u, int32_t v) const
 {
-    uint32_t t = texture.template Sample<c_format>(u, v);
+    TextureFunction(r, g, b, a, texture.template Sample<c_format>(u, v));
+}
+
+GS_PIXEL_INLINE void gsPixelState::TextureFunction(int& r, int& g, int& b, int& a, uint32_t t) const
+{
     int tr = static_cast<int>(t & 0xFF);
     int tg = static_cast<int>((t >> 8) & 0xFF);
     int tb = static_cast<int>((t >> 16) & 0xFF);

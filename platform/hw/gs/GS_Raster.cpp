@@ -1,10 +1,16 @@
 #include "platform/hw/gs/GS_Raster.h"
 
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
+namespace gsRaster
+{
 namespace
 {
 
@@ -50,19 +56,17 @@ int64_t Fixed(double value)
     return static_cast<double>(i) > scaled ? i - 1 : i;
 }
 
-// A coordinate in 1/16 texel, floored; infinities and NaN from a zero Q clamp.
-int32_t TexelCoordinate(double value)
+// A coordinate in 1/16 texel, floored; infinities and NaN from a zero Q clamp (NaN low).
+GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
 {
     constexpr double c_limit = 1 << 30;
-    if (!(value > -c_limit))
-        return -(1 << 30);
-    if (!(value < c_limit))
-        return 1 << 30;
-    int32_t i = static_cast<int32_t>(value);
-    return static_cast<double>(i) > value ? i - 1 : i;
+    double c = value > -c_limit ? value : -c_limit;
+    c = c < c_limit ? c : c_limit;
+    int32_t i = static_cast<int32_t>(c);
+    return static_cast<double>(i) > c ? i - 1 : i;
 }
 
-int Channel(int64_t fixed)
+GS_PIXEL_INLINE int Channel(int64_t fixed)
 {
     return static_cast<int>(std::clamp<int64_t>(fixed >> 16, 0, 255));
 }
@@ -72,6 +76,25 @@ bool RowMasked(int scanMask, int64_t y)
     return scanMask >= 2 && (y & 1) == (scanMask == 2 ? 0 : 1);
 }
 
+// The rows one thread draws: bands of 64 rows dealt round count threads.
+struct Band
+{
+    int count = 1;
+    int index = 0;
+
+    bool Owns(int64_t y) const { return count == 1 || (y >> gsRasterizer::c_bandShift) % count == index; }
+    // The first row at or after y (>= 0) that the thread draws.
+    int64_t NextOwned(int64_t y) const
+    {
+        if (count == 1)
+            return y;
+        int64_t band = y >> gsRasterizer::c_bandShift;
+        int64_t ahead = (index - band % count + count) % count;
+        return ahead == 0 ? y : (band + ahead) << gsRasterizer::c_bandShift;
+    }
+};
+
+// One pixel through the whole pipeline; lines and points draw this way.
 template <bool c_gouraud, int c_texture, gsTexelFormat c_format>
 GS_PIXEL_INLINE void Shade(const gsPixelState& state, const Interpolants& in, uint32_t x, uint32_t y)
 {
@@ -118,6 +141,232 @@ GS_PIXEL_INLINE void Step(Interpolants& in)
     {
         in.u += in.du;
         in.v += in.dv;
+    }
+}
+
+// The depth of the current pixel, clamped to the primitive's range.
+GS_PIXEL_INLINE uint32_t Depth(const Interpolants& in)
+{
+    return static_cast<uint32_t>(std::clamp((in.z + 0x8000) >> 16, in.zLow, in.zHigh));
+}
+
+GS_PIXEL_INLINE bool DepthPasses(const gsPixelState& s, uint32_t z, uint32_t zAddress)
+{
+    uint32_t stored = s.z16 ? s.halves[zAddress] : (s.z24 ? s.words[zAddress] & 0xFFFFFF : s.words[zAddress]);
+    return s.zGreater ? z > stored : z >= stored;
+}
+
+// Blending, dithering, clamping and packing of one pixel's colour for the frame; old is the frame's
+// value there (read when blending or masking).
+template <bool c_frame16>
+GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, int a, uint32_t old, int dither)
+{
+    if (s.blend && (!s.pabe || (a & 0x80) != 0))
+    {
+        int dr, dg, db, da;
+        if constexpr (c_frame16)
+        {
+            dr = static_cast<int>((old & 0x1F) << 3);
+            dg = static_cast<int>((old >> 2) & 0xF8);
+            db = static_cast<int>((old >> 7) & 0xF8);
+            da = (old & 0x8000) != 0 ? 0x80 : 0;
+        }
+        else
+        {
+            dr = static_cast<int>(old & 0xFF);
+            dg = static_cast<int>((old >> 8) & 0xFF);
+            db = static_cast<int>((old >> 16) & 0xFF);
+            da = s.frame24 ? 0x80 : static_cast<int>(old >> 24);
+        }
+        // (A - B) C >> 7 + D with A, B, D each the source, the destination or zero: as weights of the
+        // two colours, set per primitive.
+        const int c = s.blendC == 0 ? a : (s.blendC == 1 ? da : s.blendFix);
+        r = (((s.blendSource * r + s.blendDestination * dr) * c) >> 7) + (s.blendAddSource ? r : 0) +
+            (s.blendAddDestination ? dr : 0);
+        g = (((s.blendSource * g + s.blendDestination * dg) * c) >> 7) + (s.blendAddSource ? g : 0) +
+            (s.blendAddDestination ? dg : 0);
+        b = (((s.blendSource * b + s.blendDestination * db) * c) >> 7) + (s.blendAddSource ? b : 0) +
+            (s.blendAddDestination ? db : 0);
+    }
+    if (c_frame16 && s.dither)
+    {
+        r += dither;
+        g += dither;
+        b += dither;
+    }
+    // Only blending and dithering can leave 0-255.
+    if (s.colourClamp && (s.blend || (c_frame16 && s.dither)))
+    {
+        r = std::clamp(r, 0, 255);
+        g = std::clamp(g, 0, 255);
+        b = std::clamp(b, 0, 255);
+    }
+    else if (!s.colourClamp)
+    {
+        r &= 0xFF;
+        g &= 0xFF;
+        b &= 0xFF;
+    }
+    const uint32_t alpha = static_cast<uint32_t>(a) | s.fba;
+    if constexpr (c_frame16)
+        return static_cast<uint32_t>(r >> 3) | static_cast<uint32_t>(g >> 3) << 5 |
+               static_cast<uint32_t>(b >> 3) << 10 | (alpha & 0x80) << 8;
+    else
+        return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+               alpha << 24;
+}
+
+// One pixel of a span, the pipeline in the hardware's order but with the depth and destination alpha
+// tests first: a pixel that fails them writes nothing whatever its texel, so it is not sampled. With
+// depthTested the caller has passed the depth test already. The address parts of the row come from
+// the caller.
+template <int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
+GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, const Interpolants& in, uint32_t x, uint32_t frameRow,
+                               uint32_t depthRow, const int8_t* ditherRow, int32_t u, int32_t v,
+                               bool depthTested)
+{
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    const uint32_t z = Depth(in);
+    uint32_t zAddress = 0;
+    if (s.zTest || s.zWrite)
+        zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
+    if (s.zTest && !depthTested && !DepthPasses(s, z, zAddress))
+        return;
+    const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+    if (s.destinationTest)
+    {
+        bool bit = c_frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
+        if (!s.frame24 && bit != s.destinationMode)
+            return;
+    }
+
+    int r = Channel(in.r);
+    int g = Channel(in.g);
+    int b = Channel(in.b);
+    int a = Channel(in.a);
+    if constexpr (c_texture != c_noTexture)
+        s.TextureFunction(r, g, b, a, s.texture.template Sample<c_format, c_bilinear>(u, v));
+    if (s.fog)
+        s.Fog(r, g, b, Channel(in.f));
+
+    bool writeFrame = true;
+    bool writeZ = s.zWrite;
+    uint32_t keep = s.frameMask;
+    if (s.alphaTest != 1 && !s.AlphaPasses(a))
+    {
+        switch (s.alphaFail)
+        {
+        case 0: // keep: nothing is written
+            return;
+        case 1: // frame only
+            writeZ = false;
+            break;
+        case 2: // depth only
+            writeFrame = false;
+            break;
+        default: // colour without alpha
+            writeZ = false;
+            keep |= c_frame16 ? 0x8000u : 0xFF000000u;
+            break;
+        }
+    }
+    if (writeZ)
+    {
+        if (s.z16)
+            halves[zAddress] = static_cast<uint16_t>(z);
+        else if (s.z24)
+            words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+        else
+            words[zAddress] = z;
+    }
+    if (!writeFrame)
+        return;
+
+    uint32_t old = 0;
+    if (s.blend || keep != 0)
+        old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+    const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
+    if constexpr (c_frame16)
+        halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+    else
+        words[frameAddress] = (value & ~keep) | (old & keep);
+}
+
+// The pixels [left, right) of row y, a run of up to eight at a time: first the depth test of the run
+// (when depthFirst: the frame cannot change the depth it reads), then STQ divided for the run, each
+// pixel exactly as one at a time, then the pixels that passed.
+template <bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
+GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right, uint32_t y,
+                          bool depthFirst)
+{
+    const uint32_t frameRow = s.frameRows[y];
+    const uint32_t depthRow = s.zTest || s.zWrite ? s.depthRows[y] : 0;
+    const int8_t* ditherRow = s.ditherMatrix[y & 3];
+    const bool pretest = depthFirst && s.zTest;
+    constexpr int c_run = 8;
+    int32_t us[c_run] = {};
+    int32_t vs[c_run] = {};
+    for (int64_t x0 = left; x0 < right; x0 += c_run)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
+        uint32_t pass = (1u << n) - 1;
+        if (pretest)
+        {
+            pass = 0;
+            int64_t z = in.z;
+            for (int k = 0; k < n; ++k)
+            {
+                const uint32_t x = static_cast<uint32_t>(x0 + k);
+                const uint32_t zc = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
+                if (DepthPasses(s, zc, (s.depthColumns[x] + depthRow) & s.depthAddressMask))
+                    pass |= 1u << k;
+                z += in.dz;
+            }
+        }
+        if constexpr (c_texture == c_stq)
+        {
+            double ss[c_run], ts[c_run], qs[c_run];
+            double sv = in.s, tv = in.t, qv = in.q;
+            for (int k = 0; k < c_run; ++k)
+            {
+                ss[k] = sv;
+                ts[k] = tv;
+                qs[k] = qv;
+                sv += in.ds;
+                tv += in.dt;
+                qv += in.dq;
+            }
+            in.s = n < c_run ? ss[n] : sv;
+            in.t = n < c_run ? ts[n] : tv;
+            in.q = n < c_run ? qs[n] : qv;
+            if (pass != 0)
+            {
+                const double width16 = s.textureWidth16;
+                const double height16 = s.textureHeight16;
+                for (int k = 0; k < c_run; ++k)
+                {
+                    double w = 1.0 / qs[k];
+                    us[k] = TexelCoordinate(ss[k] * w * width16);
+                    vs[k] = TexelCoordinate(ts[k] * w * height16);
+                }
+            }
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            if ((pass >> k & 1) != 0)
+            {
+                if constexpr (c_texture == c_uv)
+                {
+                    us[k] = static_cast<int32_t>(in.u >> 16);
+                    vs[k] = static_cast<int32_t>(in.v >> 16);
+                }
+                SpanPixel<c_texture, c_format, c_bilinear, c_frame16>(s, in, static_cast<uint32_t>(x0 + k),
+                                                                      frameRow, depthRow, ditherRow, us[k], vs[k],
+                                                                      pretest);
+            }
+            Step<c_gouraud, c_texture == c_stq ? c_noTexture : c_texture>(in);
+        }
     }
 }
 
@@ -179,6 +428,25 @@ void Dispatch(const gsPixelState& state, bool gouraud, int texture, F&& f)
     }
 }
 
+// Dispatch with the filter and the frame's pixel size as well, for the span loops.
+template <typename F>
+void DispatchSpan(const gsPixelState& state, bool gouraud, int texture, F&& f)
+{
+    Dispatch(state, gouraud, texture,
+             [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format>()
+             {
+                 const bool bilinear = c_texture != c_noTexture && state.texture.bilinear;
+                 if (bilinear && state.frame16)
+                     f.template operator()<c_gouraud, c_texture, c_format, true, true>();
+                 else if (bilinear)
+                     f.template operator()<c_gouraud, c_texture, c_format, true, false>();
+                 else if (state.frame16)
+                     f.template operator()<c_gouraud, c_texture, c_format, false, true>();
+                 else
+                     f.template operator()<c_gouraud, c_texture, c_format, false, false>();
+             });
+}
+
 int TextureModeOf(const gsPixelState& state)
 {
     return !state.textured ? c_noTexture : (state.fst ? c_uv : c_stq);
@@ -220,6 +488,18 @@ struct EdgeStepper
             ++quotient;
         }
     }
+    // rows steps of Next at once.
+    void Skip(int64_t rows)
+    {
+        quotient += stepQuotient * rows;
+        remainder -= stepRemainder * rows;
+        if (remainder < 0)
+        {
+            int64_t carry = CeilDiv(-remainder, divisor);
+            remainder += carry * divisor;
+            quotient += carry;
+        }
+    }
 };
 
 struct TriangleSetup
@@ -232,63 +512,6 @@ struct TriangleSetup
     Interpolants in;        // flat colour, per-pixel steps and depth range
 };
 
-template <bool c_gouraud, int c_texture, gsTexelFormat c_format>
-uint64_t TriangleRows(const gsPixelState& shared, TriangleSetup& t)
-{
-    const gsPixelState state = shared;
-    Interpolants in = t.in;
-    const Plane* planes = t.planes;
-    uint64_t pixels = 0;
-    for (int64_t y = t.rowFirst; y <= t.rowLast; ++y)
-    {
-        int64_t left = t.columnFirst;
-        int64_t right = t.columnEnd;
-        for (int i = 0; i < t.leftCount; ++i)
-        {
-            left = std::max(left, t.lefts[i].quotient);
-            t.lefts[i].Next();
-        }
-        for (int i = 0; i < t.rightCount; ++i)
-        {
-            right = std::min(right, t.rights[i].quotient);
-            t.rights[i].Next();
-        }
-        if (left >= right || RowMasked(state.scanMask, y))
-            continue;
-
-        double px = static_cast<double>(left * 16 - t.x0);
-        double py = static_cast<double>(y * 16 - t.y0);
-        if constexpr (c_gouraud)
-        {
-            in.r = Fixed(planes[0].At(px, py));
-            in.g = Fixed(planes[1].At(px, py));
-            in.b = Fixed(planes[2].At(px, py));
-            in.a = Fixed(planes[3].At(px, py));
-            in.f = Fixed(planes[4].At(px, py));
-        }
-        in.z = Fixed(planes[5].At(px, py));
-        if constexpr (c_texture == c_stq)
-        {
-            in.s = planes[6].At(px, py);
-            in.t = planes[7].At(px, py);
-            in.q = planes[8].At(px, py);
-        }
-        else if constexpr (c_texture == c_uv)
-        {
-            in.u = Fixed(planes[6].At(px, py));
-            in.v = Fixed(planes[7].At(px, py));
-        }
-        const uint32_t row = static_cast<uint32_t>(y);
-        for (int64_t x = left; x < right; ++x)
-        {
-            Shade<c_gouraud, c_texture, c_format>(state, in, static_cast<uint32_t>(x), row);
-            Step<c_gouraud, c_texture>(in);
-        }
-        pixels += static_cast<uint64_t>(right - left);
-    }
-    return pixels;
-}
-
 struct SpriteSetup
 {
     int64_t left = 0, right = 0, top = 0, bottom = 0;
@@ -296,30 +519,6 @@ struct SpriteSetup
     double v0 = 0, dvPerSubpixel = 0;
     Interpolants in; // colour, depth, u at the left column and its step
 };
-
-template <int c_texture, gsTexelFormat c_format>
-uint64_t SpriteRows(const gsPixelState& shared, const SpriteSetup& sprite)
-{
-    const gsPixelState state = shared;
-    Interpolants in = sprite.in;
-    const int64_t uStart = in.u;
-    uint64_t pixels = 0;
-    for (int64_t y = sprite.top; y < sprite.bottom; ++y)
-    {
-        if (RowMasked(state.scanMask, y))
-            continue;
-        in.u = uStart;
-        in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-        const uint32_t row = static_cast<uint32_t>(y);
-        for (int64_t x = sprite.left; x < sprite.right; ++x)
-        {
-            Shade<false, c_texture, c_format>(state, in, static_cast<uint32_t>(x), row);
-            Step<false, c_texture>(in);
-        }
-        pixels += static_cast<uint64_t>(sprite.right - sprite.left);
-    }
-    return pixels;
-}
 
 struct LineSetup
 {
@@ -329,10 +528,227 @@ struct LineSetup
     Interpolants in; // at the first pixel, stepped per pixel
 };
 
-template <bool c_gouraud, int c_texture, gsTexelFormat c_format>
-uint64_t LinePixels(const gsPixelState& shared, const LineSetup& line)
+struct PointSetup
 {
-    const gsPixelState state = shared;
+    uint32_t x = 0, y = 0;
+    Interpolants in;
+};
+
+} // namespace
+
+// One primitive ready to draw: its pipeline state, its setup and the loop that draws it, with the
+// rectangle of pixels it may touch and whether its texture rows follow its own rows.
+struct Command
+{
+    uint64_t (*draw)(const Command& command, const Band& band) = nullptr;
+    gsPixelState state;
+    TriangleSetup triangle;
+    SpriteSetup sprite;
+    LineSetup line;
+    PointSetup point;
+    int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
+    bool rowLocalTexture = false;
+    int64_t texelColumnFirst = 0, texelColumnLast = 0;
+    bool depthFirst = false; // depth tests may run ahead of the frame writes
+};
+
+namespace
+{
+
+template <bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
+uint64_t TriangleRows(const Command& command, const Band& band)
+{
+    const TriangleSetup& t = command.triangle;
+    int64_t y = band.NextOwned(t.rowFirst);
+    if (y > t.rowLast)
+        return 0;
+    const gsPixelState state = command.state;
+    EdgeStepper lefts[3], rights[3];
+    for (int i = 0; i < t.leftCount; ++i)
+    {
+        lefts[i] = t.lefts[i];
+        lefts[i].Skip(y - t.rowFirst);
+    }
+    for (int i = 0; i < t.rightCount; ++i)
+    {
+        rights[i] = t.rights[i];
+        rights[i].Skip(y - t.rowFirst);
+    }
+    Interpolants in = t.in;
+    const Plane* planes = t.planes;
+    uint64_t pixels = 0;
+    for (;;)
+    {
+        int64_t left = t.columnFirst;
+        int64_t right = t.columnEnd;
+        for (int i = 0; i < t.leftCount; ++i)
+        {
+            left = std::max(left, lefts[i].quotient);
+            lefts[i].Next();
+        }
+        for (int i = 0; i < t.rightCount; ++i)
+        {
+            right = std::min(right, rights[i].quotient);
+            rights[i].Next();
+        }
+        if (left < right && !RowMasked(state.scanMask, y))
+        {
+            double px = static_cast<double>(left * 16 - t.x0);
+            double py = static_cast<double>(y * 16 - t.y0);
+            if constexpr (c_gouraud)
+            {
+                in.r = Fixed(planes[0].At(px, py));
+                in.g = Fixed(planes[1].At(px, py));
+                in.b = Fixed(planes[2].At(px, py));
+                in.a = Fixed(planes[3].At(px, py));
+                in.f = Fixed(planes[4].At(px, py));
+            }
+            in.z = Fixed(planes[5].At(px, py));
+            if constexpr (c_texture == c_stq)
+            {
+                in.s = planes[6].At(px, py);
+                in.t = planes[7].At(px, py);
+                in.q = planes[8].At(px, py);
+            }
+            else if constexpr (c_texture == c_uv)
+            {
+                in.u = Fixed(planes[6].At(px, py));
+                in.v = Fixed(planes[7].At(px, py));
+            }
+            Span<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(state, in, left, right,
+                                                                        static_cast<uint32_t>(y), command.depthFirst);
+            pixels += static_cast<uint64_t>(right - left);
+        }
+        if (++y > t.rowLast)
+            break;
+        if (!band.Owns(y))
+        {
+            int64_t next = band.NextOwned(y);
+            if (next > t.rowLast)
+                break;
+            for (int i = 0; i < t.leftCount; ++i)
+                lefts[i].Skip(next - y);
+            for (int i = 0; i < t.rightCount; ++i)
+                rights[i].Skip(next - y);
+            y = next;
+        }
+    }
+    return pixels;
+}
+
+template <int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
+uint64_t SpriteRows(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState state = command.state;
+    Interpolants in = sprite.in;
+    const int64_t uStart = in.u;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(state.scanMask, y))
+        {
+            in.u = uStart;
+            in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
+            Span<false, c_texture, c_format, c_bilinear, c_frame16>(state, in, sprite.left, sprite.right,
+                                                                    static_cast<uint32_t>(y), command.depthFirst);
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+// An untextured sprite without blending or tests on the buffers: one colour a dither column, written
+// in the pipeline's order (depth, then frame).
+template <bool c_frame16>
+uint64_t SpriteFill(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const uint32_t z = Depth(sprite.in);
+    int r = Channel(sprite.in.r);
+    int g = Channel(sprite.in.g);
+    int b = Channel(sprite.in.b);
+    const int a = Channel(sprite.in.a);
+    if (s.fog)
+        s.Fog(r, g, b, Channel(sprite.in.f));
+    bool writeFrame = true;
+    bool writeZ = s.zWrite;
+    uint32_t keep = s.frameMask;
+    if (s.alphaTest != 1 && !s.AlphaPasses(a))
+    {
+        switch (s.alphaFail)
+        {
+        case 0:
+            writeFrame = false;
+            writeZ = false;
+            break;
+        case 1:
+            writeZ = false;
+            break;
+        case 2:
+            writeFrame = false;
+            break;
+        default:
+            writeZ = false;
+            keep |= c_frame16 ? 0x8000u : 0xFF000000u;
+            break;
+        }
+    }
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t row = static_cast<uint32_t>(y);
+            const uint32_t frameRow = s.frameRows[row];
+            const uint32_t depthRow = writeZ ? s.depthRows[row] : 0;
+            uint32_t values[4];
+            for (int d = 0; d < 4; ++d)
+                values[d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row & 3][d]);
+            for (int64_t column = sprite.left; column < sprite.right && (writeZ || writeFrame); ++column)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                if (writeZ)
+                {
+                    const uint32_t zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
+                    if (s.z16)
+                        halves[zAddress] = static_cast<uint16_t>(z);
+                    else if (s.z24)
+                        words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+                    else
+                        words[zAddress] = z;
+                }
+                if (writeFrame)
+                {
+                    const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                    const uint32_t value = values[x & 3];
+                    if constexpr (c_frame16)
+                        halves[frameAddress] =
+                            static_cast<uint16_t>(keep == 0 ? value : (value & ~keep) | (halves[frameAddress] & keep));
+                    else
+                        words[frameAddress] = keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
+                }
+            }
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+template <bool c_gouraud, int c_texture, gsTexelFormat c_format>
+uint64_t LinePixels(const Command& command, const Band& band)
+{
+    const gsPixelState state = command.state;
+    const LineSetup& line = command.line;
     Interpolants in = line.in;
     uint64_t pixels = 0;
     // The minor coordinate at major pixel m is (n0 L + (16m - m0)(n1 - n0)) / L subpixels, rounded to the
@@ -347,7 +763,7 @@ uint64_t LinePixels(const gsPixelState& shared, const LineSetup& line)
         int64_t x = line.xMajor ? m : n;
         int64_t y = line.xMajor ? n : m;
         if (x >= state.scissorX0 && x <= state.scissorX1 && y >= state.scissorY0 && y <= state.scissorY1 &&
-            !RowMasked(state.scanMask, y))
+            !RowMasked(state.scanMask, y) && band.Owns(y))
         {
             Shade<c_gouraud, c_texture, c_format>(state, in, static_cast<uint32_t>(x),
                                                   static_cast<uint32_t>(y));
@@ -356,6 +772,17 @@ uint64_t LinePixels(const gsPixelState& shared, const LineSetup& line)
         Step<c_gouraud, c_texture>(in);
     }
     return pixels;
+}
+
+template <int c_texture, gsTexelFormat c_format>
+uint64_t PointPixel(const Command& command, const Band& band)
+{
+    const PointSetup& point = command.point;
+    if (!band.Owns(point.y))
+        return 0;
+    const gsPixelState state = command.state;
+    Shade<false, c_texture, c_format>(state, point.in, point.x, point.y);
+    return 1;
 }
 
 void SetColour(Interpolants& in, const gsVertex& v)
@@ -380,41 +807,19 @@ void SetDepthRange(Interpolants& in, uint32_t zMax, const gsVertex* vertices, in
     in.zHigh = std::min(high, zMax);
 }
 
-} // namespace
-
-void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
+bool PreparePoint(Command& c, const gsPrimitive& primitive)
 {
-    if (!m_pipeline.Setup(gs, primitive.attributes, primitive.vertices[0].q))
-        return;
-    ++m_primitives;
-    switch (primitive.kind)
-    {
-    case gs::POINT:
-        DrawPoint(primitive);
-        break;
-    case gs::LINE:
-        DrawLine(primitive);
-        break;
-    case gs::TRIANGLE:
-        DrawTriangle(primitive);
-        break;
-    case gs::SPRITE:
-        DrawSprite(primitive);
-        break;
-    default:
-        break;
-    }
-}
-
-void gsRasterizer::DrawPoint(const gsPrimitive& primitive)
-{
-    const gsPixelState& p = m_pipeline.State();
+    const gsPixelState& p = c.state;
     const gsVertex& v = primitive.vertices[0];
     int x = (static_cast<int>(v.x) - p.offsetX + 7) >> 4;
     int y = (static_cast<int>(v.y) - p.offsetY + 7) >> 4;
     if (x < p.scissorX0 || x > p.scissorX1 || y < p.scissorY0 || y > p.scissorY1 || RowMasked(p.scanMask, y))
-        return;
-    Interpolants in;
+        return false;
+    PointSetup& point = c.point;
+    point.x = static_cast<uint32_t>(x);
+    point.y = static_cast<uint32_t>(y);
+    Interpolants& in = point.in;
+    in = Interpolants{};
     SetColour(in, v);
     SetDepthRange(in, p.zMax, &v, 1);
     in.z = static_cast<int64_t>(v.z) << 16;
@@ -423,18 +828,17 @@ void gsRasterizer::DrawPoint(const gsPrimitive& primitive)
     in.q = v.q;
     in.u = static_cast<int64_t>(v.u) << 16;
     in.v = static_cast<int64_t>(v.v) << 16;
-    const gsPixelState state = p;
-    Dispatch(state, false, TextureModeOf(state),
-             [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format>() {
-                 Shade<c_gouraud, c_texture, c_format>(state, in, static_cast<uint32_t>(x),
-                                                       static_cast<uint32_t>(y));
-             });
-    ++m_pixels;
+    Dispatch(p, false, TextureModeOf(p),
+             [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format>()
+             { c.draw = &PointPixel<c_texture, c_format>; });
+    c.rowFirst = c.rowLast = y;
+    c.columnFirst = c.columnLast = x;
+    return true;
 }
 
-void gsRasterizer::DrawLine(const gsPrimitive& primitive)
+bool PrepareLine(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = m_pipeline.State();
+    const gsPixelState& p = c.state;
     const gsVertex& v0 = primitive.vertices[0];
     const gsVertex& v1 = primitive.vertices[1];
     int64_t x0 = static_cast<int64_t>(v0.x) - p.offsetX;
@@ -442,8 +846,9 @@ void gsRasterizer::DrawLine(const gsPrimitive& primitive)
     int64_t x1 = static_cast<int64_t>(v1.x) - p.offsetX;
     int64_t y1 = static_cast<int64_t>(v1.y) - p.offsetY;
     if (x0 == x1 && y0 == y1)
-        return;
-    LineSetup line;
+        return false;
+    LineSetup& line = c.line;
+    line = LineSetup{};
     line.xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
     line.m0 = line.xMajor ? x0 : y0; // major and minor coordinates
     int64_t m1 = line.xMajor ? x1 : y1;
@@ -455,7 +860,7 @@ void gsRasterizer::DrawLine(const gsPrimitive& primitive)
     line.first = line.length > 0 ? CeilDiv(line.m0, 16) : FloorDiv(line.m0, 16);
     line.end = line.length > 0 ? CeilDiv(m1, 16) : FloorDiv(m1, 16);
     if (line.first == line.end)
-        return;
+        return false;
 
     // Attributes along the line at the first pixel, stepped per pixel.
     double t0 = static_cast<double>(line.first * 16 - line.m0) / static_cast<double>(line.length);
@@ -490,12 +895,17 @@ void gsRasterizer::DrawLine(const gsPrimitive& primitive)
     in.dq = (v1.q - v0.q) * perPixel;
     Dispatch(p, p.gouraud, TextureModeOf(p),
              [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format>()
-             { m_pixels += LinePixels<c_gouraud, c_texture, c_format>(p, line); });
+             { c.draw = &LinePixels<c_gouraud, c_texture, c_format>; });
+    c.rowFirst = p.scissorY0;
+    c.rowLast = p.scissorY1;
+    c.columnFirst = p.scissorX0;
+    c.columnLast = p.scissorX1;
+    return true;
 }
 
-void gsRasterizer::DrawTriangle(const gsPrimitive& primitive)
+bool PrepareTriangle(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = m_pipeline.State();
+    const gsPixelState& p = c.state;
     const gsVertex* v = primitive.vertices;
     int64_t xs[3], ys[3];
     for (int i = 0; i < 3; ++i)
@@ -505,17 +915,18 @@ void gsRasterizer::DrawTriangle(const gsPrimitive& primitive)
     }
     int64_t area = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (xs[2] - xs[0]) * (ys[1] - ys[0]);
     if (area == 0)
-        return;
+        return false;
     int64_t sign = area > 0 ? 1 : -1;
 
     // Rows and columns the triangle and the scissor both reach.
-    TriangleSetup t;
+    TriangleSetup& t = c.triangle;
+    t = TriangleSetup{};
     t.rowFirst = std::max<int64_t>(CeilDiv(std::min({ys[0], ys[1], ys[2]}), 16), p.scissorY0);
     t.rowLast = std::min<int64_t>(FloorDiv(std::max({ys[0], ys[1], ys[2]}), 16), p.scissorY1);
     t.columnFirst = std::max<int64_t>(CeilDiv(std::min({xs[0], xs[1], xs[2]}), 16), p.scissorX0);
     t.columnEnd = std::min<int64_t>(FloorDiv(std::max({xs[0], xs[1], xs[2]}), 16), p.scissorX1) + 1;
     if (t.rowFirst > t.rowLast || t.columnFirst >= t.columnEnd)
-        return;
+        return false;
 
     // Edge functions E = A x + B y + C, positive inside. A centre on the edge (E = 0) is inside for left
     // edges (A > 0) and horizontal top edges (A = 0, B > 0): inside means E >= threshold. A horizontal
@@ -535,7 +946,7 @@ void gsRasterizer::DrawTriangle(const gsPrimitive& primitive)
             t.rowLast = std::min(t.rowLast, FloorDiv(edgeC[e] - threshold[e], -16 * edgeB[e]));
     }
     if (t.rowFirst > t.rowLast)
-        return;
+        return false;
     // Along a row: A x 16px >= K with K = threshold - C - B x 16py; a left edge bounds px from below by
     // ceil(K / 16A), a right edge from above by ceil((1 - K) / 16|A|), exclusive.
     for (int e = 0; e < 3; ++e)
@@ -598,14 +1009,25 @@ void gsRasterizer::DrawTriangle(const gsPrimitive& primitive)
         in.du = Fixed(planes[6].dx * 16);
         in.dv = Fixed(planes[7].dx * 16);
     }
-    Dispatch(p, gouraud, texture,
-             [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format>()
-             { m_pixels += TriangleRows<c_gouraud, c_texture, c_format>(p, t); });
+    DispatchSpan(p, gouraud, texture,
+                 [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
+                 { c.draw = &TriangleRows<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>; });
+    c.rowFirst = t.rowFirst;
+    c.rowLast = t.rowLast;
+    c.columnFirst = t.columnFirst;
+    c.columnLast = t.columnEnd - 1;
+    return true;
 }
 
-void gsRasterizer::DrawSprite(const gsPrimitive& primitive)
+// The texel row of sprite row y, as SpriteRows finds it.
+int64_t SpriteTexelRow(const SpriteSetup& sprite, int64_t y)
 {
-    const gsPixelState& p = m_pipeline.State();
+    return Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 20;
+}
+
+bool PrepareSprite(Command& c, const gsPrimitive& primitive)
+{
+    const gsPixelState& p = c.state;
     const gsVertex& v0 = primitive.vertices[0];
     const gsVertex& v1 = primitive.vertices[1];
     int64_t x0 = static_cast<int64_t>(v0.x) - p.offsetX;
@@ -613,7 +1035,7 @@ void gsRasterizer::DrawSprite(const gsPrimitive& primitive)
     int64_t x1 = static_cast<int64_t>(v1.x) - p.offsetX;
     int64_t y1 = static_cast<int64_t>(v1.y) - p.offsetY;
     if (x0 == x1 || y0 == y1)
-        return;
+        return false;
 
     // Texture coordinates of the corners in 1/16 texel.
     const int texture = TextureModeOf(p);
@@ -642,13 +1064,14 @@ void gsRasterizer::DrawSprite(const gsPrimitive& primitive)
         std::swap(y0, y1);
         std::swap(t0, t1);
     }
-    SpriteSetup sprite;
+    SpriteSetup& sprite = c.sprite;
+    sprite = SpriteSetup{};
     sprite.left = std::max<int64_t>(CeilDiv(x0, 16), p.scissorX0);
     sprite.right = std::min<int64_t>(CeilDiv(x1, 16), p.scissorX1 + 1);
     sprite.top = std::max<int64_t>(CeilDiv(y0, 16), p.scissorY0);
     sprite.bottom = std::min<int64_t>(CeilDiv(y1, 16), p.scissorY1 + 1);
     if (sprite.left >= sprite.right || sprite.top >= sprite.bottom)
-        return;
+        return false;
 
     Interpolants& in = sprite.in;
     SetColour(in, v1);
@@ -660,7 +1083,437 @@ void gsRasterizer::DrawSprite(const gsPrimitive& primitive)
     sprite.y0 = y0;
     sprite.v0 = t0;
     sprite.dvPerSubpixel = (t1 - t0) / static_cast<double>(y1 - y0);
-    Dispatch(p, false, texture == c_noTexture ? c_noTexture : c_uv,
-             [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format>()
-             { m_pixels += SpriteRows<c_texture, c_format>(p, sprite); });
+    if (texture == c_noTexture && !p.blend && !p.zTest && !p.destinationTest)
+        c.draw = p.frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+    else
+        DispatchSpan(p, false, texture == c_noTexture ? c_noTexture : c_uv,
+                     [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
+                     { c.draw = &SpriteRows<c_texture, c_format, c_bilinear, c_frame16>; });
+    c.rowFirst = sprite.top;
+    c.rowLast = sprite.bottom - 1;
+    c.columnFirst = sprite.left;
+    c.columnLast = sprite.right - 1;
+
+    // A texture read one texel row per scan line, the same row, within the texture and unwrapped (the
+    // copies within a buffer that the fog passes make) keeps to the pages of its own rows.
+    c.rowLocalTexture = false;
+    if (texture != c_noTexture && !p.texture.bilinear && p.wrapModeU <= 1 && p.wrapModeV <= 1 &&
+        sprite.dvPerSubpixel == 1.0 && SpriteTexelRow(sprite, sprite.top) == sprite.top &&
+        SpriteTexelRow(sprite, sprite.bottom - 1) == sprite.bottom - 1 && sprite.bottom <= p.texture.height)
+    {
+        int64_t first = in.u >> 20;
+        int64_t last = (in.u + in.du * (sprite.right - 1 - sprite.left)) >> 20;
+        c.texelColumnFirst = std::min(first, last);
+        c.texelColumnLast = std::max(first, last);
+        c.rowLocalTexture = c.texelColumnFirst >= 0 && c.texelColumnLast < p.texture.width;
+    }
+    return true;
+}
+
+// Pages of a layout in pixels.
+void PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
+{
+    width = 64;
+    height = 32;
+    if (psm == gs::PSMT8)
+    {
+        width = 128;
+        height = 64;
+    }
+    else if (psm == gs::PSMT4)
+    {
+        width = 128;
+        height = 128;
+    }
+    else if (gs::TransferBits(psm) == 16)
+    {
+        height = 64;
+    }
+}
+
+// The blocks a rectangle of a buffer lies in; row local when every row's pixels are in the pages of
+// that row alone and a page's rows are within one band.
+gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t rowLast, int64_t columnFirst,
+                            int64_t columnLast, bool write)
+{
+    gsMemoryAccess a;
+    PageSize(binding.psm, a.pageWidth, a.pageHeight);
+    a.bp = binding.bp;
+    a.bw = binding.bw;
+    a.write = write;
+    const int64_t pageFirst = rowFirst / a.pageHeight * binding.bw + columnFirst / a.pageWidth;
+    const int64_t pageLast = rowLast / a.pageHeight * binding.bw + columnLast / a.pageWidth;
+    const int64_t begin = binding.bp + pageFirst * 32;
+    const int64_t end = binding.bp + (pageLast + 1) * 32;
+    a.rowLocal = binding.bw > 0 && columnFirst >= 0 && rowFirst >= 0 &&
+                 columnLast < binding.bw * a.pageWidth && a.pageHeight <= (1u << gsRasterizer::c_bandShift);
+    if (begin < 0 || end > gsLocalMemory::c_blocks)
+    {
+        a.begin = 0;
+        a.end = gsLocalMemory::c_blocks;
+        a.rowLocal = false;
+    }
+    else
+    {
+        a.begin = static_cast<uint32_t>(begin);
+        a.end = static_cast<uint32_t>(end);
+    }
+    return a;
+}
+
+int AccessesOf(const Command& c, gsMemoryAccess* out)
+{
+    const gsPixelState& s = c.state;
+    int n = 0;
+    out[n++] = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
+    if (s.zTest || s.zWrite)
+        out[n++] = BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, s.zWrite);
+    if (s.textured)
+    {
+        if (c.rowLocalTexture)
+        {
+            out[n++] = BufferAccess(s.textureBinding, c.rowFirst, c.rowLast, c.texelColumnFirst,
+                                    c.texelColumnLast, false);
+        }
+        else
+        {
+            // Region modes may reach any texel the tables hold.
+            int64_t columns = s.wrapModeU >= 2 ? gsTextureState::c_tableSize : s.texture.width;
+            int64_t rows = s.wrapModeV >= 2 ? gsTextureState::c_tableSize : s.texture.height;
+            out[n] = BufferAccess(s.textureBinding, 0, rows - 1, 0, columns - 1, false);
+            out[n++].rowLocal = false;
+        }
+    }
+    return n;
+}
+
+// Depth tests may run ahead of the frame's writes when the frame does not lie over the depth buffer.
+void SetDepthFirst(Command& c)
+{
+    const gsPixelState& s = c.state;
+    c.depthFirst = false;
+    if (!s.zTest)
+        return;
+    gsMemoryAccess frame = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
+    gsMemoryAccess depth = BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, false);
+    c.depthFirst = frame.end <= depth.begin || depth.end <= frame.begin;
+}
+
+bool SameGrid(const gsMemoryAccess& a, const gsMemoryAccess& b)
+{
+    return a.bp == b.bp && a.bw == b.bw && a.pageWidth == b.pageWidth && a.pageHeight == b.pageHeight;
+}
+
+// Two accesses clash when one writes what the other touches on another thread's rows.
+bool Clash(const gsMemoryAccess& a, const gsMemoryAccess& b)
+{
+    return a.begin < b.end && b.begin < a.end && (a.write || b.write) &&
+           !(a.rowLocal && b.rowLocal && SameGrid(a, b));
+}
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+constexpr int c_ringSize = 512;
+constexpr int c_spins = 256;
+
+} // namespace
+} // namespace gsRaster
+
+using namespace gsRaster;
+
+gsRasterizer::gsRasterizer()
+{
+    m_threadCount = std::clamp<int>(static_cast<int>(hostSettings::Current().gsThreads), 1, c_maxThreads);
+    m_pipeline.SetFence(this);
+}
+
+gsRasterizer::~gsRasterizer()
+{
+    FinishDrawing();
+    StopThreads();
+}
+
+void gsRasterizer::SetThreadCount(int threads)
+{
+    FinishDrawing();
+    StopThreads();
+    m_threadCount = std::clamp(threads, 1, c_maxThreads);
+}
+
+uint64_t gsRasterizer::Pixels()
+{
+    FinishDrawing();
+    uint64_t pixels = m_pixels;
+    for (int i = 0; i < m_running; ++i)
+        pixels += m_workers[i].pixels;
+    return pixels;
+}
+
+void gsRasterizer::ResetCounters()
+{
+    FinishDrawing();
+    m_pixels = 0;
+    m_primitives = 0;
+    for (int i = 0; i < m_running; ++i)
+        m_workers[i].pixels = 0;
+}
+
+void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
+{
+    gsLocalMemory& memory = gs.Memory();
+    if (m_threadCount > 1)
+    {
+        if (m_memory != &memory)
+        {
+            FinishDrawing();
+            m_memory = &memory;
+        }
+        if (m_running == 0)
+            StartThreads();
+        if (m_running == 0)
+            m_threadCount = 1;
+    }
+    if (!m_pipeline.Setup(gs, primitive.attributes, primitive.vertices[0].q))
+        return;
+    ++m_primitives;
+    auto prepare = [&primitive](Command& c)
+    {
+        switch (primitive.kind)
+        {
+        case gs::POINT:
+            return PreparePoint(c, primitive);
+        case gs::LINE:
+            return PrepareLine(c, primitive);
+        case gs::TRIANGLE:
+            return PrepareTriangle(c, primitive);
+        case gs::SPRITE:
+            return PrepareSprite(c, primitive);
+        default:
+            return false;
+        }
+    };
+
+    if (m_threadCount == 1)
+    {
+        Command c;
+        c.state = m_pipeline.State();
+        if (prepare(c))
+        {
+            SetDepthFirst(c);
+            m_pixels += c.draw(c, Band{});
+        }
+        return;
+    }
+
+    // Any other rasteriser's drawing in this memory comes first.
+    if (memory.Drawing() != this)
+        memory.FinishDrawing();
+    if (m_written >= static_cast<uint64_t>(c_ringSize))
+        WaitDone(m_written - c_ringSize + 1);
+    Command& c = m_ring[m_written % c_ringSize];
+    c.state = m_pipeline.State();
+    if (!prepare(c))
+        return;
+    SetDepthFirst(c);
+
+    gsMemoryAccess accesses[3];
+    const int count = AccessesOf(c, accesses);
+    if (m_accessCount + count > c_maxAccesses || ClashesWithQueue(accesses, count))
+        FinishDrawing();
+    bool self = false;
+    for (int i = 0; i < count; ++i)
+    {
+        self = self || (accesses[i].write && !accesses[i].rowLocal);
+        for (int j = i + 1; j < count; ++j)
+            self = self || Clash(accesses[i], accesses[j]);
+    }
+    if (self)
+    {
+        // Reads what it writes on other rows: drawn alone, here.
+        FinishDrawing();
+        m_pixels += c.draw(c, Band{});
+        return;
+    }
+    AddToQueue(accesses, count);
+    memory.SetDrawing(this);
+    ++m_written;
+    m_published.store(m_written, std::memory_order_seq_cst);
+    if (m_sleepers.load(std::memory_order_seq_cst) != 0)
+    {
+        m_wake.fetch_add(1, std::memory_order_seq_cst);
+        m_wake.notify_all();
+    }
+}
+
+bool gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < m_accessCount; ++j)
+            if (Clash(accesses[i], m_accesses[j]))
+                return true;
+    return false;
+}
+
+void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const gsMemoryAccess& a = accesses[i];
+        int j = 0;
+        while (j < m_accessCount && !(m_accesses[j].write == a.write &&
+                                      m_accesses[j].rowLocal == a.rowLocal && SameGrid(m_accesses[j], a)))
+            ++j;
+        if (j == m_accessCount)
+            m_accesses[m_accessCount++] = a;
+        else
+        {
+            m_accesses[j].begin = std::min(m_accesses[j].begin, a.begin);
+            m_accesses[j].end = std::max(m_accesses[j].end, a.end);
+        }
+    }
+}
+
+void gsRasterizer::FinishDrawing()
+{
+    if (m_running == 0 || m_accessCount == 0)
+        return;
+    WaitDone(m_written);
+    m_accessCount = 0;
+    m_pipeline.SetBatch(++m_batch);
+    if (m_memory != nullptr && m_memory->Drawing() == this)
+        m_memory->SetDrawing(nullptr);
+}
+
+void gsRasterizer::WaitDone(uint64_t count)
+{
+    for (int i = 0; i < m_running; ++i)
+    {
+        Worker& w = m_workers[i];
+        for (int spin = 0; spin < c_spins && w.done.load(std::memory_order_acquire) < count; ++spin)
+            Pause();
+        while (w.done.load(std::memory_order_acquire) < count)
+        {
+            uint32_t progress = m_progress.load(std::memory_order_seq_cst);
+            m_wanted.store(count, std::memory_order_seq_cst);
+            if (w.done.load(std::memory_order_seq_cst) >= count)
+                break;
+            m_progress.wait(progress, std::memory_order_seq_cst);
+        }
+    }
+}
+
+void* gsRasterizer::WorkerMain(void* worker)
+{
+    Worker& w = *static_cast<Worker*>(worker);
+    w.owner->Work(w);
+    return nullptr;
+}
+
+void gsRasterizer::Work(Worker& worker)
+{
+    const Band band{m_running, worker.index};
+    uint64_t done = 0;
+    for (;;)
+    {
+        uint64_t target = m_published.load(std::memory_order_acquire);
+        for (int spin = 0; spin < c_spins && target == done; ++spin)
+        {
+            Pause();
+            target = m_published.load(std::memory_order_acquire);
+        }
+        if (target == done)
+        {
+            if (m_stop.load(std::memory_order_seq_cst))
+                return;
+            uint32_t wake = m_wake.load(std::memory_order_seq_cst);
+            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+            if (m_published.load(std::memory_order_seq_cst) == done &&
+                !m_stop.load(std::memory_order_seq_cst))
+                m_wake.wait(wake, std::memory_order_seq_cst);
+            m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+            continue;
+        }
+        while (done < target)
+        {
+            const Command& c = m_ring[done % c_ringSize];
+            worker.pixels += c.draw(c, band);
+            ++done;
+            worker.done.store(done, std::memory_order_seq_cst);
+            if (m_wanted.load(std::memory_order_seq_cst) == done)
+            {
+                m_progress.fetch_add(1, std::memory_order_seq_cst);
+                m_progress.notify_all();
+            }
+        }
+    }
+}
+
+void gsRasterizer::StartThreads()
+{
+    // Commands live outside the heap: the console's set is built before it exists.
+    void* ring = mmap(nullptr, sizeof(Command) * c_ringSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (ring == MAP_FAILED)
+    {
+        gsReport("GS: no memory for the drawing queue; drawing on one thread");
+        return;
+    }
+    m_ring = static_cast<Command*>(ring);
+    for (int i = 0; i < c_ringSize; ++i)
+        new (&m_ring[i]) Command();
+    m_written = 0;
+    m_accessCount = 0;
+    m_published.store(0);
+    m_wanted.store(0);
+    m_stop.store(false);
+    // Workers read m_running for their bands: it is final before the first starts.
+    int started = 0;
+    m_running = m_threadCount;
+    for (int i = 0; i < m_threadCount; ++i)
+    {
+        Worker& w = m_workers[i];
+        w.owner = this;
+        w.index = i;
+        w.done.store(0);
+        w.pixels = 0;
+    }
+    for (int i = 0; i < m_threadCount; ++i)
+    {
+        if (pthread_create(&m_workers[i].thread, nullptr, &WorkerMain, &m_workers[i]) != 0)
+            break;
+        ++started;
+    }
+    if (started < m_threadCount)
+    {
+        gsReport("GS: started %d of %d drawing threads; drawing on one thread", started, m_threadCount);
+        m_running = started;
+        StopThreads();
+        m_running = 0;
+    }
+}
+
+void gsRasterizer::StopThreads()
+{
+    if (m_running == 0)
+        return;
+    m_stop.store(true, std::memory_order_seq_cst);
+    m_wake.fetch_add(1, std::memory_order_seq_cst);
+    m_wake.notify_all();
+    for (int i = 0; i < m_running; ++i)
+    {
+        pthread_join(m_workers[i].thread, nullptr);
+        m_pixels += m_workers[i].pixels;
+        m_workers[i].pixels = 0;
+    }
+    m_running = 0;
+    munmap(m_ring, sizeof(Command) * c_ringSize);
+    m_ring = nullptr;
+    m_accessCount = 0;
+    if (m_memory != nullptr && m_memory->Drawing() == this)
+        m_memory->SetDrawing(nullptr);
 }

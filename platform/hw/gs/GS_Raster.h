@@ -13,34 +13,109 @@
 // Colour is Gouraud-interpolated with IIP, else that of the last vertex (sprites: the second); depth is
 // interpolated in double precision, clamped to the vertices' range and the depth format. STQ is
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
+//
+// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount), each primitive is set
+// up on the calling thread and queued; every thread walks the whole queue in order and draws the scan
+// lines of its own bands (64 rows, dealt round the threads), so the pixels of each band are drawn in
+// the primitives' order, and the bytes are those of one thread. A primitive waits for the queue to
+// drain when it would touch memory that queued primitives write through another mapping of rows to
+// memory (a texture drawn from a render target, a buffer seen in another layout); one that reads what
+// it writes itself that way is drawn alone. Reading or writing local memory from outside
+// (gsLocalMemory's accessors: transfers, table loads, display read-out) waits until drawing is done.
 
 #include "platform/hw/gs/GS_Draw.h"
+#include "platform/hw/gs/GS_LocalMemory.h"
 #include "platform/hw/gs/GS_Pixel.h"
 
+#include <atomic>
 #include <cstdint>
+#include <pthread.h>
 
-class gsRasterizer final : public gsDrawHook
+namespace gsRaster
+{
+struct Command;
+} // namespace gsRaster
+
+// Blocks [begin, end) of local memory a primitive reads or writes through one buffer. Rows of a "row
+// local" access lie in the pages of their own row band, found by the page grid (base, width and page
+// size); two accesses of the same grid meet only within a band, which one thread draws in order.
+struct gsMemoryAccess
+{
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    bool write = false;
+    bool rowLocal = false;
+    uint32_t bp = 0, bw = 0, pageWidth = 0, pageHeight = 0;
+};
+
+class gsRasterizer final : public gsDrawHook, public gsDrawingFence
 {
 public:
+    static constexpr int c_maxThreads = 64;
+    static constexpr int c_bandShift = 6; // bands of 64 rows: whole pages of every frame and depth layout
+
+    // Draws with the thread count of the host settings (ORV_GS_THREADS).
+    gsRasterizer();
+    ~gsRasterizer() override;
+    gsRasterizer(const gsRasterizer&) = delete;
+    gsRasterizer& operator=(const gsRasterizer&) = delete;
+
     void Draw(gsSynthesizer& gs, const gsPrimitive& primitive) override;
 
+    // Waits for the queued primitives. Returns at once on one thread.
+    void FinishDrawing() override;
+
+    // Sets the drawing threads (clamped to 1 to c_maxThreads); 1 draws on the calling thread. Finishes
+    // the drawing queued so far.
+    void SetThreadCount(int threads);
+    int ThreadCount() const { return m_threadCount; }
+
     // Pixels that reached the pipeline (covered and inside the scissor) and primitives drawn since the
-    // last ResetCounters.
-    uint64_t Pixels() const { return m_pixels; }
+    // last ResetCounters. Pixels waits for the drawing threads.
+    uint64_t Pixels();
     uint64_t Primitives() const { return m_primitives; }
-    void ResetCounters()
-    {
-        m_pixels = 0;
-        m_primitives = 0;
-    }
+    void ResetCounters();
 
 private:
-    void DrawPoint(const gsPrimitive& primitive);
-    void DrawLine(const gsPrimitive& primitive);
-    void DrawTriangle(const gsPrimitive& primitive);
-    void DrawSprite(const gsPrimitive& primitive);
+    struct alignas(64) Worker
+    {
+        gsRasterizer* owner = nullptr;
+        int index = 0;
+        std::atomic<uint64_t> done{0}; // commands drawn
+        uint64_t pixels = 0;           // read by the feeding thread only once done covers them
+        pthread_t thread{};
+    };
+
+    static void* WorkerMain(void* worker);
+    void Work(Worker& worker);
+    void StartThreads();
+    void StopThreads();
+    // Waits until every worker has drawn the first count commands.
+    void WaitDone(uint64_t count);
+    // True when the command's memory use clashes with the queued commands' (or, for self, with its own).
+    bool ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
+    void AddToQueue(const gsMemoryAccess* accesses, int count);
 
     gsPixelPipeline m_pipeline;
+    gsLocalMemory* m_memory = nullptr; // of the queued commands
     uint64_t m_pixels = 0;
     uint64_t m_primitives = 0;
+
+    int m_threadCount = 1;
+    int m_running = 0; // worker threads started
+    Worker m_workers[c_maxThreads];
+    gsRaster::Command* m_ring = nullptr; // commands, mapped when the threads start
+    uint64_t m_written = 0;              // commands published (feeding thread's copy)
+    uint64_t m_batch = 1;                // moves on at every drain
+    alignas(64) std::atomic<uint64_t> m_published{0};
+    std::atomic<uint32_t> m_wake{0};     // bumped to wake sleeping workers
+    std::atomic<uint32_t> m_sleepers{0}; // workers asleep on m_wake
+    std::atomic<uint32_t> m_progress{0}; // bumped when a worker reaches m_wanted
+    std::atomic<uint64_t> m_wanted{0};
+    std::atomic<bool> m_stop{false};
+
+    // Memory the queued commands use, merged by kind.
+    static constexpr int c_maxAccesses = 16;
+    gsMemoryAccess m_accesses[c_maxAccesses];
+    int m_accessCount = 0;
 };

@@ -35,6 +35,7 @@ gsSynthesizer::gsSynthesizer(gsLocalMemory& memory, gsPrivileged* privileged)
 
 void gsSynthesizer::Reset()
 {
+    m_memory.FinishDrawing(); // queued primitives read the table
     std::memset(m_registers, 0, sizeof(m_registers));
     m_registers[gs::PRMODECONT] = 1; // primitives take their attributes from PRIM
     m_packedQ = 1.0f;
@@ -95,10 +96,18 @@ void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
         break;
     case gs::TEX0_1:
     case gs::TEX0_2:
-    case gs::TEX2_1:
-    case gs::TEX2_2:
         LoadClut(value);
         break;
+    case gs::TEX2_1:
+    case gs::TEX2_2:
+    {
+        // TEX2 carries the pixel format and the table fields of its context's TEX0.
+        constexpr uint64_t c_tex2Fields = 0x3Full << 20 | ~0ull << 37;
+        uint64_t& tex0 = m_registers[gs::TEX0_1 + (address - gs::TEX2_1)];
+        tex0 = (tex0 & ~c_tex2Fields) | (value & c_tex2Fields);
+        LoadClut(tex0);
+        break;
+    }
     case gs::TEXFLUSH:
         ++m_textureFlushes;
         break;
@@ -346,6 +355,7 @@ void gsSynthesizer::LoadClut(uint64_t tex)
         gsReport("GS: look-up table in pixel mode 0x%02X", static_cast<unsigned>(t.CPSM));
         return;
     }
+    m_memory.FinishDrawing(); // queued primitives read the table
     ++m_clutLoads;
     // CSM1 keeps the table as a 16 x 16 (8-bit) or 8 x 2 (4-bit) rectangle of a 64-pixel-wide buffer.
     bool eightBit = t.PSM == gs::PSMT8 || t.PSM == gs::PSMT8H;

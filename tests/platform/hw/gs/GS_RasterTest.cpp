@@ -1,10 +1,14 @@
 #include "platform/hw/gs/GS_Raster.h"
 
 #include "tests/platform/hw/gs/GS_DrawFixture.h"
+#include "tools/GS_GameFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -427,6 +431,210 @@ TEST_F(gsRasterizerTest, CountsPixelsAndPrimitives)
     EXPECT_EQ(m_raster.Primitives(), 2u);
     m_raster.ResetCounters();
     EXPECT_EQ(m_raster.Pixels(), 0u);
+}
+
+// Scenes drawn on a fresh synthesiser, whose local memory must come out the same bytes for every
+// thread count.
+struct ThreadedScene
+{
+    const char* name;
+    std::function<void(gsSynthesizer& gs, gsLocalMemory& memory)> draw;
+};
+
+uint64_t Frame(uint32_t fbp, uint32_t fbw, uint32_t psm)
+{
+    sceGsFrame f = {};
+    f.FBP = fbp;
+    f.FBW = fbw;
+    f.PSM = psm;
+    return gsRegisterValue(f);
+}
+
+void Basics(gsSynthesizer& gs, uint64_t scissor)
+{
+    gs.WriteRegister(gs::XYOFFSET_1, 0);
+    gs.WriteRegister(gs::SCISSOR_1, scissor);
+    gs.WriteRegister(gs::PRMODECONT, 1);
+    gs.WriteRegister(gs::COLCLAMP, 1);
+    gs.WriteRegister(gs::TEST_1, 1u << 16 | 1u << 17); // depth always
+    gs.WriteRegister(gs::ZBUF_1, 1ull << 32);          // no depth writes
+}
+
+void XyzPixel(gsSynthesizer& gs, uint32_t x, uint32_t y, uint32_t z = 0)
+{
+    gs.WriteRegister(gs::XYZ2,
+                     (x * 16) | static_cast<uint64_t>(y * 16) << 16 | static_cast<uint64_t>(z) << 32);
+}
+
+// A 64 x 256 32-bit pattern at page 0.
+void Pattern(gsLocalMemory& memory)
+{
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            memory.WritePixel(gs::PSMCT32, x, y, 0, 1, (x * 4) | (y << 8) | ((x ^ y) << 16) | 0x80000000u);
+}
+
+const ThreadedScene c_threadedScenes[] = {
+    {"game frame",
+     [](gsSynthesizer& gs, gsLocalMemory& memory)
+     {
+         gsGameFrame::LoadTextures(memory);
+         gsGameFrame::Play(gs, gsGameFrame::Frame());
+     }},
+    {"a buffer copied one row down onto itself",
+     [](gsSynthesizer& gs, gsLocalMemory& memory)
+     {
+         Pattern(memory);
+         Basics(gs, 63ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 1, gs::PSMCT32));
+         sceGsTex0 tex0 = {};
+         tex0.TBW = 1;
+         tex0.TW = 6;
+         tex0.TH = 8;
+         tex0.TCC = 1;
+         tex0.TFX = 1;
+         gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+         gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+         gs.WriteRegister(gs::UV, 0);
+         XyzPixel(gs, 0, 1);
+         gs.WriteRegister(gs::UV, 64 * 16 | (255ull * 16) << 16);
+         XyzPixel(gs, 64, 256);
+     }},
+    {"triangles drawn, then sampled as a texture",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         Basics(gs, 255ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+         gs.WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8);
+         std::mt19937 random(7);
+         for (int i = 0; i < 40; ++i)
+         {
+             gs.WriteRegister(gs::RGBAQ, random() & 0x7FFFFFFF);
+             XyzPixel(gs, random() % 256, random() % 256);
+         }
+         gs.WriteRegister(gs::FRAME_1, Frame(64, 4, gs::PSMCT32));
+         sceGsTex0 tex0 = {};
+         tex0.TBW = 4;
+         tex0.TW = 8;
+         tex0.TH = 8;
+         tex0.TCC = 1;
+         gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+         gs.WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+         gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+         gs.WriteRegister(gs::RGBAQ, 0x80808080);
+         gs.WriteRegister(gs::UV, 8 | 8ull << 16);
+         XyzPixel(gs, 0, 0);
+         gs.WriteRegister(gs::UV, (255 * 16 + 8) | (255ull * 16 + 8) << 16);
+         XyzPixel(gs, 200, 230);
+     }},
+    {"depth in the frame's memory through another layout",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         Basics(gs, 127ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 2, gs::PSMCT32));
+         gs.WriteRegister(gs::ZBUF_1, (gs::PSMZ16 & 15ull) << 24);
+         gs.WriteRegister(gs::TEST_1, 1u << 16 | 2u << 17);
+         gs.WriteRegister(gs::PRIM, gs::TRIANGLE | 0x8);
+         std::mt19937 random(11);
+         for (int i = 0; i < 30; ++i)
+         {
+             gs.WriteRegister(gs::RGBAQ, random() & 0x7FFFFFFF);
+             XyzPixel(gs, random() % 128, random() % 256, random() & 0xFFFF);
+         }
+     }},
+    {"lines and points across the bands",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         Basics(gs, 255ull << 16 | 511ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT16));
+         gs.WriteRegister(gs::DTHE, 1);
+         gs.WriteRegister(gs::DIMX, 0x1234567012345670ull);
+         gs.WriteRegister(gs::PRIM, gs::LINE_STRIP | 0x8);
+         std::mt19937 random(13);
+         for (int i = 0; i < 40; ++i)
+         {
+             gs.WriteRegister(gs::RGBAQ, random() & 0x7FFFFFFF);
+             XyzPixel(gs, random() % 256, random() % 512);
+         }
+         gs.WriteRegister(gs::PRIM, gs::POINT);
+         for (int i = 0; i < 200; ++i)
+             XyzPixel(gs, random() % 256, random() % 512);
+     }},
+    {"rows wider than their buffer",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         Basics(gs, 511ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 1, gs::PSMCT32));
+         gs.WriteRegister(gs::ALPHA_1, 0x44);
+         gs.WriteRegister(gs::PRIM, gs::TRIANGLE_FAN | 0x8 | 0x40);
+         std::mt19937 random(17);
+         for (int i = 0; i < 20; ++i)
+         {
+             gs.WriteRegister(gs::RGBAQ, random() & 0x7FFFFFFF);
+             XyzPixel(gs, random() % 512, random() % 256);
+         }
+     }},
+};
+
+TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
+{
+    for (const ThreadedScene& scene : c_threadedScenes)
+    {
+        std::vector<uint8_t> first;
+        uint64_t firstPixels = 0;
+        for (int threads : {1, 2, 8})
+        {
+            auto memory = std::make_unique<gsLocalMemory>();
+            auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+            auto raster = std::make_unique<gsRasterizer>();
+            raster->SetThreadCount(threads);
+            gs->SetDrawHook(raster.get());
+            scene.draw(*gs, *memory);
+            uint64_t pixels = raster->Pixels();
+            const uint8_t* bytes = memory->Bytes();
+            if (threads == 1)
+            {
+                first.assign(bytes, bytes + gsLocalMemory::c_bytes);
+                firstPixels = pixels;
+                EXPECT_GT(pixels, 0u) << scene.name;
+                continue;
+            }
+            EXPECT_EQ(pixels, firstPixels) << scene.name << ", " << threads << " threads";
+            EXPECT_EQ(std::memcmp(bytes, first.data(), first.size()), 0)
+                << scene.name << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
+{
+    m_raster.SetThreadCount(4);
+    // Drawn, then read back straight away through the memory, a local-to-host transfer and a table load.
+    Colour(10, 20, 30, 0x80);
+    Sprite(0, 0, 64, 64);
+    EXPECT_EQ(Pixel(63, 63), 0x801E140Au);
+    Colour(40, 50, 60, 0x80);
+    Sprite(0, 0, 64, 64);
+    sceGsBitbltbuf buf = {};
+    buf.SBW = 1;
+    sceGsTrxreg reg = {};
+    reg.RRW = 1;
+    reg.RRH = 1;
+    Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+    Reg(gs::TRXPOS, 5 | 7ull << 16);
+    Reg(gs::TRXREG, gsRegisterValue(reg));
+    Reg(gs::TRXDIR, 1);
+    uint32_t read = 0;
+    ASSERT_EQ(m_gs->ReadImage(reinterpret_cast<uint8_t*>(&read), 4), 4u);
+    EXPECT_EQ(read, 0x803C3228u);
+    Colour(1, 2, 3, 0x80);
+    Sprite(0, 0, 16, 16);
+    sceGsTex0 tex0 = {};
+    tex0.PSM = gs::PSMT4;
+    tex0.CLD = 1;
+    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    EXPECT_EQ(m_gs->ClutEntry(0), 0x80030201u);
+    EXPECT_EQ(m_raster.Pixels(), 64u * 64 * 2 + 16 * 16);
 }
 
 } // namespace

@@ -141,6 +141,45 @@ TEST_F(gsSynthesizerTest, FourBitTablesLoadAtTheirOffsetAndCld4ComparesTheBase)
     EXPECT_EQ(m_gs->ClutLoads(), 2u);
 }
 
+TEST_F(gsSynthesizerTest, Tex2ReplacesTheFormatAndTableFieldsOfItsContextsTex0ThenLoads)
+{
+    for (uint32_t p = 0; p < 16; ++p)
+        m_memory->WritePixel(gs::PSMCT32, p & 7, p >> 3, 0x3100, 1, 0x200 + p);
+    // Context 2's TEX0: a 32-bit texture at block 0x40, 256 x 128, decal.
+    sceGsTex0 tex0 = {};
+    tex0.TBP0 = 0x40;
+    tex0.TBW = 4;
+    tex0.PSM = gs::PSMCT32;
+    tex0.TW = 8;
+    tex0.TH = 7;
+    tex0.TCC = 1;
+    tex0.TFX = 1;
+    m_gs->WriteRegister(gs::TEX0_2, gsRegisterValue(tex0));
+    m_gs->WriteRegister(gs::TEX0_1, 0);
+    sceGsTex2 tex2 = {};
+    tex2.PSM = gs::PSMT4;
+    tex2.CBP = 0x3100;
+    tex2.CPSM = gs::PSMCT32;
+    tex2.CSA = 2;
+    tex2.CLD = 1;
+    m_gs->WriteRegister(gs::TEX2_2, gsRegisterValue(tex2));
+
+    sceGsTex0 now = gsRegisterImage<sceGsTex0>(m_gs->Register(gs::TEX0_2));
+    EXPECT_EQ(now.PSM, gs::PSMT4);
+    EXPECT_EQ(now.CBP, 0x3100u);
+    EXPECT_EQ(now.CSA, 2u);
+    EXPECT_EQ(now.CLD, 1u);
+    EXPECT_EQ(now.TBP0, 0x40u);
+    EXPECT_EQ(now.TBW, 4u);
+    EXPECT_EQ(now.TW, 8u);
+    EXPECT_EQ(now.TH, 7u);
+    EXPECT_EQ(now.TFX, 1u);
+    EXPECT_EQ(m_gs->Register(gs::TEX0_1), 0u);
+    EXPECT_EQ(m_gs->ClutLoads(), 1u);
+    EXPECT_EQ(m_gs->ClutEntry(32), 0x200u);
+    EXPECT_EQ(m_gs->ClutEntry(47), 0x20Fu);
+}
+
 TEST_F(gsSynthesizerTest, LocalToLocalAndLocalToHostTransfersFollowTheRegisters)
 {
     for (uint32_t y = 0; y < 4; ++y)

@@ -1,0 +1,154 @@
+// The graphics model on a frame shaped like the game's (tools/GS_GameFrame.h), whole and by pieces:
+// the clear, the textured triangles, the depth-to-alpha move and the fog pass. Each runs with 1, 2, 4
+// and 8 drawing threads and reports the time of a frame and its part of the game's 33.3 ms; the
+// reference writes as many 16-bit pixels as the frame draws, in a straight line.
+#include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Raster.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+#include "tools/GS_GameFrame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr double c_gameFrameSeconds = 1.0 / 30.0;
+
+class GameFrame
+{
+public:
+    explicit GameFrame(int threads)
+    {
+        m_raster.SetThreadCount(threads);
+        m_gs->SetDrawHook(&m_raster);
+        gsGameFrame::LoadTextures(*m_memory);
+    }
+
+    // Draws the writes; returns the pixels that reached the pipeline. The local memory is read back
+    // (one word), which waits for the drawing threads.
+    uint64_t Draw(const gsGameFrame::Writes& writes)
+    {
+        m_raster.ResetCounters();
+        gsGameFrame::Play(*m_gs, writes);
+        benchmark::DoNotOptimize(m_memory->ReadPixel(gs::PSMCT16, 0, 0, 0, 10));
+        return m_raster.Pixels();
+    }
+
+private:
+    std::unique_ptr<gsLocalMemory> m_memory = std::make_unique<gsLocalMemory>();
+    std::unique_ptr<gsSynthesizer> m_gs = std::make_unique<gsSynthesizer>(*m_memory, nullptr);
+    gsRasterizer m_raster;
+};
+
+// The loop's wall time is taken here as well, for the part of the game's frame time.
+class FrameTimer
+{
+public:
+    FrameTimer() : m_start(std::chrono::steady_clock::now()) {}
+    void SetCounters(benchmark::State& state, uint64_t pixels) const
+    {
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_start;
+        double perFrame =
+            elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["pixels/frame"] = static_cast<double>(pixels);
+        state.counters["of33ms"] = perFrame / c_gameFrameSeconds;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+void Run(benchmark::State& state, const gsGameFrame::Writes& writes, const gsGameFrame::Writes& before)
+{
+    GameFrame frame(static_cast<int>(state.range(0)));
+    frame.Draw(before);
+    uint64_t pixels = 0;
+    FrameTimer timer;
+    for (auto _ : state)
+        pixels = frame.Draw(writes);
+    timer.SetCounters(state, pixels);
+}
+
+// The scene before the fog passes, so that the depth they read is the frame's.
+gsGameFrame::Writes SceneWrites()
+{
+    gsGameFrame::Writes w;
+    gsGameFrame::Clear(w);
+    gsGameFrame::Triangles(w);
+    return w;
+}
+
+void BM_GsGameFrame(benchmark::State& state)
+{
+    Run(state, gsGameFrame::Frame(), {});
+}
+
+void BM_GsGameFrameClear(benchmark::State& state)
+{
+    gsGameFrame::Writes w;
+    gsGameFrame::Clear(w);
+    Run(state, w, {});
+}
+
+void BM_GsGameFrameTriangles(benchmark::State& state)
+{
+    gsGameFrame::Writes w;
+    gsGameFrame::Triangles(w);
+    Run(state, w, SceneWrites());
+}
+
+void BM_GsGameFrameDepthToAlpha(benchmark::State& state)
+{
+    gsGameFrame::Writes w;
+    gsGameFrame::DepthToAlpha(w);
+    Run(state, w, SceneWrites());
+}
+
+void BM_GsGameFrameFog(benchmark::State& state)
+{
+    gsGameFrame::Writes w;
+    gsGameFrame::Fog(w);
+    Run(state, w, SceneWrites());
+}
+
+// Reference: as many 16-bit pixels as the frame draws, written in a straight line.
+void BM_GsGameFrameFillReference(benchmark::State& state)
+{
+    GameFrame frame(1);
+    uint64_t pixels = frame.Draw(gsGameFrame::Frame());
+    std::vector<uint16_t> buffer(gsGameFrame::c_width * gsGameFrame::c_height);
+    FrameTimer timer;
+    for (auto _ : state)
+    {
+        uint64_t left = pixels;
+        while (left > 0)
+        {
+            size_t n = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
+            std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n),
+                      static_cast<uint16_t>(left));
+            left -= n;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    timer.SetCounters(state, pixels);
+}
+
+void ThreadCounts(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GsGameFrame)->Apply(ThreadCounts);
+BENCHMARK(BM_GsGameFrameClear)->Apply(ThreadCounts);
+BENCHMARK(BM_GsGameFrameTriangles)->Apply(ThreadCounts);
+BENCHMARK(BM_GsGameFrameDepthToAlpha)->Apply(ThreadCounts);
+BENCHMARK(BM_GsGameFrameFog)->Apply(ThreadCounts);
+BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
