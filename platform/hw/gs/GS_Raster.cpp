@@ -159,7 +159,8 @@ GS_PIXEL_INLINE bool DepthPasses(const gsPixelState& s, uint32_t z, uint32_t zAd
 // Blending, dithering, clamping and packing of one pixel's colour for the frame; old is the frame's
 // value there (read when blending or masking).
 template <bool c_frame16>
-GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, int a, uint32_t old, int dither)
+GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, int a, uint32_t old,
+                                    int dither)
 {
     if (s.blend && (!s.pabe || (a & 0x80) != 0))
     {
@@ -236,7 +237,8 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, const Interpolants& in, ui
     const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
     if (s.destinationTest)
     {
-        bool bit = c_frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
+        bool bit =
+            c_frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
         if (!s.frame24 && bit != s.destinationMode)
             return;
     }
@@ -362,8 +364,8 @@ GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left,
                     vs[k] = static_cast<int32_t>(in.v >> 16);
                 }
                 SpanPixel<c_texture, c_format, c_bilinear, c_frame16>(s, in, static_cast<uint32_t>(x0 + k),
-                                                                      frameRow, depthRow, ditherRow, us[k], vs[k],
-                                                                      pretest);
+                                                                      frameRow, depthRow, ditherRow, us[k],
+                                                                      vs[k], pretest);
             }
             Step<c_gouraud, c_texture == c_stq ? c_noTexture : c_texture>(in);
         }
@@ -615,8 +617,8 @@ uint64_t TriangleRows(const Command& command, const Band& band)
                 in.u = Fixed(planes[6].At(px, py));
                 in.v = Fixed(planes[7].At(px, py));
             }
-            Span<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(state, in, left, right,
-                                                                        static_cast<uint32_t>(y), command.depthFirst);
+            Span<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(
+                state, in, left, right, static_cast<uint32_t>(y), command.depthFirst);
             pixels += static_cast<uint64_t>(right - left);
         }
         if (++y > t.rowLast)
@@ -650,8 +652,8 @@ uint64_t SpriteRows(const Command& command, const Band& band)
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<false, c_texture, c_format, c_bilinear, c_frame16>(state, in, sprite.left, sprite.right,
-                                                                    static_cast<uint32_t>(y), command.depthFirst);
+            Span<false, c_texture, c_format, c_bilinear, c_frame16>(
+                state, in, sprite.left, sprite.right, static_cast<uint32_t>(y), command.depthFirst);
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         ++y;
@@ -730,10 +732,11 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                     const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
                     const uint32_t value = values[x & 3];
                     if constexpr (c_frame16)
-                        halves[frameAddress] =
-                            static_cast<uint16_t>(keep == 0 ? value : (value & ~keep) | (halves[frameAddress] & keep));
+                        halves[frameAddress] = static_cast<uint16_t>(
+                            keep == 0 ? value : (value & ~keep) | (halves[frameAddress] & keep));
                     else
-                        words[frameAddress] = keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
+                        words[frameAddress] =
+                            keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
                 }
             }
         }
@@ -1086,9 +1089,10 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     if (texture == c_noTexture && !p.blend && !p.zTest && !p.destinationTest)
         c.draw = p.frame16 ? &SpriteFill<true> : &SpriteFill<false>;
     else
-        DispatchSpan(p, false, texture == c_noTexture ? c_noTexture : c_uv,
-                     [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
-                     { c.draw = &SpriteRows<c_texture, c_format, c_bilinear, c_frame16>; });
+        DispatchSpan(
+            p, false, texture == c_noTexture ? c_noTexture : c_uv,
+            [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
+            { c.draw = &SpriteRows<c_texture, c_format, c_bilinear, c_frame16>; });
     c.rowFirst = sprite.top;
     c.rowLast = sprite.bottom - 1;
     c.columnFirst = sprite.left;
@@ -1194,8 +1198,10 @@ void SetDepthFirst(Command& c)
     c.depthFirst = false;
     if (!s.zTest)
         return;
-    gsMemoryAccess frame = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
-    gsMemoryAccess depth = BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, false);
+    gsMemoryAccess frame =
+        BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
+    gsMemoryAccess depth =
+        BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, false);
     c.depthFirst = frame.end <= depth.begin || depth.end <= frame.begin;
 }
 
@@ -1416,7 +1422,7 @@ void* gsRasterizer::WorkerMain(void* worker)
 
 void gsRasterizer::Work(Worker& worker)
 {
-    const Band band{m_running, worker.index};
+    const Band band{worker.count, worker.index};
     uint64_t done = 0;
     for (;;)
     {
@@ -1471,7 +1477,6 @@ void gsRasterizer::StartThreads()
     m_published.store(0);
     m_wanted.store(0);
     m_stop.store(false);
-    // Workers read m_running for their bands: it is final before the first starts.
     int started = 0;
     m_running = m_threadCount;
     for (int i = 0; i < m_threadCount; ++i)
@@ -1479,6 +1484,7 @@ void gsRasterizer::StartThreads()
         Worker& w = m_workers[i];
         w.owner = this;
         w.index = i;
+        w.count = m_threadCount;
         w.done.store(0);
         w.pixels = 0;
     }

@@ -81,6 +81,7 @@ private:
     {
         gsRasterizer* owner = nullptr;
         int index = 0;
+        int count = 1;                 // threads dealt the bands
         std::atomic<uint64_t> done{0}; // commands drawn
         uint64_t pixels = 0;           // read by the feeding thread only once done covers them
         pthread_t thread{};
