@@ -69,28 +69,14 @@ int RunFaceData(const char* tag, const uint8_t* data, size_t size)
     static bool s_ready = [tag]
     {
         HostFolder::Make(tag);
-        hrSerialiser::SetDamageIsFatal(false);
         plCollisionManager::Startup(16, 64, 16, 8);
         static const uint8_t c_warmUp[] = "No. Faces: 0 \n\n0 ";
-        HostFolder::Write("faces.txt", c_warmUp, sizeof(c_warmUp) - 1);
-        hrTextFileInputStream stream("faces.txt");
-        ReadAndQueryFaces<Faces>(stream);
+        ReadBinaryThenText("faces.txt", c_warmUp, sizeof(c_warmUp) - 1, ReadAndQueryFaces<Faces>);
         return true;
     }();
     (void)s_ready;
-    HostFolder::Write("faces.txt", data, size);
     HeapCheck check;
-    // A block of exactly the data's size, so any read past its end is caught.
-    void* block = std::malloc(size);
-    if (size > 0)
-        std::memcpy(block, data, size);
-    {
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        ReadAndQueryFaces<Faces>(binary);
-    }
-    std::free(block);
-    hrTextFileInputStream text("faces.txt");
-    ReadAndQueryFaces<Faces>(text);
+    ReadBinaryThenText("faces.txt", data, size, ReadAndQueryFaces<Faces>);
     return 0;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
-// What every fuzz target shares: the input as files of a temporary host folder (host0:) and the
-// check that a run leaves no block of the engine heap behind.
+// What every fuzz target shares: damage is never fatal, the input as files of a temporary host folder
+// (host0:), the input read both as a binary block and as a text file, and the check that a run
+// leaves no block of the engine heap behind.
 
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
+
+#include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"
 #include "support/KSW_Platform.h"
 
@@ -10,11 +15,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace fuzz
 {
+
+// Every reader treats damaged input as a failure, from before the first run on.
+inline const bool g_damageIsNotFatal = (kswSetDamageIsFatal(false), true);
 
 // A folder under /tmp that stands for the host, with host paths switched on. It and the files
 // written into it are removed at exit.
@@ -96,6 +105,25 @@ private:
         rmdir(state.folder);
     }
 };
+
+// Writes the input as the host file and hands read (a callable taking hrStream&) the input twice: as
+// a binary stream over a block of exactly the input's size, so any read past its end is caught, and
+// as a text stream of the file.
+template <typename Read>
+void ReadBinaryThenText(const char* name, const uint8_t* data, size_t size, Read read)
+{
+    HostFolder::Write(name, data, size);
+    void* block = std::malloc(size);
+    if (size > 0)
+        std::memcpy(block, data, size);
+    {
+        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
+        read(binary);
+    }
+    std::free(block);
+    hrTextFileInputStream text(name);
+    read(text);
+}
 
 // Traps when the engine heap's free bytes on leaving the scope differ from those on entering it.
 // Declare it first, so that everything the run makes is gone before it checks.
