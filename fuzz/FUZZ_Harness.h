@@ -55,7 +55,7 @@ public:
     {
         State& state = Get();
         char path[2 * c_pathBytes];
-        std::snprintf(path, sizeof(path), "%s/%s", state.folder, name);
+        PathOf(name, path, sizeof(path));
         int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
             std::abort();
@@ -71,8 +71,14 @@ public:
     static void Erase(const char* name)
     {
         char path[2 * c_pathBytes];
-        std::snprintf(path, sizeof(path), "%s/%s", Get().folder, name);
+        PathOf(name, path, sizeof(path));
         unlink(path);
+    }
+
+    // The file's path on the host.
+    static void PathOf(const char* name, char* path, size_t bytes)
+    {
+        std::snprintf(path, bytes, "%s/%s", Get().folder, name);
     }
 
 private:
