@@ -1,3 +1,4 @@
+// library: orv_animation
 // Spline evaluation as the channels do it every frame (time moving forward a frame at a time, the key
 // index remembered) against a plain binary search over the key times with the same interpolation.
 // Each BM_Reference... benchmark is the reference for the spline benchmark above it.

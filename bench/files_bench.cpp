@@ -1,3 +1,4 @@
+// library: orv_files
 // Reading every entry of a 4 MiB zip archive through the file library, against zlib's raw inflate
 // (with the CRC-32 every zip reader checks) of the same entries held in memory; a text data file
 // read through the serialiser, against strtof over the same text; and an object database of 10,000

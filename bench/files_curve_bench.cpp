@@ -1,3 +1,4 @@
+// library: orv_files
 // Hermite curves by distance travelled: positions along a camera curve of 12 control points looked up
 // through its polyline (binary search), against a plain walk from the start of the same polyline
 // held in arrays; and the position by curve parameter, against the cubic basis written out.

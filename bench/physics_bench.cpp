@@ -1,3 +1,4 @@
+// library: orv_physics
 // The collision manager's step. BM_CollisionManagerTick runs a few hundred moving spheres on the
 // manager's own pair lists beside its reference, BM_AllPairsSphereOverlap, a plain all-pairs overlap loop
 // over the same spheres.

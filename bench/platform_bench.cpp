@@ -1,3 +1,4 @@
+// library: orv_platform
 // Display-list throughput: DMA chain walking with VIF1 unpacking into VU1 data memory, beside a plain
 // copy of the same bytes. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and blended
 // triangles and textured sprites, beside a plain fill of the same pixels.
@@ -119,9 +120,9 @@ void RunList(benchmark::State& state, void (*fill)(List&))
     for (auto _ : state)
     {
         Kick(list);
-        benchmark::DoNotOptimize(gsHardware::Instance().Vu1().Data()[0]);
+        benchmark::DoNotOptimize(gsHardware::GetInstance()->Vu1().Data()[0]);
     }
-    if (gsHardware::Instance().Dma().Vif1Walker().LastError() != dmaWalker::c_noError)
+    if (gsHardware::GetInstance()->Dma().Vif1Walker().LastError() != dmaWalker::c_noError)
         state.SkipWithError("the list did not run");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(list.m_size * 4));
 }

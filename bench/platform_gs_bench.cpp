@@ -1,3 +1,4 @@
+// library: orv_platform
 // The graphics model on a frame shaped like the game's (tools/GS_GameFrame.h), whole and by pieces:
 // the clear, the textured triangles, the depth-to-alpha move and the fog pass. Each runs with 1, 2, 4
 // and 8 drawing threads and reports the time of a frame and its part of the game's 33.3 ms; the

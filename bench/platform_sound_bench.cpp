@@ -1,3 +1,4 @@
+// library: orv_platform
 // The host sound driver's mixer: 48 voices for one second of audio, against the plain sum of 48
 // ready-made buffers (no resampling, pan or effect). The counter realtime_x is how many seconds of
 // audio one second of mixing makes.

@@ -1,3 +1,4 @@
+// library: orv_render_extras
 // Decoding a 256 x 256 texture in each file format the load chain reads, against a plain copy of
 // the decoded pixels (memory) and a plain read of the same file (PowerVR, which loads by name).
 // Bytes processed are the file's bytes. Converting a decoded 256 x 256 picture into GS layouts at

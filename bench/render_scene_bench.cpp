@@ -1,3 +1,4 @@
+// library: orv_tools_scene
 // Reading a generated scene of 10,000 plain nodes, in binary and in text form, whole and through the
 // stream connection, beside two references in the same run: reading the same file's bytes plainly
 // and building the same tree in memory without a file. Bytes processed are the file's bytes.

@@ -1,3 +1,4 @@
+// library: orv_shell
 // One flock step of 100 boids (keep distance, match heading and steer to centre, the neighbourhood a
 // plain pass over the group), against the same rules written out over plain arrays with the
 // standard library's rotation-free turn (heading blended towards the desired one).

@@ -1,3 +1,4 @@
+// library: orv_support
 // The engine heap against the C library's malloc on the same mix of block sizes: mostly names and
 // nodes (16 to 64 bytes), some buffers (100 bytes to 4 KiB), a few large blocks.
 

@@ -1,3 +1,4 @@
+// library: orv_support
 // Maths core against plain textbook code: matrix products, batches of point and vector transforms,
 // quaternion interpolation, value noise and Hermite segment lengths. Each BM_Naive... is the
 // reference for the benchmark above it.

@@ -5,8 +5,6 @@
 
 #include "support/KSW_Fatal.h"
 
-bool dkData::s_damageIsFatal = true;
-
 namespace
 {
 

@@ -4,7 +4,9 @@
 // (files/DK_DataTypes.h) overrides only the operations of its own type. Every field reads and writes
 // itself in two forms through the serialiser: the dictionary form (type name, flag word, label,
 // default value, hint) and the database form (the default flag, then the value only when it is not
-// the default).
+// the default). The library's data errors (bad hints, unknown enumeration names, a binary database
+// storing an undeclared field) are fatal under kswDamageIsFatal; otherwise they make the stream bad,
+// and an included dictionary with another extension or a path holding ".." is not read.
 
 #include "support/KSW_String.h"
 #include "support/ML_Quaternion.h"
@@ -141,13 +143,6 @@ public:
     dkDictionaryInfo* GetDictionaryInfo() const { return m_info; }
     dkDictionaryInfo* MakeDictionaryInfo();
 
-    // Tools that check untrusted files switch this off: the dictionary library's data errors (bad
-    // hints, unknown enumeration names, a binary database storing an undeclared field) then only
-    // make the stream bad, and an included dictionary with another extension or a path holding ".."
-    // is not read.
-    static void SetDamageIsFatal(bool fatal) { s_damageIsFatal = fatal; }
-    static bool DamageIsFatal() { return s_damageIsFatal; }
-
 protected:
     explicit dkData(int typeCode) : m_typeCode(typeCode) {}
 
@@ -160,7 +155,4 @@ protected:
     bool m_default = true;
     dkDictionaryInfo* m_info = nullptr;
     int m_typeCode;
-
-private:
-    static bool s_damageIsFatal;
 };

@@ -233,7 +233,7 @@ void dkEnumData::SerialiseDictionaryData(hrSerialiser& s)
         unsigned int number = 0;
         if (hints->FindName(name, number))
             m_value = static_cast<int>(number);
-        else if (DamageIsFatal())
+        else if (kswDamageIsFatal())
             KSW_FATAL(
                 "[Marrow] dkEnumData::SerialiseDictionaryData(): Enumeration string \"%s\" not defined in "
                 "\"%s\"\n",
@@ -273,7 +273,7 @@ void dkFlagData::SerialiseDictionaryData(hrSerialiser& s)
         unsigned int value = 0;
         if (hints->GetFlagValue(names, value))
             m_value = value;
-        else if (DamageIsFatal())
+        else if (kswDamageIsFatal())
             KSW_FATAL(
                 "[Marrow] dkEnumData::SerialiseDictionaryData(): No Flag string \"%s\" defined for \"%s\"\n",
                 names.c_str(), m_label.c_str());

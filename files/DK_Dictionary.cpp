@@ -40,13 +40,13 @@ bool dkDictionary::Read(const kswString& path)
     bool text = kswStringCompareNoCase(extension, c_textFileExtension) == 0;
     if (!text && kswStringCompareNoCase(extension, c_binaryFileExtension) != 0)
     {
-        if (dkData::DamageIsFatal())
+        if (kswDamageIsFatal())
             KSW_FATAL("[Marrow] dkDictionary::Read(): Unknown file extension \"%s\" for file %s\n",
                       extension.c_str(), path.c_str());
         return false;
     }
     // Checked data may not name a folder above the start (the directory stack would stop the program).
-    if (!dkData::DamageIsFatal() && path.find("..") != kswString::npos)
+    if (!kswDamageIsFatal() && path.find("..") != kswString::npos)
         return false;
 
     hrDirectory::Push(folder);

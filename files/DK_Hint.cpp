@@ -95,7 +95,7 @@ bool dkHint::ParseHint(kswString& text, bool reading)
         size_t close = start <= text.size() ? text.find(')', start) : kswString::npos;
         if (close == kswString::npos)
         {
-            if (dkData::DamageIsFatal())
+            if (kswDamageIsFatal())
                 KSW_FATAL("[Marrow] dkHint::ParseHint(): \")\" not found at end of range hint\n");
             return false;
         }
@@ -118,7 +118,7 @@ bool dkHint::ParseHint(kswString& text, bool reading)
     size_t close = text.find(']', open + 1);
     if (close == kswString::npos)
     {
-        if (dkData::DamageIsFatal())
+        if (kswDamageIsFatal())
             KSW_FATAL("[Marrow] dkHint::ParseHint(): \"]\" not found at end of enum\\flag hint\n");
         return false;
     }

@@ -279,7 +279,7 @@ void dkObject::SerialiseDatabaseData(hrSerialiser& s, dkDatabase::FileDictionary
                 continue;
             if (s.Binary())
             {
-                if (dkData::DamageIsFatal())
+                if (kswDamageIsFatal())
                     KSW_FATAL(
                         "[Marrow] dkObject::SerialiseDatabaseData: Unable to recover from data %s not "
                         "existing "

@@ -3,6 +3,8 @@
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Platform.h"
 
+#include <new>
+
 bool g_kswCheckFinalMediaFilenames = false;
 
 namespace
@@ -41,15 +43,18 @@ hrDirectory::hrDirectory()
     m_stack.push_back(top);
 }
 
-hrDirectory& hrDirectory::Instance()
+hrDirectory* hrDirectory::s_instance = nullptr;
+
+hrDirectory* hrDirectory::GetInstance()
 {
-    static hrDirectory s_directory;
-    return s_directory;
+    // Made on first use in static storage and never destroyed.
+    alignas(hrDirectory) static unsigned char s_storage[sizeof(hrDirectory)];
+    return s_instance != nullptr ? s_instance : (s_instance = ::new (s_storage) hrDirectory);
 }
 
 void hrDirectory::Changed()
 {
-    hrDirectory& directory = Instance();
+    hrDirectory& directory = *GetInstance();
     if (!hrSetCurrentDirectory(directory.m_root + directory.m_stack.back()))
     {
         directory.m_stack.back() = c_slash;
@@ -59,17 +64,17 @@ void hrDirectory::Changed()
 
 const kswString& hrDirectory::Get()
 {
-    return Instance().m_stack.back();
+    return GetInstance()->m_stack.back();
 }
 
 const kswString& hrDirectory::GetRoot()
 {
-    return Instance().m_root;
+    return GetInstance()->m_root;
 }
 
 bool hrDirectory::SetRoot(const kswString& path)
 {
-    hrDirectory& directory = Instance();
+    hrDirectory& directory = *GetInstance();
     directory.m_root = Combine(directory.m_root, path.empty() ? kswString(c_slash) : path);
     if (!directory.m_root.empty())
         directory.m_root.pop_back();
@@ -79,7 +84,7 @@ bool hrDirectory::SetRoot(const kswString& path)
 
 void hrDirectory::Push(const kswString& path)
 {
-    hrDirectory& directory = Instance();
+    hrDirectory& directory = *GetInstance();
     kswString previous = directory.m_stack.back();
     directory.m_stack.push_back(previous);
     directory.m_stack.back() = Combine(previous, path);
@@ -88,7 +93,7 @@ void hrDirectory::Push(const kswString& path)
 
 const kswString& hrDirectory::Pop()
 {
-    hrDirectory& directory = Instance();
+    hrDirectory& directory = *GetInstance();
     if (directory.m_stack.size() < 2)
         KSW_FATAL("hrDirectory::Pop() no directory pushed");
     directory.m_stack.pop_back();
@@ -100,7 +105,7 @@ const kswString& hrDirectory::Pop()
 
 int hrDirectory::Depth()
 {
-    return static_cast<int>(Instance().m_stack.size());
+    return static_cast<int>(GetInstance()->m_stack.size());
 }
 
 kswString hrDirectory::Combine(const kswString& base, const kswString& path)

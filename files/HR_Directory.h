@@ -43,11 +43,14 @@ public:
 
 private:
     hrDirectory();
-    static hrDirectory& Instance();
+    // The stack, made on first use.
+    static hrDirectory* GetInstance();
     static void Changed();
 
     kswString m_root;
     std::deque<kswString> m_stack;
+
+    static hrDirectory* s_instance;
 };
 
 // Platform hook after every change of the current directory; here it does nothing. Returns true.

@@ -35,7 +35,7 @@ bool hrFileRepZip::Open(const kswString& name, const kswString& mode)
         return false;
     }
 
-    hrZipFileDirectory& directory = hrZipFileDirectory::GetDirectory();
+    hrZipFileDirectory& directory = *hrZipFileDirectory::GetInstance();
     kswString lookup = FixSlashes(directory.AddPath() ? hrDirectory::Get() + name : name);
     int offset = 0;
     hrZipArchive* archive = directory.GetArchive(lookup.c_str(), offset);

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-bool hrSerialiser::s_damageIsFatal = true;
-
 namespace
 {
 
@@ -44,7 +42,7 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
     }
     if (!Good())
     {
-        if (s_damageIsFatal)
+        if (kswDamageIsFatal())
             KSW_FATAL("Attempting to serialise in from a bad Kelp binary stream %s\n", FileName().c_str());
         return;
     }
@@ -52,7 +50,7 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
     SerialiseData(magic, sizeof(magic));
     if (std::memcmp(magic, "KELP", sizeof(magic)) != 0)
     {
-        if (s_damageIsFatal)
+        if (kswDamageIsFatal())
             KSW_FATAL("%s is not a binary file\n", FileName().c_str());
         SetGood(false);
     }
@@ -360,7 +358,7 @@ void hrSerialiser::CloseBlock()
         } while (read && IsSpace(c));
         if (!read || c != '}')
         {
-            if (s_damageIsFatal)
+            if (kswDamageIsFatal())
                 KSW_FATAL("EndBlock: '}' expected in %s\n", FileName().c_str());
             SetGood(false);
         }

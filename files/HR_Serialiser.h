@@ -3,7 +3,8 @@
 // of serialiser calls that loads or saves according to the stream underneath: nested typed blocks,
 // each with an optional instance name, holding plain values with optional text labels. Binary streams
 // (read and written) start with "KELP" and give every block a length; text streams (read only) use
-// braces, labels and "//" comments. Failures make the stream bad; only structural damage is fatal.
+// braces, labels and "//" comments. Failures make the stream bad; only structural damage (bad magic, a
+// bad stream at construction, a missing closing brace) is fatal, under kswDamageIsFatal.
 //
 // Binary block:
 //   '~' (0x7E) | type bytes, NUL | name flag (1 byte) | [int32 m, m name bytes] when the flag is 1 |
@@ -125,12 +126,6 @@ public:
     // Blocks open now.
     int GetBlockDepth() const { return static_cast<int>(m_blocks.size()); }
 
-    // Tools that check untrusted data switch this off: damage that would be fatal (bad magic, bad
-    // stream at construction, missing closing brace) then only makes the stream bad.
-    static void SetDamageIsFatal(bool fatal) { s_damageIsFatal = fatal; }
-    // The policy of every reader built on the serialiser: fatal damage, or a bad stream.
-    static bool DamageIsFatal() { return s_damageIsFatal; }
-
 private:
     struct Block
     {
@@ -173,6 +168,4 @@ private:
     int m_indent = 0;
     int m_labelWidth = c_defaultLabelWidth;
     std::vector<Block> m_blocks;
-
-    static bool s_damageIsFatal;
 };

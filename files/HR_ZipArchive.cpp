@@ -10,8 +10,6 @@
 #include <new>
 #include <zlib.h>
 
-bool hrZipArchive::s_damageIsFatal = true;
-
 namespace
 {
 
@@ -124,12 +122,13 @@ void Visit(const hrZipDirRec* record, char* path, size_t length, hrZipFileDirect
 
 } // namespace
 
-// The directory outlives every archive, static ones included, so it is never destroyed.
-hrZipFileDirectory& hrZipFileDirectory::GetDirectory()
+hrZipFileDirectory* hrZipFileDirectory::s_instance = nullptr;
+
+hrZipFileDirectory* hrZipFileDirectory::GetInstance()
 {
+    // Made on first use in static storage and never destroyed.
     alignas(hrZipFileDirectory) static unsigned char s_storage[sizeof(hrZipFileDirectory)];
-    static hrZipFileDirectory* s_directory = new (s_storage) hrZipFileDirectory;
-    return *s_directory;
+    return s_instance != nullptr ? s_instance : (s_instance = ::new (s_storage) hrZipFileDirectory);
 }
 
 hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) const
@@ -246,7 +245,7 @@ hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName) :
     {
         m_lastError = hrFileError_BadArchive;
         Close();
-        if (!s_damageIsFatal)
+        if (!kswDamageIsFatal())
             return;
         if (*damage == '\0')
             KSW_FATAL("Failed to find header signature for %s\n", m_name.c_str());
@@ -261,7 +260,7 @@ hrZipArchive::~hrZipArchive()
 
 void hrZipArchive::Close()
 {
-    hrZipFileDirectory::GetDirectory().DeleteRecord(this);
+    hrZipFileDirectory::GetInstance()->DeleteRecord(this);
     delete m_main;
     delete m_backup;
     m_main = nullptr;
@@ -279,7 +278,7 @@ void hrZipArchive::Close()
 //   end record      signature 0x06054B50: nothing after it is read
 const char* hrZipArchive::Scan()
 {
-    hrZipFileDirectory& directory = hrZipFileDirectory::GetDirectory();
+    hrZipFileDirectory& directory = *hrZipFileDirectory::GetInstance();
     const int64_t fileSize = m_main->Size();
     for (;;)
     {
@@ -437,7 +436,7 @@ uint8_t* hrZipArchive::Open(int offset, int& size)
     if (header.method != c_methodStored && header.method != c_methodDeflated)
     {
         m_lastError = hrFileError_BadArchive;
-        if (s_damageIsFatal)
+        if (kswDamageIsFatal())
             KSW_FATAL("Unknown compression method");
         return nullptr;
     }
@@ -453,7 +452,7 @@ uint8_t* hrZipArchive::Open(int offset, int& size)
     {
         delete[] data;
         m_lastError = hrFileError_BadArchive;
-        if (!s_damageIsFatal)
+        if (!kswDamageIsFatal())
             return nullptr;
         if (m_backup != nullptr)
             KSW_FATAL("GDROM error: main and backup files corrupt");

@@ -1,7 +1,9 @@
 #pragma once
 // Zip archives: opening one registers its entries in the program-wide zip file directory, where
 // hrFile finds them by name; an entry is decompressed whole into memory when it is opened. An
-// archive may have a backup copy that supplies the bytes when a read of the main file fails.
+// archive may have a backup copy that supplies the bytes when a read of the main file fails. Damage
+// called fatal below is so under kswDamageIsFatal; otherwise it leaves the archive closed or makes
+// Open return null, with error 10.
 
 #include "support/KSW_String.h"
 
@@ -33,8 +35,9 @@ public:
     // Entry names and look-up names are at most this long.
     static constexpr int c_maxNameLength = 255;
 
-    // The directory of the whole program, made on first use.
-    static hrZipFileDirectory& GetDirectory();
+    // The directory of the whole program, made on first use in static storage; it outlives every
+    // archive, static ones included, so it is never destroyed.
+    static hrZipFileDirectory* GetInstance();
 
     // The archive holding the entry of the name (upper case, '/' separators) and its offset; null
     // and 0 when no open archive has it.
@@ -63,6 +66,8 @@ private:
 
     bool m_useCurrentPath = false;
     hrZipDirRec* m_root = nullptr;
+
+    static hrZipFileDirectory* s_instance;
 };
 
 class hrZipArchive
@@ -87,10 +92,6 @@ public:
     // implausible in both copies. An unknown method is fatal; so is an entry whose data cannot be
     // read, does not inflate to its size or fails its CRC, unless the backup copy supplies it.
     uint8_t* Open(int offset, int& size);
-
-    // Tools that check untrusted archives switch this off: damage that would be fatal then only
-    // leaves the archive closed or makes Open return null, with error 10.
-    static void SetDamageIsFatal(bool fatal) { s_damageIsFatal = fatal; }
 
 private:
     struct LocalHeader
@@ -120,6 +121,4 @@ private:
     hrFile* m_backup = nullptr;
     int m_lastError = 0;
     kswString m_name;
-
-    static bool s_damageIsFatal;
 };

@@ -2,7 +2,7 @@
 // One fuzz target body for every face-database kind of the collision scene: arbitrary bytes as its
 // face block, binary in memory and text on the host. A read must fail cleanly or give a database
 // that rays, spheres and boxes walk without reading outside it; nothing may crash, hang or leave a
-// heap block behind.
+// heap block behind. Also the probe points of every grid database's fuzz target.
 
 #include "fuzz/FUZZ_Harness.h"
 
@@ -15,6 +15,7 @@
 #include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneFaceData.h"
+#include "physics/PL_CollisionSceneGrid.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,21 @@
 
 namespace fuzz
 {
+
+constexpr int c_gridProbes = 25;
+
+// Probe i of c_gridProbes: a 5 x 5 lattice over the grid's area (a fixed square when the grid has no
+// cells), at heights from -3 to 3.
+inline mlVector3D GridProbe(const plCollisionSceneGrid& grid, int i)
+{
+    const bool empty = grid.m_cellCountX <= 0 || grid.m_cellCountY <= 0;
+    const mlVector3D corner = empty ? mlVector3D(-100.0f, -100.0f, 0.0f) : grid.m_minCorner;
+    const float wide = empty ? 200.0f : static_cast<float>(grid.m_cellCountX) * grid.m_cellSize.x;
+    const float deep = empty ? 200.0f : static_cast<float>(grid.m_cellCountY) * grid.m_cellSize.y;
+    const float fx = static_cast<float>(i % 5) / 4.0f;
+    const float fy = static_cast<float>(i / 5 % 5) / 4.0f;
+    return mlVector3D(corner.x + fx * wide, corner.y + fy * deep, static_cast<float>(i % 7) - 3.0f);
+}
 
 template <class Faces>
 void QueryFaces(Faces& data)
@@ -69,28 +85,14 @@ int RunFaceData(const char* tag, const uint8_t* data, size_t size)
     static bool s_ready = [tag]
     {
         HostFolder::Make(tag);
-        hrSerialiser::SetDamageIsFatal(false);
         plCollisionManager::Startup(16, 64, 16, 8);
         static const uint8_t c_warmUp[] = "No. Faces: 0 \n\n0 ";
-        HostFolder::Write("faces.txt", c_warmUp, sizeof(c_warmUp) - 1);
-        hrTextFileInputStream stream("faces.txt");
-        ReadAndQueryFaces<Faces>(stream);
+        ReadBinaryThenText("faces.txt", c_warmUp, sizeof(c_warmUp) - 1, ReadAndQueryFaces<Faces>);
         return true;
     }();
     (void)s_ready;
-    HostFolder::Write("faces.txt", data, size);
     HeapCheck check;
-    // A block of exactly the data's size, so any read past its end is caught.
-    void* block = std::malloc(size);
-    if (size > 0)
-        std::memcpy(block, data, size);
-    {
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        ReadAndQueryFaces<Faces>(binary);
-    }
-    std::free(block);
-    hrTextFileInputStream text("faces.txt");
-    ReadAndQueryFaces<Faces>(text);
+    ReadBinaryThenText("faces.txt", data, size, ReadAndQueryFaces<Faces>);
     return 0;
 }
 

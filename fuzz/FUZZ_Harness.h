@@ -1,7 +1,12 @@
 #pragma once
-// What every fuzz target shares: the input as files of a temporary host folder (host0:) and the
-// check that a run leaves no block of the engine heap behind.
+// What every fuzz target shares: damage is never fatal, the input as files of a temporary host folder
+// (host0:), the input read both as a binary block and as a text file, and the check that a run
+// leaves no block of the engine heap behind.
 
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
+
+#include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"
 #include "support/KSW_Platform.h"
 
@@ -10,11 +15,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace fuzz
 {
+
+// Every reader treats damaged input as a failure, from before the first run on.
+inline const bool g_damageIsNotFatal = (kswSetDamageIsFatal(false), true);
 
 // A folder under /tmp that stands for the host, with host paths switched on. It and the files
 // written into it are removed at exit.
@@ -46,7 +55,7 @@ public:
     {
         State& state = Get();
         char path[2 * c_pathBytes];
-        std::snprintf(path, sizeof(path), "%s/%s", state.folder, name);
+        PathOf(name, path, sizeof(path));
         int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
             std::abort();
@@ -62,8 +71,14 @@ public:
     static void Erase(const char* name)
     {
         char path[2 * c_pathBytes];
-        std::snprintf(path, sizeof(path), "%s/%s", Get().folder, name);
+        PathOf(name, path, sizeof(path));
         unlink(path);
+    }
+
+    // The file's path on the host.
+    static void PathOf(const char* name, char* path, size_t bytes)
+    {
+        std::snprintf(path, bytes, "%s/%s", Get().folder, name);
     }
 
 private:
@@ -96,6 +111,25 @@ private:
         rmdir(state.folder);
     }
 };
+
+// Writes the input as the host file and hands read (a callable taking hrStream&) the input twice: as
+// a binary stream over a block of exactly the input's size, so any read past its end is caught, and
+// as a text stream of the file.
+template <typename Read>
+void ReadBinaryThenText(const char* name, const uint8_t* data, size_t size, Read read)
+{
+    HostFolder::Write(name, data, size);
+    void* block = std::malloc(size);
+    if (size > 0)
+        std::memcpy(block, data, size);
+    {
+        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
+        read(binary);
+    }
+    std::free(block);
+    hrTextFileInputStream text(name);
+    read(text);
+}
 
 // Traps when the engine heap's free bytes on leaving the scope differ from those on entering it.
 // Declare it first, so that everything the run makes is gone before it checks.

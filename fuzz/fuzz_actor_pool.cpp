@@ -19,7 +19,6 @@ namespace
 void Setup()
 {
     fuzz::HostFolder::Make("actor-pool");
-    hrSerialiser::SetDamageIsFatal(false);
     ovTransientOptions::SetGameContext(ovGameContext_InGame);
     static const uint8_t c_warmUp[] = "~PoolData\n{\n\t1\n\t\"ovActorMech\" 2\n}\n";
     fuzz::HostFolder::Write("fuzz.pol", c_warmUp, sizeof(c_warmUp) - 1);

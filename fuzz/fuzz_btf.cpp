@@ -41,7 +41,6 @@ uint32_t SumBlocks(const spPS2ConverterData& data)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    spxImageFileFormat::SetDamageIsFatal(false);
     {
         fuzz::HeapCheck check;
         hrBinaryMemoryInputStream stream(const_cast<uint8_t*>(data), static_cast<int>(size));

@@ -108,13 +108,10 @@ void ReadAndQuery(hrStream& stream)
 void Setup()
 {
     fuzz::HostFolder::Make("collision-scene");
-    hrSerialiser::SetDamageIsFatal(false);
     plCollisionManager::Startup(16, 64, 16, 8);
     // Everything made once on first use (materials, string pools, file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "Physics Collision Scene \nVersion: 107 \n";
-    fuzz::HostFolder::Write("scene.txt", c_warmUp, sizeof(c_warmUp) - 1);
-    hrTextFileInputStream stream("scene.txt");
-    ReadAndQuery(stream);
+    fuzz::ReadBinaryThenText("scene.txt", c_warmUp, sizeof(c_warmUp) - 1, ReadAndQuery);
 }
 
 } // namespace
@@ -123,19 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    fuzz::HostFolder::Write("scene.txt", data, size);
-    {
-        fuzz::HeapCheck check;
-        // A block of exactly the data's size, so any read past its end is caught.
-        void* block = std::malloc(size);
-        if (size > 0)
-            std::memcpy(block, data, size);
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        ReadAndQuery(binary);
-        std::free(block);
-
-        hrTextFileInputStream text("scene.txt");
-        ReadAndQuery(text);
-    }
+    fuzz::HeapCheck check;
+    fuzz::ReadBinaryThenText("scene.txt", data, size, ReadAndQuery);
     return 0;
 }

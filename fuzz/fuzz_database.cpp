@@ -148,8 +148,6 @@ void Setup()
 {
     fuzz::HostFolder::Make("database");
     kswSetTraceMask(0);
-    hrSerialiser::SetDamageIsFatal(false);
-    dkData::SetDamageIsFatal(false);
     // Everything made once on first use (string pools, repositories, the directory stack, the
     // include stack) exists from here on.
     static const uint8_t c_dictionary[] =

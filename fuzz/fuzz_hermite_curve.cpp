@@ -117,33 +117,16 @@ void Read(hrStream& stream)
     }
 }
 
-void ReadBoth(const uint8_t* data, size_t size)
-{
-    // A block of exactly the data's size, so any read past its end is caught.
-    void* block = std::malloc(size);
-    if (size > 0)
-        std::memcpy(block, data, size);
-    {
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        Read(binary);
-    }
-    std::free(block);
-    hrTextFileInputStream text("fuzz.txt");
-    Read(text);
-}
-
 void Setup()
 {
     fuzz::HostFolder::Make("hermite");
-    hrSerialiser::SetDamageIsFatal(false);
     static CountingDevice device;
     spWireframe::SetDevice(&device);
     s_first = static_cast<char*>(std::malloc(c_outputBytes));
     s_second = static_cast<char*>(std::malloc(c_outputBytes));
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~HermiteCurve\n{\n\t\"a\"\n\tfalse \n}\n";
-    fuzz::HostFolder::Write("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1);
-    ReadBoth(c_warmUp, sizeof(c_warmUp) - 1);
+    fuzz::ReadBinaryThenText("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1, Read);
 }
 
 } // namespace
@@ -152,8 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    fuzz::HostFolder::Write("fuzz.txt", data, size);
     fuzz::HeapCheck check;
-    ReadBoth(data, size);
+    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read);
     return 0;
 }

@@ -16,7 +16,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    spxImageFileFormat::SetDamageIsFatal(false);
     // The string manager behind long resource names is made on first use.
     static bool s_warm = kswString(64, 'x').size() > 0;
     (void)s_warm;

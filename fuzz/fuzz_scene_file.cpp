@@ -88,7 +88,6 @@ void Forget()
 void Setup()
 {
     fuzz::HostFolder::Make("scene-file");
-    hrSerialiser::SetDamageIsFatal(false);
     g_first = new std::vector<char>(c_writeCapacity);
     g_second = new std::vector<char>(c_writeCapacity);
     spSceneNodeFactory::Startup();

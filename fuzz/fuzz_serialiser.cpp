@@ -156,12 +156,9 @@ void Read(hrStream& stream)
 void Setup()
 {
     fuzz::HostFolder::Make("serialiser");
-    hrSerialiser::SetDamageIsFatal(false);
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~A\n{\n}\n";
-    fuzz::HostFolder::Write("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1);
-    hrTextFileInputStream stream("fuzz.txt");
-    Read(stream);
+    fuzz::ReadBinaryThenText("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1, Read);
 }
 
 } // namespace
@@ -170,19 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    fuzz::HostFolder::Write("fuzz.txt", data, size);
-    {
-        fuzz::HeapCheck check;
-        // A block of exactly the data's size, so any read past its end is caught.
-        void* block = std::malloc(size);
-        if (size > 0)
-            std::memcpy(block, data, size);
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        Read(binary);
-        std::free(block);
-
-        hrTextFileInputStream text("fuzz.txt");
-        Read(text);
-    }
+    fuzz::HeapCheck check;
+    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read);
     return 0;
 }

@@ -112,32 +112,14 @@ void Read(hrStream& stream)
     }
 }
 
-template <typename T>
-void ReadBoth(const uint8_t* data, size_t size)
-{
-    // A block of exactly the data's size, so any read past its end is caught.
-    void* block = std::malloc(size);
-    if (size > 0)
-        std::memcpy(block, data, size);
-    {
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        Read<T>(binary);
-    }
-    std::free(block);
-    hrTextFileInputStream text("fuzz.txt");
-    Read<T>(text);
-}
-
 void Setup()
 {
     fuzz::HostFolder::Make("spline");
-    hrSerialiser::SetDamageIsFatal(false);
     s_first = static_cast<char*>(std::malloc(c_outputBytes));
     s_second = static_cast<char*>(std::malloc(c_outputBytes));
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~Linear\n{\n\tVersion\t1\n\tkeyFrameCount:\t0\n}\n";
-    fuzz::HostFolder::Write("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1);
-    ReadBoth<float>(c_warmUp, sizeof(c_warmUp) - 1);
+    fuzz::ReadBinaryThenText("fuzz.txt", c_warmUp, sizeof(c_warmUp) - 1, Read<float>);
 }
 
 } // namespace
@@ -146,11 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    fuzz::HostFolder::Write("fuzz.txt", data, size);
     fuzz::HeapCheck check;
-    ReadBoth<float>(data, size);
-    ReadBoth<mlVector3D>(data, size);
-    ReadBoth<mlVector4D>(data, size);
-    ReadBoth<bkPackedQuaternion>(data, size);
+    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read<float>);
+    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read<mlVector3D>);
+    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read<mlVector4D>);
+    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read<bkPackedQuaternion>);
     return 0;
 }

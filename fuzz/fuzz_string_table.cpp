@@ -31,7 +31,6 @@ void Read(hrStream& stream)
 void Setup()
 {
     fuzz::HostFolder::Make("string-table");
-    hrSerialiser::SetDamageIsFatal(false);
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~StringTable\n{\n\t\"STR_Loading\" \"Loading\" \"\"\n}\n";
     fuzz::HostFolder::Write("fuzz.stt", c_warmUp, sizeof(c_warmUp) - 1);

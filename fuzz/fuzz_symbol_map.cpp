@@ -46,12 +46,9 @@ void Read(hrStream& stream)
 void Setup()
 {
     fuzz::HostFolder::Make("symbol-map");
-    hrSerialiser::SetDamageIsFatal(false);
     // Everything made once on first use (the string pools, the file repositories) exists from here on.
     static const uint8_t c_warmUp[] = "~PeripheralSymbolMaps\n{\n}\n";
-    fuzz::HostFolder::Write("fuzz.tsm", c_warmUp, sizeof(c_warmUp) - 1);
-    hrTextFileInputStream stream("fuzz.tsm");
-    Read(stream);
+    fuzz::ReadBinaryThenText("fuzz.tsm", c_warmUp, sizeof(c_warmUp) - 1, Read);
 }
 
 } // namespace
@@ -60,19 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_ready = (Setup(), true);
     (void)s_ready;
-    fuzz::HostFolder::Write("fuzz.tsm", data, size);
-    {
-        fuzz::HeapCheck check;
-        // A block of exactly the data's size, so any read past its end is caught.
-        void* block = std::malloc(size);
-        if (size > 0)
-            std::memcpy(block, data, size);
-        hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        Read(binary);
-        std::free(block);
-
-        hrTextFileInputStream text("fuzz.tsm");
-        Read(text);
-    }
+    fuzz::HeapCheck check;
+    fuzz::ReadBinaryThenText("fuzz.tsm", data, size, Read);
     return 0;
 }

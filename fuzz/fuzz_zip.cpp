@@ -24,7 +24,6 @@ namespace
 void Setup()
 {
     fuzz::HostFolder::Make("zip");
-    hrZipArchive::SetDamageIsFatal(false);
     // Everything made once on first use (the directories, the string pools) exists from here on.
     hrZipArchive warmUp("none.zip", "");
 }
@@ -63,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (archive.IsArchiveOpen())
         {
             Visit visit{&archive, 0};
-            hrZipFileDirectory::GetDirectory().Walk(OpenEntry, &visit);
+            hrZipFileDirectory::GetInstance()->Walk(OpenEntry, &visit);
         }
     }
-    if (hrZipFileDirectory::GetDirectory().CountRecords() != 0)
+    if (hrZipFileDirectory::GetInstance()->CountRecords() != 0)
         __builtin_trap();
     return 0;
 }

@@ -447,32 +447,3 @@ plCollisionEvent* plCollisionEntity::GetNextFreeEvent()
     }
     return event;
 }
-
-void plCollisionEntity::AddToList(plCollisionEntity*& head)
-{
-    m_prev = nullptr;
-    m_next = head;
-    if (head != nullptr)
-    {
-        head->m_prev = this;
-    }
-    head = this;
-}
-
-void plCollisionEntity::RemoveFromList(plCollisionEntity*& head)
-{
-    if (m_prev != nullptr)
-    {
-        m_prev->m_next = m_next;
-    }
-    else if (head == this)
-    {
-        head = m_next;
-    }
-    if (m_next != nullptr)
-    {
-        m_next->m_prev = m_prev;
-    }
-    m_prev = nullptr;
-    m_next = nullptr;
-}

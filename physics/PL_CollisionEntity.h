@@ -87,11 +87,6 @@ public:
     // An event from the manager's pool at the head of this entity's list; null when the pool is used up.
     plCollisionEvent* GetNextFreeEvent();
 
-    // Head insertion.
-    void AddToList(plCollisionEntity*& head);
-    // Unlinks and clears the own links.
-    void RemoveFromList(plCollisionEntity*& head);
-
     static int GetSceneTestStamp() { return m_sceneTestStamp; }
 
     plPhysicsKinematicParticle* GetParticle() const { return m_particle; }
@@ -119,7 +114,7 @@ public:
     mlVector3D m_torqueSum;
     int m_forceCount;
     float m_torqueAttenuation;
-    plCollisionEntity* m_next;
+    plCollisionEntity* m_next; // links of the material's or the free list (kswLinkList)
     plCollisionEntity* m_prev;
     void (*m_callback)(void* data); // set by the owner; called before NormalisationHandler
     void* m_callbackData;

@@ -10,6 +10,7 @@
 #include "physics/PL_PhysicsKinematicParticle.h"
 #include "physics/PL_SweepAndPrune.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_LinkList.h"
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 
@@ -79,7 +80,7 @@ void plCollisionManager::Startup(int entityCapacity, int pairCapacity, int event
     // Pushed from the first to the last: the last entity of the pool is handed out first.
     for (int i = 0; i < entityCapacity; ++i)
     {
-        data->m_entities[i].AddToList(data->m_freeEntities);
+        kswLinkListAdd(data->m_freeEntities, &data->m_entities[i]);
     }
     data->m_pendingAdds = new plCollisionEntity*[entityCapacity];
     data->m_pendingRemoves = new plCollisionEntity*[entityCapacity];
@@ -90,7 +91,7 @@ void plCollisionManager::Startup(int entityCapacity, int pairCapacity, int event
     for (int i = materialCapacity - 1; i >= 0; --i)
     {
         data->m_materials[i].m_index = i;
-        data->m_materials[i].AddToList(data->m_freeMaterials);
+        kswLinkListAdd(data->m_freeMaterials, &data->m_materials[i]);
     }
 
     data->m_pairCapacity = pairCapacity;
@@ -190,7 +191,7 @@ void plCollisionManager::Tick(float dt)
 
 void plCollisionManager::Insert(plCollisionEntity* entity)
 {
-    entity->AddToList(entity->m_material->m_entities);
+    kswLinkListAdd(entity->m_material->m_entities, entity);
     if (!g_plUseSweepAndPrune)
     {
         AddPairs(entity);
@@ -204,9 +205,9 @@ void plCollisionManager::Release(plCollisionEntity* entity)
     // An entity created and destroyed in the same step never reached its material's list.
     if (!Remove(data->m_pendingAdds, data->m_pendingAddCount, entity))
     {
-        entity->RemoveFromList(entity->m_material->m_entities);
+        kswLinkListRemove(entity->m_material->m_entities, entity);
     }
-    entity->AddToList(data->m_freeEntities);
+    kswLinkListAdd(data->m_freeEntities, entity);
     data->m_entityCount -= 1;
     if (!g_plUseSweepAndPrune)
     {
@@ -250,7 +251,7 @@ plCollisionEntity* plCollisionManager::CreateCollisionEntity(plPhysicsKinematicP
         return nullptr;
     }
     plCollisionEntity* entity = data->m_freeEntities;
-    entity->RemoveFromList(data->m_freeEntities);
+    kswLinkListRemove(data->m_freeEntities, entity);
     data->m_entityCount += 1;
     plCollisionProfiler::s_createdEntityCount.m_current += 1;
     entity->Initialise(particle, path, material);
@@ -426,8 +427,8 @@ plCollisionMaterial* plCollisionManager::CreateMaterial(const kswString& name)
         KSW_FATAL("plCollisionManager::CreateMaterial(materialName), material already exists");
     }
     plCollisionMaterial* material = data->m_freeMaterials;
-    material->RemoveFromList(data->m_freeMaterials);
-    material->AddToList(data->m_usedMaterials);
+    kswLinkListRemove(data->m_freeMaterials, material);
+    kswLinkListAdd(data->m_usedMaterials, material);
     data->m_materialCount += 1;
     material->Initialise();
     material->m_name = name;
@@ -521,7 +522,7 @@ void plCollisionManager::AddPair(plCollisionEntity* a, plCollisionEntity* b)
     pair->m_earlyOutState = 0;
     pair->m_hasCollided = false;
     pair->RefreshMaxVelocities();
-    pair->AddToList(PairList(a->m_material->m_index, b->m_material->m_index));
+    kswLinkListAdd(PairList(a->m_material->m_index, b->m_material->m_index), pair);
 }
 
 void plCollisionManager::RemovePairs(plCollisionEntity* entity)
@@ -544,8 +545,8 @@ void plCollisionManager::RemovePairs(plCollisionEntity* entity)
             plCollisionPair* next = pair->m_next;
             if (pair->m_entityA == entity || pair->m_entityB == entity)
             {
-                pair->RemoveFromList(list);
-                pair->AddToList(removed);
+                kswLinkListRemove(list, pair);
+                kswLinkListAdd(removed, pair);
                 pair->m_entityA = nullptr;
             }
             pair = next;
@@ -564,7 +565,7 @@ void plCollisionManager::RemovePair(plCollisionPair* pair, plCollisionPair*& lis
         return;
     }
     plCollisionManagerData* data = s_data;
-    pair->RemoveFromList(list);
+    kswLinkListRemove(list, pair);
     data->m_pairCount -= 1;
     plCollisionPair* last = &data->m_pairs[data->m_pairCount];
     if (last == pair)
@@ -575,11 +576,9 @@ void plCollisionManager::RemovePair(plCollisionPair* pair, plCollisionPair*& lis
     plCollisionPair*& lastList = last->m_entityA != nullptr ? PairList(last->m_entityA->m_material->m_index,
                                                                        last->m_entityB->m_material->m_index)
                                                             : list;
-    last->RemoveFromList(lastList);
-    const bool collided = last->m_hasCollided;
+    kswLinkListRemove(lastList, last);
     *pair = *last;
-    pair->AddToList(lastList);
-    pair->m_hasCollided = collided;
+    kswLinkListAdd(lastList, pair);
 }
 
 void plCollisionManager::RefreshPairCache(plCollisionEntity* entity)

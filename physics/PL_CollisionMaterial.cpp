@@ -22,30 +22,3 @@ void plCollisionMaterial::Initialise()
     m_entities = nullptr;
     m_newContactEventsOnly = false;
 }
-
-void plCollisionMaterial::AddToList(plCollisionMaterial*& head)
-{
-    m_prev = nullptr;
-    m_next = head;
-    if (head != nullptr)
-    {
-        head->m_prev = this;
-    }
-    head = this;
-}
-
-void plCollisionMaterial::RemoveFromList(plCollisionMaterial*& head)
-{
-    if (m_prev != nullptr)
-    {
-        m_prev->m_next = m_next;
-    }
-    else if (head == this)
-    {
-        head = m_next;
-    }
-    if (m_next != nullptr)
-    {
-        m_next->m_prev = m_prev;
-    }
-}

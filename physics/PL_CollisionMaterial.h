@@ -33,11 +33,6 @@ public:
     void SetNormaliseDirectionScale(const mlVector3D& scale) { m_normaliseDirectionScale = scale; }
     const kswString& GetName() const { return m_name; }
 
-    // Head insertion.
-    void AddToList(plCollisionMaterial*& head);
-    // Unlinks, updating the head when this was first; the own links are left as they were.
-    void RemoveFromList(plCollisionMaterial*& head);
-
     int m_type;
     int m_testTypes;
     int m_reactTypes;
@@ -52,7 +47,7 @@ public:
     kswString m_name;
     plCollisionEntity* m_entities; // head of the entities using the material
     int m_index;                   // pool index, given at manager start-up
-    plCollisionMaterial* m_next;
+    plCollisionMaterial* m_next;   // links of the manager's free or used list (kswLinkList)
     plCollisionMaterial* m_prev;
     bool m_newContactEventsOnly; // no event from a pair that already touched in its previous test
 };

@@ -67,36 +67,6 @@ plCollisionPair::plCollisionPair()
 {
 }
 
-void plCollisionPair::AddToList(plCollisionPair*& head)
-{
-    m_prev = nullptr;
-    m_next = head;
-    if (head != nullptr)
-    {
-        head->m_prev = this;
-    }
-    head = this;
-    m_hasCollided = false;
-}
-
-void plCollisionPair::RemoveFromList(plCollisionPair*& head)
-{
-    if (m_prev != nullptr)
-    {
-        m_prev->m_next = m_next;
-    }
-    else if (head == this)
-    {
-        head = m_next;
-    }
-    if (m_next != nullptr)
-    {
-        m_next->m_prev = m_prev;
-    }
-    m_prev = nullptr;
-    m_next = nullptr;
-}
-
 void plCollisionPair::RefreshMaxVelocities()
 {
     const float sum = m_entityA->m_maxVelocity + m_entityB->m_maxVelocity;

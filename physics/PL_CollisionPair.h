@@ -15,11 +15,6 @@ public:
     // No entities, no links.
     plCollisionPair();
 
-    // Head insertion; clears the collided flag.
-    void AddToList(plCollisionPair*& head);
-    // Unlinks and clears the own links.
-    void RemoveFromList(plCollisionPair*& head);
-
     // Recomputes the inverse closing speed (3600 when neither entity can move) and, with the manager's
     // own pair lists, the next test time.
     void RefreshMaxVelocities();
@@ -36,7 +31,7 @@ public:
 
     plCollisionEntity* m_entityA; // the lower material index (own pair lists)
     plCollisionEntity* m_entityB;
-    plCollisionPair* m_prev;
+    plCollisionPair* m_prev; // links of a material pair list (kswLinkList)
     plCollisionPair* m_next;
     float m_nextTestTime; // pair timer value of the next test (own pair lists)
     float m_inverseClosingSpeed;

@@ -12,6 +12,7 @@ class mlVector3D;
 class plCollisionMaterial;
 class plCollisionModel;
 class plCollisionModelPath;
+class plCollisionSceneGrid;
 class plCollisionSceneDatabase;
 class plSceneIntersectionResult;
 struct plHeightMapResult;
@@ -121,4 +122,19 @@ public:
 
     // The visit stamp of the grid faces: raised once per query that may meet a face in several cells.
     static unsigned int s_testStamp;
+
+protected:
+    // The face block of the grid kinds (physics/PL_CollisionSceneFaceBlock.h), read or written;
+    // serialiseFace moves one face record. Reading frees the old data first, then sorts every run by
+    // the faces' lowest height; false, with the data left empty, when the stream went bad or the grid
+    // is not valid for the face count.
+    template <typename Face, typename SerialiseFace>
+    static bool SerialiseFaceBlock(hrSerialiser& s, plCollisionSceneGrid& grid, Face*& faces, int& faceCount,
+                                   float Face::*lowestHeight, SerialiseFace serialiseFace);
+    // Sorts every run that a cell reaches by lowest height (stable: equal heights keep their order).
+    template <typename Face>
+    static void SortRuns(plCollisionSceneGrid& grid, Face* faces, float Face::*lowestHeight);
+    // Frees the faces and the grid; no faces.
+    template <typename Face>
+    static void FreeFaceBlock(plCollisionSceneGrid& grid, Face*& faces, int& faceCount);
 };

@@ -4,7 +4,7 @@
 #include "physics/PL_CollisionModel.h"
 #include "physics/PL_CollisionModelPath.h"
 #include "physics/PL_CollisionScene.h"
-#include "physics/PL_SerialiseArray.h"
+#include "physics/PL_CollisionSceneFaceBlock.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -196,10 +196,7 @@ plCollisionSceneFaceData::~plCollisionSceneFaceData()
 
 void plCollisionSceneFaceData::Free()
 {
-    delete[] m_faces;
-    m_faces = nullptr;
-    m_faceCount = 0;
-    m_grid.Free();
+    FreeFaceBlock(m_grid, m_faces, m_faceCount);
 }
 
 void plCollisionSceneFaceData::TestRun(plSceneIntersectionResult& result, int position,
@@ -393,72 +390,10 @@ void plCollisionSceneFaceData::TestBox(plSceneIntersectionResult& result, const 
     }
 }
 
-void plCollisionSceneFaceData::SortRuns()
-{
-    const int area = m_grid.m_subGridArea;
-    if (m_grid.m_indexListCount == 0 || area == 0)
-    {
-        return;
-    }
-    // Cells sharing a run sort it once.
-    bool* sorted = new bool[m_grid.m_indexListCount]();
-    for (int k = 0; k < m_grid.m_subGridCount; ++k)
-    {
-        for (int i = 0; i < area; ++i)
-        {
-            const int position = m_grid.m_subGridOffsets[k] + m_grid.m_subGrids[k * area + i];
-            if (sorted[position])
-            {
-                continue;
-            }
-            sorted[position] = true;
-            unsigned short* run = m_grid.m_indexList + position;
-            for (int j = 1; run[0] != 0 && run[j] != 0; ++j)
-            {
-                const unsigned short entry = run[j];
-                const float height = m_faces[entry - 1].m_minZ;
-                int to = j;
-                while (to > 0 && m_faces[run[to - 1] - 1].m_minZ > height)
-                {
-                    run[to] = run[to - 1];
-                    to -= 1;
-                }
-                run[to] = entry;
-            }
-        }
-    }
-    delete[] sorted;
-}
-
 bool plCollisionSceneFaceData::Serialise(hrSerialiser& s)
 {
-    const bool reading = s.Input();
-    if (reading)
-    {
-        Free();
-    }
-    s.TextFormatting("No. Faces: ");
-    s.Serialise(m_faceCount);
-    s.TextNewLine();
-    s.TextNewLine();
-    s.Serialise(plCollisionFace::s_faceThickness);
-    if (reading && (!s.Good() || m_faceCount < 0))
-    {
-        m_faceCount = 0;
-        return false;
-    }
-    const int count = m_faceCount;
-    bool good = m_grid.Serialise(s);
-    s.TextFormatting("Triangles: \n\n");
-    good =
-        good && plSerialiseArray(s, m_faces, count, [&](plCollisionFace& face, int) { face.Serialise(s); });
-    if (reading && !(good && s.Good() && m_grid.IsValid(count)))
-    {
-        Free();
-        return false;
-    }
-    SortRuns();
-    return s.Good();
+    return SerialiseFaceBlock(s, m_grid, m_faces, m_faceCount, &plCollisionFace::m_minZ,
+                              [&](plCollisionFace& face) { face.Serialise(s); });
 }
 
 int plCollisionSceneFaceData::GetMemorySize() const
@@ -487,6 +422,6 @@ bool plCollisionSceneFaceData::Build(const plCollisionFace* faces, int faceCount
     }
     m_faceCount = faceCount;
     m_grid.TakeFrom(grid);
-    SortRuns();
+    SortRuns(m_grid, m_faces, &plCollisionFace::m_minZ);
     return true;
 }

@@ -84,8 +84,6 @@ public:
     static mlVector3D boxLineDirWorld[8];
 
 private:
-    // Sorts every run that a cell reaches by lowest height (stable: equal heights keep their order).
-    void SortRuns();
     void TestRun(plSceneIntersectionResult& result, int position, const mlVector3D& start,
                  const mlVector3D& delta, float zTop) const;
 

@@ -5,8 +5,8 @@
 #include "physics/PL_CollisionModelBox.h"
 #include "physics/PL_CollisionModelPath.h"
 #include "physics/PL_CollisionScene.h"
+#include "physics/PL_CollisionSceneFaceBlock.h"
 #include "physics/PL_CollisionSceneFaceData.h"
-#include "physics/PL_SerialiseArray.h"
 
 unsigned int plCollisionSceneFaceDataTwo::s_testStamp = 0;
 
@@ -76,10 +76,7 @@ plCollisionSceneFaceDataTwo::~plCollisionSceneFaceDataTwo()
 
 void plCollisionSceneFaceDataTwo::Free()
 {
-    delete[] m_faces;
-    m_faces = nullptr;
-    m_faceCount = 0;
-    m_grid.Free();
+    FreeFaceBlock(m_grid, m_faces, m_faceCount);
 }
 
 plCollisionMaterial* plCollisionSceneFaceDataTwo::ResultMaterial() const
@@ -329,101 +326,33 @@ void plCollisionSceneFaceDataTwo::GetIntersection(plSceneIntersectionResult&, co
 {
 }
 
-void plCollisionSceneFaceDataTwo::SortRuns()
-{
-    const int area = m_grid.m_subGridArea;
-    if (m_grid.m_indexListCount == 0 || area == 0)
-    {
-        return;
-    }
-    // Cells sharing a run sort it once; the sort is stable, so equal heights keep their order.
-    bool* sorted = new bool[m_grid.m_indexListCount]();
-    for (int k = 0; k < m_grid.m_subGridCount; ++k)
-    {
-        for (int i = 0; i < area; ++i)
-        {
-            const int position = m_grid.m_subGridOffsets[k] + m_grid.m_subGrids[k * area + i];
-            if (sorted[position])
-            {
-                continue;
-            }
-            sorted[position] = true;
-            unsigned short* run = m_grid.m_indexList + position;
-            for (int j = 1; run[0] != 0 && run[j] != 0; ++j)
-            {
-                const unsigned short entry = run[j];
-                const float height = m_faces[entry - 1].m_lowestHeight;
-                int to = j;
-                while (to > 0 && m_faces[run[to - 1] - 1].m_lowestHeight > height)
-                {
-                    run[to] = run[to - 1];
-                    to -= 1;
-                }
-                run[to] = entry;
-            }
-        }
-    }
-    delete[] sorted;
-}
-
-// The face block of a version-110 file:
-//   "No. Faces: " int count, two line breaks; float face thickness; the grid block;
-//   "Triangles: \n\n"; per face: uint flags, line break; when a triangle (bit 24 set, bit 27 clear):
-//   three lines "x y z", then n.x n.y n.z d; a line break.
+// The face record of a version-110 file, in the shared face block: uint flags, line break; when a
+// triangle (bit 24 set, bit 27 clear): three lines "x y z", then n.x n.y n.z d; a line break.
 bool plCollisionSceneFaceDataTwo::Serialise(hrSerialiser& s)
 {
-    const bool reading = s.Input();
-    if (reading)
-    {
-        Free();
-    }
-    s.TextFormatting("No. Faces: ");
-    s.Serialise(m_faceCount);
-    s.TextNewLine();
-    s.TextNewLine();
-    s.Serialise(plCollisionFace::s_faceThickness);
-    if (reading && (!s.Good() || m_faceCount < 0))
-    {
-        m_faceCount = 0;
-        return false;
-    }
-    const int count = m_faceCount;
-    bool good = m_grid.Serialise(s);
-    s.TextFormatting("Triangles: \n\n");
-    good = good && plSerialiseArray(s, m_faces, count,
-                                    [&](plCollisionFaceTwo& face, int)
-                                    {
-                                        s.Serialise(face.m_flags);
-                                        s.TextNewLine();
-                                        // Other faces are stored as their flags alone and never hit.
-                                        if (face.IsTriangle())
-                                        {
-                                            SerialiseVertex(s, face.m_triangle.T0);
-                                            SerialiseVertex(s, face.m_triangle.T1);
-                                            SerialiseVertex(s, face.m_triangle.T2);
-                                            s.Serialise(face.m_triangle.plane.n.x);
-                                            s.Serialise(face.m_triangle.plane.n.y);
-                                            s.Serialise(face.m_triangle.plane.n.z);
-                                            s.Serialise(face.m_triangle.plane.d);
-                                        }
-                                        s.TextNewLine();
-                                        if (s.Input())
-                                        {
-                                            face.m_sceneStamp = -1;
-                                        }
-                                        face.UpdateDerived();
-                                    });
-    if (reading && !(good && s.Good() && m_grid.IsValid(count)))
-    {
-        Free();
-        return false;
-    }
-    if (reading)
-    {
-        m_faceCount = count;
-        SortRuns();
-    }
-    return s.Good();
+    return SerialiseFaceBlock(s, m_grid, m_faces, m_faceCount, &plCollisionFaceTwo::m_lowestHeight,
+                              [&](plCollisionFaceTwo& face)
+                              {
+                                  s.Serialise(face.m_flags);
+                                  s.TextNewLine();
+                                  // Other faces are stored as their flags alone and never hit.
+                                  if (face.IsTriangle())
+                                  {
+                                      SerialiseVertex(s, face.m_triangle.T0);
+                                      SerialiseVertex(s, face.m_triangle.T1);
+                                      SerialiseVertex(s, face.m_triangle.T2);
+                                      s.Serialise(face.m_triangle.plane.n.x);
+                                      s.Serialise(face.m_triangle.plane.n.y);
+                                      s.Serialise(face.m_triangle.plane.n.z);
+                                      s.Serialise(face.m_triangle.plane.d);
+                                  }
+                                  s.TextNewLine();
+                                  if (s.Input())
+                                  {
+                                      face.m_sceneStamp = -1;
+                                  }
+                                  face.UpdateDerived();
+                              });
 }
 
 int plCollisionSceneFaceDataTwo::GetMemorySize() const
@@ -453,6 +382,6 @@ bool plCollisionSceneFaceDataTwo::Build(const plCollisionFaceTwo* faces, int fac
     }
     m_faceCount = faceCount;
     m_grid.TakeFrom(grid);
-    SortRuns();
+    SortRuns(m_grid, m_faces, &plCollisionFaceTwo::m_lowestHeight);
     return true;
 }

@@ -80,7 +80,6 @@ public:
 private:
     // The next query stamp; on wrapping round every face's stamp is cleared first.
     unsigned int NextStamp();
-    void SortRuns();
     void TestSweptSphere(plSceneIntersectionResult& result, const mlVector3D& start, const mlVector3D& end,
                          float radius, bool noFacingTest);
     // The clamped cell range of the x/y box around both points widened by r; false when empty.

@@ -15,9 +15,26 @@ const unsigned short c_emptyRun[1] = {0};
 // Largest sub-grid side accepted from a file; real grids use far smaller ones.
 constexpr int c_maxSubGridSize = 1024;
 
+// Most cells a grid may have (a 2048 x 2048 grid): every walk and box range over it stays within
+// this many cells, whatever a file says.
+constexpr int64_t c_maxCells = int64_t{1} << 22;
+
 bool IsPowerOfTwo(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
+}
+
+// Either no cells at all, or cells in both directions and no more than c_maxCells of them: a grid
+// 0 cells high but wide (or the reverse) has no index data, yet walks would step across it.
+bool HasSaneDimensions(int width, int height, int side)
+{
+    if (width < 0 || height < 0 || side < 0)
+    {
+        return false;
+    }
+    const int64_t columns = static_cast<int64_t>(width) * side;
+    const int64_t rows = static_cast<int64_t>(height) * side;
+    return (columns == 0 && rows == 0) || (columns > 0 && rows > 0 && columns * rows <= c_maxCells);
 }
 
 } // namespace
@@ -202,7 +219,8 @@ bool plCollisionSceneGrid::Serialise(hrSerialiser& s)
                            (emptySides || (IsPowerOfTwo(m_subGridSize) && m_subGridSize >= 2 &&
                                            m_subGridSize <= c_maxSubGridSize)) &&
                            static_cast<int64_t>(m_indexGridWidth) * m_subGridSize <= INT_MAX / 2 &&
-                           static_cast<int64_t>(m_indexGridHeight) * m_subGridSize <= INT_MAX / 2;
+                           static_cast<int64_t>(m_indexGridHeight) * m_subGridSize <= INT_MAX / 2 &&
+                           HasSaneDimensions(m_indexGridWidth, m_indexGridHeight, m_subGridSize);
         const bool cellSizes = m_inverseCellSize.x > 0.0f && m_inverseCellSize.y > 0.0f &&
                                mlInternal::IsFinite(m_inverseCellSize.x) &&
                                mlInternal::IsFinite(m_inverseCellSize.y) &&
@@ -274,6 +292,10 @@ bool plCollisionSceneGrid::IsValid(int elementCount) const
 {
     if (m_indexGridWidth < 0 || m_indexGridHeight < 0 || m_subGridCount < 0 || m_indexListCount < 0 ||
         elementCount < 0)
+    {
+        return false;
+    }
+    if (!HasSaneDimensions(m_indexGridWidth, m_indexGridHeight, m_subGridSize))
     {
         return false;
     }

@@ -46,19 +46,21 @@ public:
     // Calls visit (x, y) for the cells the segment crosses: the one cell when both ends share it,
     // otherwise along the segment's major axis (x when |Δy| < |Δx|) at most two cells per column or
     // row. The walk is clipped to the grid, so a segment from far outside costs no more than one
-    // across it; cells outside the grid may still be visited and read as empty.
+    // across it; cells outside the grid may still be visited and read as empty. A grid without cells
+    // in either direction is not walked.
     template <typename Visit>
     void VisitSegmentCells(const mlVector3D& start, const mlVector3D& end, Visit visit) const;
 
     // Reads or writes the grid block. Reading: false when the stream went bad or the sizes cannot
     // describe a grid (negative counts, a sub-grid side that is not a power of two from 2 to 1024,
-    // sizes past the addressable range, non-finite or non-positive cell sizes); the grid is then
-    // left empty. Reading allocates as the data arrives, so a count larger than the data costs no
-    // more memory than the data.
+    // sizes past the addressable range, cells in one direction only or more than 2048 x 2048 cells,
+    // non-finite or non-positive cell sizes); the grid is then left empty. Reading allocates as the data
+    // arrives, so a count larger than the data costs no more memory than the data.
     bool Serialise(hrSerialiser& serialiser);
-    // True when every lookup stays inside the arrays and every run ends before the list does and
-    // names elements below elementCount: coarse entries name existing sub grids, sub-grid offsets
-    // and cell positions lie inside the index list, position 0 and the list's last entry are 0.
+    // True when the grid has cells in both directions or in neither (at most 2048 x 2048), every
+    // lookup stays inside the arrays and every run ends before the list does and names elements
+    // below elementCount: coarse entries name existing sub grids, sub-grid offsets and cell
+    // positions lie inside the index list, position 0 and the list's last entry are 0.
     bool IsValid(int elementCount) const;
     // Sets the derived sizes (cell counts, shift, mask, sub-grid area, cell size) from W, H, S and
     // the inverse cell size.
@@ -135,6 +137,10 @@ template <typename Visit>
 void plCollisionSceneGrid::VisitSegmentCells(const mlVector3D& start, const mlVector3D& end,
                                              Visit visit) const
 {
+    if (m_cellCountX <= 0 || m_cellCountY <= 0)
+    {
+        return;
+    }
     float sx = ToCellUnitsX(start.x);
     float sy = ToCellUnitsY(start.y);
     float ex = ToCellUnitsX(end.x);

@@ -1,6 +1,7 @@
 #include "physics/PL_SerialiseHelpers.h"
 
 #include "files/HR_Serialiser.h"
+#include "files/OV_Serialise.h"
 #include "support/KSW_Fatal.h"
 #include "support/ML_Vector.h"
 
@@ -26,10 +27,5 @@ int plSerialiseVersion(hrSerialiser& serialiser, int codeVersion, plSerialiseVer
 
 void plSerialise(hrSerialiser& serialiser, mlVector3D& vector)
 {
-    serialiser.TextFormatting("( ");
-    serialiser.Serialise(vector.x);
-    serialiser.Serialise(vector.y);
-    serialiser.Serialise(vector.z);
-    serialiser.TextFormatting(")");
-    serialiser.TextNewLine();
+    ovSerialise(serialiser, vector);
 }

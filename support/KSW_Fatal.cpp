@@ -20,6 +20,13 @@ static_assert(sizeof(c_rule) == 73, "71 '=' characters, a line feed and the NUL"
 
 } // namespace
 
+namespace
+{
+
+bool s_damageIsFatal = true;
+
+} // namespace
+
 bool g_kswIsHandlingFatalError = false;
 bool g_kswDisplayFatalError = true;
 void (*g_DisplayFatalErrorCallback)(const char* message) = nullptr;
@@ -76,6 +83,16 @@ void kswFatalError(const char* message)
         g_DisplayFatalErrorCallback(message);
 
     kswInternal_ExitApplication();
+}
+
+void kswSetDamageIsFatal(bool fatal)
+{
+    s_damageIsFatal = fatal;
+}
+
+bool kswDamageIsFatal()
+{
+    return s_damageIsFatal;
 }
 
 void kswDisplayFatalErrorSetCallback(void (*callback)(const char* message))

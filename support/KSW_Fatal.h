@@ -36,6 +36,15 @@ void kswInternal_SetBorderColorToFatalError();
 // Prints "kswInternal_ExitApplication()" and ends the program with status 1.
 [[noreturn]] void kswInternal_ExitApplication();
 
+// The damage policy of every reader of outside data (zip archives, serialised files, data
+// dictionaries and databases, image files): damage a reader cannot go past (a bad signature or magic,
+// an unknown format or method, broken structure) is a fatal error. Tools that read untrusted data,
+// the fuzz targets, switch it off once at start; the readers then report that damage as a failure
+// (a bad stream, a closed archive, an invalid reader, false) and go on.
+void kswSetDamageIsFatal(bool fatal);
+// True (the default) while damaged outside data is a fatal error.
+bool kswDamageIsFatal();
+
 extern bool g_kswIsHandlingFatalError;
 extern bool g_kswDisplayFatalError;
 extern void (*g_DisplayFatalErrorCallback)(const char* message);

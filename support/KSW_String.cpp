@@ -16,11 +16,10 @@ namespace
 // The manager lives in static storage and is never destroyed: strings destroyed after its exit-time
 // shutdown still reach it.
 alignas(kswStringManager) unsigned char s_managerStorage[sizeof(kswStringManager)];
-kswStringManager* s_manager = nullptr;
 
 void ShutdownStringManagerAtExit()
 {
-    s_manager->Shutdown();
+    kswStringManager::GetInstance()->Shutdown();
 }
 
 } // namespace
@@ -37,14 +36,16 @@ kswStringManager::~kswStringManager()
     Shutdown();
 }
 
-kswStringManager& kswStringManager::GetInstance()
+kswStringManager* kswStringManager::s_instance = nullptr;
+
+kswStringManager* kswStringManager::GetInstance()
 {
-    if (s_manager == nullptr)
+    if (s_instance == nullptr)
     {
-        s_manager = ::new (s_managerStorage) kswStringManager;
+        s_instance = ::new (s_managerStorage) kswStringManager;
         std::atexit(ShutdownStringManagerAtExit);
     }
-    return *s_manager;
+    return s_instance;
 }
 
 void kswStringManager::Startup()
@@ -164,12 +165,12 @@ namespace kswInternal
 
 void* StringAllocate(size_t bytes)
 {
-    return kswStringManager::GetInstance().Allocate(bytes);
+    return kswStringManager::GetInstance()->Allocate(bytes);
 }
 
 void StringDeallocate(void* block)
 {
-    kswStringManager::GetInstance().Deallocate(block);
+    kswStringManager::GetInstance()->Deallocate(block);
 }
 
 } // namespace kswInternal

@@ -54,7 +54,7 @@ public:
     kswStringManager& operator=(const kswStringManager&) = delete;
 
     // The manager, made on first call; it shuts down at program exit.
-    static kswStringManager& GetInstance();
+    static kswStringManager* GetInstance();
 
     // Starts the overflow heap when not started.
     void Startup();
@@ -92,6 +92,8 @@ private:
     bool m_started = false;
     // Storage of a shut-down manager: static strings destroyed after it still release into it.
     Range m_retired[3];
+
+    static kswStringManager* s_instance; // in static storage, never destroyed
 };
 
 namespace kswInternal

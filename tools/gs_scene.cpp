@@ -1,3 +1,4 @@
+// library: orv_platform
 // Renders the graphics model's test scene and writes the displayed picture as a PNG.
 //   gs_scene [OUTPUT.png]     (default gs_scene.png)
 #include "platform/host/HOST_Image.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
 {
     const char* path = argc > 1 ? argv[1] : "gs_scene.png";
     gsHardware::Reset();
-    gsScene::Render(gsHardware::Instance());
+    gsScene::Render(*gsHardware::GetInstance());
     if (!gsReadDisplayedPicture(s_picture))
     {
         std::fprintf(stderr, "gs_scene: the display shows nothing\n");

@@ -1,3 +1,4 @@
+// library: orv_tools_scene
 // Converts a binary scene file of plain nodes into its text form: scene_text BASE reads BASE.sbin
 // from the host folder and writes BASE.stxt beside it.
 

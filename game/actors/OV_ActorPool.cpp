@@ -33,7 +33,7 @@ ovActorPool::ovActorPool(const kswString& basePath)
         if (ovActorFactory::FindName(pool.name) < 0)
         {
             // Tools that check untrusted files stop at the name instead.
-            if (!hrSerialiser::DamageIsFatal())
+            if (!kswDamageIsFatal())
                 break;
             KSW_FATAL("ovActorFactory::NewOVActor unknown ovActorBase name %s\n", pool.name.c_str());
         }

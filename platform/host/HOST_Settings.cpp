@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host
@@ -13,9 +14,35 @@ namespace
 hostSettings s_settings;
 bool s_loaded = false;
 
-void CopyPath(char* out, const char* in)
+// Copies a value into a path buffer; false, with a message naming the variable and the buffer left
+// as it was, when the value does not fit.
+bool CopyPath(char* out, const char* name, const char* in)
 {
+    if (std::strlen(in) >= static_cast<size_t>(hostSettings::c_pathBytes))
+    {
+        std::fprintf(stderr, "host: ignoring %s: longer than %d bytes\n", name,
+                     hostSettings::c_pathBytes - 1);
+        return false;
+    }
     std::snprintf(out, hostSettings::c_pathBytes, "%s", in);
+    return true;
+}
+
+// The disc folder must exist and be a folder; otherwise there is no disc.
+bool IsDiscFolder(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+    {
+        std::fprintf(stderr, "host: ORV_DISC_DIR \"%s\" does not exist; no disc\n", path);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode))
+    {
+        std::fprintf(stderr, "host: ORV_DISC_DIR \"%s\" is not a folder; no disc\n", path);
+        return false;
+    }
+    return true;
 }
 
 bool ParseUnsigned(const char* text, uint64_t& out)
@@ -62,22 +89,24 @@ hostSettings hostSettings::FromEnvironment()
     hostSettings s;
     if (const char* disc = std::getenv("ORV_DISC_DIR"); disc != nullptr && *disc != '\0')
     {
-        s.hasDisc = true;
-        CopyPath(s.discDir, disc);
+        s.hasDisc = CopyPath(s.discDir, "ORV_DISC_DIR", disc) && IsDiscFolder(s.discDir);
     }
-    if (const char* dir = std::getenv("ORV_HOST_DIR"); dir != nullptr && *dir != '\0')
-        CopyPath(s.hostDir, dir);
-    else if (getcwd(s.hostDir, sizeof(s.hostDir)) == nullptr)
-        CopyPath(s.hostDir, ".");
+    const char* hostDir = std::getenv("ORV_HOST_DIR");
+    if (hostDir == nullptr || *hostDir == '\0' || !CopyPath(s.hostDir, "ORV_HOST_DIR", hostDir))
+    {
+        if (getcwd(s.hostDir, sizeof(s.hostDir)) == nullptr)
+            CopyPath(s.hostDir, "ORV_HOST_DIR", ".");
+    }
 
+    char cards[2 * hostSettings::c_pathBytes] = "cards";
     if (const char* dir = std::getenv("ORV_CARD_DIR"); dir != nullptr && *dir != '\0')
-        CopyPath(s.cardDir, dir);
+        std::snprintf(cards, sizeof(cards), "%s", dir);
     else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        std::snprintf(s.cardDir, sizeof(s.cardDir), "%s/orv/cards", xdg);
+        std::snprintf(cards, sizeof(cards), "%s/orv/cards", xdg);
     else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        std::snprintf(s.cardDir, sizeof(s.cardDir), "%s/.local/share/orv/cards", home);
-    else
-        CopyPath(s.cardDir, "cards");
+        std::snprintf(cards, sizeof(cards), "%s/.local/share/orv/cards", home);
+    if (!CopyPath(s.cardDir, "ORV_CARD_DIR", cards))
+        CopyPath(s.cardDir, "ORV_CARD_DIR", "cards");
 
     if (const char* clock = std::getenv("ORV_CLOCK"); clock != nullptr)
     {
@@ -93,7 +122,8 @@ hostSettings hostSettings::FromEnvironment()
     {
         const char* name = port == 0 ? "ORV_PAD0" : "ORV_PAD1";
         const char* value = std::getenv(name);
-        CopyPath(s.pad[port], value != nullptr && *value != '\0' ? value : "none");
+        if (value == nullptr || *value == '\0' || !CopyPath(s.pad[port], name, value))
+            CopyPath(s.pad[port], name, "none");
     }
 
     if (const char* headless = std::getenv("ORV_HEADLESS"); headless != nullptr)
@@ -103,8 +133,7 @@ hostSettings hostSettings::FromEnvironment()
         CopyPath(s.audioWav, wav);
     if (const char* capture = std::getenv("ORV_CAPTURE"); capture != nullptr && *capture != '\0')
     {
-        s.hasCapture = true;
-        CopyPath(s.captureDir, capture);
+        s.hasCapture = CopyPath(s.captureDir, "ORV_CAPTURE", capture);
         if (char* colon = std::strrchr(s.captureDir, ':'); colon != nullptr)
         {
             uint64_t every = 0;
@@ -154,11 +183,8 @@ hostSettings hostSettings::FromEnvironment()
             s.trace = hostTraceTarget::Stdout;
         else if (std::strcmp(trace, "stderr") == 0)
             s.trace = hostTraceTarget::Stderr;
-        else
-        {
+        else if (CopyPath(s.traceFile, "ORV_TRACE", trace))
             s.trace = hostTraceTarget::File;
-            CopyPath(s.traceFile, trace);
-        }
     }
     return s;
 }

@@ -21,7 +21,7 @@ struct hostSettings
 {
     static constexpr int c_pathBytes = 1024;
 
-    bool hasDisc = false;           // ORV_DISC_DIR set
+    bool hasDisc = false;           // ORV_DISC_DIR names an existing folder
     char discDir[c_pathBytes] = {}; // folder that stands for cdrom0:
     char hostDir[c_pathBytes] = {}; // folder that stands for host0:
     char cardDir[c_pathBytes] = {}; // folder holding card0/ and card1/
@@ -45,6 +45,8 @@ struct hostSettings
     // Replaces the settings of this run (tests build them directly).
     static void Set(const hostSettings& settings);
 
-    // Fills the settings from the environment; unknown values keep their defaults and print a warning.
+    // Fills the settings from the environment; unknown values and paths longer than c_pathBytes - 1
+    // keep their defaults and print a warning, and a disc folder that is missing or not a folder is
+    // reported and leaves no disc.
     static hostSettings FromEnvironment();
 };

@@ -13,7 +13,7 @@ int sceDmaReset(int mode)
 {
     gsHardware::Install();
     if (mode != 0)
-        gsHardware::Instance().Dma().Reset();
+        gsHardware::GetInstance()->Dma().Reset();
     return 0;
 }
 
@@ -26,14 +26,14 @@ void sceDevVif0Reset() {}
 
 void sceDevVif1Reset()
 {
-    gsHardware::Instance().Vif1().Reset();
+    gsHardware::GetInstance()->Vif1().Reset();
 }
 
 void sceDevVu0Reset() {}
 
 void sceDevVu1Reset()
 {
-    gsHardware::Instance().Vu1().ResetRegisters();
+    gsHardware::GetInstance()->Vu1().ResetRegisters();
 }
 
 namespace ee

@@ -158,7 +158,7 @@ uint64_t TransferQuadwords(uint32_t psm, uint32_t w, uint32_t h)
 int sceGsResetGraph(int mode, int interlace, int signal, int fieldMode)
 {
     gsHardware::Install();
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     hw.Synthesizer().Reset();
     hw.Gif().Reset();
     if (mode != 0)
@@ -185,7 +185,7 @@ int sceGsResetGraph(int mode, int interlace, int signal, int fieldMode)
 
 void sceGsResetPath()
 {
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     hw.Vif1().Reset();
     hw.Gif().Reset();
 }
@@ -193,7 +193,7 @@ void sceGsResetPath()
 int sceGsSyncV(int)
 {
     gsHardware::Install();
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     uint64_t start = hw.VerticalBlank().Count();
     uint64_t since = hostClock::Cycles();
     while (hw.VerticalBlank().Count() == start)
@@ -207,7 +207,7 @@ int sceGsSyncV(int)
 
 int sceGsSyncPath(int mode, unsigned short)
 {
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     bool busy = hw.Dma().Vif1Busy() || hw.Dma().GifBusy();
     if (mode != 0)
         return busy ? 1 : 0;
@@ -268,7 +268,7 @@ int sceGsSetDefTexEnv2(sceGsTexEnv* texture, int, int tbp0, int tbw, int psm, in
 void sceGsPutDispEnv(const sceGsDispEnv* display)
 {
     gsHardware::Install();
-    gsPrivileged& p = gsHardware::Instance().Privileged();
+    gsPrivileged& p = gsHardware::GetInstance()->Privileged();
     p.Write(gsPrivileged::c_PMODE, gsRegisterValue(display->pmode), 8);
     p.Write(gsPrivileged::c_SMODE2, gsRegisterValue(display->smode2), 8);
     p.Write(gsPrivileged::c_DISPFB2, gsRegisterValue(display->dispfb), 8);
@@ -305,7 +305,7 @@ int sceGsExecLoadImage(const sceGsLoadImage* load, const u_long128* source)
                  static_cast<const void*>(source), static_cast<unsigned long long>(quadwords));
         return -1;
     }
-    gifUnit& gif = gsHardware::Instance().Gif();
+    gifUnit& gif = gsHardware::GetInstance()->Gif();
     gif.Process(gifUnit::c_path3, reinterpret_cast<const uint32_t*>(load), 5);
     while (quadwords > 0)
     {
@@ -336,7 +336,7 @@ int sceGsExecStoreImage(const sceGsStoreImage* store, u_long128* destination)
                  static_cast<void*>(destination), static_cast<unsigned long long>(quadwords));
         return -1;
     }
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     hw.Gif().Process(gifUnit::c_path3, reinterpret_cast<const uint32_t*>(store), 5);
     auto* out = reinterpret_cast<uint8_t*>(destination);
     size_t bytes = static_cast<size_t>(quadwords) * 16;

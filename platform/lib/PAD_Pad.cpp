@@ -3,11 +3,13 @@
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace host
 {
@@ -285,13 +287,34 @@ bool padPorts::LoadScriptFile(const char* path, char* error, int errorBytes)
         std::snprintf(error, static_cast<size_t>(errorBytes), "cannot open \"%s\"", path);
         return false;
     }
-    static char text[1 << 20];
-    size_t bytes = std::fread(text, 1, sizeof(text) - 1, file);
-    bool whole = std::feof(file) != 0;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        std::fclose(file);
+        std::snprintf(error, static_cast<size_t>(errorBytes), "\"%s\" is a folder, not a script", path);
+        return false;
+    }
+    // Scripts of up to 1 MiB are read whole; one more byte after that much makes the file too large.
+    constexpr size_t c_maxBytes = 1 << 20;
+    static char text[c_maxBytes + 1];
+    const size_t bytes = std::fread(text, 1, c_maxBytes, file);
+    const bool larger = bytes == c_maxBytes && std::fgetc(file) != EOF;
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (!whole)
+    if (failed)
+    {
+        std::snprintf(error, static_cast<size_t>(errorBytes), "cannot read \"%s\"", path);
+        return false;
+    }
+    if (larger)
     {
         std::snprintf(error, static_cast<size_t>(errorBytes), "\"%s\" is larger than 1 MiB", path);
+        return false;
+    }
+    if (const char* nul = static_cast<const char*>(std::memchr(text, '\0', bytes)))
+    {
+        const int line = 1 + static_cast<int>(std::count(static_cast<const char*>(text), nul, '\n'));
+        std::snprintf(error, static_cast<size_t>(errorBytes), "line %d: NUL byte in \"%s\"", line, path);
         return false;
     }
     text[bytes] = '\0';

@@ -100,6 +100,8 @@ public:
     // LX|LY|RX|RY <0..255>, PLUG, UNPLUG, DIGITAL, ANALOG; '#' starts a comment. Replaces earlier
     // script events. Returns false with a message in error on a bad line.
     static bool LoadScript(const char* text, char* error, int errorBytes);
+    // Reads a script file of up to 1 MiB. Returns false with a message in error when the file cannot
+    // be opened or read, is a folder, is larger, holds a NUL byte or has a bad line.
     static bool LoadScriptFile(const char* path, char* error, int errorBytes);
 
     // Direct control (tests): takes effect at the next vertical blank.

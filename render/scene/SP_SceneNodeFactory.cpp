@@ -126,7 +126,7 @@ spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)
         return nullptr;
     if (className.empty())
     {
-        if (hrSerialiser::DamageIsFatal())
+        if (kswDamageIsFatal())
             KSW_FATAL(
                 "spInternal_CreateSceneNodeFromSerialiser() -- illegal scene node class (empty string)\n");
         s.SetGood(false);

@@ -92,7 +92,7 @@ int spSerialiseVersion(hrSerialiser& s, int codeVersion, spVersionCompatibility 
                                                                     : false;
     if (!accepted)
     {
-        if (hrSerialiser::DamageIsFatal())
+        if (kswDamageIsFatal())
             KSW_FATAL(
                 "spSerialiseVersion() -- code/data version mismatch during serialisation.\nData version "
                 "(%08x) %s code version (%08x).\n",

@@ -686,7 +686,7 @@ TEST_F(dkDataFormTest, UnknownEnumAndFlagNamesAreFatal)
         "\\[Marrow\\] dkEnumData::SerialiseDictionaryData\\(\\): No Flag string \"Pink\" defined for "
         "\"Colours\"");
 
-    dkData::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     auto field = Make("Enum", "");
     EXPECT_FALSE(ReadText("\"False\" \"Mode\" \"Huge\" \"[Low,High]\"\n",
                           [&](hrSerialiser& s) { field->SerialiseDictionaryData(s); }));

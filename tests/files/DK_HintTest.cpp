@@ -149,13 +149,13 @@ TEST(dkHintTest, UnclosedRangeOrNamesAreFatal)
 
 TEST(dkHintTest, DamageCanBeReportedInsteadOfFatal)
 {
-    dkData::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     dkHint hint;
     kswString range = "Slider(1,2";
     kswString names = "[a";
     EXPECT_FALSE(hint.ParseHint(range, true));
     EXPECT_FALSE(hint.ParseHint(names, true));
-    dkData::SetDamageIsFatal(true);
+    kswSetDamageIsFatal(true);
 }
 
 class dkHintSerialiseTest : public dkTest::Folder

@@ -10,6 +10,7 @@
 #include "files/DK_Dictionary.h"
 #include "files/DK_Hint.h"
 #include "files/DK_Object.h"
+#include "support/KSW_Fatal.h"
 
 #include <map>
 #include <string>
@@ -163,7 +164,7 @@ protected:
     void TearDown() override
     {
         dkDictionaryManager::Shutdown();
-        dkData::SetDamageIsFatal(true);
+        kswSetDamageIsFatal(true);
         hrTest::SerialiserFolder::TearDown();
     }
 

@@ -116,7 +116,7 @@ TEST_F(hrFileRepZipTest, ModesAndTheCurrentPath)
 
     hrDirectory::Push("Levels/L1");
     EXPECT_FALSE(rep.Open("data.bin", "rb"));
-    hrZipFileDirectory::GetDirectory().UseCurrentPath(true);
+    hrZipFileDirectory::GetInstance()->UseCurrentPath(true);
     ASSERT_TRUE(rep.Open("data.bin", "rb"));
     char buffer[16] = {};
     EXPECT_EQ(rep.Read(buffer, 1, 16), 9);

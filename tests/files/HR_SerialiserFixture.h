@@ -8,6 +8,7 @@
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "support/KSW_Fatal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,7 @@ class SerialiserFolder : public Folder
 protected:
     void TearDown() override
     {
-        hrSerialiser::SetDamageIsFatal(true);
+        kswSetDamageIsFatal(true);
         Folder::TearDown();
     }
 

@@ -394,7 +394,7 @@ TEST_F(hrSerialiserTest, StructuralDamageIsFatal)
 
 TEST_F(hrSerialiserTest, DamageOnlyMakesTheStreamBadWhenNotFatal)
 {
-    hrSerialiser::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     EXPECT_FALSE(ReadBinary("KELQ", [](hrSerialiser&) {}));
     EXPECT_FALSE(ReadBinary("", [](hrSerialiser&) {}));
     hrBinaryFileInputStream missing("missing.bin");
@@ -604,7 +604,7 @@ TEST_F(hrSerialiserTest, TruncatedStreamsFailCleanly)
     Sample sample;
     ASSERT_TRUE(ReadText(SampleText(), [&](hrSerialiser& s) { sample.Serialise(s); }));
     std::string binary = WriteBinary([&](hrSerialiser& s) { sample.Serialise(s); });
-    hrSerialiser::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     for (size_t size = 0; size < binary.size(); ++size)
     {
         Sample read;

@@ -13,6 +13,7 @@
 #include "platform/lib/CD_Drive.h"
 #include "platform/lib/IOP_File.h"
 #include "platform/lib/IOP_Sif.h"
+#include "support/KSW_Fatal.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +215,8 @@ protected:
         while (hrDirectory::Depth() > 1)
             hrDirectory::Pop();
         hrDirectory::SetRoot("");
-        hrZipFileDirectory::GetDirectory().UseCurrentPath(false);
-        hrZipArchive::SetDamageIsFatal(true);
+        hrZipFileDirectory::GetInstance()->UseCurrentPath(false);
+        kswSetDamageIsFatal(true);
         g_kswCheckFinalMediaFilenames = false;
         g_kswUseFinalMedia = m_savedFinalMedia;
         hrByteCountSetCallback(nullptr, 1);

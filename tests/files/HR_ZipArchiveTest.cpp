@@ -29,7 +29,7 @@ protected:
     static std::vector<std::string> Names()
     {
         std::vector<std::string> names;
-        hrZipFileDirectory::GetDirectory().Walk(
+        hrZipFileDirectory::GetInstance()->Walk(
             [](const char* name, hrZipArchive*, int, void* context)
             { static_cast<std::vector<std::string>*>(context)->push_back(name); },
             &names);
@@ -83,7 +83,7 @@ TEST_F(hrZipArchiveTest, AnEmptyArchiveOpensWithNoEntries)
     Write("host/empty.zip", MakeZip({}));
     hrZipArchive archive("empty.zip", "");
     EXPECT_TRUE(archive.IsArchiveOpen());
-    EXPECT_EQ(hrZipFileDirectory::GetDirectory().CountRecords(), 0);
+    EXPECT_EQ(hrZipFileDirectory::GetInstance()->CountRecords(), 0);
 
     hrZipArchive missing("missing.zip", "");
     EXPECT_FALSE(missing.IsArchiveOpen());
@@ -105,7 +105,7 @@ TEST_F(hrZipArchiveTest, TheArchiveOpenedLastServesAName)
     EXPECT_FALSE(gone.Open("a/same.txt", "rb"));
     EXPECT_EQ(Entry("a/only1.txt"), "one");
     first.reset();
-    EXPECT_EQ(hrZipFileDirectory::GetDirectory().CountRecords(), 0);
+    EXPECT_EQ(hrZipFileDirectory::GetInstance()->CountRecords(), 0);
 }
 
 TEST_F(hrZipArchiveTest, AnEntryAndAFolderMayShareAName)
@@ -164,7 +164,7 @@ TEST_F(hrZipArchiveTest, TheBackupCopyCoversDiscReadErrors)
 
 TEST_F(hrZipArchiveTest, DamagedArchivesAreErrorsNeverCrashes)
 {
-    hrZipArchive::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     const std::string name = "Data/Entry.bin";
     const std::string text = Words(20000, 5);
     using Mutation = std::function<void(std::string&, const Layout&)>;
@@ -236,7 +236,7 @@ TEST_F(hrZipArchiveTest, DamagedArchivesAreErrorsNeverCrashes)
         if (!c.archiveOpens)
         {
             EXPECT_EQ(archive.LastError(), hrFileError_BadArchive);
-            EXPECT_EQ(hrZipFileDirectory::GetDirectory().CountRecords(), 0);
+            EXPECT_EQ(hrZipFileDirectory::GetInstance()->CountRecords(), 0);
             continue;
         }
         hrFile file;
@@ -250,7 +250,7 @@ TEST_F(hrZipArchiveTest, DamagedArchivesAreErrorsNeverCrashes)
 
 TEST_F(hrZipArchiveTest, LongEntryNamesAreRejected)
 {
-    hrZipArchive::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     Write("host/fits.zip", MakeZip({{std::string(255, 'n'), "fits"}}));
     hrZipArchive fits("fits.zip", "");
     EXPECT_TRUE(fits.IsArchiveOpen());

@@ -2,6 +2,7 @@
 
 #include "HR_SerialiserFixture.h"
 
+#include "support/KSW_Fatal.h"
 #include "support/ML_Euler.h"
 #include "tests/support/ML_TestHelpers.h"
 #include "tests/support/SP_WireframeRecorder.h"
@@ -365,7 +366,7 @@ TEST_F(utHermiteCurveNormalisedTest, DamagedDataKeepsOnlyWholePoints)
     utHermiteCurve source(kswString("Cut"));
     FillCurved(source);
     const std::string bytes = Write(source);
-    hrSerialiser::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     for (size_t cut = 4; cut < bytes.size(); cut += 7)
     {
         utHermiteCurveNormalised curve;

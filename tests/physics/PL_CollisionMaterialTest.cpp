@@ -83,20 +83,3 @@ TEST_F(plCollisionMaterialTest, PoolOfTwoHoldsOneAndNamesAreUnique)
                 testing::ExitedWithCode(1),
                 "plCollisionManager::CreateMaterial\\(materialName\\), material already exists");
 }
-
-TEST_F(plCollisionMaterialTest, ListLinks)
-{
-    plCollisionMaterial first;
-    plCollisionMaterial second;
-    plCollisionMaterial* head = nullptr;
-    first.AddToList(head);
-    second.AddToList(head);
-    EXPECT_EQ(head, &second);
-    EXPECT_EQ(second.m_next, &first);
-    EXPECT_EQ(first.m_prev, &second);
-    second.RemoveFromList(head);
-    EXPECT_EQ(head, &first);
-    EXPECT_EQ(first.m_prev, nullptr);
-    first.RemoveFromList(head);
-    EXPECT_EQ(head, nullptr);
-}

@@ -408,6 +408,44 @@ TEST_F(plCollisionSceneTest, DamagedFilesFailAndLeaveTheSceneAsItWas)
     }
 }
 
+// A grid 0 cells high but about 2^30 cells wide has no index data at all, yet a ray or sweep across
+// it would step through every column: both as a scene file of about 300 bytes and as a face block
+// of about 60 bytes alone it is a load failure, and the scene keeps answering at once.
+TEST_F(plCollisionSceneTest, GridsWithCellsInOneDirectionOnlyAreLoadFailures)
+{
+    const std::string flat = "Index grid size: ( 1048575 0 )\n"
+                             "No. Sub Grids: 0 \n"
+                             "Sub grid size: 1024 \n"
+                             "No. Index List Entries: 0 \n"
+                             "Min corner: 0 0 0 \n"
+                             "Inverse grid size: 1 1 1 \n\n"
+                             "Index Grid: \n\n\n"
+                             "Sub Grids: \n\n"
+                             "Sub Grid Offsets: \n\n\n"
+                             "Index List: \n\n\n\n";
+    const std::string face = "( 0 0 1 )\n( -0.25 0 0 )\n( 0 -0.25 0 )\n0 0 0 134217728 \n\n";
+    const std::string good = c_sceneText;
+    const size_t faceGrid = good.find("Index grid size", good.find("No. Faces"));
+    const size_t triangles = good.find("Triangles");
+    const std::string scene = good.substr(0, faceGrid) + flat + good.substr(triangles);
+
+    ASSERT_TRUE(ReadScene(good, true));
+    EXPECT_FALSE(ReadScene(scene, true));
+    plSceneIntersectionResult result = Fresh();
+    EXPECT_TRUE(plCollisionScene::GetIntersection(result, V(1, 1, 5), V(1, 1, -5), 0x01000000));
+
+    plCollisionSceneFaceData faces(nullptr);
+    bool read = true;
+    ReadText(
+        "No. Faces: 1 \n\n0 " + flat + "Triangles: \n\n" + face,
+        [&](hrSerialiser& s) { read = faces.Serialise(s); }, "faces.txt");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(faces.GetFaceCount(), 0);
+    result = Fresh();
+    faces.TestRay(result, V(-1e9f, -0.5f, 0), V(1e9f, -0.5f, 0));
+    EXPECT_EQ(result.m_time, 2.0f);
+}
+
 TEST_F(plCollisionSceneTest, TruncatedBinaryFilesFail)
 {
     const std::string bytes = WriteSceneFile(SmallScene(), false);

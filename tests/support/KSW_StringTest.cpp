@@ -126,8 +126,8 @@ TEST(kswStringManagerTest, ShutDownManagerIgnoresItsOldBlocks)
 
 TEST(kswCharAllocatorTest, StringBlocksComeFromTheManager)
 {
-    kswStringManager& manager = kswStringManager::GetInstance();
-    EXPECT_EQ(&manager, &kswStringManager::GetInstance());
+    kswStringManager& manager = *kswStringManager::GetInstance();
+    EXPECT_EQ(&manager, kswStringManager::GetInstance());
     uint32_t total = kswCharAllocator<char>::s_allocationTotal;
     uint32_t count = kswCharAllocator<char>::s_allocationCount;
     {

@@ -70,12 +70,12 @@ uint64_t dmaController::Read(uint32_t address, int)
 {
     uint32_t base = address & ~0xFFFu;
     uint32_t offset = address & 0xFF0;
-    if (base == 0x10009000)
+    if (base == c_D1_CHCR)
     {
         if (uint32_t* r = ChannelRegister(m_vif1, offset))
             return *r;
     }
-    else if (base == 0x1000A000)
+    else if (base == c_D2_CHCR)
     {
         if (uint32_t* r = ChannelRegister(m_gif, offset))
             return *r;
@@ -96,9 +96,9 @@ void dmaController::Write(uint32_t address, uint64_t value64, int)
     uint32_t value = static_cast<uint32_t>(value64);
     uint32_t base = address & ~0xFFFu;
     uint32_t offset = address & 0xFF0;
-    if (base == 0x10009000 || base == 0x1000A000)
+    if (base == c_D1_CHCR || base == c_D2_CHCR)
     {
-        bool vif1 = base == 0x10009000;
+        bool vif1 = base == c_D1_CHCR;
         dmaChannel& channel = vif1 ? m_vif1 : m_gif;
         uint32_t* r = ChannelRegister(channel, offset);
         if (r == nullptr)

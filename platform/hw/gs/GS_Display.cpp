@@ -220,7 +220,7 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
 
 bool gsReadDisplayedPicture(gsPicture& picture)
 {
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     return gsReadDisplay(hw.Memory(), hw.Privileged(), picture);
 }
 

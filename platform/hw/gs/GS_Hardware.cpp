@@ -4,6 +4,7 @@
 #include "platform/hw/gs/GS_Report.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -20,10 +21,13 @@ gsHardware::gsHardware()
     m_synthesizer.SetDrawHook(&m_rasterizer);
 }
 
-gsHardware& gsHardware::Instance()
+gsHardware* gsHardware::s_instance = nullptr;
+
+gsHardware* gsHardware::GetInstance()
 {
-    static gsHardware s_hardware;
-    return s_hardware;
+    // Made on first use in static storage and never destroyed.
+    alignas(gsHardware) static unsigned char s_storage[sizeof(gsHardware)];
+    return s_instance != nullptr ? s_instance : (s_instance = ::new (s_storage) gsHardware);
 }
 
 void gsHardware::Install()
@@ -31,10 +35,10 @@ void gsHardware::Install()
     if (s_installed)
         return;
     s_installed = true;
-    gsHardware& hw = Instance();
-    bool mapped = host::MapIo(0x10003000, 0x10003FFF, &hw.m_interfaceRegisters) &&
+    gsHardware& hw = *GetInstance();
+    bool mapped = host::MapIo(c_interfaceFirst, c_interfaceLast, &hw.m_interfaceRegisters) &&
                   host::MapIo(dmaController::c_first, dmaController::c_last, &hw.m_dma) &&
-                  host::MapIo(0x12000000, 0x12001FFF, &hw.m_privileged);
+                  host::MapIo(c_privilegedFirst, c_privilegedLast, &hw.m_privileged);
     if (!mapped)
         gsReport("cannot map the graphics registers on the I/O bus");
     hw.m_verticalBlank.Reset();
@@ -43,7 +47,7 @@ void gsHardware::Install()
 
 void gsHardware::Reset()
 {
-    gsHardware& hw = Instance();
+    gsHardware& hw = *GetInstance();
     hw.m_memory.Clear();
     hw.m_privileged.Reset();
     hw.m_synthesizer.Reset();
@@ -63,10 +67,10 @@ void gsHardware::InterfaceRegisters::Reset()
 
 uint64_t gsHardware::InterfaceRegisters::Read(uint32_t address, int)
 {
-    if (address >= 0x10003C00)
+    if (address >= vifUnit::c_VIF1_STAT)
         return m_hardware.m_vif1.ReadRegister(address & ~15u);
-    if (address >= 0x10003800)
-        return m_vif0[((address - 0x10003800) >> 4) & 63];
+    if (address >= vifUnit::c_VIF0_STAT)
+        return m_vif0[((address - vifUnit::c_VIF0_STAT) >> 4) & 63];
     if ((address & ~15u) == gifUnit::c_GIF_STAT)
         return m_hardware.m_gif.Stat();
     return 0;
@@ -75,7 +79,7 @@ uint64_t gsHardware::InterfaceRegisters::Read(uint32_t address, int)
 void gsHardware::InterfaceRegisters::Write(uint32_t address, uint64_t value, int)
 {
     uint32_t v = static_cast<uint32_t>(value);
-    if (address >= 0x10003C00)
+    if (address >= vifUnit::c_VIF1_STAT)
     {
         m_hardware.m_vif1.WriteRegister(address & ~15u, v);
         // A cancelled stall lets channel 1 go on with the rest of its list.
@@ -83,9 +87,9 @@ void gsHardware::InterfaceRegisters::Write(uint32_t address, uint64_t value, int
             m_hardware.m_dma.ResumeVif1();
         return;
     }
-    if (address >= 0x10003800)
+    if (address >= vifUnit::c_VIF0_STAT)
     {
-        m_vif0[((address - 0x10003800) >> 4) & 63] = v;
+        m_vif0[((address - vifUnit::c_VIF0_STAT) >> 4) & 63] = v;
         return;
     }
     if ((address & ~15u) == gifUnit::c_GIF_CTRL && (v & 1) != 0)

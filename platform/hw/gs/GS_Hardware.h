@@ -21,8 +21,14 @@
 class gsHardware
 {
 public:
+    // The GIF, VIF0 and VIF1 range and the privileged range that Install maps.
+    static constexpr uint32_t c_interfaceFirst = gifUnit::c_GIF_CTRL;
+    static constexpr uint32_t c_interfaceLast = 0x10003FFF;
+    static constexpr uint32_t c_privilegedFirst = gsPrivileged::c_PMODE;
+    static constexpr uint32_t c_privilegedLast = 0x12001FFF;
+
     // The console's set, created on first use.
-    static gsHardware& Instance();
+    static gsHardware* GetInstance();
 
     // Maps the register ranges on the I/O bus and adds the vertical blank to the clock; once.
     static void Install();
@@ -98,4 +104,6 @@ private:
     dmaController m_dma;
     gsVerticalBlank m_verticalBlank;
     InterfaceRegisters m_interfaceRegisters;
+
+    static gsHardware* s_instance; // in static storage, never destroyed
 };

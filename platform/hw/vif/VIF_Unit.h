@@ -42,7 +42,9 @@ public:
     static constexpr uint32_t c_VIF1_TOP = 0x10003CE0;
     static constexpr uint32_t c_VIF1_R0 = 0x10003D00;
     static constexpr uint32_t c_VIF1_C0 = 0x10003D40;
-    // VIF0's error register (the program masks its tag-mismatch errors at start-up).
+    // VIF0's first register, and its error register (the program masks its tag-mismatch errors at
+    // start-up).
+    static constexpr uint32_t c_VIF0_STAT = 0x10003800;
     static constexpr uint32_t c_VIF0_ERR = 0x10003820;
 
     // STAT bits.

@@ -4,8 +4,6 @@
 
 #include <climits>
 
-bool spxImageFileFormat::s_damageIsFatal = true;
-
 uint32_t spxImageFileFormat::GetPixel(int x, int y)
 {
     const uint32_t* pixels = GetImageData();

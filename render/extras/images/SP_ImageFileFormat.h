@@ -2,7 +2,8 @@
 // The interface of the image-file readers the texture load chain uses: a reader decodes the whole
 // picture from an open binary stream when it is made, then answers for its size, its pixel words
 // (alpha << 24 | red << 16 | green << 8 | blue, rows from the top), its palette indices and palette,
-// and its alpha properties.
+// and its alpha properties. Damage the formats treat as fatal (a Photoshop file without image data,
+// an unknown publisher format) is so under kswDamageIsFatal; otherwise it leaves the reader invalid.
 
 #include <cstdint>
 
@@ -35,15 +36,6 @@ public:
     virtual bool IsOpaque() const { return true; }
     // Alpha takes only the values none and full.
     virtual bool IsAlphaThreshold() const { return false; }
-
-    // Damage the formats treat as fatal (a Photoshop file without image data, an unknown publisher
-    // format) only leaves the reader invalid when this is off; tools that read untrusted files and
-    // the fuzzers switch it off.
-    static void SetDamageIsFatal(bool fatal) { s_damageIsFatal = fatal; }
-    static bool GetDamageIsFatal() { return s_damageIsFatal; }
-
-private:
-    static bool s_damageIsFatal;
 };
 
 // Bytes between the stream's position and its end (streams that do not know their size are

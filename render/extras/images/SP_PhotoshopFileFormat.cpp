@@ -174,7 +174,7 @@ bool spxPhotoshopFileFormat::Read()
         m_image.m_opaque = false;
     if (m_parser.BytesLeft() == 0)
     {
-        if (GetDamageIsFatal())
+        if (kswDamageIsFatal())
             KSW_FATAL("unexpected end of file -- IllegalFormat");
         return false;
     }

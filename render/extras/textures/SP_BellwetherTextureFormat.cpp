@@ -179,7 +179,7 @@ bool spxBellwetherTextureFormat::ReadTexture(const Header& header, int dataBytes
     if (!known)
     {
         // Native data belongs to the native texture's reader; anything else is not a texture.
-        if (!IsNativeFormat(format) && GetDamageIsFatal())
+        if (!IsNativeFormat(format) && kswDamageIsFatal())
             KSW_FATAL("spxBellwetherTextureFormat::ReadTexture()\nunknown format %08x for %s.", format,
                       m_stream.FileName().c_str());
         return false;

@@ -65,7 +65,7 @@ bool spxBellwetherTextureFormatPS2::ReadTexture(const Header& header, int dataBy
     {
         if (g_disableBTFNonNativeTextureFormats)
         {
-            if (GetDamageIsFatal())
+            if (kswDamageIsFatal())
                 KSW_FATAL("spxBellwetherTextureFormatPS2::ReadTexture()\nunknown format %08x for %s.",
                           header.m_format, m_stream.FileName().c_str());
             return false;

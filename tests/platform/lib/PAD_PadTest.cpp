@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -141,4 +144,40 @@ TEST_F(hostPadsTest, ModelsOfferWhatTheirKindHas)
     padPorts::SetConnected(1, true);
     WaitBlanks(2);
     EXPECT_EQ(scePadInfoAct(1, 0, -1, 0), 0) << "the model stays across unplugging";
+}
+
+TEST_F(hostPadsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
+{
+    const std::string folder = testing::TempDir() + "padScriptTest";
+    std::filesystem::create_directories(folder);
+    // Comment lines of 64 bytes: 16,384 of them make exactly 1 MiB.
+    const std::string line = "# " + std::string(61, '-') + "\n";
+    std::string mebibyte;
+    for (int i = 0; i < 16384; ++i)
+        mebibyte += line;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* error; // null: loads
+    } cases[] = {
+        {"one byte under 1 MiB", mebibyte.substr(1), nullptr},
+        {"exactly 1 MiB", mebibyte, nullptr},
+        {"one byte over 1 MiB", mebibyte + "#", "is larger than 1 MiB"},
+        {"NUL byte", std::string("0 P0 PLUG\n5 P0 +CROSS\0 garbage\n", 31), "line 2: NUL byte in"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "/script.txt";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        char error[256] = {};
+        EXPECT_EQ(padPorts::LoadScriptFile(path.c_str(), error, sizeof(error)), c.error == nullptr) << error;
+        if (c.error != nullptr)
+            EXPECT_NE(std::strstr(error, c.error), nullptr) << error;
+    }
+    char error[256] = {};
+    EXPECT_FALSE(padPorts::LoadScriptFile(folder.c_str(), error, sizeof(error)));
+    EXPECT_NE(std::strstr(error, "is a folder, not a script"), nullptr) << error;
+    std::filesystem::remove_all(folder);
 }

@@ -2,6 +2,7 @@
 
 #include "render/extras/textures/SP_BellwetherTextureFormat.h"
 
+#include "support/KSW_Fatal.h"
 #include "tests/files/HR_TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ Decoded Decode(const std::string& file)
 class spxBellwetherTextureFormatTest : public testing::Test
 {
 protected:
-    void TearDown() override { spxImageFileFormat::SetDamageIsFatal(true); }
+    void TearDown() override { kswSetDamageIsFatal(true); }
 };
 
 } // namespace
@@ -253,7 +254,7 @@ TEST_F(spxBellwetherTextureFormatTest, UnknownFormatIsFatalUnlessDamageIsNot)
         },
         "spxBellwetherTextureFormat::ReadTexture\\(\\)\nunknown format 05000000 for \\*\\*\\*MEMORY "
         "STREAM\\*\\*\\*\\.");
-    spxImageFileFormat::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     EXPECT_FALSE(Decode(file).read);
     EXPECT_FALSE(Decode(BtfForm({{"HDR ", BtfHeader(0x00000102, 0, 1, 1)}, {"TXTR", Words({0})}})).read);
 }

@@ -2,6 +2,7 @@
 
 #include "render/extras/images/SP_PhotoshopFileFormat.h"
 
+#include "support/KSW_Fatal.h"
 #include "tests/files/HR_TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace
 class spxPhotoshopFileFormatTest : public testing::Test
 {
 protected:
-    void TearDown() override { spxImageFileFormat::SetDamageIsFatal(true); }
+    void TearDown() override { kswSetDamageIsFatal(true); }
 };
 
 std::vector<uint32_t> Pixels(spxImageFileFormat& reader)
@@ -341,7 +342,7 @@ TEST_F(spxPhotoshopFileFormatTest, DocumentEndingBeforeItsImageDataIsFatal)
             spxPhotoshopFileFormat reader(stream);
         },
         "unexpected end of file -- IllegalFormat");
-    spxImageFileFormat::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     MemoryStream stream(file);
     EXPECT_FALSE(spxPhotoshopFileFormat(stream).IsValid());
 }

@@ -9,6 +9,7 @@
 #include "render/device/SP_PS2NativePalette.h"
 #include "render/device/SP_TextureNative_Playstation2_Notify.h"
 
+#include "support/KSW_Fatal.h"
 #include "tests/files/HR_TestFolder.h"
 #include "tests/platform/hw/gs/GS_TestHelpers.h"
 #include "tests/render/SP_TestRenderDevice.h"
@@ -235,7 +236,7 @@ protected:
         g_enableBMPTextureLoading = true;
         g_enablePVRTextureLoading = true;
         g_disableBTFNonNativeTextureFormats = false;
-        spxImageFileFormat::SetDamageIsFatal(true);
+        kswSetDamageIsFatal(true);
         hrTest::Folder::TearDown();
     }
 };
@@ -657,7 +658,7 @@ TEST_F(spTextureGSTest, Native16And24BitFilesReadBackInTheirFormats)
 
 TEST(spBellwetherTextureFormatPS2Test, DamagedNativeFilesReadNothing)
 {
-    spxImageFileFormat::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     uint32_t native8 = spxBellwetherTextureFormatPS2::NativeFormat(0x8B);
     const std::string cases[] = {
         // Texels short of the size.
@@ -682,7 +683,7 @@ TEST(spBellwetherTextureFormatPS2Test, DamagedNativeFilesReadNothing)
         EXPECT_EQ(data.m_imageDataCount, 0);
         EXPECT_EQ(data.m_imageData[0], nullptr);
     }
-    spxImageFileFormat::SetDamageIsFatal(true);
+    kswSetDamageIsFatal(true);
 }
 
 TEST(spBellwetherTextureFormatPS2Test, NonNativeFormatsAreFatalWhenSwitchedOff)

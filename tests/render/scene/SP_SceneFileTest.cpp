@@ -7,6 +7,7 @@
 #include "render/scene/SP_SceneSerialise.h"
 #include "render/scene/SP_SceneStreamConnection.h"
 
+#include "support/KSW_Fatal.h"
 #include "support/ML_Transform.h"
 #include "support/SP_Color.h"
 
@@ -226,7 +227,7 @@ TEST_F(spSceneFileTest, NewerRecordVersionIsFatal)
     EXPECT_DEATH((hrTest::FatalToStderr(), ReadTree(bytes)),
                  "Data version \\(00000004\\) is more recent than code version \\(00000003\\)");
     // Reported as damage when damage is not fatal.
-    hrSerialiser::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     EXPECT_EQ(ReadTree(bytes), nullptr);
 }
 
@@ -501,7 +502,7 @@ TEST_F(spSceneFileTest, ConnectionCountersAndMissingFile)
 
 TEST_F(spSceneFileTest, DamagedFilesFailTheLoad)
 {
-    hrSerialiser::SetDamageIsFatal(false);
+    kswSetDamageIsFatal(false);
     std::string bytes = WorkedExampleBytes();
     // Every truncation fails the load, through the connection and in one piece.
     for (size_t cut = 4; cut < bytes.size(); cut += 7)

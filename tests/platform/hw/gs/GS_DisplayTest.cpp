@@ -184,7 +184,7 @@ TEST_F(gsDisplayTest, CaptureWritesEveryNthFrameAndObserversSeeEachOne)
     hostSettings::Set(settings);
 
     gsHardware::Reset();
-    gsHardware& hw = gsHardware::Instance();
+    gsHardware& hw = *gsHardware::GetInstance();
     for (uint32_t x = 0; x < 8; ++x)
         hw.Memory().WritePixel(gs::PSMCT32, x, 0, 0, 1, 0x80000000u | x * 30);
     sceGsPmode p = {};
@@ -234,7 +234,7 @@ TEST_F(gsDisplayTest, CaptureIntoAnUnwritableFolderIsReportedOnce)
     gsHardware::Reset();
     sceGsPmode p = {};
     p.EN2 = 1;
-    gsHardware::Instance().Privileged().Write(gsPrivileged::c_PMODE, gsRegisterValue(p), 8);
+    gsHardware::GetInstance()->Privileged().Write(gsPrivileged::c_PMODE, gsRegisterValue(p), 8);
     uint64_t before = gsCapturedFrames();
     gsDisplayFrame(1);
     gsDisplayFrame(2);

@@ -20,7 +20,7 @@ TEST(gsSceneTest, TheTestSceneMatchesItsGoldenImage)
 {
     gsClearReports();
     gsHardware::Reset();
-    gsScene::Render(gsHardware::Instance());
+    gsScene::Render(*gsHardware::GetInstance());
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
     auto picture = std::make_unique<gsPicture>();
     ASSERT_TRUE(gsReadDisplayedPicture(*picture));

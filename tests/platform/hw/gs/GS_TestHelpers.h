@@ -115,7 +115,7 @@ protected:
         gsSetReportsQuiet(false);
     }
 
-    static gsHardware& Hw() { return gsHardware::Instance(); }
+    static gsHardware& Hw() { return *gsHardware::GetInstance(); }
 
     // Starts channel 1 on the list the way the render device does.
     static void Kick(uint32_t address)

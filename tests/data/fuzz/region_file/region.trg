@@ -1,0 +1,4 @@
+~RegionCode
+{
+	1
+}
