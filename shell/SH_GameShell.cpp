@@ -15,6 +15,7 @@
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 
+#include "render/device/SP_PerformanceManager.h"
 #include "render/extras/textures/SP_BellwetherTextureFormatPS2.h"
 #include "render/extras/textures/SP_TextureFormats.h"
 
@@ -90,6 +91,8 @@ void shGameShell::Startup()
     m_config->Startup();
     ovInputConfigUtil::InitConfigMaps();
     shSetupTraceMask(m_config->m_traceMaskORV, m_config->m_traceMaskKSW);
+    utExecutionProfiler::SetClockSource(spPerformanceManager::GetCounterFunction(),
+                                        &spPerformanceManager::GetProcessorCounter);
     m_executionProfiler = new utExecutionProfiler;
     m_isStarted = true;
 
