@@ -7,6 +7,7 @@
 #include "shell/SH_RegionCodeFile.h"
 #include "shell/SH_TraceMask.h"
 #include "shell/SH_VersionManager.h"
+#include "shell/UT_ConfigMenu.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"
@@ -310,6 +311,8 @@ bool shGameShell::RunConfigurationMenu()
                        "start-up configuration stays\n");
     // The menu may have committed another section.
     const shGameConfig& config = *m_config;
+    kswTraceOutput("shGameShell::RunConfigurationMenu() -- page \"%s\", section \"%s\"\n",
+                   config.GetActivePageName(), config.GetActiveSectionName());
     shSetupTraceMask(config.m_traceMaskORV, config.m_traceMaskKSW);
     g_disableBTFNonNativeTextureFormats = config.m_disableBTFNonNativeTexFormats;
     g_enablePSDTextureLoading = config.m_enablePSDTextureLoading;
@@ -371,7 +374,7 @@ void shGameShell::RunUIDataConverter(OVUISystemDataType sourceType)
 
 ovExecutor* shGameShell::CreateConfigurationMenu()
 {
-    return nullptr;
+    return new utConfigMenu;
 }
 
 ovExecutor* shGameShell::CreateGame()

@@ -68,9 +68,8 @@ public:
 
 protected:
     // The phases' executors. A phase whose executor this build does not hold is a fatal error that
-    // names the setting skipping it; the configuration menu is the exception: without one the
-    // configuration committed at start-up stays.
-    // A new configuration menu, or null.
+    // names the setting skipping it.
+    // A new configuration menu; null runs none and keeps the configuration committed at start-up.
     virtual ovExecutor* CreateConfigurationMenu();
     // A new in-game executor.
     virtual ovExecutor* CreateGame();

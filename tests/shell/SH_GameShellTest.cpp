@@ -449,20 +449,27 @@ TEST_F(shGameShellDeathTest, PairingFaultsAndMissingFinishReasonsAreFatal)
         "shGameShell::ExecuteGame\\(\\) -- SubLevelFinishReason not set in-game");
 }
 
+// The console shell without the configuration menu, which needs the pads and input maps.
+class NoMenuShell : public shGameShellPS2
+{
+protected:
+    ovExecutor* CreateConfigurationMenu() override { return nullptr; }
+};
+
 TEST_F(shGameShellDeathTest, PhasesThisBuildDoesNotHoldNameTheirSwitch)
 {
     hrTest::FatalToStderr();
     Configure("m_skipUI 1\nm_skipGame 1\nm_skipPostGame 1\n");
     EXPECT_DEATH(
         {
-            shGameShellPS2 shell;
+            NoMenuShell shell;
             shell.ExecuteGame();
         },
         "this build has no film player: set m_skipFMV");
     Configure("m_skipFMV 1\nm_skipUI 1\nm_skipPostGame 1\n");
     EXPECT_DEATH(
         {
-            shGameShellPS2 shell;
+            NoMenuShell shell;
             shell.ExecuteGame();
         },
         "this build has no in-game run: set m_skipGame");
