@@ -144,7 +144,7 @@ protected:
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
         ovInputManager::SetVibrationOption(nullptr);
         kswSetTraceMask(m_traceMask);
-        g_disableBTFNonNativeTextureFormats = true;
+        g_disableBTFNonNativeTextureFormats = false;
         g_enablePSDTextureLoading = g_enableBMPTextureLoading = g_enablePVRTextureLoading = true;
         hrTest::Folder::TearDown();
     }
