@@ -1,49 +1,31 @@
-// Program entry: brings the run-time and platform environments up, runs the program and takes
-// them down again in reverse order.
+// Program entry: brings the run-time and platform environments up, lets one game shell run the
+// whole program and takes the environments down again in reverse order.
 
+#include "shell/SH_GameShell.h"
+#include "shell/SH_Startup.h"
+
+#include "support/KSW_Fatal.h"
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
 
 #include "platform/host/HOST_Debug.h"
-
-namespace
-{
-
-void shPlatformPreStartup() {}
-
-// Loads the pad and memory-card modules; a module that cannot be loaded is fatal there.
-void shPlatformPostStartup()
-{
-    kswLoadIrxModule_PlayStation2("padman.irx", nullptr);
-    kswLoadIrxModule_PlayStation2("mcman.irx", nullptr);
-    kswLoadIrxModule_PlayStation2("mcserv.irx", nullptr);
-}
-
-void shPlatformPreShutdown() {}
-
-void shPlatformPostShutdown() {}
-
-void SystemsStartup()
-{
-    kswStartupRunTimeEnvironment();
-    if (g_kswUseFinalMedia)
-        kswSetFinalMediaIOPPath("\\ORV2\\IOP\\");
-    kswSetTraceMask(0);
-    shPlatformPreStartup();
-    kswStartupPlatformEnvironment();
-    shPlatformPostStartup();
-}
-
-} // namespace
+#include "platform/lib/PAD_Pad.h"
 
 int main(int, char**)
 {
     host::StartWatchdog();
+    if (!padPorts::LoadFromSettings())
+        KSW_FATAL("main() -- the pad scripts of ORV_PAD0/ORV_PAD1 cannot be read");
+
     SystemsStartup();
+    shGameShell* shell = new shGameShellPS2;
+    shell->ExecuteGame();
+    delete shell;
 
     shPlatformPreShutdown();
     kswShutdownPlatformEnvironment();
     shPlatformPostShutdown();
+    kswTraceOutput("main() -- platform shut down\n");
     kswShutdownRunTimeEnvironment();
     return 0;
 }

@@ -37,8 +37,7 @@ constexpr ovInputCmd c_gameLLeftRight = 46;
 constexpr ovInputCmd c_gameCross = 47;
 constexpr ovInputCmd c_cutSceneStart = 71;
 
-const fs::path c_discMap =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "disc/ORV2/INPUTMAP/PS2.TSM";
+const fs::path c_discMap = fs::path(ORV_SOURCE_DIR) / "disc/ORV2/INPUTMAP/PS2.TSM";
 
 bool s_vibration = true;
 fs::path s_mapPath;

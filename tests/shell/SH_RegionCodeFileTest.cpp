@@ -29,8 +29,7 @@ protected:
     void UseRepositoryDisc()
     {
         hostSettings settings = hostSettings::Current();
-        const std::string disc =
-            (std::filesystem::path(__FILE__).parent_path() / "../../disc").lexically_normal().string();
+        const std::string disc = (std::filesystem::path(ORV_SOURCE_DIR) / "disc").lexically_normal().string();
         std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", disc.c_str());
         hostSettings::Set(settings);
         g_kswUseFinalMedia = true;

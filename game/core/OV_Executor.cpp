@@ -1,0 +1,33 @@
+#include "game/core/OV_Executor.h"
+
+#include "shell/UT_ExecutionProfiler.h"
+
+#include "support/KSW_Fatal.h"
+
+void ovExecutor::Execute()
+{
+    m_executeState = ExecuteState_Running;
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    if (profiler == nullptr)
+        KSW_FATAL("ovExecutor::Execute() -- no execution profiler");
+    while (m_executeState == ExecuteState_Running)
+    {
+        profiler->BeginFrame();
+        ExecuteSimulations();
+        if (m_executeState != ExecuteState_Running)
+            break;
+        SyncFrame();
+        RenderFrame();
+        profiler->EndFrame();
+    }
+}
+
+ovExecutor::ExecuteState ovRunExecutor(ovExecutor* executor)
+{
+    executor->Startup();
+    executor->Execute();
+    const ovExecutor::ExecuteState state = executor->GetExecuteState();
+    executor->Shutdown();
+    delete executor;
+    return state;
+}

@@ -1,0 +1,417 @@
+#include "shell/SH_GameShell.h"
+
+#include "shell/OV_InputConfig.h"
+#include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
+#include "shell/SH_RegionCodeFile.h"
+#include "shell/SH_TraceMask.h"
+#include "shell/SH_VersionManager.h"
+#include "shell/UT_ConfigMenu.h"
+#include "shell/UT_ExecutionProfiler.h"
+
+#include "game/core/OV_MetaGamePersistentData.h"
+#include "game/core/OV_MetaGameStatistics.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_Options.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+
+#include "render/device/SP_PerformanceManager.h"
+#include "render/extras/textures/SP_BellwetherTextureFormatPS2.h"
+#include "render/extras/textures/SP_TextureFormats.h"
+
+#include "files/HR_Directory.h"
+#include "files/HR_ZipArchive.h"
+
+#include "support/KSW_Fatal.h"
+#include "support/KSW_Platform.h"
+#include "support/KSW_StatProfiler.h"
+#include "support/KSW_Time.h"
+#include "support/KSW_Trace.h"
+#include "support/UT_RegionAndBroadcast.h"
+
+namespace
+{
+
+constexpr const char* c_dataArchiveName = "orvData.zip";
+constexpr const char* c_statProfilerFileName = "ovProfileResults.dat";
+
+bool VibrationOption()
+{
+    return ovOptions::GetOptionBool(OptionVibration);
+}
+
+// The game context around one phase: set before it starts, -1 after its executor is gone.
+class shPhaseContext
+{
+public:
+    explicit shPhaseContext(ovGameContext context) { ovTransientOptions::SetGameContext(context); }
+    ~shPhaseContext() { ovTransientOptions::SetGameContext(ovGameContext_None); }
+    shPhaseContext(const shPhaseContext&) = delete;
+    shPhaseContext& operator=(const shPhaseContext&) = delete;
+};
+
+bool GoesOn(ovExecutor::ExecuteState state)
+{
+    return state != ovExecutor::ExecuteState_Quit;
+}
+
+void ResetStatistics(ovMetaGameStatisticsType type)
+{
+    for (ovMetaGamePlayer player = 0; player < ovMetaGameTransientData::GetNumPlayers(); ++player)
+        ovMetaGameTransientData::GetStatisticsInstance(type, player).Reset();
+}
+
+} // namespace
+
+shGameShell::shGameShell() = default;
+
+shGameShell::~shGameShell()
+{
+    if (m_isStarted)
+        KSW_FATAL("shGameShell::~shGameShell() - Startup/Shutdown mismatch");
+}
+
+void shGameShell::Startup()
+{
+    if (m_isStarted)
+        KSW_FATAL("shGameShell::Startup() - Startup/Shutdown mismatch");
+    m_versionManager = new shVersionManager;
+    m_versionManager->Trace();
+    m_random = new shRandom;
+    m_time = new kswTime;
+    m_config = new shGameConfig;
+    if (g_kswUseFinalMedia)
+        hrDirectory::SetRoot("\\ORV2\\");
+
+    // What the libraries below leave open for the program.
+    utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
+    ovInputManager::SetVibrationOption(&VibrationOption);
+
+    utRegionAndBroadcast::Startup();
+    m_config->Startup();
+    ovInputConfigUtil::InitConfigMaps();
+    shSetupTraceMask(m_config->m_traceMaskORV, m_config->m_traceMaskKSW);
+    utExecutionProfiler::SetClockSource(spPerformanceManager::GetCounterFunction(),
+                                        &spPerformanceManager::GetProcessorCounter);
+    m_executionProfiler = new utExecutionProfiler;
+    m_isStarted = true;
+
+    kswTraceOutput(
+        "shGameShell::Startup() -- build %d, region %d, broadcast standard %d, %d ini page(s)%s%s\n",
+        m_versionManager->GetSourceVersionNumber(), utRegionAndBroadcast::GetRegion(),
+        utRegionAndBroadcast::GetBroadcastStandard(), m_config->GetPageCount(),
+        m_config->GetPageCount() > 0 ? ", \"Common\" of " : "",
+        m_config->GetPageCount() > 0 ? m_config->GetPageName(0) : "");
+}
+
+void shGameShell::Shutdown()
+{
+    PlatformPreShutdown();
+    if (!m_isStarted)
+        KSW_FATAL("shGameShell::Shutdown() - Startup/Shutdown mismatch");
+    delete m_executionProfiler;
+    m_executionProfiler = nullptr;
+    utRegionAndBroadcast::Shutdown();
+    delete m_time;
+    m_time = nullptr;
+    delete m_random;
+    m_random = nullptr;
+    m_config->Shutdown();
+    delete m_config;
+    m_config = nullptr;
+    delete m_versionManager;
+    m_versionManager = nullptr;
+    m_isStarted = false;
+    kswTraceOutput("shGameShell::Shutdown() -- execution profiler, region, time, random numbers, "
+                   "configuration and version manager stopped\n");
+    PlatformPostShutdown();
+}
+
+bool shGameShell::ExecuteGame()
+{
+    PlatformPreStartup();
+    Startup();
+    PlatformPostStartup();
+
+    bool goOn = RunConfigurationMenu();
+
+    m_dataArchive = new hrZipArchive(c_dataArchiveName, "");
+    if (m_dataArchive->IsArchiveOpen())
+    {
+        hrZipFileDirectory::GetDirectory().UseCurrentPath(true);
+        kswTraceOutput("shGameShell::ExecuteGame() -- data archive \"%s\" open\n", c_dataArchiveName);
+    }
+    else
+    {
+        kswTraceOutput("shGameShell::ExecuteGame() -- no data archive \"%s\": files come from the media\n",
+                       c_dataArchiveName);
+    }
+
+    ovMetaGamePersistentData::Startup();
+    ovMetaGameTransientData::Startup();
+    ovOptions::Startup();
+
+    if (RunConverters())
+        goOn = false;
+
+    const shGameConfig& config = *m_config;
+    if (goOn && !config.m_skipFMV)
+    {
+        shPhaseContext context(ovGameContext_StartupFilms);
+        PlayStartupFilms();
+        goOn = true;
+    }
+
+    if (goOn && !config.m_skipUI && !config.m_skipTitleScreen)
+    {
+        shPhaseContext context(ovGameContext_Title);
+        goOn = GoesOn(RunTitleFlow());
+    }
+    else
+    {
+        ovMetaGamePersistentData::SetOpeningCinematicWatched(true);
+    }
+
+    if (goOn && !config.m_skipOpeningCinematic && !ovMetaGamePersistentData::GetOpeningCinematicWatched())
+        goOn = RunOpeningCinematic();
+
+    const bool cyclesAllowed = !(config.m_skipUI && config.m_skipGame && config.m_skipPostGame);
+    if (!cyclesAllowed)
+        kswTraceOutput(
+            "shGameShell::ExecuteGame() -- no play cycle: m_skipUI, m_skipGame and m_skipPostGame\n");
+    while (goOn && cyclesAllowed)
+        goOn = RunPlayCycle(goOn);
+
+    ovOptions::Shutdown();
+    ovMetaGameTransientData::Shutdown();
+    ovMetaGamePersistentData::Shutdown();
+    delete m_dataArchive;
+    m_dataArchive = nullptr;
+    kswTraceOutput("shGameShell::ExecuteGame() -- options, meta-game data and data archive closed\n");
+    Shutdown();
+    return goOn;
+}
+
+bool shGameShell::RunConverters()
+{
+    const shGameConfig& config = *m_config;
+    bool converted = false;
+    if (config.m_inputSymbolMapsTextToBinary)
+    {
+        ovInputManager inputManager;
+        inputManager.Startup(ovInputManagerSymbolMapConversion_TextToBinary);
+        inputManager.Shutdown();
+        converted = true;
+    }
+    if (config.m_inputSymbolMapsBinaryToText)
+    {
+        ovInputManager inputManager;
+        inputManager.Startup(ovInputManagerSymbolMapConversion_BinaryToText);
+        inputManager.Shutdown();
+        converted = true;
+    }
+    if (config.m_UIDataTextToBinary)
+    {
+        RunUIDataConverter(OVUISystemDataType_Text);
+        converted = true;
+    }
+    if (!converted && config.m_UIDataBinaryToText)
+    {
+        RunUIDataConverter(OVUISystemDataType_Binary);
+        converted = true;
+    }
+    return converted;
+}
+
+bool shGameShell::RunPlayCycle(bool goOn)
+{
+    const shGameConfig& config = *m_config;
+    ovMetaGameTransientData::ResetAll();
+
+    if (goOn && !config.m_skipUI)
+    {
+        shPhaseContext context(ovGameContext_PreGame);
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+        goOn = GoesOn(RunPreGameFlow());
+    }
+
+    if (goOn && !config.m_skipMissionBriefings && ovMetaGameTransientData::GetMode() == 1 &&
+        ovMetaGameTransientData::IsSubLevelFirstOfLevel(ovMetaGameTransientData::GetSubLevel()))
+        goOn = RunBriefing();
+
+    if (config.m_skipGame)
+    {
+        if (goOn && !config.m_skipPostGame)
+            goOn = RunPostGame();
+        return goOn;
+    }
+
+    ResetStatistics(ovMetaGameStatisticsType_Level);
+    ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+    bool done = false;
+    for (;;)
+    {
+        const ovSubLevelFinishReason reason = ovTransientOptions::GetSubLevelFinishReason();
+        if (!goOn || done || reason == ovSubLevelFinishReason_PlayerDied ||
+            reason == ovSubLevelFinishReason_Ended || ovMetaGameTransientData::GetPlayerLives(0) < 0 ||
+            ovMetaGameTransientData::GetSubLevel() == ovMetaGameSubLevel_Empty)
+            break;
+
+        ResetStatistics(ovMetaGameStatisticsType_SubLevel);
+        ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+        goOn = config.m_statProfiler ? RunInGameWithStatProfiler() : RunInGame();
+
+        const ovSubLevelFinishReason finish = ovTransientOptions::GetSubLevelFinishReason();
+        if (goOn && finish == ovSubLevelFinishReason_None)
+            KSW_FATAL("shGameShell::ExecuteGame() -- SubLevelFinishReason not set in-game");
+        if (finish == ovSubLevelFinishReason_Completed)
+        {
+            for (ovMetaGamePlayer player = 0; player < ovMetaGameTransientData::GetNumPlayers(); ++player)
+            {
+                ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_Level, player)
+                    .Add(ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_SubLevel,
+                                                                        player));
+            }
+            ovMetaGameTransientData::IncrementSubLevel();
+        }
+        if (ovMetaGameTransientData::GetMode() == 3 &&
+            !(finish == ovSubLevelFinishReason_PlayerDied && ovMetaGameTransientData::GetPlayerLives(0) < 0))
+            done = true;
+
+        const ovMetaGameSubLevel next = ovMetaGameTransientData::GetSubLevel();
+        if (goOn && !config.m_skipMissionBriefings && finish == ovSubLevelFinishReason_Completed &&
+            ovMetaGameTransientData::GetMode() == 1 && next < ovMetaGameSubLevel_Final &&
+            ovMetaGameTransientData::IsSubLevelFirstOfLevel(next))
+            goOn = RunBriefing();
+    }
+    return goOn;
+}
+
+bool shGameShell::RunBriefing()
+{
+    shPhaseContext context(ovGameContext_Briefing);
+    return GoesOn(RunBriefingFlow());
+}
+
+bool shGameShell::RunPostGame()
+{
+    shPhaseContext context(ovGameContext_PostGame);
+    return GoesOn(RunPostGameFlow());
+}
+
+bool shGameShell::RunConfigurationMenu()
+{
+    shPhaseContext context(ovGameContext_ConfigMenu);
+    bool goOn = true;
+    if (ovExecutor* menu = CreateConfigurationMenu())
+        goOn = GoesOn(ovRunExecutor(menu));
+    else
+        kswTraceOutput("shGameShell::RunConfigurationMenu() -- no configuration menu in this build: the "
+                       "start-up configuration stays\n");
+    // The menu may have committed another section.
+    const shGameConfig& config = *m_config;
+    kswTraceOutput("shGameShell::RunConfigurationMenu() -- page \"%s\", section \"%s\"\n",
+                   config.GetActivePageName(), config.GetActiveSectionName());
+    shSetupTraceMask(config.m_traceMaskORV, config.m_traceMaskKSW);
+    g_disableBTFNonNativeTextureFormats = config.m_disableBTFNonNativeTexFormats;
+    g_enablePSDTextureLoading = config.m_enablePSDTextureLoading;
+    g_enableBMPTextureLoading = config.m_enableBMPTextureLoading;
+    g_enablePVRTextureLoading = config.m_enablePVRTextureLoading;
+    return goOn;
+}
+
+ovExecutor::ExecuteState shGameShell::RunGameExecutor(bool statProfiler)
+{
+    ovExecutor* game = CreateGame();
+    if (!statProfiler)
+        return ovRunExecutor(game);
+    game->Startup();
+    kswStatProfiler::StartProfiler(c_statProfilerFileName);
+    game->Execute();
+    kswStatProfiler::StopProfiler();
+    const ovExecutor::ExecuteState state = game->GetExecuteState();
+    game->Shutdown();
+    delete game;
+    return state;
+}
+
+bool shGameShell::RunInGame()
+{
+    shPhaseContext context(ovGameContext_InGame);
+    return GoesOn(RunGameExecutor(false));
+}
+
+bool shGameShell::RunInGameWithStatProfiler()
+{
+    shPhaseContext context(ovGameContext_InGame);
+    KSW_FATAL("shGameShell::RunInGameWithStatProfiler() -- stat profiler not supported on this platform");
+}
+
+bool shGameShellPS2::RunInGameWithStatProfiler()
+{
+    shPhaseContext context(ovGameContext_InGame);
+    return GoesOn(RunGameExecutor(true));
+}
+
+bool shGameShell::RunOpeningCinematic()
+{
+    shPhaseContext context(ovGameContext_OpeningCinematic);
+    ovMetaGameTransientData::SetSubLevel(0);
+    ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+    const bool goOn = GoesOn(RunGameExecutor(false));
+    ovMetaGamePersistentData::SetOpeningCinematicWatched(true);
+    return goOn;
+}
+
+void shGameShell::RunUIDataConverter(OVUISystemDataType sourceType)
+{
+    if (sourceType != OVUISystemDataType_Text && sourceType != OVUISystemDataType_Binary)
+        KSW_FATAL("shGameShell::RunUIDataConverter() -- Type is not text or binary");
+    ConvertUISystems(sourceType);
+    ovTransientOptions::SetGameContext(ovGameContext_None);
+}
+
+ovExecutor* shGameShell::CreateConfigurationMenu()
+{
+    return new utConfigMenu;
+}
+
+ovExecutor* shGameShell::CreateGame()
+{
+    KSW_FATAL("shGameShell::CreateGame() -- this build has no in-game run: set m_skipGame (and "
+              "m_skipOpeningCinematic)");
+}
+
+void shGameShell::PlayStartupFilms()
+{
+    KSW_FATAL("shGameShell::PlayStartupFilms() -- this build has no film player: set m_skipFMV");
+}
+
+ovExecutor::ExecuteState shGameShell::RunTitleFlow()
+{
+    KSW_FATAL(
+        "shGameShell::RunTitleFlow() -- this build has no title screens: set m_skipUI or m_skipTitleScreen");
+}
+
+ovExecutor::ExecuteState shGameShell::RunPreGameFlow()
+{
+    KSW_FATAL("shGameShell::RunPreGameFlow() -- this build has no pre-game screens: set m_skipUI");
+}
+
+ovExecutor::ExecuteState shGameShell::RunBriefingFlow()
+{
+    KSW_FATAL(
+        "shGameShell::RunBriefingFlow() -- this build has no briefing screens: set m_skipMissionBriefings");
+}
+
+ovExecutor::ExecuteState shGameShell::RunPostGameFlow()
+{
+    KSW_FATAL("shGameShell::RunPostGameFlow() -- this build has no post-game screens: set m_skipPostGame");
+}
+
+void shGameShell::ConvertUISystems(OVUISystemDataType)
+{
+    KSW_FATAL("shGameShell::RunUIDataConverter() -- this build has no user-interface systems: clear "
+              "m_UIDataTextToBinary and m_UIDataBinaryToText");
+}

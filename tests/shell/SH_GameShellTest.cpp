@@ -1,0 +1,476 @@
+#include "shell/SH_GameShell.h"
+
+#include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/UT_ExecutionProfiler.h"
+
+#include "game/core/OV_MetaGamePersistentData.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_Options.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+
+#include "render/extras/textures/SP_TextureFormats.h"
+
+#include "support/KSW_Trace.h"
+#include "support/UT_RegionAndBroadcast.h"
+
+#include "tests/files/HR_TestFolder.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// What a scripted in-game run does before it ends.
+struct GameRun
+{
+    ovExecutor::ExecuteState state = ovExecutor::ExecuteState_Ended;
+    ovSubLevelFinishReason reason = ovSubLevelFinishReason_Completed;
+};
+
+// Logs "<phase>@<game context>" for every phase it runs; each phase ends as its script says, and
+// with the ended state once its script is used up.
+class RecordingShell : public shGameShellPS2
+{
+public:
+    std::vector<std::string> m_log;
+    std::deque<ovExecutor::ExecuteState> m_menu, m_title, m_preGame, m_briefing, m_postGame;
+    std::deque<GameRun> m_games;
+    ovMetaGameMode m_preGameMode = 1;
+    ovMetaGameSubLevel m_preGameSubLevel = 1;
+    bool m_archiveOpenDuringPhases = false;
+    ovMetaGameSubLevel m_gameSubLevel = ovMetaGameSubLevel_None;
+    ovMetaGameCharacter m_gameCharacter = ovMetaGameCharacter_None;
+
+protected:
+    // An executor that logs its phase and ends in its first frame with the given state.
+    class Phase : public ovExecutor
+    {
+    public:
+        Phase(RecordingShell& shell, const char* name, ovExecutor::ExecuteState state, GameRun* run = nullptr)
+            : m_shell(shell), m_name(name), m_state(state), m_run(run ? *run : GameRun())
+        {
+        }
+        void Startup() override { m_shell.Log(m_name); }
+        void ExecuteSimulations() override
+        {
+            if (m_state == ExecuteState_Quit)
+                ExitExecution();
+            else
+                EndExecution();
+            if (std::string(m_name) == "game")
+                ovTransientOptions::SetSubLevelFinishReason(m_run.reason);
+        }
+
+    private:
+        RecordingShell& m_shell;
+        const char* m_name;
+        ovExecutor::ExecuteState m_state;
+        GameRun m_run;
+    };
+
+    void Log(const char* name)
+    {
+        m_log.push_back(std::string(name) + "@" + std::to_string(ovTransientOptions::GetGameContext()));
+        if (GetDataArchive() != nullptr && GetDataArchive()->IsArchiveOpen())
+            m_archiveOpenDuringPhases = true;
+    }
+
+    static ovExecutor::ExecuteState Next(std::deque<ovExecutor::ExecuteState>& script)
+    {
+        if (script.empty())
+            return ovExecutor::ExecuteState_Ended;
+        ovExecutor::ExecuteState state = script.front();
+        script.pop_front();
+        return state;
+    }
+
+    ovExecutor* CreateConfigurationMenu() override { return new Phase(*this, "menu", Next(m_menu)); }
+    ovExecutor* CreateGame() override
+    {
+        m_gameSubLevel = ovMetaGameTransientData::GetSubLevel();
+        m_gameCharacter = ovMetaGameTransientData::GetCharacter(0);
+        GameRun run;
+        if (!m_games.empty())
+        {
+            run = m_games.front();
+            m_games.pop_front();
+        }
+        return new Phase(*this, "game", run.state, &run);
+    }
+    void PlayStartupFilms() override { Log("films"); }
+    ovExecutor::ExecuteState RunTitleFlow() override
+    {
+        return ovRunExecutor(new Phase(*this, "title", Next(m_title)));
+    }
+    ovExecutor::ExecuteState RunPreGameFlow() override
+    {
+        ovMetaGameTransientData::SetMode(m_preGameMode);
+        ovMetaGameTransientData::SetSubLevel(m_preGameSubLevel);
+        return ovRunExecutor(new Phase(*this, "pregame", Next(m_preGame)));
+    }
+    ovExecutor::ExecuteState RunBriefingFlow() override
+    {
+        return ovRunExecutor(new Phase(*this, "briefing", Next(m_briefing)));
+    }
+    ovExecutor::ExecuteState RunPostGameFlow() override
+    {
+        return ovRunExecutor(new Phase(*this, "postgame", Next(m_postGame)));
+    }
+    void ConvertUISystems(OVUISystemDataType sourceType) override
+    {
+        Log(sourceType == OVUISystemDataType_Text ? "ui-text" : "ui-binary");
+    }
+};
+
+using Phases = std::vector<std::string>;
+
+class shGameShellTest : public hrTest::Folder
+{
+protected:
+    void SetUp() override
+    {
+        hrTest::Folder::SetUp();
+        m_traceMask = kswGetTraceMask();
+        Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
+        ResetProgramState();
+    }
+
+    void TearDown() override
+    {
+        ResetProgramState();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+        ovInputManager::SetVibrationOption(nullptr);
+        kswSetTraceMask(m_traceMask);
+        g_disableBTFNonNativeTextureFormats = false;
+        g_enablePSDTextureLoading = g_enableBMPTextureLoading = g_enablePVRTextureLoading = true;
+        hrTest::Folder::TearDown();
+    }
+
+    static void ResetProgramState()
+    {
+        ovMetaGamePersistentData::ResetToInitialValues();
+        ovOptions::ResetToInitialValues();
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+        ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+        ovMetaGameTransientData::SetMode(-1);
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+    }
+
+    // The "Common" section of "orv.ini" holding the given lines.
+    void Configure(const std::string& lines) { Write("host/orv.ini", "[Common]\n" + lines); }
+
+    // Runs the whole program on the shell; the shell ends stopped and outside every phase.
+    bool Run(RecordingShell& shell)
+    {
+        const bool goOn = shell.ExecuteGame();
+        EXPECT_FALSE(shell.IsStarted());
+        EXPECT_EQ(ovTransientOptions::GetGameContext(), ovGameContext_None);
+        EXPECT_EQ(utExecutionProfiler::GetInstance(), nullptr);
+        return goOn;
+    }
+
+    uint32_t m_traceMask = 0;
+};
+
+constexpr const char* c_skipAll = "m_skipFMV 1\nm_skipUI 1\nm_skipGame 1\nm_skipPostGame 1\n";
+
+} // namespace
+
+TEST_F(shGameShellTest, WithDefaultsTheMenuFilmsTitleAndPlayCyclesRunInContext)
+{
+    Configure("");
+    RecordingShell shell;
+    shell.m_games = {{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Completed},
+                     {ovExecutor::ExecuteState_Quit, ovSubLevelFinishReason_None}};
+    EXPECT_FALSE(Run(shell));
+    // Sub-level 1 opens level 1 and sub-level 2 level 2, so each run is briefed; the opening cinematic
+    // is skipped by default.
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "films@1", "title@4", "pregame@6", "briefing@7", "game@8",
+                                   "briefing@7", "game@8"}));
+    EXPECT_FALSE(ovMetaGamePersistentData::GetOpeningCinematicWatched());
+    EXPECT_EQ(ovMetaGameTransientData::GetSubLevel(), 2);
+}
+
+TEST_F(shGameShellTest, SkipSwitchesChooseThePhases)
+{
+    struct Case
+    {
+        const char* name;
+        const char* lines;
+        std::deque<ovExecutor::ExecuteState> postGame;
+        Phases log;
+        bool goOn;
+    };
+    const Case cases[] = {
+        {"everything skipped: no play cycle", c_skipAll, {}, {"menu@0"}, true},
+        {"game skipped: every cycle shows the post-game screens",
+         "m_skipFMV 1\nm_skipUI 1\nm_skipGame 1\n",
+         {ovExecutor::ExecuteState_Ended, ovExecutor::ExecuteState_Quit},
+         {"menu@0", "postgame@9", "postgame@9"},
+         false},
+        {"title skipped alone",
+         "m_skipFMV 1\nm_skipTitleScreen 1\nm_skipGame 1\n",
+         {ovExecutor::ExecuteState_Quit},
+         {"menu@0", "pregame@6", "briefing@7", "postgame@9"},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        Configure(c.lines);
+        RecordingShell shell;
+        shell.m_postGame = c.postGame;
+        EXPECT_EQ(Run(shell), c.goOn);
+        EXPECT_EQ(shell.m_log, c.log);
+        // Without the title the opening cinematic counts as watched.
+        EXPECT_TRUE(ovMetaGamePersistentData::GetOpeningCinematicWatched());
+    }
+}
+
+TEST_F(shGameShellTest, SkippingTheUserInterfacePlaysTheConfiguredLevelAtOnce)
+{
+    Configure("m_skipFMV 1\nm_skipUI 1\n");
+    RecordingShell shell;
+    shell.m_games = {{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_PlayerDied},
+                     {ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Ended},
+                     {ovExecutor::ExecuteState_Quit, ovSubLevelFinishReason_None}};
+    EXPECT_FALSE(Run(shell));
+    // Finish reasons 1 and 2 end the play cycle; the next cycle starts at once.
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "game@8", "game@8", "game@8"}));
+    EXPECT_EQ(ovMetaGameTransientData::GetSubLevel(), ovMetaGameSubLevel_GameConfig);
+}
+
+TEST_F(shGameShellTest, AQuitFromAnyPhaseEndsTheProgramAfterShutdown)
+{
+    struct Case
+    {
+        const char* name;
+        const char* lines;
+        void (*script)(RecordingShell&);
+        Phases log;
+    };
+    const ovExecutor::ExecuteState quit = ovExecutor::ExecuteState_Quit;
+    static const Case cases[] = {
+        {"menu", "", [](RecordingShell& s) { s.m_menu = {quit}; }, {"menu@0"}},
+        {"title", "", [](RecordingShell& s) { s.m_title = {quit}; }, {"menu@0", "films@1", "title@4"}},
+        {"opening cinematic",
+         "m_skipFMV 1\nm_skipOpeningCinematic 0\n",
+         [](RecordingShell& s) {
+             s.m_games = {{quit, ovSubLevelFinishReason_None}};
+         },
+         {"menu@0", "title@4", "game@5"}},
+        {"pre-game",
+         "m_skipFMV 1\n",
+         [](RecordingShell& s) { s.m_preGame = {quit}; },
+         {"menu@0", "title@4", "pregame@6"}},
+        {"briefing",
+         "m_skipFMV 1\n",
+         [](RecordingShell& s) { s.m_briefing = {quit}; },
+         {"menu@0", "title@4", "pregame@6", "briefing@7"}},
+        {"in-game",
+         "m_skipFMV 1\nm_skipMissionBriefings 1\n",
+         [](RecordingShell& s) {
+             s.m_games = {{quit, ovSubLevelFinishReason_None}};
+         },
+         {"menu@0", "title@4", "pregame@6", "game@8"}},
+        {"post-game",
+         "m_skipFMV 1\nm_skipGame 1\n",
+         [](RecordingShell& s) { s.m_postGame = {quit}; },
+         {"menu@0", "title@4", "pregame@6", "briefing@7", "postgame@9"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        Configure(c.lines);
+        RecordingShell shell;
+        c.script(shell);
+        EXPECT_FALSE(Run(shell));
+        EXPECT_EQ(shell.m_log, c.log);
+    }
+}
+
+TEST_F(shGameShellTest, TheOpeningCinematicIsSubLevelZeroAndIsMarkedWatched)
+{
+    Configure("m_skipFMV 1\nm_skipUI 1\nm_skipGame 1\nm_skipPostGame 1\nm_skipOpeningCinematic 0\n");
+    RecordingShell shell;
+    ovMetaGamePersistentData::SetOpeningCinematicWatched(false);
+    // The title is skipped, which marks the cinematic watched before it could run.
+    EXPECT_TRUE(Run(shell));
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0"}));
+
+    ResetProgramState();
+    Configure("m_skipFMV 1\nm_skipGame 1\nm_skipOpeningCinematic 0\n");
+    RecordingShell watching;
+    watching.m_preGame = {ovExecutor::ExecuteState_Quit};
+    EXPECT_FALSE(Run(watching));
+    EXPECT_EQ(watching.m_log, (Phases{"menu@0", "title@4", "game@5", "pregame@6"}));
+    EXPECT_TRUE(ovMetaGamePersistentData::GetOpeningCinematicWatched());
+    EXPECT_EQ(watching.m_gameSubLevel, 0);
+    EXPECT_EQ(watching.m_gameCharacter, ovMetaGameCharacter_Quin);
+}
+
+TEST_F(shGameShellTest, CompletedSubLevelsAddStatisticsAndTheLastOneEndsTheLoop)
+{
+    Configure("m_skipFMV 1\n");
+    RecordingShell shell;
+    shell.m_preGameSubLevel = 27;
+    shell.m_preGame = {ovExecutor::ExecuteState_Ended, ovExecutor::ExecuteState_Quit};
+    shell.m_games = {{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Completed},
+                     {ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Completed}};
+    EXPECT_FALSE(Run(shell));
+    // 28 opens level 12 but is not below 28, so it is not briefed; after 28 comes 29, which ends the
+    // loop, and the next cycle's pre-game quits.
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "title@4", "pregame@6", "game@8", "game@8", "pregame@6"}));
+    EXPECT_TRUE(ovMetaGamePersistentData::IsSubLevelAvailable(ovMetaGameSubLevel_Empty));
+}
+
+TEST_F(shGameShellTest, ModeThreeEndsTheCycleAfterOneRun)
+{
+    Configure("m_skipFMV 1\nm_skipMissionBriefings 1\n");
+    RecordingShell shell;
+    shell.m_preGameMode = 3;
+    shell.m_preGame = {ovExecutor::ExecuteState_Ended, ovExecutor::ExecuteState_Quit};
+    EXPECT_FALSE(Run(shell));
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "title@4", "pregame@6", "game@8", "pregame@6"}));
+}
+
+TEST_F(shGameShellTest, AConverterEndsTheProgramAndBinaryToTextRunsOnlyAlone)
+{
+    struct Case
+    {
+        const char* lines;
+        Phases log;
+    };
+    const Case cases[] = {
+        {"m_UIDataTextToBinary 1\nm_UIDataBinaryToText 1\n", {"menu@0", "ui-text@-1"}},
+        {"m_UIDataBinaryToText 1\n", {"menu@0", "ui-binary@-1"}},
+    };
+    for (const Case& c : cases)
+    {
+        ResetProgramState();
+        Configure(c.lines);
+        RecordingShell shell;
+        EXPECT_FALSE(Run(shell));
+        EXPECT_EQ(shell.m_log, c.log);
+    }
+}
+
+TEST_F(shGameShellTest, StartupReadsTheConfigurationAndAppliesItsSwitches)
+{
+    Configure(std::string(c_skipAll) +
+              "m_traceMaskORV Shell\nm_traceMaskKSW TRACE\nm_enablePSDTextureLoading 1\nm_vibration 0\n"
+              "m_disableBTFNonNativeTexFormats 0\n");
+    RecordingShell shell;
+    hrTest::DebugCapture capture;
+    EXPECT_TRUE(Run(shell));
+    EXPECT_EQ(kswGetTraceMask(), 0x00080001u);
+    EXPECT_TRUE(g_enablePSDTextureLoading);
+    EXPECT_FALSE(g_enableBMPTextureLoading);
+    EXPECT_FALSE(g_disableBTFNonNativeTextureFormats);
+    EXPECT_EQ(utRegionAndBroadcast::GetBroadcastStandard(), utBroadcastStandard_PAL);
+    // The options took the configuration's vibration switch; the input manager reads it through them.
+    EXPECT_FALSE(ovOptions::GetOptionBool(OptionVibration));
+    EXPECT_NE(capture.text.find("shGameShell::Startup()"), std::string::npos);
+    EXPECT_NE(capture.text.find("no data archive \"orvData.zip\""), std::string::npos);
+    EXPECT_NE(capture.text.find("shGameShell::Shutdown()"), std::string::npos);
+}
+
+TEST_F(shGameShellTest, TheDataArchiveIsOpenFromTheMenuToTheEnd)
+{
+    Configure("m_skipFMV 1\nm_skipUI 1\nm_skipPostGame 1\n");
+    Write("host/orvData.zip", hrTest::MakeZip({{"LEVELS/README.TXT", "level data", 8}}));
+    RecordingShell shell;
+    shell.m_games = {{ovExecutor::ExecuteState_Quit, ovSubLevelFinishReason_None}};
+    EXPECT_FALSE(Run(shell));
+    EXPECT_TRUE(shell.m_archiveOpenDuringPhases);
+    EXPECT_EQ(shell.GetDataArchive(), nullptr);
+}
+
+TEST_F(shGameShellTest, TheStatProfilerWrapsTheInGameRun)
+{
+    Configure("m_skipFMV 1\nm_skipUI 1\nm_skipPostGame 1\nm_statProfiler 1\n");
+    RecordingShell shell;
+    shell.m_games = {{ovExecutor::ExecuteState_Quit, ovSubLevelFinishReason_None}};
+    EXPECT_FALSE(Run(shell));
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "game@8"}));
+    EXPECT_TRUE(std::filesystem::exists(m_top / "host" / "ovProfileResults.dat"));
+}
+
+using shGameShellDeathTest = shGameShellTest;
+
+TEST_F(shGameShellDeathTest, PairingFaultsAndMissingFinishReasonsAreFatal)
+{
+    hrTest::FatalToStderr();
+    Configure(c_skipAll);
+    EXPECT_DEATH(
+        {
+            RecordingShell shell;
+            shell.Startup();
+            shell.Startup();
+        },
+        "shGameShell::Startup\\(\\) - Startup/Shutdown mismatch");
+    EXPECT_DEATH(
+        {
+            RecordingShell shell;
+            shell.Shutdown();
+        },
+        "shGameShell::Shutdown\\(\\) - Startup/Shutdown mismatch");
+    EXPECT_DEATH(
+        {
+            RecordingShell shell;
+            shell.Startup();
+        },
+        "shGameShell::~shGameShell\\(\\) - Startup/Shutdown mismatch");
+    EXPECT_DEATH(
+        {
+            RecordingShell shell;
+            shell.shGameShell::RunInGameWithStatProfiler();
+        },
+        "shGameShell::RunInGameWithStatProfiler\\(\\) -- stat profiler not supported on this platform");
+    EXPECT_DEATH(
+        {
+            RecordingShell shell;
+            shell.RunUIDataConverter(OVUISystemDataType_Default);
+        },
+        "shGameShell::RunUIDataConverter\\(\\) -- Type is not text or binary");
+
+    Configure("m_skipFMV 1\nm_skipUI 1\n");
+    EXPECT_DEATH(
+        {
+            RecordingShell shell;
+            shell.m_games.push_back(GameRun{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_None});
+            shell.ExecuteGame();
+        },
+        "shGameShell::ExecuteGame\\(\\) -- SubLevelFinishReason not set in-game");
+}
+
+// The console shell without the configuration menu, which needs the pads and input maps.
+class NoMenuShell : public shGameShellPS2
+{
+protected:
+    ovExecutor* CreateConfigurationMenu() override { return nullptr; }
+};
+
+TEST_F(shGameShellDeathTest, PhasesThisBuildDoesNotHoldNameTheirSwitch)
+{
+    hrTest::FatalToStderr();
+    Configure("m_skipUI 1\nm_skipGame 1\nm_skipPostGame 1\n");
+    EXPECT_DEATH(
+        {
+            NoMenuShell shell;
+            shell.ExecuteGame();
+        },
+        "this build has no film player: set m_skipFMV");
+    Configure("m_skipFMV 1\nm_skipUI 1\nm_skipPostGame 1\n");
+    EXPECT_DEATH(
+        {
+            NoMenuShell shell;
+            shell.ExecuteGame();
+        },
+        "this build has no in-game run: set m_skipGame");
+}

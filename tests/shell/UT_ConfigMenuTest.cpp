@@ -1,0 +1,166 @@
+#include "shell/UT_ConfigMenu.h"
+
+#include "shell/OV_InputConfig.h"
+#include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_RegionCodeFile.h"
+#include "shell/UT_DebugText.h"
+#include "shell/UT_ExecutionProfiler.h"
+
+#include "support/UT_RegionAndBroadcast.h"
+
+#include "platform/lib/PAD_Pad.h"
+
+#include "tests/files/HR_TestFolder.h"
+#include "tests/render/SP_TestConsoleDevice.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+class utConfigMenuTest : public hrTest::Folder
+{
+protected:
+    void SetUp() override
+    {
+        hrTest::Folder::SetUp();
+        padPorts::Reset();
+        ovInputConfigUtil::InitConfigMaps();
+        std::ifstream disc(std::string(ORV_SOURCE_DIR) + "/disc/ORV2/INPUTMAP/PS2.TSM", std::ios::binary);
+        ASSERT_TRUE(disc.good());
+        std::stringstream map;
+        map << disc.rdbuf();
+        Write("host/inputmap/ps2.tsm", map.str());
+        Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
+        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
+        utRegionAndBroadcast::Startup();
+        spRenderDeviceManager::SetDeviceMaker(&spTest::ConsoleDevice::Make);
+    }
+
+    void TearDown() override
+    {
+        if (m_config != nullptr && m_config->IsStarted())
+            m_config->Shutdown();
+        m_config.reset();
+        spRenderDeviceManager::SetDeviceMaker(nullptr);
+        utRegionAndBroadcast::Shutdown();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+        padPorts::Reset();
+        hrTest::Folder::TearDown();
+    }
+
+    void StartConfig(const std::string& page)
+    {
+        if (!page.empty())
+            Write("host/orv.ini", page);
+        m_config = std::make_unique<shGameConfig>();
+        m_config->Startup();
+    }
+
+    // Runs the menu as the shell does; returns the device log and the printed text.
+    std::pair<Lines, Lines> RunMenu()
+    {
+        utConfigMenu* menu = new utConfigMenu;
+        menu->Startup();
+        spTest::ConsoleDevice* device = spTest::ConsoleDevice::s_current;
+        device->Take();
+        device->m_text.clear();
+        menu->Execute();
+        m_state = menu->GetExecuteState();
+        std::pair<Lines, Lines> drawn(device->Take(), device->m_text);
+        menu->Shutdown();
+        delete menu;
+        return drawn;
+    }
+
+    static bool Printed(const Lines& text, const std::string& line)
+    {
+        return std::find(text.begin(), text.end(), line) != text.end();
+    }
+
+    utExecutionProfiler m_profiler;
+    std::unique_ptr<shGameConfig> m_config;
+    ovExecutor::ExecuteState m_state = ovExecutor::ExecuteState_Running;
+};
+
+} // namespace
+
+TEST_F(utConfigMenuTest, ASingleSectionIsCommittedInTheFirstFrameWithOnlyTheSelectionDrawn)
+{
+    StartConfig("[Common]\nm_skipFMV 1\n");
+    EXPECT_STREQ(m_config->GetActiveSectionName(), "");
+    const auto [device, text] = RunMenu();
+    EXPECT_EQ(m_state, ovExecutor::ExecuteState_Ended);
+    EXPECT_STREQ(m_config->GetActivePageName(), "orv.ini");
+    EXPECT_STREQ(m_config->GetActiveSectionName(), "Common");
+    EXPECT_TRUE(m_config->m_skipFMV);
+    // One frame: the selection frame drawn inside the input pass; the ending frame is not rendered.
+    EXPECT_EQ(std::count(device.begin(), device.end(), "BeginFrame"), 1);
+    EXPECT_EQ(std::count(device.begin(), device.end(), "EndFrame"), 1);
+    EXPECT_TRUE(Printed(text, "5,9 ffd9ba3f Selected: Common"));
+    EXPECT_TRUE(Printed(text, "19,2 ffd9ba3f -ooO()  Orvane Corps  ()Ooo-"));
+    // The milestone line pulses from nothing at the first frame.
+    EXPECT_TRUE(Printed(text, "22,3 00000000 Milestone 6 (05th Apr)"));
+    EXPECT_FALSE(Printed(text, "5,10 ffd9ba3f Please select:"));
+    // The section's text, from the character after its "[" line's start.
+    EXPECT_TRUE(Printed(text, "28,10 ff11560d Common]"));
+    EXPECT_TRUE(Printed(text, "28,11 ff11560d m_skipFMV 1"));
+}
+
+TEST_F(utConfigMenuTest, WithoutAPageTheMenuEndsAtOnceAndCommitsNothing)
+{
+    StartConfig("");
+    const auto [device, text] = RunMenu();
+    EXPECT_EQ(m_state, ovExecutor::ExecuteState_Ended);
+    EXPECT_STREQ(m_config->GetActiveSectionName(), "");
+    EXPECT_EQ(std::count(device.begin(), device.end(), "BeginFrame"), 0);
+    EXPECT_TRUE(text.empty());
+}
+
+TEST_F(utConfigMenuTest, TheOptionsListShowsThreeSectionsBeforeTheActiveOneAndTenAfter)
+{
+    std::string page = "[Common]\nm_skipFMV 1\n";
+    for (int i = 1; i <= 12; ++i)
+        page += "[Level" + std::to_string(i) + "]\nm_numLives " + std::to_string(i) + "\n";
+    StartConfig(page);
+    utConfigMenu menu;
+    menu.Startup();
+    spTest::ConsoleDevice* device = spTest::ConsoleDevice::s_current;
+    device->m_text.clear();
+    menu.RenderOptions();
+    menu.RenderPageName();
+    // The first section is active: rows 11 to 13 stay empty, rows 15 to 24 hold the next ten.
+    EXPECT_EQ(device->m_text.front(), "5,10 ffd9ba3f Please select:");
+    EXPECT_TRUE(Printed(device->m_text, "6,14 ff404040 ->Common"));
+    EXPECT_TRUE(Printed(device->m_text, "6,15 ff257421 Level1"));
+    EXPECT_TRUE(Printed(device->m_text, "6,24 ff257421 Level10"));
+    EXPECT_TRUE(Printed(device->m_text, "5,8 ffc0dcc0 >orv.ini<"));
+    EXPECT_EQ(device->m_text.size(), 13u);
+
+    m_config->GetPage(0)->NextSection();
+    m_config->GetPage(0)->NextSection();
+    device->m_text.clear();
+    menu.RenderOptions();
+    EXPECT_TRUE(Printed(device->m_text, "6,12 ff404040 Common"));
+    EXPECT_TRUE(Printed(device->m_text, "6,14 ff57b03f ->Level2"));
+    menu.Shutdown();
+}
+
+TEST_F(utConfigMenuTest, DebugTextSwitchesColourAtItsEscapes)
+{
+    StartConfig("");
+    utConfigMenu menu;
+    menu.Startup();
+    spTest::ConsoleDevice* device = spTest::ConsoleDevice::s_current;
+    device->m_text.clear();
+    utDebugText::GetInstance()->Print(2, 3, spColor(1.0f, 0.0f, 0.0f, 1.0f), "ab^c0,300,7,cd^c-ef^cx");
+    EXPECT_EQ(device->m_text,
+              (Lines{"2,3 ffff0000 ab", "4,3 ff00ff07 cd", "6,3 ffff0000 ef", "8,3 ffff0000 ^cx"}));
+    menu.Shutdown();
+}
