@@ -139,7 +139,7 @@ bool shGameShell::ExecuteGame()
     m_dataArchive = new hrZipArchive(c_dataArchiveName, "");
     if (m_dataArchive->IsArchiveOpen())
     {
-        hrZipFileDirectory::GetDirectory().UseCurrentPath(true);
+        hrZipFileDirectory::GetInstance()->UseCurrentPath(true);
         kswTraceOutput("shGameShell::ExecuteGame() -- data archive \"%s\" open\n", c_dataArchiveName);
     }
     else
