@@ -338,4 +338,21 @@ TEST_F(ctAudioDevice_PlayStation2Test, FatalNoticeKeepsAtMost511Characters)
     EXPECT_EQ(std::strlen(ctIOPCallbacks::s_fatalMessage), 511u);
     EXPECT_EQ(ctIOPCallbacks::s_fatalMessage[0], 'A');
     ctIOPCallbacks::s_fatalError = false;
+
+    // The driver writes its message into the buffer in main memory whose address it was given.
+    ctAudioDevice_PlayStation2* device = Make();
+    device->Startup();
+    uint32_t address = static_cast<uint32_t>(Entries(16)[0].integers[1]);
+    EXPECT_GE(address, ee::ArenaStart());
+    EXPECT_LT(address, ee::ArenaEnd());
+    ctTest::Batch batch;
+    batch.Word(16).Word(4321).Word(1);
+    device->SendIopCommand(ctIopCommand_FrameBatch, batch.bytes, batch.size, nullptr, 0, false);
+    EXPECT_STREQ(ee::Pointer<const char>(address), "Sound driver: unknown voice handle 4321\n");
+    EXPECT_STREQ(ctIOPCallbacks::s_fatalMessage, "Sound driver: unknown voice handle 4321\n");
+    EXPECT_TRUE(ctIOPCallbacks::s_fatalError.load());
+    ctIOPCallbacks::s_fatalError = false;
+    Sound().Reset();
+    iopSifRpc::Reset();
+    delete device;
 }
