@@ -130,7 +130,7 @@ hostSettings hostSettings::FromEnvironment()
         s.headless = std::strcmp(headless, "0") != 0;
 
     if (const char* wav = std::getenv("ORV_AUDIO_WAV"); wav != nullptr)
-        CopyPath(s.audioWav, wav);
+        CopyPath(s.audioWav, "ORV_AUDIO_WAV", wav);
     if (const char* capture = std::getenv("ORV_CAPTURE"); capture != nullptr && *capture != '\0')
     {
         s.hasCapture = CopyPath(s.captureDir, "ORV_CAPTURE", capture);
