@@ -174,7 +174,9 @@ TEST_F(hostPadsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
         char error[256] = {};
         EXPECT_EQ(padPorts::LoadScriptFile(path.c_str(), error, sizeof(error)), c.error == nullptr) << error;
         if (c.error != nullptr)
+        {
             EXPECT_NE(std::strstr(error, c.error), nullptr) << error;
+        }
     }
     char error[256] = {};
     EXPECT_FALSE(padPorts::LoadScriptFile(folder.c_str(), error, sizeof(error)));
