@@ -149,4 +149,16 @@ private:
     uint32_t m_free;
 };
 
+// The whole body of a target reading its input through ReadBinaryThenText: setup runs once before
+// the first input, and every input must leave the engine heap as it found it.
+template <typename Setup, typename Read>
+int RunBinaryThenText(Setup setup, const char* name, const uint8_t* data, size_t size, Read read)
+{
+    static bool s_ready = (setup(), true);
+    (void)s_ready;
+    HeapCheck check;
+    ReadBinaryThenText(name, data, size, read);
+    return 0;
+}
+
 } // namespace fuzz

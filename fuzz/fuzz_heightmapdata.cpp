@@ -59,9 +59,5 @@ void Setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_ready = (Setup(), true);
-    (void)s_ready;
-    fuzz::HeapCheck check;
-    fuzz::ReadBinaryThenText("heights.txt", data, size, ReadAndQuery);
-    return 0;
+    return fuzz::RunBinaryThenText(Setup, "heights.txt", data, size, ReadAndQuery);
 }

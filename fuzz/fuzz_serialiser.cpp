@@ -165,9 +165,5 @@ void Setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_ready = (Setup(), true);
-    (void)s_ready;
-    fuzz::HeapCheck check;
-    fuzz::ReadBinaryThenText("fuzz.txt", data, size, Read);
-    return 0;
+    return fuzz::RunBinaryThenText(Setup, "fuzz.txt", data, size, Read);
 }

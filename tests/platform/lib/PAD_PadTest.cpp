@@ -161,7 +161,7 @@ TEST_F(hostPadsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
         std::string bytes;
         const char* error; // null: loads
     } cases[] = {
-        {"one byte under 1 MiB", mebibyte.substr(1), nullptr},
+        {"one byte under 1 MiB", mebibyte.substr(0, mebibyte.size() - 1), nullptr},
         {"exactly 1 MiB", mebibyte, nullptr},
         {"one byte over 1 MiB", mebibyte + "#", "is larger than 1 MiB"},
         {"NUL byte", std::string("0 P0 PLUG\n5 P0 +CROSS\0 garbage\n", 31), "line 2: NUL byte in"},
@@ -174,7 +174,9 @@ TEST_F(hostPadsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
         char error[256] = {};
         EXPECT_EQ(padPorts::LoadScriptFile(path.c_str(), error, sizeof(error)), c.error == nullptr) << error;
         if (c.error != nullptr)
+        {
             EXPECT_NE(std::strstr(error, c.error), nullptr) << error;
+        }
     }
     char error[256] = {};
     EXPECT_FALSE(padPorts::LoadScriptFile(folder.c_str(), error, sizeof(error)));

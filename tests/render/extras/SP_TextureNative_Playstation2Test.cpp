@@ -153,7 +153,7 @@ protected:
         hrTest::Folder::TearDown();
     }
 
-    static gsHardware& Hw() { return gsHardware::Instance(); }
+    static gsHardware& Hw() { return *gsHardware::GetInstance(); }
 
     // Starts channel 1 on the list as the render device does; the transfer runs to its end.
     static void Kick(uint32_t address)
