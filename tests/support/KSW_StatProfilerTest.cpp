@@ -158,7 +158,7 @@ TEST_F(kswStatProfilerTest, FailuresLeaveNoInterruptInstalled)
     EXPECT_TRUE(kswStatProfiler::StartProfiler("later.dat"));
 }
 
-TEST_F(kswStatProfilerTest, HandlerIgnoresOtherCausesStopFlagAndFullBuffer)
+TEST_F(kswStatProfilerTest, HandlerIgnoresOtherCausesStopFlagAndFullBufferBigHeap)
 {
     ASSERT_TRUE(kswStatProfiler::StartProfiler("full.dat"));
     kswStatProfilerRecord* record = kswStatProfiler::s_profiler_instance;
