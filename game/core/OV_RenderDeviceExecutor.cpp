@@ -53,6 +53,7 @@ void ovRenderDeviceExecutor::Startup()
         GetDisplaySetup(utRegionAndBroadcast::GetBroadcastStandard(), m_renderDeviceState);
     m_renderDevice->SetDisplayMode(display.m_mode);
     m_renderDevice->Startup();
+    m_renderDevice->SetRenderState(spRenderState_FogColor, -1);
 
     m_textureArchive = new spTextureArchiveSimple;
 

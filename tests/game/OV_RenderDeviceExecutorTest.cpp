@@ -107,6 +107,7 @@ TEST_F(ovRenderDeviceExecutorTest, StartupBringsTheDeviceAndInputUpAndShutdownTa
     EXPECT_EQ(executor.GetRenderDevice(), device);
     EXPECT_TRUE(device->IsRunning());
     EXPECT_EQ(device->GetDisplayMode(), spPS2DisplayMode_640x448_PAL);
+    EXPECT_EQ(device->GetRenderState(spRenderState_FogColor), -1);
     ASSERT_NE(executor.GetInputManager(), nullptr);
     EXPECT_TRUE(executor.GetInputManager()->IsStarted());
     EXPECT_EQ(ovInputManager::GetInstance(), executor.GetInputManager());

@@ -9,6 +9,7 @@
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 
+#include "render/extras/textures/SP_BellwetherTextureFormatPS2.h"
 #include "render/extras/textures/SP_TextureFormats.h"
 
 #include "support/KSW_Trace.h"
