@@ -1,3 +1,4 @@
+// library: orv_shell
 // BeginExecution/EndExecution pairs of the execution profiler, which bracket every stage of the
 // frame, against the least any timing of a block costs: two readings of the same clock. Items per
 // second are block pairs per second.
