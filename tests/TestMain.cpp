@@ -11,6 +11,8 @@ int main(int argc, char** argv)
     hostSettings::Set(settings);
     hostClock::Reset(hostClockKind::Virtual);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // Death tests fork without starting the program again; a test whose statement needs other threads
+    // sets the threadsafe style itself.
+    ::testing::FLAGS_gtest_death_test_style = "fast";
     return RUN_ALL_TESTS();
 }

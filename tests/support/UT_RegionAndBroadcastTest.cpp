@@ -113,9 +113,10 @@ TEST_F(utRegionAndBroadcastTest, FaultsAreFatal)
         "utRegionAndBroadcast::ReadRegionCode\\(\\) -- No region code file reader installed");
 }
 
-// A death test runs in a fresh process, where nothing has been read yet.
+// In a fresh process nothing has been read yet.
 TEST_F(utRegionAndBroadcastTest, NothingIsKnownBeforeStartup)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             FatalToStderr();
