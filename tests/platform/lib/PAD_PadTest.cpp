@@ -13,7 +13,7 @@
 namespace
 {
 
-class hostPadsTest : public testing::Test
+class padPortsTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(hostPadsTest, ScriptEventsLatchAtTheirRefresh)
+TEST_F(padPortsTest, ScriptEventsLatchAtTheirRefresh)
 {
     char error[128] = {};
     ASSERT_TRUE(padPorts::LoadScript("# test\n0 P0 PLUG\n1 P0 ANALOG\n2 P0 +CROSS\n2 P0 LX 255\n4 P0 -CROSS\n"
@@ -77,7 +77,7 @@ TEST_F(hostPadsTest, ScriptEventsLatchAtTheirRefresh)
     EXPECT_EQ(scePadRead(0, 0, data), 0);
 }
 
-TEST_F(hostPadsTest, BadScriptLinesAreNamed)
+TEST_F(padPortsTest, BadScriptLinesAreNamed)
 {
     const struct
     {
@@ -99,7 +99,7 @@ TEST_F(hostPadsTest, BadScriptLinesAreNamed)
     }
 }
 
-TEST_F(hostPadsTest, PressureModeAndActuators)
+TEST_F(padPortsTest, PressureModeAndActuators)
 {
     padPorts::SetConnected(0, true);
     padPorts::SetButton(0, host::PadCircle, true, 90);
@@ -124,7 +124,7 @@ TEST_F(hostPadsTest, PressureModeAndActuators)
     EXPECT_EQ(padPorts::Actuators(0)[1], 200);
 }
 
-TEST_F(hostPadsTest, ModelsOfferWhatTheirKindHas)
+TEST_F(padPortsTest, ModelsOfferWhatTheirKindHas)
 {
     padPorts::SetConnected(0, true);
     padPorts::SetConnected(1, true);
@@ -146,7 +146,7 @@ TEST_F(hostPadsTest, ModelsOfferWhatTheirKindHas)
     EXPECT_EQ(scePadInfoAct(1, 0, -1, 0), 0) << "the model stays across unplugging";
 }
 
-TEST_F(hostPadsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
+TEST_F(padPortsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
 {
     const std::string folder = testing::TempDir() + "padScriptTest";
     std::filesystem::create_directories(folder);
