@@ -1,12 +1,21 @@
 #pragma once
-// The scene manager's default optimisation options, applied to every scene file while it is read
-// (the bits are those of the scene optimiser).
+// The scene manager: the list of live scenes and the default optimisation options applied to every
+// scene file while it is read (the bits are those of the scene optimiser).
 
 #include <cstdint>
+#include <vector>
+
+class spScene;
 
 class spSceneManager
 {
 public:
+    // The list of live scenes, in the order they registered.
+    static void RegisterScene(spScene* scene);
+    // Removes every entry equal to the scene.
+    static void UnregisterScene(spScene* scene);
+    static const std::vector<spScene*>& GetScenes() { return s_scenes; }
+
     // Strip the names of nodes that are not registered and not marked to keep their name.
     static constexpr uint32_t c_optionStripNames = 0x200000;
 
@@ -15,4 +24,5 @@ public:
 
 private:
     static uint32_t s_defaultOptimisations;
+    static inline std::vector<spScene*> s_scenes;
 };

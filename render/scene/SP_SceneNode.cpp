@@ -81,8 +81,6 @@ void spSceneNode::Update()
         child->Update();
 }
 
-void spSceneNode::Cull() {}
-
 void spSceneNode::Render() {}
 
 void spSceneNode::GenerateStats(int* a, int* b, int* c, int* d, int* e, int* f)

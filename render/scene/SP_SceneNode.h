@@ -18,6 +18,8 @@
 class hrSerialiser;
 class mlTransform;
 class spSceneOptimiserInfo;
+class spSceneTraversalInfo;
+class mlMatrix3x4;
 class spSceneValidationInfo;
 
 enum : uint32_t
@@ -176,6 +178,8 @@ private:
     void FreeTransform();
     // Frees the transform when it has become the identity.
     void CollapseTransform();
+    // The cull walk of this node and its children under the node's local-to-camera matrix.
+    void CullSubtree(spSceneTraversalInfo& info, const mlMatrix3x4& matrix);
 
     spSceneNode* m_parent = nullptr;
     spSceneNode* m_nextSibling = nullptr;

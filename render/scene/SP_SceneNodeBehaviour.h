@@ -7,6 +7,8 @@
 #include "render/device/SP_SharedResource.h"
 #include "render/scene/SP_TypeInformation.h"
 
+#include <cstdint>
+
 class spSceneNode;
 
 enum spSceneNodeBehaviourUsage : int
@@ -35,6 +37,21 @@ private:
 class spSceneNodeCullBehaviour : public spSceneNodeBehaviour
 {
     SP_DECLARE_TYPE(spSceneNodeCullBehaviour)
+
+public:
+    // The cull decision for the node.
+    enum CullResult : int
+    {
+        CullResult_NoOpinion = 0, // keep the current result
+        CullResult_Draw = 1,      // insert the node into its display list
+        CullResult_Skip = 2,      // do not draw the node; still walk its children
+        CullResult_Drop = 3,      // drop the node and its whole subtree
+    };
+
+    // Before the tests; a non-zero answer replaces the result, CullResult_Drop ends the node's walk.
+    virtual CullResult PreCull() { return CullResult_NoOpinion; }
+    // After the tests, with their result; answers as PreCull.
+    virtual CullResult PostCull(CullResult) { return CullResult_NoOpinion; }
 };
 
 class spSceneNodeRenderBehaviour : public spSceneNodeBehaviour
@@ -44,6 +61,43 @@ class spSceneNodeRenderBehaviour : public spSceneNodeBehaviour
 public:
     virtual void PreRender() {}
     virtual void PostRender() {}
+};
+
+// Several render behaviours on one node, called first to last both before and after drawing.
+class spSceneNodeRenderBehaviourGroup : public spSceneNodeRenderBehaviour
+{
+    SP_DECLARE_TYPE(spSceneNodeRenderBehaviourGroup)
+
+public:
+    static constexpr int c_maxMembers = 4;
+
+    spSceneNodeRenderBehaviourGroup() = default;
+    // Deletes the members owned by the group's owner; shared members are left alone.
+    ~spSceneNodeRenderBehaviourGroup() override;
+
+    spSceneNodeRenderBehaviourGroup(const spSceneNodeRenderBehaviourGroup&) = delete;
+    spSceneNodeRenderBehaviourGroup& operator=(const spSceneNodeRenderBehaviourGroup&) = delete;
+
+    void PreRender() override;
+    void PostRender() override;
+
+    // Sets the next member slot; a fifth member is fatal.
+    void Append(spSceneNodeRenderBehaviour* behaviour);
+    int GetCount() const { return m_count; }
+    spSceneNodeRenderBehaviour* GetMember(int index) const { return m_members[index]; }
+
+private:
+    int32_t m_count = 0;
+    spSceneNodeRenderBehaviour* m_members[c_maxMembers] = {};
+};
+
+// The base of the game's mesh materials.
+class spMeshSurfaceRenderBehaviour : public spSceneNodeRenderBehaviour
+{
+    SP_DECLARE_TYPE(spMeshSurfaceRenderBehaviour)
+
+public:
+    ~spMeshSurfaceRenderBehaviour() override = default;
 };
 
 class spSceneNodeUpdateBehaviour : public spSceneNodeBehaviour
@@ -90,4 +144,17 @@ public:
             return behaviour;
         return static_cast<Behaviour*>(behaviour->Clone());
     }
+};
+
+class spSceneNodeBehaviourUtility
+{
+public:
+    // Installs the behaviour as the node's render behaviour, or, when the node has one already,
+    // puts both into a group (the old one first, keeping its owner); the added one is owned by the
+    // node.
+    static void AddRenderBehaviour(spSceneNode* node, spSceneNodeRenderBehaviour* behaviour);
+    // The node's render behaviour when its type name is the type's, else the first such member of
+    // the node's group (one level only); null when there is none.
+    static spSceneNodeRenderBehaviour* FindRenderBehaviourOfType(const spSceneNode* node,
+                                                                 const spTypeInformation& type);
 };

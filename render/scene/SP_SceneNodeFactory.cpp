@@ -1,5 +1,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNode.h"
 
 #include "files/HR_Serialiser.h"
@@ -117,6 +119,10 @@ void RegisterSceneNodeTypes()
     // libraries queue static registration records of their own.
     spSceneNodeFactory::RegisterClass("SceneNode", spSceneNode::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spSceneNode>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("Scene", spScene::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spScene>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("Camera", spCamera::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spCamera>::CreateInstance);
 }
 
 spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)

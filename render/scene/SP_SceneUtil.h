@@ -1,7 +1,12 @@
 #pragma once
-// Walking the scene tree and composing transforms between nodes.
+// Walking the scene tree, composing transforms between nodes, and the descriptions of nodes used in
+// validation messages.
 
+#include "support/KSW_String.h"
+
+class mlQuaternion;
 class mlTransform;
+class mlVector3D;
 class spSceneNode;
 
 class spSceneUtil
@@ -17,4 +22,21 @@ public:
     static void BuildTransform(mlTransform& out, const spSceneNode* from, const spSceneNode* to);
     // BuildTransform from the node to its scene (the space above the root when it is in none).
     static void BuildLocalToWorldTransform(mlTransform& out, const spSceneNode* node);
+    // The node's origin through its transforms and its ancestors', the root's own excluded.
+    static mlVector3D GetWorldSpacePosition(const spSceneNode* node);
+    // The rotations of the node and its ancestors, the root's own excluded.
+    static mlQuaternion GetWorldSpaceOrientation(const spSceneNode* node);
+    // The position of from's origin in to's space.
+    static void BuildTranslation(mlVector3D& out, const spSceneNode* from, const spSceneNode* to);
+    // The rotation of from's space relative to to's space.
+    static void BuildQuaternion(mlQuaternion& out, const spSceneNode* from, const spSceneNode* to);
+    // The type string, ("name") when named, and " 0x%08x" of the address.
+    static kswString GetSceneNodeDescription(const spSceneNode* node);
+    // Produces no output.
+    static void TraceSceneNode(const spSceneNode* node);
 };
+
+// Type and ("name") of the node and each ancestor, root first, each followed by " / "; "" for null.
+kswString GetSceneNodePathString(const spSceneNode* node);
+// A string of n spaces (0 to 1000) from a static buffer.
+const char* GetSpaces(int n);
