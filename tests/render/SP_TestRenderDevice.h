@@ -4,6 +4,7 @@
 // reports one 640 × 448 display mode, and logs every drawing call as one line of text, so tests
 // compare what was drawn. It connects itself as a derived device does.
 
+#include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_GeometrySet.h"
 #include "render/device/SP_RenderDevice.h"
 
@@ -145,6 +146,17 @@ public:
             line +=
                 Format(" (%g %g %g %08x)", vertices[i].x, vertices[i].y, vertices[i].z, vertices[i].colour);
         m_log.push_back(line);
+    }
+
+    void SetLight(int index, const spDeviceLight& light) override
+    {
+        Log("SetLight %d %d (%g %g %g) (%g %g %g %g)", index, light.m_type, light.m_direction.x,
+            light.m_direction.y, light.m_direction.z, light.m_colour.a, light.m_colour.r, light.m_colour.g,
+            light.m_colour.b);
+    }
+    void SetLightEnabled(int index, bool enabled) override
+    {
+        Log("SetLightEnabled %d %d", index, enabled ? 1 : 0);
     }
 
     void SetViewport(const spDeviceViewport& viewport) override
