@@ -50,7 +50,8 @@ void spCameraSpaceFrustum::SetFarClip(float farClip)
     m_far = farClip;
 }
 
-uint32_t spCameraSpaceFrustum::TestBoundingSphere(const spBoundingVolume& sphere, const mlMatrix3x4& matrix) const
+uint32_t spCameraSpaceFrustum::TestBoundingSphere(const spBoundingVolume& sphere,
+                                                  const mlMatrix3x4& matrix) const
 {
     mlVector3D c = matrix.TransformPoint(sphere.GetSphereCentre());
     const mlVector3D& axis = matrix[0];
@@ -113,7 +114,7 @@ uint32_t spCameraSpaceFrustum::TestBoundingSphere(const spBoundingVolume& sphere
 }
 
 uint32_t spCameraSpaceFrustum::TestBoundingSphereFullClipping(const spBoundingVolume& sphere,
-                                                             const mlMatrix3x4& matrix) const
+                                                              const mlMatrix3x4& matrix) const
 {
     return TestBoundingSphere(sphere, matrix);
 }

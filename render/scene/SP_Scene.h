@@ -37,7 +37,8 @@ public:
 
     virtual ~spSceneFogDevice() = default;
     virtual void GenerateLinearFog(uint32_t* table, uint32_t colour, float start, float end) = 0;
-    virtual void GenerateExponentialFog(uint32_t* table, uint32_t colour, bool exponential, float density) = 0;
+    virtual void GenerateExponentialFog(uint32_t* table, uint32_t colour, bool exponential,
+                                        float density) = 0;
     virtual void SetFogTable(const uint32_t* table) = 0;
     virtual void Render() = 0;
 

@@ -365,8 +365,8 @@ spSceneDisplay* spGetSceneDisplay()
     return g_currentSceneDisplay;
 }
 
-void spMatrixUtil::SetProjectionMatrixPerspective(mlMatrix4x4& out, float nearClip, float farClip, float aspect,
-                                                  float fieldOfView)
+void spMatrixUtil::SetProjectionMatrixPerspective(mlMatrix4x4& out, float nearClip, float farClip,
+                                                  float aspect, float fieldOfView)
 {
     float t = std::tan(fieldOfView * 0.5f);
     g_ps2CurrentTanHalfFOV = t;

@@ -63,8 +63,8 @@ void spSceneNodeBehaviourUtility::AddRenderBehaviour(spSceneNode* node, spSceneN
     behaviour->Attach(node);
 }
 
-spSceneNodeRenderBehaviour* spSceneNodeBehaviourUtility::FindRenderBehaviourOfType(const spSceneNode* node,
-                                                                                   const spTypeInformation& type)
+spSceneNodeRenderBehaviour*
+spSceneNodeBehaviourUtility::FindRenderBehaviourOfType(const spSceneNode* node, const spTypeInformation& type)
 {
     spSceneNodeRenderBehaviour* current = node->GetRenderBehaviour();
     if (current == nullptr)

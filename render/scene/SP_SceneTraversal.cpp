@@ -31,9 +31,9 @@ spScene* spGetScene()
 spSceneTraversalInfo::spSceneTraversalInfo(spDisplayList* const* displayLists, int count,
                                            const spViewport& viewport, uint32_t attributeMask,
                                            uint32_t attributeValue, spCamera& camera)
-    : m_flag(0), m_attributeMask(attributeMask), m_attributeValue(attributeValue), m_frustum(camera, viewport),
-      m_camera(&camera), m_viewport(&viewport), m_matrixStackTop(m_matrixStack), m_displayLists(),
-      m_displayListCount(count), m_matrixStackEnd(m_matrixStack + c_matrixSlots)
+    : m_flag(0), m_attributeMask(attributeMask), m_attributeValue(attributeValue),
+      m_frustum(camera, viewport), m_camera(&camera), m_viewport(&viewport), m_matrixStackTop(m_matrixStack),
+      m_displayLists(), m_displayListCount(count), m_matrixStackEnd(m_matrixStack + c_matrixSlots)
 {
     if (count < 0 || count > c_maxDisplayLists)
         KSW_FATAL("spSceneTraversalInfo::spSceneTraversalInfo() -- %d display lists (at most %d)\n", count,

@@ -111,20 +111,16 @@ TEST_F(spSceneNodeCullTest, SubtreesInOutAndPartlyInView)
     Node("partly.inside", partly, Sphere(-40, 0, 100, 5));
     Node("partly.outside", partly, Sphere(-200, 0, 100, 5));
     Node("partly.crossing", partly, Sphere(-100, 0, 100, 5));
-    spSceneNode* grandparent = Node("partly.group", partly, spSharedBoundingVolumeZero, Sphere(-50, 0, 100, 10));
+    spSceneNode* grandparent =
+        Node("partly.group", partly, spSharedBoundingVolumeZero, Sphere(-50, 0, 100, 10));
     Node("partly.group.1", grandparent, Sphere(-50, 0, 100, 2));
 
     // The root has no volumes and is not visible; the wholly inside subtree draws untested (clip 0),
     // the partly inside one tests each child, the outside one is never visited.
     const Entries expected = {
-        {"in", 0},
-        {"in.1", 0},
-        {"in.2", 0},
-        {"partly", 0x1},
-        {"partly.inside", 0},
-        {"partly.crossing", 0x1},
-        {"partly.group", 0},
-        {"partly.group.1", 0},
+        {"in", 0},           {"in.1", 0},           {"in.2", 0},
+        {"partly", 0x1},     {"partly.inside", 0},  {"partly.crossing", 0x1},
+        {"partly.group", 0}, {"partly.group.1", 0},
     };
     EXPECT_EQ(Walk(), expected);
 }

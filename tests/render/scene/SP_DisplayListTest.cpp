@@ -81,7 +81,8 @@ TEST_F(spSceneNodeBehaviourTest, SecondRenderBehaviourMakesAGroup)
         spSceneNodeBehaviourUtility::AddRenderBehaviour(&node, second);
 
         spSceneNodeRenderBehaviour* slot = node.GetRenderBehaviour();
-        ASSERT_TRUE(slot->GetTypeInformation() == spSceneNodeRenderBehaviourGroup::GetStaticTypeInformation());
+        ASSERT_TRUE(slot->GetTypeInformation() ==
+                    spSceneNodeRenderBehaviourGroup::GetStaticTypeInformation());
         auto* group = static_cast<spSceneNodeRenderBehaviourGroup*>(slot);
         ASSERT_EQ(group->GetCount(), 2);
         EXPECT_EQ(group->GetMember(0), &shared);
@@ -92,7 +93,8 @@ TEST_F(spSceneNodeBehaviourTest, SecondRenderBehaviourMakesAGroup)
 
         group->PreRender();
         group->PostRender();
-        EXPECT_EQ(g_calls, (std::vector<std::string>{"first pre", "second pre", "first post", "second post"}));
+        EXPECT_EQ(g_calls,
+                  (std::vector<std::string>{"first pre", "second pre", "first post", "second post"}));
 
         EXPECT_EQ(spSceneNodeBehaviourUtility::FindRenderBehaviourOfType(
                       &node, LoggingBehaviour::GetStaticTypeInformation()),
@@ -117,7 +119,8 @@ TEST_F(spSceneNodeBehaviourTest, FindLooksOneLevelDeepOnly)
     spSceneNodeBehaviourUtility::AddRenderBehaviour(&node, only);
     EXPECT_EQ(node.GetRenderBehaviour(), only);
     EXPECT_EQ(only->GetOwner(), &node);
-    EXPECT_EQ(spSceneNodeBehaviourUtility::FindRenderBehaviourOfType(&node, OtherBehaviour::GetStaticTypeInformation()),
+    EXPECT_EQ(spSceneNodeBehaviourUtility::FindRenderBehaviourOfType(
+                  &node, OtherBehaviour::GetStaticTypeInformation()),
               only);
 
     // A group inside the group is not searched.

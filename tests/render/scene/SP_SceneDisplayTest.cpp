@@ -33,7 +33,7 @@ public:
 
 // The environment's state as Cull and Render apply it: white light from (0, 0, -1), ambient half.
 const Log c_environment = {
-    "SetRenderState 9 2139062143", "SetRenderValue 5 0.5", "SetRenderValue 6 0.5",
+    "SetRenderState 9 2139062143",     "SetRenderValue 5 0.5", "SetRenderValue 6 0.5",
     "SetLight 0 2 (0 0 -1) (1 1 1 1)", "SetLightEnabled 0 1",
 };
 

@@ -100,17 +100,19 @@ TEST_F(spSceneTest, EnvironmentAppliesAmbientValuesAndLightZero)
     spTest::TestRenderDevice device;
     spSceneEnvironment environment;
     environment.ApplyRenderState();
-    EXPECT_EQ(device.Take(), (std::vector<std::string>{"SetRenderState 9 2139062143", "SetRenderValue 5 0.5",
-                                                       "SetRenderValue 6 0.5", "SetLight 0 2 (0 0 -1) (1 1 1 1)",
-                                                       "SetLightEnabled 0 1"}));
+    EXPECT_EQ(device.Take(),
+              (std::vector<std::string>{"SetRenderState 9 2139062143", "SetRenderValue 5 0.5",
+                                        "SetRenderValue 6 0.5", "SetLight 0 2 (0 0 -1) (1 1 1 1)",
+                                        "SetLightEnabled 0 1"}));
     EXPECT_EQ(static_cast<uint32_t>(device.GetRenderState(spRenderState_AmbientLight)), 0x7F7F7F7Fu);
 
-    environment.GetLighting()->SetLightState(mlVector3D(1, 0, 0), spColor(1.0f, 0.5f, 0.0f, 1.0f), 0.25f, 2.0f);
+    environment.GetLighting()->SetLightState(mlVector3D(1, 0, 0), spColor(1.0f, 0.5f, 0.0f, 1.0f), 0.25f,
+                                             2.0f);
     environment.ApplyRenderState();
     // Ambient (1, 0.5, 0, 1) × 0.25: alpha 63, red 63, green 31, blue 0.
-    EXPECT_EQ(device.Take(), (std::vector<std::string>{"SetRenderState 9 1061101312", "SetRenderValue 5 0.25",
-                                                       "SetRenderValue 6 2", "SetLight 0 2 (1 0 0) (1 1 0.5 0)",
-                                                       "SetLightEnabled 0 1"}));
+    EXPECT_EQ(device.Take(), (std::vector<std::string>{
+                                 "SetRenderState 9 1061101312", "SetRenderValue 5 0.25", "SetRenderValue 6 2",
+                                 "SetLight 0 2 (1 0 0) (1 1 0.5 0)", "SetLightEnabled 0 1"}));
 }
 
 TEST_F(spSceneTest, FogPasses)
@@ -136,8 +138,9 @@ TEST_F(spSceneTest, FogPasses)
         fog.m_exponential = true;
         fog.m_distance = 0.02f;
         fog.BeginFogPass(0);
-        EXPECT_EQ(g_fogCalls, (std::vector<std::string>{"linear ffff0000 100 1000", "table ffff0000", "render",
-                                                        "exponential ffff0000 1 0.02", "table ffff0000"}));
+        EXPECT_EQ(g_fogCalls,
+                  (std::vector<std::string>{"linear ffff0000 100 1000", "table ffff0000", "render",
+                                            "exponential ffff0000 1 0.02", "table ffff0000"}));
         g_fogCalls.clear();
     }
     EXPECT_EQ(g_fogCalls, std::vector<std::string>{"deleted"});
@@ -158,7 +161,8 @@ TEST_F(spSceneTest, FogColourFieldIsWrittenFixedAndIgnoredOnRead)
     const float other[4] = {0.7f, 0.6f, 0.5f, 0.4f};
     bytes.replace(at, sizeof(other), std::string(reinterpret_cast<const char*>(other), sizeof(other)));
     spSceneNode* read = nullptr;
-    EXPECT_TRUE(ReadBinary(bytes, [&](hrSerialiser& s) { read = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    EXPECT_TRUE(
+        ReadBinary(bytes, [&](hrSerialiser& s) { read = spInternal_CreateSceneNodeFromSerialiser(s); }));
     ASSERT_NE(read, nullptr);
     spScene* copy = spScene::FromNode(read);
     ASSERT_NE(copy, nullptr);
