@@ -4,6 +4,7 @@
 #include "tests/render/SP_TestRenderDevice.h"
 
 #include "render/device/SP_Validation.h"
+#include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneUtil.h"
@@ -169,6 +170,86 @@ TEST_F(spSceneTest, FogColourFieldIsWrittenFixedAndIgnoredOnRead)
     EXPECT_EQ(copy->GetEnvironment()->GetFog()->m_colour.r, 0.5f);
     std::string again = WriteBinary([&](hrSerialiser& s) { copy->Serialise(s); });
     EXPECT_NE(again.find(fixedBytes), std::string::npos);
+    delete read;
+}
+
+// The same text as the scene-file fuzz seed "scene_camera.stxt".
+const char* const c_sceneWithCamera = R"(// a scene holding a camera
+~Scene "world"
+{
+	fogColor        ( 0.2 0.3 0.4 1 )
+	Version	3
+	position        ( 0 0 0 )
+	rotation        ( 0 0 0 1 )
+	scale           1
+	attributes      0
+	~BoundingVolume
+	{
+		Version	1
+		HasBoundingVolume	true
+		Type	1
+		Sphere Centre	( 0 0 0 )
+		
+		Sphere Radius	-1
+	}
+	~BoundingVolume
+	{
+		Version	1
+		HasBoundingVolume	true
+		Type	1
+		Sphere Centre	( 0 0 0 )
+		
+		Sphere Radius	3.4028235e37
+	}
+	
+	~Camera "eye"
+	{
+		2 500 60
+		Version	3
+		position        ( -50 0 2 )
+		rotation        ( 0 0 0 1 )
+		scale           1
+		attributes      0
+		~BoundingVolume
+		{
+			Version	1
+			HasBoundingVolume	true
+			Type	1
+			Sphere Centre	( 0 0 0 )
+			
+			Sphere Radius	-1
+		}
+		~BoundingVolume
+		{
+			Version	1
+			HasBoundingVolume	true
+			Type	1
+			Sphere Centre	( 0 0 0 )
+			
+			Sphere Radius	3.4028235e37
+		}
+	}
+}
+)";
+
+TEST_F(spSceneTest, HandWrittenSceneWithCameraReads)
+{
+    spSceneNode* read = nullptr;
+    EXPECT_TRUE(ReadText(
+        c_sceneWithCamera, [&](hrSerialiser& s) { read = spInternal_CreateSceneNodeFromSerialiser(s); },
+        "scene.stxt"));
+    spScene* scene = spScene::FromNode(read);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_STREQ(scene->GetName(), "world");
+    spSceneNode* eye = scene->FindNode("eye");
+    ASSERT_NE(eye, nullptr);
+    ASSERT_TRUE(eye->GetTypeInformation() == spCamera::GetStaticTypeInformation());
+    float n, f;
+    static_cast<spCamera*>(eye)->GetClipRange(n, f);
+    EXPECT_EQ(n, 2.0f);
+    EXPECT_EQ(f, 500.0f);
+    EXPECT_EQ(static_cast<spCamera*>(eye)->GetFieldOfView(), 60.0f);
+    EXPECT_EQ(eye->GetPosition().x, -50.0f);
     delete read;
 }
 
