@@ -4,7 +4,9 @@
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_Validation.h"
+#include "render/scene/SP_Camera.h"
 #include "render/scene/SP_SceneManager.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneSerialise.h"
 #include "render/scene/SP_SceneValidationInfo.h"
 
@@ -139,7 +141,7 @@ void spScene::Update()
 
 void spScene::Validate(spSceneValidationInfo& info)
 {
-    if ((info.m_flags & spSceneValidationInfo::Flag_Transforms) != 0 && GetParent() != nullptr)
+    if ((info.m_flags & spSceneValidation_Transforms) != 0 && GetParent() != nullptr)
         spValidationManager::ThrowError("spScene instance is not at root level\n");
     spSceneNode::Validate(info);
 }
@@ -156,4 +158,12 @@ spScene* spScene::FromNode(spSceneNode* node)
     if (node == nullptr || !node->HasAttribute(spSceneNodeAttribute_Scene))
         return nullptr;
     return static_cast<spScene*>(node);
+}
+
+void spInternal_RegisterSceneAndCameraTypes()
+{
+    spSceneNodeFactory::RegisterClass("Scene", spScene::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spScene>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("Camera", spCamera::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spCamera>::CreateInstance);
 }

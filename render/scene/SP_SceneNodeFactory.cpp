@@ -1,7 +1,5 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 
-#include "render/scene/SP_Camera.h"
-#include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNode.h"
 
 #include "files/HR_Serialiser.h"
@@ -117,12 +115,9 @@ void RegisterSceneNodeTypes()
 {
     // The library's other node classes join this list as they are built; classes of higher
     // libraries queue static registration records of their own.
+    spInternal_RegisterSceneAndCameraTypes();
     spSceneNodeFactory::RegisterClass("SceneNode", spSceneNode::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spSceneNode>::CreateInstance);
-    spSceneNodeFactory::RegisterClass("Scene", spScene::GetStaticTypeInformation(),
-                                      &spSceneNodeMakerTemplate<spScene>::CreateInstance);
-    spSceneNodeFactory::RegisterClass("Camera", spCamera::GetStaticTypeInformation(),
-                                      &spSceneNodeMakerTemplate<spCamera>::CreateInstance);
 }
 
 spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)

@@ -52,6 +52,8 @@ public:
 
 // Registers the rendering library's own node classes.
 void RegisterSceneNodeTypes();
+// Registers "Scene" and "Camera".
+void spInternal_RegisterSceneAndCameraTypes();
 
 // What a stream reader needs to know about unregistered classes.
 class spSceneNodeSerialisationState

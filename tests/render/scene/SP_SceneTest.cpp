@@ -267,14 +267,14 @@ TEST_F(spSceneTest, SceneBelowARootIsReported)
     spSceneNode root;
     auto* scene = new spScene;
     spSceneValidationInfo info;
-    info.m_flags = spSceneValidationInfo::Flag_Transforms;
+    info.m_flags = spSceneValidation_Transforms;
     scene->Validate(info);
     EXPECT_TRUE(handler.m_messages.empty());
     scene->SetParent(&root);
     info.m_flags = 0;
     scene->Validate(info);
     EXPECT_TRUE(handler.m_messages.empty());
-    info.m_flags = spSceneValidationInfo::Flag_Transforms;
+    info.m_flags = spSceneValidation_Transforms;
     scene->Validate(info);
     ASSERT_EQ(handler.m_messages.size(), 1u);
     EXPECT_NE(handler.m_messages[0].find("spScene instance is not at root level\n"), std::string::npos);
