@@ -194,11 +194,8 @@ private:
     spTextureNative_Playstation2* m_nullTexture = nullptr;
     spRenderScheme* m_defaultRenderScheme = nullptr;
     spRenderScheme* m_currentRenderScheme = nullptr;
-    const spTexture* m_stageTexture[2] = {nullptr, nullptr};
-    uint8_t m_stageContext[2] = {0, 0};
     uint64_t m_depthTestBits[2] = {0, 0};
     uint64_t m_alphaTestBits[2] = {0, 0};
-    int m_contextStage = -1;
     spRenderDeviceExtension* m_consoleText = nullptr;
     spPrimitiveRenderer* m_primitiveRenderer = nullptr;
     spPS2_PendingDMAMemory m_pending[2];
@@ -217,6 +214,8 @@ void BeginDisplayListDmaTransfer(bool kick);
 void WaitForDisplayListDmaToFinish();
 void InitialiseDMABuffers();
 void ReleaseDMABuffers();
+// Resets the GS when its state is unknown or the video signal changed; masks the VIF tag errors.
+void spPS2Internal_ResetGraphicsIfNeeded(int signal);
 
 // Settings read at start-up.
 extern bool g_useLargeConsoleFont;

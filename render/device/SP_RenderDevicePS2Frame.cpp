@@ -48,8 +48,6 @@ float g_ps2GlobalFogNear = 8.0f;
 float g_ps2GlobalFogFar = 1000.0f;
 uint32_t g_ps2GlobalFogColor = 0xFFFF0000u;
 
-void spPS2Internal_ResetGraphicsIfNeeded(int signal);
-
 namespace
 {
 
@@ -109,6 +107,8 @@ void InitialiseDMABuffers()
     drawList0 = lists[0];
     drawList1 = lists[1];
     spPS2Internal_CloseDisplayList();
+    g_VIF1Finished = true;
+    g_isDMAInProgress = false;
 }
 
 void ReleaseDMABuffers()

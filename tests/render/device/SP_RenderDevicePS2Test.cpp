@@ -2,14 +2,18 @@
 
 #include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_PS2GSRegister.h"
+#include "render/device/SP_RenderScheme.h"
 
 #include "platform/hw/dma/DMA_Controller.h"
+#include "platform/hw/gs/GS_Display.h"
 #include "platform/hw/gs/GS_Privileged.h"
+#include "platform/lib/GS_Library.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -427,4 +431,115 @@ TEST_F(spRenderDevice_PlayStation2Test, RenderStatesAreCachedAndResetEachFrame)
     EXPECT_FLOAT_EQ(g_renderPrimitiveOffsetX, 4.0f + 32759.0f - 16 * 320);
     device.SetRenderOption(spRenderOption_ScreenSpaceTransform, false);
     EXPECT_FLOAT_EQ(g_renderPrimitiveScaleX, 16.0f);
+}
+
+namespace
+{
+
+// A scheme that counts its frame brackets.
+class CountingScheme : public spRenderScheme
+{
+public:
+    explicit CountingScheme(int mode) : spRenderScheme(mode) {}
+    void BeginFrame() override { ++m_begins; }
+    void EndFrame() override { ++m_ends; }
+    int m_begins = 0;
+    int m_ends = 0;
+};
+
+CountingScheme* g_madeScheme = nullptr;
+int g_schemeArguments[4] = {};
+
+spRenderScheme* MakeDefaultScheme(int width, int height, int colourBits, int depthBits)
+{
+    const int arguments[4] = {width, height, colourBits, depthBits};
+    std::memcpy(g_schemeArguments, arguments, sizeof(arguments));
+    g_madeScheme = new CountingScheme(spRenderDeviceBase::GetInstance()->GetDisplayMode());
+    return g_madeScheme;
+}
+
+} // namespace
+
+TEST_F(spRenderDevice_PlayStation2Test, TheDisplaySetUpMakesTheDefaultSchemeWhichBracketsEveryFrame)
+{
+    spPS2DeviceServices services;
+    services.createDefaultRenderScheme = &MakeDefaultScheme;
+    services.getDisplayEnvironment = &FakeDisplayEnvironment;
+    spRenderDevice_PlayStation2::SetServices(services);
+    spRenderDevice_PlayStation2& device = StartDevice();
+    ASSERT_NE(g_madeScheme, nullptr);
+    EXPECT_EQ(device.GetRenderScheme(), g_madeScheme);
+    // The defaults: 16-bit front buffer, 24-bit depth, the mode's size.
+    const int expected[4] = {640, 448, 16, 24};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g_schemeArguments[i], expected[i]);
+    Frame();
+    Frame();
+    EXPECT_EQ(g_madeScheme->m_begins, 2);
+    EXPECT_EQ(g_madeScheme->m_ends, 2);
+
+    // Another scheme during play drops the display environments of the frames in flight and takes
+    // the scheme's mode.
+    FakeFrameBuffer target{0x654321};
+    device.BeginFrame();
+    device.SetDisplayTarget(reinterpret_cast<spFrameBuffer*>(&target));
+    device.EndFrame();
+    device.BeginFrame();
+    CountingScheme other(spPS2DisplayMode_512x448_NTSC);
+    device.SetRenderScheme(&other);
+    EXPECT_EQ(device.GetDisplayMode(), spPS2DisplayMode_512x448_NTSC);
+    for (int stage = 2; stage <= 4; ++stage)
+        EXPECT_EQ(device.GetFrameStage(stage).m_hasDisplayEnvironment, 0) << stage;
+    device.EndFrame();
+    EXPECT_EQ(other.m_ends, 1);
+    device.SetRenderScheme(nullptr);
+    EXPECT_EQ(device.GetRenderScheme(), g_madeScheme);
+    StopDevice();
+    g_madeScheme = nullptr;
+}
+
+namespace
+{
+
+// The platform's default display of a 640 x 448 16-bit buffer at block 0.
+void DefaultDisplayEnvironment(spFrameBuffer*, spGSDisplayEnvironment& environment, float& x, float& y)
+{
+    sceGsDispEnv display;
+    sceGsSetDefDispEnv(&display, gs::PSMCT16S, 640, 448, 0, 0);
+    environment = spGSDisplayEnvironment{};
+    environment.pmode = gsRegisterValue(display.pmode);
+    environment.smode2 = gsRegisterValue(display.smode2);
+    environment.dispfb2 = gsRegisterValue(display.dispfb);
+    environment.display2 = gsRegisterValue(display.display);
+    environment.bgcolor = gsRegisterValue(display.bgcolor);
+    x = 0.0f;
+    y = 0.0f;
+}
+
+} // namespace
+
+TEST_F(spRenderDevice_PlayStation2Test, TheDisplayedPictureIsTheClearedVideoMemory)
+{
+    spPS2DeviceServices services;
+    services.getDisplayEnvironment = &DefaultDisplayEnvironment;
+    spRenderDevice_PlayStation2::SetServices(services);
+    std::memset(Hw().Memory().Bytes(), 0x5A, 4 * 1024 * 1024);
+    StartDevice();
+
+    int target = 0;
+    m_device->BeginFrame();
+    m_device->SetDisplayTarget(reinterpret_cast<spFrameBuffer*>(&target));
+    m_device->EndFrame();
+    Frame();
+    m_device->BeginFrame();
+    auto picture = std::make_unique<gsPicture>();
+    ASSERT_TRUE(gsReadDisplayedPicture(*picture));
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_GE(picture->height, 448);
+    size_t notBlack = 0;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x)
+            notBlack += picture->At(x, y) != 0xFF000000u ? 1 : 0;
+    EXPECT_EQ(notBlack, 0u);
+    m_device->EndFrame();
 }
