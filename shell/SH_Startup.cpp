@@ -2,10 +2,17 @@
 
 #include "shell/SH_TraceMask.h"
 
+#include "render/device/SP_RenderDevicePS2.h"
+
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
 
-void shPlatformPreStartup() {}
+void shPlatformPreStartup()
+{
+    g_useLargeConsoleFont = true;
+    // The render device the executors create is the console's.
+    spRenderDevice_PlayStation2::InstallDeviceMaker();
+}
 
 void shPlatformPostStartup()
 {

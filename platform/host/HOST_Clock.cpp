@@ -42,9 +42,9 @@ uint64_t RealCycles()
         nanos += 1000000000;
         --seconds;
     }
-    // 294,912,000 cycles per second = 294.912 per nanosecond, exactly 36864/125.
+    // 294,912,000 cycles per second = 0.294912 per nanosecond, exactly 36864/125000.
     return static_cast<uint64_t>(seconds) * ee::c_cpuCyclesPerSecond +
-           static_cast<uint64_t>(nanos) * 36864 / 125;
+           static_cast<uint64_t>(nanos) * 36864 / 125000;
 }
 
 } // namespace

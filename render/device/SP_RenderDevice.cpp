@@ -2,6 +2,7 @@
 
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_ResourceManager.h"
+#include "render/device/SP_TextureNative_Playstation2_Notify.h"
 
 #include "support/KSW_Time.h"
 
@@ -9,6 +10,7 @@
 
 spRenderDeviceBase* spRenderDeviceBase::s_instance = nullptr;
 spVideoMemoryPartition* g_videoMemoryUserPartition = nullptr;
+spTextureNative_Playstation2_Notify* g_spPS2TextureNotify = nullptr;
 
 namespace
 {

@@ -15,3 +15,7 @@ public:
     // A statistics object for one image block, or null.
     virtual spTextureNative_Playstation2_Stats* CreateTextureStats() = 0;
 };
+
+// The running device's link, set by its constructor and cleared by its destructor; the native
+// texture class reaches it as spTextureNative_Playstation2::ms_notify.
+extern spTextureNative_Playstation2_Notify* g_spPS2TextureNotify;

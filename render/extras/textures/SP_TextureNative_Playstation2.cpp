@@ -29,7 +29,7 @@ const char* const g_spindleDetailTextureDirectory = "detail/";
 bool g_disableTextureUploadOptimisation = false;
 bool g_spPS2_enableTextureSystemMemoryAllocation = true;
 
-spTextureNative_Playstation2_Notify* spTextureNative_Playstation2::ms_notify = nullptr;
+spTextureNative_Playstation2_Notify*& spTextureNative_Playstation2::ms_notify = g_spPS2TextureNotify;
 
 namespace
 {

@@ -159,8 +159,8 @@ public:
     // A cleared palette block of 16 (depth 4) or 256 words, shaped for the GS look-up table upload.
     static spTextureNative_Playstation2_ImageData* NewPaletteBlock(int depth);
 
-    // Set by the render device while it exists.
-    static spTextureNative_Playstation2_Notify* ms_notify;
+    // Set by the render device while it exists (the device's g_spPS2TextureNotify).
+    static spTextureNative_Playstation2_Notify*& ms_notify;
 
 private:
     bool LoadPublisher();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace
 {
 
@@ -100,4 +102,33 @@ TEST_F(hostClockTest, PerformanceCountersCountCyclesInUserMode)
     hostClock::Advance(1000);
     EXPECT_EQ(ee::GetPcr(0), 1000u);
     EXPECT_EQ(ee::GetPcr(1), 0u) << "cache misses are not modelled";
+}
+
+TEST_F(hostClockTest, RealClockRunsAtTheProcessorRateAcrossWholeSeconds)
+{
+    hostClock::Reset(hostClockKind::Real);
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const uint64_t first = hostClock::Cycles();
+    uint64_t previous = first;
+    for (;;)
+    {
+        timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        const uint64_t now = hostClock::Cycles();
+        ASSERT_GE(now, previous);
+        previous = now;
+        timespec wall;
+        clock_gettime(CLOCK_MONOTONIC, &wall);
+        const double elapsed = static_cast<double>(wall.tv_sec - start.tv_sec) +
+                               static_cast<double>(wall.tv_nsec - start.tv_nsec) * 1e-9;
+        if (elapsed >= 1.1)
+        {
+            // Never faster than the wall clock's rate.
+            EXPECT_LE(static_cast<double>(now - first), elapsed * ee::c_cpuCyclesPerSecond);
+            EXPECT_GE(static_cast<double>(now - first), 1.0 * ee::c_cpuCyclesPerSecond);
+            break;
+        }
+    }
+    hostClock::Reset(hostClockKind::Virtual);
 }
