@@ -8,6 +8,8 @@
 #include "sound/CT3_Debug.h"
 #include "sound/CT3_IopModule.h"
 #include "sound/CT3_Protocol.h"
+#include "sound/CT3_System.h"
+#include "sound/CT3_Utility.h"
 
 #include "platform/lib/IOP_SifRpc.h"
 #include "platform/lib/IOP_SoundDriver.h"
@@ -24,20 +26,24 @@ protected:
     {
         hrTest::Folder::SetUp();
         iopSifRpc::Reset();
-        iopSoundDriver::Instance().Reset();
+        iopSoundDriver::GetInstance()->Reset();
         ctIopModule::ForgetLoadedModules();
         ctDebugOptionsInternal::g_optionMap.clear();
         ctDebugOptionsInternal::g_loaded = false;
+        ctSystem::SetFastTones(false);
+        ctxUtility::SetFrameRate(60.0f);
+        ctAudioDevice_PlayStation2::s_pendingToneLibraryLoads = 0;
+        ctAudioDevice_PlayStation2::s_lastToneLibraryRequest = 0.0f;
     }
 
     void TearDown() override
     {
-        iopSoundDriver::Instance().Reset();
+        iopSoundDriver::GetInstance()->Reset();
         iopSifRpc::Reset();
         hrTest::Folder::TearDown();
     }
 
-    static iopSoundDriver& Sound() { return iopSoundDriver::Instance(); }
+    static iopSoundDriver& Sound() { return *iopSoundDriver::GetInstance(); }
 
     // Trace entries of one command (tag 0) or of one record tag of the frame batches.
     static std::vector<iopSoundDriver::TraceEntry> Entries(uint32_t command, uint32_t tag = 0)
@@ -68,6 +74,35 @@ protected:
                 out.push_back(Sound().Trace(i).tag);
         return out;
     }
+};
+
+// A started console device, deleted after the test.
+class Device : public Driver
+{
+protected:
+    void SetUp() override
+    {
+        Driver::SetUp();
+        m_device = static_cast<ctAudioDevice_PlayStation2*>(ctAudioDeviceManager::CreateDevice());
+        ASSERT_NE(m_device, nullptr);
+        m_device->Startup();
+        Sound().ClearTrace();
+    }
+
+    void TearDown() override
+    {
+        ctAudioDeviceManager::DeleteDevice(m_device);
+        Driver::TearDown();
+    }
+
+    // One whole frame: BeginFrame (status, records sent), then EndFrame (voices computed, sorted).
+    void Frame()
+    {
+        m_device->BeginFrame();
+        m_device->EndFrame();
+    }
+
+    ctAudioDevice_PlayStation2* m_device = nullptr;
 };
 
 // A batch of raw words with an optional text record helper.
