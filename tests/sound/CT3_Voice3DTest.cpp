@@ -135,16 +135,15 @@ TEST_F(ctVoice3D_PlayStation2Test, BoxVoicesAreHeardFromTheirNearestPoint)
     ctVoice3D_PlayStation2* voice = Voice({0.0f, 0.0f, 0.0f});
     voice->Play();
     // A box 2 long in x, 6 in y, turned a quarter about z: it reaches from x = 7 to 13.
-    mlTransform box(mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), 1.5707963f), {10.0f, 0.0f, 0.0f}, 1.0f);
+    mlTransform box(mlQuaternion(0.70710678f, 0.0f, 0.0f, 0.70710678f), {10.0f, 0.0f, 0.0f}, 1.0f);
     voice->SetBoxPosition(box, {1.0f, 3.0f, 1.0f});
     EXPECT_TRUE(voice->IsBox());
     Frame();
-    // (The maths library's rotation from an angle is approximate.)
-    EXPECT_NEAR(voice->GetComputedVolume(), 4.0f / 7.0f, 1e-4f);
+    EXPECT_NEAR(voice->GetComputedVolume(), 4.0f / 7.0f, 1e-5f);
     mlVector3D nearest;
     voice->GetPerceivedPosition({0.0f, 0.0f, 0.0f}, nearest);
-    EXPECT_NEAR(nearest.x, 7.0f, 1e-3f);
-    EXPECT_NEAR(nearest.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(nearest.x, 7.0f, 1e-4f);
+    EXPECT_NEAR(nearest.y, 0.0f, 1e-4f);
 
     // A box around the microphone: distance 0, raised to 0.0001, full gain.
     voice->SetBoxPosition(mlTransform(), {1.0f, 1.0f, 1.0f});
