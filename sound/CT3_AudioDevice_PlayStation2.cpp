@@ -187,8 +187,9 @@ void ctAudioDevice_PlayStation2::RecalcPositions()
 
 void ctAudioDevice_PlayStation2::SortVoices()
 {
-    auto playing = std::partition(m_voices.begin(), m_voices.end(),
-                                  [](const ctVoice3D_PlayStation2* voice) { return voice->IsClientPlaying(); });
+    auto playing =
+        std::partition(m_voices.begin(), m_voices.end(),
+                       [](const ctVoice3D_PlayStation2* voice) { return voice->IsClientPlaying(); });
     std::sort(m_voices.begin(), playing, ctVoice3D_PlayStation2::IsHigherPriority);
     int priority = c_firstLoudnessPriority;
     for (ctVoice3D_PlayStation2* voice : m_voices)
@@ -206,8 +207,9 @@ bool ctAudioDevice_PlayStation2::FindToneName(uint32_t handle, kswString& name) 
     return false;
 }
 
-const ctMicrophone3D_PlayStation2* ctAudioDevice_PlayStation2::FindLoudestMicrophone(
-    const ctVoice3D_PlayStation2& voice, mlVector3D& perceived, float& inv, float& gain, float& pan) const
+const ctMicrophone3D_PlayStation2*
+ctAudioDevice_PlayStation2::FindLoudestMicrophone(const ctVoice3D_PlayStation2& voice, mlVector3D& perceived,
+                                                  float& inv, float& gain, float& pan) const
 {
     const ctMicrophone3D_PlayStation2* best = nullptr;
     for (const ctMicrophone3D_PlayStation2* microphone : m_microphones)
@@ -224,19 +226,22 @@ const ctMicrophone3D_PlayStation2* ctAudioDevice_PlayStation2::FindLoudestMicrop
         if (best != nullptr && !(inverse > inv))
             continue;
         mlVector3D direction = offset * inverse;
-        mlVector3D right = mlVectorCross(microphone->GetFirstOrientation(), microphone->GetSecondOrientation());
+        mlVector3D right =
+            mlVectorCross(microphone->GetFirstOrientation(), microphone->GetSecondOrientation());
         best = microphone;
         perceived = position;
         inv = inverse;
         pan = ClampValue(right * direction, -1.0f, 1.0f);
-        gain = ClampValue(voice.GetMinDistance() * microphone->GetMinDistanceCoefficient() * inverse, 0.0f, 1.0f);
+        gain = ClampValue(voice.GetMinDistance() * microphone->GetMinDistanceCoefficient() * inverse, 0.0f,
+                          1.0f);
     }
     return best;
 }
 
 ctMicrophone3D* ctAudioDevice_PlayStation2::DoCreateMicrophone3D(unsigned int attributes)
 {
-    ctMicrophone3D_PlayStation2* microphone = new (std::nothrow) ctMicrophone3D_PlayStation2(attributes, *this);
+    ctMicrophone3D_PlayStation2* microphone =
+        new (std::nothrow) ctMicrophone3D_PlayStation2(attributes, *this);
     if (microphone != nullptr)
         m_microphones.push_back(microphone);
     return microphone;

@@ -52,8 +52,8 @@ public:
     // The nearest microphone to the voice (the first of equals), with the voice's perceived position,
     // one over its distance, its gain and its pan there; null when there is no microphone.
     const ctMicrophone3D_PlayStation2* FindLoudestMicrophone(const ctVoice3D_PlayStation2& voice,
-                                                            mlVector3D& perceived, float& inv, float& gain,
-                                                            float& pan) const;
+                                                             mlVector3D& perceived, float& inv, float& gain,
+                                                             float& pan) const;
 
     // Live microphones in creation order; voices in the order of the last priority sort.
     int GetMicrophoneCount() const { return static_cast<int>(m_microphones.size()); }

@@ -17,7 +17,8 @@ enum : uint32_t
 
 } // namespace
 
-ctDigitalFx_PlayStation2::ctDigitalFx_PlayStation2(unsigned int attributes, ctAudioDevice_PlayStation2& device)
+ctDigitalFx_PlayStation2::ctDigitalFx_PlayStation2(unsigned int attributes,
+                                                   ctAudioDevice_PlayStation2& device)
     : ctDigitalFx(device, attributes)
 {
 }

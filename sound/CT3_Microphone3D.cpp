@@ -27,7 +27,8 @@ void ctMicrophone3D_PlayStation2::DoSetVelocity(const mlVector3D& velocity)
 
 void ctMicrophone3D_PlayStation2::DoSetOrientation(const mlVector3D& first, const mlVector3D& second)
 {
-    m_device.RequiresFraming("ctMicrophone3D_PlayStation2::DoSetOrientation(const mlVector3D &, const mlVector3D &)");
+    m_device.RequiresFraming(
+        "ctMicrophone3D_PlayStation2::DoSetOrientation(const mlVector3D &, const mlVector3D &)");
     m_first = first;
     m_second = second;
 }
@@ -38,8 +39,8 @@ void ctMicrophone3D_PlayStation2::DoSetMinDistanceCoefficient(float coefficient)
     m_minDistanceCoefficient = coefficient;
 }
 
-float ctMicrophone3D_PlayStation2::CalculatePitchCoefficient(const mlVector3D& position, const mlVector3D& velocity,
-                                                             float inv) const
+float ctMicrophone3D_PlayStation2::CalculatePitchCoefficient(const mlVector3D& position,
+                                                             const mlVector3D& velocity, float inv) const
 {
     mlVector3D d = position - m_position;
     mlVector3D dv = velocity - m_velocity;

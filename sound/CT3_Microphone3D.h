@@ -22,7 +22,10 @@ public:
     void SetPosition(const mlVector3D& position) { DoSetPosition(position); }
     void SetVelocity(const mlVector3D& velocity) { DoSetVelocity(velocity); }
     // Pan is measured along the cross product of the two vectors.
-    void SetOrientation(const mlVector3D& first, const mlVector3D& second) { DoSetOrientation(first, second); }
+    void SetOrientation(const mlVector3D& first, const mlVector3D& second)
+    {
+        DoSetOrientation(first, second);
+    }
     // Scales every voice's minimum distance as heard by this microphone.
     void SetMinDistanceCoefficient(float coefficient) { DoSetMinDistanceCoefficient(coefficient); }
 

@@ -17,8 +17,8 @@ ctSendBlock<192> s_loadBlock;
 
 void ctToneLibrary::Load(const kswString& name)
 {
-    ctPerformanceManagerWarning(
-        "ctToneLibrary::Load(const std::basic_string<char, std::char_traits<char>, kswCharAllocator<char>> &)");
+    ctPerformanceManagerWarning("ctToneLibrary::Load(const std::basic_string<char, std::char_traits<char>, "
+                                "kswCharAllocator<char>> &)");
     DoLoad(name);
 }
 
@@ -28,7 +28,8 @@ void ctToneLibrary::Unload()
     DoUnload();
 }
 
-ctToneLibrary_PlayStation2::ctToneLibrary_PlayStation2(unsigned int attributes, ctAudioDevice_PlayStation2& device)
+ctToneLibrary_PlayStation2::ctToneLibrary_PlayStation2(unsigned int attributes,
+                                                       ctAudioDevice_PlayStation2& device)
     : ctToneLibrary(device, attributes)
 {
     device.SendIopCommand(ctIopCommand_CreateToneLibrary, nullptr, 0, s_createReply.bytes, 64, true);

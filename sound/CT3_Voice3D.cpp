@@ -65,8 +65,8 @@ void ctVoice3D::SetMinDistance(float distance)
 
 void ctVoice3D::SetTone(const kswString& name)
 {
-    m_device.RequiresFraming(
-        "ctVoice3D::SetTone(const std::basic_string<char, std::char_traits<char>, kswCharAllocator<char>> &)");
+    m_device.RequiresFraming("ctVoice3D::SetTone(const std::basic_string<char, std::char_traits<char>, "
+                             "kswCharAllocator<char>> &)");
     DoSetTone(name);
 }
 
@@ -221,8 +221,8 @@ void ctVoice3D_PlayStation2::EnqueuePosition(ctFrameBatch& batch) const
 {
     if (!m_clientPlaying)
         return;
-    batch.EnqueueVoiceUpdate(m_handle, m_volume, m_pitch, m_pan, m_loudnessPriority + c_groupWeight * m_priorityGroup,
-                             m_wet, m_dry);
+    batch.EnqueueVoiceUpdate(m_handle, m_volume, m_pitch, m_pan,
+                             m_loudnessPriority + c_groupWeight * m_priorityGroup, m_wet, m_dry);
 }
 
 void ctVoice3D_PlayStation2::RecalcPosition()
@@ -233,7 +233,8 @@ void ctVoice3D_PlayStation2::RecalcPosition()
     float inv = 0.0f;
     float gain = 0.0f;
     float pan = 0.0f;
-    const ctMicrophone3D_PlayStation2* microphone = Device().FindLoudestMicrophone(*this, perceived, inv, gain, pan);
+    const ctMicrophone3D_PlayStation2* microphone =
+        Device().FindLoudestMicrophone(*this, perceived, inv, gain, pan);
     if (microphone == nullptr || gain < c_silentGain)
     {
         m_volume = 0.0f;
@@ -265,7 +266,8 @@ void ctVoice3D_PlayStation2::GetClosestPointInBox(const mlVector3D& point, const
     out = box.TransformPoint(local);
 }
 
-bool ctVoice3D_PlayStation2::IsHigherPriority(const ctVoice3D_PlayStation2* a, const ctVoice3D_PlayStation2* b)
+bool ctVoice3D_PlayStation2::IsHigherPriority(const ctVoice3D_PlayStation2* a,
+                                              const ctVoice3D_PlayStation2* b)
 {
     float volumeA = a->m_clientPlaying ? a->m_volume : 0.0f;
     float volumeB = b->m_clientPlaying ? b->m_volume : 0.0f;

@@ -86,8 +86,8 @@ public:
     // The box's point nearest the listener for a box voice, else the position.
     void GetPerceivedPosition(const mlVector3D& listener, mlVector3D& out) const;
     // The point of the box (transform, half extent) nearest the point.
-    static void GetClosestPointInBox(const mlVector3D& point, const mlTransform& box, const mlVector3D& halfExtent,
-                                     mlVector3D& out);
+    static void GetClosestPointInBox(const mlVector3D& point, const mlTransform& box,
+                                     const mlVector3D& halfExtent, mlVector3D& out);
 
     bool IsClientPlaying() const { return m_clientPlaying; }
     void SetLoudnessPriority(int priority) { m_loudnessPriority = priority; }

@@ -45,7 +45,8 @@ TEST_F(ctDigitalFx_PlayStation2Test, EffectCommandsAndReturnLevels)
     m_device->EndFrame();
     EXPECT_EQ(Records(), (std::vector<uint32_t>{ctBatchTag_EffectReturnLevel, ctBatchTag_EffectReturnLevel,
                                                 ctBatchTag_Section, ctBatchTag_End}));
-    std::vector<iopSoundDriver::TraceEntry> levels = Entries(ctIopCommand_FrameBatch, ctBatchTag_EffectReturnLevel);
+    std::vector<iopSoundDriver::TraceEntry> levels =
+        Entries(ctIopCommand_FrameBatch, ctBatchTag_EffectReturnLevel);
     EXPECT_EQ(levels[0].values[0], 0.25f);
     EXPECT_EQ(levels[1].values[0], 1.5f);
 

@@ -35,7 +35,8 @@ protected:
     // The record 18 of the voice in the last batch; fails the test when there is none.
     static iopSoundDriver::TraceEntry Parameters(const ctVoice3D_PlayStation2* voice)
     {
-        for (const iopSoundDriver::TraceEntry& entry : Entries(ctIopCommand_FrameBatch, ctBatchTag_VoiceParameters))
+        for (const iopSoundDriver::TraceEntry& entry :
+             Entries(ctIopCommand_FrameBatch, ctBatchTag_VoiceParameters))
             if (entry.handle == voice->GetHandle())
                 return entry;
         ADD_FAILURE() << "no record 18 for voice " << voice->GetHandle();
@@ -68,11 +69,11 @@ TEST_F(ctVoice3D_PlayStation2Test, GainAndPanFromTheMicrophone)
         float pan;
     };
     const Case cases[] = {
-        {{10.0f, 0.0f, 0.0f}, 0.4f, 1.0f},   // along the right vector
-        {{2.0f, 0.0f, 0.0f}, 1.0f, 1.0f},    // inside the minimum distance
-        {{0.0f, 0.0f, -10.0f}, 0.4f, 0.0f},  // straight behind
-        {{-8.0f, 0.0f, 0.0f}, 0.5f, -1.0f},  // to the left
-        {{0.0f, 0.0f, 0.0f}, 1.0f, 0.0f},    // on the microphone: distance raised to 0.0001
+        {{10.0f, 0.0f, 0.0f}, 0.4f, 1.0f},  // along the right vector
+        {{2.0f, 0.0f, 0.0f}, 1.0f, 1.0f},   // inside the minimum distance
+        {{0.0f, 0.0f, -10.0f}, 0.4f, 0.0f}, // straight behind
+        {{-8.0f, 0.0f, 0.0f}, 0.5f, -1.0f}, // to the left
+        {{0.0f, 0.0f, 0.0f}, 1.0f, 0.0f},   // on the microphone: distance raised to 0.0001
         {{6.0f, 0.0f, 6.0f}, 4.0f / std::sqrt(72.0f), std::sqrt(0.5f)},
     };
     for (const Case& c : cases)
@@ -170,11 +171,8 @@ TEST_F(ctVoice3D_PlayStation2Test, DopplerBendsThePitch)
         float factor;
     };
     const Case cases[] = {
-        {-34.3f, true, 343.0f / 308.7f},
-        {-1000.0f, true, 4.0f}, // 343 / 3, over the limit
-        {500.0f, true, 343.0f / 683.0f},
-        {0.0f, true, 1.0f},
-        {-34.3f, false, 1.0f},
+        {-34.3f, true, 343.0f / 308.7f}, {-1000.0f, true, 4.0f}, // 343 / 3, over the limit
+        {500.0f, true, 343.0f / 683.0f}, {0.0f, true, 1.0f},     {-34.3f, false, 1.0f},
     };
     for (const Case& c : cases)
     {
@@ -321,10 +319,12 @@ TEST_F(ctVoice3D_PlayStation2Test, VoicesLiveOnTheDriverFromCreationToDeletion)
 TEST_F(ctVoice3D_PlayStation2Test, OneShotToneLeavesTheChannelListWhenItEnds)
 {
     // 1,000 samples at 24 kHz: 2,000 mixed frames, the end inside the driver's third batch of about 801.
-    ctToneLibrary_PlayStation2* library = static_cast<ctToneLibrary_PlayStation2*>(m_device->CreateToneLibrary(0));
+    ctToneLibrary_PlayStation2* library =
+        static_cast<ctToneLibrary_PlayStation2*>(m_device->CreateToneLibrary(0));
     std::string image =
         iopTest::ToneLibrary({{"blip", iopTest::Wav(iopTest::Sine(500.0, 24000, 1000, 8000.0), 24000)}});
-    ASSERT_TRUE(Sound().LoadLibraryFromMemory(library->GetHandle(), reinterpret_cast<const uint8_t*>(image.data()),
+    ASSERT_TRUE(Sound().LoadLibraryFromMemory(library->GetHandle(),
+                                              reinterpret_cast<const uint8_t*>(image.data()),
                                               static_cast<uint32_t>(image.size())));
     Microphone({0.0f, 0.0f, 0.0f});
     ctVoice3D_PlayStation2* voice = Voice({2.0f, 0.0f, 0.0f});
@@ -359,10 +359,12 @@ TEST_F(ctVoice3D_PlayStation2Test, OneShotToneLeavesTheChannelListWhenItEnds)
 
 TEST_F(ctVoice3D_PlayStation2Test, VoicesWithoutAFreeChannelAreNotPlaying)
 {
-    ctToneLibrary_PlayStation2* library = static_cast<ctToneLibrary_PlayStation2*>(m_device->CreateToneLibrary(0));
-    std::string image = iopTest::ToneLibrary(
-        {{"hum", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000), 1}});
-    ASSERT_TRUE(Sound().LoadLibraryFromMemory(library->GetHandle(), reinterpret_cast<const uint8_t*>(image.data()),
+    ctToneLibrary_PlayStation2* library =
+        static_cast<ctToneLibrary_PlayStation2*>(m_device->CreateToneLibrary(0));
+    std::string image =
+        iopTest::ToneLibrary({{"hum", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000), 1}});
+    ASSERT_TRUE(Sound().LoadLibraryFromMemory(library->GetHandle(),
+                                              reinterpret_cast<const uint8_t*>(image.data()),
                                               static_cast<uint32_t>(image.size())));
     Microphone({0.0f, 0.0f, 0.0f});
     std::vector<ctVoice3D_PlayStation2*> voices;
