@@ -7,9 +7,11 @@
 #include "sound/CT3_AudioDevice_PlayStation2.h"
 #include "sound/CT3_Debug.h"
 #include "sound/CT3_IopModule.h"
+#include "sound/CT3_Microphone3D.h"
 #include "sound/CT3_Protocol.h"
 #include "sound/CT3_System.h"
 #include "sound/CT3_Utility.h"
+#include "sound/CT3_Voice3D.h"
 
 #include "platform/lib/IOP_SifRpc.h"
 #include "platform/lib/IOP_SoundDriver.h"
@@ -91,6 +93,14 @@ protected:
 
     void TearDown() override
     {
+        // Whatever the test left in the device's lists goes back first.
+        if (m_device != nullptr)
+        {
+            while (m_device->GetVoiceCount() > 0)
+                m_device->DeleteVoice3D(m_device->GetVoice(0));
+            while (m_device->GetMicrophoneCount() > 0)
+                m_device->DeleteMicrophone3D(m_device->GetMicrophone(0));
+        }
         ctAudioDeviceManager::DeleteDevice(m_device);
         Driver::TearDown();
     }
