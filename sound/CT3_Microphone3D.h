@@ -7,6 +7,8 @@
 
 #include "support/ML_Vector.h"
 
+#include <cstdint>
+
 class ctMicrophone3D : public ctDeviceObject
 {
 public:
@@ -53,6 +55,8 @@ public:
     // its distance: 343 / (343 - approach speed), the speed limited to +-340, the factor to 0.25..4.
     float CalculatePitchCoefficient(const mlVector3D& position, const mlVector3D& velocity, float inv) const;
 
+    // Reserved: -1.
+    int32_t GetHandle() const { return m_handle; }
     const mlVector3D& GetPosition() const { return m_position; }
     const mlVector3D& GetVelocity() const { return m_velocity; }
     const mlVector3D& GetFirstOrientation() const { return m_first; }
