@@ -73,7 +73,7 @@ struct Words
 
 void BM_MixFortyEightVoicesOneSecond(benchmark::State& state)
 {
-    iopSoundDriver& driver = iopSoundDriver::Instance();
+    iopSoundDriver& driver = *iopSoundDriver::GetInstance();
     driver.Reset();
     driver.SetTracing(false);
     driver.SetFrameRate(60, 1);

@@ -59,7 +59,7 @@ std::vector<uint8_t> Library()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::vector<uint8_t> s_library = Library();
-    iopSoundDriver& driver = iopSoundDriver::Instance();
+    iopSoundDriver& driver = *iopSoundDriver::GetInstance();
     driver.Reset();
     uint32_t handle = 0;
     driver.Call(80, nullptr, 0, &handle, 4);

@@ -1,7 +1,11 @@
 #include "sound/CT3_AudioDevice_PlayStation2.h"
 
 #include "sound/CT3_Debug.h"
+#include "sound/CT3_DigitalFx.h"
+#include "sound/CT3_Microphone3D.h"
 #include "sound/CT3_Protocol.h"
+#include "sound/CT3_ToneLibrary.h"
+#include "sound/CT3_Voice3D.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
@@ -22,6 +26,24 @@ ctSendBlock<64> s_memoryReply;
 ctSendBlock<320> s_stringBlock;
 
 constexpr uint32_t c_statusHeaderBytes = 4 * ctStatusWord_FirstChannel;
+constexpr float c_minDistance = 0.0001f;
+constexpr int c_firstLoudnessPriority = 100;
+
+// NaN goes to the low end.
+float ClampValue(float value, float low, float high)
+{
+    if (!(value >= low))
+        return low;
+    return value > high ? high : value;
+}
+
+template <typename List, typename Item>
+void RemoveFromList(List& list, Item* item)
+{
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end())
+        list.erase(found);
+}
 
 } // namespace
 
@@ -43,6 +65,8 @@ void ctKelpProxy_PlayStation2::SendStringCommand(int code, int first, int second
 ctAudioDevice_PlayStation2::ctAudioDevice_PlayStation2() : m_queue(nullptr), m_proxy(*this)
 {
     m_queue = new ctSIFCommandQueue(m_module);
+    m_microphones.reserve(c_listCapacity);
+    m_voices.reserve(c_listCapacity);
     std::fill(std::begin(m_channels), std::end(m_channels), ctChannelFree);
 }
 
@@ -137,15 +161,134 @@ void ctAudioDevice_PlayStation2::DoFlushState()
     }
 }
 
-// No voice or microphone lists exist yet: these steps have nothing to visit.
-void ctAudioDevice_PlayStation2::UpdateMicrophones() {}
-void ctAudioDevice_PlayStation2::EnqueuePlayingStates() {}
-void ctAudioDevice_PlayStation2::EnqueuePositions() {}
-void ctAudioDevice_PlayStation2::RecalcPositions() {}
-void ctAudioDevice_PlayStation2::SortVoices() {}
-bool ctAudioDevice_PlayStation2::FindToneName(uint32_t, kswString&) const
+void ctAudioDevice_PlayStation2::UpdateMicrophones()
 {
+    for (ctMicrophone3D_PlayStation2* microphone : m_microphones)
+        microphone->Update();
+}
+
+void ctAudioDevice_PlayStation2::EnqueuePlayingStates()
+{
+    for (ctVoice3D_PlayStation2* voice : m_voices)
+        voice->EnqueuePlayingState(m_batch);
+}
+
+void ctAudioDevice_PlayStation2::EnqueuePositions()
+{
+    for (ctVoice3D_PlayStation2* voice : m_voices)
+        voice->EnqueuePosition(m_batch);
+}
+
+void ctAudioDevice_PlayStation2::RecalcPositions()
+{
+    for (ctVoice3D_PlayStation2* voice : m_voices)
+        voice->RecalcPosition();
+}
+
+void ctAudioDevice_PlayStation2::SortVoices()
+{
+    auto playing =
+        std::partition(m_voices.begin(), m_voices.end(),
+                       [](const ctVoice3D_PlayStation2* voice) { return voice->IsClientPlaying(); });
+    std::sort(m_voices.begin(), playing, ctVoice3D_PlayStation2::IsHigherPriority);
+    int priority = c_firstLoudnessPriority;
+    for (ctVoice3D_PlayStation2* voice : m_voices)
+        voice->SetLoudnessPriority(priority++);
+}
+
+bool ctAudioDevice_PlayStation2::FindToneName(uint32_t handle, kswString& name) const
+{
+    for (const ctVoice3D_PlayStation2* voice : m_voices)
+        if (static_cast<uint32_t>(voice->GetHandle()) == handle)
+        {
+            name = voice->GetToneName();
+            return true;
+        }
     return false;
+}
+
+const ctMicrophone3D_PlayStation2*
+ctAudioDevice_PlayStation2::FindLoudestMicrophone(const ctVoice3D_PlayStation2& voice, mlVector3D& perceived,
+                                                  float& inv, float& gain, float& pan) const
+{
+    const ctMicrophone3D_PlayStation2* best = nullptr;
+    for (const ctMicrophone3D_PlayStation2* microphone : m_microphones)
+    {
+        const mlVector3D& listener = microphone->GetPosition();
+        mlVector3D position;
+        voice.GetPerceivedPosition(listener, position);
+        mlVector3D offset = position - listener;
+        float distance = offset.Magnitude();
+        if (distance < c_minDistance)
+            distance = c_minDistance;
+        float inverse = 1.0f / distance;
+        // The nearest wins; the earlier microphone wins a tie.
+        if (best != nullptr && !(inverse > inv))
+            continue;
+        mlVector3D direction = offset * inverse;
+        mlVector3D right =
+            mlVectorCross(microphone->GetFirstOrientation(), microphone->GetSecondOrientation());
+        best = microphone;
+        perceived = position;
+        inv = inverse;
+        pan = ClampValue(right * direction, -1.0f, 1.0f);
+        gain = ClampValue(voice.GetMinDistance() * microphone->GetMinDistanceCoefficient() * inverse, 0.0f,
+                          1.0f);
+    }
+    return best;
+}
+
+ctMicrophone3D* ctAudioDevice_PlayStation2::DoCreateMicrophone3D(unsigned int attributes)
+{
+    ctMicrophone3D_PlayStation2* microphone =
+        new (std::nothrow) ctMicrophone3D_PlayStation2(attributes, *this);
+    if (microphone != nullptr)
+        m_microphones.push_back(microphone);
+    return microphone;
+}
+
+void ctAudioDevice_PlayStation2::DoDeleteMicrophone3D(ctMicrophone3D* microphone)
+{
+    if (microphone == nullptr)
+        return;
+    RemoveFromList(m_microphones, microphone);
+    delete microphone;
+}
+
+ctVoice3D* ctAudioDevice_PlayStation2::DoCreateVoice3D(unsigned int attributes)
+{
+    ctVoice3D_PlayStation2* voice = new (std::nothrow) ctVoice3D_PlayStation2(attributes, *this);
+    if (voice != nullptr)
+        m_voices.push_back(voice);
+    return voice;
+}
+
+void ctAudioDevice_PlayStation2::DoDeleteVoice3D(ctVoice3D* voice)
+{
+    if (voice == nullptr)
+        return;
+    RemoveFromList(m_voices, voice);
+    delete voice;
+}
+
+ctToneLibrary* ctAudioDevice_PlayStation2::DoCreateToneLibrary(unsigned int attributes)
+{
+    return new (std::nothrow) ctToneLibrary_PlayStation2(attributes, *this);
+}
+
+void ctAudioDevice_PlayStation2::DoDeleteToneLibrary(ctToneLibrary* library)
+{
+    delete library;
+}
+
+ctDigitalFx* ctAudioDevice_PlayStation2::DoCreateDigitalFx(unsigned int attributes)
+{
+    return new (std::nothrow) ctDigitalFx_PlayStation2(attributes, *this);
+}
+
+void ctAudioDevice_PlayStation2::DoDeleteDigitalFx(ctDigitalFx* effect)
+{
+    delete effect;
 }
 
 bool ctAudioDevice_PlayStation2::IsDevicePlaying(int handle) const
@@ -211,6 +354,29 @@ void ctAudioDevice_PlayStation2::DoRefreshDebugManager() const
     ctDebugManager* manager = ctDebugManager::s_instance;
     if (manager == nullptr)
         manager = new ctDebugManager();
+    for (int i = 0; i < static_cast<int>(m_voices.size()); ++i)
+    {
+        const ctVoice3D_PlayStation2& voice = *m_voices[i];
+        ctDebugVoiceInformation record;
+        record.position = voice.GetPosition();
+        record.velocity = voice.GetVelocity();
+        record.pitchBend = voice.GetPitchBend();
+        record.loudness = voice.GetLoudness();
+        record.minDistance = voice.GetMinDistance();
+        record.reserved = 0.0f;
+        record.toneName = voice.GetToneName();
+        record.clientPlaying = voice.IsClientPlaying();
+        record.devicePlaying = IsDevicePlaying(voice.GetHandle());
+        record.wet = voice.GetWetLevel();
+        record.dry = voice.GetDryLevel();
+        record.handle = voice.GetHandle();
+        record.volume = voice.GetComputedVolume();
+        record.pitch = voice.GetComputedPitch();
+        record.pan = voice.GetComputedPan();
+        record.priorityGroup = voice.GetPriorityGroup();
+        record.loudnessPriority = voice.GetLoudnessPriority();
+        manager->SetVoiceInformation(i, record);
+    }
     for (int i = 0; i < c_channels; ++i)
     {
         ctDebugChannelInformation channel;
@@ -224,7 +390,7 @@ void ctAudioDevice_PlayStation2::DoRefreshDebugManager() const
     ctDebugProfileInformation profile;
     profile.beginFrameSeconds = m_beginFrameSeconds;
     profile.endFrameSeconds = m_endFrameSeconds;
-    profile.voices = 0;
+    profile.voices = static_cast<int32_t>(m_voices.size());
     profile.totalFree = kswMemoryAllocator::GetTotalFree();
     profile.largestFree = kswMemoryAllocator::GetLargestFree();
     // Driver words 6, 7, 8 first, then 0 to 5.

@@ -8,10 +8,14 @@
 #include "sound/CT3_IopModule.h"
 
 #include "support/KSW_Memory.h"
+#include "support/ML_Vector.h"
 
 #include <cstdint>
+#include <vector>
 
 class ctAudioDevice_PlayStation2;
+class ctMicrophone3D_PlayStation2;
+class ctVoice3D_PlayStation2;
 
 // Sends the file library's string commands (open and close the sample archive) to the driver.
 class ctKelpProxy_PlayStation2
@@ -32,6 +36,7 @@ class ctAudioDevice_PlayStation2 : public ctAudioDeviceBase
 public:
     static constexpr int c_channels = 48;
     static constexpr uint32_t c_statusWords = 9;
+    static constexpr int c_listCapacity = 2000;
 
     // Loads and binds the driver (see ctIopModule); allocates the batch and the command queue.
     ctAudioDevice_PlayStation2();
@@ -43,6 +48,18 @@ public:
 
     // True when the driver listed the handle on a channel at the last status refresh.
     bool IsDevicePlaying(int handle) const;
+
+    // The nearest microphone to the voice (the first of equals), with the voice's perceived position,
+    // one over its distance, its gain and its pan there; null when there is no microphone.
+    const ctMicrophone3D_PlayStation2* FindLoudestMicrophone(const ctVoice3D_PlayStation2& voice,
+                                                             mlVector3D& perceived, float& inv, float& gain,
+                                                             float& pan) const;
+
+    // Live microphones in creation order; voices in the order of the last priority sort.
+    int GetMicrophoneCount() const { return static_cast<int>(m_microphones.size()); }
+    ctMicrophone3D_PlayStation2* GetMicrophone(int index) const { return m_microphones[index]; }
+    int GetVoiceCount() const { return static_cast<int>(m_voices.size()); }
+    ctVoice3D_PlayStation2* GetVoice(int index) const { return m_voices[index]; }
 
     // The module's SendCommand.
     void SendIopCommand(int function, void* send, unsigned int sendBytes, void* reply,
@@ -75,6 +92,14 @@ protected:
     void DoEndFrame() override;
     void DoFlushState() override;
     void DoSetMono(bool mono) override;
+    ctMicrophone3D* DoCreateMicrophone3D(unsigned int attributes) override;
+    void DoDeleteMicrophone3D(ctMicrophone3D* microphone) override;
+    ctVoice3D* DoCreateVoice3D(unsigned int attributes) override;
+    void DoDeleteVoice3D(ctVoice3D* voice) override;
+    ctToneLibrary* DoCreateToneLibrary(unsigned int attributes) override;
+    void DoDeleteToneLibrary(ctToneLibrary* library) override;
+    ctDigitalFx* DoCreateDigitalFx(unsigned int attributes) override;
+    void DoDeleteDigitalFx(ctDigitalFx* effect) override;
     void DoOpenZipArchive(const kswString& name) override;
     void DoCloseZipArchive(const kswString& name) override;
     void DoRefreshDebugManager() const override;
@@ -97,6 +122,9 @@ private:
     ctSIFCommandQueue* m_queue;
     ctKelpProxy_PlayStation2 m_proxy;
     ctFrameBatch m_batch;
+    // Never holds null: a microphone or voice that could not be made is not listed.
+    std::vector<ctMicrophone3D_PlayStation2*> m_microphones;
+    std::vector<ctVoice3D_PlayStation2*> m_voices;
 
     kswMemoryAlignedBlock m_statusBlock;
     uint32_t m_statusBytes = 0;

@@ -8,6 +8,8 @@
 #include <new>
 
 bool ctSystemInternal::s_isRunning = false;
+bool ctSystemInternal::s_fastTones = false;
+bool ctSystemInternal::s_doppler = true;
 
 void ctPerformanceManagerWarning(const char* text)
 {

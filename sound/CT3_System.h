@@ -19,6 +19,10 @@ class ctSystemInternal
 {
 public:
     static bool s_isRunning;
+    // Library-wide switches: voices' tones travel in the frame batch instead of as a waited command
+    // (off until the game's post-start-up turns it on); voices bend their pitch by Doppler (on).
+    static bool s_fastTones;
+    static bool s_doppler;
 };
 
 class ctSystem
@@ -32,6 +36,8 @@ public:
     static void StartupInternal();
     static void Shutdown();
     static bool IsRunning() { return ctSystemInternal::s_isRunning; }
+    static void SetFastTones(bool on) { ctSystemInternal::s_fastTones = on; }
+    static bool GetFastTones() { return ctSystemInternal::s_fastTones; }
 
     // Called by the device's Startup and Shutdown; nothing to do.
     static void ConnectAudioDevice(ctAudioDeviceBase* device);

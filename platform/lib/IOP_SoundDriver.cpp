@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 namespace
@@ -94,15 +95,17 @@ void CopyText(char* out, size_t bytes, const char* text, size_t length)
 
 } // namespace
 
-iopSoundDriver& iopSoundDriver::Instance()
+iopSoundDriver* iopSoundDriver::s_instance = nullptr;
+
+iopSoundDriver* iopSoundDriver::GetInstance()
 {
-    static iopSoundDriver s_driver;
-    return s_driver;
+    alignas(iopSoundDriver) static unsigned char s_storage[sizeof(iopSoundDriver)];
+    return s_instance != nullptr ? s_instance : (s_instance = ::new (s_storage) iopSoundDriver);
 }
 
 void iopSoundDriver::Start()
 {
-    iopSifRpc::AddServer(c_serverNumber, &Instance());
+    iopSifRpc::AddServer(c_serverNumber, GetInstance());
 }
 
 iopSoundDriver::iopSoundDriver()

@@ -61,8 +61,9 @@ public:
         float dry;
     };
 
-    // The driver; it starts when its module loads (iopSoundDriver::Start).
-    static iopSoundDriver& Instance();
+    // The driver, made on first use in static storage and never destroyed; it starts when its module
+    // loads (iopSoundDriver::Start).
+    static iopSoundDriver* GetInstance();
     // Registers the server (idempotent).
     static void Start();
 
@@ -218,4 +219,6 @@ private:
     bool m_tracing = true;
     TraceEntry m_trace[c_maxTrace];
     int m_traceCount = 0;
+
+    static iopSoundDriver* s_instance; // in static storage, never destroyed
 };

@@ -7,7 +7,11 @@
 #include "sound/CT3_AudioDevice_PlayStation2.h"
 #include "sound/CT3_Debug.h"
 #include "sound/CT3_IopModule.h"
+#include "sound/CT3_Microphone3D.h"
 #include "sound/CT3_Protocol.h"
+#include "sound/CT3_System.h"
+#include "sound/CT3_Utility.h"
+#include "sound/CT3_Voice3D.h"
 
 #include "platform/lib/IOP_SifRpc.h"
 #include "platform/lib/IOP_SoundDriver.h"
@@ -24,20 +28,24 @@ protected:
     {
         hrTest::Folder::SetUp();
         iopSifRpc::Reset();
-        iopSoundDriver::Instance().Reset();
+        iopSoundDriver::GetInstance()->Reset();
         ctIopModule::ForgetLoadedModules();
         ctDebugOptionsInternal::g_optionMap.clear();
         ctDebugOptionsInternal::g_loaded = false;
+        ctSystem::SetFastTones(false);
+        ctxUtility::SetFrameRate(60.0f);
+        ctAudioDevice_PlayStation2::s_pendingToneLibraryLoads = 0;
+        ctAudioDevice_PlayStation2::s_lastToneLibraryRequest = 0.0f;
     }
 
     void TearDown() override
     {
-        iopSoundDriver::Instance().Reset();
+        iopSoundDriver::GetInstance()->Reset();
         iopSifRpc::Reset();
         hrTest::Folder::TearDown();
     }
 
-    static iopSoundDriver& Sound() { return iopSoundDriver::Instance(); }
+    static iopSoundDriver& Sound() { return *iopSoundDriver::GetInstance(); }
 
     // Trace entries of one command (tag 0) or of one record tag of the frame batches.
     static std::vector<iopSoundDriver::TraceEntry> Entries(uint32_t command, uint32_t tag = 0)
@@ -68,6 +76,43 @@ protected:
                 out.push_back(Sound().Trace(i).tag);
         return out;
     }
+};
+
+// A started console device, deleted after the test.
+class Device : public Driver
+{
+protected:
+    void SetUp() override
+    {
+        Driver::SetUp();
+        m_device = static_cast<ctAudioDevice_PlayStation2*>(ctAudioDeviceManager::CreateDevice());
+        ASSERT_NE(m_device, nullptr);
+        m_device->Startup();
+        Sound().ClearTrace();
+    }
+
+    void TearDown() override
+    {
+        // Whatever the test left in the device's lists goes back first.
+        if (m_device != nullptr)
+        {
+            while (m_device->GetVoiceCount() > 0)
+                m_device->DeleteVoice3D(m_device->GetVoice(0));
+            while (m_device->GetMicrophoneCount() > 0)
+                m_device->DeleteMicrophone3D(m_device->GetMicrophone(0));
+        }
+        ctAudioDeviceManager::DeleteDevice(m_device);
+        Driver::TearDown();
+    }
+
+    // One whole frame: BeginFrame (status, records sent), then EndFrame (voices computed, sorted).
+    void Frame()
+    {
+        m_device->BeginFrame();
+        m_device->EndFrame();
+    }
+
+    ctAudioDevice_PlayStation2* m_device = nullptr;
 };
 
 // A batch of raw words with an optional text record helper.

@@ -227,7 +227,7 @@ protected:
         iopSifRpc::Reset();
     }
 
-    static iopSoundDriver& Sound() { return iopSoundDriver::Instance(); }
+    static iopSoundDriver& Sound() { return *iopSoundDriver::GetInstance(); }
 
     static uint32_t Call(uint32_t function, const Block& send = Block{}, uint32_t replyWord = 0)
     {
