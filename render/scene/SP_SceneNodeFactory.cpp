@@ -1,5 +1,6 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
 
 #include "files/HR_Serialiser.h"
@@ -118,6 +119,8 @@ void RegisterSceneNodeTypes()
     spInternal_RegisterSceneAndCameraTypes();
     spSceneNodeFactory::RegisterClass("SceneNode", spSceneNode::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spSceneNode>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("Mesh", spMeshSurface::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spMeshSurface>::CreateInstance);
 }
 
 spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)

@@ -4,6 +4,8 @@
 // raw values; vectors and colours as raw blocks). Quaternions are written scalar last and colours
 // red, green, blue, alpha, although memory keeps them scalar first and alpha first.
 
+#include "render/device/SP_SerialiseVersion.h"
+
 #include "support/KSW_String.h"
 
 #include <cstdint>
@@ -29,17 +31,6 @@ kswString spInternal_GetSpindleExtensionForFileFormat(spSceneFileFormat format);
 // An input stream over base name + extension (binary or text by format); null for another format or
 // without the input flag. The caller owns the stream and tests Good().
 hrStream* spInternal_CreateSpindleFileStream(const kswString& baseName, spSceneFileFormat format, bool input);
-
-enum spVersionCompatibility : int
-{
-    spVersionCompatibility_AtMost = 0, // data not newer than the code
-    spVersionCompatibility_Exact = 1,  // data equal to the code
-};
-
-// "Version\t", the version (the code's when writing) and a line break; returns the data version. A
-// version the compatibility does not accept is fatal ("... is more recent than ..." or "... does not
-// match ..."); with the serialiser's damage switched to non-fatal it makes the stream bad instead.
-int spSerialiseVersion(hrSerialiser& s, int codeVersion, spVersionCompatibility compatibility);
 
 // Label (when given), "( x y z )" and a line break.
 void spSerialise(hrSerialiser& s, mlVector3D& v, const char* label);
