@@ -7,6 +7,7 @@
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_GeometrySet.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/scene/SP_VertexSet.h"
 
 #include "support/ML_Matrix.h"
 
@@ -81,6 +82,21 @@ public:
     {
         Log("EndFrame");
         spRenderDeviceBase::EndFrame();
+    }
+
+    // Vertex sets come from the maker installed (none: the device gives no vertex set).
+    using VertexSetMaker = spVertexSet* (*)(int count, unsigned attributes);
+    void SetVertexSetMaker(VertexSetMaker maker) { m_vertexSetMaker = maker; }
+    spVertexSet* CreateVertexSet(int count, unsigned attributes) override
+    {
+        Log("CreateVertexSet %d %08x", count, attributes);
+        return m_vertexSetMaker != nullptr ? m_vertexSetMaker(count, attributes) : nullptr;
+    }
+    void DeleteVertexSet(spVertexSet* set) override
+    {
+        Log("DeleteVertexSet");
+        if (set != nullptr && set->RemoveReference() <= 0)
+            delete set;
     }
 
     spGeometrySet* CreateGeometrySet(spVertexSet&, spFaceSet&, const spGeometrySetInfo&) override
@@ -304,6 +320,7 @@ private:
     spDeviceViewport m_viewport;
     const spMaterial* m_material = nullptr;
     RecordingStateBlock* m_recording = nullptr;
+    VertexSetMaker m_vertexSetMaker = nullptr;
     std::vector<std::string> m_log;
 };
 

@@ -1,4 +1,5 @@
 #include "render/extras/textures/SP_TextureArchive.h"
+#include "render/extras/textures/SP_TextureArchiveLink.h"
 
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
@@ -33,6 +34,8 @@ const char* Safe(const char* name)
 spTextureArchive::spTextureArchive()
 {
     s_instance = this;
+    // The rendering library finds textures by name through the archive from now on.
+    spTextureArchiveLink::Install();
 }
 
 spTextureArchive::~spTextureArchive()
