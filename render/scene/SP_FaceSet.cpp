@@ -271,7 +271,10 @@ void spFaceSet::Serialise(hrSerialiser& s)
     if (reading)
     {
         if (!s.Good())
+        {
+            CalculateFirstAndLastVertex();
             return;
+        }
         int size = s.GetStream()->Size();
         int64_t left = size >= 0 ? static_cast<int64_t>(size) - s.Tell() : INT64_MAX;
         if (count < 0 || count > c_maxIndexCount || static_cast<int64_t>(count) * 2 > left || !KnownType(type))
