@@ -7,7 +7,6 @@
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_GeometrySet.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/scene/SP_VertexSet.h"
 
 #include "support/ML_Matrix.h"
 
@@ -84,9 +83,15 @@ public:
         spRenderDeviceBase::EndFrame();
     }
 
-    // Vertex sets come from the maker installed (none: the device gives no vertex set).
+    // Vertex sets come from the maker installed and go through its deleter, which drops the last
+    // reference (no maker: the device gives no vertex set).
     using VertexSetMaker = spVertexSet* (*)(int count, unsigned attributes);
-    void SetVertexSetMaker(VertexSetMaker maker) { m_vertexSetMaker = maker; }
+    using VertexSetDeleter = void (*)(spVertexSet* set);
+    void SetVertexSetMaker(VertexSetMaker maker, VertexSetDeleter deleter)
+    {
+        m_vertexSetMaker = maker;
+        m_vertexSetDeleter = deleter;
+    }
     spVertexSet* CreateVertexSet(int count, unsigned attributes) override
     {
         Log("CreateVertexSet %d %08x", count, attributes);
@@ -95,8 +100,8 @@ public:
     void DeleteVertexSet(spVertexSet* set) override
     {
         Log("DeleteVertexSet");
-        if (set != nullptr && set->RemoveReference() <= 0)
-            delete set;
+        if (set != nullptr && m_vertexSetDeleter != nullptr)
+            m_vertexSetDeleter(set);
     }
 
     spGeometrySet* CreateGeometrySet(spVertexSet&, spFaceSet&, const spGeometrySetInfo&) override
@@ -321,6 +326,7 @@ private:
     const spMaterial* m_material = nullptr;
     RecordingStateBlock* m_recording = nullptr;
     VertexSetMaker m_vertexSetMaker = nullptr;
+    VertexSetDeleter m_vertexSetDeleter = nullptr;
     std::vector<std::string> m_log;
 };
 

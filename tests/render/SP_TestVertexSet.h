@@ -1,6 +1,8 @@
 #pragma once
 // A vertex set kept in plain arrays, one per attribute the set was made with, for devices of tests,
-// fuzz targets and benchmarks: install MakeMemoryVertexSet as the recording device's vertex-set maker.
+// fuzz targets and benchmarks: UseMemoryVertexSets makes the recording device give them.
+
+#include "tests/render/SP_TestRenderDevice.h"
 
 #include "render/scene/SP_VertexSet.h"
 
@@ -105,6 +107,18 @@ inline spVertexSet* MakeMemoryVertexSet(int count, unsigned attributes)
     auto* set = new MemoryVertexSet(count, attributes);
     set->AddReference();
     return set;
+}
+
+// Drops the set's last reference.
+inline void DropMemoryVertexSet(spVertexSet* set)
+{
+    if (set->RemoveReference() <= 0)
+        delete set;
+}
+
+inline void UseMemoryVertexSets(TestRenderDevice& device)
+{
+    device.SetVertexSetMaker(&MakeMemoryVertexSet, &DropMemoryVertexSet);
 }
 
 } // namespace spTest

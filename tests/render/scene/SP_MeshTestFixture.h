@@ -25,7 +25,7 @@ protected:
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         m_device = std::make_unique<TestRenderDevice>();
-        m_device->SetVertexSetMaker(&MakeMemoryVertexSet);
+        UseMemoryVertexSets(*m_device);
         m_live = MemoryVertexSet::s_live;
     }
     void TearDown() override

@@ -238,12 +238,12 @@ TEST_F(spVertexSetTest, ReadFailsWithoutADeviceSetOrWithACountTheDataCannotHold)
     std::string bytes = Write(set);
     set->Release();
 
-    m_device->SetVertexSetMaker(nullptr);
+    m_device->SetVertexSetMaker(nullptr, nullptr);
     spVertexSet* read = nullptr;
     kswSetDamageIsFatal(false);
     EXPECT_FALSE(ReadBinary(bytes, [&](hrSerialiser& s) { spVertexSetSerialise(&read, s); }));
     EXPECT_EQ(read, nullptr);
-    m_device->SetVertexSetMaker(&spTest::MakeMemoryVertexSet);
+    spTest::UseMemoryVertexSets(*m_device);
 
     // The count patched to more vertices than the bytes hold, and to a negative count.
     size_t at = bytes.find("VertexSet") + 10 + 1 + 4;
