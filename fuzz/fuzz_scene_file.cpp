@@ -2,16 +2,20 @@
 // Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
 // the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
 // a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
-// read is written back and read again to the same bytes.
+// read is written back and read again to the same bytes. Meshes read their vertex sets from the
+// recording device's memory sets; reading quantises vertices and normalises normals, so a tree
+// holding a mesh must read back to bytes of the same size only.
 
 #include "fuzz/FUZZ_Harness.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneStreamConnection.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,9 +50,20 @@ spSceneNode* ReadWhole(hrStream& stream)
     return root;
 }
 
-// The buffers of the round trip, made once before the first run.
+// The buffers of the round trip and the device, made once before the first run.
 std::vector<char>* g_first = nullptr;
 std::vector<char>* g_second = nullptr;
+spTest::TestRenderDevice* g_device = nullptr;
+
+bool HoldsMesh(const spSceneNode* node)
+{
+    if (node->HasAttribute(spSceneNodeAttribute_Mesh))
+        return true;
+    for (const spSceneNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        if (HoldsMesh(child))
+            return true;
+    return false;
+}
 
 // A tree read once writes bytes that read back to the same bytes.
 void CheckRoundTrip(spSceneNode* root)
@@ -61,7 +76,7 @@ void CheckRoundTrip(spSceneNode* root)
         hrBinaryMemoryInputStream stream(g_first->data(), size);
         spSceneNode* again = ReadWhole(stream);
         if (again == nullptr || Write(*again, *g_second) != size ||
-            std::memcmp(g_first->data(), g_second->data(), size) != 0)
+            (!HoldsMesh(root) && std::memcmp(g_first->data(), g_second->data(), size) != 0))
             __builtin_trap();
         delete again;
     }
@@ -92,6 +107,8 @@ void Setup()
     g_second = new std::vector<char>(c_writeCapacity);
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
+    g_device = new spTest::TestRenderDevice;
+    spTest::UseMemoryVertexSets(*g_device);
     // Everything made once on first use (string pools, file repositories, profilers) exists from here on.
     static const uint8_t c_warmUp[] = "~SceneNode \"w\"\n{\n}\n";
     fuzz::HostFolder::Write("fuzz.stxt", c_warmUp, sizeof(c_warmUp) - 1);
@@ -124,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hrTextFileInputStream text("fuzz.stxt");
         CheckRoundTrip(ReadWhole(text));
         Forget();
+        g_device->Take();
     }
     return 0;
 }

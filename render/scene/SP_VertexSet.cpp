@@ -75,7 +75,8 @@ int FloatsPerVertex(uint32_t attributes)
 }
 
 // Whether the stream can hold count vertices of the attributes: at most c_maxVertexCount, and no
-// more than the bytes left allow (4 per binary float, at least 2 per text number).
+// more than the bytes left allow (4 per binary float, at least 2 per text number, 1 per vertex of
+// a set without arrays).
 bool CountFits(hrSerialiser& s, int count, uint32_t attributes)
 {
     if (count < 0 || count > c_maxVertexCount)
@@ -84,7 +85,9 @@ bool CountFits(hrSerialiser& s, int count, uint32_t attributes)
     if (size < 0)
         return true;
     int64_t left = static_cast<int64_t>(size) - s.Tell();
-    int64_t needed = static_cast<int64_t>(count) * FloatsPerVertex(attributes) * (s.Binary() ? 4 : 2);
+    int floats = FloatsPerVertex(attributes);
+    // A set without arrays still costs a pass per vertex: at most one vertex per byte left.
+    int64_t needed = floats > 0 ? static_cast<int64_t>(count) * floats * (s.Binary() ? 4 : 2) : count;
     return needed <= left;
 }
 
