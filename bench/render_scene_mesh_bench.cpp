@@ -94,8 +94,9 @@ spMeshSurface* BuildMesh()
     std::vector<uint16_t> list = ListIndices();
     std::vector<uint16_t> strips = StripIndices();
     auto* mesh = new spMeshSurface(set, new spFaceSet(spFaceSet::TriangleList, list.data(), c_listIndices));
-    mesh->CreateElement(new spFaceSet(spFaceSet::TriangleStrip, strips.data(), static_cast<int>(strips.size())),
-                        spMaterialDefault, nullptr);
+    mesh->CreateElement(
+        new spFaceSet(spFaceSet::TriangleStrip, strips.data(), static_cast<int>(strips.size())),
+        spMaterialDefault, nullptr);
     mesh->SetName("ground");
     return mesh;
 }
@@ -105,14 +106,17 @@ std::string MeshText()
 {
     std::string text;
     char line[256];
-    auto add = [&](const char* format, auto... values) {
+    auto add = [&](const char* format, auto... values)
+    {
         std::snprintf(line, sizeof(line), format, values...);
         text += line;
     };
-    auto element = [&](int index, int type, const std::vector<uint16_t>& indices) {
+    auto element = [&](int index, int type, const std::vector<uint16_t>& indices)
+    {
         add("\t\t~Element%d\n\t\t{\n\t\t\tVersion\t4\n", index);
         add("\t\t\t~MeshFaceSet\n\t\t\t{\n\t\t\t\tVersion\t1\n");
-        add("\t\t\t\tindexCount      %d\n\t\t\t\tprimitiveType   %d\n", static_cast<int>(indices.size()), type);
+        add("\t\t\t\tindexCount      %d\n\t\t\t\tprimitiveType   %d\n", static_cast<int>(indices.size()),
+            type);
         add("\t\t\t\t~IndexArray\n\t\t\t\t{\n\t\t\t\t\t");
         for (uint16_t index : indices)
             add("%u ", static_cast<unsigned>(index));
@@ -122,9 +126,8 @@ std::string MeshText()
         add("\t\t\t\t\tdiffuse         ( 1 1 1 1 )\n\t\t\t\t\tspecular        ( 0 0 0 1 )\n");
         add("\t\t\t\t\tambient         ( 0 0 0 1 )\n\t\t\t\t\tspecularPower   0\n\t\t\t\t}\n");
         add("\t\t\t\t~RenderStateGroup\n\t\t\t\t{\n\t\t\t\t\tVersion\t2\n");
-        for (const char* field :
-             {"PixelBlend      ", "TextureBlend    ", "TextureClamp    ", "TextureFlip     ", "TextureFilter   ",
-              "CullMode        "})
+        for (const char* field : {"PixelBlend      ", "TextureBlend    ", "TextureClamp    ",
+                                  "TextureFlip     ", "TextureFilter   ", "CullMode        "})
             add("\t\t\t\t\t%s0\n", field);
         add("\t\t\t\t}\n\t\t\t}\n\t\t\tattributes      1\n\t\t}\n");
     };
@@ -234,8 +237,8 @@ Files& TheFiles()
 void Check(benchmark::State& state, spSceneNode* root)
 {
     spMeshSurface* mesh = spMeshSurfaceUtil::DynamicCastToMeshSurface(root);
-    if (mesh == nullptr || mesh->GetVertexSet() == nullptr || mesh->GetVertexSet()->GetVertexCount() != c_vertices ||
-        mesh->GetElementCount() != 2)
+    if (mesh == nullptr || mesh->GetVertexSet() == nullptr ||
+        mesh->GetVertexSet()->GetVertexCount() != c_vertices || mesh->GetElementCount() != 2)
         state.SkipWithError("read failed");
     delete root;
     TheFiles().Forget();

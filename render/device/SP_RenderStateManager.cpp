@@ -92,7 +92,7 @@ int spRenderStateManager::GetDefaultPixelBlend(const spTexture* texture, const s
         if ((options & c_optionAlphaStated) == 0)
         {
             int alphaBits = link->GetAlphaBits(*texture);
-            result = alphaBits == 1 ? spPixelBlendMode_AlphaThreshold
+            result = alphaBits == 1   ? spPixelBlendMode_AlphaThreshold
                      : alphaBits >= 2 ? spPixelBlendMode_Alpha
                                       : spPixelBlendMode_Opaque;
         }

@@ -26,7 +26,10 @@ public:
     static spTextureLink* Get() { return s_link; }
 
     // The link's answers, or those of no link.
-    static spTexture* Find(const char* name) { return s_link != nullptr ? s_link->FindTexture(name) : nullptr; }
+    static spTexture* Find(const char* name)
+    {
+        return s_link != nullptr ? s_link->FindTexture(name) : nullptr;
+    }
     static const char* NameOf(const spTexture* texture)
     {
         return texture != nullptr && s_link != nullptr ? s_link->GetName(*texture) : "";

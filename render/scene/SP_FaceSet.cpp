@@ -172,7 +172,8 @@ spFaceSet::FaceGroup spFaceSet::GetFaceGroup(int index) const
     return group;
 }
 
-void spFaceSet::GenerateStats(int* triangles, int* indices, int* groups, int* version, int* trianglesPlusTwo) const
+void spFaceSet::GenerateStats(int* triangles, int* indices, int* groups, int* version,
+                              int* trianglesPlusTwo) const
 {
     int all = 0;
     int degenerate = 0;
@@ -217,7 +218,8 @@ void spFaceSet::CalculateFirstAndLastVertex()
     m_firstVertex = c_noVertex;
     m_lastVertex = 0;
     m_referencedVertexCount = 0;
-    auto fold = [this](int index) {
+    auto fold = [this](int index)
+    {
         if (index < m_firstVertex)
             m_firstVertex = index;
         if (index > m_lastVertex)
@@ -277,10 +279,11 @@ void spFaceSet::Serialise(hrSerialiser& s)
         }
         int size = s.GetStream()->Size();
         int64_t left = size >= 0 ? static_cast<int64_t>(size) - s.Tell() : INT64_MAX;
-        if (count < 0 || count > c_maxIndexCount || static_cast<int64_t>(count) * 2 > left || !KnownType(type))
+        if (count < 0 || count > c_maxIndexCount || static_cast<int64_t>(count) * 2 > left ||
+            !KnownType(type))
         {
-            kswTraceOutput("spFaceSet::Serialise() -- index count %d or primitive type %d out of range\n", count,
-                           type);
+            kswTraceOutput("spFaceSet::Serialise() -- index count %d or primitive type %d out of range\n",
+                           count, type);
             s.SetGood(false);
             CalculateFirstAndLastVertex();
             return;

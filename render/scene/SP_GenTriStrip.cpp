@@ -7,7 +7,8 @@ const char* const GenTriStrip_BuildVersion = "GenTriStrip $Revision: 21 $ $Date:
 
 int GenTriStripVersion()
 {
-    static const int s_version = [] {
+    static const int s_version = []
+    {
         const char* colon = std::strchr(GenTriStrip_BuildVersion, ':');
         return colon != nullptr ? std::atoi(colon + 2) : 0;
     }();

@@ -58,7 +58,8 @@ bool ElementCountFits(hrSerialiser& s, int count)
     if (count < 0 || count > c_maxElementCount)
         return false;
     int size = s.GetStream()->Size();
-    return size < 0 || static_cast<int64_t>(count) * c_minElementBytes <= static_cast<int64_t>(size) - s.Tell();
+    return size < 0 ||
+           static_cast<int64_t>(count) * c_minElementBytes <= static_cast<int64_t>(size) - s.Tell();
 }
 
 } // namespace
@@ -76,8 +77,9 @@ spMeshElement::spMeshElement(const spMaterial& material, spTexture* texture)
 
 spMeshElement::spMeshElement(const spMeshElement& other)
     : m_faceSet(other.m_faceSet != nullptr ? new spFaceSet(*other.m_faceSet) : nullptr),
-      m_surfaceProperties(other.m_surfaceProperties != nullptr ? new spSurfaceProperties(*other.m_surfaceProperties)
-                                                               : nullptr),
+      m_surfaceProperties(other.m_surfaceProperties != nullptr
+                              ? new spSurfaceProperties(*other.m_surfaceProperties)
+                              : nullptr),
       m_geometrySet(other.m_geometrySet), m_attributes(other.m_attributes)
 {
     if (m_geometrySet != nullptr)
@@ -176,8 +178,8 @@ void spMeshElement::Serialise(hrSerialiser& s)
 
     if (version == 2)
     {
-        kswString name = spTextureLink::NameOf(m_surfaceProperties != nullptr ? m_surfaceProperties->GetTexture(0)
-                                                                               : nullptr);
+        kswString name = spTextureLink::NameOf(
+            m_surfaceProperties != nullptr ? m_surfaceProperties->GetTexture(0) : nullptr);
         s.TextFormatting("Texture\t");
         s.StringData(name);
         s.TextNewLine();
@@ -239,7 +241,8 @@ void spMeshElement::Serialise(hrSerialiser& s)
             m_attributes = MergeFileAttributes(m_attributes, stored);
     }
 
-    if (reading && (m_attributes & spMeshElementAttribute_KeepPixelBlend) == 0 && m_surfaceProperties != nullptr)
+    if (reading && (m_attributes & spMeshElementAttribute_KeepPixelBlend) == 0 &&
+        m_surfaceProperties != nullptr)
         m_surfaceProperties->GetRenderStateGroup().SetPixelBlend(spRenderStateManager::GetDefaultPixelBlend(
             m_surfaceProperties->GetTexture(0), &m_surfaceProperties->GetMaterial()));
 }
@@ -454,10 +457,11 @@ void spMeshSurface::Validate(spSceneValidationInfo& info)
         {
             const mlVector3D& p = group.m_position[i];
             if (!volume.Contains(p))
-                spValidationManager::ThrowError(
-                    "vertex position #%d (%10.6f %10.6f %10.6f) exceeds node's bounding sphere by %10.6f units\n", i,
-                    static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
-                    static_cast<double>(volume.GetDistanceTo(p)));
+                spValidationManager::ThrowError("vertex position #%d (%10.6f %10.6f %10.6f) exceeds node's "
+                                                "bounding sphere by %10.6f units\n",
+                                                i, static_cast<double>(p.x), static_cast<double>(p.y),
+                                                static_cast<double>(p.z),
+                                                static_cast<double>(volume.GetDistanceTo(p)));
         }
         m_vertexSet->Unlock();
     }
@@ -465,7 +469,8 @@ void spMeshSurface::Validate(spSceneValidationInfo& info)
         for (int i = 0; i < m_elementCount; ++i)
         {
             spValidationContext context("mesh element %d", i);
-            if (const spSurfaceProperties* properties = m_elements[static_cast<size_t>(i)].GetSurfaceProperties())
+            if (const spSurfaceProperties* properties =
+                    m_elements[static_cast<size_t>(i)].GetSurfaceProperties())
                 properties->GetMaterial().Validate();
         }
     spSceneNode::Validate(info);
@@ -583,8 +588,9 @@ void spMeshSurface::CloneData(spSceneNode* destination) const
 
 spMeshSurface* spMeshSurfaceUtil::DynamicCastToMeshSurface(spSceneNode* node)
 {
-    return node != nullptr && node->HasAttribute(spSceneNodeAttribute_Mesh) ? static_cast<spMeshSurface*>(node)
-                                                                            : nullptr;
+    return node != nullptr && node->HasAttribute(spSceneNodeAttribute_Mesh)
+               ? static_cast<spMeshSurface*>(node)
+               : nullptr;
 }
 
 void spMeshSurfaceUtil::AppendMeshSurface(spMeshSurface& destination, const spMeshSurface& source)
@@ -593,7 +599,8 @@ void spMeshSurfaceUtil::AppendMeshSurface(spMeshSurface& destination, const spMe
     if (destination.GetVertexSet() != nullptr && source.GetVertexSet() != nullptr)
     {
         offset = destination.GetVertexSet()->GetVertexCount();
-        spVertexSet* merged = spVertexSetUtility::MergeVertexSets(*destination.GetVertexSet(), *source.GetVertexSet());
+        spVertexSet* merged =
+            spVertexSetUtility::MergeVertexSets(*destination.GetVertexSet(), *source.GetVertexSet());
         if (merged != nullptr)
             destination.SetVertexSet(merged);
     }

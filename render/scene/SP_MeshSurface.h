@@ -5,8 +5,8 @@
 
 #include "render/scene/SP_SceneNode.h"
 
-#include "render/device/SP_Material.h"
 #include "render/device/SP_GeometrySet.h"
+#include "render/device/SP_Material.h"
 
 #include <cstdint>
 #include <vector>
@@ -76,7 +76,10 @@ public:
     // Takes ownership of a device state block, deleting the old one.
     void SetStateBlock(void* block);
     void* GetStateBlock() const { return m_stateBlock; }
-    void SetAttribute(uint32_t bits, bool on) { m_attributes = on ? m_attributes | bits : m_attributes & ~bits; }
+    void SetAttribute(uint32_t bits, bool on)
+    {
+        m_attributes = on ? m_attributes | bits : m_attributes & ~bits;
+    }
     uint32_t GetAttributes() const { return m_attributes; }
     // The geometry set's description, or a reset one.
     spGeometryDescription GetDescription() const;

@@ -75,9 +75,8 @@ void spSurfaceProperties::Serialise(hrSerialiser& s)
 
 bool operator==(const spSurfaceProperties& a, const spSurfaceProperties& b)
 {
-    auto same = [](const spColor& x, const spColor& y) {
-        return x.a == y.a && x.r == y.r && x.g == y.g && x.b == y.b;
-    };
+    auto same = [](const spColor& x, const spColor& y)
+    { return x.a == y.a && x.r == y.r && x.g == y.g && x.b == y.b; };
     const spMaterial& ma = a.GetMaterial();
     const spMaterial& mb = b.GetMaterial();
     return a.GetTexture(0) == b.GetTexture(0) && a.GetTexture(1) == b.GetTexture(1) &&

@@ -33,7 +33,10 @@ public:
     spRenderStatePackedGroup& GetRenderStateGroup() { return m_group; }
     void SetRenderStateGroup(const spRenderStatePackedGroup& group) { m_group = group; }
     uint32_t GetAttributes() const { return m_attributes; }
-    void SetAttribute(spSurfaceAttribute bits, bool on) { m_attributes = on ? m_attributes | bits : m_attributes & ~bits; }
+    void SetAttribute(spSurfaceAttribute bits, bool on)
+    {
+        m_attributes = on ? m_attributes | bits : m_attributes & ~bits;
+    }
     // Diffuse alpha = opacity; below or above 1.0 texture and pixel blend become 2 (alpha), at
     // exactly 1.0 both become 0 (opaque).
     void SetOpacity(float opacity);

@@ -48,13 +48,17 @@ struct FlagName
     const char* name;
 };
 constexpr FlagName c_flagNames[] = {
-    {spVertexSet::Position, "Position"}, {spVertexSet::Intensity, "Intensity"}, {spVertexSet::Normal, "Normal"},
-    {spVertexSet::Color, "Color"},       {spVertexSet::TextureCoords, "TextureCoords"},
+    {spVertexSet::Position, "Position"},
+    {spVertexSet::Intensity, "Intensity"},
+    {spVertexSet::Normal, "Normal"},
+    {spVertexSet::Color, "Color"},
+    {spVertexSet::TextureCoords, "TextureCoords"},
 };
 
 int StageCount(uint32_t attributes)
 {
-    return static_cast<int>((attributes & spVertexSet::TextureStageMask) >> spVertexSet::TextureStageShift) + 1;
+    return static_cast<int>((attributes & spVertexSet::TextureStageMask) >> spVertexSet::TextureStageShift) +
+           1;
 }
 
 // Floats one vertex takes in the file, by the attributes word.
@@ -127,13 +131,15 @@ void Vector3Array(hrSerialiser& s, spVertexSet& set, const char* type, bool norm
     mlVector3D scratch(0.0f, 0.0f, 0.0f);
     if (reading && s.Binary())
     {
-        ReadRaw(s, count, 3, [&](int i, const float* v) {
-            mlVector3D value(v[0], v[1], v[2]);
-            if (normals && !value.NormaliseSafe())
-                value.SetZero();
-            if (it.IsValid())
-                it[i] = value;
-        });
+        ReadRaw(s, count, 3,
+                [&](int i, const float* v)
+                {
+                    mlVector3D value(v[0], v[1], v[2]);
+                    if (normals && !value.NormaliseSafe())
+                        value.SetZero();
+                    if (it.IsValid())
+                        it[i] = value;
+                });
     }
     else
     {
@@ -183,10 +189,12 @@ void ColorArray(hrSerialiser& s, spVertexSet& set)
     spColor scratch(0.0f, 0.0f, 0.0f, 0.0f);
     if (reading && s.Binary())
     {
-        ReadRaw(s, count, 4, [&](int i, const float* v) {
-            if (it.IsValid())
-                it[i] = spColor(v[0], v[1], v[2], v[3]);
-        });
+        ReadRaw(s, count, 4,
+                [&](int i, const float* v)
+                {
+                    if (it.IsValid())
+                        it[i] = spColor(v[0], v[1], v[2], v[3]);
+                });
     }
     else
     {
@@ -216,11 +224,13 @@ void TextureCoordArray(hrSerialiser& s, spVertexSet& set)
     mlVector2D scratch(0.0f, 0.0f);
     if (reading && s.Binary() && stages <= 4)
     {
-        ReadRaw(s, count, 2 * stages, [&](int i, const float* v) {
-            if (it.IsValid())
-                for (int stage = 0; stage < stages; ++stage)
-                    (&it[i])[stage] = mlVector2D(v[2 * stage], v[2 * stage + 1]);
-        });
+        ReadRaw(s, count, 2 * stages,
+                [&](int i, const float* v)
+                {
+                    if (it.IsValid())
+                        for (int stage = 0; stage < stages; ++stage)
+                            (&it[i])[stage] = mlVector2D(v[2 * stage], v[2 * stage + 1]);
+                });
     }
     else
     {
@@ -385,7 +395,8 @@ void spVertexSet::Validate()
             float m = n.x * n.x + n.y * n.y + n.z * n.z;
             if (std::fabs(m - 1.0f) > c_normalTolerance)
                 spValidationManager::ThrowError(
-                    "invalid vertex normal (non-normalised)\n(%10.6f,%10.6f,%10.6f) magnitude squared=%10.6f\n",
+                    "invalid vertex normal (non-normalised)\n(%10.6f,%10.6f,%10.6f) magnitude "
+                    "squared=%10.6f\n",
                     static_cast<double>(n.x), static_cast<double>(n.y), static_cast<double>(n.z),
                     static_cast<double>(m));
         }
@@ -476,7 +487,8 @@ void spVertexIteratorGroup::CopyVertex(int destination, int source, const spVert
     if (m_position.IsValid())
         std::memcpy(&m_position[destination], &from.m_position[source], sizeof(float) * 4);
     if (m_normal.IsValid())
-        m_normal[destination] = from.m_normal.IsValid() ? from.m_normal[source] : mlVector3D(0.0f, 0.0f, 0.0f);
+        m_normal[destination] =
+            from.m_normal.IsValid() ? from.m_normal[source] : mlVector3D(0.0f, 0.0f, 0.0f);
     if (m_textureCoords.IsValid())
         m_textureCoords[destination] =
             from.m_textureCoords.IsValid() ? from.m_textureCoords[source] : mlVector2D(0.0f, 0.0f);
@@ -521,8 +533,8 @@ spVertexAttributeArrayGroup::~spVertexAttributeArrayGroup()
 
 spVertexTolerances::spVertexTolerances()
     : m_position(g_defaultVertexTolerancesPosition), m_normal(g_defaultVertexTolerancesNormal),
-      m_textureCoordinate(g_defaultVertexTolerancesTextureCoordinate), m_color(g_defaultVertexTolerancesColor),
-      m_boneWeight(g_defaultVertexTolerancesBoneWeight)
+      m_textureCoordinate(g_defaultVertexTolerancesTextureCoordinate),
+      m_color(g_defaultVertexTolerancesColor), m_boneWeight(g_defaultVertexTolerancesBoneWeight)
 {
 }
 

@@ -28,7 +28,8 @@ public:
     // The element of locked vertex i.
     T& operator[](int i) const
     {
-        return *reinterpret_cast<T*>(reinterpret_cast<char*>(m_pointer) + static_cast<intptr_t>(i) * m_stride);
+        return *reinterpret_cast<T*>(reinterpret_cast<char*>(m_pointer) +
+                                     static_cast<intptr_t>(i) * m_stride);
     }
     void Clear()
     {
@@ -89,7 +90,8 @@ public:
     // Leaves the iterator as the caller set it.
     virtual void LockColorGroup(AccessMode mode, int first, int last, spVertexIterator<spColor>& it);
     virtual void LockIntensity(AccessMode mode, int first, int last, spVertexIterator<float>& it) = 0;
-    virtual void LockTextureCoords(AccessMode mode, int first, int last, spVertexIterator<mlVector2D>& it) = 0;
+    virtual void LockTextureCoords(AccessMode mode, int first, int last,
+                                   spVertexIterator<mlVector2D>& it) = 0;
     // Eight weights per vertex.
     virtual void LockWeights(AccessMode mode, int first, int last, spVertexIterator<float>& it) = 0;
     virtual void Unlock() = 0;
@@ -108,7 +110,10 @@ public:
     // device's DeleteVertexSet drops that one too. Without a device the set is deleted there.
     void Release();
     // Sets or clears the bits; the storage is not changed.
-    void SetAttribute(uint32_t flags, bool on) { m_attributes = on ? m_attributes | flags : m_attributes & ~flags; }
+    void SetAttribute(uint32_t flags, bool on)
+    {
+        m_attributes = on ? m_attributes | flags : m_attributes & ~flags;
+    }
     uint32_t GetAttributes() const { return m_attributes; }
     bool HasAttribute(uint32_t flags) const { return (m_attributes & flags) != 0; }
     // The device singleton.

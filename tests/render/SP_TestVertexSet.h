@@ -14,7 +14,8 @@ namespace spTest
 class MemoryVertexSet : public spVertexSet
 {
 public:
-    static constexpr uint32_t c_arrays = Position | Normal | DirectNormals | Color | TextureCoords | Intensity;
+    static constexpr uint32_t c_arrays =
+        Position | Normal | DirectNormals | Color | TextureCoords | Intensity;
 
     MemoryVertexSet(int count, uint32_t attributes)
         : spVertexSet(count, attributes, nullptr), m_stored(attributes & c_arrays),
@@ -47,7 +48,10 @@ public:
     {
         Lock(m_normals, first, 1, it);
     }
-    void LockColor(AccessMode, int first, int, spVertexIterator<spColor>& it) override { Lock(m_colors, first, 1, it); }
+    void LockColor(AccessMode, int first, int, spVertexIterator<spColor>& it) override
+    {
+        Lock(m_colors, first, 1, it);
+    }
     void LockIntensity(AccessMode, int first, int, spVertexIterator<float>& it) override
     {
         Lock(m_intensities, first, 1, it);

@@ -56,9 +56,10 @@ std::string VersionTwoElement(const std::string& texture)
     std::string colours;
     for (float value : {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f})
         colours += Float(value);
-    std::string material = std::string("~Material\0\0", 11) + hrTest::Int32(static_cast<int32_t>(colours.size() + 4)) +
-                           colours;
-    return "KELP" + hrTest::Int32(2) + hrTest::Int32(static_cast<int32_t>(texture.size())) + texture + material;
+    std::string material =
+        std::string("~Material\0\0", 11) + hrTest::Int32(static_cast<int32_t>(colours.size() + 4)) + colours;
+    return "KELP" + hrTest::Int32(2) + hrTest::Int32(static_cast<int32_t>(texture.size())) + texture +
+           material;
 }
 
 TEST_F(spTextureArchiveLinkTest, DefaultPixelBlendFromTheTexture)

@@ -178,11 +178,11 @@ TEST_F(spFaceSetTest, DamagedSetsFailTheReadAndLeaveTheSetEmpty)
         uint32_t value;
     };
     const Case cases[] = {
-        {count, 0xFFFFFFFFu},           // negative count
-        {count, 1000000u},              // more entries than the data holds
-        {count + 4, 2u},                // unknown primitive type
-        {bytes.size() - 8, 7u},         // a strip running past the array's end
-        {count - 4, 2u},                // a newer version
+        {count, 0xFFFFFFFFu},   // negative count
+        {count, 1000000u},      // more entries than the data holds
+        {count + 4, 2u},        // unknown primitive type
+        {bytes.size() - 8, 7u}, // a strip running past the array's end
+        {count - 4, 2u},        // a newer version
     };
     for (const Case& c : cases)
     {

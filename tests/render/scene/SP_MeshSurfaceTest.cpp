@@ -31,7 +31,8 @@ protected:
     static spSceneNode* ReadTree(const std::string& bytes)
     {
         spSceneNode* root = nullptr;
-        bool good = ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
+        bool good =
+            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
         if (!good)
         {
             delete root;
@@ -335,7 +336,8 @@ TEST_F(spMeshSurfaceTest, HandWrittenTextMeshReadsIntoTheSameTree)
     delete fromBinary;
 
     spSceneNode* whole = nullptr;
-    EXPECT_TRUE(ReadText(c_boxText, [&](hrSerialiser& s) { whole = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    EXPECT_TRUE(
+        ReadText(c_boxText, [&](hrSerialiser& s) { whole = spInternal_CreateSceneNodeFromSerialiser(s); }));
     ExpectBox(whole);
     if (whole != nullptr)
     {
@@ -379,13 +381,15 @@ TEST_F(spMeshSurfaceTest, DamagedMeshesFailTheLoadAndLeaveNothingBehind)
         connection.Update();
         EXPECT_EQ(connection.GetStatus(), spSceneStreamStatus_Failed) << name;
         EXPECT_EQ(connection.GetSceneNode(), nullptr);
-        EXPECT_EQ(ReadTree(std::string(name) == "many" ? many : good.substr(0, good.find("ColorArray"))), nullptr);
+        EXPECT_EQ(ReadTree(std::string(name) == "many" ? many : good.substr(0, good.find("ColorArray"))),
+                  nullptr);
     }
 
     // A device that gives no vertex set.
     m_device->SetVertexSetMaker(nullptr, nullptr);
     spSceneNode* read = nullptr;
-    EXPECT_FALSE(ReadBinary(good, [&](hrSerialiser& s) { read = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    EXPECT_FALSE(
+        ReadBinary(good, [&](hrSerialiser& s) { read = spInternal_CreateSceneNodeFromSerialiser(s); }));
     ASSERT_NE(read, nullptr);
     spMeshSurface* mesh = spMeshSurfaceUtil::DynamicCastToMeshSurface(read);
     ASSERT_NE(mesh, nullptr);
@@ -417,11 +421,12 @@ TEST_F(spMeshSurfaceTest, CompiledSurfaceDrawsWithStateBlocksAndGeometrySetsOnly
     spMeshSurface* box = Box();
     Compile(*box);
     box->Render();
-    EXPECT_EQ(m_device->Take(), (std::vector<std::string>{"SetStateBlock", "RenderGeometrySet 0 -", "SetStateBlock",
-                                                          "RenderGeometrySet 0 -"}));
+    EXPECT_EQ(m_device->Take(), (std::vector<std::string>{"SetStateBlock", "RenderGeometrySet 0 -",
+                                                          "SetStateBlock", "RenderGeometrySet 0 -"}));
     delete box;
-    EXPECT_EQ(m_device->Take(), (std::vector<std::string>{"DeleteVertexSet", "DeleteGeometrySet", "DeleteStateBlock",
-                                                          "DeleteGeometrySet", "DeleteStateBlock"}));
+    EXPECT_EQ(m_device->Take(),
+              (std::vector<std::string>{"DeleteVertexSet", "DeleteGeometrySet", "DeleteStateBlock",
+                                        "DeleteGeometrySet", "DeleteStateBlock"}));
 }
 
 TEST_F(spMeshSurfaceTest, UncompiledSurfaceDrawsThroughItsSurfaceProperties)
@@ -521,7 +526,8 @@ TEST_F(spMeshSurfaceTest, AppendingMovesTheSourceIndicesBehindTheDestinationVert
     spVertexSet* big = Vertices(25);
     spVertexSet* small = Vertices(10);
     spMeshSurface destination(big, Faces(spFaceSet::TriangleList, {0, 1, 24}));
-    spFaceSet* faces[2] = {Faces(spFaceSet::TriangleStrip, {4, 0, 1, 2, 3}), Faces(spFaceSet::TriangleList, {7, 8, 9})};
+    spFaceSet* faces[2] = {Faces(spFaceSet::TriangleStrip, {4, 0, 1, 2, 3}),
+                           Faces(spFaceSet::TriangleList, {7, 8, 9})};
     spMeshSurface source(small, faces, nullptr, nullptr, 2);
     spMeshSurfaceUtil::AppendMeshSurface(destination, source);
     EXPECT_EQ(destination.GetVertexSet()->GetVertexCount(), 35);
@@ -560,9 +566,10 @@ TEST_F(spMeshSurfaceTest, ValidationReportsVerticesOutsideTheVolumeAndBadMateria
     box->Validate(info);
     // Vertices 2 (2, 4) and 3 (3, 6) lie outside the sphere of radius 3.
     ASSERT_EQ(reports.m_messages.size(), 2u);
-    EXPECT_NE(reports.m_messages[0].find("vertex position #2 (  2.000000   4.000000   0.500000) exceeds node's "
-                                         "bounding sphere by   1.472136 units\n"),
-              std::string::npos);
+    EXPECT_NE(
+        reports.m_messages[0].find("vertex position #2 (  2.000000   4.000000   0.500000) exceeds node's "
+                                   "bounding sphere by   1.472136 units\n"),
+        std::string::npos);
     EXPECT_FALSE(box->GetVertexSet()->IsLocked());
 
     reports.m_messages.clear();

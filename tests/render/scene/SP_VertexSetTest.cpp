@@ -45,9 +45,9 @@ TEST(SnapTest, RoundsToStepsWithHalvesAwayFromZero)
         float expected;
     };
     const Case cases[] = {
-        {0.0025f, 0.005f, 0.005f},        {-0.0025f, 0.005f, -0.005f}, {0.0024f, 0.005f, 0.0f},
-        {-0.0024f, 0.005f, 0.0f},         {1.0f, 0.005f, 1.0f},        {0.5000004f, 0.000001f, 0.5f},
-        {0.0f, 0.000001f, 0.0f},          {12.3456f, 0.005f, 12.345f}, {-7.0026f, 0.005f, -7.005f},
+        {0.0025f, 0.005f, 0.005f}, {-0.0025f, 0.005f, -0.005f}, {0.0024f, 0.005f, 0.0f},
+        {-0.0024f, 0.005f, 0.0f},  {1.0f, 0.005f, 1.0f},        {0.5000004f, 0.000001f, 0.5f},
+        {0.0f, 0.000001f, 0.0f},   {12.3456f, 0.005f, 12.345f}, {-7.0026f, 0.005f, -7.005f},
         {1e30f, 0.005f, 1e30f},
     };
     for (const Case& c : cases)
@@ -150,8 +150,9 @@ TEST_F(spVertexSetTest, NormalsAreNormalisedAsTheyAreRead)
     read->Release();
 
     // Text: zero stays zero.
-    const char* text = "~VertexSet\n{\n\tVertexCount     1\n\tattributes      4\n\t(\"Normal\")\n\tVersion\t1\n\t\n"
-                       "\t~NormalArray\n\t{\n\t\t0 0 0\n\t}\n}\n";
+    const char* text =
+        "~VertexSet\n{\n\tVertexCount     1\n\tattributes      4\n\t(\"Normal\")\n\tVersion\t1\n\t\n"
+        "\t~NormalArray\n\t{\n\t\t0 0 0\n\t}\n}\n";
     ASSERT_TRUE(ReadText(text, [&](hrSerialiser& s) { spVertexSetSerialise(&read, s); }));
     ASSERT_NE(read, nullptr);
     read->LockNormal(spVertexSet::Read, 0, 0, normals);
@@ -216,18 +217,22 @@ TEST_F(spVertexSetTest, DirectNormalsSwitchAddsTheFlagToSetsWithNormals)
 
 TEST_F(spVertexSetTest, AnotherBlockGivesNoSetAndConsumesNothing)
 {
-    std::string bytes = WriteBinary([](hrSerialiser& s) {
-        s.BeginBlock("Other");
-        s.EndBlock();
-    });
+    std::string bytes = WriteBinary(
+        [](hrSerialiser& s)
+        {
+            s.BeginBlock("Other");
+            s.EndBlock();
+        });
     spVertexSet* read = reinterpret_cast<spVertexSet*>(&bytes);
     int before = -1;
     int after = -2;
-    ASSERT_TRUE(ReadBinary(bytes, [&](hrSerialiser& s) {
-        before = s.Tell();
-        spVertexSetSerialise(&read, s);
-        after = s.Tell();
-    }));
+    ASSERT_TRUE(ReadBinary(bytes,
+                           [&](hrSerialiser& s)
+                           {
+                               before = s.Tell();
+                               spVertexSetSerialise(&read, s);
+                               after = s.Tell();
+                           }));
     EXPECT_EQ(read, nullptr);
     EXPECT_EQ(before, after);
 }
@@ -340,9 +345,10 @@ TEST_F(spVertexSetTest, DefaultsCopiesTolerancesAndValidation)
         set->Validate();
         ASSERT_EQ(reports.m_messages.size(), 1u);
         EXPECT_NE(reports.m_messages[0].find("vertex 1"), std::string::npos);
-        EXPECT_NE(reports.m_messages[0].find("invalid vertex normal (non-normalised)\n(  0.000000,  0.000000,  "
-                                             "2.000000) magnitude squared=  4.000000\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            reports.m_messages[0].find("invalid vertex normal (non-normalised)\n(  0.000000,  0.000000,  "
+                                       "2.000000) magnitude squared=  4.000000\n"),
+            std::string::npos);
         EXPECT_FALSE(set->IsLocked());
     }
     set->Release();
