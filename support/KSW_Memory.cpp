@@ -409,39 +409,64 @@ void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
         RaiseLargest(node.parent, size);
 }
 
-// Every block of the subtree lies at or above low. Once the whole subtree lies at or above from and
-// holds no fit, its bound drops to the largest size the search saw; bound returns the subtree's bound.
-uint32_t kswMemoryAllocator::LowestFit(uint32_t tree, uint32_t low, uint32_t from, uint32_t size,
-                                       uint32_t& bound)
+// Lowest fitting block of a subtree (not empty) lying wholly at or above the search's start. A subtree
+// without a fit gets its bound lowered to the largest size the search saw; bound returns the bound.
+uint32_t kswMemoryAllocator::LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound)
 {
-    if (tree == 0)
-    {
-        bound = 0;
-        return 0;
-    }
     Node node = ReadNode(tree);
     bound = node.largest;
     if (node.largest < size)
         return 0;
     uint32_t lowerBound = 0;
-    if (tree >= from)
+    if (node.lower != 0)
     {
-        if (uint32_t block = LowestFit(node.lower, low, from, size, lowerBound))
+        if (uint32_t block = LowestFitAll(node.lower, size, lowerBound))
             return block;
     }
     uint32_t own = FreeSize(tree);
-    if (tree >= from && own >= size)
+    if (own >= size)
         return tree;
     uint32_t upperBound = 0;
-    if (uint32_t block = LowestFit(node.upper, tree + c_headerBytes + own, from, size, upperBound))
-        return block;
-    if (low >= from)
+    if (node.upper != 0)
     {
-        bound = Max(own, Max(lowerBound, upperBound));
-        if (bound != node.largest)
-            WriteWord(tree, 3, bound);
+        if (uint32_t block = LowestFitAll(node.upper, size, upperBound))
+            return block;
     }
+    bound = Max(own, Max(lowerBound, upperBound));
+    if (bound != node.largest)
+        WriteWord(tree, 3, bound);
     return 0;
+}
+
+// Lowest fitting block of the subtree at or above from; every block of the subtree lies at or above
+// low. 0 for none.
+uint32_t kswMemoryAllocator::LowestFit(uint32_t tree, uint32_t low, uint32_t from, uint32_t size)
+{
+    uint32_t bound = 0;
+    for (;;)
+    {
+        if (tree == 0)
+            return 0;
+        if (low >= from)
+            return LowestFitAll(tree, size, bound);
+        Node node = ReadNode(tree);
+        if (node.largest < size)
+            return 0;
+        if (tree >= from)
+        {
+            if (node.lower != 0)
+            {
+                if (uint32_t block = LowestFit(node.lower, low, from, size))
+                    return block;
+            }
+            if (FreeSize(tree) >= size)
+                return tree;
+            return node.upper != 0 ? LowestFitAll(node.upper, size, bound) : 0;
+        }
+        // Below from: only the upper side can hold the block.
+        low = tree + c_headerBytes + FreeSize(tree);
+        tree = node.upper;
+    }
 }
 
 // The same from the top; every block of the subtree is looked at, so a failed search tightens it.
@@ -609,8 +634,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
     // No free block lies below the class-1 hint.
-    uint32_t bound = 0;
-    uint32_t block = LowestFit(m_freeTree, m_classes[1], from, size, bound);
+    uint32_t block = LowestFit(m_freeTree, m_classes[1], from, size);
     if (m_pending != 0 && m_pending >= from && (block == 0 || m_pending < block) &&
         FreeSize(m_pending) >= size)
         return m_pending;

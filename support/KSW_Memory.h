@@ -141,7 +141,8 @@ private:
     // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
     void MoveFree(uint32_t from, uint32_t to);
     // Lowest free block of the subtree at or above from with a size of at least size; 0 for none.
-    uint32_t LowestFit(uint32_t tree, uint32_t low, uint32_t from, uint32_t size, uint32_t& bound);
+    uint32_t LowestFit(uint32_t tree, uint32_t low, uint32_t from, uint32_t size);
+    uint32_t LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound);
     // Highest free block of the subtree with a size of at least size; 0 for none.
     uint32_t HighestFit(uint32_t tree, uint32_t size, uint32_t& bound);
     uint32_t ExactLargest(uint32_t tree, uint32_t best) const;
