@@ -173,14 +173,19 @@ void kswMemoryAllocator::Shutdown()
 }
 
 // The four words are 16-aligned offsets (or sizes); their low four bits hold the priority.
-ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
+ORV_HEAP_INLINE void kswMemoryAllocator::ReadWords(uint32_t block, uint32_t words[4]) const
 {
     const uint8_t* bytes = Base() + block + c_headerBytes;
     UnpoisonMemory(bytes, 16);
-    uint32_t words[4];
     for (int i = 0; i < 4; ++i)
         std::memcpy(&words[i], bytes + 4 * i, 4);
     PoisonMemory(bytes, 16);
+}
+
+ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
+{
+    uint32_t words[4];
+    ReadWords(block, words);
     Node node;
     node.parent = words[0] & ~15u;
     node.lower = words[1] & ~15u;
@@ -269,16 +274,20 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
     Node added{0, 0, 0, size, priority};
     while (tree != 0)
     {
-        Node node = ReadNode(tree);
-        if (priority > node.priority)
+        uint32_t words[4];
+        ReadWords(tree, words);
+        // The largest-size word holds the priority's top four bits: most comparisons end there.
+        uint32_t top = words[3] & 15;
+        uint32_t largest = words[3] & ~15u;
+        if (priority >> 12 > top || (priority >> 12 == top && priority > ReadNode(tree).priority))
         {
-            added.largest = Max(size, node.largest);
+            added.largest = Max(size, largest);
             break;
         }
-        if (node.largest < size)
+        if (largest < size)
             WriteWord(tree, 3, size);
         parent = tree;
-        tree = block < tree ? node.lower : node.upper;
+        tree = (block < tree ? words[1] : words[2]) & ~15u;
     }
     added.parent = parent;
 
@@ -438,35 +447,55 @@ uint32_t kswMemoryAllocator::LowestFitAll(uint32_t tree, uint32_t size, uint32_t
     return 0;
 }
 
-// Lowest fitting block of the subtree at or above from; every block of the subtree lies at or above
-// low. 0 for none.
-uint32_t kswMemoryAllocator::LowestFit(uint32_t tree, uint32_t low, uint32_t from, uint32_t size)
+// Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
+// candidates, the nodes at or above it, each followed by its lower link; they are looked at
+// afterwards, the lowest first, by climbing back.
+uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
+    // No free block lies below the class-1 hint.
+    uint32_t low = m_classes[1];
+    uint32_t tree = m_freeTree;
+    uint32_t candidate = 0;
     uint32_t bound = 0;
-    for (;;)
+    while (tree != 0)
     {
-        if (tree == 0)
-            return 0;
         if (low >= from)
-            return LowestFitAll(tree, size, bound);
+        {
+            // The whole subtree lies at or above from.
+            if (uint32_t block = LowestFitAll(tree, size, bound))
+                return block;
+            break;
+        }
         Node node = ReadNode(tree);
         if (node.largest < size)
-            return 0;
-        if (tree >= from)
-        {
-            if (node.lower != 0)
-            {
-                if (uint32_t block = LowestFit(node.lower, low, from, size))
-                    return block;
-            }
-            if (FreeSize(tree) >= size)
-                return tree;
-            return node.upper != 0 ? LowestFitAll(node.upper, size, bound) : 0;
-        }
-        // Below from: only the upper side can hold the block.
-        low = tree + c_headerBytes + FreeSize(tree);
-        tree = node.upper;
+            break;
+        // The direction is a mask, not a branch: it is unpredictable.
+        uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
+        uint32_t next = tree + c_headerBytes + FreeSize(tree);
+        candidate = (tree & above) | (candidate & ~above);
+        low = (low & above) | (next & ~above);
+        tree = (node.lower & above) | (node.upper & ~above);
     }
+    while (candidate != 0)
+    {
+        Node node = ReadNode(candidate);
+        if (FreeSize(candidate) >= size)
+            return candidate;
+        if (node.upper != 0)
+        {
+            if (uint32_t block = LowestFitAll(node.upper, size, bound))
+                return block;
+        }
+        // The next candidate is the nearest ancestor whose lower subtree holds this one.
+        uint32_t child = candidate;
+        candidate = node.parent;
+        while (candidate != 0 && child > candidate)
+        {
+            child = candidate;
+            candidate = ReadWord(candidate, 0);
+        }
+    }
+    return 0;
 }
 
 // The same from the top; every block of the subtree is looked at, so a failed search tightens it.
@@ -633,8 +662,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
-    // No free block lies below the class-1 hint.
-    uint32_t block = LowestFit(m_freeTree, m_classes[1], from, size);
+    uint32_t block = LowestFit(from, size);
     if (m_pending != 0 && m_pending >= from && (block == 0 || m_pending < block) &&
         FreeSize(m_pending) >= size)
         return m_pending;

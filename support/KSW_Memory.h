@@ -128,6 +128,7 @@ private:
         uint32_t largest;  // at least the largest free size in the subtree
         uint32_t priority; // 16 bits, kept in the low bits of the four words
     };
+    void ReadWords(uint32_t block, uint32_t words[4]) const;
     Node ReadNode(uint32_t block) const;
     void WriteNode(uint32_t block, const Node& node);
     uint32_t ReadWord(uint32_t block, int word) const;
@@ -140,8 +141,8 @@ private:
     void EraseFree(uint32_t block);
     // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
     void MoveFree(uint32_t from, uint32_t to);
-    // Lowest free block of the subtree at or above from with a size of at least size; 0 for none.
-    uint32_t LowestFit(uint32_t tree, uint32_t low, uint32_t from, uint32_t size);
+    // Lowest free block at or above from with a size of at least size; 0 for none.
+    uint32_t LowestFit(uint32_t from, uint32_t size);
     uint32_t LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound);
     // Highest free block of the subtree with a size of at least size; 0 for none.
     uint32_t HighestFit(uint32_t tree, uint32_t size, uint32_t& bound);
