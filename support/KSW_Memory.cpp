@@ -28,7 +28,7 @@ constexpr uint32_t c_probeFineStep = 1024;
 // Heap sizes are signed 32-bit payload sizes.
 constexpr uint64_t c_largestHeapBytes = 0x7FFF0000;
 // Headers an allocation looks at from its class's hint before it searches the free-block tree.
-constexpr int c_shortWalk = 4;
+constexpr int c_shortWalk = 1;
 
 // Free when size + 1 is not negative: rejects allocated blocks and the end marker.
 bool IsFreeSize(int32_t size)
