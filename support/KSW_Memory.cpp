@@ -28,7 +28,7 @@ constexpr uint32_t c_probeFineStep = 1024;
 // Heap sizes are signed 32-bit payload sizes.
 constexpr uint64_t c_largestHeapBytes = 0x7FFF0000;
 // Headers an allocation looks at from its class's hint before it searches the free-block tree.
-constexpr int c_shortWalk = 4;
+constexpr int c_shortWalk = 1;
 
 // Free when size + 1 is not negative: rejects allocated blocks and the end marker.
 bool IsFreeSize(int32_t size)
@@ -173,14 +173,19 @@ void kswMemoryAllocator::Shutdown()
 }
 
 // The four words are 16-aligned offsets (or sizes); their low four bits hold the priority.
-ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
+ORV_HEAP_INLINE void kswMemoryAllocator::ReadWords(uint32_t block, uint32_t words[4]) const
 {
     const uint8_t* bytes = Base() + block + c_headerBytes;
     UnpoisonMemory(bytes, 16);
-    uint32_t words[4];
     for (int i = 0; i < 4; ++i)
         std::memcpy(&words[i], bytes + 4 * i, 4);
     PoisonMemory(bytes, 16);
+}
+
+ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
+{
+    uint32_t words[4];
+    ReadWords(block, words);
     Node node;
     node.parent = words[0] & ~15u;
     node.lower = words[1] & ~15u;
@@ -230,179 +235,307 @@ ORV_HEAP_INLINE void kswMemoryAllocator::SetParent(uint32_t block, uint32_t pare
     WriteWord(block, 0, parent);
 }
 
+// The tree is ordered by address, so the offsets tell which link of the parent names the child.
 ORV_HEAP_INLINE void kswMemoryAllocator::ReplaceChild(uint32_t parent, uint32_t from, uint32_t to)
 {
     if (parent == 0)
         m_freeTree = to;
     else
-        WriteWord(parent, ReadWord(parent, 1) == from ? 1 : 2, to);
+        WriteWord(parent, from < parent ? 1 : 2, to);
 }
 
-ORV_HEAP_INLINE uint32_t kswMemoryAllocator::Largest(uint32_t block) const
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::FreeSize(uint32_t block) const
 {
-    return block != 0 ? ReadWord(block, 3) : 0;
+    return static_cast<uint32_t>(Read(block).size);
 }
 
-ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, const Node& node) const
+// Raises the bounds from the block up to at least size. A parent's bound is never below a child's,
+// so the climb ends at the first bound that is high enough.
+void kswMemoryAllocator::RaiseLargest(uint32_t block, uint32_t size)
 {
-    return Max(static_cast<uint32_t>(Read(block).size), Max(Largest(node.lower), Largest(node.upper)));
-}
-
-// Turns the block's link to its parent round: the parent becomes its child.
-void kswMemoryAllocator::RotateUp(uint32_t block, Node& node)
-{
-    uint32_t parent = node.parent;
-    Node above = ReadNode(parent);
-    uint32_t grandparent = above.parent;
-    if (above.lower == block)
-    {
-        above.lower = node.upper;
-        if (node.upper != 0)
-            SetParent(node.upper, parent);
-        node.upper = parent;
-    }
-    else
-    {
-        above.upper = node.lower;
-        if (node.lower != 0)
-            SetParent(node.lower, parent);
-        node.lower = parent;
-    }
-    node.parent = grandparent;
-    above.parent = block;
-    // The block's subtree now holds exactly what the parent's held.
-    node.largest = above.largest;
-    above.largest = SubtreeLargest(parent, above);
-    WriteNode(parent, above);
-    WriteNode(block, node);
-    ReplaceChild(grandparent, parent, block);
-}
-
-// Moves a block up while it outranks its parent.
-void kswMemoryAllocator::SiftUp(uint32_t block)
-{
-    Node node = ReadNode(block);
-    while (node.parent != 0 && node.priority > ReadNode(node.parent).priority)
-        RotateUp(block, node);
-}
-
-// Recomputes the largest sizes from the block up, while they change.
-void kswMemoryAllocator::FixLargest(uint32_t block)
-{
-    uint32_t child = 0;
-    uint32_t childLargest = 0;
     while (block != 0)
     {
         Node node = ReadNode(block);
-        uint32_t lower = node.lower == child ? childLargest : Largest(node.lower);
-        uint32_t upper = node.upper == child ? childLargest : Largest(node.upper);
-        uint32_t largest = Max(static_cast<uint32_t>(Read(block).size), Max(lower, upper));
-        if (largest == node.largest)
+        if (node.largest >= size)
             return;
-        WriteWord(block, 3, largest);
-        child = block;
-        childLargest = largest;
+        WriteWord(block, 3, size);
         block = node.parent;
     }
 }
 
-// Down from the root to the new block's leaf place, raising the largest sizes on the way, then up to
-// its place in the priority order.
+// Down from the root, raising the bounds on the way, to the first node the new block outranks; that
+// subtree is split by the block's address into the block's two subtrees.
 void kswMemoryAllocator::InsertFree(uint32_t block)
 {
-    uint32_t size = static_cast<uint32_t>(Read(block).size);
+    uint32_t size = FreeSize(block);
+    uint32_t priority = NewPriority(block);
     uint32_t parent = 0;
-    for (uint32_t tree = m_freeTree; tree != 0;)
+    uint32_t tree = m_freeTree;
+    Node added{0, 0, 0, size, priority};
+    while (tree != 0)
     {
-        Node node = ReadNode(tree);
-        if (node.largest < size)
+        uint32_t words[4];
+        ReadWords(tree, words);
+        // The largest-size word holds the priority's top four bits: most comparisons end there.
+        uint32_t top = words[3] & 15;
+        uint32_t largest = words[3] & ~15u;
+        if (priority >> 12 > top || (priority >> 12 == top && priority > ReadNode(tree).priority))
+        {
+            added.largest = Max(size, largest);
+            break;
+        }
+        if (largest < size)
             WriteWord(tree, 3, size);
         parent = tree;
-        tree = block < tree ? node.lower : node.upper;
+        tree = (block < tree ? words[1] : words[2]) & ~15u;
     }
-    WriteNode(block, Node{parent, 0, 0, size, NewPriority(block)});
-    if (parent == 0)
-        m_freeTree = block;
-    else
-        WriteWord(parent, block < parent ? 1 : 2, block);
-    SiftUp(block);
+    added.parent = parent;
+
+    // The nodes below the block chain along upper links, those above it along lower links; each
+    // node is written once its new link is known.
+    uint32_t low = 0;
+    uint32_t high = 0;
+    Node lowNode{};
+    Node highNode{};
+    for (uint32_t at = tree; at != 0;)
+    {
+        Node node = ReadNode(at);
+        if (at < block)
+        {
+            if (low == 0)
+                added.lower = at;
+            else
+            {
+                lowNode.upper = at;
+                WriteNode(low, lowNode);
+            }
+            node.parent = low != 0 ? low : block;
+            low = at;
+            lowNode = node;
+            at = node.upper;
+        }
+        else
+        {
+            if (high == 0)
+                added.upper = at;
+            else
+            {
+                highNode.lower = at;
+                WriteNode(high, highNode);
+            }
+            node.parent = high != 0 ? high : block;
+            high = at;
+            highNode = node;
+            at = node.lower;
+        }
+    }
+    if (low != 0)
+    {
+        lowNode.upper = 0;
+        WriteNode(low, lowNode);
+    }
+    if (high != 0)
+    {
+        highNode.lower = 0;
+        WriteNode(high, highNode);
+    }
+    WriteNode(block, added);
+    ReplaceChild(parent, block, block);
 }
 
+// The block's two subtrees are joined along the lower one's upper edge and the upper one's lower
+// edge, the higher priority first; each node taken keeps a bound over what now hangs below it.
 void kswMemoryAllocator::EraseFree(uint32_t block)
 {
-    // Down to a place with at most one child, the higher-priority child moving up each time.
+    Node node = ReadNode(block);
+    uint32_t lower = node.lower;
+    uint32_t upper = node.upper;
+    Node low = lower != 0 ? ReadNode(lower) : Node{};
+    Node high = upper != 0 ? ReadNode(upper) : Node{};
+    uint32_t last = node.parent;
+    Node lastNode{};
+    bool placed = false;
+    bool lastFromLower = false;
     for (;;)
     {
-        Node node = ReadNode(block);
-        if (node.lower == 0 || node.upper == 0)
+        bool fromLower = lower != 0 && (upper == 0 || low.priority >= high.priority);
+        uint32_t next = fromLower ? lower : upper;
+        if (!placed)
+            ReplaceChild(node.parent, block, next);
+        else
         {
-            uint32_t child = node.lower != 0 ? node.lower : node.upper;
-            ReplaceChild(node.parent, block, child);
-            if (child != 0)
-                SetParent(child, node.parent);
-            FixLargest(node.parent);
+            if (lastFromLower)
+                lastNode.upper = next;
+            else
+                lastNode.lower = next;
+            WriteNode(last, lastNode);
+        }
+        if (next == 0)
+            return;
+        if (lower == 0 || upper == 0)
+        {
+            // The rest hangs on whole.
+            SetParent(next, last);
             return;
         }
-        Node lower = ReadNode(node.lower);
-        Node upper = ReadNode(node.upper);
-        if (lower.priority > upper.priority)
-            RotateUp(node.lower, lower);
+        Node taken = fromLower ? low : high;
+        taken.parent = last;
+        taken.largest = Max(low.largest, high.largest);
+        if (fromLower)
+        {
+            lower = low.upper;
+            if (lower != 0)
+                low = ReadNode(lower);
+        }
         else
-            RotateUp(node.upper, upper);
+        {
+            upper = high.lower;
+            if (upper != 0)
+                high = ReadNode(upper);
+        }
+        last = next;
+        lastNode = taken;
+        lastFromLower = fromLower;
+        placed = true;
     }
 }
 
 void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
 {
+    // The block keeps the priority and the place; a larger size raises the bounds above it.
     Node node = ReadNode(from);
+    uint32_t size = FreeSize(to);
+    bool raise = size > node.largest;
+    if (raise)
+        node.largest = size;
     WriteNode(to, node);
     ReplaceChild(node.parent, from, to);
     if (node.lower != 0)
         SetParent(node.lower, to);
     if (node.upper != 0)
         SetParent(node.upper, to);
-    // The block keeps the priority: only the largest sizes up the tree may change.
-    uint32_t largest = SubtreeLargest(to, node);
-    if (largest != node.largest)
-    {
-        node.largest = largest;
-        WriteNode(to, node);
-        FixLargest(node.parent);
-    }
+    if (raise)
+        RaiseLargest(node.parent, size);
 }
 
-uint32_t kswMemoryAllocator::LowestFit(uint32_t tree, uint32_t from, uint32_t size) const
+// Lowest fitting block of a subtree (not empty) lying wholly at or above the search's start. A subtree
+// without a fit gets its bound lowered to the largest size the search saw; bound returns the bound.
+uint32_t kswMemoryAllocator::LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound)
 {
-    if (tree == 0)
-        return 0;
     Node node = ReadNode(tree);
+    bound = node.largest;
     if (node.largest < size)
         return 0;
-    if (tree >= from)
+    uint32_t lowerBound = 0;
+    if (node.lower != 0)
     {
-        if (uint32_t block = LowestFit(node.lower, from, size))
+        if (uint32_t block = LowestFitAll(node.lower, size, lowerBound))
             return block;
-        if (static_cast<uint32_t>(Read(tree).size) >= size)
-            return tree;
     }
-    return LowestFit(node.upper, from, size);
+    uint32_t own = FreeSize(tree);
+    if (own >= size)
+        return tree;
+    uint32_t upperBound = 0;
+    if (node.upper != 0)
+    {
+        if (uint32_t block = LowestFitAll(node.upper, size, upperBound))
+            return block;
+    }
+    bound = Max(own, Max(lowerBound, upperBound));
+    if (bound != node.largest)
+        WriteWord(tree, 3, bound);
+    return 0;
 }
 
-uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
+// Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
+// candidates, the nodes at or above it, each followed by its lower link; they are looked at
+// afterwards, the lowest first, by climbing back.
+uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
+    // No free block lies below the class-1 hint.
+    uint32_t low = m_classes[1];
     uint32_t tree = m_freeTree;
-    if (Largest(tree) < size)
-        return 0;
-    for (;;)
+    uint32_t candidate = 0;
+    uint32_t bound = 0;
+    while (tree != 0)
     {
+        if (low >= from)
+        {
+            // The whole subtree lies at or above from.
+            if (uint32_t block = LowestFitAll(tree, size, bound))
+                return block;
+            break;
+        }
         Node node = ReadNode(tree);
-        if (Largest(node.upper) >= size)
-            tree = node.upper;
-        else if (static_cast<uint32_t>(Read(tree).size) >= size)
-            return tree;
-        else
-            tree = node.lower;
+        if (node.largest < size)
+            break;
+        // The direction is a mask, not a branch: it is unpredictable.
+        uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
+        uint32_t next = tree + c_headerBytes + FreeSize(tree);
+        candidate = (tree & above) | (candidate & ~above);
+        low = (low & above) | (next & ~above);
+        tree = (node.lower & above) | (node.upper & ~above);
     }
+    while (candidate != 0)
+    {
+        Node node = ReadNode(candidate);
+        if (FreeSize(candidate) >= size)
+            return candidate;
+        if (node.upper != 0)
+        {
+            if (uint32_t block = LowestFitAll(node.upper, size, bound))
+                return block;
+        }
+        // The next candidate is the nearest ancestor whose lower subtree holds this one.
+        uint32_t child = candidate;
+        candidate = node.parent;
+        while (candidate != 0 && child > candidate)
+        {
+            child = candidate;
+            candidate = ReadWord(candidate, 0);
+        }
+    }
+    return 0;
+}
+
+// The same from the top; every block of the subtree is looked at, so a failed search tightens it.
+uint32_t kswMemoryAllocator::HighestFit(uint32_t tree, uint32_t size, uint32_t& bound)
+{
+    if (tree == 0)
+    {
+        bound = 0;
+        return 0;
+    }
+    Node node = ReadNode(tree);
+    bound = node.largest;
+    if (node.largest < size)
+        return 0;
+    uint32_t upperBound = 0;
+    if (uint32_t block = HighestFit(node.upper, size, upperBound))
+        return block;
+    uint32_t own = FreeSize(tree);
+    if (own >= size)
+        return tree;
+    uint32_t lowerBound = 0;
+    if (uint32_t block = HighestFit(node.lower, size, lowerBound))
+        return block;
+    bound = Max(own, Max(lowerBound, upperBound));
+    if (bound != node.largest)
+        WriteWord(tree, 3, bound);
+    return 0;
+}
+
+// The largest free size of a subtree, at least best: subtrees whose bound is no higher are skipped.
+uint32_t kswMemoryAllocator::ExactLargest(uint32_t tree, uint32_t best) const
+{
+    if (tree == 0)
+        return best;
+    Node node = ReadNode(tree);
+    if (node.largest <= best)
+        return best;
+    best = Max(best, FreeSize(tree));
+    best = ExactLargest(node.upper, best);
+    return ExactLargest(node.lower, best);
 }
 
 // The highest free block after the top block was taken whole becomes the top block: it leaves the
@@ -529,8 +662,11 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
-    FlushPending();
-    if (uint32_t block = LowestFit(m_freeTree, from, size))
+    uint32_t block = LowestFit(from, size);
+    if (m_pending != 0 && m_pending >= from && (block == 0 || m_pending < block) &&
+        FreeSize(m_pending) >= size)
+        return m_pending;
+    if (block != 0)
         return block;
     uint32_t top = m_topBlock;
     if (top != GetEndMarkerOffset() && top >= from && static_cast<uint32_t>(Read(top).size) >= size)
@@ -552,7 +688,8 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
     else
     {
         FlushPending();
-        block = HighestFit(size);
+        uint32_t bound = 0;
+        block = HighestFit(m_freeTree, size, bound);
     }
     if (block == 0)
         return nullptr;
@@ -578,8 +715,6 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetLink(block + c_headerBytes + blockSize, taken);
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
-        if (block != m_topBlock)
-            FixLargest(block);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -678,7 +813,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
         ReplaceHint(block, previous);
         block = previous;
         if (block != m_topBlock)
-            FixLargest(block);
+            RaiseLargest(block, size);
     }
 
     // The stop mark below class 1 ends the descent.
@@ -716,7 +851,7 @@ uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
     uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
     uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
-    return Max(Largest(m_freeTree), Max(pending, top));
+    return ExactLargest(m_freeTree, Max(pending, top));
 }
 
 bool kswMemoryAllocator::Contains(const void* address) const
@@ -823,17 +958,20 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
     while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock))
         walk += c_headerBytes + Magnitude(Read(walk).size);
     uint32_t bad = 0;
-    if (const char* fault = ValidateTree(m_freeTree, 0, walk, bad))
+    uint32_t largest = 0;
+    if (const char* fault = ValidateTree(m_freeTree, 0, walk, bad, largest))
         return fail(fault, bad, walk);
     if (walk != end)
         return fail("free block %08x is missing from the free-block tree (end %08x)", walk, end);
     return true;
 }
 
-// In address order, every node must be the next free block of the walk.
-const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk,
-                                             uint32_t& bad) const
+// In address order, every node must be the next free block of the walk. A node's largest size is a
+// bound: at least every size below it and at least its children's bounds.
+const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
+                                             uint32_t& largest) const
 {
+    largest = 0;
     if (tree == 0)
         return nullptr;
     bad = tree;
@@ -844,7 +982,10 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
         return "free-block tree node %08x has a wrong parent link (walk at %08x)";
     if (parent != 0 && node.priority > ReadNode(parent).priority)
         return "free-block tree node %08x outranks its parent (walk at %08x)";
-    if (const char* fault = ValidateTree(node.lower, tree, walk, bad))
+    if (parent != 0 && node.largest > ReadNode(parent).largest)
+        return "free-block tree node %08x has a larger bound than its parent (walk at %08x)";
+    uint32_t lowerLargest = 0;
+    if (const char* fault = ValidateTree(node.lower, tree, walk, bad, lowerLargest))
         return fault;
     bad = tree;
     if (tree != walk)
@@ -853,11 +994,13 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
     do
         walk += c_headerBytes + Magnitude(Read(walk).size);
     while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock));
-    if (const char* fault = ValidateTree(node.upper, tree, walk, bad))
+    uint32_t upperLargest = 0;
+    if (const char* fault = ValidateTree(node.upper, tree, walk, bad, upperLargest))
         return fault;
     bad = tree;
-    if (node.largest != SubtreeLargest(tree, node))
-        return "free-block tree node %08x has a wrong largest size (walk at %08x)";
+    largest = Max(FreeSize(tree), Max(lowerLargest, upperLargest));
+    if (node.largest < largest)
+        return "free-block tree node %08x has a largest size below its subtree's (walk at %08x)";
     return nullptr;
 }
 

@@ -31,10 +31,11 @@
 //   12            4      payload size: positive when free, negated when allocated
 //
 // The free blocks also form a search tree ordered by address, kept in their payloads: offsets of the
-// lower and upper subtrees (0 for none) and the largest free size in the block's subtree. Node
-// priorities are a hash of the block's offset (a treap), so the tree needs no other bookkeeping; its
-// root lies in the control block's unused word at 136. Every search for a block follows the tree
-// instead of walking the headers, and picks the same block as the walk would.
+// parent and of the lower and upper subtrees (0 for none) and a bound on the largest free size in the
+// block's subtree. A bound is raised at once when a size grows and lowered only when a search finds
+// no fit below it. Node priorities are a hash of the block's offset (a treap), so the tree needs no
+// other bookkeeping; its root lies in the control block's unused word at 136. Every search for a
+// block follows the tree instead of walking the headers, and picks the same block as the walk would.
 class kswMemoryAllocator
 {
 public:
@@ -124,32 +125,33 @@ private:
         uint32_t parent;
         uint32_t lower;
         uint32_t upper;
-        uint32_t largest;  // largest free size in the subtree
+        uint32_t largest;  // at least the largest free size in the subtree
         uint32_t priority; // 16 bits, kept in the low bits of the four words
     };
+    void ReadWords(uint32_t block, uint32_t words[4]) const;
     Node ReadNode(uint32_t block) const;
     void WriteNode(uint32_t block, const Node& node);
     uint32_t ReadWord(uint32_t block, int word) const;
     void WriteWord(uint32_t block, int word, uint32_t value);
     void SetParent(uint32_t block, uint32_t parent);
     void ReplaceChild(uint32_t parent, uint32_t from, uint32_t to);
-    uint32_t Largest(uint32_t block) const;
-    uint32_t SubtreeLargest(uint32_t block, const Node& node) const;
-    void RotateUp(uint32_t block, Node& node);
-    void SiftUp(uint32_t block);
-    void FixLargest(uint32_t block);
+    uint32_t FreeSize(uint32_t block) const;
+    void RaiseLargest(uint32_t block, uint32_t size);
     void InsertFree(uint32_t block);
     void EraseFree(uint32_t block);
     // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
     void MoveFree(uint32_t from, uint32_t to);
     // Lowest free block at or above from with a size of at least size; 0 for none.
-    uint32_t LowestFit(uint32_t tree, uint32_t from, uint32_t size) const;
-    // Highest free block with a size of at least size; 0 for none.
-    uint32_t HighestFit(uint32_t size) const;
+    uint32_t LowestFit(uint32_t from, uint32_t size);
+    uint32_t LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound);
+    // Highest free block of the subtree with a size of at least size; 0 for none.
+    uint32_t HighestFit(uint32_t tree, uint32_t size, uint32_t& bound);
+    uint32_t ExactLargest(uint32_t tree, uint32_t best) const;
     void TakeNextTop();
     void FlushPending();
     uint32_t FindLowest(uint32_t from, uint32_t size);
-    const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad) const;
+    const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
+                             uint32_t& largest) const;
 
     uint32_t m_startupFree;
     uint32_t m_freeBytes;
