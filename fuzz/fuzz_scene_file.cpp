@@ -1,4 +1,4 @@
-// library: orv_render_scene orv_render_device orv_animation orv_files orv_support
+// library: orv_animation orv_render_scene orv_render_device orv_files orv_support
 // Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
 // the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
 // a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was

@@ -1,6 +1,7 @@
 #include "render/scene/SP_SceneNode.h"
 
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneUtil.h"
 
 #include "support/ML_Transform.h"
@@ -102,7 +103,15 @@ void spSceneNode::GenerateStats(int* a, int* b, int* c, int* d, int* e, int* f)
 
 void spSceneNode::TransformCoordinates(const mlTransform&) {}
 
-void spSceneNode::Optimise(spSceneOptimiserInfo&) {}
+void spSceneNode::Optimise(spSceneOptimiserInfo& info)
+{
+    if ((info.m_options & spSceneOptimiserInfo::c_optionRecurse) != 0)
+    {
+        for (spSceneNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling)
+            child->Optimise(info);
+    }
+    CollapseTransform();
+}
 
 void spSceneNode::Validate(spSceneValidationInfo&) {}
 

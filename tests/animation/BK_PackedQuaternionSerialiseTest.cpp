@@ -1,4 +1,4 @@
-#include "render/device/SP_PackedQuaternionSerialise.h"
+#include "animation/BK_PackedQuaternionSerialise.h"
 
 #include "tests/files/HR_SerialiserFixture.h"
 
@@ -7,11 +7,11 @@
 namespace
 {
 
-class spPackedQuaternionSerialiseTest : public hrTest::SerialiserFolder
+class bkPackedQuaternionSerialiseTest : public hrTest::SerialiserFolder
 {
 };
 
-TEST_F(spPackedQuaternionSerialiseTest, FourComponentsInMemoryOrderOnOneTextLine)
+TEST_F(bkPackedQuaternionSerialiseTest, FourComponentsInMemoryOrderOnOneTextLine)
 {
     bkPackedQuaternion q(30000, -1, 2, -32700);
     std::string bytes = WriteBinary([&](hrSerialiser& s) { spSerialise(s, q); });

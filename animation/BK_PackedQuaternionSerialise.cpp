@@ -1,4 +1,4 @@
-#include "render/device/SP_PackedQuaternionSerialise.h"
+#include "animation/BK_PackedQuaternionSerialise.h"
 
 #include "animation/BK_PackedQuaternion.h"
 #include "files/HR_Serialiser.h"
