@@ -209,23 +209,22 @@ void bkAnimationActor::RegisterAnimation(bkAnimationSourceSet* set)
 {
     if (set == nullptr)
         return;
-    int added = 0;
-    for (int i = 0; i < set->GetAnimationSourceCount(); ++i)
-        added += set->GetAnimationSource(i) != nullptr ? 1 : 0;
-    int c = m_controllerCount;
-    ResizeControllerArray(c + added);
-    int next = c;
-    for (int i = 0; i < set->GetAnimationSourceCount(); ++i)
+    // The new controllers are made before the array grows, so no sort ever meets an empty slot.
+    int count = set->GetAnimationSourceCount();
+    bkAnimationController** made = new bkAnimationController*[count];
+    int madeCount = 0;
+    for (int i = 0; i < count; ++i)
     {
         bkAnimationSource* source = set->GetAnimationSource(i);
-        if (source == nullptr)
-            continue;
-        bkAnimationController* controller = source->GetController(this);
+        bkAnimationController* controller = source != nullptr ? source->GetController(this) : nullptr;
         if (controller != nullptr)
-            m_controllers[next++] = controller;
+            made[madeCount++] = controller;
     }
-    if (next != m_controllerCount)
-        ResizeControllerArray(next);
+    int c = m_controllerCount;
+    ResizeControllerArray(c + madeCount);
+    for (int i = 0; i < madeCount; ++i)
+        m_controllers[c + i] = made[i];
+    delete[] made;
     SortControllerMapping();
 }
 

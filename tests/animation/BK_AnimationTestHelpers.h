@@ -1,0 +1,175 @@
+#pragma once
+// Test support of the animation core: a source of any length whose controllers log their calls,
+// the scene-node factory started for the library's node classes, prototypes built from small trees
+// and a cull view that the tests steer.
+
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationController.h"
+#include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationSource.h"
+
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "support/ML_Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bkTest
+{
+
+// Calls of the logging controllers, in order: "Update a", "Reset a", "Apply a".
+inline std::vector<std::string>& CallLog()
+{
+    static std::vector<std::string> s_log;
+    return s_log;
+}
+
+class LoggingController : public bkAnimationController
+{
+public:
+    LoggingController(bkAnimationSource* source, bkAnimationActor* actor, float priority)
+        : bkAnimationController(source, actor)
+    {
+        m_priority = priority;
+    }
+    void Update(float dt) override
+    {
+        CallLog().push_back("Update " + std::string(GetName().c_str()));
+        bkAnimationController::Update(dt);
+    }
+    void Apply() override { CallLog().push_back("Apply " + std::string(GetName().c_str())); }
+    void Reset() override { CallLog().push_back("Reset " + std::string(GetName().c_str())); }
+};
+
+// A source of a set length whose controllers start at the set priority.
+class TestSource : public bkAnimationSource
+{
+public:
+    explicit TestSource(float length = 1.0f, const char* name = "test", float priority = 0.5f)
+        : m_length(length), m_priority(priority)
+    {
+        m_name = name;
+    }
+    void TransformCoordinates(const mlTransform&) override {}
+    float GetLength() override { return m_length; }
+    const kswString& GetSourceType() const override
+    {
+        static const kswString s_type("TestSource");
+        return s_type;
+    }
+    bkAnimationSource* Clone() const override { return new TestSource(m_length, m_name.c_str(), m_priority); }
+    int GetAnimatedNodeNameCount() const override { return 0; }
+    kswString GetAnimatedNodeName(int) const override { return kswString(); }
+    bkAnimationController* GetController(bkAnimationActor* actor) override
+    {
+        return new LoggingController(this, actor, m_priority);
+    }
+    void SerialiseData(hrSerialiser&) override {}
+
+    float m_length;
+    float m_priority;
+};
+
+// Scene-node factory running with the library's classes; every registry empty again afterwards.
+class AnimationFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        bkAnimationManager::Startup();
+        CallLog().clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(bkAnimationManager::GetActorCount(), 0);
+        EXPECT_EQ(bkAnimationManager::GetFirstPrototype(), nullptr);
+        EXPECT_EQ(bkAnimationManager::GetFirstSourceSet(), nullptr);
+        bkAnimationManager::Shutdown();
+        spSceneNodeFactory::Shutdown();
+        CallLog().clear();
+        CallLog().shrink_to_fit();
+    }
+};
+
+inline spSceneNode* Node(const char* name, spSceneNode* parent)
+{
+    spSceneNode* node = new spSceneNode;
+    node->SetName(name);
+    node->SetParent(parent, spSceneNode::c_last);
+    return node;
+}
+
+// A registered prototype of the name over the tree root(hip(leg), arm): hip at (0, 1, 0), arm at
+// scale 2, leg hidden (attribute 0x1 clear).
+inline bkAnimationPrototype* MakePrototype(const char* name)
+{
+    bkAnimationPrototype* prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
+    prototype->SetName(name);
+    spSceneNode* root = Node("root", prototype);
+    spSceneNode* hip = Node("hip", root);
+    hip->SetPosition(mlVector3D(0.0f, 1.0f, 0.0f));
+    Node("leg", hip)->SetAttribute(spSceneNodeAttribute_Visible, false);
+    Node("arm", root)->SetScale(2.0f);
+    return prototype;
+}
+
+// A cull view whose first display list grows by growth nodes at every look.
+class TestCullView : public bkAnimationCullView
+{
+public:
+    int GetFirstDisplayListNodeCount() const override
+    {
+        int count = m_count;
+        m_count += m_growth;
+        return count;
+    }
+    const mlMatrix3x4& GetParentToCamera() const override { return m_matrix; }
+    float GetFieldOfView() const override { return m_fov; }
+
+    mutable int m_count = 0;
+    int m_growth = 1;
+    mlMatrix3x4 m_matrix = mlMatrix3x4(mlVectorX, mlVectorY, mlVectorZ, mlVector3D(0.0f, 0.0f, 0.0f));
+    float m_fov = 90.0f;
+};
+
+// The bytes a binary serialiser writes through body.
+template <typename Body>
+std::string WriteBytes(Body body, int capacity = 65536)
+{
+    std::string buffer(static_cast<size_t>(capacity), '\0');
+    hrBinaryMemoryOutputStream stream(buffer.data(), capacity);
+    {
+        hrSerialiser s(&stream);
+        body(s);
+        EXPECT_TRUE(s.Good());
+    }
+    buffer.resize(static_cast<size_t>(stream.Tell()));
+    return buffer;
+}
+
+// Reads the bytes (from a block of exactly their size) through body; whether the stream stayed good.
+template <typename Body>
+bool ReadBytes(const std::string& bytes, Body body)
+{
+    char* block = static_cast<char*>(std::malloc(bytes.size() + 1));
+    std::memcpy(block, bytes.data(), bytes.size());
+    bool good = false;
+    {
+        hrBinaryMemoryInputStream stream(block, static_cast<int>(bytes.size()));
+        hrSerialiser s(&stream);
+        body(s);
+        good = s.Good();
+    }
+    std::free(block);
+    return good;
+}
+
+} // namespace bkTest
