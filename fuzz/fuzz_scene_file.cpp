@@ -8,6 +8,8 @@
 
 #include "fuzz/FUZZ_Harness.h"
 
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationManager.h"
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -80,7 +82,12 @@ void CheckRoundTrip(spSceneNode* root)
             __builtin_trap();
         delete again;
     }
+    // Actors the file embeds are completed as after a level section loads; the placeholder prototypes
+    // made for missing names belong to nobody in the tree.
+    bkAnimationManager::BuildEmbeddedActors();
     delete root;
+    while (bkAnimationPrototype* placeholder = bkAnimationManager::GetFirstPrototype())
+        delete placeholder;
 }
 
 void Connect(const char* baseName, spSceneFileFormat format)
@@ -109,6 +116,7 @@ void Setup()
     RegisterSceneNodeTypes();
     g_device = new spTest::TestRenderDevice;
     spTest::UseMemoryVertexSets(*g_device);
+    bkAnimationManager::Startup();
     // Everything made once on first use (string pools, file repositories, profilers) exists from here on.
     static const uint8_t c_warmUp[] = "~SceneNode \"w\"\n{\n}\n";
     fuzz::HostFolder::Write("fuzz.stxt", c_warmUp, sizeof(c_warmUp) - 1);
