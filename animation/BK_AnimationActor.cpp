@@ -33,6 +33,8 @@ spSceneOptimiserInfo WithoutBaking(const spSceneOptimiserInfo& info)
 } // namespace
 
 const bkAnimationCullView* bkAnimationActor::s_cullView = nullptr;
+const bkAnimationPrototype* bkAnimationActor::s_building[bkAnimationActor::c_maxBuildDepth];
+int bkAnimationActor::s_buildDepth = 0;
 
 // Prototype.
 
@@ -152,9 +154,22 @@ void bkAnimationActor::CreateFromPrototype(const bkAnimationPrototype* prototype
     if (prototype == nullptr)
         return;
     spSceneNode* model = prototype->GetFirstChild();
+    // A model may hold actors, whose copies build their own models: a prototype already being
+    // copied further up, or nesting past the limit, would never end.
+    bool nested = s_buildDepth == c_maxBuildDepth;
+    for (int i = 0; i < s_buildDepth && !nested; ++i)
+        nested = s_building[i] == prototype;
+    if (nested)
+    {
+        bkAnimationManager::FileLoadError(kswFormatString("Actor %s cannot be built inside prototype %s", GetName(),
+                                                          prototype->GetName()));
+        model = nullptr;
+    }
     if (model != nullptr)
     {
+        s_building[s_buildDepth++] = prototype;
         m_root = model->CloneTree();
+        --s_buildDepth;
         if (m_root != nullptr)
             m_root->SetParent(this, c_first);
     }

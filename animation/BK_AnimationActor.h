@@ -180,6 +180,10 @@ private:
     float m_lod = 1.0f;
 
     static const bkAnimationCullView* s_cullView;
+    // The prototypes whose models are being copied, outermost first.
+    static constexpr int c_maxBuildDepth = 8;
+    static const bkAnimationPrototype* s_building[c_maxBuildDepth];
+    static int s_buildDepth;
 };
 
 class bkAnimationActorMaker

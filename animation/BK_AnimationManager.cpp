@@ -9,6 +9,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -169,8 +170,14 @@ int bkAnimationManager::GetActorCount()
 
 void bkAnimationManager::BuildEmbeddedActors()
 {
-    for (bkAnimationActor* actor : Actors())
-        actor->BuildEmbedded();
+    // Building copies models, which may hold actors of their own: the actors registered now are
+    // built, each only while it is still registered.
+    std::vector<bkAnimationActor*> actors(Actors().begin(), Actors().end());
+    for (bkAnimationActor* actor : actors)
+    {
+        if (Actors().count(actor) != 0)
+            actor->BuildEmbedded();
+    }
 }
 
 void bkAnimationManager::FileLoadError(const kswString& message)

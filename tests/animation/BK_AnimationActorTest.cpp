@@ -376,3 +376,24 @@ TEST_F(bkAnimationActorTest, CloneBuildsItsOwnModelWithoutControllers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(bkAnimationActorTest, AnActorInsideItsOwnPrototypeIsBuiltOnce)
+{
+    std::unique_ptr<bkAnimationPrototype> prototype(bkTest::MakePrototype("P"));
+    bkAnimationActor* inner = new bkAnimationActor;
+    inner->SetName("inner");
+    inner->SetParent(prototype->GetFirstChild());
+    bkTest::ErrorCapture errors;
+    inner->CreateFromPrototype(prototype.get());
+    EXPECT_EQ(errors.messages, (Log{"Actor inner cannot be built inside prototype P"}));
+    std::unique_ptr<bkAnimationActor> outer(bkAnimationManager::CreateActor("P"));
+    ASSERT_NE(outer, nullptr);
+    // Every copy of the inner actor made while the prototype is copied stays without a model.
+    EXPECT_EQ(outer->GetNodeCount(), 10);
+    EXPECT_EQ(errors.messages.size(), 3u);
+}
+
+} // namespace
