@@ -161,8 +161,8 @@ void bkAnimationActor::CreateFromPrototype(const bkAnimationPrototype* prototype
         nested = s_building[i] == prototype;
     if (nested)
     {
-        bkAnimationManager::FileLoadError(kswFormatString("Actor %s cannot be built inside prototype %s", GetName(),
-                                                          prototype->GetName()));
+        bkAnimationManager::FileLoadError(
+            kswFormatString("Actor %s cannot be built inside prototype %s", GetName(), prototype->GetName()));
         model = nullptr;
     }
     if (model != nullptr)

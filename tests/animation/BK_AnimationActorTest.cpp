@@ -169,10 +169,8 @@ TEST_F(bkAnimationActorTest, ApplyRunsOnlyWhenTheLastCullSawTheActor)
         bool applies;
     };
     const Step steps[] = {
-        {"new actors start seen", false, 0, false, true},
-        {"not culled since", false, 0, false, false},
-        {"culled but not in the list", true, 0, false, false},
-        {"culled into the list", true, 1, false, true},
+        {"new actors start seen", false, 0, false, true},      {"not culled since", false, 0, false, false},
+        {"culled but not in the list", true, 0, false, false}, {"culled into the list", true, 1, false, true},
         {"forced by the game", false, 0, true, true},
     };
     for (const Step& step : steps)
@@ -251,8 +249,8 @@ TEST_F(bkAnimationActorTest, ManagerRegistriesFindByExactName)
 }
 
 // The binary bytes of an actor node block with an embed record, as a scene file holds it.
-std::string EmbeddedActorBytes(const char* actorName, const char* prototype, const char* set, const char* source,
-                               float time, int version = 1)
+std::string EmbeddedActorBytes(const char* actorName, const char* prototype, const char* set,
+                               const char* source, float time, int version = 1)
 {
     return bkTest::WriteBytes(
         [&](hrSerialiser& s)
@@ -273,8 +271,8 @@ std::string EmbeddedActorBytes(const char* actorName, const char* prototype, con
 spSceneNode* ReadNode(const std::string& bytes)
 {
     spSceneNode* node = nullptr;
-    EXPECT_TRUE(bkTest::ReadBytes(
-        bytes, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    EXPECT_TRUE(bkTest::ReadBytes(bytes, [&](hrSerialiser& s)
+                                  { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
     return node;
 }
 
@@ -286,7 +284,8 @@ TEST_F(bkAnimationActorTest, EmbeddedActorIsBuiltFromItsNames)
     set->AddAnimationSource(new TestSource(2.0f, "walk"));
     set->AddAnimationSource(new TestSource(2.0f, "run"));
 
-    std::unique_ptr<spSceneNode> node(ReadNode(EmbeddedActorBytes("Bot", "AnimProto_Robot", "Moves", "run", 0.5f)));
+    std::unique_ptr<spSceneNode> node(
+        ReadNode(EmbeddedActorBytes("Bot", "AnimProto_Robot", "Moves", "run", 0.5f)));
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->GetTypeInformation(), bkAnimationActor::GetStaticTypeInformation());
     bkAnimationActor* actor = static_cast<bkAnimationActor*>(node.get());
@@ -309,7 +308,8 @@ TEST_F(bkAnimationActorTest, EmbeddedActorIsBuiltFromItsNames)
 
 TEST_F(bkAnimationActorTest, EmbeddedActorReportsWhatIsMissing)
 {
-    std::unique_ptr<spSceneNode> node(ReadNode(EmbeddedActorBytes("Bot", "Ghost", "NoSet", "NoSource", 0.0f)));
+    std::unique_ptr<spSceneNode> node(
+        ReadNode(EmbeddedActorBytes("Bot", "Ghost", "NoSet", "NoSource", 0.0f)));
     ASSERT_NE(node, nullptr);
     bkTest::ErrorCapture errors;
     bkAnimationManager::BuildEmbeddedActors();

@@ -31,7 +31,8 @@ bkAnimationSpline<mlVector3D>* VectorLine(float t1, const mlVector3D& v1)
 template <class Channel>
 std::unique_ptr<Channel> Make(const char* node)
 {
-    std::unique_ptr<Channel> channel(static_cast<Channel*>(bkAnimationChannel::GetNewChannel(Channel().GetChannelType())));
+    std::unique_ptr<Channel> channel(
+        static_cast<Channel*>(bkAnimationChannel::GetNewChannel(Channel().GetChannelType())));
     channel->SetName(node);
     return channel;
 }
@@ -143,7 +144,8 @@ TEST_F(bkAnimationChannelTest, VisibilityShowsAboveOneHalf)
         float value;
         bool shown;
     };
-    const Case cases[] = {{false, 0.5f, false}, {false, 0.5001f, true}, {true, 0.5f, false}, {true, 1.0f, true}};
+    const Case cases[] = {
+        {false, 0.5f, false}, {false, 0.5001f, true}, {true, 0.5f, false}, {true, 1.0f, true}};
     for (const Case& c : cases)
     {
         auto visibility = Make<bkAnimationVisibility>("hip");
@@ -178,10 +180,10 @@ TEST_F(bkAnimationChannelTest, TriggerFiresOnEveryCrossingInBothDirections)
         Log calls;
     };
     const Case cases[] = {
-        {0.0f, {0.25f}, {"7@0.25"}},                          // a fresh record's last time is 0
-        {0.5f, {0.25f, 0.5f}, {}},                            // reaching the time does not fire
-        {0.5f, {0.25f, 0.5f, 0.75f}, {"7@0.25"}},             // passing it does
-        {0.5f, {0.75f, 0.25f}, {"7@0.25", "7@0.25"}},         // a loop wrapping back fires again
+        {0.0f, {0.25f}, {"7@0.25"}},                  // a fresh record's last time is 0
+        {0.5f, {0.25f, 0.5f}, {}},                    // reaching the time does not fire
+        {0.5f, {0.25f, 0.5f, 0.75f}, {"7@0.25"}},     // passing it does
+        {0.5f, {0.75f, 0.25f}, {"7@0.25", "7@0.25"}}, // a loop wrapping back fires again
         {0.5f, {0.25f, 0.875f, 0.125f, 0.75f}, {"7@0.375", "7@0.375", "7@0.25"}},
     };
     for (const Case& c : cases)
@@ -240,7 +242,8 @@ TEST_F(bkAnimationChannelTest, BlocksOfAnotherVersionAreReportedAndSkipped)
         const char* kind;
         int version;
     };
-    const Case cases[] = {{"bkAnimationTranslation", 2}, {"bkAnimationTranslation", 0}, {"bkAnimationTrigger", 5}};
+    const Case cases[] = {
+        {"bkAnimationTranslation", 2}, {"bkAnimationTranslation", 0}, {"bkAnimationTrigger", 5}};
     for (const Case& c : cases)
     {
         std::string bytes = bkTest::WriteBytes(
@@ -267,10 +270,11 @@ TEST_F(bkAnimationChannelTest, BlocksOfAnotherVersionAreReportedAndSkipped)
                                       }));
         EXPECT_EQ(after, 42);
         const int code = 1;
-        EXPECT_EQ(errors.messages, (Log{kswFormatString("Version mismatch in bkAnimationChannel: hip (data == %i, "
-                                                        "code == %i)",
-                                                        c.version, code)
-                                            .c_str()}));
+        EXPECT_EQ(errors.messages,
+                  (Log{kswFormatString("Version mismatch in bkAnimationChannel: hip (data == %i, "
+                                       "code == %i)",
+                                       c.version, code)
+                           .c_str()}));
         EXPECT_EQ(channel->GetLength(), 0.0f);
     }
 }

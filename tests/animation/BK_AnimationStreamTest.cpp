@@ -91,7 +91,8 @@ std::string SourceSetBytes(const char* name, int version, int count, const Body&
 bkAnimationSourceSet* ReadSet(const std::string& bytes)
 {
     spSceneNode* node = nullptr;
-    EXPECT_TRUE(bkTest::ReadBytes(bytes, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    EXPECT_TRUE(bkTest::ReadBytes(bytes, [&](hrSerialiser& s)
+                                  { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
     EXPECT_NE(node, nullptr);
     return static_cast<bkAnimationSourceSet*>(node);
 }
@@ -176,7 +177,8 @@ TEST_F(bkAnimationStreamTest, StreamBlocksOutsideTheVersionRangeAreSkipped)
             "Moves", 1, 2,
             [&](hrSerialiser& s)
             {
-                WriteSource(s, "bkAnimationStream", "bad", version, Channels({Translation("hip", 1.0f, mlVectorX)}));
+                WriteSource(s, "bkAnimationStream", "bad", version,
+                            Channels({Translation("hip", 1.0f, mlVectorX)}));
                 WriteSource(s, "bkAnimationStream", "good", 3,
                             [](hrSerialiser& d)
                             {
@@ -185,10 +187,11 @@ TEST_F(bkAnimationStreamTest, StreamBlocksOutsideTheVersionRangeAreSkipped)
                             });
             });
         std::unique_ptr<bkAnimationSourceSet> set(ReadSet(bytes));
-        EXPECT_EQ(errors.messages, (Log{kswFormatString("Version mismatch in bkAnimationSource: bad (data == %i, "
-                                                        "code == 3)",
-                                                        version)
-                                            .c_str()}));
+        EXPECT_EQ(errors.messages,
+                  (Log{kswFormatString("Version mismatch in bkAnimationSource: bad (data == %i, "
+                                       "code == 3)",
+                                       version)
+                           .c_str()}));
         EXPECT_EQ(StreamOf(set.get(), 0)->GetChannelCount(), 0);
         EXPECT_EQ(StreamOf(set.get(), 0)->GetName(), "bad");
         EXPECT_EQ(StreamOf(set.get(), 1)->GetChannelCount(), 2);
@@ -199,30 +202,30 @@ TEST_F(bkAnimationStreamTest, StreamBlocksOutsideTheVersionRangeAreSkipped)
 TEST_F(bkAnimationStreamTest, UnknownAndRefusedChannelsLeaveEmptySlots)
 {
     bkTest::ErrorCapture errors;
-    std::string bytes = SourceSetBytes(
-        "Moves", 1, 1,
-        [&](hrSerialiser& s)
-        {
-            WriteSource(s, "bkAnimationStream", "walk", 3,
-                        [](hrSerialiser& d)
-                        {
-                            bkAnimationControllerSetup().SerialiseData(d);
-                            int count = 4;
-                            d.Serialise(count);
-                            d.BeginBlock("channelArray");
-                            Translation("hip", 2.0f, mlVectorX)->Serialise(d);
-                            kswString name = "arm";
-                            d.BeginBlock("bkAnimationRotation", &name);
-                            d.EndBlock();
-                            d.BeginBlock("bkAnimationTranslation", &name);
-                            int version = 7;
-                            d.Serialise(version);
-                            d.EndBlock();
-                            std::unique_ptr<bkAnimationChannel> last(Translation("leg", 3.5f, mlVectorY));
-                            last->Serialise(d);
-                            d.EndBlock();
-                        });
-        });
+    std::string bytes = SourceSetBytes("Moves", 1, 1,
+                                       [&](hrSerialiser& s)
+                                       {
+                                           WriteSource(s, "bkAnimationStream", "walk", 3,
+                                                       [](hrSerialiser& d)
+                                                       {
+                                                           bkAnimationControllerSetup().SerialiseData(d);
+                                                           int count = 4;
+                                                           d.Serialise(count);
+                                                           d.BeginBlock("channelArray");
+                                                           Translation("hip", 2.0f, mlVectorX)->Serialise(d);
+                                                           kswString name = "arm";
+                                                           d.BeginBlock("bkAnimationRotation", &name);
+                                                           d.EndBlock();
+                                                           d.BeginBlock("bkAnimationTranslation", &name);
+                                                           int version = 7;
+                                                           d.Serialise(version);
+                                                           d.EndBlock();
+                                                           std::unique_ptr<bkAnimationChannel> last(
+                                                               Translation("leg", 3.5f, mlVectorY));
+                                                           last->Serialise(d);
+                                                           d.EndBlock();
+                                                       });
+                                       });
     std::unique_ptr<bkAnimationSourceSet> set(ReadSet(bytes));
     EXPECT_EQ(errors.messages, (Log{"Unrecognised channelType: bkAnimationRotation in stream: walk",
                                     "Version mismatch in bkAnimationChannel: arm (data == 7, code == 1)"}));
@@ -273,19 +276,22 @@ TEST_F(bkAnimationStreamTest, SourceSetReportsUnknownKindsAndOtherVersions)
     EXPECT_EQ(set->GetAnimationSourceCount(), 3);
 
     errors.messages.clear();
-    std::string newer = SourceSetBytes("Later", 2, 1, [](hrSerialiser& s)
-                                       { WriteSource(s, "bkAnimationStream", "one", 1, Channels({})); });
+    std::string newer = SourceSetBytes(
+        "Later", 2, 1, [](hrSerialiser& s) { WriteSource(s, "bkAnimationStream", "one", 1, Channels({})); });
     std::unique_ptr<bkAnimationSourceSet> empty(ReadSet(newer));
-    EXPECT_EQ(errors.messages, (Log{"Version mismatch in bkAnimationSourceSet Later (data == 2, code == 1)"}));
+    EXPECT_EQ(errors.messages,
+              (Log{"Version mismatch in bkAnimationSourceSet Later (data == 2, code == 1)"}));
     EXPECT_EQ(empty->GetAnimationSourceCount(), 0);
 }
 
 TEST_F(bkAnimationStreamTest, DamagedCountsAreRefused)
 {
     bkTest::ErrorCapture errors;
-    std::unique_ptr<bkAnimationSourceSet> set(ReadSet(SourceSetBytes("Big", 1, 1 << 30, [](hrSerialiser&) {})));
+    std::unique_ptr<bkAnimationSourceSet> set(
+        ReadSet(SourceSetBytes("Big", 1, 1 << 30, [](hrSerialiser&) {})));
     EXPECT_EQ(set->GetAnimationSourceCount(), 0);
-    std::unique_ptr<bkAnimationSourceSet> negative(ReadSet(SourceSetBytes("Neg", 1, -1, [](hrSerialiser&) {})));
+    std::unique_ptr<bkAnimationSourceSet> negative(
+        ReadSet(SourceSetBytes("Neg", 1, -1, [](hrSerialiser&) {})));
     EXPECT_EQ(negative->GetAnimationSourceCount(), 0);
     EXPECT_EQ(errors.messages.size(), 2u);
 }
@@ -384,7 +390,8 @@ TEST_F(bkAnimationControllerStreamTest, TakesTheDefaultsAndBindsTheChannelsThatF
     bkAnimationStream stream;
     stream.SetName("walk");
     bkAnimationController* controller =
-        Play(stream, {Translation("hip", 1.0f, mlVectorX), Translation("tail", 1.0f, mlVectorX), Scale("arm", 2.0f)},
+        Play(stream,
+             {Translation("hip", 1.0f, mlVectorX), Translation("tail", 1.0f, mlVectorX), Scale("arm", 2.0f)},
              0.25f);
     EXPECT_TRUE(controller->IsPlaying());
     EXPECT_EQ(controller->GetPlaybackType(), bkAnimationPlaybackType::loop);
@@ -415,7 +422,8 @@ TEST_F(bkAnimationControllerStreamTest, TwoStreamsAddOnTheRestPoseAndResetEachFr
 TEST_F(bkAnimationControllerStreamTest, NearlyZeroWeightWritesNothing)
 {
     bkAnimationStream stream;
-    bkAnimationController* controller = Play(stream, {Translation("hip", 1.0f, mlVector3D(4.0f, 0.0f, 0.0f))});
+    bkAnimationController* controller =
+        Play(stream, {Translation("hip", 1.0f, mlVector3D(4.0f, 0.0f, 0.0f))});
     controller->SetWeight(0.0005f);
     controller->SetTime(0.5f);
     m_actor->GetNodeData("hip")->m_node->SetPosition(mlVector3D(9.0f, 9.0f, 9.0f));
@@ -456,7 +464,8 @@ TEST_F(bkAnimationControllerStreamTest, ApplyGatesOnPlayingDetailAndDisable)
         controller->SetLOD(c.controllerLod);
         controller->Disable(bkAnimationTranslation::GetStaticTypeInformation(), c.disabled);
         controller->Apply();
-        bkTest::ExpectNear(HipPosition(), c.moves ? mlVector3D(2.0f, 1.0f, 0.0f) : mlVector3D(0.0f, 1.0f, 0.0f));
+        bkTest::ExpectNear(HipPosition(),
+                           c.moves ? mlVector3D(2.0f, 1.0f, 0.0f) : mlVector3D(0.0f, 1.0f, 0.0f));
         EXPECT_FALSE(controller->IsDisabled()) << c.what;
         controller->Reset();
         bkTest::ExpectNear(HipPosition(), mlVector3D(0.0f, 1.0f, 0.0f));

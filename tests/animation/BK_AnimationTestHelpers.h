@@ -111,7 +111,8 @@ inline spSceneNode* Node(const char* name, spSceneNode* parent)
 // scale 2, leg hidden (attribute 0x1 clear).
 inline bkAnimationPrototype* MakePrototype(const char* name)
 {
-    bkAnimationPrototype* prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
+    bkAnimationPrototype* prototype =
+        static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
     prototype->SetName(name);
     spSceneNode* root = Node("root", prototype);
     spSceneNode* hip = Node("hip", root);
