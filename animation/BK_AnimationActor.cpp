@@ -6,7 +6,11 @@
 #include "animation/BK_AnimationSourceSet.h"
 
 #include "files/HR_Serialiser.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneOptimiser.h"
+#include "render/scene/SP_SceneTraversal.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "support/ML_Matrix.h"
 #include "support/ML_Transform.h"
@@ -32,7 +36,6 @@ spSceneOptimiserInfo WithoutBaking(const spSceneOptimiserInfo& info)
 
 } // namespace
 
-const bkAnimationCullView* bkAnimationActor::s_cullView = nullptr;
 const bkAnimationPrototype* bkAnimationActor::s_building[bkAnimationActor::c_maxBuildDepth];
 int bkAnimationActor::s_buildDepth = 0;
 
@@ -368,18 +371,26 @@ void bkAnimationActor::BuildEmbedded()
 
 void bkAnimationActor::Cull()
 {
-    const bkAnimationCullView* view = s_cullView;
-    int before = view != nullptr ? view->GetFirstDisplayListNodeCount() : 0;
-    spSceneNode::Cull();
-    if (view == nullptr || view->GetFirstDisplayListNodeCount() == before)
+    spSceneTraversalInfo* info = spSceneTraversalInfo::GetTraversalInfo();
+    if (info == nullptr)
         return;
-    mlVector3D p = view->GetParentToCamera().TransformPoint(GetPosition());
+    const spDisplayList* list = info->GetDisplayList(0);
+    int before = list != nullptr ? list->GetNodeCount() : 0;
+    spSceneNode::Cull();
+    if (list == nullptr || list->GetNodeCount() == before)
+        return;
+    // The top of the stack maps the actor's parent space to the camera.
+    mlVector3D p = (info->m_matrixStackTop - 1)->TransformPoint(GetPosition());
     if (p.z <= 0.0f)
     {
         m_lod = 1.0f;
         return;
     }
-    float halfExtent = p.z * std::tan(0.5f * view->GetFieldOfView() * c_degreesToRadians);
+    // The camera of the display being rendered; a walk outside a display uses its own camera.
+    const spSceneDisplay* display = spGetSceneDisplay();
+    const spCamera* camera =
+        display != nullptr && display->GetCamera() != nullptr ? display->GetCamera() : info->m_camera;
+    float halfExtent = p.z * std::tan(0.5f * camera->GetFieldOfView() * c_degreesToRadians);
     float lod = GetBoundingVolumeTree().GetSphereRadius() / halfExtent;
     if (lod > m_lod)
         m_lod = lod;

@@ -21,7 +21,6 @@
 class bkAnimationController;
 class bkAnimationSource;
 class bkAnimationSourceSet;
-class mlMatrix3x4;
 
 // A model tree as loaded; registered with the animation manager by its maker.
 class bkAnimationPrototype : public spSceneNode
@@ -69,19 +68,6 @@ struct bkAnimationActorNodeData
     // Rest pose used when there is no prototype node; owned.
     mlTransform* m_restTransform;
     uint32_t m_channelFlags;
-};
-
-// What an actor's cull reads of the traversal running it.
-class bkAnimationCullView
-{
-public:
-    virtual ~bkAnimationCullView() = default;
-    // Nodes in the traversal's first display list so far.
-    virtual int GetFirstDisplayListNodeCount() const = 0;
-    // The current matrix of the traversal's stack: the culled node's parent space to the camera.
-    virtual const mlMatrix3x4& GetParentToCamera() const = 0;
-    // The field of view, in degrees, of the camera being rendered.
-    virtual float GetFieldOfView() const = 0;
 };
 
 class bkAnimationActor : public spSceneNode
@@ -146,8 +132,9 @@ public:
     // source; each missing piece is reported.
     void BuildEmbedded();
 
-    // The scene node's cull; when a node of the actor entered the first display list, the actor's
-    // level of detail is raised to what this view sees.
+    // The scene node's cull; when a node of the actor entered the traversal's first display list,
+    // the actor's level of detail is raised to what the view being rendered sees. Nothing without a
+    // traversal.
     void Cull() override;
     void Optimise(spSceneOptimiserInfo& info) override;
     void SerialiseData(hrSerialiser& s) override;
@@ -155,9 +142,6 @@ public:
     // the embed record, level of detail and suspension.
     void CloneData(spSceneNode* destination) const override;
     virtual int GetCodeVersion() const;
-
-    // The view Cull reads; null (the start) leaves the level of detail alone.
-    static void SetCullView(const bkAnimationCullView* view) { s_cullView = view; }
 
     // Written by the game: a suspended actor does nothing in UpdateAnimation; an always-applied one
     // is applied whether seen or not.
@@ -179,7 +163,6 @@ private:
     // Level of detail seen by the culls since the last apply; −1 means not seen.
     float m_lod = 1.0f;
 
-    static const bkAnimationCullView* s_cullView;
     // The prototypes whose models are being copied, outermost first.
     static constexpr int c_maxBuildDepth = 8;
     static const bkAnimationPrototype* s_building[c_maxBuildDepth];

@@ -19,12 +19,6 @@ using Log = std::vector<std::string>;
 
 class bkAnimationActorTest : public bkTest::AnimationFixture
 {
-protected:
-    void TearDown() override
-    {
-        bkAnimationActor::SetCullView(nullptr);
-        bkTest::AnimationFixture::TearDown();
-    }
 };
 
 struct NameCase
@@ -157,29 +151,32 @@ TEST_F(bkAnimationActorTest, ApplyRunsOnlyWhenTheLastCullSawTheActor)
     bkAnimationController* controller = actor->RegisterAnimation(&walk);
     controller->SetPlaying(true);
     controller->SetPlaybackType(bkAnimationPlaybackType::loop);
-    bkTest::TestCullView view;
-    bkAnimationActor::SetCullView(&view);
+    bkTest::CullWalk cull;
 
     struct Step
     {
         const char* what;
         bool cull;
-        int growth;
+        float depth; // of the actor in front of the camera while culled
         bool alwaysApply;
         bool applies;
     };
     const Step steps[] = {
-        {"new actors start seen", false, 0, false, true},      {"not culled since", false, 0, false, false},
-        {"culled but not in the list", true, 0, false, false}, {"culled into the list", true, 1, false, true},
-        {"forced by the game", false, 0, true, true},
+        {"new actors start seen", false, 0.0f, false, true},
+        {"not culled since", false, 0.0f, false, false},
+        {"culled outside the view", true, -100.0f, false, false},
+        {"culled into the list", true, 10.0f, false, true},
+        {"forced by the game", false, 0.0f, true, true},
     };
     for (const Step& step : steps)
     {
         CallLog().clear();
         actor->m_alwaysApply = step.alwaysApply;
-        view.m_growth = step.growth;
         if (step.cull)
-            actor->Cull();
+        {
+            actor->SetPosition(mlVector3D(0.0f, 0.0f, step.depth));
+            cull.Run(*actor);
+        }
         actor->UpdateAnimation(0.25f);
         Log expected = {"Update walk", "Reset walk"};
         if (step.applies)
@@ -190,15 +187,17 @@ TEST_F(bkAnimationActorTest, ApplyRunsOnlyWhenTheLastCullSawTheActor)
     EXPECT_FLOAT_EQ(controller->GetTime(), 0.25f); // five steps of a quarter on a 1 s loop
 
     // The level of detail: bounding radius against half the view at the actor's depth.
-    view.m_growth = 1;
-    actor->Cull();
+    actor->SetPosition(mlVector3D(0.0f, 0.0f, 10.0f));
+    EXPECT_GT(cull.Run(*actor), 0);
     EXPECT_FLOAT_EQ(actor->GetLOD(), 0.5f);
     actor->SetPosition(mlVector3D(0.0f, 0.0f, 2.5f));
-    actor->Cull(); // the larger value wins
+    cull.Run(*actor); // the larger value wins
     EXPECT_FLOAT_EQ(actor->GetLOD(), 2.0f);
     actor->SetPosition(mlVector3D(0.0f, 0.0f, -1.0f));
-    actor->Cull();
+    cull.Run(*actor);
     EXPECT_EQ(actor->GetLOD(), 1.0f);
+    // Without a traversal the cull does nothing.
+    actor->Cull();
 }
 
 TEST_F(bkAnimationActorTest, SuspendedActorsDoNothing)

@@ -10,7 +10,11 @@
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "render/device/SP_DeviceRect.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneTraversal.h"
 #include "support/ML_Matrix.h"
 
 #include <gtest/gtest.h>
@@ -122,23 +126,30 @@ inline bkAnimationPrototype* MakePrototype(const char* name)
     return prototype;
 }
 
-// A cull view whose first display list grows by growth nodes at every look.
-class TestCullView : public bkAnimationCullView
+// One cull walk into a traversal of one display list, from a camera at the origin looking along z
+// (90-degree field of view); every node takes part.
+class CullWalk
 {
 public:
-    int GetFirstDisplayListNodeCount() const override
-    {
-        int count = m_count;
-        m_count += m_growth;
-        return count;
-    }
-    const mlMatrix3x4& GetParentToCamera() const override { return m_matrix; }
-    float GetFieldOfView() const override { return m_fov; }
+    CullWalk() { m_viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448)); }
 
-    mutable int m_count = 0;
-    int m_growth = 1;
-    mlMatrix3x4 m_matrix = mlMatrix3x4(mlVectorX, mlVectorY, mlVectorZ, mlVector3D(0.0f, 0.0f, 0.0f));
-    float m_fov = 90.0f;
+    // The nodes the walk put into the list.
+    int Run(spSceneNode& node)
+    {
+        spDisplayList* lists[1] = {&m_list};
+        spSceneTraversalInfo info(lists, 1, m_viewport, 0, 0, m_camera);
+        info.PushMatrix(mlMatrix3x4Identity);
+        spSceneTraversalInfo::SetTraversalInfo(&info);
+        m_list.Clear();
+        node.Cull();
+        spSceneTraversalInfo::SetTraversalInfo(nullptr);
+        return m_list.GetNodeCount();
+    }
+
+private:
+    spCamera m_camera;
+    spViewport m_viewport;
+    spDisplayListPerNode m_list{64};
 };
 
 // The bytes a binary serialiser writes through body.
