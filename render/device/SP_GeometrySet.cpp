@@ -14,17 +14,5 @@ void spGeometryDescriptionAccumulate(spGeometryDescription& description, const s
 
 void spGeometrySet::Release()
 {
-    int32_t left = RemoveReference();
-    if (left <= 0)
-    {
-        delete this;
-        return;
-    }
-    if (left != 1)
-        return;
-    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
-    if (device != nullptr)
-        device->DeleteGeometrySet(this);
-    else
-        delete this;
+    spReleaseDeviceResource(this, &spRenderDeviceBase::DeleteGeometrySet);
 }

@@ -399,6 +399,25 @@ private:
     static spRenderDeviceBase* s_instance;
 };
 
+// Drops one reference to a device resource. An unheld resource is deleted; when only its maker's
+// reference is left it goes back to the running device (deleted when none runs).
+template <typename T>
+void spReleaseDeviceResource(T* resource, void (spRenderDeviceBase::*deleteResource)(T*))
+{
+    int32_t left = resource->RemoveReference();
+    if (left <= 0)
+    {
+        delete resource;
+        return;
+    }
+    if (left != 1)
+        return;
+    if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance(); device != nullptr)
+        (device->*deleteResource)(resource);
+    else
+        delete resource;
+}
+
 // The device the game creates; the console device replaces the plain one once it exists.
 class spRenderDeviceManager
 {

@@ -279,19 +279,7 @@ spRenderDeviceBase* spVertexSet::GetRenderDevice()
 
 void spVertexSet::Release()
 {
-    int32_t left = RemoveReference();
-    if (left <= 0)
-    {
-        delete this;
-        return;
-    }
-    if (left != 1)
-        return;
-    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
-    if (device != nullptr)
-        device->DeleteVertexSet(this);
-    else
-        delete this;
+    spReleaseDeviceResource(this, &spRenderDeviceBase::DeleteVertexSet);
 }
 
 void spVertexSet::Transform(const mlTransform& transform)
