@@ -4,6 +4,7 @@
 
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/SP_RenderDevicePS2.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 
 spCachingStats spTextureRegion::s_cachingStats;
-float g_textureManagerTime = 0.0f;
 spDefaultTextureRegion* spDefaultTextureRegion::s_instance = nullptr;
 
 void spCachingStats::Reset()

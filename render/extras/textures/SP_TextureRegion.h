@@ -88,5 +88,4 @@ public:
     static spDefaultTextureRegion* s_instance;
 };
 
-// Seconds spent loading textures.
-extern float g_textureManagerTime;
+// Seconds spent loading textures: g_textureManagerTime of the render device.
