@@ -1,5 +1,6 @@
 #include "render/extras/textures/SP_PS2TextureServices.h"
 
+#include "render/extras/textures/SP_TextureChange.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 #include "render/extras/textures/SP_VideoMemory.h"
 
@@ -95,4 +96,6 @@ void spPS2InstallTextureServices(spPS2DeviceServices& services)
     services.handleVideoMemoryLayoutChange = spPS2Internal_HandleVideoMemoryLayoutChange;
     services.flushTextureRegion = spPS2Internal_FlushTextureRegion;
     services.resetTextureRegionStatistics = spPS2Internal_ResetTextureRegionStatistics;
+    services.createTextureChange = [] { return new spTextureChange; };
+    services.deleteTextureChange = [](spTextureChange* change) { delete change; };
 }
