@@ -5,6 +5,9 @@
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 
+#include "platform/hw/gs/GS_Hardware.h"
+#include "platform/lib/EE_Kernel.h"
+
 #include "tests/platform/hw/gs/GS_TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +178,89 @@ TEST_F(spTextureChangeTest, ShadowFieldChanges)
     change.ContextChange(0);
     EXPECT_GT(spPS2_GetCurrentVU1Task(), mark);
     EXPECT_EQ(GetGSRegister(6), 5u);
+}
+
+// A texture loaded through a region and made current is drawn with its texels.
+TEST_F(spTextureChangeTest, DrawnTextureShowsItsTexels)
+{
+    spVideoMemoryPartition root(nullptr);
+    spVideoMemoryPartition* saved = g_videoMemoryUserPartition;
+    g_videoMemoryUserPartition = &root;
+    auto* region = new spRoundRobinTextureRegion({0x20000, 0x80000});
+    g_videoMemoryUserPartition = saved;
+
+    for (int depth : {32, 8})
+    {
+        SCOPED_TRACE(depth);
+        spPS2Internal_CloseDisplayList();
+        spPS2Internal_OpenDisplayList(reinterpret_cast<uint8_t*>(m_list.Words()), c_listBytes);
+        region->Flush();
+        spTextureNative_Playstation2 texture(64, 32, depth);
+        const spPS2ConverterData& data = texture.GetConverterData();
+        spTextureNative_Playstation2_ImageData* image = data.m_imageData[data.m_paletteCount];
+        ASSERT_EQ(image->m_transferFormat, image->m_renderFormat);
+        std::vector<uint32_t> expected(64 * 32);
+        if (depth == 32)
+        {
+            for (int i = 0; i < 64 * 32; ++i)
+                image->m_data[i] = expected[i] = 0x80000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        }
+        else
+        {
+            // Indices 0 to 7 lie where the look-up table keeps them.
+            uint32_t* palette = texture.PaletteImageData(0);
+            auto* texels = reinterpret_cast<uint8_t*>(image->m_data);
+            for (int i = 0; i < 8; ++i)
+                palette[i] = 0x80000000u | static_cast<uint32_t>(0x112233 * (i + 1));
+            for (int i = 0; i < 64 * 32; ++i)
+            {
+                texels[i] = static_cast<uint8_t>((i * 7 + i / 64) % 8);
+                expected[i] = palette[texels[i]];
+            }
+        }
+        spTextureChange change;
+        change.SetTextureBlend(1, 0); // decal
+        uint8_t* start = spPS2_GetCurrentVU1Task();
+        region->LoadTexture(&texture);
+        change.UseTexture(&texture, 0);
+        uint32_t end[4] = {0x70000000u, 0, 0, 0};
+        spPS2_AppendDisplayList(end, sizeof(end));
+
+        host::ResetInterrupts();
+        gsClearReports();
+        gsSetReportsQuiet(true);
+        ee::IoWrite32(dmaController::c_D_STAT, 2);
+        ee::IoWrite32(dmaController::c_D1_QWC, 0);
+        ee::IoWrite32(dmaController::c_D1_TADR, ee::DmaAddress(start));
+        ee::IoWrite32(dmaController::c_D1_CHCR, 0x145);
+        EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+
+        // A 64 x 32 sprite into a frame buffer at page 0.
+        gsSynthesizer& gs = gsHardware::GetInstance()->Synthesizer();
+        sceGsFrame frame = {};
+        frame.FBW = 1;
+        gs.WriteRegister(gs::FRAME_1, gsRegisterValue(frame));
+        gs.WriteRegister(gs::XYOFFSET_1, 0);
+        gs.WriteRegister(gs::SCISSOR_1, 63ull << 16 | 31ull << 48);
+        gs.WriteRegister(gs::PRMODECONT, 1);
+        gs.WriteRegister(gs::TEST_1, 1u << 16 | 1u << 17);
+        gs.WriteRegister(gs::ZBUF_1, 1ull << 32);
+        gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+        gs.WriteRegister(gs::UV, 0);
+        gs.WriteRegister(gs::XYZ2, 0);
+        gs.WriteRegister(gs::UV, 64 * 16 | (32ull * 16) << 16);
+        gs.WriteRegister(gs::XYZ2, 64 * 16 | (32ull * 16) << 16);
+        gsSetReportsQuiet(false);
+
+        int wrong = 0;
+        gsLocalMemory& memory = gsHardware::GetInstance()->Memory();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (memory.ReadPixel(gs::PSMCT32, x, y, 0, 1) != expected[y * 64 + x] && ++wrong <= 3)
+                    ADD_FAILURE() << x << ", " << y << ": " << std::hex << memory.ReadPixel(gs::PSMCT32, x, y, 0, 1)
+                                  << " not " << expected[y * 64 + x];
+        EXPECT_EQ(wrong, 0);
+        host::ResetInterrupts();
+    }
+    delete region;
 }
