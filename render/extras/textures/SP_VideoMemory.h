@@ -23,8 +23,9 @@ struct spVideoMemoryRange
     int32_t Size() const { return m_end - m_start; }
 };
 
-struct spVideoObjectAllocationContext
+class spVideoObjectAllocationContext
 {
+public:
     // Placement relative to the anchor.
     enum Mode : int32_t
     {
