@@ -6,8 +6,10 @@
 #include "animation/BK_AnimationSourceSet.h"
 
 #include "files/HR_Serialiser.h"
+#include "render/extras/mesh/SP_MeshPrimitives.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneTraversal.h"
@@ -343,6 +345,9 @@ void bkAnimationActor::BuildEmbedded()
         // The placeholder stands in for the missing model; a later actor of that name finds it.
         spSceneNode* placeholder = bkAnimationPrototypeMaker::CreateInstance();
         placeholder->SetName(embed.m_prototypeName.c_str());
+        // A unit cube shows where the model should be.
+        if (spMeshSurface* cube = spxMeshPrimitives::CreateCube(1.0f, 69))
+            cube->SetParent(placeholder);
         prototype = static_cast<bkAnimationPrototype*>(placeholder);
     }
     CreateFromPrototype(prototype);

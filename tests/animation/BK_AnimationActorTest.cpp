@@ -5,6 +5,8 @@
 
 #include "animation/BK_AnimationSourceSet.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "tests/render/SP_TestRenderDevice.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,27 @@ TEST_F(bkAnimationActorTest, EmbeddedActorReportsWhatIsMissing)
     EXPECT_EQ(static_cast<bkAnimationActor*>(node.get())->GetPrototype(), placeholder.get());
     EXPECT_FALSE(placeholder->HasAttribute(0x2));
     EXPECT_TRUE(placeholder->HasAttribute(spSceneNodeAttribute_KeepName));
+}
+
+TEST_F(bkAnimationActorTest, MissingPrototypeStandsInAsAUnitCube)
+{
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    const int live = spTest::MemoryVertexSet::s_live;
+    std::unique_ptr<spSceneNode> node(
+        ReadNode(EmbeddedActorBytes("Bot", "Ghost", "NoSet", "NoSource", 0.0f)));
+    ASSERT_NE(node, nullptr);
+    bkTest::ErrorCapture errors;
+    bkAnimationManager::BuildEmbeddedActors();
+    std::unique_ptr<bkAnimationPrototype> placeholder(bkAnimationManager::FindPrototype("Ghost"));
+    ASSERT_NE(placeholder, nullptr);
+    spSceneNode* cube = placeholder->GetFirstChild();
+    ASSERT_NE(cube, nullptr);
+    EXPECT_STREQ(cube->GetName(), "cube");
+    EXPECT_EQ(cube->GetNextSibling(), nullptr);
+    node.reset();
+    placeholder.reset();
+    EXPECT_EQ(spTest::MemoryVertexSet::s_live, live);
 }
 
 TEST_F(bkAnimationActorTest, NewerActorBlockIsReportedAndSkipped)
