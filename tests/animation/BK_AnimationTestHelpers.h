@@ -8,6 +8,8 @@
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSource.h"
 
+#include "tests/files/HR_SerialiserFixture.h"
+
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "render/device/SP_DeviceRect.h"
@@ -152,36 +154,17 @@ private:
     spDisplayListPerNode m_list{64};
 };
 
-// The bytes a binary serialiser writes through body.
+// Binary round trips with room for whole actors.
 template <typename Body>
-std::string WriteBytes(Body body, int capacity = 65536)
+std::string WriteBytes(Body body)
 {
-    std::string buffer(static_cast<size_t>(capacity), '\0');
-    hrBinaryMemoryOutputStream stream(buffer.data(), capacity);
-    {
-        hrSerialiser s(&stream);
-        body(s);
-        EXPECT_TRUE(s.Good());
-    }
-    buffer.resize(static_cast<size_t>(stream.Tell()));
-    return buffer;
+    return hrTest::WriteBinaryBytes(body, 65536);
 }
 
-// Reads the bytes (from a block of exactly their size) through body; whether the stream stayed good.
 template <typename Body>
 bool ReadBytes(const std::string& bytes, Body body)
 {
-    char* block = static_cast<char*>(std::malloc(bytes.size() + 1));
-    std::memcpy(block, bytes.data(), bytes.size());
-    bool good = false;
-    {
-        hrBinaryMemoryInputStream stream(block, static_cast<int>(bytes.size()));
-        hrSerialiser s(&stream);
-        body(s);
-        good = s.Good();
-    }
-    std::free(block);
-    return good;
+    return hrTest::ReadBinaryBytes(bytes, body);
 }
 
 } // namespace bkTest

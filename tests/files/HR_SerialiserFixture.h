@@ -42,6 +42,38 @@ inline std::string Line(int depth, const std::string& label, const std::string& 
     return std::string(static_cast<size_t>(depth), '\t') + label + std::string(fill, ' ') + value + "\n";
 }
 
+// The bytes a binary serialiser writes through body.
+template <typename Body>
+std::string WriteBinaryBytes(Body body, int capacity = 8192)
+{
+    std::string buffer(static_cast<size_t>(capacity), '\0');
+    hrBinaryMemoryOutputStream stream(buffer.data(), capacity);
+    {
+        hrSerialiser s(&stream);
+        body(s);
+        EXPECT_TRUE(s.Good());
+    }
+    buffer.resize(static_cast<size_t>(stream.Tell()));
+    return buffer;
+}
+
+// Reads the bytes (from a block of exactly their size) through body; whether the stream stayed good.
+template <typename Body>
+bool ReadBinaryBytes(const std::string& bytes, Body body)
+{
+    char* block = static_cast<char*>(std::malloc(bytes.size() + 1));
+    std::memcpy(block, bytes.data(), bytes.size());
+    bool good = false;
+    {
+        hrBinaryMemoryInputStream stream(block, static_cast<int>(bytes.size()));
+        hrSerialiser s(&stream);
+        body(s);
+        good = s.Good();
+    }
+    std::free(block);
+    return good;
+}
+
 class SerialiserFolder : public Folder
 {
 protected:
@@ -51,36 +83,16 @@ protected:
         Folder::TearDown();
     }
 
-    // The bytes a binary serialiser writes through body.
     template <typename Body>
     static std::string WriteBinary(Body body, int capacity = 8192)
     {
-        std::string buffer(static_cast<size_t>(capacity), '\0');
-        hrBinaryMemoryOutputStream stream(buffer.data(), capacity);
-        {
-            hrSerialiser s(&stream);
-            body(s);
-            EXPECT_TRUE(s.Good());
-        }
-        buffer.resize(static_cast<size_t>(stream.Tell()));
-        return buffer;
+        return WriteBinaryBytes(body, capacity);
     }
 
-    // Reads the bytes through body; whether the stream stayed good.
     template <typename Body>
     static bool ReadBinary(const std::string& bytes, Body body)
     {
-        char* block = static_cast<char*>(std::malloc(bytes.size() + 1));
-        std::memcpy(block, bytes.data(), bytes.size());
-        bool good = false;
-        {
-            hrBinaryMemoryInputStream stream(block, static_cast<int>(bytes.size()));
-            hrSerialiser s(&stream);
-            body(s);
-            good = s.Good();
-        }
-        std::free(block);
-        return good;
+        return ReadBinaryBytes(bytes, body);
     }
 
     // Writes the text as host/name and reads it through body; whether the stream stayed good.
