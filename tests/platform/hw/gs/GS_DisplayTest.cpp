@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -174,7 +176,10 @@ TEST_F(gsDisplayTest, CircuitsAtDifferentPlacesAndSixteenBitPixels)
 
 TEST_F(gsDisplayTest, CaptureWritesEveryNthFrameAndObserversSeeEachOne)
 {
-    std::string folder = std::string(::testing::TempDir()) + "gsDisplayTest-capture/sub";
+    // The suite runs at once with one and with eight drawing threads: each process has its own folder.
+    const std::string root =
+        std::string(::testing::TempDir()) + "gsDisplayTest-capture-" + std::to_string(::getpid());
+    std::string folder = root + "/sub";
     std::filesystem::remove_all(folder);
     hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
@@ -220,7 +225,7 @@ TEST_F(gsDisplayTest, CaptureWritesEveryNthFrameAndObserversSeeEachOne)
     EXPECT_EQ(height, 1);
     EXPECT_EQ(pixels[7], 0xFF0000D2u);
     EXPECT_TRUE(std::filesystem::exists(folder + "/frame000002.png"));
-    std::filesystem::remove_all(std::string(::testing::TempDir()) + "gsDisplayTest-capture");
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(gsDisplayTest, CaptureIntoAnUnwritableFolderIsReportedOnce)
