@@ -2,7 +2,7 @@
 
 #include "render/extras/textures/SP_TextureChange.h"
 #include "render/extras/textures/SP_TextureRegion.h"
-#include "render/extras/textures/SP_VideoMemory.h"
+#include "render/device/SP_VideoMemory.h"
 
 #include "render/device/SP_RenderDevicePS2.h"
 

@@ -5,7 +5,7 @@
 // ordinary texture goes through.
 
 #include "render/extras/textures/SP_GSMemSlot.h"
-#include "render/extras/textures/SP_VideoMemory.h"
+#include "render/device/SP_VideoMemory.h"
 
 #include <cstdint>
 

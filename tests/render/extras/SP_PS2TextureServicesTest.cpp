@@ -1,6 +1,6 @@
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/extras/textures/SP_TextureRegion.h"
-#include "render/extras/textures/SP_VideoMemory.h"
+#include "render/device/SP_VideoMemory.h"
 
 #include "tests/render/device/SP_PS2TestDevice.h"
 

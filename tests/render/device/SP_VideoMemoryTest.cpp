@@ -1,4 +1,4 @@
-#include "render/extras/textures/SP_VideoMemory.h"
+#include "render/device/SP_VideoMemory.h"
 
 #include "support/KSW_Fatal.h"
 #include "tests/files/HR_TestFolder.h"
