@@ -126,6 +126,12 @@ public:
     ~spMeshSurface() override;
 
     void Render() override;
+    // Draws the surface without geometry sets: every vertex lit on the processor with the current
+    // scene's directional light and handed to the device's RenderPrimitive in batches of at most
+    // 1998. The device's transforms must already be the surface's. A surface without a vertex set
+    // draws nothing; an element without surface properties or face set is left out. A primitive type
+    // other than list or strip is fatal.
+    void RenderImmediateSlow();
     // Real triangles, groups, referenced indices, elements, real triangles + 2 over the elements,
     // and the strip generator's version of the last face set.
     void GenerateStats(int* a, int* b, int* c, int* d, int* e, int* f) override;
@@ -191,6 +197,10 @@ public:
 
 // Sets the element's state block, or its texture, render-state group and material.
 void spInternal_ApplyMeshElementRenderState(spRenderDeviceBase& device, const spMeshElement& element);
+
+// When false (the default), the triangle-list path of RenderImmediateSlow replaces each vertex
+// colour by a running count.
+extern bool g_disableEvilStrobingHack;
 
 // The element being optimised and its index.
 extern spMeshElement* g_spindleInternal_currentOptimisationMeshElement;

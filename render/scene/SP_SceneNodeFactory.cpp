@@ -1,5 +1,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 
+#include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_Light.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
 
@@ -121,6 +123,12 @@ void RegisterSceneNodeTypes()
                                       &spSceneNodeMakerTemplate<spSceneNode>::CreateInstance);
     spSceneNodeFactory::RegisterClass("Mesh", spMeshSurface::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spMeshSurface>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("Light", spLight::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spLight>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("InformationNode", spInformationNode::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spInformationNode>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("LightSoftImage", spLightSoftImage::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spLightSoftImage>::CreateInstance);
 }
 
 spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)
