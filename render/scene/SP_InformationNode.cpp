@@ -95,6 +95,8 @@ void spInformationNode::SerialiseData(hrSerialiser& s)
     }
     if (version >= 2)
         spSerialiseDictionary(s, "BooleanDictionary", m_dictionaries->m_booleans);
+    // A text reader stops at a block's closing brace; the node's record starts on the next line.
+    s.TextNewLine();
     spSceneNode::SerialiseData(s);
 }
 

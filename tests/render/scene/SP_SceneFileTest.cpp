@@ -1,3 +1,4 @@
+#include "SP_SceneFileBytes.h"
 #include "SP_SceneTestFixture.h"
 
 #include "tests/files/HR_SerialiserFixture.h"
@@ -19,6 +20,11 @@ namespace
 
 using hrTest::Int32;
 using hrTest::Raw;
+using spTest::Block;
+using spTest::c_infinite;
+using spTest::Float;
+using spTest::Record;
+using spTest::Volume;
 
 // A node class with fields of every field function, written before the base record so that the
 // stream connection can read it.
@@ -108,45 +114,6 @@ protected:
         return connection.GetSceneNode();
     }
 };
-
-// A block as the serialiser writes it: marker, type, NUL, name flag, name, length, contents.
-std::string Block(const std::string& type, const char* name, const std::string& contents)
-{
-    std::string out = "~" + type + std::string(1, '\0');
-    if (name != nullptr)
-        out += Raw({1}) + Int32(static_cast<int32_t>(std::strlen(name))) + name;
-    else
-        out += Raw({0});
-    return out + Int32(static_cast<int32_t>(contents.size() + 4)) + contents;
-}
-
-std::string Float(float value)
-{
-    return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
-std::string Volume(float radius, int version = 1, bool has = true, float x = 0.0f)
-{
-    std::string contents = Int32(version) + Raw({has ? 1 : 0});
-    if (has && version == 1)
-        contents += Int32(1) + Float(x) + Float(0) + Float(0) + Float(radius);
-    return Block("BoundingVolume", nullptr, contents);
-}
-
-// The base node record of the given version with the transform flags byte and an optional position.
-std::string Record(int version, int flags, const std::string& position, uint32_t attributes, float nodeRadius,
-                   float treeRadius, const std::string& children = "")
-{
-    std::string out = Int32(version) + Raw({flags}) + position;
-    if (version >= 3)
-        out += Int32(static_cast<int32_t>(attributes));
-    out += Volume(nodeRadius);
-    if (version >= 2)
-        out += Volume(treeRadius);
-    return out + children;
-}
-
-const float c_infinite = spBoundingVolume::c_infiniteRadius;
 
 // The two plain nodes of the format's worked example: "root" with the child "lamp" at (0, 2, 0).
 spSceneNode* WorkedExampleTree()
