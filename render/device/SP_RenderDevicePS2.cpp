@@ -4,6 +4,7 @@
 #include "render/device/SP_RenderDevicePS2.h"
 
 #include "render/device/SP_DisplayModePS2.h"
+#include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_RenderScheme.h"
@@ -123,6 +124,7 @@ void spPS2Internal_ResetGraphicsIfNeeded(int signal)
 spRenderDevice_PlayStation2::spRenderDevice_PlayStation2() : spRenderDeviceBase(DerivedDevice{})
 {
     g_spPS2TextureNotify = this;
+    spMicrocodeClient::ms_DMAMemAllocator = this;
     SetDisplayMode(spPS2DisplayMode_Default);
     std::memset(g_currentRenderValueArray, 0, sizeof(g_currentRenderValueArray));
     std::memset(g_currentRenderOptionArray, 0, sizeof(g_currentRenderOptionArray));
@@ -146,6 +148,8 @@ spRenderDevice_PlayStation2::~spRenderDevice_PlayStation2()
 {
     if (g_spPS2TextureNotify == this)
         g_spPS2TextureNotify = nullptr;
+    if (spMicrocodeClient::ms_DMAMemAllocator == this)
+        spMicrocodeClient::ms_DMAMemAllocator = nullptr;
     if (IsRunning())
         SetPipelineDevice(nullptr);
     m_pending[0].Forget();

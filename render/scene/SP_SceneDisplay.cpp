@@ -20,11 +20,6 @@
 
 spSceneDisplay* g_currentSceneDisplay = nullptr;
 mlMatrix3x4 g_worldToCameraSpace = mlMatrix3x4Identity;
-float g_ps2CurrentTanHalfFOV = 1.0f;
-float g_ps2CurrentFieldOfView = 1.5707964f;
-float g_ps2CurrentAspectRatio = 1.0f;
-float g_ps2CurrentNearClip = 1.0f;
-float g_ps2CurrentFarClip = 10000.0f;
 
 struct spSceneDisplay::InternalData
 {

@@ -4,6 +4,8 @@
 // lists with the fog's passes and leaves the device with the frame's view transform for immediate
 // drawing. The current camera parameters are published in the g_ps2Current globals.
 
+#include "render/device/SP_PS2Transform.h"
+
 #include "support/ML_Matrix.h"
 #include "support/SP_Color.h"
 
@@ -89,8 +91,3 @@ public:
 
 extern spSceneDisplay* g_currentSceneDisplay;
 extern mlMatrix3x4 g_worldToCameraSpace;
-extern float g_ps2CurrentTanHalfFOV;
-extern float g_ps2CurrentFieldOfView;
-extern float g_ps2CurrentAspectRatio;
-extern float g_ps2CurrentNearClip;
-extern float g_ps2CurrentFarClip;
