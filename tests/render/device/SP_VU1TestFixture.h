@@ -1,0 +1,91 @@
+#pragma once
+// A fixture for the VU1 side of the console device: a fresh graphics model whose primitives are
+// recorded (and rasterised), an open display list in main memory that Send closes, walks through
+// DMA, VIF1, VU1 and the GIF, and opens again, and the microcode manager shut down after each test.
+
+#include "render/device/SP_MicrocodeManager.h"
+#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/SP_Shader.h"
+
+#include "platform/host/EE_Memory.h"
+#include "platform/hw/gs/GS_Hardware.h"
+#include "platform/hw/gs/GS_Report.h"
+
+#include "tests/platform/hw/gs/GS_TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace spTest
+{
+
+// Records every primitive and hands it on to the rasteriser.
+class RecordingRasterHook final : public gsDrawHook
+{
+public:
+    void Draw(gsSynthesizer& gs, const gsPrimitive& primitive) override
+    {
+        m_primitives.push_back(primitive);
+        gsHardware::GetInstance()->Rasterizer().Draw(gs, primitive);
+    }
+    std::vector<gsPrimitive> m_primitives;
+};
+
+class VU1Fixture : public ::testing::Test
+{
+protected:
+    static constexpr uint32_t c_listBytes = 1024 * 1024;
+
+    void SetUp() override
+    {
+        host::ResetIoDevices();
+        host::ResetInterrupts();
+        gsHardware::Reset();
+        gsClearReports();
+        gsSetReportsQuiet(true);
+        Hw().Synthesizer().SetDrawHook(&m_hook);
+        m_list = static_cast<uint8_t*>(ee::Malloc(c_listBytes));
+        std::memset(m_list, 0, c_listBytes);
+        spPS2Internal_OpenDisplayList(m_list, c_listBytes);
+    }
+
+    void TearDown() override
+    {
+        if (vu1MicroManager != nullptr)
+            ShutdownMicrocodeManager();
+        spShaderManager::Reset();
+        spPS2Internal_CloseDisplayList();
+        ee::Free(m_list);
+        Hw().Synthesizer().SetDrawHook(nullptr);
+        host::ResetInterrupts();
+        gsSetReportsQuiet(false);
+    }
+
+    static gsHardware& Hw() { return *gsHardware::GetInstance(); }
+    static vuUnit& Vu() { return Hw().Vu1(); }
+
+    // Words written to the list since it was opened.
+    const uint32_t* ListWords() const { return reinterpret_cast<const uint32_t*>(m_list); }
+    size_t ListWordCount() const { return static_cast<size_t>(spPS2_GetCurrentVU1Task() - m_list) / 4; }
+
+    // Ends the list, runs it through the hardware model and opens it again, empty.
+    void Send()
+    {
+        const uint32_t end[4] = {0x70000000u, 0, 0, 0};
+        spPS2_AppendDisplayList(end, sizeof(end));
+        ee::IoWrite32(dmaController::c_D_STAT, 2);
+        ee::IoWrite32(dmaController::c_D1_QWC, 0);
+        ee::IoWrite32(dmaController::c_D1_TADR, ee::DmaAddress(m_list));
+        ee::IoWrite32(dmaController::c_D1_CHCR, 0x145);
+        spPS2Internal_OpenDisplayList(m_list, c_listBytes);
+    }
+
+    float VuFloat(uint32_t quadword, int field) const { return Vu().Float(quadword, field); }
+
+    RecordingRasterHook m_hook;
+    uint8_t* m_list = nullptr;
+};
+
+} // namespace spTest
