@@ -455,8 +455,15 @@ TEST_F(spShaderAssemblyTest, ACubeClippedAgainstTheGuardBandAndTheNearPlaneMatch
             differing += d != 0 ? 1 : 0;
         }
     EXPECT_LE(differing, static_cast<int>(c_width * c_height / 100));
-    // The near plane cuts the cube open at the bottom left, so the frame's centre shows a face.
-    EXPECT_NE(Pixel(160, 112), 0u);
+    // The near plane cuts the front face open: the far face and a side face show through the cut, with
+    // the front face's checker above it; the left of the frame stays empty.
+    const struct
+    {
+        uint32_t x, y, colour;
+    } pixels[] = {{60, 112, 0},         {160, 112, 0},         {210, 100, 0x2F2FFFu},
+                  {250, 60, 0x1E1EA0u}, {300, 110, 0x1EA01Eu}, {260, 150, 0xA0A01Eu}};
+    for (const auto& p : pixels)
+        EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 } // namespace
