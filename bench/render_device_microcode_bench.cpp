@@ -83,7 +83,8 @@ void BM_WriteVertexAttributes(benchmark::State& state)
     const StripSet& set = Set();
     spMicrocodeClient client(4, true, false, true, false);
     const int32_t length = static_cast<int32_t>(set.list.size());
-    std::vector<uint32_t> out(static_cast<size_t>(client.GetDataPacketSizeEstimateWords(0, length, set.list.data())));
+    std::vector<uint32_t> out(
+        static_cast<size_t>(client.GetDataPacketSizeEstimateWords(0, length, set.list.data())));
     for (auto _ : state)
     {
         uint32_t* w = out.data();

@@ -5,6 +5,7 @@
 
 #include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_MicrocodeClient.h"
+#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_RenderScheme.h"
@@ -151,7 +152,10 @@ spRenderDevice_PlayStation2::~spRenderDevice_PlayStation2()
     if (spMicrocodeClient::ms_DMAMemAllocator == this)
         spMicrocodeClient::ms_DMAMemAllocator = nullptr;
     if (IsRunning())
+    {
         SetPipelineDevice(nullptr);
+        spPS2Internal_ShutdownShaderManagement(*this);
+    }
     m_pending[0].Forget();
     m_pending[1].Forget();
 }
@@ -334,6 +338,8 @@ void spRenderDevice_PlayStation2::Startup()
         EndFrame();
     }
 
+    spPS2Internal_InitialiseShaderManagement(*this);
+
     InitialiseRenderStateArray();
     for (int stage = 0; stage < 2; ++stage)
     {
@@ -385,6 +391,8 @@ void spRenderDevice_PlayStation2::Shutdown()
     m_pending[1].FreeAll();
 
     RemoveInterruptHandlers();
+
+    spPS2Internal_ShutdownShaderManagement(*this);
 
     WaitForDisplayListDmaToFinish();
     ReleaseDMABuffers();

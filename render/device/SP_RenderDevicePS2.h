@@ -167,6 +167,15 @@ public:
     void InitialiseRenderStateArray();
 
     spPrimitiveRenderer* GetPrimitiveRenderer() override { return m_primitiveRenderer; }
+
+    // Shader operations: forwarded to the shader manager (SP_RenderDevicePS2Shaders.cpp).
+    spShader* CreateShader(const char* name) override;
+    void DeleteShader(spShader* shader) override;
+    void SetShader(int slot, spShader* shader) override;
+    spShader* GetShader(int slot) override;
+    void SetShaderBlock(unsigned block) override;
+    unsigned GetShaderBlock() override;
+    void LoadShaderGroup(spShaderGroup& group) override;
     spRenderDeviceExtension* GetConsoleText() const { return m_consoleText; }
 
     void SetupScreenToDeviceCoordinateOffsets();
