@@ -5,9 +5,9 @@
 
 #include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
+#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
 
 #include "files/HR_File.h"
