@@ -347,6 +347,32 @@ public:
     const spMicrocodeClientPermanent& Client() const { return *m_client; }
     const std::vector<mlVector3D>& Positions() const { return m_positions; }
 
+    // The same faces as immediate primitives through a temporary client.
+    void DrawImmediate() const
+    {
+        spMicrocodeClientTemp client(4, true, false);
+        for (size_t face = 0; face < 6; ++face)
+        {
+            client.StartPrimitive();
+            for (size_t v = face * 4; v < face * 4 + 4; ++v)
+            {
+                spPrimitiveVertex vertex;
+                vertex.x = m_positions[v].x;
+                vertex.y = m_positions[v].y;
+                vertex.z = m_positions[v].z;
+                const spColor& c = m_colours[v];
+                vertex.colour =
+                    static_cast<uint32_t>(c.a * 255.0f) << 24 | static_cast<uint32_t>(c.r * 255.0f) << 16 |
+                    static_cast<uint32_t>(c.g * 255.0f) << 8 | static_cast<uint32_t>(c.b * 255.0f);
+                vertex.u = m_uv[v].x;
+                vertex.v = m_uv[v].y;
+                client.AddVertex(vertex);
+            }
+            client.EndPrimitive();
+        }
+        client.RenderPrimitive();
+    }
+
 private:
     std::vector<uint16_t> m_strips;
     std::vector<mlVector3D> m_positions;
@@ -412,6 +438,22 @@ TEST_F(spShaderAssemblyTest, AnUnclippedCubeDrawsTwelveTrianglesWhereTheCameraSe
         }
     EXPECT_GT(lit, inside * 6 / 10);
     WriteGolden("unclipped");
+
+    // Drawn again through a temporary client: one batch per face as well, the same triangles.
+    const std::vector<gsPrimitive> permanent = m_hook.m_primitives;
+    m_hook.m_primitives.clear();
+    cube.DrawImmediate();
+    Send();
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    ASSERT_EQ(m_hook.m_primitives.size(), permanent.size());
+    for (size_t i = 0; i < permanent.size(); ++i)
+        for (int v = 0; v < 3; ++v)
+        {
+            EXPECT_EQ(m_hook.m_primitives[i].vertices[v].x, permanent[i].vertices[v].x) << i;
+            EXPECT_EQ(m_hook.m_primitives[i].vertices[v].y, permanent[i].vertices[v].y) << i;
+            EXPECT_EQ(m_hook.m_primitives[i].vertices[v].z, permanent[i].vertices[v].z) << i;
+            EXPECT_NEAR(m_hook.m_primitives[i].vertices[v].r, permanent[i].vertices[v].r, 8) << i;
+        }
 }
 
 TEST_F(spShaderAssemblyTest, ACubeClippedAgainstTheGuardBandAndTheNearPlaneMatchesItsGoldenImage)
