@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,18 @@ TEST_F(spShaderAssemblyTest, InstancedBatchesAlternateBetweenTwoOutputAreas)
     EXPECT_EQ(Vu().Word(178 + 9, 0), 0x8003u);
     EXPECT_EQ(m_hook.m_primitives.size(), 2u);
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+
+    // A batch of 30 would put the second area past the buffer: reported, nothing written or drawn.
+    std::vector<spPrimitiveVertex> wide;
+    for (int i = 0; i < 30; ++i)
+        wide.push_back(Vertex(static_cast<float>(i % 2), static_cast<float>(i / 2) * 0.1f, 4));
+    const uint32_t beyond = Vu().Word(177 + 274, 0);
+    DrawStrip(wide);
+    Send();
+    EXPECT_EQ(gsReportCount(), 1u);
+    EXPECT_NE(std::strstr(gsLastReport(), "runs past its batch buffer"), nullptr) << gsLastReport();
+    EXPECT_EQ(Vu().Word(177 + 274, 0), beyond);
+    EXPECT_EQ(m_hook.m_primitives.size(), 2u);
 }
 
 // A cube of half-size 1, each face a strip of 4 with its own colour and a checker.
