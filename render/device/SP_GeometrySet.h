@@ -20,6 +20,14 @@ void spGeometryDescriptionReset(spGeometryDescription& description);
 // Adds the other's count to the description's.
 void spGeometryDescriptionAccumulate(spGeometryDescription& description, const spGeometryDescription& other);
 
+// What a mesh element tells the device when its geometry set is built: the surface attribute bits
+// 0x1, 0x4 and 0x8, and an attribute mask.
+struct spGeometrySetInfo
+{
+    uint32_t m_flags = 0;
+    uint32_t m_attributeMask = 0;
+};
+
 // Layout of the device vertex data.
 enum spVertexFormat : int32_t
 {

@@ -87,6 +87,11 @@ public:
     // The element's data inside its "Element%d" block (version 4). A failed read leaves the stream bad.
     void Serialise(hrSerialiser& s);
 
+    // Compiles the element by the option word: geometry set (0x2), state block (0x200), releasing
+    // them (0x800, 0x1000).
+    void Optimise(spVertexSet* vertexSet, spSceneOptimiserInfo& info, spMeshSurface& surface);
+    void DeleteSurfaceProperties();
+
 private:
     void Drop();
 
@@ -142,6 +147,21 @@ public:
     // The mesh data, then the node's record. A damaged mesh leaves the surface empty and the stream bad.
     void SerialiseData(hrSerialiser& s) override;
     void CloneData(spSceneNode* destination) const override;
+    // Merges, refits, welds and compiles by the option word, around the base pass.
+    void Optimise(spSceneOptimiserInfo& info) override;
+
+    // Moves element j's triangles into element i (i < j) and removes element j.
+    void MergeElements(int i, int j);
+    // Refits the node volume to the vertex positions.
+    void UpdateBoundingVolume();
+    // Moves the texture coordinates by even integers towards the origin, where no clamping forbids it.
+    void OptimiseTextureCoords();
+    // map[i]: the first earlier vertex at the same place with equal extended data, else i.
+    void BuildVertexPositionMap(int* map);
+    // Welds equal vertices; a given map receives the old-to-new index table.
+    void ReduceVertexSet(int* map);
+    // A new vertex set of the count with every old vertex i at map[i]; the face sets follow.
+    void RemapGeometry(const int* map, int newVertexCount);
 
     // Derived meshes with more per-vertex data override these two.
     virtual void RemapExtendedVertexData(const int* map, int newVertexCount);
@@ -201,6 +221,12 @@ void spInternal_ApplyMeshElementRenderState(spRenderDeviceBase& device, const sp
 // When false (the default), the triangle-list path of RenderImmediateSlow replaces each vertex
 // colour by a running count.
 extern bool g_disableEvilStrobingHack;
+
+// Whether both elements have surface properties and they are equal.
+bool MeshElementsCanBeMerged(const spMeshElement& a, const spMeshElement& b);
+
+// The attribute mask of every geometry set info the elements fill (0).
+extern uint32_t g_attributeMask;
 
 // The element being optimised and its index.
 extern spMeshElement* g_spindleInternal_currentOptimisationMeshElement;

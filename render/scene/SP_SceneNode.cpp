@@ -1,7 +1,6 @@
 #include "render/scene/SP_SceneNode.h"
 
 #include "render/scene/SP_SceneNodeFactory.h"
-#include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneUtil.h"
 
 #include "support/ML_Transform.h"
@@ -100,20 +99,6 @@ void spSceneNode::GenerateStats(int* a, int* b, int* c, int* d, int* e, int* f)
             *f = counters[5];
     }
 }
-
-void spSceneNode::TransformCoordinates(const mlTransform&) {}
-
-void spSceneNode::Optimise(spSceneOptimiserInfo& info)
-{
-    if ((info.m_options & spSceneOptimiserInfo::c_optionRecurse) != 0)
-    {
-        for (spSceneNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling)
-            child->Optimise(info);
-    }
-    CollapseTransform();
-}
-
-void spSceneNode::Validate(spSceneValidationInfo&) {}
 
 // Tree.
 

@@ -79,6 +79,9 @@ public:
     virtual void GenerateStats(int* a, int* b, int* c, int* d, int* e, int* f);
     // Re-expresses the node's data in coordinates mapped by the transform.
     virtual void TransformCoordinates(const mlTransform& transform);
+    // Moves the whole tree by the transform: a root's own transform takes it first, then every node
+    // of the tree, in pre-order, bakes it.
+    void TransformCoordinatesTree(const mlTransform& transform);
     // The optimisation pass of this node.
     virtual void Optimise(spSceneOptimiserInfo& info);
     // The validation checks of this node.

@@ -4,6 +4,7 @@
 #include "render/scene/SP_Light.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
+#include "render/scene/SP_SceneNodeInstance.h"
 
 #include "files/HR_Serialiser.h"
 #include "support/KSW_Fatal.h"
@@ -129,6 +130,8 @@ void RegisterSceneNodeTypes()
                                       &spSceneNodeMakerTemplate<spInformationNode>::CreateInstance);
     spSceneNodeFactory::RegisterClass("LightSoftImage", spLightSoftImage::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spLightSoftImage>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("Instance", spSceneNodeInstance::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spSceneNodeInstance>::CreateInstance);
 }
 
 spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)

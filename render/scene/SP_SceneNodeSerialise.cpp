@@ -10,6 +10,7 @@
 #include "render/device/SP_NameRegistry.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneSerialise.h"
 
 #include "files/HR_Serialiser.h"
@@ -74,6 +75,15 @@ void spSceneNode::SerialiseData(hrSerialiser& s)
         spSerialiseBoundingVolume(s, treeVolume);
     m_nodeVolume = nodeVolume;
     m_treeVolume = treeVolume;
+
+    // Nodes read are optimised by the scene manager's options; recursion and tree volumes wait for
+    // the whole tree.
+    uint32_t options =
+        spSceneManager::GetDefaultOptimisations() &
+        ~(spSceneOptimiserInfo::c_optionRecurse | spSceneOptimiserInfo::UpdateBoundingVolumeTree |
+          spSceneOptimiserInfo::RebuildBoundingVolumeTree);
+    if (reading && options != 0 && s.Good())
+        spSceneOptimiser::Optimise(this, options);
 
     if (!reading)
     {

@@ -1,6 +1,9 @@
 #include "render/scene/SP_SceneOptimiser.h"
 
+#include "render/scene/SP_BoundingVolume.h"
 #include "render/scene/SP_SceneNode.h"
+
+#include <cstdio>
 
 void spSceneOptimiser::Optimise(spSceneNode* root, uint32_t options, spGeometryDescription* description)
 {
@@ -10,4 +13,22 @@ void spSceneOptimiser::Optimise(spSceneNode* root, uint32_t options, spGeometryD
     root->Optimise(info);
     if (description != nullptr)
         *description = info.m_description;
+}
+
+kswString GetBoundingVolumeDescription(const spBoundingVolume& volume)
+{
+    switch (volume.GetType())
+    {
+    case spBoundingVolumeType_Infinite:
+        return "<infinite>";
+    case spBoundingVolumeType_Zero:
+        return "<zero>";
+    default:
+        break;
+    }
+    mlVector3D c = volume.GetSphereCentre();
+    char text[160];
+    std::snprintf(text, sizeof(text), "[(%f,%f,%f) r=%f]", static_cast<double>(c.x), static_cast<double>(c.y),
+                  static_cast<double>(c.z), static_cast<double>(volume.GetSphereRadius()));
+    return text;
 }
