@@ -120,6 +120,9 @@ spSceneNodePrototype* spPrototypeArchive::LoadPrototype(const kswString& key)
         return nullptr;
 
     s_loading.push_back(key);
+    // A prototype is read whole, also while a stream connection reads the file that places it.
+    bool inConnection = spSceneNodeSerialisationState::isSceneStreamConnectionInProgress;
+    spSceneNodeSerialisationState::isSceneStreamConnectionInProgress = false;
     spSceneNode* root = nullptr;
     {
         hrSerialiser s(stream);
@@ -131,6 +134,7 @@ spSceneNodePrototype* spPrototypeArchive::LoadPrototype(const kswString& key)
         }
     }
     delete stream;
+    spSceneNodeSerialisationState::isSceneStreamConnectionInProgress = inConnection;
     s_loading.pop_back();
     if (root == nullptr)
         return nullptr;
