@@ -28,7 +28,8 @@ protected:
     static spVertexSet* Vertices(const std::vector<mlVector3D>& positions)
     {
         int n = static_cast<int>(positions.size());
-        spVertexSet* set = NewSet(n, spVertexSet::Position | spVertexSet::Normal | spVertexSet::TextureCoords);
+        spVertexSet* set =
+            NewSet(n, spVertexSet::Position | spVertexSet::Normal | spVertexSet::TextureCoords);
         set->InitialiseDefaultAttributes();
         spVertexIteratorGroup group(*set, spVertexSet::Write);
         for (int i = 0; i < n; ++i)
@@ -43,7 +44,8 @@ protected:
     }
 
     // A surface of six vertices whose elements have the face sets and the materials' diffuse red.
-    static spMeshSurface* Surface(const std::vector<std::vector<uint16_t>>& faces, const std::vector<float>& reds)
+    static spMeshSurface* Surface(const std::vector<std::vector<uint16_t>>& faces,
+                                  const std::vector<float>& reds)
     {
         std::vector<mlVector3D> positions;
         for (int i = 0; i < 6; ++i)
@@ -120,9 +122,9 @@ TEST_F(spMeshOptimiseTest, TextureCoordinatesMoveByEvenIntegersTowardTheOrigin)
         float low, high, expectedLow, expectedHigh;
     };
     const Case cases[] = {
-        {3.2f, 4.9f, -0.8f, 0.9f}, // 0.5 × (0.5 × 8.1) = 2.025, cut to 2: du = 4
-        {1.2f, 2.9f, -0.8f, 0.9f}, // du = 2
-        {-0.5f, 0.3f, -0.5f, 0.3f}, // du = 0
+        {3.2f, 4.9f, -0.8f, 0.9f},   // 0.5 × (0.5 × 8.1) = 2.025, cut to 2: du = 4
+        {1.2f, 2.9f, -0.8f, 0.9f},   // du = 2
+        {-0.5f, 0.3f, -0.5f, 0.3f},  // du = 0
         {-4.9f, -3.2f, -0.9f, 0.8f}, // cut toward zero: du = -4
     };
     for (const Case& c : cases)
@@ -235,9 +237,10 @@ TEST_F(spMeshOptimiseTest, FullCompilationLeavesGeometrySetsAndStateBlocksOnly)
     // The element's state goes to the device in a fixed order before the block captures it.
     std::vector<std::string> log = m_device->Take();
     std::vector<std::string> first(log.begin(), log.begin() + 9);
-    EXPECT_EQ(first, (std::vector<std::string>{"SetMaterial", "CreateGeometrySet", "CreateStateBlock",
-                                               "SetTexture 0 null", "SetRenderState 16 1", "SetTexture 1 null",
-                                               "SetRenderState 8 2", "SetRenderState 4 2", "SetRenderState 16 0"}));
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"SetMaterial", "CreateGeometrySet", "CreateStateBlock",
+                                        "SetTexture 0 null", "SetRenderState 16 1", "SetTexture 1 null",
+                                        "SetRenderState 8 2", "SetRenderState 4 2", "SetRenderState 16 0"}));
     EXPECT_NE(std::find(log.begin(), log.end(), "GetStateBlock"), log.end());
     delete mesh;
 }

@@ -197,12 +197,14 @@ using spPrototypeDeathTest = spPrototypeTest;
 TEST_F(spPrototypeDeathTest, AnInstanceWithoutItsPrototypeIsFatal)
 {
     WriteLevel("levels/gone", {"nothing"});
-    EXPECT_DEATH((hrTest::FatalToStderr(), spSceneManager::LoadSceneNode("levels/gone", spSceneFileFormat_Binary)),
-                 "Spindle - FATAL ERROR -- Failed to load prototype levels//nothing");
+    EXPECT_DEATH(
+        (hrTest::FatalToStderr(), spSceneManager::LoadSceneNode("levels/gone", spSceneFileFormat_Binary)),
+        "Spindle - FATAL ERROR -- Failed to load prototype levels//nothing");
     WritePrototype("loop/self", {"self"});
     WriteLevel("loop/one", {"self"});
-    EXPECT_DEATH((hrTest::FatalToStderr(), spSceneManager::LoadSceneNode("loop/one", spSceneFileFormat_Binary)),
-                 "Failed to load prototype loop//self");
+    EXPECT_DEATH(
+        (hrTest::FatalToStderr(), spSceneManager::LoadSceneNode("loop/one", spSceneFileFormat_Binary)),
+        "Failed to load prototype loop//self");
 }
 
 } // namespace

@@ -114,11 +114,15 @@ TEST_F(spSceneOptimiserTest, ValidationDescribesVolumesThatLeaveTheirTreeVolume)
     std::string ancestor = spSceneUtil::GetSceneNodeDescription(root).c_str();
     std::string descendent = spSceneUtil::GetSceneNodeDescription(leaf).c_str();
     EXPECT_EQ(reports.m_messages[1], "descendent's node bounding volume exceeds ancestor's tree volume\n"
-                                     "  ancestor:       " + ancestor + "\n"
-                                     "    tree bound:     [(0.000000,0.000000,0.000000) r=1.000000]\n"
-                                     "  descendent:     " + descendent + "\n"
-                                     "    node bound:     [(4.000000,0.000000,0.000000) r=0.500000] (in "
-                                     "ancestor's coordinates)\n");
+                                     "  ancestor:       " +
+                                         ancestor +
+                                         "\n"
+                                         "    tree bound:     [(0.000000,0.000000,0.000000) r=1.000000]\n"
+                                         "  descendent:     " +
+                                         descendent +
+                                         "\n"
+                                         "    node bound:     [(4.000000,0.000000,0.000000) r=0.500000] (in "
+                                         "ancestor's coordinates)\n");
     EXPECT_NE(reports.m_messages[2].find("    tree bound:     [(5.000000,0.000000,0.000000) r=0.250000]"),
               std::string::npos);
     EXPECT_EQ(GetBoundingVolumeDescription(spSharedBoundingVolumeInfinite), "<infinite>");
@@ -162,8 +166,7 @@ TEST_F(spSceneOptimiserTest, BakingKeepsEveryNodesWorldPlace)
         points.push_back(WorldPoint(arm, arm->GetBoundingVolume().GetSphereCentre()));
         return points;
     };
-    auto origins = [&]
-    {
+    auto origins = [&] {
         return std::vector<mlVector3D>{WorldPoint(root, {}), WorldPoint(arm, {}), WorldPoint(hand, {})};
     };
     std::vector<mlVector3D> before = places();
@@ -220,8 +223,8 @@ TEST_F(spSceneOptimiserTest, MovingATreeByTheIdentityChangesNothing)
 
     // A real move shifts what the tree holds in its parent's space.
     root->TransformCoordinatesTree(mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 10.0f), 1.0f));
-    ExpectNear(WorldPoint(child, child->GetBoundingVolumeTree().GetSphereCentre()), mlVector3D(1.0f, 5.0f, 13.0f),
-               "moved child volume");
+    ExpectNear(WorldPoint(child, child->GetBoundingVolumeTree().GetSphereCentre()),
+               mlVector3D(1.0f, 5.0f, 13.0f), "moved child volume");
     delete root;
 }
 

@@ -15,7 +15,8 @@ namespace
 TEST(spSystemTest, VersionAndConfigurationRead)
 {
     EXPECT_EQ(spSystem::ExtractVersionString(spSystem::c_version), "2.01.17.0063");
-    EXPECT_EQ(spSystem::ExtractConfigurationString(spSystem::c_configuration), "release profile lean-and-mean retail");
+    EXPECT_EQ(spSystem::ExtractConfigurationString(spSystem::c_configuration),
+              "release profile lean-and-mean retail");
     EXPECT_EQ(spSystem::ExtractConfigurationString(0x1), "debug   ");
     spSystem::CheckVersion(0x2111003F, 0x416);
 }
