@@ -1,9 +1,13 @@
 #include "SP_MeshTestFixture.h"
 #include "SP_SceneTestFixture.h"
 
+#include "render/device/SP_DeviceRect.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeInstance.h"
 #include "render/scene/SP_SceneOptimiser.h"
+#include "render/scene/SP_SceneTraversal.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/ML_Transform.h"
@@ -173,6 +177,42 @@ TEST_F(spPrototypeTest, ADrawnInstanceSkipsItselfAndDroppedStaysDropped)
     EXPECT_EQ(behaviour.PostCull(Result::CullResult_Skip), Result::CullResult_Skip);
     EXPECT_EQ(behaviour.PostCull(Result::CullResult_NoOpinion), Result::CullResult_Skip);
     EXPECT_EQ(behaviour.PostCull(Result::CullResult_Drop), Result::CullResult_Drop);
+}
+
+TEST_F(spPrototypeTest, AnInstanceInViewDrawsThePrototypesTreeInItsPlace)
+{
+    auto* root = new spSceneNode;
+    root->SetAttribute(spSceneNodeAttribute_Visible, true);
+    root->SetBoundingVolume(spBoundingVolume(mlVector3D(0, 0, 0), 1.0f));
+    auto* prototype = new spSceneNodePrototype(root);
+    spSceneNode scene;
+    for (float z : {50.0f, 80.0f})
+    {
+        auto* instance = new spSceneNodeInstance(prototype, 0);
+        instance->SetParent(&scene);
+        instance->SetPosition(mlVector3D(0.0f, 0.0f, z));
+    }
+    spSceneOptimiser::Optimise(&scene, 0x1 | spSceneOptimiserInfo::UpdateBoundingVolumeTree);
+
+    spCamera camera;
+    spViewport viewport;
+    viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
+    spDisplayListPerNode list(8);
+    spDisplayList* lists[1] = {&list};
+    spSceneTraversalInfo info(lists, 1, viewport, 2, 2, camera);
+    info.PushMatrix(mlMatrix3x4Identity);
+    spSceneTraversalInfo::SetTraversalInfo(&info);
+    g_sceneTraversalAllInView = false;
+    scene.Cull();
+    spSceneTraversalInfo::SetTraversalInfo(nullptr);
+
+    // The shared root twice, each under its instance's matrix; the instances themselves never.
+    ASSERT_EQ(list.GetNodeCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(list.GetEntry(i).m_node, root);
+        EXPECT_FLOAT_EQ(list.GetEntry(i).m_matrix.m_row[3].z, i == 0 ? 50.0f : 80.0f);
+    }
 }
 
 TEST_F(spPrototypeTest, APrototypeIncludingItselfIsRefused)
