@@ -136,6 +136,9 @@ spSceneNodePrototype* spPrototypeArchive::LoadPrototype(const kswString& key)
     delete stream;
     spSceneNodeSerialisationState::isSceneStreamConnectionInProgress = inConnection;
     s_loading.pop_back();
+    // The outermost load gives the list's storage back.
+    if (s_loading.empty())
+        std::vector<kswString>().swap(s_loading);
     if (root == nullptr)
         return nullptr;
 
