@@ -125,6 +125,9 @@ public:
     void DeleteStateBlock(void* block) override
     {
         Log("DeleteStateBlock");
+        // A deleted block records no more.
+        if (block == m_recording)
+            m_recording = nullptr;
         delete static_cast<RecordingStateBlock*>(block);
     }
     void GetStateBlock(void* block) override
