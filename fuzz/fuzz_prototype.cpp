@@ -20,8 +20,13 @@ namespace
 spPrototypeArchive* g_archive = nullptr;
 spTest::TestRenderDevice* g_device = nullptr;
 
-const char c_neighbour[] = "~SceneNode \"b\"\n{\n\tVersion\t3\n\tposition        ( 0 1 0 )\n"
-                           "\trotation        ( 0 0 0 1 )\n\tscale           1\n\tattributes      0\n}\n";
+const char c_neighbour[] =
+    "~SceneNode \"b\"\n{\n\tVersion\t3\n\tposition        ( 0 1 0 )\n"
+    "\trotation        ( 0 0 0 1 )\n\tscale           1\n\tattributes      0\n"
+    "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n"
+    "\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t1\n\t}\n"
+    "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n"
+    "\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t3.4028235e37\n\t}\n}\n";
 
 void Setup()
 {
