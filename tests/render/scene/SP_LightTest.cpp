@@ -197,6 +197,9 @@ TEST_F(spLightTest, BakingATransformMovesOnlyTheInterestPosition)
     mlTransform move;
     move.SetTranslation(mlVector3D(0, 5, 0));
     light->TransformCoordinates(move);
+    // The node itself keeps its place: its transform becomes the inverse of the move.
+    EXPECT_EQ(light->GetPosition().y, -5.0f);
+    light->SetLocalToParentTransform(mlTransform());
     EXPECT_EQ(light->GetStartFalloff(), 10.0f);
     EXPECT_EQ(light->GetEndFalloff(), 50.0f);
     EXPECT_EQ(
