@@ -2,7 +2,11 @@
 
 #include "shell/SH_TraceMask.h"
 
+#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_RenderSchemes.h"
+#include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
+#include "render/extras/textures/SP_PS2TextureServices.h"
 
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
@@ -12,6 +16,12 @@ void shPlatformPreStartup()
     g_useLargeConsoleFont = true;
     // The render device the executors create is the console's.
     spRenderDevice_PlayStation2::InstallDeviceMaker();
+    spPS2DeviceServices services = spRenderDevice_PlayStation2::GetServices();
+    spPS2InstallTextureServices(services);
+    spPS2InstallSurfaceTextureServices(services);
+    spPS2InstallRenderSchemeServices(services);
+    spRenderDevice_PlayStation2::SetServices(services);
+    spPS2InstallFatalErrorScreen();
 }
 
 void shPlatformPostStartup()

@@ -99,9 +99,8 @@ constexpr int c_clearHeight = 1024;
 // VIF ERR: mask DMA-tag mismatch errors.
 constexpr uint32_t c_vifErrMaskTagMismatch = 2;
 
-// Render states kept per stage, and kept across frames.
+// Render states kept per stage.
 constexpr int c_multistageStates[] = {4, 7, 8, 15, 17, 18, 19, 20, 21};
-constexpr uint32_t c_unknownState = 0xDEADBEEFu;
 
 void WriteVifErrors()
 {
@@ -357,6 +356,9 @@ void spRenderDevice_PlayStation2::Startup()
 
     InitialiseDisplay(width, height);
 
+    CreateSystemTextures();
+    CreateHigh8PaletteArea();
+
     ConnectDevice();
 }
 
@@ -382,6 +384,7 @@ void spRenderDevice_PlayStation2::Shutdown()
         m_currentRenderScheme = nullptr;
     delete m_defaultRenderScheme;
     m_defaultRenderScheme = nullptr;
+    DeleteSystemTextures();
     if (s_services.shutdownVideoMemory != nullptr)
         s_services.shutdownVideoMemory(*this);
     m_defaultTextureRegion = nullptr;
@@ -561,113 +564,4 @@ void spRenderDevice_PlayStation2::TextureDeleted(spTextureNative_Playstation2* t
 {
     if (texture == m_nullTexture)
         m_nullTexture = nullptr;
-}
-
-// Render states, options and values.
-
-void spRenderDevice_PlayStation2::InitialiseRenderStateArray()
-{
-    for (int state = 0; state < spRenderState_Count; ++state)
-        if (g_currentRenderStatePersistentArray[state] == 0)
-            for (int stage = 0; stage < 2; ++stage)
-                g_currentRenderStateArray[state][stage] = static_cast<int32_t>(c_unknownState);
-    for (int stage = 0; stage < 2; ++stage)
-    {
-        for (int state : {17, 18, 19, 20, 22})
-            g_currentRenderStateArray[state][stage] = 1;
-        g_currentRenderStateArray[21][stage] = 0;
-    }
-    g_currentRenderStateArray[17][1] = 0;
-}
-
-void spRenderDevice_PlayStation2::SetRenderState(spRenderState state, int value)
-{
-    if (state < 0 || state >= spRenderState_Count)
-        return;
-    const int stage = g_isMultistageRenderStateArray[state] != 0 ? g_ps2CurrentTextureStage : 0;
-    int32_t& slot = g_currentRenderStateArray[state][stage];
-    if (slot == value)
-        return;
-    slot = value;
-    switch (state)
-    {
-    case spRenderState_BackgroundColor:
-        g_ps2ScreenBackgroundColor = static_cast<uint32_t>(value) | 0xFF000000u;
-        break;
-    case spRenderState_TextureStage:
-        g_ps2CurrentTextureStage = value & 1;
-        break;
-    case spRenderState_StateBlockMode:
-        g_stateBlockMode = value;
-        if (value == 0)
-            for (int address : {gs::ALPHA_1, gs::TEST_1, gs::TEX0_1, gs::TEX0_2})
-                SetGSRegister(address, GetGSRegister(address));
-        break;
-    default:
-        break;
-    }
-}
-
-int spRenderDevice_PlayStation2::GetRenderState(spRenderState state)
-{
-    if (state < 0 || state >= spRenderState_Count)
-        return 0;
-    const int stage = g_isMultistageRenderStateArray[state] != 0 ? g_ps2CurrentTextureStage : 0;
-    return g_currentRenderStateArray[state][stage];
-}
-
-void spRenderDevice_PlayStation2::SetRenderOption(spRenderOption option, bool on)
-{
-    if (option < 0 || option >= spRenderOption_Count)
-        return;
-    g_currentRenderOptionArray[option] = on ? 1 : 0;
-    switch (option)
-    {
-    case spRenderOption_DistanceAlphaFade:
-        g_ps2AlphaFadeEnabled = on;
-        break;
-    case spRenderOption_ScreenSpaceTransform:
-        g_ps2Internal_screenSpaceTransformEnabled = on;
-        SetupScreenToDeviceCoordinateOffsets();
-        break;
-    case spRenderOption_VertexColor32:
-        g_ps2Use32BitVertexColour = on;
-        break;
-    default:
-        break;
-    }
-}
-
-bool spRenderDevice_PlayStation2::GetRenderOption(spRenderOption option)
-{
-    return option >= 0 && option < spRenderOption_Count && g_currentRenderOptionArray[option] != 0;
-}
-
-void spRenderDevice_PlayStation2::SetRenderValue(spRenderValue value, float number)
-{
-    if (value < 0 || value >= spRenderValue_Count)
-        return;
-    g_currentRenderValueArray[value] = number;
-    switch (value)
-    {
-    case spRenderValue_ScreenScaleX:
-        g_ps2Internal_screenSpaceScaleX = number;
-        break;
-    case spRenderValue_ScreenScaleY:
-        g_ps2Internal_screenSpaceScaleY = number;
-        break;
-    case spRenderValue_ScreenOffsetX:
-        g_ps2Internal_screenSpaceOffsetX = number;
-        break;
-    case spRenderValue_ScreenOffsetY:
-        g_ps2Internal_screenSpaceOffsetY = number;
-        break;
-    default:
-        break;
-    }
-}
-
-float spRenderDevice_PlayStation2::GetRenderValue(spRenderValue value)
-{
-    return value >= 0 && value < spRenderValue_Count ? g_currentRenderValueArray[value] : 0.0f;
 }

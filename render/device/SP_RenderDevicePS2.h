@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
+class spTexture;
 class spTextureChange;
 class spTextureNative_Playstation2;
 class spVideoMemoryObject;
@@ -56,6 +57,33 @@ struct spPS2DeviceServices
     void (*frameBufferEndFrame)(spFrameBuffer* frameBuffer) = nullptr;
     // Saves a frame buffer under the file name (the screen capture).
     void (*saveFrameBuffer)(spFrameBuffer* frameBuffer, const char* fileName) = nullptr;
+    // The texture view of a render surface: an empty native texture of the size and depth that lives
+    // in GS memory; placed at a GS block with its buffer width and GS format; deleted with its place.
+    spTexture* (*createSurfaceTexture)(int width, int height, int bitsPerPixel) = nullptr;
+    void (*placeSurfaceTexture)(spTexture* texture, int gsBlock, int bufferWidth, int gsFormat) = nullptr;
+    void (*deleteSurfaceTexture)(spTexture* texture) = nullptr;
+    // The system texture region at the top of the system partition, holding the null texture (made
+    // from the texture groups above the device); the second deletes it. Texture group regions.
+    spVideoMemoryObject* (*createSystemTextures)(spRenderDevice_PlayStation2& device) = nullptr;
+    void (*deleteSystemTextures)(spRenderDevice_PlayStation2& device, spVideoMemoryObject* region) = nullptr;
+    spTextureGroupRegion* (*createTextureGroupRegion)(int size,
+                                                      spVideoObjectAllocationContext* context) = nullptr;
+    void (*deleteTextureGroupRegion)(spTextureGroupRegion* region) = nullptr;
+    // Texture stages. The texture a stage takes for a texture (the null texture for null or an unloaded
+    // one); making it the stage's (loaded through the current texture region unless it must not be,
+    // then used by the texture change), returning its context flag; its option word.
+    const spTexture* (*resolveStageTexture)(spRenderDevice_PlayStation2& device,
+                                            const spTexture* texture) = nullptr;
+    bool (*applyStageTexture)(spRenderDevice_PlayStation2& device, int stage,
+                              const spTexture* texture) = nullptr;
+    uint32_t (*textureOptions)(const spTexture* texture) = nullptr;
+    // The texture change's texture blend, bilinear filter, palette and context switch of a context.
+    void (*setTextureBlend)(spTextureChange* change, int blend, int context) = nullptr;
+    void (*setBilinear)(spTextureChange* change, bool on, int context) = nullptr;
+    void (*setCLUT)(spTextureChange* change, int palette, int context) = nullptr;
+    void (*contextChange)(spTextureChange* change, int context) = nullptr;
+    // Clears the texture change's first field (the alpha environment resets TEXA).
+    void (*resetAlphaExpansion)(spTextureChange* change) = nullptr;
 };
 
 // One stage of the frame pipeline.
@@ -166,6 +194,46 @@ public:
     // Every state not kept across frames becomes unknown, so its next setting takes effect.
     void InitialiseRenderStateArray();
 
+    // Texture stages.
+    void SetTexture(int stage, const spTexture* texture) override;
+    const spTexture* GetTexture(int stage) override;
+    void SetCLUTRedInAlpha();
+    void SetCLUTGreenInAlpha();
+    void SetCLUTBlueInAlpha();
+    spTextureNative_Playstation2* GetNullTexture() const { return m_nullTexture; }
+    // Compiled render-state blocks.
+    void* CreateStateBlock() override;
+    void DeleteStateBlock(void* block) override;
+    void GetStateBlock(void* block) override;
+    void SetStateBlock(void* block) override;
+    void ApplyGeometrySetToStateBlock(void* block, spGeometrySet* set) override;
+    bool OptimiseStateBlock(void* previous, void* block) override;
+    // The alpha environment packet of each frame start.
+    void SetAlphaEnv();
+
+    // Render surfaces and the screen-space drawing.
+    spRenderSurface* CreateRenderSurface(int width, int height, int bitsPerPixel, spRenderSurfaceType type,
+                                         spVideoObjectAllocationContext* context) override;
+    void DeleteRenderSurface(spRenderSurface* surface) override;
+    spPlaneEquation GetClipPlane(int index) override;
+    void SetRenderTarget(spRenderSurface* surface) override;
+    void SetViewport(const spDeviceViewport& viewport) override;
+    void GetViewport(spDeviceViewport& out) override;
+    void SetDepthLayer(int layer, const spDeviceDepthLayer& depthLayer) override;
+    void ClearViewport(unsigned flags, unsigned colour, float depth, int stencil) override;
+    void RenderLine2D(const spScreenVertex& a, const spScreenVertex& b) override;
+    void RenderTriangle2D(const spScreenVertex& a, const spScreenVertex& b, const spScreenVertex& c) override;
+    void RenderRect(const spScreenVertex& corner0, const spScreenVertex& corner1) override;
+    spTextureGroupRegion* CreateTextureGroupRegion(int size,
+                                                   spVideoObjectAllocationContext* context) override;
+    void DeleteTextureGroupRegion(spTextureGroupRegion* region) override;
+    // System textures and the palette ring below them (end of start-up), deleted at shutdown.
+    void CreateSystemTextures();
+    void CreateHigh8PaletteArea();
+    void DeleteSystemTextures();
+    spVideoMemoryObject* GetSystemTextureRegion() const { return m_systemTextureRegion; }
+    spVideoMemoryObject* GetPaletteArea() const { return m_paletteArea; }
+
     spPrimitiveRenderer* GetPrimitiveRenderer() override { return m_primitiveRenderer; }
 
     // Shader operations: forwarded to the shader manager (SP_RenderDevicePS2Shaders.cpp).
@@ -209,6 +277,11 @@ private:
     spPrimitiveRenderer* m_primitiveRenderer = nullptr;
     spPS2_PendingDMAMemory m_pending[2];
     spPS2_PendingDMAMemory* m_currentPending = &m_pending[0];
+    spVideoMemoryObject* m_systemTextureRegion = nullptr;
+    spVideoMemoryObject* m_paletteArea = nullptr;
+    const spTexture* m_stageTexture[2] = {nullptr, nullptr};
+    uint8_t m_stageContextFlag[2] = {0, 0};
+    int m_contextStage = 0;
     spPS2FrameStage m_stage[spFramePipelineStatus::c_stageCount];
     uint32_t m_stageFrame[spFramePipelineStatus::c_stageCount] = {};
 };
@@ -225,6 +298,11 @@ void InitialiseDMABuffers();
 void ReleaseDMABuffers();
 // Resets the GS when its state is unknown or the video signal changed; masks the VIF tag errors.
 void spPS2Internal_ResetGraphicsIfNeeded(int signal);
+
+// The palette ring below the system textures, in GS blocks: first, just past the end, next free.
+extern int g_high8PaletteAreaBase;
+extern int g_high8PaletteAreaTop;
+extern int g_high8PaletteAreaPtr;
 
 // Settings read at start-up.
 extern bool g_useLargeConsoleFont;

@@ -426,6 +426,7 @@ void spRenderDevice_PlayStation2::BeginFrame()
     MoveStage(m_stage, m_stageFrame, 2);
 
     InitialiseRenderStateArray();
+    SetAlphaEnv();
 
     SetRenderState(spRenderState_StateBlockMode, 0);
     SetRenderState(spRenderState_FrameBufferWriteMask, static_cast<int>(0xFFFFFFFFu));

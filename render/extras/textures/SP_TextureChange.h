@@ -23,6 +23,8 @@ public:
     void ContextChange(int context);
 
     int32_t GetAlphaExpansion() const { return m_alphaExpansion; }
+    // The next texture writes TEXA again (the alpha environment reset it).
+    void ResetAlphaExpansion() { m_alphaExpansion = 0; }
     spTextureNative_Playstation2* GetTexture(int context) const { return m_texture[context]; }
     bool GetBilinear(int context) const { return m_bilinear[context] != 0; }
     int32_t GetTextureBlend(int context) const { return m_textureBlend[context]; }

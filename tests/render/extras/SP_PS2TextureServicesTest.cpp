@@ -1,6 +1,6 @@
 #include "render/extras/textures/SP_PS2TextureServices.h"
-#include "render/extras/textures/SP_TextureRegion.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/extras/textures/SP_TextureRegion.h"
 
 #include "tests/render/device/SP_PS2TestDevice.h"
 
@@ -67,13 +67,20 @@ TEST_F(spPS2TextureServicesTest, DefaultRegionTakesTheGapBetweenUserAndSystemObj
     EXPECT_EQ(spDefaultTextureRegion::s_instance, nullptr);
 }
 
-TEST_F(spPS2TextureServicesTest, EmptyPartitionsGiveAnEmptyRegion)
+TEST_F(spPS2TextureServicesTest, WithoutUserObjectsTheRegionRunsUpToThePaletteArea)
 {
+    // Start-up places the 63-block palette ring at the top of the system partition.
     spRenderDevice_PlayStation2& device = StartDevice();
     device.FlushTextureMemory();
+    ASSERT_NE(device.GetPaletteArea(), nullptr);
+    EXPECT_EQ(device.GetPaletteArea()->GetName(), "SystemPalettes");
+    EXPECT_EQ(device.GetPaletteArea()->GetMemoryRange().m_start, 0x400000 - 63 * 256);
+    EXPECT_EQ(g_high8PaletteAreaBase, 0x4000 - 63);
+    EXPECT_EQ(g_high8PaletteAreaTop, 0x4000);
+    EXPECT_EQ(g_high8PaletteAreaPtr, g_high8PaletteAreaBase);
     ASSERT_NE(device.GetDefaultTextureRegion(), nullptr);
-    EXPECT_TRUE(device.GetDefaultTextureRegion()->GetMemoryRange().IsEmpty());
     EXPECT_EQ(device.GetDefaultTextureRegion()->GetMemoryRange().m_start, 0);
+    EXPECT_EQ(device.GetDefaultTextureRegion()->GetMemoryRange().m_end, 0x400000 - 63 * 256);
     StopDevice();
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// A console render device with every service the program installs: video memory and texture
+// regions, surface textures and texture stages, render schemes. Pictures are read from the GS model's
+// display read-out or straight from its local memory.
+
+#include "render/device/SP_PS2RenderState.h"
+#include "render/device/SP_RenderSchemes.h"
+#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
+#include "render/extras/textures/SP_PS2TextureServices.h"
+
+#include "tests/render/device/SP_PS2TestDevice.h"
+
+#include "platform/hw/gs/GS_Display.h"
+#include "platform/hw/gs/GS_Report.h"
+
+#include <memory>
+
+namespace spTest
+{
+
+class PS2DrawingFixture : public PS2DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        PS2DeviceFixture::SetUp();
+        spPS2DeviceServices services;
+        spPS2InstallTextureServices(services);
+        spPS2InstallSurfaceTextureServices(services);
+        spPS2InstallRenderSchemeServices(services);
+        spRenderDevice_PlayStation2::SetServices(services);
+        gsClearReports();
+    }
+
+    // A started device whose display buffers have the colour format (3 16-bit, 4 32-bit).
+    spRenderDevice_PlayStation2& StartWithFormat(int frontFormat)
+    {
+        m_device = new spRenderDevice_PlayStation2;
+        m_device->SetRenderState(spRenderState_FrontBufferFormat, frontFormat);
+        m_device->Startup();
+        return *m_device;
+    }
+
+    // A channel of a packed colour as a textured primitive draws it over an opaque white texture:
+    // halved into the GS's range, then modulated.
+    static uint32_t Modulated(uint32_t channel) { return (((channel >> 1) + (channel >> 7)) * 255) >> 7; }
+    // The packed colour drawn opaque, as the picture holds it (red low, alpha 255).
+    static uint32_t Drawn(uint32_t packed)
+    {
+        return Modulated((packed >> 16) & 255) | Modulated((packed >> 8) & 255) << 8 |
+               Modulated(packed & 255) << 16 | 0xFF000000u;
+    }
+
+    // The picture on display now.
+    std::unique_ptr<gsPicture> Displayed()
+    {
+        auto picture = std::make_unique<gsPicture>();
+        EXPECT_TRUE(gsReadDisplayedPicture(*picture));
+        return picture;
+    }
+
+    // Ends the frame being drawn and starts two more, so the frame is the one on display.
+    void ShowFrame()
+    {
+        m_device->EndFrame();
+        Frame();
+        m_device->BeginFrame();
+    }
+
+    // A pixel of a buffer in the format at page fbp, width in pixels.
+    static uint32_t Pixel(uint32_t psm, int fbp, int width, int x, int y)
+    {
+        return Hw().Memory().ReadPixel(psm, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                                       static_cast<uint32_t>(fbp) * 32,
+                                       static_cast<uint32_t>((width + 63) / 64));
+    }
+};
+
+} // namespace spTest
