@@ -257,8 +257,9 @@ TEST_F(spTextureChangeTest, DrawnTextureShowsItsTexels)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x)
                 if (memory.ReadPixel(gs::PSMCT32, x, y, 0, 1) != expected[y * 64 + x] && ++wrong <= 3)
-                    ADD_FAILURE() << x << ", " << y << ": " << std::hex << memory.ReadPixel(gs::PSMCT32, x, y, 0, 1)
-                                  << " not " << expected[y * 64 + x];
+                    ADD_FAILURE() << x << ", " << y << ": " << std::hex
+                                  << memory.ReadPixel(gs::PSMCT32, x, y, 0, 1) << " not "
+                                  << expected[y * 64 + x];
         EXPECT_EQ(wrong, 0);
         host::ResetInterrupts();
     }

@@ -1,6 +1,6 @@
 #include "render/extras/textures/SP_TextureRegion.h"
-#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
