@@ -4,7 +4,12 @@
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 
+#include "platform/host/HOST_Image.h"
+
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +309,67 @@ TEST_F(spRenderDevice_PlayStation2DrawingTest, ADepthOnlyClearKeepsTheColourAndW
             ASSERT_EQ(at(gs::PSMCT32, info.fbp, x, y) & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
             ASSERT_EQ(at(gs::PSMZ24, info.zbp, x, y), 0u) << x << "," << y;
         }
+    m_device->EndFrame();
+    StopDevice();
+}
+
+// The dithered 16-bit frame against its golden image. After a change that moves pixels on purpose,
+// run this test with ORV_GOLDEN_OUT=tests/data/dithered16.png, look at the image, and keep it only if
+// it looks right.
+TEST_F(spRenderDevice_PlayStation2DrawingTest, ADithered16BitFrameMatchesItsGoldenImage)
+{
+    StartDevice();
+    m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+    m_device->BeginFrame();
+    m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
+    // Grey steps that fall between the 16-bit levels, and red, green and blue ramps.
+    for (int i = 0; i < 32; ++i)
+    {
+        const uint32_t v = static_cast<uint32_t>(i * 8 + 4);
+        const auto x = static_cast<float>(i * 20);
+        spRenderDeviceUtility::RenderRect(spDeviceRect(x, 0.0f, x + 20.0f, 112.0f),
+                                          0xFF000000u | v << 16 | v << 8 | v);
+    }
+    for (int channel = 0; channel < 3; ++channel)
+        for (int i = 0; i < 64; ++i)
+        {
+            const uint32_t v = static_cast<uint32_t>(i * 4 + 2);
+            const auto x = static_cast<float>(i * 10);
+            const auto y = static_cast<float>(112 + channel * 80);
+            spRenderDeviceUtility::RenderRect(spDeviceRect(x, y, x + 10.0f, y + 80.0f),
+                                              0xFF000000u | v << (16 - 8 * channel));
+        }
+    // A half-transparent white band over everything.
+    m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Alpha);
+    spRenderDeviceUtility::RenderRect(spDeviceRect(0.0f, 372.0f, 640.0f, 448.0f), 0x80FFFFFFu);
+    spRenderDeviceUtility::RenderRect(spDeviceRect(200.0f, 40.0f, 440.0f, 400.0f), 0x40FFFFFFu);
+    ShowFrame();
+    auto picture = Displayed();
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 448);
+    if (const char* out = std::getenv("ORV_GOLDEN_OUT"))
+    {
+        ASSERT_TRUE(host::WritePng(out, picture->width, picture->height, picture->pixels));
+        GTEST_SKIP() << "golden image written to " << out;
+    }
+    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/dithered16.png";
+    std::vector<uint32_t> golden(640 * 448);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 448);
+    size_t different = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            different += picture->At(x, y) != golden[static_cast<size_t>(y) * width + x] ? 1 : 0;
+    EXPECT_EQ(different, 0u);
+    // Dithering: a grey between two 16-bit levels comes out as both.
+    const uint32_t a = picture->At(20 * 3 + 4, 50);
+    bool mixed = false;
+    for (int x = 20 * 3 + 1; x < 20 * 3 + 19; ++x)
+        mixed = mixed || picture->At(x, 50) != a;
+    EXPECT_TRUE(mixed);
     m_device->EndFrame();
     StopDevice();
 }
