@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+spxConsoleText* g_consoleText = nullptr;
+
 namespace
 {
 

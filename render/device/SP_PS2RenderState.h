@@ -86,6 +86,10 @@ public:
     static void GetDiffuseAndOpacity(const void* block, float colour[4]);
 };
 
+class spxConsoleText;
+// The console text the overlays and the fatal-error screen print with; set by EndFrame.
+extern spxConsoleText* g_consoleText;
+
 // The fatal-error screen: when a device runs, takes it over and shows the message until the program
 // ends; in a headless run it draws a few frames, so the capture holds the screen, and returns.
 void spPS2_RenderFatalErrorScreen(const char* message);

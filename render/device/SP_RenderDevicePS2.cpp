@@ -7,6 +7,7 @@
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
+#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
 
@@ -354,10 +355,9 @@ void spRenderDevice_PlayStation2::Startup()
     SetRenderState(spRenderState_TextureFilterMode, 1);
     SetRenderState(spRenderState_TextureBlendMode, 0);
 
-    InitialiseDisplay(width, height);
-
     CreateSystemTextures();
     CreateHigh8PaletteArea();
+    InitialiseDisplay(width, height);
 
     ConnectDevice();
 }
@@ -368,6 +368,7 @@ void spRenderDevice_PlayStation2::Shutdown()
 
     DeleteExtension(m_consoleText);
     m_consoleText = nullptr;
+    g_consoleText = nullptr;
 
     WaitForDisplayListDmaToFinish();
     WaitForDisplayListDmaToFinish();
@@ -562,6 +563,15 @@ spTextureMemoryStatus spRenderDevice_PlayStation2::GetTextureMemoryStatus()
 
 void spRenderDevice_PlayStation2::TextureDeleted(spTextureNative_Playstation2* texture)
 {
+    // A stage that held the texture takes the null texture at its next setting (the texture is its
+    // own first and only base, so the addresses compare).
+    const void* going = texture;
+    for (int stage = 0; stage < 2; ++stage)
+        if (static_cast<const void*>(m_stageTexture[stage]) == going)
+        {
+            m_stageTexture[stage] = nullptr;
+            spRenderDeviceBase::SetTexture(stage, nullptr);
+        }
     if (texture == m_nullTexture)
         m_nullTexture = nullptr;
 }

@@ -197,6 +197,8 @@ public:
     // Texture stages.
     void SetTexture(int stage, const spTexture* texture) override;
     const spTexture* GetTexture(int stage) override;
+    // The material diffuse colour becomes the material shader source's.
+    void SetMaterial(const spMaterial& material) override;
     void SetCLUTRedInAlpha();
     void SetCLUTGreenInAlpha();
     void SetCLUTBlueInAlpha();

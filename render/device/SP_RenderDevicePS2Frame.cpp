@@ -2,8 +2,10 @@
 // list at each frame start, the wait for it, the interrupt handlers, the frame pipeline and the
 // DMA memory service with its deferred release.
 
+#include "render/device/SP_ConsoleText.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
+#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderScheme.h"
@@ -467,6 +469,7 @@ void spRenderDevice_PlayStation2::EndFrame()
     {
         if (services.frameBufferBeginFrame != nullptr)
             services.frameBufferBeginFrame(target);
+        g_consoleText = static_cast<spxConsoleText*>(m_consoleText);
         if (services.frameBufferEndFrame != nullptr)
             services.frameBufferEndFrame(target);
     }

@@ -2,6 +2,7 @@
 // compiled state blocks, the alpha environment and the texture stages.
 
 #include "render/device/SP_GeometrySet.h"
+#include "render/device/SP_Material.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
@@ -476,6 +477,14 @@ const spTexture* spRenderDevice_PlayStation2::GetTexture(int stage)
     const spTexture* none =
         services.resolveStageTexture != nullptr ? services.resolveStageTexture(*this, nullptr) : nullptr;
     return texture == none ? nullptr : texture;
+}
+
+void spRenderDevice_PlayStation2::SetMaterial(const spMaterial& material)
+{
+    const spColor& diffuse = material.m_diffuse;
+    const float colour[4] = {diffuse.a, diffuse.r, diffuse.g, diffuse.b};
+    std::memcpy(g_ps2MaterialDiffuse, colour, sizeof(colour));
+    g_ps2MaterialDiffuseChanged = true;
 }
 
 namespace

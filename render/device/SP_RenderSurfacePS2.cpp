@@ -22,7 +22,6 @@ namespace
 constexpr int c_pageBytes = 8192;
 constexpr int c_blockBytes = 256;
 constexpr int c_textureViewSize = 1024;
-constexpr uint32_t c_optionRenderTarget = 0x1000;
 constexpr int32_t c_contextFrameBuffer = 1;
 constexpr int32_t c_contextDepthBuffer = 2;
 constexpr int32_t c_contextTexture = 1 | 4;
