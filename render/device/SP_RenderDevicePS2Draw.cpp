@@ -252,8 +252,6 @@ void spRenderDevice_PlayStation2::SetViewport(const spDeviceViewport& viewport)
                                  static_cast<uint64_t>(y0 & 0x7FF) << 32 |
                                  static_cast<uint64_t>(y1 & 0x7FF) << 48;
         SetGSRegisterPair(gs::SCISSOR_1, scissor);
-        ReportGSRegisterChange(gs::SCISSOR_1, scissor);
-        ReportGSRegisterChange(gs::SCISSOR_2, scissor);
     }
     SetViewportMatrix(g_projectionToScreen, ox + x * sx, oy + y * sy, ox + sx * (x + w), oy + sy * (y + h),
                       1.0f);

@@ -373,3 +373,35 @@ TEST_F(spRenderDevice_PlayStation2DrawingTest, ADithered16BitFrameMatchesItsGold
     m_device->EndFrame();
     StopDevice();
 }
+
+TEST_F(spRenderDevice_PlayStation2DrawingTest, AViewportClearsAndClipsItsRectangleOnly)
+{
+    StartWithFormat(4);
+    m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+    m_device->BeginFrame();
+    spDeviceViewport viewport;
+    viewport.x = 100;
+    viewport.y = 50;
+    viewport.width = 200;
+    viewport.height = 100;
+    m_device->SetViewport(viewport);
+    spDeviceViewport stored;
+    m_device->GetViewport(stored);
+    EXPECT_EQ(stored.width, 200);
+    m_device->ClearViewport(spClearFlag_Colour, 0xFFFF0000u, 1.0f, 0);
+    // A rectangle over the whole screen shows only inside the viewport.
+    m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
+    spRenderDeviceUtility::RenderRect(spDeviceRect(0.0f, 120.0f, 640.0f, 448.0f), 0xFF0000FFu);
+    ShowFrame();
+    auto picture = Displayed();
+    const uint32_t red = Drawn(0xFFFF0000u);
+    const uint32_t blue = Drawn(0xFF0000FFu);
+    EXPECT_EQ(CountOther(*picture, red, 100, 50, 300, 119), 0u);
+    EXPECT_EQ(CountOther(*picture, blue, 100, 120, 300, 149), 0u);
+    EXPECT_EQ(CountOther(*picture, 0xFF000000u, 0, 0, 640, 49), 0u);
+    EXPECT_EQ(CountOther(*picture, 0xFF000000u, 0, 151, 640, 447), 0u);
+    EXPECT_EQ(CountOther(*picture, 0xFF000000u, 0, 50, 99, 150), 0u);
+    EXPECT_EQ(CountOther(*picture, 0xFF000000u, 301, 50, 640, 150), 0u);
+    m_device->EndFrame();
+    StopDevice();
+}
