@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,10 +123,14 @@ TEST_F(spPS2FatalScreenTest, WithoutFontsTheRowsShowAsColouredCells)
 
 TEST_F(spPS2FatalScreenTest, AFatalErrorInARunningDeviceShowsTheScreenAndEndsWithStatusOne)
 {
-    const std::filesystem::path capture = m_top / "capture";
-    hrTest::FatalToStderr();
+    // The drawing threads of the graphics model do not survive a fork: the child starts afresh, in
+    // the same base folder as this process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path capture =
+        std::filesystem::path(std::getenv(c_baseVariable)) / "fatal-capture";
     EXPECT_EXIT(
         {
+            hrTest::FatalToStderr();
             hostSettings settings = hostSettings::Current();
             settings.hasCapture = true;
             settings.captureEvery = 1;
