@@ -302,7 +302,7 @@ TEST_F(spRenderDevice_PlayStation2DrawingTest, ADepthOnlyClearKeepsTheColourAndW
             Hw().Memory().WritePixel(gs::PSMZ24, x, y, info.zbp * 32, 10, 0x123456);
     m_device->ClearViewport(spClearFlag_Depth, 0xFF102030u, 1.0f, 0);
     ShowFrame();
-    auto at = [&info](uint32_t psm, int page, int x, int y) { return Pixel(psm, page, 640, x, y); };
+    auto at = [](uint32_t psm, int page, int x, int y) { return Pixel(psm, page, 640, x, y); };
     for (int y = 0; y < 448; y += 7)
         for (int x = 0; x < 640; x += 7)
         {
