@@ -2,6 +2,7 @@
 // The console device's render-state registers, compiled state blocks, screen-space drawing state,
 // viewport and depth layers, and the fatal-error screen.
 
+#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
 
 #include "support/ML_Matrix.h"
@@ -40,8 +41,6 @@ extern bool g_ps2MaterialDiffuseChanged;
 
 // Depth of the screen-space primitives.
 extern uint32_t g_depthConstant;
-extern float c_hardwareDepthMin;
-extern float c_hardwareDepthMax;
 constexpr float c_hardwareDepthSafetyArea = 16.0f;
 // Maps the transforms onto a depth buffer of that many bits.
 void spPS2Internal_SetDepthBufferPrecision(int bits);
@@ -62,10 +61,6 @@ extern int g_scissorOffset;
 extern bool g_hackDisableClear;
 
 extern mlMatrix4x4 g_projectionToScreen;
-extern float g_ps2ProjectionToDevice_ScaleX;
-extern float g_ps2ProjectionToDevice_ScaleY;
-extern float g_ps2ProjectionToDevice_OffsetX;
-extern float g_ps2ProjectionToDevice_OffsetY;
 void SetViewportMatrix(mlMatrix4x4& matrix, float left, float top, float right, float bottom, float scale);
 
 extern uint32_t g_PS2StripVertCount;

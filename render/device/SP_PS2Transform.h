@@ -38,8 +38,10 @@ extern float g_ps2ProjectionToDevice_ScaleY;
 extern float g_ps2ProjectionToDevice_OffsetX;
 extern float g_ps2ProjectionToDevice_OffsetY;
 
-constexpr float c_hardwareDepthMin = 17.0f;
-constexpr float c_hardwareDepthMax = 16777199.0f;
+// The depth range the transforms map onto (17 and 16,777,199 at start); the render surfaces set it
+// for their depth buffer (spPS2Internal_SetDepthBufferPrecision).
+extern float c_hardwareDepthMin;
+extern float c_hardwareDepthMax;
 
 // The transform-and-clip switches at context + 8 (VU1 address 21).
 struct ClipEnabled

@@ -24,10 +24,6 @@ int g_scissorOffset = 0;
 bool g_hackDisableClear = false;
 mlMatrix4x4 g_projectionToScreen{
     {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
-float g_ps2ProjectionToDevice_ScaleX = 0.0f;
-float g_ps2ProjectionToDevice_ScaleY = 0.0f;
-float g_ps2ProjectionToDevice_OffsetX = 0.0f;
-float g_ps2ProjectionToDevice_OffsetY = 0.0f;
 uint32_t g_PS2StripVertCount = 0;
 uint32_t g_PS2TriangleCount = 0;
 
