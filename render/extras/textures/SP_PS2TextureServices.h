@@ -4,9 +4,12 @@
 
 struct spPS2DeviceServices;
 class spRenderDevice_PlayStation2;
+class spTextureGroupRegion;
+class spTextureNative_Playstation2;
 class spVideoMemoryObject;
 
-// Fills the video-memory, texture-region and statistics entries.
+// Fills the video-memory, texture-region, statistics, null-texture, system-texture and texture-group
+// region entries.
 void spPS2InstallTextureServices(spPS2DeviceServices& services);
 
 // The entries themselves.
@@ -16,3 +19,11 @@ void spPS2Internal_HandleVideoMemoryLayoutChange(spRenderDevice_PlayStation2& de
                                                  spVideoMemoryObject* object);
 void spPS2Internal_FlushTextureRegion(spRenderDevice_PlayStation2& device);
 void spPS2Internal_ResetTextureRegionStatistics();
+
+// The system textures: a fixed texture-group region at the top of the system partition holding the
+// device's null texture (option 2048 while it sits there). The device makes them at the end of
+// start-up and deletes them at shutdown; a null texture that sits in them is deleted with them.
+spVideoMemoryObject* spPS2Internal_CreateSystemTextures(spRenderDevice_PlayStation2& device);
+void spPS2Internal_DeleteSystemTextures(spRenderDevice_PlayStation2& device, spVideoMemoryObject* region);
+void spPS2Internal_DeleteNullTexture(spTextureNative_Playstation2* texture);
+spTextureGroupRegion* spPS2GetSystemTextureRegion();

@@ -628,7 +628,7 @@ int spTextureNative_Playstation2::GSRenderFormat() const
     int first = m_converterData.m_paletteCount;
     if (first >= m_converterData.m_imageDataCount || m_converterData.m_imageData[first] == nullptr)
         return m_converterData.m_format;
-    return m_converterData.m_imageData[first]->m_renderFormat;
+    return m_converterData.m_imageData[first]->ReadFormat();
 }
 
 int spTextureNative_Playstation2::MipMapGSMemWidth(int level) const
@@ -772,8 +772,10 @@ int spTextureNative_Playstation2::GetDMASize() const
     return size;
 }
 
-uint32_t* spTextureNative_Playstation2::QueueTextureDMA(
-    uint32_t* write, const spTextureNative_Playstation2_ImageData* imageData, int gsAddress)
+uint32_t*
+spTextureNative_Playstation2::QueueTextureDMA(uint32_t* write,
+                                              const spTextureNative_Playstation2_ImageData* imageData,
+                                              int gsAddress, int transferFormat)
 {
     // A block without a main-memory copy (a render target) has nothing to send.
     if (imageData->m_data == nullptr)
@@ -791,7 +793,8 @@ uint32_t* spTextureNative_Playstation2::QueueTextureDMA(
         sceGsBitbltbuf bitbltbuf{};
         bitbltbuf.DBP = static_cast<uint32_t>(gsAddress) & 0x3FFF;
         bitbltbuf.DBW = static_cast<uint32_t>(imageData->m_bufferWidth) & 0x3F;
-        bitbltbuf.DPSM = static_cast<uint32_t>(imageData->m_transferFormat) & 0x3F;
+        bitbltbuf.DPSM =
+            static_cast<uint32_t>(transferFormat >= 0 ? transferFormat : imageData->m_transferFormat) & 0x3F;
         write = WriteWords(write, gsRegisterValue(bitbltbuf), gs::BITBLTBUF);
         sceGsTrxpos trxpos{};
         trxpos.DSAY = static_cast<uint32_t>(row);

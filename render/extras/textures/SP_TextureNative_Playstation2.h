@@ -35,17 +35,24 @@ public:
     bool m_resident = false;
     spTextureNative_Playstation2_Stats* m_stats = nullptr; // owned
     int m_blocks = 0;                                      // GS blocks of 256 bytes
+    // While resident where the GS reads it in another format than its own (the top bits of 32-bit
+    // memory): that format; -1 otherwise.
+    int m_residentFormat = -1;
 
-    void AddedToGSMem(spGSMemSlot* slot)
+    void AddedToGSMem(spGSMemSlot* slot, int residentFormat = -1)
     {
         m_resident = true;
         m_slot = slot;
+        m_residentFormat = residentFormat;
     }
     void RemovedFromGSMem()
     {
         m_resident = false;
         m_slot = nullptr;
+        m_residentFormat = -1;
     }
+    // The format the GS reads the block as where it lies now.
+    int ReadFormat() const { return m_residentFormat >= 0 ? m_residentFormat : m_renderFormat; }
 };
 
 // The converted image: its GS format, sizes and blocks (palettes first, then the image levels).
@@ -121,7 +128,8 @@ public:
     void ImageDataListAll(spTextureNative_Playstation2_ImageDataList& list) const;
     // GS block address of a palette's slot; 0 for a texture that is not indexed.
     int PaletteGSMemAddr(int palette) const;
-    // Render format of the first image level.
+    // Format the GS reads the first image level as (its render format, or the format of the top bits
+    // it lies in).
     int GSRenderFormat() const;
     int MipMapGSMemWidth(int level) const;
     // GS block address of a level: its block's slot plus the level offset.
@@ -144,9 +152,10 @@ public:
     static int GetTextureFlushSize() { return 48; }
     // A TEXFLUSH packet; last ends the chain (a ret tag). Returns the advanced write pointer.
     static uint32_t* QueueTextureFlush(uint32_t* write, bool last);
-    // The upload of one block to the GS block address. Returns the advanced write pointer.
+    // The upload of one block to the GS block address, in the block's transfer format or, when one is
+    // given, in that one. Returns the advanced write pointer.
     static uint32_t* QueueTextureDMA(uint32_t* write, const spTextureNative_Playstation2_ImageData* imageData,
-                                     int gsAddress);
+                                     int gsAddress, int transferFormat = -1);
     // Rows of a block one upload packet carries.
     static int RowsPerPacket(const spTextureNative_Playstation2_ImageData& imageData);
 

@@ -1,5 +1,10 @@
 #include "render/extras/textures/SP_PS2TextureServices.h"
+#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
+#include "render/extras/textures/SP_TextureChange.h"
+#include "render/extras/textures/SP_TextureGroup.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 
 #include "tests/render/device/SP_PS2TestDevice.h"
@@ -17,6 +22,7 @@ protected:
         PS2DeviceFixture::SetUp();
         spPS2DeviceServices services;
         spPS2InstallTextureServices(services);
+        spPS2InstallSurfaceTextureServices(services);
         spRenderDevice_PlayStation2::SetServices(services);
     }
 };
@@ -67,20 +73,140 @@ TEST_F(spPS2TextureServicesTest, DefaultRegionTakesTheGapBetweenUserAndSystemObj
     EXPECT_EQ(spDefaultTextureRegion::s_instance, nullptr);
 }
 
-TEST_F(spPS2TextureServicesTest, WithoutUserObjectsTheRegionRunsUpToThePaletteArea)
+TEST_F(spPS2TextureServicesTest, DefaultRegionEndsBelowTheSystemTextures)
 {
-    // Start-up places the 63-block palette ring at the top of the system partition.
     spRenderDevice_PlayStation2& device = StartDevice();
     device.FlushTextureMemory();
-    ASSERT_NE(device.GetPaletteArea(), nullptr);
-    EXPECT_EQ(device.GetPaletteArea()->GetName(), "SystemPalettes");
-    EXPECT_EQ(device.GetPaletteArea()->GetMemoryRange().m_start, 0x400000 - 63 * 256);
-    EXPECT_EQ(g_high8PaletteAreaBase, 0x4000 - 63);
-    EXPECT_EQ(g_high8PaletteAreaTop, 0x4000);
-    EXPECT_EQ(g_high8PaletteAreaPtr, g_high8PaletteAreaBase);
     ASSERT_NE(device.GetDefaultTextureRegion(), nullptr);
     EXPECT_EQ(device.GetDefaultTextureRegion()->GetMemoryRange().m_start, 0);
-    EXPECT_EQ(device.GetDefaultTextureRegion()->GetMemoryRange().m_end, 0x400000 - 63 * 256);
+    EXPECT_EQ(device.GetDefaultTextureRegion()->GetMemoryRange().m_end, 0x3FC000);
+    StopDevice();
+}
+
+TEST_F(spPS2TextureServicesTest, SystemTexturesHoldTheNullTextureAtTheTopWithThePalettesBelow)
+{
+    for (int startup = 0; startup < 2; ++startup)
+    {
+        SCOPED_TRACE(startup);
+        spRenderDevice_PlayStation2& device = StartDevice();
+        spTextureGroupRegion* region = spPS2GetSystemTextureRegion();
+        ASSERT_NE(region, nullptr);
+        EXPECT_EQ(region->GetName(), "SystemTextures");
+        EXPECT_EQ(region->GetParent(), g_videoMemorySystemPartition);
+        EXPECT_TRUE(region->IsNotAnAnchor());
+        EXPECT_EQ(region->GetMemoryRange().m_start, 0x3FFF00);
+        EXPECT_EQ(region->GetMemoryRange().m_end, 0x400000);
+        ASSERT_EQ(region->GetTextureGroupCount(), 1);
+        const spTextureGroup* group = region->GetTextureGroup(0);
+        EXPECT_TRUE(group->IsLocked());
+        EXPECT_TRUE(group->IsLoaded());
+        spTextureNative_Playstation2* nullTexture = device.GetNullTexture();
+        ASSERT_NE(nullTexture, nullptr);
+        ASSERT_EQ(group->GetTextureCount(), 1);
+        EXPECT_EQ(group->GetTexture(0), nullTexture);
+        EXPECT_TRUE(nullTexture->HasOption(spTexture::Option_System));
+        EXPECT_EQ(nullTexture->MipMapGSMemAddr(0), 0x3FFF);
+
+        spVideoMemoryObject* palettes = device.GetPaletteArea();
+        ASSERT_NE(palettes, nullptr);
+        EXPECT_EQ(palettes->GetName(), "SystemPalettes");
+        EXPECT_EQ(palettes->GetMemoryRange().m_end, 0x3FFF00);
+        EXPECT_EQ(g_high8PaletteAreaTop - g_high8PaletteAreaBase, 63);
+        EXPECT_EQ(g_high8PaletteAreaTop, 0x3FFF);
+        EXPECT_EQ(g_high8PaletteAreaPtr, g_high8PaletteAreaBase);
+        EXPECT_EQ(device.GetVideoPartition(), g_videoMemoryUserPartition);
+
+        // The group's chain went into the open list: the next frame sends the opaque white texels.
+        Frame();
+        EXPECT_EQ(Hw().Memory().ReadPixel(gs::PSMCT32, 7, 7, 0x3FFF, 1), 0x80FFFFFFu);
+
+        StopDevice();
+        EXPECT_EQ(spPS2GetSystemTextureRegion(), nullptr);
+    }
+}
+
+TEST_F(spPS2TextureServicesTest, SetTextureLoadsThroughTheCurrentRegionAndMakesTheTextureCurrent)
+{
+    spRenderDevice_PlayStation2& device = StartDevice();
+    device.FlushTextureMemory(); // a default region over the free memory
+    const spTextureChange* change = device.GetTextureChange();
+    ASSERT_NE(change, nullptr);
+    spTextureNative_Playstation2 texture(64, 32, 32);
+    device.SetTexture(0, &texture);
+    EXPECT_EQ(device.GetTexture(0), &texture);
+    EXPECT_EQ(change->GetTexture(0), &texture);
+    EXPECT_TRUE(texture.GetConverterData().m_imageData[0]->m_resident);
+    const uint8_t* mark = spPS2_GetCurrentVU1Task();
+    device.SetTexture(0, &texture);
+    EXPECT_EQ(spPS2_GetCurrentVU1Task(), mark);
+
+    // None, or a texture that did not load, is the null texture, which stays in the system textures.
+    spTextureNative_Playstation2 unloaded(64, 32, 32);
+    unloaded.Unload();
+    for (const spTexture* none :
+         {static_cast<const spTexture*>(&unloaded), static_cast<const spTexture*>(nullptr)})
+    {
+        device.SetTexture(0, none);
+        EXPECT_EQ(device.GetTexture(0), nullptr);
+        EXPECT_EQ(change->GetTexture(0), device.GetNullTexture());
+        EXPECT_EQ(device.GetNullTexture()->MipMapGSMemAddr(0), 0x3FFF);
+    }
+
+    // The second stage.
+    spTextureNative_Playstation2 indexed(16, 16, 8);
+    device.SetTexture(1, &indexed);
+    EXPECT_EQ(change->GetTexture(1), &indexed);
+
+    StopDevice();
+}
+
+TEST_F(spPS2TextureServicesTest, TexturesOfTheirOwnRegionLoadOnlyWhileTheDefaultRegionIsCurrent)
+{
+    spRenderDevice_PlayStation2& device = StartDevice();
+    auto* other = new spRoundRobinTextureRegion({0x100000, 0x140000});
+    spTextureNative_Playstation2 target(64, 32, 32);
+    target.SetOption(spTexture::Option_RenderTarget, true);
+    spTextureNative_Playstation2 plain(64, 32, 32);
+
+    device.SetTextureRegion(other);
+    device.SetTexture(0, &target);
+    device.SetTexture(1, &plain);
+    EXPECT_FALSE(target.GetConverterData().m_imageData[0]->m_resident);
+    EXPECT_EQ(plain.MipMapGSMemAddr(0), 0x1000);
+
+    device.SetTextureRegion(nullptr);
+    device.SetTexture(0, nullptr);
+    device.SetTexture(0, &target);
+    EXPECT_TRUE(target.GetConverterData().m_imageData[0]->m_resident);
+    delete other;
+    StopDevice();
+}
+
+TEST_F(spPS2TextureServicesTest, StateBlockCompileDrawsFromTheGroupRegion)
+{
+    spRenderDevice_PlayStation2& device = StartDevice();
+    auto* region = new spTextureGroupRegion;
+    spTextureNative_Playstation2 texture(64, 32, 32);
+    spTextureGroup group;
+    group.AddTexture(&texture);
+    region->AddTextureGroup(&group);
+    ASSERT_TRUE(region->CaptureTextureGroup(&group));
+    const int captured = group.GetCapture()->GetCaptureStart();
+    texture.Flush();
+
+    region->BeginStateBlockCompile(&group);
+    EXPECT_EQ(device.GetTextureRegion(), region);
+    EXPECT_TRUE(g_ps2StateBlocksEnabled);
+    device.SetTexture(0, &texture);
+    EXPECT_EQ(device.GetTextureChange()->GetTexture(0), &texture);
+    EXPECT_EQ(texture.MipMapGSMemAddr(0), captured);
+    region->EndStateBlockCompile();
+    EXPECT_EQ(device.GetTextureRegion(), nullptr);
+    EXPECT_FALSE(g_ps2StateBlocksEnabled);
+    EXPECT_FALSE(texture.GetConverterData().m_imageData[0]->m_resident);
+
+    group.ReleaseCapture();
+    delete region;
     StopDevice();
 }
 
@@ -91,7 +217,8 @@ TEST_F(spPS2TextureServicesTest, FramesResetTheCachingStatistics)
     spTextureRegion::s_cachingStats.m_loadRequests = 7;
     spTextureRegion::s_cachingStats.m_bytesLoaded = 512;
     Frame();
-    EXPECT_EQ(spTextureRegion::s_cachingStats.m_loadRequests, 0);
+    // The frame's own loads (its clear's null texture) count anew.
+    EXPECT_EQ(spTextureRegion::s_cachingStats.m_totalLoadRequests, 7);
     EXPECT_EQ(spTextureRegion::s_cachingStats.m_mostLoadRequests, 7);
     EXPECT_EQ(spTextureRegion::s_cachingStats.m_mostBytesLoaded, 512);
     StopDevice();
