@@ -14,6 +14,7 @@ using spTest::Block;
 using spTest::c_infinite;
 using spTest::Int32;
 using spTest::Raw;
+using spTest::PlainNodeText;
 using spTest::Record;
 
 std::string Base()
@@ -143,48 +144,25 @@ TEST_F(spInformationNodeTest, VersionOneHasNoBooleans)
 
 TEST_F(spInformationNodeTest, TextFileReadsTheSameDictionaries)
 {
-    const char* const text = "~InformationNode \"lift\"\n"
-                             "{\n"
-                             "\tVersion\t2\n"
-                             "\t~IntegerDictionary\n"
-                             "\t{\n"
-                             "\t\t\"speed\" 3\n"
-                             "\t\t\"floors\" 4\n"
-                             "\t\t\"speed\" 7\n"
-                             "\t}\n"
-                             "\t~StringDictionary\n"
-                             "\t{\n"
-                             "\t\t\"sound\" \"hum\"\n"
-                             "\t}\n"
-                             "\t~BooleanDictionary\n"
-                             "\t{\n"
-                             "\t\t\"locked\" true\n"
-                             "\t\t\"broken\" false\n"
-                             "\t}\n"
-                             "\tVersion\t3\n"
-                             "\tposition        ( 0 0 0 )\n"
-                             "\trotation        ( 0 0 0 1 )\n"
-                             "\tscale           1\n"
-                             "\tattributes      0\n"
-                             "\t~BoundingVolume\n"
-                             "\t{\n"
-                             "\t\tVersion\t1\n"
-                             "\t\tHasBoundingVolume\ttrue\n"
-                             "\t\tType\t1\n"
-                             "\t\tSphere Centre\t( 0 0 0 )\n"
-                             "\t\t\n"
-                             "\t\tSphere Radius\t-1\n"
-                             "\t}\n"
-                             "\t~BoundingVolume\n"
-                             "\t{\n"
-                             "\t\tVersion\t1\n"
-                             "\t\tHasBoundingVolume\ttrue\n"
-                             "\t\tType\t1\n"
-                             "\t\tSphere Centre\t( 0 0 0 )\n"
-                             "\t\t\n"
-                             "\t\tSphere Radius\t3.4028235e37\n"
-                             "\t}\n"
-                             "}\n";
+    const std::string text = std::string("~InformationNode \"lift\"\n"
+                                         "{\n"
+                                         "\tVersion\t2\n"
+                                         "\t~IntegerDictionary\n"
+                                         "\t{\n"
+                                         "\t\t\"speed\" 3\n"
+                                         "\t\t\"floors\" 4\n"
+                                         "\t\t\"speed\" 7\n"
+                                         "\t}\n"
+                                         "\t~StringDictionary\n"
+                                         "\t{\n"
+                                         "\t\t\"sound\" \"hum\"\n"
+                                         "\t}\n"
+                                         "\t~BooleanDictionary\n"
+                                         "\t{\n"
+                                         "\t\t\"locked\" true\n"
+                                         "\t\t\"broken\" false\n"
+                                         "\t}\n") +
+                             PlainNodeText() + "}\n";
     spSceneNode* node = nullptr;
     EXPECT_TRUE(ReadText(text, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
     ASSERT_NE(node, nullptr);

@@ -17,6 +17,7 @@ using spTest::c_infinite;
 using spTest::Float;
 using spTest::Int32;
 using spTest::Raw;
+using spTest::PlainNodeText;
 using spTest::Record;
 
 std::string Floats(float a, float b, float c)
@@ -141,43 +142,20 @@ TEST_F(spLightTest, UnknownSoftImageVersionKeepsTheDefaultsAndTheReaderGoesOn)
 
 TEST_F(spLightTest, TextFileReadsTheSameLight)
 {
-    const char* const text = "~LightSoftImage \"spot\"\n"
-                             "{\n"
-                             "\tVersion\t1\n"
-                             "\tsoftImageType   1\n"
-                             "\tactive          false\n"
-                             "\tinterestPosition ( 1 2 3 )\n"
-                             "\t\n"
-                             "\tcone            30\n"
-                             "\tspread          5\n"
-                             "\tstartFalloff    10\n"
-                             "\tendFalloff      50\n"
-                             "\tintensity       2\n"
-                             "\tcolor           ( 0.25 0.5 0.75 0.5 )\n"
-                             "\tVersion\t3\n"
-                             "\tposition        ( 0 0 0 )\n"
-                             "\trotation        ( 0 0 0 1 )\n"
-                             "\tscale           1\n"
-                             "\tattributes      0\n"
-                             "\t~BoundingVolume\n"
-                             "\t{\n"
-                             "\t\tVersion\t1\n"
-                             "\t\tHasBoundingVolume\ttrue\n"
-                             "\t\tType\t1\n"
-                             "\t\tSphere Centre\t( 0 0 0 )\n"
-                             "\t\t\n"
-                             "\t\tSphere Radius\t-1\n"
-                             "\t}\n"
-                             "\t~BoundingVolume\n"
-                             "\t{\n"
-                             "\t\tVersion\t1\n"
-                             "\t\tHasBoundingVolume\ttrue\n"
-                             "\t\tType\t1\n"
-                             "\t\tSphere Centre\t( 0 0 0 )\n"
-                             "\t\t\n"
-                             "\t\tSphere Radius\t3.4028235e37\n"
-                             "\t}\n"
-                             "}\n";
+    const std::string text = std::string("~LightSoftImage \"spot\"\n"
+                                         "{\n"
+                                         "\tVersion\t1\n"
+                                         "\tsoftImageType   1\n"
+                                         "\tactive          false\n"
+                                         "\tinterestPosition ( 1 2 3 )\n"
+                                         "\t\n"
+                                         "\tcone            30\n"
+                                         "\tspread          5\n"
+                                         "\tstartFalloff    10\n"
+                                         "\tendFalloff      50\n"
+                                         "\tintensity       2\n"
+                                         "\tcolor           ( 0.25 0.5 0.75 0.5 )\n") +
+                             PlainNodeText() + "}\n";
     spSceneNode* node = nullptr;
     EXPECT_TRUE(ReadText(text, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
     ASSERT_NE(node, nullptr);

@@ -55,4 +55,33 @@ inline std::string Record(int version, int flags, const std::string& position, u
 
 inline const float c_infinite = spBoundingVolume::c_infiniteRadius;
 
+// The text of a plain node record one level in: version 3, identity transform, no attributes, an empty
+// volume and an infinite tree volume.
+inline std::string PlainNodeText()
+{
+    return "\tVersion\t3\n"
+           "\tposition        ( 0 0 0 )\n"
+           "\trotation        ( 0 0 0 1 )\n"
+           "\tscale           1\n"
+           "\tattributes      0\n"
+           "\t~BoundingVolume\n"
+           "\t{\n"
+           "\t\tVersion\t1\n"
+           "\t\tHasBoundingVolume\ttrue\n"
+           "\t\tType\t1\n"
+           "\t\tSphere Centre\t( 0 0 0 )\n"
+           "\t\t\n"
+           "\t\tSphere Radius\t-1\n"
+           "\t}\n"
+           "\t~BoundingVolume\n"
+           "\t{\n"
+           "\t\tVersion\t1\n"
+           "\t\tHasBoundingVolume\ttrue\n"
+           "\t\tType\t1\n"
+           "\t\tSphere Centre\t( 0 0 0 )\n"
+           "\t\t\n"
+           "\t\tSphere Radius\t3.4028235e37\n"
+           "\t}\n";
+}
+
 } // namespace spTest
