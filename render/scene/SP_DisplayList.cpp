@@ -4,6 +4,17 @@
 #include "render/device/SP_RenderDevice.h"
 #include "render/scene/SP_SceneNode.h"
 
+void spRenderListedNode(spSceneNode* node)
+{
+    spSceneNodeRenderBehaviour* behaviour = node->GetRenderBehaviour();
+    if (behaviour != nullptr)
+        behaviour->PreRender();
+    node->Render();
+    behaviour = node->GetRenderBehaviour();
+    if (behaviour != nullptr)
+        behaviour->PostRender();
+}
+
 spDisplayListPerNode::spDisplayListPerNode(int capacity)
 {
     Reserve(capacity);
@@ -44,15 +55,7 @@ void spDisplayListPerNode::Render()
     {
         if (device != nullptr)
             device->SetTransformModelToCamera(entry->m_matrix, entry->m_clipCode);
-        spSceneNode* node = entry->m_node;
-        spSceneNodeRenderBehaviour* behaviour = node->GetRenderBehaviour();
-        if (behaviour != nullptr)
-            behaviour->PreRender();
-        node->Render();
-        // The node's own drawing may have changed its behaviour; the slot is read again.
-        behaviour = node->GetRenderBehaviour();
-        if (behaviour != nullptr)
-            behaviour->PostRender();
+        spRenderListedNode(entry->m_node);
     }
 }
 

@@ -10,6 +10,10 @@
 
 class spSceneNode;
 
+// Draws one listed node between its render behaviour's PreRender and PostRender; the behaviour slot
+// is read again after the node's drawing, which may change it.
+void spRenderListedNode(spSceneNode* node);
+
 class spDisplayList : public spHeapObject
 {
 public:

@@ -169,15 +169,8 @@ void spStaticSceneNodeGroup::Render()
     device->SetTexture(1, nullptr);
     for (int i = 0; i < m_entryCount; ++i)
     {
-        spSceneNode* node = m_entries[i].m_node;
         device->SetRenderState(spRenderState_ClipStatus, static_cast<int>(m_entries[i].m_clipFlags));
-        spSceneNodeRenderBehaviour* behaviour = node->GetRenderBehaviour();
-        if (behaviour != nullptr)
-            behaviour->PreRender();
-        node->Render();
-        behaviour = node->GetRenderBehaviour();
-        if (behaviour != nullptr)
-            behaviour->PostRender();
+        spRenderListedNode(m_entries[i].m_node);
     }
 }
 
