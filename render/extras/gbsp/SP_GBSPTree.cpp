@@ -3,7 +3,7 @@
 //   "NodeCount" int, then per node: "SplitterPlaneEquation" ( a b c d ) | "Inside" int |
 //     "Outside" int | sphere ( x y z ) radius | leaf record |
 //   "LeafCount" int, then that many leaf records |
-//   "ElementCount" int, then that many "SurfaceProperties" blocks.
+//   "ElementCount" int, then that many "SurfaceProperties" blocks, each ending its line.
 // Leaf record: "VertexCount" int | per vertex ( x y z ) colour ( s t ) | "Chain" int |
 //   "ElementIndex" int | sphere ( x y z ) radius.
 
@@ -739,7 +739,10 @@ void spxGBSPTree::WriteTree(hrSerialiser& s)
     int elementCount = m_elementCount;
     spSerialise(s, elementCount, "ElementCount");
     for (int i = 0; i < m_elementCount; ++i)
+    {
         m_elements[i].Serialise(s);
+        s.TextNewLine();
+    }
 }
 
 bool spxGBSPTree::ReadTree(hrSerialiser& s)
@@ -790,7 +793,10 @@ bool spxGBSPTree::ReadTree(hrSerialiser& s)
     m_elements = count > 0 ? new spxGBSPElement[count] : nullptr;
     m_elementCount = count;
     for (int i = 0; i < m_elementCount && s.Good(); ++i)
+    {
         m_elements[i].Serialise(s);
+        s.TextNewLine();
+    }
     m_rootIndex = root;
     if (!s.Good())
         return Refuse(s, "damaged record");

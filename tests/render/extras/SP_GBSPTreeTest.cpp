@@ -644,6 +644,68 @@ TEST_F(spxGBSPTreeTest, SceneFileRoundTripCompilesEveryStrip)
     delete read;
 }
 
+// A floor strip under a root leaf, written by hand.
+std::string FloorText(int vertexCount)
+{
+    using hrTest::Line;
+    std::string text = "~GBSPTree \"floor\"\n{\n\tVersion\t1\n" + Line(1, "StorePrimitiveVertices", "true") +
+                       Line(1, "FarClipScale", "0.5") + Line(1, "RootNodeIndex", "-1") +
+                       Line(1, "NodeCount", "0") + Line(1, "LeafCount", "1") +
+                       Line(1, "VertexCount", std::to_string(vertexCount));
+    const char* const vertices[] = {"\t( 0 0 0 ) 4278190335 ( 0 0 )\n", "\t( 0 10 0 ) 4278190335 ( 0 1 )\n",
+                                    "\t( 10 0 0 ) 4278190335 ( 1 0 )\n",
+                                    "\t( 10 10 0 ) 4278190335 ( 1 1 )\n"};
+    for (int i = 0; i < vertexCount; ++i)
+        text += vertices[i % 4];
+    text += Line(1, "Chain", "0") + Line(1, "ElementIndex", "0") + "\t( 5 5 0 ) 7.1\n" +
+            Line(1, "ElementCount", "1") +
+            "\t~SurfaceProperties\n\t{\n\t\tVersion\t1\n\t\tTexture\t\"\"\n\t\t~Material\n\t\t{\n" +
+            Line(3, "diffuse", "( 1 1 1 1 )") + Line(3, "specular", "( 0 0 0 1 )") +
+            Line(3, "ambient", "( 0 0 0 1 )") + Line(3, "specularPower", "0") +
+            "\t\t}\n\t\t~RenderStateGroup\n\t\t{\n\t\t\tVersion\t2\n" + Line(3, "PixelBlend", "4") +
+            Line(3, "TextureBlend", "0") + Line(3, "TextureClamp", "0") + Line(3, "TextureFlip", "0") +
+            Line(3, "TextureFilter", "0") + Line(3, "CullMode", "0") + "\t\t}\n\t}\n" + "\tVersion\t3\n" +
+            Line(1, "position", "( 0 0 0 )") + Line(1, "rotation", "( 0 0 0 1 )") + Line(1, "scale", "1") +
+            Line(1, "attributes", "0");
+    for (const char* radius : {"-1", "3.4028235e37"})
+        text += std::string(
+                    "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n") +
+                "\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t" + radius + "\n\t}\n";
+    return text + "}\n";
+    return text;
+}
+
+TEST_F(spxGBSPTreeTest, HandWrittenTextTree)
+{
+    spSceneNode* node = nullptr;
+    EXPECT_TRUE(
+        ReadText(FloorText(4), [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    spxGBSPTree* tree = AsTree(node);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_STREQ(tree->GetName(), "floor");
+    EXPECT_EQ(tree->GetFarClipScale(), 0.5f);
+    ASSERT_EQ(tree->GetLeafCount(), 1);
+    const spxGBSPLeaf& leaf = *tree->GetConstLeaf(-1);
+    EXPECT_EQ(leaf.m_vertexCount, 4);
+    EXPECT_EQ(leaf.m_vertices[3].x, 10.0f);
+    EXPECT_EQ(leaf.m_vertices[1].v, 1.0f);
+    EXPECT_EQ(leaf.m_vertices[2].colour, 0xFF0000FFu);
+    EXPECT_EQ(leaf.m_boundingVolume.GetSphereRadius(), 7.1f);
+    EXPECT_NE(leaf.m_geometry, nullptr);
+    EXPECT_EQ(tree->GetElement(0)->GetRenderStateGroup().GetPixelBlend(), 4);
+    const spxGBSPIntersection hit = tree->FindIntersection(V(3, 6, 5), V(3, 6, -5), 0.0f);
+    EXPECT_TRUE(hit.m_isHit);
+    EXPECT_EQ(hit.m_leafIndex, -1);
+    delete node;
+
+    kswSetDamageIsFatal(false);
+    node = nullptr;
+    EXPECT_FALSE(
+        ReadText(FloorText(8), [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }))
+        << "eight vertices do not fit a strip";
+    delete node;
+}
+
 // The offset of the first occurrence of the 32-bit value followed by the float.
 size_t Find(const std::string& bytes, int32_t value, float next)
 {
