@@ -767,36 +767,53 @@ bool spxGBSPTree::ReadTree(hrSerialiser& s)
     spSerialise(s, count, "NodeCount");
     if (!s.Good() || !CountFits(s, count, c_minNodeBytes))
         return Refuse(s, "node count out of range");
-    m_nodes = count > 0 ? new spxGBSPNode[count] : nullptr;
-    m_nodeCount = count;
-    for (int i = 0; i < m_nodeCount && s.Good(); ++i)
+    // Records are gathered as they are read, so a count larger than a stream of unknown size holds
+    // costs no more than the records that are really there.
+    std::vector<spxGBSPNode> nodes;
+    for (int i = 0; i < count && s.Good(); ++i)
     {
-        spxGBSPNode& node = m_nodes[i];
+        spxGBSPNode& node = nodes.emplace_back();
         spxSerialise(s, node.m_plane, "SplitterPlaneEquation");
         spSerialise(s, node.m_inside, "Inside");
         spSerialise(s, node.m_outside, "Outside");
         SerialiseSphere(s, node.m_boundingVolume);
         spxSerialise(s, node.m_polygons);
     }
+    if (!s.Good())
+        return Refuse(s, "damaged node");
+    m_nodes = count > 0 ? new spxGBSPNode[count] : nullptr;
+    m_nodeCount = count;
+    for (int i = 0; i < count; ++i)
+        m_nodes[i] = nodes[static_cast<size_t>(i)];
     count = 0;
     spSerialise(s, count, "LeafCount");
     if (!s.Good() || !CountFits(s, count, c_minLeafBytes))
         return Refuse(s, "leaf count out of range");
+    std::vector<spxGBSPLeaf> leaves;
+    for (int i = 0; i < count && s.Good(); ++i)
+        spxSerialise(s, leaves.emplace_back());
+    if (!s.Good())
+        return Refuse(s, "damaged leaf");
     m_leaves = count > 0 ? new spxGBSPLeaf[count] : nullptr;
     m_leafCount = count;
-    for (int i = 0; i < m_leafCount && s.Good(); ++i)
-        spxSerialise(s, m_leaves[i]);
+    for (int i = 0; i < count; ++i)
+        m_leaves[i] = leaves[static_cast<size_t>(i)];
     count = 0;
     spSerialise(s, count, "ElementCount");
     if (!s.Good() || !CountFits(s, count, c_minElementBytes))
         return Refuse(s, "element count out of range");
-    m_elements = count > 0 ? new spxGBSPElement[count] : nullptr;
-    m_elementCount = count;
-    for (int i = 0; i < m_elementCount && s.Good(); ++i)
+    std::vector<spSurfaceProperties> surfaces;
+    for (int i = 0; i < count && s.Good(); ++i)
     {
-        m_elements[i].Serialise(s);
+        surfaces.emplace_back().Serialise(s);
         s.TextNewLine();
     }
+    if (!s.Good())
+        return Refuse(s, "damaged element");
+    m_elements = count > 0 ? new spxGBSPElement[count] : nullptr;
+    m_elementCount = count;
+    for (int i = 0; i < count; ++i)
+        static_cast<spSurfaceProperties&>(m_elements[i]) = surfaces[static_cast<size_t>(i)];
     m_rootIndex = root;
     if (!s.Good())
         return Refuse(s, "damaged record");

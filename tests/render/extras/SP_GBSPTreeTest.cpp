@@ -747,12 +747,15 @@ TEST_F(spxGBSPTreeTest, DamagedFilesFailTheLoad)
     ASSERT_NE(at, std::string::npos);
     bytes[at] = 8;
     EXPECT_EQ(ReadTree(bytes), nullptr);
-    // A leaf count no file of this size can hold.
-    bytes = good;
-    const size_t leafCount = Find(bytes, 4, -20.0f) - 4;
-    int32_t huge = 0x7FFFFFF;
-    std::memcpy(&bytes[leafCount], &huge, 4);
-    EXPECT_EQ(ReadTree(bytes), nullptr);
+    // Leaf counts no file of this size can hold: beyond any tree, and within the limit but far more
+    // than the test heap (read from memory, whose size the stream does not tell).
+    const size_t leafCount = Find(good, 4, -20.0f) - 4;
+    for (int32_t huge : {0x7FFFFFF, (1 << 20) - 1})
+    {
+        bytes = good;
+        std::memcpy(&bytes[leafCount], &huge, 4);
+        EXPECT_EQ(ReadTree(bytes), nullptr) << huge;
+    }
     // Every truncation fails.
     for (size_t cut = 4; cut < good.size(); cut += 13)
         EXPECT_EQ(ReadTree(good.substr(0, cut)), nullptr) << cut;
