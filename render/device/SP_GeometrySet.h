@@ -15,14 +15,6 @@ struct spGeometryDescription
     uint32_t m_vertexReferenceCount = 0;
 };
 
-// What the device is told when it builds a geometry set: the surface attribute bits it honours
-// (0x1, 0x4, 0x8) and an attribute mask.
-struct spGeometrySetInfo
-{
-    uint32_t m_flags = 0;
-    uint32_t m_attributeMask = 0;
-};
-
 // Sets the count to 0.
 void spGeometryDescriptionReset(spGeometryDescription& description);
 // Adds the other's count to the description's.
