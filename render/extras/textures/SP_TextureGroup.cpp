@@ -7,6 +7,8 @@
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_RenderScheme.h"
+#include "render/device/SP_RenderSurface.h"
 
 #include "platform/lib/DMA_Library.h"
 
@@ -125,6 +127,13 @@ spTextureGroupCapture* spTextureGroup::CreateCapture()
     if (m_capture == nullptr)
     {
         m_capture = new spTextureGroupCapture(*this);
+        // The capture draws into the scheme's current frame buffer.
+        if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance(); device != nullptr)
+        {
+            spRenderScheme* scheme = device->GetRenderScheme();
+            if (spFrameBuffer* frame = scheme != nullptr ? scheme->GetFrameBuffer(1) : nullptr)
+                device->SetRenderTarget(frame);
+        }
         m_capture->CreateCaptureBuffer(m_dmaSize + spTextureNative_Playstation2::GetTextureFlushSize());
         m_loaded = 0;
     }

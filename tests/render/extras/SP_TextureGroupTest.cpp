@@ -8,6 +8,7 @@
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_RenderScheme.h"
 
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/ee/EE_Io.h"
@@ -15,6 +16,7 @@
 #include "platform/lib/EE_Kernel.h"
 
 #include "tests/platform/hw/gs/GS_TestHelpers.h"
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -501,4 +503,21 @@ TEST_F(spTextureGroupTest, StateBlockCompileMakesTheGroupResidentWhereItWasCaptu
     EXPECT_FALSE(Block(scene, 0)->m_resident);
     EXPECT_FALSE(Block(eight, 1)->m_resident);
     EXPECT_TRUE(Block(system, 0)->m_resident);
+}
+
+class spTextureGroupCaptureTargetTest : public spTest::PS2DrawingFixture
+{
+};
+
+TEST_F(spTextureGroupCaptureTargetTest, CaptureDrawsIntoTheSchemesCurrentFrameBuffer)
+{
+    spRenderDevice_PlayStation2& device = StartWithFormat(4);
+    spRenderScheme* scheme = device.GetRenderScheme();
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_NE(scheme->GetFrameBuffer(1), nullptr);
+    ASSERT_NE(scheme->GetFrameBuffer(0), scheme->GetFrameBuffer(1));
+    device.SetRenderTarget(scheme->GetFrameBuffer(0));
+    spTextureGroup group;
+    group.CreateCapture();
+    EXPECT_EQ(device.GetRenderTarget(), scheme->GetFrameBuffer(1));
 }
