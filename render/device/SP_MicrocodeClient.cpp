@@ -441,6 +441,41 @@ spMicrocodeClientPermanent::spMicrocodeClientPermanent(int primitiveRow, bool ha
     g_lastMicrocodeClientPermanentMemorySize = written * 4;
 }
 
+spMicrocodeClientPermanent::spMicrocodeClientPermanent() : spMicrocodeClient(4, false, false, false, false) {}
+
+void spMicrocodeClientPermanent::GetState(int32_t (&fields)[8]) const
+{
+    fields[0] = static_cast<int32_t>(m_primitiveType - m_primitiveTypeList);
+    fields[1] = static_cast<int32_t>(
+        static_cast<uint32_t>(m_hasTextureCoords) | static_cast<uint32_t>(m_hasNormals) << 8 |
+        static_cast<uint32_t>(m_hasColours) << 16 | static_cast<uint32_t>(m_useIntensity) << 24);
+    fields[2] = m_maxVerticesPerBatch;
+    fields[3] = 0;
+    fields[4] = 0;
+    fields[5] = 0;
+    fields[6] = m_packetSize;
+    fields[7] = 0;
+}
+
+bool spMicrocodeClientPermanent::SetState(const int32_t (&fields)[8], uint32_t* packet)
+{
+    const uint32_t flags = static_cast<uint32_t>(fields[1]);
+    if (fields[0] < 0 || fields[0] >= 7 || (flags & 0xFEFEFEFEu) != 0 || fields[2] < 1 ||
+        fields[2] > c_maxBatchVertices || fields[6] < 0)
+        return false;
+    if (m_dataPacket != nullptr && ms_DMAMemAllocator != nullptr)
+        ms_DMAMemAllocator->FreeDMAMem(m_dataPacket, spPS2_DMAMemAlign_Plain);
+    m_primitiveType = &m_primitiveTypeList[fields[0]];
+    m_hasTextureCoords = (flags & 1) != 0;
+    m_hasNormals = (flags >> 8 & 1) != 0;
+    m_hasColours = (flags >> 16 & 1) != 0;
+    m_useIntensity = (flags >> 24 & 1) != 0;
+    m_maxVerticesPerBatch = fields[2];
+    m_packetSize = fields[6];
+    m_dataPacket = packet;
+    return true;
+}
+
 spMicrocodeClientPermanent::~spMicrocodeClientPermanent()
 {
     if (m_dataPacket != nullptr && ms_DMAMemAllocator != nullptr)

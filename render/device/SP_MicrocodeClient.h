@@ -101,7 +101,16 @@ public:
                                int32_t textureStageCount, const mlVector3D* positions, const spColor* colours,
                                const mlVector3D* normals, const mlVector2D* textureCoords,
                                const float* intensities);
+    // A client with no members of its own, filled by SetState (a stored geometry set being read).
+    spMicrocodeClientPermanent();
     ~spMicrocodeClientPermanent() override;
+
+    // The client's stored state as eight fields: primitive row (not the row's address), the four flag
+    // bytes, max vertices per batch, three unused words, packet size, packet reference (0).
+    void GetState(int32_t (&fields)[8]) const;
+    // Takes the state and the packet (a block of the DMA memory service, owned from here on). False,
+    // taking nothing, when the row, the flags or the sizes are out of range.
+    bool SetState(const int32_t (&fields)[8], uint32_t* packet);
 
     bool RenderCallDataPacket() const override { return true; }
     const uint32_t* GetDataPacket() const override { return m_dataPacket; }

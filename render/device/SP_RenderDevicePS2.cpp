@@ -4,9 +4,11 @@
 #include "render/device/SP_RenderDevicePS2.h"
 
 #include "render/device/SP_DisplayModePS2.h"
+#include "render/device/SP_GeometrySetReader.h"
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
+#include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
@@ -339,6 +341,7 @@ void spRenderDevice_PlayStation2::Startup()
     }
 
     spPS2Internal_InitialiseShaderManagement(*this);
+    spSetGeometrySetReader(spPS2Internal_CreateGeometrySetFromSerialiser);
 
     InitialiseRenderStateArray();
     for (int stage = 0; stage < 2; ++stage)
@@ -373,6 +376,9 @@ void spRenderDevice_PlayStation2::Shutdown()
     WaitForDisplayListDmaToFinish();
     WaitForDisplayListDmaToFinish();
 
+    const spGeometrySetReader reader = spSetGeometrySetReader(nullptr);
+    if (reader != spPS2Internal_CreateGeometrySetFromSerialiser)
+        spSetGeometrySetReader(reader);
     if (m_nullTexture != nullptr && s_services.deleteNullTexture != nullptr)
         s_services.deleteNullTexture(m_nullTexture);
     m_nullTexture = nullptr;

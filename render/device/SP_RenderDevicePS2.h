@@ -238,6 +238,13 @@ public:
 
     spPrimitiveRenderer* GetPrimitiveRenderer() override { return m_primitiveRenderer; }
 
+    // Geometry sets and immediate primitives (SP_RenderDevicePS2Geometry.cpp).
+    spGeometrySet* CreateGeometrySet(spVertexSet& vertices, spFaceSet& faces,
+                                     const spGeometrySetInfo& info) override;
+    void DeleteGeometrySet(spGeometrySet* set) override;
+    void RenderGeometrySet(spGeometrySet& set, void* stateBlock) override;
+    void RenderPrimitive(spRenderPrimitiveType type, const spPrimitiveVertex* vertices, int count) override;
+
     // Shader operations: forwarded to the shader manager (SP_RenderDevicePS2Shaders.cpp).
     spShader* CreateShader(const char* name) override;
     void DeleteShader(spShader* shader) override;
