@@ -1,0 +1,451 @@
+// The console device's immediate primitives and geometry sets drawn through the whole hardware model
+// (display list, DMA, VIF1, VU1 programs, GIF, GS) and checked by pixel positions and colours, and the
+// CPU line clipper checked by the screen lines it hands on.
+
+#include "tests/render/device/SP_VU1PacketDecoder.h"
+#include "tests/render/device/SP_VU1TestFixture.h"
+
+#include "render/device/SP_MicrocodeClient.h"
+#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/SP_PS2Lines.h"
+#include "render/device/SP_PS2StandardShaders.h"
+#include "render/device/SP_PS2Transform.h"
+#include "render/device/SP_RenderDevicePS2.h"
+
+#include "platform/host/HOST_Image.h"
+#include "platform/hw/gs/GS_Registers.h"
+#include "tools/GS_TestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern int32_t g_PS2StripVertCount;
+extern int32_t g_PS2TriangleCount;
+
+namespace
+{
+
+constexpr uint32_t c_width = 320;
+constexpr uint32_t c_height = 224;
+constexpr uint32_t c_depthBlock = 35 * 32;
+constexpr uint32_t c_textureBlock = 70 * 32;
+constexpr float c_depth = 10.0f;
+
+constexpr uint32_t c_red = 0xFFFF0000u;
+constexpr uint32_t c_green = 0xFF00FF00u;
+constexpr uint32_t c_blue = 0xFF0000FFu;
+
+// A point of the picture: camera-space x and y at depth 10 for pixel (px, py).
+float X(float px)
+{
+    return (px - 160.0f) * c_depth / 320.0f;
+}
+float Y(float py)
+{
+    return (112.0f - py) * c_depth / 224.0f;
+}
+
+spPrimitiveVertex At(float px, float py, uint32_t colour, float depth = c_depth)
+{
+    spPrimitiveVertex v;
+    v.x = X(px) * depth / c_depth;
+    v.y = Y(py) * depth / c_depth;
+    v.z = depth;
+    v.colour = colour;
+    return v;
+}
+
+class spRenderDevicePS2GeometryTest : public spTest::VU1Fixture
+{
+protected:
+    void SetUp() override
+    {
+        VU1Fixture::SetUp();
+        for (int i = 0; i < 6; ++i)
+            m_saved[i] = *c_projection[i];
+        g_ps2CurrentTanHalfFOV = 1.0f;
+        g_ps2CurrentAspectRatio = 1.0f;
+        g_ps2ProjectionToDevice_ScaleX = 320.0f;
+        g_ps2ProjectionToDevice_ScaleY = 224.0f;
+        g_ps2CurrentNearClip = 1.0f;
+        g_ps2CurrentFarClip = 100.0f;
+        g_ps2ProjectionToDevice_OffsetX = 2048.0f;
+        g_ps2ProjectionToDevice_OffsetY = 2048.0f;
+        m_device = new spRenderDevice_PlayStation2;
+        spMicrocodeClient::ms_DMAMemAllocator = &m_memory;
+        spPS2Internal_InitialiseShaderManagement(*m_device);
+        SetDrawingEnvironment();
+        SetupSonyCameraContext();
+        g_modelToCamera = mlMatrix4x4Identity;
+        g_transformStateSource_modelToCamera.MarkChanged();
+        LoadMicrocodeContext();
+        Send();
+        m_hook.m_primitives.clear();
+        g_PS2StripVertCount = 0;
+        g_PS2TriangleCount = 0;
+    }
+
+    void TearDown() override
+    {
+        spPS2Internal_ShutdownShaderManagement(*m_device);
+        delete m_device;
+        spMicrocodeClient::ms_DMAMemAllocator = nullptr;
+        for (int i = 0; i < 6; ++i)
+            *c_projection[i] = m_saved[i];
+        g_modelToCamera = mlMatrix4x4Identity;
+        g_clipStatus = 0;
+        VU1Fixture::TearDown();
+    }
+
+    // 320 x 224, 24-bit depth (greater is nearer, cleared to the far end), a plain white texture so
+    // that the pictures show the vertex colours.
+    void SetDrawingEnvironment()
+    {
+        gsScene::Packet p;
+        sceGsFrame frame = {};
+        frame.FBW = c_width / 64;
+        frame.PSM = gs::PSMCT32;
+        sceGsZbuf zbuf = {};
+        zbuf.ZBP = c_depthBlock / 32;
+        zbuf.PSM = gs::PSMZ24 & 15;
+        sceGsXyoffset offset = {};
+        offset.OFX = (2048 - c_width / 2) * 16;
+        offset.OFY = (2048 - c_height / 2) * 16;
+        sceGsScissor scissor = {};
+        scissor.SCAX1 = c_width - 1;
+        scissor.SCAY1 = c_height - 1;
+        std::vector<uint32_t> white(16 * 16, 0x80808080u);
+        p.Upload(c_textureBlock, 1, gs::PSMCT32, 16, 16, white);
+        p.Registers({{gs::FRAME_1, gsRegisterValue(frame)},
+                     {gs::ZBUF_1, gsRegisterValue(zbuf)},
+                     {gs::XYOFFSET_1, gsRegisterValue(offset)},
+                     {gs::SCISSOR_1, gsRegisterValue(scissor)},
+                     {gs::PRMODECONT, 1},
+                     {gs::COLCLAMP, 1},
+                     {gs::TEST_1, gsScene::Test(0, 0, 0, 2, false)},
+                     {gs::ALPHA_1, gsScene::Alpha(0, 1, 0, 1)},
+                     {gs::TEX0_1, gsScene::Tex0(c_textureBlock, 1, gs::PSMCT32, 4, 4, 0)},
+                     {gs::TEX1_1, 0},
+                     {gs::CLAMP_1, 0}});
+        Hw().Gif().Process(gifUnit::c_path3, p.Words().data(), p.Words().size() / 4);
+    }
+
+    uint32_t Pixel(uint32_t x, uint32_t y) const
+    {
+        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, c_width / 64) & 0xFFFFFF;
+    }
+
+    // The vertex colours come through halved (128 is full intensity). The dominant channel of a pixel: 'r',
+    // 'g', 'b', '0' for black, '?' otherwise.
+    char Channel(uint32_t x, uint32_t y) const
+    {
+        const uint32_t p = Pixel(x, y);
+        const uint32_t r = p & 0xFF, g = p >> 8 & 0xFF, b = p >> 16 & 0xFF;
+        if (p == 0)
+            return '0';
+        if (r > 0x60 && g < 0x10 && b < 0x10)
+            return 'r';
+        if (g > 0x60 && r < 0x10 && b < 0x10)
+            return 'g';
+        if (b > 0x60 && r < 0x10 && g < 0x10)
+            return 'b';
+        return '?';
+    }
+
+    // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png for a person to see.
+    void WritePicture(const char* name) const
+    {
+        const char* folder = std::getenv("ORV_WRITE_GOLDEN");
+        if (folder == nullptr)
+            return;
+        std::vector<uint32_t> picture(c_width * c_height);
+        for (uint32_t y = 0; y < c_height; ++y)
+            for (uint32_t x = 0; x < c_width; ++x)
+                picture[y * c_width + x] = Pixel(x, y) | 0xFF000000u;
+        const std::string path = std::string(folder) + "/" + name + ".png";
+        EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
+    }
+
+    int Triangles() const
+    {
+        int n = 0;
+        for (const gsPrimitive& p : m_hook.m_primitives)
+            n += p.kind == gs::TRIANGLE ? 1 : 0;
+        return n;
+    }
+
+    static inline float* const c_projection[6] = {
+        &g_ps2CurrentTanHalfFOV,         &g_ps2CurrentAspectRatio, &g_ps2ProjectionToDevice_ScaleX,
+        &g_ps2ProjectionToDevice_ScaleY, &g_ps2CurrentNearClip,    &g_ps2CurrentFarClip};
+    float m_saved[6] = {};
+    spRenderDevice_PlayStation2* m_device = nullptr;
+    spTest::HeapDMAMemory m_memory;
+};
+
+TEST_F(spRenderDevicePS2GeometryTest, ATriangleStripFillsItsRectangle)
+{
+    const spPrimitiveVertex strip[4] = {At(100, 60, c_red), At(100, 160, c_red), At(220, 60, c_red),
+                                        At(220, 160, c_red)};
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleStrip, strip, 4);
+    Send();
+    WritePicture("primitive_strip");
+    EXPECT_EQ(Triangles(), 2);
+    EXPECT_EQ(Channel(160, 110), 'r');
+    EXPECT_EQ(Channel(102, 62), 'r');
+    EXPECT_EQ(Channel(218, 158), 'r');
+    EXPECT_EQ(Channel(97, 110), '0');
+    EXPECT_EQ(Channel(223, 110), '0');
+    EXPECT_EQ(Channel(160, 57), '0');
+    EXPECT_EQ(Channel(160, 163), '0');
+    EXPECT_EQ(g_PS2StripVertCount, 4);
+    EXPECT_EQ(g_PS2TriangleCount, 2);
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, ATriangleListIsJoinedIntoOneStrip)
+{
+    // Two separate triangles: left one red, right one green.
+    const spPrimitiveVertex list[6] = {At(20, 40, c_red),    At(20, 140, c_red),    At(120, 40, c_red),
+                                       At(200, 40, c_green), At(200, 140, c_green), At(300, 140, c_green)};
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleList, list, 6);
+    Send();
+    WritePicture("primitive_list");
+    EXPECT_EQ(g_PS2StripVertCount, 8);
+    EXPECT_EQ(Channel(40, 60), 'r');
+    EXPECT_EQ(Channel(100, 130), '0'); // the other half of the first triangle's box
+    EXPECT_EQ(Channel(280, 130), 'g');
+    EXPECT_EQ(Channel(220, 50), '0');
+    EXPECT_EQ(Channel(160, 60), '0'); // nothing between them: the joining triangles have no area
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, AFanTurnsAroundItsFirstVertex)
+{
+    const spPrimitiveVertex fan[5] = {At(160, 112, c_blue), At(100, 52, c_blue), At(220, 52, c_blue),
+                                      At(220, 172, c_blue), At(100, 172, c_blue)};
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleFan, fan, 5);
+    Send();
+    WritePicture("primitive_fan");
+    EXPECT_EQ(Triangles(), 3);
+    EXPECT_EQ(Channel(160, 60), 'b');  // first triangle (top)
+    EXPECT_EQ(Channel(210, 112), 'b'); // second (right)
+    EXPECT_EQ(Channel(160, 165), 'b'); // third (bottom)
+    EXPECT_EQ(Channel(110, 112), '0'); // the fan is not closed on the left
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, QuadsAreStripsOfTheirOwn)
+{
+    const spPrimitiveVertex quads[8] = {At(20, 20, c_red),     At(20, 80, c_red),     At(80, 20, c_red),
+                                        At(80, 80, c_red),     At(200, 120, c_green), At(200, 200, c_green),
+                                        At(300, 120, c_green), At(300, 200, c_green)};
+    m_device->RenderPrimitive(spRenderPrimitive_QuadList, quads, 8);
+    Send();
+    WritePicture("primitive_quads");
+    EXPECT_EQ(Triangles(), 4);
+    EXPECT_EQ(Channel(50, 50), 'r');
+    EXPECT_EQ(Channel(250, 160), 'g');
+    EXPECT_EQ(Channel(140, 100), '0');
+    EXPECT_EQ(g_PS2StripVertCount, 8);
+    EXPECT_EQ(g_PS2TriangleCount, 4);
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, PointsAreDrawnOneByOne)
+{
+    const spPrimitiveVertex points[3] = {At(40, 30, c_red), At(160, 112, c_green), At(300, 200, c_blue)};
+    m_device->RenderPrimitive(spRenderPrimitive_PointList, points, 3);
+    Send();
+    ASSERT_EQ(m_hook.m_primitives.size(), 3u);
+    for (const gsPrimitive& p : m_hook.m_primitives)
+        EXPECT_EQ(p.kind, gs::POINT);
+    EXPECT_EQ(Channel(40, 30), 'r');
+    EXPECT_EQ(Channel(160, 112), 'g');
+    EXPECT_EQ(Channel(300, 200), 'b');
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, TypesWithoutDrawingDrawNothing)
+{
+    const spPrimitiveVertex strip[4] = {At(100, 60, c_red), At(100, 160, c_red), At(220, 60, c_red),
+                                        At(220, 160, c_red)};
+    for (int type : {5, 11, 12})
+        m_device->RenderPrimitive(static_cast<spRenderPrimitiveType>(type), strip, 4);
+    Send();
+    EXPECT_TRUE(m_hook.m_primitives.empty());
+    EXPECT_EQ(m_device->GetRenderState(spRenderState_ClipStatus), 0x0F00003F);
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, TheNearerOfOverlappingStripsKeepsTheOverlapThoughDrawnFirst)
+{
+    // Green at depth 8 and red at depth 12 overlap in the middle band.
+    const spPrimitiveVertex nearStrip[4] = {At(60, 60, c_green, 8), At(60, 160, c_green, 8),
+                                            At(200, 60, c_green, 8), At(200, 160, c_green, 8)};
+    const spPrimitiveVertex farStrip[4] = {At(120, 60, c_red, 12), At(120, 160, c_red, 12),
+                                           At(260, 60, c_red, 12), At(260, 160, c_red, 12)};
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleStrip, nearStrip, 4);
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleStrip, farStrip, 4);
+    Send();
+    WritePicture("primitive_depth");
+    EXPECT_EQ(Channel(90, 110), 'g');
+    EXPECT_EQ(Channel(160, 110), 'g'); // overlap: the nearer green
+    EXPECT_EQ(Channel(230, 110), 'r');
+}
+
+spGeometrySet* MakeSquareSet(std::vector<mlVector3D>& positions, std::vector<spColor>& colours)
+{
+    for (float py : {60.0f, 160.0f})
+        for (float px : {100.0f, 220.0f})
+        {
+            positions.emplace_back(X(px), Y(py), c_depth);
+            colours.emplace_back(0.0f, 0.0f, 1.0f, 1.0f);
+        }
+    static const uint16_t c_strip[5] = {4, 0, 2, 1, 3};
+    spPS2GeometrySource source;
+    source.m_attributes = 0x9;
+    source.m_positions = positions.data();
+    source.m_colours = colours.data();
+    source.m_indices = c_strip;
+    source.m_indexCount = 5;
+    source.m_faceVertexCount = 4;
+    return new spPS2GeometrySet(source);
+}
+
+TEST_F(spRenderDevicePS2GeometryTest, AGeometrySetIsDrawnByACallToItsPacket)
+{
+    std::vector<mlVector3D> positions;
+    std::vector<spColor> colours;
+    spGeometrySet* set = MakeSquareSet(positions, colours);
+    set->SetShaderBlock(g_shadersForPCT);
+    const size_t before = ListWordCount();
+    m_device->RenderGeometrySet(*set, nullptr);
+    const uint32_t* call = ListWords() + ListWordCount() - 4;
+    ASSERT_GE(ListWordCount(), before + 4);
+    EXPECT_EQ(call[0], 0x50000000u);
+    EXPECT_EQ(call[1], ee::DmaAddress(static_cast<spPS2GeometrySet*>(set)->GetDataPacket()));
+    EXPECT_EQ(call[2], 0x14000000u | rendererMicrocode);
+    EXPECT_EQ(call[3], 0x11000000u);
+    Send();
+    WritePicture("geometry_set");
+    EXPECT_EQ(Triangles(), 2);
+    EXPECT_EQ(Channel(160, 110), 'b');
+    EXPECT_EQ(Channel(97, 110), '0');
+    delete set;
+}
+
+// Records the screen lines the clipper hands on.
+class LineRecorder : public spRenderDeviceBase
+{
+public:
+    LineRecorder() : spRenderDeviceBase(DerivedDevice{}) {}
+    void RenderLine2D(const spScreenVertex& a, const spScreenVertex& b) override
+    {
+        m_lines.push_back({a, b});
+    }
+    struct Line
+    {
+        spScreenVertex a, b;
+    };
+    std::vector<Line> m_lines;
+};
+
+class spPS2LinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = g_ps2TransformState[2];
+        m_savedOffsetX = g_ps2ScreenToDevice_OffsetX;
+        m_savedOffsetY = g_ps2ScreenToDevice_OffsetY;
+        // Clip space to screen: x and y times 100 plus 1000, no offsets.
+        g_ps2TransformState[2] =
+            mlMatrix4x4({100, 0, 0, 0}, {0, 100, 0, 0}, {0, 0, 1, 0}, {1000, 1000, 0, 1});
+        g_ps2ScreenToDevice_OffsetX = 0;
+        g_ps2ScreenToDevice_OffsetY = 0;
+    }
+    void TearDown() override
+    {
+        g_ps2TransformState[2] = m_saved;
+        g_ps2ScreenToDevice_OffsetX = m_savedOffsetX;
+        g_ps2ScreenToDevice_OffsetY = m_savedOffsetY;
+    }
+    LineRecorder m_device;
+    mlMatrix4x4 m_saved;
+    int m_savedOffsetX = 0, m_savedOffsetY = 0;
+};
+
+TEST_F(spPS2LinesTest, SegmentsAreCutAtTheClipEdges)
+{
+    struct Case
+    {
+        float p[4], q[4];
+        bool drawn;
+        float ax, ay, bx, by;
+    };
+    const Case cases[] = {
+        // inside: its own endpoints
+        {{0.5f, 0.25f, 0, 1}, {-0.5f, -0.25f, 0, 1}, true, 1050, 1025, 950, 975},
+        // beyond x = w at the far end: cut there
+        {{0, 0, 0, 1}, {2, 0, 0, 1}, true, 1000, 1000, 1100, 1000},
+        // beyond x = -w at the near end
+        {{-3, 0.5f, 0, 1}, {0, 0.5f, 0, 1}, true, 900, 1050, 1000, 1050},
+        // across both y edges
+        {{0, -2, 0, 1}, {0, 2, 0, 1}, true, 1000, 900, 1000, 1100},
+        // both beyond the same edge
+        {{2, 0, 0, 1}, {3, 0.5f, 0, 1}, false, 0, 0, 0, 0},
+        // behind the near plane (z < -w) entirely
+        {{0, 0, -2, 1}, {0.5f, 0, -3, 1}, false, 0, 0, 0, 0},
+        // lying on the x = w plane: kept
+        {{1, -0.5f, 0, 1}, {1, 0.5f, 0, 1}, true, 1100, 950, 1100, 1050},
+        // different w: divided by w after the cut
+        {{0, 0, 0, 2}, {4, 0, 0, 2}, true, 1000, 1000, 1100, 1000},
+    };
+    for (const Case& c : cases)
+    {
+        m_device.m_lines.clear();
+        RenderLineProjectionSpace(m_device, c.p[0], c.p[1], c.p[2], c.p[3], c.q[0], c.q[1], c.q[2], c.q[3],
+                                  0x11223344u, 0x55667788u);
+        ASSERT_EQ(m_device.m_lines.size(), c.drawn ? 1u : 0u) << c.p[0] << "," << c.q[0];
+        if (!c.drawn)
+            continue;
+        const LineRecorder::Line& l = m_device.m_lines[0];
+        EXPECT_NEAR(l.a.x, c.ax, 0.01f);
+        EXPECT_NEAR(l.a.y, c.ay, 0.01f);
+        EXPECT_NEAR(l.b.x, c.bx, 0.01f);
+        EXPECT_NEAR(l.b.y, c.by, 0.01f);
+        EXPECT_EQ(l.a.colour, 0x11223344u);
+        EXPECT_EQ(l.b.colour, 0x55667788u);
+    }
+}
+
+TEST_F(spPS2LinesTest, ListsTakePairsAndStripsTakeNeighbours)
+{
+    g_wireframeBatchInProgress = true;
+    g_ps2TransformState[3] = mlMatrix4x4Identity;
+    spPrimitiveVertex v[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        v[i].x = 0.1f * static_cast<float>(i);
+        v[i].z = 0.5f;
+    }
+    RenderLinePrimitives(m_device, 1, v, 5);
+    EXPECT_EQ(m_device.m_lines.size(), 2u);
+    m_device.m_lines.clear();
+    RenderLinePrimitives(m_device, 2, v, 5);
+    ASSERT_EQ(m_device.m_lines.size(), 4u);
+    EXPECT_NEAR(m_device.m_lines[3].b.x, 1040.0f, 0.01f);
+    g_wireframeBatchInProgress = false;
+}
+
+TEST(spPS2ClipSegmentTest, OneBoundary)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    EXPECT_TRUE(ClipSegment(0.0f, 0.0f, t0, t1)); // on the plane
+    EXPECT_FALSE(ClipSegment(0.0f, 0.5f, t0, t1));
+    EXPECT_TRUE(ClipSegment(2.0f, 1.0f, t0, t1));
+    EXPECT_FLOAT_EQ(t0, 0.5f);
+    EXPECT_TRUE(ClipSegment(-4.0f, -3.0f, t0, t1));
+    EXPECT_FLOAT_EQ(t1, 0.75f);
+    EXPECT_FALSE(ClipSegment(1.0f, 0.9f, t0, t1));
+    EXPECT_FALSE(ClipSegment(-1.0f, -0.1f, t0, t1));
+}
+
+} // namespace
