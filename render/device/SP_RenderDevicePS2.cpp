@@ -9,6 +9,7 @@
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/SP_PS2MicrocodePrimitive.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
@@ -149,6 +150,8 @@ spRenderDevice_PlayStation2::spRenderDevice_PlayStation2() : spRenderDeviceBase(
 
 spRenderDevice_PlayStation2::~spRenderDevice_PlayStation2()
 {
+    delete m_primitiveRenderer;
+    m_primitiveRenderer = nullptr;
     if (g_spPS2TextureNotify == this)
         g_spPS2TextureNotify = nullptr;
     if (spMicrocodeClient::ms_DMAMemAllocator == this)
@@ -342,6 +345,8 @@ void spRenderDevice_PlayStation2::Startup()
 
     spPS2Internal_InitialiseShaderManagement(*this);
     spSetGeometrySetReader(spPS2Internal_CreateGeometrySetFromSerialiser);
+    if (m_primitiveRenderer == nullptr)
+        m_primitiveRenderer = new spDeviceMicrocodePrimitive(this);
 
     InitialiseRenderStateArray();
     for (int stage = 0; stage < 2; ++stage)
@@ -376,6 +381,8 @@ void spRenderDevice_PlayStation2::Shutdown()
     WaitForDisplayListDmaToFinish();
     WaitForDisplayListDmaToFinish();
 
+    delete m_primitiveRenderer;
+    m_primitiveRenderer = nullptr;
     const spGeometrySetReader reader = spSetGeometrySetReader(nullptr);
     if (reader != spPS2Internal_CreateGeometrySetFromSerialiser)
         spSetGeometrySetReader(reader);

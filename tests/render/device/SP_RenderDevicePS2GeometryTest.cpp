@@ -8,6 +8,8 @@
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2Lines.h"
+#include "render/device/SP_PS2RenderState.h"
+#include "render/device/SP_PS2MicrocodePrimitive.h"
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
@@ -19,11 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
-
-extern int32_t g_PS2StripVertCount;
-extern int32_t g_PS2TriangleCount;
 
 namespace
 {
@@ -200,8 +200,8 @@ TEST_F(spRenderDevicePS2GeometryTest, ATriangleStripFillsItsRectangle)
     EXPECT_EQ(Channel(223, 110), '0');
     EXPECT_EQ(Channel(160, 57), '0');
     EXPECT_EQ(Channel(160, 163), '0');
-    EXPECT_EQ(g_PS2StripVertCount, 4);
-    EXPECT_EQ(g_PS2TriangleCount, 2);
+    EXPECT_EQ(g_PS2StripVertCount, 4u);
+    EXPECT_EQ(g_PS2TriangleCount, 2u);
 }
 
 TEST_F(spRenderDevicePS2GeometryTest, ATriangleListIsJoinedIntoOneStrip)
@@ -212,7 +212,7 @@ TEST_F(spRenderDevicePS2GeometryTest, ATriangleListIsJoinedIntoOneStrip)
     m_device->RenderPrimitive(spRenderPrimitive_TriangleList, list, 6);
     Send();
     WritePicture("primitive_list");
-    EXPECT_EQ(g_PS2StripVertCount, 8);
+    EXPECT_EQ(g_PS2StripVertCount, 8u);
     EXPECT_EQ(Channel(40, 60), 'r');
     EXPECT_EQ(Channel(100, 130), '0'); // the other half of the first triangle's box
     EXPECT_EQ(Channel(280, 130), 'g');
@@ -246,8 +246,8 @@ TEST_F(spRenderDevicePS2GeometryTest, QuadsAreStripsOfTheirOwn)
     EXPECT_EQ(Channel(50, 50), 'r');
     EXPECT_EQ(Channel(250, 160), 'g');
     EXPECT_EQ(Channel(140, 100), '0');
-    EXPECT_EQ(g_PS2StripVertCount, 8);
-    EXPECT_EQ(g_PS2TriangleCount, 4);
+    EXPECT_EQ(g_PS2StripVertCount, 8u);
+    EXPECT_EQ(g_PS2TriangleCount, 4u);
 }
 
 TEST_F(spRenderDevicePS2GeometryTest, PointsAreDrawnOneByOne)
@@ -446,6 +446,127 @@ TEST(spPS2ClipSegmentTest, OneBoundary)
     EXPECT_FLOAT_EQ(t1, 0.75f);
     EXPECT_FALSE(ClipSegment(1.0f, 0.9f, t0, t1));
     EXPECT_FALSE(ClipSegment(-1.0f, -0.1f, t0, t1));
+}
+
+} // namespace
+
+namespace
+{
+
+// The immediate primitive renderer's packets, read back word by word.
+class spMicrocodePrimitiveTest : public spRenderDevicePS2GeometryTest
+{
+protected:
+    // Start of each VIF packet (its ITOP word) in the words written since `from`.
+    std::vector<size_t> PacketStarts(size_t from) const
+    {
+        std::vector<size_t> starts;
+        for (size_t i = from; i < ListWordCount(); ++i)
+            if ((ListWords()[i] & 0xFFFFF000u) == 0x04000000u &&
+                (ListWords()[i + 1] & 0xFFFF0000u) == 0x60010000u)
+                starts.push_back(i);
+        return starts;
+    }
+};
+
+TEST_F(spMicrocodePrimitiveTest, AStripOf41VerticesGoesOnInASecondPacketFromItsLastTwo)
+{
+    spDeviceMicrocodePrimitive renderer(m_device);
+    const size_t before = ListWordCount();
+    renderer.PrimitiveStartTriStripSet();
+    renderer.PrimitiveStartTriStrip();
+    for (int i = 0; i < 41; ++i)
+    {
+        const float px = 20.0f + 7.0f * static_cast<float>(i / 2);
+        const float py = i % 2 == 0 ? 60.0f : 160.0f;
+        const spPrimitiveVertex v = At(px, py, c_green);
+        renderer.PrimitiveAddTriStripVertex(v.x, v.y, v.z, v.colour, 0.0f, 0.0f);
+    }
+    renderer.PrimitiveEndTriStripSet();
+    const std::vector<size_t> starts = PacketStarts(before);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(ListWords()[starts[0]], 0x04000000u | 177);
+    EXPECT_EQ(ListWords()[starts[1]], 0x04000000u | 451);
+    EXPECT_EQ(ListWords()[starts[0] + 2], 40u | 0x8000u);
+    EXPECT_EQ(ListWords()[starts[1] + 2], 3u | 0x8000u);
+    // The second packet opens with vertices 39 and 40 (x of pair 19).
+    float x;
+    std::memcpy(&x, &ListWords()[starts[1] + 4], 4);
+    EXPECT_FLOAT_EQ(x, X(20.0f + 7.0f * 19.0f));
+    EXPECT_EQ(g_PS2StripVertCount, 43u);
+    EXPECT_EQ(g_PS2TriangleCount, 41u);
+    Send();
+    WritePicture("immediate_strip");
+    EXPECT_EQ(Triangles(), 39);
+    EXPECT_EQ(Channel(25, 110), 'g');
+    EXPECT_EQ(Channel(155, 110), 'g');
+    EXPECT_EQ(Channel(165, 110), '0');
+}
+
+TEST_F(spMicrocodePrimitiveTest, TwentyFiveSpritesNeedTwoPacketsAndBuffersRotate)
+{
+    spDeviceMicrocodePrimitive renderer(m_device);
+    const size_t before = ListWordCount();
+    renderer.PrimitiveStartSpriteSet();
+    for (int i = 0; i < 25; ++i)
+        renderer.PrimitiveAddSpriteVertex(static_cast<float>(i), 0.0f, 10.0f, 0xFFFFFFFFu, 1.0f);
+    renderer.PrimitiveEndSpriteSet();
+    std::vector<size_t> starts = PacketStarts(before);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(ListWords()[starts[0] + 2], 24u | 0x8000u);
+    EXPECT_EQ(ListWords()[starts[1] + 2], 1u | 0x8000u);
+    // Sprite groups: positions, colours, sizes of eight each.
+    EXPECT_EQ(ListWords()[starts[0] + 3], 0x68080000u | (177 + 3));
+    EXPECT_EQ(ListWords()[starts[0] + 3 + 25], 0x6E084000u | (177 + 2));
+    EXPECT_EQ(ListWords()[starts[0] + 3 + 26], 0x7F7F7F7Fu);
+    EXPECT_EQ(ListWords()[starts[0] + 3 + 34], 0x70080000u | (177 + 1));
+    EXPECT_EQ(ListWords()[starts[0] + 3 + 43], 0x68080000u | (177 + 27));
+    EXPECT_EQ(g_PS2StripVertCount, 25u);
+    EXPECT_EQ(g_PS2TriangleCount, 25u);
+
+    // Four strips in one set: buffers 177, 451, 725, 177.
+    const size_t strips = ListWordCount();
+    renderer.PrimitiveStartTriStripSet();
+    for (int s = 0; s < 4; ++s)
+    {
+        renderer.PrimitiveStartTriStrip();
+        for (int i = 0; i < 3; ++i)
+            renderer.PrimitiveAddTriStripVertex(static_cast<float>(i), static_cast<float>(s), 10.0f,
+                                                0xFF00FF00u, 0.0f, 0.0f);
+    }
+    renderer.PrimitiveEndTriStripSet();
+    starts = PacketStarts(strips);
+    ASSERT_EQ(starts.size(), 4u);
+    const uint32_t bases[4] = {177, 451, 725, 177};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(ListWords()[starts[i]], 0x04000000u | bases[i]) << i;
+}
+
+TEST_F(spMicrocodePrimitiveTest, ASetWithoutVerticesWritesNothingAndColoursAreHalved)
+{
+    spDeviceMicrocodePrimitive renderer(m_device);
+    // The first set of a kind selects its shaders (the device writes those); the set itself writes nothing.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const size_t before = ListWordCount();
+        renderer.PrimitiveStartTriStripSet();
+        renderer.PrimitiveStartTriStrip();
+        renderer.PrimitiveEndTriStripSet();
+        if (pass == 1)
+        {
+            EXPECT_EQ(ListWordCount(), before);
+        }
+    }
+    m_device->SetShaderBlock(g_shadersForRenderPrimitiveSprite);
+    spShaderManager::PrepareDraw(g_shadersForRenderPrimitiveSprite);
+    const size_t before = ListWordCount();
+    renderer.PrimitiveStartSpriteSet();
+    renderer.PrimitiveEndSpriteSet();
+    EXPECT_EQ(ListWordCount(), before);
+    EXPECT_EQ(g_PS2StripVertCount, 0u);
+    // Alpha, red, green, blue from the top byte down become red, green, blue, alpha of 0 to 127.
+    EXPECT_EQ(spMicrocodePrimitive::ColourWord(0xFFFFFFFFu), 0x7F7F7F7Fu);
+    EXPECT_EQ(spMicrocodePrimitive::ColourWord(0x80FF4002u), 0x4001207Fu);
 }
 
 } // namespace
