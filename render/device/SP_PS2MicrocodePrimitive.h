@@ -53,7 +53,9 @@ protected:
     void PrimitiveStart();
     // Closes the open packets and publishes them.
     void EndSet();
+    // Selects the shader block, the row (4 strips, 6 sprites) and the clip state, then PrimitiveStart.
     void StartSet(uint32_t block, int primitiveRow);
+    void SetPrimitiveRow(int primitiveRow) { m_primitiveType = primitiveRow; }
 
     spRenderDeviceBase* m_device;
 
