@@ -8,9 +8,10 @@
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2MicrocodePrimitive.h"
 
+#include "platform/host/EE_Memory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -63,8 +64,8 @@ void Frame(spMicrocodePrimitive& renderer)
 
 struct List
 {
-    List() : bytes(static_cast<uint8_t*>(std::aligned_alloc(128, c_listBytes))) {}
-    ~List() { std::free(bytes); }
+    List() : bytes(static_cast<uint8_t*>(ee::Malloc(c_listBytes))) {}
+    ~List() { ee::Free(bytes); }
     List(const List&) = delete;
     List& operator=(const List&) = delete;
     uint8_t* bytes;
