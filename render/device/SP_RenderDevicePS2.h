@@ -245,6 +245,10 @@ public:
     void RenderGeometrySet(spGeometrySet& set, void* stateBlock) override;
     void RenderPrimitive(spRenderPrimitiveType type, const spPrimitiveVertex* vertices, int count) override;
 
+    // Transforms (SP_RenderDevicePS2Transform.cpp).
+    void SetTransform(spRenderTransformState state, const mlMatrix4x4& matrix) override;
+    void GetTransform(spRenderTransformState state, mlMatrix4x4* out) override;
+
     // Shader operations: forwarded to the shader manager (SP_RenderDevicePS2Shaders.cpp).
     spShader* CreateShader(const char* name) override;
     void DeleteShader(spShader* shader) override;

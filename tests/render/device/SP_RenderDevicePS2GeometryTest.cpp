@@ -6,10 +6,11 @@
 #include "tests/render/device/SP_VU1TestFixture.h"
 
 #include "render/device/SP_MicrocodeClient.h"
+#include "render/device/SP_PS2DeviceTransform.h"
 #include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2Lines.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2MicrocodePrimitive.h"
+#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
@@ -567,6 +568,39 @@ TEST_F(spMicrocodePrimitiveTest, ASetWithoutVerticesWritesNothingAndColoursAreHa
     // Alpha, red, green, blue from the top byte down become red, green, blue, alpha of 0 to 127.
     EXPECT_EQ(spMicrocodePrimitive::ColourWord(0xFFFFFFFFu), 0x7F7F7F7Fu);
     EXPECT_EQ(spMicrocodePrimitive::ColourWord(0x80FF4002u), 0x4001207Fu);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(spRenderDevicePS2GeometryTest, TransformsLoadTheContextOnlyWhenTheyChange)
+{
+    mlMatrix4x4 m = mlMatrix4x4Identity;
+    m.m_row[3].z = 3.0f;
+    const size_t before = ListWordCount();
+    m_device->SetTransform(spRenderTransform_ModelToCamera, m);
+    const size_t once = ListWordCount();
+    EXPECT_GT(once, before);
+    m_device->SetTransform(spRenderTransform_ModelToCamera, m);
+    EXPECT_EQ(ListWordCount(), once);
+    mlMatrix4x4 out;
+    m_device->GetTransform(spRenderTransform_ModelToCamera, &out);
+    EXPECT_EQ(out.m_row[3].z, 3.0f);
+
+    // The projection's depth column maps the near plane to the largest depth; Get returns camera-to-screen.
+    mlMatrix4x4 projection = mlMatrix4x4Identity;
+    m_device->SetTransform(spRenderTransform_CameraToProjection, projection);
+    const float n = g_ps2CurrentNearClip, f = g_ps2CurrentFarClip;
+    EXPECT_FLOAT_EQ((n * g_cameraToProjection.m_row[2].z + g_cameraToProjection.m_row[3].z) / n,
+                    c_hardwareDepthMax);
+    EXPECT_NEAR((f * g_cameraToProjection.m_row[2].z + g_cameraToProjection.m_row[3].z) / f,
+                c_hardwareDepthMin, 0.5f);
+    m_device->GetTransform(spRenderTransform_CameraToProjection, &out);
+    EXPECT_EQ(std::memcmp(&out, &g_cameraToScreen, sizeof(out)), 0);
+    g_cameraToProjection = mlMatrix4x4Identity;
+    g_cameraToScreen = mlMatrix4x4Identity;
 }
 
 } // namespace

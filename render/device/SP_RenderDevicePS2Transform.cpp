@@ -1,0 +1,57 @@
+// The console device's transforms.
+
+#include "render/device/SP_PS2DeviceTransform.h"
+
+#include "render/device/SP_PS2RenderState.h"
+#include "render/device/SP_PS2Transform.h"
+#include "render/device/SP_RenderDevicePS2.h"
+
+#include <cstring>
+
+mlMatrix4x4 g_cameraToProjection = mlMatrix4x4Identity;
+mlMatrix4x4 g_cameraToScreen = mlMatrix4x4Identity;
+
+void spRenderDevice_PlayStation2::SetTransform(spRenderTransformState state, const mlMatrix4x4& matrix)
+{
+    switch (state)
+    {
+    case spRenderTransform_WorldToCamera:
+        g_worldToCamera = matrix;
+        SetupSonyCameraContext();
+        break;
+    case spRenderTransform_CameraToProjection:
+    {
+        // Depth n maps to the largest hardware depth and f to the smallest: nearer is greater.
+        const float n = g_ps2CurrentNearClip, f = g_ps2CurrentFarClip;
+        const float zmin = c_hardwareDepthMin, zmax = c_hardwareDepthMax;
+        g_cameraToProjection = matrix;
+        g_cameraToProjection.m_row[2].z = (zmin * f - zmax * n) / (f - n);
+        g_cameraToProjection.m_row[3].z = n * f * (zmax - zmin) / (f - n);
+        g_transformStateSource_cameraToDevice.MarkChanged();
+        mlMatrixMultiply(g_cameraToScreen, g_projectionToScreen, g_cameraToProjection);
+        SetupSonyCameraContext();
+        break;
+    }
+    case spRenderTransform_ModelToCamera:
+        if (std::memcmp(&matrix, &g_modelToCamera, sizeof(matrix)) == 0)
+            return;
+        g_modelToCamera = matrix;
+        break;
+    default:
+        return;
+    }
+    g_transformStateSource_modelToCamera.MarkChanged();
+    LoadMicrocodeContext();
+}
+
+void spRenderDevice_PlayStation2::GetTransform(spRenderTransformState state, mlMatrix4x4* out)
+{
+    if (out == nullptr)
+        return;
+    if (state == spRenderTransform_WorldToCamera)
+        *out = g_worldToCamera;
+    else if (state == spRenderTransform_CameraToProjection)
+        *out = g_cameraToScreen;
+    else if (state == spRenderTransform_ModelToCamera)
+        *out = g_modelToCamera;
+}
