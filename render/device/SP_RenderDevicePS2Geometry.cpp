@@ -3,6 +3,7 @@
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_MicrocodeManager.h"
 #include "render/device/SP_PS2DisplayList.h"
+#include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2Lines.h"
 #include "render/device/SP_PS2RenderState.h"
@@ -163,6 +164,23 @@ void spRenderDevice_PlayStation2::RenderPrimitive(spRenderPrimitiveType type,
         client.RenderPrimitive();
         g_PS2StripVertCount += static_cast<uint32_t>(quads) * 4;
         g_PS2TriangleCount += static_cast<uint32_t>(quads) * 2;
+        break;
+    }
+    case spRenderPrimitive_PretransformedStrip:
+    {
+        // A path-2 GS packet: the PRIM tag, then one register-list tag over every vertex.
+        spPS2_ReserveDisplayList(static_cast<uint32_t>(count) * 24 + 96);
+        sceVif1Packet packet;
+        sceVif1PkInit(&packet, reinterpret_cast<u_long128*>(spPS2_GetCurrentVU1Task()));
+        spPacketMakerPath2Big maker(&packet, 4, true);
+        maker.StartPrimitive();
+        spPS2_SetCurrentVU1Task(packet.pCurrent);
+        spPS2Internal_CopyPrimitiveVertexArrayToDMA_Textured(vertices, count);
+        packet.pCurrent = reinterpret_cast<uint32_t*>(spPS2_GetCurrentVU1Task());
+        packet.numlen += static_cast<uint32_t>(count) * 3;
+        maker.EndPacketCnt();
+        spPS2_SetCurrentVU1Task(packet.pCurrent);
+        CountStrip(count);
         break;
     }
     default:

@@ -264,6 +264,35 @@ TEST_F(spRenderDevicePS2GeometryTest, PointsAreDrawnOneByOne)
     EXPECT_EQ(Channel(300, 200), 'b');
 }
 
+TEST_F(spRenderDevicePS2GeometryTest, APretransformedStripGoesStraightToTheGS)
+{
+    const float saved[2] = {g_renderPrimitiveOffsetX_snap, g_renderPrimitiveOffsetY_snap};
+    // Screen pixels: the 12.4 position sits in the low bits of the float above 3 x 2^18.
+    g_renderPrimitiveOffsetX_snap = 786432.0f + 2048.0f - 160.0f;
+    g_renderPrimitiveOffsetY_snap = 786432.0f + 2048.0f - 112.0f;
+    spPrimitiveVertex strip[4];
+    const float corners[4][2] = {{30, 40}, {30, 90}, {130, 40}, {130, 90}};
+    for (int i = 0; i < 4; ++i)
+    {
+        strip[i].x = corners[i][0];
+        strip[i].y = corners[i][1];
+        strip[i].z = 100.0f;
+        strip[i].colour = c_blue;
+    }
+    m_device->RenderPrimitive(spRenderPrimitive_PretransformedStrip, strip, 4);
+    Send();
+    g_renderPrimitiveOffsetX_snap = saved[0];
+    g_renderPrimitiveOffsetY_snap = saved[1];
+    WritePicture("primitive_pretransformed");
+    EXPECT_EQ(Triangles(), 2);
+    EXPECT_EQ(Channel(80, 65), 'b');
+    EXPECT_EQ(Channel(31, 41), 'b');
+    EXPECT_EQ(Channel(128, 88), 'b');
+    EXPECT_EQ(Channel(27, 65), '0');
+    EXPECT_EQ(Channel(133, 65), '0');
+    EXPECT_EQ(Channel(80, 93), '0');
+}
+
 TEST_F(spRenderDevicePS2GeometryTest, TypesWithoutDrawingDrawNothing)
 {
     const spPrimitiveVertex strip[4] = {At(100, 60, c_red), At(100, 160, c_red), At(220, 60, c_red),
