@@ -32,7 +32,7 @@ const T* Copy(std::vector<T>& out, const spVertexIterator<T>& it, int count, int
 
 } // namespace
 
-bool spPS2ReadGeometrySource(spVertexSet& vertices, spFaceSet& faces, const spGeometrySetInfo&,
+bool spPS2ReadGeometrySource(spVertexSet& vertices, spFaceSet& faces, const spGeometrySetInfo& info,
                              spPS2GeometrySource& source)
 {
     static Arrays s_arrays;
@@ -74,6 +74,7 @@ bool spPS2ReadGeometrySource(spVertexSet& vertices, spFaceSet& faces, const spGe
     source.m_indices = faces.GetIndexArray();
     source.m_indexCount = faces.GetIndexCount();
     source.m_faceVertexCount = faces.GetReferencedVertexCount();
+    source.m_infoFlags = info.m_flags;
     return source.m_positions != nullptr;
 }
 

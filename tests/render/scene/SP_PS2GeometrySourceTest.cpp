@@ -32,11 +32,11 @@ TEST(spPS2GeometrySourceTest, ArraysAndStripsOfTheSetsBecomeAGeometrySet)
     faces.CalculateFirstAndLastVertex();
 
     spPS2GeometrySource source;
-    // The reader takes nothing from the info.
-    alignas(16) char storage[16] = {};
-    const auto* info = reinterpret_cast<const spGeometrySetInfo*>(storage);
-    ASSERT_TRUE(spPS2ReadGeometrySource(vertices, faces, *info, source));
+    spGeometrySetInfo info;
+    info.m_flags = 0x20;
+    ASSERT_TRUE(spPS2ReadGeometrySource(vertices, faces, info, source));
     EXPECT_EQ(source.m_faceKind, 1);
+    EXPECT_EQ(source.m_infoFlags, 0x20u);
     EXPECT_EQ(source.m_indexCount, 5);
     EXPECT_EQ(source.m_normals, nullptr);
     ASSERT_NE(source.m_textureCoords, nullptr);
