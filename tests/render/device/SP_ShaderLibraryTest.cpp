@@ -10,6 +10,7 @@
 #include "render/device/SP_MicrocodeManager.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_Shader.h"
 #include "render/device/SP_Shader_Deform.h"
 #include "render/device/SP_Shader_InstanceGroup.h"
@@ -113,6 +114,10 @@ protected:
         g_cameraToDevice[0].x = c_scaleX;
         g_cameraToDevice[1].y = -c_scaleY;
         g_materialDiffuse = spColorWhite;
+        g_ps2Internal_screenSpaceOffsetX = 0.0f;
+        g_ps2Internal_screenSpaceOffsetY = 0.0f;
+        g_worldToCamera = mlMatrix4x4Identity;
+        g_spShaderManagerInternal_vertexShaderDebugMode = 0;
 
         InitMicrocodeManager();
         for (const char* name :
