@@ -6,6 +6,7 @@
 #include "tests/render/device/SP_VU1PacketDecoder.h"
 #include "tests/render/device/SP_VU1TestFixture.h"
 
+#include "render/device/SP_DeviceExtension.h"
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_MicrocodeManager.h"
 #include "render/device/SP_PS2Transform.h"
@@ -556,6 +557,235 @@ TEST_F(spShaderLibraryTest, OnlyTheMaterialColourChangedUploadsOneQuadwordOfTheL
     const uint32_t address = static_cast<uint32_t>(spShaderManager::GetActiveShader(0)->m_contextAddress);
     EXPECT_FLOAT_EQ(VuFloat(address + 2, 0), 0.5f);
     EXPECT_FLOAT_EQ(VuFloat(address + 2, 1), 0.25f);
+}
+
+// Screen position (12.4) of a model point under the translation to (0, 0, depth).
+float ScreenX(const mlVector3D& p, float depth)
+{
+    return (c_centre + c_scaleX * p.x / (p.z + depth)) * 16.0f;
+}
+float ScreenY(const mlVector3D& p, float depth)
+{
+    return (c_centre - c_scaleY * p.y / (p.z + depth)) * 16.0f;
+}
+
+TEST_F(spShaderLibraryTest, TweenFractionsZeroAndOneGiveTheTwoKeysWithTheirNormals)
+{
+    // A quad facing the camera that turns to face +x in the second key.
+    const std::vector<mlVector3D> base = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    const std::vector<mlVector3D> target = {
+        {-0.5f, -1.5f, 0.2f}, {1.5f, -0.5f, 0.2f}, {-1.5f, 0.5f, 0}, {0.5f, 1.5f, 0}};
+    const std::vector<mlVector3D> baseNormals(4, mlVector3D(0, 0, -1));
+    const std::vector<mlVector3D> targetNormals(4, mlVector3D(1, 0, 0));
+    const std::vector<mlVector2D> uv(4, mlVector2D(0.5f, 0.5f));
+    const uint16_t strip[] = {4, 0, 1, 2, 3};
+    spMeshVertexTweenDeviceInfo info;
+    info.m_positions0 = base.data();
+    info.m_normals0 = baseNormals.data();
+    info.m_positions1 = target.data();
+    info.m_normals1 = targetNormals.data();
+    info.m_vertexCount = 4;
+    g_spindleInternal_currentMeshVertexTweenBeingCompiled = &info;
+    spMicrocodeClientPermanent client(4, true, true, false, false, strip, 5, 1, base.data(), nullptr,
+                                      baseNormals.data(), uv.data(), nullptr);
+    g_spindleInternal_currentMeshVertexTweenBeingCompiled = nullptr;
+    EXPECT_EQ(client.GetMaxVerticesPerBatch(), 20);
+    g_lightState.m_direction = mlVector3D(0, 0, -1);
+    g_materialStateSource_lightState.MarkChanged();
+    for (float fraction : {0.0f, 1.0f, 0.5f})
+    {
+        SCOPED_TRACE(fraction);
+        m_hook.m_primitives.clear();
+        spShader_MeshVertexTween::SetTweenAlpha(fraction);
+        PrepareDraw(Translation(0, 0, 5), Block({c_tween, c_light, c_clip}));
+        Call(client);
+        Send();
+        EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+        ASSERT_EQ(m_hook.m_primitives.size(), 2u);
+        for (int t = 0; t < 2; ++t)
+            for (int v = 0; v < 3; ++v)
+            {
+                const size_t i = static_cast<size_t>(t + v);
+                const mlVector3D p = mlInterpolate(fraction, base[i], target[i]);
+                EXPECT_NEAR(m_hook.m_primitives[static_cast<size_t>(t)].vertices[v].x, ScreenX(p, 5), 1.0f);
+                EXPECT_NEAR(m_hook.m_primitives[static_cast<size_t>(t)].vertices[v].y, ScreenY(p, 5), 1.0f);
+                // The light from the camera: 128 facing it, 0 once turned away, 64 halfway.
+                EXPECT_NEAR(m_hook.m_primitives[static_cast<size_t>(t)].vertices[v].r,
+                            128.0f * (1 - fraction), 1.0f);
+            }
+    }
+}
+
+TEST_F(spShaderLibraryTest, ATwoBoneEnvelopeBentNinetyDegreesFollowsItsBones)
+{
+    // A bar along x from -1 to 1, bent about the joint at x = 0 by the second bone.
+    std::vector<mlVector3D> positions;
+    std::vector<uint16_t> strip = {0};
+    for (int i = 0; i <= 8; ++i)
+        for (float y : {-0.15f, 0.15f})
+        {
+            strip.push_back(static_cast<uint16_t>(positions.size()));
+            positions.emplace_back(-1.0f + 0.25f * static_cast<float>(i), y, 0.0f);
+        }
+    strip[0] = static_cast<uint16_t>(positions.size());
+    const std::vector<mlVector3D> normals(positions.size(), mlVector3D(0, 0, -1));
+    const std::vector<mlVector2D> uv(positions.size(), mlVector2D(0.5f, 0.5f));
+    auto patch = std::make_unique<spMeshEnvelopePatchInfo>();
+    patch->m_boneCount = 2;
+    patch->m_boneIndices[0] = 7;
+    patch->m_boneIndices[1] = 3;
+    patch->m_vertexCount = static_cast<int>(positions.size());
+    auto weightOfSecond = [](float x) { return x <= -0.25f ? 0.0f : x >= 0.25f ? 1.0f : (x + 0.25f) * 2.0f; };
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        const float w = weightOfSecond(positions[i].x);
+        patch->m_vertices[i].m_weights[0] = 1.0f - w;
+        patch->m_vertices[i].m_weights[1] = w;
+        patch->m_vertices[i].m_index = static_cast<int>(i);
+    }
+    const int mapping[] = {3, 7}; // palette order: bone 3 first
+    g_spindleInternal_currentMeshEnvelopeBeingCompiled = patch.get();
+    g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = mapping;
+    g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 2;
+    spMicrocodeClientPermanent client(4, true, true, false, false, strip.data(),
+                                      static_cast<int32_t>(strip.size()), 1, positions.data(), nullptr,
+                                      normals.data(), uv.data(), nullptr);
+    g_spindleInternal_currentMeshEnvelopeBeingCompiled = nullptr;
+    g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = nullptr;
+    g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 0;
+
+    // Bone 3 turns 90° about z (x goes to y), bone 7 stays.
+    const mlMatrix3x4 bent(mlVector3D(0, 1, 0), mlVector3D(-1, 0, 0), mlVector3D(0, 0, 1),
+                           mlVector3D(0, 0, 0));
+    const mlMatrix3x4 still = mlMatrix3x4Identity;
+    const mlMatrix3x4* palette[] = {&bent, &still};
+    ASSERT_TRUE(spShader_MeshEnvelope::LoadMatrixArray(palette, 2));
+    g_lightState.m_direction = mlVector3D(0, 0, -1);
+    g_materialStateSource_lightState.MarkChanged();
+    PrepareDraw(Translation(0, 0, 4), Block({c_envelope, c_light, c_clip}));
+    Call(client);
+    Send();
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    ASSERT_EQ(m_hook.m_primitives.size(), positions.size() - 2);
+    for (size_t t = 0; t < m_hook.m_primitives.size(); ++t)
+        for (int v = 0; v < 3; ++v)
+        {
+            const mlVector3D& p = positions[t + static_cast<size_t>(v)];
+            const float w = weightOfSecond(p.x);
+            const mlVector3D turned(-p.y, p.x, p.z);
+            const mlVector3D expected = mlInterpolate(w, p, turned);
+            EXPECT_NEAR(m_hook.m_primitives[t].vertices[v].x, ScreenX(expected, 4), 1.0f) << t;
+            EXPECT_NEAR(m_hook.m_primitives[t].vertices[v].y, ScreenY(expected, 4), 1.0f) << t;
+            EXPECT_NEAR(m_hook.m_primitives[t].vertices[v].r, 128.0f, 1.0f)
+                << t; // normals still face the light
+        }
+    // The left arm lies along x, the right one stands up along y.
+    EXPECT_NE(Pixel(160 - 60, 112), 0u);
+    EXPECT_NE(Pixel(160, 112 - 40), 0u);
+    EXPECT_EQ(Pixel(160 + 60, 112), 0u);
+    CheckGolden("envelope");
+}
+
+TEST_F(spShaderLibraryTest, ATextureTransformScrollsTheTextureFromFrameToFrame)
+{
+    SetDrawingEnvironment(true);
+    Send();
+    std::vector<uint32_t> frames[2];
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        g_textureMatrix = mlMatrix4x4Identity;
+        g_textureMatrix[3].x = 0.25f * static_cast<float>(frame); // one checker cell a frame
+        g_transformStateSource_texture.MarkChanged();
+        PrepareDraw(Translation(0, 0, 4), Block({c_texture, c_clip}));
+        spMicrocodeClientTemp client(4, true, false);
+        client.StartPrimitive();
+        client.AddVertex(Vertex(-1, -1, 0, 0xFFFFFFFFu, 0, 1));
+        client.AddVertex(Vertex(1, -1, 0, 0xFFFFFFFFu, 1, 1));
+        client.AddVertex(Vertex(-1, 1, 0, 0xFFFFFFFFu, 0, 0));
+        client.AddVertex(Vertex(1, 1, 0, 0xFFFFFFFFu, 1, 0));
+        client.EndPrimitive();
+        client.RenderPrimitive();
+        Send();
+        EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+        for (uint32_t y = 0; y < c_height; ++y)
+            for (uint32_t x = 0; x < c_width; ++x)
+                frames[frame].push_back(Pixel(x, y));
+        CheckGolden(frame == 0 ? "texture_frame0" : "texture_frame1");
+    }
+    // The quad spans 160 pixels for one texture width: a cell is 40 pixels. Frame 1 shows at x what
+    // frame 0 showed at x + 40.
+    int compared = 0;
+    for (uint32_t y = 50; y < 170; y += 7)
+        for (uint32_t x = 85; x < 195; x += 3)
+        {
+            if ((x - 80) % 40 < 3 || (x - 80) % 40 > 37)
+                continue; // cell borders
+            EXPECT_EQ(frames[1][y * c_width + x], frames[0][y * c_width + x + 40]) << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 300);
+    EXPECT_NE(frames[0][112 * c_width + 100], frames[1][112 * c_width + 100]);
+}
+
+TEST_F(spShaderLibraryTest, LinearAlphaFogRampsFromNearToFar)
+{
+    // A floor at y = -1 from depth 2 to 20, in 36 rows, white and opaque.
+    const float nearDistance = 2.0f, farDistance = 20.0f;
+    spShader_AlphaFog::SetFog(nearDistance, farDistance, true);
+    PrepareDraw(Translation(0, 0, 0), Block({c_fog, c_clip}));
+    spMicrocodeClientTemp client(4, true, false);
+    client.StartPrimitive();
+    for (int i = 0; i <= 36; ++i)
+    {
+        const float z = nearDistance + 0.5f * static_cast<float>(i);
+        client.AddVertex(Vertex(-3, -1, z, 0xFFFFFFFFu, 0.5f, 0.5f));
+        client.AddVertex(Vertex(3, -1, z, 0xFFFFFFFFu, 0.5f, 0.5f));
+    }
+    client.EndPrimitive();
+    client.RenderPrimitive();
+    Send();
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    // Row y (sampled at its top edge) sees the floor at depth 224 / (y - 112); the grey there is 128 × (far - z) / (far - near).
+    int checked = 0;
+    for (uint32_t y = 125; y < c_height; ++y)
+    {
+        const float z = c_scaleY / (static_cast<float>(y) - 112.0f);
+        if (z > farDistance - 0.5f || z < nearDistance + 0.5f)
+            continue;
+        const float expected = 128.0f * (farDistance - z) / (farDistance - nearDistance);
+        EXPECT_NEAR(Channel(Pixel(160, y), 0), expected, 3.0f) << y;
+        EXPECT_EQ(Channel(Pixel(160, y), 0), Channel(Pixel(160, y), 16)) << y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    CheckGolden("alpha_fog");
+}
+
+TEST_F(spShaderLibraryTest, AlphaFogWithoutDistancesLeavesAlphaAloneAndExponentialFogReachesOne128thAtFar)
+{
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        if (kind == 0)
+            spShader_AlphaFog::SetFog(0.0f, 0.0f, true); // both zero: no division by zero, no fog
+        else if (kind == 1)
+            spShader_AlphaFog::SetFog(0.0f, 0.0f, false);
+        else
+            spShader_AlphaFog::SetFog(0.0f, 10.0f, false);
+        PrepareDraw(Translation(0, 0, 10), Block({c_fog, c_clip}));
+        spMicrocodeClientTemp client(4, true, false);
+        client.StartPrimitive();
+        client.AddVertex(Vertex(-1, -1, 0, 0xFFFFFFFFu, 0.5f, 0.5f));
+        client.AddVertex(Vertex(1, -1, 0, 0xFFFFFFFFu, 0.5f, 0.5f));
+        client.AddVertex(Vertex(-1, 1, 0, 0xFFFFFFFFu, 0.5f, 0.5f));
+        client.AddVertex(Vertex(1, 1, 0, 0xFFFFFFFFu, 0.5f, 0.5f));
+        client.EndPrimitive();
+        client.RenderPrimitive();
+        Send();
+        ASSERT_FALSE(m_hook.m_primitives.empty());
+        EXPECT_NEAR(m_hook.m_primitives.back().vertices[0].a, kind < 2 ? 128.0f : 1.0f, 1.0f);
+        m_hook.m_primitives.clear();
+    }
 }
 
 } // namespace
