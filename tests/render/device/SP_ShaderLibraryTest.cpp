@@ -9,6 +9,7 @@
 #include "render/device/SP_DeviceExtension.h"
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_MicrocodeManager.h"
+#include "render/device/SP_MicrocodePrograms.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
@@ -745,7 +746,8 @@ TEST_F(spShaderLibraryTest, LinearAlphaFogRampsFromNearToFar)
     client.RenderPrimitive();
     Send();
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
-    // Row y (sampled at its top edge) sees the floor at depth 224 / (y - 112); the grey there is 128 × (far - z) / (far - near).
+    // Row y (sampled at its top edge) sees the floor at depth 224 / (y - 112); the grey there is 128 × (far -
+    // z) / (far - near).
     int checked = 0;
     for (uint32_t y = 125; y < c_height; ++y)
     {
@@ -786,6 +788,48 @@ TEST_F(spShaderLibraryTest, AlphaFogWithoutDistancesLeavesAlphaAloneAndExponenti
         EXPECT_NEAR(m_hook.m_primitives.back().vertices[0].a, kind < 2 ? 128.0f : 1.0f, 1.0f);
         m_hook.m_primitives.clear();
     }
+}
+
+TEST_F(spShaderLibraryTest, AnInstanceGroupDrawsTheBatchOncePerTranslation)
+{
+    g_shaderInstanceGroupData.m_count = 3;
+    const float offsets[3] = {-2.0f, 0.0f, 2.5f};
+    for (int i = 0; i < 3; ++i)
+    {
+        g_shaderInstanceGroupData.m_translations[i][0] = offsets[i];
+        g_shaderInstanceGroupData.m_translations[i][1] = 0.5f * static_cast<float>(i);
+        g_shaderInstanceGroupData.m_translations[i][2] = 0.0f;
+    }
+    g_shaderInstanceGroupSource.MarkChanged();
+    PrepareDraw(Translation(0, 0, 6), Block({c_instance, c_clip}));
+    spMicrocodeClientTemp client(4, true, false);
+    client.StartPrimitive();
+    const mlVector3D quad[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    for (const mlVector3D& p : quad)
+        client.AddVertex(Vertex(p.x, p.y, p.z, 0xFFFFFFFFu, 0.5f, 0.5f));
+    client.EndPrimitive();
+    client.RenderPrimitive();
+    Send();
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    // Last translation first; two triangles each; no entry runs twice.
+    ASSERT_EQ(m_hook.m_primitives.size(), 6u);
+    for (int instance = 0; instance < 3; ++instance)
+    {
+        const int i = 2 - instance;
+        for (int t = 0; t < 2; ++t)
+            for (int v = 0; v < 3; ++v)
+            {
+                const mlVector3D& q = quad[t + v];
+                const mlVector3D p(q.x + offsets[i], q.y + 0.5f * static_cast<float>(i), q.z);
+                const gsPrimitive& prim = m_hook.m_primitives[static_cast<size_t>(2 * instance + t)];
+                EXPECT_NEAR(prim.vertices[v].x, ScreenX(p, 6), 1.0f) << instance;
+                EXPECT_NEAR(prim.vertices[v].y, ScreenY(p, 6), 1.0f) << instance;
+            }
+    }
+    // The instanced flag is cleared and model-to-screen row 3 restored for the next batch.
+    EXPECT_EQ(Vu().Word(spVU1::c_clipContext + 8, 1), 0u);
+    EXPECT_FLOAT_EQ(Vu().Regs().vf[spVU1::c_modelToScreenRegister + 3].x, VuFloat(3, 0));
+    g_shaderInstanceGroupData.m_count = 0;
 }
 
 } // namespace
