@@ -1,5 +1,6 @@
 #include "render/device/SP_MicrocodeClient.h"
 
+#include "render/device/SP_DeviceExtension.h"
 #include "render/device/SP_MicrocodeManager.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
@@ -95,7 +96,65 @@ struct Sources
     bool transposed; // normals four at a time
     bool optimise;   // texture offsets per batch
     bool colour32;   // 32-bit colours
+    // Compile-time deformation data: the envelope patch with its bone mapping, the tween key pair.
+    const spMeshEnvelopePatchInfo* envelope;
+    const int* boneMapping;
+    int boneCount;
+    const spMeshVertexTweenDeviceInfo* tween;
 };
+
+// Vertex slot of the tween deltas.
+constexpr uint32_t c_tweenDeltaVertex = 20;
+
+// The envelope patch's weight record of the vertex index, or null.
+const spMeshEnvelopePatchInfo::Vertex* EnvelopeVertex(const spMeshEnvelopePatchInfo& patch, uint32_t index)
+{
+    const int count = patch.m_vertexCount < spMeshEnvelopePatchInfo::c_maxVertices
+                          ? patch.m_vertexCount
+                          : spMeshEnvelopePatchInfo::c_maxVertices;
+    for (int i = 0; i < count; ++i)
+        if (patch.m_vertices[i].m_index == static_cast<int>(index))
+            return &patch.m_vertices[i];
+    return nullptr;
+}
+
+// Normal rows (transposed, fourth row given) or one normal per vertex, from the vector of each
+// batch vertex.
+template <typename NormalOf>
+uint32_t* WriteNormals(uint32_t* w, const Sources& s, uint32_t n, uint32_t address, float fourth,
+                       NormalOf normalOf)
+{
+    if (s.transposed)
+    {
+        const uint32_t padded = (n + 3) & ~3u;
+        *w++ = c_vifUnpackV4_32 | padded << 16 | address;
+        for (uint32_t g = 0; g < padded; g += 4)
+        {
+            mlVector3D v[4];
+            for (uint32_t j = 0; j < 4; ++j)
+                v[j] = normalOf(g + j < n ? g + j : 0);
+            for (uint32_t j = 0; j < 4; ++j)
+                *w++ = Bits(v[j].x);
+            for (uint32_t j = 0; j < 4; ++j)
+                *w++ = Bits(v[j].y);
+            for (uint32_t j = 0; j < 4; ++j)
+                *w++ = Bits(v[j].z);
+            for (uint32_t j = 0; j < 4; ++j)
+                *w++ = Bits(fourth);
+        }
+        return w;
+    }
+    *w++ = c_vifUnpackV3_32 | n << 16 | address;
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const mlVector3D v = normalOf(k);
+        w[0] = Bits(v.x);
+        w[1] = Bits(v.y);
+        w[2] = Bits(v.z);
+        w += 3;
+    }
+    return w;
+}
 
 spColor ColourOf(const Sources& s, uint32_t index)
 {
@@ -179,6 +238,32 @@ uint32_t* WriteBatch(uint32_t* w, const Sources& s, uint32_t n, uint32_t base)
         }
         w += 3;
     }
+    if (s.tween != nullptr && s.tween->m_positions0 != nullptr && s.tween->m_positions1 != nullptr)
+    {
+        // Target minus base, in slot 2 of vertex 20 onward.
+        *w++ = c_vifUnpackV3_32 | n << 16 | (base + 3 + 3 * c_tweenDeltaVertex);
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            const uint32_t i = s_indexBuffer[k];
+            const mlVector3D d = s.tween->m_positions1[i] - s.tween->m_positions0[i];
+            w[0] = Bits(d.x);
+            w[1] = Bits(d.y);
+            w[2] = Bits(d.z);
+            w += 3;
+        }
+    }
+
+    if (s.normal && s.tween != nullptr && s.tween->m_normals0 != nullptr && s.tween->m_normals1 != nullptr)
+    {
+        // Normal deltas behind the base normals, with a fourth row of 0.0 when transposed.
+        const spMeshVertexTweenDeviceInfo& t = *s.tween;
+        w = WriteNormals(w, s, n, base + 2 + 3 * c_tweenDeltaVertex, 0.0f,
+                         [&](uint32_t k)
+                         {
+                             const uint32_t i = s_indexBuffer[k];
+                             return t.m_normals1[i] - t.m_normals0[i];
+                         });
+    }
 
     if (s.normal && s.transposed)
     {
@@ -255,6 +340,34 @@ uint32_t* WriteBatch(uint32_t* w, const Sources& s, uint32_t n, uint32_t base)
         }
     }
 
+    if (s.envelope != nullptr)
+    {
+        // Behind the output area: bone count and palette offsets, then five weights per vertex.
+        const spMeshEnvelopePatchInfo& patch = *s.envelope;
+        *w++ = c_vifCycle11;
+        *w++ = c_vifUnpackV4_32 | (2 * n + 2) << 16 | (base + 3 * n + 10);
+        uint32_t head[8] = {};
+        const int bones = patch.m_boneCount < 0 ? 0 : patch.m_boneCount > 5 ? 5 : patch.m_boneCount;
+        head[0] = static_cast<uint32_t>(bones);
+        for (int b = 0; b < bones; ++b)
+            for (int p = 0; p < s.boneCount; ++p)
+                if (s.boneMapping != nullptr && s.boneMapping[p] == patch.m_boneIndices[b])
+                {
+                    head[1 + b] = static_cast<uint32_t>(4 * p);
+                    break;
+                }
+        std::memcpy(w, head, sizeof(head));
+        w += 8;
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            const spMeshEnvelopePatchInfo::Vertex* v = EnvelopeVertex(patch, s_indexBuffer[k]);
+            for (int j = 0; j < 8; ++j)
+                w[j] = j < bones && v != nullptr ? Bits(v->m_weights[j]) : 0;
+            w += 8;
+        }
+        *w++ = c_vifCycle31;
+    }
+
     *w++ = c_vifMscnt;
     return w;
 }
@@ -266,9 +379,10 @@ spMicrocodeClient::spMicrocodeClient(int primitiveRow, bool hasTextureCoords, bo
     : m_primitiveType(&m_primitiveTypeList[primitiveRow]), m_hasTextureCoords(hasTextureCoords),
       m_hasNormals(hasNormals), m_hasColours(hasColours), m_useIntensity(useIntensity)
 {
-    if (g_ps2CompilingMeshEnvelope || g_ps2CompilingInstancedGeometry)
+    if (g_ps2CompilingMeshEnvelope || g_ps2CompilingInstancedGeometry ||
+        g_spindleInternal_currentMeshEnvelopeBeingCompiled != nullptr)
         m_maxVerticesPerBatch = 29;
-    else if (g_ps2CompilingVertexTween)
+    else if (g_ps2CompilingVertexTween || g_spindleInternal_currentMeshVertexTweenBeingCompiled != nullptr)
         m_maxVerticesPerBatch = 20;
     else if ((g_ps2CompileVertexAttributes & c_ps2VertexAttributeSprite) != 0 || primitiveRow == 6)
         m_maxVerticesPerBatch = 27;
@@ -292,7 +406,14 @@ int32_t spMicrocodeClient::GetDataPacketSizeEstimateWords(int32_t extraVertices,
         batches += pieces + (m + 2 * pieces) / m;
         at += static_cast<int32_t>(length);
     }
-    return static_cast<int32_t>((64 * vertices + 144 * batches + 16) / 4);
+    // Envelope weights (two quadwords a vertex) and tween deltas (a position and a normal row a
+    // vertex) come on top.
+    int64_t extra = 0;
+    if (g_spindleInternal_currentMeshEnvelopeBeingCompiled != nullptr)
+        extra = 32 * vertices + 48 * batches;
+    else if (g_spindleInternal_currentMeshVertexTweenBeingCompiled != nullptr)
+        extra = 28 * vertices + 80 * batches;
+    return static_cast<int32_t>((64 * vertices + 144 * batches + 16 + extra) / 4);
 }
 
 int32_t spMicrocodeClient::AddStripVerts(uint32_t* output, const uint16_t* stripList, int32_t stripListLength,
@@ -324,6 +445,10 @@ int32_t spMicrocodeClient::AddStripVerts(uint32_t* output, const uint16_t* strip
     s.colour = !s.normal && m_hasColours &&
                (primitiveVertices != nullptr || colours != nullptr || intensities != nullptr);
     s.colour32 = g_ps2Use32BitVertexColour;
+    s.envelope = g_spindleInternal_currentMeshEnvelopeBeingCompiled;
+    s.boneMapping = g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneMapping;
+    s.boneCount = g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneCount;
+    s.tween = g_spindleInternal_currentMeshVertexTweenBeingCompiled;
     if (m_hasTextureCoords && (primitiveVertices != nullptr || textureCoords != nullptr))
     {
         s.stride = textureStageCount > 0 ? textureStageCount : 1;

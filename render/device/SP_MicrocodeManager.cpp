@@ -5,6 +5,7 @@
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_Shader.h"
+#include "render/device/SP_ShaderLibrary.h"
 
 #include "support/KSW_Fatal.h"
 
@@ -208,8 +209,7 @@ void InitMicrocodeManager()
                                                       &spShaderAssembly_TransformClip_PCT_LoadContext,
                                                       static_cast<uint32_t>(table[2].m_size)),
                               table[2].m_size, c_loadContextID, 0, table[2].m_name);
-    // Rows 3 onward (instance group, lighting, sprites, particles, materials, envelopes, tweens,
-    // texture transform, alpha fog) join here with their shader classes.
+    spPS2Internal_RegisterLibraryShaders();
 
     contextLoadMicrocodeCall() = c_vifMscal | static_cast<uint32_t>(LoadMicrocode(c_loadContextID));
     rendererMicrocode = static_cast<uint32_t>(LoadMicrocode(c_dispatcherID));

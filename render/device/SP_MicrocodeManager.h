@@ -114,8 +114,7 @@ struct spMicrocodeLibraryProgram
 extern const spMicrocodeLibraryProgram g_microcodeLibraryPrograms[13];
 
 // Registers the library's programs, their shaders and the transform-and-clip shader, and sets
-// contextLoadMicrocodeCall and clipping off. Programs of the table that are not built yet are left
-// out. The upload packets go to the open display list.
+// contextLoadMicrocodeCall and clipping off. The upload packets go to the open display list.
 void InitMicrocodeManager();
 // Undoes InitMicrocodeManager: the shader registry and the micro manager.
 void ShutdownMicrocodeManager();

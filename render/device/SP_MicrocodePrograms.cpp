@@ -242,8 +242,11 @@ void spShaderAssembly_ShaderManager(vuUnit& vu, uint32_t entry)
         if ((debugMode & 1) != 0)
             vu.Word(base, 0) = vu.Word(c_batchTemplate, 0);
         s_dispatching = true;
-        for (int32_t i = 0; i < Vi(vu, 12); ++i)
+        // vi13 is the entry index; a program that runs the following entries itself (the instance
+        // group) leaves it at the last entry.
+        for (Vi(vu, 13) = 0; Vi(vu, 13) < Vi(vu, 12); ++Vi(vu, 13))
         {
+            const int32_t i = Vi(vu, 13);
             Vi(vu, 1) = static_cast<int32_t>(base + 1);
             Vi(vu, 10) = static_cast<int32_t>(count);
             Vi(vu, 11) = static_cast<int32_t>(vu.Word(c_jumpTable + static_cast<uint32_t>(i), 1));

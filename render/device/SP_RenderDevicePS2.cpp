@@ -374,7 +374,7 @@ void spRenderDevice_PlayStation2::Shutdown()
 {
     SetRenderState(spRenderState_BackgroundColor, static_cast<int>(0xFF000000u));
 
-    DeleteExtension(m_consoleText);
+    spRenderDeviceBase::DeleteExtension(m_consoleText); // past the device's own guard
     m_consoleText = nullptr;
     g_consoleText = nullptr;
 

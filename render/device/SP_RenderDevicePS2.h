@@ -257,6 +257,11 @@ public:
     void SetShaderBlock(unsigned block) override;
     unsigned GetShaderBlock() override;
     void LoadShaderGroup(spShaderGroup& group) override;
+
+    // "ConsoleText": the device's own console text; "AnimationExtension": a new animation extension.
+    spRenderDeviceExtension* CreateExtension(const char* name) override;
+    // The console text stays with the device.
+    void DeleteExtension(spRenderDeviceExtension* extension) override;
     spRenderDeviceExtension* GetConsoleText() const { return m_consoleText; }
 
     void SetupScreenToDeviceCoordinateOffsets();

@@ -232,7 +232,17 @@ TEST_F(spMicroManagerTest, InitialisationUploadsTheProgramsIntoMicroMemory)
         uint32_t address, quadwords;
     } images[] = {{"spShaderAssembly_ShaderManager", 7, 0, 18},
                   {"spShaderAssembly_TransformClip_PCT", 3, 36, 279},
-                  {"spShaderAssembly_TransformClip_PCT_LoadContext", 1, 594, 2}};
+                  {"spShaderAssembly_TransformClip_PCT_LoadContext", 1, 594, 2},
+                  {"spShaderAssembly_InstanceGroup", 78, 598, 37},
+                  {"spShaderAssembly_LightDiffuse", 77, 672, 24},
+                  {"spShaderAssembly_LightQuadric", 76, 720, 26},
+                  {"spShaderAssembly_TransformSprite", 75, 772, 30},
+                  {"spShaderAssembly_ParticlePhysics", 74, 832, 25},
+                  {"spShaderAssembly_ConstantMaterial", 73, 882, 6},
+                  {"spShaderAssembly_MeshEnvelope", 72, 894, 52},
+                  {"spShaderAssembly_MeshVertexTween", 71, 998, 12},
+                  {"spShaderAssembly_TextureTransform", 70, 1022, 23},
+                  {"spShaderAssembly_AlphaFog", 69, 1068, 24}};
     for (const auto& image : images)
     {
         SCOPED_TRACE(image.name);
@@ -244,7 +254,14 @@ TEST_F(spMicroManagerTest, InitialisationUploadsTheProgramsIntoMicroMemory)
         const uint32_t* code = ee::Pointer<const uint32_t>(vu1MicroManager->GetBlock(image.id)->m_entry);
         EXPECT_EQ(std::memcmp(words, code, image.quadwords * 16), 0);
     }
-    EXPECT_EQ(Vu().Micro()[2 * 598], 0u); // nothing behind the loader
+    EXPECT_EQ(Vu().Micro()[2 * 1116], 0u); // nothing behind the last program
+    // The library takes 558 quadwords and leaves one free region of 466.
+    const spMicroManager::spMicrocodeRegion* region = vu1MicroManager->GetFirstRegion();
+    while (region->m_next != nullptr)
+        region = region->m_next;
+    EXPECT_EQ(region->m_start, 1116);
+    EXPECT_EQ(region->m_size, 466);
+    EXPECT_EQ(region->m_block, nullptr);
 }
 
 TEST_F(spMicroManagerTest, CallsOfAddressesWithoutProgramsAreReported)

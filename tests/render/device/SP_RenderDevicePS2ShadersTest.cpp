@@ -25,14 +25,20 @@ TEST_F(spRenderDevice_PlayStation2ShadersTest, StartUpUploadsTheProgramsAndBuild
     EXPECT_EQ(rendererMicrocode, 0u);
     ASSERT_NE(g_defaultTransformClipShader, nullptr);
     EXPECT_EQ(g_defaultTransformClipShader->GetReferenceCount(), 2); // registry and start-up
-    // Shaders whose programs are not built yet are absent, and so are the blocks made of them.
-    EXPECT_EQ(g_defaultLightShader, nullptr);
+    // Every standard shader, the group of eleven and the blocks of the chains.
+    EXPECT_NE(g_defaultLightShader, nullptr);
+    EXPECT_NE(g_defaultAlphaFogShader, nullptr);
     EXPECT_EQ(device.GetShaderGroup(), g_defaultShaderGroup);
-    EXPECT_EQ(g_defaultShaderGroup->GetShaderCount(), 1);
+    ASSERT_EQ(g_defaultShaderGroup->GetShaderCount(), 11);
+    EXPECT_EQ(g_defaultShaderGroup->GetShader(1), g_defaultLightShader);
     EXPECT_EQ(g_shadersForPCT, 1u);
-    EXPECT_EQ(g_shadersForLitPCT, 0u);
+    EXPECT_EQ(g_shadersForLitPCT, 2u | 1u << 3 | 0u << 9);
+    EXPECT_EQ(g_shadersForRenderPrimitiveSprite, 1u | 4u << 3);
+    EXPECT_EQ(g_shadersForMeshEnvelopePNT, 3u | 7u << 3 | 1u << 9 | 0u << 15);
+    EXPECT_EQ(g_shadersForMeshVertexTweenPNT, 3u | 8u << 3 | 1u << 9 | 0u << 15);
     EXPECT_EQ(g_defaultShaderGroup->GetVertexFormatShaderBlock(3), 1u);
-    EXPECT_EQ(g_defaultShaderGroup->GetVertexFormatShaderBlock(13), 0u);
+    EXPECT_EQ(g_defaultShaderGroup->GetVertexFormatShaderBlock(2), g_shadersForLitPCT);
+    EXPECT_EQ(g_defaultShaderGroup->GetVertexFormatShaderBlock(13), g_shadersForRenderPrimitiveSprite);
 
     EXPECT_EQ(device.CreateShader("NoSuchShader"), nullptr);
     spShader* clip = device.CreateShader("DefaultTransformClip");

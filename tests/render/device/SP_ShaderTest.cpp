@@ -176,11 +176,11 @@ TEST_F(spShaderManagerTest, ContextsPastTheClipperAreaAndTooManySourcesAreFatal)
 TEST_F(spShaderManagerTest, TheRegistryNamesShadersByClassAndID)
 {
     auto* light = new CountingShader;
-    spxMicrocodeShaderManager::RegisterShaderInstance("DefaultLighting", light, 7);
+    spxMicrocodeShaderManager::RegisterShaderInstance("GameLighting", light, 7);
     EXPECT_STREQ(light->GetName().c_str(), "spShader_Light(07)");
     EXPECT_EQ(light->GetID(), 7);
     EXPECT_EQ(light->GetReferenceCount(), 1);
-    EXPECT_EQ(spxMicrocodeShaderManager::FindShaderByStandardName("DefaultLighting"), light);
+    EXPECT_EQ(spxMicrocodeShaderManager::FindShaderByStandardName("GameLighting"), light);
     EXPECT_EQ(spxMicrocodeShaderManager::FindShaderByStandardName("Nothing"), nullptr);
     spShader plain;
     EXPECT_STREQ(plain.GetName().c_str(), "<unnamed shader>");
