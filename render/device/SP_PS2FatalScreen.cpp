@@ -101,7 +101,9 @@ void spPS2_FatalErrorLoop(const char* message, spRenderDeviceBase* device)
         device->SetRenderState(spRenderState_TextureBlendMode, 2);
         DrawMessage(*device, text, message, colour);
         device->EndFrame();
-        sceGsSyncV(0);
+        // A vertical blank known lost is not waited for again.
+        if (!g_ps2VerticalBlankLost)
+            sceGsSyncV(0);
     }
     s_recursive = false;
 }

@@ -309,6 +309,7 @@ void spRenderDevice_PlayStation2::Startup()
 
     g_displayRefreshCount = 0;
     g_displayFieldType = 2;
+    g_ps2VerticalBlankLost = false;
 
     InstallInterruptHandlers();
 

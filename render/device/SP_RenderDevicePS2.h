@@ -374,6 +374,8 @@ extern bool g_ps2AlphaFadeEnabled;
 // Frame cycle: shared with the interrupt handlers.
 extern std::atomic<uint32_t> g_displayRefreshCount;
 extern std::atomic<int32_t> g_displayFieldType;
+// Set when a frame waited two seconds for a vertical blank in vain; cleared at start-up.
+extern bool g_ps2VerticalBlankLost;
 extern std::atomic<bool> g_VIF1Finished;
 extern std::atomic<uint64_t> g_dmaEndTime;
 extern uint64_t g_dmaStartTime;

@@ -29,6 +29,7 @@
 
 std::atomic<uint32_t> g_displayRefreshCount{0};
 std::atomic<int32_t> g_displayFieldType{2};
+bool g_ps2VerticalBlankLost = false;
 std::atomic<bool> g_VIF1Finished{true};
 std::atomic<uint64_t> g_dmaEndTime{0};
 uint64_t g_dmaStartTime = 0;
@@ -372,13 +373,18 @@ void spRenderDevice_PlayStation2::BeginFrame()
 
     if (spPerformanceManager::GetSwitch(spPerformanceSwitch_WaitForVerticalBlank))
     {
+        // A wait that ran long (a slow host) counts as failed only when no blank came in it either. Once
+        // failed, later frames (the fatal-error screen) do not wait for the blank again.
         const uint32_t refresh = g_displayRefreshCount;
         const uint32_t start = kswProcessor::GetClock();
-        while (g_displayRefreshCount == refresh)
+        while (!g_ps2VerticalBlankLost && g_displayRefreshCount == refresh)
         {
             ee::IdleWait();
-            if (CyclesSince(start) > c_waitLimitCycles)
+            if (g_displayRefreshCount == refresh && CyclesSince(start) > c_waitLimitCycles)
+            {
+                g_ps2VerticalBlankLost = true;
                 KSW_FATAL("spRenderDevice_PlayStation2::BeginFrame() -- no vertical blank for two seconds");
+            }
         }
     }
 

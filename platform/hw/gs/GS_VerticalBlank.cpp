@@ -45,21 +45,28 @@ void gsVerticalBlank::RunUntil(uint64_t now, uintptr_t pc)
         m_next = 1;
         m_started = true;
     }
+    // On the real clock time runs on while a picture is read out and written (ORV_CAPTURE): reading one
+    // per late blank would make each wait longer than the last. The program drew nothing between the
+    // blanks of one wait, so only the latest is read out; every blank is still counted and delivered.
+    const uint64_t due = hostClock::VBlanksAt(now);
+    const bool readLatestOnly = hostClock::Kind() == hostClockKind::Real;
     while (hostClock::VBlankCycle(m_next) <= now)
     {
+        const bool readOut = !readLatestOnly || m_next >= due;
         ++m_next;
         ++m_count;
         m_privileged.VerticalBlank(m_count);
         if (s_countAtVerticalBlank)
-            gsCountDisplayedFrame();
+            gsCountDisplayedFrame(readOut);
         host::RaiseInterrupt(INTC_VBLANK_S, pc);
     }
 }
 
-void gsCountDisplayedFrame()
+void gsCountDisplayedFrame(bool readOut)
 {
     ++s_displayedFrames;
-    gsDisplayFrame(s_displayedFrames);
+    if (readOut)
+        gsDisplayFrame(s_displayedFrames);
     uint32_t limit = hostSettings::Current().maxFrames;
     if (limit != 0 && s_displayedFrames >= limit)
     {

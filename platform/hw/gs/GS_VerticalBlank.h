@@ -4,7 +4,8 @@
 //
 // Delivery happens on the main thread at the program's wait points (ee::IdleWait runs the clock's
 // devices) on both clocks: on the virtual clock the wait moves time to the next blank; on the real
-// clock every blank that has passed since the last wait is delivered then, one handler call each.
+// clock every blank that has passed since the last wait is delivered then, one handler call each, and
+// only the latest of them is read out for the display side (the picture did not change in between).
 // So handlers never run concurrently with the program and allocate nothing from another thread.
 //
 // Displayed frames for ORV_MAX_FRAMES are counted at every vertical blank by default. A display
@@ -40,8 +41,9 @@ private:
 };
 
 // Counts one displayed frame and hands it to the display side (captures, observers, GS_Display.h); at
-// ORV_MAX_FRAMES prints "HOST WATCHDOG" and ends the program with 3.
-void gsCountDisplayedFrame();
+// ORV_MAX_FRAMES prints "HOST WATCHDOG" and ends the program with 3. A frame not read out is counted
+// without reaching the display side.
+void gsCountDisplayedFrame(bool readOut = true);
 // Chooses whether vertical blanks count as displayed frames (the default) or the display side counts.
 void gsSetFramesCountedAtVerticalBlank(bool atVerticalBlank);
 uint64_t gsDisplayedFrames();

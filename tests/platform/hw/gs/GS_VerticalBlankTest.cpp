@@ -1,5 +1,7 @@
 #include "platform/hw/gs/GS_VerticalBlank.h"
 
+#include "platform/hw/gs/GS_Display.h"
+
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Settings.h"
 #include "platform/lib/GS_Library.h"
@@ -62,6 +64,30 @@ TEST_F(gsVerticalBlankTest, BlanksThatPassedSinceTheLastWaitAreEachDelivered)
     hostClock::Reset(hostClockKind::Virtual);
     ee::IdleWait();
     EXPECT_EQ(s_fields.size(), 6u);
+}
+
+TEST_F(gsVerticalBlankTest, OnTheRealClockOnlyTheLatestOfTheLateBlanksIsReadOut)
+{
+    // Reading out a picture per late blank would make each wait of a slow host longer than the last.
+    static std::vector<uint64_t> s_readOut;
+    s_readOut.clear();
+    gsSetFrameObserver([](const gsPicture&, uint64_t frame, void*) { s_readOut.push_back(frame); }, nullptr);
+    AddIntcHandler(INTC_VBLANK_S, &VBlankHandler, 0);
+    EnableIntc(INTC_VBLANK_S);
+    const uint64_t before = gsDisplayedFrames();
+    for (hostClockKind kind : {hostClockKind::Virtual, hostClockKind::Real})
+    {
+        hostClock::Reset(kind);
+        Hw().VerticalBlank().Reset();
+        s_fields.clear();
+        Hw().VerticalBlank().RunUntil(hostClock::VBlankCycle(5), 0);
+        EXPECT_EQ(s_fields.size(), 5u);
+    }
+    gsSetFrameObserver(nullptr, nullptr);
+    hostClock::Reset(hostClockKind::Virtual);
+    EXPECT_EQ(gsDisplayedFrames(), before + 10);
+    EXPECT_EQ(s_readOut, (std::vector<uint64_t>{before + 1, before + 2, before + 3, before + 4, before + 5,
+                                                before + 10}));
 }
 
 TEST_F(gsVerticalBlankTest, SyncVWaitsOneBlankAndReportsTheField)
