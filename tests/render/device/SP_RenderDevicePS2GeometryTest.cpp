@@ -29,10 +29,10 @@
 namespace
 {
 
-constexpr uint32_t c_width = 320;
-constexpr uint32_t c_height = 224;
-constexpr uint32_t c_depthBlock = 35 * 32;
-constexpr uint32_t c_textureBlock = 70 * 32;
+using spTest::c_depthBlock;
+using spTest::c_height;
+using spTest::c_textureBlock;
+using spTest::c_width;
 constexpr float c_depth = 10.0f;
 
 constexpr uint32_t c_red = 0xFFFF0000u;
@@ -105,33 +105,8 @@ protected:
     // that the pictures show the vertex colours.
     void SetDrawingEnvironment()
     {
-        gsScene::Packet p;
-        sceGsFrame frame = {};
-        frame.FBW = c_width / 64;
-        frame.PSM = gs::PSMCT32;
-        sceGsZbuf zbuf = {};
-        zbuf.ZBP = c_depthBlock / 32;
-        zbuf.PSM = gs::PSMZ24 & 15;
-        sceGsXyoffset offset = {};
-        offset.OFX = (2048 - c_width / 2) * 16;
-        offset.OFY = (2048 - c_height / 2) * 16;
-        sceGsScissor scissor = {};
-        scissor.SCAX1 = c_width - 1;
-        scissor.SCAY1 = c_height - 1;
         std::vector<uint32_t> white(16 * 16, 0x80808080u);
-        p.Upload(c_textureBlock, 1, gs::PSMCT32, 16, 16, white);
-        p.Registers({{gs::FRAME_1, gsRegisterValue(frame)},
-                     {gs::ZBUF_1, gsRegisterValue(zbuf)},
-                     {gs::XYOFFSET_1, gsRegisterValue(offset)},
-                     {gs::SCISSOR_1, gsRegisterValue(scissor)},
-                     {gs::PRMODECONT, 1},
-                     {gs::COLCLAMP, 1},
-                     {gs::TEST_1, gsScene::Test(0, 0, 0, 2, false)},
-                     {gs::ALPHA_1, gsScene::Alpha(0, 1, 0, 1)},
-                     {gs::TEX0_1, gsScene::Tex0(c_textureBlock, 1, gs::PSMCT32, 4, 4, 0)},
-                     {gs::TEX1_1, 0},
-                     {gs::CLAMP_1, 0}});
-        Hw().Gif().Process(gifUnit::c_path3, p.Words().data(), p.Words().size() / 4);
+        spTest::SetVU1DrawingEnvironment(white);
     }
 
     uint32_t Pixel(uint32_t x, uint32_t y) const

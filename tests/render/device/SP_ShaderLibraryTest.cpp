@@ -37,10 +37,10 @@
 namespace
 {
 
-constexpr uint32_t c_width = 320;
-constexpr uint32_t c_height = 224;
-constexpr uint32_t c_depthBlock = 35 * 32;
-constexpr uint32_t c_textureBlock = 70 * 32;
+using spTest::c_depthBlock;
+using spTest::c_height;
+using spTest::c_textureBlock;
+using spTest::c_width;
 constexpr float c_scaleX = 320.0f;
 constexpr float c_scaleY = 224.0f;
 constexpr float c_centre = 2048.0f;
@@ -157,38 +157,13 @@ protected:
     // either a checker or a plain 128 (which leaves the vertex colours as they are).
     void SetDrawingEnvironment(bool checkerTexture)
     {
-        gsScene::Packet p;
-        sceGsFrame frame = {};
-        frame.FBW = c_width / 64;
-        frame.PSM = gs::PSMCT32;
-        sceGsZbuf zbuf = {};
-        zbuf.ZBP = c_depthBlock / 32;
-        zbuf.PSM = gs::PSMZ24 & 15;
-        sceGsXyoffset offset = {};
-        offset.OFX = (2048 - c_width / 2) * 16;
-        offset.OFY = (2048 - c_height / 2) * 16;
-        sceGsScissor scissor = {};
-        scissor.SCAX1 = c_width - 1;
-        scissor.SCAY1 = c_height - 1;
         std::vector<uint32_t> texture(16 * 16);
         for (uint32_t y = 0; y < 16; ++y)
             for (uint32_t x = 0; x < 16; ++x)
                 texture[y * 16 + x] = !checkerTexture              ? 0x80808080u
                                       : ((x / 4 + y / 4) & 1) != 0 ? 0x80808080u
                                                                    : 0x80202020u;
-        p.Upload(c_textureBlock, 1, gs::PSMCT32, 16, 16, texture);
-        p.Registers({{gs::FRAME_1, gsRegisterValue(frame)},
-                     {gs::ZBUF_1, gsRegisterValue(zbuf)},
-                     {gs::XYOFFSET_1, gsRegisterValue(offset)},
-                     {gs::SCISSOR_1, gsRegisterValue(scissor)},
-                     {gs::PRMODECONT, 1},
-                     {gs::COLCLAMP, 1},
-                     {gs::TEST_1, gsScene::Test(0, 0, 0, 2, false)},
-                     {gs::ALPHA_1, gsScene::Alpha(0, 1, 0, 1)},
-                     {gs::TEX0_1, gsScene::Tex0(c_textureBlock, 1, gs::PSMCT32, 4, 4, 0)},
-                     {gs::TEX1_1, 0},
-                     {gs::CLAMP_1, 0}});
-        Hw().Gif().Process(gifUnit::c_path3, p.Words().data(), p.Words().size() / 4);
+        spTest::SetVU1DrawingEnvironment(texture);
     }
 
     static uint32_t Block(std::initializer_list<int> indices)

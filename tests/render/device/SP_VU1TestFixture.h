@@ -12,6 +12,7 @@
 #include "platform/hw/gs/GS_Report.h"
 
 #include "tests/platform/hw/gs/GS_TestHelpers.h"
+#include "tools/GS_TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,45 @@ public:
     }
     std::vector<gsPrimitive> m_primitives;
 };
+
+// The frame the VU1 pictures are drawn into: 320 x 224 32-bit at page 0, 24-bit depth, and a 16 x 16
+// texture.
+constexpr uint32_t c_width = 320;
+constexpr uint32_t c_height = 224;
+constexpr uint32_t c_depthBlock = 35 * 32;
+constexpr uint32_t c_textureBlock = 70 * 32;
+
+// Greater depth is nearer, alpha blends over the frame, and the texture (16 x 16 texels) is modulated
+// by the vertex colours; the picture is centred on the projection's centre.
+inline void SetVU1DrawingEnvironment(const std::vector<uint32_t>& texture)
+{
+    gsScene::Packet p;
+    sceGsFrame frame = {};
+    frame.FBW = c_width / 64;
+    frame.PSM = gs::PSMCT32;
+    sceGsZbuf zbuf = {};
+    zbuf.ZBP = c_depthBlock / 32;
+    zbuf.PSM = gs::PSMZ24 & 15;
+    sceGsXyoffset offset = {};
+    offset.OFX = (2048 - c_width / 2) * 16;
+    offset.OFY = (2048 - c_height / 2) * 16;
+    sceGsScissor scissor = {};
+    scissor.SCAX1 = c_width - 1;
+    scissor.SCAY1 = c_height - 1;
+    p.Upload(c_textureBlock, 1, gs::PSMCT32, 16, 16, texture);
+    p.Registers({{gs::FRAME_1, gsRegisterValue(frame)},
+                 {gs::ZBUF_1, gsRegisterValue(zbuf)},
+                 {gs::XYOFFSET_1, gsRegisterValue(offset)},
+                 {gs::SCISSOR_1, gsRegisterValue(scissor)},
+                 {gs::PRMODECONT, 1},
+                 {gs::COLCLAMP, 1},
+                 {gs::TEST_1, gsScene::Test(0, 0, 0, 2, false)},
+                 {gs::ALPHA_1, gsScene::Alpha(0, 1, 0, 1)},
+                 {gs::TEX0_1, gsScene::Tex0(c_textureBlock, 1, gs::PSMCT32, 4, 4, 0)},
+                 {gs::TEX1_1, 0},
+                 {gs::CLAMP_1, 0}});
+    gsHardware::GetInstance()->Gif().Process(gifUnit::c_path3, p.Words().data(), p.Words().size() / 4);
+}
 
 class VU1Fixture : public ::testing::Test
 {
