@@ -5,6 +5,7 @@
 // back, and the bytes read again give the same bytes.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "fuzz/FUZZ_SceneNodes.h"
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -31,28 +32,6 @@ spTest::TestRenderDevice* g_device = nullptr;
 spCamera* g_camera = nullptr;
 spViewport* g_viewport = nullptr;
 spDisplayListPerNode* g_list = nullptr;
-
-int Write(spSceneNode& root, std::vector<char>& buffer)
-{
-    hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
-    hrSerialiser s(&stream);
-    root.Serialise(s);
-    return s.Good() ? stream.Tell() : 0;
-}
-
-spSceneNode* Read(hrStream& stream)
-{
-    hrSerialiser s(&stream);
-    if (!s.Good())
-        return nullptr;
-    spSceneNode* root = spInternal_CreateSceneNodeFromSerialiser(s);
-    if (!s.Good())
-    {
-        delete root;
-        return nullptr;
-    }
-    return root;
-}
 
 // Every tree in the node's subtree, culled from two eyes, drawn and queried.
 void Exercise(spSceneNode* node)
@@ -87,12 +66,12 @@ void CheckRoundTrip(spSceneNode* root)
 {
     if (root == nullptr)
         return;
-    const int size = Write(*root, *g_first);
+    const int size = fuzz::WriteSceneTree(*root, *g_first);
     if (size > 0)
     {
         hrBinaryMemoryInputStream stream(g_first->data(), size);
-        spSceneNode* again = Read(stream);
-        if (again == nullptr || Write(*again, *g_second) != size ||
+        spSceneNode* again = fuzz::ReadSceneTree(stream);
+        if (again == nullptr || fuzz::WriteSceneTree(*again, *g_second) != size ||
             std::memcmp(g_first->data(), g_second->data(), static_cast<size_t>(size)) != 0)
             __builtin_trap();
         delete again;
@@ -117,7 +96,7 @@ void Setup()
     // Everything made once on first use exists from here on.
     static const uint8_t c_warmUp[] = "~SceneNode \"w\"\n{\n}\n";
     fuzz::ReadBinaryThenText("warm.stxt", c_warmUp, sizeof(c_warmUp) - 1,
-                             [](hrStream& stream) { delete Read(stream); });
+                             [](hrStream& stream) { delete fuzz::ReadSceneTree(stream); });
     spTest::GridWorld world(2, 1);
     spxGBSPTree* tree = new spxGBSPTree;
     world.BuildInto(*tree);
@@ -132,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool s_ready = (Setup(), true);
     (void)s_ready;
     fuzz::HeapCheck check;
-    fuzz::ReadBinaryThenText("fuzz.stxt", data, size, [](hrStream& stream) { CheckRoundTrip(Read(stream)); });
+    fuzz::ReadBinaryThenText("fuzz.stxt", data, size,
+                             [](hrStream& stream) { CheckRoundTrip(fuzz::ReadSceneTree(stream)); });
     g_device->Take();
     return 0;
 }

@@ -7,6 +7,7 @@
 // holding a mesh must read back to bytes of the same size only.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "fuzz/FUZZ_SceneNodes.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
@@ -29,29 +30,6 @@ namespace
 
 constexpr int c_writeCapacity = 1 << 20;
 
-// Writes the tree into buffer; the bytes written, or 0 when they did not fit.
-int Write(spSceneNode& root, std::vector<char>& buffer)
-{
-    hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
-    hrSerialiser s(&stream);
-    root.Serialise(s);
-    return s.Good() ? stream.Tell() : 0;
-}
-
-spSceneNode* ReadWhole(hrStream& stream)
-{
-    hrSerialiser s(&stream);
-    if (!s.Good())
-        return nullptr;
-    spSceneNode* root = spInternal_CreateSceneNodeFromSerialiser(s);
-    if (!s.Good())
-    {
-        delete root;
-        return nullptr;
-    }
-    return root;
-}
-
 // The buffers of the round trip and the device, made once before the first run.
 std::vector<char>* g_first = nullptr;
 std::vector<char>* g_second = nullptr;
@@ -72,12 +50,12 @@ void CheckRoundTrip(spSceneNode* root)
 {
     if (root == nullptr)
         return;
-    int size = Write(*root, *g_first);
+    int size = fuzz::WriteSceneTree(*root, *g_first);
     if (size > 0)
     {
         hrBinaryMemoryInputStream stream(g_first->data(), size);
-        spSceneNode* again = ReadWhole(stream);
-        if (again == nullptr || Write(*again, *g_second) != size ||
+        spSceneNode* again = fuzz::ReadSceneTree(stream);
+        if (again == nullptr || fuzz::WriteSceneTree(*again, *g_second) != size ||
             (!HoldsMesh(root) && std::memcmp(g_first->data(), g_second->data(), size) != 0))
             __builtin_trap();
         delete again;
@@ -122,7 +100,7 @@ void Setup()
     fuzz::HostFolder::Write("fuzz.stxt", c_warmUp, sizeof(c_warmUp) - 1);
     Connect("fuzz", spSceneFileFormat_Text);
     hrTextFileInputStream text("fuzz.stxt");
-    delete ReadWhole(text);
+    delete fuzz::ReadSceneTree(text);
     Forget();
 }
 
@@ -141,13 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (size > 0)
             std::memcpy(block, data, size);
         hrBinaryMemoryInputStream binary(block, static_cast<int>(size));
-        CheckRoundTrip(ReadWhole(binary));
+        CheckRoundTrip(fuzz::ReadSceneTree(binary));
         std::free(block);
 
         Connect("fuzz", spSceneFileFormat_Binary);
         Connect("fuzz", spSceneFileFormat_Text);
         hrTextFileInputStream text("fuzz.stxt");
-        CheckRoundTrip(ReadWhole(text));
+        CheckRoundTrip(fuzz::ReadSceneTree(text));
         Forget();
         g_device->Take();
     }
