@@ -7,6 +7,8 @@
 #include "render/device/SP_RenderSchemes.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
+#include "render/scene/SP_PS2GeometrySource.h"
+#include "render/scene/SP_PS2VertexSet.h"
 
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
@@ -21,6 +23,9 @@ void shPlatformPreStartup()
     spPS2InstallSurfaceTextureServices(services);
     spPS2InstallRenderSchemeServices(services);
     spRenderDevice_PlayStation2::SetServices(services);
+    // The device's vertex sets and the reading of vertex and face sets into geometry sets.
+    spPS2InstallVertexSetMaker();
+    spPS2InstallGeometrySourceReader();
     spPS2InstallFatalErrorScreen();
 }
 

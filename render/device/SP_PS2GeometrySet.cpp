@@ -11,11 +11,13 @@
 #include <vector>
 
 bool g_ps2GeometrySetUsePacketVertexCount = false;
+spVertexSet* g_spindleInternal_currentOptimisationVertexSet = nullptr;
 
 namespace
 {
 
 spPS2GeometrySourceReader s_sourceReader = nullptr;
+spPS2VertexSetMaker s_vertexSetMaker;
 
 constexpr uint32_t c_dmaIdCnt = 1;
 constexpr uint32_t c_dmaIdRet = 6;
@@ -56,6 +58,18 @@ spPS2GeometrySourceReader spPS2SetGeometrySourceReader(spPS2GeometrySourceReader
 spPS2GeometrySourceReader spPS2GetGeometrySourceReader()
 {
     return s_sourceReader;
+}
+
+spPS2VertexSetMaker spPS2SetVertexSetMaker(const spPS2VertexSetMaker& maker)
+{
+    const spPS2VertexSetMaker previous = s_vertexSetMaker;
+    s_vertexSetMaker = maker;
+    return previous;
+}
+
+const spPS2VertexSetMaker& spPS2GetVertexSetMaker()
+{
+    return s_vertexSetMaker;
 }
 
 spPS2GeometrySet::spPS2GeometrySet(const spPS2GeometrySource& source)

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class spMicrocodeClientPermanent;
+class spRenderDeviceBase;
 class spFaceSet;
 class spVertexSet;
 struct spGeometrySetInfo;
@@ -51,6 +52,9 @@ struct spPS2GeometrySource
     int32_t m_indexCount = 0;
     int32_t m_faceVertexCount = 0; // the face set's vertex count
     uint32_t m_infoFlags = 0;      // 0x20: normals sent untransposed
+    // The texture clamp mode of the mesh element being optimised (0 without surface properties), or
+    // -1 when no element is being optimised.
+    int32_t m_textureClampMode = -1;
 };
 
 // Reads the arrays of the vertex set and the faces of the face set into the source (installed by
@@ -59,6 +63,20 @@ using spPS2GeometrySourceReader = bool (*)(spVertexSet& vertices, spFaceSet& fac
                                            const spGeometrySetInfo& info, spPS2GeometrySource& source);
 spPS2GeometrySourceReader spPS2SetGeometrySourceReader(spPS2GeometrySourceReader reader);
 spPS2GeometrySourceReader spPS2GetGeometrySourceReader();
+
+// The console's vertex sets are the scene code's (spVertexSet_Playstation2): it installs the maker
+// the device's CreateVertexSet calls and the release its DeleteVertexSet calls (drop one reference,
+// delete at zero). Without a maker the device gives no vertex sets.
+struct spPS2VertexSetMaker
+{
+    spVertexSet* (*create)(int count, unsigned attributes, spRenderDeviceBase& device) = nullptr;
+    void (*release)(spVertexSet* set) = nullptr;
+};
+spPS2VertexSetMaker spPS2SetVertexSetMaker(const spPS2VertexSetMaker& maker);
+const spPS2VertexSetMaker& spPS2GetVertexSetMaker();
+
+// The vertex set whose geometry set the device is building, null otherwise.
+extern spVertexSet* g_spindleInternal_currentOptimisationVertexSet;
 
 // Uses the packet's vertex count (repeated seam vertices included) as the reported vertex count.
 extern bool g_ps2GeometrySetUsePacketVertexCount;

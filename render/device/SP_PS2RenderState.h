@@ -63,6 +63,11 @@ extern bool g_hackDisableClear;
 extern mlMatrix4x4 g_projectionToScreen;
 void SetViewportMatrix(mlMatrix4x4& matrix, float left, float top, float right, float bottom, float scale);
 
+// Screen rectangles from corner pairs (primitive type 7), written straight to the GS: a register-list
+// packet of PRIM 0x5E, then ST, RGBAQ and XYZ2 of each corner in the order given. An odd last corner
+// is not drawn.
+void spPS2Internal_RenderScreenRectangles(const spPrimitiveVertex* vertices, int count);
+
 extern uint32_t g_PS2StripVertCount;
 extern uint32_t g_PS2TriangleCount;
 

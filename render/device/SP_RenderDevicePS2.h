@@ -238,7 +238,9 @@ public:
 
     spPrimitiveRenderer* GetPrimitiveRenderer() override { return m_primitiveRenderer; }
 
-    // Geometry sets and immediate primitives (SP_RenderDevicePS2Geometry.cpp).
+    // Vertex sets, geometry sets and immediate primitives (SP_RenderDevicePS2Geometry.cpp).
+    spVertexSet* CreateVertexSet(int count, unsigned format) override;
+    void DeleteVertexSet(spVertexSet* set) override;
     spGeometrySet* CreateGeometrySet(spVertexSet& vertices, spFaceSet& faces,
                                      const spGeometrySetInfo& info) override;
     void DeleteGeometrySet(spGeometrySet* set) override;
@@ -248,6 +250,8 @@ public:
     // Transforms (SP_RenderDevicePS2Transform.cpp).
     void SetTransform(spRenderTransformState state, const mlMatrix4x4& matrix) override;
     void GetTransform(spRenderTransformState state, mlMatrix4x4* out) override;
+    // The light's colour and direction become the light state's; the index is ignored.
+    void SetLight(int index, const spDeviceLight& light) override;
 
     // Shader operations: forwarded to the shader manager (SP_RenderDevicePS2Shaders.cpp).
     spShader* CreateShader(const char* name) override;

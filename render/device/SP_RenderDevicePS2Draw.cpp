@@ -1,9 +1,11 @@
 // The console render device's surfaces, render target, viewport, depth layers and screen-space
 // drawing: lines, triangles and rectangles sent straight to the GS, and the viewport clear.
 
+#include "render/device/SP_PS2DeviceTransform.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
+#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSurfacePS2.h"
 
@@ -11,6 +13,7 @@
 
 #include "platform/lib/VIF_Packet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -253,7 +256,12 @@ void spRenderDevice_PlayStation2::SetViewport(const spDeviceViewport& viewport)
                       1.0f);
     const int layer = viewport.depthLayer >= 0 && viewport.depthLayer < 8 ? viewport.depthLayer : 0;
     g_depthConstant = static_cast<uint32_t>(g_depthLayerArray[layer].farDepth);
+    spPS2Internal_UpdateCameraToScreen();
+    SetupSonyCameraContext();
     SetupScreenToDeviceCoordinateOffsets();
+    g_transformStateSource_modelToCamera.MarkChanged();
+    g_transformStateSource_cameraToDevice.MarkChanged();
+    LoadMicrocodeContext();
 }
 
 void spRenderDevice_PlayStation2::GetViewport(spDeviceViewport& out)
@@ -335,6 +343,42 @@ void spRenderDevice_PlayStation2::RenderRect(const spScreenVertex& corner0, cons
     WriteScreenPrimitive(c_primSprite, vertices, 2, true);
     g_PS2StripVertCount += 4;
     g_PS2TriangleCount += 2;
+}
+
+void spPS2Internal_RenderScreenRectangles(const spPrimitiveVertex* vertices, int count)
+{
+    // A PRIM tag, then one register-list tag of ST, RGBAQ, XYZ2 over the corners; long runs are split
+    // so that a tag's loop count and a DIRECT section's size stay in range.
+    constexpr int c_cornersMost = 2048;
+    for (int first = 0; first + 1 < count; first += c_cornersMost)
+    {
+        const int corners = std::min(count - first, c_cornersMost) & ~1;
+        uint8_t* write = spPS2_ReserveDisplayList(static_cast<uint32_t>(corners) * 24 + 64);
+        sceVif1Packet packet;
+        sceVif1PkInit(&packet, reinterpret_cast<u_long128*>(write));
+        sceVif1PkReset(&packet);
+        sceVif1PkCnt(&packet, 0);
+        sceVif1PkOpenDirectCode(&packet, 0);
+        sceVif1PkOpenGifTag(&packet, static_cast<u_long128>((1ull << 58) | (1ull << 60)) |
+                                         static_cast<u_long128>(gs::PRIM) << 64);
+        sceVif1PkAddGsData(&packet, c_primSprite);
+        const uint64_t registers = static_cast<uint64_t>(gs::ST) | static_cast<uint64_t>(gs::RGBAQ) << 4 |
+                                   static_cast<uint64_t>(gs::XYZ2) << 8;
+        sceVif1PkOpenGifTag(&packet, static_cast<u_long128>((1ull << 15) | (1ull << 58) | (3ull << 60)) |
+                                         static_cast<u_long128>(registers) << 64);
+        for (int i = first; i < first + corners; ++i)
+        {
+            const spPrimitiveVertex& p = vertices[i];
+            const spScreenVertex v{p.x, p.y, p.colour, p.u, p.v};
+            sceVif1PkAddGsData(&packet, GsSt(v));
+            sceVif1PkAddGsData(&packet, GsRgbaq(v, true));
+            sceVif1PkAddGsData(&packet, GsPosition(v));
+        }
+        sceVif1PkCloseGifTag(&packet);
+        sceVif1PkCloseDirectCode(&packet);
+        sceVif1PkTerminate(&packet);
+        spPS2_SetCurrentVU1Task(packet.pCurrent);
+    }
 }
 
 void spRenderDevice_PlayStation2::ClearViewport(unsigned flags, unsigned colour, float, int)

@@ -29,6 +29,19 @@ void CountStrip(int32_t vertices)
 
 } // namespace
 
+spVertexSet* spRenderDevice_PlayStation2::CreateVertexSet(int count, unsigned format)
+{
+    const spPS2VertexSetMaker& maker = spPS2GetVertexSetMaker();
+    return maker.create != nullptr ? maker.create(count, format, *this) : nullptr;
+}
+
+void spRenderDevice_PlayStation2::DeleteVertexSet(spVertexSet* set)
+{
+    const spPS2VertexSetMaker& maker = spPS2GetVertexSetMaker();
+    if (set != nullptr && maker.release != nullptr)
+        maker.release(set);
+}
+
 spGeometrySet* spRenderDevice_PlayStation2::CreateGeometrySet(spVertexSet& vertices, spFaceSet& faces,
                                                               const spGeometrySetInfo& info)
 {
@@ -39,7 +52,16 @@ spGeometrySet* spRenderDevice_PlayStation2::CreateGeometrySet(spVertexSet& verti
         kswTraceOutput("spRenderDevice_PlayStation2::CreateGeometrySet() -- the sets cannot be read\n");
         return nullptr;
     }
+    // Texture coordinates are recentred only along the directions the element's texture wraps.
+    const int32_t clamp = source.m_textureClampMode;
+    if (clamp >= 0)
+    {
+        g_normaliseTextureU = clamp == 0 || clamp == 1;
+        g_normaliseTextureV = clamp == 0 || clamp == 2;
+    }
+    g_spindleInternal_currentOptimisationVertexSet = &vertices;
     auto* set = new spPS2GeometrySet(source);
+    g_spindleInternal_currentOptimisationVertexSet = nullptr;
     set->AddReference();
     return set;
 }
@@ -166,6 +188,11 @@ void spRenderDevice_PlayStation2::RenderPrimitive(spRenderPrimitiveType type,
         g_PS2TriangleCount += static_cast<uint32_t>(quads) * 2;
         break;
     }
+    case spRenderPrimitive_ScreenRectList:
+        spPS2Internal_RenderScreenRectangles(vertices, count);
+        g_PS2StripVertCount += static_cast<uint32_t>(count & ~1);
+        g_PS2TriangleCount += static_cast<uint32_t>(count & ~1);
+        break;
     case spRenderPrimitive_PretransformedStrip:
     {
         // A path-2 GS packet: the PRIM tag, then one register-list tag over every vertex.

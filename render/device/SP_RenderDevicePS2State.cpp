@@ -8,6 +8,8 @@
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/SP_Shader_Material.h"
 
 #include "platform/lib/DMA_Library.h"
 
@@ -29,6 +31,24 @@ constexpr uint64_t c_alphaTestGreater = 0xD;      // ATE, ATST 6 (greater)
 constexpr uint64_t c_alphaTestLessEqual = 0x7;    // ATE, ATST 3 (less or equal)
 constexpr uint64_t c_alphaTestBits = 0xFFF;       // ATE, ATST, AREF
 constexpr uint32_t c_textureOptionPalette = 0x200;
+
+// The material shaders read the diffuse colour (alpha, red, green, blue) from their source.
+void PublishMaterialDiffuse()
+{
+    const float* c = g_ps2MaterialDiffuse;
+    g_materialDiffuse = spColor(c[1], c[2], c[3], c[0]);
+    g_materialStateSource_materialDiffuse.MarkChanged();
+    g_ps2MaterialDiffuseChanged = true;
+}
+
+// Stores a light-state scalar, marking the source changed only when it differs.
+void SetLightScalar(float& field, float value)
+{
+    if (field == value)
+        return;
+    field = value;
+    g_materialStateSource_lightState.MarkChanged();
+}
 
 int Stage()
 {
@@ -265,9 +285,23 @@ void spRenderDevice_PlayStation2::SetRenderValue(spRenderValue value, float numb
 {
     if (value < 0 || value >= spRenderValue_Count)
         return;
+    const float previous = g_currentRenderValueArray[value];
     g_currentRenderValueArray[value] = number;
     switch (value)
     {
+    case spRenderValue_FogStart:
+    case spRenderValue_FogEnd:
+        // The vertex alpha fog fades linearly between the fog distances.
+        if (number != previous)
+            spShader_AlphaFog::SetFog(g_currentRenderValueArray[spRenderValue_FogStart],
+                                      g_currentRenderValueArray[spRenderValue_FogEnd], true);
+        break;
+    case spRenderValue_LightingBias:
+        SetLightScalar(g_lightState.m_constant, number);
+        break;
+    case spRenderValue_LightingScale:
+        SetLightScalar(g_lightState.m_directionalScale, number);
+        break;
     case spRenderValue_ScreenScaleX:
         g_ps2Internal_screenSpaceScaleX = number;
         break;
@@ -327,7 +361,7 @@ void spRenderDevice_PlayStation2::SetStateBlock(void* block)
     if (b.m_material != 0 && std::memcmp(b.m_diffuse, g_ps2MaterialDiffuse, sizeof(b.m_diffuse)) != 0)
     {
         std::memcpy(g_ps2MaterialDiffuse, b.m_diffuse, sizeof(b.m_diffuse));
-        g_ps2MaterialDiffuseChanged = true;
+        PublishMaterialDiffuse();
     }
     const uint32_t call[4] = {0x50000000u, ee::DmaAddress(&b), 0, 0};
     spPS2_AppendDisplayList(call, sizeof(call));
@@ -484,7 +518,7 @@ void spRenderDevice_PlayStation2::SetMaterial(const spMaterial& material)
     const spColor& diffuse = material.m_diffuse;
     const float colour[4] = {diffuse.a, diffuse.r, diffuse.g, diffuse.b};
     std::memcpy(g_ps2MaterialDiffuse, colour, sizeof(colour));
-    g_ps2MaterialDiffuseChanged = true;
+    PublishMaterialDiffuse();
 }
 
 namespace

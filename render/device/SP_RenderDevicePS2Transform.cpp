@@ -1,15 +1,30 @@
-// The console device's transforms.
+// The console device's transforms and its directional light.
 
 #include "render/device/SP_PS2DeviceTransform.h"
 
+#include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_Shader_Lighting.h"
 
 #include <cstring>
 
 mlMatrix4x4 g_cameraToProjection = mlMatrix4x4Identity;
 mlMatrix4x4 g_cameraToScreen = mlMatrix4x4Identity;
+mlVector4D g_ps2LightDirection(0.0f, 0.0f, -1.0f, 0.0f);
+
+void spPS2Internal_UpdateCameraToScreen()
+{
+    mlMatrixMultiply(g_cameraToScreen, g_projectionToScreen, g_cameraToProjection);
+}
+
+void spPS2Internal_UpdateCameraLightVector()
+{
+    const mlVector4D d = g_worldToCamera.TransformVector(g_ps2LightDirection);
+    g_lightState.m_direction = mlVector3D(-d.x, -d.y, -d.z);
+    g_materialStateSource_lightState.MarkChanged();
+}
 
 void spRenderDevice_PlayStation2::SetTransform(spRenderTransformState state, const mlMatrix4x4& matrix)
 {
@@ -17,6 +32,7 @@ void spRenderDevice_PlayStation2::SetTransform(spRenderTransformState state, con
     {
     case spRenderTransform_WorldToCamera:
         g_worldToCamera = matrix;
+        spPS2Internal_UpdateCameraLightVector();
         SetupSonyCameraContext();
         break;
     case spRenderTransform_CameraToProjection:
@@ -28,7 +44,7 @@ void spRenderDevice_PlayStation2::SetTransform(spRenderTransformState state, con
         g_cameraToProjection.m_row[2].z = (zmin * f - zmax * n) / (f - n);
         g_cameraToProjection.m_row[3].z = n * f * (zmax - zmin) / (f - n);
         g_transformStateSource_cameraToDevice.MarkChanged();
-        mlMatrixMultiply(g_cameraToScreen, g_projectionToScreen, g_cameraToProjection);
+        spPS2Internal_UpdateCameraToScreen();
         SetupSonyCameraContext();
         break;
     }
@@ -54,4 +70,12 @@ void spRenderDevice_PlayStation2::GetTransform(spRenderTransformState state, mlM
         *out = g_cameraToScreen;
     else if (state == spRenderTransform_ModelToCamera)
         *out = g_modelToCamera;
+}
+
+void spRenderDevice_PlayStation2::SetLight(int, const spDeviceLight& light)
+{
+    g_lightState.m_colour = light.m_colour;
+    g_ps2LightDirection = mlVector4D(light.m_direction.x, light.m_direction.y, light.m_direction.z, 0.0f);
+    // A light set after the camera lights with the camera already set.
+    spPS2Internal_UpdateCameraLightVector();
 }

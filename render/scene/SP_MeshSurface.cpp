@@ -128,6 +128,9 @@ spMeshElement& spMeshElement::operator=(spMeshElement&& other) noexcept
 
 spMeshElement::~spMeshElement()
 {
+    // The device's geometry-set builder reads the element last optimised: never a deleted one.
+    if (g_spindleInternal_currentOptimisationMeshElement == this)
+        g_spindleInternal_currentOptimisationMeshElement = nullptr;
     Drop();
 }
 

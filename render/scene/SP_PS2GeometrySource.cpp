@@ -1,6 +1,8 @@
 #include "render/scene/SP_PS2GeometrySource.h"
 
 #include "render/scene/SP_FaceSet.h"
+#include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_SurfaceProperties.h"
 #include "render/scene/SP_VertexSet.h"
 
 #include <vector>
@@ -75,6 +77,13 @@ bool spPS2ReadGeometrySource(spVertexSet& vertices, spFaceSet& faces, const spGe
     source.m_indexCount = faces.GetIndexCount();
     source.m_faceVertexCount = faces.GetReferencedVertexCount();
     source.m_infoFlags = info.m_flags;
+    source.m_textureClampMode = -1;
+    if (const spMeshElement* element = g_spindleInternal_currentOptimisationMeshElement)
+    {
+        const spSurfaceProperties* properties = element->GetSurfaceProperties();
+        source.m_textureClampMode =
+            properties != nullptr ? properties->GetRenderStateGroup().GetTextureClamp() : 0;
+    }
     return source.m_positions != nullptr;
 }
 
