@@ -11,7 +11,8 @@ extern mlMatrix4x4 g_cameraToScreen;
 // The direction SetLight was given (world space, w = 0).
 extern mlVector4D g_ps2LightDirection;
 
-// Recomputes g_cameraToScreen from the projection and the viewport matrix.
+// Recomputes g_cameraToScreen from the projection and the viewport matrix; the camera-to-device
+// source takes it.
 void spPS2Internal_UpdateCameraToScreen();
 // The light state's camera-space light vector = -(g_worldToCamera × the light direction); marks the
 // light source changed.

@@ -362,6 +362,7 @@ void spPS2Internal_RenderScreenRectangles(const spPrimitiveVertex* vertices, int
         sceVif1PkOpenGifTag(&packet, static_cast<u_long128>((1ull << 58) | (1ull << 60)) |
                                          static_cast<u_long128>(gs::PRIM) << 64);
         sceVif1PkAddGsData(&packet, c_primSprite);
+        sceVif1PkCloseGifTag(&packet);
         const uint64_t registers = static_cast<uint64_t>(gs::ST) | static_cast<uint64_t>(gs::RGBAQ) << 4 |
                                    static_cast<uint64_t>(gs::XYZ2) << 8;
         sceVif1PkOpenGifTag(&packet, static_cast<u_long128>((1ull << 15) | (1ull << 58) | (3ull << 60)) |

@@ -17,6 +17,9 @@ mlVector4D g_ps2LightDirection(0.0f, 0.0f, -1.0f, 0.0f);
 void spPS2Internal_UpdateCameraToScreen()
 {
     mlMatrixMultiply(g_cameraToScreen, g_projectionToScreen, g_cameraToProjection);
+    // The sprite shader sizes sprites by the camera-to-device scale.
+    g_cameraToDevice = g_cameraToScreen;
+    g_transformStateSource_cameraToDevice.MarkChanged();
 }
 
 void spPS2Internal_UpdateCameraLightVector()

@@ -5,6 +5,8 @@
 #include "tests/render/device/SP_VU1PacketDecoder.h"
 #include "tests/render/device/SP_VU1TestFixture.h"
 
+#include "render/device/SP_DeviceLight.h"
+#include "render/device/SP_Material.h"
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2DeviceTransform.h"
 #include "render/device/SP_PS2GeometrySet.h"
@@ -14,6 +16,8 @@
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/SP_Shader_Material.h"
 
 #include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Registers.h"
@@ -608,3 +612,313 @@ TEST_F(spRenderDevicePS2GeometryTest, TransformsLoadTheContextOnlyWhenTheyChange
 }
 
 } // namespace
+
+namespace
+{
+
+// The device's own viewport and projection: a 320 x 224 display, the viewport over all of it and a
+// perspective projection with w = camera depth. A camera-space point (x, y, z) lands on pixel
+// (160 + 160.64 x / z, 112 - 112.448 y / z) through VU1 and the line clipper (the clip volume
+// reaches 0.2% beyond the viewport); the screen-space primitives take device pixels.
+class spRenderDevicePS2ViewTest : public spRenderDevicePS2GeometryTest
+{
+protected:
+    static constexpr float c_scaleX = 1.004f * 160.0f;
+    static constexpr float c_scaleY = 1.004f * 112.0f;
+
+    void SetUp() override
+    {
+        spRenderDevicePS2GeometryTest::SetUp();
+        m_savedInfo = g_ps2DisplayModeInfo;
+        m_savedViewport = g_currentViewport;
+        m_savedMatrices[0] = g_projectionToScreen;
+        m_savedMatrices[1] = g_cameraToProjection;
+        m_savedMatrices[2] = g_cameraToScreen;
+        m_savedMatrices[3] = g_cameraToDevice;
+        m_savedScreen = {g_renderPrimitiveScaleX,      g_renderPrimitiveScaleY,      g_renderPrimitiveOffsetX,
+                         g_renderPrimitiveOffsetY,     g_renderPrimitiveOffsetX_snap, g_renderPrimitiveOffsetY_snap,
+                         g_ps2ProjectionToDevice_OffsetX, g_ps2ProjectionToDevice_OffsetY};
+        m_savedOffsets[0] = g_ps2ScreenToDevice_OffsetX;
+        m_savedOffsets[1] = g_ps2ScreenToDevice_OffsetY;
+        m_savedLight = g_lightState;
+        m_savedDiffuse = g_materialDiffuse;
+
+        g_ps2DisplayModeInfo.m_width = 320;
+        g_ps2DisplayModeInfo.m_height = 224;
+        m_device->SetupScreenToDeviceCoordinateOffsets();
+        SetViewport(0, 0, 320, 224);
+        // Row-vector perspective: w = z.
+        const mlMatrix4x4 perspective({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {0, 0, 0, 0});
+        m_device->SetTransform(spRenderTransform_CameraToProjection, perspective);
+        Send();
+        m_hook.m_primitives.clear();
+    }
+
+    void TearDown() override
+    {
+        g_ps2DisplayModeInfo = m_savedInfo;
+        g_currentViewport = m_savedViewport;
+        g_projectionToScreen = m_savedMatrices[0];
+        g_cameraToProjection = m_savedMatrices[1];
+        g_cameraToScreen = m_savedMatrices[2];
+        g_cameraToDevice = m_savedMatrices[3];
+        float* const screen[8] = {&g_renderPrimitiveScaleX,      &g_renderPrimitiveScaleY,
+                                  &g_renderPrimitiveOffsetX,     &g_renderPrimitiveOffsetY,
+                                  &g_renderPrimitiveOffsetX_snap, &g_renderPrimitiveOffsetY_snap,
+                                  &g_ps2ProjectionToDevice_OffsetX, &g_ps2ProjectionToDevice_OffsetY};
+        for (int i = 0; i < 8; ++i)
+            *screen[i] = m_savedScreen[static_cast<size_t>(i)];
+        g_ps2ScreenToDevice_OffsetX = m_savedOffsets[0];
+        g_ps2ScreenToDevice_OffsetY = m_savedOffsets[1];
+        g_lightState = m_savedLight;
+        g_materialDiffuse = m_savedDiffuse;
+        spRenderDevicePS2GeometryTest::TearDown();
+    }
+
+    void SetViewport(int x, int y, int width, int height)
+    {
+        spDeviceViewport viewport;
+        viewport.x = x;
+        viewport.y = y;
+        viewport.width = width;
+        viewport.height = height;
+        m_device->SetViewport(viewport);
+    }
+
+    // A camera-space vertex at depth z for pixel (px, py) of the full-screen viewport.
+    static spPrimitiveVertex Seen(float px, float py, float z, uint32_t colour, float u = 0.0f)
+    {
+        spPrimitiveVertex v;
+        v.x = (px - 160.0f) / c_scaleX * z;
+        v.y = (112.0f - py) / c_scaleY * z;
+        v.z = z;
+        v.colour = colour;
+        v.u = u;
+        return v;
+    }
+
+    // A device-pixel vertex of the screen-space primitives.
+    static spPrimitiveVertex Device(float px, float py, uint32_t colour, float u, float v)
+    {
+        spPrimitiveVertex vertex;
+        vertex.x = px;
+        vertex.y = py;
+        vertex.z = 0.0f;
+        vertex.colour = colour;
+        vertex.u = u;
+        vertex.v = v;
+        return vertex;
+    }
+
+    int Count(char channel) const
+    {
+        int n = 0;
+        for (uint32_t y = 0; y < c_height; ++y)
+            for (uint32_t x = 0; x < c_width; ++x)
+                n += Channel(x, y) == channel ? 1 : 0;
+        return n;
+    }
+
+    spDisplayModeInfo m_savedInfo;
+    spDeviceViewport m_savedViewport;
+    mlMatrix4x4 m_savedMatrices[4];
+    std::vector<float> m_savedScreen;
+    int m_savedOffsets[2] = {};
+    spPS2Internal_LightState m_savedLight{};
+    spColor m_savedDiffuse;
+};
+
+} // namespace
+
+TEST_F(spRenderDevicePS2ViewTest, ScreenRectanglesGoStraightToTheGSFromCornerPairs)
+{
+    // Two rectangles and an odd corner that makes none.
+    const spPrimitiveVertex corners[5] = {Device(20, 30, c_red, 0, 0),     Device(100, 80, c_red, 1, 1),
+                                          Device(300, 200, c_green, 1, 1), Device(200, 120, c_green, 0, 0),
+                                          Device(0, 0, c_blue, 0, 0)};
+    m_device->RenderPrimitive(spRenderPrimitive_ScreenRectList, corners, 5);
+    Send();
+    WritePicture("primitive_screen_rectangles");
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    ASSERT_EQ(m_hook.m_primitives.size(), 2u);
+    const gsPrimitive& first = m_hook.m_primitives[0];
+    EXPECT_EQ(first.kind, gs::SPRITE);
+    // Corners in the order given; device pixels in 12.4 with the display's offset; colours halved.
+    EXPECT_EQ(first.vertices[0].x, 16 * 20 + 32759 - 16 * 160);
+    EXPECT_EQ(first.vertices[1].y, 16 * 80 + 32759 - 16 * 112);
+    EXPECT_EQ(first.vertices[1].r, 0x80);
+    EXPECT_EQ(first.vertices[1].a, 0x80);
+    EXPECT_EQ(Channel(60, 55), 'r');
+    EXPECT_EQ(Channel(22, 32), 'r');
+    EXPECT_EQ(Channel(98, 78), 'r');
+    EXPECT_EQ(Channel(17, 55), '0');
+    EXPECT_EQ(Channel(103, 55), '0');
+    EXPECT_EQ(Channel(250, 160), 'g');
+    EXPECT_EQ(Channel(250, 117), '0');
+    EXPECT_EQ(Count('b'), 0);
+    EXPECT_EQ(g_PS2StripVertCount, 4u);
+}
+
+TEST_F(spRenderDevicePS2ViewTest, SpritesAreSizedByTheCameraToDeviceScaleOfTheProjection)
+{
+    // Half extents: 0.15625 x (160, 112) x size / depth pixels.
+    const spPrimitiveVertex sprites[2] = {Seen(160, 112, 10, c_red, 4), Seen(80, 60, 10, c_green, 2)};
+    m_device->RenderPrimitive(spRenderPrimitive_SpriteList, sprites, 2);
+    Send();
+    WritePicture("primitive_sprites");
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    ASSERT_EQ(m_hook.m_primitives.size(), 2u);
+    EXPECT_EQ(m_hook.m_primitives[0].kind, gs::SPRITE);
+    EXPECT_EQ(Channel(160, 112), 'r');
+    EXPECT_EQ(Channel(152, 112), 'r'); // 10 pixels each side
+    EXPECT_EQ(Channel(168, 112), 'r');
+    EXPECT_EQ(Channel(160, 107), 'r'); // 7 up and down
+    EXPECT_EQ(Channel(160, 117), 'r');
+    EXPECT_EQ(Channel(173, 112), '0');
+    EXPECT_EQ(Channel(160, 122), '0');
+    EXPECT_EQ(Channel(80, 60), 'g');
+    EXPECT_EQ(Channel(84, 60), 'g'); // 5 and 3.5
+    EXPECT_EQ(Channel(88, 60), '0');
+    EXPECT_EQ(Channel(80, 66), '0');
+}
+
+TEST_F(spRenderDevicePS2ViewTest, LinesAreCutAtTheClipEdgesBeforeTheyReachTheScreen)
+{
+    spPrimitiveVertex behind;
+    behind.x = 0.0f;
+    behind.y = 45.0f;
+    behind.z = -10.0f;
+    behind.colour = c_green;
+    const spPrimitiveVertex lines[6] = {
+        // Red: across the screen at row 56, both ends beyond the side edges.
+        Seen(-200, 56, 10, c_red), Seen(520, 56, 10, c_red),
+        // Green: up from the middle to a point above and behind the camera; cut at the top edge.
+        Seen(160, 112, 10, c_green), behind,
+        // Blue: wholly beyond the right edge.
+        Seen(400, 100, 10, c_blue), Seen(500, 150, 10, c_blue)};
+    m_device->RenderPrimitive(spRenderPrimitive_LineList, lines, 6);
+    Send();
+    WritePicture("primitive_lines_clipped");
+    ASSERT_EQ(m_hook.m_primitives.size(), 2u);
+    for (const gsPrimitive& p : m_hook.m_primitives)
+        EXPECT_EQ(p.kind, gs::LINE);
+    // The red line ends at the clip edges, 0.2% beyond the screen's.
+    const gsPrimitive& red = m_hook.m_primitives[0];
+    EXPECT_NEAR(red.vertices[0].x / 16.0f - 1888.0f, -0.64f - 0.5625f, 0.1f);
+    EXPECT_NEAR(red.vertices[1].x / 16.0f - 1888.0f, 320.64f - 0.5625f, 0.1f);
+    // Untextured: red, green and blue keep their values, alpha is halved.
+    EXPECT_EQ(red.vertices[0].r, 0xFF);
+    EXPECT_EQ(red.vertices[0].a, 0x80);
+    // Screen-space vertices sit 9/16 of a pixel up and left of the VU1 ones.
+    for (uint32_t x : {0u, 100u, 160u, 250u, 319u})
+        EXPECT_EQ(Channel(x, 55), 'r') << x;
+    for (uint32_t y : {110u, 80u, 30u, 0u})
+        EXPECT_EQ(Channel(159, y), 'g') << y;
+    // Nothing below the start: the part behind the camera is not folded back onto the screen.
+    for (uint32_t y : {113u, 150u, 223u})
+        EXPECT_EQ(Channel(159, y), '0') << y;
+    EXPECT_EQ(Count('b'), 0);
+}
+
+TEST_F(spRenderDevicePS2ViewTest, TheViewportMovesThePictureAndTheCameraToScreenMatrix)
+{
+    SetViewport(160, 0, 160, 224);
+    // The camera axis maps to the middle of the right half: x = 2048 - 160 + 240.
+    mlMatrix4x4 cameraToScreen;
+    m_device->GetTransform(spRenderTransform_CameraToProjection, &cameraToScreen);
+    const mlVector4D axis = cameraToScreen.TransformVector(mlVector4D(0, 0, 10, 1));
+    EXPECT_FLOAT_EQ(axis.x / axis.w, 2128.0f);
+    EXPECT_FLOAT_EQ(axis.y / axis.w, 2048.0f);
+    EXPECT_EQ(std::memcmp(&g_cameraToDevice, &cameraToScreen, sizeof(cameraToScreen)), 0);
+    // A square around the axis is drawn there, half as wide as before.
+    const spPrimitiveVertex strip[4] = {Seen(140, 92, 10, c_blue), Seen(140, 132, 10, c_blue),
+                                        Seen(180, 92, 10, c_blue), Seen(180, 132, 10, c_blue)};
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleStrip, strip, 4);
+    Send();
+    WritePicture("primitive_viewport");
+    EXPECT_EQ(Channel(240, 112), 'b');
+    EXPECT_EQ(Channel(232, 100), 'b');
+    EXPECT_EQ(Channel(248, 124), 'b');
+    EXPECT_EQ(Channel(226, 112), '0');
+    EXPECT_EQ(Channel(254, 112), '0');
+    EXPECT_EQ(Channel(160, 112), '0');
+}
+
+TEST_F(spRenderDevicePS2ViewTest, TheLightIsCarriedIntoCameraSpaceWhicheverIsSetFirst)
+{
+    const uint32_t mask = g_materialStateSource_lightState.GetChangeMask();
+    ASSERT_NE(mask, 0u);
+    spDeviceLight light;
+    light.m_direction = mlVector4D(1, 0, 0, 0);
+    light.m_colour = spColor(0.5f, 0.25f, 1.0f, 1.0f);
+    g_shaderSourceChanges = 0;
+    m_device->SetLight(3, light);
+    EXPECT_NE(g_shaderSourceChanges & mask, 0u);
+    EXPECT_EQ(g_lightState.m_colour.r, 0.5f);
+    EXPECT_EQ(g_lightState.m_colour.g, 0.25f);
+    EXPECT_EQ(g_lightState.m_direction.x, -1.0f);
+
+    // A quarter turn about z (row vectors: x goes to y): the vector toward the light turns with it,
+    // and setting the same camera again does not turn it further.
+    const mlMatrix4x4 turn({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1});
+    for (int i = 0; i < 2; ++i)
+    {
+        m_device->SetTransform(spRenderTransform_WorldToCamera, turn);
+        EXPECT_FLOAT_EQ(g_lightState.m_direction.x, 0.0f);
+        EXPECT_FLOAT_EQ(g_lightState.m_direction.y, -1.0f);
+    }
+    // A light set after the camera is seen through it at once.
+    light.m_direction = mlVector4D(0, 1, 0, 0);
+    m_device->SetLight(0, light);
+    EXPECT_FLOAT_EQ(g_lightState.m_direction.x, 1.0f);
+    EXPECT_FLOAT_EQ(g_lightState.m_direction.y, 0.0f);
+    m_device->SetTransform(spRenderTransform_WorldToCamera, mlMatrix4x4Identity);
+
+    // Bias and scale reach the light state and mark it only when they change.
+    const spRenderValue values[2] = {spRenderValue_LightingBias, spRenderValue_LightingScale};
+    const float* fields[2] = {&g_lightState.m_constant, &g_lightState.m_directionalScale};
+    for (int i = 0; i < 2; ++i)
+    {
+        m_device->SetRenderValue(values[i], 0.75f);
+        EXPECT_EQ(*fields[i], 0.75f);
+        g_shaderSourceChanges = 0;
+        m_device->SetRenderValue(values[i], 0.75f);
+        EXPECT_EQ(g_shaderSourceChanges & mask, 0u);
+        m_device->SetRenderValue(values[i], 0.5f);
+        EXPECT_NE(g_shaderSourceChanges & mask, 0u);
+    }
+}
+
+TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourAndTheFogDistancesReachTheShaders)
+{
+    const uint32_t mask = g_materialStateSource_materialDiffuse.GetChangeMask();
+    ASSERT_NE(mask, 0u);
+    spMaterial material;
+    material.m_diffuse = spColor(0.5f, 0.25f, 1.0f, 0.75f);
+    g_shaderSourceChanges = 0;
+    m_device->SetMaterial(material);
+    EXPECT_NE(g_shaderSourceChanges & mask, 0u);
+    EXPECT_EQ(g_materialDiffuse.r, 0.5f);
+    EXPECT_EQ(g_materialDiffuse.g, 0.25f);
+    EXPECT_EQ(g_materialDiffuse.b, 1.0f);
+    EXPECT_EQ(g_materialDiffuse.a, 0.75f);
+    // A state block brings back the colour it was made with.
+    void* block = m_device->CreateStateBlock();
+    m_device->GetStateBlock(block);
+    material.m_diffuse = spColor(1.0f, 1.0f, 1.0f, 1.0f);
+    m_device->SetMaterial(material);
+    m_device->SetStateBlock(block);
+    EXPECT_EQ(g_materialDiffuse.r, 0.5f);
+    EXPECT_EQ(g_materialDiffuse.a, 0.75f);
+    m_device->DeleteStateBlock(block);
+
+    // The fog distances make the vertex alpha fog linear between them.
+    m_device->SetRenderValue(spRenderValue_FogStart, 10.0f);
+    m_device->SetRenderValue(spRenderValue_FogEnd, 50.0f);
+    EXPECT_EQ(g_alphaShaderFogNear, 10.0f);
+    EXPECT_EQ(g_alphaShaderFogFar, 50.0f);
+    EXPECT_EQ(g_fogTypeLinear, 1);
+    spShader_AlphaFog::SetFog(0.0f, 0.0f, false);
+    m_device->SetRenderValue(spRenderValue_FogStart, 0.0f);
+    m_device->SetRenderValue(spRenderValue_FogEnd, 0.0f);
+}
