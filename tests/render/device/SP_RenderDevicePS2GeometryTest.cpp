@@ -903,7 +903,11 @@ TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourAndTheFogDistancesReachTheSha
     EXPECT_EQ(g_materialDiffuse.b, 1.0f);
     EXPECT_EQ(g_materialDiffuse.a, 0.75f);
     // A state block brings back the colour it was made with.
+    const bool savedEnabled = g_ps2StateBlocksEnabled;
+    g_ps2StateBlocksEnabled = true;
     void* block = m_device->CreateStateBlock();
+    g_ps2StateBlocksEnabled = savedEnabled;
+    ASSERT_NE(block, nullptr);
     m_device->GetStateBlock(block);
     material.m_diffuse = spColor(1.0f, 1.0f, 1.0f, 1.0f);
     m_device->SetMaterial(material);
