@@ -158,7 +158,8 @@ spVertexSet* spVertexSet_Playstation2::Clone() const
             intensities[i] = m_intensities[v];
         if (coords.IsValid() && !m_textureCoords.empty())
             for (int stage = 0; stage < stages; ++stage)
-                (&coords[i])[stage] = m_textureCoords[v * static_cast<size_t>(stages) + static_cast<size_t>(stage)];
+                (&coords[i])[stage] =
+                    m_textureCoords[v * static_cast<size_t>(stages) + static_cast<size_t>(stage)];
     }
     copy->Unlock();
     return copy;

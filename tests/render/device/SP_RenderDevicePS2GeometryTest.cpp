@@ -635,8 +635,9 @@ protected:
         m_savedMatrices[1] = g_cameraToProjection;
         m_savedMatrices[2] = g_cameraToScreen;
         m_savedMatrices[3] = g_cameraToDevice;
-        m_savedScreen = {g_renderPrimitiveScaleX,      g_renderPrimitiveScaleY,      g_renderPrimitiveOffsetX,
-                         g_renderPrimitiveOffsetY,     g_renderPrimitiveOffsetX_snap, g_renderPrimitiveOffsetY_snap,
+        m_savedScreen = {g_renderPrimitiveScaleX,         g_renderPrimitiveScaleY,
+                         g_renderPrimitiveOffsetX,        g_renderPrimitiveOffsetY,
+                         g_renderPrimitiveOffsetX_snap,   g_renderPrimitiveOffsetY_snap,
                          g_ps2ProjectionToDevice_OffsetX, g_ps2ProjectionToDevice_OffsetY};
         m_savedOffsets[0] = g_ps2ScreenToDevice_OffsetX;
         m_savedOffsets[1] = g_ps2ScreenToDevice_OffsetY;
@@ -662,9 +663,9 @@ protected:
         g_cameraToProjection = m_savedMatrices[1];
         g_cameraToScreen = m_savedMatrices[2];
         g_cameraToDevice = m_savedMatrices[3];
-        float* const screen[8] = {&g_renderPrimitiveScaleX,      &g_renderPrimitiveScaleY,
-                                  &g_renderPrimitiveOffsetX,     &g_renderPrimitiveOffsetY,
-                                  &g_renderPrimitiveOffsetX_snap, &g_renderPrimitiveOffsetY_snap,
+        float* const screen[8] = {&g_renderPrimitiveScaleX,         &g_renderPrimitiveScaleY,
+                                  &g_renderPrimitiveOffsetX,        &g_renderPrimitiveOffsetY,
+                                  &g_renderPrimitiveOffsetX_snap,   &g_renderPrimitiveOffsetY_snap,
                                   &g_ps2ProjectionToDevice_OffsetX, &g_ps2ProjectionToDevice_OffsetY};
         for (int i = 0; i < 8; ++i)
             *screen[i] = m_savedScreen[static_cast<size_t>(i)];
@@ -733,7 +734,7 @@ protected:
 TEST_F(spRenderDevicePS2ViewTest, ScreenRectanglesGoStraightToTheGSFromCornerPairs)
 {
     // Two rectangles and an odd corner that makes none.
-    const spPrimitiveVertex corners[5] = {Device(20, 30, c_red, 0, 0),     Device(100, 80, c_red, 1, 1),
+    const spPrimitiveVertex corners[5] = {Device(20, 30, c_red, 0, 0), Device(100, 80, c_red, 1, 1),
                                           Device(300, 200, c_green, 1, 1), Device(200, 120, c_green, 0, 0),
                                           Device(0, 0, c_blue, 0, 0)};
     m_device->RenderPrimitive(spRenderPrimitive_ScreenRectList, corners, 5);

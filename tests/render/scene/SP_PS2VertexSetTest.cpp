@@ -3,8 +3,8 @@
 
 #include "tests/render/device/SP_VU1PacketDecoder.h"
 
-#include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_Material.h"
+#include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/scene/SP_FaceSet.h"
@@ -51,8 +51,8 @@ protected:
 TEST_F(spVertexSet_Playstation2Test, ArraysLocksAndDefaultsFollowTheAttributes)
 {
     constexpr uint32_t c_twoStages = spVertexSet::TextureStages(2);
-    spVertexSet* set = m_device->CreateVertexSet(
-        5, spVertexSet::Position | spVertexSet::Normal | spVertexSet::TextureCoords | c_twoStages);
+    spVertexSet* set = m_device->CreateVertexSet(5, spVertexSet::Position | spVertexSet::Normal |
+                                                        spVertexSet::TextureCoords | c_twoStages);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetReferenceCount(), 1);
     EXPECT_EQ(static_cast<spVertexSet_Playstation2*>(set)->GetBytesPerVertex(), 16 + 16 + 2 * 8);
@@ -86,8 +86,8 @@ TEST_F(spVertexSet_Playstation2Test, ArraysLocksAndDefaultsFollowTheAttributes)
     m_device->DeleteVertexSet(set);
 
     // Colours start white and intensities at 1.
-    spVertexSet* lit = m_device->CreateVertexSet(2, spVertexSet::Position | spVertexSet::Color |
-                                                        spVertexSet::Intensity);
+    spVertexSet* lit =
+        m_device->CreateVertexSet(2, spVertexSet::Position | spVertexSet::Color | spVertexSet::Intensity);
     ASSERT_NE(lit, nullptr);
     EXPECT_EQ(static_cast<spVertexSet_Playstation2*>(lit)->GetBytesPerVertex(), 16 + 16 + 4);
     spVertexIterator<spColor> white;
@@ -104,8 +104,8 @@ TEST_F(spVertexSet_Playstation2Test, ArraysLocksAndDefaultsFollowTheAttributes)
 
 TEST_F(spVertexSet_Playstation2Test, AClonedSetHasItsOwnCopyOfEveryArray)
 {
-    constexpr uint32_t c_attributes = spVertexSet::Position | spVertexSet::Color | spVertexSet::TextureCoords |
-                                      spVertexSet::TextureStages(2);
+    constexpr uint32_t c_attributes = spVertexSet::Position | spVertexSet::Color |
+                                      spVertexSet::TextureCoords | spVertexSet::TextureStages(2);
     spVertexSet* set = m_device->CreateVertexSet(3, c_attributes);
     ASSERT_NE(set, nullptr);
     spVertexIterator<mlVector3D> positions;
@@ -161,8 +161,11 @@ TEST_F(spVertexSet_Playstation2Test, TheOptimisedElementsClampModeDecidesWhichCo
         int clamp;
         bool properties;
         bool u, v;
-    } cases[] = {{0, true, true, true},   {1, true, true, false}, {2, true, false, true},
-                 {3, true, false, false}, {3, false, true, true}};
+    } cases[] = {{0, true, true, true},
+                 {1, true, true, false},
+                 {2, true, false, true},
+                 {3, true, false, false},
+                 {3, false, true, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.clamp);
