@@ -261,7 +261,9 @@ void spRenderDevice_PlayStation2::SetViewport(const spDeviceViewport& viewport)
     SetupScreenToDeviceCoordinateOffsets();
     g_transformStateSource_modelToCamera.MarkChanged();
     g_transformStateSource_cameraToDevice.MarkChanged();
-    LoadMicrocodeContext();
+    // Start-up sets the first viewport before any display list is open.
+    if (spPS2_GetCurrentVU1Task() != nullptr)
+        LoadMicrocodeContext();
 }
 
 void spRenderDevice_PlayStation2::GetViewport(spDeviceViewport& out)

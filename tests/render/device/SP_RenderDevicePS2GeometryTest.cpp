@@ -843,6 +843,10 @@ TEST_F(spRenderDevicePS2ViewTest, TheViewportMovesThePictureAndTheCameraToScreen
     EXPECT_EQ(Channel(226, 112), '0');
     EXPECT_EQ(Channel(254, 112), '0');
     EXPECT_EQ(Channel(160, 112), '0');
+    // Outside a frame (start-up) there is no list to load the context into.
+    spPS2Internal_CloseDisplayList();
+    SetViewport(0, 0, 320, 224);
+    spPS2Internal_OpenDisplayList(m_list, c_listBytes);
 }
 
 TEST_F(spRenderDevicePS2ViewTest, TheLightIsCarriedIntoCameraSpaceWhicheverIsSetFirst)
