@@ -1,4 +1,4 @@
-#include "shell/SH_GameShell.h"
+#include "game/shell/SH_GameShell.h"
 
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"

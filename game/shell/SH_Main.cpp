@@ -1,8 +1,8 @@
 // Program entry: brings the run-time and platform environments up, lets one game shell run the
 // whole program and takes the environments down again in reverse order.
 
-#include "shell/SH_GameShell.h"
-#include "shell/SH_Startup.h"
+#include "game/shell/SH_GameShell.h"
+#include "game/shell/SH_Startup.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Platform.h"

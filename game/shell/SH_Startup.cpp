@@ -1,4 +1,4 @@
-#include "shell/SH_Startup.h"
+#include "game/shell/SH_Startup.h"
 
 #include "shell/SH_TraceMask.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SH_GameShell.h"
+#include "game/shell/SH_GameShell.h"
 
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
@@ -7,7 +7,7 @@
 #include "shell/SH_RegionCodeFile.h"
 #include "shell/SH_TraceMask.h"
 #include "shell/SH_VersionManager.h"
-#include "shell/UT_ConfigMenu.h"
+#include "game/shell/UT_ConfigMenu.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"

@@ -1,4 +1,4 @@
-#include "shell/UT_DebugText.h"
+#include "game/shell/UT_DebugText.h"
 
 #include "render/device/SP_ConsoleText.h"
 #include "render/device/SP_RenderDevice.h"

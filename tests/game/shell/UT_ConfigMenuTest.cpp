@@ -1,10 +1,10 @@
-#include "shell/UT_ConfigMenu.h"
+#include "game/shell/UT_ConfigMenu.h"
 
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_RegionCodeFile.h"
-#include "shell/UT_DebugText.h"
+#include "game/shell/UT_DebugText.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "support/UT_RegionAndBroadcast.h"
