@@ -3,6 +3,7 @@
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 void ovExecutor::Execute()
 {
@@ -30,4 +31,14 @@ ovExecutor::ExecuteState ovRunExecutor(ovExecutor* executor)
     executor->Shutdown();
     delete executor;
     return state;
+}
+
+void ovExecutor::StartConstructionPhase(const char* phaseName)
+{
+    kswTraceOutput("ovExecutor -- construction phase \"%s\"\n", phaseName);
+}
+
+void ovExecutor::StartDestructionPhase(const char* phaseName)
+{
+    kswTraceOutput("ovExecutor -- destruction phase \"%s\"\n", phaseName);
 }

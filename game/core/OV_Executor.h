@@ -39,9 +39,9 @@ public:
     ExecuteState GetExecuteState() const { return m_executeState; }
     bool IsExecutionFinished() const { return m_executeState != ExecuteState_Running; }
 
-    // Markers naming the step of Startup or Shutdown about to run.
-    void StartConstructionPhase(const char* /*phaseName*/) {}
-    void StartDestructionPhase(const char* /*phaseName*/) {}
+    // Markers naming the step of Startup or Shutdown about to run; each name goes to the trace.
+    void StartConstructionPhase(const char* phaseName);
+    void StartDestructionPhase(const char* phaseName);
 
 private:
     ExecuteState m_executeState = ExecuteState_Running;

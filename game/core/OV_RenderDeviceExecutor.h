@@ -1,17 +1,23 @@
 #pragma once
 // The executors that draw: each owns the render device for as long as it runs. The base brings the
 // rendering library and the device up and down, picks the display from the broadcast standard and
-// owns the input manager and the texture archive; the single-display executor adds the frame loop
-// of the simple phases (configuration menu, front-end flows).
+// owns the input manager, the render scheme and the texture archive; the single-display executor
+// adds one scene seen through one camera, viewport and scene display for the simple phases
+// (configuration menu, front-end flows).
 
 #include "game/core/OV_Executor.h"
 
 #include <cstdint>
 
 class ovInputManager;
+class spCamera;
+class spDefaultRenderScheme;
 class spRenderDeviceBase;
 class spRenderDeviceExtension;
+class spScene;
+class spSceneDisplay;
 class spTextureArchiveSimple;
+class spViewport;
 
 class ovRenderDeviceExecutor : public ovExecutor
 {
@@ -38,10 +44,18 @@ public:
     // Fatal while started.
     ~ovRenderDeviceExecutor() override;
 
+    // The rendering library's version words this program was built against.
+    static constexpr uint32_t c_renderLibraryVersion = 0x2111003F;
+    static constexpr uint32_t c_renderLibraryConfiguration = 1046;
+    // The start-up screen's colour while the device starts: opaque black.
+    static constexpr uint32_t c_startupScreenColour = 0xFF000000u;
+
     // Starts the input manager, the rendering library and the device in the display of the
-    // broadcast standard. Fatal when started, and for a standard other than NTSC and PAL.
+    // broadcast standard, with a render scheme of two frame buffers at the display offset and a
+    // texture archive. Fatal when started, and for a standard other than NTSC and PAL.
     void Startup() override;
-    // Stops what Startup started, in reverse. Fatal when not started.
+    // Stops what Startup started, in reverse, and the rendering library with the device. Fatal when
+    // not started.
     void Shutdown() override;
 
     void SetRenderDeviceState(RenderDeviceState state) { m_renderDeviceState = state; }
@@ -51,6 +65,7 @@ public:
     spRenderDeviceBase* GetRenderDevice() const { return m_renderDevice; }
     ovInputManager* GetInputManager() const { return m_inputManager; }
     spTextureArchiveSimple* GetTextureArchive() const { return m_textureArchive; }
+    spDefaultRenderScheme* GetRenderScheme() const { return m_renderScheme; }
 
     // The display of the standard (0 NTSC, 1 PAL) and state; fatal for any other standard.
     static DisplaySetup GetDisplaySetup(int32_t broadcastStandard, RenderDeviceState state);
@@ -60,6 +75,7 @@ protected:
     spRenderDeviceBase* m_renderDevice = nullptr;
     spTextureArchiveSimple* m_textureArchive = nullptr;
     ovInputManager* m_inputManager = nullptr;
+    spDefaultRenderScheme* m_renderScheme = nullptr;
     RenderDeviceState m_renderDeviceState = RenderDeviceState_Default;
     bool m_started = false;
 };
@@ -67,9 +83,24 @@ protected:
 class ovRenderDeviceExecutorSingleDisplay : public ovRenderDeviceExecutor
 {
 public:
+    // The base's start-up, then the scene with its camera as first child, the viewport over the
+    // whole display and the scene display over both.
     void Startup() override;
+    // The camera, display and viewport go, then the scene, then the base's shutdown.
     void Shutdown() override;
-    // One frame of the device: BeginFrame, then EndFrame.
+    // One frame of the device: BeginFrame, the scene display's Render, EndFrame.
     void RenderFrame() override;
-    virtual void Update() {}
+    // Updates the scene.
+    virtual void Update();
+
+    spScene* GetScene() const { return m_scene; }
+    spCamera* GetCamera() const { return m_camera; }
+    spViewport* GetViewport() const { return m_viewport; }
+    spSceneDisplay* GetSceneDisplay() const { return m_sceneDisplay; }
+
+protected:
+    spSceneDisplay* m_sceneDisplay = nullptr;
+    spScene* m_scene = nullptr;
+    spCamera* m_camera = nullptr;
+    spViewport* m_viewport = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "shell/SH_RegionCodeFile.h"
 #include "shell/SH_TraceMask.h"
 #include "shell/SH_VersionManager.h"
-#include "game/shell/UT_ConfigMenu.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"
@@ -15,6 +14,7 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/shell/UT_ConfigMenu.h"
 
 #include "render/device/SP_PerformanceManager.h"
 #include "render/extras/textures/SP_BellwetherTextureFormatPS2.h"
@@ -98,7 +98,9 @@ void shGameShell::Startup()
     m_isStarted = true;
 
     kswTraceOutput(
-        "shGameShell::Startup() -- build %d, region %d, broadcast standard %d, %d ini page(s)%s%s\n",
+        "shGameShell::Startup() -- version manager, random numbers, time, configuration, region, ini "
+        "pages, input maps, trace mask, execution profiler started: build %d, region %d, broadcast "
+        "standard %d, %d ini page(s)%s%s\n",
         m_versionManager->GetSourceVersionNumber(), utRegionAndBroadcast::GetRegion(),
         utRegionAndBroadcast::GetBroadcastStandard(), m_config->GetPageCount(),
         m_config->GetPageCount() > 0 ? ", \"Common\" of " : "",
@@ -151,6 +153,8 @@ bool shGameShell::ExecuteGame()
     ovMetaGamePersistentData::Startup();
     ovMetaGameTransientData::Startup();
     ovOptions::Startup();
+    kswTraceOutput(
+        "shGameShell::ExecuteGame() -- persistent and transient meta-game data and options started\n");
 
     if (RunConverters())
         goOn = false;

@@ -7,6 +7,7 @@
 #include "render/device/SP_RenderSchemes.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
+#include "render/scene/SP_CameraSpaceFrustum.h"
 #include "render/scene/SP_PS2GeometrySource.h"
 #include "render/scene/SP_PS2VertexSet.h"
 
@@ -16,6 +17,8 @@
 void shPlatformPreStartup()
 {
     g_useLargeConsoleFont = true;
+    g_enableTextureClamp = true;
+    g_currentScreenspaceCullingRatio = 3.0f;
     // The render device the executors create is the console's.
     spRenderDevice_PlayStation2::InstallDeviceMaker();
     spPS2DeviceServices services = spRenderDevice_PlayStation2::GetServices();

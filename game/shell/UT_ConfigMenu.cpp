@@ -4,9 +4,11 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_VersionManager.h"
 #include "shell/UT_DebugInputManager.h"
+
 #include "game/shell/UT_DebugText.h"
 
 #include "render/device/SP_RenderDevice.h"
+#include "render/scene/SP_SceneDisplay.h"
 
 #include "support/KSW_Processor.h"
 #include "support/KSW_Time.h"
@@ -62,6 +64,7 @@ void utConfigMenu::Startup()
     m_inputManager->SetCommandMode(ovInputCmdMode_ConfigMenu);
     m_debugText = new utDebugText;
     m_repeatTimer = new kswTimeMark;
+    m_sceneDisplay->SetBackgroundColor(spColor(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void utConfigMenu::Shutdown()
@@ -144,6 +147,7 @@ void utConfigMenu::RenderFrame()
     if (m_renderDevice == nullptr)
         return;
     m_renderDevice->BeginFrame();
+    m_sceneDisplay->Render();
     m_titlePhase += 0.005f;
     if (m_titlePhase > 2.0f)
         m_titlePhase -= 2.0f;
@@ -159,6 +163,7 @@ void utConfigMenu::RenderSelectionFrame()
     if (m_renderDevice == nullptr)
         return;
     m_renderDevice->BeginFrame();
+    m_sceneDisplay->Render();
     RenderTitle();
     RenderOptionContent();
     if (const shGameConfigPage* page = ActivePage())

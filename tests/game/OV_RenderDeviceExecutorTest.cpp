@@ -7,15 +7,24 @@
 
 #include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_PerformanceManager.h"
+#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_RenderSchemes.h"
+#include "render/device/SP_RenderSurface.h"
 #include "render/extras/textures/SP_TextureArchive.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
+#include "render/scene/SP_SceneManager.h"
+#include "render/scene/SP_System.h"
 
 #include "support/UT_RegionAndBroadcast.h"
 
 #include "platform/lib/PAD_Pad.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/render/SP_TestConsoleDevice.h"
+#include "tests/game/OV_TestExecutorDevice.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,7 +46,7 @@ protected:
         std::stringstream map;
         map << disc.rdbuf();
         Write("host/inputmap/ps2.tsm", map.str());
-        spRenderDeviceManager::SetDeviceMaker(&spTest::ConsoleDevice::Make);
+        spRenderDeviceManager::SetDeviceMaker(&ovTest::ExecutorDevice::Make);
         utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
         SetRegion(utRegion_Europe);
     }
@@ -64,27 +73,29 @@ protected:
 
 } // namespace
 
-TEST_F(ovRenderDeviceExecutorTest, TheDisplayFollowsTheBroadcastStandardAndDeviceState)
+TEST_F(ovRenderDeviceExecutorTest, TheDisplayAndFrameBuffersFollowTheBroadcastStandardAndDeviceState)
 {
     struct Case
     {
+        utRegion region;
         int32_t standard;
         ovRenderDeviceExecutor::RenderDeviceState state;
         int32_t mode, width, height, depth;
         float offsetY;
     };
     const Case cases[] = {
-        {0, ovRenderDeviceExecutor::RenderDeviceState_Default, spPS2DisplayMode_640x448_NTSC, 640, 448, 16,
-         0.0f},
-        {0, ovRenderDeviceExecutor::RenderDeviceState_HighColour, spPS2DisplayMode_512x448_NTSC, 512, 448, 32,
-         0.0f},
-        {1, ovRenderDeviceExecutor::RenderDeviceState_Default, spPS2DisplayMode_640x448_PAL, 640, 448, 16,
-         40.0f},
-        {1, ovRenderDeviceExecutor::RenderDeviceState_HighColour, spPS2DisplayMode_512x512_PAL, 512, 512, 32,
-         0.0f},
+        {utRegion_NorthAmerica, 0, ovRenderDeviceExecutor::RenderDeviceState_Default,
+         spPS2DisplayMode_640x448_NTSC, 640, 448, 16, 0.0f},
+        {utRegion_NorthAmerica, 0, ovRenderDeviceExecutor::RenderDeviceState_HighColour,
+         spPS2DisplayMode_512x448_NTSC, 512, 448, 32, 0.0f},
+        {utRegion_Europe, 1, ovRenderDeviceExecutor::RenderDeviceState_Default, spPS2DisplayMode_640x448_PAL,
+         640, 448, 16, 40.0f},
+        {utRegion_Europe, 1, ovRenderDeviceExecutor::RenderDeviceState_HighColour,
+         spPS2DisplayMode_512x512_PAL, 512, 512, 32, 0.0f},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.mode);
         const ovRenderDeviceExecutor::DisplaySetup display =
             ovRenderDeviceExecutor::GetDisplaySetup(c.standard, c.state);
         EXPECT_EQ(display.m_mode, c.mode);
@@ -93,6 +104,35 @@ TEST_F(ovRenderDeviceExecutorTest, TheDisplayFollowsTheBroadcastStandardAndDevic
         EXPECT_EQ(display.m_colourDepth, c.depth);
         EXPECT_EQ(display.m_offsetX, 0.0f);
         EXPECT_EQ(display.m_offsetY, c.offsetY);
+
+        // Started, the device shows that mode through the executor's scheme of two frame buffers
+        // sharing a 24-bit depth buffer, both at the display offset.
+        SetRegion(c.region);
+        ovRenderDeviceExecutor executor;
+        executor.SetRenderDeviceState(c.state);
+        executor.Startup();
+        spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
+        EXPECT_EQ(device->GetDisplayMode(), c.mode);
+        spDefaultRenderScheme* scheme = executor.GetRenderScheme();
+        ASSERT_NE(scheme, nullptr);
+        EXPECT_EQ(device->GetRenderScheme(), scheme);
+        for (int status = 0; status < 2; ++status)
+        {
+            spFrameBuffer* frameBuffer = scheme->GetFrameBuffer(status);
+            ASSERT_NE(frameBuffer, nullptr);
+            EXPECT_EQ(frameBuffer->GetWidth(), c.width);
+            EXPECT_EQ(frameBuffer->GetHeight(), c.height);
+            EXPECT_EQ(frameBuffer->GetBitsPerPixel(), c.depth);
+            float x = -1.0f;
+            float y = -1.0f;
+            frameBuffer->GetDisplayOffset(x, y);
+            EXPECT_EQ(x, 0.0f);
+            EXPECT_EQ(y, c.offsetY);
+            EXPECT_EQ(frameBuffer->GetDepthBuffer(), scheme->GetDepthBuffer());
+        }
+        ASSERT_NE(scheme->GetDepthBuffer(), nullptr);
+        EXPECT_EQ(scheme->GetDepthBuffer()->GetBitsPerPixel(), 24);
+        executor.Shutdown();
     }
 }
 
@@ -100,8 +140,11 @@ TEST_F(ovRenderDeviceExecutorTest, StartupBringsTheDeviceAndInputUpAndShutdownTa
 {
     m_config->m_disablePS2VSync = true;
     m_config->m_spTimingTextRender = true;
+    g_ps2StartupScreenColor = 0xFF334477u;
     ovRenderDeviceExecutorSingleDisplay executor;
     executor.Startup();
+    EXPECT_TRUE(spSystem::IsRunning());
+    EXPECT_EQ(g_ps2StartupScreenColor, 0xFF000000u);
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(executor.GetRenderDevice(), device);
@@ -116,12 +159,36 @@ TEST_F(ovRenderDeviceExecutorTest, StartupBringsTheDeviceAndInputUpAndShutdownTa
     EXPECT_FALSE(spPerformanceManager::GetSwitch(spPerformanceSwitch_TimingGraphRender));
     EXPECT_FALSE(spPerformanceManager::GetSwitch(spPerformanceSwitch_WaitForVerticalBlank));
 
+    // One scene seen through its camera (the scene's first child) over the whole display.
+    spScene* scene = executor.GetScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(executor.GetCamera(), nullptr);
+    EXPECT_EQ(scene->GetFirstChild(), executor.GetCamera());
+    EXPECT_EQ(executor.GetSceneDisplay()->GetCamera(), executor.GetCamera());
+    EXPECT_EQ(executor.GetSceneDisplay()->GetViewport(), executor.GetViewport());
+    const spDeviceRect rect = executor.GetViewport()->GetScreenRect();
+    const spDisplayModeInfo info = device->GetDisplayModeInfo(-1);
+    EXPECT_EQ(rect.x0, 0.0f);
+    EXPECT_EQ(rect.y0, 0.0f);
+    EXPECT_EQ(rect.x1, static_cast<float>(info.m_width));
+    EXPECT_EQ(rect.y1, static_cast<float>(info.m_height));
+    EXPECT_EQ(spSceneManager::GetScenes().size(), 1u);
+
+    // A frame is the device's bracket around the display's view, which clears the viewport.
     spTest::ConsoleDevice* console = spTest::ConsoleDevice::s_current;
     console->Take();
     executor.RenderFrame();
-    EXPECT_EQ(console->Take(), (std::vector<std::string>{"BeginFrame", "EndFrame"}));
+    const std::vector<std::string> frame = console->Take();
+    ASSERT_GE(frame.size(), 3u);
+    EXPECT_EQ(frame.front(), "BeginFrame");
+    EXPECT_EQ(frame.back(), "EndFrame");
+    EXPECT_NE(std::find_if(frame.begin(), frame.end(),
+                           [](const std::string& line) { return line.rfind("ClearViewport", 0) == 0; }),
+              frame.end());
 
     executor.Shutdown();
+    EXPECT_FALSE(spSystem::IsRunning());
+    EXPECT_EQ(executor.GetScene(), nullptr);
     EXPECT_EQ(spRenderDeviceBase::GetInstance(), nullptr);
     EXPECT_EQ(ovInputManager::GetInstance(), nullptr);
     EXPECT_FALSE(executor.IsStarted());

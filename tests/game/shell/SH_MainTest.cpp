@@ -3,6 +3,8 @@
 
 #include "platform/host/HOST_Image.h"
 
+#include "tests/files/HR_TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,13 +37,15 @@ protected:
         fs::remove_all(m_top, ignored);
     }
 
-    // Runs the program with the pad source; returns its exit status and fills the trace.
-    int RunProgram(const std::string& pad, std::string& trace)
+    // Runs the program with the pad source on the disc folder (the project's disc when empty);
+    // returns its exit status and fills the trace.
+    int RunProgram(const std::string& pad, std::string& trace, const fs::path& disc = {})
     {
         const fs::path source = ORV_SOURCE_DIR;
+        fs::remove(m_top / "trace.txt");
         std::ostringstream command;
         command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
-                << " ORV_DISC_DIR='" << (source / "disc").string() << "'"
+                << " ORV_DISC_DIR='" << (disc.empty() ? source / "disc" : disc).string() << "'"
                 << " ORV_HOST_DIR='" << m_top.string() << "'"
                 << " ORV_CARD_DIR='" << (m_top / "cards").string() << "'"
                 << " ORV_PAD0='" << pad << "'"
@@ -56,6 +60,26 @@ protected:
         text << output.rdbuf();
         trace = text.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string RunScript()
+    {
+        return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
+    }
+
+    // A copy of the project's disc to change.
+    fs::path CopyDisc()
+    {
+        const fs::path disc = m_top / "disc";
+        fs::remove_all(disc);
+        fs::copy(fs::path(ORV_SOURCE_DIR) / "disc", disc, fs::copy_options::recursive);
+        return disc;
+    }
+
+    static void WriteFile(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
     }
 
     std::vector<fs::path> Captures() const
@@ -73,13 +97,43 @@ protected:
 
 } // namespace
 
+// True when every line is found in the trace, each after the one before it.
+::testing::AssertionResult InOrder(const std::string& trace, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines)
+    {
+        const size_t found = trace.find(line, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << line << "\" not found in order in\n" << trace;
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndTheMenuFramesAreCapturedCleared)
 {
     std::string trace;
-    const std::string script = "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
-    ASSERT_EQ(RunProgram(script, trace), 0) << trace;
-    EXPECT_NE(trace.find("page \"orv.ini\", section \"Developer\""), std::string::npos) << trace;
-    EXPECT_NE(trace.find("main() -- platform shut down"), std::string::npos) << trace;
+    ASSERT_EQ(RunProgram(RunScript(), trace), 0) << trace;
+    // Start-up, the menu's executor up and down, the archive and meta-game data, then shutdown in
+    // reverse.
+    EXPECT_TRUE(InOrder(
+        trace,
+        {"shGameShell::Startup() -- version manager, random numbers, time, configuration, "
+         "region, ini pages, input maps, trace mask, execution profiler",
+         "construction phase \"ovInputManager startup\"", "construction phase \"Spindle Startup\"",
+         "construction phase \"Scene, Viewport, Camera and Display\"",
+         "destruction phase \"Destruction of ovRenderDeviceExecutorSingleDisplay Commencing\"",
+         "destruction phase \"Destroying Camera, Display, Viewport\"",
+         "destruction phase \"Destroying Scene\"",
+         "destruction phase \"Destruction of RenderDeviceExecutor Commencing\"",
+         "destruction phase \"Render Device Shutdown\"", "destruction phase \"Deleting Render Device\"",
+         "destruction phase \"ovInputManager shutdown\"",
+         "destruction phase \"Destruction of RenderDeviceExecutor Completed\"",
+         "page \"orv.ini\", section \"Developer\"", "no data archive \"orvData.zip\"",
+         "meta-game data and options started", "no play cycle",
+         "options, meta-game data and data archive closed", "shGameShell::Shutdown()",
+         "main() -- platform shut down"}));
 
     // The menu ran past the script's last event at refresh 200: every tenth displayed frame is written.
     const std::vector<fs::path> frames = Captures();
@@ -91,9 +145,53 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndTheMenuFramesAreCapturedC
     ASSERT_TRUE(host::ReadPng(frames.back().c_str(), pixels.data(), pixels.size(), width, height));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 448);
-    // Cleared to the device's dark grey out to the edges, where the menu prints nothing.
-    const uint32_t grey = 0xFF383838u;
-    EXPECT_EQ(pixels[0], grey);
-    EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width / 2)], grey);
-    EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width - 1)], grey);
+    // The menu's scene display clears to black out to the edges, where the menu prints nothing.
+    const uint32_t black = 0xFF000000u;
+    EXPECT_EQ(pixels[0], black);
+    EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width / 2)], black);
+    EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width - 1)], black);
+}
+
+TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
+{
+    const fs::path disc = CopyDisc();
+    WriteFile(disc / "ORV2" / "ORVDATA.ZIP", hrTest::MakeZip({{"LEVELS/README.TXT", "level data", 8}}));
+    std::string trace;
+    ASSERT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+    EXPECT_TRUE(InOrder(
+        trace, {"data archive \"orvData.zip\" open", "data archive closed", "main() -- platform shut down"}));
+}
+
+TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)
+{
+    struct Case
+    {
+        const char* file;
+        int keep; // bytes of the file kept; -1: the file is removed
+        const char* message;
+    };
+    const Case cases[] = {
+        // Without the ini pages every phase runs, and this build holds no films.
+        {"ORV2/ORV.INI", -1, "this build has no film player: set m_skipFMV"},
+        {"ORV2/REGION.TRG", -1, "Problem opening region code file"},
+        {"ORV2/REGION.TRG", 14, "Problem serialising region code file"},
+        {"ORV2/INPUTMAP/PS2.TSM", -1, "Unable to open '/inputmap/ps2.bsm' or '/inputmap/ps2.tsm'"},
+        {"ORV2/INPUTMAP/PS2.TSM", 200, "'}' expected in /inputmap/ps2.tsm"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const fs::path disc = CopyDisc();
+        if (c.keep < 0)
+            fs::remove(disc / c.file);
+        else
+            fs::resize_file(disc / c.file, static_cast<uintmax_t>(c.keep));
+        std::string trace;
+        EXPECT_EQ(RunProgram(RunScript(), trace, disc), 1) << trace;
+        EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
+    }
+
+    std::string trace;
+    EXPECT_EQ(RunProgram("script:" + (m_top / "missing.pad").string(), trace), 1) << trace;
+    EXPECT_NE(trace.find("the pad scripts of ORV_PAD0/ORV_PAD1 cannot be read"), std::string::npos) << trace;
 }

@@ -4,15 +4,16 @@
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_RegionCodeFile.h"
-#include "game/shell/UT_DebugText.h"
 #include "shell/UT_ExecutionProfiler.h"
+
+#include "game/shell/UT_DebugText.h"
 
 #include "support/UT_RegionAndBroadcast.h"
 
 #include "platform/lib/PAD_Pad.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/render/SP_TestConsoleDevice.h"
+#include "tests/game/OV_TestExecutorDevice.h"
 
 #include <algorithm>
 #include <fstream>
@@ -40,7 +41,7 @@ protected:
         Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
         utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
         utRegionAndBroadcast::Startup();
-        spRenderDeviceManager::SetDeviceMaker(&spTest::ConsoleDevice::Make);
+        spRenderDeviceManager::SetDeviceMaker(&ovTest::ExecutorDevice::Make);
     }
 
     void TearDown() override
@@ -103,6 +104,13 @@ TEST_F(utConfigMenuTest, ASingleSectionIsCommittedInTheFirstFrameWithOnlyTheSele
     // One frame: the selection frame drawn inside the input pass; the ending frame is not rendered.
     EXPECT_EQ(std::count(device.begin(), device.end(), "BeginFrame"), 1);
     EXPECT_EQ(std::count(device.begin(), device.end(), "EndFrame"), 1);
+    // The scene display clears the screen to black before the text.
+    EXPECT_EQ(std::count_if(device.begin(), device.end(),
+                            [](const std::string& line) {
+                                return line.rfind("ClearViewport", 0) == 0 &&
+                                       line.find(" ff000000 ") != line.npos;
+                            }),
+              1);
     EXPECT_TRUE(Printed(text, "5,9 ffd9ba3f Selected: Common"));
     EXPECT_TRUE(Printed(text, "19,2 ffd9ba3f -ooO()  Orvane Corps  ()Ooo-"));
     // The milestone line pulses from nothing at the first frame.
