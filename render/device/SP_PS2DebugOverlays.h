@@ -5,6 +5,8 @@
 
 #include "render/device/SP_DeviceRect.h"
 
+#include <cstdint>
+
 class kswProfiler;
 class spRenderDevice_PlayStation2;
 

@@ -10,6 +10,7 @@
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderScheme.h"
+#include "render/device/SP_RenderSurface.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"
