@@ -136,6 +136,7 @@ public:
     }
     void SetFogTable(const uint32_t* table) override { m_fog.SetFogTable(table); }
     void Render() override { m_fog.Render(); }
+    const spxSceneFog_PS2& Fog() const { return m_fog; }
 
 private:
     spxSceneFog_PS2 m_fog;
@@ -345,6 +346,14 @@ void MoveGreenToAlpha(spDepthBuffer* depthBuffer, spRenderSurface* surface)
         surface->EndFrame();
     device.SetRenderTarget(previousTarget);
     states.Restore(device);
+}
+
+const spxSceneFog_PS2* spPS2_GetSceneFog(const spSceneFogDevice* deviceFog)
+{
+    // Only the maker below makes scene fog devices of this kind while it is installed.
+    if (deviceFog == nullptr || spSceneFogDevice::GetMaker() != MakeSceneFog)
+        return nullptr;
+    return &static_cast<const SceneFogDevice*>(deviceFog)->Fog();
 }
 
 void spPS2InstallSceneFog()

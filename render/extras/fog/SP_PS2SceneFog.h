@@ -57,6 +57,9 @@ extern bool g_smoothFogTable;
 // The exponential table as a striped test pattern.
 extern bool g_enableDebugFog;
 
+// The console fog behind a scene's device fog made by the maker below (null for another kind).
+const spxSceneFog_PS2* spPS2_GetSceneFog(const spSceneFogDevice* deviceFog);
+
 // Makes scenes create their device fog as the console fog on the current render scheme's depth buffer
 // (spSceneFogDevice::SetMaker). Called by the program's platform start-up.
 void spPS2InstallSceneFog();

@@ -6,6 +6,8 @@
 #include "render/device/SP_PS2NativePalette.h"
 #include "render/device/SP_PS2Transform.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -172,6 +174,82 @@ TEST_F(spxSceneFog_PS2Test, FogOverADepthRampFollowsTheTableAndLeavesNearPixels)
         }
     EXPECT_GT(fogged, 500 * 256);
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    m_device->EndFrame();
+    StopDevice();
+}
+
+TEST_F(spxSceneFog_PS2Test, ScenesMakeTheConsoleFogOnTheSchemesDepthBuffer)
+{
+    StartWithFormat(4);
+    m_device->BeginFrame();
+    spPS2InstallSceneFog();
+    {
+        spSceneFog fog;
+        fog.m_mode = spSceneFog::Mode_Linear;
+        fog.m_colour = spColor(0.0f, 0.0f, 1.0f, 1.0f);
+        fog.UpdateFogTable();
+        ASSERT_NE(fog.m_deviceFog, nullptr);
+        // The starting table leaves index i / 255 of the scene; the scene's table replaced it.
+        uint32_t palette[256];
+        const spxSceneFog_PS2* console = spPS2_GetSceneFog(fog.m_deviceFog);
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(console->GetSurface(), m_device->GetRenderScheme()->GetDepthBuffer());
+        std::memcpy(palette, console->GetPalette(), sizeof(palette));
+        EXPECT_EQ(palette[0] & 0xFFFFFF, 0xFF0000u); // blue in the GS's red-low order
+    }
+    spSceneFogDevice::SetMaker(nullptr);
+    m_device->EndFrame();
+    StopDevice();
+}
+
+TEST_F(spxSceneFog_PS2Test, TheStartingTableLetsTheIndexThrough)
+{
+    StartWithFormat(4);
+    spxSceneFog_PS2 fog(m_device->GetRenderScheme()->GetDepthBuffer());
+    const uint32_t* palette = fog.GetPalette();
+    // Entry i (at its swizzled place) keeps i / 255 of the scene over 0x101010.
+    for (int i : {0, 1, 8, 16, 127, 255})
+    {
+        const int at = (i & ~24) | (i & 8) << 1 | (i & 16) >> 1;
+        EXPECT_EQ(palette[at], static_cast<uint32_t>((i >> 1) + (i >> 7)) << 24 | 0x101010u) << i;
+    }
+    StopDevice();
+}
+
+TEST_F(spxSceneFog_PS2Test, TheFogPassNeedsAFittingTwentyFourBitDepthBuffer)
+{
+    hrTest::FatalToStderr();
+    StartWithFormat(4);
+    m_device->BeginFrame();
+    spRenderScheme* scheme = m_device->GetRenderScheme();
+    spxSceneFog_PS2 fog(scheme->GetDepthBuffer());
+    spRenderSurface* target = m_device->GetRenderTarget();
+    // A depth buffer drawn into as colour has no depth buffer of its own.
+    m_device->SetRenderTarget(scheme->GetDepthBuffer());
+    EXPECT_DEATH(fog.Render(), "spxSceneFog_PS2::Render\\(\\) requires a render surface with a z buffer");
+    m_device->SetRenderTarget(target);
+    // Larger than the fog's surface.
+    spRenderSurface* small = m_device->CreateRenderSurface(320, 224, 24, spRenderSurfaceType_DepthBuffer, nullptr);
+    {
+        spxSceneFog_PS2 smallFog(small);
+        EXPECT_DEATH(smallFog.Render(), "z buffer of 640 x 448 does not fit the fog's 320 x 224 surface");
+    }
+    m_device->DeleteRenderSurface(small);
+    m_device->EndFrame();
+    StopDevice();
+}
+
+TEST_F(spxSceneFog_PS2Test, TheFogPassNeedsTwentyFourBitDepth)
+{
+    hrTest::FatalToStderr();
+    m_device = new spRenderDevice_PlayStation2;
+    m_device->SetRenderState(spRenderState_FrontBufferFormat, 4);
+    m_device->SetRenderState(spRenderState_DepthBufferFormat, 2);
+    m_device->Startup();
+    m_device->BeginFrame();
+    ASSERT_EQ(m_device->GetRenderScheme()->GetDepthBuffer()->GetBitsPerPixel(), 32);
+    spxSceneFog_PS2 fog(m_device->GetRenderScheme()->GetDepthBuffer());
+    EXPECT_DEATH(fog.Render(), "requires a 24-bit z buffer, not 32 bits");
     m_device->EndFrame();
     StopDevice();
 }
