@@ -5,6 +5,10 @@
 
 #include "support/SP_Wireframe.h"
 
+#include "platform/host/HOST_Image.h"
+
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,6 +246,49 @@ TEST_F(spPS2ScreenCaptureTest, NamesThatCannotBeCreatedWriteNothing)
     frame->SaveToFile("host0:../escape.tga");
     EXPECT_FALSE(fs::exists(m_top / "escape.tga"));
     EXPECT_TRUE(fs::is_empty(m_top / "host"));
+    m_device->EndFrame();
+    StopDevice();
+}
+
+TEST_F(spPS2ScreenCaptureTest, WireframeLinesAppearInACapture)
+{
+    StartWithFormat(4);
+    m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+    m_device->BeginFrame();
+    spImmediate::SetDevice(m_device);
+    m_device->SetTransform(spRenderTransform_CameraToProjection, mlMatrix4x4Identity);
+    m_device->SetTransform(spRenderTransform_ModelToCamera, mlMatrix4x4Identity);
+    m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
+    spWireframe::SetColor(spColorRed);
+    spWireframe::RenderBox({0.0f, 0.0f, 10.0f}, {3.0f, 2.0f, 1.0f});
+    spWireframe::SetColor(spColorGreen);
+    spWireframe::RenderCircle({0.0f, 0.0f, 10.0f}, mlVectorX, mlVectorY, 4.0f, 24);
+    ShowFrame();
+    auto* frame = static_cast<spFrameBuffer_PlayStation2*>(m_device->GetRenderScheme()->GetFrameBuffer(1));
+    frame->SaveToFile("wireframe.tga");
+    const Targa t = ReadTarga(Host("wireframe.tga"));
+    ASSERT_TRUE(t.ok);
+    if (const char* folder = std::getenv("ORV_WRITE_GOLDEN"))
+    {
+        std::vector<uint32_t> rgba(640 * 448);
+        for (int y = 0; y < 448; ++y)
+            for (int x = 0; x < 640; ++x)
+            {
+                const uint32_t p = t.At(x, 447 - y);
+                rgba[static_cast<size_t>(y * 640 + x)] = 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
+            }
+        host::WritePng((std::string(folder) + "/wireframe.png").c_str(), 640, 448, rgba.data());
+    }
+    int red = 0;
+    int green = 0;
+    for (uint32_t p : t.pixels)
+    {
+        red += (p & 0xFFFFFF) != 0 && (p >> 16 & 0xFF) > 0x40 && (p & 0xFFFF) == 0 ? 1 : 0;
+        green += (p & 0xFFFFFF) != 0 && (p >> 8 & 0xFF) > 0x40 && (p & 0xFF00FF) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(green, 100);
+    spImmediate::SetDevice(nullptr);
     m_device->EndFrame();
     StopDevice();
 }
