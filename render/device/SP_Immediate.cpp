@@ -198,7 +198,8 @@ void spImmediate::RenderLine(float x0, float y0, float x1, float y1)
     s_penY = y1;
 }
 
-void spImmediate3D::RenderLine(const mlVector3D& p0, const mlVector3D& p1, const spColor& c0, const spColor& c1)
+void spImmediate3D::RenderLine(const mlVector3D& p0, const mlVector3D& p1, const spColor& c0,
+                               const spColor& c1)
 {
     spRenderDeviceBase* device = spImmediate::GetDevice();
     if (device == nullptr)

@@ -71,7 +71,8 @@ void NoTextureNoTransparency(spRenderDevice_PlayStation2& device)
 void RenderFrameRateIndicator(spRenderDevice_PlayStation2& device)
 {
     NoTextureNoTransparency(device);
-    const float refreshRate = g_ps2DisplayModeInfo.m_refreshRate != 0.0f ? g_ps2DisplayModeInfo.m_refreshRate : 59.94f;
+    const float refreshRate =
+        g_ps2DisplayModeInfo.m_refreshRate != 0.0f ? g_ps2DisplayModeInfo.m_refreshRate : 59.94f;
     const int expected = spPS2_ExpectedRefreshesPerFrame(refreshRate, spPerformanceManager::GetTarget(0));
     const spPS2_FrameInfoHistory& history = g_ps2FrameInfoHistory;
     const int refreshes =
@@ -99,11 +100,11 @@ void RenderResolutionTestPattern(spRenderDevice_PlayStation2& device)
     const auto w = static_cast<float>(target->GetWidth());
     const auto h = static_cast<float>(target->GetHeight());
     for (int x = 0; static_cast<float>(x) < w; x += 64)
-        spRenderDeviceUtility::RenderRect(spDeviceRect(static_cast<float>(x), 0.0f, static_cast<float>(x + 1), h),
-                                          c_grey);
+        spRenderDeviceUtility::RenderRect(
+            spDeviceRect(static_cast<float>(x), 0.0f, static_cast<float>(x + 1), h), c_grey);
     for (int y = 0; static_cast<float>(y) < h; y += 64)
-        spRenderDeviceUtility::RenderRect(spDeviceRect(0.0f, static_cast<float>(y), w, static_cast<float>(y + 1)),
-                                          c_grey);
+        spRenderDeviceUtility::RenderRect(
+            spDeviceRect(0.0f, static_cast<float>(y), w, static_cast<float>(y + 1)), c_grey);
     spRenderDeviceUtility::RenderRect(spDeviceRect(0.0f, 0.0f, 1.0f, h), c_white);
     spRenderDeviceUtility::RenderRect(spDeviceRect(0.0f, 0.0f, w, 1.0f), c_white);
     spRenderDeviceUtility::RenderRect(spDeviceRect(w - 1.0f, 0.0f, w, h), c_white);
@@ -165,7 +166,8 @@ uint32_t spPS2_FrameRateIndicatorColour(int refreshes, int expected)
 
 void UpdatePerformanceCounters(float dmaRenderTime)
 {
-    auto taskTime = [](int task) { return g_profiler.GetTaskProfile(task, kswProfiler::ProfileType_Current); };
+    auto taskTime = [](int task)
+    { return g_profiler.GetTaskProfile(task, kswProfiler::ProfileType_Current); };
     g_renderTimeCPU = taskTime(spPS2ProfileTask_RenderCPU);
     g_gameTimeCPU = taskTime(spPS2ProfileTask_GameCPU);
     g_renderTimeEndFrame = taskTime(spPS2ProfileTask_EndFrame);
@@ -190,8 +192,9 @@ void RenderDeviceInformation(spRenderDevice_PlayStation2& device)
     spRenderSurface* target = device.GetRenderTarget();
     const int targetWidth = target != nullptr ? target->GetWidth() : 0;
     const int targetHeight = target != nullptr ? target->GetHeight() : 0;
-    g_ps2DeviceInfoRect = spDeviceRect(0.0f, 0.0f, static_cast<float>(std::min(targetWidth, g_ps2DisplayModeInfo.m_width)),
-                                       static_cast<float>(std::min(targetHeight, g_ps2DisplayModeInfo.m_height)));
+    g_ps2DeviceInfoRect =
+        spDeviceRect(0.0f, 0.0f, static_cast<float>(std::min(targetWidth, g_ps2DisplayModeInfo.m_width)),
+                     static_cast<float>(std::min(targetHeight, g_ps2DisplayModeInfo.m_height)));
     const int layer = g_currentViewport.depthLayer >= 0 && g_currentViewport.depthLayer < 8
                           ? g_currentViewport.depthLayer
                           : 0;

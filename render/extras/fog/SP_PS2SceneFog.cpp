@@ -244,11 +244,12 @@ void spxSceneFog_PS2::Render()
     // were rewritten, which only a 24-bit depth buffer ignores; it reads and writes through the fog's
     // views, which must cover the depth buffer.
     if (depth->GetBitsPerPixel() != 24)
-        KSW_FATAL("spxSceneFog_PS2::Render() requires a 24-bit z buffer, not %d bits\n", depth->GetBitsPerPixel());
+        KSW_FATAL("spxSceneFog_PS2::Render() requires a 24-bit z buffer, not %d bits\n",
+                  depth->GetBitsPerPixel());
     const spDeviceRect depthRect = depth->GetDeviceRect();
     if (depthRect.x1 > static_cast<float>(m_surface->GetWidth()) ||
-        depthRect.y1 > static_cast<float>(m_surface->GetHeight()) || depthRect.x1 > static_cast<float>(c_viewSize) ||
-        2.0f * depthRect.y1 > static_cast<float>(c_viewSize))
+        depthRect.y1 > static_cast<float>(m_surface->GetHeight()) ||
+        depthRect.x1 > static_cast<float>(c_viewSize) || 2.0f * depthRect.y1 > static_cast<float>(c_viewSize))
         KSW_FATAL("spxSceneFog_PS2::Render() z buffer of %g x %g does not fit the fog's %d x %d surface\n",
                   static_cast<double>(depthRect.x1), static_cast<double>(depthRect.y1), m_surface->GetWidth(),
                   m_surface->GetHeight());

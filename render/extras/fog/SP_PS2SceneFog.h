@@ -32,7 +32,8 @@ public:
     // Entry i is the fog of depth 256 × i at its camera distance in the current projection: linear
     // between start and end, or exponential (reaching 98 % at the visibility) from index first on.
     static void GenerateLinearFog(uint32_t table[c_tableSize], uint32_t colour, float start, float end);
-    static void GenerateExponentialFog(uint32_t table[c_tableSize], uint32_t colour, float visibility, int first);
+    static void GenerateExponentialFog(uint32_t table[c_tableSize], uint32_t colour, float visibility,
+                                       int first);
     // The fog pass over the current render target, which must have a 24-bit depth buffer no larger than
     // the fog's surface (fatal otherwise). Leaves the depth buffer's top bytes rewritten.
     void Render();

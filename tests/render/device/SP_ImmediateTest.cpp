@@ -65,8 +65,8 @@ TEST_F(spImmediateTest, CoordinateRangesMapInputUpwardOntoDevicePixels)
         float sx, sy, ox, oy;
     };
     const Case cases[] = {
-        {1, 0, 640, -448, 0, 448},      {2, 0, 320, -224, 320, 224},     {0, 1, 1, -1, 100, 150},
-        {1, 1, 200, -100, 100, 150},    {3, 0, 32, -11.2f, -320, 672},   {7, 0, 0, 0, 0, 0},
+        {1, 0, 640, -448, 0, 448},   {2, 0, 320, -224, 320, 224},   {0, 1, 1, -1, 100, 150},
+        {1, 1, 200, -100, 100, 150}, {3, 0, 32, -11.2f, -320, 672}, {7, 0, 0, 0, 0, 0},
         {0, 9, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
@@ -105,9 +105,9 @@ TEST_F(spImmediateTest, BlendModesSetPixelThenTextureBlend)
     for (int mode = 0; mode < 5; ++mode)
     {
         spImmediate::SetBlendMode(mode);
-        EXPECT_EQ(m_device.Take(),
-                  (std::vector<std::string>{TestRenderDevice::Format("SetRenderState 8 %d", expected[mode][0]),
-                                            TestRenderDevice::Format("SetRenderState 4 %d", expected[mode][1])}));
+        EXPECT_EQ(m_device.Take(), (std::vector<std::string>{
+                                       TestRenderDevice::Format("SetRenderState 8 %d", expected[mode][0]),
+                                       TestRenderDevice::Format("SetRenderState 4 %d", expected[mode][1])}));
     }
     spImmediate::SetBlendMode(7);
     spImmediate::SetBlendMode(-1);

@@ -109,8 +109,9 @@ TEST_F(spPS2DebugOverlaysTest, TheIndicatorColourFollowsTheFrameLengthAroundTheT
         int refreshes;
         uint32_t colour;
     };
-    for (const Colour c : {Colour{0, 0xFF20A020u}, Colour{1, 0xFF20A020u}, Colour{2, 0u}, Colour{3, 0x80B0B000u},
-                           Colour{4, 0xFFF08000u}, Colour{5, 0xFFFF0000u}, Colour{40, 0xFFFF0000u}})
+    for (const Colour c :
+         {Colour{0, 0xFF20A020u}, Colour{1, 0xFF20A020u}, Colour{2, 0u}, Colour{3, 0x80B0B000u},
+          Colour{4, 0xFFF08000u}, Colour{5, 0xFFFF0000u}, Colour{40, 0xFFFF0000u}})
         EXPECT_EQ(spPS2_FrameRateIndicatorColour(c.refreshes, 2), c.colour) << c.refreshes;
 }
 
@@ -227,7 +228,8 @@ TEST_F(spPS2DebugOverlaysTest, TimingTextAndTheResourceTableNeedTheirSwitch)
     EXPECT_NE(text.m_lines[1].find("V=12.0K VR= 3.00M/s GEO=7"), std::string::npos) << text.m_lines[1];
     EXPECT_EQ(text.m_lines[2], "colour ff0000ff");
     EXPECT_EQ(text.m_lines[3], "1 3 Vertex                         0      0K      0  12000      0K");
-    EXPECT_EQ(text.m_lines[2 + 2 * 11 + 1], "1 14 Texture                        3      4K      0      0      0K");
+    EXPECT_EQ(text.m_lines[2 + 2 * 11 + 1],
+              "1 14 Texture                        3      4K      0      0      0K");
     EXPECT_EQ(text.m_lines.back().substr(0, 25), "1 18 StaticSceneNodeGroup");
     spResourceManager::Startup();
     m_device->EndFrame();

@@ -52,10 +52,10 @@ TEST_F(spxSceneFog_PS2Test, NativePaletteEntriesTakeTheGSOrderAndAlphaRange)
         uint32_t colour, stored;
     };
     const Case cases[] = {
-        {8, 8, 16, 0xFF112233u, 0x80332211u},  {8, 16, 8, 0x00112233u, 0x00332211u},
-        {8, 24, 24, 0x80000000u, 0x41000000u}, {8, 7, 7, 0x7F0000FFu, 0x3FFF0000u},
+        {8, 8, 16, 0xFF112233u, 0x80332211u},    {8, 16, 8, 0x00112233u, 0x00332211u},
+        {8, 24, 24, 0x80000000u, 0x41000000u},   {8, 7, 7, 0x7F0000FFu, 0x3FFF0000u},
         {8, 255, 255, 0x01FF0000u, 0x000000FFu}, {16, 8, 8, 0xFF000000u, 0x80000000u},
-        {16, 16, 16, 0xFFFFFFFFu, 0x80FFFFFFu}, {4, 9, 9, 0x00ABCDEFu, 0x00EFCDABu},
+        {16, 16, 16, 0xFFFFFFFFu, 0x80FFFFFFu},  {4, 9, 9, 0x00ABCDEFu, 0x00EFCDABu},
     };
     for (const Case& c : cases)
     {
@@ -122,8 +122,10 @@ TEST_F(spxSceneFog_PS2Test, FogOverADepthRampFollowsTheTableAndLeavesNearPixels)
     // Cells of 16 x 16 pixels, each at its own depth over an opaque scene colour, so a pixel that
     // took another place's depth shows; the last four columns are nearer than the table reaches.
     m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
-    auto cellDepth = [](int column, int row)
-    { return column < 36 ? static_cast<uint32_t>(column * 28 + row) * 0x3F + 0x45 : 0x10000u << (column - 36); };
+    auto cellDepth = [](int column, int row) {
+        return column < 36 ? static_cast<uint32_t>(column * 28 + row) * 0x3F + 0x45
+                           : 0x10000u << (column - 36);
+    };
     const uint32_t scene = 0xFFC86432u;
     const uint32_t savedDepth = g_depthConstant;
     for (int column = 0; column < 40; ++column)
@@ -152,8 +154,7 @@ TEST_F(spxSceneFog_PS2Test, FogOverADepthRampFollowsTheTableAndLeavesNearPixels)
     EXPECT_EQ(m_device->GetRenderState(spRenderState_PixelBlendMode), spPixelBlendMode_Opaque);
     ShowFrame();
 
-    const int fbp =
-        static_cast<spFrameBuffer_PlayStation2*>(scheme->GetFrameBuffer(1))->GetSurfaceInfo().fbp;
+    const int fbp = static_cast<spFrameBuffer_PlayStation2*>(scheme->GetFrameBuffer(1))->GetSurfaceInfo().fbp;
     const uint32_t sceneDrawn = Drawn(scene) & 0xFFFFFFu;
     int fogged = 0;
     for (int y = 0; y < 448; ++y)
@@ -229,7 +230,8 @@ TEST_F(spxSceneFog_PS2Test, TheFogPassNeedsAFittingTwentyFourBitDepthBuffer)
     EXPECT_DEATH(fog.Render(), "spxSceneFog_PS2::Render\\(\\) requires a render surface with a z buffer");
     m_device->SetRenderTarget(target);
     // Larger than the fog's surface.
-    spRenderSurface* small = m_device->CreateRenderSurface(320, 224, 24, spRenderSurfaceType_DepthBuffer, nullptr);
+    spRenderSurface* small =
+        m_device->CreateRenderSurface(320, 224, 24, spRenderSurfaceType_DepthBuffer, nullptr);
     {
         spxSceneFog_PS2 smallFog(small);
         EXPECT_DEATH(smallFog.Render(), "z buffer of 640 x 448 does not fit the fog's 320 x 224 surface");

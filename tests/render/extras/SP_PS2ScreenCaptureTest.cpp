@@ -181,9 +181,9 @@ TEST_F(spPS2ScreenCaptureTest, DepthBuffersAreReadWithTheirBlocksPutBack)
             {
                 const uint32_t z = value(x, y);
                 // 32-bit words: alpha the top byte, red the lowest; 16-bit: red low, green high.
-                const uint32_t expected = c.bits == 16 ? (z & 0xFF) << 16 | (z >> 8) << 8
-                                                       : (z & 0xFF000000u) | (z & 0xFF) << 16 | (z & 0xFF00) |
-                                                             (z >> 16 & 0xFF);
+                const uint32_t expected =
+                    c.bits == 16 ? (z & 0xFF) << 16 | (z >> 8) << 8
+                                 : (z & 0xFF000000u) | (z & 0xFF) << 16 | (z & 0xFF00) | (z >> 16 & 0xFF);
                 ASSERT_EQ(t.At(x, 447 - y), expected) << x << "," << y;
             }
         m_device->EndFrame();
@@ -204,7 +204,8 @@ TEST_F(spPS2ScreenCaptureTest, ReadsGoInStripsOfAboutAMegabyte)
         Hw().Memory().WritePixel(gs::PSMCT32, static_cast<uint32_t>(y % 640), static_cast<uint32_t>(y),
                                  static_cast<uint32_t>(fbp) * 32, 10, 0x01000000u + static_cast<uint32_t>(y));
     std::vector<uint32_t> buffer(640 * 448 + 4);
-    auto* aligned = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 15) & ~uintptr_t{15});
+    auto* aligned =
+        reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 15) & ~uintptr_t{15});
     EXPECT_EQ(spPS2Internal_GetRenderSurfacePixelArray(&frame->GetRenderEnvironment(), aligned, 640, 448),
               gs::PSMCT32);
     for (int y = 0; y < 448; ++y)
@@ -275,7 +276,8 @@ TEST_F(spPS2ScreenCaptureTest, WireframeLinesAppearInACapture)
             for (int x = 0; x < 640; ++x)
             {
                 const uint32_t p = t.At(x, 447 - y);
-                rgba[static_cast<size_t>(y * 640 + x)] = 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
+                rgba[static_cast<size_t>(y * 640 + x)] =
+                    0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
             }
         host::WritePng((std::string(folder) + "/wireframe.png").c_str(), 640, 448, rgba.data());
     }
