@@ -7,6 +7,7 @@
 #include "render/device/SP_PS2Transform.h"
 
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,5 +254,46 @@ TEST_F(spxSceneFog_PS2Test, TheFogPassNeedsTwentyFourBitDepth)
     spxSceneFog_PS2 fog(m_device->GetRenderScheme()->GetDepthBuffer());
     EXPECT_DEATH(fog.Render(), "requires a 24-bit z buffer, not 32 bits");
     m_device->EndFrame();
+    StopDevice();
+}
+
+TEST_F(spxSceneFog_PS2Test, TheDepthRewriteKeepsInsideARectangleOfOddWidth)
+{
+    StartWithFormat(4);
+    m_device->BeginFrame();
+    // 600 pixels wide: the last 16-pixel strip reaches 8 pixels past the right edge.
+    spRenderSurface* depth =
+        m_device->CreateRenderSurface(600, 64, 24, spRenderSurfaceType_DepthBuffer, nullptr);
+    const auto bp = static_cast<uint32_t>(depth->GetMemoryRange().m_start / 256);
+    const uint32_t bw = 10;
+    // The buffer seen as 16-bit pixels: 640 x 128 of random values.
+    std::vector<uint32_t> before(640 * 128);
+    uint32_t seed = 12345;
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 640; ++x)
+        {
+            seed = seed * 1103515245u + 12345u;
+            Hw().Memory().WritePixel(gs::PSMCT16, x, y, bp, bw, seed >> 16);
+        }
+    // What the copy reads (the depth's low halves, in the depth layout) and what it keeps.
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 640; ++x)
+            before[y * 640 + x] = Hw().Memory().ReadPixel(gs::PSMCT16, x, y, bp, bw) |
+                                  Hw().Memory().ReadPixel(gs::PSMZ16, x, y, bp, bw) << 16;
+    MoveGreenToAlpha(static_cast<spDepthBuffer*>(depth), depth);
+    ShowFrame();
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 640; ++x)
+        {
+            const uint32_t old = before[y * 640 + x] & 0xFFFF;
+            uint32_t expected = old;
+            // The right half of each 16-pixel strip takes the high byte of the left half's depth.
+            if (x < 600 && (x & 15) >= 8)
+                expected = (old & 0xFF) | (before[y * 640 + x - 8] >> 16 & 0xFF00);
+            ASSERT_EQ(Hw().Memory().ReadPixel(gs::PSMCT16, x, y, bp, bw), expected) << x << "," << y;
+        }
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    m_device->EndFrame();
+    m_device->DeleteRenderSurface(depth);
     StopDevice();
 }
