@@ -5,6 +5,7 @@
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
+#include "render/extras/fog/SP_PS2SceneFog.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
@@ -30,6 +31,7 @@ void shPlatformPreStartup()
     spPS2InstallVertexSetMaker();
     spPS2InstallGeometrySourceReader();
     spPS2InstallFatalErrorScreen();
+    spPS2InstallSceneFog();
 }
 
 void shPlatformPostStartup()

@@ -3,16 +3,19 @@
 // DMA memory service with its deferred release.
 
 #include "render/device/SP_ConsoleText.h"
+#include "render/device/SP_PS2DebugOverlays.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderScheme.h"
+#include "render/device/SP_RenderSurface.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"
 #include "support/KSW_Processor.h"
+#include "support/KSW_Time.h"
 
 #include "platform/host/HOST_Clock.h"
 #include "platform/hw/dma/DMA_Controller.h"
@@ -410,6 +413,8 @@ void spRenderDevice_PlayStation2::BeginFrame()
             m_currentRenderScheme != nullptr ? m_currentRenderScheme->GetFrameBuffer(0) : nullptr;
         if (frameBuffer != nullptr && services.saveFrameBuffer != nullptr)
             services.saveFrameBuffer(frameBuffer, name);
+        else if (frameBuffer != nullptr)
+            frameBuffer->SaveToFile(name);
         g_ps2SaveScreenCaptureToFile = false;
     }
 
@@ -429,6 +434,8 @@ void spRenderDevice_PlayStation2::BeginFrame()
 
     spPerformanceManager::SetCounter(6, static_cast<float>(FrameCount));
     spPerformanceManager::SetCounter(7, static_cast<float>(refreshes) * g_ps2RefreshPeriod);
+    UpdatePerformanceCounters(g_ps2DMATime);
+    g_profiler.StartSamplingPeriod();
 
     BeginDisplayListDmaTransfer(g_newFrameCount >= 2);
     MoveStage(m_stage, m_stageFrame, 2);
@@ -476,6 +483,7 @@ void spRenderDevice_PlayStation2::EndFrame()
         if (services.frameBufferBeginFrame != nullptr)
             services.frameBufferBeginFrame(target);
         g_consoleText = static_cast<spxConsoleText*>(m_consoleText);
+        RenderDeviceInformation(*this);
         if (services.frameBufferEndFrame != nullptr)
             services.frameBufferEndFrame(target);
     }

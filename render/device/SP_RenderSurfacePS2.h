@@ -65,6 +65,8 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void SetDepthBuffer(spDepthBuffer* depthBuffer) override;
+    // Screen capture of the surface (SP_ScreenCapture.cpp).
+    void SaveToFile(const char* name) override;
 
     const spGSDisplayEnvironment& GetHardwareDisplayEnvironment() const { return *m_displayEnvironment; }
     const spGSRenderEnvironment& GetRenderEnvironment() const { return *m_renderEnvironment; }
@@ -86,6 +88,7 @@ public:
     spTexture* GetTexture() override { return m_textureView; }
     void BeginFrame() override;
     void EndFrame() override;
+    void SaveToFile(const char* name) override;
 
     const spGSRenderEnvironment& GetRenderEnvironment() const { return *m_renderEnvironment; }
 
@@ -104,6 +107,7 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void SetDepthBuffer(spDepthBuffer* depthBuffer) override;
+    void SaveToFile(const char* name) override;
 
     const spGSRenderEnvironment& GetRenderEnvironment() const { return *m_renderEnvironment; }
     const spGSSurfaceInfo& GetSurfaceInfo() const { return *m_surfaceInfo; }

@@ -397,7 +397,7 @@ TEST_F(utBoidGroupTest, RenderDrawsHeadingsAndBothSpheres)
     group.Render(); // no device: nothing to see, nothing to crash
     spTest::WireframeRecorder recorder;
     group.Render();
-    const int sphere = 3 * spWireframe::c_sphereSides;
+    const int sphere = spWireframe::c_sphereLines;
     EXPECT_EQ(recorder.Count(spColorWhite), 2 * (1 + sphere));
     EXPECT_EQ(recorder.Count(spColorRed), 2 * (1 + sphere));
     EXPECT_TRUE(Near(recorder.m_lines[0].to, mlVectorX, 0.0f));
