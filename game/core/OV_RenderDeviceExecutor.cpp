@@ -5,6 +5,7 @@
 
 #include "render/device/SP_DeviceRect.h"
 #include "render/device/SP_DisplayModePS2.h"
+#include "render/device/SP_Immediate.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
@@ -72,6 +73,8 @@ void ovRenderDeviceExecutor::Startup()
         m_renderScheme->GetFrameBuffer(status)->SetDisplayOffset(display.m_offsetX, display.m_offsetY);
 
     m_textureArchive = new spTextureArchiveSimple;
+    spImmediate::SetDevice(m_renderDevice);
+    spImmediate::SetCoordinateRange(0, 0);
 
     spPerformanceManager::SetSwitch(spPerformanceSwitch_TimingTextRender, config.m_spTimingTextRender);
     spPerformanceManager::SetSwitch(spPerformanceSwitch_TimingGraphRender, config.m_spTimingGraphRender);
@@ -89,6 +92,8 @@ void ovRenderDeviceExecutor::Shutdown()
     m_textureArchive = nullptr;
 
     StartDestructionPhase("Render Device Shutdown");
+    // Immediate mode must not keep drawing through a device that is about to go.
+    spImmediate::SetDevice(nullptr);
     if (m_renderExtension != nullptr)
     {
         m_renderDevice->DeleteExtension(m_renderExtension);

@@ -6,6 +6,7 @@
 #include "shell/SH_RegionCodeFile.h"
 
 #include "render/device/SP_DisplayModePS2.h"
+#include "render/device/SP_Immediate.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
@@ -155,6 +156,7 @@ TEST_F(ovRenderDeviceExecutorTest, StartupBringsTheDeviceAndInputUpAndShutdownTa
     EXPECT_TRUE(executor.GetInputManager()->IsStarted());
     EXPECT_EQ(ovInputManager::GetInstance(), executor.GetInputManager());
     EXPECT_NE(executor.GetTextureArchive(), nullptr);
+    EXPECT_EQ(spImmediate::GetDevice(), device);
     EXPECT_TRUE(spPerformanceManager::GetSwitch(spPerformanceSwitch_TimingTextRender));
     EXPECT_FALSE(spPerformanceManager::GetSwitch(spPerformanceSwitch_TimingGraphRender));
     EXPECT_FALSE(spPerformanceManager::GetSwitch(spPerformanceSwitch_WaitForVerticalBlank));
@@ -190,6 +192,7 @@ TEST_F(ovRenderDeviceExecutorTest, StartupBringsTheDeviceAndInputUpAndShutdownTa
     EXPECT_FALSE(spSystem::IsRunning());
     EXPECT_EQ(executor.GetScene(), nullptr);
     EXPECT_EQ(spRenderDeviceBase::GetInstance(), nullptr);
+    EXPECT_EQ(spImmediate::GetDevice(), nullptr);
     EXPECT_EQ(ovInputManager::GetInstance(), nullptr);
     EXPECT_FALSE(executor.IsStarted());
     spPerformanceManager::Startup();
