@@ -1563,7 +1563,7 @@ void Pause()
 }
 
 constexpr int c_ringSize = 512;
-constexpr int c_spins = 4096; // pauses before sleeping: a frame's primitives come closer than this
+constexpr int c_spins = 256;
 
 } // namespace
 } // namespace gsRaster
