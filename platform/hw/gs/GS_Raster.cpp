@@ -9,6 +9,10 @@
 #include <new>
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gsRaster
 {
 namespace
@@ -64,6 +68,46 @@ GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
     c = c < c_limit ? c : c_limit;
     int32_t i = static_cast<int32_t>(c);
     return static_cast<double>(i) > c ? i - 1 : i;
+}
+
+// TexelCoordinate of s / q x size and t / q x size for c_count pixels, two at a time where SSE2 is there:
+// the same operations in the same order, so the same bits.
+template <int c_count>
+GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const double* qs, double width16,
+                                      double height16, int32_t* us, int32_t* vs)
+{
+#if defined(__SSE2__)
+    static_assert(c_count % 2 == 0);
+    const __m128d limit = _mm_set1_pd(1 << 30);
+    const __m128d low = _mm_set1_pd(-(1 << 30));
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d width = _mm_set1_pd(width16);
+    const __m128d height = _mm_set1_pd(height16);
+    // max with the limit second takes the limit for NaN, as the scalar comparison does.
+    auto floor = [&](__m128d c) -> __m128i
+    {
+        c = _mm_min_pd(_mm_max_pd(c, low), limit);
+        const __m128i i = _mm_cvttpd_epi32(c);
+        const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
+        // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
+        return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+    };
+    for (int k = 0; k < c_count; k += 2)
+    {
+        const __m128d w = _mm_div_pd(one, _mm_loadu_pd(qs + k));
+        const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
+        const __m128i v = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ts + k), w), height));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+    }
+#else
+    for (int k = 0; k < c_count; ++k)
+    {
+        const double w = 1.0 / qs[k];
+        us[k] = TexelCoordinate(ss[k] * w * width16);
+        vs[k] = TexelCoordinate(ts[k] * w * height16);
+    }
+#endif
 }
 
 GS_PIXEL_INLINE int Channel(int64_t fixed)
@@ -329,16 +373,7 @@ GS_PIXEL_INLINE void SpanInOrder(const gsPixelState& s, Interpolants& in, int64_
             in.t = n < c_run ? ts[n] : tv;
             in.q = n < c_run ? qs[n] : qv;
             if (pass != 0)
-            {
-                const double width16 = s.textureWidth16;
-                const double height16 = s.textureHeight16;
-                for (int k = 0; k < c_run; ++k)
-                {
-                    double w = 1.0 / qs[k];
-                    us[k] = TexelCoordinate(ss[k] * w * width16);
-                    vs[k] = TexelCoordinate(ts[k] * w * height16);
-                }
-            }
+                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
         }
         for (int k = 0; k < n; ++k)
         {
@@ -445,12 +480,41 @@ GS_PIXEL_INLINE void TextureFunctionRun(const gsPixelState& s, int* r, int* g, i
 GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
 {
     int64_t z = in.z;
-    for (int k = 0; k < n; ++k)
+    const int64_t last = z + in.dz * (n - 1);
+    // Depth is linear along the run: inside the range at both ends, inside everywhere.
+    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
     {
-        zs[k] = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
-        z += in.dz;
+        for (int k = 0; k < n; ++k)
+        {
+            zs[k] = static_cast<uint32_t>((z + 0x8000) >> 16);
+            z += in.dz;
+        }
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            zs[k] = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
+            z += in.dz;
+        }
     }
     in.z = z;
+}
+
+// One colour channel over a run: as Channel of fixed + step k for each pixel.
+GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
+{
+    const int64_t last = fixed + step * (n - 1);
+    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = static_cast<int>((fixed + step * k) >> 16);
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = Channel(fixed + step * k);
+    }
 }
 
 // The pixels of a run whose depth passes the test.
@@ -534,16 +598,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, Interpolants& in, int64_t
             in.t = n < c_run ? ts[n] : tv;
             in.q = n < c_run ? qs[n] : qv;
             if (live != 0)
-            {
-                const double width16 = s.textureWidth16;
-                const double height16 = s.textureHeight16;
-                for (int k = 0; k < c_run; ++k)
-                {
-                    double w = 1.0 / qs[k];
-                    us[k] = TexelCoordinate(ss[k] * w * width16);
-                    vs[k] = TexelCoordinate(ts[k] * w * height16);
-                }
-            }
+                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
         }
         else if constexpr (c_texture == c_uv)
         {
@@ -571,13 +626,10 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, Interpolants& in, int64_t
         // Colour, texture and fog.
         if constexpr (c_gouraud)
         {
-            for (int k = 0; k < n; ++k)
-            {
-                r[k] = Channel(in.r + in.dr * k);
-                g[k] = Channel(in.g + in.dg * k);
-                b[k] = Channel(in.b + in.db * k);
-                a[k] = Channel(in.a + in.da * k);
-            }
+            ChannelRun(in.r, in.dr, n, r);
+            ChannelRun(in.g, in.dg, n, g);
+            ChannelRun(in.b, in.db, n, b);
+            ChannelRun(in.a, in.da, n, a);
         }
         else
         {

@@ -606,6 +606,27 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
     }
 }
 
+// The span loops change for speed, never the pixels: the game frame's memory keeps the digest it had
+// before they were specialised (FNV-1a over all 4 MiB).
+TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
+{
+    for (int threads : {1, 8})
+    {
+        auto memory = std::make_unique<gsLocalMemory>();
+        auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+        auto raster = std::make_unique<gsRasterizer>();
+        raster->SetThreadCount(threads);
+        gs->SetDrawHook(raster.get());
+        gsGameFrame::LoadTextures(*memory);
+        gsGameFrame::Play(*gs, gsGameFrame::Frame());
+        const uint8_t* bytes = memory->Bytes();
+        uint64_t digest = 0xCBF29CE484222325ull;
+        for (uint32_t i = 0; i < gsLocalMemory::c_bytes; ++i)
+            digest = (digest ^ bytes[i]) * 0x100000001B3ull;
+        EXPECT_EQ(digest, 0x593C6EC5D80435E1ull) << std::hex << digest << ", " << threads << " threads";
+    }
+}
+
 TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
 {
     m_raster.SetThreadCount(4);
