@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 
@@ -934,6 +935,7 @@ struct Command
     int64_t texelColumnFirst = 0, texelColumnLast = 0;
     bool depthFirst = false; // depth tests may run ahead of the frame writes
     bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
+    uint32_t clut[512];      // the table as it was when the primitive was queued
     int bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
 };
 
@@ -1716,6 +1718,12 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     c.state = m_pipeline.State();
     if (!prepare(c))
         return;
+    // The table may be loaded again before the primitive is drawn.
+    if (c.state.textured && c.state.texture.format >= gsTexelFormat::IndexHigh)
+    {
+        std::memcpy(c.clut, c.state.texture.clut, sizeof(c.clut));
+        c.state.texture.clut = c.clut;
+    }
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
     SetDepthFirst(c, accesses, count);
@@ -1785,6 +1793,16 @@ void gsRasterizer::FinishDrawing()
     m_pipeline.SetBatch(++m_batch);
     if (m_memory != nullptr && m_memory->Drawing() == this)
         m_memory->SetDrawing(nullptr);
+}
+
+void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
+{
+    for (int i = 0; i < m_accessCount; ++i)
+        if (m_accesses[i].write && m_accesses[i].begin < end && begin < m_accesses[i].end)
+        {
+            FinishDrawing();
+            return;
+        }
 }
 
 void gsRasterizer::WaitDone(uint64_t count)

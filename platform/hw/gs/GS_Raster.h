@@ -22,7 +22,9 @@
 // drain when it would touch memory that queued primitives write through another mapping of rows to
 // memory or in other bands (a texture drawn from a render target, a buffer seen in another layout);
 // one that reads what it writes itself that way is drawn alone. Reading or writing local memory from outside
-// (gsLocalMemory's accessors: transfers, table loads, display read-out) waits until drawing is done.
+// (gsLocalMemory's accessors: transfers, display read-out) waits until drawing is done; a table load
+// waits only for primitives that write the table's blocks, as each queued primitive keeps a copy of
+// the table it was given.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -70,6 +72,8 @@ public:
 
     // Waits for the queued primitives. Returns at once on one thread.
     void FinishDrawing() override;
+    // Waits only when a queued primitive writes blocks [begin, end).
+    void FinishDrawingOver(uint32_t begin, uint32_t end) override;
 
     // Sets the drawing threads (clamped to 1 to c_maxThreads); 1 draws on the calling thread. Finishes
     // the drawing queued so far.
