@@ -1116,6 +1116,60 @@ uint64_t SpriteFill(const Command& command, const Band& band)
     return pixels;
 }
 
+// A sprite copying its texture, nearest texels, without depth, fog or tests: one pixel after another
+// (the texture may be the frame's own memory), the row's address part fetched once.
+template <gsTexelFormat c_format, bool c_frame16>
+uint64_t SpriteCopy(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const gsTextureState& t = s.texture;
+    const int r0 = Channel(sprite.in.r);
+    const int g0 = Channel(sprite.in.g);
+    const int b0 = Channel(sprite.in.b);
+    const int a0 = Channel(sprite.in.a);
+    const uint32_t keep = s.frameMask;
+    const bool readOld = s.blend || keep != 0;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t row = static_cast<uint32_t>(y);
+            const uint32_t frameRow = s.frameRows[row];
+            const int8_t* ditherRow = s.ditherMatrix[row & 3];
+            const int32_t v = static_cast<int32_t>(
+                Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
+            const uint32_t texelRow = t.rows[t.wrapV(v >> 4)] + t.base;
+            int64_t u = sprite.in.u;
+            for (int64_t column = sprite.left; column < sprite.right; ++column, u += sprite.in.du)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                const int32_t texelU = static_cast<int32_t>(u >> 16);
+                int r = r0, g = g0, b = b0, a = a0;
+                s.TextureFunction(r, g, b, a,
+                                  t.template Fetch<c_format>(t.columns[t.wrapU(texelU >> 4)], texelRow));
+                const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                uint32_t old = 0;
+                if (readOld)
+                    old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+                const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
+                if constexpr (c_frame16)
+                    halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+                else
+                    words[frameAddress] = (value & ~keep) | (old & keep);
+            }
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
 template <bool c_gouraud, int c_texture, gsTexelFormat c_format>
 uint64_t LinePixels(const Command& command, const Band& band)
 {
@@ -1457,6 +1511,12 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     sprite.dvPerSubpixel = (t1 - t0) / static_cast<double>(y1 - y0);
     if (texture == c_noTexture && !p.blend && !p.zTest && !p.destinationTest)
         c.draw = p.frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+    else if (texture != c_noTexture && !p.texture.bilinear && !p.fog && p.alphaTest == 1 && !p.zTest &&
+             !p.zWrite && !p.destinationTest)
+        DispatchSpan(
+            p, false, c_uv,
+            [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
+            { c.draw = &SpriteCopy<c_format, c_frame16>; });
     else
         DispatchSpan(
             p, false, texture == c_noTexture ? c_noTexture : c_uv,
