@@ -249,8 +249,25 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::FreeSize(uint32_t block) const
     return static_cast<uint32_t>(Read(block).size);
 }
 
-// Raises the bounds from the block up to at least size. A parent's bound is never below a child's,
-// so the climb ends at the first bound that is high enough.
+// Largest free size of a subtree (0 for none).
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::Largest(uint32_t tree) const
+{
+    return tree != 0 ? ReadWord(tree, 3) : 0;
+}
+
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, const Node& node) const
+{
+    return Max(FreeSize(block), Max(Largest(node.lower), Largest(node.upper)));
+}
+
+// Sets the largest size of a node whose subtree changed below it.
+ORV_HEAP_INLINE void kswMemoryAllocator::RecountLargest(uint32_t block)
+{
+    WriteWord(block, 3, SubtreeLargest(block, ReadNode(block)));
+}
+
+// Raises the largest sizes from the block up to at least size. A parent's largest size is never
+// below a child's, so the climb ends at the first one that is high enough.
 void kswMemoryAllocator::RaiseLargest(uint32_t block, uint32_t size)
 {
     while (block != 0)
@@ -263,7 +280,21 @@ void kswMemoryAllocator::RaiseLargest(uint32_t block, uint32_t size)
     }
 }
 
-// Down from the root, raising the bounds on the way, to the first node the new block outranks; that
+// Recounts the largest sizes from the block up while they change.
+void kswMemoryAllocator::FixLargest(uint32_t block)
+{
+    while (block != 0)
+    {
+        Node node = ReadNode(block);
+        uint32_t largest = SubtreeLargest(block, node);
+        if (largest == node.largest)
+            return;
+        WriteWord(block, 3, largest);
+        block = node.parent;
+    }
+}
+
+// Down from the root, raising the largest sizes on the way, to the first node the new block outranks; that
 // subtree is split by the block's address into the block's two subtrees.
 void kswMemoryAllocator::InsertFree(uint32_t block)
 {
@@ -339,12 +370,18 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
         highNode.lower = 0;
         WriteNode(high, highNode);
     }
+    // The split nodes lost part of their subtrees: recount them bottom up. The block's own largest
+    // size (over the whole split subtree) stays exact.
+    for (uint32_t at = low; at != block && at != 0; at = ReadWord(at, 0))
+        RecountLargest(at);
+    for (uint32_t at = high; at != block && at != 0; at = ReadWord(at, 0))
+        RecountLargest(at);
     WriteNode(block, added);
     ReplaceChild(parent, block, block);
 }
 
 // The block's two subtrees are joined along the lower one's upper edge and the upper one's lower
-// edge, the higher priority first; each node taken keeps a bound over what now hangs below it.
+// edge, the higher priority first. The joined nodes are recounted bottom up, then the ancestors.
 void kswMemoryAllocator::EraseFree(uint32_t block)
 {
     Node node = ReadNode(block);
@@ -371,16 +408,15 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
             WriteNode(last, lastNode);
         }
         if (next == 0)
-            return;
+            break;
         if (lower == 0 || upper == 0)
         {
             // The rest hangs on whole.
             SetParent(next, last);
-            return;
+            break;
         }
         Node taken = fromLower ? low : high;
         taken.parent = last;
-        taken.largest = Max(low.largest, high.largest);
         if (fromLower)
         {
             lower = low.upper;
@@ -398,144 +434,91 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
         lastFromLower = fromLower;
         placed = true;
     }
+    for (uint32_t at = last; at != node.parent; at = ReadWord(at, 0))
+        RecountLargest(at);
+    FixLargest(node.parent);
 }
 
 void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
 {
-    // The block keeps the priority and the place; a larger size raises the bounds above it.
+    // The block keeps the priority and the place; its new size is counted up from there.
     Node node = ReadNode(from);
-    uint32_t size = FreeSize(to);
-    bool raise = size > node.largest;
-    if (raise)
-        node.largest = size;
     WriteNode(to, node);
     ReplaceChild(node.parent, from, to);
     if (node.lower != 0)
         SetParent(node.lower, to);
     if (node.upper != 0)
         SetParent(node.upper, to);
-    if (raise)
-        RaiseLargest(node.parent, size);
+    FixLargest(to);
 }
 
-// Lowest fitting block of a subtree (not empty) lying wholly at or above the search's start. A subtree
-// without a fit gets its bound lowered to the largest size the search saw; bound returns the bound.
-uint32_t kswMemoryAllocator::LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound)
+// Lowest fitting block of a subtree whose largest size fits: each step goes where the fit is.
+uint32_t kswMemoryAllocator::LowestFitAll(uint32_t tree, uint32_t size) const
 {
-    Node node = ReadNode(tree);
-    bound = node.largest;
-    if (node.largest < size)
-        return 0;
-    uint32_t lowerBound = 0;
-    if (node.lower != 0)
+    for (;;)
     {
-        if (uint32_t block = LowestFitAll(node.lower, size, lowerBound))
-            return block;
+        Node node = ReadNode(tree);
+        if (Largest(node.lower) >= size)
+            tree = node.lower;
+        else if (FreeSize(tree) >= size)
+            return tree;
+        else
+            tree = node.upper;
     }
-    uint32_t own = FreeSize(tree);
-    if (own >= size)
-        return tree;
-    uint32_t upperBound = 0;
-    if (node.upper != 0)
-    {
-        if (uint32_t block = LowestFitAll(node.upper, size, upperBound))
-            return block;
-    }
-    bound = Max(own, Max(lowerBound, upperBound));
-    if (bound != node.largest)
-        WriteWord(tree, 3, bound);
-    return 0;
 }
 
 // Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
-// candidates, the nodes at or above it, each followed by its lower link; they are looked at
-// afterwards, the lowest first, by climbing back.
+// nodes at or above it, each followed by its lower link; the deepest of them whose own block or
+// upper subtree fits holds the answer unless a subtree wholly above from fits first.
 uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
     // No free block lies below the class-1 hint.
     uint32_t low = m_classes[1];
     uint32_t tree = m_freeTree;
-    uint32_t candidate = 0;
-    uint32_t bound = 0;
+    uint32_t best = 0;
     while (tree != 0)
     {
         if (low >= from)
         {
             // The whole subtree lies at or above from.
-            if (uint32_t block = LowestFitAll(tree, size, bound))
-                return block;
+            if (Largest(tree) >= size)
+                return LowestFitAll(tree, size);
             break;
         }
         Node node = ReadNode(tree);
         if (node.largest < size)
             break;
-        // The direction is a mask, not a branch: it is unpredictable.
+        // Directions and choices are masks, not branches: they are unpredictable.
+        uint32_t own = FreeSize(tree);
         uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
-        uint32_t next = tree + c_headerBytes + FreeSize(tree);
-        candidate = (tree & above) | (candidate & ~above);
-        low = (low & above) | (next & ~above);
+        uint32_t fits = 0u - static_cast<uint32_t>(own >= size || Largest(node.upper) >= size);
+        uint32_t keep = above & fits;
+        best = (tree & keep) | (best & ~keep);
+        low = (low & above) | ((tree + c_headerBytes + own) & ~above);
         tree = (node.lower & above) | (node.upper & ~above);
     }
-    while (candidate != 0)
-    {
-        Node node = ReadNode(candidate);
-        if (FreeSize(candidate) >= size)
-            return candidate;
-        if (node.upper != 0)
-        {
-            if (uint32_t block = LowestFitAll(node.upper, size, bound))
-                return block;
-        }
-        // The next candidate is the nearest ancestor whose lower subtree holds this one.
-        uint32_t child = candidate;
-        candidate = node.parent;
-        while (candidate != 0 && child > candidate)
-        {
-            child = candidate;
-            candidate = ReadWord(candidate, 0);
-        }
-    }
-    return 0;
+    if (best == 0)
+        return 0;
+    if (FreeSize(best) >= size)
+        return best;
+    return LowestFitAll(ReadWord(best, 2), size);
 }
 
-// The same from the top; every block of the subtree is looked at, so a failed search tightens it.
-uint32_t kswMemoryAllocator::HighestFit(uint32_t tree, uint32_t size, uint32_t& bound)
+// Highest fitting block of the subtree; 0 for none.
+uint32_t kswMemoryAllocator::HighestFit(uint32_t tree, uint32_t size) const
 {
-    if (tree == 0)
+    if (Largest(tree) < size)
+        return 0;
+    for (;;)
     {
-        bound = 0;
-        return 0;
+        Node node = ReadNode(tree);
+        if (Largest(node.upper) >= size)
+            tree = node.upper;
+        else if (FreeSize(tree) >= size)
+            return tree;
+        else
+            tree = node.lower;
     }
-    Node node = ReadNode(tree);
-    bound = node.largest;
-    if (node.largest < size)
-        return 0;
-    uint32_t upperBound = 0;
-    if (uint32_t block = HighestFit(node.upper, size, upperBound))
-        return block;
-    uint32_t own = FreeSize(tree);
-    if (own >= size)
-        return tree;
-    uint32_t lowerBound = 0;
-    if (uint32_t block = HighestFit(node.lower, size, lowerBound))
-        return block;
-    bound = Max(own, Max(lowerBound, upperBound));
-    if (bound != node.largest)
-        WriteWord(tree, 3, bound);
-    return 0;
-}
-
-// The largest free size of a subtree, at least best: subtrees whose bound is no higher are skipped.
-uint32_t kswMemoryAllocator::ExactLargest(uint32_t tree, uint32_t best) const
-{
-    if (tree == 0)
-        return best;
-    Node node = ReadNode(tree);
-    if (node.largest <= best)
-        return best;
-    best = Max(best, FreeSize(tree));
-    best = ExactLargest(node.upper, best);
-    return ExactLargest(node.lower, best);
 }
 
 // The highest free block after the top block was taken whole becomes the top block: it leaves the
@@ -688,8 +671,7 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
     else
     {
         FlushPending();
-        uint32_t bound = 0;
-        block = HighestFit(m_freeTree, size, bound);
+        block = HighestFit(m_freeTree, size);
     }
     if (block == 0)
         return nullptr;
@@ -715,6 +697,8 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetLink(block + c_headerBytes + blockSize, taken);
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
+        if (block != m_topBlock)
+            FixLargest(block);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -851,7 +835,7 @@ uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
     uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
     uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
-    return ExactLargest(m_freeTree, Max(pending, top));
+    return Max(Largest(m_freeTree), Max(pending, top));
 }
 
 bool kswMemoryAllocator::Contains(const void* address) const
@@ -966,8 +950,8 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
     return true;
 }
 
-// In address order, every node must be the next free block of the walk. A node's largest size is a
-// bound: at least every size below it and at least its children's bounds.
+// In address order, every node must be the next free block of the walk. A node's largest size is
+// the largest free size of its subtree.
 const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
                                              uint32_t& largest) const
 {
@@ -982,8 +966,6 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
         return "free-block tree node %08x has a wrong parent link (walk at %08x)";
     if (parent != 0 && node.priority > ReadNode(parent).priority)
         return "free-block tree node %08x outranks its parent (walk at %08x)";
-    if (parent != 0 && node.largest > ReadNode(parent).largest)
-        return "free-block tree node %08x has a larger bound than its parent (walk at %08x)";
     uint32_t lowerLargest = 0;
     if (const char* fault = ValidateTree(node.lower, tree, walk, bad, lowerLargest))
         return fault;
@@ -999,8 +981,8 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
         return fault;
     bad = tree;
     largest = Max(FreeSize(tree), Max(lowerLargest, upperLargest));
-    if (node.largest < largest)
-        return "free-block tree node %08x has a largest size below its subtree's (walk at %08x)";
+    if (node.largest != largest)
+        return "free-block tree node %08x has a largest size other than its subtree's (walk at %08x)";
     return nullptr;
 }
 

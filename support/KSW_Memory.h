@@ -31,11 +31,11 @@
 //   12            4      payload size: positive when free, negated when allocated
 //
 // The free blocks also form a search tree ordered by address, kept in their payloads: offsets of the
-// parent and of the lower and upper subtrees (0 for none) and a bound on the largest free size in the
-// block's subtree. A bound is raised at once when a size grows and lowered only when a search finds
-// no fit below it. Node priorities are a hash of the block's offset (a treap), so the tree needs no
-// other bookkeeping; its root lies in the control block's unused word at 136. Every search for a
-// block follows the tree instead of walking the headers, and picks the same block as the walk would.
+// parent and of the lower and upper subtrees (0 for none) and the largest free size in the block's
+// subtree, kept exact on every change so that a search never turns back. Node priorities are a hash of the
+// block's offset (a treap), so the tree needs no other bookkeeping; its root lies in the control block's
+// unused word at 136. Every search for a block follows the tree instead of walking the headers, and picks the
+// same block as the walk would.
 class kswMemoryAllocator
 {
 public:
@@ -125,7 +125,7 @@ private:
         uint32_t parent;
         uint32_t lower;
         uint32_t upper;
-        uint32_t largest;  // at least the largest free size in the subtree
+        uint32_t largest;  // the largest free size in the subtree
         uint32_t priority; // 16 bits, kept in the low bits of the four words
     };
     void ReadWords(uint32_t block, uint32_t words[4]) const;
@@ -136,17 +136,20 @@ private:
     void SetParent(uint32_t block, uint32_t parent);
     void ReplaceChild(uint32_t parent, uint32_t from, uint32_t to);
     uint32_t FreeSize(uint32_t block) const;
+    uint32_t Largest(uint32_t tree) const;
+    uint32_t SubtreeLargest(uint32_t block, const Node& node) const;
+    void RecountLargest(uint32_t block);
     void RaiseLargest(uint32_t block, uint32_t size);
+    void FixLargest(uint32_t block);
     void InsertFree(uint32_t block);
     void EraseFree(uint32_t block);
     // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
     void MoveFree(uint32_t from, uint32_t to);
     // Lowest free block at or above from with a size of at least size; 0 for none.
     uint32_t LowestFit(uint32_t from, uint32_t size);
-    uint32_t LowestFitAll(uint32_t tree, uint32_t size, uint32_t& bound);
+    uint32_t LowestFitAll(uint32_t tree, uint32_t size) const;
     // Highest free block of the subtree with a size of at least size; 0 for none.
-    uint32_t HighestFit(uint32_t tree, uint32_t size, uint32_t& bound);
-    uint32_t ExactLargest(uint32_t tree, uint32_t best) const;
+    uint32_t HighestFit(uint32_t tree, uint32_t size) const;
     void TakeNextTop();
     void FlushPending();
     uint32_t FindLowest(uint32_t from, uint32_t size);
