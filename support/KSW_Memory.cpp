@@ -41,7 +41,7 @@ uint32_t Magnitude(int32_t size)
     return size < 0 ? 0u - static_cast<uint32_t>(size) : static_cast<uint32_t>(size);
 }
 
-// Tree priority given to a block when it joins the tree: 16 bits of a mix of its offset.
+// Tree priority given to a block when it joins the tree: a mix of its offset.
 uint32_t NewPriority(uint32_t block)
 {
     uint32_t x = block >> 4;
@@ -50,7 +50,7 @@ uint32_t NewPriority(uint32_t block)
     x ^= x >> 15;
     x *= 0x846CA68Bu;
     x ^= x >> 16;
-    return x & 0xFFFF;
+    return x;
 }
 
 uint32_t Max(uint32_t a, uint32_t b)
@@ -172,67 +172,47 @@ void kswMemoryAllocator::Shutdown()
         s_pool = nullptr;
 }
 
-// The four words are 16-aligned offsets (or sizes); their low four bits hold the priority.
-ORV_HEAP_INLINE void kswMemoryAllocator::ReadWords(uint32_t block, uint32_t words[4]) const
-{
-    const uint8_t* bytes = Base() + block + c_headerBytes;
-    UnpoisonMemory(bytes, 16);
-    for (int i = 0; i < 4; ++i)
-        std::memcpy(&words[i], bytes + 4 * i, 4);
-    PoisonMemory(bytes, 16);
-}
-
+// A node is the first 24 bytes a free block owns: its payload (at least 16 bytes) and the first 8
+// bytes of the next header.
 ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
 {
-    uint32_t words[4];
-    ReadWords(block, words);
+    const uint8_t* bytes = Base() + block + c_headerBytes;
     Node node;
-    node.parent = words[0] & ~15u;
-    node.lower = words[1] & ~15u;
-    node.upper = words[2] & ~15u;
-    node.largest = words[3] & ~15u;
-    node.priority = (words[0] & 15) | (words[1] & 15) << 4 | (words[2] & 15) << 8 | (words[3] & 15) << 12;
+    UnpoisonMemory(bytes, sizeof(node));
+    std::memcpy(&node, bytes, sizeof(node));
+    PoisonMemory(bytes, sizeof(node));
     return node;
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::WriteNode(uint32_t block, const Node& node)
 {
     uint8_t* bytes = Base() + block + c_headerBytes;
-    const uint32_t words[4] = {node.parent | (node.priority & 15), node.lower | (node.priority >> 4 & 15),
-                               node.upper | (node.priority >> 8 & 15),
-                               node.largest | (node.priority >> 12 & 15)};
-    UnpoisonMemory(bytes, 16);
-    for (int i = 0; i < 4; ++i)
-        std::memcpy(bytes + 4 * i, &words[i], 4);
-    PoisonMemory(bytes, 16);
+    UnpoisonMemory(bytes, sizeof(node));
+    std::memcpy(bytes, &node, sizeof(node));
+    PoisonMemory(bytes, sizeof(node));
 }
 
-// One word of a node (0 parent, 1 lower, 2 upper, 3 largest), without its priority bits.
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::ReadWord(uint32_t block, int word) const
 {
-    const uint8_t* bytes = Base() + block + c_headerBytes;
-    UnpoisonMemory(bytes, 16);
+    const uint8_t* bytes = Base() + block + c_headerBytes + 4 * word;
+    UnpoisonMemory(bytes, 4);
     uint32_t value;
-    std::memcpy(&value, bytes + 4 * word, 4);
-    PoisonMemory(bytes, 16);
-    return value & ~15u;
+    std::memcpy(&value, bytes, 4);
+    PoisonMemory(bytes, 4);
+    return value;
 }
 
-// Sets one word of a node, keeping its priority bits.
 ORV_HEAP_INLINE void kswMemoryAllocator::WriteWord(uint32_t block, int word, uint32_t value)
 {
-    uint8_t* bytes = Base() + block + c_headerBytes;
-    UnpoisonMemory(bytes, 16);
-    uint32_t old;
-    std::memcpy(&old, bytes + 4 * word, 4);
-    value |= old & 15;
-    std::memcpy(bytes + 4 * word, &value, 4);
-    PoisonMemory(bytes, 16);
+    uint8_t* bytes = Base() + block + c_headerBytes + 4 * word;
+    UnpoisonMemory(bytes, 4);
+    std::memcpy(bytes, &value, 4);
+    PoisonMemory(bytes, 4);
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::SetParent(uint32_t block, uint32_t parent)
 {
-    WriteWord(block, 0, parent);
+    WriteWord(block, c_parentWord, parent);
 }
 
 // The tree is ordered by address, so the offsets tell which link of the parent names the child.
@@ -241,7 +221,7 @@ ORV_HEAP_INLINE void kswMemoryAllocator::ReplaceChild(uint32_t parent, uint32_t 
     if (parent == 0)
         m_freeTree = to;
     else
-        WriteWord(parent, from < parent ? 1 : 2, to);
+        WriteWord(parent, from < parent ? c_lowerWord : c_upperWord, to);
 }
 
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::FreeSize(uint32_t block) const
@@ -249,76 +229,43 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::FreeSize(uint32_t block) const
     return static_cast<uint32_t>(Read(block).size);
 }
 
-// Largest free size of a subtree (0 for none).
-ORV_HEAP_INLINE uint32_t kswMemoryAllocator::Largest(uint32_t tree) const
-{
-    return tree != 0 ? ReadWord(tree, 3) : 0;
-}
-
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, const Node& node) const
 {
-    return Max(FreeSize(block), Max(Largest(node.lower), Largest(node.upper)));
+    return Max(FreeSize(block), Max(node.lowerLargest, node.upperLargest));
 }
 
-// Sets the largest size of a node whose subtree changed below it.
-ORV_HEAP_INLINE void kswMemoryAllocator::RecountLargest(uint32_t block)
+// The subtree at child (0: none, in place of the node from) now holds largest as its largest size:
+// the parents' sizes are set upwards while they change.
+void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t largest)
 {
-    WriteWord(block, 3, SubtreeLargest(block, ReadNode(block)));
-}
-
-// Raises the largest sizes from the block up to at least size. A parent's largest size is never
-// below a child's, so the climb ends at the first one that is high enough.
-void kswMemoryAllocator::RaiseLargest(uint32_t block, uint32_t size)
-{
-    while (block != 0)
+    while (parent != 0)
     {
-        Node node = ReadNode(block);
-        if (node.largest >= size)
+        int side = static_cast<int>(from > parent);
+        if (ReadWord(parent, c_lowerLargestWord + side) == largest)
             return;
-        WriteWord(block, 3, size);
-        block = node.parent;
+        WriteWord(parent, c_lowerLargestWord + side, largest);
+        uint32_t other = ReadWord(parent, c_upperLargestWord - side);
+        largest = Max(FreeSize(parent), Max(largest, other));
+        from = parent;
+        parent = ReadWord(parent, c_parentWord);
     }
 }
 
-// Recounts the largest sizes from the block up while they change.
-void kswMemoryAllocator::FixLargest(uint32_t block)
-{
-    while (block != 0)
-    {
-        Node node = ReadNode(block);
-        uint32_t largest = SubtreeLargest(block, node);
-        if (largest == node.largest)
-            return;
-        WriteWord(block, 3, largest);
-        block = node.parent;
-    }
-}
-
-// Down from the root, raising the largest sizes on the way, to the first node the new block outranks; that
-// subtree is split by the block's address into the block's two subtrees.
+// Down from the root, raising the largest sizes on the way, to the first node the new block
+// outranks; that subtree is split by the block's address into the block's two subtrees.
 void kswMemoryAllocator::InsertFree(uint32_t block)
 {
     uint32_t size = FreeSize(block);
     uint32_t priority = NewPriority(block);
     uint32_t parent = 0;
     uint32_t tree = m_freeTree;
-    Node added{0, 0, 0, size, priority};
-    while (tree != 0)
+    Node added{0, 0, 0, 0, 0, priority};
+    while (tree != 0 && priority <= ReadWord(tree, c_priorityWord))
     {
-        uint32_t words[4];
-        ReadWords(tree, words);
-        // The largest-size word holds the priority's top four bits: most comparisons end there.
-        uint32_t top = words[3] & 15;
-        uint32_t largest = words[3] & ~15u;
-        if (priority >> 12 > top || (priority >> 12 == top && priority > ReadNode(tree).priority))
-        {
-            added.largest = Max(size, largest);
-            break;
-        }
-        if (largest < size)
-            WriteWord(tree, 3, size);
+        int side = static_cast<int>(block > tree);
+        WriteWord(tree, c_lowerLargestWord + side, Max(ReadWord(tree, c_lowerLargestWord + side), size));
         parent = tree;
-        tree = (block < tree ? words[1] : words[2]) & ~15u;
+        tree = ReadWord(tree, c_lowerWord + side);
     }
     added.parent = parent;
 
@@ -360,28 +307,46 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
             at = node.lower;
         }
     }
+    // The split chains lost part of their subtrees: their sizes are counted again from the bottom.
     if (low != 0)
     {
         lowNode.upper = 0;
+        lowNode.upperLargest = 0;
         WriteNode(low, lowNode);
+        uint32_t largest = SubtreeLargest(low, lowNode);
+        for (uint32_t at = lowNode.parent; at != block;)
+        {
+            Node node = ReadNode(at);
+            node.upperLargest = largest;
+            WriteWord(at, c_upperLargestWord, largest);
+            largest = SubtreeLargest(at, node);
+            at = node.parent;
+        }
+        added.lowerLargest = largest;
     }
     if (high != 0)
     {
         highNode.lower = 0;
+        highNode.lowerLargest = 0;
         WriteNode(high, highNode);
+        uint32_t largest = SubtreeLargest(high, highNode);
+        for (uint32_t at = highNode.parent; at != block;)
+        {
+            Node node = ReadNode(at);
+            node.lowerLargest = largest;
+            WriteWord(at, c_lowerLargestWord, largest);
+            largest = SubtreeLargest(at, node);
+            at = node.parent;
+        }
+        added.upperLargest = largest;
     }
-    // The split nodes lost part of their subtrees: recount them bottom up. The block's own largest
-    // size (over the whole split subtree) stays exact.
-    for (uint32_t at = low; at != block && at != 0; at = ReadWord(at, 0))
-        RecountLargest(at);
-    for (uint32_t at = high; at != block && at != 0; at = ReadWord(at, 0))
-        RecountLargest(at);
     WriteNode(block, added);
     ReplaceChild(parent, block, block);
 }
 
 // The block's two subtrees are joined along the lower one's upper edge and the upper one's lower
-// edge, the higher priority first. The joined nodes are recounted bottom up, then the ancestors.
+// edge, the higher priority first. A node taken from one side gains the rest of the other side
+// below it, so its inner size is the larger of the two.
 void kswMemoryAllocator::EraseFree(uint32_t block)
 {
     Node node = ReadNode(block);
@@ -419,12 +384,14 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
         taken.parent = last;
         if (fromLower)
         {
+            taken.upperLargest = Max(low.upperLargest, SubtreeLargest(upper, high));
             lower = low.upper;
             if (lower != 0)
                 low = ReadNode(lower);
         }
         else
         {
+            taken.lowerLargest = Max(high.lowerLargest, SubtreeLargest(lower, low));
             upper = high.lower;
             if (upper != 0)
                 high = ReadNode(upper);
@@ -434,9 +401,7 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
         lastFromLower = fromLower;
         placed = true;
     }
-    for (uint32_t at = last; at != node.parent; at = ReadWord(at, 0))
-        RecountLargest(at);
-    FixLargest(node.parent);
+    FixLargest(block, node.parent, Max(node.lowerLargest, node.upperLargest));
 }
 
 void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
@@ -449,75 +414,63 @@ void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
         SetParent(node.lower, to);
     if (node.upper != 0)
         SetParent(node.upper, to);
-    FixLargest(to);
+    FixLargest(to, node.parent, SubtreeLargest(to, node));
 }
 
-// Lowest fitting block of a subtree whose largest size fits: each step goes where the fit is.
-uint32_t kswMemoryAllocator::LowestFitAll(uint32_t tree, uint32_t size) const
+// The block's size changed in place.
+void kswMemoryAllocator::ResizeFree(uint32_t block)
 {
-    for (;;)
-    {
-        Node node = ReadNode(tree);
-        if (Largest(node.lower) >= size)
-            tree = node.lower;
-        else if (FreeSize(tree) >= size)
-            return tree;
-        else
-            tree = node.upper;
-    }
+    Node node = ReadNode(block);
+    FixLargest(block, node.parent, SubtreeLargest(block, node));
 }
 
 // Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
 // nodes at or above it, each followed by its lower link; the deepest of them whose own block or
-// upper subtree fits holds the answer unless a subtree wholly above from fits first.
+// upper subtree fits holds the answer. When only its upper subtree fits, the walk goes on there,
+// where every block lies above from.
 uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
-    // No free block lies below the class-1 hint.
-    uint32_t low = m_classes[1];
     uint32_t tree = m_freeTree;
-    uint32_t best = 0;
-    while (tree != 0)
-    {
-        if (low >= from)
-        {
-            // The whole subtree lies at or above from.
-            if (Largest(tree) >= size)
-                return LowestFitAll(tree, size);
-            break;
-        }
-        Node node = ReadNode(tree);
-        if (node.largest < size)
-            break;
-        // Directions and choices are masks, not branches: they are unpredictable.
-        uint32_t own = FreeSize(tree);
-        uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
-        uint32_t fits = 0u - static_cast<uint32_t>(own >= size || Largest(node.upper) >= size);
-        uint32_t keep = above & fits;
-        best = (tree & keep) | (best & ~keep);
-        low = (low & above) | ((tree + c_headerBytes + own) & ~above);
-        tree = (node.lower & above) | (node.upper & ~above);
-    }
-    if (best == 0)
-        return 0;
-    if (FreeSize(best) >= size)
-        return best;
-    return LowestFitAll(ReadWord(best, 2), size);
-}
-
-// Highest fitting block of the subtree; 0 for none.
-uint32_t kswMemoryAllocator::HighestFit(uint32_t tree, uint32_t size) const
-{
-    if (Largest(tree) < size)
+    if (tree == 0 || SubtreeLargest(tree, ReadNode(tree)) < size)
         return 0;
     for (;;)
     {
-        Node node = ReadNode(tree);
-        if (Largest(node.upper) >= size)
-            tree = node.upper;
+        uint32_t best = 0;
+        for (;;)
+        {
+            uint32_t own = FreeSize(tree);
+            uint32_t upperLargest = ReadWord(tree, c_upperLargestWord);
+            // Directions and choices are masks, not branches: they are unpredictable.
+            uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
+            uint32_t fits = static_cast<uint32_t>(own >= size) | static_cast<uint32_t>(upperLargest >= size);
+            uint32_t keep = above & (0u - fits);
+            best = (tree & keep) | (best & ~keep);
+            uint32_t reach = (ReadWord(tree, c_lowerLargestWord) & above) | (upperLargest & ~above);
+            if (reach < size)
+                break;
+            tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
+        }
+        if (best == 0 || FreeSize(best) >= size)
+            return best;
+        tree = ReadWord(best, c_upperWord);
+        from = 0;
+    }
+}
+
+// Highest fitting block of the tree; 0 for none.
+uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
+{
+    uint32_t tree = m_freeTree;
+    if (tree == 0 || SubtreeLargest(tree, ReadNode(tree)) < size)
+        return 0;
+    for (;;)
+    {
+        if (ReadWord(tree, c_upperLargestWord) >= size)
+            tree = ReadWord(tree, c_upperWord);
         else if (FreeSize(tree) >= size)
             return tree;
         else
-            tree = node.lower;
+            tree = ReadWord(tree, c_lowerWord);
     }
 }
 
@@ -528,7 +481,7 @@ void kswMemoryAllocator::TakeNextTop()
     uint32_t tree = m_freeTree;
     if (tree != 0)
     {
-        for (uint32_t upper = ReadNode(tree).upper; upper != 0; upper = ReadNode(tree).upper)
+        for (uint32_t upper = ReadWord(tree, c_upperWord); upper != 0; upper = ReadWord(tree, c_upperWord))
             tree = upper;
     }
     if (m_pending > tree)
@@ -671,7 +624,7 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
     else
     {
         FlushPending();
-        block = HighestFit(m_freeTree, size);
+        block = HighestFit(size);
     }
     if (block == 0)
         return nullptr;
@@ -698,7 +651,7 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
         if (block != m_topBlock)
-            FixLargest(block);
+            ResizeFree(block);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -797,7 +750,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
         ReplaceHint(block, previous);
         block = previous;
         if (block != m_topBlock)
-            RaiseLargest(block, size);
+            ResizeFree(block);
     }
 
     // The stop mark below class 1 ends the descent.
@@ -835,7 +788,8 @@ uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
     uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
     uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
-    return Max(Largest(m_freeTree), Max(pending, top));
+    uint32_t tree = m_freeTree != 0 ? SubtreeLargest(m_freeTree, ReadNode(m_freeTree)) : 0;
+    return Max(tree, Max(pending, top));
 }
 
 bool kswMemoryAllocator::Contains(const void* address) const
@@ -950,8 +904,8 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
     return true;
 }
 
-// In address order, every node must be the next free block of the walk. A node's largest size is
-// the largest free size of its subtree.
+// In address order, every node must be the next free block of the walk. A node holds the largest
+// free size of each of its subtrees.
 const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
                                              uint32_t& largest) const
 {
@@ -980,9 +934,9 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
     if (const char* fault = ValidateTree(node.upper, tree, walk, bad, upperLargest))
         return fault;
     bad = tree;
+    if (node.lowerLargest != lowerLargest || node.upperLargest != upperLargest)
+        return "free-block tree node %08x holds largest sizes other than its subtrees' (walk at %08x)";
     largest = Max(FreeSize(tree), Max(lowerLargest, upperLargest));
-    if (node.largest != largest)
-        return "free-block tree node %08x has a largest size other than its subtree's (walk at %08x)";
     return nullptr;
 }
 

@@ -30,12 +30,12 @@
 //   8             4      offset of the physically preceding header (the first block names the end marker)
 //   12            4      payload size: positive when free, negated when allocated
 //
-// The free blocks also form a search tree ordered by address, kept in their payloads: offsets of the
-// parent and of the lower and upper subtrees (0 for none) and the largest free size in the block's
-// subtree, kept exact on every change so that a search never turns back. Node priorities are a hash of the
-// block's offset (a treap), so the tree needs no other bookkeeping; its root lies in the control block's
-// unused word at 136. Every search for a block follows the tree instead of walking the headers, and picks the
-// same block as the walk would.
+// The free blocks also form a search tree ordered by address, kept in the first 24 bytes each free
+// block owns (its payload and the first 8 bytes of the next header): offsets of the parent and of
+// the lower and upper subtrees (0 for none), the largest free size in each subtree, and a priority
+// hashed from the block's offset (a treap), so the tree needs no other bookkeeping. Its root lies in
+// the control block's unused word at 136. Every search for a block follows the tree instead of
+// walking the headers, and picks the same block as the walk would.
 class kswMemoryAllocator
 {
 public:
@@ -119,16 +119,23 @@ private:
     void ReplaceHint(uint32_t from, uint32_t to);
     bool IsBlock(uint32_t block) const;
 
-    // Free-block tree (offsets from the heap's start; 0 is no node), kept in each free payload.
+    // Free-block tree node (offsets from the heap's start; 0 is no node), kept in the first 24 bytes
+    // each free block owns.
     struct Node
     {
         uint32_t parent;
         uint32_t lower;
         uint32_t upper;
-        uint32_t largest;  // the largest free size in the subtree
-        uint32_t priority; // 16 bits, kept in the low bits of the four words
+        uint32_t lowerLargest; // the largest free size in the lower subtree (0 for none)
+        uint32_t upperLargest;
+        uint32_t priority;
     };
-    void ReadWords(uint32_t block, uint32_t words[4]) const;
+    static constexpr int c_parentWord = 0;
+    static constexpr int c_lowerWord = 1;
+    static constexpr int c_upperWord = 2;
+    static constexpr int c_lowerLargestWord = 3;
+    static constexpr int c_upperLargestWord = 4;
+    static constexpr int c_priorityWord = 5;
     Node ReadNode(uint32_t block) const;
     void WriteNode(uint32_t block, const Node& node);
     uint32_t ReadWord(uint32_t block, int word) const;
@@ -136,20 +143,17 @@ private:
     void SetParent(uint32_t block, uint32_t parent);
     void ReplaceChild(uint32_t parent, uint32_t from, uint32_t to);
     uint32_t FreeSize(uint32_t block) const;
-    uint32_t Largest(uint32_t tree) const;
     uint32_t SubtreeLargest(uint32_t block, const Node& node) const;
-    void RecountLargest(uint32_t block);
-    void RaiseLargest(uint32_t block, uint32_t size);
-    void FixLargest(uint32_t block);
+    void FixLargest(uint32_t from, uint32_t parent, uint32_t largest);
     void InsertFree(uint32_t block);
     void EraseFree(uint32_t block);
     // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
     void MoveFree(uint32_t from, uint32_t to);
+    void ResizeFree(uint32_t block);
     // Lowest free block at or above from with a size of at least size; 0 for none.
     uint32_t LowestFit(uint32_t from, uint32_t size);
-    uint32_t LowestFitAll(uint32_t tree, uint32_t size) const;
-    // Highest free block of the subtree with a size of at least size; 0 for none.
-    uint32_t HighestFit(uint32_t tree, uint32_t size) const;
+    // Highest free block of the tree with a size of at least size; 0 for none.
+    uint32_t HighestFit(uint32_t size) const;
     void TakeNextTop();
     void FlushPending();
     uint32_t FindLowest(uint32_t from, uint32_t size);
