@@ -417,10 +417,25 @@ TEST(kswMemoryAllocatorTest, RandomSequenceMatchesTheModel)
 
 // The block every allocation takes, found the plain way: walking the headers from the class's hint
 // (then from the class-1 hint), or down from the top block for allocate-high. The heap searches its
-// free-block tree instead and must pick the same address every time.
-TEST(kswMemoryAllocatorTest, ChoosesTheBlockAHeaderWalkChooses)
+// free-block tree instead and must pick the same address every time. Each mix is a seed, a heap
+// size and the shares of small and of allocate-high requests: small blocks leave 16-byte holes, a
+// small heap runs full, many high requests carve tree blocks from their top.
+struct WalkMix
 {
-    TestHeap test(1024 * 1024);
+    uint32_t seed;
+    uint32_t heapBytes;
+    uint32_t smallShare;
+    uint32_t highShare;
+};
+
+class kswMemoryAllocatorWalkTest : public ::testing::TestWithParam<WalkMix>
+{
+};
+
+TEST_P(kswMemoryAllocatorWalkTest, ChoosesTheBlockAHeaderWalkChooses)
+{
+    const WalkMix mix = GetParam();
+    TestHeap test(mix.heapBytes);
     kswMemoryAllocator* heap = test.heap;
     const uint8_t* base = test.Base();
     auto offsetOf = [&](const BlockInfo& info) { return static_cast<uint32_t>(info.payload - base) - 16; };
@@ -459,7 +474,7 @@ TEST(kswMemoryAllocatorTest, ChoosesTheBlockAHeaderWalkChooses)
         return found != nullptr ? found->payload : nullptr;
     };
 
-    std::mt19937 random(5150);
+    std::mt19937 random(mix.seed);
     std::vector<void*> live;
     for (int step = 0; step < 20000; ++step)
     {
@@ -468,10 +483,10 @@ TEST(kswMemoryAllocatorTest, ChoosesTheBlockAHeaderWalkChooses)
         if (random() % 100 < allocateShare || live.empty())
         {
             uint32_t kind = random() % 100;
-            size_t bytes = kind < 70   ? random() % 80
-                           : kind < 97 ? 80 + random() % 3000
-                                       : 4096 + random() % 60000;
-            bool high = random() % 4 == 0;
+            size_t bytes = kind < mix.smallShare ? random() % 80
+                           : kind < 97           ? 80 + random() % 3000
+                                                 : 4096 + random() % 60000;
+            bool high = random() % 100 < mix.highShare;
             const uint8_t* want = expected(bytes, high);
             void* got = high ? heap->AllocateHigh(bytes) : heap->Allocate(bytes);
             ASSERT_EQ(got, want) << "step " << step << (high ? ": high " : ": low ") << bytes << " bytes";
@@ -500,6 +515,11 @@ TEST(kswMemoryAllocatorTest, ChoosesTheBlockAHeaderWalkChooses)
     EXPECT_EQ(heap->GetPoolTotalFree(), heap->GetStartupFree());
     test.ExpectValid();
 }
+
+INSTANTIATE_TEST_SUITE_P(Mixes, kswMemoryAllocatorWalkTest,
+                         ::testing::Values(WalkMix{5150, 1024 * 1024, 70, 25},
+                                           WalkMix{1701, 1024 * 1024, 90, 5}, WalkMix{42, 256 * 1024, 60, 50},
+                                           WalkMix{9001, 4096 * 1024, 80, 0}));
 
 TEST(kswMemoryAllocatorTest, LargestFreeWarnsDuringRealTimePeriods)
 {
