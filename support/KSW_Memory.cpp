@@ -123,12 +123,21 @@ ORV_HEAP_INLINE void kswMemoryAllocator::SetSize(uint32_t block, int32_t size)
     Write(block, header);
 }
 
+namespace
+{
+
+// Without branches: below 32 bytes the or-ed bit gives class 1.
+ORV_HEAP_INLINE int SizeClassOf(uint32_t bytes)
+{
+    int sizeClass = (31 - __builtin_clz(bytes | 16)) - 3;
+    return sizeClass < kswMemoryAllocator::c_classCount ? sizeClass : kswMemoryAllocator::c_classCount;
+}
+
+} // namespace
+
 int kswMemoryAllocator::GetSizeClass(uint32_t bytes)
 {
-    if (bytes < 32)
-        return 1;
-    int sizeClass = (31 - __builtin_clz(bytes)) - 3;
-    return sizeClass > c_classCount ? c_classCount : sizeClass;
+    return SizeClassOf(bytes);
 }
 
 kswMemoryAllocator* kswMemoryAllocator::Startup(void* memory, uint32_t bytes)
@@ -259,7 +268,8 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
     uint32_t priority = NewPriority(block);
     uint32_t parent = 0;
     uint32_t tree = m_freeTree;
-    Node added{0, 0, 0, 0, 0, priority};
+    Node added{};
+    added.priority = priority;
     while (tree != 0 && priority <= ReadWord(tree, c_priorityWord))
     {
         int side = static_cast<int>(block > tree);
@@ -510,16 +520,11 @@ void kswMemoryAllocator::FlushPending()
 // The hints never decrease from class to class: those naming the header form one run.
 void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 {
-    int low = 1;
-    int high = c_classCount + 1;
-    while (low < high)
-    {
-        int middle = (low + high) / 2;
-        if (m_classes[middle] < from)
-            low = middle + 1;
-        else
-            high = middle;
-    }
+    // The first class whose hint is not below from, by halving without branches.
+    const uint32_t* first = m_classes + 1;
+    for (int count = c_classCount; count > 1; count -= count / 2)
+        first += first[count / 2 - 1] < from ? count / 2 : 0;
+    int low = static_cast<int>(first - m_classes) + static_cast<int>(*first < from);
     for (int sizeClass = low; sizeClass <= c_classCount && m_classes[sizeClass] == from; ++sizeClass)
         m_classes[sizeClass] = to;
 }
@@ -530,7 +535,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         return nullptr;
     // The caller's last 8 bytes may lie in the first 8 bytes of the next header.
     uint32_t size = bytes <= 8 ? 16u : ((static_cast<uint32_t>(bytes) - 8 + 15) & ~15u);
-    int sizeClass = GetSizeClass(size);
+    int sizeClass = SizeClassOf(size);
 
     // The lowest fitting block at or above the class's hint, as a walk from the hint finds it: a few
     // headers from the hint first, then the tree, then the top block (above every other free block).
@@ -599,9 +604,13 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
     uint32_t block = LowestFit(from, size);
-    if (m_pending != 0 && m_pending >= from && (block == 0 || m_pending < block) &&
-        FreeSize(m_pending) >= size)
-        return m_pending;
+    // The pending block when it fits below the tree's choice (or without one), chosen by masks.
+    uint32_t pending = m_pending;
+    uint32_t probe = pending != 0 ? pending : c_firstBlockOffset;
+    uint32_t usePending = static_cast<uint32_t>(pending >= from) &
+                          static_cast<uint32_t>(pending - 1 < block - 1) &
+                          static_cast<uint32_t>(FreeSize(probe) >= size);
+    block = (pending & (0u - usePending)) | (block & (usePending - 1));
     if (block != 0)
         return block;
     uint32_t top = m_topBlock;
@@ -659,7 +668,7 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
     return payload;
 }
 
-bool kswMemoryAllocator::IsBlock(uint32_t block) const
+ORV_HEAP_INLINE bool kswMemoryAllocator::IsBlock(uint32_t block) const
 {
     // A live allocated header: negative size, and both neighbours' links agree with it.
     uint32_t end = GetEndMarkerOffset();
@@ -754,7 +763,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
     }
 
     // The stop mark below class 1 ends the descent.
-    for (int down = GetSizeClass(size); m_classes[down] > block; --down)
+    for (int down = SizeClassOf(size); m_classes[down] > block; --down)
         m_classes[down] = block;
 
     if (!nextFree && !previousFree)

@@ -121,21 +121,22 @@ private:
 
     // Free-block tree node (offsets from the heap's start; 0 is no node), kept in the first 24 bytes
     // each free block owns.
+    // The words a search step reads come first, right after the header's size word.
     struct Node
     {
-        uint32_t parent;
         uint32_t lower;
         uint32_t upper;
         uint32_t lowerLargest; // the largest free size in the lower subtree (0 for none)
         uint32_t upperLargest;
         uint32_t priority;
+        uint32_t parent;
     };
-    static constexpr int c_parentWord = 0;
-    static constexpr int c_lowerWord = 1;
-    static constexpr int c_upperWord = 2;
-    static constexpr int c_lowerLargestWord = 3;
-    static constexpr int c_upperLargestWord = 4;
-    static constexpr int c_priorityWord = 5;
+    static constexpr int c_lowerWord = 0;
+    static constexpr int c_upperWord = 1;
+    static constexpr int c_lowerLargestWord = 2;
+    static constexpr int c_upperLargestWord = 3;
+    static constexpr int c_priorityWord = 4;
+    static constexpr int c_parentWord = 5;
     Node ReadNode(uint32_t block) const;
     void WriteNode(uint32_t block, const Node& node);
     uint32_t ReadWord(uint32_t block, int word) const;
