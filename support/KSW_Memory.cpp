@@ -712,14 +712,15 @@ void kswMemoryAllocator::Deallocate(void* payload)
     PoisonMemory(payload, size + 8);
     m_freeBytes += size;
 
-    // Free blocks are the top block, the pending block or tree nodes. The tree is brought up to date
-    // while every header still holds its size.
-    FlushPending();
+    // Free blocks are the top block, the pending block or tree nodes. A pending neighbour joins the
+    // tree first, while every header still holds its size; otherwise the pending block stays out.
     uint32_t next = block + c_headerBytes + size;
     Header nextHeader = Read(next);
     bool nextFree = IsFreeSize(nextHeader.size);
     uint32_t previous = header.link;
     bool previousFree = previous != end && IsFreeSize(Read(previous).size);
+    if ((nextFree && next == m_pending) || (previousFree && previous == m_pending))
+        FlushPending();
     if (nextFree && previousFree)
     {
         // One block from the predecessor over the next block: it is the top block when either was.
@@ -769,7 +770,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
     if (!nextFree && !previousFree)
     {
         // A block above the top block becomes the top block and the old one joins the tree;
-        // otherwise it waits out of the tree until the next release.
+        // otherwise it waits out of the tree until another block is released alone.
         if (block > m_topBlock || m_topBlock == end)
         {
             if (m_topBlock != end)
@@ -777,7 +778,10 @@ void kswMemoryAllocator::Deallocate(void* payload)
             m_topBlock = block;
         }
         else
+        {
+            FlushPending();
             m_pending = block;
+        }
     }
 }
 
