@@ -521,10 +521,10 @@ void kswMemoryAllocator::FlushPending()
 void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 {
     // The first class whose hint is not below from, by halving without branches.
-    const uint32_t* first = m_classes + 1;
-    for (int count = c_classCount; count > 1; count -= count / 2)
-        first += first[count / 2 - 1] < from ? count / 2 : 0;
-    int low = static_cast<int>(first - m_classes) + static_cast<int>(*first < from);
+    uint32_t first = 1;
+    for (uint32_t count = c_classCount; count > 1; count -= count / 2)
+        first += count / 2 & (0u - static_cast<uint32_t>(m_classes[first + count / 2 - 1] < from));
+    int low = static_cast<int>(first + static_cast<uint32_t>(m_classes[first] < from));
     for (int sizeClass = low; sizeClass <= c_classCount && m_classes[sizeClass] == from; ++sizeClass)
         m_classes[sizeClass] = to;
 }
