@@ -362,15 +362,16 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
     Node node = ReadNode(block);
     uint32_t lower = node.lower;
     uint32_t upper = node.upper;
-    Node low = lower != 0 ? ReadNode(lower) : Node{};
-    Node high = upper != 0 ? ReadNode(upper) : Node{};
+    // A missing side reads the block's own node, never used: no branches.
+    Node low = ReadNode(lower != 0 ? lower : block);
+    Node high = ReadNode(upper != 0 ? upper : block);
     uint32_t last = node.parent;
     Node lastNode{};
     bool placed = false;
     bool lastFromLower = false;
     for (;;)
     {
-        bool fromLower = lower != 0 && (upper == 0 || low.priority >= high.priority);
+        bool fromLower = (lower != 0) & ((upper == 0) | (low.priority >= high.priority));
         uint32_t next = fromLower ? lower : upper;
         if (!placed)
             ReplaceChild(node.parent, block, next);
@@ -396,15 +397,13 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
         {
             taken.upperLargest = Max(low.upperLargest, SubtreeLargest(upper, high));
             lower = low.upper;
-            if (lower != 0)
-                low = ReadNode(lower);
+            low = ReadNode(lower != 0 ? lower : block);
         }
         else
         {
             taken.lowerLargest = Max(high.lowerLargest, SubtreeLargest(lower, low));
             upper = high.lower;
-            if (upper != 0)
-                high = ReadNode(upper);
+            high = ReadNode(upper != 0 ? upper : block);
         }
         last = next;
         lastNode = taken;
@@ -417,13 +416,12 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
 void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
 {
     // The block keeps the priority and the place; its new size is counted up from there.
+    // A missing child's link goes to the block itself, which is written over next: no branches.
     Node node = ReadNode(from);
+    SetParent(node.lower != 0 ? node.lower : to, to);
+    SetParent(node.upper != 0 ? node.upper : to, to);
     WriteNode(to, node);
     ReplaceChild(node.parent, from, to);
-    if (node.lower != 0)
-        SetParent(node.lower, to);
-    if (node.upper != 0)
-        SetParent(node.upper, to);
     FixLargest(to, node.parent, SubtreeLargest(to, node));
 }
 
