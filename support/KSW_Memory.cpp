@@ -243,8 +243,8 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, cons
     return Max(FreeSize(block), Max(node.lowerLargest, node.upperLargest));
 }
 
-// The subtree at child (0: none, in place of the node from) now holds largest as its largest size:
-// the parents' sizes are set upwards while they change.
+// The subtree hanging from parent on from's side (from itself, or what took its place) now has
+// largest as its largest size: the sizes above are set upwards while they change.
 void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t largest)
 {
     while (parent != 0)

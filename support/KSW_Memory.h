@@ -120,8 +120,7 @@ private:
     bool IsBlock(uint32_t block) const;
 
     // Free-block tree node (offsets from the heap's start; 0 is no node), kept in the first 24 bytes
-    // each free block owns.
-    // The words a search step reads come first, right after the header's size word.
+    // each free block owns; the words a search step reads come first, next to the header's size.
     struct Node
     {
         uint32_t lower;
