@@ -1,3 +1,4 @@
+#include "SP_AnimationTestDevice.h"
 #include "SP_MeshTestFixture.h"
 
 #include "render/device/SP_DeviceExtension.h"
@@ -15,60 +16,8 @@ namespace
 
 using spTest::MeshFixture;
 using Weights = spMeshEnvelope::VertexWeightSet;
-
-// Records what the mesh hands to the animation extension; its geometry sets are plain recording sets.
-class RecordingAnimationExtension : public spAnimationDeviceExtension
-{
-public:
-    spGeometrySet* CreateEnvelopeGeometry(spVertexSet& vertices, spFaceSet& faces, const spGeometrySetInfo& info,
-                                          const spMeshEnvelopePatchInfo& patch, const int* bones, int boneCount) override
-    {
-        m_patches.push_back(patch);
-        m_strips.emplace_back(faces.GetIndexArray(), faces.GetIndexArray() + faces.GetIndexCount());
-        m_elementBones.assign(bones, bones + boneCount);
-        return spRenderDeviceBase::GetInstance()->CreateGeometrySet(vertices, faces, info);
-    }
-    void DeleteEnvelopeGeometry(spGeometrySet* set) override
-    {
-        ++m_deleted;
-        spRenderDeviceBase::GetInstance()->DeleteGeometrySet(set);
-    }
-    void RenderEnvelopeGeometry(spGeometrySet* set) override { m_drawn.push_back(set); }
-    void LoadMatrixArray(const mlMatrix3x4* const*, int count) override { m_loaded.push_back(count); }
-    spGeometrySet* CreateVertexTweenGeometry(spVertexSet&, spFaceSet&, const spGeometrySetInfo&,
-                                             const spMeshVertexTweenDeviceInfo&) override
-    {
-        return nullptr;
-    }
-    void DeleteVertexTweenGeometry(spGeometrySet*) override {}
-    void RenderVertexTweenGeometry(spGeometrySet*, float) override {}
-
-    std::vector<spMeshEnvelopePatchInfo> m_patches;
-    std::vector<std::vector<int>> m_strips;
-    std::vector<int> m_elementBones;
-    std::vector<spGeometrySet*> m_drawn;
-    std::vector<int> m_loaded;
-    int m_deleted = 0;
-};
-
-class AnimationTestDevice : public spTest::TestRenderDevice
-{
-public:
-    spRenderDeviceExtension* CreateExtension(const char* name) override
-    {
-        if (std::string(name) != "AnimationExtension")
-            return nullptr;
-        m_extension = new RecordingAnimationExtension;
-        return m_extension;
-    }
-    void DeleteExtension(spRenderDeviceExtension* extension) override
-    {
-        if (extension == m_extension)
-            m_extension = nullptr;
-        delete extension;
-    }
-    RecordingAnimationExtension* m_extension = nullptr;
-};
+using spTest::AnimationTestDevice;
+using spTest::RecordingAnimationExtension;
 
 Weights Pairs(std::vector<std::pair<int, float>> pairs)
 {
