@@ -638,7 +638,7 @@ void spMeshEnvelope::SerialiseData(hrSerialiser& s)
         return;
     if (!s.Good())
         return ClearSkin();
-    if (GetVertexSet() == nullptr || GetVertexSet()->GetVertexCount() != vertexCount)
+    if ((GetVertexSet() != nullptr ? GetVertexSet()->GetVertexCount() : 0) != vertexCount)
         return fail("vertex count differs from the vertex set");
     SortByBoneSet();
     CopyRestPose();
