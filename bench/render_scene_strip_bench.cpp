@@ -53,7 +53,8 @@ void RunGenerator(benchmark::State& state, bool keepWinding, bool allowDegenerat
     {
         spFaceSet::PrimitiveType type = spFaceSet::TriangleList;
         int count = static_cast<int>(list.size());
-        uint16_t* out = GenTriStrip_Optimise(&type, &count, list.data(), keepWinding, allowDegenerates, nullptr);
+        uint16_t* out =
+            GenTriStrip_Optimise(&type, &count, list.data(), keepWinding, allowDegenerates, nullptr);
         strips = CountStrips(out, count);
         benchmark::DoNotOptimize(out);
         delete[] out;

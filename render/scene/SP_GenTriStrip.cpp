@@ -124,7 +124,10 @@ public:
     uint16_t* GenTriStrip_OptimiseAlgorithm01(int* entryCount, int* stripCount, int mode);
 
 private:
-    GTS_Triangle& At(int position) { return m_records[static_cast<size_t>(m_slot[static_cast<size_t>(position)])]; }
+    GTS_Triangle& At(int position)
+    {
+        return m_records[static_cast<size_t>(m_slot[static_cast<size_t>(position)])];
+    }
     int PositionOf(int id) const { return m_position[static_cast<size_t>(id)]; }
     int Amount() const { return ignoreWinding ? 2 : 1; }
 
@@ -136,7 +139,8 @@ private:
     int GetStripLen(uint16_t a, uint16_t b, int self, bool parity, int& last, int& firstSuccessor);
     int BestGetStripLen(int i, int& firstSuccessor);
     void swapTriangles(int i, int j);
-    int AddSingleTriangleToBuffer(GTS_Triangle& t, uint16_t* output, int p, bool joinAllowed, int previousLength);
+    int AddSingleTriangleToBuffer(GTS_Triangle& t, uint16_t* output, int p, bool joinAllowed,
+                                  int previousLength);
     void Consume(int position);
     // Step 5 of the walk: a triangle that starts no strip of its successors.
     void WriteSingle(int position);
@@ -550,7 +554,8 @@ uint16_t* TriStripper::GenTriStrip_OptimiseAlgorithm01(int* entryCount, int* str
             {
                 m_output[m_p++] = t.m_vertices[2];
                 if (mode == 1 && gAllowTriStripDegenerates && ignoreWinding &&
-                    InOneWindow(m_c + 2, m_c + 5) && i + 1 < n && ChooseByProximity(i + 1, i + 1, true, false))
+                    InOneWindow(m_c + 2, m_c + 5) && i + 1 < n &&
+                    ChooseByProximity(i + 1, i + 1, true, false))
                 {
                     int extra = AddSingleTriangleToBuffer(At(i + 1), m_output, m_p, true, m_c + 2);
                     m_p += extra + 3;
@@ -609,7 +614,8 @@ uint16_t* TriStripper::GenTriStrip_OptimiseAlgorithm01(int* entryCount, int* str
                 GTS_Triangle saved = At(i);
                 int far = -1;
                 int farSuccessor = -1;
-                int forward = GetStripLen(saved.m_vertices[1], saved.m_vertices[2], i, true, far, farSuccessor);
+                int forward =
+                    GetStripLen(saved.m_vertices[1], saved.m_vertices[2], i, true, far, farSuccessor);
                 if (far >= 0)
                 {
                     swapTriangles(far, i);
@@ -627,9 +633,9 @@ uint16_t* TriStripper::GenTriStrip_OptimiseAlgorithm01(int* entryCount, int* str
                 }
 
                 const GTS_Triangle& t = At(i);
-                int successor = remembered >= 0
-                                    ? giveMeThisTriangle(t.m_vertices[1], t.m_vertices[2], i, PositionOf(remembered))
-                                    : findMeATriangle(t.m_vertices[1], t.m_vertices[2], i);
+                int successor = remembered >= 0 ? giveMeThisTriangle(t.m_vertices[1], t.m_vertices[2], i,
+                                                                     PositionOf(remembered))
+                                                : findMeATriangle(t.m_vertices[1], t.m_vertices[2], i);
                 if (successor < 0)
                     WriteSingle(i);
                 else
@@ -679,8 +685,8 @@ void UnpackTriangles(bool strips, int count, const uint16_t* entries, const int3
     {
         if (a == b || b == c || a == c)
             return;
-        if (vertexMap != nullptr && (vertexMap[a] == vertexMap[b] || vertexMap[b] == vertexMap[c] ||
-                                     vertexMap[a] == vertexMap[c]))
+        if (vertexMap != nullptr &&
+            (vertexMap[a] == vertexMap[b] || vertexMap[b] == vertexMap[c] || vertexMap[a] == vertexMap[c]))
             return;
         // Smallest index first, cyclic order kept.
         GTS_Triangle t{};
@@ -746,7 +752,8 @@ uint16_t* GenTriStrip_Optimise(spFaceSet::PrimitiveType* type, int* count, const
 {
     gAllowTriStripDegenerates = allowDegenerates;
     ignoreWinding = !keepWinding;
-    kswPerformanceManagerWarning("GenTriStrip_Optimise() shouldn't be called realtime (and doesn't exist in RETAIL!)");
+    kswPerformanceManagerWarning(
+        "GenTriStrip_Optimise() shouldn't be called realtime (and doesn't exist in RETAIL!)");
     if (*type != spFaceSet::TriangleList && *type != spFaceSet::TriangleStrip)
         KSW_FATAL("GenTriStrip_Optimise() -- unknown primitive type");
 

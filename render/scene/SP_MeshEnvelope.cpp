@@ -81,8 +81,8 @@ void spMeshEnvelope::Initialise()
     SetMeshAttribute(spMeshSurfaceAttribute_KeepVertexSet, true);
     if (s_instanceCount == 0)
         if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance())
-            spMeshEnvelopeInternal::animationDeviceExtension =
-                static_cast<spAnimationDeviceExtension*>(device->CreateExtension(spAnimationDeviceExtensionID));
+            spMeshEnvelopeInternal::animationDeviceExtension = static_cast<spAnimationDeviceExtension*>(
+                device->CreateExtension(spAnimationDeviceExtensionID));
     ++s_instanceCount;
     ClearSkin();
 }
@@ -137,7 +137,8 @@ void spMeshEnvelope::NormaliseWeights()
     }
 }
 
-void spMeshEnvelope::SetSkin(const std::vector<kswString>& boneNames, const std::vector<VertexWeightSet>& weights)
+void spMeshEnvelope::SetSkin(const std::vector<kswString>& boneNames,
+                             const std::vector<VertexWeightSet>& weights)
 {
     DeleteGeometryPatchArray();
     ClearSkin();
@@ -202,8 +203,10 @@ void spMeshEnvelope::SortByBoneSet()
     };
     std::vector<VertexBoneInfo> info(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        info[static_cast<size_t>(i)] = {static_cast<int32_t>(BoneMask(m_weightSets[static_cast<size_t>(i)])), i};
-    auto BoneFieldLessThan = [](const VertexBoneInfo& a, const VertexBoneInfo& b) { return a.m_mask < b.m_mask; };
+        info[static_cast<size_t>(i)] = {static_cast<int32_t>(BoneMask(m_weightSets[static_cast<size_t>(i)])),
+                                        i};
+    auto BoneFieldLessThan = [](const VertexBoneInfo& a, const VertexBoneInfo& b)
+    { return a.m_mask < b.m_mask; };
     std::stable_sort(info.begin(), info.end(), BoneFieldLessThan);
 
     std::vector<int> remap(static_cast<size_t>(count));
@@ -460,7 +463,8 @@ void spMeshEnvelope::CreateGeometryPatchArrayForElement(int elementIndex)
             continue;
         spFaceSet::PrimitiveType type = spFaceSet::TriangleList;
         int count = static_cast<int>(list.size());
-        std::unique_ptr<uint16_t[]> strips(GenTriStrip_Optimise(&type, &count, list.data(), false, false, nullptr));
+        std::unique_ptr<uint16_t[]> strips(
+            GenTriStrip_Optimise(&type, &count, list.data(), false, false, nullptr));
         if (count == 0)
             continue;
 
@@ -502,8 +506,8 @@ void spMeshEnvelope::CreateGeometryPatchArrayForElement(int elementIndex)
                 record.m_patches.push_back(GeometryPatch{info->m_boneCount, info->m_vertexCount, set});
             }
             if (g_spMeshEnvelopeTraceDuringCompilation)
-                kswTraceOutput("spMeshEnvelope: element %d patch of %d bones, %d strip vertices\n", elementIndex,
-                               info->m_boneCount, info->m_vertexCount);
+                kswTraceOutput("spMeshEnvelope: element %d patch of %d bones, %d strip vertices\n",
+                               elementIndex, info->m_boneCount, info->m_vertexCount);
             at = end;
         }
     }

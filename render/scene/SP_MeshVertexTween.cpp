@@ -95,8 +95,8 @@ spMeshVertexTween::spMeshVertexTween()
 {
     if (s_instanceCount == 0)
         if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance())
-            spMeshVertexTweenInternal::animationDeviceExtension =
-                static_cast<spAnimationDeviceExtension*>(device->CreateExtension(spAnimationDeviceExtensionID));
+            spMeshVertexTweenInternal::animationDeviceExtension = static_cast<spAnimationDeviceExtension*>(
+                device->CreateExtension(spAnimationDeviceExtensionID));
     ++s_instanceCount;
 }
 
@@ -228,7 +228,8 @@ void spMeshVertexTween::CreateTweenGeometrySets()
             info.m_normals1 = m_keys[static_cast<size_t>(n)].m_normals.data();
             info.m_vertexCount = m_vertexCount;
             spGeometrySetInfo geometryInfo;
-            spGeometrySet* set = extension->CreateVertexTweenGeometry(*vertices, *element.GetFaceSet(), geometryInfo, info);
+            spGeometrySet* set =
+                extension->CreateVertexTweenGeometry(*vertices, *element.GetFaceSet(), geometryInfo, info);
             if (set != nullptr)
                 set->AddReference();
             keys[static_cast<size_t>(k)] = set;
@@ -254,7 +255,8 @@ void spMeshVertexTween::Optimise(spSceneOptimiserInfo& info)
             spMeshElement& element = GetElement(e);
             if (spSurfaceProperties* properties = element.GetSurfaceProperties())
                 properties->SetAttribute(1, true);
-            element.SetAttribute(spMeshElementAttribute_KeepFaceSet | spMeshElementAttribute_FixedGeometrySet |
+            element.SetAttribute(spMeshElementAttribute_KeepFaceSet |
+                                     spMeshElementAttribute_FixedGeometrySet |
                                      spMeshElementAttribute_KeepSurfaceProperties,
                                  true);
         }
@@ -293,12 +295,14 @@ void spMeshVertexTween::Render()
         spVertexIterator<mlVector3D> positions;
         set->LockPosition(spVertexSet::Write, 0, set->GetVertexCount() - 1, positions);
         for (int v = 0; v < count; ++v)
-            positions[v] = Blend(a.m_positions[static_cast<size_t>(v)], b.m_positions[static_cast<size_t>(v)], f);
+            positions[v] =
+                Blend(a.m_positions[static_cast<size_t>(v)], b.m_positions[static_cast<size_t>(v)], f);
         spVertexIterator<mlVector3D> normals;
         set->LockNormal(spVertexSet::Write, 0, set->GetVertexCount() - 1, normals);
         if (normals.IsValid())
             for (int v = 0; v < count; ++v)
-                normals[v] = Blend(a.m_normals[static_cast<size_t>(v)], b.m_normals[static_cast<size_t>(v)], f);
+                normals[v] =
+                    Blend(a.m_normals[static_cast<size_t>(v)], b.m_normals[static_cast<size_t>(v)], f);
         set->Unlock();
     }
     RenderImmediateSlow();
@@ -325,7 +329,8 @@ bool spMeshVertexTween::IsExtendedVertexDataEqual(int a, int b, const spVertexTo
     };
     for (const Key& key : m_keys)
     {
-        if (distanceSquared(key.m_positions[static_cast<size_t>(a)], key.m_positions[static_cast<size_t>(b)]) >
+        if (distanceSquared(key.m_positions[static_cast<size_t>(a)],
+                            key.m_positions[static_cast<size_t>(b)]) >
             tolerances.m_position * tolerances.m_position)
             return false;
         if (distanceSquared(key.m_normals[static_cast<size_t>(a)], key.m_normals[static_cast<size_t>(b)]) >
@@ -391,8 +396,9 @@ void spMeshVertexTween::SerialiseData(hrSerialiser& s)
         if (!s.Good())
             return fail("damaged mesh");
         int size = s.GetStream()->Size();
-        if (keyCount < 0 || (size >= 0 && static_cast<int64_t>(keyCount - 1) * m_vertexCount * c_keyBytesPerVertex >
-                                               static_cast<int64_t>(size) - s.Tell()))
+        if (keyCount < 0 ||
+            (size >= 0 && static_cast<int64_t>(keyCount - 1) * m_vertexCount * c_keyBytesPerVertex >
+                              static_cast<int64_t>(size) - s.Tell()))
             return fail("key count out of range");
         m_keys.assign(static_cast<size_t>(keyCount), Key{});
         for (Key& key : m_keys)
@@ -449,7 +455,8 @@ void spMeshVertexTween::CloneData(spSceneNode* destination) const
 
 namespace
 {
-spSceneNodeClassRegistration s_blendRegistration("MeshVertexBlend", spMeshVertexBlend::GetStaticTypeInformation(),
+spSceneNodeClassRegistration s_blendRegistration("MeshVertexBlend",
+                                                 spMeshVertexBlend::GetStaticTypeInformation(),
                                                  &spMeshVertexBlendMaker::CreateInstance);
 } // namespace
 
@@ -515,7 +522,8 @@ void spMeshVertexBlend::Render()
             TakeRestCopy();
         int count = set->GetVertexCount();
         if (m_restCopy != nullptr &&
-            (m_textureOffset[0] != m_appliedTextureOffset[0] || m_textureOffset[1] != m_appliedTextureOffset[1] ||
+            (m_textureOffset[0] != m_appliedTextureOffset[0] ||
+             m_textureOffset[1] != m_appliedTextureOffset[1] ||
              m_textureScale[0] != m_appliedTextureScale[0] || m_textureScale[1] != m_appliedTextureScale[1]))
         {
             spVertexIterator<mlVector2D> rest;

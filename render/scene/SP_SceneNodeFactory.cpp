@@ -3,8 +3,8 @@
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_Light.h"
 #include "render/scene/SP_MeshEnvelope.h"
-#include "render/scene/SP_MeshVertexTween.h"
 #include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_MeshVertexTween.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeInstance.h"
 

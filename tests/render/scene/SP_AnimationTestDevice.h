@@ -17,8 +17,9 @@ namespace spTest
 class RecordingAnimationExtension : public spAnimationDeviceExtension
 {
 public:
-    spGeometrySet* CreateEnvelopeGeometry(spVertexSet& vertices, spFaceSet& faces, const spGeometrySetInfo& info,
-                                          const spMeshEnvelopePatchInfo& patch, const int* bones, int boneCount) override
+    spGeometrySet* CreateEnvelopeGeometry(spVertexSet& vertices, spFaceSet& faces,
+                                          const spGeometrySetInfo& info, const spMeshEnvelopePatchInfo& patch,
+                                          const int* bones, int boneCount) override
     {
         m_patches.push_back(patch);
         m_strips.emplace_back(faces.GetIndexArray(), faces.GetIndexArray() + faces.GetIndexCount());
@@ -32,7 +33,8 @@ public:
     }
     void RenderEnvelopeGeometry(spGeometrySet* set) override { m_drawn.push_back(set); }
     void LoadMatrixArray(const mlMatrix3x4* const*, int count) override { m_loaded.push_back(count); }
-    spGeometrySet* CreateVertexTweenGeometry(spVertexSet& vertices, spFaceSet& faces, const spGeometrySetInfo& info,
+    spGeometrySet* CreateVertexTweenGeometry(spVertexSet& vertices, spFaceSet& faces,
+                                             const spGeometrySetInfo& info,
                                              const spMeshVertexTweenDeviceInfo& tween) override
     {
         m_tweens.push_back(tween);

@@ -41,7 +41,8 @@ protected:
     static spSceneNode* ReadTree(const std::string& bytes, bool* good = nullptr)
     {
         spSceneNode* root = nullptr;
-        bool ok = ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
+        bool ok =
+            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
         if (good != nullptr)
             *good = ok;
         return root;
@@ -51,7 +52,8 @@ protected:
     static spMeshEnvelope* Envelope(const std::vector<mlVector3D>& positions, std::vector<uint16_t> list,
                                     const std::vector<kswString>& bones, const std::vector<Weights>& weights)
     {
-        spVertexSet* set = NewSet(static_cast<int>(positions.size()), spVertexSet::Position | spVertexSet::Normal);
+        spVertexSet* set =
+            NewSet(static_cast<int>(positions.size()), spVertexSet::Position | spVertexSet::Normal);
         set->InitialiseDefaultAttributes();
         {
             spVertexIteratorGroup group(*set, spVertexSet::Write);
@@ -62,8 +64,9 @@ protected:
         auto* envelope = new spMeshEnvelope;
         // The creation's reference goes with the mesh.
         envelope->SetVertexSet(set);
-        envelope->CreateElement(new spFaceSet(spFaceSet::TriangleList, list.data(), static_cast<int>(list.size())),
-                                spMaterialDefault, nullptr);
+        envelope->CreateElement(
+            new spFaceSet(spFaceSet::TriangleList, list.data(), static_cast<int>(list.size())),
+            spMaterialDefault, nullptr);
         envelope->SetSkin(bones, weights);
         return envelope;
     }
@@ -92,10 +95,9 @@ protected:
         lower->SetName("lower");
         lower->SetParent(upper);
         lower->SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(1, 0, 0), 1.0f));
-        spMeshEnvelope* skin = Envelope({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, {0, 1, 3, 1, 2, 3},
-                                        {"upper", "lower"},
-                                        {Pairs({{0, 1.0f}}), Pairs({{0, 0.5f}, {1, 0.5f}}), Pairs({{1, 1.0f}}),
-                                         Pairs({{1, 1.0f}})});
+        spMeshEnvelope* skin = Envelope(
+            {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, {0, 1, 3, 1, 2, 3}, {"upper", "lower"},
+            {Pairs({{0, 1.0f}}), Pairs({{0, 0.5f}, {1, 0.5f}}), Pairs({{1, 1.0f}}), Pairs({{1, 1.0f}})});
         skin->SetName("skin");
         skin->SetParent(root);
         return root;
@@ -160,7 +162,11 @@ TEST_F(spMeshEnvelopeTest, ReadingNormalisesWeightsAndGroupsVerticesByBoneMask)
          {Pairs({{0, 2}, {1, 2}}), Pairs({{0, 1}}), Pairs({{1, 3}, {0, 1}}), Pairs({{1, 1}})},
          {1, 3, 0, 2},
          {1, 1, 2}},
-        {"32 bones keep the order", 32, {Pairs({{0, 1}}), Pairs({{31, 1}}), Pairs({{1, 1}}), Pairs({{2, 1}})}, {}, {}},
+        {"32 bones keep the order",
+         32,
+         {Pairs({{0, 1}}), Pairs({{31, 1}}), Pairs({{1, 1}}), Pairs({{2, 1}})},
+         {},
+         {}},
         {"one bone set per distinct mask",
          31,
          {Pairs({{0, 1}}), Pairs({{30, 1}}), Pairs({{1, 1}}), Pairs({{0, 1}})},
@@ -261,7 +267,8 @@ TEST_F(spMeshEnvelopeTest, AVertexWithoutBonesKeepsItsRestPosition)
     auto* skin = static_cast<spMeshEnvelope*>(root->FindNode("skin"));
     skin->SetSkin({"upper", "lower"}, {Pairs({}), Pairs({{0, 0}, {1, 0}}), Pairs({{1, 1}}), Pairs({{1, 1}})});
     spSceneOptimiser::Optimise(skin, 0);
-    root->FindNode("lower")->SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(1, 5, 0), 1.0f));
+    root->FindNode("lower")->SetLocalToParentTransform(
+        mlTransform(mlQuaternionIdentity, mlVector3D(1, 5, 0), 1.0f));
     skin->Render();
     std::vector<mlVector3D> p = Positions(*skin);
     ExpectNear(p[0], mlVector3D(0, 0, 0));
@@ -288,9 +295,9 @@ TEST_F(spMeshEnvelopePatchTest, PatchesGroupTrianglesByBoneCombination)
     std::vector<mlVector3D> positions;
     for (int i = 0; i < 8; ++i)
         positions.emplace_back(static_cast<float>(i / 2), static_cast<float>(i % 2), 0.0f);
-    std::vector<Weights> weights = {Pairs({{0, 1}}), Pairs({{0, 1}}), Pairs({{0, 1}}), Pairs({{0, 1}}),
-                                    Pairs({{1, 1}}), Pairs({{1, 0.25f}, {0, 0.75f}}), Pairs({{1, 1}}),
-                                    Pairs({{1, 1}})};
+    std::vector<Weights> weights = {Pairs({{0, 1}}), Pairs({{0, 1}}), Pairs({{0, 1}}),
+                                    Pairs({{0, 1}}), Pairs({{1, 1}}), Pairs({{1, 0.25f}, {0, 0.75f}}),
+                                    Pairs({{1, 1}}), Pairs({{1, 1}})};
     spSceneNode* root = new spSceneNode;
     spMeshEnvelope* skin =
         Envelope(positions, {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7}, {"b0", "b1"}, weights);

@@ -24,7 +24,8 @@ protected:
     static spSceneNode* ReadTree(const std::string& bytes, bool* good = nullptr)
     {
         spSceneNode* root = nullptr;
-        bool ok = ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
+        bool ok =
+            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
         if (good != nullptr)
             *good = ok;
         return root;
