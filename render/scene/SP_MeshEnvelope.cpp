@@ -420,13 +420,15 @@ void spMeshEnvelope::CreateGeometryPatchArrayForElement(int elementIndex)
     std::set<int> elementBones;
     auto addTriangle = [&](uint16_t a, uint16_t b, uint16_t c)
     {
+        // Vertices without weight sets have no place in a patch.
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            return;
         std::set<int> bones;
         for (uint16_t v : {a, b, c})
-            if (v < vertexCount)
-            {
-                const VertexWeightSet& w = m_weightSets[v];
-                bones.insert(w.m_boneIndices, w.m_boneIndices + w.m_count);
-            }
+        {
+            const VertexWeightSet& w = m_weightSets[v];
+            bones.insert(w.m_boneIndices, w.m_boneIndices + w.m_count);
+        }
         elementBones.insert(bones.begin(), bones.end());
         std::vector<uint16_t>& list = combinations[std::vector<int>(bones.begin(), bones.end())];
         if (a == b || b == c || a == c)

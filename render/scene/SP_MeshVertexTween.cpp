@@ -30,6 +30,10 @@ namespace
 constexpr int c_tweenVersion = 3;
 // Bytes one key takes at least per vertex (position and normal, three floats each).
 constexpr int c_keyBytesPerVertex = 24;
+// Most keys a text file (of unknown size) may give.
+constexpr int c_maxKeys = 1 << 16;
+// Most key vertices (all keys together) a file may give.
+constexpr int64_t c_maxKeyVertices = 1 << 18;
 
 mlVector3D Blend(const mlVector3D& a, const mlVector3D& b, float f)
 {
@@ -396,9 +400,11 @@ void spMeshVertexTween::SerialiseData(hrSerialiser& s)
         if (!s.Good())
             return fail("damaged mesh");
         int size = s.GetStream()->Size();
-        if (keyCount < 0 ||
-            (size >= 0 && static_cast<int64_t>(keyCount - 1) * m_vertexCount * c_keyBytesPerVertex >
-                              static_cast<int64_t>(size) - s.Tell()))
+        // Every key after the first takes its index and its vertices.
+        if (keyCount < 0 || keyCount > c_maxKeys || int64_t{keyCount} * m_vertexCount > c_maxKeyVertices ||
+            (size >= 0 &&
+             static_cast<int64_t>(keyCount - 1) * (4 + int64_t{m_vertexCount} * c_keyBytesPerVertex) >
+                 static_cast<int64_t>(size) - s.Tell()))
             return fail("key count out of range");
         m_keys.assign(static_cast<size_t>(keyCount), Key{});
         for (Key& key : m_keys)

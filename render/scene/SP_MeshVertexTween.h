@@ -4,9 +4,10 @@
 // spMeshVertexTween (class "MeshVertexTween") morphs between key shapes: a shape value picks a key
 // pair and a fraction. With the device's animation extension the blend runs on VU1 from one device
 // geometry per element and key; otherwise the vertex set is rewritten on the processor each frame.
-// Scene-file data (version 3): "VertexTween Version\t" int | the mesh data | "keyCount" int |
-// "keyArray" { per key from 1: "key" int, then "( x y z )" per vertex for positions and normals } |
-// the node record. Versions 1 and 2 hold the mesh-surface data (2: inside a "meshSurface" block).
+// Scene-file data (version 3; at most 65,536 keys and 262,144 key vertices): "VertexTween Version\t" int |
+// the mesh data | "keyCount" int | "keyArray" { per key from 1: "key" int, then "( x y z )" per vertex for
+// positions and normals } | the node record. Versions 1 and 2 hold the mesh-surface data (2: inside a
+// "meshSurface" block).
 //
 // spMeshVertexBlend (class "MeshVertexBlend") adds up to four weighted displacement sets to its rest
 // shape and shifts and scales its first texture coordinates, always on the processor.
