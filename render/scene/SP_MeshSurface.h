@@ -189,10 +189,12 @@ public:
     spMeshElementBehaviour* DetachElementBehaviour();
     spMeshElementBehaviour* GetElementBehaviour() const { return m_elementBehaviour; }
 
-private:
-    void Initialise(spVertexSet* vertexSet, int count);
+protected:
     // Reads or writes element count, extended info, vertex set and element array.
     void SerialiseMeshData(hrSerialiser& s);
+
+private:
+    void Initialise(spVertexSet* vertexSet, int count);
     // Whether every face set indexes vertices of the vertex set.
     bool IndicesFit() const;
     // Drops the vertex set and every element.

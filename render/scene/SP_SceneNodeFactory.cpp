@@ -2,7 +2,9 @@
 
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_Light.h"
+#include "render/scene/SP_MeshEnvelope.h"
 #include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_MeshVertexTween.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeInstance.h"
 
@@ -132,6 +134,12 @@ void RegisterSceneNodeTypes()
                                       &spSceneNodeMakerTemplate<spLightSoftImage>::CreateInstance);
     spSceneNodeFactory::RegisterClass("Instance", spSceneNodeInstance::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spSceneNodeInstance>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("MeshEnvelope", spMeshEnvelope::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spMeshEnvelope>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("MeshVertexTween", spMeshVertexTween::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spMeshVertexTween>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("MeshVertexBlend", spMeshVertexBlend::GetStaticTypeInformation(),
+                                      &spMeshVertexBlendMaker::CreateInstance);
 }
 
 spSceneNode* spInternal_CreateSceneNodeFromSerialiser(hrSerialiser& s)
