@@ -54,6 +54,8 @@ public:
     spTexture* GetTexture() const { return m_texture; }
     void SetTexture(spTexture* texture) { m_texture = texture; }
     const kswString& GetTextureName() const { return m_textureName; }
+    // The name written for a font without a texture.
+    void SetTextureName(const kswString& name) { m_textureName = name; }
     const std::map<kswString, uint16_t>& GetSymbols() const { return m_symbols; }
     void AddSymbol(const kswString& name, uint16_t code) { m_symbols.emplace(name, code); }
     // When off, reading a font does not fetch its texture from the texture archive.
