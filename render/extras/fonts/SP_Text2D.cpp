@@ -303,10 +303,16 @@ const char* spxText2D::MakeTextLine(const char* text, float& gap)
             first = false;
             continue;
         }
-        // The line breaks inside the run; when not even one space fits (a first word wider than
-        // the area, or no space glyph), the break is after the run's first space.
+        // The line breaks inside the run. When the line is already past the edge (a first word wider
+        // than the area, or no space glyph) it breaks after the whole run.
+        if (start + s_lineLength > right)
+        {
+            s_lineLength += static_cast<float>(run) * m_spaceWidth;
+            FinishLine(gap);
+            return text + run;
+        }
         int k = run - 1;
-        while (k > 0 && start + s_lineLength + static_cast<float>(k) * m_spaceWidth > right)
+        while (start + s_lineLength + static_cast<float>(k) * m_spaceWidth > right)
             --k;
         s_lineLength += static_cast<float>(k + 1) * m_spaceWidth;
         FinishLine(gap);
