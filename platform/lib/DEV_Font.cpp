@@ -111,8 +111,14 @@ const devFontShape c_shapes[c_lastCharacter - c_firstCharacter + 1] = {
     {5, {0x0031, 0x0022, 0x0033, 0x0044, 0x0035}},                                 // ~
 };
 
+// Corners sit half a pixel before the pixel edges, so a sprite covers the cell's own pixels whether
+// the drawing offset is on a whole pixel or a little below it.
+constexpr int c_cornerBias = 8;
+
 uint64_t Xyz(int x, int y, int z)
 {
+    x -= c_cornerBias;
+    y -= c_cornerBias;
     return (static_cast<uint64_t>(x) & 0xFFFFu) | (static_cast<uint64_t>(y) & 0xFFFFu) << 16 |
            static_cast<uint64_t>(static_cast<uint32_t>(z)) << 32;
 }
