@@ -107,7 +107,8 @@ std::string ConsoleTexture()
     return Bitmap(picture);
 }
 
-// 8 x 8 cells, 16 a row from the top; each glyph is the cell's first six columns.
+// 8 x 10 cells, 16 a row from the top, the shape one row down; each glyph is the shape's rows and the
+// cell's first six columns, so filtering at a larger scale reads only blank texels around it.
 void DebugFont(const char* textureName, std::string& fontBytes, std::string& textureBytes)
 {
     constexpr int c_width = 128;
@@ -119,7 +120,7 @@ void DebugFont(const char* textureName, std::string& fontBytes, std::string& tex
     {
         const int i = c - c_firstCharacter;
         const int x = (i % 16) * 8;
-        const int y = (i / 16) * 8;
+        const int y = (i / 16) * 10 + 1;
         picture.DrawCharacter(static_cast<unsigned char>(c), x, y);
         spxFontGlyph glyph;
         // v grows upward in the file.

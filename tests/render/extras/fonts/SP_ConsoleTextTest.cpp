@@ -2,9 +2,14 @@
 
 #include "render/extras/fonts/SP_ConsoleText_Generic.h"
 #include "render/extras/fonts/SP_ConsoleText_Playstation2.h"
+#include "render/extras/fonts/SP_Font.h"
+#include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
+#include "render/extras/fonts/SP_Text2D.h"
+#include "render/extras/textures/SP_TextureArchive.h"
 
 #include "render/device/SP_ConsoleText.h"
+#include "render/device/SP_Immediate.h"
 #include "render/device/SP_PS2DisplayList.h"
 
 #include "platform/host/HOST_Image.h"
@@ -12,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -59,7 +66,6 @@ protected:
         return static_cast<spxConsoleText*>(m_device->CreateExtension("ConsoleText"));
     }
 
-    // Whether the 8 x 8 cell at x, y shows the character's shape in the colour on black.
     static void Dump(const gsPicture& picture, const char* name)
     {
         const char* folder = std::getenv("ORV_WRITE_GOLDEN");
@@ -83,8 +89,9 @@ protected:
         return picture;
     }
 
+    // Whether the cell at x, y (8 x 8, or narrower) shows the character's shape in the colour on black.
     static ::testing::AssertionResult ShowsCharacter(const gsPicture& picture, char character, int x, int y,
-                                                     uint32_t colour)
+                                                     uint32_t colour, int width = 8)
     {
         const devFontShape* shape = devFontGetShape(static_cast<unsigned char>(character));
         bool inShape[8][8] = {};
@@ -96,7 +103,7 @@ protected:
                     inShape[((packed >> 4) & 15) + j][(packed & 15) + i] = true;
         }
         for (int j = 0; j < 8; ++j)
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < width; ++i)
             {
                 const uint32_t want = inShape[j][i] ? colour : c_black;
                 const uint32_t got = picture.At(x + i, y + j) | 0xFF000000u;
@@ -248,4 +255,106 @@ TEST_F(spxConsoleTextTest, TheFatalScreenPrintsItsMessageThroughTheConsoleText)
         EXPECT_TRUE(ShowsCharacter(*picture, '!', c.left + 2 * c.cellWide, c.top + c.cellHigh, red));
         StopDevice();
     }
+}
+
+namespace
+{
+
+class spxText2DPageTest : public spxConsoleTextTest
+{
+protected:
+    void TearDown() override
+    {
+        spxFontManager::Shutdown();
+        spImmediate::SetDevice(nullptr);
+        spxConsoleTextTest::TearDown();
+    }
+};
+
+} // namespace
+
+// A page in the disc's debug font through the GS model: glyphs 6 x 8 from the top-left of the pen.
+TEST_F(spxText2DPageTest, APageOfTextInTheDebugFont)
+{
+    UseRepositoryDisc();
+    spTextureArchiveSimple archive;
+    spxFontManager::Startup("/fonts", true);
+    Start(true);
+    spImmediate::SetDevice(m_device);
+    spxFont* font = spxFontManager::LoadFont("UT_debug");
+    ASSERT_NE(font->GetTexture(), nullptr);
+    spxText2D text(font);
+    text.SetContext(spxText2DContext());
+
+    // Screen y = 448 - pen y.
+    const char* const first = "The quick brown fox jumps over the lazy dog. 0123456789 !?";
+    text.RenderImmediate(first, mlVector2D(20.0f, 428.0f), 0.0f);
+
+    const char* const paragraph = "Console text and fonts: a paragraph set justified in a column, with a "
+                                  "last line that keeps its spaces.";
+    struct Block
+    {
+        int alignment;
+        float left;
+        float width;
+        float top;
+        spColor colour;
+        const char* text;
+    };
+    const Block blocks[] = {
+        {4, 20.0f, 200.0f, 400.0f, spColorYellow, paragraph},
+        {2, 320.0f, 300.0f, 400.0f, spColorCyan, "Right\naligned lines\nend at the edge"},
+        {3, 320.0f, 300.0f, 340.0f, spColorGreen, "Centred\nbetween both edges"},
+    };
+    for (const Block& block : blocks)
+    {
+        spxText2DStyle style;
+        style.SetType(spxText2DStyle::TextStyleType_Wrapped);
+        style.SetAlignment(block.alignment);
+        style.SetHeight(10.0f);
+        style.SetColor(block.colour);
+        text.SetStyle(style);
+        spxText2DContext context;
+        context.Init(block.left, 0.0f, block.width, 448.0f);
+        text.SetContext(context);
+        text.RenderImmediate(block.text, mlVector2D(block.left, block.top), 0.0f);
+    }
+    spxText2DStyle large;
+    large.SetColor(spColorMagenta);
+    text.SetStyle(large);
+    text.SetContext(spxText2DContext());
+    text.RenderImmediate("Scale 2", mlVector2D(20.0f, 300.0f), 2.0f);
+    ShowFrame();
+    const auto picture = FrameOnDisplay();
+
+    const char* folder = std::getenv("ORV_WRITE_GOLDEN");
+    if (folder != nullptr)
+    {
+        const std::string path = std::string(folder) + "/text2d_page.png";
+        std::vector<uint32_t> opaque(picture->pixels, picture->pixels + picture->width * picture->height);
+        for (uint32_t& pixel : opaque)
+            pixel |= 0xFF000000u;
+        ASSERT_TRUE(host::WritePng(path.c_str(), picture->width, picture->height, opaque.data()));
+    }
+
+    const uint32_t white = Drawn(0xFFFFFFFFu);
+    for (int i = 0; first[i] != '\0'; ++i)
+        EXPECT_TRUE(ShowsCharacter(*picture, first[i], 20 + 6 * i, 20, white, 6)) << i;
+    // Right-aligned: "Right" ends at 620; centred: "Centred" (42 wide) starts at 320 + (300 - 42) / 2.
+    EXPECT_TRUE(ShowsCharacter(*picture, 't', 620 - 6, 48, Drawn(0xFF00FFFFu), 6));
+    EXPECT_TRUE(ShowsCharacter(*picture, 'C', 320 + 129, 108, Drawn(0xFF00FF00u), 6));
+
+    // The whole page as a person looked at it.
+    const std::string golden = std::string(ORV_SOURCE_DIR) + "/tests/data/text2d_page.png";
+    std::vector<uint32_t> expected(640 * 448);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host::ReadPng(golden.c_str(), expected.data(), expected.size(), width, height)) << golden;
+    ASSERT_EQ(width, picture->width);
+    ASSERT_EQ(height, picture->height);
+    int differing = 0;
+    for (int i = 0; i < width * height; ++i)
+        differing +=
+            (expected[static_cast<size_t>(i)] | 0xFF000000u) != (picture->pixels[i] | 0xFF000000u) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
