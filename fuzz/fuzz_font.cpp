@@ -77,6 +77,11 @@ void Setup()
     fuzz::HostFolder::Make("font");
     g_first = new std::vector<char>(c_writeCapacity);
     g_second = new std::vector<char>(c_writeCapacity);
+    // Everything made once on first use exists from here on.
+    static const uint8_t c_warmUp[] = "~FontSet\n{\n\tVersion = 2.0\n\t~Textures\n\t{\n\t\t0 \"t\"\n\t}\n"
+                                      "\t~GlyphSet\n\t{\n\t\t32 0 0 0.5 0.5 0 0 0\n\t}\n"
+                                      "\t~SymbolSet\n\t{\n\t\t\"s\" 32\n\t}\n}\n";
+    fuzz::ReadBinaryThenText("warm.stx", c_warmUp, sizeof(c_warmUp) - 1, Check);
 }
 
 } // namespace
