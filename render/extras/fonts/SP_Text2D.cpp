@@ -102,6 +102,8 @@ void spxText2D::DefaultGlyphRenderCallback(float x0, float y0, float x1, float y
     second.y = m[3] + y1 * m[1];
     second.u = u1;
     second.v = 1.0f - v0;
+    // A sprite takes the colour of its second corner.
+    second.colour = g_textColorTest;
     g_nextVertex += 2;
     g_textPrimitiveVertexCount += 2;
 }

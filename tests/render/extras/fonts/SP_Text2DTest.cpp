@@ -262,9 +262,9 @@ TEST_F(spxText2DTest, TheBuiltInPathDrawsScreenRectanglesInTheTextColour)
     const std::vector<std::string> log = m_device.Take();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(std::find(log.begin(), log.end(), "SetRenderState 4 2"), log.end());
-    // Screen y = 448 - y; only the first vertex of a pair carries the colour.
-    EXPECT_EQ(log.back(), "RenderPrimitive 7 4 (10 48 0 ffff7f3f) (16 56 0 00000000) (16 48 0 ffff7f3f) "
-                          "(18 56 0 00000000)");
+    // Screen y = 448 - y; both corners carry the colour.
+    EXPECT_EQ(log.back(), "RenderPrimitive 7 4 (10 48 0 ffff7f3f) (16 56 0 ffff7f3f) (16 48 0 ffff7f3f) "
+                          "(18 56 0 ffff7f3f)");
     EXPECT_EQ(g_textColorTest, 0xFFFF7F3Fu);
 }
 
