@@ -6,6 +6,7 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
+#include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
@@ -26,6 +27,7 @@ void shPlatformPreStartup()
     spPS2InstallTextureServices(services);
     spPS2InstallSurfaceTextureServices(services);
     spPS2InstallRenderSchemeServices(services);
+    spPS2InstallConsoleTextServices(services);
     spRenderDevice_PlayStation2::SetServices(services);
     // The device's vertex sets and the reading of vertex and face sets into geometry sets.
     spPS2InstallVertexSetMaker();

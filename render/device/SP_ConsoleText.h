@@ -16,4 +16,9 @@ public:
     // Prints the formatted text with its first character at the cell.
     virtual void Print(int column, int row, const char* format, ...)
         __attribute__((format(printf, 4, 5))) = 0;
+    // Prints the formatted text with its first character's top-left corner at the pixel.
+    virtual void PrintAtPixel(int x, int y, const char* format, ...)
+        __attribute__((format(printf, 4, 5))) = 0;
+    // The glyph width and height in pixels.
+    virtual void GetFontInfo(int32_t& glyphWidth, int32_t& glyphHeight) = 0;
 };

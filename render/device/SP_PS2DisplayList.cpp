@@ -24,6 +24,11 @@ uint8_t* spPS2_GetCurrentVU1Task()
     return ee::Pointer<uint8_t>(WritePointerWord());
 }
 
+uint32_t* spPS2_GetCurrentVU1TaskWord()
+{
+    return &WritePointerWord();
+}
+
 void spPS2_SetCurrentVU1Task(void* pointer)
 {
     WritePointerWord() = pointer != nullptr ? ee::Address(pointer) : 0;

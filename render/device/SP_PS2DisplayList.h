@@ -14,6 +14,8 @@ extern uint8_t* currentVU1TaskEnd;
 
 // The write pointer.
 uint8_t* spPS2_GetCurrentVU1Task();
+// The scratchpad word that holds the write pointer as an EE address.
+uint32_t* spPS2_GetCurrentVU1TaskWord();
 void spPS2_SetCurrentVU1Task(void* pointer);
 
 // The write pointer, after checking that bytes more and the end packet still fit the open list.

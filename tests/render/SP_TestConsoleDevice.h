@@ -28,6 +28,8 @@ public:
         std::snprintf(line, sizeof(line), "%d,%d %08x %s", column, row, m_colour, text);
         m_log.emplace_back(line);
     }
+    void PrintAtPixel(int, int, const char*, ...) override {}
+    void GetFontInfo(int32_t& glyphWidth, int32_t& glyphHeight) override { glyphWidth = glyphHeight = 8; }
 
 private:
     std::vector<std::string>& m_log;

@@ -17,6 +17,8 @@ public:
     ~TestConsoleText() override { ++s_deleted; }
     void SetColor(uint32_t colour) override { m_colour = colour; }
     void Print(int, int, const char*, ...) override {}
+    void PrintAtPixel(int, int, const char*, ...) override {}
+    void GetFontInfo(int32_t& glyphWidth, int32_t& glyphHeight) override { glyphWidth = glyphHeight = 8; }
     uint32_t m_colour = 0;
     static int s_deleted;
 };

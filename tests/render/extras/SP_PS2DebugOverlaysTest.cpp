@@ -36,6 +36,8 @@ public:
         va_end(arguments);
         m_lines.push_back(std::to_string(column) + " " + std::to_string(row) + " " + text);
     }
+    void PrintAtPixel(int, int, const char*, ...) override {}
+    void GetFontInfo(int32_t& glyphWidth, int32_t& glyphHeight) override { glyphWidth = glyphHeight = 8; }
 
     std::vector<std::string> m_lines;
 };

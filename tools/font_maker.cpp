@@ -1,0 +1,167 @@
+// library: orv_render_extras orv_platform
+// Writes the disc's fonts from the debug font's built-in 8 x 8 shapes: font_maker DISC writes
+// DISC/CONSOLE.BMP (the console text's 9 x 14 cells) and DISC/FONTS/UT_DEBUG.SBN with its texture
+// DISC/FONTS/UT_DEBUG.BMP (the text font of the debug tools).
+
+#include "render/extras/fonts/SP_Font.h"
+
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+
+#include "platform/lib/DEV_Font.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int c_firstCharacter = 32;
+constexpr int c_lastCharacter = 126;
+
+// A picture of palette indices, 0 clear and 1 white, rows from the top.
+struct Picture
+{
+    int width;
+    int height;
+    std::vector<uint8_t> index;
+
+    Picture(int w, int h) : width(w), height(h), index(static_cast<size_t>(w * h), 0) {}
+
+    // The character's shape with the cell's top-left corner at x, y.
+    void DrawCharacter(unsigned char character, int x, int y)
+    {
+        const devFontShape* shape = devFontGetShape(character);
+        for (int r = 0; shape != nullptr && r < shape->count; ++r)
+        {
+            const uint16_t packed = shape->rectangles[r];
+            const int left = x + (packed & 15);
+            const int top = y + ((packed >> 4) & 15);
+            const int w = ((packed >> 8) & 15) + 1;
+            const int h = ((packed >> 12) & 15) + 1;
+            for (int j = top; j < top + h; ++j)
+                for (int i = left; i < left + w; ++i)
+                    index[static_cast<size_t>(j * width + i)] = 1;
+        }
+    }
+};
+
+void Append(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(value >> (8 * i));
+}
+
+// The game's 4-bit bitmap: the Windows layout with unpadded rows from the bottom and the alpha of
+// each palette entry in its fourth byte.
+std::string Bitmap(const Picture& picture)
+{
+    std::string out = "BM";
+    Append(out, 0, 4);
+    Append(out, 0, 4);
+    Append(out, 0, 4);
+    Append(out, 40, 4);
+    Append(out, static_cast<uint32_t>(picture.width), 4);
+    Append(out, static_cast<uint32_t>(picture.height), 4);
+    Append(out, 1, 2);
+    Append(out, 4, 2);
+    out.append(24, '\0');
+    Append(out, 0x00000000u, 4);
+    Append(out, 0xFFFFFFFFu, 4);
+    for (int i = 2; i < 16; ++i)
+        Append(out, 0, 4);
+    for (int y = picture.height - 1; y >= 0; --y)
+        for (int x = 0; x < picture.width; x += 2)
+        {
+            const size_t at = static_cast<size_t>(y * picture.width + x);
+            out += static_cast<char>(picture.index[at] << 4 | picture.index[at + 1]);
+        }
+    return out;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    return static_cast<bool>(file);
+}
+
+// 9 x 14 cells, 28 a row, rows counted from the bottom of the picture.
+std::string ConsoleTexture()
+{
+    constexpr int c_width = 256;
+    constexpr int c_height = 64;
+    Picture picture(c_width, c_height);
+    const int perRow = c_width / 9;
+    for (int c = c_firstCharacter; c <= c_lastCharacter; ++c)
+    {
+        const int i = c - c_firstCharacter;
+        const int x = (i % perRow) * 9;
+        const int top = c_height - (i / perRow + 1) * 14;
+        picture.DrawCharacter(static_cast<unsigned char>(c), x, top + 3);
+    }
+    return Bitmap(picture);
+}
+
+// 8 x 10 cells, 16 a row from the top, the shape one row down; each glyph is the shape's rows and the
+// cell's first six columns, so filtering at a larger scale reads only blank texels around it.
+void DebugFont(const char* textureName, std::string& fontBytes, std::string& textureBytes)
+{
+    constexpr int c_width = 128;
+    constexpr int c_height = 64;
+    Picture picture(c_width, c_height);
+    spxFont font;
+    font.SetLoadTextures(false);
+    for (int c = c_firstCharacter; c <= c_lastCharacter; ++c)
+    {
+        const int i = c - c_firstCharacter;
+        const int x = (i % 16) * 8;
+        const int y = (i / 16) * 10 + 1;
+        picture.DrawCharacter(static_cast<unsigned char>(c), x, y);
+        spxFontGlyph glyph;
+        // v grows upward in the file.
+        glyph.m_textureMin.Set(static_cast<float>(x) / c_width, 1.0f - static_cast<float>(y + 8) / c_height);
+        glyph.m_textureMax.Set(static_cast<float>(x + 6) / c_width, 1.0f - static_cast<float>(y) / c_height);
+        font.AddGlyph(&glyph, static_cast<uint16_t>(c));
+    }
+    font.AddSymbol("space", ' ');
+    textureBytes = Bitmap(picture);
+
+    std::vector<char> buffer(64 * 1024);
+    hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
+    // Without a texture the font is written with the name it was given.
+    font.SetTextureName(textureName);
+    {
+        hrSerialiser serialiser(&stream);
+        font.Serialise(serialiser);
+    }
+    fontBytes.assign(buffer.data(), static_cast<size_t>(stream.Tell()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: font_maker DISC\n");
+        return 2;
+    }
+    const std::filesystem::path disc = argv[1];
+    std::string font;
+    std::string texture;
+    DebugFont("/fonts/UT_debug", font, texture);
+    const bool written = WriteFile(disc / "CONSOLE.BMP", ConsoleTexture()) &&
+                         WriteFile(disc / "FONTS" / "UT_DEBUG.SBN", font) &&
+                         WriteFile(disc / "FONTS" / "UT_DEBUG.BMP", texture);
+    if (!written)
+    {
+        std::fprintf(stderr, "font_maker: could not write under %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
