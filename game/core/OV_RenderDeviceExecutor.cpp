@@ -11,6 +11,7 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
@@ -75,6 +76,7 @@ void ovRenderDeviceExecutor::Startup()
     m_textureArchive = new spTextureArchiveSimple;
     spImmediate::SetDevice(m_renderDevice);
     spImmediate::SetCoordinateRange(0, 0);
+    spxFontManager::Startup("/fonts", true);
 
     spPerformanceManager::SetSwitch(spPerformanceSwitch_TimingTextRender, config.m_spTimingTextRender);
     spPerformanceManager::SetSwitch(spPerformanceSwitch_TimingGraphRender, config.m_spTimingGraphRender);
@@ -88,6 +90,7 @@ void ovRenderDeviceExecutor::Shutdown()
         KSW_FATAL("ovRenderDeviceExecutor::Shutdown() -- Startup/Shutdown mismatch");
 
     StartDestructionPhase("Destruction of RenderDeviceExecutor Commencing");
+    spxFontManager::Shutdown();
     delete m_textureArchive;
     m_textureArchive = nullptr;
 

@@ -6,6 +6,7 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
+#include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
@@ -57,4 +58,5 @@ void SystemsStartup()
     shPlatformPreStartup();
     kswStartupPlatformEnvironment();
     shPlatformPostStartup();
+    spxFontManager::s_convertFontsToLowercase = false;
 }
