@@ -4,6 +4,7 @@
 
 #include "support/KSW_Memory.h"
 
+#include "platform/host/HOST_Image.h"
 #include "platform/host/HOST_Path.h"
 #include "platform/lib/EE_Kernel.h"
 #include "platform/lib/GS_Library.h"
@@ -98,39 +99,12 @@ int spPS2Internal_GetRenderSurfacePixelArray(const spGSRenderEnvironment* enviro
 
 bool spPS2Internal_SavePixelArrayToTargaFile(int file, int width, int height, const uint32_t* pixels)
 {
-    // ID length, colour-map type, image type 2, colour-map spec (5), x and y origin, width, height,
-    // bits per pixel, descriptor 8 (eight alpha bits, bottom-up rows).
-    uint8_t header[18] = {};
-    header[2] = 2;
-    header[12] = static_cast<uint8_t>(width);
-    header[13] = static_cast<uint8_t>(width >> 8);
-    header[14] = static_cast<uint8_t>(height);
-    header[15] = static_cast<uint8_t>(height >> 8);
-    header[16] = 32;
-    header[17] = 8;
-    if (sceWrite(file, header, sizeof(header)) != static_cast<int>(sizeof(header)))
-        return false;
-    // Packed ARGB in little-endian order is blue, green, red, alpha already; one row at a time.
-    uint8_t row[4 * 1024];
-    for (int y = 0; y < height; ++y)
+    auto sink = [](void* context, const void* data, size_t bytes)
     {
-        const uint32_t* source = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width;)
-        {
-            int count = 0;
-            for (; x < width && count < 1024; ++x, ++count)
-            {
-                const uint32_t p = source[x];
-                row[count * 4 + 0] = static_cast<uint8_t>(p);
-                row[count * 4 + 1] = static_cast<uint8_t>(p >> 8);
-                row[count * 4 + 2] = static_cast<uint8_t>(p >> 16);
-                row[count * 4 + 3] = static_cast<uint8_t>(p >> 24);
-            }
-            if (sceWrite(file, row, count * 4) != count * 4)
-                return false;
-        }
-    }
-    return true;
+        const int written = sceWrite(*static_cast<int*>(context), data, static_cast<int>(bytes));
+        return written == static_cast<int>(bytes);
+    };
+    return host::WriteTarga(sink, &file, width, height, pixels);
 }
 
 void spPS2Internal_SaveRenderSurfaceToDisk(spRenderSurface* surface, const spGSRenderEnvironment* environment,
