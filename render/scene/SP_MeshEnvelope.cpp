@@ -68,6 +68,37 @@ mlVector3D Scaled(const mlVector3D& v, float w)
     return mlVector3D(v.x * w, v.y * w, v.z * w);
 }
 
+// A vertex set's positions and normals locked for writing, over the vertices that have weights and
+// a rest position; normals only when the set has them and every such vertex has a rest normal.
+struct DeformTarget
+{
+    spVertexSet* set = nullptr;
+    int count = 0;
+    spVertexIterator<mlVector3D> positions;
+    spVertexIterator<mlVector3D> normals;
+    bool withNormals = false;
+
+    bool Lock(spVertexSet* vertexSet, size_t weightSets, size_t restPositions, size_t restNormals)
+    {
+        set = vertexSet;
+        if (set == nullptr)
+            return false;
+        count =
+            std::min({set->GetVertexCount(), static_cast<int>(weightSets), static_cast<int>(restPositions)});
+        set->LockPosition(spVertexSet::Write, 0, set->GetVertexCount() - 1, positions);
+        set->LockNormal(spVertexSet::Write, 0, set->GetVertexCount() - 1, normals);
+        withNormals = normals.IsValid() && restNormals >= static_cast<size_t>(count);
+        return true;
+    }
+
+    void Write(int vertex, const mlVector3D& position, const mlVector3D& normal)
+    {
+        positions[vertex] = position;
+        if (withNormals)
+            normals[vertex] = normal;
+    }
+};
+
 } // namespace
 
 spMeshEnvelope::spMeshEnvelope()
@@ -257,25 +288,18 @@ bool spMeshEnvelope::IsExtendedVertexDataEqual(int a, int b, const spVertexToler
 
 void spMeshEnvelope::DeformByVertex()
 {
-    spVertexSet* set = GetVertexSet();
-    if (set == nullptr)
+    DeformTarget target;
+    if (!target.Lock(GetVertexSet(), m_weightSets.size(), m_restPositions.size(), m_restNormals.size()))
         return;
-    int count = std::min({set->GetVertexCount(), static_cast<int>(m_weightSets.size()),
-                          static_cast<int>(m_restPositions.size())});
-    spVertexIterator<mlVector3D> positions;
-    spVertexIterator<mlVector3D> normals;
-    set->LockPosition(spVertexSet::Write, 0, set->GetVertexCount() - 1, positions);
-    set->LockNormal(spVertexSet::Write, 0, set->GetVertexCount() - 1, normals);
-    bool withNormals = normals.IsValid() && m_restNormals.size() >= static_cast<size_t>(count);
+    const int count = target.count;
+    const bool withNormals = target.withNormals;
     for (int i = 0; i < count; ++i)
     {
         const VertexWeightSet& weights = m_weightSets[static_cast<size_t>(i)];
         const mlVector3D& rest = m_restPositions[static_cast<size_t>(i)];
         if (weights.m_count <= 0)
         {
-            positions[i] = rest;
-            if (withNormals)
-                normals[i] = m_restNormals[static_cast<size_t>(i)];
+            target.Write(i, rest, withNormals ? m_restNormals[static_cast<size_t>(i)] : rest);
             continue;
         }
         mlVector3D p = mlVector3DZero;
@@ -288,25 +312,18 @@ void spMeshEnvelope::DeformByVertex()
                 n += Scaled(m.TransformVector(m_restNormals[static_cast<size_t>(i)]), weights.m_weights[k]);
         }
         p.w = rest.w;
-        positions[i] = p;
-        if (withNormals)
-            normals[i] = n;
+        target.Write(i, p, n);
     }
-    set->Unlock();
+    target.set->Unlock();
 }
 
 void spMeshEnvelope::DeformByBoneSet()
 {
-    spVertexSet* set = GetVertexSet();
-    if (set == nullptr)
+    DeformTarget target;
+    if (!target.Lock(GetVertexSet(), m_weightSets.size(), m_restPositions.size(), m_restNormals.size()))
         return;
-    int count = std::min({set->GetVertexCount(), static_cast<int>(m_weightSets.size()),
-                          static_cast<int>(m_restPositions.size())});
-    spVertexIterator<mlVector3D> positions;
-    spVertexIterator<mlVector3D> normals;
-    set->LockPosition(spVertexSet::Write, 0, set->GetVertexCount() - 1, positions);
-    set->LockNormal(spVertexSet::Write, 0, set->GetVertexCount() - 1, normals);
-    bool withNormals = normals.IsValid() && m_restNormals.size() >= static_cast<size_t>(count);
+    const int count = target.count;
+    const bool withNormals = target.withNormals;
     int vertex = 0;
     size_t weight = 0;
     for (const BoneSet& boneSet : m_boneSets)
@@ -320,9 +337,7 @@ void spMeshEnvelope::DeformByBoneSet()
             int pairs = m_weightSets[static_cast<size_t>(vertex)].m_count;
             if (pairs <= 0 || boneSet.m_boneCount <= 0)
             {
-                positions[vertex] = rest;
-                if (withNormals)
-                    normals[vertex] = m_restNormals[static_cast<size_t>(vertex)];
+                target.Write(vertex, rest, withNormals ? m_restNormals[static_cast<size_t>(vertex)] : rest);
                 weight += static_cast<size_t>(std::max(pairs, 0));
                 continue;
             }
@@ -337,12 +352,10 @@ void spMeshEnvelope::DeformByBoneSet()
             }
             weight += static_cast<size_t>(pairs);
             p.w = rest.w;
-            positions[vertex] = p;
-            if (withNormals)
-                normals[vertex] = n;
+            target.Write(vertex, p, n);
         }
     }
-    set->Unlock();
+    target.set->Unlock();
 }
 
 void spMeshEnvelope::Render()

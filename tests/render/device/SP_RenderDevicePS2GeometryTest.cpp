@@ -2,8 +2,8 @@
 // (display list, DMA, VIF1, VU1 programs, GIF, GS) and checked by pixel positions and colours, and the
 // CPU line clipper checked by the screen lines it hands on.
 
+#include "tests/render/device/SP_VU1DeviceFixture.h"
 #include "tests/render/device/SP_VU1PacketDecoder.h"
-#include "tests/render/device/SP_VU1TestFixture.h"
 
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_Material.h"
@@ -63,54 +63,14 @@ spPrimitiveVertex At(float px, float py, uint32_t colour, float depth = c_depth)
     return v;
 }
 
-class spRenderDevicePS2GeometryTest : public spTest::VU1Fixture
+class spRenderDevicePS2GeometryTest : public spTest::VU1DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        VU1Fixture::SetUp();
-        for (int i = 0; i < 6; ++i)
-            m_saved[i] = *c_projection[i];
-        g_ps2CurrentTanHalfFOV = 1.0f;
-        g_ps2CurrentAspectRatio = 1.0f;
-        g_ps2ProjectionToDevice_ScaleX = 320.0f;
-        g_ps2ProjectionToDevice_ScaleY = 224.0f;
-        g_ps2CurrentNearClip = 1.0f;
-        g_ps2CurrentFarClip = 100.0f;
-        g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-        g_ps2ProjectionToDevice_OffsetY = 2048.0f;
-        m_device = new spRenderDevice_PlayStation2;
-        spMicrocodeClient::ms_DMAMemAllocator = &m_memory;
-        spPS2Internal_InitialiseShaderManagement(*m_device);
-        SetDrawingEnvironment();
-        SetupSonyCameraContext();
-        g_modelToCamera = mlMatrix4x4Identity;
-        g_transformStateSource_modelToCamera.MarkChanged();
-        LoadMicrocodeContext();
-        Send();
-        m_hook.m_primitives.clear();
+        VU1DeviceFixture::SetUp();
         g_PS2StripVertCount = 0;
         g_PS2TriangleCount = 0;
-    }
-
-    void TearDown() override
-    {
-        spPS2Internal_ShutdownShaderManagement(*m_device);
-        delete m_device;
-        spMicrocodeClient::ms_DMAMemAllocator = nullptr;
-        for (int i = 0; i < 6; ++i)
-            *c_projection[i] = m_saved[i];
-        g_modelToCamera = mlMatrix4x4Identity;
-        g_clipStatus = 0;
-        VU1Fixture::TearDown();
-    }
-
-    // 320 x 224, 24-bit depth (greater is nearer, cleared to the far end), a plain white texture so
-    // that the pictures show the vertex colours.
-    void SetDrawingEnvironment()
-    {
-        std::vector<uint32_t> white(16 * 16, 0x80808080u);
-        spTest::SetVU1DrawingEnvironment(white);
     }
 
     uint32_t Pixel(uint32_t x, uint32_t y) const
@@ -157,12 +117,6 @@ protected:
         return n;
     }
 
-    static inline float* const c_projection[6] = {
-        &g_ps2CurrentTanHalfFOV,         &g_ps2CurrentAspectRatio, &g_ps2ProjectionToDevice_ScaleX,
-        &g_ps2ProjectionToDevice_ScaleY, &g_ps2CurrentNearClip,    &g_ps2CurrentFarClip};
-    float m_saved[6] = {};
-    spRenderDevice_PlayStation2* m_device = nullptr;
-    spTest::HeapDMAMemory m_memory;
 };
 
 TEST_F(spRenderDevicePS2GeometryTest, ATriangleStripFillsItsRectangle)

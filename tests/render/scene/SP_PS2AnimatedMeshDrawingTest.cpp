@@ -3,8 +3,8 @@
 // the pixels they cover.
 
 #include "tests/render/SP_TestVertexSet.h"
+#include "tests/render/device/SP_VU1DeviceFixture.h"
 #include "tests/render/device/SP_VU1PacketDecoder.h"
-#include "tests/render/device/SP_VU1TestFixture.h"
 
 #include "render/device/SP_DeviceExtension.h"
 #include "render/device/SP_MicrocodeClient.h"
@@ -47,50 +47,22 @@ float PixelY(float y)
     return 112.0f - y * 224.0f / c_depth;
 }
 
-class spPS2AnimatedMeshDrawingTest : public spTest::VU1Fixture
+class spPS2AnimatedMeshDrawingTest : public spTest::VU1DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        VU1Fixture::SetUp();
-        for (int i = 0; i < 6; ++i)
-            m_saved[i] = *c_projection[i];
-        g_ps2CurrentTanHalfFOV = 1.0f;
-        g_ps2CurrentAspectRatio = 1.0f;
-        g_ps2ProjectionToDevice_ScaleX = 320.0f;
-        g_ps2ProjectionToDevice_ScaleY = 224.0f;
-        g_ps2CurrentNearClip = 1.0f;
-        g_ps2CurrentFarClip = 100.0f;
-        g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-        g_ps2ProjectionToDevice_OffsetY = 2048.0f;
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
-        m_device = new spRenderDevice_PlayStation2;
-        spMicrocodeClient::ms_DMAMemAllocator = &m_memory;
+        VU1DeviceFixture::SetUp();
         m_reader = spPS2SetGeometrySourceReader(spPS2ReadGeometrySource);
-        spPS2Internal_InitialiseShaderManagement(*m_device);
-        std::vector<uint32_t> white(16 * 16, 0x80808080u);
-        spTest::SetVU1DrawingEnvironment(white);
-        SetupSonyCameraContext();
-        g_modelToCamera = mlMatrix4x4Identity;
-        g_transformStateSource_modelToCamera.MarkChanged();
-        LoadMicrocodeContext();
-        Send();
-        m_hook.m_primitives.clear();
     }
 
     void TearDown() override
     {
-        spPS2Internal_ShutdownShaderManagement(*m_device);
-        delete m_device;
+        VU1DeviceFixture::TearDown();
         spPS2SetGeometrySourceReader(m_reader);
-        spMicrocodeClient::ms_DMAMemAllocator = nullptr;
-        for (int i = 0; i < 6; ++i)
-            *c_projection[i] = m_saved[i];
-        g_modelToCamera = mlMatrix4x4Identity;
-        g_clipStatus = 0;
         spSceneNodeFactory::Shutdown();
-        VU1Fixture::TearDown();
     }
 
     // Whether a triangle covers the point: the depth buffer (cleared to the far end) holds its depth.
@@ -155,12 +127,6 @@ protected:
         return set;
     }
 
-    static inline float* const c_projection[6] = {
-        &g_ps2CurrentTanHalfFOV,         &g_ps2CurrentAspectRatio, &g_ps2ProjectionToDevice_ScaleX,
-        &g_ps2ProjectionToDevice_ScaleY, &g_ps2CurrentNearClip,    &g_ps2CurrentFarClip};
-    float m_saved[6] = {};
-    spRenderDevice_PlayStation2* m_device = nullptr;
-    spTest::HeapDMAMemory m_memory;
     spPS2GeometrySourceReader m_reader = nullptr;
 };
 
