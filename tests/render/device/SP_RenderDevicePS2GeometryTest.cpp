@@ -116,7 +116,6 @@ protected:
             n += p.kind == gs::TRIANGLE ? 1 : 0;
         return n;
     }
-
 };
 
 TEST_F(spRenderDevicePS2GeometryTest, ATriangleStripFillsItsRectangle)
