@@ -100,6 +100,13 @@ class gsDrawingFence
 public:
     // Returns when every queued primitive is drawn.
     virtual void FinishDrawing() = 0;
+    // Returns when no queued primitive writes blocks [begin, end) (begin < end <= c_blocks).
+    virtual void FinishDrawingOver(uint32_t begin, uint32_t end)
+    {
+        (void)begin;
+        (void)end;
+        FinishDrawing();
+    }
 
 protected:
     ~gsDrawingFence() = default;
@@ -225,6 +232,12 @@ public:
     {
         if (m_drawing != nullptr)
             m_drawing->FinishDrawing();
+    }
+    // As FinishDrawing, for reads of blocks [begin, end) only (within memory, begin < end).
+    void FinishDrawingOver(uint32_t begin, uint32_t end) const
+    {
+        if (m_drawing != nullptr)
+            m_drawing->FinishDrawingOver(begin, end);
     }
     void SetDrawing(gsDrawingFence* drawing) { m_drawing = drawing; }
     const gsDrawingFence* Drawing() const { return m_drawing; }

@@ -224,6 +224,28 @@ struct gsPixelState
     void Fog(int& r, int& g, int& b, int f) const;
     void Output(uint32_t x, uint32_t y, int r, int g, int b, int a, uint32_t z) const;
 
+    // What a pixel that fails the alpha test still writes (AFAIL): false when nothing; otherwise clears
+    // writeFrame or writeZ, or adds the frame's alpha bits to keep.
+    template <bool c_frame16>
+    GS_PIXEL_INLINE bool AlphaFailWrites(bool& writeFrame, bool& writeZ, uint32_t& keep) const
+    {
+        switch (alphaFail)
+        {
+        case 0: // keep: nothing is written
+            return false;
+        case 1: // frame only
+            writeZ = false;
+            return true;
+        case 2: // depth only
+            writeFrame = false;
+            return true;
+        default: // colour without alpha
+            writeZ = false;
+            keep |= c_frame16 ? 0x8000u : 0xFF000000u;
+            return true;
+        }
+    }
+
     GS_PIXEL_INLINE bool AlphaPasses(int a) const
     {
         switch (alphaTest)
@@ -414,24 +436,10 @@ GS_PIXEL_INLINE void gsPixelState::Output(uint32_t x, uint32_t y, int r, int g, 
     bool writeFrame = true;
     bool writeZ = zWrite;
     uint32_t keep = frameMask;
-    if (alphaTest != 1 && !AlphaPasses(a))
-    {
-        switch (alphaFail)
-        {
-        case 0: // keep: nothing is written
-            return;
-        case 1: // frame only
-            writeZ = false;
-            break;
-        case 2: // depth only
-            writeFrame = false;
-            break;
-        default: // colour without alpha
-            writeZ = false;
-            keep |= frame16 ? 0x8000u : 0xFF000000u;
-            break;
-        }
-    }
+    if (alphaTest != 1 && !AlphaPasses(a) &&
+        !(frame16 ? AlphaFailWrites<true>(writeFrame, writeZ, keep)
+                  : AlphaFailWrites<false>(writeFrame, writeZ, keep)))
+        return;
 
     uint32_t frameAddress = (frameColumns[x] + frameRows[y]) & frameAddressMask;
     if (destinationTest)

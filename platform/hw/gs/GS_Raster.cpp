@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gsRaster
 {
@@ -66,6 +71,46 @@ GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
     return static_cast<double>(i) > c ? i - 1 : i;
 }
 
+// TexelCoordinate of s / q x size and t / q x size for c_count pixels, two at a time where SSE2 is there:
+// the same operations in the same order, so the same bits.
+template <int c_count>
+GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const double* qs, double width16,
+                                      double height16, int32_t* us, int32_t* vs)
+{
+#if defined(__SSE2__)
+    static_assert(c_count % 2 == 0);
+    const __m128d limit = _mm_set1_pd(1 << 30);
+    const __m128d low = _mm_set1_pd(-(1 << 30));
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d width = _mm_set1_pd(width16);
+    const __m128d height = _mm_set1_pd(height16);
+    // max with the limit second takes the limit for NaN, as the scalar comparison does.
+    auto floor = [&](__m128d c) -> __m128i
+    {
+        c = _mm_min_pd(_mm_max_pd(c, low), limit);
+        const __m128i i = _mm_cvttpd_epi32(c);
+        const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
+        // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
+        return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+    };
+    for (int k = 0; k < c_count; k += 2)
+    {
+        const __m128d w = _mm_div_pd(one, _mm_loadu_pd(qs + k));
+        const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
+        const __m128i v = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ts + k), w), height));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+    }
+#else
+    for (int k = 0; k < c_count; ++k)
+    {
+        const double w = 1.0 / qs[k];
+        us[k] = TexelCoordinate(ss[k] * w * width16);
+        vs[k] = TexelCoordinate(ts[k] * w * height16);
+    }
+#endif
+}
+
 GS_PIXEL_INLINE int Channel(int64_t fixed)
 {
     return static_cast<int>(std::clamp<int64_t>(fixed >> 16, 0, 255));
@@ -76,21 +121,22 @@ bool RowMasked(int scanMask, int64_t y)
     return scanMask >= 2 && (y & 1) == (scanMask == 2 ? 0 : 1);
 }
 
-// The rows one thread draws: bands of 64 rows dealt round count threads.
+// The rows one thread draws: bands of 1 << shift rows dealt round count threads.
 struct Band
 {
     int count = 1;
     int index = 0;
+    int shift = gsRasterizer::c_bandShift;
 
-    bool Owns(int64_t y) const { return count == 1 || (y >> gsRasterizer::c_bandShift) % count == index; }
+    bool Owns(int64_t y) const { return count == 1 || (y >> shift) % count == index; }
     // The first row at or after y (>= 0) that the thread draws.
     int64_t NextOwned(int64_t y) const
     {
         if (count == 1)
             return y;
-        int64_t band = y >> gsRasterizer::c_bandShift;
+        int64_t band = y >> shift;
         int64_t ahead = (index - band % count + count) % count;
-        return ahead == 0 ? y : (band + ahead) << gsRasterizer::c_bandShift;
+        return ahead == 0 ? y : (band + ahead) << shift;
     }
 };
 
@@ -255,24 +301,9 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, const Interpolants& in, ui
     bool writeFrame = true;
     bool writeZ = s.zWrite;
     uint32_t keep = s.frameMask;
-    if (s.alphaTest != 1 && !s.AlphaPasses(a))
-    {
-        switch (s.alphaFail)
-        {
-        case 0: // keep: nothing is written
-            return;
-        case 1: // frame only
-            writeZ = false;
-            break;
-        case 2: // depth only
-            writeFrame = false;
-            break;
-        default: // colour without alpha
-            writeZ = false;
-            keep |= c_frame16 ? 0x8000u : 0xFF000000u;
-            break;
-        }
-    }
+    if (s.alphaTest != 1 && !s.AlphaPasses(a) &&
+        !s.template AlphaFailWrites<c_frame16>(writeFrame, writeZ, keep))
+        return;
     if (writeZ)
     {
         if (s.z16)
@@ -299,8 +330,8 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, const Interpolants& in, ui
 // (when depthFirst: the frame cannot change the depth it reads), then STQ divided for the run, each
 // pixel exactly as one at a time, then the pixels that passed.
 template <bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
-GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right, uint32_t y,
-                          bool depthFirst)
+GS_PIXEL_INLINE void SpanInOrder(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right,
+                                 uint32_t y, bool depthFirst)
 {
     const uint32_t frameRow = s.frameRows[y];
     const uint32_t depthRow = s.zTest || s.zWrite ? s.depthRows[y] : 0;
@@ -343,16 +374,7 @@ GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left,
             in.t = n < c_run ? ts[n] : tv;
             in.q = n < c_run ? qs[n] : qv;
             if (pass != 0)
-            {
-                const double width16 = s.textureWidth16;
-                const double height16 = s.textureHeight16;
-                for (int k = 0; k < c_run; ++k)
-                {
-                    double w = 1.0 / qs[k];
-                    us[k] = TexelCoordinate(ss[k] * w * width16);
-                    vs[k] = TexelCoordinate(ts[k] * w * height16);
-                }
-            }
+                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
         }
         for (int k = 0; k < n; ++k)
         {
@@ -370,6 +392,366 @@ GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left,
             Step<c_gouraud, c_texture == c_stq ? c_noTexture : c_texture>(in);
         }
     }
+}
+
+// The alpha test of the pixels set in live: the bits of those that fail.
+GS_PIXEL_INLINE uint32_t AlphaFailures(const gsPixelState& s, const int* a, uint32_t live)
+{
+    const int ref = s.alphaRef;
+    uint32_t failed = 0;
+    auto each = [&](auto passes)
+    {
+        for (uint32_t m = live; m != 0; m &= m - 1)
+        {
+            const int k = __builtin_ctz(m);
+            failed |= static_cast<uint32_t>(!passes(a[k])) << k;
+        }
+    };
+    switch (s.alphaTest)
+    {
+    case 0:
+        return live;
+    case 2:
+        each([ref](int v) { return v < ref; });
+        break;
+    case 3:
+        each([ref](int v) { return v <= ref; });
+        break;
+    case 4:
+        each([ref](int v) { return v == ref; });
+        break;
+    case 5:
+        each([ref](int v) { return v >= ref; });
+        break;
+    case 6:
+        each([ref](int v) { return v > ref; });
+        break;
+    case 7:
+        each([ref](int v) { return v != ref; });
+        break;
+    default:
+        break;
+    }
+    return failed;
+}
+
+// The texture function on the texels of the pixels set in live.
+template <int c_tfx>
+GS_PIXEL_INLINE void TextureFunctionRun(const gsPixelState& s, int* r, int* g, int* b, int* a,
+                                        const uint32_t* texels, uint32_t live)
+{
+    const bool tcc = s.tcc;
+    for (uint32_t m = live; m != 0; m &= m - 1)
+    {
+        const int k = __builtin_ctz(m);
+        const uint32_t t = texels[k];
+        const int tr = static_cast<int>(t & 0xFF);
+        const int tg = static_cast<int>((t >> 8) & 0xFF);
+        const int tb = static_cast<int>((t >> 16) & 0xFF);
+        const int ta = static_cast<int>(t >> 24);
+        if constexpr (c_tfx == 0)
+        {
+            r[k] = std::min((r[k] * tr) >> 7, 255);
+            g[k] = std::min((g[k] * tg) >> 7, 255);
+            b[k] = std::min((b[k] * tb) >> 7, 255);
+            if (tcc)
+                a[k] = std::min((a[k] * ta) >> 7, 255);
+        }
+        else if constexpr (c_tfx == 1)
+        {
+            r[k] = tr;
+            g[k] = tg;
+            b[k] = tb;
+            if (tcc)
+                a[k] = ta;
+        }
+        else
+        {
+            const int av = a[k];
+            r[k] = std::min(((r[k] * tr) >> 7) + av, 255);
+            g[k] = std::min(((g[k] * tg) >> 7) + av, 255);
+            b[k] = std::min(((b[k] * tb) >> 7) + av, 255);
+            if (tcc)
+                a[k] = c_tfx == 2 ? std::min(av + ta, 255) : ta;
+        }
+    }
+}
+
+// The depth of each pixel of a run, clamped to the primitive's range; in.z moves past the run.
+GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
+{
+    int64_t z = in.z;
+    const int64_t last = z + in.dz * (n - 1);
+    // Depth is linear along the run: inside the range at both ends, inside everywhere.
+    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            zs[k] = static_cast<uint32_t>((z + 0x8000) >> 16);
+            z += in.dz;
+        }
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            zs[k] = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
+            z += in.dz;
+        }
+    }
+    in.z = z;
+}
+
+// One colour channel over a run: as Channel of fixed + step k for each pixel.
+GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
+{
+    const int64_t last = fixed + step * (n - 1);
+    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = static_cast<int>((fixed + step * k) >> 16);
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = Channel(fixed + step * k);
+    }
+}
+
+// The pixels of a run whose depth passes the test.
+template <typename T>
+GS_PIXEL_INLINE uint32_t DepthPassesRun(const T* buffer, uint32_t storedMask, const uint32_t* zs,
+                                        const uint32_t* zAddress, int n, uint64_t equalPasses)
+{
+    uint32_t pass = 0;
+    for (int k = 0; k < n; ++k)
+        pass |= static_cast<uint32_t>(static_cast<uint64_t>(zs[k]) + equalPasses >
+                                      static_cast<uint64_t>(buffer[zAddress[k]] & storedMask))
+                << k;
+    return pass;
+}
+
+// The pixels [left, right) of row y in runs of c_run, each stage over the whole run: depth and its
+// test, texture coordinates (STQ divided per pixel), colour, texels and the texture function, fog, the
+// alpha test, then the depth writes and the frame writes of the pixels left. Only for primitives
+// whose frame, depth and texture lie apart in memory, so that no pixel's writes reach what another
+// pixel of the run reads; the results are those of one pixel after another.
+template <bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
+GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right,
+                                uint32_t y)
+{
+    constexpr int c_run = 16;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    const uint32_t frameRow = s.frameRows[y];
+    const bool zUsed = s.zTest || s.zWrite;
+    const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
+    const int8_t* ditherRow = s.ditherMatrix[y & 3];
+    bool failFrame = true, failZ = true;
+    uint32_t failKeep = 0;
+    const bool failWrites = s.template AlphaFailWrites<c_frame16>(failFrame, failZ, failKeep);
+    const uint32_t keep = s.frameMask;
+    const bool readOld = s.blend || keep != 0 || failKeep != 0;
+    const uint64_t equalPasses = s.zGreater ? 0 : 1;
+
+    uint32_t zs[c_run], zAddress[c_run], texels[c_run];
+    int32_t us[c_run], vs[c_run];
+    int r[c_run], g[c_run], b[c_run], a[c_run];
+    for (int64_t x0 = left; x0 < right; x0 += c_run)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
+        const uint32_t x = static_cast<uint32_t>(x0);
+        uint32_t live = (1u << n) - 1;
+        if (zUsed)
+        {
+            DepthRun(in, n, zs);
+            for (int k = 0; k < n; ++k)
+                zAddress[k] = (s.depthColumns[x + k] + depthRow) & s.depthAddressMask;
+            if (s.zTest)
+            {
+                if (s.z16)
+                    live &= DepthPassesRun(halves, 0xFFFFu, zs, zAddress, n, equalPasses);
+                else
+                    live &=
+                        DepthPassesRun(words, s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu, zs, zAddress, n, equalPasses);
+            }
+        }
+        else
+        {
+            in.z += in.dz * n;
+        }
+
+        // Texture coordinates; STQ moves on exactly as one pixel at a time.
+        if constexpr (c_texture == c_stq)
+        {
+            double ss[c_run], ts[c_run], qs[c_run];
+            double sv = in.s, tv = in.t, qv = in.q;
+            for (int k = 0; k < c_run; ++k)
+            {
+                ss[k] = sv;
+                ts[k] = tv;
+                qs[k] = qv;
+                sv += in.ds;
+                tv += in.dt;
+                qv += in.dq;
+            }
+            in.s = n < c_run ? ss[n] : sv;
+            in.t = n < c_run ? ts[n] : tv;
+            in.q = n < c_run ? qs[n] : qv;
+            if (live != 0)
+                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
+        }
+        else if constexpr (c_texture == c_uv)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                us[k] = static_cast<int32_t>((in.u + in.du * k) >> 16);
+                vs[k] = static_cast<int32_t>((in.v + in.dv * k) >> 16);
+            }
+            in.u += in.du * n;
+            in.v += in.dv * n;
+        }
+        if (live == 0)
+        {
+            if constexpr (c_gouraud)
+            {
+                in.r += in.dr * n;
+                in.g += in.dg * n;
+                in.b += in.db * n;
+                in.a += in.da * n;
+                in.f += in.df * n;
+            }
+            continue;
+        }
+
+        // Colour, texture and fog.
+        if constexpr (c_gouraud)
+        {
+            ChannelRun(in.r, in.dr, n, r);
+            ChannelRun(in.g, in.dg, n, g);
+            ChannelRun(in.b, in.db, n, b);
+            ChannelRun(in.a, in.da, n, a);
+        }
+        else
+        {
+            const int rc = Channel(in.r), gc = Channel(in.g), bc = Channel(in.b), ac = Channel(in.a);
+            for (int k = 0; k < n; ++k)
+            {
+                r[k] = rc;
+                g[k] = gc;
+                b[k] = bc;
+                a[k] = ac;
+            }
+        }
+        if constexpr (c_texture != c_noTexture)
+        {
+            for (uint32_t m = live; m != 0; m &= m - 1)
+            {
+                const int k = __builtin_ctz(m);
+                texels[k] = s.texture.template Sample<c_format, c_bilinear>(us[k], vs[k]);
+            }
+            switch (s.tfx)
+            {
+            case 0:
+                TextureFunctionRun<0>(s, r, g, b, a, texels, live);
+                break;
+            case 1:
+                TextureFunctionRun<1>(s, r, g, b, a, texels, live);
+                break;
+            case 2:
+                TextureFunctionRun<2>(s, r, g, b, a, texels, live);
+                break;
+            default:
+                TextureFunctionRun<3>(s, r, g, b, a, texels, live);
+                break;
+            }
+        }
+        if (s.fog)
+        {
+            for (uint32_t m = live; m != 0; m &= m - 1)
+            {
+                const int k = __builtin_ctz(m);
+                s.Fog(r[k], g[k], b[k], Channel(in.f + in.df * k));
+            }
+        }
+        if constexpr (c_gouraud)
+        {
+            in.r += in.dr * n;
+            in.g += in.dg * n;
+            in.b += in.db * n;
+            in.a += in.da * n;
+            in.f += in.df * n;
+        }
+
+        // The alpha test decides what is written.
+        uint32_t writeZ = s.zWrite ? live : 0;
+        uint32_t writeFrame = live;
+        uint32_t keepAlpha = 0;
+        if (s.alphaTest != 1)
+        {
+            const uint32_t failed = AlphaFailures(s, a, live);
+            if (!failWrites)
+            {
+                writeZ &= ~failed;
+                writeFrame &= ~failed;
+            }
+            else
+            {
+                if (!failZ)
+                    writeZ &= ~failed;
+                if (!failFrame)
+                    writeFrame &= ~failed;
+                keepAlpha = failKeep != 0 ? failed : 0;
+            }
+        }
+        if (writeZ != 0)
+        {
+            if (s.z16)
+                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                {
+                    const int k = __builtin_ctz(m);
+                    halves[zAddress[k]] = static_cast<uint16_t>(zs[k]);
+                }
+            else if (s.z24)
+                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                {
+                    const int k = __builtin_ctz(m);
+                    words[zAddress[k]] = (words[zAddress[k]] & 0xFF000000u) | zs[k];
+                }
+            else
+                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                {
+                    const int k = __builtin_ctz(m);
+                    words[zAddress[k]] = zs[k];
+                }
+        }
+        for (uint32_t m = writeFrame; m != 0; m &= m - 1)
+        {
+            const int k = __builtin_ctz(m);
+            const uint32_t frameAddress = (s.frameColumns[x + k] + frameRow) & s.frameAddressMask;
+            uint32_t old = 0;
+            if (readOld)
+                old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+            const uint32_t kept = keep | ((keepAlpha >> k & 1) != 0 ? failKeep : 0);
+            const uint32_t value =
+                FramePixel<c_frame16>(s, r[k], g[k], b[k], a[k], old, ditherRow[(x + k) & 3]);
+            if constexpr (c_frame16)
+                halves[frameAddress] = static_cast<uint16_t>((value & ~kept) | (old & kept));
+            else
+                words[frameAddress] = (value & ~kept) | (old & kept);
+        }
+    }
+}
+
+// A span drawn staged when the primitive allows it, else one pixel after another.
+template <bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>
+GS_PIXEL_INLINE void Span(const gsPixelState& s, Interpolants& in, int64_t left, int64_t right, uint32_t y,
+                          bool depthFirst, bool staged)
+{
+    if (staged)
+        StagedSpan<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(s, in, left, right, y);
+    else
+        SpanInOrder<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(s, in, left, right, y, depthFirst);
 }
 
 // Calls f with the Gouraud flag, texture mode and texel format as compile-time constants.
@@ -552,6 +934,9 @@ struct Command
     bool rowLocalTexture = false;
     int64_t texelColumnFirst = 0, texelColumnLast = 0;
     bool depthFirst = false; // depth tests may run ahead of the frame writes
+    bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
+    uint32_t clut[512];      // the table as it was when the primitive was queued
+    int bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
 };
 
 namespace
@@ -618,7 +1003,7 @@ uint64_t TriangleRows(const Command& command, const Band& band)
                 in.v = Fixed(planes[7].At(px, py));
             }
             Span<c_gouraud, c_texture, c_format, c_bilinear, c_frame16>(
-                state, in, left, right, static_cast<uint32_t>(y), command.depthFirst);
+                state, in, left, right, static_cast<uint32_t>(y), command.depthFirst, command.staged);
             pixels += static_cast<uint64_t>(right - left);
         }
         if (++y > t.rowLast)
@@ -652,8 +1037,9 @@ uint64_t SpriteRows(const Command& command, const Band& band)
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<false, c_texture, c_format, c_bilinear, c_frame16>(
-                state, in, sprite.left, sprite.right, static_cast<uint32_t>(y), command.depthFirst);
+            Span<false, c_texture, c_format, c_bilinear, c_frame16>(state, in, sprite.left, sprite.right,
+                                                                    static_cast<uint32_t>(y),
+                                                                    command.depthFirst, command.staged);
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         ++y;
@@ -680,26 +1066,9 @@ uint64_t SpriteFill(const Command& command, const Band& band)
     bool writeFrame = true;
     bool writeZ = s.zWrite;
     uint32_t keep = s.frameMask;
-    if (s.alphaTest != 1 && !s.AlphaPasses(a))
-    {
-        switch (s.alphaFail)
-        {
-        case 0:
-            writeFrame = false;
-            writeZ = false;
-            break;
-        case 1:
-            writeZ = false;
-            break;
-        case 2:
-            writeFrame = false;
-            break;
-        default:
-            writeZ = false;
-            keep |= c_frame16 ? 0x8000u : 0xFF000000u;
-            break;
-        }
-    }
+    if (s.alphaTest != 1 && !s.AlphaPasses(a) &&
+        !s.template AlphaFailWrites<c_frame16>(writeFrame, writeZ, keep))
+        writeFrame = writeZ = false;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
     uint64_t pixels = 0;
@@ -738,6 +1107,60 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                         words[frameAddress] =
                             keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
                 }
+            }
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+// A sprite copying its texture, nearest texels, without depth, fog or tests: one pixel after another
+// (the texture may be the frame's own memory), the row's address part fetched once.
+template <gsTexelFormat c_format, bool c_frame16>
+uint64_t SpriteCopy(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const gsTextureState& t = s.texture;
+    const int r0 = Channel(sprite.in.r);
+    const int g0 = Channel(sprite.in.g);
+    const int b0 = Channel(sprite.in.b);
+    const int a0 = Channel(sprite.in.a);
+    const uint32_t keep = s.frameMask;
+    const bool readOld = s.blend || keep != 0;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t row = static_cast<uint32_t>(y);
+            const uint32_t frameRow = s.frameRows[row];
+            const int8_t* ditherRow = s.ditherMatrix[row & 3];
+            const int32_t v = static_cast<int32_t>(
+                Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
+            const uint32_t texelRow = t.rows[t.wrapV(v >> 4)] + t.base;
+            int64_t u = sprite.in.u;
+            for (int64_t column = sprite.left; column < sprite.right; ++column, u += sprite.in.du)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                const int32_t texelU = static_cast<int32_t>(u >> 16);
+                int r = r0, g = g0, b = b0, a = a0;
+                s.TextureFunction(r, g, b, a,
+                                  t.template Fetch<c_format>(t.columns[t.wrapU(texelU >> 4)], texelRow));
+                const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                uint32_t old = 0;
+                if (readOld)
+                    old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+                const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
+                if constexpr (c_frame16)
+                    halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+                else
+                    words[frameAddress] = (value & ~keep) | (old & keep);
             }
         }
         ++y;
@@ -1088,6 +1511,12 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     sprite.dvPerSubpixel = (t1 - t0) / static_cast<double>(y1 - y0);
     if (texture == c_noTexture && !p.blend && !p.zTest && !p.destinationTest)
         c.draw = p.frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+    else if (texture != c_noTexture && !p.texture.bilinear && !p.fog && p.alphaTest == 1 && !p.zTest &&
+             !p.zWrite && !p.destinationTest)
+        DispatchSpan(
+            p, false, c_uv,
+            [&]<bool c_gouraud, int c_texture, gsTexelFormat c_format, bool c_bilinear, bool c_frame16>()
+            { c.draw = &SpriteCopy<c_format, c_frame16>; });
     else
         DispatchSpan(
             p, false, texture == c_noTexture ? c_noTexture : c_uv,
@@ -1142,6 +1571,7 @@ gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t 
 {
     gsMemoryAccess a;
     PageSize(binding.psm, a.pageWidth, a.pageHeight);
+    a.psm = binding.psm;
     a.bp = binding.bp;
     a.bw = binding.bw;
     a.write = write;
@@ -1150,7 +1580,8 @@ gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t 
     const int64_t begin = binding.bp + pageFirst * 32;
     const int64_t end = binding.bp + (pageLast + 1) * 32;
     a.rowLocal = binding.bw > 0 && columnFirst >= 0 && rowFirst >= 0 &&
-                 columnLast < binding.bw * a.pageWidth && a.pageHeight <= (1u << gsRasterizer::c_bandShift);
+                 columnLast < binding.bw * a.pageWidth &&
+                 a.pageHeight <= (1u << gsRasterizer::c_pageBandShift);
     if (begin < 0 || end > gsLocalMemory::c_blocks)
     {
         a.begin = 0;
@@ -1191,18 +1622,23 @@ int AccessesOf(const Command& c, gsMemoryAccess* out)
     return n;
 }
 
-// Depth tests may run ahead of the frame's writes when the frame does not lie over the depth buffer.
-void SetDepthFirst(Command& c)
+bool Apart(const gsMemoryAccess& a, const gsMemoryAccess& b)
+{
+    return a.end <= b.begin || b.end <= a.begin;
+}
+
+// Depth tests may run ahead of the frame's writes when the frame does not lie over the depth buffer;
+// spans may be drawn stage by stage when the texture does not either and no destination alpha test
+// reads the frame.
+void SetDepthFirst(Command& c, const gsMemoryAccess* accesses, int count)
 {
     const gsPixelState& s = c.state;
-    c.depthFirst = false;
-    if (!s.zTest)
-        return;
-    gsMemoryAccess frame =
-        BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
-    gsMemoryAccess depth =
-        BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, false);
-    c.depthFirst = frame.end <= depth.begin || depth.end <= frame.begin;
+    const bool zUsed = s.zTest || s.zWrite;
+    // accesses: the frame, then the depth when used, then the texture.
+    const bool depthApart = !zUsed || Apart(accesses[0], accesses[1]);
+    const bool textureApart = !s.textured || Apart(accesses[0], accesses[count - 1]);
+    c.depthFirst = s.zTest && depthApart;
+    c.staged = depthApart && textureApart && !s.destinationTest;
 }
 
 bool SameGrid(const gsMemoryAccess& a, const gsMemoryAccess& b)
@@ -1214,7 +1650,23 @@ bool SameGrid(const gsMemoryAccess& a, const gsMemoryAccess& b)
 bool Clash(const gsMemoryAccess& a, const gsMemoryAccess& b)
 {
     return a.begin < b.end && b.begin < a.end && (a.write || b.write) &&
-           !(a.rowLocal && b.rowLocal && SameGrid(a, b));
+           !(a.rowLocal && b.rowLocal && SameGrid(a, b) && a.bandShift == b.bandShift &&
+             (a.psm == b.psm || a.bandShift >= gsRasterizer::c_pageBandShift));
+}
+
+// Bands of 8 rows, or of whole pages when the primitive meets its own pages through two layouts.
+int ChooseBands(gsMemoryAccess* accesses, int count)
+{
+    int shift = gsRasterizer::c_bandShift;
+    for (int i = 0; i < count; ++i)
+        accesses[i].bandShift = shift;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (Clash(accesses[i], accesses[j]))
+                shift = gsRasterizer::c_pageBandShift;
+    for (int i = 0; i < count; ++i)
+        accesses[i].bandShift = shift;
+    return shift;
 }
 
 void Pause()
@@ -1310,7 +1762,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         c.state = m_pipeline.State();
         if (prepare(c))
         {
-            SetDepthFirst(c);
+            gsMemoryAccess accesses[3];
+            SetDepthFirst(c, accesses, AccessesOf(c, accesses));
             m_pixels += c.draw(c, Band{});
         }
         return;
@@ -1325,10 +1778,16 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     c.state = m_pipeline.State();
     if (!prepare(c))
         return;
-    SetDepthFirst(c);
-
+    // The table may be loaded again before the primitive is drawn.
+    if (c.state.textured && c.state.texture.format >= gsTexelFormat::IndexHigh)
+    {
+        std::memcpy(c.clut, c.state.texture.clut, sizeof(c.clut));
+        c.state.texture.clut = c.clut;
+    }
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
+    SetDepthFirst(c, accesses, count);
+    c.bandShift = ChooseBands(accesses, count);
     if (m_accessCount + count > c_maxAccesses || ClashesWithQueue(accesses, count))
         FinishDrawing();
     bool self = false;
@@ -1372,7 +1831,8 @@ void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
         const gsMemoryAccess& a = accesses[i];
         int j = 0;
         while (j < m_accessCount && !(m_accesses[j].write == a.write &&
-                                      m_accesses[j].rowLocal == a.rowLocal && SameGrid(m_accesses[j], a)))
+                                      m_accesses[j].rowLocal == a.rowLocal && SameGrid(m_accesses[j], a) &&
+                                      m_accesses[j].psm == a.psm && m_accesses[j].bandShift == a.bandShift))
             ++j;
         if (j == m_accessCount)
             m_accesses[m_accessCount++] = a;
@@ -1393,6 +1853,16 @@ void gsRasterizer::FinishDrawing()
     m_pipeline.SetBatch(++m_batch);
     if (m_memory != nullptr && m_memory->Drawing() == this)
         m_memory->SetDrawing(nullptr);
+}
+
+void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
+{
+    for (int i = 0; i < m_accessCount; ++i)
+        if (m_accesses[i].write && m_accesses[i].begin < end && begin < m_accesses[i].end)
+        {
+            FinishDrawing();
+            return;
+        }
 }
 
 void gsRasterizer::WaitDone(uint64_t count)
@@ -1422,7 +1892,6 @@ void* gsRasterizer::WorkerMain(void* worker)
 
 void gsRasterizer::Work(Worker& worker)
 {
-    const Band band{worker.count, worker.index};
     uint64_t done = 0;
     for (;;)
     {
@@ -1447,7 +1916,7 @@ void gsRasterizer::Work(Worker& worker)
         while (done < target)
         {
             const Command& c = m_ring[done % c_ringSize];
-            worker.pixels += c.draw(c, band);
+            worker.pixels += c.draw(c, Band{worker.count, worker.index, c.bandShift});
             ++done;
             worker.done.store(done, std::memory_order_seq_cst);
             if (m_wanted.load(std::memory_order_seq_cst) == done)

@@ -16,12 +16,15 @@
 //
 // Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount), each primitive is set
 // up on the calling thread and queued; every thread walks the whole queue in order and draws the scan
-// lines of its own bands (64 rows, dealt round the threads), so the pixels of each band are drawn in
+// lines of its own bands (8 rows, dealt round the threads; 64 rows, whole pages, for a primitive that
+// reads a buffer through another layout of the same pages), so the pixels of each band are drawn in
 // the primitives' order, and the bytes are those of one thread. A primitive waits for the queue to
 // drain when it would touch memory that queued primitives write through another mapping of rows to
-// memory (a texture drawn from a render target, a buffer seen in another layout); one that reads what
-// it writes itself that way is drawn alone. Reading or writing local memory from outside
-// (gsLocalMemory's accessors: transfers, table loads, display read-out) waits until drawing is done.
+// memory or in other bands (a texture drawn from a render target, a buffer seen in another layout);
+// one that reads what it writes itself that way is drawn alone. Reading or writing local memory from outside
+// (gsLocalMemory's accessors: transfers, display read-out) waits until drawing is done; a table load
+// waits only for primitives that write the table's blocks, as each queued primitive keeps a copy of
+// the table it was given.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -37,8 +40,10 @@ struct Command;
 } // namespace gsRaster
 
 // Blocks [begin, end) of local memory a primitive reads or writes through one buffer. Rows of a "row
-// local" access lie in the pages of their own row band, found by the page grid (base, width and page
-// size); two accesses of the same grid meet only within a band, which one thread draws in order.
+// local" access lie in the pages of their own rows, found by the page grid (base, width and page
+// size). Two row-local accesses drawn in the same bands meet only within a band, which one thread
+// draws in order, when they share the layout (PSM) and grid, or share the grid and the bands hold
+// whole pages.
 struct gsMemoryAccess
 {
     uint32_t begin = 0;
@@ -46,13 +51,16 @@ struct gsMemoryAccess
     bool write = false;
     bool rowLocal = false;
     uint32_t bp = 0, bw = 0, pageWidth = 0, pageHeight = 0;
+    uint32_t psm = 0;
+    int bandShift = 0; // rows of the bands the primitive is drawn in
 };
 
 class gsRasterizer final : public gsDrawHook, public gsDrawingFence
 {
 public:
     static constexpr int c_maxThreads = 64;
-    static constexpr int c_bandShift = 6; // bands of 64 rows: whole pages of every frame and depth layout
+    static constexpr int c_bandShift = 3;     // bands of 8 rows: whole blocks of every frame and depth layout
+    static constexpr int c_pageBandShift = 6; // bands of 64 rows: whole pages of every frame and depth layout
 
     // Draws with the thread count of the host settings (ORV_GS_THREADS).
     gsRasterizer();
@@ -64,6 +72,8 @@ public:
 
     // Waits for the queued primitives. Returns at once on one thread.
     void FinishDrawing() override;
+    // Waits only when a queued primitive writes blocks [begin, end).
+    void FinishDrawingOver(uint32_t begin, uint32_t end) override;
 
     // Sets the drawing threads (clamped to 1 to c_maxThreads); 1 draws on the calling thread. Finishes
     // the drawing queued so far.

@@ -355,19 +355,35 @@ void gsSynthesizer::LoadClut(uint64_t tex)
         gsReport("GS: look-up table in pixel mode 0x%02X", static_cast<unsigned>(t.CPSM));
         return;
     }
-    m_memory.FinishDrawing(); // queued primitives read the table
+    // The table lies in the first four blocks from CBP; drawing queued elsewhere goes on (the queued
+    // primitives keep the table they were given).
+    if (cbp + 4 <= gsLocalMemory::c_blocks)
+        m_memory.FinishDrawingOver(cbp, cbp + 4);
+    else
+        m_memory.FinishDrawing();
     ++m_clutLoads;
+    const uint32_t* words = m_memory.DrawingWords();
+    const uint16_t* halves = reinterpret_cast<const uint16_t*>(words);
+    const uint32_t cpsm = t.CPSM;
+    auto entry = [&](uint32_t x, uint32_t y) -> uint32_t
+    {
+        if (cpsm == gs::PSMCT32)
+            return words[gsLocalMemory::Address32(x, y, cbp, 1)];
+        if (cpsm == gs::PSMCT16)
+            return halves[gsLocalMemory::Address16(x, y, cbp, 1)];
+        return halves[gsLocalMemory::Address16S(x, y, cbp, 1)];
+    };
     // CSM1 keeps the table as a 16 x 16 (8-bit) or 8 x 2 (4-bit) rectangle of a 64-pixel-wide buffer.
     bool eightBit = t.PSM == gs::PSMT8 || t.PSM == gs::PSMT8H;
     if (eightBit)
     {
         for (uint32_t p = 0; p < 256; ++p)
-            m_clut[SwapBits3And4(p)] = m_memory.ReadPixel(t.CPSM, p & 15, p >> 4, cbp, 1);
+            m_clut[SwapBits3And4(p)] = entry(p & 15, p >> 4);
     }
     else
     {
         uint32_t base = t.CSA * 16u;
         for (uint32_t p = 0; p < 16; ++p)
-            m_clut[(base + p) & 511] = m_memory.ReadPixel(t.CPSM, p & 7, p >> 3, cbp, 1);
+            m_clut[(base + p) & 511] = entry(p & 7, p >> 3);
     }
 }

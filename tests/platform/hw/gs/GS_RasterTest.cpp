@@ -560,6 +560,52 @@ const ThreadedScene c_threadedScenes[] = {
          for (int i = 0; i < 200; ++i)
              XyzPixel(gs, random() % 256, random() % 512);
      }},
+    {"tables loaded again while textured primitives are queued",
+     [](gsSynthesizer& gs, gsLocalMemory& memory)
+     {
+         // A 16 x 16 8-bit texture at page 8; tables at pages 10 and 11, one of them drawn over.
+         for (uint32_t y = 0; y < 16; ++y)
+             for (uint32_t x = 0; x < 16; ++x)
+                 memory.WritePixel(gs::PSMT8, x, y, 8 * 32, 2, x + 16 * y);
+         for (uint32_t e = 0; e < 256; ++e)
+         {
+             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 10 * 32, 1, 0x80000000u | e * 0x010203u);
+             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 11 * 32, 1, 0x80000000u | (255 - e) * 0x030201u);
+         }
+         Basics(gs, 255ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+         gs.WriteRegister(gs::TEX1_1, 0);
+         for (uint32_t i = 0; i < 96; ++i)
+         {
+             if (i == 48)
+             {
+                 // Table page 11 drawn over by a queued sprite, then loaded from.
+                 gs.WriteRegister(gs::FRAME_1, Frame(11, 1, gs::PSMCT32));
+                 gs.WriteRegister(gs::PRIM, gs::SPRITE);
+                 gs.WriteRegister(gs::RGBAQ, 0x80102030);
+                 XyzPixel(gs, 0, 0);
+                 XyzPixel(gs, 8, 8);
+                 gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+             }
+             sceGsTex0 tex0 = {};
+             tex0.TBP0 = 8 * 32;
+             tex0.TBW = 2;
+             tex0.PSM = gs::PSMT8;
+             tex0.TW = 4;
+             tex0.TH = 4;
+             tex0.TCC = 1;
+             tex0.TFX = 1;
+             tex0.CBP = (10 + i % 2) * 32;
+             tex0.CLD = 1;
+             gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+             gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+             const uint32_t x = i % 8 * 32, y = i / 8 * 20;
+             gs.WriteRegister(gs::UV, 0);
+             XyzPixel(gs, x, y);
+             gs.WriteRegister(gs::UV, 16 * 16 | (16ull * 16) << 16);
+             XyzPixel(gs, x + 32, y + 40);
+         }
+     }},
     {"rows wider than their buffer",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
@@ -603,6 +649,27 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
             EXPECT_EQ(std::memcmp(bytes, first.data(), first.size()), 0)
                 << scene.name << ", " << threads << " threads";
         }
+    }
+}
+
+// The span loops change for speed, never the pixels: the game frame's memory keeps the digest it had
+// before they were specialised (FNV-1a over all 4 MiB).
+TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
+{
+    for (int threads : {1, 8})
+    {
+        auto memory = std::make_unique<gsLocalMemory>();
+        auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+        auto raster = std::make_unique<gsRasterizer>();
+        raster->SetThreadCount(threads);
+        gs->SetDrawHook(raster.get());
+        gsGameFrame::LoadTextures(*memory);
+        gsGameFrame::Play(*gs, gsGameFrame::Frame());
+        const uint8_t* bytes = memory->Bytes();
+        uint64_t digest = 0xCBF29CE484222325ull;
+        for (uint32_t i = 0; i < gsLocalMemory::c_bytes; ++i)
+            digest = (digest ^ bytes[i]) * 0x100000001B3ull;
+        EXPECT_EQ(digest, 0x593C6EC5D80435E1ull) << std::hex << digest << ", " << threads << " threads";
     }
 }
 
