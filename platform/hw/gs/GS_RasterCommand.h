@@ -1,0 +1,211 @@
+#pragma once
+// What the rasteriser keeps of one primitive ready to draw (gsRaster::Command), shared by the queue in
+// GS_Raster.cpp and the span loops in GS_RasterSpans*.cpp, which are chosen once per primitive.
+
+#include "platform/hw/gs/GS_Pixel.h"
+#include "platform/hw/gs/GS_Raster.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace gsRaster
+{
+
+enum TextureMode
+{
+    c_noTexture = 0,
+    c_stq = 1,
+    c_uv = 2,
+};
+
+// Attribute values at the current pixel and their steps to the next, colour, fog, depth and UV in
+// 16.16 fixed point (UV in 1/16 texel), STQ in double.
+struct Interpolants
+{
+    int64_t r = 0, g = 0, b = 0, a = 0, f = 0;
+    int64_t dr = 0, dg = 0, db = 0, da = 0, df = 0;
+    int64_t z = 0, dz = 0;
+    int64_t u = 0, v = 0, du = 0, dv = 0;
+    double s = 0, t = 0, q = 1, ds = 0, dt = 0, dq = 0;
+    int64_t zLow = 0; // depth range of the primitive
+    int64_t zHigh = 0;
+};
+
+inline int64_t FloorDiv(int64_t n, int64_t d) // d > 0
+{
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+inline int64_t CeilDiv(int64_t n, int64_t d) // d > 0
+{
+    return -FloorDiv(-n, d);
+}
+
+inline int64_t Fixed(double value)
+{
+    constexpr double c_limit = 9.0e15;
+    double scaled = value * 65536.0 + 0.5;
+    if (!(scaled > -c_limit))
+        return static_cast<int64_t>(-c_limit);
+    if (!(scaled < c_limit))
+        return static_cast<int64_t>(c_limit);
+    int64_t i = static_cast<int64_t>(scaled);
+    return static_cast<double>(i) > scaled ? i - 1 : i;
+}
+
+GS_PIXEL_INLINE int Channel(int64_t fixed)
+{
+    return static_cast<int>(std::clamp<int64_t>(fixed >> 16, 0, 255));
+}
+
+inline bool RowMasked(int scanMask, int64_t y)
+{
+    return scanMask >= 2 && (y & 1) == (scanMask == 2 ? 0 : 1);
+}
+
+// The rows one thread draws: bands of 1 << shift rows dealt round count threads.
+struct Band
+{
+    int count = 1;
+    int index = 0;
+    int shift = gsRasterizer::c_bandShift;
+
+    bool Owns(int64_t y) const { return count == 1 || (y >> shift) % count == index; }
+    // The first row at or after y (>= 0) that the thread draws.
+    int64_t NextOwned(int64_t y) const
+    {
+        if (count == 1)
+            return y;
+        int64_t band = y >> shift;
+        int64_t ahead = (index - band % count + count) % count;
+        return ahead == 0 ? y : (band + ahead) << shift;
+    }
+};
+struct Command;
+
+// Draws a primitive's pixels in one thread's bands; returns the pixels that reached the pipeline.
+using DrawLoop = uint64_t (*)(const Command& command, const Band& band);
+// The filtered texels at the coordinates (1/16 texel) of the pixels set in live.
+using TexelRun = void (*)(const gsTextureState& texture, const int32_t* us, const int32_t* vs, uint32_t live,
+                          uint32_t* texels);
+using TexelAt = uint32_t (*)(const gsTextureState& texture, int32_t u, int32_t v);
+
+inline int TextureModeOf(const gsPixelState& state)
+{
+    return !state.textured ? c_noTexture : (state.fst ? c_uv : c_stq);
+}
+
+// A plane through three values over the triangle, in subpixels from the first vertex.
+struct Plane
+{
+    double origin = 0;
+    double dx = 0;
+    double dy = 0;
+    double At(double x, double y) const { return origin + x * dx + y * dy; }
+};
+
+// The exclusive bound of an edge along a row as ceil(N / D), stepped from row to row without division.
+struct EdgeStepper
+{
+    int64_t quotient = 0;
+    int64_t remainder = 0; // quotient x D - N, in [0, D)
+    int64_t divisor = 1;
+    int64_t stepQuotient = 0;
+    int64_t stepRemainder = 0;
+
+    void Start(int64_t n, int64_t d, int64_t rowStep)
+    {
+        divisor = d;
+        quotient = CeilDiv(n, d);
+        remainder = quotient * d - n;
+        stepQuotient = FloorDiv(rowStep, d);
+        stepRemainder = rowStep - stepQuotient * d;
+    }
+    void Next()
+    {
+        quotient += stepQuotient;
+        remainder -= stepRemainder;
+        if (remainder < 0)
+        {
+            remainder += divisor;
+            ++quotient;
+        }
+    }
+    // rows steps of Next at once.
+    void Skip(int64_t rows)
+    {
+        quotient += stepQuotient * rows;
+        remainder -= stepRemainder * rows;
+        if (remainder < 0)
+        {
+            int64_t carry = CeilDiv(-remainder, divisor);
+            remainder += carry * divisor;
+            quotient += carry;
+        }
+    }
+};
+
+struct TriangleSetup
+{
+    int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnEnd = 0;
+    EdgeStepper lefts[3], rights[3];
+    int leftCount = 0, rightCount = 0;
+    Plane planes[9];        // r, g, b, a, fog, z, then s, t, q or u, v
+    int64_t x0 = 0, y0 = 0; // first vertex, subpixels
+    Interpolants in;        // flat colour, per-pixel steps and depth range
+};
+
+struct SpriteSetup
+{
+    int64_t left = 0, right = 0, top = 0, bottom = 0;
+    int64_t y0 = 0;
+    double v0 = 0, dvPerSubpixel = 0;
+    Interpolants in; // colour, depth, u at the left column and its step
+};
+
+struct LineSetup
+{
+    bool xMajor = true;
+    int64_t first = 0, end = 0, direction = 1;
+    int64_t m0 = 0, n0 = 0, n1 = 0, length = 0;
+    Interpolants in; // at the first pixel, stepped per pixel
+};
+
+struct PointSetup
+{
+    uint32_t x = 0, y = 0;
+    Interpolants in;
+};
+
+// One primitive ready to draw: its pipeline state, its setup and the loop that draws it, with the
+// rectangle of pixels it may touch and whether its texture rows follow its own rows.
+struct Command
+{
+    DrawLoop draw = nullptr;
+    TexelRun texelRun = nullptr; // the texels of a run of pixels, for the staged spans
+    TexelAt texelAt = nullptr;   // the texel of one pixel
+    gsPixelState state;
+    TriangleSetup triangle;
+    SpriteSetup sprite;
+    LineSetup line;
+    PointSetup point;
+    int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
+    bool rowLocalTexture = false;
+    int64_t texelColumnFirst = 0, texelColumnLast = 0;
+    bool depthFirst = false; // depth tests may run ahead of the frame writes
+    bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
+    uint32_t clut[512];      // the table as it was when the primitive was queued
+    int bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
+};
+
+// The loops, by the state that does not change within a primitive.
+DrawLoop TriangleLoop(int texture, bool frame16);
+DrawLoop SpriteLoop(int texture, bool frame16);
+DrawLoop SpriteFillLoop(bool frame16);
+DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);
+DrawLoop LineLoop(int texture);
+DrawLoop PointLoop(int texture);
+// Sets texelRun and texelAt from the texture's format and filter.
+void ChooseTexels(Command& command);
+
+} // namespace gsRaster

@@ -1,0 +1,658 @@
+#pragma once
+// The span loops of the rasteriser: a row's pixels through the pixel pipeline, specialised on the
+// texture mode and the frame's pixel size; texels come through the primitive's TexelRun or TexelAt.
+// Only GS_RasterSpans*.cpp include this.
+
+#include "platform/hw/gs/GS_RasterCommand.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace gsRaster
+{
+
+// A coordinate in 1/16 texel, floored; infinities and NaN from a zero Q clamp (NaN low).
+GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
+{
+    constexpr double c_limit = 1 << 30;
+    double c = value > -c_limit ? value : -c_limit;
+    c = c < c_limit ? c : c_limit;
+    int32_t i = static_cast<int32_t>(c);
+    return static_cast<double>(i) > c ? i - 1 : i;
+}
+
+// TexelCoordinate of s / q x size and t / q x size for c_count pixels, two at a time where SSE2 is there:
+// the same operations in the same order, so the same bits.
+template <int c_count>
+GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const double* qs, double width16,
+                                      double height16, int32_t* us, int32_t* vs)
+{
+#if defined(__SSE2__)
+    static_assert(c_count % 2 == 0);
+    const __m128d limit = _mm_set1_pd(1 << 30);
+    const __m128d low = _mm_set1_pd(-(1 << 30));
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d width = _mm_set1_pd(width16);
+    const __m128d height = _mm_set1_pd(height16);
+    // max with the limit second takes the limit for NaN, as the scalar comparison does.
+    auto floor = [&](__m128d c) -> __m128i
+    {
+        c = _mm_min_pd(_mm_max_pd(c, low), limit);
+        const __m128i i = _mm_cvttpd_epi32(c);
+        const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
+        // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
+        return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+    };
+    for (int k = 0; k < c_count; k += 2)
+    {
+        const __m128d w = _mm_div_pd(one, _mm_loadu_pd(qs + k));
+        const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
+        const __m128i v = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ts + k), w), height));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+    }
+#else
+    for (int k = 0; k < c_count; ++k)
+    {
+        const double w = 1.0 / qs[k];
+        us[k] = TexelCoordinate(ss[k] * w * width16);
+        vs[k] = TexelCoordinate(ts[k] * w * height16);
+    }
+#endif
+}
+
+// One pixel through the whole pipeline; lines and points draw this way.
+template <int c_texture>
+GS_PIXEL_INLINE void Shade(const gsPixelState& state, TexelAt texelAt, const Interpolants& in, uint32_t x,
+                           uint32_t y)
+{
+    int r = Channel(in.r);
+    int g = Channel(in.g);
+    int b = Channel(in.b);
+    int a = Channel(in.a);
+    if constexpr (c_texture == c_stq)
+    {
+        double w = 1.0 / in.q;
+        state.TextureFunction(r, g, b, a,
+                              texelAt(state.texture, TexelCoordinate(in.s * w * state.textureWidth16),
+                                      TexelCoordinate(in.t * w * state.textureHeight16)));
+    }
+    else if constexpr (c_texture == c_uv)
+    {
+        state.TextureFunction(
+            r, g, b, a,
+            texelAt(state.texture, static_cast<int32_t>(in.u >> 16), static_cast<int32_t>(in.v >> 16)));
+    }
+    if (state.fog)
+        state.Fog(r, g, b, Channel(in.f));
+    int64_t z = std::clamp((in.z + 0x8000) >> 16, in.zLow, in.zHigh);
+    state.Output(x, y, r, g, b, a, static_cast<uint32_t>(z));
+}
+
+// Flat colour has zero steps.
+template <int c_texture>
+GS_PIXEL_INLINE void Step(Interpolants& in)
+{
+    in.r += in.dr;
+    in.g += in.dg;
+    in.b += in.db;
+    in.a += in.da;
+    in.f += in.df;
+    in.z += in.dz;
+    if constexpr (c_texture == c_stq)
+    {
+        in.s += in.ds;
+        in.t += in.dt;
+        in.q += in.dq;
+    }
+    else if constexpr (c_texture == c_uv)
+    {
+        in.u += in.du;
+        in.v += in.dv;
+    }
+}
+
+// The depth of the current pixel, clamped to the primitive's range.
+GS_PIXEL_INLINE uint32_t Depth(const Interpolants& in)
+{
+    return static_cast<uint32_t>(std::clamp((in.z + 0x8000) >> 16, in.zLow, in.zHigh));
+}
+
+GS_PIXEL_INLINE bool DepthPasses(const gsPixelState& s, uint32_t z, uint32_t zAddress)
+{
+    uint32_t stored = s.z16 ? s.halves[zAddress] : (s.z24 ? s.words[zAddress] & 0xFFFFFF : s.words[zAddress]);
+    return s.zGreater ? z > stored : z >= stored;
+}
+
+// Blending, dithering, clamping and packing of one pixel's colour for the frame; old is the frame's
+// value there (read when blending or masking).
+template <bool c_frame16>
+GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, int a, uint32_t old,
+                                    int dither)
+{
+    if (s.blend && (!s.pabe || (a & 0x80) != 0))
+    {
+        int dr, dg, db, da;
+        if constexpr (c_frame16)
+        {
+            dr = static_cast<int>((old & 0x1F) << 3);
+            dg = static_cast<int>((old >> 2) & 0xF8);
+            db = static_cast<int>((old >> 7) & 0xF8);
+            da = (old & 0x8000) != 0 ? 0x80 : 0;
+        }
+        else
+        {
+            dr = static_cast<int>(old & 0xFF);
+            dg = static_cast<int>((old >> 8) & 0xFF);
+            db = static_cast<int>((old >> 16) & 0xFF);
+            da = s.frame24 ? 0x80 : static_cast<int>(old >> 24);
+        }
+        // (A - B) C >> 7 + D with A, B, D each the source, the destination or zero: as weights of the
+        // two colours, set per primitive.
+        const int c = s.blendC == 0 ? a : (s.blendC == 1 ? da : s.blendFix);
+        r = (((s.blendSource * r + s.blendDestination * dr) * c) >> 7) + (s.blendAddSource ? r : 0) +
+            (s.blendAddDestination ? dr : 0);
+        g = (((s.blendSource * g + s.blendDestination * dg) * c) >> 7) + (s.blendAddSource ? g : 0) +
+            (s.blendAddDestination ? dg : 0);
+        b = (((s.blendSource * b + s.blendDestination * db) * c) >> 7) + (s.blendAddSource ? b : 0) +
+            (s.blendAddDestination ? db : 0);
+    }
+    if (c_frame16 && s.dither)
+    {
+        r += dither;
+        g += dither;
+        b += dither;
+    }
+    // Only blending and dithering can leave 0-255.
+    if (s.colourClamp && (s.blend || (c_frame16 && s.dither)))
+    {
+        r = std::clamp(r, 0, 255);
+        g = std::clamp(g, 0, 255);
+        b = std::clamp(b, 0, 255);
+    }
+    else if (!s.colourClamp)
+    {
+        r &= 0xFF;
+        g &= 0xFF;
+        b &= 0xFF;
+    }
+    const uint32_t alpha = static_cast<uint32_t>(a) | s.fba;
+    if constexpr (c_frame16)
+        return static_cast<uint32_t>(r >> 3) | static_cast<uint32_t>(g >> 3) << 5 |
+               static_cast<uint32_t>(b >> 3) << 10 | (alpha & 0x80) << 8;
+    else
+        return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+               alpha << 24;
+}
+
+// One pixel of a span, the pipeline in the hardware's order but with the depth and destination alpha
+// tests first: a pixel that fails them writes nothing whatever its texel, so it is not sampled. With
+// depthTested the caller has passed the depth test already. The address parts of the row come from
+// the caller.
+template <int c_texture, bool c_frame16>
+GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, TexelAt texelAt, const Interpolants& in, uint32_t x,
+                               uint32_t frameRow, uint32_t depthRow, const int8_t* ditherRow, int32_t u,
+                               int32_t v, bool depthTested)
+{
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    const uint32_t z = Depth(in);
+    uint32_t zAddress = 0;
+    if (s.zTest || s.zWrite)
+        zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
+    if (s.zTest && !depthTested && !DepthPasses(s, z, zAddress))
+        return;
+    const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+    if (s.destinationTest)
+    {
+        bool bit =
+            c_frame16 ? (halves[frameAddress] & 0x8000) != 0 : (words[frameAddress] & 0x80000000u) != 0;
+        if (!s.frame24 && bit != s.destinationMode)
+            return;
+    }
+
+    int r = Channel(in.r);
+    int g = Channel(in.g);
+    int b = Channel(in.b);
+    int a = Channel(in.a);
+    if constexpr (c_texture != c_noTexture)
+        s.TextureFunction(r, g, b, a, texelAt(s.texture, u, v));
+    if (s.fog)
+        s.Fog(r, g, b, Channel(in.f));
+
+    bool writeFrame = true;
+    bool writeZ = s.zWrite;
+    uint32_t keep = s.frameMask;
+    if (s.alphaTest != 1 && !s.AlphaPasses(a) &&
+        !s.template AlphaFailWrites<c_frame16>(writeFrame, writeZ, keep))
+        return;
+    if (writeZ)
+    {
+        if (s.z16)
+            halves[zAddress] = static_cast<uint16_t>(z);
+        else if (s.z24)
+            words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+        else
+            words[zAddress] = z;
+    }
+    if (!writeFrame)
+        return;
+
+    uint32_t old = 0;
+    if (s.blend || keep != 0)
+        old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+    const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
+    if constexpr (c_frame16)
+        halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+    else
+        words[frameAddress] = (value & ~keep) | (old & keep);
+}
+
+// The pixels [left, right) of row y, a run of up to eight at a time: first the depth test of the run
+// (when depthFirst: the frame cannot change the depth it reads), then STQ divided for the run, each
+// pixel exactly as one at a time, then the pixels that passed.
+template <int c_texture, bool c_frame16>
+GS_PIXEL_INLINE void SpanInOrder(const gsPixelState& s, TexelAt texelAt, Interpolants& in, int64_t left,
+                                 int64_t right, uint32_t y, bool depthFirst)
+{
+    const uint32_t frameRow = s.frameRows[y];
+    const uint32_t depthRow = s.zTest || s.zWrite ? s.depthRows[y] : 0;
+    const int8_t* ditherRow = s.ditherMatrix[y & 3];
+    const bool pretest = depthFirst && s.zTest;
+    constexpr int c_run = 8;
+    int32_t us[c_run] = {};
+    int32_t vs[c_run] = {};
+    for (int64_t x0 = left; x0 < right; x0 += c_run)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
+        uint32_t pass = (1u << n) - 1;
+        if (pretest)
+        {
+            pass = 0;
+            int64_t z = in.z;
+            for (int k = 0; k < n; ++k)
+            {
+                const uint32_t x = static_cast<uint32_t>(x0 + k);
+                const uint32_t zc = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
+                if (DepthPasses(s, zc, (s.depthColumns[x] + depthRow) & s.depthAddressMask))
+                    pass |= 1u << k;
+                z += in.dz;
+            }
+        }
+        if constexpr (c_texture == c_stq)
+        {
+            double ss[c_run], ts[c_run], qs[c_run];
+            double sv = in.s, tv = in.t, qv = in.q;
+            for (int k = 0; k < c_run; ++k)
+            {
+                ss[k] = sv;
+                ts[k] = tv;
+                qs[k] = qv;
+                sv += in.ds;
+                tv += in.dt;
+                qv += in.dq;
+            }
+            in.s = n < c_run ? ss[n] : sv;
+            in.t = n < c_run ? ts[n] : tv;
+            in.q = n < c_run ? qs[n] : qv;
+            if (pass != 0)
+                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            if ((pass >> k & 1) != 0)
+            {
+                if constexpr (c_texture == c_uv)
+                {
+                    us[k] = static_cast<int32_t>(in.u >> 16);
+                    vs[k] = static_cast<int32_t>(in.v >> 16);
+                }
+                SpanPixel<c_texture, c_frame16>(s, texelAt, in, static_cast<uint32_t>(x0 + k), frameRow,
+                                                depthRow, ditherRow, us[k], vs[k], pretest);
+            }
+            Step<c_texture == c_stq ? c_noTexture : c_texture>(in);
+        }
+    }
+}
+
+// The alpha test of the pixels set in live: the bits of those that fail.
+GS_PIXEL_INLINE uint32_t AlphaFailures(const gsPixelState& s, const int* a, uint32_t live)
+{
+    const int ref = s.alphaRef;
+    uint32_t failed = 0;
+    auto each = [&](auto passes)
+    {
+        for (uint32_t m = live; m != 0; m &= m - 1)
+        {
+            const int k = __builtin_ctz(m);
+            failed |= static_cast<uint32_t>(!passes(a[k])) << k;
+        }
+    };
+    switch (s.alphaTest)
+    {
+    case 0:
+        return live;
+    case 2:
+        each([ref](int v) { return v < ref; });
+        break;
+    case 3:
+        each([ref](int v) { return v <= ref; });
+        break;
+    case 4:
+        each([ref](int v) { return v == ref; });
+        break;
+    case 5:
+        each([ref](int v) { return v >= ref; });
+        break;
+    case 6:
+        each([ref](int v) { return v > ref; });
+        break;
+    case 7:
+        each([ref](int v) { return v != ref; });
+        break;
+    default:
+        break;
+    }
+    return failed;
+}
+
+// The texture function on the texels of the pixels set in live.
+template <int c_tfx>
+GS_PIXEL_INLINE void TextureFunctionRun(const gsPixelState& s, int* r, int* g, int* b, int* a,
+                                        const uint32_t* texels, uint32_t live)
+{
+    const bool tcc = s.tcc;
+    for (uint32_t m = live; m != 0; m &= m - 1)
+    {
+        const int k = __builtin_ctz(m);
+        const uint32_t t = texels[k];
+        const int tr = static_cast<int>(t & 0xFF);
+        const int tg = static_cast<int>((t >> 8) & 0xFF);
+        const int tb = static_cast<int>((t >> 16) & 0xFF);
+        const int ta = static_cast<int>(t >> 24);
+        if constexpr (c_tfx == 0)
+        {
+            r[k] = std::min((r[k] * tr) >> 7, 255);
+            g[k] = std::min((g[k] * tg) >> 7, 255);
+            b[k] = std::min((b[k] * tb) >> 7, 255);
+            if (tcc)
+                a[k] = std::min((a[k] * ta) >> 7, 255);
+        }
+        else if constexpr (c_tfx == 1)
+        {
+            r[k] = tr;
+            g[k] = tg;
+            b[k] = tb;
+            if (tcc)
+                a[k] = ta;
+        }
+        else
+        {
+            const int av = a[k];
+            r[k] = std::min(((r[k] * tr) >> 7) + av, 255);
+            g[k] = std::min(((g[k] * tg) >> 7) + av, 255);
+            b[k] = std::min(((b[k] * tb) >> 7) + av, 255);
+            if (tcc)
+                a[k] = c_tfx == 2 ? std::min(av + ta, 255) : ta;
+        }
+    }
+}
+
+// The depth of each pixel of a run, clamped to the primitive's range; in.z moves past the run.
+GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
+{
+    int64_t z = in.z;
+    const int64_t last = z + in.dz * (n - 1);
+    // Depth is linear along the run: inside the range at both ends, inside everywhere.
+    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            zs[k] = static_cast<uint32_t>((z + 0x8000) >> 16);
+            z += in.dz;
+        }
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            zs[k] = static_cast<uint32_t>(std::clamp((z + 0x8000) >> 16, in.zLow, in.zHigh));
+            z += in.dz;
+        }
+    }
+    in.z = z;
+}
+
+// One colour channel over a run: as Channel of fixed + step k for each pixel.
+GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
+{
+    const int64_t last = fixed + step * (n - 1);
+    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = static_cast<int>((fixed + step * k) >> 16);
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = Channel(fixed + step * k);
+    }
+}
+
+// The pixels of a run whose depth passes the test.
+template <typename T>
+GS_PIXEL_INLINE uint32_t DepthPassesRun(const T* buffer, uint32_t storedMask, const uint32_t* zs,
+                                        const uint32_t* zAddress, int n, uint64_t equalPasses)
+{
+    uint32_t pass = 0;
+    for (int k = 0; k < n; ++k)
+        pass |= static_cast<uint32_t>(static_cast<uint64_t>(zs[k]) + equalPasses >
+                                      static_cast<uint64_t>(buffer[zAddress[k]] & storedMask))
+                << k;
+    return pass;
+}
+
+// The pixels [left, right) of row y in runs of c_run, each stage over the whole run: depth and its
+// test, texture coordinates (STQ divided per pixel), colour, texels and the texture function, fog, the
+// alpha test, then the depth writes and the frame writes of the pixels left. Only for primitives
+// whose frame, depth and texture lie apart in memory, so that no pixel's writes reach what another
+// pixel of the run reads; the results are those of one pixel after another.
+template <int c_texture, bool c_frame16>
+GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interpolants& in, int64_t left,
+                                int64_t right, uint32_t y)
+{
+    constexpr int c_run = 16;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    const uint32_t frameRow = s.frameRows[y];
+    const bool zUsed = s.zTest || s.zWrite;
+    const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
+    const int8_t* ditherRow = s.ditherMatrix[y & 3];
+    bool failFrame = true, failZ = true;
+    uint32_t failKeep = 0;
+    const bool failWrites = s.template AlphaFailWrites<c_frame16>(failFrame, failZ, failKeep);
+    const uint32_t keep = s.frameMask;
+    const bool readOld = s.blend || keep != 0 || failKeep != 0;
+    const uint64_t equalPasses = s.zGreater ? 0 : 1;
+
+    uint32_t zs[c_run], zAddress[c_run], texels[c_run];
+    int32_t us[c_run], vs[c_run];
+    int r[c_run], g[c_run], b[c_run], a[c_run];
+    for (int64_t x0 = left; x0 < right; x0 += c_run)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
+        const uint32_t x = static_cast<uint32_t>(x0);
+        uint32_t live = (1u << n) - 1;
+        if (zUsed)
+        {
+            DepthRun(in, n, zs);
+            for (int k = 0; k < n; ++k)
+                zAddress[k] = (s.depthColumns[x + k] + depthRow) & s.depthAddressMask;
+            if (s.zTest)
+            {
+                if (s.z16)
+                    live &= DepthPassesRun(halves, 0xFFFFu, zs, zAddress, n, equalPasses);
+                else
+                    live &=
+                        DepthPassesRun(words, s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu, zs, zAddress, n, equalPasses);
+            }
+        }
+        else
+        {
+            in.z += in.dz * n;
+        }
+
+        // Texture coordinates; STQ moves on exactly as one pixel at a time.
+        if constexpr (c_texture == c_stq)
+        {
+            double ss[c_run], ts[c_run], qs[c_run];
+            double sv = in.s, tv = in.t, qv = in.q;
+            for (int k = 0; k < c_run; ++k)
+            {
+                ss[k] = sv;
+                ts[k] = tv;
+                qs[k] = qv;
+                sv += in.ds;
+                tv += in.dt;
+                qv += in.dq;
+            }
+            in.s = n < c_run ? ss[n] : sv;
+            in.t = n < c_run ? ts[n] : tv;
+            in.q = n < c_run ? qs[n] : qv;
+            if (live != 0)
+                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
+        }
+        else if constexpr (c_texture == c_uv)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                us[k] = static_cast<int32_t>((in.u + in.du * k) >> 16);
+                vs[k] = static_cast<int32_t>((in.v + in.dv * k) >> 16);
+            }
+            in.u += in.du * n;
+            in.v += in.dv * n;
+        }
+        if (live == 0)
+        {
+            in.r += in.dr * n;
+            in.g += in.dg * n;
+            in.b += in.db * n;
+            in.a += in.da * n;
+            in.f += in.df * n;
+            continue;
+        }
+
+        // Colour (flat colour has zero steps), texture and fog.
+        ChannelRun(in.r, in.dr, n, r);
+        ChannelRun(in.g, in.dg, n, g);
+        ChannelRun(in.b, in.db, n, b);
+        ChannelRun(in.a, in.da, n, a);
+        if constexpr (c_texture != c_noTexture)
+        {
+            texelRun(s.texture, us, vs, live, texels);
+            switch (s.tfx)
+            {
+            case 0:
+                TextureFunctionRun<0>(s, r, g, b, a, texels, live);
+                break;
+            case 1:
+                TextureFunctionRun<1>(s, r, g, b, a, texels, live);
+                break;
+            case 2:
+                TextureFunctionRun<2>(s, r, g, b, a, texels, live);
+                break;
+            default:
+                TextureFunctionRun<3>(s, r, g, b, a, texels, live);
+                break;
+            }
+        }
+        if (s.fog)
+        {
+            for (uint32_t m = live; m != 0; m &= m - 1)
+            {
+                const int k = __builtin_ctz(m);
+                s.Fog(r[k], g[k], b[k], Channel(in.f + in.df * k));
+            }
+        }
+        in.r += in.dr * n;
+        in.g += in.dg * n;
+        in.b += in.db * n;
+        in.a += in.da * n;
+        in.f += in.df * n;
+
+        // The alpha test decides what is written.
+        uint32_t writeZ = s.zWrite ? live : 0;
+        uint32_t writeFrame = live;
+        uint32_t keepAlpha = 0;
+        if (s.alphaTest != 1)
+        {
+            const uint32_t failed = AlphaFailures(s, a, live);
+            if (!failWrites)
+            {
+                writeZ &= ~failed;
+                writeFrame &= ~failed;
+            }
+            else
+            {
+                if (!failZ)
+                    writeZ &= ~failed;
+                if (!failFrame)
+                    writeFrame &= ~failed;
+                keepAlpha = failKeep != 0 ? failed : 0;
+            }
+        }
+        if (writeZ != 0)
+        {
+            if (s.z16)
+                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                {
+                    const int k = __builtin_ctz(m);
+                    halves[zAddress[k]] = static_cast<uint16_t>(zs[k]);
+                }
+            else if (s.z24)
+                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                {
+                    const int k = __builtin_ctz(m);
+                    words[zAddress[k]] = (words[zAddress[k]] & 0xFF000000u) | zs[k];
+                }
+            else
+                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                {
+                    const int k = __builtin_ctz(m);
+                    words[zAddress[k]] = zs[k];
+                }
+        }
+        for (uint32_t m = writeFrame; m != 0; m &= m - 1)
+        {
+            const int k = __builtin_ctz(m);
+            const uint32_t frameAddress = (s.frameColumns[x + k] + frameRow) & s.frameAddressMask;
+            uint32_t old = 0;
+            if (readOld)
+                old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+            const uint32_t kept = keep | ((keepAlpha >> k & 1) != 0 ? failKeep : 0);
+            const uint32_t value =
+                FramePixel<c_frame16>(s, r[k], g[k], b[k], a[k], old, ditherRow[(x + k) & 3]);
+            if constexpr (c_frame16)
+                halves[frameAddress] = static_cast<uint16_t>((value & ~kept) | (old & kept));
+            else
+                words[frameAddress] = (value & ~kept) | (old & kept);
+        }
+    }
+}
+
+// A span drawn staged when the primitive allows it, else one pixel after another.
+template <int c_texture, bool c_frame16>
+GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s, Interpolants& in, int64_t left,
+                          int64_t right, uint32_t y)
+{
+    if (command.staged)
+        StagedSpan<c_texture, c_frame16>(s, command.texelRun, in, left, right, y);
+    else
+        SpanInOrder<c_texture, c_frame16>(s, command.texelAt, in, left, right, y, command.depthFirst);
+}
+
+} // namespace gsRaster

@@ -1,0 +1,247 @@
+// The sprite, line and point loops.
+
+#include "platform/hw/gs/GS_RasterSpans.h"
+
+namespace gsRaster
+{
+namespace
+{
+
+template <int c_texture, bool c_frame16>
+uint64_t SpriteRows(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState state = command.state;
+    Interpolants in = sprite.in;
+    const int64_t uStart = in.u;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(state.scanMask, y))
+        {
+            in.u = uStart;
+            in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
+            Span<c_texture, c_frame16>(command, state, in, sprite.left, sprite.right,
+                                       static_cast<uint32_t>(y));
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+// An untextured sprite without blending or tests on the buffers: one colour a dither column, written
+// in the pipeline's order (depth, then frame).
+template <bool c_frame16>
+uint64_t SpriteFill(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const uint32_t z = Depth(sprite.in);
+    int r = Channel(sprite.in.r);
+    int g = Channel(sprite.in.g);
+    int b = Channel(sprite.in.b);
+    const int a = Channel(sprite.in.a);
+    if (s.fog)
+        s.Fog(r, g, b, Channel(sprite.in.f));
+    bool writeFrame = true;
+    bool writeZ = s.zWrite;
+    uint32_t keep = s.frameMask;
+    if (s.alphaTest != 1 && !s.AlphaPasses(a) &&
+        !s.template AlphaFailWrites<c_frame16>(writeFrame, writeZ, keep))
+        writeFrame = writeZ = false;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t row = static_cast<uint32_t>(y);
+            const uint32_t frameRow = s.frameRows[row];
+            const uint32_t depthRow = writeZ ? s.depthRows[row] : 0;
+            uint32_t values[4];
+            for (int d = 0; d < 4; ++d)
+                values[d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row & 3][d]);
+            for (int64_t column = sprite.left; column < sprite.right && (writeZ || writeFrame); ++column)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                if (writeZ)
+                {
+                    const uint32_t zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
+                    if (s.z16)
+                        halves[zAddress] = static_cast<uint16_t>(z);
+                    else if (s.z24)
+                        words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+                    else
+                        words[zAddress] = z;
+                }
+                if (writeFrame)
+                {
+                    const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                    const uint32_t value = values[x & 3];
+                    if constexpr (c_frame16)
+                        halves[frameAddress] = static_cast<uint16_t>(
+                            keep == 0 ? value : (value & ~keep) | (halves[frameAddress] & keep));
+                    else
+                        words[frameAddress] =
+                            keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
+                }
+            }
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+// A sprite copying its texture, nearest texels, without depth, fog or tests: one pixel after another
+// (the texture may be the frame's own memory), the row's address part fetched once.
+template <gsTexelFormat c_format, bool c_frame16>
+uint64_t SpriteCopy(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const gsTextureState& t = s.texture;
+    const int r0 = Channel(sprite.in.r);
+    const int g0 = Channel(sprite.in.g);
+    const int b0 = Channel(sprite.in.b);
+    const int a0 = Channel(sprite.in.a);
+    const uint32_t keep = s.frameMask;
+    const bool readOld = s.blend || keep != 0;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t row = static_cast<uint32_t>(y);
+            const uint32_t frameRow = s.frameRows[row];
+            const int8_t* ditherRow = s.ditherMatrix[row & 3];
+            const int32_t v = static_cast<int32_t>(
+                Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
+            const uint32_t texelRow = t.rows[t.wrapV(v >> 4)] + t.base;
+            int64_t u = sprite.in.u;
+            for (int64_t column = sprite.left; column < sprite.right; ++column, u += sprite.in.du)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                const int32_t texelU = static_cast<int32_t>(u >> 16);
+                int r = r0, g = g0, b = b0, a = a0;
+                s.TextureFunction(r, g, b, a,
+                                  t.template Fetch<c_format>(t.columns[t.wrapU(texelU >> 4)], texelRow));
+                const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                uint32_t old = 0;
+                if (readOld)
+                    old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+                const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
+                if constexpr (c_frame16)
+                    halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+                else
+                    words[frameAddress] = (value & ~keep) | (old & keep);
+            }
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
+template <int c_texture>
+uint64_t LinePixels(const Command& command, const Band& band)
+{
+    const gsPixelState state = command.state;
+    const LineSetup& line = command.line;
+    Interpolants in = line.in;
+    uint64_t pixels = 0;
+    // The minor coordinate at major pixel m is (n0 L + (16m - m0)(n1 - n0)) / L subpixels, rounded to the
+    // nearest pixel, halves down: ceil((n - 8) / 16).
+    const int64_t absLength = line.length * line.direction;
+    for (int64_t m = line.first; m != line.end; m += line.direction)
+    {
+        int64_t numerator =
+            (line.n0 * line.length + (16 * m - line.m0) * (line.n1 - line.n0)) * line.direction -
+            8 * absLength;
+        int64_t n = CeilDiv(numerator, 16 * absLength);
+        int64_t x = line.xMajor ? m : n;
+        int64_t y = line.xMajor ? n : m;
+        if (x >= state.scissorX0 && x <= state.scissorX1 && y >= state.scissorY0 && y <= state.scissorY1 &&
+            !RowMasked(state.scanMask, y) && band.Owns(y))
+        {
+            Shade<c_texture>(state, command.texelAt, in, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            ++pixels;
+        }
+        Step<c_texture>(in);
+    }
+    return pixels;
+}
+
+template <int c_texture>
+uint64_t PointPixel(const Command& command, const Band& band)
+{
+    const PointSetup& point = command.point;
+    if (!band.Owns(point.y))
+        return 0;
+    const gsPixelState state = command.state;
+    Shade<c_texture>(state, command.texelAt, point.in, point.x, point.y);
+    return 1;
+}
+
+template <gsTexelFormat c_format>
+DrawLoop CopyForFrame(bool frame16)
+{
+    return frame16 ? &SpriteCopy<c_format, true> : &SpriteCopy<c_format, false>;
+}
+
+} // namespace
+
+DrawLoop SpriteLoop(int texture, bool frame16)
+{
+    if (texture == c_noTexture)
+        return frame16 ? &SpriteRows<c_noTexture, true> : &SpriteRows<c_noTexture, false>;
+    return frame16 ? &SpriteRows<c_uv, true> : &SpriteRows<c_uv, false>;
+}
+
+DrawLoop SpriteFillLoop(bool frame16)
+{
+    return frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+}
+
+DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16)
+{
+    switch (format)
+    {
+    case gsTexelFormat::Colour32:
+        return CopyForFrame<gsTexelFormat::Colour32>(frame16);
+    case gsTexelFormat::Colour24:
+        return CopyForFrame<gsTexelFormat::Colour24>(frame16);
+    case gsTexelFormat::Colour16:
+        return CopyForFrame<gsTexelFormat::Colour16>(frame16);
+    case gsTexelFormat::IndexHigh:
+        return CopyForFrame<gsTexelFormat::IndexHigh>(frame16);
+    case gsTexelFormat::Index8:
+        return CopyForFrame<gsTexelFormat::Index8>(frame16);
+    default:
+        return CopyForFrame<gsTexelFormat::Index4>(frame16);
+    }
+}
+
+DrawLoop LineLoop(int texture)
+{
+    return texture == c_stq ? &LinePixels<c_stq>
+                            : (texture == c_uv ? &LinePixels<c_uv> : &LinePixels<c_noTexture>);
+}
+
+DrawLoop PointLoop(int texture)
+{
+    return texture == c_stq ? &PointPixel<c_stq>
+                            : (texture == c_uv ? &PointPixel<c_uv> : &PointPixel<c_noTexture>);
+}
+
+} // namespace gsRaster
