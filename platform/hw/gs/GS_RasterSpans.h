@@ -25,14 +25,12 @@ GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
     return static_cast<double>(i) > c ? i - 1 : i;
 }
 
-// TexelCoordinate of s / q x size and t / q x size for c_count pixels, two at a time where SSE2 is there:
-// the same operations in the same order, so the same bits.
-template <int c_count>
-GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const double* qs, double width16,
-                                      double height16, int32_t* us, int32_t* vs)
+// TexelCoordinate of s / q x size and t / q x size for count pixels (rounded up to even: the arrays hold
+// one more), two at a time where SSE2 is there: the same operations in the same order, so the same bits.
+GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const double* qs, int count,
+                                      double width16, double height16, int32_t* us, int32_t* vs)
 {
 #if defined(__SSE2__)
-    static_assert(c_count % 2 == 0);
     const __m128d limit = _mm_set1_pd(1 << 30);
     const __m128d low = _mm_set1_pd(-(1 << 30));
     const __m128d one = _mm_set1_pd(1.0);
@@ -47,7 +45,7 @@ GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const 
         // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
         return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
     };
-    for (int k = 0; k < c_count; k += 2)
+    for (int k = 0; k < count; k += 2)
     {
         const __m128d w = _mm_div_pd(one, _mm_loadu_pd(qs + k));
         const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
@@ -56,7 +54,7 @@ GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const 
         _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
     }
 #else
-    for (int k = 0; k < c_count; ++k)
+    for (int k = 0; k < count; ++k)
     {
         const double w = 1.0 / qs[k];
         us[k] = TexelCoordinate(ss[k] * w * width16);
@@ -252,6 +250,28 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, TexelAt texelAt, const Int
         words[frameAddress] = (value & ~keep) | (old & keep);
 }
 
+// STQ at each pixel of a run, added up one pixel at a time; one more entry past the run (the next
+// pixel's) for TexelCoordinates. in moves past the run.
+GS_PIXEL_INLINE void StqRun(Interpolants& in, int n, double* ss, double* ts, double* qs)
+{
+    double sv = in.s, tv = in.t, qv = in.q;
+    for (int k = 0; k < n; ++k)
+    {
+        ss[k] = sv;
+        ts[k] = tv;
+        qs[k] = qv;
+        sv += in.ds;
+        tv += in.dt;
+        qv += in.dq;
+    }
+    ss[n] = sv;
+    ts[n] = tv;
+    qs[n] = qv;
+    in.s = sv;
+    in.t = tv;
+    in.q = qv;
+}
+
 // The pixels [left, right) of row y, a run of up to eight at a time: first the depth test of the run
 // (when depthFirst: the frame cannot change the depth it reads), then STQ divided for the run, each
 // pixel exactly as one at a time, then the pixels that passed.
@@ -285,22 +305,10 @@ GS_PIXEL_INLINE void SpanInOrder(const gsPixelState& s, TexelAt texelAt, Interpo
         }
         if constexpr (c_texture == c_stq)
         {
-            double ss[c_run], ts[c_run], qs[c_run];
-            double sv = in.s, tv = in.t, qv = in.q;
-            for (int k = 0; k < c_run; ++k)
-            {
-                ss[k] = sv;
-                ts[k] = tv;
-                qs[k] = qv;
-                sv += in.ds;
-                tv += in.dt;
-                qv += in.dq;
-            }
-            in.s = n < c_run ? ss[n] : sv;
-            in.t = n < c_run ? ts[n] : tv;
-            in.q = n < c_run ? qs[n] : qv;
+            double ss[c_run + 1], ts[c_run + 1], qs[c_run + 1];
+            StqRun(in, n, ss, ts, qs);
             if (pass != 0)
-                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
+                TexelCoordinates(ss, ts, qs, n, s.textureWidth16, s.textureHeight16, us, vs);
         }
         for (int k = 0; k < n; ++k)
         {
@@ -402,6 +410,271 @@ GS_PIXEL_INLINE void TextureFunctionRun(const gsPixelState& s, int* r, int* g, i
     }
 }
 
+#if defined(__SSE2__)
+// Four 32-bit lanes. Colour channels are 0-255, so the 16-bit multiply-add of a lane's low halves (its
+// high halves are zero in one operand) is the whole product.
+namespace lanes
+{
+GS_PIXEL_INLINE __m128i Load(const void* p)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+GS_PIXEL_INLINE void Store(void* p, __m128i v)
+{
+    _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
+GS_PIXEL_INLINE __m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+GS_PIXEL_INLINE __m128i Min(__m128i a, __m128i b)
+{
+    return Select(_mm_cmpgt_epi32(a, b), b, a);
+}
+GS_PIXEL_INLINE __m128i Max(__m128i a, __m128i b)
+{
+    return Select(_mm_cmpgt_epi32(a, b), a, b);
+}
+// (a x b) >> 7 for a, b of 0-255.
+GS_PIXEL_INLINE __m128i Modulate(__m128i a, __m128i b)
+{
+    return _mm_srli_epi32(_mm_madd_epi16(a, b), 7);
+}
+} // namespace lanes
+#endif
+
+// The texture function on the texels of a run; lanes past n or not live come out as garbage.
+template <int c_tfx>
+GS_PIXEL_INLINE void TextureFunctionLanes(const gsPixelState& s, int* r, int* g, int* b, int* a,
+                                          const uint32_t* texels, uint32_t live, int n)
+{
+#if defined(__SSE2__)
+    using namespace lanes;
+    (void)live;
+    const bool tcc = s.tcc;
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    for (int k = 0; k < n; k += 4)
+    {
+        const __m128i texel = Load(texels + k);
+        const __m128i tr = _mm_and_si128(texel, byte);
+        const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
+        const __m128i tb = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
+        const __m128i ta = _mm_srli_epi32(texel, 24);
+        __m128i vr = Load(r + k), vg = Load(g + k), vb = Load(b + k), va = Load(a + k);
+        if constexpr (c_tfx == 0)
+        {
+            vr = Min(Modulate(vr, tr), byte);
+            vg = Min(Modulate(vg, tg), byte);
+            vb = Min(Modulate(vb, tb), byte);
+            if (tcc)
+                va = Min(Modulate(va, ta), byte);
+        }
+        else if constexpr (c_tfx == 1)
+        {
+            vr = tr;
+            vg = tg;
+            vb = tb;
+            if (tcc)
+                va = ta;
+        }
+        else
+        {
+            vr = Min(_mm_add_epi32(Modulate(vr, tr), va), byte);
+            vg = Min(_mm_add_epi32(Modulate(vg, tg), va), byte);
+            vb = Min(_mm_add_epi32(Modulate(vb, tb), va), byte);
+            if (tcc)
+                va = c_tfx == 2 ? Min(_mm_add_epi32(va, ta), byte) : ta;
+        }
+        Store(r + k, vr);
+        Store(g + k, vg);
+        Store(b + k, vb);
+        Store(a + k, va);
+    }
+#else
+    (void)n;
+    TextureFunctionRun<c_tfx>(s, r, g, b, a, texels, live);
+#endif
+}
+
+// The alpha test of the pixels set in live: the bits of those that fail.
+GS_PIXEL_INLINE uint32_t AlphaFailuresLanes(const gsPixelState& s, const int* a, uint32_t live, int n)
+{
+#if defined(__SSE2__)
+    using namespace lanes;
+    if (s.alphaTest == 0)
+        return live;
+    if (s.alphaTest == 1)
+        return 0;
+    const __m128i ref = _mm_set1_epi32(s.alphaRef);
+    uint32_t passes = 0;
+    for (int k = 0; k < n; k += 4)
+    {
+        const __m128i va = Load(a + k);
+        __m128i pass;
+        switch (s.alphaTest)
+        {
+        case 2:
+            pass = _mm_cmplt_epi32(va, ref);
+            break;
+        case 3:
+            pass = _mm_xor_si128(_mm_cmpgt_epi32(va, ref), _mm_set1_epi32(-1));
+            break;
+        case 4:
+            pass = _mm_cmpeq_epi32(va, ref);
+            break;
+        case 5:
+            pass = _mm_xor_si128(_mm_cmplt_epi32(va, ref), _mm_set1_epi32(-1));
+            break;
+        case 6:
+            pass = _mm_cmpgt_epi32(va, ref);
+            break;
+        default:
+            pass = _mm_xor_si128(_mm_cmpeq_epi32(va, ref), _mm_set1_epi32(-1));
+            break;
+        }
+        passes |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pass))) << k;
+    }
+    return live & ~passes;
+#else
+    (void)n;
+    return AlphaFailures(s, a, live);
+#endif
+}
+
+// The frame's values for the pixels of a run (FramePixel of each), before the write masks; old holds
+// the frame's values there when blending.
+template <bool c_frame16>
+struct FrameLanes
+{
+#if defined(__SSE2__)
+    __m128i source, destination, addSource, addDestination, fix, fba, dither;
+    bool blend, pabe, clamp, wrap, frame24, ditherOn;
+    int blendC;
+
+    FrameLanes(const gsPixelState& s, const int8_t* ditherRow, uint32_t x)
+    {
+        source = _mm_set1_epi32(s.blendSource);
+        destination = _mm_set1_epi32(s.blendDestination);
+        addSource = _mm_set1_epi32(s.blendAddSource ? -1 : 0);
+        addDestination = _mm_set1_epi32(s.blendAddDestination ? -1 : 0);
+        fix = _mm_set1_epi32(s.blendFix);
+        fba = _mm_set1_epi32(static_cast<int>(s.fba));
+        // Runs start 16 pixels apart: lane j always sees dither column (x + j) & 3.
+        dither = _mm_setr_epi32(ditherRow[x & 3], ditherRow[(x + 1) & 3], ditherRow[(x + 2) & 3],
+                                ditherRow[(x + 3) & 3]);
+        blend = s.blend;
+        pabe = s.pabe;
+        ditherOn = c_frame16 && s.dither;
+        clamp = s.colourClamp && (s.blend || ditherOn);
+        wrap = !s.colourClamp;
+        frame24 = s.frame24;
+        blendC = s.blendC;
+    }
+
+    GS_PIXEL_INLINE void Run(const int* r, const int* g, const int* b, const int* a, const uint32_t* old,
+                             int n, uint32_t* values) const
+    {
+        using namespace lanes;
+        const __m128i byte = _mm_set1_epi32(0xFF);
+        const __m128i zero = _mm_setzero_si128();
+        for (int k = 0; k < n; k += 4)
+        {
+            __m128i vr = Load(r + k), vg = Load(g + k), vb = Load(b + k);
+            const __m128i va = Load(a + k);
+            if (blend)
+            {
+                const __m128i o = Load(old + k);
+                __m128i dr, dg, db, da;
+                if constexpr (c_frame16)
+                {
+                    dr = _mm_slli_epi32(_mm_and_si128(o, _mm_set1_epi32(0x1F)), 3);
+                    dg = _mm_and_si128(_mm_srli_epi32(o, 2), _mm_set1_epi32(0xF8));
+                    db = _mm_and_si128(_mm_srli_epi32(o, 7), _mm_set1_epi32(0xF8));
+                    da = _mm_and_si128(_mm_srli_epi32(o, 8), _mm_set1_epi32(0x80));
+                }
+                else
+                {
+                    dr = _mm_and_si128(o, byte);
+                    dg = _mm_and_si128(_mm_srli_epi32(o, 8), byte);
+                    db = _mm_and_si128(_mm_srli_epi32(o, 16), byte);
+                    da = frame24 ? _mm_set1_epi32(0x80) : _mm_srli_epi32(o, 24);
+                }
+                const __m128i c = blendC == 0 ? va : (blendC == 1 ? da : fix);
+                // (A - B) C >> 7 + D, A - B within +-255 and C within 0-255.
+                auto mix = [&](__m128i s, __m128i d)
+                {
+                    const __m128i difference =
+                        _mm_add_epi32(_mm_madd_epi16(s, source), _mm_madd_epi16(d, destination));
+                    return _mm_add_epi32(
+                        _mm_srai_epi32(_mm_madd_epi16(difference, c), 7),
+                        _mm_add_epi32(_mm_and_si128(s, addSource), _mm_and_si128(d, addDestination)));
+                };
+                const __m128i br = mix(vr, dr), bg = mix(vg, dg), bb = mix(vb, db);
+                if (pabe)
+                {
+                    const __m128i on =
+                        _mm_cmpeq_epi32(_mm_and_si128(va, _mm_set1_epi32(0x80)), _mm_set1_epi32(0x80));
+                    vr = Select(on, br, vr);
+                    vg = Select(on, bg, vg);
+                    vb = Select(on, bb, vb);
+                }
+                else
+                {
+                    vr = br;
+                    vg = bg;
+                    vb = bb;
+                }
+            }
+            if (ditherOn)
+            {
+                vr = _mm_add_epi32(vr, dither);
+                vg = _mm_add_epi32(vg, dither);
+                vb = _mm_add_epi32(vb, dither);
+            }
+            if (clamp)
+            {
+                vr = Max(Min(vr, byte), zero);
+                vg = Max(Min(vg, byte), zero);
+                vb = Max(Min(vb, byte), zero);
+            }
+            else if (wrap)
+            {
+                vr = _mm_and_si128(vr, byte);
+                vg = _mm_and_si128(vg, byte);
+                vb = _mm_and_si128(vb, byte);
+            }
+            const __m128i alpha = _mm_or_si128(va, fba);
+            __m128i value;
+            if constexpr (c_frame16)
+                value = _mm_or_si128(
+                    _mm_or_si128(_mm_srli_epi32(vr, 3), _mm_slli_epi32(_mm_srli_epi32(vg, 3), 5)),
+                    _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(vb, 3), 10),
+                                 _mm_slli_epi32(_mm_and_si128(alpha, _mm_set1_epi32(0x80)), 8)));
+            else
+                value = _mm_or_si128(_mm_or_si128(vr, _mm_slli_epi32(vg, 8)),
+                                     _mm_or_si128(_mm_slli_epi32(vb, 16), _mm_slli_epi32(alpha, 24)));
+            Store(values + k, value);
+        }
+    }
+#else
+    const gsPixelState& state;
+    const int8_t* ditherRow;
+    uint32_t x;
+
+    FrameLanes(const gsPixelState& s, const int8_t* row, uint32_t column)
+        : state(s), ditherRow(row), x(column)
+    {
+    }
+
+    GS_PIXEL_INLINE void Run(const int* r, const int* g, const int* b, const int* a, const uint32_t* old,
+                             int n, uint32_t* values) const
+    {
+        for (int k = 0; k < n; ++k)
+            values[k] = FramePixel<c_frame16>(state, r[k], g[k], b[k], a[k], old[k], ditherRow[(x + k) & 3]);
+    }
+#endif
+};
+
 // The depth of each pixel of a run, clamped to the primitive's range; in.z moves past the run.
 GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
 {
@@ -479,9 +752,13 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     const bool readOld = s.blend || keep != 0 || failKeep != 0;
     const uint64_t equalPasses = s.zGreater ? 0 : 1;
 
-    uint32_t zs[c_run], zAddress[c_run], texels[c_run];
+    const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
+
+    // Lanes past a run's end or not live are computed too: every entry holds a value.
+    uint32_t zs[c_run], zAddress[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run] = {},
+                                         values[c_run];
     int32_t us[c_run], vs[c_run];
-    int r[c_run], g[c_run], b[c_run], a[c_run];
+    int r[c_run] = {}, g[c_run] = {}, b[c_run] = {}, a[c_run] = {};
     for (int64_t x0 = left; x0 < right; x0 += c_run)
     {
         const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
@@ -509,22 +786,10 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         // Texture coordinates; STQ moves on exactly as one pixel at a time.
         if constexpr (c_texture == c_stq)
         {
-            double ss[c_run], ts[c_run], qs[c_run];
-            double sv = in.s, tv = in.t, qv = in.q;
-            for (int k = 0; k < c_run; ++k)
-            {
-                ss[k] = sv;
-                ts[k] = tv;
-                qs[k] = qv;
-                sv += in.ds;
-                tv += in.dt;
-                qv += in.dq;
-            }
-            in.s = n < c_run ? ss[n] : sv;
-            in.t = n < c_run ? ts[n] : tv;
-            in.q = n < c_run ? qs[n] : qv;
+            double ss[c_run + 1], ts[c_run + 1], qs[c_run + 1];
+            StqRun(in, n, ss, ts, qs);
             if (live != 0)
-                TexelCoordinates<c_run>(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
+                TexelCoordinates(ss, ts, qs, n, s.textureWidth16, s.textureHeight16, us, vs);
         }
         else if constexpr (c_texture == c_uv)
         {
@@ -557,16 +822,16 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
             switch (s.tfx)
             {
             case 0:
-                TextureFunctionRun<0>(s, r, g, b, a, texels, live);
+                TextureFunctionLanes<0>(s, r, g, b, a, texels, live, n);
                 break;
             case 1:
-                TextureFunctionRun<1>(s, r, g, b, a, texels, live);
+                TextureFunctionLanes<1>(s, r, g, b, a, texels, live, n);
                 break;
             case 2:
-                TextureFunctionRun<2>(s, r, g, b, a, texels, live);
+                TextureFunctionLanes<2>(s, r, g, b, a, texels, live, n);
                 break;
             default:
-                TextureFunctionRun<3>(s, r, g, b, a, texels, live);
+                TextureFunctionLanes<3>(s, r, g, b, a, texels, live, n);
                 break;
             }
         }
@@ -590,7 +855,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         uint32_t keepAlpha = 0;
         if (s.alphaTest != 1)
         {
-            const uint32_t failed = AlphaFailures(s, a, live);
+            const uint32_t failed = AlphaFailuresLanes(s, a, live, n);
             if (!failWrites)
             {
                 writeZ &= ~failed;
@@ -626,20 +891,24 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
                     words[zAddress[k]] = zs[k];
                 }
         }
+        if (writeFrame == 0)
+            continue;
         for (uint32_t m = writeFrame; m != 0; m &= m - 1)
         {
             const int k = __builtin_ctz(m);
-            const uint32_t frameAddress = (s.frameColumns[x + k] + frameRow) & s.frameAddressMask;
-            uint32_t old = 0;
+            frameAddress[k] = (s.frameColumns[x + k] + frameRow) & s.frameAddressMask;
             if (readOld)
-                old = c_frame16 ? halves[frameAddress] : words[frameAddress];
+                old[k] = c_frame16 ? halves[frameAddress[k]] : words[frameAddress[k]];
+        }
+        frame.Run(r, g, b, a, old, n, values);
+        for (uint32_t m = writeFrame; m != 0; m &= m - 1)
+        {
+            const int k = __builtin_ctz(m);
             const uint32_t kept = keep | ((keepAlpha >> k & 1) != 0 ? failKeep : 0);
-            const uint32_t value =
-                FramePixel<c_frame16>(s, r[k], g[k], b[k], a[k], old, ditherRow[(x + k) & 3]);
             if constexpr (c_frame16)
-                halves[frameAddress] = static_cast<uint16_t>((value & ~kept) | (old & kept));
+                halves[frameAddress[k]] = static_cast<uint16_t>((values[k] & ~kept) | (old[k] & kept));
             else
-                words[frameAddress] = (value & ~kept) | (old & kept);
+                words[frameAddress[k]] = (values[k] & ~kept) | (old[k] & kept);
         }
     }
 }
