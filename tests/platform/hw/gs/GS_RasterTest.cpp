@@ -673,6 +673,89 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
     }
 }
 
+// Triangles drawn stage by stage over runs of pixels give the bytes of the same triangles drawn one
+// pixel after another (a destination alpha test that every pixel passes keeps them to that loop: the
+// frame's alpha bits start clear and the strip's triangles never overlap), for
+// random pipeline states: frame formats and masks, blending with PABE, dithering, clamping, alpha
+// tests with every AFAIL, texture functions, filters, depth tests and writes.
+TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
+{
+    constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
+    constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16};
+    std::mt19937 random(23);
+    for (int round = 0; round < 120; ++round)
+    {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        auto draw = [seed, &c_framePsms, &c_depthPsms](bool destinationTest)
+        {
+            std::mt19937 r(seed);
+            auto memory = std::make_unique<gsLocalMemory>();
+            auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+            auto raster = std::make_unique<gsRasterizer>();
+            raster->SetThreadCount(1);
+            gs->SetDrawHook(raster.get());
+            const uint32_t framePsm = c_framePsms[r() % 4];
+            const uint32_t depthPsm = c_depthPsms[r() % 3];
+            // Frame with its alpha bits clear, depth and a 16 x 16 texture at random.
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(framePsm, x, y, 0, 1,
+                                       r() & (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
+                    memory->WritePixel(depthPsm, x, y, 32 * 32, 1, r());
+                }
+            for (uint32_t y = 0; y < 16; ++y)
+                for (uint32_t x = 0; x < 16; ++x)
+                    memory->WritePixel(gs::PSMCT32, x, y, 64 * 32, 1, r());
+            Basics(*gs, 63ull << 16 | 63ull << 48);
+            gs->WriteRegister(gs::FRAME_1,
+                              Frame(0, 1, framePsm) | (r() % 4 == 0 ? (r() & 0xFF00FF00ull) << 32 : 0));
+            gs->WriteRegister(gs::ZBUF_1, 32 | (depthPsm & 15ull) << 24 | (r() % 3 == 0 ? 1ull << 32 : 0));
+            const uint64_t test = (r() % 3 != 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                  (r() % 4) << 12 | (destinationTest ? 1u << 14 : 0u) | 1u << 16 |
+                                  (1 + r() % 3) << 17;
+            gs->WriteRegister(gs::TEST_1, test);
+            gs->WriteRegister(gs::ALPHA_1, (r() & 0xFF) | (static_cast<uint64_t>(r() & 0xFF) << 32));
+            gs->WriteRegister(gs::PABE, r() % 2);
+            gs->WriteRegister(gs::COLCLAMP, r() % 4 != 0 ? 1 : 0);
+            gs->WriteRegister(gs::DTHE, r() % 2);
+            gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+            gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
+            sceGsTex0 tex0 = {};
+            tex0.TBP0 = 64 * 32;
+            tex0.TBW = 1;
+            tex0.TW = 4;
+            tex0.TH = 4;
+            tex0.TCC = r() % 2;
+            tex0.TFX = r() % 4;
+            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+            gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (r() % 4 != 0 ? 0x40 : 0));
+            for (int i = 0; i < 12; ++i)
+            {
+                const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                gs->WriteRegister(
+                    gs::ST, __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
+                                static_cast<uint64_t>(
+                                    __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
+                                    << 32);
+                gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
+                                                       << 32);
+                const uint32_t x = static_cast<uint32_t>(i * 6) + r() % 5;
+                const uint32_t y = i % 2 == 0 ? r() % 16 : 48 + r() % 24;
+                gs->WriteRegister(gs::XYZ2, ((x * 16 + r() % 16) & 0xFFFF) |
+                                                static_cast<uint64_t>(y * 16 + r() % 16) << 16 |
+                                                static_cast<uint64_t>(r()) << 32);
+            }
+            const uint8_t* bytes = memory->Bytes();
+            return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+        };
+        const std::vector<uint8_t> staged = draw(false);
+        const std::vector<uint8_t> inOrder = draw(true);
+        ASSERT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0) << "round " << round;
+    }
+}
+
 TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
 {
     m_raster.SetThreadCount(4);
