@@ -118,27 +118,46 @@ struct gsTextureState
     template <gsTexelFormat c_format>
     GS_PIXEL_INLINE uint32_t Fetch(uint32_t x, uint32_t y) const
     {
+        return Decode<c_format>(Stored<c_format>(x, y));
+    }
+
+    // What local memory holds there: a word, a half, or an index (IndexHigh: already shifted out).
+    template <gsTexelFormat c_format>
+    GS_PIXEL_INLINE uint32_t Stored(uint32_t x, uint32_t y) const
+    {
         constexpr uint32_t c_words = gsLocalMemory::c_words;
-        if constexpr (c_format == gsTexelFormat::Colour32)
+        if constexpr (c_format == gsTexelFormat::Colour32 || c_format == gsTexelFormat::Colour24)
             return words[(x + y) & (c_words - 1)];
-        else if constexpr (c_format == gsTexelFormat::Colour24)
-            return Expand24(words[(x + y) & (c_words - 1)]);
         else if constexpr (c_format == gsTexelFormat::Colour16)
-            return Expand16(reinterpret_cast<const uint16_t*>(words)[(x + y) & (c_words * 2 - 1)]);
+            return reinterpret_cast<const uint16_t*>(words)[(x + y) & (c_words * 2 - 1)];
         else if constexpr (c_format == gsTexelFormat::IndexHigh)
-            return Lookup((words[(x + y) & (c_words - 1)] >> highShift) & highMask);
+            return (words[(x + y) & (c_words - 1)] >> highShift) & highMask;
         else if constexpr (c_format == gsTexelFormat::Index8)
         {
             // Blocks of 256 bytes; the byte within its block combines by XOR.
             uint32_t address = (((x & ~255u) + (y & ~255u)) | ((x ^ y) & 255u)) & (c_words * 4 - 1);
-            return Lookup(reinterpret_cast<const uint8_t*>(words)[address]);
+            return reinterpret_cast<const uint8_t*>(words)[address];
         }
         else
         {
             uint32_t address = (((x & ~511u) + (y & ~511u)) | ((x ^ y) & 511u)) & (c_words * 8 - 1);
             uint32_t byte = reinterpret_cast<const uint8_t*>(words)[address >> 1];
-            return Lookup((byte >> ((address & 1) * 4)) & 15);
+            return (byte >> ((address & 1) * 4)) & 15;
         }
+    }
+
+    // The colour of a stored value.
+    template <gsTexelFormat c_format>
+    GS_PIXEL_INLINE uint32_t Decode(uint32_t stored) const
+    {
+        if constexpr (c_format == gsTexelFormat::Colour32)
+            return stored;
+        else if constexpr (c_format == gsTexelFormat::Colour24)
+            return Expand24(stored);
+        else if constexpr (c_format == gsTexelFormat::Colour16)
+            return Expand16(stored);
+        else
+            return Lookup(stored);
     }
 
     GS_PIXEL_INLINE uint32_t Lookup(uint32_t index) const
@@ -168,10 +187,14 @@ struct gsTextureState
         uint32_t x1 = columns[wrapU(u0 + 1)];
         uint32_t y0 = rows[wrapV(v0)] + base;
         uint32_t y1 = rows[wrapV(v0 + 1)] + base;
-        uint32_t c00 = Fetch<c_format>(x0, y0);
-        uint32_t c10 = Fetch<c_format>(x1, y0);
-        uint32_t c01 = Fetch<c_format>(x0, y1);
-        uint32_t c11 = Fetch<c_format>(x1, y1);
+        return Filter(Fetch<c_format>(x0, y0), Fetch<c_format>(x1, y0), Fetch<c_format>(x0, y1),
+                      Fetch<c_format>(x1, y1), fu, fv);
+    }
+
+    // Four texels weighted by the fractions (0-15) of the sample point past the first.
+    static GS_PIXEL_INLINE uint32_t Filter(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11,
+                                           uint32_t fu, uint32_t fv)
+    {
         // Weights sum to 256, so two channels a word never carry into each other.
         uint32_t w00 = (16 - fu) * (16 - fv);
         uint32_t w10 = fu * (16 - fv);

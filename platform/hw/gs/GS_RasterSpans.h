@@ -749,7 +749,6 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     uint32_t failKeep = 0;
     const bool failWrites = s.template AlphaFailWrites<c_frame16>(failFrame, failZ, failKeep);
     const uint32_t keep = s.frameMask;
-    const bool readOld = s.blend || keep != 0 || failKeep != 0;
     const uint64_t equalPasses = s.zGreater ? 0 : 1;
 
     const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
@@ -870,41 +869,37 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
                 keepAlpha = failKeep != 0 ? failed : 0;
             }
         }
+        // Writes without branches on the masks: a pixel left out writes back what it read.
         if (writeZ != 0)
         {
             if (s.z16)
-                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+                for (int k = 0; k < n; ++k)
                 {
-                    const int k = __builtin_ctz(m);
-                    halves[zAddress[k]] = static_cast<uint16_t>(zs[k]);
-                }
-            else if (s.z24)
-                for (uint32_t m = writeZ; m != 0; m &= m - 1)
-                {
-                    const int k = __builtin_ctz(m);
-                    words[zAddress[k]] = (words[zAddress[k]] & 0xFF000000u) | zs[k];
+                    const uint16_t stored = halves[zAddress[k]];
+                    halves[zAddress[k]] = (writeZ >> k & 1) != 0 ? static_cast<uint16_t>(zs[k]) : stored;
                 }
             else
-                for (uint32_t m = writeZ; m != 0; m &= m - 1)
+            {
+                const uint32_t high = s.z24 ? 0xFF000000u : 0;
+                for (int k = 0; k < n; ++k)
                 {
-                    const int k = __builtin_ctz(m);
-                    words[zAddress[k]] = zs[k];
+                    const uint32_t stored = words[zAddress[k]];
+                    words[zAddress[k]] = (writeZ >> k & 1) != 0 ? (stored & high) | zs[k] : stored;
                 }
+            }
         }
         if (writeFrame == 0)
             continue;
-        for (uint32_t m = writeFrame; m != 0; m &= m - 1)
+        for (int k = 0; k < n; ++k)
         {
-            const int k = __builtin_ctz(m);
             frameAddress[k] = (s.frameColumns[x + k] + frameRow) & s.frameAddressMask;
-            if (readOld)
-                old[k] = c_frame16 ? halves[frameAddress[k]] : words[frameAddress[k]];
+            old[k] = c_frame16 ? halves[frameAddress[k]] : words[frameAddress[k]];
         }
         frame.Run(r, g, b, a, old, n, values);
-        for (uint32_t m = writeFrame; m != 0; m &= m - 1)
+        for (int k = 0; k < n; ++k)
         {
-            const int k = __builtin_ctz(m);
-            const uint32_t kept = keep | ((keepAlpha >> k & 1) != 0 ? failKeep : 0);
+            const uint32_t kept =
+                (writeFrame >> k & 1) == 0 ? 0xFFFFFFFFu : keep | ((keepAlpha >> k & 1) != 0 ? failKeep : 0);
             if constexpr (c_frame16)
                 halves[frameAddress[k]] = static_cast<uint16_t>((values[k] & ~kept) | (old[k] & kept));
             else

@@ -7,14 +7,57 @@ namespace gsRaster
 namespace
 {
 
+// The run in two passes, each over every pixel: first the stored values (the address tables and then
+// local memory), then their colours (the table) and the filter, so that one pixel's loads need not
+// wait for the last pixel's.
 template <gsTexelFormat c_format, bool c_bilinear>
 void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs, uint32_t live,
             uint32_t* texels)
 {
-    for (uint32_t m = live; m != 0; m &= m - 1)
+    constexpr int c_run = 16;
+    const gsTextureState& t = texture;
+    // Every pixel up to the last live one: a full loop predicts better than the mask's bits, and the
+    // coordinates of the others are set.
+    const int n = 32 - __builtin_clz(live);
+    if constexpr (!c_bilinear)
     {
-        const int k = __builtin_ctz(m);
-        texels[k] = texture.template Sample<c_format, c_bilinear>(us[k], vs[k]);
+        uint32_t stored[c_run];
+        for (int k = 0; k < n; ++k)
+        {
+            stored[k] = t.template Stored<c_format>(t.columns[t.wrapU(us[k] >> 4)],
+                                                    t.rows[t.wrapV(vs[k] >> 4)] + t.base);
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            texels[k] = t.template Decode<c_format>(stored[k]);
+        }
+    }
+    else
+    {
+        uint32_t stored[4][c_run], fractions[c_run];
+        for (int k = 0; k < n; ++k)
+        {
+            const int32_t u = us[k] - 8;
+            const int32_t v = vs[k] - 8;
+            const int u0 = u >> 4;
+            const int v0 = v >> 4;
+            fractions[k] = static_cast<uint32_t>(u & 15) | static_cast<uint32_t>(v & 15) << 8;
+            const uint32_t x0 = t.columns[t.wrapU(u0)];
+            const uint32_t x1 = t.columns[t.wrapU(u0 + 1)];
+            const uint32_t y0 = t.rows[t.wrapV(v0)] + t.base;
+            const uint32_t y1 = t.rows[t.wrapV(v0 + 1)] + t.base;
+            stored[0][k] = t.template Stored<c_format>(x0, y0);
+            stored[1][k] = t.template Stored<c_format>(x1, y0);
+            stored[2][k] = t.template Stored<c_format>(x0, y1);
+            stored[3][k] = t.template Stored<c_format>(x1, y1);
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            texels[k] = gsTextureState::Filter(
+                t.template Decode<c_format>(stored[0][k]), t.template Decode<c_format>(stored[1][k]),
+                t.template Decode<c_format>(stored[2][k]), t.template Decode<c_format>(stored[3][k]),
+                fractions[k] & 15, fractions[k] >> 8);
+        }
     }
 }
 
