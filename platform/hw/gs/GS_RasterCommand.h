@@ -83,9 +83,13 @@ struct Band
 };
 struct Command;
 
+// Pixels a staged span takes at once (one bit each in a mask).
+constexpr int c_stagedRun = 16;
+
 // Draws a primitive's pixels in one thread's bands; returns the pixels that reached the pipeline.
 using DrawLoop = uint64_t (*)(const Command& command, const Band& band);
-// The filtered texels at the coordinates (1/16 texel) of the pixels set in live.
+// The filtered texels at the coordinates (1/16 texel) of the pixels set in live, of a run of up to
+// c_stagedRun pixels whose coordinates are all set up to the last live one.
 using TexelRun = void (*)(const gsTextureState& texture, const int32_t* us, const int32_t* vs, uint32_t live,
                           uint32_t* texels);
 using TexelAt = uint32_t (*)(const gsTextureState& texture, int32_t u, int32_t v);

@@ -559,7 +559,7 @@ struct FrameLanes
         addDestination = _mm_set1_epi32(s.blendAddDestination ? -1 : 0);
         fix = _mm_set1_epi32(s.blendFix);
         fba = _mm_set1_epi32(static_cast<int>(s.fba));
-        // Runs start 16 pixels apart: lane j always sees dither column (x + j) & 3.
+        // Runs start a multiple of 4 pixels apart: lane j always sees dither column (x + j) & 3.
         dither = _mm_setr_epi32(ditherRow[x & 3], ditherRow[(x + 1) & 3], ditherRow[(x + 2) & 3],
                                 ditherRow[(x + 3) & 3]);
         blend = s.blend;
@@ -738,7 +738,7 @@ template <int c_texture, bool c_frame16>
 GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interpolants& in, int64_t left,
                                 int64_t right, uint32_t y)
 {
-    constexpr int c_run = 16;
+    constexpr int c_run = c_stagedRun;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
     const uint32_t frameRow = s.frameRows[y];

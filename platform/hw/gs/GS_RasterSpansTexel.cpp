@@ -14,7 +14,7 @@ template <gsTexelFormat c_format, bool c_bilinear>
 void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs, uint32_t live,
             uint32_t* texels)
 {
-    constexpr int c_run = 16;
+    constexpr int c_run = c_stagedRun;
     const gsTextureState& t = texture;
     // Every pixel up to the last live one: a full loop predicts better than the mask's bits, and the
     // coordinates of the others are set.
