@@ -677,7 +677,7 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 // pixel after another (a destination alpha test that every pixel passes keeps them to that loop: the
 // frame's alpha bits start clear and the strip's triangles never overlap), for
 // random pipeline states: frame formats and masks, blending with PABE, dithering, clamping, alpha
-// tests with every AFAIL, texture functions, filters, depth tests and writes.
+// tests with every AFAIL, texture functions, filters, wrapping, depth tests and writes.
 TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
 {
     constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
@@ -730,6 +730,8 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             tex0.TFX = r() % 4;
             gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
             gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+            // CLAMP: both modes and the region bounds at random.
+            gs->WriteRegister(gs::CLAMP_1, (static_cast<uint64_t>(r()) << 32 | r()) & 0xFFFFFFFFFFFull);
             gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (r() % 4 != 0 ? 0x40 : 0));
             for (int i = 0; i < 12; ++i)
             {
