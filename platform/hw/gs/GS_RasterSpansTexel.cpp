@@ -68,6 +68,66 @@ void WrappedCorners(const gsTextureState& t, const int32_t* us, const int32_t* v
 #endif
 }
 
+// Decode of each stored value; table look-ups without a branch a texel.
+template <gsTexelFormat c_format>
+GS_PIXEL_INLINE void DecodeRun(const gsTextureState& t, const uint32_t* stored, int n, uint32_t* colours)
+{
+    if constexpr (c_format == gsTexelFormat::IndexHigh || c_format == gsTexelFormat::Index8 ||
+                  c_format == gsTexelFormat::Index4)
+    {
+        const uint32_t* const clut = t.clut;
+        const uint32_t offset = t.clutOffset;
+        if (t.clut16)
+            for (int k = 0; k < n; ++k)
+                colours[k] = t.Expand16(clut[(offset + stored[k]) & 511] & 0xFFFF);
+        else
+            for (int k = 0; k < n; ++k)
+                colours[k] = clut[(offset + stored[k]) & 511];
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+            colours[k] = t.template Decode<c_format>(stored[k]);
+    }
+}
+
+// gsTextureState::Filter of the four corners of each pixel. With SSE2, four pixels at a time in 16-bit
+// lanes: a channel times its weight, and the sum of the four, stay below 65536, as in the 32-bit sums.
+GS_PIXEL_INLINE void FilterRun(const uint32_t (*colours)[c_stagedRun], const uint32_t* fractions, int n,
+                               uint32_t* texels)
+{
+#if defined(__SSE2__)
+    const __m128i fifteen = _mm_set1_epi32(15), sixteen = _mm_set1_epi32(16);
+    const __m128i low = _mm_set1_epi32(0xFF00FF);
+    for (int k = 0; k < n; k += 4)
+    {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fractions + k));
+        const __m128i fu = _mm_and_si128(f, fifteen);
+        const __m128i fv = _mm_srli_epi32(f, 8);
+        const __m128i gu = _mm_sub_epi32(sixteen, fu), gv = _mm_sub_epi32(sixteen, fv);
+        // Weights of at most 256 in each 16-bit half of a lane.
+        auto both = [](__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); };
+        const __m128i weights[4] = {both(_mm_mullo_epi16(gu, gv)), both(_mm_mullo_epi16(fu, gv)),
+                                    both(_mm_mullo_epi16(gu, fv)), both(_mm_mullo_epi16(fu, fv))};
+        __m128i rb = _mm_setzero_si128(), ga = _mm_setzero_si128();
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours[corner] + k));
+            rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low), weights[corner]));
+            ga =
+                _mm_add_epi16(ga, _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(c, 8), low), weights[corner]));
+        }
+        const __m128i texel =
+            _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_and_si128(ga, _mm_set1_epi32(0xFF00FF00u)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + k), texel);
+    }
+#else
+    for (int k = 0; k < n; ++k)
+        texels[k] = gsTextureState::Filter(colours[0][k], colours[1][k], colours[2][k], colours[3][k],
+                                           fractions[k] & 15, fractions[k] >> 8);
+#endif
+}
+
 // The run in two passes, each over every pixel: first the stored values (the address tables and then
 // local memory), then their colours (the table) and the filter, so that one pixel's loads need not
 // wait for the last pixel's.
@@ -88,10 +148,7 @@ void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
             stored[k] = t.template Stored<c_format>(t.columns[t.wrapU(us[k] >> 4)],
                                                     t.rows[t.wrapV(vs[k] >> 4)] + t.base);
         }
-        for (int k = 0; k < n; ++k)
-        {
-            texels[k] = t.template Decode<c_format>(stored[k]);
-        }
+        DecodeRun<c_format>(t, stored, n, texels);
     }
     else
     {
@@ -109,13 +166,10 @@ void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
             stored[2][k] = t.template Stored<c_format>(x0, y1);
             stored[3][k] = t.template Stored<c_format>(x1, y1);
         }
-        for (int k = 0; k < n; ++k)
-        {
-            texels[k] = gsTextureState::Filter(
-                t.template Decode<c_format>(stored[0][k]), t.template Decode<c_format>(stored[1][k]),
-                t.template Decode<c_format>(stored[2][k]), t.template Decode<c_format>(stored[3][k]),
-                fractions[k] & 15, fractions[k] >> 8);
-        }
+        uint32_t colours[4][c_run];
+        for (int corner = 0; corner < 4; ++corner)
+            DecodeRun<c_format>(t, stored[corner], n, colours[corner]);
+        FilterRun(colours, fractions, n, texels);
     }
 }
 
