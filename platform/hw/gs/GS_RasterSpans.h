@@ -716,17 +716,54 @@ GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
     }
 }
 
-// The pixels of a run whose depth passes the test.
+// The addresses of columns x to x + n - 1 of a row, four at a time where SSE2 is there.
+GS_PIXEL_INLINE void AddressRun(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n,
+                                uint32_t* addresses)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i rowPart = _mm_set1_epi32(static_cast<int>(row));
+    const __m128i masks = _mm_set1_epi32(static_cast<int>(mask));
+    for (; k + 4 <= n; k += 4)
+        lanes::Store(addresses + k,
+                     _mm_and_si128(_mm_add_epi32(lanes::Load(columns + x + k), rowPart), masks));
+#endif
+    for (; k < n; ++k)
+        addresses[k] = (columns[x + k] + row) & mask;
+}
+
+// The pixels of a run whose depth passes the test: z > stored, or z >= stored when equalPasses.
 template <typename T>
 GS_PIXEL_INLINE uint32_t DepthPassesRun(const T* buffer, uint32_t storedMask, const uint32_t* zs,
-                                        const uint32_t* zAddress, int n, uint64_t equalPasses)
+                                        const uint32_t* zAddress, int n, bool equalPasses)
 {
+#if defined(__SSE2__)
+    uint32_t stored[c_stagedRun];
+    for (int k = 0; k < n; ++k)
+        stored[k] = buffer[zAddress[k]] & storedMask;
+    // Unsigned comparisons as signed ones with the top bits flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    uint32_t pass = 0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128i z = _mm_xor_si128(lanes::Load(zs + k), flip);
+        const __m128i s = _mm_xor_si128(lanes::Load(stored + k), flip);
+        const __m128i passes =
+            equalPasses ? _mm_xor_si128(_mm_cmplt_epi32(z, s), _mm_set1_epi32(-1)) : _mm_cmpgt_epi32(z, s);
+        pass |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(passes))) << k;
+    }
+    for (; k < n; ++k)
+        pass |= static_cast<uint32_t>(equalPasses ? zs[k] >= stored[k] : zs[k] > stored[k]) << k;
+    return pass;
+#else
     uint32_t pass = 0;
     for (int k = 0; k < n; ++k)
-        pass |= static_cast<uint32_t>(static_cast<uint64_t>(zs[k]) + equalPasses >
+        pass |= static_cast<uint32_t>(static_cast<uint64_t>(zs[k]) + (equalPasses ? 1 : 0) >
                                       static_cast<uint64_t>(buffer[zAddress[k]] & storedMask))
                 << k;
     return pass;
+#endif
 }
 
 // The pixels [left, right) of row y in runs of c_run, each stage over the whole run: depth and its
@@ -749,7 +786,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     uint32_t failKeep = 0;
     const bool failWrites = s.template AlphaFailWrites<c_frame16>(failFrame, failZ, failKeep);
     const uint32_t keep = s.frameMask;
-    const uint64_t equalPasses = s.zGreater ? 0 : 1;
+    const bool equalPasses = !s.zGreater;
 
     const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
 
@@ -766,8 +803,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         if (zUsed)
         {
             DepthRun(in, n, zs);
-            for (int k = 0; k < n; ++k)
-                zAddress[k] = (s.depthColumns[x + k] + depthRow) & s.depthAddressMask;
+            AddressRun(s.depthColumns, x, depthRow, s.depthAddressMask, n, zAddress);
             if (s.zTest)
             {
                 if (s.z16)
@@ -890,11 +926,9 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         }
         if (writeFrame == 0)
             continue;
+        AddressRun(s.frameColumns, x, frameRow, s.frameAddressMask, n, frameAddress);
         for (int k = 0; k < n; ++k)
-        {
-            frameAddress[k] = (s.frameColumns[x + k] + frameRow) & s.frameAddressMask;
             old[k] = c_frame16 ? halves[frameAddress[k]] : words[frameAddress[k]];
-        }
         frame.Run(r, g, b, a, old, n, values);
         for (int k = 0; k < n; ++k)
         {
