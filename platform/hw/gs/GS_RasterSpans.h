@@ -706,8 +706,22 @@ GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
     const int64_t last = fixed + step * (n - 1);
     if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
     {
+#if defined(__SSE2__)
+        // Within 0-2^24 at both ends, so in 32 bits all along; lanes past n hold garbage.
+        const uint32_t s = static_cast<uint32_t>(step);
+        __m128i value = _mm_add_epi32(
+            _mm_set1_epi32(static_cast<int>(fixed)),
+            _mm_setr_epi32(0, static_cast<int>(s), static_cast<int>(2 * s), static_cast<int>(3 * s)));
+        const __m128i four = _mm_set1_epi32(static_cast<int>(4 * s));
+        for (int k = 0; k < n; k += 4)
+        {
+            lanes::Store(out + k, _mm_srai_epi32(value, 16));
+            value = _mm_add_epi32(value, four);
+        }
+#else
         for (int k = 0; k < n; ++k)
             out[k] = static_cast<int>((fixed + step * k) >> 16);
+#endif
     }
     else
     {
