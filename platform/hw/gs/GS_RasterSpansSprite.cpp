@@ -99,6 +99,47 @@ uint64_t SpriteFill(const Command& command, const Band& band)
     return pixels;
 }
 
+// SpriteCopy of 16-bit texels into a 16-bit frame with decal, no blending and no dithering: a texel's
+// colour bits come through unchanged (widened by 3 bits and narrowed again), its alpha bit from TEXA
+// (or the vertex without TCC) with FBA.
+uint64_t SpriteCopy16(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = command.state;
+    const gsTextureState& t = s.texture;
+    const uint32_t vertexAlpha = static_cast<uint32_t>(Channel(sprite.in.a));
+    const uint32_t keep = s.frameMask;
+    const uint16_t* const texels = reinterpret_cast<const uint16_t*>(t.words);
+    uint16_t* const halves = s.halves;
+    uint64_t pixels = 0;
+    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    {
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            const uint32_t frameRow = s.frameRows[static_cast<uint32_t>(y)];
+            const int32_t v = static_cast<int32_t>(
+                Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
+            const uint32_t texelRow = t.rows[t.wrapV(v >> 4)] + t.base;
+            int64_t u = sprite.in.u;
+            for (int64_t column = sprite.left; column < sprite.right; ++column, u += sprite.in.du)
+            {
+                const uint32_t x = static_cast<uint32_t>(column);
+                const uint32_t texelColumn = t.columns[t.wrapU(static_cast<int32_t>(u >> 16) >> 4)];
+                const uint32_t c = texels[(texelColumn + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
+                const uint32_t alpha = (s.tcc ? t.Expand16(c) >> 24 : vertexAlpha) | s.fba;
+                const uint32_t value = (c & 0x7FFF) | (alpha & 0x80) << 8;
+                const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (halves[frameAddress] & keep));
+            }
+        }
+        ++y;
+        if (!band.Owns(y))
+            y = band.NextOwned(y);
+    }
+    return pixels;
+}
+
 // A sprite copying its texture, nearest texels, without depth, fog or tests: one pixel after another
 // (the texture may be the frame's own memory), the row's address part fetched once.
 template <gsTexelFormat c_format, bool c_frame16>
@@ -115,6 +156,11 @@ uint64_t SpriteCopy(const Command& command, const Band& band)
     const bool readOld = s.blend || keep != 0;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
+    if constexpr (c_format == gsTexelFormat::Colour16 && c_frame16)
+    {
+        if (s.tfx == 1 && !s.blend && !s.dither)
+            return SpriteCopy16(command, band);
+    }
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
     {

@@ -758,6 +758,58 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
     }
 }
 
+// Sprites copying 16-bit texels into a 16-bit frame with decal give the bytes of the same copy through
+// the whole pipeline (blending that leaves the colour as it is: Cs x FIX 128 >> 7), for random frame
+// masks, FBA, TCC, TEXA and vertex alpha, the texture in the frame's own rows.
+TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
+{
+    std::mt19937 random(29);
+    for (int round = 0; round < 40; ++round)
+    {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        auto draw = [seed](bool blend)
+        {
+            std::mt19937 r(seed);
+            auto memory = std::make_unique<gsLocalMemory>();
+            auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+            auto raster = std::make_unique<gsRasterizer>();
+            raster->SetThreadCount(1);
+            gs->SetDrawHook(raster.get());
+            const uint32_t framePsm = r() % 2 == 0 ? gs::PSMCT16 : gs::PSMCT16S;
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                    memory->WritePixel(framePsm, x, y, 0, 1, r());
+            Basics(*gs, 63ull << 16 | 63ull << 48);
+            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, framePsm) | static_cast<uint64_t>(r() & 0xFFFF) << 32);
+            gs->WriteRegister(gs::FBA_1, r() % 2);
+            gs->WriteRegister(gs::TEXA, (r() & 0x80FF) | static_cast<uint64_t>(r() & 0xFF) << 32);
+            gs->WriteRegister(gs::ALPHA_1, blend ? 0 | 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32 : 0);
+            sceGsTex0 tex0 = {};
+            tex0.TBW = 1;
+            tex0.PSM = framePsm;
+            tex0.TW = 6;
+            tex0.TH = 6;
+            tex0.TCC = r() % 2;
+            tex0.TFX = 1;
+            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+            gs->WriteRegister(gs::TEX1_1, 0);
+            gs->WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100 | (blend ? 0x40 : 0));
+            gs->WriteRegister(gs::RGBAQ, r());
+            // The left half of a strip onto its right half, as the depth-to-alpha move does.
+            const uint32_t x = r() % 48, y0 = r() % 32;
+            gs->WriteRegister(gs::UV, (x * 16) | static_cast<uint64_t>(y0 * 16) << 16);
+            XyzPixel(*gs, x + 8, y0);
+            gs->WriteRegister(gs::UV, ((x + 8) * 16) | static_cast<uint64_t>((y0 + 32) * 16) << 16);
+            XyzPixel(*gs, x + 16, y0 + 32);
+            const uint8_t* bytes = memory->Bytes();
+            return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+        };
+        const std::vector<uint8_t> copied = draw(false);
+        const std::vector<uint8_t> blended = draw(true);
+        ASSERT_EQ(std::memcmp(copied.data(), blended.data(), copied.size()), 0) << "round " << round;
+    }
+}
+
 TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
 {
     m_raster.SetThreadCount(4);
