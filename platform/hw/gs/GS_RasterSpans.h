@@ -427,13 +427,15 @@ GS_PIXEL_INLINE __m128i Select(__m128i mask, __m128i a, __m128i b)
 {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
-GS_PIXEL_INLINE __m128i Min(__m128i a, __m128i b)
+// Min and Max of lanes within +-32767 against a bound of 0-32767: the 16-bit halves of a lane give its
+// 32-bit result (a negative lane's high half, -1, stays below the bound's, 0, until Max raises it).
+GS_PIXEL_INLINE __m128i Min(__m128i a, __m128i bound)
 {
-    return Select(_mm_cmpgt_epi32(a, b), b, a);
+    return _mm_min_epi16(a, bound);
 }
-GS_PIXEL_INLINE __m128i Max(__m128i a, __m128i b)
+GS_PIXEL_INLINE __m128i Max(__m128i a, __m128i bound)
 {
-    return Select(_mm_cmpgt_epi32(a, b), a, b);
+    return _mm_max_epi16(a, bound);
 }
 // (a x b) >> 7 for a, b of 0-255.
 GS_PIXEL_INLINE __m128i Modulate(__m128i a, __m128i b)

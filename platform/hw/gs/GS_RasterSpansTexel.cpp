@@ -13,8 +13,9 @@ namespace
 
 // The wrapped texel columns and rows either side of each bilinear sample point (u - 8, v - 8 in 1/16
 // texel), and its fractions past the first (u | v << 8).
-void WrappedCorners(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n, int32_t* u0s,
-                    int32_t* u1s, int32_t* v0s, int32_t* v1s, uint32_t* fractions)
+GS_PIXEL_INLINE void WrappedCorners(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n,
+                                    int32_t* u0s, int32_t* u1s, int32_t* v0s, int32_t* v1s,
+                                    uint32_t* fractions)
 {
 #if defined(__SSE2__)
     struct Axis
