@@ -268,8 +268,6 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
     uint32_t priority = NewPriority(block);
     uint32_t parent = 0;
     uint32_t tree = m_freeTree;
-    Node added{};
-    added.priority = priority;
     while (tree != 0 && priority <= ReadWord(tree, c_priorityWord))
     {
         int side = static_cast<int>(block > tree);
@@ -277,81 +275,42 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
         parent = tree;
         tree = ReadWord(tree, c_lowerWord + side);
     }
-    added.parent = parent;
+    WriteWord(block, c_priorityWord, priority);
+    WriteWord(block, c_parentWord, parent);
+    ReplaceChild(parent, block, block);
 
-    // The nodes below the block chain along upper links, those above it along lower links; each
-    // node is written once its new link is known.
-    uint32_t low = 0;
-    uint32_t high = 0;
-    Node lowNode{};
-    Node highNode{};
+    // Side 1 holds the nodes below the block, chained from its lower link along upper links; side 0
+    // those above, chained from its upper link along lower links. Each node's link on its side is
+    // written when the next node of that side turns up.
+    uint32_t last[2] = {block, block};
+    int linkWord[2] = {c_upperWord, c_lowerWord};
     for (uint32_t at = tree; at != 0;)
     {
-        Node node = ReadNode(at);
-        if (at < block)
-        {
-            if (low == 0)
-                added.lower = at;
-            else
-            {
-                lowNode.upper = at;
-                WriteNode(low, lowNode);
-            }
-            node.parent = low != 0 ? low : block;
-            low = at;
-            lowNode = node;
-            at = node.upper;
-        }
-        else
-        {
-            if (high == 0)
-                added.upper = at;
-            else
-            {
-                highNode.lower = at;
-                WriteNode(high, highNode);
-            }
-            node.parent = high != 0 ? high : block;
-            high = at;
-            highNode = node;
-            at = node.lower;
-        }
+        int side = static_cast<int>(at < block);
+        WriteWord(last[side], linkWord[side], at);
+        SetParent(at, last[side]);
+        last[side] = at;
+        linkWord[side] = c_lowerWord + side;
+        at = ReadWord(at, c_lowerWord + side);
     }
-    // The split chains lost part of their subtrees: their sizes are counted again from the bottom.
-    if (low != 0)
+    WriteWord(last[1], linkWord[1], 0);
+    WriteWord(last[0], linkWord[0], 0);
+
+    // The chains lost their inner subtrees: their sizes are counted again from the bottom.
+    uint32_t largest = 0;
+    for (uint32_t at = last[1]; at != block; at = ReadWord(at, c_parentWord))
     {
-        lowNode.upper = 0;
-        lowNode.upperLargest = 0;
-        WriteNode(low, lowNode);
-        uint32_t largest = SubtreeLargest(low, lowNode);
-        for (uint32_t at = lowNode.parent; at != block;)
-        {
-            Node node = ReadNode(at);
-            node.upperLargest = largest;
-            WriteWord(at, c_upperLargestWord, largest);
-            largest = SubtreeLargest(at, node);
-            at = node.parent;
-        }
-        added.lowerLargest = largest;
+        WriteWord(at, c_upperLargestWord, largest);
+        largest = Max(FreeSize(at), Max(ReadWord(at, c_lowerLargestWord), largest));
     }
-    if (high != 0)
+    WriteWord(block, c_lowerLargestWord, largest);
+    largest = 0;
+    for (uint32_t at = last[0]; at != block; at = ReadWord(at, c_parentWord))
     {
-        highNode.lower = 0;
-        highNode.lowerLargest = 0;
-        WriteNode(high, highNode);
-        uint32_t largest = SubtreeLargest(high, highNode);
-        for (uint32_t at = highNode.parent; at != block;)
-        {
-            Node node = ReadNode(at);
-            node.lowerLargest = largest;
-            WriteWord(at, c_lowerLargestWord, largest);
-            largest = SubtreeLargest(at, node);
-            at = node.parent;
-        }
-        added.upperLargest = largest;
+        WriteWord(at, c_lowerLargestWord, largest);
+        largest = Max(FreeSize(at), Max(ReadWord(at, c_upperLargestWord), largest));
     }
-    WriteNode(block, added);
-    ReplaceChild(parent, block, block);
+    WriteWord(block, c_upperLargestWord, largest);
 }
 
 // The block's two subtrees are joined along the lower one's upper edge and the upper one's lower
@@ -360,56 +319,36 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
 void kswMemoryAllocator::EraseFree(uint32_t block)
 {
     Node node = ReadNode(block);
-    uint32_t lower = node.lower;
-    uint32_t upper = node.upper;
-    // A missing side reads the block's own node, never used: no branches.
-    Node low = ReadNode(lower != 0 ? lower : block);
-    Node high = ReadNode(upper != 0 ? upper : block);
-    uint32_t last = node.parent;
-    Node lastNode{};
-    bool placed = false;
-    bool lastFromLower = false;
-    for (;;)
+    // Side 1: what is left of the lower subtree; side 0: of the upper one.
+    uint32_t piece[2] = {node.upper, node.lower};
+    uint32_t pieceLargest[2] = {node.upperLargest, node.lowerLargest};
+    uint32_t above = node.parent;
+    int aboveWord = -1;
+    while ((piece[0] != 0) & (piece[1] != 0))
     {
-        bool fromLower = (lower != 0) & ((upper == 0) | (low.priority >= high.priority));
-        uint32_t next = fromLower ? lower : upper;
-        if (!placed)
-            ReplaceChild(node.parent, block, next);
+        int side = static_cast<int>(ReadWord(piece[1], c_priorityWord) >= ReadWord(piece[0], c_priorityWord));
+        uint32_t next = piece[side];
+        if (aboveWord < 0)
+            ReplaceChild(above, block, next);
         else
-        {
-            if (lastFromLower)
-                lastNode.upper = next;
-            else
-                lastNode.lower = next;
-            WriteNode(last, lastNode);
-        }
-        if (next == 0)
-            break;
-        if (lower == 0 || upper == 0)
-        {
-            // The rest hangs on whole.
-            SetParent(next, last);
-            break;
-        }
-        Node taken = fromLower ? low : high;
-        taken.parent = last;
-        if (fromLower)
-        {
-            taken.upperLargest = Max(low.upperLargest, SubtreeLargest(upper, high));
-            lower = low.upper;
-            low = ReadNode(lower != 0 ? lower : block);
-        }
-        else
-        {
-            taken.lowerLargest = Max(high.lowerLargest, SubtreeLargest(lower, low));
-            upper = high.lower;
-            high = ReadNode(upper != 0 ? upper : block);
-        }
-        last = next;
-        lastNode = taken;
-        lastFromLower = fromLower;
-        placed = true;
+            WriteWord(above, aboveWord, next);
+        SetParent(next, above);
+        // The node's inner side (upper for side 1, lower for side 0) takes the other piece too.
+        int innerWord = c_lowerWord + side;
+        uint32_t inner = ReadWord(next, c_lowerLargestWord + side);
+        WriteWord(next, c_lowerLargestWord + side, Max(inner, pieceLargest[side ^ 1]));
+        pieceLargest[side] = inner;
+        piece[side] = ReadWord(next, innerWord);
+        above = next;
+        aboveWord = innerWord;
     }
+    uint32_t rest = piece[0] | piece[1];
+    if (aboveWord < 0)
+        ReplaceChild(above, block, rest);
+    else
+        WriteWord(above, aboveWord, rest);
+    // A missing rest links the block itself, which is no longer read.
+    SetParent(rest != 0 ? rest : block, above);
     FixLargest(block, node.parent, Max(node.lowerLargest, node.upperLargest));
 }
 
@@ -439,29 +378,34 @@ void kswMemoryAllocator::ResizeFree(uint32_t block)
 uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
     uint32_t tree = m_freeTree;
-    if (tree == 0 || SubtreeLargest(tree, ReadNode(tree)) < size)
+    if (tree == 0)
         return 0;
+    uint32_t best = 0;
     for (;;)
     {
-        uint32_t best = 0;
-        for (;;)
-        {
-            uint32_t own = FreeSize(tree);
-            uint32_t upperLargest = ReadWord(tree, c_upperLargestWord);
-            // Directions and choices are masks, not branches: they are unpredictable.
-            uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
-            uint32_t fits = static_cast<uint32_t>(own >= size) | static_cast<uint32_t>(upperLargest >= size);
-            uint32_t keep = above & (0u - fits);
-            best = (tree & keep) | (best & ~keep);
-            uint32_t reach = (ReadWord(tree, c_lowerLargestWord) & above) | (upperLargest & ~above);
-            if (reach < size)
-                break;
-            tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
-        }
-        if (best == 0 || FreeSize(best) >= size)
-            return best;
-        tree = ReadWord(best, c_upperWord);
-        from = 0;
+        uint32_t own = FreeSize(tree);
+        uint32_t lowerLargest = ReadWord(tree, c_lowerLargestWord);
+        uint32_t upperLargest = ReadWord(tree, c_upperLargestWord);
+        // Directions and choices are masks, not branches: they are unpredictable.
+        uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
+        uint32_t fits = static_cast<uint32_t>(own >= size) | static_cast<uint32_t>(upperLargest >= size);
+        uint32_t keep = above & (0u - fits);
+        best = (tree & keep) | (best & ~keep);
+        // A side that fits is never empty: an empty side's largest size is 0.
+        if (((lowerLargest & above) | (upperLargest & ~above)) < size)
+            break;
+        tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
+    }
+    if (best == 0 || FreeSize(best) >= size)
+        return best;
+    // The lowest fit of best's upper subtree: lower while the lower side fits.
+    tree = ReadWord(best, c_upperWord);
+    for (;;)
+    {
+        uint32_t lower = 0u - static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size);
+        if ((lower == 0) & (FreeSize(tree) >= size))
+            return tree;
+        tree = (ReadWord(tree, c_lowerWord) & lower) | (ReadWord(tree, c_upperWord) & ~lower);
     }
 }
 
