@@ -91,36 +91,45 @@ kswMemoryAllocator* kswMemoryAllocator::s_pool = nullptr;
 
 static_assert(sizeof(kswMemoryAllocator) == kswMemoryAllocator::c_firstBlockOffset, "control block layout");
 
-ORV_HEAP_INLINE kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
+// Header and node words are read and written one 32-bit word at a time: a wider access over words
+// stored separately just before cannot take them from the store buffer and waits for the cache.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::HeaderWord(uint32_t block, int word) const
 {
     const uint8_t* words = Base() + block + 8;
-    Header header;
     UnpoisonMemory(words, 8);
-    std::memcpy(&header, words, sizeof(header));
+    uint32_t value;
+    std::memcpy(&value, words + 4 * word, 4);
     PoisonMemory(words, 8);
-    return header;
+    return value;
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::SetHeaderWord(uint32_t block, int word, uint32_t value)
+{
+    uint8_t* words = Base() + block + 8;
+    UnpoisonMemory(words, 8);
+    std::memcpy(words + 4 * word, &value, 4);
+    PoisonMemory(words, 8);
+}
+
+ORV_HEAP_INLINE kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
+{
+    return Header{HeaderWord(block, 0), static_cast<int32_t>(HeaderWord(block, 1))};
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::Write(uint32_t block, Header header)
 {
-    uint8_t* words = Base() + block + 8;
-    UnpoisonMemory(words, 8);
-    std::memcpy(words, &header, sizeof(header));
-    PoisonMemory(words, 8);
+    SetHeaderWord(block, 0, header.link);
+    SetHeaderWord(block, 1, static_cast<uint32_t>(header.size));
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::SetLink(uint32_t block, uint32_t link)
 {
-    Header header = Read(block);
-    header.link = link;
-    Write(block, header);
+    SetHeaderWord(block, 0, link);
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::SetSize(uint32_t block, int32_t size)
 {
-    Header header = Read(block);
-    header.size = size;
-    Write(block, header);
+    SetHeaderWord(block, 1, static_cast<uint32_t>(size));
 }
 
 namespace
@@ -185,20 +194,19 @@ void kswMemoryAllocator::Shutdown()
 // bytes of the next header.
 ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
 {
-    const uint8_t* bytes = Base() + block + c_headerBytes;
-    Node node;
-    UnpoisonMemory(bytes, sizeof(node));
-    std::memcpy(&node, bytes, sizeof(node));
-    PoisonMemory(bytes, sizeof(node));
-    return node;
+    return Node{ReadWord(block, c_lowerWord),        ReadWord(block, c_upperWord),
+                ReadWord(block, c_lowerLargestWord), ReadWord(block, c_upperLargestWord),
+                ReadWord(block, c_priorityWord),     ReadWord(block, c_parentWord)};
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::WriteNode(uint32_t block, const Node& node)
 {
-    uint8_t* bytes = Base() + block + c_headerBytes;
-    UnpoisonMemory(bytes, sizeof(node));
-    std::memcpy(bytes, &node, sizeof(node));
-    PoisonMemory(bytes, sizeof(node));
+    WriteWord(block, c_lowerWord, node.lower);
+    WriteWord(block, c_upperWord, node.upper);
+    WriteWord(block, c_lowerLargestWord, node.lowerLargest);
+    WriteWord(block, c_upperLargestWord, node.upperLargest);
+    WriteWord(block, c_priorityWord, node.priority);
+    WriteWord(block, c_parentWord, node.parent);
 }
 
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::ReadWord(uint32_t block, int word) const

@@ -112,6 +112,8 @@ private:
 
     uint8_t* Base() { return reinterpret_cast<uint8_t*>(this); }
     const uint8_t* Base() const { return reinterpret_cast<const uint8_t*>(this); }
+    uint32_t HeaderWord(uint32_t block, int word) const;
+    void SetHeaderWord(uint32_t block, int word, uint32_t value);
     Header Read(uint32_t block) const;
     void Write(uint32_t block, Header header);
     void SetLink(uint32_t block, uint32_t link);
