@@ -253,7 +253,7 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, cons
 
 // The subtree hanging from parent on from's side (from itself, or what took its place) now has
 // largest as its largest size: the sizes above are set upwards while they change.
-void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t largest)
+ORV_HEAP_INLINE void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t largest)
 {
     while (parent != 0)
     {
@@ -261,8 +261,7 @@ void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t lar
         if (ReadWord(parent, c_lowerLargestWord + side) == largest)
             return;
         WriteWord(parent, c_lowerLargestWord + side, largest);
-        uint32_t other = ReadWord(parent, c_upperLargestWord - side);
-        largest = Max(FreeSize(parent), Max(largest, other));
+        largest = Max(FreeSize(parent), Max(largest, ReadWord(parent, c_upperLargestWord - side)));
         from = parent;
         parent = ReadWord(parent, c_parentWord);
     }
@@ -326,11 +325,13 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
 // below it, so its inner size is the larger of the two.
 void kswMemoryAllocator::EraseFree(uint32_t block)
 {
-    Node node = ReadNode(block);
+    uint32_t parent = ReadWord(block, c_parentWord);
+    uint32_t lowerLargest = ReadWord(block, c_lowerLargestWord);
+    uint32_t upperLargest = ReadWord(block, c_upperLargestWord);
     // Side 1: what is left of the lower subtree; side 0: of the upper one.
-    uint32_t piece[2] = {node.upper, node.lower};
-    uint32_t pieceLargest[2] = {node.upperLargest, node.lowerLargest};
-    uint32_t above = node.parent;
+    uint32_t piece[2] = {ReadWord(block, c_upperWord), ReadWord(block, c_lowerWord)};
+    uint32_t pieceLargest[2] = {upperLargest, lowerLargest};
+    uint32_t above = parent;
     int aboveWord = -1;
     while ((piece[0] != 0) & (piece[1] != 0))
     {
@@ -357,26 +358,35 @@ void kswMemoryAllocator::EraseFree(uint32_t block)
         WriteWord(above, aboveWord, rest);
     // A missing rest links the block itself, which is no longer read.
     SetParent(rest != 0 ? rest : block, above);
-    FixLargest(block, node.parent, Max(node.lowerLargest, node.upperLargest));
+    FixLargest(block, parent, Max(lowerLargest, upperLargest));
 }
 
-void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
+void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to, uint32_t size)
 {
     // The block keeps the priority and the place; its new size is counted up from there.
     // A missing child's link goes to the block itself, which is written over next: no branches.
-    Node node = ReadNode(from);
-    SetParent(node.lower != 0 ? node.lower : to, to);
-    SetParent(node.upper != 0 ? node.upper : to, to);
-    WriteNode(to, node);
-    ReplaceChild(node.parent, from, to);
-    FixLargest(to, node.parent, SubtreeLargest(to, node));
+    uint32_t lower = ReadWord(from, c_lowerWord);
+    uint32_t upper = ReadWord(from, c_upperWord);
+    uint32_t lowerLargest = ReadWord(from, c_lowerLargestWord);
+    uint32_t upperLargest = ReadWord(from, c_upperLargestWord);
+    uint32_t parent = ReadWord(from, c_parentWord);
+    SetParent(lower != 0 ? lower : to, to);
+    SetParent(upper != 0 ? upper : to, to);
+    WriteWord(to, c_lowerWord, lower);
+    WriteWord(to, c_upperWord, upper);
+    WriteWord(to, c_lowerLargestWord, lowerLargest);
+    WriteWord(to, c_upperLargestWord, upperLargest);
+    WriteWord(to, c_priorityWord, ReadWord(from, c_priorityWord));
+    WriteWord(to, c_parentWord, parent);
+    ReplaceChild(parent, from, to);
+    FixLargest(to, parent, Max(size, Max(lowerLargest, upperLargest)));
 }
 
 // The block's size changed in place.
-void kswMemoryAllocator::ResizeFree(uint32_t block)
+void kswMemoryAllocator::ResizeFree(uint32_t block, uint32_t size)
 {
-    Node node = ReadNode(block);
-    FixLargest(block, node.parent, SubtreeLargest(block, node));
+    FixLargest(block, ReadWord(block, c_parentWord),
+               Max(size, Max(ReadWord(block, c_lowerLargestWord), ReadWord(block, c_upperLargestWord))));
 }
 
 // Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
@@ -540,7 +550,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         else if (block == m_pending)
             m_pending = next;
         else
-            MoveFree(block, next);
+            MoveFree(block, next, rest);
     }
     // The stop mark above class 28 ends the climb.
     for (int up = sizeClass; m_classes[up] < next; ++up)
@@ -610,7 +620,7 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
         if (block != m_topBlock)
-            ResizeFree(block);
+            ResizeFree(block, rest);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -696,7 +706,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
     Write(block, Header{header.link, static_cast<int32_t>(size)});
     // Over the next block only: the released block takes its place.
     if (nextFree && !previousFree && m_topBlock != block)
-        MoveFree(next, block);
+        MoveFree(next, block, size);
 
     if (previousFree)
     {
@@ -710,7 +720,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
         ReplaceHint(block, previous);
         block = previous;
         if (block != m_topBlock)
-            ResizeFree(block);
+            ResizeFree(block, size);
     }
 
     // The stop mark below class 1 ends the descent.

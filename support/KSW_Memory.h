@@ -149,9 +149,11 @@ private:
     void FixLargest(uint32_t from, uint32_t parent, uint32_t largest);
     void InsertFree(uint32_t block);
     void EraseFree(uint32_t block);
-    // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
-    void MoveFree(uint32_t from, uint32_t to);
-    void ResizeFree(uint32_t block);
+    // The free block 'to' of the given size takes the place of the free block 'from'; no free block
+    // lies between them.
+    void MoveFree(uint32_t from, uint32_t to, uint32_t size);
+    // The block's size changed in place.
+    void ResizeFree(uint32_t block, uint32_t size);
     // Lowest free block at or above from with a size of at least size; 0 for none.
     uint32_t LowestFit(uint32_t from, uint32_t size);
     // Highest free block of the tree with a size of at least size; 0 for none.
