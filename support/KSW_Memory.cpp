@@ -58,6 +58,11 @@ uint32_t Max(uint32_t a, uint32_t b)
     return a > b ? a : b;
 }
 
+uint32_t Min(uint32_t a, uint32_t b)
+{
+    return a < b ? a : b;
+}
+
 bool s_mainHeapStarted = false;
 uintptr_t s_oldHeapStart = 0;
 uintptr_t s_oldHeapEnd = 0;
@@ -477,6 +482,29 @@ void kswMemoryAllocator::FlushPending()
     InsertFree(block);
 }
 
+// The hints never decrease from class to class, so raising them from a class upwards while they lie
+// below a header is raising each to at least the header. The first few are set without branches
+// (almost every run is that short); the stop mark above class 28 is never below a header.
+ORV_HEAP_INLINE void kswMemoryAllocator::RaiseHints(int sizeClass, uint32_t header)
+{
+    m_classes[sizeClass] = header;
+    m_classes[sizeClass + 1] = Max(m_classes[sizeClass + 1], header);
+    int third = sizeClass + 2 < c_classCount + 1 ? sizeClass + 2 : c_classCount + 1;
+    m_classes[third] = Max(m_classes[third], header);
+    for (int up = sizeClass + 3; up <= c_classCount && m_classes[up] < header; ++up)
+        m_classes[up] = header;
+}
+
+// Likewise lowering them from a class downwards to at most the header; the stop mark below class 1
+// is never above one.
+ORV_HEAP_INLINE void kswMemoryAllocator::LowerHints(int sizeClass, uint32_t header)
+{
+    m_classes[sizeClass] = Min(m_classes[sizeClass], header);
+    m_classes[sizeClass - 1] = Min(m_classes[sizeClass - 1], header);
+    for (int down = sizeClass - 2; down >= 1 && m_classes[down] > header; --down)
+        m_classes[down] = header;
+}
+
 // The hints never decrease from class to class: those naming the header form one run.
 void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 {
@@ -552,9 +580,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         else
             MoveFree(block, next, rest);
     }
-    // The stop mark above class 28 ends the climb.
-    for (int up = sizeClass; m_classes[up] < next; ++up)
-        m_classes[up] = next;
+    RaiseHints(sizeClass, next);
 
     void* payload = Base() + block + c_headerBytes;
     UnpoisonMemory(payload, bytes);
@@ -723,9 +749,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
             ResizeFree(block, size);
     }
 
-    // The stop mark below class 1 ends the descent.
-    for (int down = SizeClassOf(size); m_classes[down] > block; --down)
-        m_classes[down] = block;
+    LowerHints(SizeClassOf(size), block);
 
     if (!nextFree && !previousFree)
     {

@@ -119,6 +119,10 @@ private:
     void SetLink(uint32_t block, uint32_t link);
     void SetSize(uint32_t block, int32_t size);
     void ReplaceHint(uint32_t from, uint32_t to);
+    // The hints of the class and above rise to at least the header; of the class and below fall to
+    // at most it.
+    void RaiseHints(int sizeClass, uint32_t header);
+    void LowerHints(int sizeClass, uint32_t header);
     bool IsBlock(uint32_t block) const;
 
     // Free-block tree node (offsets from the heap's start; 0 is no node), kept in the first 24 bytes
