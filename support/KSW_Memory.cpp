@@ -459,10 +459,11 @@ void kswMemoryAllocator::TakeNextTop()
         for (uint32_t upper = ReadWord(tree, c_upperWord); upper != 0; upper = ReadWord(tree, c_upperWord))
             tree = upper;
     }
-    if (m_pending > tree)
+    uint32_t pending = HighestPending();
+    if (pending > tree)
     {
-        m_topBlock = m_pending;
-        m_pending = 0;
+        m_topBlock = pending;
+        RemovePending(pending);
     }
     else if (tree != 0)
     {
@@ -473,13 +474,139 @@ void kswMemoryAllocator::TakeNextTop()
         m_topBlock = GetEndMarkerOffset();
 }
 
+ORV_HEAP_INLINE bool kswMemoryAllocator::IsPending(uint32_t block) const
+{
+    return block == m_pending || ReadWord(block, c_parentWord) == c_pendingMark;
+}
+
+// The block becomes the newest pending block; the oldest joins the tree when the list is full.
+void kswMemoryAllocator::AddPending(uint32_t block)
+{
+    uint32_t newest = m_pending;
+    m_pending = block;
+    if (newest == 0)
+    {
+        for (int word = 0; word < c_olderPending; ++word)
+            WriteWord(block, word, 0);
+        return;
+    }
+    WriteWord(block, 0, newest);
+    for (int word = 1; word < c_olderPending; ++word)
+        WriteWord(block, word, ReadWord(newest, word - 1));
+    uint32_t oldest = ReadWord(newest, c_olderPending - 1);
+    WriteWord(newest, c_parentWord, c_pendingMark);
+    if (oldest != 0)
+        InsertFree(oldest);
+}
+
+// The pending block leaves the list; when it was the newest, the next one takes over the list.
+void kswMemoryAllocator::RemovePending(uint32_t block)
+{
+    uint32_t newest = m_pending;
+    if (block == newest)
+    {
+        uint32_t next = ReadWord(newest, 0);
+        m_pending = next;
+        if (next != 0)
+        {
+            for (int word = 0; word < c_olderPending - 1; ++word)
+                WriteWord(next, word, ReadWord(newest, word + 1));
+            WriteWord(next, c_olderPending - 1, 0);
+        }
+        return;
+    }
+    // The entries from the block on move up one place.
+    uint32_t found = 0;
+    for (int word = 0; word < c_olderPending - 1; ++word)
+    {
+        uint32_t entry = ReadWord(newest, word);
+        found |= 0u - static_cast<uint32_t>(entry == block);
+        WriteWord(newest, word, entry ^ ((entry ^ ReadWord(newest, word + 1)) & found));
+    }
+    WriteWord(newest, c_olderPending - 1, 0);
+}
+
+// The pending block 'to' takes the place of the pending block 'from'.
+void kswMemoryAllocator::ReplacePending(uint32_t from, uint32_t to)
+{
+    uint32_t newest = m_pending;
+    if (from == newest)
+    {
+        for (int word = 0; word < c_olderPending; ++word)
+            WriteWord(to, word, ReadWord(from, word));
+        m_pending = to;
+        return;
+    }
+    for (int word = 0; word < c_olderPending; ++word)
+    {
+        if (ReadWord(newest, word) == from)
+            WriteWord(newest, word, to);
+    }
+    WriteWord(to, c_parentWord, c_pendingMark);
+}
+
+// The lowest pending block at or above from that fits and lies below 'below' (0: no limit); else
+// below. Chosen by masks: the entries are few and unpredictable. An empty entry (0) lies below from
+// and reads the control block's words 8 to 15, never a fit.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32_t size, uint32_t below) const
+{
+    uint32_t newest = m_pending;
+    if (newest == 0)
+        return below;
+    uint32_t list[c_olderPending + 1];
+    list[0] = newest;
+    for (int word = 0; word < c_olderPending; ++word)
+        list[word + 1] = ReadWord(newest, word);
+    uint32_t best = below;
+    for (uint32_t block : list)
+    {
+        // In [from, best) by one unsigned comparison; best 0 is no limit and block 0 never fits.
+        uint32_t use = static_cast<uint32_t>(block - from < best - from) &
+                       static_cast<uint32_t>(FreeSize(block) >= size);
+        best ^= (best ^ block) & (0u - use);
+    }
+    return best;
+}
+
+uint32_t kswMemoryAllocator::HighestPending() const
+{
+    uint32_t newest = m_pending;
+    if (newest == 0)
+        return 0;
+    uint32_t highest = newest;
+    for (int word = 0; word < c_olderPending; ++word)
+        highest = Max(highest, ReadWord(newest, word));
+    return highest;
+}
+
+// True when the block is the newest pending block or in its list (for checks; no mark is read).
+bool kswMemoryAllocator::ListsPending(uint32_t block) const
+{
+    if (m_pending == 0 || block == 0)
+        return false;
+    if (block == m_pending)
+        return true;
+    for (int word = 0; word < c_olderPending; ++word)
+    {
+        if (ReadWord(m_pending, word) == block)
+            return true;
+    }
+    return false;
+}
+
 void kswMemoryAllocator::FlushPending()
 {
-    if (m_pending == 0)
+    uint32_t newest = m_pending;
+    if (newest == 0)
         return;
-    uint32_t block = m_pending;
     m_pending = 0;
-    InsertFree(block);
+    for (int word = 0; word < c_olderPending; ++word)
+    {
+        uint32_t block = ReadWord(newest, word);
+        if (block != 0)
+            InsertFree(block);
+    }
+    InsertFree(newest);
 }
 
 // The hints never decrease from class to class, so raising them from a class upwards while they lie
@@ -554,10 +681,13 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
     uint32_t next;
     if (blockSize - size < 2 * c_headerBytes)
     {
-        if (block == m_pending)
-            m_pending = 0;
-        else if (block != m_topBlock)
-            EraseFree(block);
+        if (block != m_topBlock)
+        {
+            if (IsPending(block))
+                RemovePending(block);
+            else
+                EraseFree(block);
+        }
         m_freeBytes -= blockSize;
         SetSize(block, -header.size);
         next = block + c_headerBytes + blockSize;
@@ -575,8 +705,8 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         // The rest takes the block's place: top block, pending block or tree node.
         if (block == m_topBlock)
             m_topBlock = next;
-        else if (block == m_pending)
-            m_pending = next;
+        else if (IsPending(block))
+            ReplacePending(block, next);
         else
             MoveFree(block, next, rest);
     }
@@ -589,14 +719,8 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
-    uint32_t block = LowestFit(from, size);
-    // The pending block when it fits below the tree's choice (or without one), chosen by masks.
-    uint32_t pending = m_pending;
-    uint32_t probe = pending != 0 ? pending : c_firstBlockOffset;
-    uint32_t usePending = static_cast<uint32_t>(pending >= from) &
-                          static_cast<uint32_t>(pending - 1 < block - 1) &
-                          static_cast<uint32_t>(FreeSize(probe) >= size);
-    block = (pending & (0u - usePending)) | (block & (usePending - 1));
+    // A pending block when it fits below the tree's choice (or without one).
+    uint32_t block = LowestPending(from, size, LowestFit(from, size));
     if (block != 0)
         return block;
     uint32_t top = m_topBlock;
@@ -705,8 +829,17 @@ void kswMemoryAllocator::Deallocate(void* payload)
     bool nextFree = IsFreeSize(nextHeader.size);
     uint32_t previous = header.link;
     bool previousFree = previous != end && IsFreeSize(Read(previous).size);
-    if ((nextFree && next == m_pending) || (previousFree && previous == m_pending))
-        FlushPending();
+    // A pending neighbour joins the tree first, while every header still holds its size.
+    if (nextFree && next != m_topBlock && IsPending(next))
+    {
+        RemovePending(next);
+        InsertFree(next);
+    }
+    if (previousFree && previous != m_topBlock && IsPending(previous))
+    {
+        RemovePending(previous);
+        InsertFree(previous);
+    }
     if (nextFree && previousFree)
     {
         // One block from the predecessor over the next block: it is the top block when either was.
@@ -763,8 +896,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
         }
         else
         {
-            FlushPending();
-            m_pending = block;
+            AddPending(block);
         }
     }
 }
@@ -783,7 +915,16 @@ uint32_t kswMemoryAllocator::GetLargestFree()
 
 uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
-    uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
+    uint32_t pending = 0;
+    if (m_pending != 0)
+    {
+        pending = FreeSize(m_pending);
+        for (int word = 0; word < c_olderPending; ++word)
+        {
+            uint32_t block = ReadWord(m_pending, word);
+            pending = Max(pending, block != 0 ? FreeSize(block) : 0);
+        }
+    }
     uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
     uint32_t tree = m_freeTree != 0 ? SubtreeLargest(m_freeTree, ReadNode(m_freeTree)) : 0;
     return Max(tree, Max(pending, top));
@@ -885,12 +1026,35 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
     if (m_topBlock != highestFree)
         return fail("top block %08x is not the highest free block %08x", m_topBlock, highestFree);
 
-    if (m_pending != 0 && (m_pending < c_firstBlockOffset || m_pending >= end || (m_pending & 15) != 0 ||
-                           !IsFreeSize(Read(m_pending).size) || m_pending == m_topBlock))
-        return fail("pending free block %08x is no free block (top %08x)", m_pending, m_topBlock);
+    // The pending blocks: distinct free blocks other than the top block, the list ended by 0.
+    if (m_pending != 0)
+    {
+        bool ended = false;
+        for (int word = -1; word < c_olderPending; ++word)
+        {
+            uint32_t block = word < 0 ? m_pending : ReadWord(m_pending, word);
+            if (block == 0)
+            {
+                ended = true;
+                continue;
+            }
+            if (ended)
+                return fail("pending list of %08x goes on after its end (%08x)", m_pending, block);
+            if (block < c_firstBlockOffset || block >= end || (block & 15) != 0 ||
+                !IsFreeSize(Read(block).size) || block == m_topBlock)
+                return fail("pending free block %08x is no free block (top %08x)", block, m_topBlock);
+            if (word >= 0 && ReadWord(block, c_parentWord) != c_pendingMark)
+                return fail("pending free block %08x is not marked (newest %08x)", block, m_pending);
+            for (int other = word + 1; other < c_olderPending; ++other)
+            {
+                if (ReadWord(m_pending, other) == block)
+                    return fail("pending free block %08x is listed twice (newest %08x)", block, m_pending);
+            }
+        }
+    }
     // The tree holds every free block but the top block and the pending block.
     uint32_t walk = c_firstBlockOffset;
-    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock))
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_topBlock || ListsPending(walk)))
         walk += c_headerBytes + Magnitude(Read(walk).size);
     uint32_t bad = 0;
     uint32_t largest = 0;
@@ -926,7 +1090,7 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
     uint32_t end = GetEndMarkerOffset();
     do
         walk += c_headerBytes + Magnitude(Read(walk).size);
-    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock));
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_topBlock || ListsPending(walk)));
     uint32_t upperLargest = 0;
     if (const char* fault = ValidateTree(node.upper, tree, walk, bad, upperLargest))
         return fault;

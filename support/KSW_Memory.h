@@ -163,6 +163,18 @@ private:
     // Highest free block of the tree with a size of at least size; 0 for none.
     uint32_t HighestFit(uint32_t size) const;
     void TakeNextTop();
+    // Blocks released alone wait out of the tree, most of them to be taken again soon: the newest in
+    // m_pending, which lists up to c_olderPending older ones in its node words (newest first, 0 after
+    // the last); the older ones carry c_pendingMark in their parent word.
+    static constexpr int c_olderPending = 4;
+    static constexpr uint32_t c_pendingMark = 0xFFFFFFFF;
+    bool IsPending(uint32_t block) const;
+    void AddPending(uint32_t block);
+    void RemovePending(uint32_t block);
+    void ReplacePending(uint32_t from, uint32_t to);
+    uint32_t LowestPending(uint32_t from, uint32_t size, uint32_t below) const;
+    uint32_t HighestPending() const;
+    bool ListsPending(uint32_t block) const;
     void FlushPending();
     uint32_t FindLowest(uint32_t from, uint32_t size);
     const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
@@ -174,8 +186,8 @@ private:
     uint32_t m_classes[c_classCount + 2]; // stop mark 0, hints of classes 1 to 28, stop mark 0xFFFFFFFF
     uint32_t m_topBlock;
     uint32_t m_freeTree; // root of the free-block tree
-    uint32_t m_pending;  // the last block released alone, not yet in the tree (0 for none)
-    // The tree holds every free block except the top block and the pending block.
+    uint32_t m_pending;  // the newest block released alone, not yet in the tree (0 for none)
+    // The tree holds every free block except the top block and the pending blocks.
 };
 
 // The memory manager: a static interface over the main heap.
