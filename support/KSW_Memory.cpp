@@ -546,8 +546,8 @@ void kswMemoryAllocator::ReplacePending(uint32_t from, uint32_t to)
 }
 
 // The lowest pending block at or above from that fits and lies below 'below' (0: no limit); else
-// below. Chosen by masks: the entries are few and unpredictable. An empty entry (0) lies below from
-// and reads the control block's words 8 to 15, never a fit.
+// below. Chosen by masks: the entries are few and unpredictable. An empty entry (0) lies below from;
+// it reads the first header instead.
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32_t size, uint32_t below) const
 {
     uint32_t newest = m_pending;
@@ -561,8 +561,9 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32
     for (uint32_t block : list)
     {
         // In [from, best) by one unsigned comparison; best 0 is no limit and block 0 never fits.
+        uint32_t probe = block != 0 ? block : c_firstBlockOffset;
         uint32_t use = static_cast<uint32_t>(block - from < best - from) &
-                       static_cast<uint32_t>(FreeSize(block) >= size);
+                       static_cast<uint32_t>(FreeSize(probe) >= size);
         best ^= (best ^ block) & (0u - use);
     }
     return best;
