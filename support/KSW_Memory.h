@@ -34,8 +34,10 @@
 // block owns (its payload and the first 8 bytes of the next header): offsets of the parent and of
 // the lower and upper subtrees (0 for none), the largest free size in each subtree, and a priority
 // hashed from the block's offset (a treap), so the tree needs no other bookkeeping. Its root lies in
-// the control block's unused word at 136. Every search for a block follows the tree instead of
-// walking the headers, and picks the same block as the walk would.
+// the control block's unused word at 136. The top block and the last few blocks released alone stay
+// out of the tree; the newest of those is named by the word at 140 and lists the others in its own
+// first bytes. Every search for a block follows the tree and checks those few instead of walking the
+// headers, and picks the same block as the walk would.
 class kswMemoryAllocator
 {
 public:
