@@ -450,7 +450,7 @@ uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
 }
 
 // The highest free block after the top block was taken whole becomes the top block: it leaves the
-// tree (or the pending place). None: the end marker.
+// tree or the pending list. None: the end marker.
 void kswMemoryAllocator::TakeNextTop()
 {
     uint32_t tree = m_freeTree;
@@ -703,7 +703,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         SetLink(block + c_headerBytes + blockSize, next);
         SetSize(block, -static_cast<int32_t>(size));
         m_freeBytes -= size + c_headerBytes;
-        // The rest takes the block's place: top block, pending block or tree node.
+        // The rest takes the block's place: as top block, pending block or tree node.
         if (block == m_topBlock)
             m_topBlock = next;
         else if (IsPending(block))
@@ -823,8 +823,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
     PoisonMemory(payload, size + 8);
     m_freeBytes += size;
 
-    // Free blocks are the top block, the pending block or tree nodes. A pending neighbour joins the
-    // tree first, while every header still holds its size; otherwise the pending block stays out.
+    // Free blocks are the top block, pending blocks or tree nodes.
     uint32_t next = block + c_headerBytes + size;
     Header nextHeader = Read(next);
     bool nextFree = IsFreeSize(nextHeader.size);
@@ -888,7 +887,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
     if (!nextFree && !previousFree)
     {
         // A block above the top block becomes the top block and the old one joins the tree;
-        // otherwise it waits out of the tree until another block is released alone.
+        // otherwise it waits out of the tree among the latest blocks released alone.
         if (block > m_topBlock || m_topBlock == end)
         {
             if (m_topBlock != end)
@@ -1053,7 +1052,7 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
             }
         }
     }
-    // The tree holds every free block but the top block and the pending block.
+    // The tree holds every free block but the top block and the pending blocks.
     uint32_t walk = c_firstBlockOffset;
     while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_topBlock || ListsPending(walk)))
         walk += c_headerBytes + Magnitude(Read(walk).size);
