@@ -58,6 +58,11 @@ uint32_t Max(uint32_t a, uint32_t b)
     return a > b ? a : b;
 }
 
+uint32_t Min(uint32_t a, uint32_t b)
+{
+    return a < b ? a : b;
+}
+
 bool s_mainHeapStarted = false;
 uintptr_t s_oldHeapStart = 0;
 uintptr_t s_oldHeapEnd = 0;
@@ -91,36 +96,45 @@ kswMemoryAllocator* kswMemoryAllocator::s_pool = nullptr;
 
 static_assert(sizeof(kswMemoryAllocator) == kswMemoryAllocator::c_firstBlockOffset, "control block layout");
 
-ORV_HEAP_INLINE kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
+// Header and node words are read and written one 32-bit word at a time: a wider access over words
+// stored separately just before cannot take them from the store buffer and waits for the cache.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::HeaderWord(uint32_t block, int word) const
 {
     const uint8_t* words = Base() + block + 8;
-    Header header;
     UnpoisonMemory(words, 8);
-    std::memcpy(&header, words, sizeof(header));
+    uint32_t value;
+    std::memcpy(&value, words + 4 * word, 4);
     PoisonMemory(words, 8);
-    return header;
+    return value;
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::SetHeaderWord(uint32_t block, int word, uint32_t value)
+{
+    uint8_t* words = Base() + block + 8;
+    UnpoisonMemory(words, 8);
+    std::memcpy(words + 4 * word, &value, 4);
+    PoisonMemory(words, 8);
+}
+
+ORV_HEAP_INLINE kswMemoryAllocator::Header kswMemoryAllocator::Read(uint32_t block) const
+{
+    return Header{HeaderWord(block, 0), static_cast<int32_t>(HeaderWord(block, 1))};
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::Write(uint32_t block, Header header)
 {
-    uint8_t* words = Base() + block + 8;
-    UnpoisonMemory(words, 8);
-    std::memcpy(words, &header, sizeof(header));
-    PoisonMemory(words, 8);
+    SetHeaderWord(block, 0, header.link);
+    SetHeaderWord(block, 1, static_cast<uint32_t>(header.size));
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::SetLink(uint32_t block, uint32_t link)
 {
-    Header header = Read(block);
-    header.link = link;
-    Write(block, header);
+    SetHeaderWord(block, 0, link);
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::SetSize(uint32_t block, int32_t size)
 {
-    Header header = Read(block);
-    header.size = size;
-    Write(block, header);
+    SetHeaderWord(block, 1, static_cast<uint32_t>(size));
 }
 
 namespace
@@ -185,20 +199,19 @@ void kswMemoryAllocator::Shutdown()
 // bytes of the next header.
 ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t block) const
 {
-    const uint8_t* bytes = Base() + block + c_headerBytes;
-    Node node;
-    UnpoisonMemory(bytes, sizeof(node));
-    std::memcpy(&node, bytes, sizeof(node));
-    PoisonMemory(bytes, sizeof(node));
-    return node;
+    return Node{ReadWord(block, c_lowerWord),        ReadWord(block, c_upperWord),
+                ReadWord(block, c_lowerLargestWord), ReadWord(block, c_upperLargestWord),
+                ReadWord(block, c_priorityWord),     ReadWord(block, c_parentWord)};
 }
 
 ORV_HEAP_INLINE void kswMemoryAllocator::WriteNode(uint32_t block, const Node& node)
 {
-    uint8_t* bytes = Base() + block + c_headerBytes;
-    UnpoisonMemory(bytes, sizeof(node));
-    std::memcpy(bytes, &node, sizeof(node));
-    PoisonMemory(bytes, sizeof(node));
+    WriteWord(block, c_lowerWord, node.lower);
+    WriteWord(block, c_upperWord, node.upper);
+    WriteWord(block, c_lowerLargestWord, node.lowerLargest);
+    WriteWord(block, c_upperLargestWord, node.upperLargest);
+    WriteWord(block, c_priorityWord, node.priority);
+    WriteWord(block, c_parentWord, node.parent);
 }
 
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::ReadWord(uint32_t block, int word) const
@@ -245,7 +258,7 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::SubtreeLargest(uint32_t block, cons
 
 // The subtree hanging from parent on from's side (from itself, or what took its place) now has
 // largest as its largest size: the sizes above are set upwards while they change.
-void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t largest)
+ORV_HEAP_INLINE void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t largest)
 {
     while (parent != 0)
     {
@@ -253,8 +266,7 @@ void kswMemoryAllocator::FixLargest(uint32_t from, uint32_t parent, uint32_t lar
         if (ReadWord(parent, c_lowerLargestWord + side) == largest)
             return;
         WriteWord(parent, c_lowerLargestWord + side, largest);
-        uint32_t other = ReadWord(parent, c_upperLargestWord - side);
-        largest = Max(FreeSize(parent), Max(largest, other));
+        largest = Max(FreeSize(parent), Max(largest, ReadWord(parent, c_upperLargestWord - side)));
         from = parent;
         parent = ReadWord(parent, c_parentWord);
     }
@@ -268,8 +280,6 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
     uint32_t priority = NewPriority(block);
     uint32_t parent = 0;
     uint32_t tree = m_freeTree;
-    Node added{};
-    added.priority = priority;
     while (tree != 0 && priority <= ReadWord(tree, c_priorityWord))
     {
         int side = static_cast<int>(block > tree);
@@ -277,81 +287,42 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
         parent = tree;
         tree = ReadWord(tree, c_lowerWord + side);
     }
-    added.parent = parent;
+    WriteWord(block, c_priorityWord, priority);
+    WriteWord(block, c_parentWord, parent);
+    ReplaceChild(parent, block, block);
 
-    // The nodes below the block chain along upper links, those above it along lower links; each
-    // node is written once its new link is known.
-    uint32_t low = 0;
-    uint32_t high = 0;
-    Node lowNode{};
-    Node highNode{};
+    // Side 1 holds the nodes below the block, chained from its lower link along upper links; side 0
+    // those above, chained from its upper link along lower links. Each node's link on its side is
+    // written when the next node of that side turns up.
+    uint32_t last[2] = {block, block};
+    int linkWord[2] = {c_upperWord, c_lowerWord};
     for (uint32_t at = tree; at != 0;)
     {
-        Node node = ReadNode(at);
-        if (at < block)
-        {
-            if (low == 0)
-                added.lower = at;
-            else
-            {
-                lowNode.upper = at;
-                WriteNode(low, lowNode);
-            }
-            node.parent = low != 0 ? low : block;
-            low = at;
-            lowNode = node;
-            at = node.upper;
-        }
-        else
-        {
-            if (high == 0)
-                added.upper = at;
-            else
-            {
-                highNode.lower = at;
-                WriteNode(high, highNode);
-            }
-            node.parent = high != 0 ? high : block;
-            high = at;
-            highNode = node;
-            at = node.lower;
-        }
+        int side = static_cast<int>(at < block);
+        WriteWord(last[side], linkWord[side], at);
+        SetParent(at, last[side]);
+        last[side] = at;
+        linkWord[side] = c_lowerWord + side;
+        at = ReadWord(at, c_lowerWord + side);
     }
-    // The split chains lost part of their subtrees: their sizes are counted again from the bottom.
-    if (low != 0)
+    WriteWord(last[1], linkWord[1], 0);
+    WriteWord(last[0], linkWord[0], 0);
+
+    // The chains lost their inner subtrees: their sizes are counted again from the bottom.
+    uint32_t largest = 0;
+    for (uint32_t at = last[1]; at != block; at = ReadWord(at, c_parentWord))
     {
-        lowNode.upper = 0;
-        lowNode.upperLargest = 0;
-        WriteNode(low, lowNode);
-        uint32_t largest = SubtreeLargest(low, lowNode);
-        for (uint32_t at = lowNode.parent; at != block;)
-        {
-            Node node = ReadNode(at);
-            node.upperLargest = largest;
-            WriteWord(at, c_upperLargestWord, largest);
-            largest = SubtreeLargest(at, node);
-            at = node.parent;
-        }
-        added.lowerLargest = largest;
+        WriteWord(at, c_upperLargestWord, largest);
+        largest = Max(FreeSize(at), Max(ReadWord(at, c_lowerLargestWord), largest));
     }
-    if (high != 0)
+    WriteWord(block, c_lowerLargestWord, largest);
+    largest = 0;
+    for (uint32_t at = last[0]; at != block; at = ReadWord(at, c_parentWord))
     {
-        highNode.lower = 0;
-        highNode.lowerLargest = 0;
-        WriteNode(high, highNode);
-        uint32_t largest = SubtreeLargest(high, highNode);
-        for (uint32_t at = highNode.parent; at != block;)
-        {
-            Node node = ReadNode(at);
-            node.lowerLargest = largest;
-            WriteWord(at, c_lowerLargestWord, largest);
-            largest = SubtreeLargest(at, node);
-            at = node.parent;
-        }
-        added.upperLargest = largest;
+        WriteWord(at, c_lowerLargestWord, largest);
+        largest = Max(FreeSize(at), Max(ReadWord(at, c_upperLargestWord), largest));
     }
-    WriteNode(block, added);
-    ReplaceChild(parent, block, block);
+    WriteWord(block, c_upperLargestWord, largest);
 }
 
 // The block's two subtrees are joined along the lower one's upper edge and the upper one's lower
@@ -359,77 +330,68 @@ void kswMemoryAllocator::InsertFree(uint32_t block)
 // below it, so its inner size is the larger of the two.
 void kswMemoryAllocator::EraseFree(uint32_t block)
 {
-    Node node = ReadNode(block);
-    uint32_t lower = node.lower;
-    uint32_t upper = node.upper;
-    // A missing side reads the block's own node, never used: no branches.
-    Node low = ReadNode(lower != 0 ? lower : block);
-    Node high = ReadNode(upper != 0 ? upper : block);
-    uint32_t last = node.parent;
-    Node lastNode{};
-    bool placed = false;
-    bool lastFromLower = false;
-    for (;;)
+    uint32_t parent = ReadWord(block, c_parentWord);
+    uint32_t lowerLargest = ReadWord(block, c_lowerLargestWord);
+    uint32_t upperLargest = ReadWord(block, c_upperLargestWord);
+    // Side 1: what is left of the lower subtree; side 0: of the upper one.
+    uint32_t piece[2] = {ReadWord(block, c_upperWord), ReadWord(block, c_lowerWord)};
+    uint32_t pieceLargest[2] = {upperLargest, lowerLargest};
+    uint32_t above = parent;
+    int aboveWord = -1;
+    while ((piece[0] != 0) & (piece[1] != 0))
     {
-        bool fromLower = (lower != 0) & ((upper == 0) | (low.priority >= high.priority));
-        uint32_t next = fromLower ? lower : upper;
-        if (!placed)
-            ReplaceChild(node.parent, block, next);
+        int side = static_cast<int>(ReadWord(piece[1], c_priorityWord) >= ReadWord(piece[0], c_priorityWord));
+        uint32_t next = piece[side];
+        if (aboveWord < 0)
+            ReplaceChild(above, block, next);
         else
-        {
-            if (lastFromLower)
-                lastNode.upper = next;
-            else
-                lastNode.lower = next;
-            WriteNode(last, lastNode);
-        }
-        if (next == 0)
-            break;
-        if (lower == 0 || upper == 0)
-        {
-            // The rest hangs on whole.
-            SetParent(next, last);
-            break;
-        }
-        Node taken = fromLower ? low : high;
-        taken.parent = last;
-        if (fromLower)
-        {
-            taken.upperLargest = Max(low.upperLargest, SubtreeLargest(upper, high));
-            lower = low.upper;
-            low = ReadNode(lower != 0 ? lower : block);
-        }
-        else
-        {
-            taken.lowerLargest = Max(high.lowerLargest, SubtreeLargest(lower, low));
-            upper = high.lower;
-            high = ReadNode(upper != 0 ? upper : block);
-        }
-        last = next;
-        lastNode = taken;
-        lastFromLower = fromLower;
-        placed = true;
+            WriteWord(above, aboveWord, next);
+        SetParent(next, above);
+        // The node's inner side (upper for side 1, lower for side 0) takes the other piece too.
+        int innerWord = c_lowerWord + side;
+        uint32_t inner = ReadWord(next, c_lowerLargestWord + side);
+        WriteWord(next, c_lowerLargestWord + side, Max(inner, pieceLargest[side ^ 1]));
+        pieceLargest[side] = inner;
+        piece[side] = ReadWord(next, innerWord);
+        above = next;
+        aboveWord = innerWord;
     }
-    FixLargest(block, node.parent, Max(node.lowerLargest, node.upperLargest));
+    uint32_t rest = piece[0] | piece[1];
+    if (aboveWord < 0)
+        ReplaceChild(above, block, rest);
+    else
+        WriteWord(above, aboveWord, rest);
+    // A missing rest links the block itself, which is no longer read.
+    SetParent(rest != 0 ? rest : block, above);
+    FixLargest(block, parent, Max(lowerLargest, upperLargest));
 }
 
-void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to)
+void kswMemoryAllocator::MoveFree(uint32_t from, uint32_t to, uint32_t size)
 {
     // The block keeps the priority and the place; its new size is counted up from there.
     // A missing child's link goes to the block itself, which is written over next: no branches.
-    Node node = ReadNode(from);
-    SetParent(node.lower != 0 ? node.lower : to, to);
-    SetParent(node.upper != 0 ? node.upper : to, to);
-    WriteNode(to, node);
-    ReplaceChild(node.parent, from, to);
-    FixLargest(to, node.parent, SubtreeLargest(to, node));
+    uint32_t lower = ReadWord(from, c_lowerWord);
+    uint32_t upper = ReadWord(from, c_upperWord);
+    uint32_t lowerLargest = ReadWord(from, c_lowerLargestWord);
+    uint32_t upperLargest = ReadWord(from, c_upperLargestWord);
+    uint32_t parent = ReadWord(from, c_parentWord);
+    SetParent(lower != 0 ? lower : to, to);
+    SetParent(upper != 0 ? upper : to, to);
+    WriteWord(to, c_lowerWord, lower);
+    WriteWord(to, c_upperWord, upper);
+    WriteWord(to, c_lowerLargestWord, lowerLargest);
+    WriteWord(to, c_upperLargestWord, upperLargest);
+    WriteWord(to, c_priorityWord, ReadWord(from, c_priorityWord));
+    WriteWord(to, c_parentWord, parent);
+    ReplaceChild(parent, from, to);
+    FixLargest(to, parent, Max(size, Max(lowerLargest, upperLargest)));
 }
 
 // The block's size changed in place.
-void kswMemoryAllocator::ResizeFree(uint32_t block)
+void kswMemoryAllocator::ResizeFree(uint32_t block, uint32_t size)
 {
-    Node node = ReadNode(block);
-    FixLargest(block, node.parent, SubtreeLargest(block, node));
+    FixLargest(block, ReadWord(block, c_parentWord),
+               Max(size, Max(ReadWord(block, c_lowerLargestWord), ReadWord(block, c_upperLargestWord))));
 }
 
 // Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
@@ -439,29 +401,34 @@ void kswMemoryAllocator::ResizeFree(uint32_t block)
 uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
     uint32_t tree = m_freeTree;
-    if (tree == 0 || SubtreeLargest(tree, ReadNode(tree)) < size)
+    if (tree == 0)
         return 0;
+    uint32_t best = 0;
     for (;;)
     {
-        uint32_t best = 0;
-        for (;;)
-        {
-            uint32_t own = FreeSize(tree);
-            uint32_t upperLargest = ReadWord(tree, c_upperLargestWord);
-            // Directions and choices are masks, not branches: they are unpredictable.
-            uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
-            uint32_t fits = static_cast<uint32_t>(own >= size) | static_cast<uint32_t>(upperLargest >= size);
-            uint32_t keep = above & (0u - fits);
-            best = (tree & keep) | (best & ~keep);
-            uint32_t reach = (ReadWord(tree, c_lowerLargestWord) & above) | (upperLargest & ~above);
-            if (reach < size)
-                break;
-            tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
-        }
-        if (best == 0 || FreeSize(best) >= size)
-            return best;
-        tree = ReadWord(best, c_upperWord);
-        from = 0;
+        uint32_t own = FreeSize(tree);
+        uint32_t lowerLargest = ReadWord(tree, c_lowerLargestWord);
+        uint32_t upperLargest = ReadWord(tree, c_upperLargestWord);
+        // Directions and choices are masks, not branches: they are unpredictable.
+        uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
+        uint32_t fits = static_cast<uint32_t>(own >= size) | static_cast<uint32_t>(upperLargest >= size);
+        uint32_t keep = above & (0u - fits);
+        best = (tree & keep) | (best & ~keep);
+        // A side that fits is never empty: an empty side's largest size is 0.
+        if (((lowerLargest & above) | (upperLargest & ~above)) < size)
+            break;
+        tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
+    }
+    if (best == 0 || FreeSize(best) >= size)
+        return best;
+    // The lowest fit of best's upper subtree: lower while the lower side fits.
+    tree = ReadWord(best, c_upperWord);
+    for (;;)
+    {
+        uint32_t lower = 0u - static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size);
+        if ((lower == 0) & (FreeSize(tree) >= size))
+            return tree;
+        tree = (ReadWord(tree, c_lowerWord) & lower) | (ReadWord(tree, c_upperWord) & ~lower);
     }
 }
 
@@ -483,7 +450,7 @@ uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
 }
 
 // The highest free block after the top block was taken whole becomes the top block: it leaves the
-// tree (or the pending place). None: the end marker.
+// tree or the pending list. None: the end marker.
 void kswMemoryAllocator::TakeNextTop()
 {
     uint32_t tree = m_freeTree;
@@ -492,10 +459,11 @@ void kswMemoryAllocator::TakeNextTop()
         for (uint32_t upper = ReadWord(tree, c_upperWord); upper != 0; upper = ReadWord(tree, c_upperWord))
             tree = upper;
     }
-    if (m_pending > tree)
+    uint32_t pending = HighestPending();
+    if (pending > tree)
     {
-        m_topBlock = m_pending;
-        m_pending = 0;
+        m_topBlock = pending;
+        RemovePending(pending);
     }
     else if (tree != 0)
     {
@@ -506,13 +474,163 @@ void kswMemoryAllocator::TakeNextTop()
         m_topBlock = GetEndMarkerOffset();
 }
 
+ORV_HEAP_INLINE bool kswMemoryAllocator::IsPending(uint32_t block) const
+{
+    return block == m_pending || ReadWord(block, c_parentWord) == c_pendingMark;
+}
+
+// The block becomes the newest pending block; the oldest joins the tree when the list is full.
+void kswMemoryAllocator::AddPending(uint32_t block)
+{
+    uint32_t newest = m_pending;
+    m_pending = block;
+    if (newest == 0)
+    {
+        for (int word = 0; word < c_olderPending; ++word)
+            WriteWord(block, word, 0);
+        return;
+    }
+    WriteWord(block, 0, newest);
+    for (int word = 1; word < c_olderPending; ++word)
+        WriteWord(block, word, ReadWord(newest, word - 1));
+    uint32_t oldest = ReadWord(newest, c_olderPending - 1);
+    WriteWord(newest, c_parentWord, c_pendingMark);
+    if (oldest != 0)
+        InsertFree(oldest);
+}
+
+// The pending block leaves the list; when it was the newest, the next one takes over the list.
+void kswMemoryAllocator::RemovePending(uint32_t block)
+{
+    uint32_t newest = m_pending;
+    if (block == newest)
+    {
+        uint32_t next = ReadWord(newest, 0);
+        m_pending = next;
+        if (next != 0)
+        {
+            for (int word = 0; word < c_olderPending - 1; ++word)
+                WriteWord(next, word, ReadWord(newest, word + 1));
+            WriteWord(next, c_olderPending - 1, 0);
+        }
+        return;
+    }
+    // The entries from the block on move up one place.
+    uint32_t found = 0;
+    for (int word = 0; word < c_olderPending - 1; ++word)
+    {
+        uint32_t entry = ReadWord(newest, word);
+        found |= 0u - static_cast<uint32_t>(entry == block);
+        WriteWord(newest, word, entry ^ ((entry ^ ReadWord(newest, word + 1)) & found));
+    }
+    WriteWord(newest, c_olderPending - 1, 0);
+}
+
+// The pending block 'to' takes the place of the pending block 'from'.
+void kswMemoryAllocator::ReplacePending(uint32_t from, uint32_t to)
+{
+    uint32_t newest = m_pending;
+    if (from == newest)
+    {
+        for (int word = 0; word < c_olderPending; ++word)
+            WriteWord(to, word, ReadWord(from, word));
+        m_pending = to;
+        return;
+    }
+    for (int word = 0; word < c_olderPending; ++word)
+    {
+        if (ReadWord(newest, word) == from)
+            WriteWord(newest, word, to);
+    }
+    WriteWord(to, c_parentWord, c_pendingMark);
+}
+
+// The lowest pending block at or above from that fits and lies below 'below' (0: no limit); else
+// below. Chosen by masks: the entries are few and unpredictable. An empty entry (0) lies below from;
+// it reads the first header instead.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32_t size, uint32_t below) const
+{
+    uint32_t newest = m_pending;
+    if (newest == 0)
+        return below;
+    uint32_t list[c_olderPending + 1];
+    list[0] = newest;
+    for (int word = 0; word < c_olderPending; ++word)
+        list[word + 1] = ReadWord(newest, word);
+    uint32_t best = below;
+    for (uint32_t block : list)
+    {
+        // In [from, best) by one unsigned comparison; best 0 is no limit and block 0 never fits.
+        uint32_t probe = block != 0 ? block : c_firstBlockOffset;
+        uint32_t use = static_cast<uint32_t>(block - from < best - from) &
+                       static_cast<uint32_t>(FreeSize(probe) >= size);
+        best ^= (best ^ block) & (0u - use);
+    }
+    return best;
+}
+
+uint32_t kswMemoryAllocator::HighestPending() const
+{
+    uint32_t newest = m_pending;
+    if (newest == 0)
+        return 0;
+    uint32_t highest = newest;
+    for (int word = 0; word < c_olderPending; ++word)
+        highest = Max(highest, ReadWord(newest, word));
+    return highest;
+}
+
+// True when the block is the newest pending block or in its list (for checks; no mark is read).
+bool kswMemoryAllocator::ListsPending(uint32_t block) const
+{
+    if (m_pending == 0 || block == 0)
+        return false;
+    if (block == m_pending)
+        return true;
+    for (int word = 0; word < c_olderPending; ++word)
+    {
+        if (ReadWord(m_pending, word) == block)
+            return true;
+    }
+    return false;
+}
+
 void kswMemoryAllocator::FlushPending()
 {
-    if (m_pending == 0)
+    uint32_t newest = m_pending;
+    if (newest == 0)
         return;
-    uint32_t block = m_pending;
     m_pending = 0;
-    InsertFree(block);
+    for (int word = 0; word < c_olderPending; ++word)
+    {
+        uint32_t block = ReadWord(newest, word);
+        if (block != 0)
+            InsertFree(block);
+    }
+    InsertFree(newest);
+}
+
+// The hints never decrease from class to class, so raising them from a class upwards while they lie
+// below a header is raising each to at least the header. The first few are set without branches
+// (almost every run is that short); the stop mark above class 28 is never below a header.
+ORV_HEAP_INLINE void kswMemoryAllocator::RaiseHints(int sizeClass, uint32_t header)
+{
+    m_classes[sizeClass] = header;
+    m_classes[sizeClass + 1] = Max(m_classes[sizeClass + 1], header);
+    int third = sizeClass + 2 < c_classCount + 1 ? sizeClass + 2 : c_classCount + 1;
+    m_classes[third] = Max(m_classes[third], header);
+    for (int up = sizeClass + 3; up <= c_classCount && m_classes[up] < header; ++up)
+        m_classes[up] = header;
+}
+
+// Likewise lowering them from a class downwards to at most the header; the stop mark below class 1
+// is never above one.
+ORV_HEAP_INLINE void kswMemoryAllocator::LowerHints(int sizeClass, uint32_t header)
+{
+    m_classes[sizeClass] = Min(m_classes[sizeClass], header);
+    m_classes[sizeClass - 1] = Min(m_classes[sizeClass - 1], header);
+    for (int down = sizeClass - 2; down >= 1 && m_classes[down] > header; --down)
+        m_classes[down] = header;
 }
 
 // The hints never decrease from class to class: those naming the header form one run.
@@ -564,10 +682,13 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
     uint32_t next;
     if (blockSize - size < 2 * c_headerBytes)
     {
-        if (block == m_pending)
-            m_pending = 0;
-        else if (block != m_topBlock)
-            EraseFree(block);
+        if (block != m_topBlock)
+        {
+            if (IsPending(block))
+                RemovePending(block);
+            else
+                EraseFree(block);
+        }
         m_freeBytes -= blockSize;
         SetSize(block, -header.size);
         next = block + c_headerBytes + blockSize;
@@ -582,17 +703,15 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         SetLink(block + c_headerBytes + blockSize, next);
         SetSize(block, -static_cast<int32_t>(size));
         m_freeBytes -= size + c_headerBytes;
-        // The rest takes the block's place: top block, pending block or tree node.
+        // The rest takes the block's place: as top block, pending block or tree node.
         if (block == m_topBlock)
             m_topBlock = next;
-        else if (block == m_pending)
-            m_pending = next;
+        else if (IsPending(block))
+            ReplacePending(block, next);
         else
-            MoveFree(block, next);
+            MoveFree(block, next, rest);
     }
-    // The stop mark above class 28 ends the climb.
-    for (int up = sizeClass; m_classes[up] < next; ++up)
-        m_classes[up] = next;
+    RaiseHints(sizeClass, next);
 
     void* payload = Base() + block + c_headerBytes;
     UnpoisonMemory(payload, bytes);
@@ -601,14 +720,8 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
-    uint32_t block = LowestFit(from, size);
-    // The pending block when it fits below the tree's choice (or without one), chosen by masks.
-    uint32_t pending = m_pending;
-    uint32_t probe = pending != 0 ? pending : c_firstBlockOffset;
-    uint32_t usePending = static_cast<uint32_t>(pending >= from) &
-                          static_cast<uint32_t>(pending - 1 < block - 1) &
-                          static_cast<uint32_t>(FreeSize(probe) >= size);
-    block = (pending & (0u - usePending)) | (block & (usePending - 1));
+    // A pending block when it fits below the tree's choice (or without one).
+    uint32_t block = LowestPending(from, size, LowestFit(from, size));
     if (block != 0)
         return block;
     uint32_t top = m_topBlock;
@@ -658,7 +771,7 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
         SetSize(block, static_cast<int32_t>(rest));
         m_freeBytes -= size + c_headerBytes;
         if (block != m_topBlock)
-            ResizeFree(block);
+            ResizeFree(block, rest);
     }
 
     void* payload = Base() + taken + c_headerBytes;
@@ -710,15 +823,23 @@ void kswMemoryAllocator::Deallocate(void* payload)
     PoisonMemory(payload, size + 8);
     m_freeBytes += size;
 
-    // Free blocks are the top block, the pending block or tree nodes. A pending neighbour joins the
-    // tree first, while every header still holds its size; otherwise the pending block stays out.
+    // Free blocks are the top block, pending blocks or tree nodes.
     uint32_t next = block + c_headerBytes + size;
     Header nextHeader = Read(next);
     bool nextFree = IsFreeSize(nextHeader.size);
     uint32_t previous = header.link;
     bool previousFree = previous != end && IsFreeSize(Read(previous).size);
-    if ((nextFree && next == m_pending) || (previousFree && previous == m_pending))
-        FlushPending();
+    // A pending neighbour joins the tree first, while every header still holds its size.
+    if (nextFree && next != m_topBlock && IsPending(next))
+    {
+        RemovePending(next);
+        InsertFree(next);
+    }
+    if (previousFree && previous != m_topBlock && IsPending(previous))
+    {
+        RemovePending(previous);
+        InsertFree(previous);
+    }
     if (nextFree && previousFree)
     {
         // One block from the predecessor over the next block: it is the top block when either was.
@@ -744,7 +865,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
     Write(block, Header{header.link, static_cast<int32_t>(size)});
     // Over the next block only: the released block takes its place.
     if (nextFree && !previousFree && m_topBlock != block)
-        MoveFree(next, block);
+        MoveFree(next, block, size);
 
     if (previousFree)
     {
@@ -758,17 +879,15 @@ void kswMemoryAllocator::Deallocate(void* payload)
         ReplaceHint(block, previous);
         block = previous;
         if (block != m_topBlock)
-            ResizeFree(block);
+            ResizeFree(block, size);
     }
 
-    // The stop mark below class 1 ends the descent.
-    for (int down = SizeClassOf(size); m_classes[down] > block; --down)
-        m_classes[down] = block;
+    LowerHints(SizeClassOf(size), block);
 
     if (!nextFree && !previousFree)
     {
         // A block above the top block becomes the top block and the old one joins the tree;
-        // otherwise it waits out of the tree until another block is released alone.
+        // otherwise it waits out of the tree among the latest blocks released alone.
         if (block > m_topBlock || m_topBlock == end)
         {
             if (m_topBlock != end)
@@ -777,8 +896,7 @@ void kswMemoryAllocator::Deallocate(void* payload)
         }
         else
         {
-            FlushPending();
-            m_pending = block;
+            AddPending(block);
         }
     }
 }
@@ -797,7 +915,16 @@ uint32_t kswMemoryAllocator::GetLargestFree()
 
 uint32_t kswMemoryAllocator::GetPoolLargestFree() const
 {
-    uint32_t pending = m_pending != 0 ? static_cast<uint32_t>(Read(m_pending).size) : 0;
+    uint32_t pending = 0;
+    if (m_pending != 0)
+    {
+        pending = FreeSize(m_pending);
+        for (int word = 0; word < c_olderPending; ++word)
+        {
+            uint32_t block = ReadWord(m_pending, word);
+            pending = Max(pending, block != 0 ? FreeSize(block) : 0);
+        }
+    }
     uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
     uint32_t tree = m_freeTree != 0 ? SubtreeLargest(m_freeTree, ReadNode(m_freeTree)) : 0;
     return Max(tree, Max(pending, top));
@@ -899,12 +1026,35 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
     if (m_topBlock != highestFree)
         return fail("top block %08x is not the highest free block %08x", m_topBlock, highestFree);
 
-    if (m_pending != 0 && (m_pending < c_firstBlockOffset || m_pending >= end || (m_pending & 15) != 0 ||
-                           !IsFreeSize(Read(m_pending).size) || m_pending == m_topBlock))
-        return fail("pending free block %08x is no free block (top %08x)", m_pending, m_topBlock);
-    // The tree holds every free block but the top block and the pending block.
+    // The pending blocks: distinct free blocks other than the top block, the list ended by 0.
+    if (m_pending != 0)
+    {
+        bool ended = false;
+        for (int word = -1; word < c_olderPending; ++word)
+        {
+            uint32_t block = word < 0 ? m_pending : ReadWord(m_pending, word);
+            if (block == 0)
+            {
+                ended = true;
+                continue;
+            }
+            if (ended)
+                return fail("pending list of %08x goes on after its end (%08x)", m_pending, block);
+            if (block < c_firstBlockOffset || block >= end || (block & 15) != 0 ||
+                !IsFreeSize(Read(block).size) || block == m_topBlock)
+                return fail("pending free block %08x is no free block (top %08x)", block, m_topBlock);
+            if (word >= 0 && ReadWord(block, c_parentWord) != c_pendingMark)
+                return fail("pending free block %08x is not marked (newest %08x)", block, m_pending);
+            for (int other = word + 1; other < c_olderPending; ++other)
+            {
+                if (ReadWord(m_pending, other) == block)
+                    return fail("pending free block %08x is listed twice (newest %08x)", block, m_pending);
+            }
+        }
+    }
+    // The tree holds every free block but the top block and the pending blocks.
     uint32_t walk = c_firstBlockOffset;
-    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock))
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_topBlock || ListsPending(walk)))
         walk += c_headerBytes + Magnitude(Read(walk).size);
     uint32_t bad = 0;
     uint32_t largest = 0;
@@ -940,7 +1090,7 @@ const char* kswMemoryAllocator::ValidateTree(uint32_t tree, uint32_t parent, uin
     uint32_t end = GetEndMarkerOffset();
     do
         walk += c_headerBytes + Magnitude(Read(walk).size);
-    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_pending || walk == m_topBlock));
+    while (walk != end && (!IsFreeSize(Read(walk).size) || walk == m_topBlock || ListsPending(walk)));
     uint32_t upperLargest = 0;
     if (const char* fault = ValidateTree(node.upper, tree, walk, bad, upperLargest))
         return fault;

@@ -34,8 +34,10 @@
 // block owns (its payload and the first 8 bytes of the next header): offsets of the parent and of
 // the lower and upper subtrees (0 for none), the largest free size in each subtree, and a priority
 // hashed from the block's offset (a treap), so the tree needs no other bookkeeping. Its root lies in
-// the control block's unused word at 136. Every search for a block follows the tree instead of
-// walking the headers, and picks the same block as the walk would.
+// the control block's unused word at 136. The top block and the last few blocks released alone stay
+// out of the tree; the newest of those is named by the word at 140 and lists the others in its own
+// first bytes. Every search for a block follows the tree and checks those few instead of walking the
+// headers, and picks the same block as the walk would.
 class kswMemoryAllocator
 {
 public:
@@ -112,11 +114,17 @@ private:
 
     uint8_t* Base() { return reinterpret_cast<uint8_t*>(this); }
     const uint8_t* Base() const { return reinterpret_cast<const uint8_t*>(this); }
+    uint32_t HeaderWord(uint32_t block, int word) const;
+    void SetHeaderWord(uint32_t block, int word, uint32_t value);
     Header Read(uint32_t block) const;
     void Write(uint32_t block, Header header);
     void SetLink(uint32_t block, uint32_t link);
     void SetSize(uint32_t block, int32_t size);
     void ReplaceHint(uint32_t from, uint32_t to);
+    // The hints of the class and above rise to at least the header; of the class and below fall to
+    // at most it.
+    void RaiseHints(int sizeClass, uint32_t header);
+    void LowerHints(int sizeClass, uint32_t header);
     bool IsBlock(uint32_t block) const;
 
     // Free-block tree node (offsets from the heap's start; 0 is no node), kept in the first 24 bytes
@@ -147,14 +155,28 @@ private:
     void FixLargest(uint32_t from, uint32_t parent, uint32_t largest);
     void InsertFree(uint32_t block);
     void EraseFree(uint32_t block);
-    // The free block 'to' takes the place of the free block 'from'; no free block lies between them.
-    void MoveFree(uint32_t from, uint32_t to);
-    void ResizeFree(uint32_t block);
+    // The free block 'to' of the given size takes the place of the free block 'from'; no free block
+    // lies between them.
+    void MoveFree(uint32_t from, uint32_t to, uint32_t size);
+    // The block's size changed in place.
+    void ResizeFree(uint32_t block, uint32_t size);
     // Lowest free block at or above from with a size of at least size; 0 for none.
     uint32_t LowestFit(uint32_t from, uint32_t size);
     // Highest free block of the tree with a size of at least size; 0 for none.
     uint32_t HighestFit(uint32_t size) const;
     void TakeNextTop();
+    // Blocks released alone wait out of the tree, most of them to be taken again soon: the newest in
+    // m_pending, which lists up to c_olderPending older ones in its node words (newest first, 0 after
+    // the last); the older ones carry c_pendingMark in their parent word.
+    static constexpr int c_olderPending = 4;
+    static constexpr uint32_t c_pendingMark = 0xFFFFFFFF;
+    bool IsPending(uint32_t block) const;
+    void AddPending(uint32_t block);
+    void RemovePending(uint32_t block);
+    void ReplacePending(uint32_t from, uint32_t to);
+    uint32_t LowestPending(uint32_t from, uint32_t size, uint32_t below) const;
+    uint32_t HighestPending() const;
+    bool ListsPending(uint32_t block) const;
     void FlushPending();
     uint32_t FindLowest(uint32_t from, uint32_t size);
     const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
@@ -166,8 +188,8 @@ private:
     uint32_t m_classes[c_classCount + 2]; // stop mark 0, hints of classes 1 to 28, stop mark 0xFFFFFFFF
     uint32_t m_topBlock;
     uint32_t m_freeTree; // root of the free-block tree
-    uint32_t m_pending;  // the last block released alone, not yet in the tree (0 for none)
-    // The tree holds every free block except the top block and the pending block.
+    uint32_t m_pending;  // the newest block released alone, not yet in the tree (0 for none)
+    // The tree holds every free block except the top block and the pending blocks.
 };
 
 // The memory manager: a static interface over the main heap.

@@ -418,14 +418,17 @@ TEST(kswMemoryAllocatorTest, RandomSequenceMatchesTheModel)
 // The block every allocation takes, found the plain way: walking the headers from the class's hint
 // (then from the class-1 hint), or down from the top block for allocate-high. The heap searches its
 // free-block tree instead and must pick the same address every time. Each mix is a seed, a heap
-// size and the shares of small and of allocate-high requests: small blocks leave 16-byte holes, a
-// small heap runs full, many high requests carve tree blocks from their top.
+// size, the shares of small and of allocate-high requests and the share of releases of one of the
+// latest blocks: small blocks leave 16-byte holes, a small heap runs full, many high requests carve
+// tree blocks from their top, recent blocks released and taken again pass through the blocks that
+// wait out of the tree.
 struct WalkMix
 {
     uint32_t seed;
     uint32_t heapBytes;
     uint32_t smallShare;
     uint32_t highShare;
+    uint32_t recentShare;
 };
 
 class kswMemoryAllocatorWalkTest : public ::testing::TestWithParam<WalkMix>
@@ -495,7 +498,9 @@ TEST_P(kswMemoryAllocatorWalkTest, ChoosesTheBlockAHeaderWalkChooses)
         }
         else
         {
-            size_t index = random() % live.size();
+            size_t recent = live.size() < 8 ? live.size() : 8;
+            bool latest = mix.recentShare > 0 && random() % 100 < mix.recentShare;
+            size_t index = latest ? live.size() - 1 - random() % recent : random() % live.size();
             heap->Deallocate(live[index]);
             live[index] = live.back();
             live.pop_back();
@@ -516,10 +521,11 @@ TEST_P(kswMemoryAllocatorWalkTest, ChoosesTheBlockAHeaderWalkChooses)
     test.ExpectValid();
 }
 
-INSTANTIATE_TEST_SUITE_P(Mixes, kswMemoryAllocatorWalkTest,
-                         ::testing::Values(WalkMix{5150, 1024 * 1024, 70, 25},
-                                           WalkMix{1701, 1024 * 1024, 90, 5}, WalkMix{42, 256 * 1024, 60, 50},
-                                           WalkMix{9001, 4096 * 1024, 80, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, kswMemoryAllocatorWalkTest,
+    ::testing::Values(WalkMix{5150, 1024 * 1024, 70, 25, 0}, WalkMix{1701, 1024 * 1024, 90, 5, 0},
+                      WalkMix{42, 256 * 1024, 60, 50, 0}, WalkMix{9001, 4096 * 1024, 80, 0, 0},
+                      WalkMix{777, 1024 * 1024, 85, 0, 70}, WalkMix{31337, 512 * 1024, 60, 30, 50}));
 
 TEST(kswMemoryAllocatorTest, LargestFreeWarnsDuringRealTimePeriods)
 {
