@@ -6,6 +6,8 @@
 #include "platform/hw/gs/GS_Synthesizer.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -125,11 +127,12 @@ bool PrepareLine(Command& c, const gsPrimitive& primitive)
     in.dq = (v1.q - v0.q) * perPixel;
     c.draw = LineLoop(TextureModeOf(p));
     ChooseTexels(c);
-    c.rowFirst = p.scissorY0;
-    c.rowLast = p.scissorY1;
-    c.columnFirst = p.scissorX0;
-    c.columnLast = p.scissorX1;
-    return true;
+    // The pixels lie within a pixel of the vertices (the minor coordinate rounds halves down).
+    c.rowFirst = std::max<int64_t>(FloorDiv(std::min(y0, y1), 16) - 1, p.scissorY0);
+    c.rowLast = std::min<int64_t>(CeilDiv(std::max(y0, y1), 16), p.scissorY1);
+    c.columnFirst = std::max<int64_t>(FloorDiv(std::min(x0, x1), 16) - 1, p.scissorX0);
+    c.columnLast = std::min<int64_t>(CeilDiv(std::max(x0, x1), 16), p.scissorX1);
+    return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
 }
 
 bool PrepareTriangle(Command& c, const gsPrimitive& primitive)
@@ -473,8 +476,68 @@ void Pause()
 #endif
 }
 
-constexpr int c_ringSize = 512;
-constexpr int c_spins = 256;
+// Commands the calling thread draws of a band at a time while it waits.
+constexpr uint32_t c_callerCommands = 16;
+
+// How long an idle thread spins for more work before it sleeps: longer than the gaps between the
+// primitives of a frame, so that handing work over rarely takes a system call.
+constexpr std::chrono::microseconds c_spinTime{100};
+
+constexpr int c_ringSize = 1024; // commands queued at most
+constexpr int c_rows = 2048;     // rows the scissor reaches
+constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
+constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
+constexpr int c_bandWords = (c_bands + 63) / 64;
+constexpr int c_tables = 64; // copies of look-up tables kept for queued commands
+
+// The commands of one band in their order. The feeding thread lists them; the thread holding the band
+// draws them.
+struct BandList
+{
+    alignas(64) std::atomic<uint32_t> listed{0};
+    uint16_t slots[c_ringSize] = {}; // ring slots of the listed commands
+    alignas(64) std::atomic<bool> held{false};
+    uint32_t drawn = 0; // by the thread holding the band
+};
+
+struct alignas(64) Slot
+{
+    std::atomic<uint32_t> bands{0}; // bands still to draw the command
+};
+
+struct alignas(64) BandWord
+{
+    std::atomic<uint64_t> bits{0};
+};
+
+} // namespace
+
+struct Queue
+{
+    Command ring[c_ringSize];
+    Slot slots[c_ringSize];
+    BandList bands[c_bands];
+    BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
+    uint32_t tables[c_tables][512];
+    uint64_t tableUse[c_tables] = {}; // the commands up to which each copy is in use
+    uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
+};
+
+namespace
+{
+
+Band BandOf(int band)
+{
+    if (band < c_rowBands)
+        return Band{gsRasterizer::c_bandShift, band};
+    return Band{gsRasterizer::c_pageBandShift, band - c_rowBands};
+}
+
+int BandIndex(int64_t row, int shift)
+{
+    const int64_t y = std::clamp<int64_t>(row, 0, c_rows - 1);
+    return static_cast<int>(shift == gsRasterizer::c_bandShift ? y >> shift : c_rowBands + (y >> shift));
+}
 
 } // namespace
 } // namespace gsRaster
@@ -528,9 +591,9 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
             FinishDrawing();
             m_memory = &memory;
         }
-        if (m_running == 0)
+        if (m_queue == nullptr)
             StartThreads();
-        if (m_running == 0)
+        if (m_queue == nullptr)
             m_threadCount = 1;
     }
     if (!m_pipeline.Setup(gs, primitive.attributes, primitive.vertices[0].q))
@@ -570,17 +633,11 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (memory.Drawing() != this)
         memory.FinishDrawing();
     if (m_written >= static_cast<uint64_t>(c_ringSize))
-        WaitDone(m_written - c_ringSize + 1);
-    Command& c = m_ring[m_written % c_ringSize];
+        WaitDrawn(m_written - c_ringSize + 1);
+    Command& c = m_queue->ring[m_written % c_ringSize];
     c.state = m_pipeline.State();
     if (!prepare(c))
         return;
-    // The table may be loaded again before the primitive is drawn.
-    if (c.state.textured && c.state.texture.format >= gsTexelFormat::IndexHigh)
-    {
-        std::memcpy(c.clut, c.state.texture.clut, sizeof(c.clut));
-        c.state.texture.clut = c.clut;
-    }
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
     SetDepthFirst(c, accesses, count);
@@ -601,15 +658,69 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         m_pixels += c.draw(c, Band{});
         return;
     }
+    // The table may be loaded again before the primitive is drawn.
+    if (c.state.textured && c.state.texture.format >= gsTexelFormat::IndexHigh)
+        c.state.texture.clut = KeepTable(c.state.texture.clut);
     AddToQueue(accesses, count);
     memory.SetDrawing(this);
-    ++m_written;
-    m_published.store(m_written, std::memory_order_seq_cst);
-    if (m_sleepers.load(std::memory_order_seq_cst) != 0)
+    Publish(c.rowFirst, c.rowLast, c.bandShift);
+}
+
+const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
+{
+    Queue& q = *m_queue;
+    constexpr size_t c_tableBytes = sizeof(q.tables[0]);
+    if (m_table < 0 || std::memcmp(q.tables[m_table], table, c_tableBytes) != 0)
     {
-        m_wake.fetch_add(1, std::memory_order_seq_cst);
-        m_wake.notify_all();
+        const int next = (m_table + 1) % c_tables;
+        WaitDrawn(q.tableUse[next]);
+        std::memcpy(q.tables[next], table, c_tableBytes);
+        m_table = next;
     }
+    q.tableUse[m_table] = m_written + 1;
+    return q.tables[m_table];
+}
+
+void gsRasterizer::Publish(int64_t rowFirst, int64_t rowLast, int bandShift)
+{
+    Queue& q = *m_queue;
+    const int slot = static_cast<int>(m_written % c_ringSize);
+    const int first = BandIndex(rowFirst, bandShift);
+    const int last = BandIndex(rowLast, bandShift);
+    Slot& s = q.slots[slot];
+    s.bands.store(static_cast<uint32_t>(last - first + 1), std::memory_order_relaxed);
+    ++m_written;
+    int wake = 0;
+    for (int b = first; b <= last; ++b)
+    {
+        BandList& list = q.bands[b];
+        const uint32_t listed = list.listed.load(std::memory_order_relaxed);
+        list.slots[listed % c_ringSize] = static_cast<uint16_t>(slot);
+        list.listed.store(listed + 1, std::memory_order_seq_cst);
+        // The thread that takes the band clears its bit before it reads listed. A band being drawn
+        // needs no other thread: its holder looks again before it lets go.
+        std::atomic<uint64_t>& bits = q.pending[b >> 6].bits;
+        const uint64_t bit = 1ull << (b & 63);
+        if ((bits.load(std::memory_order_seq_cst) & bit) == 0)
+        {
+            bits.fetch_or(bit, std::memory_order_seq_cst);
+            wake += list.held.load(std::memory_order_relaxed) ? 0 : 1;
+        }
+    }
+    Wake(wake);
+}
+
+void gsRasterizer::Wake(int bands)
+{
+    // Threads spinning take new bands without a system call.
+    if (bands <= static_cast<int>(m_spinning.load(std::memory_order_seq_cst)) ||
+        m_sleepers.load(std::memory_order_seq_cst) == 0)
+        return;
+    m_wake.fetch_add(1, std::memory_order_seq_cst);
+    if (bands == 1)
+        m_wake.notify_one();
+    else
+        m_wake.notify_all();
 }
 
 bool gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int count) const
@@ -643,9 +754,9 @@ void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
 
 void gsRasterizer::FinishDrawing()
 {
-    if (m_running == 0 || m_accessCount == 0)
+    if (m_queue == nullptr || m_accessCount == 0)
         return;
-    WaitDone(m_written);
+    WaitDrawn(m_written);
     m_accessCount = 0;
     m_pipeline.SetBatch(++m_batch);
     if (m_memory != nullptr && m_memory->Drawing() == this)
@@ -662,22 +773,102 @@ void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
         }
 }
 
-void gsRasterizer::WaitDone(uint64_t count)
+void gsRasterizer::WaitDrawn(uint64_t count)
 {
-    for (int i = 0; i < m_running; ++i)
+    Queue& q = *m_queue;
+    auto spinStart = std::chrono::steady_clock::now();
+    for (int spin = 0;; ++spin)
     {
-        Worker& w = m_workers[i];
-        for (int spin = 0; spin < c_spins && w.done.load(std::memory_order_acquire) < count; ++spin)
-            Pause();
-        while (w.done.load(std::memory_order_acquire) < count)
+        while (m_drawn < count && q.slots[m_drawn % c_ringSize].bands.load(std::memory_order_seq_cst) == 0)
+            ++m_drawn;
+        if (m_drawn >= count)
+            return;
+        // Draw meanwhile, a few commands at a time so as to queue more soon.
+        const Slot& oldest = q.slots[m_drawn % c_ringSize];
+        if (DrawSomeBand(0, c_callerCommands, m_pixels))
         {
-            uint32_t progress = m_progress.load(std::memory_order_seq_cst);
-            m_wanted.store(count, std::memory_order_seq_cst);
-            if (w.done.load(std::memory_order_seq_cst) >= count)
-                break;
-            m_progress.wait(progress, std::memory_order_seq_cst);
+            spin = 0;
+            spinStart = std::chrono::steady_clock::now();
+            continue;
         }
+        Pause();
+        if ((spin & 63) != 63 || std::chrono::steady_clock::now() - spinStart < c_spinTime)
+            continue;
+        // Bands still drawing elsewhere: sleep until one is let go.
+        const uint32_t progress = m_progress.load(std::memory_order_seq_cst);
+        m_waiting.store(true, std::memory_order_seq_cst);
+        if (oldest.bands.load(std::memory_order_seq_cst) != 0)
+            m_progress.wait(progress, std::memory_order_seq_cst);
+        m_waiting.store(false, std::memory_order_seq_cst);
     }
+}
+
+bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels)
+{
+    Queue& q = *m_queue;
+    auto tryWord = [&](int word, uint64_t allowed)
+    {
+        uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & allowed;
+        for (; bits != 0; bits &= bits - 1)
+            if (DrawBand(word * 64 + std::countr_zero(bits), limit, pixels))
+                return true;
+        return false;
+    };
+    // The thread's own bands first, whose memory its cache holds from the last time; then any.
+    const uint64_t* home = q.home[thread];
+    for (int word = 0; word < c_bandWords; ++word)
+        if (tryWord(word, home[word]))
+            return true;
+    for (int k = 0; k < c_bandWords; ++k)
+    {
+        const int word = (thread + k) % c_bandWords;
+        if (tryWord(word, ~home[word]))
+            return true;
+    }
+    return false;
+}
+
+bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
+{
+    Queue& q = *m_queue;
+    BandList& list = q.bands[band];
+    if (list.held.load(std::memory_order_relaxed) || list.held.exchange(true, std::memory_order_acquire))
+        return false;
+    std::atomic<uint64_t>& bits = q.pending[band >> 6].bits;
+    const uint64_t bit = 1ull << (band & 63);
+    bits.fetch_and(~bit, std::memory_order_seq_cst);
+    const Band rows = BandOf(band);
+    const uint32_t first = list.drawn;
+    uint32_t drawn = first;
+    for (uint32_t listed = list.listed.load(std::memory_order_seq_cst); drawn != listed;
+         listed = list.listed.load(std::memory_order_seq_cst))
+    {
+        if (listed - first > limit)
+            listed = first + limit;
+        for (; drawn != listed; ++drawn)
+        {
+            const int slot = list.slots[drawn % c_ringSize];
+            const Command& c = q.ring[slot];
+            pixels += c.draw(c, rows);
+            q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
+        }
+        if (drawn - first == limit)
+            break;
+    }
+    list.drawn = drawn;
+    list.held.store(false, std::memory_order_release);
+    if (drawn - first == limit && drawn != list.listed.load(std::memory_order_seq_cst))
+    {
+        // Left with commands to draw: pending again, for another thread.
+        bits.fetch_or(bit, std::memory_order_seq_cst);
+        Wake(1);
+    }
+    if (m_waiting.load(std::memory_order_seq_cst))
+    {
+        m_progress.fetch_add(1, std::memory_order_seq_cst);
+        m_progress.notify_one();
+    }
+    return true;
 }
 
 void* gsRasterizer::WorkerMain(void* worker)
@@ -689,89 +880,94 @@ void* gsRasterizer::WorkerMain(void* worker)
 
 void gsRasterizer::Work(Worker& worker)
 {
-    uint64_t done = 0;
-    for (;;)
+    while (!m_stop.load(std::memory_order_acquire))
+        if (!DrawSomeBand(worker.index, c_ringSize, worker.pixels))
+            Idle();
+}
+
+bool gsRasterizer::Claimable() const
+{
+    const Queue& q = *m_queue;
+    for (int word = 0; word < c_bandWords; ++word)
+        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_seq_cst); bits != 0;
+             bits &= bits - 1)
+            if (!q.bands[word * 64 + std::countr_zero(bits)].held.load(std::memory_order_relaxed))
+                return true;
+    return false;
+}
+
+void gsRasterizer::Idle()
+{
+    m_spinning.fetch_add(1, std::memory_order_seq_cst);
+    const auto spinStart = std::chrono::steady_clock::now();
+    for (int spin = 0;; ++spin)
     {
-        uint64_t target = m_published.load(std::memory_order_acquire);
-        for (int spin = 0; spin < c_spins && target == done; ++spin)
+        Pause();
+        if (Claimable() || m_stop.load(std::memory_order_acquire))
         {
-            Pause();
-            target = m_published.load(std::memory_order_acquire);
+            m_spinning.fetch_sub(1, std::memory_order_seq_cst);
+            return;
         }
-        if (target == done)
-        {
-            if (m_stop.load(std::memory_order_seq_cst))
-                return;
-            uint32_t wake = m_wake.load(std::memory_order_seq_cst);
-            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-            if (m_published.load(std::memory_order_seq_cst) == done &&
-                !m_stop.load(std::memory_order_seq_cst))
-                m_wake.wait(wake, std::memory_order_seq_cst);
-            m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
-            continue;
-        }
-        while (done < target)
-        {
-            const Command& c = m_ring[done % c_ringSize];
-            worker.pixels += c.draw(c, Band{worker.count, worker.index, c.bandShift});
-            ++done;
-            worker.done.store(done, std::memory_order_seq_cst);
-            if (m_wanted.load(std::memory_order_seq_cst) == done)
-            {
-                m_progress.fetch_add(1, std::memory_order_seq_cst);
-                m_progress.notify_all();
-            }
-        }
+        if ((spin & 63) == 63 && std::chrono::steady_clock::now() - spinStart >= c_spinTime)
+            break;
     }
+    // Counted as asleep before no longer as spinning, so that Wake sees one or the other.
+    const uint32_t wake = m_wake.load(std::memory_order_seq_cst);
+    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    m_spinning.fetch_sub(1, std::memory_order_seq_cst);
+    if (!Claimable() && !m_stop.load(std::memory_order_seq_cst))
+        m_wake.wait(wake, std::memory_order_seq_cst);
+    m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void gsRasterizer::StartThreads()
 {
-    // Commands live outside the heap: the console's set is built before it exists.
-    void* ring = mmap(nullptr, sizeof(Command) * c_ringSize, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (ring == MAP_FAILED)
+    // The queue lives outside the heap: the console's set is built before it exists.
+    void* memory = mmap(nullptr, sizeof(Queue), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
     {
         gsReport("GS: no memory for the drawing queue; drawing on one thread");
         return;
     }
-    m_ring = static_cast<Command*>(ring);
-    for (int i = 0; i < c_ringSize; ++i)
-        new (&m_ring[i]) Command();
+    m_queue = new (memory) Queue();
     m_written = 0;
+    m_drawn = 0;
+    m_table = -1;
     m_accessCount = 0;
-    m_published.store(0);
-    m_wanted.store(0);
     m_stop.store(false);
     int started = 0;
-    m_running = m_threadCount;
-    for (int i = 0; i < m_threadCount; ++i)
+    // The calling thread is one of the drawing threads.
+    const int workers = m_threadCount - 1;
+    for (int i = 0; i < workers; ++i)
     {
         Worker& w = m_workers[i];
         w.owner = this;
-        w.index = i;
-        w.count = m_threadCount;
-        w.done.store(0);
+        w.index = i + 1;
         w.pixels = 0;
     }
-    for (int i = 0; i < m_threadCount; ++i)
+    // Bands dealt round the threads as their own.
+    for (int b = 0; b < c_bands; ++b)
+    {
+        const int thread = (b < c_rowBands ? b : b - c_rowBands) % m_threadCount;
+        m_queue->home[thread][b >> 6] |= 1ull << (b & 63);
+    }
+    for (int i = 0; i < workers; ++i)
     {
         if (pthread_create(&m_workers[i].thread, nullptr, &WorkerMain, &m_workers[i]) != 0)
             break;
         ++started;
     }
-    if (started < m_threadCount)
+    m_running = started;
+    if (started < workers)
     {
-        gsReport("GS: started %d of %d drawing threads; drawing on one thread", started, m_threadCount);
-        m_running = started;
+        gsReport("GS: started %d of %d drawing threads; drawing on one thread", started + 1, m_threadCount);
         StopThreads();
-        m_running = 0;
     }
 }
 
 void gsRasterizer::StopThreads()
 {
-    if (m_running == 0)
+    if (m_queue == nullptr)
         return;
     m_stop.store(true, std::memory_order_seq_cst);
     m_wake.fetch_add(1, std::memory_order_seq_cst);
@@ -783,8 +979,9 @@ void gsRasterizer::StopThreads()
         m_workers[i].pixels = 0;
     }
     m_running = 0;
-    munmap(m_ring, sizeof(Command) * c_ringSize);
-    m_ring = nullptr;
+    m_queue->~Queue();
+    munmap(m_queue, sizeof(Queue));
+    m_queue = nullptr;
     m_accessCount = 0;
     if (m_memory != nullptr && m_memory->Drawing() == this)
         m_memory->SetDrawing(nullptr);

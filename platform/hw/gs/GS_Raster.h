@@ -15,16 +15,17 @@
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
 //
 // Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount), each primitive is set
-// up on the calling thread and queued; every thread walks the whole queue in order and draws the scan
-// lines of its own bands (8 rows, dealt round the threads; 64 rows, whole pages, for a primitive that
-// reads a buffer through another layout of the same pages), so the pixels of each band are drawn in
-// the primitives' order, and the bytes are those of one thread. A primitive waits for the queue to
-// drain when it would touch memory that queued primitives write through another mapping of rows to
-// memory or in other bands (a texture drawn from a render target, a buffer seen in another layout);
-// one that reads what it writes itself that way is drawn alone. Reading or writing local memory from outside
-// (gsLocalMemory's accessors: transfers, display read-out) waits until drawing is done; a table load
-// waits only for primitives that write the table's blocks, as each queued primitive keeps a copy of
-// the table it was given.
+// up on the calling thread and listed in every band of scan lines it reaches (8 rows; 64 rows, whole
+// pages, for a primitive that reads a buffer through another layout of the same pages). A thread takes
+// a band with listed primitives, draws them in their order and lets it go, so one thread at a time
+// draws a band, the pixels of each band come in the primitives' order, and the bytes are those of one
+// thread; bands move between threads as their work comes. The calling thread draws bands too while it
+// waits. A primitive waits for the queue to drain when it would touch memory that queued primitives
+// write through another mapping of rows to memory or in other bands (a texture drawn from a render
+// target, a buffer seen in another layout); one that reads what it writes itself that way is drawn
+// alone. Reading or writing local memory from outside (gsLocalMemory's accessors: transfers, display
+// read-out) waits until drawing is done; a table load waits only for primitives that write the table's
+// blocks, as queued primitives keep a copy of the table they were given.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -36,7 +37,7 @@
 
 namespace gsRaster
 {
-struct Command;
+struct Queue;
 } // namespace gsRaster
 
 // Blocks [begin, end) of local memory a primitive reads or writes through one buffer. Rows of a "row
@@ -90,20 +91,32 @@ private:
     struct alignas(64) Worker
     {
         gsRasterizer* owner = nullptr;
-        int index = 0;
-        int count = 1;                 // threads dealt the bands
-        std::atomic<uint64_t> done{0}; // commands drawn
-        uint64_t pixels = 0;           // read by the feeding thread only once done covers them
+        int index = 0;       // the calling thread is 0
+        uint64_t pixels = 0; // read by the feeding thread once the queue has drained
         pthread_t thread{};
     };
 
     static void* WorkerMain(void* worker);
     void Work(Worker& worker);
+    // Spins a while, then sleeps, until a band can be taken or the threads stop.
+    void Idle();
+    // True when a band that no thread holds has commands listed.
+    bool Claimable() const;
     void StartThreads();
     void StopThreads();
-    // Waits until every worker has drawn the first count commands.
-    void WaitDone(uint64_t count);
-    // True when the command's memory use clashes with the queued commands' (or, for self, with its own).
+    // Takes a free band with listed commands, the thread's own first, and draws up to limit of them;
+    // false when there was none to take.
+    bool DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels);
+    bool DrawBand(int band, uint32_t limit, uint64_t& pixels);
+    // Wakes sleeping threads for bands that became pending.
+    void Wake(int bands);
+    // Waits until the first count queued commands are drawn, drawing bands meanwhile.
+    void WaitDrawn(uint64_t count);
+    // Lists the command of the next ring slot in its bands and wakes sleeping threads.
+    void Publish(int64_t rowFirst, int64_t rowLast, int bandShift);
+    // A copy of the table that stays until the queued commands that use it are drawn.
+    const uint32_t* KeepTable(const uint32_t* table);
+    // True when the command's memory use clashes with the queued commands'.
     bool ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
     void AddToQueue(const gsMemoryAccess* accesses, int count);
 
@@ -113,17 +126,19 @@ private:
     uint64_t m_primitives = 0;
 
     int m_threadCount = 1;
-    int m_running = 0; // worker threads started
+    int m_running = 0; // worker threads started: one fewer than the drawing threads
     Worker m_workers[c_maxThreads];
-    gsRaster::Command* m_ring = nullptr; // commands, mapped when the threads start
-    uint64_t m_written = 0;              // commands published (feeding thread's copy)
-    uint64_t m_batch = 1;                // moves on at every drain
-    alignas(64) std::atomic<uint64_t> m_published{0};
-    std::atomic<uint32_t> m_wake{0};     // bumped to wake sleeping workers
-    std::atomic<uint32_t> m_sleepers{0}; // workers asleep on m_wake
-    std::atomic<uint32_t> m_progress{0}; // bumped when a worker reaches m_wanted
-    std::atomic<uint64_t> m_wanted{0};
+    gsRaster::Queue* m_queue = nullptr;          // mapped when the threads start
+    uint64_t m_written = 0;                      // commands queued
+    uint64_t m_drawn = 0;                        // commands known to be drawn: all before it are
+    int m_table = -1;                            // the table copy given last
+    uint64_t m_batch = 1;                        // moves on at every drain
+    alignas(64) std::atomic<uint32_t> m_wake{0}; // bumped to wake sleeping workers
+    std::atomic<uint32_t> m_sleepers{0};         // workers asleep on m_wake
+    std::atomic<uint32_t> m_spinning{0};         // workers spinning for work
     std::atomic<bool> m_stop{false};
+    alignas(64) std::atomic<uint32_t> m_progress{0}; // bumped when a band is let go while the caller sleeps
+    std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
 
     // Memory the queued commands use, merged by kind.
     static constexpr int c_maxAccesses = 16;

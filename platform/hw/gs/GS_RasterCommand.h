@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace gsRaster
 {
@@ -63,22 +64,20 @@ inline bool RowMasked(int scanMask, int64_t y)
     return scanMask >= 2 && (y & 1) == (scanMask == 2 ? 0 : 1);
 }
 
-// The rows one thread draws: bands of 1 << shift rows dealt round count threads.
+// The rows of one draw: every row, or the band index of 1 << shift rows.
 struct Band
 {
-    int count = 1;
-    int index = 0;
-    int shift = gsRasterizer::c_bandShift;
+    int shift = 0;
+    int64_t index = -1; // every row
 
-    bool Owns(int64_t y) const { return count == 1 || (y >> shift) % count == index; }
-    // The first row at or after y (>= 0) that the thread draws.
+    bool Owns(int64_t y) const { return index < 0 || (y >> shift) == index; }
+    // The first row at or after y (>= 0) in the band; after the band, a row below every primitive.
     int64_t NextOwned(int64_t y) const
     {
-        if (count == 1)
+        const int64_t band = y >> shift;
+        if (index < 0 || band == index)
             return y;
-        int64_t band = y >> shift;
-        int64_t ahead = (index - band % count + count) % count;
-        return ahead == 0 ? y : (band + ahead) << shift;
+        return band < index ? index << shift : std::numeric_limits<int64_t>::max();
     }
 };
 struct Command;
@@ -86,7 +85,7 @@ struct Command;
 // Pixels a staged span takes at once (one bit each in a mask).
 constexpr int c_stagedRun = 16;
 
-// Draws a primitive's pixels in one thread's bands; returns the pixels that reached the pipeline.
+// Draws a primitive's pixels in a band; returns the pixels that reached the pipeline.
 using DrawLoop = uint64_t (*)(const Command& command, const Band& band);
 // The filtered texels at the coordinates (1/16 texel) of the pixels set in live, of a run of up to
 // c_stagedRun pixels whose coordinates are all set up to the last live one.
@@ -198,7 +197,6 @@ struct Command
     int64_t texelColumnFirst = 0, texelColumnLast = 0;
     bool depthFirst = false; // depth tests may run ahead of the frame writes
     bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
-    uint32_t clut[512];      // the table as it was when the primitive was queued
     int bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
 };
 

@@ -606,6 +606,22 @@ const ThreadedScene c_threadedScenes[] = {
              XyzPixel(gs, x + 32, y + 40);
          }
      }},
+    {"more blended sprites than the queue holds, most of them in one band",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         Basics(gs, 255ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+         gs.WriteRegister(gs::ALPHA_1, 0x44);
+         gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x40);
+         std::mt19937 random(19);
+         for (int i = 0; i < 3000; ++i)
+         {
+             const uint32_t x = random() % 240, y = i % 10 == 0 ? random() % 240 : random() % 6;
+             gs.WriteRegister(gs::RGBAQ, random() & 0xFFFFFFFF);
+             XyzPixel(gs, x, y);
+             XyzPixel(gs, x + 16, y + 3);
+         }
+     }},
     {"rows wider than their buffer",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
@@ -628,7 +644,7 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
     {
         std::vector<uint8_t> first;
         uint64_t firstPixels = 0;
-        for (int threads : {1, 2, 8})
+        for (int threads : {1, 2, 4, 8})
         {
             auto memory = std::make_unique<gsLocalMemory>();
             auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
