@@ -488,7 +488,9 @@ constexpr int c_rows = 2048;     // rows the scissor reaches
 constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
 constexpr int c_bandWords = (c_bands + 63) / 64;
-constexpr int c_tables = 64; // copies of look-up tables kept for queued commands
+constexpr int c_tables = 64;        // copies of look-up tables kept for queued commands
+constexpr int c_tableEntries = 512; // the synthesiser's table
+static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 
 // The commands of one band in their order. The feeding thread lists them; the thread holding the band
 // draws them.
@@ -518,7 +520,7 @@ struct Queue
     Slot slots[c_ringSize];
     BandList bands[c_bands];
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
-    uint32_t tables[c_tables][512];
+    uint32_t tables[c_tables][c_tableEntries];
     uint64_t tableUse[c_tables] = {}; // the commands up to which each copy is in use
     uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
 };

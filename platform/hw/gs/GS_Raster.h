@@ -14,18 +14,19 @@
 // interpolated in double precision, clamped to the vertices' range and the depth format. STQ is
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
 //
-// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount), each primitive is set
-// up on the calling thread and listed in every band of scan lines it reaches (8 rows; 64 rows, whole
-// pages, for a primitive that reads a buffer through another layout of the same pages). A thread takes
-// a band with listed primitives, draws them in their order and lets it go, so one thread at a time
-// draws a band, the pixels of each band come in the primitives' order, and the bytes are those of one
-// thread; bands move between threads as their work comes. The calling thread draws bands too while it
-// waits. A primitive waits for the queue to drain when it would touch memory that queued primitives
-// write through another mapping of rows to memory or in other bands (a texture drawn from a render
-// target, a buffer seen in another layout); one that reads what it writes itself that way is drawn
-// alone. Reading or writing local memory from outside (gsLocalMemory's accessors: transfers, display
-// read-out) waits until drawing is done; a table load waits only for primitives that write the table's
-// blocks, as queued primitives keep a copy of the table they were given.
+// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and
+// count - 1 workers), each primitive is set up on the calling thread and listed in every band of scan
+// lines it reaches (8 rows; 64 rows, whole pages, for a primitive that reads a buffer through another
+// layout of the same pages). A thread takes a band with listed primitives, draws them in their order
+// and lets it go, so one thread at a time draws a band, the pixels of each band come in the
+// primitives' order, and the bytes are those of one thread. Each thread looks first at its own bands
+// (dealt round the threads), whose memory its cache still holds, then at any other; the calling thread
+// draws bands while it waits. A primitive waits for the queue to drain when it would touch memory that
+// queued primitives write through another mapping of rows to memory or in other bands (a texture drawn
+// from a render target, a buffer seen in another layout); one that reads what it writes itself that way
+// is drawn alone. Reading or writing local memory from outside (gsLocalMemory's accessors: transfers,
+// display read-out) waits until drawing is done; a table load waits only for primitives that write the
+// table's blocks, as queued primitives keep a copy of the table they were given.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -76,8 +77,8 @@ public:
     // Waits only when a queued primitive writes blocks [begin, end).
     void FinishDrawingOver(uint32_t begin, uint32_t end) override;
 
-    // Sets the drawing threads (clamped to 1 to c_maxThreads); 1 draws on the calling thread. Finishes
-    // the drawing queued so far.
+    // Sets the drawing threads, the calling thread included (clamped to 1 to c_maxThreads); 1 draws on
+    // the calling thread alone. Finishes the drawing queued so far.
     void SetThreadCount(int threads);
     int ThreadCount() const { return m_threadCount; }
 
