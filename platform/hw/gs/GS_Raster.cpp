@@ -373,14 +373,14 @@ gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t 
     PageSize(binding.psm, a.pageWidth, a.pageHeight);
     a.psm = binding.psm;
     a.bp = binding.bp;
-    a.bw = binding.bw;
+    // Pages a row of pages holds: the 8- and 4-bit layouts' pages are twice as wide as the width unit.
+    a.bw = binding.psm == gs::PSMT8 || binding.psm == gs::PSMT4 ? binding.bw >> 1 : binding.bw;
     a.write = write;
-    const int64_t pageFirst = rowFirst / a.pageHeight * binding.bw + columnFirst / a.pageWidth;
-    const int64_t pageLast = rowLast / a.pageHeight * binding.bw + columnLast / a.pageWidth;
+    const int64_t pageFirst = rowFirst / a.pageHeight * a.bw + columnFirst / a.pageWidth;
+    const int64_t pageLast = rowLast / a.pageHeight * a.bw + columnLast / a.pageWidth;
     const int64_t begin = binding.bp + pageFirst * 32;
     const int64_t end = binding.bp + (pageLast + 1) * 32;
-    a.rowLocal = binding.bw > 0 && columnFirst >= 0 && rowFirst >= 0 &&
-                 columnLast < binding.bw * a.pageWidth &&
+    a.rowLocal = a.bw > 0 && columnFirst >= 0 && rowFirst >= 0 && columnLast < a.bw * a.pageWidth &&
                  a.pageHeight <= (1u << gsRasterizer::c_pageBandShift);
     if (begin < 0 || end > gsLocalMemory::c_blocks)
     {

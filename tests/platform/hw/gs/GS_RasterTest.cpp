@@ -622,6 +622,41 @@ const ThreadedScene c_threadedScenes[] = {
              XyzPixel(gs, x + 16, y + 3);
          }
      }},
+    {"a frame read back as 8-bit texels, row for row, from pages drawn in other bands",
+     [](gsSynthesizer& gs, gsLocalMemory& memory)
+     {
+         for (uint32_t e = 0; e < 256; ++e)
+             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 100 * 32, 1, 0x80000000u | e * 0x030507u);
+         // Triangles in rows 0-31, columns 128-255 of a 256-wide 32-bit frame: pages 2 and 3. Seen as
+         // 8-bit texels of the same width those pages hold rows 64-127, which a sprite copies row for row.
+         Basics(gs, 255ull << 16 | 127ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+         gs.WriteRegister(gs::PRIM, gs::TRIANGLE | 0x8 | 0x40);
+         gs.WriteRegister(gs::ALPHA_1, 0x44);
+         std::mt19937 random(23);
+         for (int i = 0; i < 600; ++i)
+         {
+             gs.WriteRegister(gs::RGBAQ, random() & 0xFFFFFFFF);
+             XyzPixel(gs, 128 + random() % 128, random() % 32);
+         }
+         gs.WriteRegister(gs::FRAME_1, Frame(64, 4, gs::PSMCT32));
+         sceGsTex0 tex0 = {};
+         tex0.TBW = 4;
+         tex0.PSM = gs::PSMT8;
+         tex0.TW = 8;
+         tex0.TH = 7;
+         tex0.TCC = 1;
+         tex0.TFX = 1;
+         tex0.CBP = 100 * 32;
+         tex0.CLD = 1;
+         gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+         gs.WriteRegister(gs::TEX1_1, 0);
+         gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+         gs.WriteRegister(gs::UV, 0 | (64ull * 16) << 16);
+         XyzPixel(gs, 0, 64);
+         gs.WriteRegister(gs::UV, 256 * 16 | (128ull * 16) << 16);
+         XyzPixel(gs, 256, 128);
+     }},
     {"rows wider than their buffer",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
