@@ -5,10 +5,12 @@
 namespace
 {
 
+// Pixels of the words themselves: the callers wait for drawing first.
 template <uint32_t c_psm>
-inline uint32_t LoadPixel(const gsLocalMemory& m, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+inline uint32_t LoadPixel(const uint32_t* words, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
 {
-    const uint32_t* words = m.Words();
+    const uint16_t* halves = reinterpret_cast<const uint16_t*>(words);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words);
     switch (c_psm)
     {
     case gs::PSMCT32:
@@ -16,13 +18,16 @@ inline uint32_t LoadPixel(const gsLocalMemory& m, uint32_t x, uint32_t y, uint32
     case gs::PSMCT24:
         return words[gsLocalMemory::Address32(x, y, bp, bw)] & 0xFFFFFF;
     case gs::PSMCT16:
-        return m.Half(gsLocalMemory::Address16(x, y, bp, bw));
+        return halves[gsLocalMemory::Address16(x, y, bp, bw)];
     case gs::PSMCT16S:
-        return m.Half(gsLocalMemory::Address16S(x, y, bp, bw));
+        return halves[gsLocalMemory::Address16S(x, y, bp, bw)];
     case gs::PSMT8:
-        return m.Bytes()[gsLocalMemory::Address8(x, y, bp, bw)];
+        return bytes[gsLocalMemory::Address8(x, y, bp, bw)];
     case gs::PSMT4:
-        return m.Nibble(gsLocalMemory::Address4(x, y, bp, bw));
+    {
+        const uint32_t address = gsLocalMemory::Address4(x, y, bp, bw);
+        return (bytes[address >> 1] >> ((address & 1) * 4)) & 15;
+    }
     case gs::PSMT8H:
         return words[gsLocalMemory::Address32(x, y, bp, bw)] >> 24;
     case gs::PSMT4HL:
@@ -34,18 +39,19 @@ inline uint32_t LoadPixel(const gsLocalMemory& m, uint32_t x, uint32_t y, uint32
     case gs::PSMZ24:
         return words[gsLocalMemory::Address32Z(x, y, bp, bw)] & 0xFFFFFF;
     case gs::PSMZ16:
-        return m.Half(gsLocalMemory::Address16Z(x, y, bp, bw));
+        return halves[gsLocalMemory::Address16Z(x, y, bp, bw)];
     case gs::PSMZ16S:
-        return m.Half(gsLocalMemory::Address16SZ(x, y, bp, bw));
+        return halves[gsLocalMemory::Address16SZ(x, y, bp, bw)];
     default:
         return 0;
     }
 }
 
 template <uint32_t c_psm>
-inline void StorePixel(gsLocalMemory& m, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t v)
+inline void StorePixel(uint32_t* words, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t v)
 {
-    uint32_t* words = m.Words();
+    uint16_t* halves = reinterpret_cast<uint16_t*>(words);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(words);
     switch (c_psm)
     {
     case gs::PSMCT32:
@@ -58,17 +64,22 @@ inline void StorePixel(gsLocalMemory& m, uint32_t x, uint32_t y, uint32_t bp, ui
         break;
     }
     case gs::PSMCT16:
-        m.SetHalf(gsLocalMemory::Address16(x, y, bp, bw), static_cast<uint16_t>(v));
+        halves[gsLocalMemory::Address16(x, y, bp, bw)] = static_cast<uint16_t>(v);
         break;
     case gs::PSMCT16S:
-        m.SetHalf(gsLocalMemory::Address16S(x, y, bp, bw), static_cast<uint16_t>(v));
+        halves[gsLocalMemory::Address16S(x, y, bp, bw)] = static_cast<uint16_t>(v);
         break;
     case gs::PSMT8:
-        m.Bytes()[gsLocalMemory::Address8(x, y, bp, bw)] = static_cast<uint8_t>(v);
+        bytes[gsLocalMemory::Address8(x, y, bp, bw)] = static_cast<uint8_t>(v);
         break;
     case gs::PSMT4:
-        m.SetNibble(gsLocalMemory::Address4(x, y, bp, bw), v);
+    {
+        const uint32_t address = gsLocalMemory::Address4(x, y, bp, bw);
+        uint8_t& byte = bytes[address >> 1];
+        const int shift = (address & 1) * 4;
+        byte = static_cast<uint8_t>((byte & ~(15 << shift)) | ((v & 15) << shift));
         break;
+    }
     case gs::PSMT8H:
     {
         uint32_t& w = words[gsLocalMemory::Address32(x, y, bp, bw)];
@@ -97,10 +108,10 @@ inline void StorePixel(gsLocalMemory& m, uint32_t x, uint32_t y, uint32_t bp, ui
         break;
     }
     case gs::PSMZ16:
-        m.SetHalf(gsLocalMemory::Address16Z(x, y, bp, bw), static_cast<uint16_t>(v));
+        halves[gsLocalMemory::Address16Z(x, y, bp, bw)] = static_cast<uint16_t>(v);
         break;
     case gs::PSMZ16S:
-        m.SetHalf(gsLocalMemory::Address16SZ(x, y, bp, bw), static_cast<uint16_t>(v));
+        halves[gsLocalMemory::Address16SZ(x, y, bp, bw)] = static_cast<uint16_t>(v);
         break;
     default:
         break;
@@ -177,13 +188,59 @@ void gsLocalMemory::Clear()
 uint32_t gsLocalMemory::ReadPixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const
 {
     uint32_t value = 0;
-    DispatchPsm(psm, [&]<uint32_t c_psm>() { value = LoadPixel<c_psm>(*this, x, y, bp, bw); });
+    const uint32_t* words = Words();
+    DispatchPsm(psm, [&]<uint32_t c_psm>() { value = LoadPixel<c_psm>(words, x, y, bp, bw); });
     return value;
 }
 
 void gsLocalMemory::WritePixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t value)
 {
-    DispatchPsm(psm, [&]<uint32_t c_psm>() { StorePixel<c_psm>(*this, x, y, bp, bw, value); });
+    uint32_t* words = Words();
+    DispatchPsm(psm, [&]<uint32_t c_psm>() { StorePixel<c_psm>(words, x, y, bp, bw, value); });
+}
+
+void gsLocalMemory::PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
+{
+    width = 64;
+    height = 32;
+    if (psm == gs::PSMT8)
+    {
+        width = 128;
+        height = 64;
+    }
+    else if (psm == gs::PSMT4)
+    {
+        width = 128;
+        height = 128;
+    }
+    else if (gs::TransferBits(psm) == 16)
+    {
+        height = 64;
+    }
+}
+
+uint32_t gsLocalMemory::PagesAcross(uint32_t psm, uint32_t bw)
+{
+    return psm == gs::PSMT8 || psm == gs::PSMT4 ? bw >> 1 : bw;
+}
+
+bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0,
+                                    int64_t x1, int64_t y1, uint32_t& begin, uint32_t& end)
+{
+    uint32_t width = 0, height = 0;
+    PageSize(psm, width, height);
+    const int64_t across = PagesAcross(psm, bw);
+    const int64_t first = static_cast<int64_t>(bp) + (y0 / height * across + x0 / width) * 32;
+    const int64_t last = static_cast<int64_t>(bp) + (y1 / height * across + x1 / width + 1) * 32;
+    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || last > c_blocks)
+    {
+        begin = 0;
+        end = c_blocks;
+        return false;
+    }
+    begin = static_cast<uint32_t>(first);
+    end = static_cast<uint32_t>(last);
+    return true;
 }
 
 void gsTransfer::Begin(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y, uint32_t width,
@@ -202,6 +259,14 @@ void gsTransfer::Begin(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint3
     m_carryBytes = 0;
     m_carryStart = 0;
     m_active = m_bits != 0 && width != 0 && height != 0;
+    // Positions wrap at 2048: a rectangle that wraps may touch any block.
+    if (!m_active || x + width > 2048 || y + height > 2048 ||
+        !gsLocalMemory::RectangleBlocks(psm, bp, bw, x, y, x + width - 1, y + height - 1, m_blockBegin,
+                                        m_blockEnd))
+    {
+        m_blockBegin = 0;
+        m_blockEnd = gsLocalMemory::c_blocks;
+    }
 }
 
 void gsTransfer::Advance()
@@ -217,9 +282,11 @@ template <uint32_t c_psm>
 size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t bytes)
 {
     // Coordinates wrap at 2048 like the hardware's 11-bit positions.
+    memory.FinishDrawingUnder(m_blockBegin, m_blockEnd);
+    uint32_t* words = memory.DrawingWords();
     auto store = [&](uint32_t value)
     {
-        StorePixel<c_psm>(memory, (m_x0 + m_x) & 2047, (m_y0 + m_y) & 2047, m_bp, m_bw, value);
+        StorePixel<c_psm>(words, (m_x0 + m_x) & 2047, (m_y0 + m_y) & 2047, m_bp, m_bw, value);
         Advance();
     };
     size_t used = 0;
@@ -264,9 +331,11 @@ size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t 
 template <uint32_t c_psm>
 size_t gsTransfer::ReadMode(const gsLocalMemory& memory, uint8_t* data, size_t bytes)
 {
+    memory.FinishDrawingOver(m_blockBegin, m_blockEnd);
+    const uint32_t* words = memory.DrawingWords();
     auto load = [&]()
     {
-        uint32_t value = LoadPixel<c_psm>(memory, (m_x0 + m_x) & 2047, (m_y0 + m_y) & 2047, m_bp, m_bw);
+        uint32_t value = LoadPixel<c_psm>(words, (m_x0 + m_x) & 2047, (m_y0 + m_y) & 2047, m_bp, m_bw);
         Advance();
         return value;
     };

@@ -107,6 +107,13 @@ public:
         (void)end;
         FinishDrawing();
     }
+    // Returns when no queued primitive reads or writes blocks [begin, end), before they are written.
+    virtual void FinishDrawingUnder(uint32_t begin, uint32_t end)
+    {
+        (void)begin;
+        (void)end;
+        FinishDrawing();
+    }
 
 protected:
     ~gsDrawingFence() = default;
@@ -118,6 +125,15 @@ public:
     static constexpr uint32_t c_bytes = 4u << 20;
     static constexpr uint32_t c_words = c_bytes / 4;
     static constexpr uint32_t c_blocks = c_bytes / 256;
+
+    // Pixels across and down a page of the layout.
+    static void PageSize(uint32_t psm, uint32_t& width, uint32_t& height);
+    // Pages in a row of pages of a buffer bw units of 64 pixels wide (an 8- or 4-bit page takes two).
+    static uint32_t PagesAcross(uint32_t psm, uint32_t bw);
+    // Blocks [begin, end) holding columns [x0, x1] and rows [y0, y1] of a buffer; false (and all of
+    // memory) when they reach outside it.
+    static bool RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0, int64_t x1,
+                                int64_t y1, uint32_t& begin, uint32_t& end);
 
     // Block numbers (modulo the memory) of the block holding pixel (x, y).
     static uint32_t Block32(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
@@ -239,10 +255,17 @@ public:
         if (m_drawing != nullptr)
             m_drawing->FinishDrawingOver(begin, end);
     }
+    // As FinishDrawing, for writes of blocks [begin, end) only (within memory, begin < end).
+    void FinishDrawingUnder(uint32_t begin, uint32_t end) const
+    {
+        if (m_drawing != nullptr)
+            m_drawing->FinishDrawingUnder(begin, end);
+    }
     void SetDrawing(gsDrawingFence* drawing) { m_drawing = drawing; }
     const gsDrawingFence* Drawing() const { return m_drawing; }
     // The words as the drawing threads use them, without waiting.
     uint32_t* DrawingWords() { return m_words; }
+    const uint32_t* DrawingWords() const { return m_words; }
 
 private:
     gsDrawingFence* m_drawing = nullptr;
@@ -264,9 +287,11 @@ public:
 
     // Writes pixels from the stream; returns the bytes consumed (all of them while the rectangle lasts; a
     // piece that ends inside a pixel is kept for the next call). The transfer ends with the last pixel.
+    // Drawing queued over the rectangle's blocks is finished first; drawing elsewhere goes on.
     size_t Write(gsLocalMemory& memory, const uint8_t* data, size_t bytes);
     // Reads pixels into the stream; returns the bytes produced (at most bytes). The last byte of a piece
-    // that ends inside a 24-bit pixel carries that pixel's first bytes.
+    // that ends inside a 24-bit pixel carries that pixel's first bytes. Waits only for drawing queued
+    // into the rectangle's blocks.
     size_t Read(const gsLocalMemory& memory, uint8_t* data, size_t bytes);
 
 private:
@@ -287,7 +312,9 @@ private:
     uint32_t m_y0 = 0;
     int m_bits = 0;
     bool m_active = false;
-    uint8_t m_carry[4] = {}; // bytes of a pixel split between two pieces
+    uint8_t m_carry[4] = {};   // bytes of a pixel split between two pieces
+    uint32_t m_blockBegin = 0; // blocks the rectangle lies in
+    uint32_t m_blockEnd = 0;
     int m_carryBytes = 0;
     int m_carryStart = 0;
 };

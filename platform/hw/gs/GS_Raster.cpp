@@ -343,38 +343,16 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     return true;
 }
 
-// Pages of a layout in pixels.
-void PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
-{
-    width = 64;
-    height = 32;
-    if (psm == gs::PSMT8)
-    {
-        width = 128;
-        height = 64;
-    }
-    else if (psm == gs::PSMT4)
-    {
-        width = 128;
-        height = 128;
-    }
-    else if (gs::TransferBits(psm) == 16)
-    {
-        height = 64;
-    }
-}
-
 // The blocks a rectangle of a buffer lies in; row local when every row's pixels are in the pages of
 // that row alone and a page's rows are within one band.
 gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t rowLast, int64_t columnFirst,
                             int64_t columnLast, bool write)
 {
     gsMemoryAccess a;
-    PageSize(binding.psm, a.pageWidth, a.pageHeight);
+    gsLocalMemory::PageSize(binding.psm, a.pageWidth, a.pageHeight);
     a.psm = binding.psm;
     a.bp = binding.bp;
-    // Pages a row of pages holds: the 8- and 4-bit layouts' pages are twice as wide as the width unit.
-    a.bw = binding.psm == gs::PSMT8 || binding.psm == gs::PSMT4 ? binding.bw >> 1 : binding.bw;
+    a.bw = gsLocalMemory::PagesAcross(binding.psm, binding.bw);
     a.write = write;
     const int64_t pageFirst = rowFirst / a.pageHeight * a.bw + columnFirst / a.pageWidth;
     const int64_t pageLast = rowLast / a.pageHeight * a.bw + columnLast / a.pageWidth;
@@ -769,6 +747,16 @@ void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
 {
     for (int i = 0; i < m_accessCount; ++i)
         if (m_accesses[i].write && m_accesses[i].begin < end && begin < m_accesses[i].end)
+        {
+            FinishDrawing();
+            return;
+        }
+}
+
+void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
+{
+    for (int i = 0; i < m_accessCount; ++i)
+        if (m_accesses[i].begin < end && begin < m_accesses[i].end)
         {
             FinishDrawing();
             return;

@@ -24,9 +24,10 @@
 // draws bands while it waits. A primitive waits for the queue to drain when it would touch memory that
 // queued primitives write through another mapping of rows to memory or in other bands (a texture drawn
 // from a render target, a buffer seen in another layout); one that reads what it writes itself that way
-// is drawn alone. Reading or writing local memory from outside (gsLocalMemory's accessors: transfers,
-// display read-out) waits until drawing is done; a table load waits only for primitives that write the
-// table's blocks, as queued primitives keep a copy of the table they were given.
+// is drawn alone. Reading or writing local memory from outside (gsLocalMemory's accessors, the display
+// read-out) waits until drawing is done; a table load or a transfer out waits only for primitives that
+// write its blocks (queued primitives keep a copy of the table they were given), a transfer in only
+// for primitives that read or write its blocks.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -76,6 +77,8 @@ public:
     void FinishDrawing() override;
     // Waits only when a queued primitive writes blocks [begin, end).
     void FinishDrawingOver(uint32_t begin, uint32_t end) override;
+    // Waits only when a queued primitive reads or writes blocks [begin, end).
+    void FinishDrawingUnder(uint32_t begin, uint32_t end) override;
 
     // Sets the drawing threads, the calling thread included (clamped to 1 to c_maxThreads); 1 draws on
     // the calling thread alone. Finishes the drawing queued so far.

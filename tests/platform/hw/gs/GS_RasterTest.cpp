@@ -657,6 +657,86 @@ const ThreadedScene c_threadedScenes[] = {
          gs.WriteRegister(gs::UV, 256 * 16 | (128ull * 16) << 16);
          XyzPixel(gs, 256, 128);
      }},
+    {"transfers in and out around queued drawing",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         std::mt19937 random(29);
+         // A 32-bit rectangle at (x, y) of the buffer at page, from random bytes.
+         auto transferIn =
+             [&](uint32_t page, uint32_t bw, uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+         {
+             sceGsBitbltbuf buf = {};
+             buf.DBP = page * 32;
+             buf.DBW = bw;
+             sceGsTrxreg reg = {};
+             reg.RRW = width;
+             reg.RRH = height;
+             gs.WriteRegister(gs::BITBLTBUF, gsRegisterValue(buf));
+             gs.WriteRegister(gs::TRXPOS, static_cast<uint64_t>(x) << 32 | static_cast<uint64_t>(y) << 48);
+             gs.WriteRegister(gs::TRXREG, gsRegisterValue(reg));
+             gs.WriteRegister(gs::TRXDIR, 0);
+             std::vector<uint8_t> bytes(width * height * 4);
+             for (uint8_t& b : bytes)
+                 b = static_cast<uint8_t>(random());
+             gs.WriteImage(bytes.data(), bytes.size());
+         };
+         auto triangles = [&](int count)
+         {
+             gs.WriteRegister(gs::PRIM, gs::TRIANGLE | 0x8 | 0x40);
+             for (int i = 0; i < 3 * count; ++i)
+             {
+                 gs.WriteRegister(gs::RGBAQ, random() & 0xFFFFFFFF);
+                 XyzPixel(gs, random() % 256, random() % 256);
+             }
+         };
+         auto sprite = [&](uint32_t x, uint32_t y)
+         {
+             gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x40 | 0x100);
+             gs.WriteRegister(gs::UV, 0);
+             XyzPixel(gs, x, y);
+             gs.WriteRegister(gs::UV, 64 * 16 | (64ull * 16) << 16);
+             XyzPixel(gs, x + 64, y + 64);
+         };
+         Basics(gs, 255ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+         gs.WriteRegister(gs::ALPHA_1, 0x44);
+         sceGsTex0 tex0 = {};
+         tex0.TBP0 = 40 * 32;
+         tex0.TBW = 1;
+         tex0.TW = 6;
+         tex0.TH = 6;
+         tex0.TCC = 1;
+         gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+         triangles(150);
+         transferIn(40, 1, 0, 0, 64, 64);  // memory no queued primitive uses
+         transferIn(0, 4, 16, 24, 40, 30); // into the frame the triangles draw
+         sprite(100, 20);                  // reads page 40
+         triangles(50);
+         transferIn(40, 1, 8, 8, 48, 40); // under the queued sprite's texture
+         sprite(20, 150);
+         triangles(50);
+         // Out: a rectangle of the frame, read back into another part of memory.
+         sceGsBitbltbuf buf = {};
+         buf.SBW = 4;
+         sceGsTrxreg reg = {};
+         reg.RRW = 64;
+         reg.RRH = 32;
+         gs.WriteRegister(gs::BITBLTBUF, gsRegisterValue(buf));
+         gs.WriteRegister(gs::TRXPOS, 96 | 100ull << 16);
+         gs.WriteRegister(gs::TRXREG, gsRegisterValue(reg));
+         gs.WriteRegister(gs::TRXDIR, 1);
+         std::vector<uint8_t> out(64 * 32 * 4);
+         ASSERT_EQ(gs.ReadImage(out.data(), out.size()), out.size());
+         gs.WriteRegister(gs::TRXDIR, 3);
+         sceGsBitbltbuf back = {};
+         back.DBP = 48 * 32;
+         back.DBW = 1;
+         gs.WriteRegister(gs::BITBLTBUF, gsRegisterValue(back));
+         gs.WriteRegister(gs::TRXPOS, 0);
+         gs.WriteRegister(gs::TRXREG, gsRegisterValue(reg));
+         gs.WriteRegister(gs::TRXDIR, 0);
+         gs.WriteImage(out.data(), out.size());
+     }},
     {"rows wider than their buffer",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
