@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sched.h>
 #include <sys/mman.h>
 
 namespace gsRaster
@@ -461,6 +462,19 @@ constexpr uint32_t c_callerCommands = 16;
 // primitives of a frame, so that handing work over rarely takes a system call.
 constexpr std::chrono::microseconds c_spinTime{100};
 
+// One turn of a wait that spins: true once it has spun for c_spinTime. Now and then it lets other
+// threads run, as the one holding the band waited for may be waiting for a processor.
+bool Spin(int spin, std::chrono::steady_clock::time_point start)
+{
+    Pause();
+    if ((spin & 63) != 63)
+        return false;
+    if (std::chrono::steady_clock::now() - start >= c_spinTime)
+        return true;
+    sched_yield();
+    return false;
+}
+
 constexpr int c_ringSize = 1024; // commands queued at most
 constexpr int c_rows = 2048;     // rows the scissor reaches
 constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
@@ -781,8 +795,7 @@ void gsRasterizer::WaitDrawn(uint64_t count)
             spinStart = std::chrono::steady_clock::now();
             continue;
         }
-        Pause();
-        if ((spin & 63) != 63 || std::chrono::steady_clock::now() - spinStart < c_spinTime)
+        if (!Spin(spin, spinStart))
             continue;
         // Bands still drawing elsewhere: sleep until one is let go.
         const uint32_t progress = m_progress.load(std::memory_order_seq_cst);
@@ -892,13 +905,12 @@ void gsRasterizer::Idle()
     const auto spinStart = std::chrono::steady_clock::now();
     for (int spin = 0;; ++spin)
     {
-        Pause();
         if (Claimable() || m_stop.load(std::memory_order_acquire))
         {
             m_spinning.fetch_sub(1, std::memory_order_seq_cst);
             return;
         }
-        if ((spin & 63) == 63 && std::chrono::steady_clock::now() - spinStart >= c_spinTime)
+        if (Spin(spin, spinStart))
             break;
     }
     // Counted as asleep before no longer as spinning, so that Wake sees one or the other.
