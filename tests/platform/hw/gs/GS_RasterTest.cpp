@@ -787,7 +787,7 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
 // before they were specialised (FNV-1a over all 4 MiB).
 TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 {
-    for (int threads : {1, 8})
+    for (int threads : {1, 2, 8})
     {
         auto memory = std::make_unique<gsLocalMemory>();
         auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
