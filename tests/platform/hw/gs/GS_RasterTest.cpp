@@ -811,13 +811,13 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 // tests with every AFAIL, texture functions, filters, wrapping, depth tests and writes.
 TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
 {
-    constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
-    constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16};
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
+    static constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16};
     std::mt19937 random(23);
     for (int round = 0; round < 120; ++round)
     {
         const uint32_t seed = static_cast<uint32_t>(random());
-        auto draw = [seed, &c_framePsms, &c_depthPsms](bool destinationTest)
+        auto draw = [seed](bool destinationTest)
         {
             std::mt19937 r(seed);
             auto memory = std::make_unique<gsLocalMemory>();
