@@ -269,6 +269,38 @@ struct gsPixelState
         }
     }
 
+    // Writes a depth value in the buffer's format; 24-bit depth keeps the word's top byte.
+    GS_PIXEL_INLINE void WriteDepth(uint32_t zAddress, uint32_t z) const
+    {
+        if (z16)
+            halves[zAddress] = static_cast<uint16_t>(z);
+        else if (z24)
+            words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
+        else
+            words[zAddress] = z;
+    }
+
+    // A frame pixel's channels as blending reads them: 16-bit channels widened, and alpha 0x80 for
+    // a set 16-bit alpha bit or a 24-bit frame.
+    template <bool c_frame16>
+    GS_PIXEL_INLINE void FrameChannels(uint32_t old, int& r, int& g, int& b, int& a) const
+    {
+        if constexpr (c_frame16)
+        {
+            r = static_cast<int>((old & 0x1F) << 3);
+            g = static_cast<int>((old >> 2) & 0xF8);
+            b = static_cast<int>((old >> 7) & 0xF8);
+            a = (old & 0x8000) != 0 ? 0x80 : 0;
+        }
+        else
+        {
+            r = static_cast<int>(old & 0xFF);
+            g = static_cast<int>((old >> 8) & 0xFF);
+            b = static_cast<int>((old >> 16) & 0xFF);
+            a = frame24 ? 0x80 : static_cast<int>(old >> 24);
+        }
+    }
+
     GS_PIXEL_INLINE bool AlphaPasses(int a) const
     {
         switch (alphaTest)
@@ -482,14 +514,7 @@ GS_PIXEL_INLINE void gsPixelState::Output(uint32_t x, uint32_t y, int r, int g, 
                 return;
         }
         if (writeZ)
-        {
-            if (z16)
-                halves[zAddress] = static_cast<uint16_t>(z);
-            else if (z24)
-                words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
-            else
-                words[zAddress] = z;
-        }
+            WriteDepth(zAddress, z);
     }
     if (!writeFrame)
         return;
@@ -503,19 +528,9 @@ GS_PIXEL_INLINE void gsPixelState::Output(uint32_t x, uint32_t y, int r, int g, 
     {
         int dr, dg, db, da;
         if (frame16)
-        {
-            dr = static_cast<int>((old & 0x1F) << 3);
-            dg = static_cast<int>((old >> 2) & 0xF8);
-            db = static_cast<int>((old >> 7) & 0xF8);
-            da = (old & 0x8000) != 0 ? 0x80 : 0;
-        }
+            FrameChannels<true>(old, dr, dg, db, da);
         else
-        {
-            dr = static_cast<int>(old & 0xFF);
-            dg = static_cast<int>((old >> 8) & 0xFF);
-            db = static_cast<int>((old >> 16) & 0xFF);
-            da = frame24 ? 0x80 : static_cast<int>(old >> 24);
-        }
+            FrameChannels<false>(old, dr, dg, db, da);
         const int source[3][3] = {{r, dr, 0}, {g, dg, 0}, {b, db, 0}};
         const int factors[3] = {a, da, blendFix};
         int c = factors[blendC];

@@ -135,20 +135,7 @@ GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, 
     if (s.blend && (!s.pabe || (a & 0x80) != 0))
     {
         int dr, dg, db, da;
-        if constexpr (c_frame16)
-        {
-            dr = static_cast<int>((old & 0x1F) << 3);
-            dg = static_cast<int>((old >> 2) & 0xF8);
-            db = static_cast<int>((old >> 7) & 0xF8);
-            da = (old & 0x8000) != 0 ? 0x80 : 0;
-        }
-        else
-        {
-            dr = static_cast<int>(old & 0xFF);
-            dg = static_cast<int>((old >> 8) & 0xFF);
-            db = static_cast<int>((old >> 16) & 0xFF);
-            da = s.frame24 ? 0x80 : static_cast<int>(old >> 24);
-        }
+        s.template FrameChannels<c_frame16>(old, dr, dg, db, da);
         // (A - B) C >> 7 + D with A, B, D each the source, the destination or zero: as weights of the
         // two colours, set per primitive.
         const int c = s.blendC == 0 ? a : (s.blendC == 1 ? da : s.blendFix);
@@ -229,14 +216,7 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, TexelAt texelAt, const Int
         !s.template AlphaFailWrites<c_frame16>(writeFrame, writeZ, keep))
         return;
     if (writeZ)
-    {
-        if (s.z16)
-            halves[zAddress] = static_cast<uint16_t>(z);
-        else if (s.z24)
-            words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
-        else
-            words[zAddress] = z;
-    }
+        s.WriteDepth(zAddress, z);
     if (!writeFrame)
         return;
 

@@ -71,13 +71,7 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                 const uint32_t x = static_cast<uint32_t>(column);
                 if (writeZ)
                 {
-                    const uint32_t zAddress = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
-                    if (s.z16)
-                        halves[zAddress] = static_cast<uint16_t>(z);
-                    else if (s.z24)
-                        words[zAddress] = (words[zAddress] & 0xFF000000u) | z;
-                    else
-                        words[zAddress] = z;
+                    s.WriteDepth((s.depthColumns[x] + depthRow) & s.depthAddressMask, z);
                 }
                 if (writeFrame)
                 {
