@@ -204,16 +204,6 @@ ORV_HEAP_INLINE kswMemoryAllocator::Node kswMemoryAllocator::ReadNode(uint32_t b
                 ReadWord(block, c_priorityWord),     ReadWord(block, c_parentWord)};
 }
 
-ORV_HEAP_INLINE void kswMemoryAllocator::WriteNode(uint32_t block, const Node& node)
-{
-    WriteWord(block, c_lowerWord, node.lower);
-    WriteWord(block, c_upperWord, node.upper);
-    WriteWord(block, c_lowerLargestWord, node.lowerLargest);
-    WriteWord(block, c_upperLargestWord, node.upperLargest);
-    WriteWord(block, c_priorityWord, node.priority);
-    WriteWord(block, c_parentWord, node.parent);
-}
-
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::ReadWord(uint32_t block, int word) const
 {
     const uint8_t* bytes = Base() + block + c_headerBytes + 4 * word;

@@ -145,7 +145,6 @@ private:
     static constexpr int c_priorityWord = 4;
     static constexpr int c_parentWord = 5;
     Node ReadNode(uint32_t block) const;
-    void WriteNode(uint32_t block, const Node& node);
     uint32_t ReadWord(uint32_t block, int word) const;
     void WriteWord(uint32_t block, int word, uint32_t value);
     void SetParent(uint32_t block, uint32_t parent);

@@ -29,6 +29,19 @@ namespace hrTest
 
 namespace fs = std::filesystem;
 
+#ifdef ORV_SOURCE_DIR
+// Points the disc at the repository's own disc folder, with final-media names under "\ORV2\".
+inline void UseRepositoryDisc()
+{
+    hostSettings settings = hostSettings::Current();
+    const std::string disc = (fs::path(ORV_SOURCE_DIR) / "disc").lexically_normal().string();
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", disc.c_str());
+    hostSettings::Set(settings);
+    g_kswUseFinalMedia = true;
+    hrDirectory::SetRoot("\\ORV2\\");
+}
+#endif
+
 // Bytes that differ by position and seed.
 inline std::string Pattern(size_t bytes, unsigned seed = 1)
 {

@@ -24,17 +24,6 @@ protected:
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
         hrTest::Folder::TearDown();
     }
-
-    // Points the disc at the repository's own disc folder.
-    void UseRepositoryDisc()
-    {
-        hostSettings settings = hostSettings::Current();
-        const std::string disc = (std::filesystem::path(ORV_SOURCE_DIR) / "disc").lexically_normal().string();
-        std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", disc.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = true;
-        hrDirectory::SetRoot("\\ORV2\\");
-    }
 };
 
 } // namespace
@@ -132,7 +121,7 @@ TEST_F(shRegionCodeFileTest, MissingOrDamagedFilesStopTheProgram)
 // The disc of the repository starts: its region file and its ini page read cleanly.
 TEST_F(shRegionCodeFileTest, RepositoryDiscFilesRead)
 {
-    UseRepositoryDisc();
+    hrTest::UseRepositoryDisc();
     utRegionAndBroadcast::Startup();
     EXPECT_EQ(utRegionAndBroadcast::GetRegion(), utRegion_Europe);
 

@@ -25,9 +25,7 @@ uint64_t SpriteRows(const Command& command, const Band& band)
                                        static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
-        ++y;
-        if (!band.Owns(y))
-            y = band.NextOwned(y);
+        y = band.NextOwned(y + 1);
     }
     return pixels;
 }
@@ -86,9 +84,7 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                 }
             }
         }
-        ++y;
-        if (!band.Owns(y))
-            y = band.NextOwned(y);
+        y = band.NextOwned(y + 1);
     }
     return pixels;
 }
@@ -127,9 +123,7 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
                 halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (halves[frameAddress] & keep));
             }
         }
-        ++y;
-        if (!band.Owns(y))
-            y = band.NextOwned(y);
+        y = band.NextOwned(y + 1);
     }
     return pixels;
 }
@@ -186,9 +180,7 @@ uint64_t SpriteCopy(const Command& command, const Band& band)
                     words[frameAddress] = (value & ~keep) | (old & keep);
             }
         }
-        ++y;
-        if (!band.Owns(y))
-            y = band.NextOwned(y);
+        y = band.NextOwned(y + 1);
     }
     return pixels;
 }

@@ -34,20 +34,6 @@ Weights Pairs(std::vector<std::pair<int, float>> pairs)
 class spMeshEnvelopeTest : public MeshFixture
 {
 protected:
-    static std::string WriteTree(spSceneNode& root)
-    {
-        return WriteBinary([&](hrSerialiser& s) { root.Serialise(s); }, 1 << 16);
-    }
-    static spSceneNode* ReadTree(const std::string& bytes, bool* good = nullptr)
-    {
-        spSceneNode* root = nullptr;
-        bool ok =
-            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
-        if (good != nullptr)
-            *good = ok;
-        return root;
-    }
-
     // An envelope of the positions with one list element.
     static spMeshEnvelope* Envelope(const std::vector<mlVector3D>& positions, std::vector<uint16_t> list,
                                     const std::vector<kswString>& bones, const std::vector<Weights>& weights)

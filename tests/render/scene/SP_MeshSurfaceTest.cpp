@@ -22,17 +22,11 @@ using spTest::MeshFixture;
 class spMeshSurfaceTest : public MeshFixture
 {
 protected:
-    static std::string WriteTree(spSceneNode& root)
-    {
-        return WriteBinary([&](hrSerialiser& s) { root.Serialise(s); }, 1 << 16);
-    }
-
     // The tree read from the bytes in one piece; null when the stream failed.
     static spSceneNode* ReadTree(const std::string& bytes)
     {
-        spSceneNode* root = nullptr;
-        bool good =
-            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
+        bool good = false;
+        spSceneNode* root = MeshFixture::ReadTree(bytes, &good);
         if (!good)
         {
             delete root;

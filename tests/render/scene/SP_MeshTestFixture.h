@@ -6,12 +6,14 @@
 #include "tests/render/SP_TestRenderDevice.h"
 #include "tests/render/SP_TestVertexSet.h"
 
+#include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_VertexSet.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace spTest
 {
@@ -35,6 +37,21 @@ protected:
         g_spVertexSetUseDirectNormals = false;
         spSceneNodeFactory::Shutdown();
         hrTest::SerialiserFolder::TearDown();
+    }
+
+    static std::string WriteTree(spSceneNode& root)
+    {
+        return WriteBinary([&](hrSerialiser& s) { root.Serialise(s); }, 1 << 16);
+    }
+    // The tree read from the bytes (what was made of it when the stream failed; good says which).
+    static spSceneNode* ReadTree(const std::string& bytes, bool* good = nullptr)
+    {
+        spSceneNode* root = nullptr;
+        bool ok =
+            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
+        if (good != nullptr)
+            *good = ok;
+        return root;
     }
 
     // A new memory set of the count and attributes (one reference, the creator's).

@@ -17,20 +17,6 @@ using Key = spMeshVertexTween::Key;
 class spMeshVertexTweenTest : public MeshFixture
 {
 protected:
-    static std::string WriteTree(spSceneNode& root)
-    {
-        return WriteBinary([&](hrSerialiser& s) { root.Serialise(s); }, 1 << 16);
-    }
-    static spSceneNode* ReadTree(const std::string& bytes, bool* good = nullptr)
-    {
-        spSceneNode* root = nullptr;
-        bool ok =
-            ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); });
-        if (good != nullptr)
-            *good = ok;
-        return root;
-    }
-
     // Three vertices at x = 0, 1, 2 with normals (0, 0, 1) and one list element.
     template <class Mesh>
     static Mesh* Triangle(uint32_t attributes = spVertexSet::Position | spVertexSet::Normal)

@@ -1,5 +1,7 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
+#include "tests/files/HR_TestFolder.h"
+
 #include "render/extras/fonts/SP_ConsoleText_Generic.h"
 #include "render/extras/fonts/SP_ConsoleText_Playstation2.h"
 #include "render/extras/fonts/SP_Font.h"
@@ -44,17 +46,6 @@ protected:
             StopDevice();
         g_useLargeConsoleFont = m_savedLargeFont;
         PS2DrawingFixture::TearDown();
-    }
-
-    // The repository's own disc, where the console font's texture lies.
-    void UseRepositoryDisc()
-    {
-        hostSettings settings = hostSettings::Current();
-        const std::string disc = (std::filesystem::path(ORV_SOURCE_DIR) / "disc").lexically_normal().string();
-        std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", disc.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = true;
-        hrDirectory::SetRoot("\\ORV2\\");
     }
 
     spxConsoleText* Start(bool largeFont)
@@ -124,7 +115,7 @@ protected:
 
 TEST_F(spxConsoleTextTest, TheDeviceMakesTheTextItsLargeFontSettingAsksFor)
 {
-    UseRepositoryDisc();
+    hrTest::UseRepositoryDisc();
     for (bool large : {true, false})
     {
         SCOPED_TRACE(large);
@@ -141,7 +132,7 @@ TEST_F(spxConsoleTextTest, TheDeviceMakesTheTextItsLargeFontSettingAsksFor)
 
 TEST_F(spxConsoleTextTest, GenericCellsStartAtTheMarginInTheConsoleFont)
 {
-    UseRepositoryDisc();
+    hrTest::UseRepositoryDisc();
     auto* text = static_cast<spxConsoleText_Generic*>(Start(true));
     ASSERT_TRUE(text->IsEnabled());
     text->SetColor(0xFFFFFFFFu);
@@ -230,7 +221,7 @@ TEST_F(spxConsoleTextTest, PlatformPacketsCarryTheirTagAndTheColourInEveryRecord
 
 TEST_F(spxConsoleTextTest, TheFatalScreenPrintsItsMessageThroughTheConsoleText)
 {
-    UseRepositoryDisc();
+    hrTest::UseRepositoryDisc();
     struct Case
     {
         bool large;
@@ -276,7 +267,7 @@ protected:
 // A page in the disc's debug font through the GS model: glyphs 6 x 8 from the top-left of the pen.
 TEST_F(spxText2DPageTest, APageOfTextInTheDebugFont)
 {
-    UseRepositoryDisc();
+    hrTest::UseRepositoryDisc();
     spTextureArchiveSimple archive;
     spxFontManager::Startup("/fonts", true);
     Start(true);

@@ -126,12 +126,7 @@ TEST_F(spxFontManagerTest, UnloadingAFontNeverLoadedIsFatal)
 
 TEST_F(spxFontManagerTest, TheDiscCarriesTheDebugFont)
 {
-    hostSettings settings = hostSettings::Current();
-    const std::string disc = (std::filesystem::path(ORV_SOURCE_DIR) / "disc").lexically_normal().string();
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", disc.c_str());
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    hrTest::UseRepositoryDisc();
     spxFont* font = spxFontManager::LoadFont("UT_debug");
     for (int c = ' '; c <= '~'; ++c)
         EXPECT_NE(font->GetGlyph(static_cast<uint16_t>(c)), nullptr) << c;
