@@ -665,6 +665,27 @@ GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
     // Depth is linear along the run: inside the range at both ends, inside everywhere.
     if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
     {
+#if defined(__SSE2__)
+        // (z + 0x8000 + k dz) >> 16 as the whole part of z + 0x8000 plus (fraction + k dz) >> 16, the
+        // second in 32 bits while 16 steps of dz stay well inside them.
+        constexpr int64_t c_stepLimit = int64_t{1} << 26;
+        if (in.dz > -c_stepLimit && in.dz < c_stepLimit)
+        {
+            const int64_t rounded = z + 0x8000;
+            const int dz = static_cast<int>(in.dz);
+            const __m128i whole = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(rounded >> 16)));
+            __m128i part = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(rounded & 0xFFFF)),
+                                         _mm_setr_epi32(0, dz, 2 * dz, 3 * dz));
+            const __m128i four = _mm_set1_epi32(4 * dz);
+            for (int k = 0; k < n; k += 4)
+            {
+                lanes::Store(zs + k, _mm_add_epi32(whole, _mm_srai_epi32(part, 16)));
+                part = _mm_add_epi32(part, four);
+            }
+            in.z = z + in.dz * n;
+            return;
+        }
+#endif
         for (int k = 0; k < n; ++k)
         {
             zs[k] = static_cast<uint32_t>((z + 0x8000) >> 16);
@@ -729,37 +750,71 @@ GS_PIXEL_INLINE void AddressRun(const uint32_t* columns, uint32_t x, uint32_t ro
 }
 
 // The pixels of a run whose depth passes the test: z > stored, or z >= stored when equalPasses.
+// stored receives the buffer's values (whole words) at the run's addresses.
 template <typename T>
 GS_PIXEL_INLINE uint32_t DepthPassesRun(const T* buffer, uint32_t storedMask, const uint32_t* zs,
-                                        const uint32_t* zAddress, int n, bool equalPasses)
+                                        const uint32_t* zAddress, int n, bool equalPasses, uint32_t* stored)
 {
-#if defined(__SSE2__)
-    uint32_t stored[c_stagedRun];
     for (int k = 0; k < n; ++k)
-        stored[k] = buffer[zAddress[k]] & storedMask;
-    // Unsigned comparisons as signed ones with the top bits flipped.
+        stored[k] = buffer[zAddress[k]];
+#if defined(__SSE2__)
+    // Unsigned comparisons as signed ones with the top bits flipped; lanes past n are left out.
     const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(storedMask));
     uint32_t pass = 0;
-    int k = 0;
-    for (; k + 4 <= n; k += 4)
+    for (int k = 0; k < n; k += 4)
     {
         const __m128i z = _mm_xor_si128(lanes::Load(zs + k), flip);
-        const __m128i s = _mm_xor_si128(lanes::Load(stored + k), flip);
+        const __m128i s = _mm_xor_si128(_mm_and_si128(lanes::Load(stored + k), mask), flip);
         const __m128i passes =
             equalPasses ? _mm_xor_si128(_mm_cmplt_epi32(z, s), _mm_set1_epi32(-1)) : _mm_cmpgt_epi32(z, s);
         pass |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(passes))) << k;
     }
-    for (; k < n; ++k)
-        pass |= static_cast<uint32_t>(equalPasses ? zs[k] >= stored[k] : zs[k] > stored[k]) << k;
-    return pass;
+    return pass & ((1u << n) - 1);
 #else
     uint32_t pass = 0;
     for (int k = 0; k < n; ++k)
         pass |= static_cast<uint32_t>(static_cast<uint64_t>(zs[k]) + (equalPasses ? 1 : 0) >
-                                      static_cast<uint64_t>(buffer[zAddress[k]] & storedMask))
+                                      static_cast<uint64_t>(stored[k] & storedMask))
                 << k;
     return pass;
 #endif
+}
+
+// Lanes set where the bits of mask are, four from bit k.
+#if defined(__SSE2__)
+GS_PIXEL_INLINE __m128i BitLanes(uint32_t mask, int k)
+{
+    const __m128i bits = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(mask >> k)), bits), bits);
+}
+#endif
+
+// The depth writes of a run whose stored values were read for the test: the pixels in write take
+// their depth (24-bit depth keeps the word's top byte), the others write back what was there.
+GS_PIXEL_INLINE void DepthWrites(const gsPixelState& s, const uint32_t* zs, const uint32_t* stored,
+                                 const uint32_t* zAddress, uint32_t write, int n)
+{
+    uint32_t values[c_stagedRun];
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi32(s.z16 ? 0 : (s.z24 ? static_cast<int>(0xFF000000u) : 0));
+    for (int k = 0; k < n; k += 4)
+    {
+        const __m128i old = lanes::Load(stored + k);
+        const __m128i value = _mm_or_si128(_mm_and_si128(old, high), lanes::Load(zs + k));
+        lanes::Store(values + k, lanes::Select(BitLanes(write, k), value, old));
+    }
+#else
+    const uint32_t high = s.z16 ? 0 : (s.z24 ? 0xFF000000u : 0);
+    for (int k = 0; k < n; ++k)
+        values[k] = (write >> k & 1) != 0 ? (stored[k] & high) | zs[k] : stored[k];
+#endif
+    if (s.z16)
+        for (int k = 0; k < n; ++k)
+            s.halves[zAddress[k]] = static_cast<uint16_t>(values[k]);
+    else
+        for (int k = 0; k < n; ++k)
+            s.words[zAddress[k]] = values[k];
 }
 
 // The pixels [left, right) of row y in runs of c_run, each stage over the whole run: depth and its
@@ -787,7 +842,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
 
     // Lanes past a run's end or not live are computed too: every entry holds a value.
-    uint32_t zs[c_run], zAddress[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run] = {},
+    uint32_t zs[c_run], zAddress[c_run], zStored[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run] = {},
                                          values[c_run];
     int32_t us[c_run], vs[c_run];
     int r[c_run] = {}, g[c_run] = {}, b[c_run] = {}, a[c_run] = {};
@@ -803,10 +858,10 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
             if (s.zTest)
             {
                 if (s.z16)
-                    live &= DepthPassesRun(halves, 0xFFFFu, zs, zAddress, n, equalPasses);
+                    live &= DepthPassesRun(halves, 0xFFFFu, zs, zAddress, n, equalPasses, zStored);
                 else
-                    live &=
-                        DepthPassesRun(words, s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu, zs, zAddress, n, equalPasses);
+                    live &= DepthPassesRun(words, s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu, zs, zAddress, n,
+                                           equalPasses, zStored);
             }
         }
         else
@@ -902,7 +957,12 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
             }
         }
         // Writes without branches on the masks: a pixel left out writes back what it read.
-        if (writeZ != 0)
+        if (writeZ != 0 && s.zTest)
+        {
+            // The values the test read are still there: nothing else of the run writes the depth.
+            DepthWrites(s, zs, zStored, zAddress, writeZ, n);
+        }
+        else if (writeZ != 0)
         {
             if (s.z16)
                 for (int k = 0; k < n; ++k)
@@ -926,6 +986,28 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         for (int k = 0; k < n; ++k)
             old[k] = c_frame16 ? halves[frameAddress[k]] : words[frameAddress[k]];
         frame.Run(r, g, b, a, old, n, values);
+#if defined(__SSE2__)
+        {
+            const __m128i keepLanes = _mm_set1_epi32(static_cast<int>(keep));
+            const __m128i failKeepLanes = _mm_set1_epi32(static_cast<int>(failKeep));
+            for (int k = 0; k < n; k += 4)
+            {
+                // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
+                const __m128i kept = _mm_or_si128(
+                    _mm_or_si128(_mm_andnot_si128(BitLanes(writeFrame, k), _mm_set1_epi32(-1)), keepLanes),
+                    _mm_and_si128(BitLanes(keepAlpha, k), failKeepLanes));
+                lanes::Store(values + k, _mm_or_si128(_mm_andnot_si128(kept, lanes::Load(values + k)),
+                                                      _mm_and_si128(lanes::Load(old + k), kept)));
+            }
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            if constexpr (c_frame16)
+                halves[frameAddress[k]] = static_cast<uint16_t>(values[k]);
+            else
+                words[frameAddress[k]] = values[k];
+        }
+#else
         for (int k = 0; k < n; ++k)
         {
             const uint32_t kept =
@@ -935,6 +1017,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
             else
                 words[frameAddress[k]] = (values[k] & ~kept) | (old[k] & kept);
         }
+#endif
     }
 }
 

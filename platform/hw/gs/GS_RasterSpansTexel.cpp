@@ -129,6 +129,56 @@ GS_PIXEL_INLINE void FilterRun(const uint32_t (*colours)[c_stagedRun], const uin
 #endif
 }
 
+#if defined(__SSE2__)
+// Four table entries.
+GS_PIXEL_INLINE __m128i Gather(const uint32_t* table, const int32_t* index)
+{
+    return _mm_setr_epi32(static_cast<int>(table[index[0]]), static_cast<int>(table[index[1]]),
+                          static_cast<int>(table[index[2]]), static_cast<int>(table[index[3]]));
+}
+
+// The byte addresses of four 8-bit texels from their column and row parts, as Stored finds them.
+GS_PIXEL_INLINE __m128i Index8Addresses(__m128i xHigh, __m128i xLow, __m128i yHigh, __m128i yLow)
+{
+    constexpr int c_bytes = static_cast<int>(gsLocalMemory::c_words * 4 - 1);
+    return _mm_and_si128(_mm_or_si128(_mm_add_epi32(xHigh, yHigh), _mm_xor_si128(xLow, yLow)),
+                         _mm_set1_epi32(c_bytes));
+}
+
+// Bilinear 8-bit texels through a table of 32-bit colours, four pixels at a time: the corners'
+// addresses in lanes, then each corner's index and colour, then the filter. The same values as
+// Texels below.
+void BilinearIndex8(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n, uint32_t* texels)
+{
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
+    const uint32_t* const clut = t.clut; // 8-bit indices start at entry 0
+    int32_t u0s[c_stagedRun], u1s[c_stagedRun], v0s[c_stagedRun], v1s[c_stagedRun];
+    uint32_t fractions[c_stagedRun];
+    WrappedCorners(t, us, vs, n, u0s, u1s, v0s, v1s, fractions);
+    const __m128i high = _mm_set1_epi32(~255), low = _mm_set1_epi32(255), base = _mm_set1_epi32(t.base);
+    uint32_t colours[4][c_stagedRun];
+    for (int k = 0; k < n; k += 4)
+    {
+        const __m128i x0 = Gather(t.columns, u0s + k), x1 = Gather(t.columns, u1s + k);
+        const __m128i y0 = _mm_add_epi32(Gather(t.rows, v0s + k), base);
+        const __m128i y1 = _mm_add_epi32(Gather(t.rows, v1s + k), base);
+        const __m128i x0h = _mm_and_si128(x0, high), x0l = _mm_and_si128(x0, low);
+        const __m128i x1h = _mm_and_si128(x1, high), x1l = _mm_and_si128(x1, low);
+        const __m128i y0h = _mm_and_si128(y0, high), y0l = _mm_and_si128(y0, low);
+        const __m128i y1h = _mm_and_si128(y1, high), y1l = _mm_and_si128(y1, low);
+        alignas(16) uint32_t addresses[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[0]), Index8Addresses(x0h, x0l, y0h, y0l));
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[1]), Index8Addresses(x1h, x1l, y0h, y0l));
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[2]), Index8Addresses(x0h, x0l, y1h, y1l));
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[3]), Index8Addresses(x1h, x1l, y1h, y1l));
+        for (int corner = 0; corner < 4; ++corner)
+            for (int j = 0; j < 4; ++j)
+                colours[corner][k + j] = clut[bytes[addresses[corner][j]]];
+    }
+    FilterRun(colours, fractions, n, texels);
+}
+#endif
+
 // The run in two passes, each over every pixel: first the stored values (the address tables and then
 // local memory), then their colours (the table) and the filter, so that one pixel's loads need not
 // wait for the last pixel's.
@@ -153,6 +203,16 @@ void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
     }
     else
     {
+#if defined(__SSE2__)
+        if constexpr (c_format == gsTexelFormat::Index8)
+        {
+            if (!t.clut16)
+            {
+                BilinearIndex8(t, us, vs, n, texels);
+                return;
+            }
+        }
+#endif
         uint32_t stored[4][c_run], fractions[c_run];
         int32_t u0s[c_run], u1s[c_run], v0s[c_run], v1s[c_run];
         WrappedCorners(t, us, vs, n, u0s, u1s, v0s, v1s, fractions);
