@@ -97,29 +97,38 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
     const SpriteSetup& sprite = command.sprite;
     const gsPixelState s = command.state;
     const gsTextureState& t = s.texture;
-    const uint32_t vertexAlpha = static_cast<uint32_t>(Channel(sprite.in.a));
     const uint32_t keep = s.frameMask;
     const uint16_t* const texels = reinterpret_cast<const uint16_t*>(t.words);
     uint16_t* const halves = s.halves;
+    // Every row steps u alike: the texels' column parts once for the sprite.
+    const int width = static_cast<int>(sprite.right - sprite.left);
+    uint32_t texelColumns[gsBufferTables::c_size];
+    int64_t u = sprite.in.u;
+    for (int i = 0; i < width; ++i, u += sprite.in.du)
+        texelColumns[i] = t.columns[t.wrapU(static_cast<int32_t>(u >> 16) >> 4)];
+    // The alpha bit written for a texel with its alpha bit set, clear, or clear and black.
+    const uint32_t vertexAlpha = static_cast<uint32_t>(Channel(sprite.in.a));
+    auto bit = [&](uint32_t alpha) { return ((alpha | s.fba) & 0x80) << 8; };
+    const uint32_t bitSet = bit(s.tcc ? t.ta1 : vertexAlpha);
+    const uint32_t bitClear = bit(s.tcc ? t.ta0 : vertexAlpha);
+    const uint32_t bitBlack = bit(s.tcc ? (t.aem ? 0 : t.ta0) : vertexAlpha);
+    const uint32_t* const frameColumns = s.frameColumns + sprite.left;
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
     {
         if (!RowMasked(s.scanMask, y))
         {
-            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            pixels += static_cast<uint64_t>(width);
             const uint32_t frameRow = s.frameRows[static_cast<uint32_t>(y)];
             const int32_t v = static_cast<int32_t>(
                 Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
             const uint32_t texelRow = t.rows[t.wrapV(v >> 4)] + t.base;
-            int64_t u = sprite.in.u;
-            for (int64_t column = sprite.left; column < sprite.right; ++column, u += sprite.in.du)
+            for (int i = 0; i < width; ++i)
             {
-                const uint32_t x = static_cast<uint32_t>(column);
-                const uint32_t texelColumn = t.columns[t.wrapU(static_cast<int32_t>(u >> 16) >> 4)];
-                const uint32_t c = texels[(texelColumn + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
-                const uint32_t alpha = (s.tcc ? t.Expand16(c) >> 24 : vertexAlpha) | s.fba;
-                const uint32_t value = (c & 0x7FFF) | (alpha & 0x80) << 8;
-                const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
+                const uint32_t c = texels[(texelColumns[i] + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
+                const uint32_t alphaBit = (c & 0x8000) != 0 ? bitSet : ((c & 0x7FFF) != 0 ? bitClear : bitBlack);
+                const uint32_t value = (c & 0x7FFF) | alphaBit;
+                const uint32_t frameAddress = (frameColumns[i] + frameRow) & s.frameAddressMask;
                 halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (halves[frameAddress] & keep));
             }
         }

@@ -53,7 +53,8 @@ uint64_t TriangleRows(const Command& command, const Band& band)
                 in.g = Fixed(planes[1].At(px, py));
                 in.b = Fixed(planes[2].At(px, py));
                 in.a = Fixed(planes[3].At(px, py));
-                in.f = Fixed(planes[4].At(px, py));
+                if (state.fog)
+                    in.f = Fixed(planes[4].At(px, py));
             }
             in.z = Fixed(planes[5].At(px, py));
             if constexpr (c_texture == c_stq)
