@@ -252,6 +252,64 @@ GS_PIXEL_INLINE void StqRun(Interpolants& in, int n, double* ss, double* ts, dou
     in.q = qv;
 }
 
+// STQ moved on n pixels, one pixel at a time.
+GS_PIXEL_INLINE void StqSkip(Interpolants& in, int n)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        in.s += in.ds;
+        in.t += in.dt;
+        in.q += in.dq;
+    }
+}
+
+// The texel coordinates of a run of n pixels from STQ added up one pixel at a time (as StqRun and
+// TexelCoordinates), the values kept in registers; in moves past the run.
+GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, double height16, int32_t* us,
+                                    int32_t* vs)
+{
+#if defined(__SSE2__)
+    const __m128d limit = _mm_set1_pd(1 << 30);
+    const __m128d lowest = _mm_set1_pd(-(1 << 30));
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d width = _mm_set1_pd(width16);
+    const __m128d height = _mm_set1_pd(height16);
+    auto floor = [&](__m128d c) -> __m128i
+    {
+        c = _mm_min_pd(_mm_max_pd(c, lowest), limit);
+        const __m128i i = _mm_cvttpd_epi32(c);
+        const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
+        return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+    };
+    const double ds = in.ds, dt = in.dt, dq = in.dq;
+    double sv = in.s, tv = in.t, qv = in.q;
+    double s1 = sv, t1 = tv, q1 = qv;
+    for (int k = 0; k < n; k += 2)
+    {
+        const double s0 = sv, t0 = tv, q0 = qv;
+        s1 = s0 + ds;
+        t1 = t0 + dt;
+        q1 = q0 + dq;
+        sv = s1 + ds;
+        tv = t1 + dt;
+        qv = q1 + dq;
+        const __m128d w = _mm_div_pd(one, _mm_setr_pd(q0, q1));
+        const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
+        const __m128i v = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+    }
+    // An odd run's last pair went one pixel past it.
+    in.s = (n & 1) != 0 ? s1 : sv;
+    in.t = (n & 1) != 0 ? t1 : tv;
+    in.q = (n & 1) != 0 ? q1 : qv;
+#else
+    double ss[c_stagedRun + 1], ts[c_stagedRun + 1], qs[c_stagedRun + 1];
+    StqRun(in, n, ss, ts, qs);
+    TexelCoordinates(ss, ts, qs, n, width16, height16, us, vs);
+#endif
+}
+
 // The pixels [left, right) of row y, a run of up to eight at a time: first the depth test of the run
 // (when depthFirst: the frame cannot change the depth it reads), then STQ divided for the run, each
 // pixel exactly as one at a time, then the pixels that passed.
@@ -733,7 +791,8 @@ GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
     }
 }
 
-// The addresses of columns x to x + n - 1 of a row, four at a time where SSE2 is there.
+// The addresses of columns x to x + n - 1 of a row, four at a time where SSE2 is there; up to the next
+// multiple of 4 the last one repeats.
 GS_PIXEL_INLINE void AddressRun(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n,
                                 uint32_t* addresses)
 {
@@ -745,9 +804,20 @@ GS_PIXEL_INLINE void AddressRun(const uint32_t* columns, uint32_t x, uint32_t ro
         lanes::Store(addresses + k,
                      _mm_and_si128(_mm_add_epi32(lanes::Load(columns + x + k), rowPart), masks));
 #endif
-    for (; k < n; ++k)
-        addresses[k] = (columns[x + k] + row) & mask;
+    // Up to a multiple of 4 the last column repeats: every lane of a group holds an address.
+    for (; k < ((n + 3) & ~3); ++k)
+        addresses[k] = (columns[x + std::min(k, n - 1)] + row) & mask;
 }
+
+#if defined(__SSE2__)
+// Four values of a buffer at four addresses.
+template <typename T>
+GS_PIXEL_INLINE __m128i GatherLanes(const T* buffer, const uint32_t* address)
+{
+    return _mm_setr_epi32(static_cast<int>(buffer[address[0]]), static_cast<int>(buffer[address[1]]),
+                          static_cast<int>(buffer[address[2]]), static_cast<int>(buffer[address[3]]));
+}
+#endif
 
 // The pixels of a run whose depth passes the test: z > stored, or z >= stored when equalPasses.
 // stored receives the buffer's values (whole words) at the run's addresses.
@@ -755,8 +825,6 @@ template <typename T>
 GS_PIXEL_INLINE uint32_t DepthPassesRun(const T* buffer, uint32_t storedMask, const uint32_t* zs,
                                         const uint32_t* zAddress, int n, bool equalPasses, uint32_t* stored)
 {
-    for (int k = 0; k < n; ++k)
-        stored[k] = buffer[zAddress[k]];
 #if defined(__SSE2__)
     // Unsigned comparisons as signed ones with the top bits flipped; lanes past n are left out.
     const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
@@ -764,14 +832,18 @@ GS_PIXEL_INLINE uint32_t DepthPassesRun(const T* buffer, uint32_t storedMask, co
     uint32_t pass = 0;
     for (int k = 0; k < n; k += 4)
     {
+        const __m128i values = GatherLanes(buffer, zAddress + k);
+        lanes::Store(stored + k, values);
         const __m128i z = _mm_xor_si128(lanes::Load(zs + k), flip);
-        const __m128i s = _mm_xor_si128(_mm_and_si128(lanes::Load(stored + k), mask), flip);
+        const __m128i s = _mm_xor_si128(_mm_and_si128(values, mask), flip);
         const __m128i passes =
             equalPasses ? _mm_xor_si128(_mm_cmplt_epi32(z, s), _mm_set1_epi32(-1)) : _mm_cmpgt_epi32(z, s);
         pass |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(passes))) << k;
     }
     return pass & ((1u << n) - 1);
 #else
+    for (int k = 0; k < n; ++k)
+        stored[k] = buffer[zAddress[k]];
     uint32_t pass = 0;
     for (int k = 0; k < n; ++k)
         pass |= static_cast<uint32_t>(static_cast<uint64_t>(zs[k]) + (equalPasses ? 1 : 0) >
@@ -872,10 +944,10 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         // Texture coordinates; STQ moves on exactly as one pixel at a time.
         if constexpr (c_texture == c_stq)
         {
-            double ss[c_run + 1], ts[c_run + 1], qs[c_run + 1];
-            StqRun(in, n, ss, ts, qs);
             if (live != 0)
-                TexelCoordinates(ss, ts, qs, n, s.textureWidth16, s.textureHeight16, us, vs);
+                StqCoordinates(in, n, s.textureWidth16, s.textureHeight16, us, vs);
+            else
+                StqSkip(in, n);
         }
         else if constexpr (c_texture == c_uv)
         {
@@ -983,8 +1055,14 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         if (writeFrame == 0)
             continue;
         AddressRun(s.frameColumns, x, frameRow, s.frameAddressMask, n, frameAddress);
+#if defined(__SSE2__)
+        for (int k = 0; k < n; k += 4)
+            lanes::Store(old + k, c_frame16 ? GatherLanes(halves, frameAddress + k)
+                                            : GatherLanes(words, frameAddress + k));
+#else
         for (int k = 0; k < n; ++k)
             old[k] = c_frame16 ? halves[frameAddress[k]] : words[frameAddress[k]];
+#endif
         frame.Run(r, g, b, a, old, n, values);
 #if defined(__SSE2__)
         {

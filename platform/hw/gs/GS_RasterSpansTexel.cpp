@@ -11,6 +11,32 @@ namespace gsRaster
 namespace
 {
 
+#if defined(__SSE2__)
+// gsTextureState::Wrapping of four coordinates.
+struct WrapLanes
+{
+    __m128i andMask, orMask, low, high;
+    bool clamps;
+    explicit WrapLanes(const gsTextureState::Wrapping& w)
+        : andMask(_mm_set1_epi32(w.andMask)), orMask(_mm_set1_epi32(w.orMask)), low(_mm_set1_epi32(w.low)),
+          high(_mm_set1_epi32(w.high)), clamps(w.clamps)
+    {
+    }
+    GS_PIXEL_INLINE __m128i operator()(__m128i c) const
+    {
+        const __m128i w = _mm_or_si128(_mm_and_si128(c, andMask), orMask);
+        if (!clamps)
+            return w;
+        const __m128i atLeast = Pick(_mm_cmplt_epi32(w, low), low, w);
+        return Pick(_mm_cmpgt_epi32(atLeast, high), high, atLeast);
+    }
+    static GS_PIXEL_INLINE __m128i Pick(__m128i mask, __m128i a, __m128i b)
+    {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    }
+};
+#endif
+
 // The wrapped texel columns and rows either side of each bilinear sample point (u - 8, v - 8 in 1/16
 // texel), and its fractions past the first (u | v << 8).
 GS_PIXEL_INLINE void WrappedCorners(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n,
@@ -18,29 +44,7 @@ GS_PIXEL_INLINE void WrappedCorners(const gsTextureState& t, const int32_t* us, 
                                     uint32_t* fractions)
 {
 #if defined(__SSE2__)
-    struct Axis
-    {
-        __m128i andMask, orMask, low, high;
-        bool clamps;
-        explicit Axis(const gsTextureState::Wrapping& w)
-            : andMask(_mm_set1_epi32(w.andMask)), orMask(_mm_set1_epi32(w.orMask)),
-              low(_mm_set1_epi32(w.low)), high(_mm_set1_epi32(w.high)), clamps(w.clamps)
-        {
-        }
-        __m128i operator()(__m128i c) const
-        {
-            const __m128i w = _mm_or_si128(_mm_and_si128(c, andMask), orMask);
-            if (!clamps)
-                return w;
-            const __m128i atLeast = Pick(_mm_cmplt_epi32(w, low), low, w);
-            return Pick(_mm_cmpgt_epi32(atLeast, high), high, atLeast);
-        }
-        static __m128i Pick(__m128i mask, __m128i a, __m128i b)
-        {
-            return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-        }
-    };
-    const Axis wrapU(t.wrapU), wrapV(t.wrapV);
+    const WrapLanes wrapU(t.wrapU), wrapV(t.wrapV);
     const __m128i eight = _mm_set1_epi32(8), one = _mm_set1_epi32(1), fifteen = _mm_set1_epi32(15);
     for (int k = 0; k < n; k += 4)
     {
@@ -92,35 +96,43 @@ GS_PIXEL_INLINE void DecodeRun(const gsTextureState& t, const uint32_t* stored, 
     }
 }
 
-// gsTextureState::Filter of the four corners of each pixel. With SSE2, four pixels at a time in 16-bit
-// lanes: a channel times its weight, and the sum of the four, stay below 65536, as in the 32-bit sums.
+#if defined(__SSE2__)
+// gsTextureState::Filter of four pixels' corners (fractions u | v << 8) in 16-bit lanes: a channel
+// times its weight, and the sum of the four, stay below 65536, as in the 32-bit sums.
+GS_PIXEL_INLINE __m128i Filter4(const __m128i* corners, __m128i f)
+{
+    const __m128i fifteen = _mm_set1_epi32(15), sixteen = _mm_set1_epi32(16);
+    const __m128i low = _mm_set1_epi32(0xFF00FF);
+    const __m128i fu = _mm_and_si128(f, fifteen);
+    const __m128i fv = _mm_srli_epi32(f, 8);
+    const __m128i gu = _mm_sub_epi32(sixteen, fu), gv = _mm_sub_epi32(sixteen, fv);
+    // Weights of at most 256 in each 16-bit half of a lane.
+    auto both = [](__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); };
+    const __m128i weights[4] = {both(_mm_mullo_epi16(gu, gv)), both(_mm_mullo_epi16(fu, gv)),
+                                both(_mm_mullo_epi16(gu, fv)), both(_mm_mullo_epi16(fu, fv))};
+    __m128i rb = _mm_setzero_si128(), ga = _mm_setzero_si128();
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const __m128i c = corners[corner];
+        rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low), weights[corner]));
+        ga = _mm_add_epi16(ga, _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(c, 8), low), weights[corner]));
+    }
+    return _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_and_si128(ga, _mm_set1_epi32(0xFF00FF00u)));
+}
+#endif
+
+// gsTextureState::Filter of the four corners of each pixel, four pixels at a time where SSE2 is there.
 GS_PIXEL_INLINE void FilterRun(const uint32_t (*colours)[c_stagedRun], const uint32_t* fractions, int n,
                                uint32_t* texels)
 {
 #if defined(__SSE2__)
-    const __m128i fifteen = _mm_set1_epi32(15), sixteen = _mm_set1_epi32(16);
-    const __m128i low = _mm_set1_epi32(0xFF00FF);
     for (int k = 0; k < n; k += 4)
     {
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fractions + k));
-        const __m128i fu = _mm_and_si128(f, fifteen);
-        const __m128i fv = _mm_srli_epi32(f, 8);
-        const __m128i gu = _mm_sub_epi32(sixteen, fu), gv = _mm_sub_epi32(sixteen, fv);
-        // Weights of at most 256 in each 16-bit half of a lane.
-        auto both = [](__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); };
-        const __m128i weights[4] = {both(_mm_mullo_epi16(gu, gv)), both(_mm_mullo_epi16(fu, gv)),
-                                    both(_mm_mullo_epi16(gu, fv)), both(_mm_mullo_epi16(fu, fv))};
-        __m128i rb = _mm_setzero_si128(), ga = _mm_setzero_si128();
+        __m128i corners[4];
         for (int corner = 0; corner < 4; ++corner)
-        {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours[corner] + k));
-            rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low), weights[corner]));
-            ga =
-                _mm_add_epi16(ga, _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(c, 8), low), weights[corner]));
-        }
-        const __m128i texel =
-            _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_and_si128(ga, _mm_set1_epi32(0xFF00FF00u)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + k), texel);
+            corners[corner] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours[corner] + k));
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fractions + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + k), Filter4(corners, f));
     }
 #else
     for (int k = 0; k < n; ++k)
@@ -145,23 +157,32 @@ GS_PIXEL_INLINE __m128i Index8Addresses(__m128i xHigh, __m128i xLow, __m128i yHi
                          _mm_set1_epi32(c_bytes));
 }
 
-// Bilinear 8-bit texels through a table of 32-bit colours, four pixels at a time: the corners'
-// addresses in lanes, then each corner's index and colour, then the filter. The same values as
-// Texels below.
+// Bilinear 8-bit texels through a table of 32-bit colours, four pixels at a time, kept in registers
+// from the corners' coordinates to the filtered texels: the same values as Texels below.
 void BilinearIndex8(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n, uint32_t* texels)
 {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
     const uint32_t* const clut = t.clut; // 8-bit indices start at entry 0
-    int32_t u0s[c_stagedRun], u1s[c_stagedRun], v0s[c_stagedRun], v1s[c_stagedRun];
-    uint32_t fractions[c_stagedRun];
-    WrappedCorners(t, us, vs, n, u0s, u1s, v0s, v1s, fractions);
+    const uint32_t* const columns = t.columns;
+    const uint32_t* const rows = t.rows;
+    const WrapLanes wrapU(t.wrapU), wrapV(t.wrapV);
+    const __m128i eight = _mm_set1_epi32(8), one = _mm_set1_epi32(1), fifteen = _mm_set1_epi32(15);
     const __m128i high = _mm_set1_epi32(~255), low = _mm_set1_epi32(255), base = _mm_set1_epi32(t.base);
-    uint32_t colours[4][c_stagedRun];
     for (int k = 0; k < n; k += 4)
     {
-        const __m128i x0 = Gather(t.columns, u0s + k), x1 = Gather(t.columns, u1s + k);
-        const __m128i y0 = _mm_add_epi32(Gather(t.rows, v0s + k), base);
-        const __m128i y1 = _mm_add_epi32(Gather(t.rows, v1s + k), base);
+        const __m128i u = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(us + k)), eight);
+        const __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(vs + k)), eight);
+        const __m128i u0 = _mm_srai_epi32(u, 4), v0 = _mm_srai_epi32(v, 4);
+        alignas(16) int32_t corners[4][4]; // u0, u1, v0, v1 wrapped
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[0]), wrapU(u0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[1]), wrapU(_mm_add_epi32(u0, one)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[2]), wrapV(v0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[3]), wrapV(_mm_add_epi32(v0, one)));
+        const __m128i f =
+            _mm_or_si128(_mm_and_si128(u, fifteen), _mm_slli_epi32(_mm_and_si128(v, fifteen), 8));
+        const __m128i x0 = Gather(columns, corners[0]), x1 = Gather(columns, corners[1]);
+        const __m128i y0 = _mm_add_epi32(Gather(rows, corners[2]), base);
+        const __m128i y1 = _mm_add_epi32(Gather(rows, corners[3]), base);
         const __m128i x0h = _mm_and_si128(x0, high), x0l = _mm_and_si128(x0, low);
         const __m128i x1h = _mm_and_si128(x1, high), x1l = _mm_and_si128(x1, low);
         const __m128i y0h = _mm_and_si128(y0, high), y0l = _mm_and_si128(y0, low);
@@ -171,11 +192,16 @@ void BilinearIndex8(const gsTextureState& t, const int32_t* us, const int32_t* v
         _mm_store_si128(reinterpret_cast<__m128i*>(addresses[1]), Index8Addresses(x1h, x1l, y0h, y0l));
         _mm_store_si128(reinterpret_cast<__m128i*>(addresses[2]), Index8Addresses(x0h, x0l, y1h, y1l));
         _mm_store_si128(reinterpret_cast<__m128i*>(addresses[3]), Index8Addresses(x1h, x1l, y1h, y1l));
+        __m128i colours[4];
         for (int corner = 0; corner < 4; ++corner)
-            for (int j = 0; j < 4; ++j)
-                colours[corner][k + j] = clut[bytes[addresses[corner][j]]];
+        {
+            const uint32_t* a = addresses[corner];
+            colours[corner] =
+                _mm_setr_epi32(static_cast<int>(clut[bytes[a[0]]]), static_cast<int>(clut[bytes[a[1]]]),
+                               static_cast<int>(clut[bytes[a[2]]]), static_cast<int>(clut[bytes[a[3]]]));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + k), Filter4(colours, f));
     }
-    FilterRun(colours, fractions, n, texels);
 }
 #endif
 
