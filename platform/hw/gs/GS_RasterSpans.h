@@ -283,26 +283,36 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
     };
     const double ds = in.ds, dt = in.dt, dq = in.dq;
     double sv = in.s, tv = in.t, qv = in.q;
-    double s1 = sv, t1 = tv, q1 = qv;
-    for (int k = 0; k < n; k += 2)
+    // STQ after each number of steps past the last group's first pixel, 1 to 4.
+    double sEnd[4] = {}, tEnd[4] = {}, qEnd[4] = {};
+    for (int k = 0; k < n; k += 4)
     {
-        const double s0 = sv, t0 = tv, q0 = qv;
-        s1 = s0 + ds;
-        t1 = t0 + dt;
-        q1 = q0 + dq;
-        sv = s1 + ds;
-        tv = t1 + dt;
-        qv = q1 + dq;
-        const __m128d w = _mm_div_pd(one, _mm_setr_pd(q0, q1));
-        const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
-        const __m128i v = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+        // Four pixels (the last group may go past the run), stored whole for the texel loads.
+        __m128i u4[2], v4[2];
+        for (int half = 0; half < 2; ++half)
+        {
+            const double s0 = sv, t0 = tv, q0 = qv;
+            const double s1 = s0 + ds, t1 = t0 + dt, q1 = q0 + dq;
+            sv = s1 + ds;
+            tv = t1 + dt;
+            qv = q1 + dq;
+            sEnd[2 * half] = s1;
+            tEnd[2 * half] = t1;
+            qEnd[2 * half] = q1;
+            sEnd[2 * half + 1] = sv;
+            tEnd[2 * half + 1] = tv;
+            qEnd[2 * half + 1] = qv;
+            const __m128d w = _mm_div_pd(one, _mm_setr_pd(q0, q1));
+            u4[half] = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
+            v4[half] = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k), _mm_unpacklo_epi64(u4[0], u4[1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + k), _mm_unpacklo_epi64(v4[0], v4[1]));
     }
-    // An odd run's last pair went one pixel past it.
-    in.s = (n & 1) != 0 ? s1 : sv;
-    in.t = (n & 1) != 0 ? t1 : tv;
-    in.q = (n & 1) != 0 ? q1 : qv;
+    const int last = (n - 1) & 3;
+    in.s = sEnd[last];
+    in.t = tEnd[last];
+    in.q = qEnd[last];
 #else
     double ss[c_stagedRun + 1], ts[c_stagedRun + 1], qs[c_stagedRun + 1];
     StqRun(in, n, ss, ts, qs);
