@@ -218,7 +218,10 @@ struct gsBufferTables
     // word or half-word address of pixel (x, y) is (columns[x] + rows[y]) & mask.
     void Build(uint32_t psm, uint32_t bp, uint32_t bw);
 
-    uint32_t columns[c_size] = {};
+    // Past the last column, entries for the span loops' whole groups of four: addresses there are
+    // read, never written.
+    static constexpr int c_columnPadding = 16;
+    uint32_t columns[c_size + c_columnPadding] = {};
     uint32_t rows[c_size] = {};
     uint32_t mask = 0;
     uint32_t psm = 0xFFFFFFFFu;

@@ -801,22 +801,22 @@ GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
     }
 }
 
-// The addresses of columns x to x + n - 1 of a row, four at a time where SSE2 is there; up to the next
-// multiple of 4 the last one repeats.
+// The addresses of columns x to x + n - 1 of a row, four at a time where SSE2 is there: up to the next
+// multiple of 4, from the columns past them (the tables have room), each an address in local memory.
 GS_PIXEL_INLINE void AddressRun(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n,
                                 uint32_t* addresses)
 {
-    int k = 0;
 #if defined(__SSE2__)
+    static_assert(gsBufferTables::c_columnPadding >= c_stagedRun - 1, "a run's groups stay in the tables");
     const __m128i rowPart = _mm_set1_epi32(static_cast<int>(row));
     const __m128i masks = _mm_set1_epi32(static_cast<int>(mask));
-    for (; k + 4 <= n; k += 4)
+    for (int k = 0; k < n; k += 4)
         lanes::Store(addresses + k,
                      _mm_and_si128(_mm_add_epi32(lanes::Load(columns + x + k), rowPart), masks));
+#else
+    for (int k = 0; k < n; ++k)
+        addresses[k] = (columns[x + k] + row) & mask;
 #endif
-    // Up to a multiple of 4 the last column repeats: every lane of a group holds an address.
-    for (; k < ((n + 3) & ~3); ++k)
-        addresses[k] = (columns[x + std::min(k, n - 1)] + row) & mask;
 }
 
 #if defined(__SSE2__)
