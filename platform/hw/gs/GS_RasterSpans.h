@@ -725,6 +725,32 @@ struct FrameLanes
 #endif
 };
 
+// The whole parts (fixed + step k) >> 16 of a run, in 32 bits.
+GS_PIXEL_INLINE void WholeRun(int64_t fixed, int64_t step, int n, int32_t* out)
+{
+#if defined(__SSE2__)
+    // The whole part of fixed plus (fraction + k step) >> 16, the second in 32 bits while 16 steps stay
+    // well inside them.
+    constexpr int64_t c_stepLimit = int64_t{1} << 26;
+    if (step > -c_stepLimit && step < c_stepLimit)
+    {
+        const int s = static_cast<int>(step);
+        const __m128i whole = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
+        __m128i part = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fixed & 0xFFFF)),
+                                     _mm_setr_epi32(0, s, 2 * s, 3 * s));
+        const __m128i four = _mm_set1_epi32(4 * s);
+        for (int k = 0; k < n; k += 4)
+        {
+            lanes::Store(out + k, _mm_add_epi32(whole, _mm_srai_epi32(part, 16)));
+            part = _mm_add_epi32(part, four);
+        }
+        return;
+    }
+#endif
+    for (int k = 0; k < n; ++k)
+        out[k] = static_cast<int32_t>((fixed + step * k) >> 16);
+}
+
 // The depth of each pixel of a run, clamped to the primitive's range; in.z moves past the run.
 GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
 {
@@ -733,32 +759,8 @@ GS_PIXEL_INLINE void DepthRun(Interpolants& in, int n, uint32_t* zs)
     // Depth is linear along the run: inside the range at both ends, inside everywhere.
     if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
     {
-#if defined(__SSE2__)
-        // (z + 0x8000 + k dz) >> 16 as the whole part of z + 0x8000 plus (fraction + k dz) >> 16, the
-        // second in 32 bits while 16 steps of dz stay well inside them.
-        constexpr int64_t c_stepLimit = int64_t{1} << 26;
-        if (in.dz > -c_stepLimit && in.dz < c_stepLimit)
-        {
-            const int64_t rounded = z + 0x8000;
-            const int dz = static_cast<int>(in.dz);
-            const __m128i whole = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(rounded >> 16)));
-            __m128i part = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(rounded & 0xFFFF)),
-                                         _mm_setr_epi32(0, dz, 2 * dz, 3 * dz));
-            const __m128i four = _mm_set1_epi32(4 * dz);
-            for (int k = 0; k < n; k += 4)
-            {
-                lanes::Store(zs + k, _mm_add_epi32(whole, _mm_srai_epi32(part, 16)));
-                part = _mm_add_epi32(part, four);
-            }
-            in.z = z + in.dz * n;
-            return;
-        }
-#endif
-        for (int k = 0; k < n; ++k)
-        {
-            zs[k] = static_cast<uint32_t>((z + 0x8000) >> 16);
-            z += in.dz;
-        }
+        WholeRun(z + 0x8000, in.dz, n, reinterpret_cast<int32_t*>(zs));
+        z += in.dz * n;
     }
     else
     {
@@ -961,11 +963,8 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         }
         else if constexpr (c_texture == c_uv)
         {
-            for (int k = 0; k < n; ++k)
-            {
-                us[k] = static_cast<int32_t>((in.u + in.du * k) >> 16);
-                vs[k] = static_cast<int32_t>((in.v + in.dv * k) >> 16);
-            }
+            WholeRun(in.u, in.du, n, us);
+            WholeRun(in.v, in.dv, n, vs);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
