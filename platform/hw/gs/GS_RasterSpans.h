@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -284,10 +285,10 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
     const double ds = in.ds, dt = in.dt, dq = in.dq;
     double sv = in.s, tv = in.t, qv = in.q;
     // STQ after each number of steps past the last group's first pixel, 1 to 4.
-    double sEnd[4] = {}, tEnd[4] = {}, qEnd[4] = {};
-    for (int k = 0; k < n; k += 4)
+    double sEnd[4], tEnd[4], qEnd[4];
+    // Four pixels from k (the last group may go past the run), stored whole for the texel loads.
+    auto group = [&](int k, auto last)
     {
-        // Four pixels (the last group may go past the run), stored whole for the texel loads.
         __m128i u4[2], v4[2];
         for (int half = 0; half < 2; ++half)
         {
@@ -296,19 +297,26 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
             sv = s1 + ds;
             tv = t1 + dt;
             qv = q1 + dq;
-            sEnd[2 * half] = s1;
-            tEnd[2 * half] = t1;
-            qEnd[2 * half] = q1;
-            sEnd[2 * half + 1] = sv;
-            tEnd[2 * half + 1] = tv;
-            qEnd[2 * half + 1] = qv;
+            if constexpr (decltype(last)::value)
+            {
+                sEnd[2 * half] = s1;
+                tEnd[2 * half] = t1;
+                qEnd[2 * half] = q1;
+                sEnd[2 * half + 1] = sv;
+                tEnd[2 * half + 1] = tv;
+                qEnd[2 * half + 1] = qv;
+            }
             const __m128d w = _mm_div_pd(one, _mm_setr_pd(q0, q1));
             u4[half] = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
             v4[half] = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k), _mm_unpacklo_epi64(u4[0], u4[1]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + k), _mm_unpacklo_epi64(v4[0], v4[1]));
-    }
+    };
+    int k = 0;
+    for (; k + 4 < n; k += 4)
+        group(k, std::false_type{});
+    group(k, std::true_type{});
     const int last = (n - 1) & 3;
     in.s = sEnd[last];
     in.t = tEnd[last];
