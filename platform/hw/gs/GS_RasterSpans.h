@@ -806,7 +806,8 @@ GS_PIXEL_INLINE void ChannelRun(int64_t fixed, int64_t step, int n, int* out)
     }
     else
     {
-        for (int k = 0; k < n; ++k)
+        // Whole groups of four, as the lanes read them.
+        for (int k = 0; k < ((n + 3) & ~3); ++k)
             out[k] = Channel(fixed + step * k);
     }
 }
@@ -934,10 +935,10 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
 
     // Lanes past a run's end or not live are computed too: every entry holds a value.
-    uint32_t zs[c_run], zAddress[c_run], zStored[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run] = {},
+    uint32_t zs[c_run], zAddress[c_run], zStored[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run],
                                          values[c_run];
     int32_t us[c_run], vs[c_run];
-    int r[c_run] = {}, g[c_run] = {}, b[c_run] = {}, a[c_run] = {};
+    int r[c_run], g[c_run], b[c_run], a[c_run];
     for (int64_t x0 = left; x0 < right; x0 += c_run)
     {
         const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
