@@ -64,23 +64,32 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             uint32_t values[4];
             for (int d = 0; d < 4; ++d)
                 values[d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row & 3][d]);
-            for (int64_t column = sprite.left; column < sprite.right && (writeZ || writeFrame); ++column)
+            // Addresses four at a time (the column tables have room past the last), then the writes of
+            // each pixel in order: depth and frame may share memory.
+            uint32_t depthAddress[c_stagedRun], frameAddress[c_stagedRun];
+            for (int64_t column = sprite.left; column < sprite.right && (writeZ || writeFrame);
+                 column += c_stagedRun)
             {
                 const uint32_t x = static_cast<uint32_t>(column);
+                const int n = static_cast<int>(std::min<int64_t>(c_stagedRun, sprite.right - column));
                 if (writeZ)
-                {
-                    s.WriteDepth((s.depthColumns[x] + depthRow) & s.depthAddressMask, z);
-                }
+                    AddressRun(s.depthColumns, x, depthRow, s.depthAddressMask, n, depthAddress);
                 if (writeFrame)
+                    AddressRun(s.frameColumns, x, frameRow, s.frameAddressMask, n, frameAddress);
+                for (int k = 0; k < n; ++k)
                 {
-                    const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
-                    const uint32_t value = values[x & 3];
-                    if constexpr (c_frame16)
-                        halves[frameAddress] = static_cast<uint16_t>(
-                            keep == 0 ? value : (value & ~keep) | (halves[frameAddress] & keep));
-                    else
-                        words[frameAddress] =
-                            keep == 0 ? value : (value & ~keep) | (words[frameAddress] & keep);
+                    if (writeZ)
+                        s.WriteDepth(depthAddress[k], z);
+                    if (writeFrame)
+                    {
+                        const uint32_t value = values[(x + k) & 3];
+                        const uint32_t at = frameAddress[k];
+                        if constexpr (c_frame16)
+                            halves[at] =
+                                static_cast<uint16_t>(keep == 0 ? value : (value & ~keep) | (halves[at] & keep));
+                        else
+                            words[at] = keep == 0 ? value : (value & ~keep) | (words[at] & keep);
+                    }
                 }
             }
         }
