@@ -501,6 +501,66 @@ GS_PIXEL_INLINE __m128i Modulate(__m128i a, __m128i b)
 } // namespace lanes
 #endif
 
+#if defined(__SSE2__)
+// The texture function on four pixels' texels.
+template <int c_tfx>
+GS_PIXEL_INLINE void TextureGroup(bool tcc, __m128i& vr, __m128i& vg, __m128i& vb, __m128i& va, __m128i texel)
+{
+    using namespace lanes;
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i tr = _mm_and_si128(texel, byte);
+    const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
+    const __m128i tb = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
+    const __m128i ta = _mm_srli_epi32(texel, 24);
+    if constexpr (c_tfx == 0)
+    {
+        vr = Min(Modulate(vr, tr), byte);
+        vg = Min(Modulate(vg, tg), byte);
+        vb = Min(Modulate(vb, tb), byte);
+        if (tcc)
+            va = Min(Modulate(va, ta), byte);
+    }
+    else if constexpr (c_tfx == 1)
+    {
+        vr = tr;
+        vg = tg;
+        vb = tb;
+        if (tcc)
+            va = ta;
+    }
+    else
+    {
+        vr = Min(_mm_add_epi32(Modulate(vr, tr), va), byte);
+        vg = Min(_mm_add_epi32(Modulate(vg, tg), va), byte);
+        vb = Min(_mm_add_epi32(Modulate(vb, tb), va), byte);
+        if (tcc)
+            va = c_tfx == 2 ? Min(_mm_add_epi32(va, ta), byte) : ta;
+    }
+}
+
+// The lanes of four pixels whose alpha passes the test (ATST 0 and 2-7).
+GS_PIXEL_INLINE __m128i AlphaPassGroup(int alphaTest, __m128i ref, __m128i va)
+{
+    switch (alphaTest)
+    {
+    case 0:
+        return _mm_setzero_si128();
+    case 2:
+        return _mm_cmplt_epi32(va, ref);
+    case 3:
+        return _mm_xor_si128(_mm_cmpgt_epi32(va, ref), _mm_set1_epi32(-1));
+    case 4:
+        return _mm_cmpeq_epi32(va, ref);
+    case 5:
+        return _mm_xor_si128(_mm_cmplt_epi32(va, ref), _mm_set1_epi32(-1));
+    case 6:
+        return _mm_cmpgt_epi32(va, ref);
+    default:
+        return _mm_xor_si128(_mm_cmpeq_epi32(va, ref), _mm_set1_epi32(-1));
+    }
+}
+#endif
+
 // The texture function on the texels of a run; lanes past n or not live come out as garbage.
 template <int c_tfx>
 GS_PIXEL_INLINE void TextureFunctionLanes(const gsPixelState& s, int* r, int* g, int* b, int* a,
@@ -510,39 +570,10 @@ GS_PIXEL_INLINE void TextureFunctionLanes(const gsPixelState& s, int* r, int* g,
     using namespace lanes;
     (void)live;
     const bool tcc = s.tcc;
-    const __m128i byte = _mm_set1_epi32(0xFF);
     for (int k = 0; k < n; k += 4)
     {
-        const __m128i texel = Load(texels + k);
-        const __m128i tr = _mm_and_si128(texel, byte);
-        const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
-        const __m128i tb = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
-        const __m128i ta = _mm_srli_epi32(texel, 24);
         __m128i vr = Load(r + k), vg = Load(g + k), vb = Load(b + k), va = Load(a + k);
-        if constexpr (c_tfx == 0)
-        {
-            vr = Min(Modulate(vr, tr), byte);
-            vg = Min(Modulate(vg, tg), byte);
-            vb = Min(Modulate(vb, tb), byte);
-            if (tcc)
-                va = Min(Modulate(va, ta), byte);
-        }
-        else if constexpr (c_tfx == 1)
-        {
-            vr = tr;
-            vg = tg;
-            vb = tb;
-            if (tcc)
-                va = ta;
-        }
-        else
-        {
-            vr = Min(_mm_add_epi32(Modulate(vr, tr), va), byte);
-            vg = Min(_mm_add_epi32(Modulate(vg, tg), va), byte);
-            vb = Min(_mm_add_epi32(Modulate(vb, tb), va), byte);
-            if (tcc)
-                va = c_tfx == 2 ? Min(_mm_add_epi32(va, ta), byte) : ta;
-        }
+        TextureGroup<c_tfx>(tcc, vr, vg, vb, va, Load(texels + k));
         Store(r + k, vr);
         Store(g + k, vg);
         Store(b + k, vb);
@@ -633,15 +664,19 @@ struct FrameLanes
                              int n, uint32_t* values) const
     {
         using namespace lanes;
+        for (int k = 0; k < n; k += 4)
+            Store(values + k, Group(Load(r + k), Load(g + k), Load(b + k), Load(a + k), Load(old + k)));
+    }
+
+    // The values of four pixels.
+    GS_PIXEL_INLINE __m128i Group(__m128i vr, __m128i vg, __m128i vb, const __m128i va, const __m128i o) const
+    {
+        using namespace lanes;
         const __m128i byte = _mm_set1_epi32(0xFF);
         const __m128i zero = _mm_setzero_si128();
-        for (int k = 0; k < n; k += 4)
         {
-            __m128i vr = Load(r + k), vg = Load(g + k), vb = Load(b + k);
-            const __m128i va = Load(a + k);
             if (blend)
             {
-                const __m128i o = Load(old + k);
                 __m128i dr, dg, db, da;
                 if constexpr (c_frame16)
                 {
@@ -711,7 +746,7 @@ struct FrameLanes
             else
                 value = _mm_or_si128(_mm_or_si128(vr, _mm_slli_epi32(vg, 8)),
                                      _mm_or_si128(_mm_slli_epi32(vb, 16), _mm_slli_epi32(alpha, 24)));
-            Store(values + k, value);
+            return value;
         }
     }
 #else
@@ -910,6 +945,28 @@ GS_PIXEL_INLINE void DepthWrites(const gsPixelState& s, const uint32_t* zs, cons
             s.words[zAddress[k]] = values[k];
 }
 
+// The depth writes of a run without a depth test: the pixels in write take their depth, the others
+// write back what is there.
+GS_PIXEL_INLINE void UntestedDepthWrites(const gsPixelState& s, const uint32_t* zs, const uint32_t* zAddress,
+                                         uint32_t write, int n)
+{
+    if (s.z16)
+        for (int k = 0; k < n; ++k)
+        {
+            const uint16_t stored = s.halves[zAddress[k]];
+            s.halves[zAddress[k]] = (write >> k & 1) != 0 ? static_cast<uint16_t>(zs[k]) : stored;
+        }
+    else
+    {
+        const uint32_t high = s.z24 ? 0xFF000000u : 0;
+        for (int k = 0; k < n; ++k)
+        {
+            const uint32_t stored = s.words[zAddress[k]];
+            s.words[zAddress[k]] = (write >> k & 1) != 0 ? (stored & high) | zs[k] : stored;
+        }
+    }
+}
+
 // The pixels [left, right) of row y in runs of c_run, each stage over the whole run: depth and its
 // test, texture coordinates (STQ divided per pixel), colour, texels and the texture function, fog, the
 // alpha test, then the depth writes and the frame writes of the pixels left. Only for primitives
@@ -933,12 +990,49 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     const bool equalPasses = !s.zGreater;
 
     const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
+    // What a pixel failing the alpha test leaves out.
+    const bool zFails = !failWrites || !failZ;
+    const bool frameFails = !failWrites || !failFrame;
 
     // Lanes past a run's end or not live are computed too: every entry holds a value.
     uint32_t zs[c_run], zAddress[c_run], zStored[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run],
                                          values[c_run];
     int32_t us[c_run], vs[c_run];
     int r[c_run], g[c_run], b[c_run], a[c_run];
+#if defined(__SSE2__)
+    // The groups of a run from their colour lanes to the frame values, merged with the frame's
+    // values under the masks; returns the live pixels that fail the alpha test.
+    const bool keepAlphaOn = failWrites && failKeep != 0;
+    auto shadeGroups = [&](auto tfx, uint32_t live, int n) -> uint32_t
+    {
+        using namespace lanes;
+        const __m128i ref = _mm_set1_epi32(s.alphaRef);
+        const __m128i keepLanes = _mm_set1_epi32(static_cast<int>(keep));
+        const __m128i failKeepLanes = _mm_set1_epi32(static_cast<int>(keepAlphaOn ? failKeep : 0));
+        const __m128i frameFailLanes = _mm_set1_epi32(frameFails ? -1 : 0);
+        uint32_t failedBits = 0;
+        for (int k = 0; k < n; k += 4)
+        {
+            __m128i vr = Load(r + k), vg = Load(g + k), vb = Load(b + k), va = Load(a + k);
+            if constexpr (decltype(tfx)::value >= 0)
+                TextureGroup<decltype(tfx)::value>(s.tcc, vr, vg, vb, va, Load(texels + k));
+            const __m128i liveLanes = BitLanes(live, k);
+            __m128i failedLanes = _mm_setzero_si128();
+            if (s.alphaTest != 1)
+                failedLanes = _mm_andnot_si128(AlphaPassGroup(s.alphaTest, ref, va), liveLanes);
+            failedBits |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(failedLanes))) << k;
+            const __m128i o = c_frame16 ? GatherLanes(halves, frameAddress + k) : GatherLanes(words, frameAddress + k);
+            const __m128i value = frame.Group(vr, vg, vb, va, o);
+            // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
+            const __m128i written = _mm_andnot_si128(_mm_and_si128(failedLanes, frameFailLanes), liveLanes);
+            const __m128i kept =
+                _mm_or_si128(_mm_or_si128(_mm_andnot_si128(written, _mm_set1_epi32(-1)), keepLanes),
+                             _mm_and_si128(failedLanes, failKeepLanes));
+            Store(values + k, _mm_or_si128(_mm_andnot_si128(kept, value), _mm_and_si128(o, kept)));
+        }
+        return failedBits & live;
+    };
+#endif
     for (int64_t x0 = left; x0 < right; x0 += c_run)
     {
         const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
@@ -993,8 +1087,57 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         ChannelRun(in.b, in.db, n, b);
         ChannelRun(in.a, in.da, n, a);
         if constexpr (c_texture != c_noTexture)
-        {
             texelRun(s.texture, us, vs, live, texels);
+#if defined(__SSE2__)
+        if (!s.fog)
+        {
+            // Without fog, four pixels at a time from their colour to their frame value in registers.
+            AddressRun(s.frameColumns, x, frameRow, s.frameAddressMask, n, frameAddress);
+            uint32_t failed = 0;
+            switch (c_texture == c_noTexture ? -1 : s.tfx)
+            {
+            case 0:
+                failed = shadeGroups(std::integral_constant<int, 0>{}, live, n);
+                break;
+            case 1:
+                failed = shadeGroups(std::integral_constant<int, 1>{}, live, n);
+                break;
+            case 2:
+                failed = shadeGroups(std::integral_constant<int, 2>{}, live, n);
+                break;
+            case 3:
+                failed = shadeGroups(std::integral_constant<int, 3>{}, live, n);
+                break;
+            default:
+                failed = shadeGroups(std::integral_constant<int, -1>{}, live, n);
+                break;
+            }
+            in.r += in.dr * n;
+            in.g += in.dg * n;
+            in.b += in.db * n;
+            in.a += in.da * n;
+            in.f += in.df * n;
+            const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
+            const uint32_t writeFrame = live & ~(frameFails ? failed : 0);
+            if (writeZ != 0 && s.zTest)
+                DepthWrites(s, zs, zStored, zAddress, writeZ, n);
+            else if (writeZ != 0)
+                UntestedDepthWrites(s, zs, zAddress, writeZ, n);
+            if (writeFrame != 0)
+            {
+                for (int k = 0; k < n; ++k)
+                {
+                    if constexpr (c_frame16)
+                        halves[frameAddress[k]] = static_cast<uint16_t>(values[k]);
+                    else
+                        words[frameAddress[k]] = values[k];
+                }
+            }
+            continue;
+        }
+#endif
+        if constexpr (c_texture != c_noTexture)
+        {
             switch (s.tfx)
             {
             case 0:
@@ -1054,21 +1197,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
         }
         else if (writeZ != 0)
         {
-            if (s.z16)
-                for (int k = 0; k < n; ++k)
-                {
-                    const uint16_t stored = halves[zAddress[k]];
-                    halves[zAddress[k]] = (writeZ >> k & 1) != 0 ? static_cast<uint16_t>(zs[k]) : stored;
-                }
-            else
-            {
-                const uint32_t high = s.z24 ? 0xFF000000u : 0;
-                for (int k = 0; k < n; ++k)
-                {
-                    const uint32_t stored = words[zAddress[k]];
-                    words[zAddress[k]] = (writeZ >> k & 1) != 0 ? (stored & high) | zs[k] : stored;
-                }
-            }
+            UntestedDepthWrites(s, zs, zAddress, writeZ, n);
         }
         if (writeFrame == 0)
             continue;
