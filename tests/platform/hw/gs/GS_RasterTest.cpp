@@ -808,7 +808,8 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 // pixel after another (a destination alpha test that every pixel passes keeps them to that loop: the
 // frame's alpha bits start clear and the strip's triangles never overlap), for
 // random pipeline states: frame formats and masks, blending with PABE, dithering, clamping, alpha
-// tests with every AFAIL, texture functions, filters, wrapping, depth tests and writes.
+// tests with every AFAIL, 32-bit and 8-bit textures, texture functions, filters, wrapping, depth tests
+// and writes.
 TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
 {
     static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
@@ -827,7 +828,7 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             gs->SetDrawHook(raster.get());
             const uint32_t framePsm = c_framePsms[r() % 4];
             const uint32_t depthPsm = c_depthPsms[r() % 3];
-            // Frame with its alpha bits clear, depth and a 16 x 16 texture at random.
+            // Frame with its alpha bits clear, depth and a 32 x 32 texture at random.
             for (uint32_t y = 0; y < 64; ++y)
                 for (uint32_t x = 0; x < 64; ++x)
                 {
@@ -835,9 +836,13 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
                                        r() & (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
                     memory->WritePixel(depthPsm, x, y, 32 * 32, 1, r());
                 }
-            for (uint32_t y = 0; y < 16; ++y)
-                for (uint32_t x = 0; x < 16; ++x)
-                    memory->WritePixel(gs::PSMCT32, x, y, 64 * 32, 1, r());
+            // The texture in 32-bit colours or in 8-bit indices through a 32-bit table.
+            const bool indexed = r() % 2 == 0;
+            for (uint32_t y = 0; y < 32; ++y)
+                for (uint32_t x = 0; x < 32; ++x)
+                    memory->WritePixel(indexed ? gs::PSMT8 : gs::PSMCT32, x, y, 64 * 32, indexed ? 2 : 1, r());
+            for (uint32_t e = 0; e < 256; ++e)
+                memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 80 * 32, 1, r());
             Basics(*gs, 63ull << 16 | 63ull << 48);
             gs->WriteRegister(gs::FRAME_1,
                               Frame(0, 1, framePsm) | (r() % 4 == 0 ? (r() & 0xFF00FF00ull) << 32 : 0));
@@ -854,11 +859,14 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
             sceGsTex0 tex0 = {};
             tex0.TBP0 = 64 * 32;
-            tex0.TBW = 1;
-            tex0.TW = 4;
-            tex0.TH = 4;
+            tex0.TBW = indexed ? 2 : 1;
+            tex0.PSM = indexed ? gs::PSMT8 : gs::PSMCT32;
+            tex0.TW = 5;
+            tex0.TH = 5;
             tex0.TCC = r() % 2;
             tex0.TFX = r() % 4;
+            tex0.CBP = 80 * 32;
+            tex0.CLD = indexed ? 1 : 0;
             gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
             gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
             // CLAMP: both modes and the region bounds at random.
