@@ -967,14 +967,52 @@ GS_PIXEL_INLINE void UntestedDepthWrites(const gsPixelState& s, const uint32_t* 
     }
 }
 
+// What the staged spans of a primitive take of its state, the same for every row.
+template <bool c_frame16>
+struct StagedConstants
+{
+    bool failFrame = true, failZ = true;
+    uint32_t failKeep = 0;
+    bool failWrites = false;
+    // What a pixel failing the alpha test leaves out.
+    bool zFails = true, frameFails = true, keepAlphaOn = false;
+#if defined(__SSE2__)
+    FrameLanes<c_frame16> frame;
+    __m128i dithers[4][4]; // by row and first column, each & 3
+
+    explicit StagedConstants(const gsPixelState& s) : frame(s, s.ditherMatrix[0], 0)
+    {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+            {
+                const int8_t* d = s.ditherMatrix[row];
+                dithers[row][column] = _mm_setr_epi32(d[column], d[(column + 1) & 3], d[(column + 2) & 3],
+                                                      d[(column + 3) & 3]);
+            }
+        Set(s);
+    }
+#else
+    explicit StagedConstants(const gsPixelState& s) { Set(s); }
+#endif
+
+private:
+    void Set(const gsPixelState& s)
+    {
+        failWrites = s.template AlphaFailWrites<c_frame16>(failFrame, failZ, failKeep);
+        zFails = !failWrites || !failZ;
+        frameFails = !failWrites || !failFrame;
+        keepAlphaOn = failWrites && failKeep != 0;
+    }
+};
+
 // The pixels [left, right) of row y in runs of c_run, each stage over the whole run: depth and its
 // test, texture coordinates (STQ divided per pixel), colour, texels and the texture function, fog, the
 // alpha test, then the depth writes and the frame writes of the pixels left. Only for primitives
 // whose frame, depth and texture lie apart in memory, so that no pixel's writes reach what another
 // pixel of the run reads; the results are those of one pixel after another.
 template <int c_texture, bool c_frame16>
-GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interpolants& in, int64_t left,
-                                int64_t right, uint32_t y)
+GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                TexelRun texelRun, Interpolants& in, int64_t left, int64_t right, uint32_t y)
 {
     constexpr int c_run = c_stagedRun;
     uint32_t* const words = s.words;
@@ -982,17 +1020,19 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
-    const int8_t* ditherRow = s.ditherMatrix[y & 3];
-    bool failFrame = true, failZ = true;
-    uint32_t failKeep = 0;
-    const bool failWrites = s.template AlphaFailWrites<c_frame16>(failFrame, failZ, failKeep);
+    const bool failFrame = constants.failFrame, failZ = constants.failZ;
+    const uint32_t failKeep = constants.failKeep;
+    const bool failWrites = constants.failWrites;
     const uint32_t keep = s.frameMask;
     const bool equalPasses = !s.zGreater;
-
-    const FrameLanes<c_frame16> frame(s, ditherRow, static_cast<uint32_t>(left));
-    // What a pixel failing the alpha test leaves out.
-    const bool zFails = !failWrites || !failZ;
-    const bool frameFails = !failWrites || !failFrame;
+    const bool zFails = constants.zFails, frameFails = constants.frameFails;
+#if defined(__SSE2__)
+    // Runs start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
+    FrameLanes<c_frame16> frame = constants.frame;
+    frame.dither = constants.dithers[y & 3][left & 3];
+#else
+    const FrameLanes<c_frame16> frame(s, s.ditherMatrix[y & 3], static_cast<uint32_t>(left));
+#endif
 
     // Lanes past a run's end or not live are computed too: every entry holds a value.
     uint32_t zs[c_run], zAddress[c_run], zStored[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run],
@@ -1002,7 +1042,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
 #if defined(__SSE2__)
     // The groups of a run from their colour lanes to the frame values, merged with the frame's
     // values under the masks; returns the live pixels that fail the alpha test.
-    const bool keepAlphaOn = failWrites && failKeep != 0;
+    const bool keepAlphaOn = constants.keepAlphaOn;
     auto shadeGroups = [&](auto tfx, uint32_t live, int n) -> uint32_t
     {
         using namespace lanes;
@@ -1248,11 +1288,12 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, TexelRun texelRun, Interp
 
 // A span drawn staged when the primitive allows it, else one pixel after another.
 template <int c_texture, bool c_frame16>
-GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s, Interpolants& in, int64_t left,
+GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
+                          const StagedConstants<c_frame16>& constants, Interpolants& in, int64_t left,
                           int64_t right, uint32_t y)
 {
     if (command.staged)
-        StagedSpan<c_texture, c_frame16>(s, command.texelRun, in, left, right, y);
+        StagedSpan<c_texture, c_frame16>(s, constants, command.texelRun, in, left, right, y);
     else
         SpanInOrder<c_texture, c_frame16>(s, command.texelAt, in, left, right, y, command.depthFirst);
 }

@@ -13,6 +13,7 @@ uint64_t SpriteRows(const Command& command, const Band& band)
     const SpriteSetup& sprite = command.sprite;
     const gsPixelState state = command.state;
     Interpolants in = sprite.in;
+    const StagedConstants<c_frame16> constants(state);
     const int64_t uStart = in.u;
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
@@ -21,7 +22,7 @@ uint64_t SpriteRows(const Command& command, const Band& band)
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<c_texture, c_frame16>(command, state, in, sprite.left, sprite.right,
+            Span<c_texture, c_frame16>(command, state, constants, in, sprite.left, sprite.right,
                                        static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }

@@ -63,6 +63,7 @@ uint64_t TriangleRows(const Command& command, const Band& band)
         rights[i].Skip(y - t.rowFirst);
     }
     Interpolants in = t.in;
+    const StagedConstants<c_frame16> constants(state);
     const Plane* planes = t.planes;
 #if defined(__SSE2__)
     const PlanePair pairs[2] = {PlanePair(planes[0], planes[1]), PlanePair(planes[2], planes[3])};
@@ -113,7 +114,7 @@ uint64_t TriangleRows(const Command& command, const Band& band)
                 in.u = Fixed(planes[6].At(px, py));
                 in.v = Fixed(planes[7].At(px, py));
             }
-            Span<c_texture, c_frame16>(command, state, in, left, right, static_cast<uint32_t>(y));
+            Span<c_texture, c_frame16>(command, state, constants, in, left, right, static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(right - left);
         }
         if (++y > t.rowLast)
