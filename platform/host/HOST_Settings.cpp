@@ -177,6 +177,13 @@ hostSettings hostSettings::FromEnvironment()
         else
             Warn("ORV_GS_THREADS", text);
     }
+    if (const char* text = std::getenv("ORV_GS_SSE2"); text != nullptr)
+    {
+        if (ParseUnsigned(text, value) && value <= 1)
+            s.gsSse2Only = value == 1;
+        else
+            Warn("ORV_GS_SSE2", text);
+    }
     if (const char* trace = std::getenv("ORV_TRACE"); trace != nullptr && *trace != '\0')
     {
         if (std::strcmp(trace, "stdout") == 0)

@@ -37,7 +37,8 @@ struct hostSettings
     hostTraceTarget trace = hostTraceTarget::Stdout;
     char traceFile[c_pathBytes] = {};
     char audioWav[c_pathBytes] = {}; // file the sound driver writes its mix to; empty = no audio out
-    uint32_t gsThreads = 1; // drawing threads of the graphics model; FromEnvironment: the cores, at most 8
+    uint32_t gsThreads = 1;  // drawing threads of the graphics model; FromEnvironment: the cores, at most 8
+    bool gsSse2Only = false; // the graphics model's span loops without AVX2 even where the processor has it
 
     // The settings of this run: read from the environment on first use.
     static hostSettings& Current();

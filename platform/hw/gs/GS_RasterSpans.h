@@ -13,8 +13,23 @@
 #include <emmintrin.h>
 #endif
 
+// The span loops are built twice: for the baseline (SSE2) and, chosen once at start where the processor
+// has it, for AVX2 (the same lane code in the 3-operand encodings). Both give the same bytes: nothing
+// here enables FMA, so no multiply and add are fused. A loop is a wrapper with the target around a
+// body that is forced inline.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GS_SPANS_WIDE 1
+#define GS_WIDE_TARGET __attribute__((target("avx2,bmi2")))
+#else
+#define GS_SPANS_WIDE 0
+#define GS_WIDE_TARGET
+#endif
+
 namespace gsRaster
 {
+
+// True when the AVX2 loops are to be used: the processor has AVX2 and the host settings allow it.
+bool WideSpans();
 
 // A coordinate in 1/16 texel, floored; infinities and NaN from a zero Q clamp (NaN low).
 GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
@@ -986,13 +1001,16 @@ struct StagedConstants
             for (int column = 0; column < 4; ++column)
             {
                 const int8_t* d = s.ditherMatrix[row];
-                dithers[row][column] = _mm_setr_epi32(d[column], d[(column + 1) & 3], d[(column + 2) & 3],
-                                                      d[(column + 3) & 3]);
+                dithers[row][column] =
+                    _mm_setr_epi32(d[column], d[(column + 1) & 3], d[(column + 2) & 3], d[(column + 3) & 3]);
             }
         Set(s);
     }
 #else
-    explicit StagedConstants(const gsPixelState& s) { Set(s); }
+    explicit StagedConstants(const gsPixelState& s)
+    {
+        Set(s);
+    }
 #endif
 
 private:
@@ -1036,7 +1054,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
 
     // Lanes past a run's end or not live are computed too: every entry holds a value.
     uint32_t zs[c_run], zAddress[c_run], zStored[c_run], texels[c_run] = {}, frameAddress[c_run], old[c_run],
-                                         values[c_run];
+                                                         values[c_run];
     int32_t us[c_run], vs[c_run];
     int r[c_run], g[c_run], b[c_run], a[c_run];
 #if defined(__SSE2__)
@@ -1061,7 +1079,8 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
             if (s.alphaTest != 1)
                 failedLanes = _mm_andnot_si128(AlphaPassGroup(s.alphaTest, ref, va), liveLanes);
             failedBits |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(failedLanes))) << k;
-            const __m128i o = c_frame16 ? GatherLanes(halves, frameAddress + k) : GatherLanes(words, frameAddress + k);
+            const __m128i o =
+                c_frame16 ? GatherLanes(halves, frameAddress + k) : GatherLanes(words, frameAddress + k);
             const __m128i value = frame.Group(vr, vg, vb, va, o);
             // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
             const __m128i written = _mm_andnot_si128(_mm_and_si128(failedLanes, frameFailLanes), liveLanes);

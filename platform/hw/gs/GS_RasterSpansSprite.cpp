@@ -8,7 +8,7 @@ namespace
 {
 
 template <int c_texture, bool c_frame16>
-uint64_t SpriteRows(const Command& command, const Band& band)
+GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band)
 {
     const SpriteSetup& sprite = command.sprite;
     const gsPixelState state = command.state;
@@ -29,6 +29,18 @@ uint64_t SpriteRows(const Command& command, const Band& band)
         y = band.NextOwned(y + 1);
     }
     return pixels;
+}
+
+template <int c_texture, bool c_frame16>
+uint64_t SpriteRows(const Command& command, const Band& band)
+{
+    return SpriteRowsBody<c_texture, c_frame16>(command, band);
+}
+
+template <int c_texture, bool c_frame16>
+GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
+{
+    return SpriteRowsBody<c_texture, c_frame16>(command, band);
 }
 
 // An untextured sprite without blending or tests on the buffers: one colour a dither column, written
@@ -86,8 +98,8 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                         const uint32_t value = values[(x + k) & 3];
                         const uint32_t at = frameAddress[k];
                         if constexpr (c_frame16)
-                            halves[at] =
-                                static_cast<uint16_t>(keep == 0 ? value : (value & ~keep) | (halves[at] & keep));
+                            halves[at] = static_cast<uint16_t>(
+                                keep == 0 ? value : (value & ~keep) | (halves[at] & keep));
                         else
                             words[at] = keep == 0 ? value : (value & ~keep) | (words[at] & keep);
                     }
@@ -136,7 +148,8 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
             for (int i = 0; i < width; ++i)
             {
                 const uint32_t c = texels[(texelColumns[i] + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
-                const uint32_t alphaBit = (c & 0x8000) != 0 ? bitSet : ((c & 0x7FFF) != 0 ? bitClear : bitBlack);
+                const uint32_t alphaBit =
+                    (c & 0x8000) != 0 ? bitSet : ((c & 0x7FFF) != 0 ? bitClear : bitBlack);
                 const uint32_t value = (c & 0x7FFF) | alphaBit;
                 const uint32_t frameAddress = (frameColumns[i] + frameRow) & s.frameAddressMask;
                 halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (halves[frameAddress] & keep));
@@ -254,6 +267,12 @@ DrawLoop CopyForFrame(bool frame16)
 
 DrawLoop SpriteLoop(int texture, bool frame16)
 {
+    if (GS_SPANS_WIDE && WideSpans())
+    {
+        if (texture == c_noTexture)
+            return frame16 ? &SpriteRowsWide<c_noTexture, true> : &SpriteRowsWide<c_noTexture, false>;
+        return frame16 ? &SpriteRowsWide<c_uv, true> : &SpriteRowsWide<c_uv, false>;
+    }
     if (texture == c_noTexture)
         return frame16 ? &SpriteRows<c_noTexture, true> : &SpriteRows<c_noTexture, false>;
     return frame16 ? &SpriteRows<c_uv, true> : &SpriteRows<c_uv, false>;

@@ -1,6 +1,7 @@
 // Texel fetches by format and filter, for a run of pixels or for one.
 
-#include "platform/hw/gs/GS_RasterCommand.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/hw/gs/GS_RasterSpans.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,7 +160,8 @@ GS_PIXEL_INLINE __m128i Index8Addresses(__m128i xHigh, __m128i xLow, __m128i yHi
 
 // Bilinear 8-bit texels through a table of 32-bit colours, four pixels at a time, kept in registers
 // from the corners' coordinates to the filtered texels: the same values as Texels below.
-void BilinearIndex8(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n, uint32_t* texels)
+GS_PIXEL_INLINE void BilinearIndex8(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n,
+                                    uint32_t* texels)
 {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
     const uint32_t* const clut = t.clut; // 8-bit indices start at entry 0
@@ -209,8 +211,8 @@ void BilinearIndex8(const gsTextureState& t, const int32_t* us, const int32_t* v
 // local memory), then their colours (the table) and the filter, so that one pixel's loads need not
 // wait for the last pixel's.
 template <gsTexelFormat c_format, bool c_bilinear>
-void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs, uint32_t live,
-            uint32_t* texels)
+GS_PIXEL_INLINE void TexelsBody(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
+                                uint32_t live, uint32_t* texels)
 {
     constexpr int c_run = c_stagedRun;
     const gsTextureState& t = texture;
@@ -261,6 +263,20 @@ void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
 }
 
 template <gsTexelFormat c_format, bool c_bilinear>
+void Texels(const gsTextureState& texture, const int32_t* us, const int32_t* vs, uint32_t live,
+            uint32_t* texels)
+{
+    TexelsBody<c_format, c_bilinear>(texture, us, vs, live, texels);
+}
+
+template <gsTexelFormat c_format, bool c_bilinear>
+GS_WIDE_TARGET void TexelsWide(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
+                               uint32_t live, uint32_t* texels)
+{
+    TexelsBody<c_format, c_bilinear>(texture, us, vs, live, texels);
+}
+
+template <gsTexelFormat c_format, bool c_bilinear>
 uint32_t TexelOf(const gsTextureState& texture, int32_t u, int32_t v)
 {
     return texture.template Sample<c_format, c_bilinear>(u, v);
@@ -269,11 +285,25 @@ uint32_t TexelOf(const gsTextureState& texture, int32_t u, int32_t v)
 template <gsTexelFormat c_format>
 void Choose(Command& command, bool bilinear)
 {
-    command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;
+    if (GS_SPANS_WIDE && WideSpans())
+        command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
+    else
+        command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;
     command.texelAt = bilinear ? &TexelOf<c_format, true> : &TexelOf<c_format, false>;
 }
 
 } // namespace
+
+bool WideSpans()
+{
+#if GS_SPANS_WIDE
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+                             !hostSettings::Current().gsSse2Only;
+    return wide;
+#else
+    return false;
+#endif
+}
 
 void ChooseTexels(Command& command)
 {

@@ -37,14 +37,15 @@ GS_PIXEL_INLINE void FixedPair(__m128d values, const Plane& a, const Plane& b, d
     }
     const __m128i i = _mm_cvttpd_epi32(scaled);
     const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), scaled);
-    const __m128i floor = _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+    const __m128i floor =
+        _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
     first = _mm_cvtsi128_si32(floor);
     second = _mm_cvtsi128_si32(_mm_shuffle_epi32(floor, 1));
 }
 #endif
 
 template <int c_texture, bool c_frame16>
-uint64_t TriangleRows(const Command& command, const Band& band)
+GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& band)
 {
     const TriangleSetup& t = command.triangle;
     int64_t y = band.NextOwned(t.rowFirst);
@@ -134,9 +135,23 @@ uint64_t TriangleRows(const Command& command, const Band& band)
     return pixels;
 }
 
+template <int c_texture, bool c_frame16>
+uint64_t TriangleRows(const Command& command, const Band& band)
+{
+    return TriangleRowsBody<c_texture, c_frame16>(command, band);
+}
+
+template <int c_texture, bool c_frame16>
+GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band)
+{
+    return TriangleRowsBody<c_texture, c_frame16>(command, band);
+}
+
 template <int c_texture>
 DrawLoop ForFrame(bool frame16)
 {
+    if (GS_SPANS_WIDE && WideSpans())
+        return frame16 ? &TriangleRowsWide<c_texture, true> : &TriangleRowsWide<c_texture, false>;
     return frame16 ? &TriangleRows<c_texture, true> : &TriangleRows<c_texture, false>;
 }
 

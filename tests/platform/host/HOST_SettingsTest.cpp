@@ -66,6 +66,27 @@ TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresAtMostEightAndTakeOneToSixtyF
     unsetenv("ORV_GS_THREADS");
 }
 
+TEST_F(hostSettingsTest, GsSse2OnlyTakesZeroOrOne)
+{
+    struct Case
+    {
+        const char* value; // null: unset
+        bool sse2Only;
+    };
+    const Case cases[] = {{nullptr, false}, {"0", false},   {"1", true},
+                          {"2", false},     {"yes", false}, {"", false}};
+    for (const Case& c : cases)
+    {
+        if (c.value == nullptr)
+            unsetenv("ORV_GS_SSE2");
+        else
+            setenv("ORV_GS_SSE2", c.value, 1);
+        EXPECT_EQ(hostSettings::FromEnvironment().gsSse2Only, c.sse2Only)
+            << (c.value != nullptr ? c.value : "unset");
+    }
+    unsetenv("ORV_GS_SSE2");
+}
+
 TEST_F(hostSettingsTest, ADiscFolderThatIsMissingOrAFileMeansNoDisc)
 {
     fs::create_directories(m_top / "disc");

@@ -840,7 +840,8 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             const bool indexed = r() % 2 == 0;
             for (uint32_t y = 0; y < 32; ++y)
                 for (uint32_t x = 0; x < 32; ++x)
-                    memory->WritePixel(indexed ? gs::PSMT8 : gs::PSMCT32, x, y, 64 * 32, indexed ? 2 : 1, r());
+                    memory->WritePixel(indexed ? gs::PSMT8 : gs::PSMCT32, x, y, 64 * 32, indexed ? 2 : 1,
+                                       r());
             for (uint32_t e = 0; e < 256; ++e)
                 memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 80 * 32, 1, r());
             Basics(*gs, 63ull << 16 | 63ull << 48);
