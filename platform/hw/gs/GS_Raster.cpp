@@ -407,15 +407,16 @@ bool Apart(const gsMemoryAccess& a, const gsMemoryAccess& b)
 }
 
 // Depth tests may run ahead of the frame's writes when the frame does not lie over the depth buffer;
-// spans may be drawn stage by stage when the texture does not either and no destination alpha test
-// reads the frame.
+// spans may be drawn stage by stage when the texture lies over neither the frame nor a depth buffer
+// being written, and no destination alpha test reads the frame.
 void SetDepthFirst(Command& c, const gsMemoryAccess* accesses, int count)
 {
     const gsPixelState& s = c.state;
     const bool zUsed = s.zTest || s.zWrite;
     // accesses: the frame, then the depth when used, then the texture.
     const bool depthApart = !zUsed || Apart(accesses[0], accesses[1]);
-    const bool textureApart = !s.textured || Apart(accesses[0], accesses[count - 1]);
+    const bool textureApart = !s.textured || (Apart(accesses[0], accesses[count - 1]) &&
+                                              (!s.zWrite || Apart(accesses[1], accesses[count - 1])));
     c.depthFirst = s.zTest && depthApart;
     c.staged = depthApart && textureApart && !s.destinationTest;
 }

@@ -898,6 +898,49 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
     }
 }
 
+// A sprite whose texture is the depth buffer it writes, each pixel reading the depth its left neighbour
+// has just written, gives the bytes of the same sprite drawn one pixel after another (a destination alpha
+// test every pixel passes keeps it to that loop).
+TEST_F(gsRasterizerTest, TexturesOverTheDepthWrittenReadItPixelByPixel)
+{
+    auto draw = [](bool destinationTest)
+    {
+        auto memory = std::make_unique<gsLocalMemory>();
+        auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+        auto raster = std::make_unique<gsRasterizer>();
+        raster->SetThreadCount(1);
+        gs->SetDrawHook(raster.get());
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+                memory->WritePixel(gs::PSMZ32, x, y, 32 * 32, 1, 0x01000000u * x + y);
+        Basics(*gs, 63ull << 16 | 7ull << 48);
+        gs->WriteRegister(gs::FRAME_1, Frame(0, 1, gs::PSMCT32));
+        gs->WriteRegister(gs::ZBUF_1, 32 | (gs::PSMZ32 & 15ull) << 24); // depth written
+        gs->WriteRegister(gs::TEST_1, 1u << 16 | 1u << 17 | (destinationTest ? 1u << 14 : 0u));
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = 32 * 32;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMZ32;
+        tex0.TW = 6;
+        tex0.TH = 3;
+        tex0.TCC = 1;
+        tex0.TFX = 1;
+        gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+        gs->WriteRegister(gs::TEX1_1, 0);
+        gs->WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+        gs->WriteRegister(gs::RGBAQ, 0x3F80000080808080ull);
+        gs->WriteRegister(gs::UV, 0);
+        XyzPixel(*gs, 1, 0, 0x00ABCDEF);
+        gs->WriteRegister(gs::UV, 63 * 16 | (8ull * 16) << 16);
+        XyzPixel(*gs, 64, 8, 0x00ABCDEF);
+        const uint8_t* bytes = memory->Bytes();
+        return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+    };
+    const std::vector<uint8_t> fast = draw(false);
+    const std::vector<uint8_t> inOrder = draw(true);
+    EXPECT_EQ(std::memcmp(fast.data(), inOrder.data(), fast.size()), 0);
+}
+
 // Sprites copying 16-bit texels into a 16-bit frame with decal give the bytes of the same copy through
 // the whole pipeline (blending that leaves the colour as it is: Cs x FIX 128 >> 7), for random frame
 // masks, FBA, TCC, TEXA and vertex alpha, the texture in the frame's own rows.
