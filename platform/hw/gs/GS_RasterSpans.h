@@ -1043,8 +1043,8 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
     const bool failWrites = constants.failWrites;
     const uint32_t keep = s.frameMask;
     const bool equalPasses = !s.zGreater;
-    const bool zFails = constants.zFails, frameFails = constants.frameFails;
 #if defined(__SSE2__)
+    const bool zFails = constants.zFails, frameFails = constants.frameFails;
     // Runs start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
     FrameLanes<c_frame16> frame = constants.frame;
     frame.dither = constants.dithers[y & 3][left & 3];
