@@ -116,6 +116,7 @@ uint64_t SpriteFill(const Command& command, const Band& band)
 // (or the vertex without TCC) with FBA.
 uint64_t SpriteCopy16(const Command& command, const Band& band)
 {
+    constexpr int c_rowsAhead = 8;
     const SpriteSetup& sprite = command.sprite;
     const gsPixelState s = command.state;
     const gsTextureState& t = s.texture;
@@ -145,6 +146,15 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
             const int32_t v = static_cast<int32_t>(
                 Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
             const uint32_t texelRow = t.rows[t.wrapV(v >> 4)] + t.base;
+            // Narrow sprites walk down the swizzled buffers faster than the caches guess: ask for the
+            // lines of a few rows ahead (their texel row as if v stepped a texel a row).
+            if (y + c_rowsAhead < sprite.bottom)
+            {
+                const uint32_t ahead = static_cast<uint32_t>(y + c_rowsAhead);
+                __builtin_prefetch(texels + ((texelColumns[0] + t.rows[t.wrapV((v >> 4) + c_rowsAhead)] + t.base) &
+                                             (gsLocalMemory::c_words * 2 - 1)));
+                __builtin_prefetch(halves + ((frameColumns[0] + s.frameRows[ahead]) & s.frameAddressMask), 1);
+            }
             for (int i = 0; i < width; ++i)
             {
                 const uint32_t c = texels[(texelColumns[i] + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
