@@ -409,16 +409,20 @@ uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
             break;
         tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
     }
-    if (best == 0 || FreeSize(best) >= size)
-        return best;
-    // The lowest fit of best's upper subtree: lower while the lower side fits.
-    tree = ReadWord(best, c_upperWord);
+    if (best == 0)
+        return 0;
+    // Best itself when it fits, else the lowest fit of its upper subtree: lower while the lower side
+    // fits. Best's lower side is left out: what fits there lies below from. One exit test a step.
+    tree = best;
+    uint32_t lowerSide = 0;
     for (;;)
     {
-        uint32_t lower = 0u - static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size);
-        if ((lower == 0) & (FreeSize(tree) >= size))
+        uint32_t lower = lowerSide & (0u - static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size));
+        uint32_t own = FreeSize(tree);
+        if (((own - size) >> 31 | (lower & 1)) == 0)
             return tree;
         tree = (ReadWord(tree, c_lowerWord) & lower) | (ReadWord(tree, c_upperWord) & ~lower);
+        lowerSide = ~0u;
     }
 }
 
