@@ -443,165 +443,164 @@ uint32_t kswMemoryAllocator::HighestFit(uint32_t size) const
     }
 }
 
-// The highest free block after the top block was taken whole becomes the top block: it leaves the
-// tree or the pending list. None: the end marker.
+// The highest free block after the top block was taken whole becomes the top block and leaves the
+// tree (no block is pending then). None: the end marker.
 void kswMemoryAllocator::TakeNextTop()
 {
     uint32_t tree = m_freeTree;
-    if (tree != 0)
+    if (tree == 0)
     {
-        for (uint32_t upper = ReadWord(tree, c_upperWord); upper != 0; upper = ReadWord(tree, c_upperWord))
-            tree = upper;
-    }
-    uint32_t pending = HighestPending();
-    if (pending > tree)
-    {
-        m_topBlock = pending;
-        RemovePending(pending);
-    }
-    else if (tree != 0)
-    {
-        m_topBlock = tree;
-        EraseFree(tree);
-    }
-    else
         m_topBlock = GetEndMarkerOffset();
+        return;
+    }
+    for (uint32_t upper = ReadWord(tree, c_upperWord); upper != 0; upper = ReadWord(tree, c_upperWord))
+        tree = upper;
+    m_topBlock = tree;
+    EraseFree(tree);
 }
 
 ORV_HEAP_INLINE bool kswMemoryAllocator::IsPending(uint32_t block) const
 {
-    return block == m_pending || ReadWord(block, c_parentWord) == c_pendingMark;
+    return ReadWord(block, c_parentWord) == c_pendingMark;
 }
 
-// The block becomes the newest pending block; the oldest joins the tree when the list is full.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::AreaWord(uint32_t word) const
+{
+    const uint8_t* bytes = Base() + m_pending + 4 * word;
+    UnpoisonMemory(bytes, 4);
+    uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    PoisonMemory(bytes, 4);
+    return value;
+}
+
+ORV_HEAP_INLINE void kswMemoryAllocator::SetAreaWord(uint32_t word, uint32_t value)
+{
+    uint8_t* bytes = Base() + m_pending + 4 * word;
+    UnpoisonMemory(bytes, 4);
+    std::memcpy(bytes, &value, 4);
+    PoisonMemory(bytes, 4);
+}
+
+// End of the bytes the top block owns: its payload and the first 8 bytes of the next header.
+ORV_HEAP_INLINE uint32_t kswMemoryAllocator::TopEnd() const
+{
+    return m_topBlock + c_headerBytes + FreeSize(m_topBlock) + 8;
+}
+
+// The pending area lies at the end of the top block; it is set up when the top block has room.
+bool kswMemoryAllocator::HostPending()
+{
+    if (m_pending != 0)
+        return true;
+    if (m_topBlock == GetEndMarkerOffset() || FreeSize(m_topBlock) + 8 < c_pendingAreaBytes)
+        return false;
+    m_pending = TopEnd() - c_pendingAreaBytes;
+    for (uint32_t word = 0; word <= c_pendingHeadWord; ++word)
+        SetAreaWord(word, 0);
+    return true;
+}
+
+// The block becomes pending in the next slot; the block held there before joins the tree.
 void kswMemoryAllocator::AddPending(uint32_t block)
 {
-    uint32_t newest = m_pending;
-    m_pending = block;
-    if (newest == 0)
+    if (!HostPending())
     {
-        for (int word = 0; word < c_olderPending; ++word)
-            WriteWord(block, word, 0);
+        InsertFree(block);
         return;
     }
-    WriteWord(block, 0, newest);
-    for (int word = 1; word < c_olderPending; ++word)
-        WriteWord(block, word, ReadWord(newest, word - 1));
-    uint32_t oldest = ReadWord(newest, c_olderPending - 1);
-    WriteWord(newest, c_parentWord, c_pendingMark);
+    uint32_t slot = AreaWord(c_pendingHeadWord);
+    uint32_t oldest = AreaWord(slot);
+    SetAreaWord(slot, block);
+    SetAreaWord(c_pendingSlots + slot, FreeSize(block));
+    SetAreaWord(c_pendingHeadWord, (slot + 1) % c_pendingSlots);
+    WriteWord(block, c_slotWord, slot);
+    WriteWord(block, c_parentWord, c_pendingMark);
     if (oldest != 0)
         InsertFree(oldest);
 }
 
-// The pending block leaves the list; when it was the newest, the next one takes over the list.
 void kswMemoryAllocator::RemovePending(uint32_t block)
 {
-    uint32_t newest = m_pending;
-    if (block == newest)
-    {
-        uint32_t next = ReadWord(newest, 0);
-        m_pending = next;
-        if (next != 0)
-        {
-            for (int word = 0; word < c_olderPending - 1; ++word)
-                WriteWord(next, word, ReadWord(newest, word + 1));
-            WriteWord(next, c_olderPending - 1, 0);
-        }
-        return;
-    }
-    // The entries from the block on move up one place.
-    uint32_t found = 0;
-    for (int word = 0; word < c_olderPending - 1; ++word)
-    {
-        uint32_t entry = ReadWord(newest, word);
-        found |= 0u - static_cast<uint32_t>(entry == block);
-        WriteWord(newest, word, entry ^ ((entry ^ ReadWord(newest, word + 1)) & found));
-    }
-    WriteWord(newest, c_olderPending - 1, 0);
+    uint32_t slot = ReadWord(block, c_slotWord);
+    SetAreaWord(slot, 0);
+    SetAreaWord(c_pendingSlots + slot, 0);
 }
 
-// The pending block 'to' takes the place of the pending block 'from'.
-void kswMemoryAllocator::ReplacePending(uint32_t from, uint32_t to)
+// The pending block 'to' of the given size takes the slot of the pending block 'from'.
+void kswMemoryAllocator::ReplacePending(uint32_t from, uint32_t to, uint32_t size)
 {
-    uint32_t newest = m_pending;
-    if (from == newest)
-    {
-        for (int word = 0; word < c_olderPending; ++word)
-            WriteWord(to, word, ReadWord(from, word));
-        m_pending = to;
-        return;
-    }
-    for (int word = 0; word < c_olderPending; ++word)
-    {
-        if (ReadWord(newest, word) == from)
-            WriteWord(newest, word, to);
-    }
+    uint32_t slot = ReadWord(from, c_slotWord);
+    SetAreaWord(slot, to);
+    SetAreaWord(c_pendingSlots + slot, size);
+    WriteWord(to, c_slotWord, slot);
     WriteWord(to, c_parentWord, c_pendingMark);
 }
 
 // The lowest pending block at or above from that fits and lies below 'below' (0: no limit); else
-// below. Chosen by masks: the entries are few and unpredictable. An empty entry (0) lies below from;
-// it reads the first header instead.
+// below. The slots are scanned without branches; an empty slot holds offset 0, below every from.
 ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32_t size, uint32_t below) const
 {
-    uint32_t newest = m_pending;
-    if (newest == 0)
+    if (m_pending == 0)
         return below;
-    uint32_t list[c_olderPending + 1];
-    list[0] = newest;
-    for (int word = 0; word < c_olderPending; ++word)
-        list[word + 1] = ReadWord(newest, word);
-    uint32_t best = below;
-    for (uint32_t block : list)
+    const uint8_t* area = Base() + m_pending;
+    UnpoisonMemory(area, c_pendingAreaBytes);
+    uint32_t range = below - from;
+    uint32_t best = 0xFFFFFFFF;
+    for (uint32_t slot = 0; slot < c_pendingSlots; ++slot)
     {
-        // In [from, best) by one unsigned comparison; best 0 is no limit and block 0 never fits.
-        uint32_t probe = block != 0 ? block : c_firstBlockOffset;
-        uint32_t use = static_cast<uint32_t>(block - from < best - from) &
-                       static_cast<uint32_t>(FreeSize(probe) >= size);
-        best ^= (best ^ block) & (0u - use);
+        uint32_t block;
+        uint32_t blockSize;
+        std::memcpy(&block, area + 4 * slot, 4);
+        std::memcpy(&blockSize, area + 4 * (c_pendingSlots + slot), 4);
+        uint32_t use = (0u - static_cast<uint32_t>(block - from < range)) &
+                       (0u - static_cast<uint32_t>(blockSize >= size));
+        best = Min(best, block | ~use);
     }
-    return best;
+    PoisonMemory(area, c_pendingAreaBytes);
+    return best != 0xFFFFFFFF ? best : below;
 }
 
-uint32_t kswMemoryAllocator::HighestPending() const
-{
-    uint32_t newest = m_pending;
-    if (newest == 0)
-        return 0;
-    uint32_t highest = newest;
-    for (int word = 0; word < c_olderPending; ++word)
-        highest = Max(highest, ReadWord(newest, word));
-    return highest;
-}
-
-// True when the block is the newest pending block or in its list (for checks; no mark is read).
+// True when the block is listed in a slot (for checks).
 bool kswMemoryAllocator::ListsPending(uint32_t block) const
 {
     if (m_pending == 0 || block == 0)
         return false;
-    if (block == m_pending)
-        return true;
-    for (int word = 0; word < c_olderPending; ++word)
+    for (uint32_t slot = 0; slot < c_pendingSlots; ++slot)
     {
-        if (ReadWord(m_pending, word) == block)
+        if (AreaWord(slot) == block)
             return true;
     }
     return false;
 }
 
+// Every pending block joins the tree and the area is given up.
 void kswMemoryAllocator::FlushPending()
 {
-    uint32_t newest = m_pending;
-    if (newest == 0)
+    if (m_pending == 0)
         return;
+    uint32_t blocks[c_pendingSlots];
+    for (uint32_t slot = 0; slot < c_pendingSlots; ++slot)
+        blocks[slot] = AreaWord(slot);
     m_pending = 0;
-    for (int word = 0; word < c_olderPending; ++word)
+    for (uint32_t block : blocks)
     {
-        uint32_t block = ReadWord(newest, word);
         if (block != 0)
             InsertFree(block);
     }
-    InsertFree(newest);
+}
+
+// The top block's end moved to newEnd (or the area moves to a new top block ending there).
+void kswMemoryAllocator::MovePending(uint32_t newEnd)
+{
+    uint32_t to = newEnd - c_pendingAreaBytes;
+    uint8_t* area = Base() + m_pending;
+    UnpoisonMemory(area, c_pendingAreaBytes);
+    UnpoisonMemory(Base() + to, c_pendingAreaBytes);
+    std::memmove(Base() + to, area, c_pendingAreaBytes);
+    PoisonMemory(area, c_pendingAreaBytes);
+    PoisonMemory(Base() + to, c_pendingAreaBytes);
+    m_pending = to;
 }
 
 // The hints never decrease from class to class, so raising them from a class upwards while they lie
@@ -673,6 +672,9 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 
     Header header = Read(block);
     uint32_t blockSize = static_cast<uint32_t>(header.size);
+    // The pending area at the top block's end goes when the top block is taken or left too small.
+    if (block == m_topBlock && blockSize - size < c_pendingAreaBytes + c_headerBytes - 8)
+        FlushPending();
     uint32_t next;
     if (blockSize - size < 2 * c_headerBytes)
     {
@@ -701,7 +703,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
         if (block == m_topBlock)
             m_topBlock = next;
         else if (IsPending(block))
-            ReplacePending(block, next);
+            ReplacePending(block, next, rest);
         else
             MoveFree(block, next, rest);
     }
@@ -731,15 +733,13 @@ void* kswMemoryAllocator::AllocateHigh(size_t bytes)
     uint32_t size = bytes == 0 ? 16u : ((static_cast<uint32_t>(bytes) + 15) & ~15u);
 
     // A walk down from the top block stops at the highest block that fits: the top block itself,
-    // else the tree's highest.
+    // else the tree's highest. The top block's end moves: the pending blocks join the tree first.
+    FlushPending();
     uint32_t block = 0;
     if (m_topBlock != GetEndMarkerOffset() && static_cast<uint32_t>(Read(m_topBlock).size) >= size)
         block = m_topBlock;
     else
-    {
-        FlushPending();
         block = HighestFit(size);
-    }
     if (block == 0)
         return nullptr;
 
@@ -866,6 +866,8 @@ void kswMemoryAllocator::Deallocate(void* payload)
         Header previousHeader = Read(previous);
         if (m_topBlock == block)
             m_topBlock = previous;
+        else if (m_topBlock == previous && m_pending != 0)
+            MovePending(block + c_headerBytes + size + 8);
         SetLink(block + c_headerBytes + size, previous);
         size += static_cast<uint32_t>(previousHeader.size) + c_headerBytes;
         SetSize(previous, static_cast<int32_t>(size));
@@ -884,6 +886,11 @@ void kswMemoryAllocator::Deallocate(void* payload)
         // otherwise it waits out of the tree among the latest blocks released alone.
         if (block > m_topBlock || m_topBlock == end)
         {
+            // The pending area moves to the new top block when it has room.
+            if (m_pending != 0 && size + 8 >= c_pendingAreaBytes)
+                MovePending(block + c_headerBytes + size + 8);
+            else
+                FlushPending();
             if (m_topBlock != end)
                 InsertFree(m_topBlock);
             m_topBlock = block;
@@ -912,12 +919,8 @@ uint32_t kswMemoryAllocator::GetPoolLargestFree() const
     uint32_t pending = 0;
     if (m_pending != 0)
     {
-        pending = FreeSize(m_pending);
-        for (int word = 0; word < c_olderPending; ++word)
-        {
-            uint32_t block = ReadWord(m_pending, word);
-            pending = Max(pending, block != 0 ? FreeSize(block) : 0);
-        }
+        for (uint32_t slot = 0; slot < c_pendingSlots; ++slot)
+            pending = Max(pending, AreaWord(c_pendingSlots + slot));
     }
     uint32_t top = m_topBlock != GetEndMarkerOffset() ? static_cast<uint32_t>(Read(m_topBlock).size) : 0;
     uint32_t tree = m_freeTree != 0 ? SubtreeLargest(m_freeTree, ReadNode(m_freeTree)) : 0;
@@ -1020,29 +1023,35 @@ bool kswMemoryAllocator::Validate(char* problem, size_t problemBytes) const
     if (m_topBlock != highestFree)
         return fail("top block %08x is not the highest free block %08x", m_topBlock, highestFree);
 
-    // The pending blocks: distinct free blocks other than the top block, the list ended by 0.
+    // The pending blocks: distinct free blocks other than the top block, listed in the area at the
+    // top block's end with their sizes and slots.
     if (m_pending != 0)
     {
-        bool ended = false;
-        for (int word = -1; word < c_olderPending; ++word)
+        if (m_topBlock == end || m_pending != TopEnd() - c_pendingAreaBytes ||
+            m_pending < m_topBlock + c_headerBytes)
+            return fail("pending area %08x is not at the end of the top block %08x", m_pending, m_topBlock);
+        if (AreaWord(c_pendingHeadWord) >= c_pendingSlots)
+            return fail("pending area %08x names slot %u next", m_pending, AreaWord(c_pendingHeadWord));
+        for (uint32_t slot = 0; slot < c_pendingSlots; ++slot)
         {
-            uint32_t block = word < 0 ? m_pending : ReadWord(m_pending, word);
+            uint32_t block = AreaWord(slot);
             if (block == 0)
             {
-                ended = true;
+                if (AreaWord(c_pendingSlots + slot) != 0)
+                    return fail("empty pending slot %u holds size %u", slot, AreaWord(c_pendingSlots + slot));
                 continue;
             }
-            if (ended)
-                return fail("pending list of %08x goes on after its end (%08x)", m_pending, block);
             if (block < c_firstBlockOffset || block >= end || (block & 15) != 0 ||
                 !IsFreeSize(Read(block).size) || block == m_topBlock)
                 return fail("pending free block %08x is no free block (top %08x)", block, m_topBlock);
-            if (word >= 0 && ReadWord(block, c_parentWord) != c_pendingMark)
-                return fail("pending free block %08x is not marked (newest %08x)", block, m_pending);
-            for (int other = word + 1; other < c_olderPending; ++other)
+            if (AreaWord(c_pendingSlots + slot) != FreeSize(block) || ReadWord(block, c_slotWord) != slot)
+                return fail("pending free block %08x has a wrong size or slot (%u)", block, slot);
+            if (ReadWord(block, c_parentWord) != c_pendingMark)
+                return fail("pending free block %08x is not marked (area %08x)", block, m_pending);
+            for (uint32_t other = slot + 1; other < c_pendingSlots; ++other)
             {
-                if (ReadWord(m_pending, other) == block)
-                    return fail("pending free block %08x is listed twice (newest %08x)", block, m_pending);
+                if (AreaWord(other) == block)
+                    return fail("pending free block %08x is listed twice (area %08x)", block, m_pending);
             }
         }
     }

@@ -34,10 +34,10 @@
 // block owns (its payload and the first 8 bytes of the next header): offsets of the parent and of
 // the lower and upper subtrees (0 for none), the largest free size in each subtree, and a priority
 // hashed from the block's offset (a treap), so the tree needs no other bookkeeping. Its root lies in
-// the control block's unused word at 136. The top block and the last few blocks released alone stay
-// out of the tree; the newest of those is named by the word at 140 and lists the others in its own
-// first bytes. Every search for a block follows the tree and checks those few instead of walking the
-// headers, and picks the same block as the walk would.
+// the control block's unused word at 136. The top block and the latest blocks released alone stay
+// out of the tree; those are listed in an area at the end of the top block's free bytes, named by
+// the word at 140. Every search for a block follows the tree and checks those few instead of walking
+// the headers, and picks the same block as the walk would.
 class kswMemoryAllocator
 {
 public:
@@ -164,19 +164,27 @@ private:
     // Highest free block of the tree with a size of at least size; 0 for none.
     uint32_t HighestFit(uint32_t size) const;
     void TakeNextTop();
-    // Blocks released alone wait out of the tree, most of them to be taken again soon: the newest in
-    // m_pending, which lists up to c_olderPending older ones in its node words (newest first, 0 after
-    // the last); the older ones carry c_pendingMark in their parent word.
-    static constexpr int c_olderPending = 4;
+    // Blocks released alone wait out of the tree, most of them to be taken again soon. They are listed
+    // in the pending area at the end of the top block's bytes (m_pending): c_pendingSlots offsets (0
+    // for an empty slot), then their sizes, then the slot to fill next, which holds the oldest. A
+    // pending block carries c_pendingMark in its parent word and its slot in its first word.
+    static constexpr uint32_t c_pendingSlots = 16;
+    static constexpr uint32_t c_pendingHeadWord = 2 * c_pendingSlots;
+    static constexpr uint32_t c_pendingAreaBytes = (c_pendingHeadWord * 4 + 4 + 15) & ~15u;
     static constexpr uint32_t c_pendingMark = 0xFFFFFFFF;
+    static constexpr int c_slotWord = 0;
     bool IsPending(uint32_t block) const;
+    uint32_t AreaWord(uint32_t word) const;
+    void SetAreaWord(uint32_t word, uint32_t value);
+    uint32_t TopEnd() const;
+    bool HostPending();
     void AddPending(uint32_t block);
     void RemovePending(uint32_t block);
-    void ReplacePending(uint32_t from, uint32_t to);
+    void ReplacePending(uint32_t from, uint32_t to, uint32_t size);
     uint32_t LowestPending(uint32_t from, uint32_t size, uint32_t below) const;
-    uint32_t HighestPending() const;
     bool ListsPending(uint32_t block) const;
     void FlushPending();
+    void MovePending(uint32_t newEnd);
     uint32_t FindLowest(uint32_t from, uint32_t size);
     const char* ValidateTree(uint32_t tree, uint32_t parent, uint32_t& walk, uint32_t& bad,
                              uint32_t& largest) const;
@@ -187,7 +195,7 @@ private:
     uint32_t m_classes[c_classCount + 2]; // stop mark 0, hints of classes 1 to 28, stop mark 0xFFFFFFFF
     uint32_t m_topBlock;
     uint32_t m_freeTree; // root of the free-block tree
-    uint32_t m_pending;  // the newest block released alone, not yet in the tree (0 for none)
+    uint32_t m_pending;  // the pending area at the top block's end (0 for none)
     // The tree holds every free block except the top block and the pending blocks.
 };
 

@@ -421,7 +421,8 @@ TEST(kswMemoryAllocatorTest, RandomSequenceMatchesTheModel)
 // size, the shares of small and of allocate-high requests and the share of releases of one of the
 // latest blocks: small blocks leave 16-byte holes, a small heap runs full, many high requests carve
 // tree blocks from their top, recent blocks released and taken again pass through the blocks that
-// wait out of the tree.
+// wait out of the tree. A tiny heap checked after every step keeps a small top block, so the list of
+// waiting blocks at its end moves with it, is given up and comes back.
 struct WalkMix
 {
     uint32_t seed;
@@ -429,6 +430,7 @@ struct WalkMix
     uint32_t smallShare;
     uint32_t highShare;
     uint32_t recentShare;
+    int checkEvery;
 };
 
 class kswMemoryAllocatorWalkTest : public ::testing::TestWithParam<WalkMix>
@@ -505,7 +507,7 @@ TEST_P(kswMemoryAllocatorWalkTest, ChoosesTheBlockAHeaderWalkChooses)
             live[index] = live.back();
             live.pop_back();
         }
-        if (step % 64 == 0)
+        if (step % mix.checkEvery == 0)
         {
             char problem[200] = {};
             ASSERT_TRUE(heap->Validate(problem, sizeof(problem))) << "step " << step << ": " << problem;
@@ -523,9 +525,10 @@ TEST_P(kswMemoryAllocatorWalkTest, ChoosesTheBlockAHeaderWalkChooses)
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, kswMemoryAllocatorWalkTest,
-    ::testing::Values(WalkMix{5150, 1024 * 1024, 70, 25, 0}, WalkMix{1701, 1024 * 1024, 90, 5, 0},
-                      WalkMix{42, 256 * 1024, 60, 50, 0}, WalkMix{9001, 4096 * 1024, 80, 0, 0},
-                      WalkMix{777, 1024 * 1024, 85, 0, 70}, WalkMix{31337, 512 * 1024, 60, 30, 50}));
+    ::testing::Values(WalkMix{5150, 1024 * 1024, 70, 25, 0, 64}, WalkMix{1701, 1024 * 1024, 90, 5, 0, 64},
+                      WalkMix{42, 256 * 1024, 60, 50, 0, 64}, WalkMix{9001, 4096 * 1024, 80, 0, 0, 64},
+                      WalkMix{777, 1024 * 1024, 85, 0, 70, 64}, WalkMix{31337, 512 * 1024, 60, 30, 50, 64},
+                      WalkMix{2718, 48 * 1024, 70, 20, 60, 1}));
 
 TEST(kswMemoryAllocatorTest, LargestFreeWarnsDuringRealTimePeriods)
 {
