@@ -168,7 +168,7 @@ private:
     // in the pending area at the end of the top block's bytes (m_pending): c_pendingSlots offsets (0
     // for an empty slot), then their sizes, then the slot to fill next, which holds the oldest. A
     // pending block carries c_pendingMark in its parent word and its slot in its first word.
-    static constexpr uint32_t c_pendingSlots = 16;
+    static constexpr uint32_t c_pendingSlots = 32;
     static constexpr uint32_t c_pendingHeadWord = 2 * c_pendingSlots;
     static constexpr uint32_t c_pendingAreaBytes = (c_pendingHeadWord * 4 + 4 + 15) & ~15u;
     static constexpr uint32_t c_pendingMark = 0xFFFFFFFF;
