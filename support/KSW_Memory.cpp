@@ -63,6 +63,26 @@ uint32_t Min(uint32_t a, uint32_t b)
     return a < b ? a : b;
 }
 
+// The lowest offset in [low, high) among the first count slots of a pending area whose size is at
+// least fit; INT32_MAX for none. Offsets and sizes are below 2^31: signed comparisons, which the
+// vector unit has; wider vectors where the processor has them.
+[[gnu::target_clones("avx2", "default")]] int32_t LowestSlot(const uint8_t* area, size_t count, int32_t low,
+                                                             int32_t high, int32_t fit)
+{
+    int32_t best = INT32_MAX;
+    for (size_t slot = 0; slot < count; ++slot)
+    {
+        int32_t block;
+        int32_t blockSize;
+        std::memcpy(&block, area + 4 * slot, 4);
+        std::memcpy(&blockSize, area + 4 * (count + slot), 4);
+        int32_t use = -static_cast<int32_t>((block >= low) & (block < high) & (blockSize >= fit));
+        int32_t candidate = (block & use) | (INT32_MAX & ~use);
+        best = candidate < best ? candidate : best;
+    }
+    return best;
+}
+
 bool s_mainHeapStarted = false;
 uintptr_t s_oldHeapStart = 0;
 uintptr_t s_oldHeapEnd = 0;
@@ -545,20 +565,11 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32
         return below;
     const uint8_t* area = Base() + m_pending;
     UnpoisonMemory(area, c_pendingAreaBytes);
-    uint32_t range = below - from;
-    uint32_t best = 0xFFFFFFFF;
-    for (uint32_t slot = 0; slot < c_pendingSlots; ++slot)
-    {
-        uint32_t block;
-        uint32_t blockSize;
-        std::memcpy(&block, area + 4 * slot, 4);
-        std::memcpy(&blockSize, area + 4 * (c_pendingSlots + slot), 4);
-        uint32_t use = (0u - static_cast<uint32_t>(block - from < range)) &
-                       (0u - static_cast<uint32_t>(blockSize >= size));
-        best = Min(best, block | ~use);
-    }
+    int32_t best =
+        LowestSlot(area, c_pendingSlots, static_cast<int32_t>(from),
+                   below != 0 ? static_cast<int32_t>(below) : INT32_MAX, static_cast<int32_t>(size));
     PoisonMemory(area, c_pendingAreaBytes);
-    return best != 0xFFFFFFFF ? best : below;
+    return best != INT32_MAX ? static_cast<uint32_t>(best) : below;
 }
 
 // True when the block is listed in a slot (for checks).
