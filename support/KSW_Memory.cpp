@@ -58,6 +58,18 @@ uint32_t Max(uint32_t a, uint32_t b)
     return a > b ? a : b;
 }
 
+// A choice without a branch, for choices that follow no pattern.
+[[gnu::always_inline]] inline uint32_t Select(bool condition, uint32_t whenTrue, uint32_t whenFalse)
+{
+#if defined(__x86_64__)
+    asm("test %1, %1\n\tcmovnz %2, %0" : "+r"(whenFalse) : "r"(condition), "r"(whenTrue) : "cc");
+    return whenFalse;
+#else
+    uint32_t mask = 0u - static_cast<uint32_t>(condition);
+    return (whenTrue & mask) | (whenFalse & ~mask);
+#endif
+}
+
 uint32_t Min(uint32_t a, uint32_t b)
 {
     return a < b ? a : b;
@@ -419,15 +431,15 @@ uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
         uint32_t own = FreeSize(tree);
         uint32_t lowerLargest = ReadWord(tree, c_lowerLargestWord);
         uint32_t upperLargest = ReadWord(tree, c_upperLargestWord);
-        // Directions and choices are masks, not branches: they are unpredictable.
-        uint32_t above = 0u - static_cast<uint32_t>(tree >= from);
-        uint32_t fits = static_cast<uint32_t>(own >= size) | static_cast<uint32_t>(upperLargest >= size);
-        uint32_t keep = above & (0u - fits);
-        best = (tree & keep) | (best & ~keep);
+        uint32_t lower = ReadWord(tree, c_lowerWord);
+        uint32_t upper = ReadWord(tree, c_upperWord);
+        // Directions and choices are selects, not branches: they are unpredictable.
+        bool above = tree >= from;
+        best = Select(above & (Max(own, upperLargest) >= size), tree, best);
         // A side that fits is never empty: an empty side's largest size is 0.
-        if (((lowerLargest & above) | (upperLargest & ~above)) < size)
+        if (Select(above, lowerLargest, upperLargest) < size)
             break;
-        tree = (ReadWord(tree, c_lowerWord) & above) | (ReadWord(tree, c_upperWord) & ~above);
+        tree = Select(above, lower, upper);
     }
     if (best == 0)
         return 0;
@@ -437,12 +449,11 @@ uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
     uint32_t lowerSide = 0;
     for (;;)
     {
-        uint32_t lower = lowerSide & (0u - static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size));
-        uint32_t own = FreeSize(tree);
-        if (((own - size) >> 31 | (lower & 1)) == 0)
+        uint32_t lower = lowerSide & static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size);
+        if (((FreeSize(tree) - size) >> 31 | lower) == 0)
             return tree;
-        tree = (ReadWord(tree, c_lowerWord) & lower) | (ReadWord(tree, c_upperWord) & ~lower);
-        lowerSide = ~0u;
+        tree = Select(lower != 0, ReadWord(tree, c_lowerWord), ReadWord(tree, c_upperWord));
+        lowerSide = 1;
     }
 }
 
