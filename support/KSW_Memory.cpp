@@ -648,16 +648,11 @@ ORV_HEAP_INLINE void kswMemoryAllocator::LowerHints(int sizeClass, uint32_t head
         m_classes[down] = header;
 }
 
-// The hints never decrease from class to class: those naming the header form one run.
+// Every hint naming the header names the other one; one pass over all hints, in vectors.
 void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 {
-    // The first class whose hint is not below from, by halving without branches.
-    uint32_t first = 1;
-    for (uint32_t count = c_classCount; count > 1; count -= count / 2)
-        first += count / 2 & (0u - static_cast<uint32_t>(m_classes[first + count / 2 - 1] < from));
-    int low = static_cast<int>(first + static_cast<uint32_t>(m_classes[first] < from));
-    for (int sizeClass = low; sizeClass <= c_classCount && m_classes[sizeClass] == from; ++sizeClass)
-        m_classes[sizeClass] = to;
+    for (int sizeClass = 1; sizeClass <= c_classCount; ++sizeClass)
+        m_classes[sizeClass] = m_classes[sizeClass] == from ? to : m_classes[sizeClass];
 }
 
 void* kswMemoryAllocator::Allocate(size_t bytes)
