@@ -14,6 +14,13 @@
 // The heap's word accessors sit on every search path.
 #define ORV_HEAP_INLINE [[gnu::always_inline]] inline
 
+// A loop over many words also gets a copy for wider vectors, taken where the processor has them.
+#if defined(__x86_64__)
+#define ORV_HEAP_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+#else
+#define ORV_HEAP_WIDE_VECTORS
+#endif
+
 using kswInternal::PoisonMemory;
 using kswInternal::UnpoisonMemory;
 
@@ -78,8 +85,8 @@ uint32_t Min(uint32_t a, uint32_t b)
 // The lowest offset in [low, high) among the first count slots of a pending area whose size is at
 // least fit; INT32_MAX for none. Offsets and sizes are below 2^31: signed comparisons, which the
 // vector unit has; wider vectors where the processor has them.
-[[gnu::target_clones("avx2", "default")]] int32_t LowestSlot(const uint8_t* area, size_t count, int32_t low,
-                                                             int32_t high, int32_t fit)
+ORV_HEAP_WIDE_VECTORS int32_t LowestSlot(const uint8_t* area, size_t count, int32_t low, int32_t high,
+                                         int32_t fit)
 {
     int32_t best = INT32_MAX;
     for (size_t slot = 0; slot < count; ++slot)
