@@ -82,19 +82,21 @@ uint32_t Min(uint32_t a, uint32_t b)
     return a < b ? a : b;
 }
 
-// The lowest offset in [low, high) among the first count slots of a pending area whose size is at
-// least fit; INT32_MAX for none. Offsets and sizes are below 2^31: signed comparisons, which the
-// vector unit has; wider vectors where the processor has them.
-ORV_HEAP_WIDE_VECTORS int32_t LowestSlot(const uint8_t* area, size_t count, int32_t low, int32_t high,
-                                         int32_t fit)
+// Slots of the pending area (kswMemoryAllocator::c_pendingSlots), known here so the scan unrolls.
+constexpr size_t c_slotCount = 32;
+
+// The lowest offset in [low, high) among the slots of a pending area whose size is at least fit;
+// INT32_MAX for none. Offsets and sizes are below 2^31: signed comparisons, which the vector unit
+// has; wider vectors where the processor has them.
+ORV_HEAP_WIDE_VECTORS int32_t LowestSlot(const uint8_t* area, int32_t low, int32_t high, int32_t fit)
 {
     int32_t best = INT32_MAX;
-    for (size_t slot = 0; slot < count; ++slot)
+    for (size_t slot = 0; slot < c_slotCount; ++slot)
     {
         int32_t block;
         int32_t blockSize;
         std::memcpy(&block, area + 4 * slot, 4);
-        std::memcpy(&blockSize, area + 4 * (count + slot), 4);
+        std::memcpy(&blockSize, area + 4 * (c_slotCount + slot), 4);
         int32_t use = -static_cast<int32_t>((block >= low) & (block < high) & (blockSize >= fit));
         int32_t candidate = (block & use) | (INT32_MAX & ~use);
         best = candidate < best ? candidate : best;
@@ -583,9 +585,10 @@ ORV_HEAP_INLINE uint32_t kswMemoryAllocator::LowestPending(uint32_t from, uint32
         return below;
     const uint8_t* area = Base() + m_pending;
     UnpoisonMemory(area, c_pendingAreaBytes);
+    static_assert(c_pendingSlots == c_slotCount, "the slot scan covers every slot");
     int32_t best =
-        LowestSlot(area, c_pendingSlots, static_cast<int32_t>(from),
-                   below != 0 ? static_cast<int32_t>(below) : INT32_MAX, static_cast<int32_t>(size));
+        LowestSlot(area, static_cast<int32_t>(from), below != 0 ? static_cast<int32_t>(below) : INT32_MAX,
+                   static_cast<int32_t>(size));
     PoisonMemory(area, c_pendingAreaBytes);
     return best != INT32_MAX ? static_cast<uint32_t>(best) : below;
 }
