@@ -425,15 +425,18 @@ void kswMemoryAllocator::ResizeFree(uint32_t block, uint32_t size)
                Max(size, Max(ReadWord(block, c_lowerLargestWord), ReadWord(block, c_upperLargestWord))));
 }
 
-// Lowest fitting block of the tree at or above from; 0 for none. The walk towards from passes the
-// nodes at or above it, each followed by its lower link; the deepest of them whose own block or
-// upper subtree fits holds the answer. When only its upper subtree fits, the walk goes on there,
-// where every block lies above from.
+// Lowest fitting block of the tree or the pending blocks at or above from; 0 for none. The walk
+// towards from passes the nodes at or above it, each followed by its lower link; the deepest of them
+// below the pending choice whose own block or upper subtree fits holds the answer. When only its
+// upper subtree fits, the walk goes on there, where every block lies above from.
 uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
 {
+    // The lowest pending block that fits bounds the search: only tree blocks below it can win.
+    uint32_t pending = LowestPending(from, size, 0);
+    uint32_t limit = pending != 0 ? pending : 0xFFFFFFFF;
     uint32_t tree = m_freeTree;
     if (tree == 0)
-        return 0;
+        return pending;
     uint32_t best = 0;
     for (;;)
     {
@@ -444,14 +447,14 @@ uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
         uint32_t upper = ReadWord(tree, c_upperWord);
         // Directions and choices are selects, not branches: they are unpredictable.
         bool above = tree >= from;
-        best = Select(above & (Max(own, upperLargest) >= size), tree, best);
+        best = Select(above & (tree < limit) & (Max(own, upperLargest) >= size), tree, best);
         // A side that fits is never empty: an empty side's largest size is 0.
         if (Select(above, lowerLargest, upperLargest) < size)
             break;
         tree = Select(above, lower, upper);
     }
     if (best == 0)
-        return 0;
+        return pending;
     // Best itself when it fits, else the lowest fit of its upper subtree: lower while the lower side
     // fits. Best's lower side is left out: what fits there lies below from. One exit test a step.
     tree = best;
@@ -460,7 +463,7 @@ uint32_t kswMemoryAllocator::LowestFit(uint32_t from, uint32_t size)
     {
         uint32_t lower = lowerSide & static_cast<uint32_t>(ReadWord(tree, c_lowerLargestWord) >= size);
         if (((FreeSize(tree) - size) >> 31 | lower) == 0)
-            return tree;
+            return Min(tree, limit);
         tree = Select(lower != 0, ReadWord(tree, c_lowerWord), ReadWord(tree, c_upperWord));
         lowerSide = 1;
     }
@@ -743,8 +746,7 @@ void* kswMemoryAllocator::Allocate(size_t bytes)
 
 uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 {
-    // A pending block when it fits below the tree's choice (or without one).
-    uint32_t block = LowestPending(from, size, LowestFit(from, size));
+    uint32_t block = LowestFit(from, size);
     if (block != 0)
         return block;
     uint32_t top = m_topBlock;
