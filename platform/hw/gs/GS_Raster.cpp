@@ -496,7 +496,7 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
     return false;
 }
 
-constexpr int c_ringSize = 1024; // commands queued at most
+constexpr int c_ringSize = 4096; // commands queued at most
 constexpr int c_rows = 2048;     // rows the scissor reaches
 constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
