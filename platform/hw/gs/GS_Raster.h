@@ -25,9 +25,10 @@
 // waits. A primitive waits for the queue to drain when it would touch memory that queued primitives write
 // through another mapping of rows to memory or in other bands (a texture drawn from a render target, a buffer
 // seen in another layout); one that reads what it writes itself that way is drawn alone. Reading or writing
-// local memory from outside (gsLocalMemory's accessors, the display read-out) waits until drawing is done; a
-// table load or a transfer out waits only for primitives that write its blocks (queued primitives keep a copy
-// of the table they were given), a transfer in only for primitives that read or write its blocks.
+// local memory from outside (gsLocalMemory's accessors) waits until drawing is done; a table load, a transfer
+// out and the display read-out wait only for primitives that write their blocks (queued primitives keep a
+// copy of the table they were given), a transfer in only for primitives that read or write its blocks, and
+// a copy within local memory for both, over its source and its destination.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
