@@ -565,23 +565,37 @@ int BandIndex(int64_t row, int shift)
     return static_cast<int>(shift == gsRasterizer::c_bandShift ? y >> shift : c_rowBands + (y >> shift));
 }
 
-// Sets up the triangle of a ring slot once, or waits while another thread does; false when it draws
-// nothing.
-bool SetUp(Queue& q, int slot)
+// Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
+bool TakeSetUp(Queue& q, int slot)
 {
     std::atomic<uint32_t>& setup = q.slots[slot].setup;
+    uint32_t state = setup.load(std::memory_order_relaxed);
+    if (state != c_toSetUp || !setup.compare_exchange_strong(state, c_settingUp, std::memory_order_acquire))
+        return false;
+    const bool drawn = PrepareTriangle(q.ring[slot], q.vertices[slot]);
+    setup.store(drawn ? c_setUp : c_noPixels, std::memory_order_release);
+    return true;
+}
+
+// Sets up the triangle listed at position of a band once, or waits while another thread does, setting
+// up the band's next ones meanwhile; false when it draws nothing.
+bool SetUp(Queue& q, const BandList& list, uint32_t position, uint32_t listed)
+{
+    const int slot = list.slots[position % c_ringSize];
+    std::atomic<uint32_t>& setup = q.slots[slot].setup;
+    TakeSetUp(q, slot);
+    uint32_t ahead = position + 1;
     uint32_t state = setup.load(std::memory_order_acquire);
-    if (state == c_toSetUp && setup.compare_exchange_strong(state, c_settingUp, std::memory_order_acquire))
-    {
-        const bool drawn = PrepareTriangle(q.ring[slot], q.vertices[slot]);
-        setup.store(drawn ? c_setUp : c_noPixels, std::memory_order_release);
-        return drawn;
-    }
     for (int spin = 1; state == c_settingUp; ++spin)
     {
-        Pause();
-        if ((spin & 63) == 0)
-            sched_yield();
+        if (ahead != listed)
+            TakeSetUp(q, list.slots[ahead++ % c_ringSize]);
+        else
+        {
+            Pause();
+            if ((spin & 63) == 0)
+                sched_yield();
+        }
         state = setup.load(std::memory_order_acquire);
     }
     return state == c_setUp;
@@ -914,7 +928,8 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
         {
             const int slot = list.slots[drawn % c_ringSize];
             const Command& c = q.ring[slot];
-            if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp || SetUp(q, slot))
+            if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
+                SetUp(q, list, drawn, listed))
                 pixels += c.draw(c, rows);
             q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
         }
