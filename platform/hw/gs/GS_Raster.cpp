@@ -153,7 +153,6 @@ bool BoundTriangle(Command& c, const gsVertex* v)
     c.rowLast = std::min<int64_t>(FloorDiv(std::max({ys[0], ys[1], ys[2]}), 16), p.scissorY1);
     c.columnFirst = std::max<int64_t>(CeilDiv(std::min({xs[0], xs[1], xs[2]}), 16), p.scissorX0);
     c.columnLast = std::min<int64_t>(FloorDiv(std::max({xs[0], xs[1], xs[2]}), 16), p.scissorX1);
-    c.rowLocalTexture = false;
     return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
 }
 
@@ -699,7 +698,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     const int slot = static_cast<int>(m_written % c_ringSize);
     Command& c = m_queue->ring[slot];
     c.state = m_pipeline.State();
-    c.rowLocalTexture = false;
+    c.rowLocalTexture = false; // the slot's last sprite may have set it
     // A triangle is listed by its box and set up by the drawing threads.
     const bool deferred = primitive.kind == gs::TRIANGLE;
     if (!(deferred ? BoundTriangle(c, primitive.vertices) : prepare(c)))
