@@ -56,13 +56,13 @@ uint32_t DisplayPixel(const gsLocalMemory& memory, const Circuit& c, uint32_t x,
     switch (c.psm)
     {
     case gs::PSMCT32:
-        return memory.ReadPixel(gs::PSMCT32, x, y, c.bp, c.bw);
+        return memory.ReadPixelDirect(gs::PSMCT32, x, y, c.bp, c.bw);
     case gs::PSMCT24:
-        return memory.ReadPixel(gs::PSMCT24, x, y, c.bp, c.bw) | 0x80000000u;
+        return memory.ReadPixelDirect(gs::PSMCT24, x, y, c.bp, c.bw) | 0x80000000u;
     case gs::PSMCT16:
     case gs::PSMCT16S:
     {
-        uint32_t v = memory.ReadPixel(c.psm, x, y, c.bp, c.bw);
+        uint32_t v = memory.ReadPixelDirect(c.psm, x, y, c.bp, c.bw);
         return ((v & 0x1F) << 3) | ((v & 0x3E0) << 6) | ((v & 0x7C00) << 9) |
                ((v & 0x8000) != 0 ? 0x80000000u : 0);
     }
@@ -167,16 +167,30 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
         width = std::min(width, gsPicture::c_maxWidth);
         height = std::min(height, gsPicture::c_maxHeight);
     }
+    const bool frameMode = smode2.INT != 0 && smode2.FFMD != 0; // each field reads every row
     for (const Circuit& c : circuits)
-        if (c.enabled && c.psm != gs::PSMCT32 && c.psm != gs::PSMCT24 && c.psm != gs::PSMCT16 &&
-            c.psm != gs::PSMCT16S)
+    {
+        if (!c.enabled)
+            continue;
+        if (c.psm != gs::PSMCT32 && c.psm != gs::PSMCT24 && c.psm != gs::PSMCT16 && c.psm != gs::PSMCT16S)
+        {
             gsReport("GS: display circuit in pixel mode 0x%02X", c.psm);
+            continue;
+        }
+        // Only drawing queued into the shown rectangle comes first.
+        const uint32_t columns = static_cast<uint32_t>((c.right - 1 - c.left) / c.magh + 1);
+        const uint32_t rows =
+            static_cast<uint32_t>((c.bottom - 1 - c.top) / (frameMode ? 2 : 1) / c.magv + 1);
+        uint32_t begin = 0, end = 0;
+        gsLocalMemory::WrappedRectangleBlocks(c.psm, c.bp, c.bw, static_cast<uint32_t>(c.dbx),
+                                              static_cast<uint32_t>(c.dby), columns, rows, begin, end);
+        memory.FinishDrawingOver(begin, end);
+    }
     picture.width = width;
     picture.height = height;
 
     const uint32_t background =
         static_cast<uint32_t>(bg.R) | static_cast<uint32_t>(bg.G) << 8 | static_cast<uint32_t>(bg.B) << 16;
-    const bool frameMode = smode2.INT != 0 && smode2.FFMD != 0; // each field reads every row
     const bool secondBelow = pmode.SLBG == 0 && circuits[1].enabled;
     for (int y = 0; y < height; ++y)
     {

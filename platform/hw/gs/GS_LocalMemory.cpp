@@ -187,15 +187,28 @@ void gsLocalMemory::Clear()
 
 uint32_t gsLocalMemory::ReadPixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const
 {
-    uint32_t value = 0;
-    const uint32_t* words = Words();
-    DispatchPsm(psm, [&]<uint32_t c_psm>() { value = LoadPixel<c_psm>(words, x, y, bp, bw); });
-    return value;
+    FinishDrawing();
+    return ReadPixelDirect(psm, x, y, bp, bw);
 }
 
 void gsLocalMemory::WritePixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t value)
 {
-    uint32_t* words = Words();
+    FinishDrawing();
+    WritePixelDirect(psm, x, y, bp, bw, value);
+}
+
+uint32_t gsLocalMemory::ReadPixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const
+{
+    uint32_t value = 0;
+    const uint32_t* words = m_words;
+    DispatchPsm(psm, [&]<uint32_t c_psm>() { value = LoadPixel<c_psm>(words, x, y, bp, bw); });
+    return value;
+}
+
+void gsLocalMemory::WritePixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw,
+                                     uint32_t value)
+{
+    uint32_t* words = m_words;
     DispatchPsm(psm, [&]<uint32_t c_psm>() { StorePixel<c_psm>(words, x, y, bp, bw, value); });
 }
 
@@ -243,6 +256,17 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
     return true;
 }
 
+void gsLocalMemory::WrappedRectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y,
+                                           uint32_t width, uint32_t height, uint32_t& begin, uint32_t& end)
+{
+    if (width == 0 || height == 0 || x + width > 2048 || y + height > 2048 ||
+        !RectangleBlocks(psm, bp, bw, x, y, x + width - 1, y + height - 1, begin, end))
+    {
+        begin = 0;
+        end = c_blocks;
+    }
+}
+
 void gsTransfer::Begin(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y, uint32_t width,
                        uint32_t height)
 {
@@ -259,14 +283,7 @@ void gsTransfer::Begin(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint3
     m_carryBytes = 0;
     m_carryStart = 0;
     m_active = m_bits != 0 && width != 0 && height != 0;
-    // Positions wrap at 2048: a rectangle that wraps may touch any block.
-    if (!m_active || x + width > 2048 || y + height > 2048 ||
-        !gsLocalMemory::RectangleBlocks(psm, bp, bw, x, y, x + width - 1, y + height - 1, m_blockBegin,
-                                        m_blockEnd))
-    {
-        m_blockBegin = 0;
-        m_blockEnd = gsLocalMemory::c_blocks;
-    }
+    gsLocalMemory::WrappedRectangleBlocks(psm, bp, bw, x, y, width, height, m_blockBegin, m_blockEnd);
 }
 
 void gsTransfer::Advance()

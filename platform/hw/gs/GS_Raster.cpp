@@ -136,10 +136,29 @@ bool PrepareLine(Command& c, const gsPrimitive& primitive)
     return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
 }
 
-bool PrepareTriangle(Command& c, const gsPrimitive& primitive)
+// The rows and columns a triangle may touch, its box within the scissor, for listing it in its bands
+// before it is set up; false when it draws nothing (no area or outside the scissor).
+bool BoundTriangle(Command& c, const gsVertex* v)
 {
     const gsPixelState& p = c.state;
-    const gsVertex* v = primitive.vertices;
+    int64_t xs[3], ys[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        xs[i] = static_cast<int64_t>(v[i].x) - p.offsetX;
+        ys[i] = static_cast<int64_t>(v[i].y) - p.offsetY;
+    }
+    if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
+        return false;
+    c.rowFirst = std::max<int64_t>(CeilDiv(std::min({ys[0], ys[1], ys[2]}), 16), p.scissorY0);
+    c.rowLast = std::min<int64_t>(FloorDiv(std::max({ys[0], ys[1], ys[2]}), 16), p.scissorY1);
+    c.columnFirst = std::max<int64_t>(CeilDiv(std::min({xs[0], xs[1], xs[2]}), 16), p.scissorX0);
+    c.columnLast = std::min<int64_t>(FloorDiv(std::max({xs[0], xs[1], xs[2]}), 16), p.scissorX1);
+    return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
+}
+
+bool PrepareTriangle(Command& c, const gsVertex* v)
+{
+    const gsPixelState& p = c.state;
     int64_t xs[3], ys[3];
     for (int i = 0; i < 3; ++i)
     {
@@ -476,7 +495,7 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
     return false;
 }
 
-constexpr int c_ringSize = 1024; // commands queued at most
+constexpr int c_ringSize = 4096; // commands queued at most
 constexpr int c_rows = 2048;     // rows the scissor reaches
 constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
@@ -495,9 +514,19 @@ struct BandList
     uint32_t drawn = 0; // by the thread holding the band
 };
 
+// A triangle is set up by the first thread that draws it in one of its bands; the others wait for it.
+enum SetupState : uint32_t
+{
+    c_setUp,     // ready to draw
+    c_toSetUp,   // its vertices wait in the queue
+    c_settingUp, // a thread sets it up
+    c_noPixels,  // set up, and draws nothing
+};
+
 struct alignas(64) Slot
 {
     std::atomic<uint32_t> bands{0}; // bands still to draw the command
+    std::atomic<uint32_t> setup{c_setUp};
 };
 
 struct alignas(64) BandWord
@@ -510,6 +539,7 @@ struct alignas(64) BandWord
 struct Queue
 {
     Command ring[c_ringSize];
+    gsVertex vertices[c_ringSize][3]; // of the triangles still to set up
     Slot slots[c_ringSize];
     BandList bands[c_bands];
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
@@ -532,6 +562,42 @@ int BandIndex(int64_t row, int shift)
 {
     const int64_t y = std::clamp<int64_t>(row, 0, c_rows - 1);
     return static_cast<int>(shift == gsRasterizer::c_bandShift ? y >> shift : c_rowBands + (y >> shift));
+}
+
+// Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
+bool TakeSetUp(Queue& q, int slot)
+{
+    std::atomic<uint32_t>& setup = q.slots[slot].setup;
+    uint32_t state = setup.load(std::memory_order_relaxed);
+    if (state != c_toSetUp || !setup.compare_exchange_strong(state, c_settingUp, std::memory_order_acquire))
+        return false;
+    const bool drawn = PrepareTriangle(q.ring[slot], q.vertices[slot]);
+    setup.store(drawn ? c_setUp : c_noPixels, std::memory_order_release);
+    return true;
+}
+
+// Sets up the triangle listed at position of a band once, or waits while another thread does, setting
+// up the band's next ones meanwhile; false when it draws nothing.
+bool SetUp(Queue& q, const BandList& list, uint32_t position, uint32_t listed)
+{
+    const int slot = list.slots[position % c_ringSize];
+    std::atomic<uint32_t>& setup = q.slots[slot].setup;
+    TakeSetUp(q, slot);
+    uint32_t ahead = position + 1;
+    uint32_t state = setup.load(std::memory_order_acquire);
+    for (int spin = 1; state == c_settingUp; ++spin)
+    {
+        if (ahead != listed)
+            TakeSetUp(q, list.slots[ahead++ % c_ringSize]);
+        else
+        {
+            Pause();
+            if ((spin & 63) == 0)
+                sched_yield();
+        }
+        state = setup.load(std::memory_order_acquire);
+    }
+    return state == c_setUp;
 }
 
 } // namespace
@@ -603,7 +669,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         case gs::LINE:
             return PrepareLine(c, primitive);
         case gs::TRIANGLE:
-            return PrepareTriangle(c, primitive);
+            return PrepareTriangle(c, primitive.vertices);
         case gs::SPRITE:
             return PrepareSprite(c, primitive);
         default:
@@ -629,9 +695,13 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         memory.FinishDrawing();
     if (m_written >= static_cast<uint64_t>(c_ringSize))
         WaitDrawn(m_written - c_ringSize + 1);
-    Command& c = m_queue->ring[m_written % c_ringSize];
+    const int slot = static_cast<int>(m_written % c_ringSize);
+    Command& c = m_queue->ring[slot];
     c.state = m_pipeline.State();
-    if (!prepare(c))
+    c.rowLocalTexture = false; // the slot's last sprite may have set it
+    // A triangle is listed by its box and set up by the drawing threads.
+    const bool deferred = primitive.kind == gs::TRIANGLE;
+    if (!(deferred ? BoundTriangle(c, primitive.vertices) : prepare(c)))
         return;
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
@@ -650,7 +720,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     {
         // Reads what it writes on other rows: drawn alone, here.
         FinishDrawing();
-        m_pixels += c.draw(c, Band{});
+        if (!deferred || PrepareTriangle(c, primitive.vertices))
+            m_pixels += c.draw(c, Band{});
         return;
     }
     // The table may be loaded again before the primitive is drawn.
@@ -658,6 +729,9 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         c.state.texture.clut = KeepTable(c.state.texture.clut);
     AddToQueue(accesses, count);
     memory.SetDrawing(this);
+    if (deferred)
+        std::copy_n(primitive.vertices, 3, m_queue->vertices[slot]);
+    m_queue->slots[slot].setup.store(deferred ? c_toSetUp : c_setUp, std::memory_order_relaxed);
     Publish(c.rowFirst, c.rowLast, c.bandShift);
 }
 
@@ -853,7 +927,9 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
         {
             const int slot = list.slots[drawn % c_ringSize];
             const Command& c = q.ring[slot];
-            pixels += c.draw(c, rows);
+            if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
+                SetUp(q, list, drawn, listed))
+                pixels += c.draw(c, rows);
             q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
         }
         if (drawn - first == limit)

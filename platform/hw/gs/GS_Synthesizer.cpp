@@ -284,6 +284,15 @@ void gsSynthesizer::CopyLocalToLocal()
                  static_cast<unsigned>(buf.SPSM), static_cast<unsigned>(buf.DPSM));
         return;
     }
+    // Drawing goes on elsewhere: only queued writes into the source and queued use of the destination
+    // come first.
+    uint32_t begin = 0, end = 0;
+    gsLocalMemory::WrappedRectangleBlocks(buf.SPSM, buf.SBP, buf.SBW, pos.SSAX, pos.SSAY, reg.RRW, reg.RRH,
+                                          begin, end);
+    m_memory.FinishDrawingOver(begin, end);
+    gsLocalMemory::WrappedRectangleBlocks(buf.DPSM, buf.DBP, buf.DBW, pos.DSAX, pos.DSAY, reg.RRW, reg.RRH,
+                                          begin, end);
+    m_memory.FinishDrawingUnder(begin, end);
     // DIR picks the scan order, so overlapping rectangles copy as the hardware does.
     bool upward = (pos.DIR & 1) != 0;
     bool leftward = (pos.DIR & 2) != 0;
@@ -293,10 +302,10 @@ void gsSynthesizer::CopyLocalToLocal()
         for (uint32_t i = 0; i < reg.RRW; ++i)
         {
             uint32_t column = leftward ? reg.RRW - 1 - i : i;
-            uint32_t value = m_memory.ReadPixel(buf.SPSM, (pos.SSAX + column) & 2047, (pos.SSAY + row) & 2047,
-                                                buf.SBP, buf.SBW);
-            m_memory.WritePixel(buf.DPSM, (pos.DSAX + column) & 2047, (pos.DSAY + row) & 2047, buf.DBP,
-                                buf.DBW, value);
+            uint32_t value = m_memory.ReadPixelDirect(buf.SPSM, (pos.SSAX + column) & 2047,
+                                                      (pos.SSAY + row) & 2047, buf.SBP, buf.SBW);
+            m_memory.WritePixelDirect(buf.DPSM, (pos.DSAX + column) & 2047, (pos.DSAY + row) & 2047, buf.DBP,
+                                      buf.DBW, value);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/hw/gs/GS_Raster.h"
 
+#include "platform/hw/gs/GS_Display.h"
+#include "platform/hw/gs/GS_Privileged.h"
 #include "tests/platform/hw/gs/GS_DrawFixture.h"
 #include "tools/GS_GameFrame.h"
 
@@ -1022,6 +1024,68 @@ TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
     Reg(gs::TEX0_1, gsRegisterValue(tex0));
     EXPECT_EQ(m_gs->ClutEntry(0), 0x80030201u);
     EXPECT_EQ(m_raster.Pixels(), 64u * 64 * 2 + 16 * 16);
+}
+
+TEST_F(gsRasterizerTest, CopiesAndTheDisplayWaitForTheDrawingOverTheirBlocks)
+{
+    m_raster.SetThreadCount(4);
+    constexpr uint32_t c_copyPage = 40; // a second 64 x 64 buffer, apart from the frame and depth
+    auto privileged = std::make_unique<gsPrivileged>();
+    auto picture = std::make_unique<gsPicture>();
+    // Circuit 2 shows the 64 x 64 frame, one video clock a pixel.
+    sceGsPmode pmode = {};
+    pmode.EN2 = 1;
+    pmode.CRTMD = 1;
+    pmode.MMOD = 1;
+    pmode.ALP = 255;
+    privileged->Write(gsPrivileged::c_PMODE, gsRegisterValue(pmode), 8);
+    sceGsDispfb dispfb = {};
+    dispfb.FBW = 1;
+    privileged->Write(gsPrivileged::c_DISPFB2, gsRegisterValue(dispfb), 8);
+    sceGsDisplay display = {};
+    display.DW = c_size - 1;
+    display.DH = c_size - 1;
+    privileged->Write(gsPrivileged::c_DISPLAY2, gsRegisterValue(display), 8);
+    sceGsBitbltbuf buf = {};
+    buf.SBW = 1;
+    buf.DBP = c_copyPage * 32;
+    buf.DBW = 1;
+    sceGsTrxreg reg = {};
+    reg.RRW = c_size;
+    reg.RRH = c_size;
+    sceGsFrame copyFrame = {};
+    copyFrame.FBP = c_copyPage;
+    copyFrame.FBW = 1;
+    // Blended sprites, slow enough to be still drawing when the copy or the read-out comes: (Cs - Cd)
+    // FIX + Cd with FIX 0x80 gives Cs.
+    Reg(gs::ALPHA_1, 0 | 1 << 2 | 2 << 4 | 1 << 6 | 0x80ull << 32);
+    auto sprites = [&](uint32_t r, uint32_t g, uint32_t b)
+    {
+        m_primFlags = 0x40;
+        Colour(r, g, b, 0x80);
+        for (int i = 0; i < 32; ++i)
+            Sprite(0, 0, c_size, c_size);
+        m_primFlags = 0;
+    };
+    for (uint32_t round = 1; round <= 8; ++round)
+    {
+        // Drawn into the copy's destination, then into its source: the copy comes after both.
+        Reg(gs::FRAME_1, gsRegisterValue(copyFrame));
+        sprites(255, 255, 255);
+        SetFrame(gs::PSMCT32);
+        sprites(round, 2, 3);
+        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+        Reg(gs::TRXPOS, 0);
+        Reg(gs::TRXREG, gsRegisterValue(reg));
+        Reg(gs::TRXDIR, 2);
+        // The display shows what was drawn before it is read.
+        sprites(round, 4, 5);
+        ASSERT_TRUE(gsReadDisplay(*m_memory, *privileged, *picture));
+        EXPECT_EQ(picture->At(c_size - 1, c_size - 1), 0xFF050400u | round) << "round " << round;
+        EXPECT_EQ(m_memory->ReadPixel(gs::PSMCT32, c_size - 1, c_size - 1, c_copyPage * 32, 1),
+                  0x80030200u | round)
+            << "round " << round;
+    }
 }
 
 } // namespace
