@@ -136,17 +136,23 @@ bool PrepareLine(Command& c, const gsPrimitive& primitive)
     return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
 }
 
+// A triangle's corners in 1/16 pixel of the window (the offset taken away).
+void WindowPositions(const gsPixelState& p, const gsVertex* v, int64_t* xs, int64_t* ys)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        xs[i] = static_cast<int64_t>(v[i].x) - p.offsetX;
+        ys[i] = static_cast<int64_t>(v[i].y) - p.offsetY;
+    }
+}
+
 // The rows and columns a triangle may touch, its box within the scissor, for listing it in its bands
 // before it is set up; false when it draws nothing (no area or outside the scissor).
 bool BoundTriangle(Command& c, const gsVertex* v)
 {
     const gsPixelState& p = c.state;
     int64_t xs[3], ys[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        xs[i] = static_cast<int64_t>(v[i].x) - p.offsetX;
-        ys[i] = static_cast<int64_t>(v[i].y) - p.offsetY;
-    }
+    WindowPositions(p, v, xs, ys);
     if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
         return false;
     c.rowFirst = std::max<int64_t>(CeilDiv(std::min({ys[0], ys[1], ys[2]}), 16), p.scissorY0);
@@ -160,11 +166,7 @@ bool PrepareTriangle(Command& c, const gsVertex* v)
 {
     const gsPixelState& p = c.state;
     int64_t xs[3], ys[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        xs[i] = static_cast<int64_t>(v[i].x) - p.offsetX;
-        ys[i] = static_cast<int64_t>(v[i].y) - p.offsetY;
-    }
+    WindowPositions(p, v, xs, ys);
     int64_t area = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (xs[2] - xs[0]) * (ys[1] - ys[0]);
     if (area == 0)
         return false;

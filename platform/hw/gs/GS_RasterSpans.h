@@ -41,31 +41,33 @@ GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
     return static_cast<double>(i) > c ? i - 1 : i;
 }
 
+#if defined(__SSE2__)
+// TexelCoordinate of two values in the low lanes; max with the limit second takes it for NaN, as the
+// scalar comparison does.
+GS_PIXEL_INLINE __m128i TexelCoordinateLanes(__m128d c)
+{
+    c = _mm_min_pd(_mm_max_pd(c, _mm_set1_pd(-(1 << 30))), _mm_set1_pd(1 << 30));
+    const __m128i i = _mm_cvttpd_epi32(c);
+    const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
+    // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
+    return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+#endif
+
 // TexelCoordinate of s / q x size and t / q x size for count pixels (rounded up to even: the arrays hold
 // one more), two at a time where SSE2 is there: the same operations in the same order, so the same bits.
 GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const double* qs, int count,
                                       double width16, double height16, int32_t* us, int32_t* vs)
 {
 #if defined(__SSE2__)
-    const __m128d limit = _mm_set1_pd(1 << 30);
-    const __m128d low = _mm_set1_pd(-(1 << 30));
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d width = _mm_set1_pd(width16);
     const __m128d height = _mm_set1_pd(height16);
-    // max with the limit second takes the limit for NaN, as the scalar comparison does.
-    auto floor = [&](__m128d c) -> __m128i
-    {
-        c = _mm_min_pd(_mm_max_pd(c, low), limit);
-        const __m128i i = _mm_cvttpd_epi32(c);
-        const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
-        // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
-        return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
-    };
     for (int k = 0; k < count; k += 2)
     {
         const __m128d w = _mm_div_pd(one, _mm_loadu_pd(qs + k));
-        const __m128i u = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
-        const __m128i v = floor(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ts + k), w), height));
+        const __m128i u = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
+        const __m128i v = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ts + k), w), height));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
     }
@@ -285,18 +287,9 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
                                     int32_t* vs)
 {
 #if defined(__SSE2__)
-    const __m128d limit = _mm_set1_pd(1 << 30);
-    const __m128d lowest = _mm_set1_pd(-(1 << 30));
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d width = _mm_set1_pd(width16);
     const __m128d height = _mm_set1_pd(height16);
-    auto floor = [&](__m128d c) -> __m128i
-    {
-        c = _mm_min_pd(_mm_max_pd(c, lowest), limit);
-        const __m128i i = _mm_cvttpd_epi32(c);
-        const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), c);
-        return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
-    };
     const double ds = in.ds, dt = in.dt, dq = in.dq;
     double sv = in.s, tv = in.t, qv = in.q;
     // STQ after each number of steps past the last group's first pixel, 1 to 4.
@@ -322,8 +315,8 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
                 qEnd[2 * half + 1] = qv;
             }
             const __m128d w = _mm_div_pd(one, _mm_setr_pd(q0, q1));
-            u4[half] = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
-            v4[half] = floor(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
+            u4[half] = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
+            v4[half] = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k), _mm_unpacklo_epi64(u4[0], u4[1]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + k), _mm_unpacklo_epi64(v4[0], v4[1]));
