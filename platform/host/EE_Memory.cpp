@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(ORV_ASAN)
 #include <sanitizer/asan_interface.h>
@@ -83,6 +84,33 @@ bool IsLast(BlockHeader* h)
     return reinterpret_cast<uint8_t*>(Next(h)) >= s_arena.mallocEnd;
 }
 
+#if defined(ORV_ASAN)
+// Runs at exit before the leak check (registered after it): the check reads every page of its regions, and
+// pages never touched hold no pointers, so only the resident runs of the arena stay registered.
+void LeaveTouchedPagesToLeakCheck()
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t pages = s_arena.bytes / page;
+    std::vector<unsigned char> resident(pages);
+    if (mincore(s_arena.base, pages * page, resident.data()) != 0)
+        return;
+    __lsan_unregister_root_region(s_arena.base, s_arena.bytes);
+    for (size_t first = 0; first < pages;)
+    {
+        if ((resident[first] & 1) == 0)
+        {
+            ++first;
+            continue;
+        }
+        size_t end = first;
+        while (end < pages && (resident[end] & 1) != 0)
+            ++end;
+        __lsan_register_root_region(s_arena.base + first * page, (end - first) * page);
+        first = end;
+    }
+}
+#endif
+
 void EnsureArena()
 {
     if (s_arena.base != nullptr)
@@ -115,6 +143,7 @@ void EnsureArena()
 #if defined(ORV_ASAN)
     // Blocks of the C library may be referenced only from heap objects kept here.
     __lsan_register_root_region(memory, bytes);
+    std::atexit(LeaveTouchedPagesToLeakCheck);
 #endif
     ORV_POISON(first + 1, first->size);
 }
