@@ -192,6 +192,22 @@ GS_PIXEL_INLINE uint32_t FramePixel(const gsPixelState& s, int r, int g, int b, 
                alpha << 24;
 }
 
+// One pixel into the frame through FramePixel, the bits under the mask kept; the stored value is read only
+// when readOld (blending or a mask).
+template <bool c_frame16>
+GS_PIXEL_INLINE void WriteFramePixel(const gsPixelState& s, uint32_t frameAddress, int r, int g, int b, int a,
+                                     uint32_t keep, bool readOld, int dither)
+{
+    uint32_t old = 0;
+    if (readOld)
+        old = c_frame16 ? s.halves[frameAddress] : s.words[frameAddress];
+    const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, dither);
+    if constexpr (c_frame16)
+        s.halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
+    else
+        s.words[frameAddress] = (value & ~keep) | (old & keep);
+}
+
 // One pixel of a span, the pipeline in the hardware's order but with the depth and destination alpha
 // tests first: a pixel that fails them writes nothing whatever its texel, so it is not sampled. With
 // depthTested the caller has passed the depth test already. The address parts of the row come from
@@ -238,14 +254,7 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, TexelAt texelAt, const Int
     if (!writeFrame)
         return;
 
-    uint32_t old = 0;
-    if (s.blend || keep != 0)
-        old = c_frame16 ? halves[frameAddress] : words[frameAddress];
-    const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
-    if constexpr (c_frame16)
-        halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
-    else
-        words[frameAddress] = (value & ~keep) | (old & keep);
+    WriteFramePixel<c_frame16>(s, frameAddress, r, g, b, a, keep, s.blend || keep != 0, ditherRow[x & 3]);
 }
 
 // STQ at each pixel of a run, added up one pixel at a time; one more entry past the run (the next

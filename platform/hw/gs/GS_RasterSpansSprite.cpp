@@ -151,8 +151,9 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
             if (y + c_rowsAhead < sprite.bottom)
             {
                 const uint32_t ahead = static_cast<uint32_t>(y + c_rowsAhead);
-                __builtin_prefetch(texels + ((texelColumns[0] + t.rows[t.wrapV((v >> 4) + c_rowsAhead)] + t.base) &
-                                             (gsLocalMemory::c_words * 2 - 1)));
+                __builtin_prefetch(texels +
+                                   ((texelColumns[0] + t.rows[t.wrapV((v >> 4) + c_rowsAhead)] + t.base) &
+                                    (gsLocalMemory::c_words * 2 - 1)));
                 __builtin_prefetch(halves + ((frameColumns[0] + s.frameRows[ahead]) & s.frameAddressMask), 1);
             }
             for (int i = 0; i < width; ++i)
@@ -184,8 +185,6 @@ uint64_t SpriteCopy(const Command& command, const Band& band)
     const int a0 = Channel(sprite.in.a);
     const uint32_t keep = s.frameMask;
     const bool readOld = s.blend || keep != 0;
-    uint32_t* const words = s.words;
-    uint16_t* const halves = s.halves;
     if constexpr (c_format == gsTexelFormat::Colour16 && c_frame16)
     {
         if (s.tfx == 1 && !s.blend && !s.dither)
@@ -212,14 +211,7 @@ uint64_t SpriteCopy(const Command& command, const Band& band)
                 s.TextureFunction(r, g, b, a,
                                   t.template Fetch<c_format>(t.columns[t.wrapU(texelU >> 4)], texelRow));
                 const uint32_t frameAddress = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
-                uint32_t old = 0;
-                if (readOld)
-                    old = c_frame16 ? halves[frameAddress] : words[frameAddress];
-                const uint32_t value = FramePixel<c_frame16>(s, r, g, b, a, old, ditherRow[x & 3]);
-                if constexpr (c_frame16)
-                    halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (old & keep));
-                else
-                    words[frameAddress] = (value & ~keep) | (old & keep);
+                WriteFramePixel<c_frame16>(s, frameAddress, r, g, b, a, keep, readOld, ditherRow[x & 3]);
             }
         }
         y = band.NextOwned(y + 1);

@@ -17,6 +17,31 @@
 namespace
 {
 
+// A local memory of its own, drawn through a synthesiser by a rasteriser with the given threads.
+struct DrawnMemoryParts
+{
+    std::unique_ptr<gsLocalMemory> memory;
+    std::unique_ptr<gsSynthesizer> gs;
+    std::unique_ptr<gsRasterizer> raster;
+};
+
+DrawnMemoryParts DrawnMemory(int threads)
+{
+    DrawnMemoryParts parts;
+    parts.memory = std::make_unique<gsLocalMemory>();
+    parts.gs = std::make_unique<gsSynthesizer>(*parts.memory, nullptr);
+    parts.raster = std::make_unique<gsRasterizer>();
+    parts.raster->SetThreadCount(threads);
+    parts.gs->SetDrawHook(parts.raster.get());
+    return parts;
+}
+
+std::vector<uint8_t> BytesOf(const gsLocalMemory& memory)
+{
+    const uint8_t* bytes = memory.Bytes();
+    return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+}
+
 class gsRasterizerTest : public gsTest::DrawFixture
 {
 protected:
@@ -763,11 +788,7 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
         uint64_t firstPixels = 0;
         for (int threads : {1, 2, 4, 8})
         {
-            auto memory = std::make_unique<gsLocalMemory>();
-            auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
-            auto raster = std::make_unique<gsRasterizer>();
-            raster->SetThreadCount(threads);
-            gs->SetDrawHook(raster.get());
+            auto [memory, gs, raster] = DrawnMemory(threads);
             scene.draw(*gs, *memory);
             uint64_t pixels = raster->Pixels();
             const uint8_t* bytes = memory->Bytes();
@@ -791,11 +812,7 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 {
     for (int threads : {1, 2, 8})
     {
-        auto memory = std::make_unique<gsLocalMemory>();
-        auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
-        auto raster = std::make_unique<gsRasterizer>();
-        raster->SetThreadCount(threads);
-        gs->SetDrawHook(raster.get());
+        auto [memory, gs, raster] = DrawnMemory(threads);
         gsGameFrame::LoadTextures(*memory);
         gsGameFrame::Play(*gs, gsGameFrame::Frame());
         const uint8_t* bytes = memory->Bytes();
@@ -823,11 +840,7 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
         auto draw = [seed](bool destinationTest)
         {
             std::mt19937 r(seed);
-            auto memory = std::make_unique<gsLocalMemory>();
-            auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
-            auto raster = std::make_unique<gsRasterizer>();
-            raster->SetThreadCount(1);
-            gs->SetDrawHook(raster.get());
+            auto [memory, gs, raster] = DrawnMemory(1);
             const uint32_t framePsm = c_framePsms[r() % 4];
             const uint32_t depthPsm = c_depthPsms[r() % 3];
             // Frame with its alpha bits clear, depth and a 32 x 32 texture at random.
@@ -891,8 +904,7 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
                                                 static_cast<uint64_t>(y * 16 + r() % 16) << 16 |
                                                 static_cast<uint64_t>(r()) << 32);
             }
-            const uint8_t* bytes = memory->Bytes();
-            return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+            return BytesOf(*memory);
         };
         const std::vector<uint8_t> staged = draw(false);
         const std::vector<uint8_t> inOrder = draw(true);
@@ -907,11 +919,7 @@ TEST_F(gsRasterizerTest, TexturesOverTheDepthWrittenReadItPixelByPixel)
 {
     auto draw = [](bool destinationTest)
     {
-        auto memory = std::make_unique<gsLocalMemory>();
-        auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
-        auto raster = std::make_unique<gsRasterizer>();
-        raster->SetThreadCount(1);
-        gs->SetDrawHook(raster.get());
+        auto [memory, gs, raster] = DrawnMemory(1);
         for (uint32_t y = 0; y < 8; ++y)
             for (uint32_t x = 0; x < 64; ++x)
                 memory->WritePixel(gs::PSMZ32, x, y, 32 * 32, 1, 0x01000000u * x + y);
@@ -935,8 +943,7 @@ TEST_F(gsRasterizerTest, TexturesOverTheDepthWrittenReadItPixelByPixel)
         XyzPixel(*gs, 1, 0, 0x00ABCDEF);
         gs->WriteRegister(gs::UV, 63 * 16 | (8ull * 16) << 16);
         XyzPixel(*gs, 64, 8, 0x00ABCDEF);
-        const uint8_t* bytes = memory->Bytes();
-        return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+        return BytesOf(*memory);
     };
     const std::vector<uint8_t> fast = draw(false);
     const std::vector<uint8_t> inOrder = draw(true);
@@ -955,11 +962,7 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
         auto draw = [seed](bool blend)
         {
             std::mt19937 r(seed);
-            auto memory = std::make_unique<gsLocalMemory>();
-            auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
-            auto raster = std::make_unique<gsRasterizer>();
-            raster->SetThreadCount(1);
-            gs->SetDrawHook(raster.get());
+            auto [memory, gs, raster] = DrawnMemory(1);
             const uint32_t framePsm = r() % 2 == 0 ? gs::PSMCT16 : gs::PSMCT16S;
             for (uint32_t y = 0; y < 64; ++y)
                 for (uint32_t x = 0; x < 64; ++x)
@@ -986,8 +989,7 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
             XyzPixel(*gs, x + 8, y0);
             gs->WriteRegister(gs::UV, ((x + 8) * 16) | static_cast<uint64_t>((y0 + 32) * 16) << 16);
             XyzPixel(*gs, x + 16, y0 + 32);
-            const uint8_t* bytes = memory->Bytes();
-            return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+            return BytesOf(*memory);
         };
         const std::vector<uint8_t> copied = draw(false);
         const std::vector<uint8_t> blended = draw(true);
