@@ -22,6 +22,7 @@
 #include "physics/PL_CollisionSceneHeightMapData.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
 #include "physics/PL_SweepAndPrune.h"
+#include "tests/physics/PL_TestParticle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +96,7 @@ void BM_CollisionManagerTick(benchmark::State& state)
     plCollisionManager::SetPairPassCount(1);
     plCollisionManager::SetMaxSceneFacesPassCount(6);
     plCollisionMaterial* material = plCollisionManager::CreateMaterial("ball");
-    std::deque<plPhysicsKinematicParticle> particles;
+    std::deque<plTestParticle> particles;
     std::deque<plCollisionModelSphere> models;
     for (const Sphere& sphere : Spheres())
     {
@@ -202,7 +203,7 @@ void BM_CollisionStep(benchmark::State& state)
     const float halfX = layout == Layout_Open ? 0.5f * std::sqrt(area) : 0.5f * area / c_corridorWidth;
     const float halfY = layout == Layout_Open ? halfX : 0.5f * c_corridorWidth;
     Values values;
-    std::deque<plPhysicsKinematicParticle> particles;
+    std::deque<plTestParticle> particles;
     std::deque<plCollisionModelSphere> spheres;
     std::deque<plCollisionModelBox> boxes;
     for (int i = 0; i < count; ++i)

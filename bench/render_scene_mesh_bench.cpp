@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,43 +103,49 @@ spMeshSurface* BuildMesh()
 }
 
 // The text form of the same mesh, as an artist's exporter writes it.
+void AppendLine(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendLine(std::string& text, const char* format, ...)
+{
+    char line[256];
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(line, sizeof(line), format, values);
+    va_end(values);
+    text += line;
+}
+
 std::string MeshText()
 {
     std::string text;
-    char line[256];
-    auto add = [&](const char* format, auto... values)
-    {
-        std::snprintf(line, sizeof(line), format, values...);
-        text += line;
-    };
     auto element = [&](int index, int type, const std::vector<uint16_t>& indices)
     {
-        add("\t\t~Element%d\n\t\t{\n\t\t\tVersion\t4\n", index);
-        add("\t\t\t~MeshFaceSet\n\t\t\t{\n\t\t\t\tVersion\t1\n");
-        add("\t\t\t\tindexCount      %d\n\t\t\t\tprimitiveType   %d\n", static_cast<int>(indices.size()),
-            type);
-        add("\t\t\t\t~IndexArray\n\t\t\t\t{\n\t\t\t\t\t");
+        AppendLine(text, "\t\t~Element%d\n\t\t{\n\t\t\tVersion\t4\n", index);
+        AppendLine(text, "\t\t\t~MeshFaceSet\n\t\t\t{\n\t\t\t\tVersion\t1\n");
+        AppendLine(text, "\t\t\t\tindexCount      %d\n\t\t\t\tprimitiveType   %d\n",
+                   static_cast<int>(indices.size()), type);
+        AppendLine(text, "\t\t\t\t~IndexArray\n\t\t\t\t{\n\t\t\t\t\t");
         for (uint16_t index : indices)
-            add("%u ", static_cast<unsigned>(index));
-        add("\n\t\t\t\t}\n\t\t\t}\n");
-        add("\t\t\t~SurfaceProperties\n\t\t\t{\n\t\t\t\tVersion\t1\n\t\t\t\tTexture\t\"\"\n");
-        add("\t\t\t\t~Material\n\t\t\t\t{\n");
-        add("\t\t\t\t\tdiffuse         ( 1 1 1 1 )\n\t\t\t\t\tspecular        ( 0 0 0 1 )\n");
-        add("\t\t\t\t\tambient         ( 0 0 0 1 )\n\t\t\t\t\tspecularPower   0\n\t\t\t\t}\n");
-        add("\t\t\t\t~RenderStateGroup\n\t\t\t\t{\n\t\t\t\t\tVersion\t2\n");
+            AppendLine(text, "%u ", static_cast<unsigned>(index));
+        AppendLine(text, "\n\t\t\t\t}\n\t\t\t}\n");
+        AppendLine(text, "\t\t\t~SurfaceProperties\n\t\t\t{\n\t\t\t\tVersion\t1\n\t\t\t\tTexture\t\"\"\n");
+        AppendLine(text, "\t\t\t\t~Material\n\t\t\t\t{\n");
+        AppendLine(text, "\t\t\t\t\tdiffuse         ( 1 1 1 1 )\n\t\t\t\t\tspecular        ( 0 0 0 1 )\n");
+        AppendLine(text, "\t\t\t\t\tambient         ( 0 0 0 1 )\n\t\t\t\t\tspecularPower   0\n\t\t\t\t}\n");
+        AppendLine(text, "\t\t\t\t~RenderStateGroup\n\t\t\t\t{\n\t\t\t\t\tVersion\t2\n");
         for (const char* field : {"PixelBlend      ", "TextureBlend    ", "TextureClamp    ",
                                   "TextureFlip     ", "TextureFilter   ", "CullMode        "})
-            add("\t\t\t\t\t%s0\n", field);
-        add("\t\t\t\t}\n\t\t\t}\n\t\t\tattributes      1\n\t\t}\n");
+            AppendLine(text, "\t\t\t\t\t%s0\n", field);
+        AppendLine(text, "\t\t\t\t}\n\t\t\t}\n\t\t\tattributes      1\n\t\t}\n");
     };
-    add("~Mesh \"ground\"\n{\n\telementCount    2\n");
-    add("\t~ExtendedInfo\n\t{\n\t\tVersion\t1\n\t\tattributes      0\n\t}\n\t\n");
-    add("\t~VertexSet\n\t{\n\t\tVertexCount     %d\n\t\tattributes      %u\n", c_vertices, c_attributes);
-    add("\t\t(\"Position\" \"Normal\" \"Color\" \"TextureCoords\")\n\t\tVersion\t1\n\t\t\n");
+    AppendLine(text, "~Mesh \"ground\"\n{\n\telementCount    2\n");
+    AppendLine(text, "\t~ExtendedInfo\n\t{\n\t\tVersion\t1\n\t\tattributes      0\n\t}\n\t\n");
+    AppendLine(text, "\t~VertexSet\n\t{\n\t\tVertexCount     %d\n\t\tattributes      %u\n", c_vertices,
+               c_attributes);
+    AppendLine(text, "\t\t(\"Position\" \"Normal\" \"Color\" \"TextureCoords\")\n\t\tVersion\t1\n\t\t\n");
     const char* blocks[] = {"PositionArray", "NormalArray", "ColorArray", "TextureCoords"};
     for (int b = 0; b < 4; ++b)
     {
-        add("\t\t~%s\n\t\t{\n", blocks[b]);
+        AppendLine(text, "\t\t~%s\n\t\t{\n", blocks[b]);
         for (int i = 0; i < c_vertices; ++i)
         {
             float p[3], n[3], c[4], uv[2];
@@ -146,32 +153,35 @@ std::string MeshText()
             switch (b)
             {
             case 0:
-                add("\t\t\t%g %g %g\n", p[0], p[1], p[2]);
+                AppendLine(text, "\t\t\t%g %g %g\n", p[0], p[1], p[2]);
                 break;
             case 1:
-                add("\t\t\t%g %g %g\n", n[0], n[1], n[2]);
+                AppendLine(text, "\t\t\t%g %g %g\n", n[0], n[1], n[2]);
                 break;
             case 2:
-                add("\t\t\t%g %g %g %g\n", c[0], c[1], c[2], c[3]);
+                AppendLine(text, "\t\t\t%g %g %g %g\n", c[0], c[1], c[2], c[3]);
                 break;
             default:
-                add("\t\t\t%g %g\n", uv[0], uv[1]);
+                AppendLine(text, "\t\t\t%g %g\n", uv[0], uv[1]);
                 break;
             }
         }
-        add("\t\t}\n");
+        AppendLine(text, "\t\t}\n");
     }
-    add("\t}\n\t\n\t~ElementArray\n\t{\n");
+    AppendLine(text, "\t}\n\t\n\t~ElementArray\n\t{\n");
     element(0, 0, ListIndices());
     element(1, 1, StripIndices());
-    add("\t}\n");
-    add("\tVersion\t3\n\tposition        ( 0 0 0 )\n\trotation        ( 0 0 0 1 )\n\tscale           1\n");
-    add("\tattributes      0\n");
+    AppendLine(text, "\t}\n");
+    AppendLine(
+        text,
+        "\tVersion\t3\n\tposition        ( 0 0 0 )\n\trotation        ( 0 0 0 1 )\n\tscale           1\n");
+    AppendLine(text, "\tattributes      0\n");
     for (const char* radius : {"-1", "3.4028235e37"})
-        add("\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n"
-            "\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t%s\n\t}\n",
-            radius);
-    add("}\n");
+        AppendLine(text,
+                   "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n"
+                   "\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t%s\n\t}\n",
+                   radius);
+    AppendLine(text, "}\n");
     return text;
 }
 

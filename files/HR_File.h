@@ -5,7 +5,8 @@
 
 #include "support/KSW_String.h"
 
-enum hrSeekType
+// Any int may arrive from a caller; those not named here are refused.
+enum hrSeekType : int
 {
     hrSeekType_Start = 0,
     hrSeekType_End = 1,

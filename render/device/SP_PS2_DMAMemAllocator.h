@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// 0: a plain array of words; 1: quadword aligned, 16 bytes past a 128-byte boundary.
-enum spPS2_DMAMemAlignType
+// 0: a plain array of words; 1: quadword aligned, 16 bytes past a 128-byte boundary; other values are
+// refused.
+enum spPS2_DMAMemAlignType : int
 {
     spPS2_DMAMemAlign_Plain = 0,
     spPS2_DMAMemAlign_Quadword = 1,

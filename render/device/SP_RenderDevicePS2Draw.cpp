@@ -281,16 +281,19 @@ void spRenderDevice_PlayStation2::SetDepthLayer(int layer, const spDeviceDepthLa
     for (const spPS2DepthLayer& l : g_depthLayerArray)
         if (l.enabled != 0)
             total += l.size;
-    const auto depthMax = static_cast<int32_t>(g_hwDepthMax);
-    int32_t top = depthMax;
+    // A 32-bit buffer's maximum does not fit an int32: the depths are worked out in 64 bits and kept as
+    // the buffer's unsigned words.
+    const auto depthMax = std::min<int64_t>(
+        static_cast<int64_t>(std::clamp(g_hwDepthMax, 0.0f, 4294967295.0f)), int64_t{UINT32_MAX});
+    int64_t top = depthMax;
     for (spPS2DepthLayer& l : g_depthLayerArray)
     {
         if (l.enabled == 0)
             continue;
-        const auto span = static_cast<int32_t>(static_cast<float>(depthMax) * l.size / total);
-        l.farDepth = top;
-        l.nearDepth = top - span;
-        top = l.nearDepth;
+        const auto span = static_cast<int64_t>(static_cast<float>(depthMax) * l.size / total);
+        l.farDepth = static_cast<int32_t>(static_cast<uint32_t>(top));
+        l.nearDepth = static_cast<int32_t>(static_cast<uint32_t>(top - span));
+        top -= span;
     }
 }
 

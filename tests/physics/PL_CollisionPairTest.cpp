@@ -254,7 +254,7 @@ TEST(plCollisionAllocationTest, StepOfTwoHundredSpheresAndBoxesAllocatesNothing)
         plCollisionManager::SetPairPassCount(1);
         plCollisionManager::SetMaxSceneFacesPassCount(6);
         constexpr int c_count = 200;
-        std::deque<plPhysicsKinematicParticle> particles(c_count);
+        std::deque<plTestParticle> particles(c_count);
         std::deque<plCollisionModelSphere> spheres;
         std::deque<plCollisionModelBox> boxes;
         std::mt19937 random(11);

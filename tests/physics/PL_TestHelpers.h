@@ -11,6 +11,7 @@
 #include "platform/host/HOST_Settings.h"
 #include "support/KSW_Memory.h"
 #include "support/KSW_String.h"
+#include "tests/physics/PL_TestParticle.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ protected:
 
     bool m_sweepAndPrune = true;
     plCollisionMaterial* m_ball = nullptr;
-    std::deque<plPhysicsKinematicParticle> m_particles;
+    std::deque<plTestParticle> m_particles;
     std::deque<plCollisionModelSphere> m_models;
     std::deque<plCollisionModelBox> m_boxes;
 };

@@ -292,7 +292,9 @@ TEST_F(utBoidGroupTest, SmallFlockFromAFixedSeed)
     shRandomGenerator shadow = m_random->GetGenerator();
     for (int i = 0; i < 6; ++i)
     {
-        const mlVector3D position(m_random->GetFloat(-3.0f, 3.0f), m_random->GetFloat(-3.0f, 3.0f), 0.0f);
+        const float y = m_random->GetFloat(-3.0f, 3.0f); // drawn in this order, whatever the compiler
+        const float x = m_random->GetFloat(-3.0f, 3.0f);
+        const mlVector3D position(x, y, 0.0f);
         mlVector3D heading = utRandomVector(1.0f, &utGameRandomDraw);
         heading.Normalise();
         Add(group, i == 5 ? m_boids[0]->GetPosition() : position, heading); // the last shares a place

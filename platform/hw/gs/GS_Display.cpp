@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace
@@ -87,7 +89,21 @@ gsFrameObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
 uint64_t s_captured = 0;
 bool s_captureFailureReported = false;
-gsPicture s_picture;
+gsPicture* s_picture = nullptr; // mapped when first shown
+
+gsPicture* Picture()
+{
+    if (s_picture == nullptr)
+    {
+        void* memory =
+            mmap(nullptr, sizeof(gsPicture), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            gsReport("GS: no memory for the displayed picture");
+        else
+            s_picture = ::new (memory) gsPicture;
+    }
+    return s_picture;
+}
 
 // Makes the folder and its parents; true when it exists afterwards.
 bool MakeFolders(const char* path)
@@ -250,11 +266,14 @@ void gsDisplayFrame(uint64_t frame)
     bool capture = settings.hasCapture && settings.captureEvery != 0 && frame % settings.captureEvery == 0;
     if (!capture && s_observer == nullptr)
         return;
-    gsReadDisplayedPicture(s_picture);
+    gsPicture* picture = Picture();
+    if (picture == nullptr)
+        return;
+    gsReadDisplayedPicture(*picture);
     if (capture)
-        Capture(settings, frame, s_picture);
+        Capture(settings, frame, *picture);
     if (s_observer != nullptr)
-        s_observer(s_picture, frame, s_observerUser);
+        s_observer(*picture, frame, s_observerUser);
 }
 
 uint64_t gsCapturedFrames()

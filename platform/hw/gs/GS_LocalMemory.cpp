@@ -1,6 +1,9 @@
 #include "platform/hw/gs/GS_LocalMemory.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace
 {
@@ -171,18 +174,26 @@ bool DispatchPsm(uint32_t psm, F&& f)
 } // namespace
 
 gsLocalMemory::gsLocalMemory()
+    : m_words(static_cast<uint32_t*>(
+          mmap(nullptr, c_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
 {
-    Clear();
+    // A new mapping reads as zero.
+    if (m_words == MAP_FAILED)
+    {
+        std::fputs("GS: no memory for the local memory\n", stderr);
+        std::abort();
+    }
 }
 
 gsLocalMemory::~gsLocalMemory()
 {
     FinishDrawing();
+    munmap(m_words, c_bytes);
 }
 
 void gsLocalMemory::Clear()
 {
-    std::memset(Words(), 0, sizeof(m_words));
+    std::memset(Words(), 0, c_bytes);
 }
 
 uint32_t gsLocalMemory::ReadPixel(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const

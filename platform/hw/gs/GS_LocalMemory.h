@@ -277,7 +277,7 @@ public:
 
 private:
     gsDrawingFence* m_drawing = nullptr;
-    alignas(64) uint32_t m_words[c_words];
+    uint32_t* m_words; // c_words, mapped apart: pages never touched cost nothing
 };
 
 // A rectangle transfer between a byte stream and local memory, in the transfer order of the hardware:

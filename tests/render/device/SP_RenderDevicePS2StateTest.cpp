@@ -2,6 +2,7 @@
 
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
+#include "render/device/SP_RenderSurfacePS2.h"
 
 #include "platform/lib/DMA_Library.h"
 
@@ -242,6 +243,14 @@ TEST_F(spRenderDevice_PlayStation2StateTest, DepthLayersShareTheRangeNearestFirs
     EXPECT_EQ(g_depthLayerArray[1].farDepth, g_depthLayerArray[0].nearDepth);
     EXPECT_EQ(g_depthLayerArray[2].farDepth, g_depthLayerArray[1].nearDepth);
     EXPECT_NEAR(g_depthLayerArray[2].nearDepth, 0, 2);
+
+    // A 32-bit buffer's maximum does not fit an int32: the depths hold its unsigned words.
+    const float depthMax = g_hwDepthMax;
+    g_hwDepthMax = 4294967295.0f;
+    m_device->SetDepthLayer(2, {0, 2.0f});
+    EXPECT_EQ(static_cast<uint32_t>(g_depthLayerArray[0].farDepth), 0xFFFFFFFFu);
+    EXPECT_EQ(static_cast<uint32_t>(g_depthLayerArray[0].nearDepth), 0xFFFFFFFFu - 0x80000000u);
+    g_hwDepthMax = depthMax;
 
     spPS2Internal_SetDepthBufferPrecision(16);
     EXPECT_EQ(c_hardwareDepthMin, 17.0f);
