@@ -1,7 +1,9 @@
 # Run at build time on a test executable: lists its tests and writes one ctest test per suite, so a
 # process starts once for a suite instead of once for every test.
 # Inputs: EXECUTABLE, OUTPUT, PREFIX, SUITE_FILTER (a gtest filter choosing the tests), ENVIRONMENT
-# (settings joined by "|").
+# (settings joined by "|"), ALONE (long tests, "Suite.Test" joined by "|": each runs as a ctest test of its
+# own, so that they run side by side, and its suite runs without it).
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests "--gtest_filter=${SUITE_FILTER}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
@@ -16,20 +18,39 @@ if(SUITE_FILTER MATCHES "^-")
 endif()
 
 string(REPLACE "|" ";" ENVIRONMENT "${ENVIRONMENT}")
+string(REPLACE "|" ";" ALONE "${ALONE}")
 set(script "")
+macro(orv_add_ctest name filter)
+    string(APPEND script "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
+                         "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+endmacro()
 set(suite "")
 set(tests "")
 macro(orv_flush_suite)
     if(NOT suite STREQUAL "")
+        list(TRANSFORM tests PREPEND "${suite}.")
+        set(apart "")
+        foreach(test IN LISTS tests)
+            if(test IN_LIST ALONE)
+                list(APPEND apart "${test}")
+                orv_add_ctest("${PREFIX}${test}" "${test}")
+            endif()
+        endforeach()
         if(whole)
-            set(filter "${suite}.*${SUITE_FILTER}")
+            list(JOIN apart ":" excluded)
+            if(NOT excluded STREQUAL "")
+                set(excluded ":${excluded}")
+            endif()
+            set(filter "${suite}.*${SUITE_FILTER}${excluded}")
         else()
-            list(TRANSFORM tests PREPEND "${suite}.")
+            if(apart)
+                list(REMOVE_ITEM tests ${apart})
+            endif()
             list(JOIN tests ":" filter)
         endif()
-        set(name "${PREFIX}${suite}")
-        string(APPEND script "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
-                             "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+        if(NOT filter STREQUAL "")
+            orv_add_ctest("${PREFIX}${suite}" "${filter}")
+        endif()
     endif()
 endmacro()
 
