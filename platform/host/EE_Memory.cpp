@@ -11,7 +11,6 @@
 #include <vector>
 
 #if defined(ORV_ASAN)
-#include <link.h>
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #define ORV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -23,9 +22,6 @@
 
 #ifndef MAP_FIXED_NOREPLACE
 #define MAP_FIXED_NOREPLACE 0x100000
-#endif
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22
 #endif
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -92,37 +88,9 @@ bool IsLast(BlockHeader* h)
 }
 
 #if defined(ORV_ASAN)
-// Maps in the pages of [begin, end) in one call, rounded out to whole pages; a page fault costs far more
-// than its share of one call. Kernels without the advice leave the pages to fault one by one.
-void Populate(uintptr_t begin, uintptr_t end, int advice)
-{
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    begin &= ~(page - 1);
-    end = (end + page - 1) & ~(page - 1);
-    if (begin < end)
-        (void)madvise(reinterpret_cast<void*>(begin), end - begin, advice);
-}
-
-// The leak check reads every writable segment of every module word by word: the program's and the
-// sanitiser runtimes' zeroed tables, megabytes never touched.
-int PopulateWritableSegments(dl_phdr_info* info, size_t, void*)
-{
-    for (int i = 0; i < info->dlpi_phnum; ++i)
-    {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_W) != 0)
-        {
-            const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
-            Populate(begin, begin + segment.p_memsz, MADV_POPULATE_READ);
-        }
-    }
-    return 0;
-}
-
 // Runs at exit before the leak check (registered after it): the check reads every page of its regions, and
-// pages never touched hold no pointers, so only the resident runs of the arena stay registered; the
-// modules' segments it reads are mapped in at once.
-void PrepareLeakCheck()
+// pages never touched hold no pointers, so only the resident runs of the arena stay registered.
+void LeaveTouchedPagesToLeakCheck()
 {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const size_t pages = s_arena.bytes / page;
@@ -143,17 +111,19 @@ void PrepareLeakCheck()
         __lsan_register_root_region(s_arena.base + first * page, (end - first) * page);
         first = end;
     }
-    dl_iterate_phdr(PopulateWritableSegments, nullptr);
 }
 
-// Poisoning the arena writes its whole shadow.
+// Poisoning the arena writes its whole shadow: mapped in with one call, as a page fault costs far more
+// than its share of one call (a kernel without the advice leaves the pages to fault one by one).
 void PopulateShadow(const void* memory, size_t bytes)
 {
     size_t scale = 0;
     size_t offset = 0;
     __asan_get_shadow_mapping(&scale, &offset);
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(memory);
-    Populate((begin >> scale) + offset, ((begin + bytes) >> scale) + offset, MADV_POPULATE_WRITE);
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = ((reinterpret_cast<uintptr_t>(memory) >> scale) + offset) & ~(page - 1);
+    const uintptr_t end = ((reinterpret_cast<uintptr_t>(memory) + bytes) >> scale) + offset;
+    (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 #endif
 
@@ -189,7 +159,7 @@ void EnsureArena()
 #if defined(ORV_ASAN)
     // Blocks of the C library may be referenced only from heap objects kept here.
     __lsan_register_root_region(memory, bytes);
-    std::atexit(PrepareLeakCheck);
+    std::atexit(LeaveTouchedPagesToLeakCheck);
     PopulateShadow(memory, bytes);
 #endif
     ORV_POISON(first + 1, first->size);
