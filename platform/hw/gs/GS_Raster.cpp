@@ -914,31 +914,37 @@ void gsRasterizer::WaitDrawn(uint64_t count)
 bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels)
 {
     Queue& q = *m_queue;
-    auto tryWord = [&](int word, uint64_t allowed, bool own)
-    {
-        uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & allowed;
-        for (; bits != 0; bits &= bits - 1)
-        {
-            const int band = word * 64 + std::countr_zero(bits);
-            if ((own || !q.spinning[q.owner[band]].set.load(std::memory_order_relaxed)) &&
-                DrawBand(band, limit, pixels))
-                return true;
-        }
-        return false;
-    };
-    // The thread's own bands first, whose memory its cache holds from the last time; then those of
-    // threads busy elsewhere or asleep. A band whose owner is looking for work is left to it.
+    // The thread's own bands first, whose memory its cache holds from the last time, lowest first.
     const uint64_t* home = q.home[thread];
     for (int word = 0; word < c_bandWords; ++word)
-        if (tryWord(word, home[word], true))
-            return true;
+        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & home[word]; bits != 0;
+             bits &= bits - 1)
+            if (DrawBand(word * 64 + std::countr_zero(bits), limit, pixels))
+                return true;
+    // Then other threads' bands, highest first, away from those their owners take next.
     for (int k = 0; k < c_bandWords; ++k)
     {
         const int word = (thread + k) % c_bandWords;
-        if (tryWord(word, ~home[word], false))
-            return true;
+        const uint64_t pending = q.pending[word].bits.load(std::memory_order_acquire);
+        for (uint64_t bits = pending & ~home[word]; bits != 0;)
+        {
+            const int bit = 63 - std::countl_zero(bits);
+            bits &= ~(1ull << bit);
+            if (MayTake(thread, word * 64 + bit, pending) && DrawBand(word * 64 + bit, limit, pixels))
+                return true;
+        }
     }
     return false;
+}
+
+bool gsRasterizer::MayTake(int thread, int band, uint64_t pending) const
+{
+    // An owner looking for work takes its lowest pending band itself; the others are left to any.
+    const Queue& q = *m_queue;
+    const int owner = q.owner[band];
+    const uint64_t below = (1ull << (band & 63)) - 1;
+    return owner == thread || !q.spinning[owner].set.load(std::memory_order_relaxed) ||
+           (pending & q.home[owner][band >> 6] & below) != 0;
 }
 
 bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
@@ -1004,15 +1010,15 @@ bool gsRasterizer::Claimable(int thread) const
 {
     const Queue& q = *m_queue;
     for (int word = 0; word < c_bandWords; ++word)
-        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_seq_cst); bits != 0;
-             bits &= bits - 1)
+    {
+        const uint64_t pending = q.pending[word].bits.load(std::memory_order_seq_cst);
+        for (uint64_t bits = pending; bits != 0; bits &= bits - 1)
         {
             const int band = word * 64 + std::countr_zero(bits);
-            const int owner = q.owner[band];
-            if (!q.bands[band].held.load(std::memory_order_relaxed) &&
-                (owner == thread || !q.spinning[owner].set.load(std::memory_order_relaxed)))
+            if (!q.bands[band].held.load(std::memory_order_relaxed) && MayTake(thread, band, pending))
                 return true;
         }
+    }
     return false;
 }
 

@@ -107,9 +107,11 @@ private:
     void Work(Worker& worker);
     // Spins a while, then sleeps, until a band can be taken or the threads stop.
     void Idle(int thread);
-    // True when a band that no thread holds has commands listed, and it is the thread's own or its
-    // owner is not looking for work.
+    // True when a band that no thread holds has commands listed and the thread may take it.
     bool Claimable(int thread) const;
+    // True when the band is the thread's own, or its owner is busy, asleep or has an earlier band of its
+    // own pending (pending: the band's word of pending bits).
+    bool MayTake(int thread, int band, uint64_t pending) const;
     void StartThreads();
     void StopThreads();
     // Takes a free band with listed commands, the thread's own first, and draws up to limit of them;
