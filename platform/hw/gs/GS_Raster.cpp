@@ -484,6 +484,10 @@ constexpr uint32_t c_callerCommands = 16;
 // primitives of a frame, so that handing work over rarely takes a system call.
 constexpr std::chrono::microseconds c_spinTime{100};
 
+// How long a thread looking for work leaves a band to its owner, also looking for work, before it takes
+// it: the owner may be waiting for a processor.
+constexpr std::chrono::microseconds c_deferTime{20};
+
 // One turn of a wait that spins: true once it has spun for c_spinTime. Now and then it lets other
 // threads run, as the one holding the band waited for may be waiting for a processor.
 bool Spin(int spin, std::chrono::steady_clock::time_point start)
@@ -894,7 +898,8 @@ void gsRasterizer::WaitDrawn(uint64_t count)
             return;
         // Draw meanwhile, a few commands at a time so as to queue more soon.
         const Slot& oldest = q.slots[m_drawn % c_ringSize];
-        if (DrawSomeBand(0, c_callerCommands, m_pixels))
+        const bool any = (spin & 63) == 63 && std::chrono::steady_clock::now() - spinStart >= c_deferTime;
+        if (DrawSomeBand(0, c_callerCommands, m_pixels, any))
         {
             spin = 0;
             spinStart = std::chrono::steady_clock::now();
@@ -911,7 +916,7 @@ void gsRasterizer::WaitDrawn(uint64_t count)
     }
 }
 
-bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels)
+bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any)
 {
     Queue& q = *m_queue;
     // The thread's own bands first, whose memory its cache holds from the last time, lowest first.
@@ -930,7 +935,8 @@ bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels)
         {
             const int bit = 63 - std::countl_zero(bits);
             bits &= ~(1ull << bit);
-            if (MayTake(thread, word * 64 + bit, pending) && DrawBand(word * 64 + bit, limit, pixels))
+            if ((any || MayTake(thread, word * 64 + bit, pending)) &&
+                DrawBand(word * 64 + bit, limit, pixels))
                 return true;
         }
     }
@@ -1001,12 +1007,12 @@ void* gsRasterizer::WorkerMain(void* worker)
 
 void gsRasterizer::Work(Worker& worker)
 {
+    bool any = false;
     while (!m_stop.load(std::memory_order_acquire))
-        if (!DrawSomeBand(worker.index, c_ringSize, worker.pixels))
-            Idle(worker.index);
+        any = !DrawSomeBand(worker.index, c_ringSize, worker.pixels, any) && Idle(worker.index);
 }
 
-bool gsRasterizer::Claimable(int thread) const
+bool gsRasterizer::Claimable(int thread, bool any) const
 {
     const Queue& q = *m_queue;
     for (int word = 0; word < c_bandWords; ++word)
@@ -1015,27 +1021,31 @@ bool gsRasterizer::Claimable(int thread) const
         for (uint64_t bits = pending; bits != 0; bits &= bits - 1)
         {
             const int band = word * 64 + std::countr_zero(bits);
-            if (!q.bands[band].held.load(std::memory_order_relaxed) && MayTake(thread, band, pending))
+            if (!q.bands[band].held.load(std::memory_order_relaxed) &&
+                (any || MayTake(thread, band, pending)))
                 return true;
         }
     }
     return false;
 }
 
-void gsRasterizer::Idle(int thread)
+bool gsRasterizer::Idle(int thread)
 {
     std::atomic<bool>& spinning = m_queue->spinning[thread].set;
     m_spinning.fetch_add(1, std::memory_order_seq_cst);
     spinning.store(true, std::memory_order_seq_cst);
     const auto spinStart = std::chrono::steady_clock::now();
+    bool any = false;
     for (int spin = 0;; ++spin)
     {
-        if (Claimable(thread) || m_stop.load(std::memory_order_acquire))
+        if (Claimable(thread, any) || m_stop.load(std::memory_order_acquire))
         {
             spinning.store(false, std::memory_order_seq_cst);
             m_spinning.fetch_sub(1, std::memory_order_seq_cst);
-            return;
+            return any;
         }
+        if ((spin & 63) == 63)
+            any = std::chrono::steady_clock::now() - spinStart >= c_deferTime;
         if (Spin(spin, spinStart))
             break;
     }
@@ -1045,9 +1055,10 @@ void gsRasterizer::Idle(int thread)
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
     spinning.store(false, std::memory_order_seq_cst);
     m_spinning.fetch_sub(1, std::memory_order_seq_cst);
-    if (!Claimable(thread) && !m_stop.load(std::memory_order_seq_cst))
+    if (!Claimable(thread, true) && !m_stop.load(std::memory_order_seq_cst))
         m_wake.wait(wake, std::memory_order_seq_cst);
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    return true;
 }
 
 void gsRasterizer::StartThreads()

@@ -105,18 +105,20 @@ private:
 
     static void* WorkerMain(void* worker);
     void Work(Worker& worker);
-    // Spins a while, then sleeps, until a band can be taken or the threads stop.
-    void Idle(int thread);
-    // True when a band that no thread holds has commands listed and the thread may take it.
-    bool Claimable(int thread) const;
+    // Spins a while, then sleeps, until a band can be taken or the threads stop; true when the thread
+    // has waited long enough to take any band.
+    bool Idle(int thread);
+    // True when a band that no thread holds has commands listed and the thread may take it (any: every
+    // such band).
+    bool Claimable(int thread, bool any) const;
     // True when the band is the thread's own, or its owner is busy, asleep or has an earlier band of its
     // own pending (pending: the band's word of pending bits).
     bool MayTake(int thread, int band, uint64_t pending) const;
     void StartThreads();
     void StopThreads();
-    // Takes a free band with listed commands, the thread's own first, and draws up to limit of them;
-    // false when there was none to take.
-    bool DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels);
+    // Takes a free band with listed commands that the thread may take (any: whoever owns it), its own
+    // first, and draws up to limit of them; false when there was none to take.
+    bool DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any);
     bool DrawBand(int band, uint32_t limit, uint64_t& pixels);
     // Wakes sleeping threads for bands that became pending.
     void Wake(int bands);
