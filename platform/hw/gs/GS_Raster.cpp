@@ -506,9 +506,10 @@ constexpr int c_rows = 2048;     // rows the scissor reaches
 constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
 constexpr int c_bandWords = (c_bands + 63) / 64;
-constexpr int c_publishBatch = 8;   // commands listed before the threads are shown them
-constexpr int c_tables = 64;        // copies of look-up tables kept for queued commands
-constexpr int c_tableEntries = 512; // the synthesiser's table
+constexpr int c_publishBatch = 8;       // commands listed before the threads are shown them
+constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
+constexpr int c_tables = 64;            // copies of look-up tables kept for queued commands
+constexpr int c_tableEntries = 512;     // the synthesiser's table
 static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 
 // The commands of one band in their order. The feeding thread lists them; the thread holding the band
@@ -750,7 +751,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (deferred)
         std::copy_n(primitive.vertices, 3, m_queue->vertices[slot]);
     m_queue->slots[slot].setup.store(deferred ? c_toSetUp : c_setUp, std::memory_order_relaxed);
-    List(c.rowFirst, c.rowLast, c.bandShift);
+    List(c);
 }
 
 const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
@@ -768,12 +769,12 @@ const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
     return q.tables[m_table];
 }
 
-void gsRasterizer::List(int64_t rowFirst, int64_t rowLast, int bandShift)
+void gsRasterizer::List(const Command& c)
 {
     Queue& q = *m_queue;
     const int slot = static_cast<int>(m_written % c_ringSize);
-    const int first = BandIndex(rowFirst, bandShift);
-    const int last = BandIndex(rowLast, bandShift);
+    const int first = BandIndex(c.rowFirst, c.bandShift);
+    const int last = BandIndex(c.rowLast, c.bandShift);
     q.slots[slot].bands.store(static_cast<uint32_t>(last - first + 1), std::memory_order_relaxed);
     ++m_written;
     for (int b = first; b <= last; ++b)
@@ -781,7 +782,9 @@ void gsRasterizer::List(int64_t rowFirst, int64_t rowLast, int bandShift)
         q.bands[b].slots[q.listing[b]++ % c_ringSize] = static_cast<uint16_t>(slot);
         q.unpublished[b >> 6] |= 1ull << (b & 63);
     }
-    if (++m_unpublished == c_publishBatch)
+    // A few small primitives are worth less than showing them; a large one is shown at once.
+    m_unpublishedArea += (c.rowLast - c.rowFirst + 1) * (c.columnLast - c.columnFirst + 1);
+    if (++m_unpublished == c_publishBatch || m_unpublishedArea >= c_publishArea)
         Publish();
 }
 
@@ -808,6 +811,7 @@ void gsRasterizer::Publish()
             wake += q.bands[word * 64 + std::countr_zero(bits)].held.load(std::memory_order_relaxed) ? 0 : 1;
     }
     m_unpublished = 0;
+    m_unpublishedArea = 0;
     Wake(wake);
 }
 
@@ -1073,6 +1077,7 @@ void gsRasterizer::StartThreads()
     m_queue = new (memory) Queue();
     m_written = 0;
     m_unpublished = 0;
+    m_unpublishedArea = 0;
     m_drawn = 0;
     m_table = -1;
     m_accessCount = 0;

@@ -43,6 +43,7 @@
 namespace gsRaster
 {
 struct Queue;
+struct Command;
 } // namespace gsRaster
 
 // Blocks [begin, end) of local memory a primitive reads or writes through one buffer. Rows of a "row
@@ -125,7 +126,7 @@ private:
     // Waits until the first count queued commands are drawn, drawing bands meanwhile.
     void WaitDrawn(uint64_t count);
     // Lists the command of the next ring slot in its bands; publishes a batch of them at a time.
-    void List(int64_t rowFirst, int64_t rowLast, int bandShift);
+    void List(const gsRaster::Command& command);
     // Shows the drawing threads the commands listed since the last time and wakes sleeping threads.
     void Publish();
     // A copy of the table that stays until the queued commands that use it are drawn.
@@ -145,6 +146,7 @@ private:
     gsRaster::Queue* m_queue = nullptr;          // mapped when the threads start
     uint64_t m_written = 0;                      // commands queued
     int m_unpublished = 0;                       // of them not yet shown to the drawing threads
+    int64_t m_unpublishedArea = 0;               // pixels of their boxes
     uint64_t m_drawn = 0;                        // commands known to be drawn: all before it are
     int m_table = -1;                            // the table copy given last
     uint64_t m_batch = 1;                        // moves on at every drain
