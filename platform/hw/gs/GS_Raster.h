@@ -14,23 +14,24 @@
 // interpolated in double precision, clamped to the vertices' range and the depth format. STQ is
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
 //
-// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and
-// count - 1 workers), each primitive is listed in every band of scan lines it may reach (32 rows; 64
-// rows, whole pages, for a primitive that reads a buffer through another layout of the same pages):
-// sprites, lines and points set up on the calling thread, triangles by their box, set up by the first
-// thread that draws one of their bands. The threads are shown the listed primitives a few at a time. A
-// thread takes a band with listed primitives, draws them in their order and lets it go, so one thread at a
-// time draws a band, the pixels of each band come in the primitives' order, and the bytes are those of one
-// thread. Each band belongs to a worker (dealt round them), which draws it whenever it can, so that its
-// frame and depth stay in that worker's cache and a primitive meets few threads; another thread takes it
-// only while its owner is busy elsewhere or asleep. The calling thread draws such bands while it waits. A
-// primitive waits for the queue to drain when it would touch memory that queued primitives write through
-// another mapping of rows to memory or in other bands (a texture drawn from a render target, a buffer seen in
-// another layout); one that reads what it writes itself that way is drawn alone. Reading or writing local
-// memory from outside (gsLocalMemory's accessors) waits until drawing is done; a table load, a transfer out
-// and the display read-out wait only for primitives that write their blocks (queued primitives keep a copy of
-// the table they were given), a transfer in only for primitives that read or write its blocks, and a copy
-// within local memory for both, over its source and its destination.
+// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and count -
+// 1 workers), each primitive is listed in every band of scan lines it may reach (32 rows; 64 rows, whole
+// pages, for a primitive that reads a buffer through another layout of the same pages): sprites, lines and
+// points set up on the calling thread, triangles by their box, set up by the first thread that draws one of
+// their bands. The threads are shown the listed primitives a few at a time. A thread takes a band with listed
+// primitives, draws them in their order and lets it go, so one thread at a time draws a band, the pixels of
+// each band come in the primitives' order, and the bytes are those of one thread. Each band belongs to a
+// worker (dealt round them), which draws it whenever it can, so that its frame and depth stay in that
+// worker's cache and a primitive meets few threads; another thread takes it while its owner is busy
+// elsewhere, asleep or has an earlier band of its own to draw, or once it has looked for work a while (the
+// owner may be waiting for a processor). The calling thread, which feeds the queue, owns no band and draws
+// others' while it waits. A primitive waits for the queue to drain when it would touch memory that queued
+// primitives write through another mapping of rows to memory or in other bands (a texture drawn from a render
+// target, a buffer seen in another layout); one that reads what it writes itself that way is drawn alone.
+// Reading or writing local memory from outside (gsLocalMemory's accessors) waits until drawing is done; a
+// table load, a transfer out and the display read-out wait only for primitives that write their blocks
+// (queued primitives keep a copy of the table they were given), a transfer in only for primitives that read
+// or write its blocks, and a copy within local memory for both, over its source and its destination.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
