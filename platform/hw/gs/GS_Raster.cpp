@@ -486,7 +486,7 @@ constexpr std::chrono::microseconds c_spinTime{100};
 
 // How long a thread looking for work leaves a band to its owner, also looking for work, before it takes
 // it: the owner may be waiting for a processor.
-constexpr std::chrono::microseconds c_deferTime{20};
+constexpr std::chrono::microseconds c_deferTime{5};
 
 // One turn of a wait that spins: true once it has spun for c_spinTime. Now and then it lets other
 // threads run, as the one holding the band waited for may be waiting for a processor.
