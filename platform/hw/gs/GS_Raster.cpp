@@ -484,6 +484,10 @@ constexpr uint32_t c_callerCommands = 16;
 // primitives of a frame, so that handing work over rarely takes a system call.
 constexpr std::chrono::microseconds c_spinTime{100};
 
+// How long a thread looking for work leaves a band to its owner, also looking for work, before it takes
+// it: the owner may be waiting for a processor.
+constexpr std::chrono::microseconds c_deferTime{5};
+
 // One turn of a wait that spins: true once it has spun for c_spinTime. Now and then it lets other
 // threads run, as the one holding the band waited for may be waiting for a processor.
 bool Spin(int spin, std::chrono::steady_clock::time_point start)
@@ -502,8 +506,10 @@ constexpr int c_rows = 2048;     // rows the scissor reaches
 constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
 constexpr int c_bandWords = (c_bands + 63) / 64;
-constexpr int c_tables = 64;        // copies of look-up tables kept for queued commands
-constexpr int c_tableEntries = 512; // the synthesiser's table
+constexpr int c_publishBatch = 8;       // commands listed before the threads are shown them
+constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
+constexpr int c_tables = 64;            // copies of look-up tables kept for queued commands
+constexpr int c_tableEntries = 512;     // the synthesiser's table
 static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 
 // The commands of one band in their order. The feeding thread lists them; the thread holding the band
@@ -536,6 +542,11 @@ struct alignas(64) BandWord
     std::atomic<uint64_t> bits{0};
 };
 
+struct alignas(64) ThreadFlag
+{
+    std::atomic<bool> set{false};
+};
+
 } // namespace
 
 struct Queue
@@ -547,7 +558,13 @@ struct Queue
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
     uint32_t tables[c_tables][c_tableEntries];
     uint64_t tableUse[c_tables] = {}; // the commands up to which each copy is in use
-    uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
+    // Read only while the threads run.
+    alignas(64) uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
+    uint8_t owner[c_bands] = {};                                             // whose own band it is
+    // The feeding thread's.
+    alignas(64) uint32_t listing[c_bands] = {};      // commands listed in each band, published or not
+    uint64_t unpublished[c_bandWords] = {};          // bands listed in since the last publishing
+    ThreadFlag spinning[gsRasterizer::c_maxThreads]; // threads looking for work
 };
 
 namespace
@@ -734,7 +751,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (deferred)
         std::copy_n(primitive.vertices, 3, m_queue->vertices[slot]);
     m_queue->slots[slot].setup.store(deferred ? c_toSetUp : c_setUp, std::memory_order_relaxed);
-    Publish(c.rowFirst, c.rowLast, c.bandShift);
+    List(c);
 }
 
 const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
@@ -752,32 +769,49 @@ const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
     return q.tables[m_table];
 }
 
-void gsRasterizer::Publish(int64_t rowFirst, int64_t rowLast, int bandShift)
+void gsRasterizer::List(const Command& c)
 {
     Queue& q = *m_queue;
     const int slot = static_cast<int>(m_written % c_ringSize);
-    const int first = BandIndex(rowFirst, bandShift);
-    const int last = BandIndex(rowLast, bandShift);
-    Slot& s = q.slots[slot];
-    s.bands.store(static_cast<uint32_t>(last - first + 1), std::memory_order_relaxed);
+    const int first = BandIndex(c.rowFirst, c.bandShift);
+    const int last = BandIndex(c.rowLast, c.bandShift);
+    q.slots[slot].bands.store(static_cast<uint32_t>(last - first + 1), std::memory_order_relaxed);
     ++m_written;
-    int wake = 0;
     for (int b = first; b <= last; ++b)
     {
-        BandList& list = q.bands[b];
-        const uint32_t listed = list.listed.load(std::memory_order_relaxed);
-        list.slots[listed % c_ringSize] = static_cast<uint16_t>(slot);
-        list.listed.store(listed + 1, std::memory_order_seq_cst);
-        // The thread that takes the band clears its bit before it reads listed. A band being drawn
-        // needs no other thread: its holder looks again before it lets go.
-        std::atomic<uint64_t>& bits = q.pending[b >> 6].bits;
-        const uint64_t bit = 1ull << (b & 63);
-        if ((bits.load(std::memory_order_seq_cst) & bit) == 0)
-        {
-            bits.fetch_or(bit, std::memory_order_seq_cst);
-            wake += list.held.load(std::memory_order_relaxed) ? 0 : 1;
-        }
+        q.bands[b].slots[q.listing[b]++ % c_ringSize] = static_cast<uint16_t>(slot);
+        q.unpublished[b >> 6] |= 1ull << (b & 63);
     }
+    // A few small primitives are worth less than showing them; a large one is shown at once.
+    m_unpublishedArea += (c.rowLast - c.rowFirst + 1) * (c.columnLast - c.columnFirst + 1);
+    if (++m_unpublished == c_publishBatch || m_unpublishedArea >= c_publishArea)
+        Publish();
+}
+
+void gsRasterizer::Publish()
+{
+    Queue& q = *m_queue;
+    int wake = 0;
+    for (int word = 0; word < c_bandWords; ++word)
+    {
+        const uint64_t bands = q.unpublished[word];
+        if (bands == 0)
+            continue;
+        q.unpublished[word] = 0;
+        for (uint64_t bits = bands; bits != 0; bits &= bits - 1)
+        {
+            const int b = word * 64 + std::countr_zero(bits);
+            q.bands[b].listed.store(q.listing[b], std::memory_order_release);
+        }
+        // After the counts, so that a thread taking a band, which clears its bit before it reads the
+        // count, sees them or leaves the bit set. A band being drawn needs no other thread: its holder
+        // looks again before it lets go.
+        const uint64_t before = q.pending[word].bits.fetch_or(bands, std::memory_order_seq_cst);
+        for (uint64_t bits = bands & ~before; bits != 0; bits &= bits - 1)
+            wake += q.bands[word * 64 + std::countr_zero(bits)].held.load(std::memory_order_relaxed) ? 0 : 1;
+    }
+    m_unpublished = 0;
+    m_unpublishedArea = 0;
     Wake(wake);
 }
 
@@ -857,6 +891,8 @@ void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
 void gsRasterizer::WaitDrawn(uint64_t count)
 {
     Queue& q = *m_queue;
+    if (m_unpublished != 0)
+        Publish();
     auto spinStart = std::chrono::steady_clock::now();
     for (int spin = 0;; ++spin)
     {
@@ -866,7 +902,8 @@ void gsRasterizer::WaitDrawn(uint64_t count)
             return;
         // Draw meanwhile, a few commands at a time so as to queue more soon.
         const Slot& oldest = q.slots[m_drawn % c_ringSize];
-        if (DrawSomeBand(0, c_callerCommands, m_pixels))
+        const bool any = (spin & 63) == 63 && std::chrono::steady_clock::now() - spinStart >= c_deferTime;
+        if (DrawSomeBand(0, c_callerCommands, m_pixels, any))
         {
             spin = 0;
             spinStart = std::chrono::steady_clock::now();
@@ -883,29 +920,41 @@ void gsRasterizer::WaitDrawn(uint64_t count)
     }
 }
 
-bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels)
+bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any)
 {
     Queue& q = *m_queue;
-    auto tryWord = [&](int word, uint64_t allowed)
-    {
-        uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & allowed;
-        for (; bits != 0; bits &= bits - 1)
-            if (DrawBand(word * 64 + std::countr_zero(bits), limit, pixels))
-                return true;
-        return false;
-    };
-    // The thread's own bands first, whose memory its cache holds from the last time; then any.
+    // The thread's own bands first, whose memory its cache holds from the last time, lowest first.
     const uint64_t* home = q.home[thread];
     for (int word = 0; word < c_bandWords; ++word)
-        if (tryWord(word, home[word]))
-            return true;
+        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & home[word]; bits != 0;
+             bits &= bits - 1)
+            if (DrawBand(word * 64 + std::countr_zero(bits), limit, pixels))
+                return true;
+    // Then other threads' bands, highest first, away from those their owners take next.
     for (int k = 0; k < c_bandWords; ++k)
     {
         const int word = (thread + k) % c_bandWords;
-        if (tryWord(word, ~home[word]))
-            return true;
+        const uint64_t pending = q.pending[word].bits.load(std::memory_order_acquire);
+        for (uint64_t bits = pending & ~home[word]; bits != 0;)
+        {
+            const int bit = 63 - std::countl_zero(bits);
+            bits &= ~(1ull << bit);
+            if ((any || MayTake(thread, word * 64 + bit, pending)) &&
+                DrawBand(word * 64 + bit, limit, pixels))
+                return true;
+        }
     }
     return false;
+}
+
+bool gsRasterizer::MayTake(int thread, int band, uint64_t pending) const
+{
+    // An owner looking for work takes its lowest pending band itself; the others are left to any.
+    const Queue& q = *m_queue;
+    const int owner = q.owner[band];
+    const uint64_t below = (1ull << (band & 63)) - 1;
+    return owner == thread || !q.spinning[owner].set.load(std::memory_order_relaxed) ||
+           (pending & q.home[owner][band >> 6] & below) != 0;
 }
 
 bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
@@ -962,43 +1011,58 @@ void* gsRasterizer::WorkerMain(void* worker)
 
 void gsRasterizer::Work(Worker& worker)
 {
+    bool any = false;
     while (!m_stop.load(std::memory_order_acquire))
-        if (!DrawSomeBand(worker.index, c_ringSize, worker.pixels))
-            Idle();
+        any = !DrawSomeBand(worker.index, c_ringSize, worker.pixels, any) && Idle(worker.index);
 }
 
-bool gsRasterizer::Claimable() const
+bool gsRasterizer::Claimable(int thread, bool any) const
 {
     const Queue& q = *m_queue;
     for (int word = 0; word < c_bandWords; ++word)
-        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_seq_cst); bits != 0;
-             bits &= bits - 1)
-            if (!q.bands[word * 64 + std::countr_zero(bits)].held.load(std::memory_order_relaxed))
+    {
+        const uint64_t pending = q.pending[word].bits.load(std::memory_order_seq_cst);
+        for (uint64_t bits = pending; bits != 0; bits &= bits - 1)
+        {
+            const int band = word * 64 + std::countr_zero(bits);
+            if (!q.bands[band].held.load(std::memory_order_relaxed) &&
+                (any || MayTake(thread, band, pending)))
                 return true;
+        }
+    }
     return false;
 }
 
-void gsRasterizer::Idle()
+bool gsRasterizer::Idle(int thread)
 {
+    std::atomic<bool>& spinning = m_queue->spinning[thread].set;
     m_spinning.fetch_add(1, std::memory_order_seq_cst);
+    spinning.store(true, std::memory_order_seq_cst);
     const auto spinStart = std::chrono::steady_clock::now();
+    bool any = false;
     for (int spin = 0;; ++spin)
     {
-        if (Claimable() || m_stop.load(std::memory_order_acquire))
+        if (Claimable(thread, any) || m_stop.load(std::memory_order_acquire))
         {
+            spinning.store(false, std::memory_order_seq_cst);
             m_spinning.fetch_sub(1, std::memory_order_seq_cst);
-            return;
+            return any;
         }
+        if ((spin & 63) == 63)
+            any = std::chrono::steady_clock::now() - spinStart >= c_deferTime;
         if (Spin(spin, spinStart))
             break;
     }
-    // Counted as asleep before no longer as spinning, so that Wake sees one or the other.
+    // Counted as asleep before no longer as spinning, so that Wake sees one or the other; its own
+    // bands are left to the others before it looks at them a last time.
     const uint32_t wake = m_wake.load(std::memory_order_seq_cst);
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    spinning.store(false, std::memory_order_seq_cst);
     m_spinning.fetch_sub(1, std::memory_order_seq_cst);
-    if (!Claimable() && !m_stop.load(std::memory_order_seq_cst))
+    if (!Claimable(thread, true) && !m_stop.load(std::memory_order_seq_cst))
         m_wake.wait(wake, std::memory_order_seq_cst);
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    return true;
 }
 
 void gsRasterizer::StartThreads()
@@ -1012,6 +1076,8 @@ void gsRasterizer::StartThreads()
     }
     m_queue = new (memory) Queue();
     m_written = 0;
+    m_unpublished = 0;
+    m_unpublishedArea = 0;
     m_drawn = 0;
     m_table = -1;
     m_accessCount = 0;
@@ -1026,11 +1092,13 @@ void gsRasterizer::StartThreads()
         w.index = i + 1;
         w.pixels = 0;
     }
-    // Bands dealt round the threads as their own.
+    // Bands dealt round the workers as their own; the calling thread, feeding the queue, draws those
+    // of busy workers.
     for (int b = 0; b < c_bands; ++b)
     {
-        const int thread = (b < c_rowBands ? b : b - c_rowBands) % m_threadCount;
+        const int thread = 1 + (b < c_rowBands ? b : b - c_rowBands) % workers;
         m_queue->home[thread][b >> 6] |= 1ull << (b & 63);
+        m_queue->owner[b] = static_cast<uint8_t>(thread);
     }
     for (int i = 0; i < workers; ++i)
     {

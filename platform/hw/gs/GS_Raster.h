@@ -14,21 +14,24 @@
 // interpolated in double precision, clamped to the vertices' range and the depth format. STQ is
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
 //
-// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and
-// count - 1 workers), each primitive is listed in every band of scan lines it may reach (8 rows; 64
-// rows, whole pages, for a primitive that reads a buffer through another layout of the same pages):
-// sprites, lines and points set up on the calling thread, triangles by their box, set up by the first
-// thread that draws one of their bands. A thread takes a band with listed primitives, draws them in their
-// order and lets it go, so one thread at a time draws a band, the pixels of each band come in the primitives'
-// order, and the bytes are those of one thread. Each thread looks first at its own bands (dealt round the
-// threads), whose memory its cache still holds, then at any other; the calling thread draws bands while it
-// waits. A primitive waits for the queue to drain when it would touch memory that queued primitives write
-// through another mapping of rows to memory or in other bands (a texture drawn from a render target, a buffer
-// seen in another layout); one that reads what it writes itself that way is drawn alone. Reading or writing
-// local memory from outside (gsLocalMemory's accessors) waits until drawing is done; a table load, a transfer
-// out and the display read-out wait only for primitives that write their blocks (queued primitives keep a
-// copy of the table they were given), a transfer in only for primitives that read or write its blocks, and
-// a copy within local memory for both, over its source and its destination.
+// Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and count -
+// 1 workers), each primitive is listed in every band of scan lines it may reach (32 rows; 64 rows, whole
+// pages, for a primitive that reads a buffer through another layout of the same pages): sprites, lines and
+// points set up on the calling thread, triangles by their box, set up by the first thread that draws one of
+// their bands. The threads are shown the listed primitives a few at a time. A thread takes a band with listed
+// primitives, draws them in their order and lets it go, so one thread at a time draws a band, the pixels of
+// each band come in the primitives' order, and the bytes are those of one thread. Each band belongs to a
+// worker (dealt round them), which draws it whenever it can, so that its frame and depth stay in that
+// worker's cache and a primitive meets few threads; another thread takes it while its owner is busy
+// elsewhere, asleep or has an earlier band of its own to draw, or once it has looked for work a while (the
+// owner may be waiting for a processor). The calling thread, which feeds the queue, owns no band and draws
+// others' while it waits. A primitive waits for the queue to drain when it would touch memory that queued
+// primitives write through another mapping of rows to memory or in other bands (a texture drawn from a render
+// target, a buffer seen in another layout); one that reads what it writes itself that way is drawn alone.
+// Reading or writing local memory from outside (gsLocalMemory's accessors) waits until drawing is done; a
+// table load, a transfer out and the display read-out wait only for primitives that write their blocks
+// (queued primitives keep a copy of the table they were given), a transfer in only for primitives that read
+// or write its blocks, and a copy within local memory for both, over its source and its destination.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -41,6 +44,7 @@
 namespace gsRaster
 {
 struct Queue;
+struct Command;
 } // namespace gsRaster
 
 // Blocks [begin, end) of local memory a primitive reads or writes through one buffer. Rows of a "row
@@ -63,7 +67,7 @@ class gsRasterizer final : public gsDrawHook, public gsDrawingFence
 {
 public:
     static constexpr int c_maxThreads = 64;
-    static constexpr int c_bandShift = 3;     // bands of 8 rows: whole blocks of every frame and depth layout
+    static constexpr int c_bandShift = 5; // bands of 32 rows: whole blocks of every frame and depth layout
     static constexpr int c_pageBandShift = 6; // bands of 64 rows: whole pages of every frame and depth layout
 
     // Draws with the thread count of the host settings (ORV_GS_THREADS).
@@ -103,22 +107,29 @@ private:
 
     static void* WorkerMain(void* worker);
     void Work(Worker& worker);
-    // Spins a while, then sleeps, until a band can be taken or the threads stop.
-    void Idle();
-    // True when a band that no thread holds has commands listed.
-    bool Claimable() const;
+    // Spins a while, then sleeps, until a band can be taken or the threads stop; true when the thread
+    // has waited long enough to take any band.
+    bool Idle(int thread);
+    // True when a band that no thread holds has commands listed and the thread may take it (any: every
+    // such band).
+    bool Claimable(int thread, bool any) const;
+    // True when the band is the thread's own, or its owner is busy, asleep or has an earlier band of its
+    // own pending (pending: the band's word of pending bits).
+    bool MayTake(int thread, int band, uint64_t pending) const;
     void StartThreads();
     void StopThreads();
-    // Takes a free band with listed commands, the thread's own first, and draws up to limit of them;
-    // false when there was none to take.
-    bool DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels);
+    // Takes a free band with listed commands that the thread may take (any: whoever owns it), its own
+    // first, and draws up to limit of them; false when there was none to take.
+    bool DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any);
     bool DrawBand(int band, uint32_t limit, uint64_t& pixels);
     // Wakes sleeping threads for bands that became pending.
     void Wake(int bands);
     // Waits until the first count queued commands are drawn, drawing bands meanwhile.
     void WaitDrawn(uint64_t count);
-    // Lists the command of the next ring slot in its bands and wakes sleeping threads.
-    void Publish(int64_t rowFirst, int64_t rowLast, int bandShift);
+    // Lists the command of the next ring slot in its bands; publishes a batch of them at a time.
+    void List(const gsRaster::Command& command);
+    // Shows the drawing threads the commands listed since the last time and wakes sleeping threads.
+    void Publish();
     // A copy of the table that stays until the queued commands that use it are drawn.
     const uint32_t* KeepTable(const uint32_t* table);
     // True when the command's memory use clashes with the queued commands'.
@@ -135,6 +146,8 @@ private:
     Worker m_workers[c_maxThreads];
     gsRaster::Queue* m_queue = nullptr;          // mapped when the threads start
     uint64_t m_written = 0;                      // commands queued
+    int m_unpublished = 0;                       // of them not yet shown to the drawing threads
+    int64_t m_unpublishedArea = 0;               // pixels of their boxes
     uint64_t m_drawn = 0;                        // commands known to be drawn: all before it are
     int m_table = -1;                            // the table copy given last
     uint64_t m_batch = 1;                        // moves on at every drain

@@ -786,7 +786,8 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
     {
         std::vector<uint8_t> first;
         uint64_t firstPixels = 0;
-        for (int threads : {1, 2, 4, 8})
+        // 32: more threads than processors, so that a band's owner is often waiting for one.
+        for (int threads : {1, 2, 4, 8, 32})
         {
             auto [memory, gs, raster] = DrawnMemory(threads);
             scene.draw(*gs, *memory);
