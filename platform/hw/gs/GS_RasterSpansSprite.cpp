@@ -1,13 +1,13 @@
 // The sprite, line and point loops.
 
-#include "platform/hw/gs/GS_RasterSpans.h"
+#include "platform/hw/gs/GS_RasterSpansWide.h"
 
 namespace gsRaster
 {
 namespace
 {
 
-template <int c_texture, bool c_frame16>
+template <int c_texture, bool c_frame16, bool c_wide>
 GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band)
 {
     const SpriteSetup& sprite = command.sprite;
@@ -22,8 +22,8 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<c_texture, c_frame16>(command, state, constants, in, sprite.left, sprite.right,
-                                       static_cast<uint32_t>(y));
+            Span<c_texture, c_frame16, c_wide>(command, state, constants, in, sprite.left, sprite.right,
+                                               static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         y = band.NextOwned(y + 1);
@@ -34,13 +34,13 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
 template <int c_texture, bool c_frame16>
 uint64_t SpriteRows(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16>(command, band);
+    return SpriteRowsBody<c_texture, c_frame16, false>(command, band);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16>(command, band);
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band);
 }
 
 // An untextured sprite without blending or tests on the buffers: one colour a dither column, written

@@ -1,0 +1,522 @@
+#pragma once
+// The staged span in the AVX2 loops: eight pixels a group, each stage from the depth test to the
+// frame's value kept in registers. Every lane does what a lane of the four-pixel groups does, in the
+// same order and width, so the bytes are theirs. Only GS_RasterSpans*.cpp include this.
+
+#include "platform/hw/gs/GS_RasterSpans.h"
+
+#if GS_SPANS_WIDE
+#include <immintrin.h>
+
+#define GS_WIDE_INLINE GS_WIDE_TARGET GS_PIXEL_INLINE
+
+namespace gsRaster
+{
+namespace wide
+{
+
+GS_WIDE_INLINE __m256i Load(const void* p)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+
+GS_WIDE_INLINE void Store(void* p, __m256i v)
+{
+    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+}
+
+GS_WIDE_INLINE __m256i Splat(int value)
+{
+    return _mm256_set1_epi32(value);
+}
+
+GS_WIDE_INLINE __m256i Splat(__m128i lanes)
+{
+    return _mm256_broadcastsi128_si256(lanes);
+}
+
+// Lanes that are all ones or all zeros pick a or b.
+GS_WIDE_INLINE __m256i Select(__m256i mask, __m256i a, __m256i b)
+{
+    return _mm256_blendv_epi8(b, a, mask);
+}
+
+GS_WIDE_INLINE uint32_t Bits(__m256i mask)
+{
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
+}
+
+// Lanes set where the low eight bits of mask are.
+GS_WIDE_INLINE __m256i BitLanes(uint32_t mask)
+{
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(Splat(static_cast<int>(mask)), bits), bits);
+}
+
+// 0, step, ... 7 step.
+GS_WIDE_INLINE __m256i Steps(uint32_t step)
+{
+    return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
+}
+
+// Eight words of local memory; addresses are in the memory.
+GS_WIDE_INLINE __m256i Gather(const uint32_t* words, __m256i address)
+{
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(words), address, 4);
+}
+
+// Eight halves, from the words that hold them, so that no load passes the memory's end.
+GS_WIDE_INLINE __m256i Gather(const uint16_t* halves, __m256i address)
+{
+    const __m256i words =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(halves), _mm256_srli_epi32(address, 1), 4);
+    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(address, Splat(1)), 4);
+    return _mm256_and_si256(_mm256_srlv_epi32(words, shift), Splat(0xFFFF));
+}
+
+// The addresses of eight columns from x (the tables have room past the last).
+GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask)
+{
+    return _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
+                            Splat(static_cast<int>(mask)));
+}
+
+// TexelCoordinate of four values: clamped (NaN to the low limit, as max takes the second operand for
+// it), then floored, which is exact.
+GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
+{
+    c = _mm256_min_pd(_mm256_max_pd(c, _mm256_set1_pd(-(1 << 30))), _mm256_set1_pd(1 << 30));
+    return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+}
+
+// StqCoordinates with four pixels a division.
+GS_WIDE_INLINE void StqCoordinates(Interpolants& in, int n, double width16, double height16, int32_t* us,
+                                   int32_t* vs)
+{
+    double ss[c_stagedRun + 4], ts[c_stagedRun + 4], qs[c_stagedRun + 4];
+    const int m = (n + 3) & ~3;
+    const double ds = in.ds, dt = in.dt, dq = in.dq;
+    double sv = in.s, tv = in.t, qv = in.q;
+    for (int k = 0; k < m; ++k)
+    {
+        ss[k] = sv;
+        ts[k] = tv;
+        qs[k] = qv;
+        sv += ds;
+        tv += dt;
+        qv += dq;
+    }
+    ss[m] = sv;
+    ts[m] = tv;
+    qs[m] = qv;
+    in.s = ss[n];
+    in.t = ts[n];
+    in.q = qs[n];
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d width = _mm256_set1_pd(width16);
+    const __m256d height = _mm256_set1_pd(height16);
+    for (int k = 0; k < m; k += 4)
+    {
+        const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k),
+                         TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ss + k), w), width)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + k),
+                         TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ts + k), w), height)));
+    }
+}
+
+// WholeRun in eight lanes from pixel 8 g: the whole part of fixed plus (fraction + k step) >> 16 while
+// the steps stay well inside 32 bits, else each from 64 bits.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, int g)
+{
+    constexpr int64_t c_stepLimit = int64_t{1} << 26;
+    if (step > -c_stepLimit && step < c_stepLimit)
+    {
+        const uint32_t s = static_cast<uint32_t>(step);
+        const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
+        const __m256i part =
+            _mm256_add_epi32(Splat(static_cast<int>((fixed & 0xFFFF) + 8 * g * step)), Steps(s));
+        return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
+    }
+    alignas(32) int32_t out[8];
+    for (int j = 0; j < 8; ++j)
+        out[j] = static_cast<int32_t>((fixed + step * (8 * g + j)) >> 16);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+}
+
+// A colour channel over eight pixels from 8 g: in 32 bits when the run's ends lie in 0-255 (inside),
+// else Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, bool inside, int g)
+{
+    if (inside)
+    {
+        const uint32_t s = static_cast<uint32_t>(step);
+        const __m256i start =
+            Splat(static_cast<int>(static_cast<uint32_t>(fixed) + 8u * static_cast<uint32_t>(g) * s));
+        return _mm256_srai_epi32(_mm256_add_epi32(start, Steps(s)), 16);
+    }
+    alignas(32) int32_t out[8];
+    for (int j = 0; j < 8; ++j)
+        out[j] = Channel(fixed + step * (8 * g + j));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+}
+
+GS_WIDE_INLINE bool ChannelInside(int64_t fixed, int64_t step, int n)
+{
+    const int64_t last = fixed + step * (n - 1);
+    return std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16);
+}
+
+GS_WIDE_INLINE __m256i Modulate(__m256i a, __m256i b)
+{
+    return _mm256_srli_epi32(_mm256_madd_epi16(a, b), 7);
+}
+
+// TextureGroup of eight pixels.
+template <int c_tfx>
+GS_WIDE_INLINE void TextureGroup(bool tcc, __m256i& vr, __m256i& vg, __m256i& vb, __m256i& va, __m256i texel)
+{
+    const __m256i byte = Splat(0xFF);
+    const __m256i tr = _mm256_and_si256(texel, byte);
+    const __m256i tg = _mm256_and_si256(_mm256_srli_epi32(texel, 8), byte);
+    const __m256i tb = _mm256_and_si256(_mm256_srli_epi32(texel, 16), byte);
+    const __m256i ta = _mm256_srli_epi32(texel, 24);
+    if constexpr (c_tfx == 0)
+    {
+        vr = _mm256_min_epi16(Modulate(vr, tr), byte);
+        vg = _mm256_min_epi16(Modulate(vg, tg), byte);
+        vb = _mm256_min_epi16(Modulate(vb, tb), byte);
+        if (tcc)
+            va = _mm256_min_epi16(Modulate(va, ta), byte);
+    }
+    else if constexpr (c_tfx == 1)
+    {
+        vr = tr;
+        vg = tg;
+        vb = tb;
+        if (tcc)
+            va = ta;
+    }
+    else
+    {
+        vr = _mm256_min_epi16(_mm256_add_epi32(Modulate(vr, tr), va), byte);
+        vg = _mm256_min_epi16(_mm256_add_epi32(Modulate(vg, tg), va), byte);
+        vb = _mm256_min_epi16(_mm256_add_epi32(Modulate(vb, tb), va), byte);
+        if (tcc)
+            va = c_tfx == 2 ? _mm256_min_epi16(_mm256_add_epi32(va, ta), byte) : ta;
+    }
+}
+
+// AlphaPassGroup of eight pixels.
+GS_WIDE_INLINE __m256i AlphaPasses(int alphaTest, __m256i ref, __m256i va)
+{
+    const __m256i all = Splat(-1);
+    switch (alphaTest)
+    {
+    case 0:
+        return _mm256_setzero_si256();
+    case 2:
+        return _mm256_cmpgt_epi32(ref, va);
+    case 3:
+        return _mm256_xor_si256(_mm256_cmpgt_epi32(va, ref), all);
+    case 4:
+        return _mm256_cmpeq_epi32(va, ref);
+    case 5:
+        return _mm256_xor_si256(_mm256_cmpgt_epi32(ref, va), all);
+    case 6:
+        return _mm256_cmpgt_epi32(va, ref);
+    default:
+        return _mm256_xor_si256(_mm256_cmpeq_epi32(va, ref), all);
+    }
+}
+
+// FrameLanes::Group of eight pixels, its constants in both halves.
+template <bool c_frame16>
+struct FrameGroup
+{
+    __m256i source, destination, addSource, addDestination, fix, fba, dither;
+    bool blend, pabe, clamp, wrap, frame24, ditherOn;
+    int blendC;
+
+    GS_WIDE_INLINE explicit FrameGroup(const FrameLanes<c_frame16>& f, __m128i ditherLanes)
+        : source(Splat(f.source)), destination(Splat(f.destination)), addSource(Splat(f.addSource)),
+          addDestination(Splat(f.addDestination)), fix(Splat(f.fix)), fba(Splat(f.fba)),
+          dither(Splat(ditherLanes)), blend(f.blend), pabe(f.pabe), clamp(f.clamp), wrap(f.wrap),
+          frame24(f.frame24), ditherOn(f.ditherOn), blendC(f.blendC)
+    {
+    }
+
+    // (A - B) C >> 7 + D, A - B within +-255 and C within 0-255.
+    GS_WIDE_INLINE __m256i Mix(__m256i s, __m256i d, __m256i c) const
+    {
+        const __m256i difference =
+            _mm256_add_epi32(_mm256_madd_epi16(s, source), _mm256_madd_epi16(d, destination));
+        return _mm256_add_epi32(
+            _mm256_srai_epi32(_mm256_madd_epi16(difference, c), 7),
+            _mm256_add_epi32(_mm256_and_si256(s, addSource), _mm256_and_si256(d, addDestination)));
+    }
+
+    GS_WIDE_INLINE __m256i operator()(__m256i vr, __m256i vg, __m256i vb, const __m256i va,
+                                      const __m256i o) const
+    {
+        const __m256i byte = Splat(0xFF);
+        if (blend)
+        {
+            __m256i dr, dg, db, da;
+            if constexpr (c_frame16)
+            {
+                dr = _mm256_slli_epi32(_mm256_and_si256(o, Splat(0x1F)), 3);
+                dg = _mm256_and_si256(_mm256_srli_epi32(o, 2), Splat(0xF8));
+                db = _mm256_and_si256(_mm256_srli_epi32(o, 7), Splat(0xF8));
+                da = _mm256_and_si256(_mm256_srli_epi32(o, 8), Splat(0x80));
+            }
+            else
+            {
+                dr = _mm256_and_si256(o, byte);
+                dg = _mm256_and_si256(_mm256_srli_epi32(o, 8), byte);
+                db = _mm256_and_si256(_mm256_srli_epi32(o, 16), byte);
+                da = frame24 ? Splat(0x80) : _mm256_srli_epi32(o, 24);
+            }
+            const __m256i c = blendC == 0 ? va : (blendC == 1 ? da : fix);
+            const __m256i br = Mix(vr, dr, c), bg = Mix(vg, dg, c), bb = Mix(vb, db, c);
+            if (pabe)
+            {
+                const __m256i on = _mm256_cmpeq_epi32(_mm256_and_si256(va, Splat(0x80)), Splat(0x80));
+                vr = Select(on, br, vr);
+                vg = Select(on, bg, vg);
+                vb = Select(on, bb, vb);
+            }
+            else
+            {
+                vr = br;
+                vg = bg;
+                vb = bb;
+            }
+        }
+        if (ditherOn)
+        {
+            vr = _mm256_add_epi32(vr, dither);
+            vg = _mm256_add_epi32(vg, dither);
+            vb = _mm256_add_epi32(vb, dither);
+        }
+        if (clamp)
+        {
+            const __m256i zero = _mm256_setzero_si256();
+            vr = _mm256_max_epi16(_mm256_min_epi16(vr, byte), zero);
+            vg = _mm256_max_epi16(_mm256_min_epi16(vg, byte), zero);
+            vb = _mm256_max_epi16(_mm256_min_epi16(vb, byte), zero);
+        }
+        else if (wrap)
+        {
+            vr = _mm256_and_si256(vr, byte);
+            vg = _mm256_and_si256(vg, byte);
+            vb = _mm256_and_si256(vb, byte);
+        }
+        const __m256i alpha = _mm256_or_si256(va, fba);
+        if constexpr (c_frame16)
+            return _mm256_or_si256(
+                _mm256_or_si256(_mm256_srli_epi32(vr, 3), _mm256_slli_epi32(_mm256_srli_epi32(vg, 3), 5)),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(vb, 3), 10),
+                                _mm256_slli_epi32(_mm256_and_si256(alpha, Splat(0x80)), 8)));
+        else
+            return _mm256_or_si256(_mm256_or_si256(vr, _mm256_slli_epi32(vg, 8)),
+                                   _mm256_or_si256(_mm256_slli_epi32(vb, 16), _mm256_slli_epi32(alpha, 24)));
+    }
+};
+
+// The first n lanes of values written to buffer at the lanes of address, in order.
+template <typename T>
+GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
+{
+    alignas(32) uint32_t a[8], v[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v), values);
+    for (int k = 0; k < n; ++k)
+        buffer[a[k]] = static_cast<T>(v[k]);
+}
+
+} // namespace wide
+
+// StagedSpan without fog, eight pixels a group: the same stages and writes.
+template <int c_texture, bool c_frame16>
+GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                   TexelRun texelRun, Interpolants& in, int64_t left, int64_t right,
+                                   uint32_t y)
+{
+    using namespace wide;
+    constexpr int c_run = c_stagedRun;
+    constexpr int c_groups = c_run / 8;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    const uint32_t frameRow = s.frameRows[y];
+    const bool zUsed = s.zTest || s.zWrite;
+    const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
+    const bool equalPasses = !s.zGreater;
+    const bool zFails = constants.zFails, frameFails = constants.frameFails;
+    // Runs and groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
+    const FrameGroup<c_frame16> frame(constants.frame, constants.dithers[y & 3][left & 3]);
+    const __m256i ref = Splat(s.alphaRef);
+    const __m256i keepLanes = Splat(static_cast<int>(s.frameMask));
+    const __m256i failKeepLanes = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
+    const __m256i frameFailLanes = Splat(frameFails ? -1 : 0);
+    const __m256i flip = Splat(static_cast<int>(0x80000000u));
+    const __m256i storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
+    const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
+    const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
+
+    alignas(32) uint32_t texels[c_run] = {};
+    alignas(32) int32_t us[c_run], vs[c_run];
+    for (int64_t x0 = left; x0 < right; x0 += c_run)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
+        const int groups = (n + 7) >> 3;
+        const uint32_t x = static_cast<uint32_t>(x0);
+        uint32_t live = (1u << n) - 1;
+        __m256i zs[c_groups], zAddress[c_groups], zStored[c_groups];
+        if (zUsed)
+        {
+            const int64_t z = in.z;
+            const int64_t last = z + in.dz * (n - 1);
+            const bool inside = std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
+                                std::max(z, last) < (in.zHigh << 16) + 0x8000;
+            for (int g = 0; g < groups; ++g)
+            {
+                if (inside)
+                    zs[g] = WholeGroup(z + 0x8000, in.dz, g);
+                else
+                {
+                    alignas(32) int32_t out[8];
+                    for (int j = 0; j < 8; ++j)
+                        out[j] = static_cast<int32_t>(
+                            std::clamp((z + in.dz * (8 * g + j) + 0x8000) >> 16, in.zLow, in.zHigh));
+                    zs[g] = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+                }
+                zAddress[g] = Addresses(s.depthColumns, x + 8 * g, depthRow, s.depthAddressMask);
+                zStored[g] = s.z16 ? Gather(halves, zAddress[g]) : Gather(words, zAddress[g]);
+                if (s.zTest)
+                {
+                    const __m256i zf = _mm256_xor_si256(zs[g], flip);
+                    const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored[g], storedMask), flip);
+                    const __m256i passes = equalPasses
+                                               ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
+                                               : _mm256_cmpgt_epi32(zf, sf);
+                    live &= ~((~Bits(passes) & 0xFFu) << 8 * g);
+                }
+            }
+            in.z = z + in.dz * n;
+        }
+        else
+        {
+            in.z += in.dz * n;
+        }
+
+        if constexpr (c_texture == c_stq)
+        {
+            if (live != 0)
+                wide::StqCoordinates(in, n, s.textureWidth16, s.textureHeight16, us, vs);
+            else
+                StqSkip(in, n);
+        }
+        else if constexpr (c_texture == c_uv)
+        {
+            for (int g = 0; g < groups; ++g)
+            {
+                Store(us + 8 * g, WholeGroup(in.u, in.du, g));
+                Store(vs + 8 * g, WholeGroup(in.v, in.dv, g));
+            }
+            in.u += in.du * n;
+            in.v += in.dv * n;
+        }
+        if (live == 0)
+        {
+            in.r += in.dr * n;
+            in.g += in.dg * n;
+            in.b += in.db * n;
+            in.a += in.da * n;
+            in.f += in.df * n;
+            continue;
+        }
+        if constexpr (c_texture != c_noTexture)
+            texelRun(s.texture, us, vs, live, texels);
+
+        const bool rInside = ChannelInside(in.r, in.dr, n), gInside = ChannelInside(in.g, in.dg, n);
+        const bool bInside = ChannelInside(in.b, in.db, n), aInside = ChannelInside(in.a, in.da, n);
+        uint32_t failed = 0;
+        __m256i values[c_groups], frameAddress[c_groups];
+        for (int g = 0; g < groups; ++g)
+        {
+            __m256i vr = ChannelGroup(in.r, in.dr, rInside, g), vg = ChannelGroup(in.g, in.dg, gInside, g);
+            __m256i vb = ChannelGroup(in.b, in.db, bInside, g), va = ChannelGroup(in.a, in.da, aInside, g);
+            const __m256i texel = Load(texels + 8 * g);
+            switch (tfx)
+            {
+            case 0:
+                TextureGroup<0>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            case 1:
+                TextureGroup<1>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            case 2:
+                TextureGroup<2>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            case 3:
+                TextureGroup<3>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            default:
+                break;
+            }
+            const __m256i liveLanes = BitLanes(live >> 8 * g);
+            __m256i failedLanes = _mm256_setzero_si256();
+            if (s.alphaTest != 1)
+                failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
+            failed |= Bits(failedLanes) << 8 * g;
+            frameAddress[g] = Addresses(s.frameColumns, x + 8 * g, frameRow, s.frameAddressMask);
+            const __m256i o = c_frame16 ? Gather(halves, frameAddress[g]) : Gather(words, frameAddress[g]);
+            const __m256i value = frame(vr, vg, vb, va, o);
+            // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
+            const __m256i written =
+                _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
+            const __m256i kept =
+                _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
+                                _mm256_and_si256(failedLanes, failKeepLanes));
+            values[g] = _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
+        }
+        in.r += in.dr * n;
+        in.g += in.dg * n;
+        in.b += in.db * n;
+        in.a += in.da * n;
+        in.f += in.df * n;
+
+        // Writes without branches on the masks: a pixel left out writes back what was there.
+        const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
+        const uint32_t writeFrame = live & ~(frameFails ? failed : 0);
+        if (writeZ != 0)
+        {
+            for (int g = 0; g < groups; ++g)
+            {
+                const int count = std::min(8, n - 8 * g);
+                const __m256i value = _mm256_or_si256(_mm256_and_si256(zStored[g], high), zs[g]);
+                const __m256i depth = Select(BitLanes(writeZ >> 8 * g), value, zStored[g]);
+                if (s.z16)
+                    Scatter(halves, zAddress[g], depth, count);
+                else
+                    Scatter(words, zAddress[g], depth, count);
+            }
+        }
+        if (writeFrame != 0)
+        {
+            for (int g = 0; g < groups; ++g)
+            {
+                const int count = std::min(8, n - 8 * g);
+                if constexpr (c_frame16)
+                    Scatter(halves, frameAddress[g], values[g], count);
+                else
+                    Scatter(words, frameAddress[g], values[g], count);
+            }
+        }
+    }
+}
+
+} // namespace gsRaster
+
+#endif
