@@ -59,19 +59,17 @@ GS_WIDE_INLINE __m256i Steps(uint32_t step)
     return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
 }
 
-// Eight words of local memory; addresses are in the memory.
-GS_WIDE_INLINE __m256i Gather(const uint32_t* words, __m256i address)
+// Eight values of a buffer at the lanes of address, loaded one by one: the gather instruction is slower
+// here than eight loads.
+template <typename T>
+GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
 {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(words), address, 4);
-}
-
-// Eight halves, from the words that hold them, so that no load passes the memory's end.
-GS_WIDE_INLINE __m256i Gather(const uint16_t* halves, __m256i address)
-{
-    const __m256i words =
-        _mm256_i32gather_epi32(reinterpret_cast<const int*>(halves), _mm256_srli_epi32(address, 1), 4);
-    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(address, Splat(1)), 4);
-    return _mm256_and_si256(_mm256_srlv_epi32(words, shift), Splat(0xFFFF));
+    alignas(32) uint32_t a[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
+    return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
+                             static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]),
+                             static_cast<int>(buffer[a[4]]), static_cast<int>(buffer[a[5]]),
+                             static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
 }
 
 // The addresses of eight columns from x (the tables have room past the last).
