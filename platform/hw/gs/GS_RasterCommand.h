@@ -187,6 +187,8 @@ struct Command
     DrawLoop draw = nullptr;
     TexelRun texelRun = nullptr; // the texels of a run of pixels, for the staged spans
     TexelAt texelAt = nullptr;   // the texel of one pixel
+    // The texels of eight pixels whose coordinates are all set (live is ignored), for the AVX2 spans.
+    TexelRun texelGroup = nullptr;
     gsPixelState state;
     TriangleSetup triangle;
     SpriteSetup sprite;
@@ -207,7 +209,7 @@ DrawLoop SpriteFillLoop(bool frame16);
 DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);
 DrawLoop LineLoop(int texture);
 DrawLoop PointLoop(int texture);
-// Sets texelRun and texelAt from the texture's format and filter.
+// Sets texelRun, texelAt and texelGroup from the texture's format and filter.
 void ChooseTexels(Command& command);
 
 } // namespace gsRaster

@@ -1311,7 +1311,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
 // StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h).
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
-                                   TexelRun texelRun, Interpolants& in, int64_t left, int64_t right,
+                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
                                    uint32_t y);
 #endif
 
@@ -1329,7 +1329,7 @@ GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
         {
             if (!s.fog)
             {
-                StagedSpanWide<c_texture, c_frame16>(s, constants, command.texelRun, in, left, right, y);
+                StagedSpanWide<c_texture, c_frame16>(s, constants, command.texelGroup, in, left, right, y);
                 return;
             }
         }

@@ -87,15 +87,12 @@ GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
     return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// StqCoordinates with four pixels a division.
-GS_WIDE_INLINE void StqCoordinates(Interpolants& in, int n, double width16, double height16, int32_t* us,
-                                   int32_t* vs)
+// STQ at the eight pixels of a group, added up one pixel at a time as StqRun does; in moves on n pixels.
+GS_WIDE_INLINE void StqGroup(Interpolants& in, int n, double* ss, double* ts, double* qs)
 {
-    double ss[c_stagedRun + 4], ts[c_stagedRun + 4], qs[c_stagedRun + 4];
-    const int m = (n + 3) & ~3;
     const double ds = in.ds, dt = in.dt, dq = in.dq;
     double sv = in.s, tv = in.t, qv = in.q;
-    for (int k = 0; k < m; ++k)
+    for (int k = 0; k < 8; ++k)
     {
         ss[k] = sv;
         ts[k] = tv;
@@ -104,16 +101,22 @@ GS_WIDE_INLINE void StqCoordinates(Interpolants& in, int n, double width16, doub
         tv += dt;
         qv += dq;
     }
-    ss[m] = sv;
-    ts[m] = tv;
-    qs[m] = qv;
+    ss[8] = sv;
+    ts[8] = tv;
+    qs[8] = qv;
     in.s = ss[n];
     in.t = ts[n];
     in.q = qs[n];
+}
+
+// The texel coordinates of the eight pixels of StqGroup, four a division as TexelCoordinates.
+GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const double* qs, double width16,
+                                   double height16, int32_t* us, int32_t* vs)
+{
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d width = _mm256_set1_pd(width16);
     const __m256d height = _mm256_set1_pd(height16);
-    for (int k = 0; k < m; k += 4)
+    for (int k = 0; k < 8; k += 4)
     {
         const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + k));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k),
@@ -123,9 +126,9 @@ GS_WIDE_INLINE void StqCoordinates(Interpolants& in, int n, double width16, doub
     }
 }
 
-// WholeRun in eight lanes from pixel 8 g: the whole part of fixed plus (fraction + k step) >> 16 while
-// the steps stay well inside 32 bits, else each from 64 bits.
-GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, int g)
+// WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
+// well inside 32 bits, else each from 64 bits.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
 {
     constexpr int64_t c_stepLimit = int64_t{1} << 26;
     if (step > -c_stepLimit && step < c_stepLimit)
@@ -133,36 +136,29 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, int g)
         const uint32_t s = static_cast<uint32_t>(step);
         const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
         const __m256i part =
-            _mm256_add_epi32(Splat(static_cast<int>((fixed & 0xFFFF) + 8 * g * step)), Steps(s));
+            _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), Steps(s));
         return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
     }
     alignas(32) int32_t out[8];
     for (int j = 0; j < 8; ++j)
-        out[j] = static_cast<int32_t>((fixed + step * (8 * g + j)) >> 16);
+        out[j] = static_cast<int32_t>((fixed + step * j) >> 16);
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
 }
 
-// A colour channel over eight pixels from 8 g: in 32 bits when the run's ends lie in 0-255 (inside),
-// else Channel of each.
-GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, bool inside, int g)
+// A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
+// ends lie in 0-255, else Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n)
 {
-    if (inside)
+    const int64_t last = fixed + step * (n - 1);
+    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
     {
         const uint32_t s = static_cast<uint32_t>(step);
-        const __m256i start =
-            Splat(static_cast<int>(static_cast<uint32_t>(fixed) + 8u * static_cast<uint32_t>(g) * s));
-        return _mm256_srai_epi32(_mm256_add_epi32(start, Steps(s)), 16);
+        return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), Steps(s)), 16);
     }
     alignas(32) int32_t out[8];
     for (int j = 0; j < 8; ++j)
-        out[j] = Channel(fixed + step * (8 * g + j));
+        out[j] = Channel(fixed + step * j);
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
-}
-
-GS_WIDE_INLINE bool ChannelInside(int64_t fixed, int64_t step, int n)
-{
-    const int64_t last = fixed + step * (n - 1);
-    return std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16);
 }
 
 GS_WIDE_INLINE __m256i Modulate(__m256i a, __m256i b)
@@ -322,28 +318,29 @@ struct FrameGroup
     }
 };
 
-// The first n lanes of values written to buffer at the lanes of address, in order.
+// The first n lanes of values written to buffer at the lanes of address, in order; the lanes past them
+// write the last one's again, so that every group takes the same path.
 template <typename T>
 GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 {
+    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
     alignas(32) uint32_t a[8], v[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(v), values);
-    for (int k = 0; k < n; ++k)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_permutevar8x32_epi32(address, lanes));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm256_permutevar8x32_epi32(values, lanes));
+    for (int k = 0; k < 8; ++k)
         buffer[a[k]] = static_cast<T>(v[k]);
 }
 
 } // namespace wide
 
-// StagedSpan without fog, eight pixels a group: the same stages and writes.
+// StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
+// time through texelGroup.
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
-                                   TexelRun texelRun, Interpolants& in, int64_t left, int64_t right,
+                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
                                    uint32_t y)
 {
     using namespace wide;
-    constexpr int c_run = c_stagedRun;
-    constexpr int c_groups = c_run / 8;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
     const uint32_t frameRow = s.frameRows[y];
@@ -351,77 +348,63 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
-    // Runs and groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
+    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
     const FrameGroup<c_frame16> frame(constants.frame, constants.dithers[y & 3][left & 3]);
     const __m256i ref = Splat(s.alphaRef);
     const __m256i keepLanes = Splat(static_cast<int>(s.frameMask));
     const __m256i failKeepLanes = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
     const __m256i frameFailLanes = Splat(frameFails ? -1 : 0);
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
-    const __m256i storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
+    const __m256i storedMask =
+        Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
     const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
 
-    alignas(32) uint32_t texels[c_run] = {};
-    alignas(32) int32_t us[c_run], vs[c_run];
-    for (int64_t x0 = left; x0 < right; x0 += c_run)
+    alignas(32) uint32_t texels[8] = {};
+    alignas(32) int32_t us[8], vs[8];
+    for (int64_t x0 = left; x0 < right; x0 += 8)
     {
-        const int n = static_cast<int>(std::min<int64_t>(c_run, right - x0));
-        const int groups = (n + 7) >> 3;
+        const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
         uint32_t live = (1u << n) - 1;
-        __m256i zs[c_groups], zAddress[c_groups], zStored[c_groups];
+        __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (zUsed)
         {
             const int64_t z = in.z;
             const int64_t last = z + in.dz * (n - 1);
-            const bool inside = std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
-                                std::max(z, last) < (in.zHigh << 16) + 0x8000;
-            for (int g = 0; g < groups; ++g)
+            if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+                zs = WholeGroup(z + 0x8000, in.dz);
+            else
             {
-                if (inside)
-                    zs[g] = WholeGroup(z + 0x8000, in.dz, g);
-                else
-                {
-                    alignas(32) int32_t out[8];
-                    for (int j = 0; j < 8; ++j)
-                        out[j] = static_cast<int32_t>(
-                            std::clamp((z + in.dz * (8 * g + j) + 0x8000) >> 16, in.zLow, in.zHigh));
-                    zs[g] = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
-                }
-                zAddress[g] = Addresses(s.depthColumns, x + 8 * g, depthRow, s.depthAddressMask);
-                zStored[g] = s.z16 ? Gather(halves, zAddress[g]) : Gather(words, zAddress[g]);
-                if (s.zTest)
-                {
-                    const __m256i zf = _mm256_xor_si256(zs[g], flip);
-                    const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored[g], storedMask), flip);
-                    const __m256i passes = equalPasses
-                                               ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
-                                               : _mm256_cmpgt_epi32(zf, sf);
-                    live &= ~((~Bits(passes) & 0xFFu) << 8 * g);
-                }
+                alignas(32) int32_t out[8];
+                for (int j = 0; j < 8; ++j)
+                    out[j] = static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
+                zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
             }
-            in.z = z + in.dz * n;
+            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask);
+            zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
+            if (s.zTest)
+            {
+                const __m256i zf = _mm256_xor_si256(zs, flip);
+                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, storedMask), flip);
+                const __m256i passes = equalPasses ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
+                                                   : _mm256_cmpgt_epi32(zf, sf);
+                live &= Bits(passes);
+            }
         }
-        else
-        {
-            in.z += in.dz * n;
-        }
+        in.z += in.dz * n;
 
         if constexpr (c_texture == c_stq)
         {
+            double ss[9], ts[9], qs[9];
+            StqGroup(in, n, ss, ts, qs);
             if (live != 0)
-                wide::StqCoordinates(in, n, s.textureWidth16, s.textureHeight16, us, vs);
-            else
-                StqSkip(in, n);
+                wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
         }
         else if constexpr (c_texture == c_uv)
         {
-            for (int g = 0; g < groups; ++g)
-            {
-                Store(us + 8 * g, WholeGroup(in.u, in.du, g));
-                Store(vs + 8 * g, WholeGroup(in.v, in.dv, g));
-            }
+            Store(us, WholeGroup(in.u, in.du));
+            Store(vs, WholeGroup(in.v, in.dv));
             in.u += in.du * n;
             in.v += in.dv * n;
         }
@@ -435,82 +418,67 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             continue;
         }
         if constexpr (c_texture != c_noTexture)
-            texelRun(s.texture, us, vs, live, texels);
+            texelGroup(s.texture, us, vs, 0xFF, texels);
 
-        const bool rInside = ChannelInside(in.r, in.dr, n), gInside = ChannelInside(in.g, in.dg, n);
-        const bool bInside = ChannelInside(in.b, in.db, n), aInside = ChannelInside(in.a, in.da, n);
-        uint32_t failed = 0;
-        __m256i values[c_groups], frameAddress[c_groups];
-        for (int g = 0; g < groups; ++g)
-        {
-            __m256i vr = ChannelGroup(in.r, in.dr, rInside, g), vg = ChannelGroup(in.g, in.dg, gInside, g);
-            __m256i vb = ChannelGroup(in.b, in.db, bInside, g), va = ChannelGroup(in.a, in.da, aInside, g);
-            const __m256i texel = Load(texels + 8 * g);
-            switch (tfx)
-            {
-            case 0:
-                TextureGroup<0>(s.tcc, vr, vg, vb, va, texel);
-                break;
-            case 1:
-                TextureGroup<1>(s.tcc, vr, vg, vb, va, texel);
-                break;
-            case 2:
-                TextureGroup<2>(s.tcc, vr, vg, vb, va, texel);
-                break;
-            case 3:
-                TextureGroup<3>(s.tcc, vr, vg, vb, va, texel);
-                break;
-            default:
-                break;
-            }
-            const __m256i liveLanes = BitLanes(live >> 8 * g);
-            __m256i failedLanes = _mm256_setzero_si256();
-            if (s.alphaTest != 1)
-                failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
-            failed |= Bits(failedLanes) << 8 * g;
-            frameAddress[g] = Addresses(s.frameColumns, x + 8 * g, frameRow, s.frameAddressMask);
-            const __m256i o = c_frame16 ? Gather(halves, frameAddress[g]) : Gather(words, frameAddress[g]);
-            const __m256i value = frame(vr, vg, vb, va, o);
-            // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
-            const __m256i written =
-                _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
-            const __m256i kept =
-                _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
-                                _mm256_and_si256(failedLanes, failKeepLanes));
-            values[g] = _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
-        }
+        __m256i vr = ChannelGroup(in.r, in.dr, n), vg = ChannelGroup(in.g, in.dg, n);
+        __m256i vb = ChannelGroup(in.b, in.db, n), va = ChannelGroup(in.a, in.da, n);
         in.r += in.dr * n;
         in.g += in.dg * n;
         in.b += in.db * n;
         in.a += in.da * n;
         in.f += in.df * n;
+        const __m256i texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+        switch (tfx)
+        {
+        case 0:
+            TextureGroup<0>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        case 1:
+            TextureGroup<1>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        case 2:
+            TextureGroup<2>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        case 3:
+            TextureGroup<3>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        default:
+            break;
+        }
+        const __m256i liveLanes = BitLanes(live);
+        __m256i failedLanes = _mm256_setzero_si256();
+        if (s.alphaTest != 1)
+            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
+        const uint32_t failed = Bits(failedLanes);
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask);
+        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+        const __m256i value = frame(vr, vg, vb, va, o);
+        // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
+        const __m256i written =
+            _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
+        const __m256i kept =
+            _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
+                            _mm256_and_si256(failedLanes, failKeepLanes));
 
         // Writes without branches on the masks: a pixel left out writes back what was there.
         const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
         const uint32_t writeFrame = live & ~(frameFails ? failed : 0);
         if (writeZ != 0)
         {
-            for (int g = 0; g < groups; ++g)
-            {
-                const int count = std::min(8, n - 8 * g);
-                const __m256i value = _mm256_or_si256(_mm256_and_si256(zStored[g], high), zs[g]);
-                const __m256i depth = Select(BitLanes(writeZ >> 8 * g), value, zStored[g]);
-                if (s.z16)
-                    Scatter(halves, zAddress[g], depth, count);
-                else
-                    Scatter(words, zAddress[g], depth, count);
-            }
+            const __m256i depth =
+                Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, high), zs), zStored);
+            if (s.z16)
+                Scatter(halves, zAddress, depth, n);
+            else
+                Scatter(words, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
-            for (int g = 0; g < groups; ++g)
-            {
-                const int count = std::min(8, n - 8 * g);
-                if constexpr (c_frame16)
-                    Scatter(halves, frameAddress[g], values[g], count);
-                else
-                    Scatter(words, frameAddress[g], values[g], count);
-            }
+            const __m256i values = _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
+            if constexpr (c_frame16)
+                Scatter(halves, frameAddress, values, n);
+            else
+                Scatter(words, frameAddress, values, n);
         }
     }
 }
