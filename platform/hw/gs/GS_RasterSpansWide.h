@@ -59,6 +59,14 @@ GS_WIDE_INLINE __m256i Steps(uint32_t step)
     return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
 }
 
+// Lanes stored for scalar use are read back from memory: moves from vector to general registers are few
+// a cycle, loads are not.
+template <typename T>
+GS_PIXEL_INLINE void InMemory(T& lanes)
+{
+    asm("" : "+m"(lanes));
+}
+
 // Eight values of a buffer at the lanes of address, loaded one by one: the gather instruction is slower
 // here than eight loads.
 template <typename T>
@@ -66,6 +74,7 @@ GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
 {
     alignas(32) uint32_t a[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
+    InMemory(a);
     return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
                              static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]),
                              static_cast<int>(buffer[a[4]]), static_cast<int>(buffer[a[5]]),
@@ -327,6 +336,8 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
     alignas(32) uint32_t a[8], v[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_permutevar8x32_epi32(address, lanes));
     _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm256_permutevar8x32_epi32(values, lanes));
+    InMemory(a);
+    InMemory(v);
     for (int k = 0; k < 8; ++k)
         buffer[a[k]] = static_cast<T>(v[k]);
 }
