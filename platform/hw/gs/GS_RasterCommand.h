@@ -187,7 +187,8 @@ struct Command
     DrawLoop draw = nullptr;
     TexelRun texelRun = nullptr; // the texels of a run of pixels, for the staged spans
     TexelAt texelAt = nullptr;   // the texel of one pixel
-    // The texels of eight pixels whose coordinates are all set (live is ignored), for the AVX2 spans.
+    // The texels of the first four or eight of eight pixels (up to the last set in live) whose coordinates
+    // are all set, for the AVX2 spans.
     TexelRun texelGroup = nullptr;
     gsPixelState state;
     TriangleSetup triangle;

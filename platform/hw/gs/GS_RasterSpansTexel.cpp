@@ -210,7 +210,7 @@ GS_PIXEL_INLINE void BilinearIndex8(const gsTextureState& t, const int32_t* us, 
 // The run in two passes, each over every pixel: first the stored values (the address tables and then
 // local memory), then their colours (the table) and the filter, so that one pixel's loads need not
 // wait for the last pixel's.
-// With c_group, eight pixels whatever live holds: loops of a fixed length predict well.
+// With c_group, four or eight pixels (up to the last live one): loops of few lengths predict well.
 template <gsTexelFormat c_format, bool c_bilinear, bool c_group = false>
 GS_PIXEL_INLINE void TexelsBody(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
                                 uint32_t live, uint32_t* texels)
@@ -219,7 +219,7 @@ GS_PIXEL_INLINE void TexelsBody(const gsTextureState& texture, const int32_t* us
     const gsTextureState& t = texture;
     // Every pixel up to the last live one: a full loop predicts better than the mask's bits, and the
     // coordinates of the others are set.
-    const int n = c_group ? 8 : 32 - __builtin_clz(live);
+    const int n = c_group ? (live > 15 ? 8 : 4) : 32 - __builtin_clz(live);
     if constexpr (!c_bilinear)
     {
         uint32_t stored[c_run];

@@ -429,7 +429,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             continue;
         }
         if constexpr (c_texture != c_noTexture)
-            texelGroup(s.texture, us, vs, 0xFF, texels);
+            texelGroup(s.texture, us, vs, live, texels);
 
         __m256i vr = ChannelGroup(in.r, in.dr, n), vg = ChannelGroup(in.g, in.dg, n);
         __m256i vb = ChannelGroup(in.b, in.db, n), va = ChannelGroup(in.a, in.da, n);
