@@ -190,6 +190,7 @@ struct Command
     // The texels of the first four or eight of eight pixels (up to the last set in live) whose coordinates
     // are all set, for the AVX2 spans.
     TexelRun texelGroup = nullptr;
+    bool texelsIndex8 = false; // bilinear 8-bit texels through 32-bit colours, which the AVX2 spans fetch
     gsPixelState state;
     TriangleSetup triangle;
     SpriteSetup sprite;
@@ -210,7 +211,7 @@ DrawLoop SpriteFillLoop(bool frame16);
 DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);
 DrawLoop LineLoop(int texture);
 DrawLoop PointLoop(int texture);
-// Sets texelRun, texelAt and texelGroup from the texture's format and filter.
+// Sets texelRun, texelAt, texelGroup and texelsIndex8 from the texture's format and filter.
 void ChooseTexels(Command& command);
 
 } // namespace gsRaster

@@ -1308,8 +1308,9 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
 }
 
 #if GS_SPANS_WIDE
-// StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h).
-template <int c_texture, bool c_frame16>
+// StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h); c_index8 for bilinear
+// 8-bit texels through 32-bit colours, fetched in the span.
+template <int c_texture, bool c_frame16, bool c_index8>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                    TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
                                    uint32_t y);
@@ -1329,7 +1330,12 @@ GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
         {
             if (!s.fog)
             {
-                StagedSpanWide<c_texture, c_frame16>(s, constants, command.texelGroup, in, left, right, y);
+                if (c_texture != c_noTexture && command.texelsIndex8)
+                    StagedSpanWide<c_texture, c_frame16, c_texture != c_noTexture>(
+                        s, constants, command.texelGroup, in, left, right, y);
+                else
+                    StagedSpanWide<c_texture, c_frame16, false>(s, constants, command.texelGroup, in, left,
+                                                                right, y);
                 return;
             }
         }

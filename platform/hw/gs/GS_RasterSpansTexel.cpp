@@ -297,6 +297,7 @@ void Choose(Command& command, bool bilinear)
     {
         command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
         command.texelGroup = bilinear ? &TexelsGroupWide<c_format, true> : &TexelsGroupWide<c_format, false>;
+        command.texelsIndex8 = c_format == gsTexelFormat::Index8 && bilinear && !command.state.texture.clut16;
     }
     else
         command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;

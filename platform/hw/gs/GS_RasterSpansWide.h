@@ -120,19 +120,20 @@ GS_WIDE_INLINE void StqGroup(Interpolants& in, int n, double* ss, double* ts, do
 
 // The texel coordinates of the eight pixels of StqGroup, four a division as TexelCoordinates.
 GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const double* qs, double width16,
-                                   double height16, int32_t* us, int32_t* vs)
+                                   double height16, __m256i& u, __m256i& v)
 {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d width = _mm256_set1_pd(width16);
     const __m256d height = _mm256_set1_pd(height16);
-    for (int k = 0; k < 8; k += 4)
+    __m128i us[2], vs[2];
+    for (int half = 0; half < 2; ++half)
     {
-        const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k),
-                         TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ss + k), w), width)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + k),
-                         TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ts + k), w), height)));
+        const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + 4 * half));
+        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ss + 4 * half), w), width));
+        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ts + 4 * half), w), height));
     }
+    u = _mm256_set_m128i(us[1], us[0]);
+    v = _mm256_set_m128i(vs[1], vs[0]);
 }
 
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
@@ -144,8 +145,7 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
     {
         const uint32_t s = static_cast<uint32_t>(step);
         const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
-        const __m256i part =
-            _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), Steps(s));
+        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), Steps(s));
         return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
     }
     alignas(32) int32_t out[8];
@@ -231,6 +231,92 @@ GS_WIDE_INLINE __m256i AlphaPasses(int alphaTest, __m256i ref, __m256i va)
     default:
         return _mm256_xor_si256(_mm256_cmpeq_epi32(va, ref), all);
     }
+}
+
+// gsTextureState::Wrapping of eight coordinates.
+struct WrapGroup
+{
+    __m256i andMask, orMask, low, high;
+    bool clamps;
+    GS_WIDE_INLINE explicit WrapGroup(const gsTextureState::Wrapping& w)
+        : andMask(Splat(w.andMask)), orMask(Splat(w.orMask)), low(Splat(w.low)), high(Splat(w.high)),
+          clamps(w.clamps)
+    {
+    }
+    GS_WIDE_INLINE __m256i operator()(__m256i c) const
+    {
+        const __m256i w = _mm256_or_si256(_mm256_and_si256(c, andMask), orMask);
+        return clamps ? _mm256_min_epi32(_mm256_max_epi32(w, low), high) : w;
+    }
+};
+
+// Filter4 of eight pixels.
+GS_WIDE_INLINE __m256i Filter(const __m256i* corners, __m256i f)
+{
+    const __m256i fifteen = Splat(15), sixteen = Splat(16);
+    const __m256i low = Splat(0xFF00FF);
+    const __m256i fu = _mm256_and_si256(f, fifteen);
+    const __m256i fv = _mm256_srli_epi32(f, 8);
+    const __m256i gu = _mm256_sub_epi32(sixteen, fu), gv = _mm256_sub_epi32(sixteen, fv);
+    const __m256i w[4] = {_mm256_mullo_epi16(gu, gv), _mm256_mullo_epi16(fu, gv), _mm256_mullo_epi16(gu, fv),
+                          _mm256_mullo_epi16(fu, fv)};
+    __m256i rb = _mm256_setzero_si256(), ga = _mm256_setzero_si256();
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const __m256i weight = _mm256_or_si256(w[corner], _mm256_slli_epi32(w[corner], 16));
+        const __m256i c = corners[corner];
+        rb = _mm256_add_epi16(rb, _mm256_mullo_epi16(_mm256_and_si256(c, low), weight));
+        ga = _mm256_add_epi16(ga, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c, 8), low), weight));
+    }
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8),
+                           _mm256_and_si256(ga, Splat(static_cast<int>(0xFF00FF00u))));
+}
+
+// The byte addresses of eight 8-bit texels from their column and row parts: blocks of 256 bytes, the
+// byte within its block combined by XOR.
+GS_WIDE_INLINE __m256i Index8Addresses(__m256i x, __m256i y)
+{
+    const __m256i high = Splat(~255), low = Splat(255);
+    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(x, high), _mm256_and_si256(y, high));
+    return _mm256_and_si256(_mm256_or_si256(sum, _mm256_and_si256(_mm256_xor_si256(x, y), low)),
+                            Splat(static_cast<int>(gsLocalMemory::c_words * 4 - 1)));
+}
+
+// The bilinear texels of eight pixels of an 8-bit texture through a table of 32-bit colours (indices
+// from entry 0), kept in registers from the coordinates (1/16 texel) to the filtered colours: the
+// values of BilinearIndex8.
+GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
+    const uint32_t* const clut = t.clut;
+    const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
+    const __m256i one = Splat(1), fifteen = Splat(15);
+    u = _mm256_sub_epi32(u, Splat(8));
+    v = _mm256_sub_epi32(v, Splat(8));
+    const __m256i u0 = _mm256_srai_epi32(u, 4), v0 = _mm256_srai_epi32(v, 4);
+    const __m256i f =
+        _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
+    const __m256i x0 = Gather(t.columns, wrapU(u0)), x1 = Gather(t.columns, wrapU(_mm256_add_epi32(u0, one)));
+    const __m256i base = Splat(static_cast<int>(t.base));
+    const __m256i y0 = _mm256_add_epi32(Gather(t.rows, wrapV(v0)), base);
+    const __m256i y1 = _mm256_add_epi32(Gather(t.rows, wrapV(_mm256_add_epi32(v0, one))), base);
+    alignas(32) uint32_t a[4][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), Index8Addresses(x0, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), Index8Addresses(x1, y1));
+    InMemory(a);
+    __m256i colours[4];
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const uint32_t* c = a[corner];
+        colours[corner] =
+            _mm256_setr_epi32(static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
+                              static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]),
+                              static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
+                              static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
+    }
+    return Filter(colours, f);
 }
 
 // FrameLanes::Group of eight pixels, its constants in both halves.
@@ -328,25 +414,46 @@ struct FrameGroup
 };
 
 // The first n lanes of values written to buffer at the lanes of address, in order; the lanes past them
-// write the last one's again, so that every group takes the same path.
+// write the last one's again, so that every group takes the same path. Values go from their lanes
+// straight to memory.
 template <typename T>
 GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 {
     const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
-    alignas(32) uint32_t a[8], v[8];
+    alignas(32) uint32_t a[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_permutevar8x32_epi32(address, lanes));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm256_permutevar8x32_epi32(values, lanes));
     InMemory(a);
-    InMemory(v);
-    for (int k = 0; k < 8; ++k)
-        buffer[a[k]] = static_cast<T>(v[k]);
+    const __m256i v = _mm256_permutevar8x32_epi32(values, lanes);
+    const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
+    if constexpr (sizeof(T) == 2)
+    {
+        buffer[a[0]] = static_cast<T>(_mm_extract_epi16(low, 0));
+        buffer[a[1]] = static_cast<T>(_mm_extract_epi16(low, 2));
+        buffer[a[2]] = static_cast<T>(_mm_extract_epi16(low, 4));
+        buffer[a[3]] = static_cast<T>(_mm_extract_epi16(low, 6));
+        buffer[a[4]] = static_cast<T>(_mm_extract_epi16(high, 0));
+        buffer[a[5]] = static_cast<T>(_mm_extract_epi16(high, 2));
+        buffer[a[6]] = static_cast<T>(_mm_extract_epi16(high, 4));
+        buffer[a[7]] = static_cast<T>(_mm_extract_epi16(high, 6));
+    }
+    else
+    {
+        buffer[a[0]] = static_cast<T>(_mm_cvtsi128_si32(low));
+        buffer[a[1]] = static_cast<T>(_mm_extract_epi32(low, 1));
+        buffer[a[2]] = static_cast<T>(_mm_extract_epi32(low, 2));
+        buffer[a[3]] = static_cast<T>(_mm_extract_epi32(low, 3));
+        buffer[a[4]] = static_cast<T>(_mm_cvtsi128_si32(high));
+        buffer[a[5]] = static_cast<T>(_mm_extract_epi32(high, 1));
+        buffer[a[6]] = static_cast<T>(_mm_extract_epi32(high, 2));
+        buffer[a[7]] = static_cast<T>(_mm_extract_epi32(high, 3));
+    }
 }
 
 } // namespace wide
 
 // StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
 // time through texelGroup.
-template <int c_texture, bool c_frame16>
+template <int c_texture, bool c_frame16, bool c_index8>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                    TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
                                    uint32_t y)
@@ -366,13 +473,13 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const __m256i failKeepLanes = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
     const __m256i frameFailLanes = Splat(frameFails ? -1 : 0);
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
-    const __m256i storedMask =
-        Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
+    const __m256i storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
     const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
 
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
+    __m256i u = _mm256_setzero_si256(), v = u;
     for (int64_t x0 = left; x0 < right; x0 += 8)
     {
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
@@ -383,13 +490,15 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             const int64_t z = in.z;
             const int64_t last = z + in.dz * (n - 1);
-            if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+            if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
+                std::max(z, last) < (in.zHigh << 16) + 0x8000)
                 zs = WholeGroup(z + 0x8000, in.dz);
             else
             {
                 alignas(32) int32_t out[8];
                 for (int j = 0; j < 8; ++j)
-                    out[j] = static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
+                    out[j] =
+                        static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
                 zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
             }
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask);
@@ -410,12 +519,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             double ss[9], ts[9], qs[9];
             StqGroup(in, n, ss, ts, qs);
             if (live != 0)
-                wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, us, vs);
+                wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
         }
         else if constexpr (c_texture == c_uv)
         {
-            Store(us, WholeGroup(in.u, in.du));
-            Store(vs, WholeGroup(in.v, in.dv));
+            u = WholeGroup(in.u, in.du);
+            v = WholeGroup(in.v, in.dv);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
@@ -428,8 +537,18 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             in.f += in.df * n;
             continue;
         }
-        if constexpr (c_texture != c_noTexture)
+        __m256i texel = _mm256_setzero_si256();
+        if constexpr (c_index8)
+        {
+            texel = BilinearIndex8(s.texture, u, v);
+        }
+        else if constexpr (c_texture != c_noTexture)
+        {
+            Store(us, u);
+            Store(vs, v);
             texelGroup(s.texture, us, vs, live, texels);
+            texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+        }
 
         __m256i vr = ChannelGroup(in.r, in.dr, n), vg = ChannelGroup(in.g, in.dg, n);
         __m256i vb = ChannelGroup(in.b, in.db, n), va = ChannelGroup(in.a, in.da, n);
@@ -438,7 +557,6 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         in.b += in.db * n;
         in.a += in.da * n;
         in.f += in.df * n;
-        const __m256i texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         switch (tfx)
         {
         case 0:
@@ -465,11 +583,9 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         const __m256i value = frame(vr, vg, vb, va, o);
         // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
-        const __m256i written =
-            _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
-        const __m256i kept =
-            _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
-                            _mm256_and_si256(failedLanes, failKeepLanes));
+        const __m256i written = _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
+        const __m256i kept = _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
+                                             _mm256_and_si256(failedLanes, failKeepLanes));
 
         // Writes without branches on the masks: a pixel left out writes back what was there.
         const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
@@ -485,7 +601,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         if (writeFrame != 0)
         {
-            const __m256i values = _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
+            const __m256i values =
+                _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
             if constexpr (c_frame16)
                 Scatter(halves, frameAddress, values, n);
             else
