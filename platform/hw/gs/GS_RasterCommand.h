@@ -124,15 +124,14 @@ struct EdgeStepper
         stepQuotient = FloorDiv(rowStep, d);
         stepRemainder = rowStep - stepQuotient * d;
     }
+    // Without a branch: whether an edge's remainder wraps changes from row to row unpredictably.
     void Next()
     {
         quotient += stepQuotient;
         remainder -= stepRemainder;
-        if (remainder < 0)
-        {
-            remainder += divisor;
-            ++quotient;
-        }
+        const int64_t wrapped = remainder >> 63; // -1 when negative
+        remainder += divisor & wrapped;
+        quotient -= wrapped;
     }
     // rows steps of Next at once.
     void Skip(int64_t rows)
