@@ -135,6 +135,9 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
     const uint32_t bitSet = bit(s.tcc ? t.ta1 : vertexAlpha);
     const uint32_t bitClear = bit(s.tcc ? t.ta0 : vertexAlpha);
     const uint32_t bitBlack = bit(s.tcc ? (t.aem ? 0 : t.ta0) : vertexAlpha);
+    // By the texel's alpha bit and whether its colour bits are set: looked up, as the texels (often
+    // depth) make a branch on them unpredictable.
+    const uint32_t alphaBits[4] = {bitBlack, bitClear, bitSet, bitSet};
     const uint32_t* const frameColumns = s.frameColumns + sprite.left;
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
@@ -159,9 +162,8 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
             for (int i = 0; i < width; ++i)
             {
                 const uint32_t c = texels[(texelColumns[i] + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
-                const uint32_t alphaBit =
-                    (c & 0x8000) != 0 ? bitSet : ((c & 0x7FFF) != 0 ? bitClear : bitBlack);
-                const uint32_t value = (c & 0x7FFF) | alphaBit;
+                const uint32_t value =
+                    (c & 0x7FFF) | alphaBits[(c >> 15) << 1 | static_cast<uint32_t>((c & 0x7FFF) != 0)];
                 const uint32_t frameAddress = (frameColumns[i] + frameRow) & s.frameAddressMask;
                 halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (halves[frameAddress] & keep));
             }
