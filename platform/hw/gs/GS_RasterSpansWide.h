@@ -68,17 +68,21 @@ GS_PIXEL_INLINE void InMemory(T& lanes)
 }
 
 // Eight values of a buffer at the lanes of address, loaded one by one: the gather instruction is slower
-// here than eight loads.
-template <typename T>
+// here than eight loads. With c_lanes 4, only the low four (the others zero).
+template <typename T, int c_lanes = 8>
 GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
 {
     alignas(32) uint32_t a[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
     InMemory(a);
-    return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
-                             static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]),
-                             static_cast<int>(buffer[a[4]]), static_cast<int>(buffer[a[5]]),
-                             static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
+    if constexpr (c_lanes == 4)
+        return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
+                                 static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]), 0, 0, 0, 0);
+    else
+        return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
+                                 static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]),
+                                 static_cast<int>(buffer[a[4]]), static_cast<int>(buffer[a[5]]),
+                                 static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
 }
 
 // The addresses of eight columns from x (the tables have room past the last).
@@ -284,7 +288,8 @@ GS_WIDE_INLINE __m256i Index8Addresses(__m256i x, __m256i y)
 
 // The bilinear texels of eight pixels of an 8-bit texture through a table of 32-bit colours (indices
 // from entry 0), kept in registers from the coordinates (1/16 texel) to the filtered colours: the
-// values of BilinearIndex8.
+// values of BilinearIndex8. With c_lanes 4, only the first four pixels' texels are fetched.
+template <int c_lanes>
 GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256i v)
 {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
@@ -296,10 +301,12 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
     const __m256i u0 = _mm256_srai_epi32(u, 4), v0 = _mm256_srai_epi32(v, 4);
     const __m256i f =
         _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
-    const __m256i x0 = Gather(t.columns, wrapU(u0)), x1 = Gather(t.columns, wrapU(_mm256_add_epi32(u0, one)));
+    const __m256i x0 = Gather<uint32_t, c_lanes>(t.columns, wrapU(u0));
+    const __m256i x1 = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_add_epi32(u0, one)));
     const __m256i base = Splat(static_cast<int>(t.base));
-    const __m256i y0 = _mm256_add_epi32(Gather(t.rows, wrapV(v0)), base);
-    const __m256i y1 = _mm256_add_epi32(Gather(t.rows, wrapV(_mm256_add_epi32(v0, one))), base);
+    const __m256i y0 = _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(v0)), base);
+    const __m256i y1 =
+        _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_add_epi32(v0, one))), base);
     alignas(32) uint32_t a[4][8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
@@ -310,11 +317,16 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
     for (int corner = 0; corner < 4; ++corner)
     {
         const uint32_t* c = a[corner];
-        colours[corner] =
-            _mm256_setr_epi32(static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
-                              static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]),
-                              static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
-                              static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
+        if constexpr (c_lanes == 4)
+            colours[corner] = _mm256_setr_epi32(
+                static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
+                static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]), 0, 0, 0, 0);
+        else
+            colours[corner] =
+                _mm256_setr_epi32(static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
+                                  static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]),
+                                  static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
+                                  static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
     }
     return Filter(colours, f);
 }
@@ -540,7 +552,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_index8)
         {
-            texel = BilinearIndex8(s.texture, u, v);
+            // The pixels past the last live one need no texels.
+            texel = live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
         }
         else if constexpr (c_texture != c_noTexture)
         {
