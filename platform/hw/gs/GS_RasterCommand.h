@@ -124,15 +124,14 @@ struct EdgeStepper
         stepQuotient = FloorDiv(rowStep, d);
         stepRemainder = rowStep - stepQuotient * d;
     }
+    // Without a branch: whether an edge's remainder wraps changes from row to row unpredictably.
     void Next()
     {
         quotient += stepQuotient;
         remainder -= stepRemainder;
-        if (remainder < 0)
-        {
-            remainder += divisor;
-            ++quotient;
-        }
+        const int64_t wrapped = remainder >> 63; // -1 when negative
+        remainder += divisor & wrapped;
+        quotient -= wrapped;
     }
     // rows steps of Next at once.
     void Skip(int64_t rows)
@@ -187,6 +186,10 @@ struct Command
     DrawLoop draw = nullptr;
     TexelRun texelRun = nullptr; // the texels of a run of pixels, for the staged spans
     TexelAt texelAt = nullptr;   // the texel of one pixel
+    // The texels of the first four or eight of eight pixels (up to the last set in live) whose coordinates
+    // are all set, for the AVX2 spans.
+    TexelRun texelGroup = nullptr;
+    bool texelsIndex8 = false; // bilinear 8-bit texels through 32-bit colours, which the AVX2 spans fetch
     gsPixelState state;
     TriangleSetup triangle;
     SpriteSetup sprite;
@@ -207,7 +210,7 @@ DrawLoop SpriteFillLoop(bool frame16);
 DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);
 DrawLoop LineLoop(int texture);
 DrawLoop PointLoop(int texture);
-// Sets texelRun and texelAt from the texture's format and filter.
+// Sets texelRun, texelAt, texelGroup and texelsIndex8 from the texture's format and filter.
 void ChooseTexels(Command& command);
 
 } // namespace gsRaster

@@ -1307,14 +1307,41 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
     }
 }
 
-// A span drawn staged when the primitive allows it, else one pixel after another.
-template <int c_texture, bool c_frame16>
+#if GS_SPANS_WIDE
+// StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h); c_index8 for bilinear
+// 8-bit texels through 32-bit colours, fetched in the span.
+template <int c_texture, bool c_frame16, bool c_index8>
+GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
+                                   uint32_t y);
+#endif
+
+// A span drawn staged when the primitive allows it, else one pixel after another; c_wide in the AVX2
+// loops.
+template <int c_texture, bool c_frame16, bool c_wide>
 GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
                           const StagedConstants<c_frame16>& constants, Interpolants& in, int64_t left,
                           int64_t right, uint32_t y)
 {
     if (command.staged)
+    {
+#if GS_SPANS_WIDE && defined(__SSE2__)
+        if constexpr (c_wide)
+        {
+            if (!s.fog)
+            {
+                if (c_texture != c_noTexture && command.texelsIndex8)
+                    StagedSpanWide<c_texture, c_frame16, c_texture != c_noTexture>(
+                        s, constants, command.texelGroup, in, left, right, y);
+                else
+                    StagedSpanWide<c_texture, c_frame16, false>(s, constants, command.texelGroup, in, left,
+                                                                right, y);
+                return;
+            }
+        }
+#endif
         StagedSpan<c_texture, c_frame16>(s, constants, command.texelRun, in, left, right, y);
+    }
     else
         SpanInOrder<c_texture, c_frame16>(s, command.texelAt, in, left, right, y, command.depthFirst);
 }

@@ -1,13 +1,13 @@
 // The sprite, line and point loops.
 
-#include "platform/hw/gs/GS_RasterSpans.h"
+#include "platform/hw/gs/GS_RasterSpansWide.h"
 
 namespace gsRaster
 {
 namespace
 {
 
-template <int c_texture, bool c_frame16>
+template <int c_texture, bool c_frame16, bool c_wide>
 GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band)
 {
     const SpriteSetup& sprite = command.sprite;
@@ -22,8 +22,8 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<c_texture, c_frame16>(command, state, constants, in, sprite.left, sprite.right,
-                                       static_cast<uint32_t>(y));
+            Span<c_texture, c_frame16, c_wide>(command, state, constants, in, sprite.left, sprite.right,
+                                               static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         y = band.NextOwned(y + 1);
@@ -34,13 +34,13 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
 template <int c_texture, bool c_frame16>
 uint64_t SpriteRows(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16>(command, band);
+    return SpriteRowsBody<c_texture, c_frame16, false>(command, band);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16>(command, band);
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band);
 }
 
 // An untextured sprite without blending or tests on the buffers: one colour a dither column, written
@@ -135,6 +135,9 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
     const uint32_t bitSet = bit(s.tcc ? t.ta1 : vertexAlpha);
     const uint32_t bitClear = bit(s.tcc ? t.ta0 : vertexAlpha);
     const uint32_t bitBlack = bit(s.tcc ? (t.aem ? 0 : t.ta0) : vertexAlpha);
+    // By the texel's alpha bit and whether its colour bits are set: looked up, as the texels (often
+    // depth) make a branch on them unpredictable.
+    const uint32_t alphaBits[4] = {bitBlack, bitClear, bitSet, bitSet};
     const uint32_t* const frameColumns = s.frameColumns + sprite.left;
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
@@ -159,9 +162,8 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
             for (int i = 0; i < width; ++i)
             {
                 const uint32_t c = texels[(texelColumns[i] + texelRow) & (gsLocalMemory::c_words * 2 - 1)];
-                const uint32_t alphaBit =
-                    (c & 0x8000) != 0 ? bitSet : ((c & 0x7FFF) != 0 ? bitClear : bitBlack);
-                const uint32_t value = (c & 0x7FFF) | alphaBit;
+                const uint32_t value =
+                    (c & 0x7FFF) | alphaBits[(c >> 15) << 1 | static_cast<uint32_t>((c & 0x7FFF) != 0)];
                 const uint32_t frameAddress = (frameColumns[i] + frameRow) & s.frameAddressMask;
                 halves[frameAddress] = static_cast<uint16_t>((value & ~keep) | (halves[frameAddress] & keep));
             }

@@ -210,7 +210,8 @@ GS_PIXEL_INLINE void BilinearIndex8(const gsTextureState& t, const int32_t* us, 
 // The run in two passes, each over every pixel: first the stored values (the address tables and then
 // local memory), then their colours (the table) and the filter, so that one pixel's loads need not
 // wait for the last pixel's.
-template <gsTexelFormat c_format, bool c_bilinear>
+// With c_group, four or eight pixels (up to the last live one): loops of few lengths predict well.
+template <gsTexelFormat c_format, bool c_bilinear, bool c_group = false>
 GS_PIXEL_INLINE void TexelsBody(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
                                 uint32_t live, uint32_t* texels)
 {
@@ -218,7 +219,7 @@ GS_PIXEL_INLINE void TexelsBody(const gsTextureState& texture, const int32_t* us
     const gsTextureState& t = texture;
     // Every pixel up to the last live one: a full loop predicts better than the mask's bits, and the
     // coordinates of the others are set.
-    const int n = 32 - __builtin_clz(live);
+    const int n = c_group ? (live > 15 ? 8 : 4) : 32 - __builtin_clz(live);
     if constexpr (!c_bilinear)
     {
         uint32_t stored[c_run];
@@ -277,6 +278,13 @@ GS_WIDE_TARGET void TexelsWide(const gsTextureState& texture, const int32_t* us,
 }
 
 template <gsTexelFormat c_format, bool c_bilinear>
+GS_WIDE_TARGET void TexelsGroupWide(const gsTextureState& texture, const int32_t* us, const int32_t* vs,
+                                    uint32_t live, uint32_t* texels)
+{
+    TexelsBody<c_format, c_bilinear, true>(texture, us, vs, live, texels);
+}
+
+template <gsTexelFormat c_format, bool c_bilinear>
 uint32_t TexelOf(const gsTextureState& texture, int32_t u, int32_t v)
 {
     return texture.template Sample<c_format, c_bilinear>(u, v);
@@ -286,7 +294,11 @@ template <gsTexelFormat c_format>
 void Choose(Command& command, bool bilinear)
 {
     if (GS_SPANS_WIDE && WideSpans())
+    {
         command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
+        command.texelGroup = bilinear ? &TexelsGroupWide<c_format, true> : &TexelsGroupWide<c_format, false>;
+        command.texelsIndex8 = c_format == gsTexelFormat::Index8 && bilinear && !command.state.texture.clut16;
+    }
     else
         command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;
     command.texelAt = bilinear ? &TexelOf<c_format, true> : &TexelOf<c_format, false>;

@@ -1,6 +1,6 @@
 // The triangle loop: edges stepped row by row, attributes from their planes at each row's first pixel.
 
-#include "platform/hw/gs/GS_RasterSpans.h"
+#include "platform/hw/gs/GS_RasterSpansWide.h"
 
 namespace gsRaster
 {
@@ -44,7 +44,7 @@ GS_PIXEL_INLINE void FixedPair(__m128d values, const Plane& a, const Plane& b, d
 }
 #endif
 
-template <int c_texture, bool c_frame16>
+template <int c_texture, bool c_frame16, bool c_wide>
 GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& band)
 {
     const TriangleSetup& t = command.triangle;
@@ -115,7 +115,8 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
                 in.u = Fixed(planes[6].At(px, py));
                 in.v = Fixed(planes[7].At(px, py));
             }
-            Span<c_texture, c_frame16>(command, state, constants, in, left, right, static_cast<uint32_t>(y));
+            Span<c_texture, c_frame16, c_wide>(command, state, constants, in, left, right,
+                                               static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(right - left);
         }
         if (++y > t.rowLast)
@@ -138,13 +139,13 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
 template <int c_texture, bool c_frame16>
 uint64_t TriangleRows(const Command& command, const Band& band)
 {
-    return TriangleRowsBody<c_texture, c_frame16>(command, band);
+    return TriangleRowsBody<c_texture, c_frame16, false>(command, band);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band)
 {
-    return TriangleRowsBody<c_texture, c_frame16>(command, band);
+    return TriangleRowsBody<c_texture, c_frame16, true>(command, band);
 }
 
 template <int c_texture>

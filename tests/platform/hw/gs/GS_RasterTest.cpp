@@ -828,8 +828,8 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 // pixel after another (a destination alpha test that every pixel passes keeps them to that loop: the
 // frame's alpha bits start clear and the strip's triangles never overlap), for
 // random pipeline states: frame formats and masks, blending with PABE, dithering, clamping, alpha
-// tests with every AFAIL, 32-bit and 8-bit textures, texture functions, filters, wrapping, depth tests
-// and writes.
+// tests with every AFAIL, 32-bit and 8-bit textures, texture functions, filters, wrapping, STQ and UV
+// coordinates, depth tests and writes.
 TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
 {
     static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
@@ -888,15 +888,21 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
             // CLAMP: both modes and the region bounds at random.
             gs->WriteRegister(gs::CLAMP_1, (static_cast<uint64_t>(r()) << 32 | r()) & 0xFFFFFFFFFFFull);
-            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (r() % 4 != 0 ? 0x40 : 0));
+            // Texture coordinates from STQ, or from UV (FST) in a third of the rounds.
+            const bool fst = r() % 3 == 0;
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (r() % 4 != 0 ? 0x40 : 0) |
+                                            (fst ? 0x100 : 0));
             for (int i = 0; i < 12; ++i)
             {
                 const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
-                gs->WriteRegister(
-                    gs::ST, __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
-                                static_cast<uint64_t>(
-                                    __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
-                                    << 32);
+                if (fst)
+                    gs->WriteRegister(gs::UV, (r() % 1024) | static_cast<uint64_t>(r() % 1024) << 16);
+                else
+                    gs->WriteRegister(gs::ST,
+                                      __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
+                                          static_cast<uint64_t>(__builtin_bit_cast(
+                                              uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
+                                              << 32);
                 gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
                                                        << 32);
                 const uint32_t x = static_cast<uint32_t>(i * 6) + r() % 5;

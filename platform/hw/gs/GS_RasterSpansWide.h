@@ -1,0 +1,629 @@
+#pragma once
+// The staged span in the AVX2 loops: eight pixels a group, each stage from the depth test to the
+// frame's value kept in registers. Every lane does what a lane of the four-pixel groups does, in the
+// same order and width, so the bytes are theirs. Only GS_RasterSpans*.cpp include this.
+
+#include "platform/hw/gs/GS_RasterSpans.h"
+
+#if GS_SPANS_WIDE
+#include <immintrin.h>
+
+#define GS_WIDE_INLINE GS_WIDE_TARGET GS_PIXEL_INLINE
+
+namespace gsRaster
+{
+namespace wide
+{
+
+GS_WIDE_INLINE __m256i Load(const void* p)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+
+GS_WIDE_INLINE void Store(void* p, __m256i v)
+{
+    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+}
+
+GS_WIDE_INLINE __m256i Splat(int value)
+{
+    return _mm256_set1_epi32(value);
+}
+
+GS_WIDE_INLINE __m256i Splat(__m128i lanes)
+{
+    return _mm256_broadcastsi128_si256(lanes);
+}
+
+// Lanes that are all ones or all zeros pick a or b.
+GS_WIDE_INLINE __m256i Select(__m256i mask, __m256i a, __m256i b)
+{
+    return _mm256_blendv_epi8(b, a, mask);
+}
+
+GS_WIDE_INLINE uint32_t Bits(__m256i mask)
+{
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
+}
+
+// Lanes set where the low eight bits of mask are.
+GS_WIDE_INLINE __m256i BitLanes(uint32_t mask)
+{
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(Splat(static_cast<int>(mask)), bits), bits);
+}
+
+// 0, step, ... 7 step.
+GS_WIDE_INLINE __m256i Steps(uint32_t step)
+{
+    return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
+}
+
+// Lanes stored for scalar use are read back from memory: moves from vector to general registers are few
+// a cycle, loads are not.
+template <typename T>
+GS_PIXEL_INLINE void InMemory(T& lanes)
+{
+    asm("" : "+m"(lanes));
+}
+
+// Eight values of a buffer at the lanes of address, loaded one by one: the gather instruction is slower
+// here than eight loads. With c_lanes 4, only the low four (the others zero).
+template <typename T, int c_lanes = 8>
+GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
+{
+    alignas(32) uint32_t a[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
+    InMemory(a);
+    if constexpr (c_lanes == 4)
+        return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
+                                 static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]), 0, 0, 0, 0);
+    else
+        return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
+                                 static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]),
+                                 static_cast<int>(buffer[a[4]]), static_cast<int>(buffer[a[5]]),
+                                 static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
+}
+
+// The addresses of eight columns from x (the tables have room past the last).
+GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask)
+{
+    return _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
+                            Splat(static_cast<int>(mask)));
+}
+
+// TexelCoordinate of four values: clamped (NaN to the low limit, as max takes the second operand for
+// it), then floored, which is exact.
+GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
+{
+    c = _mm256_min_pd(_mm256_max_pd(c, _mm256_set1_pd(-(1 << 30))), _mm256_set1_pd(1 << 30));
+    return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+}
+
+// STQ at the eight pixels of a group, added up one pixel at a time as StqRun does; in moves on n pixels.
+GS_WIDE_INLINE void StqGroup(Interpolants& in, int n, double* ss, double* ts, double* qs)
+{
+    const double ds = in.ds, dt = in.dt, dq = in.dq;
+    double sv = in.s, tv = in.t, qv = in.q;
+    for (int k = 0; k < 8; ++k)
+    {
+        ss[k] = sv;
+        ts[k] = tv;
+        qs[k] = qv;
+        sv += ds;
+        tv += dt;
+        qv += dq;
+    }
+    ss[8] = sv;
+    ts[8] = tv;
+    qs[8] = qv;
+    in.s = ss[n];
+    in.t = ts[n];
+    in.q = qs[n];
+}
+
+// The texel coordinates of the eight pixels of StqGroup, four a division as TexelCoordinates.
+GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const double* qs, double width16,
+                                   double height16, __m256i& u, __m256i& v)
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d width = _mm256_set1_pd(width16);
+    const __m256d height = _mm256_set1_pd(height16);
+    __m128i us[2], vs[2];
+    for (int half = 0; half < 2; ++half)
+    {
+        const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + 4 * half));
+        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ss + 4 * half), w), width));
+        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ts + 4 * half), w), height));
+    }
+    u = _mm256_set_m128i(us[1], us[0]);
+    v = _mm256_set_m128i(vs[1], vs[0]);
+}
+
+// WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
+// well inside 32 bits, else each from 64 bits.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
+{
+    constexpr int64_t c_stepLimit = int64_t{1} << 26;
+    if (step > -c_stepLimit && step < c_stepLimit)
+    {
+        const uint32_t s = static_cast<uint32_t>(step);
+        const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
+        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), Steps(s));
+        return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
+    }
+    alignas(32) int32_t out[8];
+    for (int j = 0; j < 8; ++j)
+        out[j] = static_cast<int32_t>((fixed + step * j) >> 16);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+}
+
+// A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
+// ends lie in 0-255, else Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n)
+{
+    const int64_t last = fixed + step * (n - 1);
+    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    {
+        const uint32_t s = static_cast<uint32_t>(step);
+        return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), Steps(s)), 16);
+    }
+    alignas(32) int32_t out[8];
+    for (int j = 0; j < 8; ++j)
+        out[j] = Channel(fixed + step * j);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+}
+
+GS_WIDE_INLINE __m256i Modulate(__m256i a, __m256i b)
+{
+    return _mm256_srli_epi32(_mm256_madd_epi16(a, b), 7);
+}
+
+// TextureGroup of eight pixels.
+template <int c_tfx>
+GS_WIDE_INLINE void TextureGroup(bool tcc, __m256i& vr, __m256i& vg, __m256i& vb, __m256i& va, __m256i texel)
+{
+    const __m256i byte = Splat(0xFF);
+    const __m256i tr = _mm256_and_si256(texel, byte);
+    const __m256i tg = _mm256_and_si256(_mm256_srli_epi32(texel, 8), byte);
+    const __m256i tb = _mm256_and_si256(_mm256_srli_epi32(texel, 16), byte);
+    const __m256i ta = _mm256_srli_epi32(texel, 24);
+    if constexpr (c_tfx == 0)
+    {
+        vr = _mm256_min_epi16(Modulate(vr, tr), byte);
+        vg = _mm256_min_epi16(Modulate(vg, tg), byte);
+        vb = _mm256_min_epi16(Modulate(vb, tb), byte);
+        if (tcc)
+            va = _mm256_min_epi16(Modulate(va, ta), byte);
+    }
+    else if constexpr (c_tfx == 1)
+    {
+        vr = tr;
+        vg = tg;
+        vb = tb;
+        if (tcc)
+            va = ta;
+    }
+    else
+    {
+        vr = _mm256_min_epi16(_mm256_add_epi32(Modulate(vr, tr), va), byte);
+        vg = _mm256_min_epi16(_mm256_add_epi32(Modulate(vg, tg), va), byte);
+        vb = _mm256_min_epi16(_mm256_add_epi32(Modulate(vb, tb), va), byte);
+        if (tcc)
+            va = c_tfx == 2 ? _mm256_min_epi16(_mm256_add_epi32(va, ta), byte) : ta;
+    }
+}
+
+// AlphaPassGroup of eight pixels.
+GS_WIDE_INLINE __m256i AlphaPasses(int alphaTest, __m256i ref, __m256i va)
+{
+    const __m256i all = Splat(-1);
+    switch (alphaTest)
+    {
+    case 0:
+        return _mm256_setzero_si256();
+    case 2:
+        return _mm256_cmpgt_epi32(ref, va);
+    case 3:
+        return _mm256_xor_si256(_mm256_cmpgt_epi32(va, ref), all);
+    case 4:
+        return _mm256_cmpeq_epi32(va, ref);
+    case 5:
+        return _mm256_xor_si256(_mm256_cmpgt_epi32(ref, va), all);
+    case 6:
+        return _mm256_cmpgt_epi32(va, ref);
+    default:
+        return _mm256_xor_si256(_mm256_cmpeq_epi32(va, ref), all);
+    }
+}
+
+// gsTextureState::Wrapping of eight coordinates.
+struct WrapGroup
+{
+    __m256i andMask, orMask, low, high;
+    bool clamps;
+    GS_WIDE_INLINE explicit WrapGroup(const gsTextureState::Wrapping& w)
+        : andMask(Splat(w.andMask)), orMask(Splat(w.orMask)), low(Splat(w.low)), high(Splat(w.high)),
+          clamps(w.clamps)
+    {
+    }
+    GS_WIDE_INLINE __m256i operator()(__m256i c) const
+    {
+        const __m256i w = _mm256_or_si256(_mm256_and_si256(c, andMask), orMask);
+        return clamps ? _mm256_min_epi32(_mm256_max_epi32(w, low), high) : w;
+    }
+};
+
+// Filter4 of eight pixels.
+GS_WIDE_INLINE __m256i Filter(const __m256i* corners, __m256i f)
+{
+    const __m256i fifteen = Splat(15), sixteen = Splat(16);
+    const __m256i low = Splat(0xFF00FF);
+    const __m256i fu = _mm256_and_si256(f, fifteen);
+    const __m256i fv = _mm256_srli_epi32(f, 8);
+    const __m256i gu = _mm256_sub_epi32(sixteen, fu), gv = _mm256_sub_epi32(sixteen, fv);
+    const __m256i w[4] = {_mm256_mullo_epi16(gu, gv), _mm256_mullo_epi16(fu, gv), _mm256_mullo_epi16(gu, fv),
+                          _mm256_mullo_epi16(fu, fv)};
+    __m256i rb = _mm256_setzero_si256(), ga = _mm256_setzero_si256();
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const __m256i weight = _mm256_or_si256(w[corner], _mm256_slli_epi32(w[corner], 16));
+        const __m256i c = corners[corner];
+        rb = _mm256_add_epi16(rb, _mm256_mullo_epi16(_mm256_and_si256(c, low), weight));
+        ga = _mm256_add_epi16(ga, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c, 8), low), weight));
+    }
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8),
+                           _mm256_and_si256(ga, Splat(static_cast<int>(0xFF00FF00u))));
+}
+
+// The byte addresses of eight 8-bit texels from their column and row parts: blocks of 256 bytes, the
+// byte within its block combined by XOR.
+GS_WIDE_INLINE __m256i Index8Addresses(__m256i x, __m256i y)
+{
+    const __m256i high = Splat(~255), low = Splat(255);
+    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(x, high), _mm256_and_si256(y, high));
+    return _mm256_and_si256(_mm256_or_si256(sum, _mm256_and_si256(_mm256_xor_si256(x, y), low)),
+                            Splat(static_cast<int>(gsLocalMemory::c_words * 4 - 1)));
+}
+
+// The bilinear texels of eight pixels of an 8-bit texture through a table of 32-bit colours (indices
+// from entry 0), kept in registers from the coordinates (1/16 texel) to the filtered colours: the
+// values of BilinearIndex8. With c_lanes 4, only the first four pixels' texels are fetched.
+template <int c_lanes>
+GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
+    const uint32_t* const clut = t.clut;
+    const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
+    const __m256i one = Splat(1), fifteen = Splat(15);
+    u = _mm256_sub_epi32(u, Splat(8));
+    v = _mm256_sub_epi32(v, Splat(8));
+    const __m256i u0 = _mm256_srai_epi32(u, 4), v0 = _mm256_srai_epi32(v, 4);
+    const __m256i f =
+        _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
+    const __m256i x0 = Gather<uint32_t, c_lanes>(t.columns, wrapU(u0));
+    const __m256i x1 = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_add_epi32(u0, one)));
+    const __m256i base = Splat(static_cast<int>(t.base));
+    const __m256i y0 = _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(v0)), base);
+    const __m256i y1 =
+        _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_add_epi32(v0, one))), base);
+    alignas(32) uint32_t a[4][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), Index8Addresses(x0, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), Index8Addresses(x1, y1));
+    InMemory(a);
+    __m256i colours[4];
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const uint32_t* c = a[corner];
+        if constexpr (c_lanes == 4)
+            colours[corner] = _mm256_setr_epi32(
+                static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
+                static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]), 0, 0, 0, 0);
+        else
+            colours[corner] =
+                _mm256_setr_epi32(static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
+                                  static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]),
+                                  static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
+                                  static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
+    }
+    return Filter(colours, f);
+}
+
+// FrameLanes::Group of eight pixels, its constants in both halves.
+template <bool c_frame16>
+struct FrameGroup
+{
+    __m256i source, destination, addSource, addDestination, fix, fba, dither;
+    bool blend, pabe, clamp, wrap, frame24, ditherOn;
+    int blendC;
+
+    GS_WIDE_INLINE explicit FrameGroup(const FrameLanes<c_frame16>& f, __m128i ditherLanes)
+        : source(Splat(f.source)), destination(Splat(f.destination)), addSource(Splat(f.addSource)),
+          addDestination(Splat(f.addDestination)), fix(Splat(f.fix)), fba(Splat(f.fba)),
+          dither(Splat(ditherLanes)), blend(f.blend), pabe(f.pabe), clamp(f.clamp), wrap(f.wrap),
+          frame24(f.frame24), ditherOn(f.ditherOn), blendC(f.blendC)
+    {
+    }
+
+    // (A - B) C >> 7 + D, A - B within +-255 and C within 0-255.
+    GS_WIDE_INLINE __m256i Mix(__m256i s, __m256i d, __m256i c) const
+    {
+        const __m256i difference =
+            _mm256_add_epi32(_mm256_madd_epi16(s, source), _mm256_madd_epi16(d, destination));
+        return _mm256_add_epi32(
+            _mm256_srai_epi32(_mm256_madd_epi16(difference, c), 7),
+            _mm256_add_epi32(_mm256_and_si256(s, addSource), _mm256_and_si256(d, addDestination)));
+    }
+
+    GS_WIDE_INLINE __m256i operator()(__m256i vr, __m256i vg, __m256i vb, const __m256i va,
+                                      const __m256i o) const
+    {
+        const __m256i byte = Splat(0xFF);
+        if (blend)
+        {
+            __m256i dr, dg, db, da;
+            if constexpr (c_frame16)
+            {
+                dr = _mm256_slli_epi32(_mm256_and_si256(o, Splat(0x1F)), 3);
+                dg = _mm256_and_si256(_mm256_srli_epi32(o, 2), Splat(0xF8));
+                db = _mm256_and_si256(_mm256_srli_epi32(o, 7), Splat(0xF8));
+                da = _mm256_and_si256(_mm256_srli_epi32(o, 8), Splat(0x80));
+            }
+            else
+            {
+                dr = _mm256_and_si256(o, byte);
+                dg = _mm256_and_si256(_mm256_srli_epi32(o, 8), byte);
+                db = _mm256_and_si256(_mm256_srli_epi32(o, 16), byte);
+                da = frame24 ? Splat(0x80) : _mm256_srli_epi32(o, 24);
+            }
+            const __m256i c = blendC == 0 ? va : (blendC == 1 ? da : fix);
+            const __m256i br = Mix(vr, dr, c), bg = Mix(vg, dg, c), bb = Mix(vb, db, c);
+            if (pabe)
+            {
+                const __m256i on = _mm256_cmpeq_epi32(_mm256_and_si256(va, Splat(0x80)), Splat(0x80));
+                vr = Select(on, br, vr);
+                vg = Select(on, bg, vg);
+                vb = Select(on, bb, vb);
+            }
+            else
+            {
+                vr = br;
+                vg = bg;
+                vb = bb;
+            }
+        }
+        if (ditherOn)
+        {
+            vr = _mm256_add_epi32(vr, dither);
+            vg = _mm256_add_epi32(vg, dither);
+            vb = _mm256_add_epi32(vb, dither);
+        }
+        if (clamp)
+        {
+            const __m256i zero = _mm256_setzero_si256();
+            vr = _mm256_max_epi16(_mm256_min_epi16(vr, byte), zero);
+            vg = _mm256_max_epi16(_mm256_min_epi16(vg, byte), zero);
+            vb = _mm256_max_epi16(_mm256_min_epi16(vb, byte), zero);
+        }
+        else if (wrap)
+        {
+            vr = _mm256_and_si256(vr, byte);
+            vg = _mm256_and_si256(vg, byte);
+            vb = _mm256_and_si256(vb, byte);
+        }
+        const __m256i alpha = _mm256_or_si256(va, fba);
+        if constexpr (c_frame16)
+            return _mm256_or_si256(
+                _mm256_or_si256(_mm256_srli_epi32(vr, 3), _mm256_slli_epi32(_mm256_srli_epi32(vg, 3), 5)),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(vb, 3), 10),
+                                _mm256_slli_epi32(_mm256_and_si256(alpha, Splat(0x80)), 8)));
+        else
+            return _mm256_or_si256(_mm256_or_si256(vr, _mm256_slli_epi32(vg, 8)),
+                                   _mm256_or_si256(_mm256_slli_epi32(vb, 16), _mm256_slli_epi32(alpha, 24)));
+    }
+};
+
+// The first n lanes of values written to buffer at the lanes of address, in order; the lanes past them
+// write the last one's again, so that every group takes the same path. Values go from their lanes
+// straight to memory.
+template <typename T>
+GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
+{
+    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
+    alignas(32) uint32_t a[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_permutevar8x32_epi32(address, lanes));
+    InMemory(a);
+    const __m256i v = _mm256_permutevar8x32_epi32(values, lanes);
+    const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
+    if constexpr (sizeof(T) == 2)
+    {
+        buffer[a[0]] = static_cast<T>(_mm_extract_epi16(low, 0));
+        buffer[a[1]] = static_cast<T>(_mm_extract_epi16(low, 2));
+        buffer[a[2]] = static_cast<T>(_mm_extract_epi16(low, 4));
+        buffer[a[3]] = static_cast<T>(_mm_extract_epi16(low, 6));
+        buffer[a[4]] = static_cast<T>(_mm_extract_epi16(high, 0));
+        buffer[a[5]] = static_cast<T>(_mm_extract_epi16(high, 2));
+        buffer[a[6]] = static_cast<T>(_mm_extract_epi16(high, 4));
+        buffer[a[7]] = static_cast<T>(_mm_extract_epi16(high, 6));
+    }
+    else
+    {
+        buffer[a[0]] = static_cast<T>(_mm_cvtsi128_si32(low));
+        buffer[a[1]] = static_cast<T>(_mm_extract_epi32(low, 1));
+        buffer[a[2]] = static_cast<T>(_mm_extract_epi32(low, 2));
+        buffer[a[3]] = static_cast<T>(_mm_extract_epi32(low, 3));
+        buffer[a[4]] = static_cast<T>(_mm_cvtsi128_si32(high));
+        buffer[a[5]] = static_cast<T>(_mm_extract_epi32(high, 1));
+        buffer[a[6]] = static_cast<T>(_mm_extract_epi32(high, 2));
+        buffer[a[7]] = static_cast<T>(_mm_extract_epi32(high, 3));
+    }
+}
+
+} // namespace wide
+
+// StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
+// time through texelGroup.
+template <int c_texture, bool c_frame16, bool c_index8>
+GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
+                                   uint32_t y)
+{
+    using namespace wide;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    const uint32_t frameRow = s.frameRows[y];
+    const bool zUsed = s.zTest || s.zWrite;
+    const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
+    const bool equalPasses = !s.zGreater;
+    const bool zFails = constants.zFails, frameFails = constants.frameFails;
+    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
+    const FrameGroup<c_frame16> frame(constants.frame, constants.dithers[y & 3][left & 3]);
+    const __m256i ref = Splat(s.alphaRef);
+    const __m256i keepLanes = Splat(static_cast<int>(s.frameMask));
+    const __m256i failKeepLanes = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
+    const __m256i frameFailLanes = Splat(frameFails ? -1 : 0);
+    const __m256i flip = Splat(static_cast<int>(0x80000000u));
+    const __m256i storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
+    const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
+    const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
+
+    alignas(32) uint32_t texels[8] = {};
+    alignas(32) int32_t us[8], vs[8];
+    __m256i u = _mm256_setzero_si256(), v = u;
+    for (int64_t x0 = left; x0 < right; x0 += 8)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
+        const uint32_t x = static_cast<uint32_t>(x0);
+        uint32_t live = (1u << n) - 1;
+        __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
+        if (zUsed)
+        {
+            const int64_t z = in.z;
+            const int64_t last = z + in.dz * (n - 1);
+            if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
+                std::max(z, last) < (in.zHigh << 16) + 0x8000)
+                zs = WholeGroup(z + 0x8000, in.dz);
+            else
+            {
+                alignas(32) int32_t out[8];
+                for (int j = 0; j < 8; ++j)
+                    out[j] =
+                        static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
+                zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+            }
+            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask);
+            zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
+            if (s.zTest)
+            {
+                const __m256i zf = _mm256_xor_si256(zs, flip);
+                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, storedMask), flip);
+                const __m256i passes = equalPasses ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
+                                                   : _mm256_cmpgt_epi32(zf, sf);
+                live &= Bits(passes);
+            }
+        }
+        in.z += in.dz * n;
+
+        if constexpr (c_texture == c_stq)
+        {
+            double ss[9], ts[9], qs[9];
+            StqGroup(in, n, ss, ts, qs);
+            if (live != 0)
+                wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
+        }
+        else if constexpr (c_texture == c_uv)
+        {
+            u = WholeGroup(in.u, in.du);
+            v = WholeGroup(in.v, in.dv);
+            in.u += in.du * n;
+            in.v += in.dv * n;
+        }
+        if (live == 0)
+        {
+            in.r += in.dr * n;
+            in.g += in.dg * n;
+            in.b += in.db * n;
+            in.a += in.da * n;
+            in.f += in.df * n;
+            continue;
+        }
+        __m256i texel = _mm256_setzero_si256();
+        if constexpr (c_index8)
+        {
+            // The pixels past the last live one need no texels.
+            texel = live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+        }
+        else if constexpr (c_texture != c_noTexture)
+        {
+            Store(us, u);
+            Store(vs, v);
+            texelGroup(s.texture, us, vs, live, texels);
+            texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+        }
+
+        __m256i vr = ChannelGroup(in.r, in.dr, n), vg = ChannelGroup(in.g, in.dg, n);
+        __m256i vb = ChannelGroup(in.b, in.db, n), va = ChannelGroup(in.a, in.da, n);
+        in.r += in.dr * n;
+        in.g += in.dg * n;
+        in.b += in.db * n;
+        in.a += in.da * n;
+        in.f += in.df * n;
+        switch (tfx)
+        {
+        case 0:
+            TextureGroup<0>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        case 1:
+            TextureGroup<1>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        case 2:
+            TextureGroup<2>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        case 3:
+            TextureGroup<3>(s.tcc, vr, vg, vb, va, texel);
+            break;
+        default:
+            break;
+        }
+        const __m256i liveLanes = BitLanes(live);
+        __m256i failedLanes = _mm256_setzero_si256();
+        if (s.alphaTest != 1)
+            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
+        const uint32_t failed = Bits(failedLanes);
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask);
+        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+        const __m256i value = frame(vr, vg, vb, va, o);
+        // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
+        const __m256i written = _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
+        const __m256i kept = _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
+                                             _mm256_and_si256(failedLanes, failKeepLanes));
+
+        // Writes without branches on the masks: a pixel left out writes back what was there.
+        const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
+        const uint32_t writeFrame = live & ~(frameFails ? failed : 0);
+        if (writeZ != 0)
+        {
+            const __m256i depth =
+                Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, high), zs), zStored);
+            if (s.z16)
+                Scatter(halves, zAddress, depth, n);
+            else
+                Scatter(words, zAddress, depth, n);
+        }
+        if (writeFrame != 0)
+        {
+            const __m256i values =
+                _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
+            if constexpr (c_frame16)
+                Scatter(halves, frameAddress, values, n);
+            else
+                Scatter(words, frameAddress, values, n);
+        }
+    }
+}
+
+} // namespace gsRaster
+
+#endif
