@@ -876,6 +876,10 @@ GS_PIXEL_INLINE void AddressRun(const uint32_t* columns, uint32_t x, uint32_t ro
     for (int k = 0; k < n; k += 4)
         lanes::Store(addresses + k,
                      _mm_and_si128(_mm_add_epi32(lanes::Load(columns + x + k), rowPart), masks));
+    // Lanes past the run read its last pixel again: a read past the span may land in memory another
+    // drawing thread writes.
+    for (int k = n; (k & 3) != 0; ++k)
+        addresses[k] = addresses[n - 1];
 #else
     for (int k = 0; k < n; ++k)
         addresses[k] = (columns[x + k] + row) & mask;

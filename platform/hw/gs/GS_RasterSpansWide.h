@@ -85,11 +85,15 @@ GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
                                  static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
 }
 
-// The addresses of eight columns from x (the tables have room past the last).
-GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask)
+// The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
+// past them repeat the last one's, as a read past the span may land in memory another drawing thread writes.
+GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n)
 {
-    return _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
-                            Splat(static_cast<int>(mask)));
+    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
+    return _mm256_permutevar8x32_epi32(
+        _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
+                         Splat(static_cast<int>(mask))),
+        lanes);
 }
 
 // TexelCoordinate of four values: clamped (NaN to the low limit, as max takes the second operand for
@@ -513,7 +517,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                         static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
                 zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
             }
-            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask);
+            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
             zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
             {
@@ -592,7 +596,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if (s.alphaTest != 1)
             failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
         const uint32_t failed = Bits(failedLanes);
-        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask);
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
         const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         const __m256i value = frame(vr, vg, vb, va, o);
         // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
