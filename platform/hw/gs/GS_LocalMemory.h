@@ -132,12 +132,12 @@ public:
     static uint32_t PagesAcross(uint32_t psm, uint32_t bw);
     // Blocks [begin, end) holding columns [x0, x1] and rows [y0, y1] of a buffer; false (and all of
     // memory) when they reach outside it.
+    static bool RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0, int64_t x1,
+                                int64_t y1, uint32_t& begin, uint32_t& end);
     // Blocks [begin, end) a rectangle of width x height pixels from (x, y) may touch, its positions
     // wrapping at 2048 (all of memory for one that wraps or reaches outside it).
     static void WrappedRectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y,
                                        uint32_t width, uint32_t height, uint32_t& begin, uint32_t& end);
-    static bool RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0, int64_t x1,
-                                int64_t y1, uint32_t& begin, uint32_t& end);
 
     // Block numbers (modulo the memory) of the block holding pixel (x, y).
     static uint32_t Block32(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
