@@ -85,6 +85,44 @@ GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
                                  static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
 }
 
+// Gather of a table at first and at second, which is first + 1 in most lanes (the texels right of or
+// below the first): then each lane's two entries come in one 64-bit load.
+template <int c_lanes>
+GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i second, __m256i& a, __m256i& b)
+{
+    if ((Bits(_mm256_cmpeq_epi32(second, _mm256_add_epi32(first, Splat(1)))) & ((1u << c_lanes) - 1)) !=
+        (1u << c_lanes) - 1)
+    {
+        a = Gather<uint32_t, c_lanes>(table, first);
+        b = Gather<uint32_t, c_lanes>(table, second);
+        return;
+    }
+    alignas(32) uint32_t i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), first);
+    InMemory(i);
+    auto pairs = [&](int k)
+    {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i[k])),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i[k + 1])));
+    };
+    // Entries a0 b0 a1 b1 and a2 b2 a3 b3 (and the same of lanes 4-7 in the high halves).
+    __m256i low, high;
+    if constexpr (c_lanes == 4)
+    {
+        low = _mm256_zextsi128_si256(pairs(0));
+        high = _mm256_zextsi128_si256(pairs(2));
+    }
+    else
+    {
+        low = _mm256_set_m128i(pairs(4), pairs(0));
+        high = _mm256_set_m128i(pairs(6), pairs(2));
+    }
+    a = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    b = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 // The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
 // past them repeat the last one's, as a read past the span may land in memory another drawing thread writes.
 GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n)
@@ -305,12 +343,12 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
     const __m256i u0 = _mm256_srai_epi32(u, 4), v0 = _mm256_srai_epi32(v, 4);
     const __m256i f =
         _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
-    const __m256i x0 = Gather<uint32_t, c_lanes>(t.columns, wrapU(u0));
-    const __m256i x1 = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_add_epi32(u0, one)));
+    __m256i x0, x1, y0, y1;
+    GatherPairs<c_lanes>(t.columns, wrapU(u0), wrapU(_mm256_add_epi32(u0, one)), x0, x1);
+    GatherPairs<c_lanes>(t.rows, wrapV(v0), wrapV(_mm256_add_epi32(v0, one)), y0, y1);
     const __m256i base = Splat(static_cast<int>(t.base));
-    const __m256i y0 = _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(v0)), base);
-    const __m256i y1 =
-        _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_add_epi32(v0, one))), base);
+    y0 = _mm256_add_epi32(y0, base);
+    y1 = _mm256_add_epi32(y1, base);
     alignas(32) uint32_t a[4][8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
@@ -532,10 +570,14 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
 
         if constexpr (c_texture == c_stq)
         {
-            double ss[9], ts[9], qs[9];
-            StqGroup(in, n, ss, ts, qs);
             if (live != 0)
+            {
+                double ss[9], ts[9], qs[9];
+                StqGroup(in, n, ss, ts, qs);
                 wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
+            }
+            else
+                StqSkip(in, n);
         }
         else if constexpr (c_texture == c_uv)
         {
