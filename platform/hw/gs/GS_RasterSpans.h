@@ -109,29 +109,6 @@ GS_PIXEL_INLINE void Shade(const gsPixelState& state, TexelAt texelAt, const Int
     state.Output(x, y, r, g, b, a, static_cast<uint32_t>(z));
 }
 
-// Asks for the lines of row y's frame (and depth when depth) over columns [left, right) ahead of their
-// use: the swizzled buffers go down in an order the processor's own prefetching does not guess. A
-// 64-byte column holds a row's eight 32-bit or sixteen 16-bit pixels (and the next row's).
-GS_PIXEL_INLINE void PrefetchRow(const gsPixelState& s, uint32_t y, int64_t left, int64_t right, bool depth)
-{
-    const uint32_t frameRow = s.frameRows[y];
-    const int64_t frameStep = s.frame16 ? 16 : 8;
-    for (int64_t x = left & -frameStep; x < right; x += frameStep)
-    {
-        const uint32_t at = (s.frameColumns[x] + frameRow) & s.frameAddressMask;
-        __builtin_prefetch(s.frame16 ? static_cast<const void*>(s.halves + at) : s.words + at, 1);
-    }
-    if (!depth)
-        return;
-    const uint32_t depthRow = s.depthRows[y];
-    const int64_t depthStep = s.z16 ? 16 : 8;
-    for (int64_t x = left & -depthStep; x < right; x += depthStep)
-    {
-        const uint32_t at = (s.depthColumns[x] + depthRow) & s.depthAddressMask;
-        __builtin_prefetch(s.z16 ? static_cast<const void*>(s.halves + at) : s.words + at, 1);
-    }
-}
-
 // Flat colour has zero steps.
 template <int c_texture>
 GS_PIXEL_INLINE void Step(Interpolants& in)

@@ -86,9 +86,6 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
         }
         if (left < right && !RowMasked(state.scanMask, y))
         {
-            // The next pair of rows' lines, about as wide as this row.
-            if ((y & 1) == 0 && y + 2 <= t.rowLast && band.Owns(y + 2))
-                PrefetchRow(state, static_cast<uint32_t>(y + 2), left, right, state.zTest || state.zWrite);
             double px = static_cast<double>(left * 16 - t.x0);
             double py = static_cast<double>(y * 16 - t.y0);
             if (state.gouraud)
