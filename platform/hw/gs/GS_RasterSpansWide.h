@@ -539,6 +539,21 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
         uint32_t live = (1u << n) - 1;
+        // The next group's lines are asked for now, this group's work hiding their latency.
+        if (x0 + 8 < right)
+        {
+            const uint32_t first = x + 8;
+            const uint32_t last = static_cast<uint32_t>(std::min<int64_t>(x0 + 15, right - 1));
+            auto prefetch = [&](const uint32_t* columns, uint32_t row, uint32_t mask, bool half)
+            {
+                const uint32_t a = (columns[first] + row) & mask, b = (columns[last] + row) & mask;
+                __builtin_prefetch(half ? static_cast<const void*>(halves + a) : words + a);
+                __builtin_prefetch(half ? static_cast<const void*>(halves + b) : words + b);
+            };
+            if (zUsed)
+                prefetch(s.depthColumns, depthRow, s.depthAddressMask, s.z16);
+            prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
+        }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (zUsed)
         {
@@ -595,6 +610,9 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             in.f += in.df * n;
             continue;
         }
+        // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
+        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_index8)
         {
@@ -638,8 +656,6 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if (s.alphaTest != 1)
             failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
         const uint32_t failed = Bits(failedLanes);
-        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
-        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         const __m256i value = frame(vr, vg, vb, va, o);
         // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
         const __m256i written = _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
