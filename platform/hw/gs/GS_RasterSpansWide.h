@@ -183,15 +183,14 @@ GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const dou
 }
 
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
-// well inside 32 bits, else each from 64 bits.
-GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
+// well inside 32 bits, else each from 64 bits; steps is Steps of the step.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
 {
     constexpr int64_t c_stepLimit = int64_t{1} << 26;
     if (step > -c_stepLimit && step < c_stepLimit)
     {
-        const uint32_t s = static_cast<uint32_t>(step);
         const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
-        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), Steps(s));
+        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps);
         return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
     }
     alignas(32) int32_t out[8];
@@ -201,14 +200,13 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
 }
 
 // A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
-// ends lie in 0-255, else Channel of each.
-GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n)
+// ends lie in 0-255 (steps is Steps of the step), else Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps)
 {
     const int64_t last = fixed + step * (n - 1);
     if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
     {
-        const uint32_t s = static_cast<uint32_t>(step);
-        return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), Steps(s)), 16);
+        return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), steps), 16);
     }
     alignas(32) int32_t out[8];
     for (int j = 0; j < 8; ++j)
@@ -345,10 +343,21 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
         _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
     __m256i x0, x1, y0, y1;
     GatherPairs<c_lanes>(t.columns, wrapU(u0), wrapU(_mm256_add_epi32(u0, one)), x0, x1);
-    GatherPairs<c_lanes>(t.rows, wrapV(v0), wrapV(_mm256_add_epi32(v0, one)), y0, y1);
-    const __m256i base = Splat(static_cast<int>(t.base));
-    y0 = _mm256_add_epi32(y0, base);
-    y1 = _mm256_add_epi32(y1, base);
+    // Spans often run along a texel row: then one look-up of each row part for the group.
+    const __m256i firstRow = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v0));
+    if ((Bits(_mm256_cmpeq_epi32(v0, firstRow)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
+    {
+        const int row = _mm256_cvtsi256_si32(v0);
+        y0 = Splat(static_cast<int>(t.rows[t.wrapV(row)] + t.base));
+        y1 = Splat(static_cast<int>(t.rows[t.wrapV(row + 1)] + t.base));
+    }
+    else
+    {
+        GatherPairs<c_lanes>(t.rows, wrapV(v0), wrapV(_mm256_add_epi32(v0, one)), y0, y1);
+        const __m256i base = Splat(static_cast<int>(t.base));
+        y0 = _mm256_add_epi32(y0, base);
+        y1 = _mm256_add_epi32(y1, base);
+    }
     alignas(32) uint32_t a[4][8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
@@ -531,6 +540,11 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
 
+    // The steps of the attributes over a group's lanes in 32 bits, the same for every group.
+    const __m256i zSteps = Steps(static_cast<uint32_t>(in.dz));
+    const __m256i rSteps = Steps(static_cast<uint32_t>(in.dr)), gSteps = Steps(static_cast<uint32_t>(in.dg));
+    const __m256i bSteps = Steps(static_cast<uint32_t>(in.db)), aSteps = Steps(static_cast<uint32_t>(in.da));
+    const __m256i uSteps = Steps(static_cast<uint32_t>(in.du)), vSteps = Steps(static_cast<uint32_t>(in.dv));
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
@@ -561,7 +575,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             const int64_t last = z + in.dz * (n - 1);
             if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
                 std::max(z, last) < (in.zHigh << 16) + 0x8000)
-                zs = WholeGroup(z + 0x8000, in.dz);
+                zs = WholeGroup(z + 0x8000, in.dz, zSteps);
             else
             {
                 alignas(32) int32_t out[8];
@@ -596,8 +610,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         else if constexpr (c_texture == c_uv)
         {
-            u = WholeGroup(in.u, in.du);
-            v = WholeGroup(in.v, in.dv);
+            u = WholeGroup(in.u, in.du, uSteps);
+            v = WholeGroup(in.v, in.dv, vSteps);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
@@ -627,8 +641,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, n), vg = ChannelGroup(in.g, in.dg, n);
-        __m256i vb = ChannelGroup(in.b, in.db, n), va = ChannelGroup(in.a, in.da, n);
+        __m256i vr = ChannelGroup(in.r, in.dr, n, rSteps), vg = ChannelGroup(in.g, in.dg, n, gSteps);
+        __m256i vb = ChannelGroup(in.b, in.db, n, bSteps), va = ChannelGroup(in.a, in.da, n, aSteps);
         in.r += in.dr * n;
         in.g += in.dg * n;
         in.b += in.db * n;
