@@ -8,7 +8,8 @@ namespace
 {
 
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band)
+GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band,
+                                        const WideConstants<c_frame16>* wideConstants)
 {
     const SpriteSetup& sprite = command.sprite;
     const gsPixelState state = command.state;
@@ -22,8 +23,8 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<c_texture, c_frame16, c_wide>(command, state, constants, in, sprite.left, sprite.right,
-                                               static_cast<uint32_t>(y));
+            Span<c_texture, c_frame16, c_wide>(command, state, constants, wideConstants, in, sprite.left,
+                                               sprite.right, static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         y = band.NextOwned(y + 1);
@@ -34,13 +35,19 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
 template <int c_texture, bool c_frame16>
 uint64_t SpriteRows(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16, false>(command, band);
+    return SpriteRowsBody<c_texture, c_frame16, false>(command, band, nullptr);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16, true>(command, band);
+#if GS_SPANS_WIDE
+    const WideConstants<c_frame16> wideConstants(command.state, StagedConstants<c_frame16>(command.state),
+                                                 command.sprite.in);
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
+#else
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, nullptr);
+#endif
 }
 
 // An untextured sprite without blending or tests on the buffers: one colour a dither column, written

@@ -386,15 +386,15 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
 template <bool c_frame16>
 struct FrameGroup
 {
-    __m256i source, destination, addSource, addDestination, fix, fba, dither;
+    __m256i source, destination, addSource, addDestination, fix, fba;
     bool blend, pabe, clamp, wrap, frame24, ditherOn;
     int blendC;
 
-    GS_WIDE_INLINE explicit FrameGroup(const FrameLanes<c_frame16>& f, __m128i ditherLanes)
+    GS_WIDE_INLINE explicit FrameGroup(const FrameLanes<c_frame16>& f)
         : source(Splat(f.source)), destination(Splat(f.destination)), addSource(Splat(f.addSource)),
-          addDestination(Splat(f.addDestination)), fix(Splat(f.fix)), fba(Splat(f.fba)),
-          dither(Splat(ditherLanes)), blend(f.blend), pabe(f.pabe), clamp(f.clamp), wrap(f.wrap),
-          frame24(f.frame24), ditherOn(f.ditherOn), blendC(f.blendC)
+          addDestination(Splat(f.addDestination)), fix(Splat(f.fix)), fba(Splat(f.fba)), blend(f.blend),
+          pabe(f.pabe), clamp(f.clamp), wrap(f.wrap), frame24(f.frame24), ditherOn(f.ditherOn),
+          blendC(f.blendC)
     {
     }
 
@@ -408,8 +408,8 @@ struct FrameGroup
             _mm256_add_epi32(_mm256_and_si256(s, addSource), _mm256_and_si256(d, addDestination)));
     }
 
-    GS_WIDE_INLINE __m256i operator()(__m256i vr, __m256i vg, __m256i vb, const __m256i va,
-                                      const __m256i o) const
+    GS_WIDE_INLINE __m256i operator()(__m256i vr, __m256i vg, __m256i vb, const __m256i va, const __m256i o,
+                                      const __m256i dither) const
     {
         const __m256i byte = Splat(0xFF);
         if (blend)
@@ -514,12 +514,45 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 
 } // namespace wide
 
+template <bool c_frame16>
+struct WideConstants
+{
+    wide::FrameGroup<c_frame16> frame;
+    __m256i dithers[4][4]; // by row and first column, each & 3
+    __m256i ref, keep, failKeep, frameFails, storedMask, high;
+    // The steps of the attributes over a group's lanes, in 32 bits.
+    __m256i zSteps, rSteps, gSteps, bSteps, aSteps, uSteps, vSteps;
+
+    GS_WIDE_INLINE WideConstants(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                 const Interpolants& in)
+        : frame(constants.frame)
+    {
+        using namespace wide;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                dithers[row][column] = Splat(constants.dithers[row][column]);
+        ref = Splat(s.alphaRef);
+        keep = Splat(static_cast<int>(s.frameMask));
+        failKeep = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
+        frameFails = Splat(constants.frameFails ? -1 : 0);
+        storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
+        high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
+        zSteps = Steps(static_cast<uint32_t>(in.dz));
+        rSteps = Steps(static_cast<uint32_t>(in.dr));
+        gSteps = Steps(static_cast<uint32_t>(in.dg));
+        bSteps = Steps(static_cast<uint32_t>(in.db));
+        aSteps = Steps(static_cast<uint32_t>(in.da));
+        uSteps = Steps(static_cast<uint32_t>(in.du));
+        vSteps = Steps(static_cast<uint32_t>(in.dv));
+    }
+};
+
 // StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
 // time through texelGroup.
 template <int c_texture, bool c_frame16, bool c_index8>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
-                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
-                                   uint32_t y)
+                                   const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
+                                   Interpolants& in, int64_t left, int64_t right, uint32_t y)
 {
     using namespace wide;
     uint32_t* const words = s.words;
@@ -530,21 +563,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
     // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
-    const FrameGroup<c_frame16> frame(constants.frame, constants.dithers[y & 3][left & 3]);
-    const __m256i ref = Splat(s.alphaRef);
-    const __m256i keepLanes = Splat(static_cast<int>(s.frameMask));
-    const __m256i failKeepLanes = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
-    const __m256i frameFailLanes = Splat(frameFails ? -1 : 0);
+    const FrameGroup<c_frame16>& frame = lanes.frame;
+    const __m256i dither = lanes.dithers[y & 3][left & 3];
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
-    const __m256i storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
-    const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
-
-    // The steps of the attributes over a group's lanes in 32 bits, the same for every group.
-    const __m256i zSteps = Steps(static_cast<uint32_t>(in.dz));
-    const __m256i rSteps = Steps(static_cast<uint32_t>(in.dr)), gSteps = Steps(static_cast<uint32_t>(in.dg));
-    const __m256i bSteps = Steps(static_cast<uint32_t>(in.db)), aSteps = Steps(static_cast<uint32_t>(in.da));
-    const __m256i uSteps = Steps(static_cast<uint32_t>(in.du)), vSteps = Steps(static_cast<uint32_t>(in.dv));
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
@@ -575,7 +597,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             const int64_t last = z + in.dz * (n - 1);
             if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
                 std::max(z, last) < (in.zHigh << 16) + 0x8000)
-                zs = WholeGroup(z + 0x8000, in.dz, zSteps);
+                zs = WholeGroup(z + 0x8000, in.dz, lanes.zSteps);
             else
             {
                 alignas(32) int32_t out[8];
@@ -589,7 +611,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             if (s.zTest)
             {
                 const __m256i zf = _mm256_xor_si256(zs, flip);
-                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, storedMask), flip);
+                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, lanes.storedMask), flip);
                 const __m256i passes = equalPasses ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
                                                    : _mm256_cmpgt_epi32(zf, sf);
                 live &= Bits(passes);
@@ -610,8 +632,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         else if constexpr (c_texture == c_uv)
         {
-            u = WholeGroup(in.u, in.du, uSteps);
-            v = WholeGroup(in.v, in.dv, vSteps);
+            u = WholeGroup(in.u, in.du, lanes.uSteps);
+            v = WholeGroup(in.v, in.dv, lanes.vSteps);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
@@ -641,8 +663,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, n, rSteps), vg = ChannelGroup(in.g, in.dg, n, gSteps);
-        __m256i vb = ChannelGroup(in.b, in.db, n, bSteps), va = ChannelGroup(in.a, in.da, n, aSteps);
+        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps),
+                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps);
+        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps),
+                va = ChannelGroup(in.a, in.da, n, lanes.aSteps);
         in.r += in.dr * n;
         in.g += in.dg * n;
         in.b += in.db * n;
@@ -668,13 +692,15 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         const __m256i liveLanes = BitLanes(live);
         __m256i failedLanes = _mm256_setzero_si256();
         if (s.alphaTest != 1)
-            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
+            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, lanes.ref, va), liveLanes);
         const uint32_t failed = Bits(failedLanes);
-        const __m256i value = frame(vr, vg, vb, va, o);
+        const __m256i value = frame(vr, vg, vb, va, o, dither);
         // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
-        const __m256i written = _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
-        const __m256i kept = _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
-                                             _mm256_and_si256(failedLanes, failKeepLanes));
+        const __m256i written =
+            _mm256_andnot_si256(_mm256_and_si256(failedLanes, lanes.frameFails), liveLanes);
+        const __m256i kept =
+            _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), lanes.keep),
+                            _mm256_and_si256(failedLanes, lanes.failKeep));
 
         // Writes without branches on the masks: a pixel left out writes back what was there.
         const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
@@ -682,7 +708,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if (writeZ != 0)
         {
             const __m256i depth =
-                Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, high), zs), zStored);
+                Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, lanes.high), zs), zStored);
             if (s.z16)
                 Scatter(halves, zAddress, depth, n);
             else
