@@ -81,6 +81,32 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             const uint32_t row = static_cast<uint32_t>(y);
             const uint32_t frameRow = s.frameRows[row];
             const uint32_t depthRow = writeZ ? s.depthRows[row] : 0;
+            // The lines of the next pair of rows: the swizzled buffers go down in an order the
+            // processor's own prefetching does not guess (a 64-byte column holds two rows of eight
+            // 32-bit or sixteen 16-bit pixels).
+            if ((y & 1) == 0 && y + 2 < sprite.bottom && band.Owns(y + 2))
+            {
+                const uint32_t ahead = row + 2;
+                if (writeZ)
+                    for (int64_t column = sprite.left & ~7; column < sprite.right; column += s.z16 ? 16 : 8)
+                        __builtin_prefetch(s.z16
+                                               ? static_cast<const void*>(
+                                                     halves + ((s.depthColumns[column] + s.depthRows[ahead]) &
+                                                               s.depthAddressMask))
+                                               : words + ((s.depthColumns[column] + s.depthRows[ahead]) &
+                                                          s.depthAddressMask),
+                                           1);
+                if (writeFrame)
+                    for (int64_t column = sprite.left & ~7; column < sprite.right;
+                         column += c_frame16 ? 16 : 8)
+                        __builtin_prefetch(c_frame16
+                                               ? static_cast<const void*>(
+                                                     halves + ((s.frameColumns[column] + s.frameRows[ahead]) &
+                                                               s.frameAddressMask))
+                                               : words + ((s.frameColumns[column] + s.frameRows[ahead]) &
+                                                          s.frameAddressMask),
+                                           1);
+            }
             uint32_t values[4];
             for (int d = 0; d < 4; ++d)
                 values[d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row & 3][d]);
