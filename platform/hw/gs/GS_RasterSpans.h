@@ -1311,22 +1311,28 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
     }
 }
 
+// The AVX2 lanes' share of StagedConstants, with the steps of the primitive's attributes
+// (GS_RasterSpansWide.h).
+template <bool c_frame16>
+struct WideConstants;
+
 #if GS_SPANS_WIDE
 // StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h); c_index8 for bilinear
 // 8-bit texels through 32-bit colours, fetched in the span.
 template <int c_texture, bool c_frame16, bool c_index8>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
-                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
-                                   uint32_t y);
+                                   const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
+                                   Interpolants& in, int64_t left, int64_t right, uint32_t y);
 #endif
 
 // A span drawn staged when the primitive allows it, else one pixel after another; c_wide in the AVX2
-// loops.
+// loops, whose constants are wideConstants.
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
-                          const StagedConstants<c_frame16>& constants, Interpolants& in, int64_t left,
-                          int64_t right, uint32_t y)
+GS_PIXEL_INLINE void
+Span(const Command& command, const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+     const WideConstants<c_frame16>* wideConstants, Interpolants& in, int64_t left, int64_t right, uint32_t y)
 {
+    (void)wideConstants;
     if (command.staged)
     {
 #if GS_SPANS_WIDE && defined(__SSE2__)
@@ -1336,10 +1342,10 @@ GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
             {
                 if (c_texture != c_noTexture && command.texelsIndex8)
                     StagedSpanWide<c_texture, c_frame16, c_texture != c_noTexture>(
-                        s, constants, command.texelGroup, in, left, right, y);
+                        s, constants, *wideConstants, command.texelGroup, in, left, right, y);
                 else
-                    StagedSpanWide<c_texture, c_frame16, false>(s, constants, command.texelGroup, in, left,
-                                                                right, y);
+                    StagedSpanWide<c_texture, c_frame16, false>(s, constants, *wideConstants,
+                                                                command.texelGroup, in, left, right, y);
                 return;
             }
         }

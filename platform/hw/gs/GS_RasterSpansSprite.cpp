@@ -8,7 +8,8 @@ namespace
 {
 
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band)
+GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band,
+                                        const WideConstants<c_frame16>* wideConstants)
 {
     const SpriteSetup& sprite = command.sprite;
     const gsPixelState state = command.state;
@@ -22,8 +23,8 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
         {
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
-            Span<c_texture, c_frame16, c_wide>(command, state, constants, in, sprite.left, sprite.right,
-                                               static_cast<uint32_t>(y));
+            Span<c_texture, c_frame16, c_wide>(command, state, constants, wideConstants, in, sprite.left,
+                                               sprite.right, static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         y = band.NextOwned(y + 1);
@@ -34,13 +35,19 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
 template <int c_texture, bool c_frame16>
 uint64_t SpriteRows(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16, false>(command, band);
+    return SpriteRowsBody<c_texture, c_frame16, false>(command, band, nullptr);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16, true>(command, band);
+#if GS_SPANS_WIDE
+    const WideConstants<c_frame16> wideConstants(command.state, StagedConstants<c_frame16>(command.state),
+                                                 command.sprite.in);
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
+#else
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, nullptr);
+#endif
 }
 
 // An untextured sprite without blending or tests on the buffers: one colour a dither column, written
@@ -74,6 +81,32 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             const uint32_t row = static_cast<uint32_t>(y);
             const uint32_t frameRow = s.frameRows[row];
             const uint32_t depthRow = writeZ ? s.depthRows[row] : 0;
+            // The lines of the next pair of rows: the swizzled buffers go down in an order the
+            // processor's own prefetching does not guess (a 64-byte column holds two rows of eight
+            // 32-bit or sixteen 16-bit pixels).
+            if ((y & 1) == 0 && y + 2 < sprite.bottom && band.Owns(y + 2))
+            {
+                const uint32_t ahead = row + 2;
+                if (writeZ)
+                    for (int64_t column = sprite.left & ~7; column < sprite.right; column += s.z16 ? 16 : 8)
+                        __builtin_prefetch(s.z16
+                                               ? static_cast<const void*>(
+                                                     halves + ((s.depthColumns[column] + s.depthRows[ahead]) &
+                                                               s.depthAddressMask))
+                                               : words + ((s.depthColumns[column] + s.depthRows[ahead]) &
+                                                          s.depthAddressMask),
+                                           1);
+                if (writeFrame)
+                    for (int64_t column = sprite.left & ~7; column < sprite.right;
+                         column += c_frame16 ? 16 : 8)
+                        __builtin_prefetch(c_frame16
+                                               ? static_cast<const void*>(
+                                                     halves + ((s.frameColumns[column] + s.frameRows[ahead]) &
+                                                               s.frameAddressMask))
+                                               : words + ((s.frameColumns[column] + s.frameRows[ahead]) &
+                                                          s.frameAddressMask),
+                                           1);
+            }
             uint32_t values[4];
             for (int d = 0; d < 4; ++d)
                 values[d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row & 3][d]);

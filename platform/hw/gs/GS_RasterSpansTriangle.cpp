@@ -45,7 +45,8 @@ GS_PIXEL_INLINE void FixedPair(__m128d values, const Plane& a, const Plane& b, d
 #endif
 
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& band)
+GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& band,
+                                          const WideConstants<c_frame16>* wideConstants)
 {
     const TriangleSetup& t = command.triangle;
     int64_t y = band.NextOwned(t.rowFirst);
@@ -115,7 +116,7 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
                 in.u = Fixed(planes[6].At(px, py));
                 in.v = Fixed(planes[7].At(px, py));
             }
-            Span<c_texture, c_frame16, c_wide>(command, state, constants, in, left, right,
+            Span<c_texture, c_frame16, c_wide>(command, state, constants, wideConstants, in, left, right,
                                                static_cast<uint32_t>(y));
             pixels += static_cast<uint64_t>(right - left);
         }
@@ -139,13 +140,19 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
 template <int c_texture, bool c_frame16>
 uint64_t TriangleRows(const Command& command, const Band& band)
 {
-    return TriangleRowsBody<c_texture, c_frame16, false>(command, band);
+    return TriangleRowsBody<c_texture, c_frame16, false>(command, band, nullptr);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band)
 {
-    return TriangleRowsBody<c_texture, c_frame16, true>(command, band);
+#if GS_SPANS_WIDE
+    const WideConstants<c_frame16> wideConstants(command.state, StagedConstants<c_frame16>(command.state),
+                                                 command.triangle.in);
+    return TriangleRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
+#else
+    return TriangleRowsBody<c_texture, c_frame16, true>(command, band, nullptr);
+#endif
 }
 
 template <int c_texture>

@@ -85,6 +85,44 @@ GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
                                  static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
 }
 
+// Gather of a table at first and at second, which is first + 1 in most lanes (the texels right of or
+// below the first): then each lane's two entries come in one 64-bit load.
+template <int c_lanes>
+GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i second, __m256i& a, __m256i& b)
+{
+    if ((Bits(_mm256_cmpeq_epi32(second, _mm256_add_epi32(first, Splat(1)))) & ((1u << c_lanes) - 1)) !=
+        (1u << c_lanes) - 1)
+    {
+        a = Gather<uint32_t, c_lanes>(table, first);
+        b = Gather<uint32_t, c_lanes>(table, second);
+        return;
+    }
+    alignas(32) uint32_t i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), first);
+    InMemory(i);
+    auto pairs = [&](int k)
+    {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i[k])),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i[k + 1])));
+    };
+    // Entries a0 b0 a1 b1 and a2 b2 a3 b3 (and the same of lanes 4-7 in the high halves).
+    __m256i low, high;
+    if constexpr (c_lanes == 4)
+    {
+        low = _mm256_zextsi128_si256(pairs(0));
+        high = _mm256_zextsi128_si256(pairs(2));
+    }
+    else
+    {
+        low = _mm256_set_m128i(pairs(4), pairs(0));
+        high = _mm256_set_m128i(pairs(6), pairs(2));
+    }
+    a = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    b = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 // The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
 // past them repeat the last one's, as a read past the span may land in memory another drawing thread writes.
 GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n)
@@ -145,15 +183,14 @@ GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const dou
 }
 
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
-// well inside 32 bits, else each from 64 bits.
-GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
+// well inside 32 bits, else each from 64 bits; steps is Steps of the step.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
 {
     constexpr int64_t c_stepLimit = int64_t{1} << 26;
     if (step > -c_stepLimit && step < c_stepLimit)
     {
-        const uint32_t s = static_cast<uint32_t>(step);
         const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
-        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), Steps(s));
+        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps);
         return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
     }
     alignas(32) int32_t out[8];
@@ -163,14 +200,13 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step)
 }
 
 // A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
-// ends lie in 0-255, else Channel of each.
-GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n)
+// ends lie in 0-255 (steps is Steps of the step), else Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps)
 {
     const int64_t last = fixed + step * (n - 1);
     if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
     {
-        const uint32_t s = static_cast<uint32_t>(step);
-        return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), Steps(s)), 16);
+        return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), steps), 16);
     }
     alignas(32) int32_t out[8];
     for (int j = 0; j < 8; ++j)
@@ -305,12 +341,23 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
     const __m256i u0 = _mm256_srai_epi32(u, 4), v0 = _mm256_srai_epi32(v, 4);
     const __m256i f =
         _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
-    const __m256i x0 = Gather<uint32_t, c_lanes>(t.columns, wrapU(u0));
-    const __m256i x1 = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_add_epi32(u0, one)));
-    const __m256i base = Splat(static_cast<int>(t.base));
-    const __m256i y0 = _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(v0)), base);
-    const __m256i y1 =
-        _mm256_add_epi32(Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_add_epi32(v0, one))), base);
+    __m256i x0, x1, y0, y1;
+    GatherPairs<c_lanes>(t.columns, wrapU(u0), wrapU(_mm256_add_epi32(u0, one)), x0, x1);
+    // Spans often run along a texel row: then one look-up of each row part for the group.
+    const __m256i firstRow = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v0));
+    if ((Bits(_mm256_cmpeq_epi32(v0, firstRow)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
+    {
+        const int row = _mm256_cvtsi256_si32(v0);
+        y0 = Splat(static_cast<int>(t.rows[t.wrapV(row)] + t.base));
+        y1 = Splat(static_cast<int>(t.rows[t.wrapV(row + 1)] + t.base));
+    }
+    else
+    {
+        GatherPairs<c_lanes>(t.rows, wrapV(v0), wrapV(_mm256_add_epi32(v0, one)), y0, y1);
+        const __m256i base = Splat(static_cast<int>(t.base));
+        y0 = _mm256_add_epi32(y0, base);
+        y1 = _mm256_add_epi32(y1, base);
+    }
     alignas(32) uint32_t a[4][8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
@@ -339,15 +386,15 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
 template <bool c_frame16>
 struct FrameGroup
 {
-    __m256i source, destination, addSource, addDestination, fix, fba, dither;
+    __m256i source, destination, addSource, addDestination, fix, fba;
     bool blend, pabe, clamp, wrap, frame24, ditherOn;
     int blendC;
 
-    GS_WIDE_INLINE explicit FrameGroup(const FrameLanes<c_frame16>& f, __m128i ditherLanes)
+    GS_WIDE_INLINE explicit FrameGroup(const FrameLanes<c_frame16>& f)
         : source(Splat(f.source)), destination(Splat(f.destination)), addSource(Splat(f.addSource)),
-          addDestination(Splat(f.addDestination)), fix(Splat(f.fix)), fba(Splat(f.fba)),
-          dither(Splat(ditherLanes)), blend(f.blend), pabe(f.pabe), clamp(f.clamp), wrap(f.wrap),
-          frame24(f.frame24), ditherOn(f.ditherOn), blendC(f.blendC)
+          addDestination(Splat(f.addDestination)), fix(Splat(f.fix)), fba(Splat(f.fba)), blend(f.blend),
+          pabe(f.pabe), clamp(f.clamp), wrap(f.wrap), frame24(f.frame24), ditherOn(f.ditherOn),
+          blendC(f.blendC)
     {
     }
 
@@ -361,8 +408,8 @@ struct FrameGroup
             _mm256_add_epi32(_mm256_and_si256(s, addSource), _mm256_and_si256(d, addDestination)));
     }
 
-    GS_WIDE_INLINE __m256i operator()(__m256i vr, __m256i vg, __m256i vb, const __m256i va,
-                                      const __m256i o) const
+    GS_WIDE_INLINE __m256i operator()(__m256i vr, __m256i vg, __m256i vb, const __m256i va, const __m256i o,
+                                      const __m256i dither) const
     {
         const __m256i byte = Splat(0xFF);
         if (blend)
@@ -467,12 +514,45 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 
 } // namespace wide
 
+template <bool c_frame16>
+struct WideConstants
+{
+    wide::FrameGroup<c_frame16> frame;
+    __m256i dithers[4][4]; // by row and first column, each & 3
+    __m256i ref, keep, failKeep, frameFails, storedMask, high;
+    // The steps of the attributes over a group's lanes, in 32 bits.
+    __m256i zSteps, rSteps, gSteps, bSteps, aSteps, uSteps, vSteps;
+
+    GS_WIDE_INLINE WideConstants(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                 const Interpolants& in)
+        : frame(constants.frame)
+    {
+        using namespace wide;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                dithers[row][column] = Splat(constants.dithers[row][column]);
+        ref = Splat(s.alphaRef);
+        keep = Splat(static_cast<int>(s.frameMask));
+        failKeep = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
+        frameFails = Splat(constants.frameFails ? -1 : 0);
+        storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
+        high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
+        zSteps = Steps(static_cast<uint32_t>(in.dz));
+        rSteps = Steps(static_cast<uint32_t>(in.dr));
+        gSteps = Steps(static_cast<uint32_t>(in.dg));
+        bSteps = Steps(static_cast<uint32_t>(in.db));
+        aSteps = Steps(static_cast<uint32_t>(in.da));
+        uSteps = Steps(static_cast<uint32_t>(in.du));
+        vSteps = Steps(static_cast<uint32_t>(in.dv));
+    }
+};
+
 // StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
 // time through texelGroup.
 template <int c_texture, bool c_frame16, bool c_index8>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
-                                   TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right,
-                                   uint32_t y)
+                                   const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
+                                   Interpolants& in, int64_t left, int64_t right, uint32_t y)
 {
     using namespace wide;
     uint32_t* const words = s.words;
@@ -483,16 +563,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
     // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
-    const FrameGroup<c_frame16> frame(constants.frame, constants.dithers[y & 3][left & 3]);
-    const __m256i ref = Splat(s.alphaRef);
-    const __m256i keepLanes = Splat(static_cast<int>(s.frameMask));
-    const __m256i failKeepLanes = Splat(static_cast<int>(constants.keepAlphaOn ? constants.failKeep : 0));
-    const __m256i frameFailLanes = Splat(frameFails ? -1 : 0);
+    const FrameGroup<c_frame16>& frame = lanes.frame;
+    const __m256i dither = lanes.dithers[y & 3][left & 3];
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
-    const __m256i storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
-    const __m256i high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
-
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
@@ -501,6 +575,21 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
         uint32_t live = (1u << n) - 1;
+        // The next group's lines are asked for now, this group's work hiding their latency.
+        if (x0 + 8 < right)
+        {
+            const uint32_t first = x + 8;
+            const uint32_t last = static_cast<uint32_t>(std::min<int64_t>(x0 + 15, right - 1));
+            auto prefetch = [&](const uint32_t* columns, uint32_t row, uint32_t mask, bool half)
+            {
+                const uint32_t a = (columns[first] + row) & mask, b = (columns[last] + row) & mask;
+                __builtin_prefetch(half ? static_cast<const void*>(halves + a) : words + a);
+                __builtin_prefetch(half ? static_cast<const void*>(halves + b) : words + b);
+            };
+            if (zUsed)
+                prefetch(s.depthColumns, depthRow, s.depthAddressMask, s.z16);
+            prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
+        }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (zUsed)
         {
@@ -508,7 +597,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             const int64_t last = z + in.dz * (n - 1);
             if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
                 std::max(z, last) < (in.zHigh << 16) + 0x8000)
-                zs = WholeGroup(z + 0x8000, in.dz);
+                zs = WholeGroup(z + 0x8000, in.dz, lanes.zSteps);
             else
             {
                 alignas(32) int32_t out[8];
@@ -522,7 +611,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             if (s.zTest)
             {
                 const __m256i zf = _mm256_xor_si256(zs, flip);
-                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, storedMask), flip);
+                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, lanes.storedMask), flip);
                 const __m256i passes = equalPasses ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
                                                    : _mm256_cmpgt_epi32(zf, sf);
                 live &= Bits(passes);
@@ -532,15 +621,19 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
 
         if constexpr (c_texture == c_stq)
         {
-            double ss[9], ts[9], qs[9];
-            StqGroup(in, n, ss, ts, qs);
             if (live != 0)
+            {
+                double ss[9], ts[9], qs[9];
+                StqGroup(in, n, ss, ts, qs);
                 wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
+            }
+            else
+                StqSkip(in, n);
         }
         else if constexpr (c_texture == c_uv)
         {
-            u = WholeGroup(in.u, in.du);
-            v = WholeGroup(in.v, in.dv);
+            u = WholeGroup(in.u, in.du, lanes.uSteps);
+            v = WholeGroup(in.v, in.dv, lanes.vSteps);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
@@ -553,6 +646,9 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             in.f += in.df * n;
             continue;
         }
+        // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
+        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_index8)
         {
@@ -567,8 +663,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, n), vg = ChannelGroup(in.g, in.dg, n);
-        __m256i vb = ChannelGroup(in.b, in.db, n), va = ChannelGroup(in.a, in.da, n);
+        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps),
+                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps);
+        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps),
+                va = ChannelGroup(in.a, in.da, n, lanes.aSteps);
         in.r += in.dr * n;
         in.g += in.dg * n;
         in.b += in.db * n;
@@ -594,15 +692,15 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         const __m256i liveLanes = BitLanes(live);
         __m256i failedLanes = _mm256_setzero_si256();
         if (s.alphaTest != 1)
-            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, ref, va), liveLanes);
+            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, lanes.ref, va), liveLanes);
         const uint32_t failed = Bits(failedLanes);
-        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
-        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
-        const __m256i value = frame(vr, vg, vb, va, o);
+        const __m256i value = frame(vr, vg, vb, va, o, dither);
         // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
-        const __m256i written = _mm256_andnot_si256(_mm256_and_si256(failedLanes, frameFailLanes), liveLanes);
-        const __m256i kept = _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), keepLanes),
-                                             _mm256_and_si256(failedLanes, failKeepLanes));
+        const __m256i written =
+            _mm256_andnot_si256(_mm256_and_si256(failedLanes, lanes.frameFails), liveLanes);
+        const __m256i kept =
+            _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), lanes.keep),
+                            _mm256_and_si256(failedLanes, lanes.failKeep));
 
         // Writes without branches on the masks: a pixel left out writes back what was there.
         const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
@@ -610,7 +708,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if (writeZ != 0)
         {
             const __m256i depth =
-                Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, high), zs), zStored);
+                Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, lanes.high), zs), zStored);
             if (s.z16)
                 Scatter(halves, zAddress, depth, n);
             else

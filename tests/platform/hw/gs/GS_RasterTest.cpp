@@ -919,6 +919,81 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
     }
 }
 
+// Bilinear 8-bit texels along one texel row (the same T and Q at every vertex) and across the texture's
+// edges, in each CLAMP mode: the staged spans give the bytes of pixel-by-pixel drawing.
+TEST_F(gsRasterizerTest, StagedSpansAlongATexelRowGiveTheBytesOfPixelByPixelDrawing)
+{
+    struct Case
+    {
+        uint32_t framePsm;
+        uint64_t clamp; // the same mode and region on both axes
+        float t;        // 31.75 / 32: the last row and the first (wrapped or clamped)
+    };
+    auto both = [](uint64_t mode, uint64_t minimum, uint64_t maximum)
+    { return mode | mode << 2 | minimum << 4 | maximum << 14 | minimum << 24 | maximum << 34; };
+    const Case cases[] = {
+        {gs::PSMCT16, both(0, 0, 0), 31.75f / 32},   {gs::PSMCT32, both(0, 0, 0), 10.5f / 32},
+        {gs::PSMCT16, both(1, 0, 0), 31.75f / 32},   {gs::PSMCT32, both(1, 0, 0), 31.75f / 32},
+        {gs::PSMCT16, both(2, 3, 20), 20.75f / 32},  {gs::PSMCT32, both(2, 3, 20), 2.5f / 32},
+        {gs::PSMCT16, both(3, 15, 16), 15.75f / 32}, {gs::PSMCT32, both(3, 7, 8), 31.75f / 32},
+    };
+    for (const Case& c : cases)
+    {
+        auto draw = [&c](bool destinationTest)
+        {
+            std::mt19937 r(5);
+            auto [memory, gs, raster] = DrawnMemory(1);
+            for (uint32_t y = 0; y < 32; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(c.framePsm, x, y, 0, 1,
+                                       r() & (c.framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
+                    memory->WritePixel(gs::PSMZ24, x, y, 32 * 32, 1, r() & 0xFFFF);
+                }
+            for (uint32_t y = 0; y < 32; ++y)
+                for (uint32_t x = 0; x < 32; ++x)
+                    memory->WritePixel(gs::PSMT8, x, y, 64 * 32, 2, r());
+            for (uint32_t e = 0; e < 256; ++e)
+                memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 80 * 32, 1, r());
+            Basics(*gs, 63ull << 16 | 31ull << 48);
+            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, c.framePsm));
+            gs->WriteRegister(gs::ZBUF_1, 32 | (gs::PSMZ24 & 15ull) << 24);
+            // Depth greater or equal, written; the destination alpha test passes every pixel.
+            gs->WriteRegister(gs::TEST_1, 1u << 16 | 2u << 17 | (destinationTest ? 1u << 14 : 0u));
+            gs->WriteRegister(gs::ALPHA_1, 0x44);
+            gs->WriteRegister(gs::DTHE, 1);
+            gs->WriteRegister(gs::DIMX, 0x1537260437152604ull & 0x7777777777777777ull);
+            sceGsTex0 tex0 = {};
+            tex0.TBP0 = 64 * 32;
+            tex0.TBW = 2;
+            tex0.PSM = gs::PSMT8;
+            tex0.TW = 5;
+            tex0.TH = 5;
+            tex0.TCC = 1;
+            tex0.CBP = 80 * 32;
+            tex0.CLD = 1;
+            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+            gs->WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+            gs->WriteRegister(gs::CLAMP_1, c.clamp);
+            // S from a little left of the texture to a little past its right edge.
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | 0x40);
+            for (uint32_t i = 0; i < 4; ++i)
+            {
+                const float sv = i < 2 ? -0.3f : 1.3f;
+                gs->WriteRegister(gs::ST, __builtin_bit_cast(uint32_t, sv) |
+                                              static_cast<uint64_t>(__builtin_bit_cast(uint32_t, c.t)) << 32);
+                gs->WriteRegister(gs::RGBAQ, (r() & 0x7F7F7F7F) | 0x3F800000ull << 32);
+                XyzPixel(*gs, i < 2 ? 1 : 62, i % 2 == 0 ? 1 : 31, 0x8000 + i * 0x100);
+            }
+            return BytesOf(*memory);
+        };
+        const std::vector<uint8_t> staged = draw(false);
+        const std::vector<uint8_t> inOrder = draw(true);
+        EXPECT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0)
+            << "frame " << c.framePsm << " clamp " << std::hex << c.clamp;
+    }
+}
+
 // A sprite whose texture is the depth buffer it writes, each pixel reading the depth its left neighbour
 // has just written, gives the bytes of the same sprite drawn one pixel after another (a destination alpha
 // test every pixel passes keeps it to that loop).
