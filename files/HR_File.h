@@ -110,6 +110,8 @@ void hrByteCountReset();
 void hrBytesCountReduce(int bytes);
 // Counts bytes handed to a reader, as a read does (the callback is called when due).
 void hrBytesCountAdd(int bytes);
+// Counts bytes as that many one-byte reads do: the callback sees the same counts.
+void hrBytesCountAddEach(int bytes);
 
 extern int bytesread;
 extern hrByteCountCallback g_byteCountCallback;

@@ -72,6 +72,14 @@ public:
     }
     // Steps back over the byte TakeBufferedByte just took, as a seek back to before it does.
     void PutBackBufferedByte() { --m_bufferNext; }
+    // The next byte kept read ahead, left in place; false when none is kept.
+    bool PeekBufferedByte(char& c) const
+    {
+        if (m_bufferNext == m_bufferEnd)
+            return false;
+        c = *m_bufferNext;
+        return true;
+    }
 
 protected:
     hrStream(bool binary, bool input) : hrStreamState(binary, input) {}
@@ -195,6 +203,10 @@ protected:
 private:
     bool ReadByte(char& c);
     bool SkipSpace(char& c);
+    // After a token's first byte: the rest of the token, when it and the whitespace ending it are
+    // kept in the buffer and it holds fewer than limit bytes, copied to rest; its length, or -1 with
+    // nothing taken. The whitespace is taken too unless it is a newline.
+    int TakeBufferedToken(char* rest, int limit);
     bool ReadNumber(char (&token)[c_maxNumberLength + 1]);
     long ReadSigned();
     unsigned long ReadUnsigned();
