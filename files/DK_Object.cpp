@@ -39,6 +39,19 @@ bool dkObject::IsOfType(const kswString& name) const
     return false;
 }
 
+namespace
+{
+
+// The byte order of kswString::compare, most labels told apart by their first byte without a call.
+int CompareLabels(const kswString& a, const kswString& b)
+{
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
+    return a.compare(b);
+}
+
+} // namespace
+
 size_t dkObject::Find(const kswString& label, bool& found) const
 {
     size_t low = 0;
@@ -46,7 +59,7 @@ size_t dkObject::Find(const kswString& label, bool& found) const
     while (low < high)
     {
         size_t middle = (low + high) / 2;
-        int order = m_fields[middle]->GetLabel().compare(label);
+        int order = CompareLabels(m_fields[middle]->GetLabel(), label);
         if (order == 0)
         {
             found = true;
@@ -81,7 +94,7 @@ dkData* dkObject::GetData(const kswString& label) const
 void dkObject::AddField(dkData* field)
 {
     // Clones and files list fields in label order: appending is the common case.
-    if (m_fields.empty() || m_fields.back()->GetLabel().compare(field->GetLabel()) < 0)
+    if (m_fields.empty() || CompareLabels(m_fields.back()->GetLabel(), field->GetLabel()) < 0)
     {
         m_fields.push_back(field);
         return;
@@ -178,7 +191,16 @@ dkObject* dkObject::Clone(unsigned int flags) const
     clone->m_id = m_id;
     clone->m_typeName = m_typeName;
     if (clone->m_fields.empty())
+    {
+        // The copies of fields already in label order need no search.
         clone->m_fields.reserve(m_fields.size());
+        for (const dkData* field : m_fields)
+        {
+            if (dkData* copy = field->Clone(withInfo))
+                clone->m_fields.push_back(copy);
+        }
+        return clone;
+    }
     for (const dkData* field : m_fields)
     {
         if (dkData* copy = field->Clone(withInfo))

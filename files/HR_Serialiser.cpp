@@ -60,11 +60,15 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
 
 bool hrSerialiser::Move(void* data, int bytes)
 {
+    // A good stream's flag after the transfer is already the answer; a bad one is made good for the
+    // transfer and bad again after it.
     bool good = Good();
-    SetGood(true);
+    if (!good)
+        SetGood(true);
     SerialiseData(data, bytes);
     bool moved = Good();
-    SetGood(good && moved);
+    if (!good && moved)
+        SetGood(false);
     return moved;
 }
 
@@ -77,10 +81,12 @@ bool hrSerialiser::ReadToken(char (&token)[c_maxToken + 1])
 {
     token[0] = '\0';
     bool good = Good();
-    SetGood(true);
+    if (!good)
+        SetGood(true);
     m_stream->Serialise(token, 0, c_maxToken + 1);
     bool read = Good();
-    SetGood(good && read);
+    if (!good && read)
+        SetGood(false);
     return read && token[0] != '\0';
 }
 
@@ -580,6 +586,18 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
             continue;
         for (int i = 0; i < m_indent; ++i)
         {
+            // A byte kept in the buffer is looked at in place; it counts as read either way, as the
+            // read and the seek back would count it.
+            if (m_stream->PeekBufferedByte(c))
+            {
+                if (!IsSpace(c))
+                {
+                    hrBytesCountAdd(1);
+                    break;
+                }
+                m_stream->TakeBufferedByte(c);
+                continue;
+            }
             int position = Tell();
             if (!ReadByte(c))
                 break;
@@ -599,8 +617,18 @@ hrSerialiser& hrSerialiser::TextLabel(const char* label)
         return *this;
     for (;;)
     {
-        int position = Tell();
         char c = 0;
+        if (m_stream->PeekBufferedByte(c))
+        {
+            if (!IsSpace(c))
+            {
+                hrBytesCountAdd(1);
+                break;
+            }
+            m_stream->TakeBufferedByte(c);
+            continue;
+        }
+        int position = Tell();
         if (!ReadByte(c))
             break;
         if (!IsSpace(c))
@@ -745,5 +773,11 @@ hrSerialiser& hrSerialiser::Word(kswString& word)
         ReadToken(token);
         word = token;
     }
+    return *this;
+}
+
+hrSerialiser& hrSerialiser::TextWord(char (&word)[c_maxToken + 1])
+{
+    ReadToken(word);
     return *this;
 }
