@@ -9,11 +9,6 @@
 namespace
 {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Hex digits as the text form reads them: no check, lower case gives nonsense.
 unsigned HexDigit(char c)
 {
@@ -361,7 +356,7 @@ void hrSerialiser::CloseBlock()
         do
         {
             read = ReadByte(c);
-        } while (read && IsSpace(c));
+        } while (read && hrIsSpace(c));
         if (!read || c != '}')
         {
             if (kswDamageIsFatal())
@@ -580,6 +575,19 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
         return *this;
     for (const char* p = text; *p != '\0'; ++p)
     {
+        int indent = *p == '\n' && m_indent > 0 ? m_indent : 0;
+        if (m_stream->BufferedCount() > indent)
+        {
+            // The byte and the indent looked at in the buffer. A byte that ends the indent counts as
+            // read, as the read and the seek back would count it.
+            const char* bytes = m_stream->BufferedBytes();
+            int taken = 1;
+            while (taken <= indent && hrIsSpace(bytes[taken]))
+                ++taken;
+            m_stream->SkipBufferedBytes(taken);
+            hrBytesCountAddEach(taken <= indent ? taken + 1 : taken);
+            continue;
+        }
         char c = 0;
         ReadByte(c);
         if (*p != '\n')
@@ -590,7 +598,7 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
             // read and the seek back would count it.
             if (m_stream->PeekBufferedByte(c))
             {
-                if (!IsSpace(c))
+                if (!hrIsSpace(c))
                 {
                     hrBytesCountAdd(1);
                     break;
@@ -601,7 +609,7 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
             int position = Tell();
             if (!ReadByte(c))
                 break;
-            if (!IsSpace(c))
+            if (!hrIsSpace(c))
             {
                 Seek(position);
                 break;
@@ -620,7 +628,7 @@ hrSerialiser& hrSerialiser::TextLabel(const char* label)
         char c = 0;
         if (m_stream->PeekBufferedByte(c))
         {
-            if (!IsSpace(c))
+            if (!hrIsSpace(c))
             {
                 hrBytesCountAdd(1);
                 break;
@@ -631,7 +639,7 @@ hrSerialiser& hrSerialiser::TextLabel(const char* label)
         int position = Tell();
         if (!ReadByte(c))
             break;
-        if (!IsSpace(c))
+        if (!hrIsSpace(c))
         {
             Seek(position);
             break;
@@ -694,7 +702,7 @@ hrSerialiser& hrSerialiser::SkipComments()
                 SetGood(true);
                 return *this;
             }
-        } while (IsSpace(c));
+        } while (hrIsSpace(c));
         if (c == '/')
         {
             if (!ReadByte(c))

@@ -12,11 +12,6 @@ static_assert(sizeof(long) == 8 && sizeof(double) == 8 && sizeof(float) == 4, "s
 namespace
 {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Plain decimal integers of at most 18 digits, as strtol and strtoul with base detection read them;
 // false for every other form (a leading zero is octal, a sign the unsigned reader negates), which
 // the library call then reads.
@@ -163,7 +158,7 @@ bool hrTextInputStream::SkipSpace(char& c)
         // Spaces kept in the buffer are passed over and counted at once.
         const char* start = m_bufferNext;
         const char* at = start;
-        while (at != m_bufferEnd && IsSpace(*at))
+        while (at != m_bufferEnd && hrIsSpace(*at))
             ++at;
         if (at != m_bufferEnd)
         {
@@ -176,44 +171,43 @@ bool hrTextInputStream::SkipSpace(char& c)
         hrBytesCountAddEach(static_cast<int>(at - start));
         if (!ReadByte(c))
             return false;
-        if (!IsSpace(c))
+        if (!hrIsSpace(c))
             return true;
     }
 }
 
-int hrTextInputStream::TakeBufferedToken(char* rest, int limit)
+int hrTextInputStream::TakeBufferedToken(char* token, int maxLength)
 {
-    if (limit <= 0)
-        return -1;
     const char* start = m_bufferNext;
+    while (start != m_bufferEnd && hrIsSpace(*start))
+        ++start;
     int available = static_cast<int>(m_bufferEnd - start);
-    const char* stop = start + (available < limit ? available : limit);
+    if (available == 0 || maxLength <= 0)
+        return -1;
+    const char* stop = start + (available <= maxLength ? available : maxLength + 1);
     const char* end = start;
-    while (end != stop && !IsSpace(*end))
+    while (end != stop && !hrIsSpace(*end))
         ++end;
     if (end == stop)
         return -1;
     int length = static_cast<int>(end - start);
-    std::memcpy(rest, start, static_cast<size_t>(length));
+    std::memcpy(token, start, static_cast<size_t>(length));
+    token[length] = '\0';
     // A newline ending the token is left for the reader of the next line.
-    m_bufferNext = *end == '\n' ? end : end + 1;
-    hrBytesCountAddEach(length + 1);
+    const char* next = *end == '\n' ? end : end + 1;
+    hrBytesCountAddEach(static_cast<int>(end + 1 - m_bufferNext));
+    m_bufferNext = next;
     return length;
 }
 
 bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
 {
+    if (TakeBufferedToken(token, c_maxNumberLength) >= 0)
+        return true;
     token[0] = '\0';
     char c = 0;
     if (!SkipSpace(c))
         return true;
-    token[0] = c;
-    int rest = TakeBufferedToken(token + 1, c_maxNumberLength);
-    if (rest >= 0)
-    {
-        token[rest + 1] = '\0';
-        return true;
-    }
     int length = 0;
     for (;;)
     {
@@ -225,7 +219,7 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
         token[length++] = c;
         if (TakeBufferedByte(c))
         {
-            if (IsSpace(c))
+            if (hrIsSpace(c))
             {
                 if (c == '\n')
                     PutBackBufferedByte();
@@ -236,7 +230,7 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
         int position = Tell();
         if (!ReadByte(c))
             break;
-        if (IsSpace(c))
+        if (hrIsSpace(c))
         {
             if (c == '\n')
                 Seek(position);
@@ -348,7 +342,7 @@ hrStream& hrTextInputStream::Serialise(bool& value)
             return *this;
         }
         token[length++] = c;
-        if (!ReadByte(c) || IsSpace(c))
+        if (!ReadByte(c) || hrIsSpace(c))
             break;
     }
     token[length] = '\0';
@@ -374,17 +368,12 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
         SetGood(false);
         return *this;
     }
+    if (TakeBufferedToken(out, capacity == c_unbounded ? INT_MAX : capacity - 1) >= 0)
+        return *this;
     int length = 0;
     char c = 0;
     if (SkipSpace(c))
     {
-        out[0] = c;
-        int rest = TakeBufferedToken(out + 1, capacity == c_unbounded ? INT_MAX : capacity - 1);
-        if (rest >= 0)
-        {
-            out[rest + 1] = '\0';
-            return *this;
-        }
         for (;;)
         {
             if (capacity != c_unbounded && length + 1 >= capacity)
@@ -395,7 +384,7 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
             out[length++] = c;
             if (TakeBufferedByte(c))
             {
-                if (IsSpace(c))
+                if (hrIsSpace(c))
                 {
                     if (c == '\n')
                         PutBackBufferedByte();
@@ -406,7 +395,7 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
             int position = Tell();
             if (!ReadByte(c))
                 break;
-            if (IsSpace(c))
+            if (hrIsSpace(c))
             {
                 if (c == '\n')
                     Seek(position);
