@@ -28,6 +28,9 @@ public:
     {
         std::vector<kswString> labels;
         FileDictionaryObject* base = nullptr;
+        // Where each label's field stood among the own fields of the last object read with this
+        // entry: instances of one type hold their fields alike, so it is looked at first.
+        std::vector<size_t> fieldHints;
     };
 
     static const kswString c_includeHeader;

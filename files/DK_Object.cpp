@@ -81,6 +81,18 @@ dkData* dkObject::GetOwnData(const kswString& label) const
     return found ? m_fields[at] : nullptr;
 }
 
+dkData* dkObject::GetOwnData(const kswString& label, size_t& hint) const
+{
+    if (hint < m_fields.size() && m_fields[hint]->GetLabel() == label)
+        return m_fields[hint];
+    bool found = false;
+    size_t at = Find(label, found);
+    if (!found)
+        return nullptr;
+    hint = at;
+    return m_fields[at];
+}
+
 dkData* dkObject::GetData(const kswString& label) const
 {
     for (const dkObject* object = this; object != nullptr; object = object->m_parent)
@@ -288,11 +300,14 @@ void dkObject::SerialiseDatabaseData(hrSerialiser& s, dkDatabase::FileDictionary
             else if (merged)
                 SerialiseDatabaseData(s, layout->base, false, merged);
         }
-        for (const kswString& label : layout->labels)
+        std::vector<size_t>& hints = layout->fieldHints;
+        hints.resize(layout->labels.size(), 0);
+        for (size_t i = 0; i < layout->labels.size(); ++i)
         {
+            const kswString& label = layout->labels[i];
             if (!s.Good())
                 break;
-            if (dkData* field = GetOwnData(label))
+            if (dkData* field = GetOwnData(label, hints[i]))
             {
                 field->SerialiseDatabaseData(s);
                 continue;

@@ -67,11 +67,11 @@ void hrBytesCountAdd(int bytes)
     CountBytes(bytes);
 }
 
-void hrBytesCountAddEach(int bytes)
+void hrBytesCountAddEachCalling(int bytes)
 {
-    // At once unless a callback falls due on the way (or the count wraps).
+    // At once unless the callback falls due on the way (or the count wraps).
     int64_t last = static_cast<int64_t>(bytesread) + bytes;
-    if (g_byteCountCallback == nullptr || (last <= INT_MAX && last < bytesfornextcallback))
+    if (last <= INT_MAX && last < bytesfornextcallback)
     {
         CountBytes(bytes);
         return;

@@ -73,7 +73,7 @@ public:
         if (m_bufferNext == m_bufferEnd)
             return false;
         c = *m_bufferNext++;
-        hrBytesCountAdd(1);
+        hrBytesCountAddEach(1);
         return true;
     }
     // Steps back over the byte TakeBufferedByte just took, as a seek back to before it does.
