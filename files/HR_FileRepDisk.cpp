@@ -272,7 +272,8 @@ int hrFileRepDisk::Take(uint8_t* out, int wanted, int available)
         {
             int run = available - taken < wanted - stored ? available - taken : wanted - stored;
             const void* cr = std::memchr(in + taken, c_cr, static_cast<size_t>(run));
-            int plain = cr != nullptr ? static_cast<int>(static_cast<const uint8_t*>(cr) - (in + taken)) : run;
+            int plain =
+                cr != nullptr ? static_cast<int>(static_cast<const uint8_t*>(cr) - (in + taken)) : run;
             std::memcpy(out + stored, in + taken, static_cast<size_t>(plain));
             stored += plain;
             taken += plain + (cr != nullptr ? 1 : 0);

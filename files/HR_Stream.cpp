@@ -217,6 +217,7 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
             return false;
         }
         token[length++] = c;
+        // A newline ending the token is left for the reader of the next line.
         if (TakeBufferedByte(c))
         {
             if (hrIsSpace(c))
@@ -256,7 +257,8 @@ unsigned long hrTextInputStream::ReadUnsigned()
     if (!ReadNumber(token))
         return 0;
     long value = 0;
-    return PlainDecimal(token, false, value) ? static_cast<unsigned long>(value) : std::strtoul(token, nullptr, 0);
+    return PlainDecimal(token, false, value) ? static_cast<unsigned long>(value)
+                                             : std::strtoul(token, nullptr, 0);
 }
 
 hrStream& hrTextInputStream::Serialise(char& value)

@@ -353,8 +353,8 @@ TEST_F(dkDatabaseTest, LinksResolveToTheLastInstanceOfTheirId)
     WriteTextFixtures();
     auto actor = [](int id, const std::string& target, const std::string& friends)
     {
-        return "\t~Actor\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\t" + target + "\n\t\t" + friends +
-               "\n\t}\n";
+        return "\t~Actor\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\t" + target + "\n\t\t" +
+               friends + "\n\t}\n";
     };
     const std::string header = "3505\n~IncludedFiles\n{\n\t\"types.tmd\"\n}\n~FileDictionary\n{\n"
                                "\t~Actor\n\t{\n\t\t\"Target\"\n\t\t\"Friends\"\n\t}\n}\n~Instances\n{\n";

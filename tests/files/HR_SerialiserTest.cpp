@@ -836,8 +836,9 @@ TEST_F(hrSerialiserTest, TextStepsMatchTheFileAskedForEveryTransfer)
         size_t same = 0;
         while (same < got.size() && same < expected.size() && got[same] == expected[same])
             ++same;
-        ASSERT_EQ(same, expected.size()) << (same < got.size() ? got[same] : "(end)") << " where the file gives "
-                                         << (same < expected.size() ? expected[same] : "(end)");
+        ASSERT_EQ(same, expected.size())
+            << (same < got.size() ? got[same] : "(end)") << " where the file gives "
+            << (same < expected.size() ? expected[same] : "(end)");
         EXPECT_EQ(got.size(), expected.size());
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -370,22 +371,30 @@ TEST_F(hrStreamTest, TextTokensLeaveTheNewlineAcrossBufferEnds)
 namespace
 {
 
-const std::vector<std::string> c_edgeNumbers = {
-    "0", "-0", "00", "007", "08", "0x1F", "0X1f", "-0x10", "+5", "-", ".", "-.", "1.", ".5", "-.5", "1e3", "1E-3",
-    "2.5e+2", "inf", "-inf", "nan", "infinity", "0.1", "0.3", "-0.0", "3.14159265358979", "3.141592653589793",
-    "123456789012345", "1234567890123456", "999999999999999.9", "0.000000000000001", "0.0000000000000001",
-    "16777217", "16777217.0", "1.00000017881393432617187499", "9223372036854775807", "9223372036854775808",
-    "-9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616",
-    "999999999999999999", "-999999999999999999", "1000000000000000000", "4294967296", "-1", "65536", "256",
-    "-129", "1e400", "-1e400", "1e-400", "4.9e-324", "1.5abc", "12abc", "1..2", "1.2.3", "--1", "-+1", "0x",
-    "0b101", "1,5", "٣", "12345678901234567890123456789012345"};
+// Number tokens of every form the library reads, and of forms it reads only in part.
+std::vector<std::string> EdgeNumbers()
+{
+    std::vector<std::string> tokens;
+    std::istringstream words(
+        "0 -0 00 007 08 0x1F 0X1f -0x10 +5 - . -. 1. .5 -.5 1e3 1E-3 2.5e+2 inf -inf nan "
+        "infinity 0.1 0.3 -0.0 3.14159265358979 3.141592653589793 123456789012345 "
+        "1234567890123456 999999999999999.9 0.000000000000001 0.0000000000000001 16777217 "
+        "16777217.0 1.00000017881393432617187499 9223372036854775807 9223372036854775808 "
+        "-9223372036854775808 -9223372036854775809 18446744073709551615 18446744073709551616 "
+        "999999999999999999 -999999999999999999 1000000000000000000 4294967296 -1 65536 256 -129 "
+        "1e400 -1e400 1e-400 4.9e-324 1.5abc 12abc 1..2 1.2.3 --1 -+1 0x 0b101 1,5 ٣ "
+        "12345678901234567890123456789012345");
+    for (std::string word; words >> word;)
+        tokens.push_back(word);
+    return tokens;
+}
 
 } // namespace
 
 // Numbers read through the buffer convert exactly as the library reads their tokens, bit for bit.
 TEST_F(hrStreamTest, TextNumbersConvertAsTheLibraryDoes)
 {
-    std::vector<std::string> tokens = c_edgeNumbers;
+    std::vector<std::string> tokens = EdgeNumbers();
     uint32_t state = 7;
     for (int i = 0; i < 3000; ++i)
     {
@@ -421,7 +430,8 @@ TEST_F(hrStreamTest, TextNumbersConvertAsTheLibraryDoes)
         short s = 0;
         unsigned char uc = 0;
         in.Serialise(f).Seek(start).Serialise(d).Seek(start).Serialise(l).Seek(start).Serialise(ul);
-        in.Seek(start).Serialise(i).Seek(start).Serialise(ui).Seek(start).Serialise(s).Seek(start).Serialise(uc);
+        in.Seek(start).Serialise(i).Seek(start).Serialise(ui).Seek(start).Serialise(s).Seek(start).Serialise(
+            uc);
         ASSERT_TRUE(in.Good());
         EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(static_cast<float>(std::atof(t))));
         EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(std::atof(t)));
@@ -575,8 +585,9 @@ std::vector<std::string> ReadTrace(hrStream& in)
 // same values, good flags, positions, ends and counts, and the progress callback at the same counts.
 TEST_F(hrStreamTest, TextReadsMatchTheFileAskedForEveryTransfer)
 {
-    std::vector<std::string> tokens = c_edgeNumbers;
-    for (const char* token : {"true", "false", "maybe", "toolongbool", "word", "ab", "abcdefgh", "abcdefghijklmnop"})
+    std::vector<std::string> tokens = EdgeNumbers();
+    for (const char* token :
+         {"true", "false", "maybe", "toolongbool", "word", "ab", "abcdefgh", "abcdefghijklmnop"})
         tokens.push_back(token);
     for (const char* lineEnd : {"\n", "\r\n"})
     {
@@ -590,8 +601,9 @@ TEST_F(hrStreamTest, TextReadsMatchTheFileAskedForEveryTransfer)
         size_t same = 0;
         while (same < got.size() && same < expected.size() && got[same] == expected[same])
             ++same;
-        ASSERT_EQ(same, expected.size()) << (same < got.size() ? got[same] : "(end)") << " where the file gives "
-                                         << (same < expected.size() ? expected[same] : "(end)");
+        ASSERT_EQ(same, expected.size())
+            << (same < got.size() ? got[same] : "(end)") << " where the file gives "
+            << (same < expected.size() ? expected[same] : "(end)");
         EXPECT_EQ(got.size(), expected.size());
     }
 }

@@ -196,7 +196,8 @@ private:
 
 // Text of the tokens given and random decimals, split by runs of whitespace and line ends
 // (lineEnd), longer than three stream buffers so that tokens and indents cross buffer ends.
-inline std::string TokenText(const std::vector<std::string>& tokens, const std::string& lineEnd, unsigned seed)
+inline std::string TokenText(const std::vector<std::string>& tokens, const std::string& lineEnd,
+                             unsigned seed)
 {
     static const char* const c_gaps[] = {" ", "\t", "  ", "\v", "\f", "\t\t", " \t"};
     std::string text;
