@@ -5,6 +5,8 @@
 
 #include "support/KSW_Fatal.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -261,10 +263,15 @@ void dkData::SerialiseDatabaseData(hrSerialiser& s)
         s.Serialise(m_default);
         return;
     }
+    if (s.Input())
+    {
+        char word[hrSerialiser::c_maxToken + 1];
+        s.TextWord(word);
+        m_default = std::strcmp(word, c_default) == 0;
+        return;
+    }
     kswString word = m_default ? c_default : c_notDefault;
     s.Word(word);
-    if (s.Input())
-        m_default = word == c_default;
 }
 
 void dkData::Resolve(const dkDatabase&) {}

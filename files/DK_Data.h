@@ -127,6 +127,11 @@ public:
     virtual void SerialiseDatabaseData(hrSerialiser& s);
     // Turns stored link ids into objects of the database; nothing for types without links.
     virtual void Resolve(const dkDatabase& database);
+    // Whether the type keeps links for Resolve: "Link", "Spline" and "LinkArray".
+    bool HoldsLinks() const
+    {
+        return m_typeCode == Type_Link || m_typeCode == Type_Spline || m_typeCode == Type_LinkArray;
+    }
     // Copies the label, the read and default flags and, when asked, the dictionary information.
     virtual void CloneData(dkData& target, bool withDictionaryInformation) const;
 

@@ -162,7 +162,8 @@ bool dkDatabase::SerialiseData(bool merged)
     hrSerialiser& s = *m_serialiser;
     s.BeginBlock(c_instanceHeader);
     ObjectMap loaded;
-    bool good = !s.Input() || ReadInstances(loaded, merged);
+    ReadLinks links;
+    bool good = !s.Input() || ReadInstances(loaded, merged, links);
     // An instance that cannot be made leaves the rest of the block unread.
     if (!good && s.Good())
         s.SeekBlockEnd();
@@ -176,16 +177,36 @@ bool dkDatabase::SerialiseData(bool merged)
         return false;
     }
     // The nodes move over; only ids already held replace their objects.
+    bool held = !m_objects.empty();
     m_objects.merge(loaded);
     for (auto& [id, object] : loaded)
         Store(m_objects, object);
-    for (auto& [id, object] : m_objects)
-        object->Resolve(*this);
+    if (held)
+    {
+        for (auto& [id, object] : m_objects)
+            object->Resolve(*this);
+    }
+    else
+        ResolveRead(links);
     m_nextId = static_cast<unsigned short>(m_objects.size() + 1);
     return true;
 }
 
-bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged)
+void dkDatabase::ResolveRead(const ReadLinks& links)
+{
+    // An instance of an id read again was replaced (and deleted): only the last of each id is held.
+    std::vector<bool> seen(65536, false);
+    for (auto instance = links.instances.rbegin(); instance != links.instances.rend(); ++instance)
+    {
+        if (seen[instance->id])
+            continue;
+        seen[instance->id] = true;
+        for (size_t i = instance->first; i < instance->end; ++i)
+            links.fields[i]->Resolve(*this);
+    }
+}
+
+bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged, ReadLinks& links)
 {
     hrSerialiser& s = *m_serialiser;
     // Files list many instances of a type in a row: the last type's template and entry are kept.
@@ -217,6 +238,14 @@ bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged)
         }
         dkObject* instance = type->Clone(merged ? dkObject::c_cloneMerge : 0);
         instance->SerialiseDatabaseData(s, layout, true, merged);
+        // Its fields are at hand now; the links are resolved once every instance is read.
+        size_t first = links.fields.size();
+        for (int i = 0; i < instance->GetFieldCount(); ++i)
+        {
+            if (instance->GetField(i)->HoldsLinks())
+                links.fields.push_back(instance->GetField(i));
+        }
+        links.instances.push_back({instance->GetId(), first, links.fields.size()});
         Store(objects, instance);
     }
     return s.Good();

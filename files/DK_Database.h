@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+class dkData;
 class dkObject;
 class hrSerialiser;
 class hrStream;
@@ -28,6 +29,9 @@ public:
     {
         std::vector<kswString> labels;
         FileDictionaryObject* base = nullptr;
+        // Where each label's field stood among the own fields of the last object read with this
+        // entry: instances of one type hold their fields alike, so it is looked at first.
+        std::vector<size_t> fieldHints;
     };
 
     static const kswString c_includeHeader;
@@ -75,13 +79,29 @@ public:
 
 private:
     using ObjectMap = std::map<unsigned int, dkObject*>;
+    // The own fields holding links of each instance read, in file order: an instance's are
+    // fields[first, end).
+    struct ReadLinks
+    {
+        struct Instance
+        {
+            unsigned int id;
+            size_t first;
+            size_t end;
+        };
+        std::vector<Instance> instances;
+        std::vector<dkData*> fields;
+    };
 
     // Stores the object under its id, deleting an object it replaces.
     void Store(ObjectMap& objects, dkObject* object);
     void ClearFileDictionary();
     // Reads the instances of the open stream into objects; false on damage or at an instance whose type
     // no loaded dictionary declares.
-    bool ReadInstances(ObjectMap& objects, bool merged);
+    bool ReadInstances(ObjectMap& objects, bool merged, ReadLinks& links);
+    // Resolves the links of the instances read into a database that held none before: only the
+    // fields that hold links of the last instance read of each id, without visiting every field.
+    void ResolveRead(const ReadLinks& links);
 
     ObjectMap m_objects;
     unsigned int m_cursor = 0;

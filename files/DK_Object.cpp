@@ -39,6 +39,19 @@ bool dkObject::IsOfType(const kswString& name) const
     return false;
 }
 
+namespace
+{
+
+// The byte order of kswString::compare, most labels told apart by their first byte without a call.
+int CompareLabels(const kswString& a, const kswString& b)
+{
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
+    return a.compare(b);
+}
+
+} // namespace
+
 size_t dkObject::Find(const kswString& label, bool& found) const
 {
     size_t low = 0;
@@ -46,7 +59,7 @@ size_t dkObject::Find(const kswString& label, bool& found) const
     while (low < high)
     {
         size_t middle = (low + high) / 2;
-        int order = m_fields[middle]->GetLabel().compare(label);
+        int order = CompareLabels(m_fields[middle]->GetLabel(), label);
         if (order == 0)
         {
             found = true;
@@ -68,6 +81,18 @@ dkData* dkObject::GetOwnData(const kswString& label) const
     return found ? m_fields[at] : nullptr;
 }
 
+dkData* dkObject::GetOwnData(const kswString& label, size_t& hint) const
+{
+    if (hint < m_fields.size() && m_fields[hint]->GetLabel() == label)
+        return m_fields[hint];
+    bool found = false;
+    size_t at = Find(label, found);
+    if (!found)
+        return nullptr;
+    hint = at;
+    return m_fields[at];
+}
+
 dkData* dkObject::GetData(const kswString& label) const
 {
     for (const dkObject* object = this; object != nullptr; object = object->m_parent)
@@ -81,7 +106,7 @@ dkData* dkObject::GetData(const kswString& label) const
 void dkObject::AddField(dkData* field)
 {
     // Clones and files list fields in label order: appending is the common case.
-    if (m_fields.empty() || m_fields.back()->GetLabel().compare(field->GetLabel()) < 0)
+    if (m_fields.empty() || CompareLabels(m_fields.back()->GetLabel(), field->GetLabel()) < 0)
     {
         m_fields.push_back(field);
         return;
@@ -178,7 +203,16 @@ dkObject* dkObject::Clone(unsigned int flags) const
     clone->m_id = m_id;
     clone->m_typeName = m_typeName;
     if (clone->m_fields.empty())
+    {
+        // The copies of fields already in label order need no search.
         clone->m_fields.reserve(m_fields.size());
+        for (const dkData* field : m_fields)
+        {
+            if (dkData* copy = field->Clone(withInfo))
+                clone->m_fields.push_back(copy);
+        }
+        return clone;
+    }
     for (const dkData* field : m_fields)
     {
         if (dkData* copy = field->Clone(withInfo))
@@ -266,11 +300,14 @@ void dkObject::SerialiseDatabaseData(hrSerialiser& s, dkDatabase::FileDictionary
             else if (merged)
                 SerialiseDatabaseData(s, layout->base, false, merged);
         }
-        for (const kswString& label : layout->labels)
+        std::vector<size_t>& hints = layout->fieldHints;
+        hints.resize(layout->labels.size(), 0);
+        for (size_t i = 0; i < layout->labels.size(); ++i)
         {
+            const kswString& label = layout->labels[i];
             if (!s.Good())
                 break;
-            if (dkData* field = GetOwnData(label))
+            if (dkData* field = GetOwnData(label, hints[i]))
             {
                 field->SerialiseDatabaseData(s);
                 continue;

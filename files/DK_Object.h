@@ -88,6 +88,8 @@ public:
 private:
     // The position of the label among the own fields, or where it would go; found tells which.
     size_t Find(const kswString& label, bool& found) const;
+    // The own field of the label, looked for first at the hint, which is then set to where it is.
+    dkData* GetOwnData(const kswString& label, size_t& hint) const;
     // A new own field of the label, or null when the object holds that label.
     template <typename Field>
     Field* NewField(const kswString& label);

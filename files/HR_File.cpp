@@ -67,6 +67,19 @@ void hrBytesCountAdd(int bytes)
     CountBytes(bytes);
 }
 
+void hrBytesCountAddEachCalling(int bytes)
+{
+    // At once unless the callback falls due on the way (or the count wraps).
+    int64_t last = static_cast<int64_t>(bytesread) + bytes;
+    if (last <= INT_MAX && last < bytesfornextcallback)
+    {
+        CountBytes(bytes);
+        return;
+    }
+    for (int i = 0; i < bytes; ++i)
+        CountBytes(1);
+}
+
 bool hrFileRep::ReadReq(void*, int, int)
 {
     KSW_FATAL("Not implemented");

@@ -115,3 +115,16 @@ extern int bytesread;
 extern hrByteCountCallback g_byteCountCallback;
 extern int bytespercallback;
 extern int bytesfornextcallback;
+
+// hrBytesCountAddEach with a callback set.
+void hrBytesCountAddEachCalling(int bytes);
+
+// Counts bytes as that many one-byte reads do: the callback sees the same counts. Readers that take
+// bytes from a buffer of their own count with this, without a call while no callback is set.
+inline void hrBytesCountAddEach(int bytes)
+{
+    if (g_byteCountCallback != nullptr)
+        hrBytesCountAddEachCalling(bytes);
+    else
+        bytesread = static_cast<int>(static_cast<unsigned int>(bytesread) + static_cast<unsigned int>(bytes));
+}

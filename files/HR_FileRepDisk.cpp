@@ -267,9 +267,17 @@ int hrFileRepDisk::Take(uint8_t* out, int wanted, int available)
     }
     else
     {
-        for (; taken < available && stored < wanted; ++taken)
-            if (in[taken] != c_cr)
-                out[stored++] = in[taken];
+        // Runs between carriage returns are copied whole.
+        while (taken < available && stored < wanted)
+        {
+            int run = available - taken < wanted - stored ? available - taken : wanted - stored;
+            const void* cr = std::memchr(in + taken, c_cr, static_cast<size_t>(run));
+            int plain =
+                cr != nullptr ? static_cast<int>(static_cast<const uint8_t*>(cr) - (in + taken)) : run;
+            std::memcpy(out + stored, in + taken, static_cast<size_t>(plain));
+            stored += plain;
+            taken += plain + (cr != nullptr ? 1 : 0);
+        }
     }
     // The host's ring is refilled from its start, the disc's wraps.
     m_readIndex = m_sectorRead ? Ring(m_readIndex + taken) : m_readIndex + taken;

@@ -9,11 +9,6 @@
 namespace
 {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Hex digits as the text form reads them: no check, lower case gives nonsense.
 unsigned HexDigit(char c)
 {
@@ -60,11 +55,15 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
 
 bool hrSerialiser::Move(void* data, int bytes)
 {
+    // A good stream's flag after the transfer is already the answer; a bad one is made good for the
+    // transfer and bad again after it.
     bool good = Good();
-    SetGood(true);
+    if (!good)
+        SetGood(true);
     SerialiseData(data, bytes);
     bool moved = Good();
-    SetGood(good && moved);
+    if (!good && moved)
+        SetGood(false);
     return moved;
 }
 
@@ -77,10 +76,12 @@ bool hrSerialiser::ReadToken(char (&token)[c_maxToken + 1])
 {
     token[0] = '\0';
     bool good = Good();
-    SetGood(true);
+    if (!good)
+        SetGood(true);
     m_stream->Serialise(token, 0, c_maxToken + 1);
     bool read = Good();
-    SetGood(good && read);
+    if (!good && read)
+        SetGood(false);
     return read && token[0] != '\0';
 }
 
@@ -355,7 +356,7 @@ void hrSerialiser::CloseBlock()
         do
         {
             read = ReadByte(c);
-        } while (read && IsSpace(c));
+        } while (read && hrIsSpace(c));
         if (!read || c != '}')
         {
             if (kswDamageIsFatal())
@@ -574,16 +575,41 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
         return *this;
     for (const char* p = text; *p != '\0'; ++p)
     {
+        int indent = *p == '\n' && m_indent > 0 ? m_indent : 0;
+        if (m_stream->BufferedCount() > indent)
+        {
+            // The byte and the indent looked at in the buffer. A byte that ends the indent counts as
+            // read, as the read and the seek back would count it.
+            const char* bytes = m_stream->BufferedBytes();
+            int taken = 1;
+            while (taken <= indent && hrIsSpace(bytes[taken]))
+                ++taken;
+            m_stream->SkipBufferedBytes(taken);
+            hrBytesCountAddEach(taken <= indent ? taken + 1 : taken);
+            continue;
+        }
         char c = 0;
         ReadByte(c);
         if (*p != '\n')
             continue;
         for (int i = 0; i < m_indent; ++i)
         {
+            // A byte kept in the buffer is looked at in place; it counts as read either way, as the
+            // read and the seek back would count it.
+            if (m_stream->PeekBufferedByte(c))
+            {
+                if (!hrIsSpace(c))
+                {
+                    hrBytesCountAdd(1);
+                    break;
+                }
+                m_stream->TakeBufferedByte(c);
+                continue;
+            }
             int position = Tell();
             if (!ReadByte(c))
                 break;
-            if (!IsSpace(c))
+            if (!hrIsSpace(c))
             {
                 Seek(position);
                 break;
@@ -599,11 +625,21 @@ hrSerialiser& hrSerialiser::TextLabel(const char* label)
         return *this;
     for (;;)
     {
-        int position = Tell();
         char c = 0;
+        if (m_stream->PeekBufferedByte(c))
+        {
+            if (!hrIsSpace(c))
+            {
+                hrBytesCountAdd(1);
+                break;
+            }
+            m_stream->TakeBufferedByte(c);
+            continue;
+        }
+        int position = Tell();
         if (!ReadByte(c))
             break;
-        if (!IsSpace(c))
+        if (!hrIsSpace(c))
         {
             Seek(position);
             break;
@@ -666,7 +702,7 @@ hrSerialiser& hrSerialiser::SkipComments()
                 SetGood(true);
                 return *this;
             }
-        } while (IsSpace(c));
+        } while (hrIsSpace(c));
         if (c == '/')
         {
             if (!ReadByte(c))
@@ -745,5 +781,11 @@ hrSerialiser& hrSerialiser::Word(kswString& word)
         ReadToken(token);
         word = token;
     }
+    return *this;
+}
+
+hrSerialiser& hrSerialiser::TextWord(char (&word)[c_maxToken + 1])
+{
+    ReadToken(word);
     return *this;
 }

@@ -113,6 +113,9 @@ public:
     // A word: binary, as StringData; text, up to 127 characters up to the next whitespace (the line
     // break after it stays unread). A failed read makes the stream bad.
     virtual hrSerialiser& Word(kswString& word);
+    // Text reading: a word as Word reads one, into a buffer of the caller's (empty when none could be
+    // read), so that it can be compared without making a string.
+    hrSerialiser& TextWord(char (&word)[c_maxToken + 1]);
     // Reading: skips comments. Writing: nothing (binary).
     virtual hrSerialiser& Comment(const char* text);
     // Changes the indent; below 0 it is set to 0 and the stream goes bad.

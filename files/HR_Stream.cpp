@@ -1,6 +1,8 @@
 #include "files/HR_Stream.h"
 
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,9 +12,69 @@ static_assert(sizeof(long) == 8 && sizeof(double) == 8 && sizeof(float) == 4, "s
 namespace
 {
 
-bool IsSpace(char c)
+// Plain decimal integers of at most 18 digits, as strtol and strtoul with base detection read them;
+// false for every other form (a leading zero is octal, a sign the unsigned reader negates), which
+// the library call then reads.
+bool PlainDecimal(const char* token, bool signedValue, long& value)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    const char* at = token;
+    bool negative = signedValue && *at == '-';
+    if (negative)
+        ++at;
+    if (*at < '0' || *at > '9' || (*at == '0' && at[1] != '\0'))
+        return false;
+    long number = 0;
+    int digits = 0;
+    for (; *at != '\0'; ++at)
+    {
+        if (*at < '0' || *at > '9' || ++digits > 18)
+            return false;
+        number = number * 10 + (*at - '0');
+    }
+    value = negative ? -number : number;
+    return true;
+}
+
+// Decimals of at most 15 digits without exponent, rounded as strtod rounds them: the digits and the
+// power of ten are both exact doubles, so the one division is correctly rounded. False for every
+// other form, which the library call then reads.
+bool ShortDecimal(const char* token, double& value)
+{
+    static constexpr double c_powersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = token;
+    bool negative = *at == '-';
+    if (negative)
+        ++at;
+    uint64_t number = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; *at != '\0'; ++at)
+    {
+        if (*at >= '0' && *at <= '9')
+        {
+            if (++digits > 15)
+                return false;
+            number = number * 10 + static_cast<uint64_t>(*at - '0');
+            fraction += point ? 1 : 0;
+        }
+        else if (*at == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    double magnitude = static_cast<double>(number) / c_powersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+double ToDouble(const char* token)
+{
+    double value = 0.0;
+    return ShortDecimal(token, value) ? value : std::atof(token);
 }
 
 // Moves bytes and tells whether they all moved, whatever state the stream was in before; a stream
@@ -91,16 +153,57 @@ bool hrTextInputStream::ReadByte(char& c)
 
 bool hrTextInputStream::SkipSpace(char& c)
 {
-    do
+    for (;;)
     {
+        // Spaces kept in the buffer are passed over and counted at once.
+        const char* start = m_bufferNext;
+        const char* at = start;
+        while (at != m_bufferEnd && hrIsSpace(*at))
+            ++at;
+        if (at != m_bufferEnd)
+        {
+            c = *at;
+            m_bufferNext = at + 1;
+            hrBytesCountAddEach(static_cast<int>(at + 1 - start));
+            return true;
+        }
+        m_bufferNext = at;
+        hrBytesCountAddEach(static_cast<int>(at - start));
         if (!ReadByte(c))
             return false;
-    } while (IsSpace(c));
-    return true;
+        if (!hrIsSpace(c))
+            return true;
+    }
+}
+
+int hrTextInputStream::TakeBufferedToken(char* token, int maxLength)
+{
+    const char* start = m_bufferNext;
+    while (start != m_bufferEnd && hrIsSpace(*start))
+        ++start;
+    int available = static_cast<int>(m_bufferEnd - start);
+    if (available == 0 || maxLength <= 0)
+        return -1;
+    const char* stop = start + (available <= maxLength ? available : maxLength + 1);
+    const char* end = start;
+    while (end != stop && !hrIsSpace(*end))
+        ++end;
+    if (end == stop)
+        return -1;
+    int length = static_cast<int>(end - start);
+    std::memcpy(token, start, static_cast<size_t>(length));
+    token[length] = '\0';
+    // A newline ending the token is left for the reader of the next line.
+    const char* next = *end == '\n' ? end : end + 1;
+    hrBytesCountAddEach(static_cast<int>(end + 1 - m_bufferNext));
+    m_bufferNext = next;
+    return length;
 }
 
 bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
 {
+    if (TakeBufferedToken(token, c_maxNumberLength) >= 0)
+        return true;
     token[0] = '\0';
     char c = 0;
     if (!SkipSpace(c))
@@ -117,7 +220,7 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
         // A newline ending the token is left for the reader of the next line.
         if (TakeBufferedByte(c))
         {
-            if (IsSpace(c))
+            if (hrIsSpace(c))
             {
                 if (c == '\n')
                     PutBackBufferedByte();
@@ -128,7 +231,7 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
         int position = Tell();
         if (!ReadByte(c))
             break;
-        if (IsSpace(c))
+        if (hrIsSpace(c))
         {
             if (c == '\n')
                 Seek(position);
@@ -142,13 +245,20 @@ bool hrTextInputStream::ReadNumber(char (&token)[c_maxNumberLength + 1])
 long hrTextInputStream::ReadSigned()
 {
     char token[c_maxNumberLength + 1];
-    return ReadNumber(token) ? std::strtol(token, nullptr, 0) : 0;
+    if (!ReadNumber(token))
+        return 0;
+    long value = 0;
+    return PlainDecimal(token, true, value) ? value : std::strtol(token, nullptr, 0);
 }
 
 unsigned long hrTextInputStream::ReadUnsigned()
 {
     char token[c_maxNumberLength + 1];
-    return ReadNumber(token) ? std::strtoul(token, nullptr, 0) : 0;
+    if (!ReadNumber(token))
+        return 0;
+    long value = 0;
+    return PlainDecimal(token, false, value) ? static_cast<unsigned long>(value)
+                                             : std::strtoul(token, nullptr, 0);
 }
 
 hrStream& hrTextInputStream::Serialise(char& value)
@@ -208,14 +318,14 @@ hrStream& hrTextInputStream::Serialise(unsigned long& value)
 hrStream& hrTextInputStream::Serialise(float& value)
 {
     char token[c_maxNumberLength + 1];
-    value = ReadNumber(token) ? static_cast<float>(std::atof(token)) : 0.0f;
+    value = ReadNumber(token) ? static_cast<float>(ToDouble(token)) : 0.0f;
     return *this;
 }
 
 hrStream& hrTextInputStream::Serialise(double& value)
 {
     char token[c_maxNumberLength + 1];
-    value = ReadNumber(token) ? std::atof(token) : 0.0;
+    value = ReadNumber(token) ? ToDouble(token) : 0.0;
     return *this;
 }
 
@@ -234,7 +344,7 @@ hrStream& hrTextInputStream::Serialise(bool& value)
             return *this;
         }
         token[length++] = c;
-        if (!ReadByte(c) || IsSpace(c))
+        if (!ReadByte(c) || hrIsSpace(c))
             break;
     }
     token[length] = '\0';
@@ -260,6 +370,8 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
         SetGood(false);
         return *this;
     }
+    if (TakeBufferedToken(out, capacity == c_unbounded ? INT_MAX : capacity - 1) >= 0)
+        return *this;
     int length = 0;
     char c = 0;
     if (SkipSpace(c))
@@ -274,7 +386,7 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
             out[length++] = c;
             if (TakeBufferedByte(c))
             {
-                if (IsSpace(c))
+                if (hrIsSpace(c))
                 {
                     if (c == '\n')
                         PutBackBufferedByte();
@@ -285,7 +397,7 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
             int position = Tell();
             if (!ReadByte(c))
                 break;
-            if (IsSpace(c))
+            if (hrIsSpace(c))
             {
                 if (c == '\n')
                     Seek(position);

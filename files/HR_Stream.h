@@ -7,6 +7,12 @@
 
 #include "support/KSW_String.h"
 
+// The whitespace that separates text tokens: space, tab, newline, vertical tab, form feed, return.
+inline bool hrIsSpace(char c)
+{
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
 class hrStreamState
 {
 public:
@@ -67,11 +73,25 @@ public:
         if (m_bufferNext == m_bufferEnd)
             return false;
         c = *m_bufferNext++;
-        hrBytesCountAdd(1);
+        hrBytesCountAddEach(1);
         return true;
     }
     // Steps back over the byte TakeBufferedByte just took, as a seek back to before it does.
     void PutBackBufferedByte() { --m_bufferNext; }
+    // The next byte kept read ahead, left in place; false when none is kept.
+    bool PeekBufferedByte(char& c) const
+    {
+        if (m_bufferNext == m_bufferEnd)
+            return false;
+        c = *m_bufferNext;
+        return true;
+    }
+    // The bytes kept read ahead and not yet taken: where they start and how many there are.
+    const char* BufferedBytes() const { return m_bufferNext; }
+    int BufferedCount() const { return static_cast<int>(m_bufferEnd - m_bufferNext); }
+    // Takes bytes of those kept (at most BufferedCount) without counting them: the caller counts
+    // what it read.
+    void SkipBufferedBytes(int bytes) { m_bufferNext += bytes; }
 
 protected:
     hrStream(bool binary, bool input) : hrStreamState(binary, input) {}
@@ -195,6 +215,11 @@ protected:
 private:
     bool ReadByte(char& c);
     bool SkipSpace(char& c);
+    // The next token with the whitespace before it, when all of it and the whitespace ending it are
+    // kept in the buffer and it holds at most maxLength bytes: copied to token with a NUL, and its
+    // length returned; otherwise -1 with nothing taken. The whitespace ending it is taken too unless
+    // it is a newline; every byte taken is counted.
+    int TakeBufferedToken(char* token, int maxLength);
     bool ReadNumber(char (&token)[c_maxNumberLength + 1]);
     long ReadSigned();
     unsigned long ReadUnsigned();

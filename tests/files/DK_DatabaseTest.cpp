@@ -345,3 +345,46 @@ TEST_F(dkDatabaseTest, AnUnknownExtensionIsFatal)
 }
 
 } // namespace
+
+// An id read again replaces the instance read before; links resolve to the last instance of each id,
+// in the file read and in a later file read into the same database.
+TEST_F(dkDatabaseTest, LinksResolveToTheLastInstanceOfTheirId)
+{
+    WriteTextFixtures();
+    auto actor = [](int id, const std::string& target, const std::string& friends)
+    {
+        return "\t~Actor\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\t" + target + "\n\t\t" +
+               friends + "\n\t}\n";
+    };
+    const std::string header = "3505\n~IncludedFiles\n{\n\t\"types.tmd\"\n}\n~FileDictionary\n{\n"
+                               "\t~Actor\n\t{\n\t\t\"Target\"\n\t\t\"Friends\"\n\t}\n}\n~Instances\n{\n";
+    WriteHost("again.tdb", header + actor(1, "NotDefault 2", "NotDefault 2 2 3") +
+                               actor(2, "NotDefault 1", "Default") + actor(3, "NotDefault 2", "Default") +
+                               actor(2, "NotDefault 3", "NotDefault 1 3") +
+                               actor(2, "NotDefault 1", "NotDefault 2 1 3") + "}\n");
+    WriteHost("later.tdb", header + actor(2, "NotDefault 3", "Default") + "}\n");
+
+    dkDatabase database;
+    ASSERT_TRUE(database.Open("again.tdb", false, true));
+    ASSERT_EQ(database.GetObjectCount(), 3);
+    dkObject* one = database.GetObject(1);
+    dkObject* two = database.GetObject(2);
+    dkObject* three = database.GetObject(3);
+    EXPECT_EQ(two->GetData("Target")->GetDataLink(), one);
+    ASSERT_EQ(two->GetData("Friends")->GetDataCountN(), 2);
+    EXPECT_EQ(two->GetData("Friends")->GetDataLinkN(0), one);
+    EXPECT_EQ(two->GetData("Friends")->GetDataLinkN(1), three);
+    EXPECT_EQ(one->GetData("Target")->GetDataLink(), two);
+    EXPECT_EQ(one->GetData("Friends")->GetDataLinkN(0), two);
+    EXPECT_EQ(one->GetData("Friends")->GetDataLinkN(1), three);
+    EXPECT_EQ(three->GetData("Target")->GetDataLink(), two);
+
+    // The objects held before are resolved again against the one that replaced object 2.
+    ASSERT_TRUE(database.Open("later.tdb", false, true));
+    dkObject* later = database.GetObject(2);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetData("Target")->GetDataLink(), three);
+    EXPECT_EQ(one->GetData("Target")->GetDataLink(), later);
+    EXPECT_EQ(one->GetData("Friends")->GetDataLinkN(0), later);
+    EXPECT_EQ(three->GetData("Target")->GetDataLink(), later);
+}

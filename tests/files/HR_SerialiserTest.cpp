@@ -1,5 +1,7 @@
 #include "HR_SerialiserFixture.h"
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 using hrTest::FatalToStderr;
@@ -639,4 +641,204 @@ TEST_F(hrSerialiserTest, TruncatedStreamsFailCleanly)
                           }));
     // The last token ends with the data: the block has ended, without its brace.
     EXPECT_EQ(lines, 1);
+}
+
+namespace
+{
+
+std::vector<std::string>* s_steps = nullptr;
+
+void StepCallback(int bytes)
+{
+    s_steps->push_back("callback " + std::to_string(bytes));
+}
+
+// Lines as hand-edited text files hold them: indents of tabs or spaces, labels, values, strings,
+// comments, block headers and braces, blank lines.
+std::string SerialiserText(const std::string& lineEnd)
+{
+    static const char* const c_lines[] = {
+        "Label           NotDefault 1.5 -2 0.25",
+        "ObjectId:       17",
+        "Default",
+        "NotDefault \"quoted \\\"text\\\" \\t here\" word",
+        "// a comment line",
+        "~Type \"instance name\"",
+        "~Plain",
+        "{",
+        "}",
+        "",
+        "  ",
+        "true  false",
+        "0x1F 010 3.25e1",
+        "Label NotDefault 65535 12 3 4",
+        "/ not a comment",
+        "1A2B3C4D",
+    };
+    std::string text;
+    uint32_t state = 5;
+    while (text.size() < 14000)
+    {
+        state = state * 1664525u + 1013904223u;
+        uint32_t tabs = (state >> 8) % 5;
+        text += tabs == 4 ? "    " : std::string(tabs, '\t');
+        text += c_lines[(state >> 12) % std::size(c_lines)];
+        text += lineEnd;
+    }
+    return text;
+}
+
+// The serialiser's text steps in a seeded order, each followed by what it read and the state of the
+// stream and the serialiser; the progress callback's calls fall in between.
+std::vector<std::string> StepTrace(hrStream& stream)
+{
+    std::vector<std::string> trace;
+    s_steps = &trace;
+    hrByteCountReset();
+    hrByteCountSetCallback(&StepCallback, 5);
+    hrSerialiser s(&stream);
+    std::vector<int> marks = {0};
+    uint32_t state = 11;
+    for (int op = 0; op < 4000; ++op)
+    {
+        state = state * 1664525u + 1013904223u;
+        std::string value;
+        // The data is read again from places passed before, so that steps fall at many buffer offsets.
+        if (s.Eof() || (state >> 12) % 40 == 39)
+            s.Seek(marks[(state >> 20) % marks.size()]);
+        else if ((state >> 12) % 40 == 38)
+            marks.push_back(s.Tell());
+        switch ((state >> 12) % 20)
+        {
+        case 0:
+        case 1:
+            s.TextNewLine();
+            break;
+        case 2:
+            s.TextFormatting(" ");
+            break;
+        case 3:
+            s.TextFormatting("{\n");
+            break;
+        case 4:
+            s.TextLabel("Label");
+            break;
+        case 5:
+            s.TextLabel("ObjectId:");
+            break;
+        case 6:
+        {
+            char word[hrSerialiser::c_maxToken + 1];
+            s.TextWord(word);
+            value = word;
+            break;
+        }
+        case 7:
+        {
+            kswString word;
+            s.Word(word);
+            value = word;
+            break;
+        }
+        case 8:
+        {
+            kswString text = "unchanged";
+            s.StringData(text);
+            value = text;
+            break;
+        }
+        case 9:
+            s.SkipComments();
+            break;
+        case 10:
+            value = s.BlockEnded() ? "ended" : "open";
+            break;
+        case 11:
+        {
+            kswString type;
+            kswString name;
+            value = s.PeekBlockType() + " ";
+            s.PeekBlockInfo(type, name);
+            value += type + " " + name;
+            break;
+        }
+        case 12:
+        {
+            float f = 0;
+            s.Serialise(f);
+            value = std::to_string(f);
+            break;
+        }
+        case 13:
+        {
+            int i = 0;
+            unsigned short u = 0;
+            s.Serialise(i).Serialise(u);
+            value = std::to_string(i) + " " + std::to_string(u);
+            break;
+        }
+        case 14:
+            s.Indent(s.GetIndent() < 3 ? 1 : -3);
+            break;
+        case 15:
+            s.SetLabelWidth(static_cast<int>((state >> 20) % 20));
+            break;
+        case 16:
+        {
+            bool b = false;
+            s.Serialise(b);
+            value = b ? "true" : "false";
+            break;
+        }
+        case 17:
+            s.BeginBlock((state >> 20) % 2 == 0 ? "Type" : "Plain");
+            break;
+        case 18:
+            if (s.GetBlockDepth() > 0)
+                (state >> 20) % 2 == 0 ? s.EndBlock() : s.ExitBlock();
+            break;
+        default:
+        {
+            unsigned char hex[5] = {};
+            s.BinaryData(hex, 5);
+            for (unsigned char byte : hex)
+                value += std::to_string(byte) + " ";
+            break;
+        }
+        }
+        trace.push_back(std::to_string(op) + ": " + value + " good " + std::to_string(s.Good()) + " at " +
+                        std::to_string(s.Tell()) + " end " + std::to_string(s.Eof()) + " counted " +
+                        std::to_string(bytesread) + " indent " + std::to_string(s.GetIndent()) + " depth " +
+                        std::to_string(s.GetBlockDepth()));
+        s.SetGood(true);
+    }
+    hrByteCountSetCallback(nullptr, 1);
+    s_steps = nullptr;
+    return trace;
+}
+
+} // namespace
+
+// The text steps through a buffered file stream against the same steps over a stream asking the file
+// for every transfer: the same results, state and counts, and the progress callback at the same counts.
+TEST_F(hrSerialiserTest, TextStepsMatchTheFileAskedForEveryTransfer)
+{
+    kswSetDamageIsFatal(false);
+    for (const char* lineEnd : {"\n", "\r\n"})
+    {
+        SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+        Write("host/steps.txt", SerialiserText(lineEnd));
+        hrTextFileInputStream buffered("steps.txt");
+        std::vector<std::string> got = StepTrace(buffered);
+        hrTest::UnbufferedTextStream reference("steps.txt");
+        std::vector<std::string> expected = StepTrace(reference);
+        ASSERT_GT(expected.size(), 1000u);
+        size_t same = 0;
+        while (same < got.size() && same < expected.size() && got[same] == expected[same])
+            ++same;
+        ASSERT_EQ(same, expected.size())
+            << (same < got.size() ? got[same] : "(end)") << " where the file gives "
+            << (same < expected.size() ? expected[same] : "(end)");
+        EXPECT_EQ(got.size(), expected.size());
+    }
 }

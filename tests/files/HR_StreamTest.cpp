@@ -5,7 +5,13 @@
 #include "files/HR_StreamDecorator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -360,4 +366,244 @@ TEST_F(hrStreamTest, TextTokensLeaveTheNewlineAcrossBufferEnds)
         ASSERT_EQ(newline, '\n') << "line " << lines;
     }
     EXPECT_EQ(lines, static_cast<int>(text.size() / 8));
+}
+
+namespace
+{
+
+// Number tokens of every form the library reads, and of forms it reads only in part.
+std::vector<std::string> EdgeNumbers()
+{
+    std::vector<std::string> tokens;
+    std::istringstream words(
+        "0 -0 00 007 08 0x1F 0X1f -0x10 +5 - . -. 1. .5 -.5 1e3 1E-3 2.5e+2 inf -inf nan "
+        "infinity 0.1 0.3 -0.0 3.14159265358979 3.141592653589793 123456789012345 "
+        "1234567890123456 999999999999999.9 0.000000000000001 0.0000000000000001 16777217 "
+        "16777217.0 1.00000017881393432617187499 9223372036854775807 9223372036854775808 "
+        "-9223372036854775808 -9223372036854775809 18446744073709551615 18446744073709551616 "
+        "999999999999999999 -999999999999999999 1000000000000000000 4294967296 -1 65536 256 -129 "
+        "1e400 -1e400 1e-400 4.9e-324 1.5abc 12abc 1..2 1.2.3 --1 -+1 0x 0b101 1,5 ٣ "
+        "12345678901234567890123456789012345");
+    for (std::string word; words >> word;)
+        tokens.push_back(word);
+    return tokens;
+}
+
+} // namespace
+
+// Numbers read through the buffer convert exactly as the library reads their tokens, bit for bit.
+TEST_F(hrStreamTest, TextNumbersConvertAsTheLibraryDoes)
+{
+    std::vector<std::string> tokens = EdgeNumbers();
+    uint32_t state = 7;
+    for (int i = 0; i < 3000; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        std::string number = (state >> 30) == 0 ? "-" : "";
+        int digits = 1 + static_cast<int>((state >> 8) % 17);
+        int point = static_cast<int>((state >> 16) % static_cast<uint32_t>(digits + 2));
+        for (int d = 0; d < digits; ++d)
+        {
+            state = state * 1664525u + 1013904223u;
+            if (d == point)
+                number += '.';
+            number += static_cast<char>('0' + (state >> 24) % 10);
+        }
+        tokens.push_back(number);
+    }
+    std::string text;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        text += tokens[i] + (i % 3 == 0 ? " " : "\n");
+    Write("host/convert.txt", text);
+    hrTextFileInputStream in("convert.txt");
+    for (const std::string& token : tokens)
+    {
+        SCOPED_TRACE(token);
+        const char* t = token.c_str();
+        int start = in.Tell();
+        float f = 0;
+        double d = 0;
+        long l = 0;
+        unsigned long ul = 0;
+        int i = 0;
+        unsigned int ui = 0;
+        short s = 0;
+        unsigned char uc = 0;
+        in.Serialise(f).Seek(start).Serialise(d).Seek(start).Serialise(l).Seek(start).Serialise(ul);
+        in.Seek(start).Serialise(i).Seek(start).Serialise(ui).Seek(start).Serialise(s).Seek(start).Serialise(
+            uc);
+        ASSERT_TRUE(in.Good());
+        EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(static_cast<float>(std::atof(t))));
+        EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(std::atof(t)));
+        EXPECT_EQ(l, std::strtol(t, nullptr, 0));
+        EXPECT_EQ(ul, std::strtoul(t, nullptr, 0));
+        EXPECT_EQ(i, static_cast<int>(std::strtol(t, nullptr, 0)));
+        EXPECT_EQ(ui, static_cast<unsigned int>(std::strtoul(t, nullptr, 0)));
+        EXPECT_EQ(s, static_cast<short>(std::strtol(t, nullptr, 0)));
+        EXPECT_EQ(uc, static_cast<unsigned char>(std::strtoul(t, nullptr, 0)));
+    }
+}
+
+namespace
+{
+
+std::vector<std::string>* s_trace = nullptr;
+
+void TraceCallback(int bytes)
+{
+    s_trace->push_back("callback " + std::to_string(bytes));
+}
+
+// Every text read in a seeded order, each followed by the value, the good flag, the position, the
+// end and the byte count; the progress callback's calls fall in between.
+std::vector<std::string> ReadTrace(hrStream& in)
+{
+    std::vector<std::string> trace;
+    s_trace = &trace;
+    hrByteCountReset();
+    hrByteCountSetCallback(&TraceCallback, 7);
+    std::vector<int> marks = {0};
+    uint32_t state = 99;
+    for (int op = 0; op < 8000; ++op)
+    {
+        state = state * 1664525u + 1013904223u;
+        std::string value;
+        if (in.Eof())
+            in.Seek(marks[(state >> 20) % marks.size()]);
+        switch ((state >> 12) % 17)
+        {
+        case 0:
+        {
+            int v = 0;
+            in.Serialise(v);
+            value = std::to_string(v);
+            break;
+        }
+        case 1:
+        {
+            unsigned int v = 0;
+            in.Serialise(v);
+            value = std::to_string(v);
+            break;
+        }
+        case 2:
+        {
+            short v = 0;
+            in.Serialise(v);
+            value = std::to_string(v);
+            break;
+        }
+        case 3:
+        {
+            unsigned char v = 0;
+            signed char w = 0;
+            in.Serialise(v).Serialise(w);
+            value = std::to_string(v) + " " + std::to_string(w);
+            break;
+        }
+        case 4:
+        {
+            long v = 0;
+            in.Serialise(v);
+            value = std::to_string(v);
+            break;
+        }
+        case 5:
+        {
+            unsigned long v = 0;
+            in.Serialise(v);
+            value = std::to_string(v);
+            break;
+        }
+        case 6:
+        {
+            float v = 0;
+            in.Serialise(v);
+            value = std::to_string(std::bit_cast<uint32_t>(v));
+            break;
+        }
+        case 7:
+        {
+            double v = 0;
+            in.Serialise(v);
+            value = std::to_string(std::bit_cast<uint64_t>(v));
+            break;
+        }
+        case 8:
+        {
+            bool v = false;
+            in.Serialise(v);
+            value = v ? "true" : "false";
+            break;
+        }
+        case 9:
+        case 10:
+        case 11:
+        {
+            static const int c_capacities[] = {hrStream::c_unbounded, 4, 9};
+            char word[128] = {};
+            in.Serialise(word, 0, c_capacities[(state >> 12) % 17 - 9]);
+            value = word;
+            break;
+        }
+        case 12:
+        case 13:
+        {
+            char bytes[8] = {};
+            int count = (state >> 12) % 17 == 12 ? 1 : 7;
+            in.SerialiseData(bytes, count);
+            value = std::string(bytes, static_cast<size_t>(count));
+            break;
+        }
+        case 14:
+            in.Seek(marks[(state >> 20) % marks.size()]);
+            break;
+        case 15:
+            marks.push_back(in.Tell());
+            break;
+        default:
+        {
+            char c = 0;
+            in.Serialise(c);
+            value = std::to_string(c);
+            break;
+        }
+        }
+        trace.push_back(std::to_string(op) + ": " + value + " good " + std::to_string(in.Good()) + " at " +
+                        std::to_string(in.Tell()) + " end " + std::to_string(in.Eof()) + " counted " +
+                        std::to_string(bytesread));
+        in.SetGood(true);
+    }
+    hrByteCountSetCallback(nullptr, 1);
+    s_trace = nullptr;
+    return trace;
+}
+
+} // namespace
+
+// Every text read through the buffer against the same read asking the file for each transfer: the
+// same values, good flags, positions, ends and counts, and the progress callback at the same counts.
+TEST_F(hrStreamTest, TextReadsMatchTheFileAskedForEveryTransfer)
+{
+    std::vector<std::string> tokens = EdgeNumbers();
+    for (const char* token :
+         {"true", "false", "maybe", "toolongbool", "word", "ab", "abcdefgh", "abcdefghijklmnop"})
+        tokens.push_back(token);
+    for (const char* lineEnd : {"\n", "\r\n"})
+    {
+        SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+        Write("host/trace.txt", hrTest::TokenText(tokens, lineEnd, 3));
+        hrTextFileInputStream buffered("trace.txt");
+        std::vector<std::string> got = ReadTrace(buffered);
+        hrTest::UnbufferedTextStream reference("trace.txt");
+        std::vector<std::string> expected = ReadTrace(reference);
+        ASSERT_GT(expected.size(), 1000u);
+        size_t same = 0;
+        while (same < got.size() && same < expected.size() && got[same] == expected[same])
+            ++same;
+        ASSERT_EQ(same, expected.size())
+            << (same < got.size() ? got[same] : "(end)") << " where the file gives "
+            << (same < expected.size() ? expected[same] : "(end)");
+        EXPECT_EQ(got.size(), expected.size());
+    }
 }

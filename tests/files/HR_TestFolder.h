@@ -4,6 +4,7 @@
 
 #include "files/HR_Directory.h"
 #include "files/HR_File.h"
+#include "files/HR_Stream.h"
 #include "files/HR_ZipArchive.h"
 
 #include "support/KSW_Platform.h"
@@ -162,6 +163,72 @@ inline std::string MakeZip(const std::vector<ZipEntry>& entries, std::vector<siz
     if (centralOffsets != nullptr)
         *centralOffsets = centrals;
     return zip + central + end;
+}
+
+// A text input stream that asks the file for every transfer, keeping nothing read ahead: what the
+// buffered file streams must look like from outside.
+class UnbufferedTextStream : public hrTextInputStream
+{
+public:
+    explicit UnbufferedTextStream(const char* name)
+    {
+        if (!m_file.Open(name, "r"))
+            SetGood(false);
+    }
+
+    void SerialiseData(void* data, int bytes) override
+    {
+        if (m_file.Read(data, bytes, 1) != 1)
+            SetGood(false);
+    }
+    hrStream& Seek(int position) override
+    {
+        if (!m_file.Seek(position, hrSeekType_Start))
+            SetGood(false);
+        return *this;
+    }
+    int Tell() const override { return m_file.Tell(); }
+    bool Eof() const override { return m_file.Eof(); }
+
+private:
+    hrFile m_file;
+};
+
+// Text of the tokens given and random decimals, split by runs of whitespace and line ends
+// (lineEnd), longer than three stream buffers so that tokens and indents cross buffer ends.
+inline std::string TokenText(const std::vector<std::string>& tokens, const std::string& lineEnd,
+                             unsigned seed)
+{
+    static const char* const c_gaps[] = {" ", "\t", "  ", "\v", "\f", "\t\t", " \t"};
+    std::string text;
+    uint32_t state = seed;
+    auto next = [&state](uint32_t range)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    for (size_t i = 0; text.size() < 14000; ++i)
+    {
+        if (i < tokens.size() * 2)
+            text += tokens[i % tokens.size()];
+        else
+        {
+            // A decimal of 1 to 18 digits, a point anywhere or none, sometimes negative.
+            std::string number = next(4) == 0 ? "-" : "";
+            uint32_t digits = 1 + next(18);
+            uint32_t point = next(digits + 2);
+            for (uint32_t d = 0; d < digits; ++d)
+            {
+                if (d == point)
+                    number += '.';
+                number += static_cast<char>('0' + next(10));
+            }
+            text += number;
+        }
+        uint32_t gap = next(10);
+        text += gap < 7 ? c_gaps[gap] : lineEnd + std::string(gap - 7, '\t');
+    }
+    return text;
 }
 
 // Captures the debug output (refusal messages, trace) while it lives.
