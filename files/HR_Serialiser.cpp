@@ -569,6 +569,32 @@ bool hrSerialiser::BlockEnded()
 
 // Text steps.
 
+bool hrSerialiser::TakeSpace()
+{
+    // A byte kept in the buffer is looked at in place; one that is not a space counts as read either
+    // way, as the read and the seek back would count it.
+    char c = 0;
+    if (m_stream->PeekBufferedByte(c))
+    {
+        if (!hrIsSpace(c))
+        {
+            hrBytesCountAdd(1);
+            return false;
+        }
+        m_stream->TakeBufferedByte(c);
+        return true;
+    }
+    int position = Tell();
+    if (!ReadByte(c))
+        return false;
+    if (!hrIsSpace(c))
+    {
+        Seek(position);
+        return false;
+    }
+    return true;
+}
+
 hrSerialiser& hrSerialiser::TextFormatting(const char* text)
 {
     if (!TextReading() || text == nullptr)
@@ -592,28 +618,8 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
         ReadByte(c);
         if (*p != '\n')
             continue;
-        for (int i = 0; i < m_indent; ++i)
+        for (int i = 0; i < m_indent && TakeSpace(); ++i)
         {
-            // A byte kept in the buffer is looked at in place; it counts as read either way, as the
-            // read and the seek back would count it.
-            if (m_stream->PeekBufferedByte(c))
-            {
-                if (!hrIsSpace(c))
-                {
-                    hrBytesCountAdd(1);
-                    break;
-                }
-                m_stream->TakeBufferedByte(c);
-                continue;
-            }
-            int position = Tell();
-            if (!ReadByte(c))
-                break;
-            if (!hrIsSpace(c))
-            {
-                Seek(position);
-                break;
-            }
         }
     }
     return *this;
@@ -623,27 +629,8 @@ hrSerialiser& hrSerialiser::TextLabel(const char* label)
 {
     if (!TextReading() || label == nullptr)
         return *this;
-    for (;;)
+    while (TakeSpace())
     {
-        char c = 0;
-        if (m_stream->PeekBufferedByte(c))
-        {
-            if (!hrIsSpace(c))
-            {
-                hrBytesCountAdd(1);
-                break;
-            }
-            m_stream->TakeBufferedByte(c);
-            continue;
-        }
-        int position = Tell();
-        if (!ReadByte(c))
-            break;
-        if (!hrIsSpace(c))
-        {
-            Seek(position);
-            break;
-        }
     }
     int length = static_cast<int>(std::strlen(label));
     for (int i = 0; i < length; ++i)

@@ -140,6 +140,8 @@ private:
     bool TextReading() const { return Input() && !Binary(); }
     // One byte; false (and a bad stream) when none could be read. A bad stream still reads.
     bool ReadByte(char& c);
+    // Takes one space from a text stream; leaves anything else unread and gives false.
+    bool TakeSpace();
     // Reads the next whitespace-separated token into the buffer; false when none could be read.
     bool ReadToken(char (&token)[c_maxToken + 1]);
     // Reads and keeps the next token with the position and the good flag left as they were; false
