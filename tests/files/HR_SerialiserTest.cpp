@@ -646,13 +646,6 @@ TEST_F(hrSerialiserTest, TruncatedStreamsFailCleanly)
 namespace
 {
 
-std::vector<std::string>* s_steps = nullptr;
-
-void StepCallback(int bytes)
-{
-    s_steps->push_back("callback " + std::to_string(bytes));
-}
-
 // Lines as hand-edited text files hold them: indents of tabs or spaces, labels, values, strings,
 // comments, block headers and braces, blank lines.
 std::string SerialiserText(const std::string& lineEnd)
@@ -693,9 +686,7 @@ std::string SerialiserText(const std::string& lineEnd)
 std::vector<std::string> StepTrace(hrStream& stream)
 {
     std::vector<std::string> trace;
-    s_steps = &trace;
-    hrByteCountReset();
-    hrByteCountSetCallback(&StepCallback, 5);
+    hrTest::ProgressTrace progress(trace, 5);
     hrSerialiser s(&stream);
     std::vector<int> marks = {0};
     uint32_t state = 11;
@@ -806,14 +797,10 @@ std::vector<std::string> StepTrace(hrStream& stream)
             break;
         }
         }
-        trace.push_back(std::to_string(op) + ": " + value + " good " + std::to_string(s.Good()) + " at " +
-                        std::to_string(s.Tell()) + " end " + std::to_string(s.Eof()) + " counted " +
-                        std::to_string(bytesread) + " indent " + std::to_string(s.GetIndent()) + " depth " +
-                        std::to_string(s.GetBlockDepth()));
+        trace.push_back(hrTest::ProgressTrace::Step(op, value, s.Good(), s.Tell(), s.Eof()) + " indent " +
+                        std::to_string(s.GetIndent()) + " depth " + std::to_string(s.GetBlockDepth()));
         s.SetGood(true);
     }
-    hrByteCountSetCallback(nullptr, 1);
-    s_steps = nullptr;
     return trace;
 }
 
@@ -833,12 +820,6 @@ TEST_F(hrSerialiserTest, TextStepsMatchTheFileAskedForEveryTransfer)
         hrTest::UnbufferedTextStream reference("steps.txt");
         std::vector<std::string> expected = StepTrace(reference);
         ASSERT_GT(expected.size(), 1000u);
-        size_t same = 0;
-        while (same < got.size() && same < expected.size() && got[same] == expected[same])
-            ++same;
-        ASSERT_EQ(same, expected.size())
-            << (same < got.size() ? got[same] : "(end)") << " where the file gives "
-            << (same < expected.size() ? expected[same] : "(end)");
-        EXPECT_EQ(got.size(), expected.size());
+        hrTest::ExpectSameTrace(got, expected);
     }
 }

@@ -447,21 +447,12 @@ TEST_F(hrStreamTest, TextNumbersConvertAsTheLibraryDoes)
 namespace
 {
 
-std::vector<std::string>* s_trace = nullptr;
-
-void TraceCallback(int bytes)
-{
-    s_trace->push_back("callback " + std::to_string(bytes));
-}
-
 // Every text read in a seeded order, each followed by the value, the good flag, the position, the
 // end and the byte count; the progress callback's calls fall in between.
 std::vector<std::string> ReadTrace(hrStream& in)
 {
     std::vector<std::string> trace;
-    s_trace = &trace;
-    hrByteCountReset();
-    hrByteCountSetCallback(&TraceCallback, 7);
+    hrTest::ProgressTrace progress(trace, 7);
     std::vector<int> marks = {0};
     uint32_t state = 99;
     for (int op = 0; op < 8000; ++op)
@@ -569,13 +560,9 @@ std::vector<std::string> ReadTrace(hrStream& in)
             break;
         }
         }
-        trace.push_back(std::to_string(op) + ": " + value + " good " + std::to_string(in.Good()) + " at " +
-                        std::to_string(in.Tell()) + " end " + std::to_string(in.Eof()) + " counted " +
-                        std::to_string(bytesread));
+        trace.push_back(hrTest::ProgressTrace::Step(op, value, in.Good(), in.Tell(), in.Eof()));
         in.SetGood(true);
     }
-    hrByteCountSetCallback(nullptr, 1);
-    s_trace = nullptr;
     return trace;
 }
 
@@ -598,12 +585,6 @@ TEST_F(hrStreamTest, TextReadsMatchTheFileAskedForEveryTransfer)
         hrTest::UnbufferedTextStream reference("trace.txt");
         std::vector<std::string> expected = ReadTrace(reference);
         ASSERT_GT(expected.size(), 1000u);
-        size_t same = 0;
-        while (same < got.size() && same < expected.size() && got[same] == expected[same])
-            ++same;
-        ASSERT_EQ(same, expected.size())
-            << (same < got.size() ? got[same] : "(end)") << " where the file gives "
-            << (same < expected.size() ? expected[same] : "(end)");
-        EXPECT_EQ(got.size(), expected.size());
+        hrTest::ExpectSameTrace(got, expected);
     }
 }

@@ -194,6 +194,47 @@ private:
     hrFile m_file;
 };
 
+// Records the progress callback's calls, every `every` bytes counted, into a trace while it lives;
+// the count starts again from zero.
+class ProgressTrace
+{
+public:
+    ProgressTrace(std::vector<std::string>& trace, int every)
+    {
+        s_trace = &trace;
+        hrByteCountReset();
+        hrByteCountSetCallback(&Record, every);
+    }
+    ~ProgressTrace()
+    {
+        hrByteCountSetCallback(nullptr, 1);
+        s_trace = nullptr;
+    }
+
+    // A step's line: what it read, then the stream's good flag, position, end and the byte count.
+    static std::string Step(int op, const std::string& value, bool good, int at, bool end)
+    {
+        return std::to_string(op) + ": " + value + " good " + std::to_string(good) + " at " +
+               std::to_string(at) + " end " + std::to_string(end) + " counted " + std::to_string(bytesread);
+    }
+
+private:
+    static void Record(int bytes) { s_trace->push_back("callback " + std::to_string(bytes)); }
+
+    static inline std::vector<std::string>* s_trace = nullptr;
+};
+
+// Fails at the first line where two traces part, showing both lines.
+inline void ExpectSameTrace(const std::vector<std::string>& got, const std::vector<std::string>& expected)
+{
+    size_t same = 0;
+    while (same < got.size() && same < expected.size() && got[same] == expected[same])
+        ++same;
+    EXPECT_EQ(same, expected.size()) << (same < got.size() ? got[same] : "(end)") << " where the file gives "
+                                     << (same < expected.size() ? expected[same] : "(end)");
+    EXPECT_EQ(got.size(), expected.size());
+}
+
 // Text of the tokens given and random decimals, split by runs of whitespace and line ends
 // (lineEnd), longer than three stream buffers so that tokens and indents cross buffer ends.
 inline std::string TokenText(const std::vector<std::string>& tokens, const std::string& lineEnd,
