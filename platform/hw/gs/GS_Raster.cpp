@@ -43,7 +43,7 @@ void SetDepthRange(Interpolants& in, uint32_t zMax, const gsVertex* vertices, in
 
 bool PreparePoint(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     const gsVertex& v = primitive.vertices[0];
     int x = (static_cast<int>(v.x) - p.offsetX + 7) >> 4;
     int y = (static_cast<int>(v.y) - p.offsetY + 7) >> 4;
@@ -71,7 +71,7 @@ bool PreparePoint(Command& c, const gsPrimitive& primitive)
 
 bool PrepareLine(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     const gsVertex& v0 = primitive.vertices[0];
     const gsVertex& v1 = primitive.vertices[1];
     int64_t x0 = static_cast<int64_t>(v0.x) - p.offsetX;
@@ -150,7 +150,7 @@ void WindowPositions(const gsPixelState& p, const gsVertex* v, int64_t* xs, int6
 // before it is set up; false when it draws nothing (no area or outside the scissor).
 bool BoundTriangle(Command& c, const gsVertex* v)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     int64_t xs[3], ys[3];
     WindowPositions(p, v, xs, ys);
     if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
@@ -164,7 +164,7 @@ bool BoundTriangle(Command& c, const gsVertex* v)
 
 bool PrepareTriangle(Command& c, const gsVertex* v)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     int64_t xs[3], ys[3];
     WindowPositions(p, v, xs, ys);
     int64_t area = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (xs[2] - xs[0]) * (ys[1] - ys[0]);
@@ -280,7 +280,7 @@ int64_t SpriteTexelRow(const SpriteSetup& sprite, int64_t y)
 
 bool PrepareSprite(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     const gsVertex& v0 = primitive.vertices[0];
     const gsVertex& v1 = primitive.vertices[1];
     int64_t x0 = static_cast<int64_t>(v0.x) - p.offsetX;
@@ -398,7 +398,7 @@ gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t 
 
 int AccessesOf(const Command& c, gsMemoryAccess* out)
 {
-    const gsPixelState& s = c.state;
+    const gsPixelState& s = *c.state;
     int n = 0;
     out[n++] = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
     if (s.zTest || s.zWrite)
@@ -432,7 +432,7 @@ bool Apart(const gsMemoryAccess& a, const gsMemoryAccess& b)
 // being written, and no destination alpha test reads the frame.
 void SetDepthFirst(Command& c, const gsMemoryAccess* accesses, int count)
 {
-    const gsPixelState& s = c.state;
+    const gsPixelState& s = *c.state;
     const bool zUsed = s.zTest || s.zWrite;
     // accesses: the frame, then the depth when used, then the texture.
     const bool depthApart = !zUsed || Apart(accesses[0], accesses[1]);
@@ -509,6 +509,7 @@ constexpr int c_bandWords = (c_bands + 63) / 64;
 constexpr int c_publishBatch = 8;       // commands listed before the threads are shown them
 constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
 constexpr int c_tables = 64;            // copies of look-up tables kept for queued commands
+constexpr int c_states = 256;           // copies of pipeline states kept for queued commands
 constexpr int c_tableEntries = 512;     // the synthesiser's table
 static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 
@@ -558,6 +559,8 @@ struct Queue
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
     uint32_t tables[c_tables][c_tableEntries];
     uint64_t tableUse[c_tables] = {}; // the commands up to which each copy is in use
+    gsPixelState states[c_states];
+    uint64_t stateUse[c_states] = {};
     // Read only while the threads run.
     alignas(64) uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
     uint8_t owner[c_bands] = {};                                             // whose own band it is
@@ -699,7 +702,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (m_threadCount == 1)
     {
         Command c;
-        c.state = m_pipeline.State();
+        c.state = &m_pipeline.State();
         if (prepare(c))
         {
             gsMemoryAccess accesses[3];
@@ -716,7 +719,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         WaitDrawn(m_written - c_ringSize + 1);
     const int slot = static_cast<int>(m_written % c_ringSize);
     Command& c = m_queue->ring[slot];
-    c.state = m_pipeline.State();
+    c.state = &m_pipeline.State();
     c.rowLocalTexture = false; // the slot's last sprite may have set it
     // A triangle is listed by its box and set up by the drawing threads.
     const bool deferred = primitive.kind == gs::TRIANGLE;
@@ -744,8 +747,10 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         return;
     }
     // The table may be loaded again before the primitive is drawn.
-    if (c.state.textured && c.state.texture.format >= gsTexelFormat::IndexHigh)
-        c.state.texture.clut = KeepTable(c.state.texture.clut);
+    const gsTextureState& texture = c.state->texture;
+    c.state = KeepState(c.state->textured && texture.format >= gsTexelFormat::IndexHigh
+                            ? KeepTable(texture.clut, gs.ClutVersion())
+                            : texture.clut);
     AddToQueue(accesses, count);
     memory.SetDrawing(this);
     if (deferred)
@@ -754,19 +759,41 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     List(c);
 }
 
-const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
+const uint32_t* gsRasterizer::KeepTable(const uint32_t* table, uint64_t version)
 {
     Queue& q = *m_queue;
     constexpr size_t c_tableBytes = sizeof(q.tables[0]);
-    if (m_table < 0 || std::memcmp(q.tables[m_table], table, c_tableBytes) != 0)
+    const bool same = m_table >= 0 && table == m_tableSource && version == m_tableVersion;
+    if (!same && (m_table < 0 || std::memcmp(q.tables[m_table], table, c_tableBytes) != 0))
     {
         const int next = (m_table + 1) % c_tables;
         WaitDrawn(q.tableUse[next]);
         std::memcpy(q.tables[next], table, c_tableBytes);
         m_table = next;
     }
+    m_tableSource = table;
+    m_tableVersion = version;
     q.tableUse[m_table] = m_written + 1;
     return q.tables[m_table];
+}
+
+const gsPixelState* gsRasterizer::KeepState(const uint32_t* table)
+{
+    Queue& q = *m_queue;
+    const gsPixelState& state = m_pipeline.State();
+    // Compared byte for byte with the pipeline's state as it was copied, padding included.
+    if (m_state < 0 || q.states[m_state].texture.clut != table ||
+        std::memcmp(static_cast<const void*>(&m_stateSource), &state, sizeof(state)) != 0)
+    {
+        const int next = (m_state + 1) % c_states;
+        WaitDrawn(q.stateUse[next]);
+        std::memcpy(static_cast<void*>(&m_stateSource), &state, sizeof(state));
+        std::memcpy(static_cast<void*>(&q.states[next]), &state, sizeof(state));
+        q.states[next].texture.clut = table;
+        m_state = next;
+    }
+    q.stateUse[m_state] = m_written + 1;
+    return &q.states[m_state];
 }
 
 void gsRasterizer::List(const Command& c)
@@ -1080,6 +1107,7 @@ void gsRasterizer::StartThreads()
     m_unpublishedArea = 0;
     m_drawn = 0;
     m_table = -1;
+    m_state = -1;
     m_accessCount = 0;
     m_stop.store(false);
     int started = 0;

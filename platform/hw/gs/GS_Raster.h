@@ -130,8 +130,12 @@ private:
     void List(const gsRaster::Command& command);
     // Shows the drawing threads the commands listed since the last time and wakes sleeping threads.
     void Publish();
-    // A copy of the table that stays until the queued commands that use it are drawn.
-    const uint32_t* KeepTable(const uint32_t* table);
+    // A copy of the table that stays until the queued commands that use it are drawn (version: the
+    // synthesiser's ClutVersion, which spares comparing an unchanged table).
+    const uint32_t* KeepTable(const uint32_t* table, uint64_t version);
+    // A copy of the pipeline's state with the given table, kept like the table's; the same copy while
+    // neither changes.
+    const gsPixelState* KeepState(const uint32_t* table);
     // True when the command's memory use clashes with the queued commands'.
     bool ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
     void AddToQueue(const gsMemoryAccess* accesses, int count);
@@ -144,12 +148,16 @@ private:
     int m_threadCount = 1;
     int m_running = 0; // worker threads started: one fewer than the drawing threads
     Worker m_workers[c_maxThreads];
-    gsRaster::Queue* m_queue = nullptr;          // mapped when the threads start
-    uint64_t m_written = 0;                      // commands queued
-    int m_unpublished = 0;                       // of them not yet shown to the drawing threads
-    int64_t m_unpublishedArea = 0;               // pixels of their boxes
-    uint64_t m_drawn = 0;                        // commands known to be drawn: all before it are
-    int m_table = -1;                            // the table copy given last
+    gsRaster::Queue* m_queue = nullptr;      // mapped when the threads start
+    uint64_t m_written = 0;                  // commands queued
+    int m_unpublished = 0;                   // of them not yet shown to the drawing threads
+    int64_t m_unpublishedArea = 0;           // pixels of their boxes
+    uint64_t m_drawn = 0;                    // commands known to be drawn: all before it are
+    int m_table = -1;                        // the table copy given last
+    const uint32_t* m_tableSource = nullptr; // and the table and version it was given for
+    uint64_t m_tableVersion = 0;
+    int m_state = -1;                            // the state copy given last
+    gsPixelState m_stateSource;                  // the pipeline's state it was copied from
     uint64_t m_batch = 1;                        // moves on at every drain
     alignas(64) std::atomic<uint32_t> m_wake{0}; // bumped to wake sleeping workers
     std::atomic<uint32_t> m_sleepers{0};         // workers asleep on m_wake
@@ -158,8 +166,8 @@ private:
     alignas(64) std::atomic<uint32_t> m_progress{0}; // bumped when a band is let go while the caller sleeps
     std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
 
-    // Memory the queued commands use, merged by kind.
+    // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
     static constexpr int c_maxAccesses = 16;
-    gsMemoryAccess m_accesses[c_maxAccesses];
+    alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
 };
