@@ -447,15 +447,33 @@ bool SameGrid(const gsMemoryAccess& a, const gsMemoryAccess& b)
     return a.bp == b.bp && a.bw == b.bw && a.pageWidth == b.pageWidth && a.pageHeight == b.pageHeight;
 }
 
+// Page rows in each of an access's bands, as a power of two; negative when a page spans bands.
+int PageRowsPerBand(const gsMemoryAccess& a)
+{
+    return a.bandShift - std::countr_zero(a.pageHeight);
+}
+
+// Two row-local accesses meet only within a band list, which one thread draws in order, when they map
+// rows to memory alike (the same layout and grid) and are drawn in the same bands, or when the lists
+// hold the same page rows of both: the same pages across from the same base, and as many whole page
+// rows in every band (band k of 32 rows over 32-row pages, of 64 rows over 64-row pages: page row k).
+bool MeetWithinBands(const gsMemoryAccess& a, const gsMemoryAccess& b)
+{
+    if (!a.rowLocal || !b.rowLocal || a.bp != b.bp || a.bw != b.bw)
+        return false;
+    if (a.psm == b.psm && SameGrid(a, b) && a.bandShift == b.bandShift)
+        return true;
+    const int pageRows = PageRowsPerBand(a);
+    return pageRows >= 0 && pageRows == PageRowsPerBand(b);
+}
+
 // Two accesses clash when one writes what the other touches on another thread's rows.
 bool Clash(const gsMemoryAccess& a, const gsMemoryAccess& b)
 {
-    return a.begin < b.end && b.begin < a.end && (a.write || b.write) &&
-           !(a.rowLocal && b.rowLocal && SameGrid(a, b) && a.bandShift == b.bandShift &&
-             (a.psm == b.psm || a.bandShift >= gsRasterizer::c_pageBandShift));
+    return a.begin < b.end && b.begin < a.end && (a.write || b.write) && !MeetWithinBands(a, b);
 }
 
-// Bands of 8 rows, or of whole pages when the primitive meets its own pages through two layouts.
+// Bands of 32 rows, or of 64 when the primitive meets its own pages through two layouts.
 int ChooseBands(gsMemoryAccess* accesses, int count)
 {
     int shift = gsRasterizer::c_bandShift;
@@ -503,8 +521,8 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
 
 constexpr int c_ringSize = 4096; // commands queued at most
 constexpr int c_rows = 2048;     // rows the scissor reaches
-constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
-constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
+// Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
+constexpr int c_bands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bandWords = (c_bands + 63) / 64;
 constexpr int c_publishBatch = 8;       // commands listed before the threads are shown them
 constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
@@ -573,17 +591,9 @@ struct Queue
 namespace
 {
 
-Band BandOf(int band)
-{
-    if (band < c_rowBands)
-        return Band{gsRasterizer::c_bandShift, band};
-    return Band{gsRasterizer::c_pageBandShift, band - c_rowBands};
-}
-
 int BandIndex(int64_t row, int shift)
 {
-    const int64_t y = std::clamp<int64_t>(row, 0, c_rows - 1);
-    return static_cast<int>(shift == gsRasterizer::c_bandShift ? y >> shift : c_rowBands + (y >> shift));
+    return static_cast<int>(std::clamp<int64_t>(row, 0, c_rows - 1) >> shift);
 }
 
 // Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
@@ -993,7 +1003,6 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
     std::atomic<uint64_t>& bits = q.pending[band >> 6].bits;
     const uint64_t bit = 1ull << (band & 63);
     bits.fetch_and(~bit, std::memory_order_seq_cst);
-    const Band rows = BandOf(band);
     const uint32_t first = list.drawn;
     uint32_t drawn = first;
     for (uint32_t listed = list.listed.load(std::memory_order_seq_cst); drawn != listed;
@@ -1007,7 +1016,7 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
             const Command& c = q.ring[slot];
             if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
                 SetUp(q, list, drawn, listed))
-                pixels += c.draw(c, rows);
+                pixels += c.draw(c, Band{c.bandShift, band});
             q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
         }
         if (drawn - first == limit)
@@ -1124,7 +1133,7 @@ void gsRasterizer::StartThreads()
     // of busy workers.
     for (int b = 0; b < c_bands; ++b)
     {
-        const int thread = 1 + (b < c_rowBands ? b : b - c_rowBands) % workers;
+        const int thread = 1 + b % workers;
         m_queue->home[thread][b >> 6] |= 1ull << (b & 63);
         m_queue->owner[b] = static_cast<uint8_t>(thread);
     }
