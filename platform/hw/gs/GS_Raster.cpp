@@ -536,9 +536,11 @@ static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 struct BandList
 {
     alignas(64) std::atomic<uint32_t> listed{0};
-    uint16_t slots[c_ringSize] = {}; // ring slots of the listed commands
+    std::atomic<uint64_t> listedArea{0}; // pixels of the listed commands' boxes within the band
+    uint16_t slots[c_ringSize] = {};     // ring slots of the listed commands
     alignas(64) std::atomic<bool> held{false};
-    uint32_t drawn = 0; // by the thread holding the band
+    uint32_t drawn = 0;                 // by the thread holding the band
+    std::atomic<uint64_t> drawnArea{0}; // of the commands drawn
 };
 
 // A triangle is set up by the first thread that draws it in one of its bands; the others wait for it.
@@ -584,6 +586,7 @@ struct Queue
     uint8_t owner[c_bands] = {};                                             // whose own band it is
     // The feeding thread's.
     alignas(64) uint32_t listing[c_bands] = {};      // commands listed in each band, published or not
+    uint64_t areaListing[c_bands] = {};              // and the pixels of their boxes within it
     uint64_t unpublished[c_bandWords] = {};          // bands listed in since the last publishing
     ThreadFlag spinning[gsRasterizer::c_maxThreads]; // threads looking for work
 };
@@ -594,6 +597,14 @@ namespace
 int BandIndex(int64_t row, int shift)
 {
     return static_cast<int>(std::clamp<int64_t>(row, 0, c_rows - 1) >> shift);
+}
+
+// Pixels of a command's box within one of its bands: the work the band has left, roughly.
+uint64_t BandArea(const Command& c, int band)
+{
+    const int64_t top = std::max<int64_t>(c.rowFirst, static_cast<int64_t>(band) << c.bandShift);
+    const int64_t bottom = std::min<int64_t>(c.rowLast, ((static_cast<int64_t>(band) + 1) << c.bandShift) - 1);
+    return static_cast<uint64_t>(std::max<int64_t>(bottom - top + 1, 1) * (c.columnLast - c.columnFirst + 1));
 }
 
 // Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
@@ -817,6 +828,7 @@ void gsRasterizer::List(const Command& c)
     for (int b = first; b <= last; ++b)
     {
         q.bands[b].slots[q.listing[b]++ % c_ringSize] = static_cast<uint16_t>(slot);
+        q.areaListing[b] += BandArea(c, b);
         q.unpublished[b >> 6] |= 1ull << (b & 63);
     }
     // A few small primitives are worth less than showing them; a large one is shown at once.
@@ -838,6 +850,7 @@ void gsRasterizer::Publish()
         for (uint64_t bits = bands; bits != 0; bits &= bits - 1)
         {
             const int b = word * 64 + std::countr_zero(bits);
+            q.bands[b].listedArea.store(q.areaListing[b], std::memory_order_relaxed);
             q.bands[b].listed.store(q.listing[b], std::memory_order_release);
         }
         // After the counts, so that a thread taking a band, which clears its bit before it reads the
@@ -960,26 +973,37 @@ void gsRasterizer::WaitDrawn(uint64_t count)
 bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any)
 {
     Queue& q = *m_queue;
-    // The thread's own bands first, whose memory its cache holds from the last time, lowest first.
+    // The free band with the most pixels left, so that the longest lists start first and the frame ends
+    // evenly; the thread's own bands, whose memory its cache holds from the last time, count twice.
     const uint64_t* home = q.home[thread];
-    for (int word = 0; word < c_bandWords; ++word)
-        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & home[word]; bits != 0;
-             bits &= bits - 1)
-            if (DrawBand(word * 64 + std::countr_zero(bits), limit, pixels))
-                return true;
-    // Then other threads' bands, highest first, away from those their owners take next.
-    for (int k = 0; k < c_bandWords; ++k)
+    for (int attempt = 0; attempt < 4; ++attempt)
     {
-        const int word = (thread + k) % c_bandWords;
-        const uint64_t pending = q.pending[word].bits.load(std::memory_order_acquire);
-        for (uint64_t bits = pending & ~home[word]; bits != 0;)
+        int best = -1;
+        int64_t bestLeft = 0;
+        for (int word = 0; word < c_bandWords; ++word)
         {
-            const int bit = 63 - std::countl_zero(bits);
-            bits &= ~(1ull << bit);
-            if ((any || MayTake(thread, word * 64 + bit, pending)) &&
-                DrawBand(word * 64 + bit, limit, pixels))
-                return true;
+            const uint64_t pending = q.pending[word].bits.load(std::memory_order_acquire);
+            for (uint64_t bits = pending; bits != 0; bits &= bits - 1)
+            {
+                const int band = word * 64 + std::countr_zero(bits);
+                const bool own = (home[word] >> (band & 63) & 1) != 0;
+                const BandList& list = q.bands[band];
+                if ((!own && !any && !MayTake(thread, band, pending)) || list.held.load(std::memory_order_relaxed))
+                    continue;
+                int64_t left = static_cast<int64_t>(list.listedArea.load(std::memory_order_relaxed) -
+                                                    list.drawnArea.load(std::memory_order_relaxed));
+                left = std::max<int64_t>(left, 1) << (own ? 1 : 0);
+                if (left > bestLeft)
+                {
+                    best = band;
+                    bestLeft = left;
+                }
+            }
         }
+        if (best < 0)
+            return false;
+        if (DrawBand(best, limit, pixels))
+            return true;
     }
     return false;
 }
@@ -1005,6 +1029,7 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
     bits.fetch_and(~bit, std::memory_order_seq_cst);
     const uint32_t first = list.drawn;
     uint32_t drawn = first;
+    uint64_t area = 0;
     for (uint32_t listed = list.listed.load(std::memory_order_seq_cst); drawn != listed;
          listed = list.listed.load(std::memory_order_seq_cst))
     {
@@ -1017,12 +1042,14 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
             if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
                 SetUp(q, list, drawn, listed))
                 pixels += c.draw(c, Band{c.bandShift, band});
+            area += BandArea(c, band);
             q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
         }
         if (drawn - first == limit)
             break;
     }
     list.drawn = drawn;
+    list.drawnArea.store(list.drawnArea.load(std::memory_order_relaxed) + area, std::memory_order_relaxed);
     list.held.store(false, std::memory_order_release);
     if (drawn - first == limit && drawn != list.listed.load(std::memory_order_seq_cst))
     {
