@@ -538,6 +538,7 @@ struct BandList
     alignas(64) std::atomic<uint32_t> listed{0};
     std::atomic<uint64_t> listedArea{0}; // pixels of the listed commands' boxes within the band
     uint16_t slots[c_ringSize] = {};     // ring slots of the listed commands
+    uint32_t areas[c_ringSize] = {};     // and their pixels within the band, as listed
     alignas(64) std::atomic<bool> held{false};
     uint32_t drawn = 0;                 // by the thread holding the band
     std::atomic<uint64_t> drawnArea{0}; // of the commands drawn
@@ -599,12 +600,14 @@ int BandIndex(int64_t row, int shift)
     return static_cast<int>(std::clamp<int64_t>(row, 0, c_rows - 1) >> shift);
 }
 
-// Pixels of a command's box within one of its bands: the work the band has left, roughly.
-uint64_t BandArea(const Command& c, int band)
+// Pixels of a command's box within one of its bands, as it is listed: the work it gives the band, roughly.
+uint32_t BandArea(const Command& c, int band)
 {
     const int64_t top = std::max<int64_t>(c.rowFirst, static_cast<int64_t>(band) << c.bandShift);
-    const int64_t bottom = std::min<int64_t>(c.rowLast, ((static_cast<int64_t>(band) + 1) << c.bandShift) - 1);
-    return static_cast<uint64_t>(std::max<int64_t>(bottom - top + 1, 1) * (c.columnLast - c.columnFirst + 1));
+    const int64_t bottom =
+        std::min<int64_t>(c.rowLast, ((static_cast<int64_t>(band) + 1) << c.bandShift) - 1);
+    const int64_t area = std::max<int64_t>(bottom - top + 1, 1) * (c.columnLast - c.columnFirst + 1);
+    return static_cast<uint32_t>(std::clamp<int64_t>(area, 1, c_rows * c_rows));
 }
 
 // Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
@@ -827,8 +830,11 @@ void gsRasterizer::List(const Command& c)
     ++m_written;
     for (int b = first; b <= last; ++b)
     {
-        q.bands[b].slots[q.listing[b]++ % c_ringSize] = static_cast<uint16_t>(slot);
-        q.areaListing[b] += BandArea(c, b);
+        BandList& list = q.bands[b];
+        const uint32_t position = q.listing[b]++ % c_ringSize;
+        list.slots[position] = static_cast<uint16_t>(slot);
+        list.areas[position] = BandArea(c, b);
+        q.areaListing[b] += list.areas[position];
         q.unpublished[b >> 6] |= 1ull << (b & 63);
     }
     // A few small primitives are worth less than showing them; a large one is shown at once.
@@ -988,7 +994,8 @@ bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bo
                 const int band = word * 64 + std::countr_zero(bits);
                 const bool own = (home[word] >> (band & 63) & 1) != 0;
                 const BandList& list = q.bands[band];
-                if ((!own && !any && !MayTake(thread, band, pending)) || list.held.load(std::memory_order_relaxed))
+                if ((!own && !any && !MayTake(thread, band, pending)) ||
+                    list.held.load(std::memory_order_relaxed))
                     continue;
                 int64_t left = static_cast<int64_t>(list.listedArea.load(std::memory_order_relaxed) -
                                                     list.drawnArea.load(std::memory_order_relaxed));
@@ -1042,7 +1049,7 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
             if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
                 SetUp(q, list, drawn, listed))
                 pixels += c.draw(c, Band{c.bandShift, band});
-            area += BandArea(c, band);
+            area += list.areas[drawn % c_ringSize];
             q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
         }
         if (drawn - first == limit)
