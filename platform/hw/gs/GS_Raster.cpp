@@ -1000,7 +1000,9 @@ bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bo
                 int64_t left = static_cast<int64_t>(list.listedArea.load(std::memory_order_relaxed) -
                                                     list.drawnArea.load(std::memory_order_relaxed));
                 left = std::max<int64_t>(left, 1) << (own ? 1 : 0);
-                if (left > bestLeft)
+                // Of equal ones, its own lowest first, others' highest first, away from those their
+                // owners take next.
+                if (left > bestLeft || (left == bestLeft && !own))
                 {
                     best = band;
                     bestLeft = left;
