@@ -519,7 +519,7 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
     return false;
 }
 
-constexpr int c_ringSize = 4096; // commands queued at most
+constexpr int c_ringSize = 1024; // commands queued at most: few enough to stay in the caches
 constexpr int c_rows = 2048;     // rows the scissor reaches
 // Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
 constexpr int c_bands = c_rows >> gsRasterizer::c_bandShift;
