@@ -43,7 +43,7 @@ void SetDepthRange(Interpolants& in, uint32_t zMax, const gsVertex* vertices, in
 
 bool PreparePoint(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     const gsVertex& v = primitive.vertices[0];
     int x = (static_cast<int>(v.x) - p.offsetX + 7) >> 4;
     int y = (static_cast<int>(v.y) - p.offsetY + 7) >> 4;
@@ -71,7 +71,7 @@ bool PreparePoint(Command& c, const gsPrimitive& primitive)
 
 bool PrepareLine(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     const gsVertex& v0 = primitive.vertices[0];
     const gsVertex& v1 = primitive.vertices[1];
     int64_t x0 = static_cast<int64_t>(v0.x) - p.offsetX;
@@ -150,7 +150,7 @@ void WindowPositions(const gsPixelState& p, const gsVertex* v, int64_t* xs, int6
 // before it is set up; false when it draws nothing (no area or outside the scissor).
 bool BoundTriangle(Command& c, const gsVertex* v)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     int64_t xs[3], ys[3];
     WindowPositions(p, v, xs, ys);
     if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
@@ -164,7 +164,7 @@ bool BoundTriangle(Command& c, const gsVertex* v)
 
 bool PrepareTriangle(Command& c, const gsVertex* v)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     int64_t xs[3], ys[3];
     WindowPositions(p, v, xs, ys);
     int64_t area = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (xs[2] - xs[0]) * (ys[1] - ys[0]);
@@ -280,7 +280,7 @@ int64_t SpriteTexelRow(const SpriteSetup& sprite, int64_t y)
 
 bool PrepareSprite(Command& c, const gsPrimitive& primitive)
 {
-    const gsPixelState& p = c.state;
+    const gsPixelState& p = *c.state;
     const gsVertex& v0 = primitive.vertices[0];
     const gsVertex& v1 = primitive.vertices[1];
     int64_t x0 = static_cast<int64_t>(v0.x) - p.offsetX;
@@ -398,7 +398,7 @@ gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t 
 
 int AccessesOf(const Command& c, gsMemoryAccess* out)
 {
-    const gsPixelState& s = c.state;
+    const gsPixelState& s = *c.state;
     int n = 0;
     out[n++] = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
     if (s.zTest || s.zWrite)
@@ -432,7 +432,7 @@ bool Apart(const gsMemoryAccess& a, const gsMemoryAccess& b)
 // being written, and no destination alpha test reads the frame.
 void SetDepthFirst(Command& c, const gsMemoryAccess* accesses, int count)
 {
-    const gsPixelState& s = c.state;
+    const gsPixelState& s = *c.state;
     const bool zUsed = s.zTest || s.zWrite;
     // accesses: the frame, then the depth when used, then the texture.
     const bool depthApart = !zUsed || Apart(accesses[0], accesses[1]);
@@ -447,15 +447,33 @@ bool SameGrid(const gsMemoryAccess& a, const gsMemoryAccess& b)
     return a.bp == b.bp && a.bw == b.bw && a.pageWidth == b.pageWidth && a.pageHeight == b.pageHeight;
 }
 
+// Page rows in each of an access's bands, as a power of two; negative when a page spans bands.
+int PageRowsPerBand(const gsMemoryAccess& a)
+{
+    return a.bandShift - std::countr_zero(a.pageHeight);
+}
+
+// Two row-local accesses meet only within a band list, which one thread draws in order, when they map
+// rows to memory alike (the same layout and grid) and are drawn in the same bands, or when the lists
+// hold the same page rows of both: the same pages across from the same base, and as many whole page
+// rows in every band (band k of 32 rows over 32-row pages, of 64 rows over 64-row pages: page row k).
+bool MeetWithinBands(const gsMemoryAccess& a, const gsMemoryAccess& b)
+{
+    if (!a.rowLocal || !b.rowLocal || a.bp != b.bp || a.bw != b.bw)
+        return false;
+    if (a.psm == b.psm && SameGrid(a, b) && a.bandShift == b.bandShift)
+        return true;
+    const int pageRows = PageRowsPerBand(a);
+    return pageRows >= 0 && pageRows == PageRowsPerBand(b);
+}
+
 // Two accesses clash when one writes what the other touches on another thread's rows.
 bool Clash(const gsMemoryAccess& a, const gsMemoryAccess& b)
 {
-    return a.begin < b.end && b.begin < a.end && (a.write || b.write) &&
-           !(a.rowLocal && b.rowLocal && SameGrid(a, b) && a.bandShift == b.bandShift &&
-             (a.psm == b.psm || a.bandShift >= gsRasterizer::c_pageBandShift));
+    return a.begin < b.end && b.begin < a.end && (a.write || b.write) && !MeetWithinBands(a, b);
 }
 
-// Bands of 8 rows, or of whole pages when the primitive meets its own pages through two layouts.
+// Bands of 32 rows, or of 64 when the primitive meets its own pages through two layouts.
 int ChooseBands(gsMemoryAccess* accesses, int count)
 {
     int shift = gsRasterizer::c_bandShift;
@@ -501,14 +519,15 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
     return false;
 }
 
-constexpr int c_ringSize = 4096; // commands queued at most
+constexpr int c_ringSize = 1024; // commands queued at most: few enough to stay in the caches
 constexpr int c_rows = 2048;     // rows the scissor reaches
-constexpr int c_rowBands = c_rows >> gsRasterizer::c_bandShift;
-constexpr int c_bands = c_rowBands + (c_rows >> gsRasterizer::c_pageBandShift); // 8-row bands, then pages
+// Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
+constexpr int c_bands = c_rows >> gsRasterizer::c_bandShift;
 constexpr int c_bandWords = (c_bands + 63) / 64;
 constexpr int c_publishBatch = 8;       // commands listed before the threads are shown them
 constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
 constexpr int c_tables = 64;            // copies of look-up tables kept for queued commands
+constexpr int c_states = 256;           // copies of pipeline states kept for queued commands
 constexpr int c_tableEntries = 512;     // the synthesiser's table
 static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 
@@ -517,9 +536,12 @@ static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 struct BandList
 {
     alignas(64) std::atomic<uint32_t> listed{0};
-    uint16_t slots[c_ringSize] = {}; // ring slots of the listed commands
+    std::atomic<uint64_t> listedArea{0}; // pixels of the listed commands' boxes within the band
+    uint16_t slots[c_ringSize] = {};     // ring slots of the listed commands
+    uint32_t areas[c_ringSize] = {};     // and their pixels within the band, as listed
     alignas(64) std::atomic<bool> held{false};
-    uint32_t drawn = 0; // by the thread holding the band
+    uint32_t drawn = 0;                 // by the thread holding the band
+    std::atomic<uint64_t> drawnArea{0}; // of the commands drawn
 };
 
 // A triangle is set up by the first thread that draws it in one of its bands; the others wait for it.
@@ -558,11 +580,14 @@ struct Queue
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
     uint32_t tables[c_tables][c_tableEntries];
     uint64_t tableUse[c_tables] = {}; // the commands up to which each copy is in use
+    gsPixelState states[c_states];
+    uint64_t stateUse[c_states] = {};
     // Read only while the threads run.
     alignas(64) uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
     uint8_t owner[c_bands] = {};                                             // whose own band it is
     // The feeding thread's.
     alignas(64) uint32_t listing[c_bands] = {};      // commands listed in each band, published or not
+    uint64_t areaListing[c_bands] = {};              // and the pixels of their boxes within it
     uint64_t unpublished[c_bandWords] = {};          // bands listed in since the last publishing
     ThreadFlag spinning[gsRasterizer::c_maxThreads]; // threads looking for work
 };
@@ -570,17 +595,19 @@ struct Queue
 namespace
 {
 
-Band BandOf(int band)
-{
-    if (band < c_rowBands)
-        return Band{gsRasterizer::c_bandShift, band};
-    return Band{gsRasterizer::c_pageBandShift, band - c_rowBands};
-}
-
 int BandIndex(int64_t row, int shift)
 {
-    const int64_t y = std::clamp<int64_t>(row, 0, c_rows - 1);
-    return static_cast<int>(shift == gsRasterizer::c_bandShift ? y >> shift : c_rowBands + (y >> shift));
+    return static_cast<int>(std::clamp<int64_t>(row, 0, c_rows - 1) >> shift);
+}
+
+// Pixels of a command's box within one of its bands, as it is listed: the work it gives the band, roughly.
+uint32_t BandArea(const Command& c, int band)
+{
+    const int64_t top = std::max<int64_t>(c.rowFirst, static_cast<int64_t>(band) << c.bandShift);
+    const int64_t bottom =
+        std::min<int64_t>(c.rowLast, ((static_cast<int64_t>(band) + 1) << c.bandShift) - 1);
+    const int64_t area = std::max<int64_t>(bottom - top + 1, 1) * (c.columnLast - c.columnFirst + 1);
+    return static_cast<uint32_t>(std::clamp<int64_t>(area, 1, c_rows * c_rows));
 }
 
 // Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
@@ -699,7 +726,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (m_threadCount == 1)
     {
         Command c;
-        c.state = m_pipeline.State();
+        c.state = &m_pipeline.State();
         if (prepare(c))
         {
             gsMemoryAccess accesses[3];
@@ -716,7 +743,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         WaitDrawn(m_written - c_ringSize + 1);
     const int slot = static_cast<int>(m_written % c_ringSize);
     Command& c = m_queue->ring[slot];
-    c.state = m_pipeline.State();
+    c.state = &m_pipeline.State();
     c.rowLocalTexture = false; // the slot's last sprite may have set it
     // A triangle is listed by its box and set up by the drawing threads.
     const bool deferred = primitive.kind == gs::TRIANGLE;
@@ -744,8 +771,10 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         return;
     }
     // The table may be loaded again before the primitive is drawn.
-    if (c.state.textured && c.state.texture.format >= gsTexelFormat::IndexHigh)
-        c.state.texture.clut = KeepTable(c.state.texture.clut);
+    const gsTextureState& texture = c.state->texture;
+    c.state = KeepState(c.state->textured && texture.format >= gsTexelFormat::IndexHigh
+                            ? KeepTable(texture.clut, gs.ClutVersion())
+                            : texture.clut);
     AddToQueue(accesses, count);
     memory.SetDrawing(this);
     if (deferred)
@@ -754,19 +783,41 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     List(c);
 }
 
-const uint32_t* gsRasterizer::KeepTable(const uint32_t* table)
+const uint32_t* gsRasterizer::KeepTable(const uint32_t* table, uint64_t version)
 {
     Queue& q = *m_queue;
     constexpr size_t c_tableBytes = sizeof(q.tables[0]);
-    if (m_table < 0 || std::memcmp(q.tables[m_table], table, c_tableBytes) != 0)
+    const bool same = m_table >= 0 && table == m_tableSource && version == m_tableVersion;
+    if (!same && (m_table < 0 || std::memcmp(q.tables[m_table], table, c_tableBytes) != 0))
     {
         const int next = (m_table + 1) % c_tables;
         WaitDrawn(q.tableUse[next]);
         std::memcpy(q.tables[next], table, c_tableBytes);
         m_table = next;
     }
+    m_tableSource = table;
+    m_tableVersion = version;
     q.tableUse[m_table] = m_written + 1;
     return q.tables[m_table];
+}
+
+const gsPixelState* gsRasterizer::KeepState(const uint32_t* table)
+{
+    Queue& q = *m_queue;
+    const gsPixelState& state = m_pipeline.State();
+    // Compared byte for byte with the pipeline's state as it was copied, padding included.
+    if (m_state < 0 || q.states[m_state].texture.clut != table ||
+        std::memcmp(static_cast<const void*>(&m_stateSource), &state, sizeof(state)) != 0)
+    {
+        const int next = (m_state + 1) % c_states;
+        WaitDrawn(q.stateUse[next]);
+        std::memcpy(static_cast<void*>(&m_stateSource), &state, sizeof(state));
+        std::memcpy(static_cast<void*>(&q.states[next]), &state, sizeof(state));
+        q.states[next].texture.clut = table;
+        m_state = next;
+    }
+    q.stateUse[m_state] = m_written + 1;
+    return &q.states[m_state];
 }
 
 void gsRasterizer::List(const Command& c)
@@ -779,7 +830,11 @@ void gsRasterizer::List(const Command& c)
     ++m_written;
     for (int b = first; b <= last; ++b)
     {
-        q.bands[b].slots[q.listing[b]++ % c_ringSize] = static_cast<uint16_t>(slot);
+        BandList& list = q.bands[b];
+        const uint32_t position = q.listing[b]++ % c_ringSize;
+        list.slots[position] = static_cast<uint16_t>(slot);
+        list.areas[position] = BandArea(c, b);
+        q.areaListing[b] += list.areas[position];
         q.unpublished[b >> 6] |= 1ull << (b & 63);
     }
     // A few small primitives are worth less than showing them; a large one is shown at once.
@@ -801,6 +856,7 @@ void gsRasterizer::Publish()
         for (uint64_t bits = bands; bits != 0; bits &= bits - 1)
         {
             const int b = word * 64 + std::countr_zero(bits);
+            q.bands[b].listedArea.store(q.areaListing[b], std::memory_order_relaxed);
             q.bands[b].listed.store(q.listing[b], std::memory_order_release);
         }
         // After the counts, so that a thread taking a band, which clears its bit before it reads the
@@ -923,26 +979,40 @@ void gsRasterizer::WaitDrawn(uint64_t count)
 bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any)
 {
     Queue& q = *m_queue;
-    // The thread's own bands first, whose memory its cache holds from the last time, lowest first.
+    // The free band with the most pixels left, so that the longest lists start first and the frame ends
+    // evenly; the thread's own bands, whose memory its cache holds from the last time, count twice.
     const uint64_t* home = q.home[thread];
-    for (int word = 0; word < c_bandWords; ++word)
-        for (uint64_t bits = q.pending[word].bits.load(std::memory_order_acquire) & home[word]; bits != 0;
-             bits &= bits - 1)
-            if (DrawBand(word * 64 + std::countr_zero(bits), limit, pixels))
-                return true;
-    // Then other threads' bands, highest first, away from those their owners take next.
-    for (int k = 0; k < c_bandWords; ++k)
+    for (int attempt = 0; attempt < 4; ++attempt)
     {
-        const int word = (thread + k) % c_bandWords;
-        const uint64_t pending = q.pending[word].bits.load(std::memory_order_acquire);
-        for (uint64_t bits = pending & ~home[word]; bits != 0;)
+        int best = -1;
+        int64_t bestLeft = 0;
+        for (int word = 0; word < c_bandWords; ++word)
         {
-            const int bit = 63 - std::countl_zero(bits);
-            bits &= ~(1ull << bit);
-            if ((any || MayTake(thread, word * 64 + bit, pending)) &&
-                DrawBand(word * 64 + bit, limit, pixels))
-                return true;
+            const uint64_t pending = q.pending[word].bits.load(std::memory_order_acquire);
+            for (uint64_t bits = pending; bits != 0; bits &= bits - 1)
+            {
+                const int band = word * 64 + std::countr_zero(bits);
+                const bool own = (home[word] >> (band & 63) & 1) != 0;
+                const BandList& list = q.bands[band];
+                if ((!own && !any && !MayTake(thread, band, pending)) ||
+                    list.held.load(std::memory_order_relaxed))
+                    continue;
+                int64_t left = static_cast<int64_t>(list.listedArea.load(std::memory_order_relaxed) -
+                                                    list.drawnArea.load(std::memory_order_relaxed));
+                left = std::max<int64_t>(left, 1) << (own ? 1 : 0);
+                // Of equal ones, its own lowest first, others' highest first, away from those their
+                // owners take next.
+                if (left > bestLeft || (left == bestLeft && !own))
+                {
+                    best = band;
+                    bestLeft = left;
+                }
+            }
         }
+        if (best < 0)
+            return false;
+        if (DrawBand(best, limit, pixels))
+            return true;
     }
     return false;
 }
@@ -966,9 +1036,9 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
     std::atomic<uint64_t>& bits = q.pending[band >> 6].bits;
     const uint64_t bit = 1ull << (band & 63);
     bits.fetch_and(~bit, std::memory_order_seq_cst);
-    const Band rows = BandOf(band);
     const uint32_t first = list.drawn;
     uint32_t drawn = first;
+    uint64_t area = 0;
     for (uint32_t listed = list.listed.load(std::memory_order_seq_cst); drawn != listed;
          listed = list.listed.load(std::memory_order_seq_cst))
     {
@@ -980,13 +1050,15 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
             const Command& c = q.ring[slot];
             if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
                 SetUp(q, list, drawn, listed))
-                pixels += c.draw(c, rows);
+                pixels += c.draw(c, Band{c.bandShift, band});
+            area += list.areas[drawn % c_ringSize];
             q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
         }
         if (drawn - first == limit)
             break;
     }
     list.drawn = drawn;
+    list.drawnArea.store(list.drawnArea.load(std::memory_order_relaxed) + area, std::memory_order_relaxed);
     list.held.store(false, std::memory_order_release);
     if (drawn - first == limit && drawn != list.listed.load(std::memory_order_seq_cst))
     {
@@ -1080,6 +1152,7 @@ void gsRasterizer::StartThreads()
     m_unpublishedArea = 0;
     m_drawn = 0;
     m_table = -1;
+    m_state = -1;
     m_accessCount = 0;
     m_stop.store(false);
     int started = 0;
@@ -1096,7 +1169,7 @@ void gsRasterizer::StartThreads()
     // of busy workers.
     for (int b = 0; b < c_bands; ++b)
     {
-        const int thread = 1 + (b < c_rowBands ? b : b - c_rowBands) % workers;
+        const int thread = 1 + b % workers;
         m_queue->home[thread][b >> 6] |= 1ull << (b & 63);
         m_queue->owner[b] = static_cast<uint8_t>(thread);
     }

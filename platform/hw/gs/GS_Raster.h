@@ -15,19 +15,23 @@
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
 //
 // Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and count -
-// 1 workers), each primitive is listed in every band of scan lines it may reach (32 rows; 64 rows, whole
-// pages, for a primitive that reads a buffer through another layout of the same pages): sprites, lines and
-// points set up on the calling thread, triangles by their box, set up by the first thread that draws one of
-// their bands. The threads are shown the listed primitives a few at a time. A thread takes a band with listed
-// primitives, draws them in their order and lets it go, so one thread at a time draws a band, the pixels of
-// each band come in the primitives' order, and the bytes are those of one thread. Each band belongs to a
-// worker (dealt round them), which draws it whenever it can, so that its frame and depth stay in that
-// worker's cache and a primitive meets few threads; another thread takes it while its owner is busy
-// elsewhere, asleep or has an earlier band of its own to draw, or once it has looked for work a while (the
-// owner may be waiting for a processor). The calling thread, which feeds the queue, owns no band and draws
+// 1 workers), each primitive is listed in the band list of every band of scan lines it may reach (32 rows;
+// 64 rows for a primitive that meets its own pages through another layout, band k of 64 rows in list k):
+// sprites, lines and points set up on the calling thread, triangles by their box, set up by the first thread
+// that draws one of their bands. Primitives drawn with the same pipeline state share one copy of it. The
+// threads are shown the listed primitives a few at a time. A thread takes a band list with listed
+// primitives, draws them in their order and lets it go, so one thread at a time draws a list, the pixels of
+// each band come in the primitives' order, and the bytes are those of one thread. Each list belongs to a
+// worker (dealt round them), whose frame and depth stay in its cache and which others leave it while it is
+// about to take it; a thread looking for work takes the free list with the most pixels left, its own
+// counted twice, so that the longest lists start first, or any once it has looked for work a while (the
+// owner may be waiting for a processor). The calling thread, which feeds the queue, owns no list and draws
 // others' while it waits. A primitive waits for the queue to drain when it would touch memory that queued
-// primitives write through another mapping of rows to memory or in other bands (a texture drawn from a render
-// target, a buffer seen in another layout); one that reads what it writes itself that way is drawn alone.
+// primitives write through another mapping of rows to memory than its list's (a texture drawn from a render
+// target, a buffer seen in another layout whose page rows fall in other lists); one that reads what it writes
+// itself that way is drawn alone. Passes over the same pages through layouts whose page rows fall in the same
+// lists (a 32-bit depth buffer in 32-row bands seen as 16-bit pixels in 64-row bands) queue behind the
+// drawing instead.
 // Reading or writing local memory from outside (gsLocalMemory's accessors) waits until drawing is done; a
 // table load, a transfer out and the display read-out wait only for primitives that write their blocks
 // (queued primitives keep a copy of the table they were given), a transfer in only for primitives that read
@@ -49,9 +53,9 @@ struct Command;
 
 // Blocks [begin, end) of local memory a primitive reads or writes through one buffer. Rows of a "row
 // local" access lie in the pages of their own rows, found by the page grid (base, width and page
-// size). Two row-local accesses drawn in the same bands meet only within a band, which one thread
-// draws in order, when they share the layout (PSM) and grid, or share the grid and the bands hold
-// whole pages.
+// size). Two row-local accesses meet only within a band list, which one thread draws in order, when they
+// share the layout (PSM), grid and bands, or share the base and pages across and each of their bands
+// holds as many whole page rows (so that a page row falls in the same list for both).
 struct gsMemoryAccess
 {
     uint32_t begin = 0;
@@ -130,8 +134,12 @@ private:
     void List(const gsRaster::Command& command);
     // Shows the drawing threads the commands listed since the last time and wakes sleeping threads.
     void Publish();
-    // A copy of the table that stays until the queued commands that use it are drawn.
-    const uint32_t* KeepTable(const uint32_t* table);
+    // A copy of the table that stays until the queued commands that use it are drawn (version: the
+    // synthesiser's ClutVersion, which spares comparing an unchanged table).
+    const uint32_t* KeepTable(const uint32_t* table, uint64_t version);
+    // A copy of the pipeline's state with the given table, kept like the table's; the same copy while
+    // neither changes.
+    const gsPixelState* KeepState(const uint32_t* table);
     // True when the command's memory use clashes with the queued commands'.
     bool ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
     void AddToQueue(const gsMemoryAccess* accesses, int count);
@@ -144,12 +152,16 @@ private:
     int m_threadCount = 1;
     int m_running = 0; // worker threads started: one fewer than the drawing threads
     Worker m_workers[c_maxThreads];
-    gsRaster::Queue* m_queue = nullptr;          // mapped when the threads start
-    uint64_t m_written = 0;                      // commands queued
-    int m_unpublished = 0;                       // of them not yet shown to the drawing threads
-    int64_t m_unpublishedArea = 0;               // pixels of their boxes
-    uint64_t m_drawn = 0;                        // commands known to be drawn: all before it are
-    int m_table = -1;                            // the table copy given last
+    gsRaster::Queue* m_queue = nullptr;      // mapped when the threads start
+    uint64_t m_written = 0;                  // commands queued
+    int m_unpublished = 0;                   // of them not yet shown to the drawing threads
+    int64_t m_unpublishedArea = 0;           // pixels of their boxes
+    uint64_t m_drawn = 0;                    // commands known to be drawn: all before it are
+    int m_table = -1;                        // the table copy given last
+    const uint32_t* m_tableSource = nullptr; // and the table and version it was given for
+    uint64_t m_tableVersion = 0;
+    int m_state = -1;                            // the state copy given last
+    gsPixelState m_stateSource;                  // the pipeline's state it was copied from
     uint64_t m_batch = 1;                        // moves on at every drain
     alignas(64) std::atomic<uint32_t> m_wake{0}; // bumped to wake sleeping workers
     std::atomic<uint32_t> m_sleepers{0};         // workers asleep on m_wake
@@ -158,8 +170,8 @@ private:
     alignas(64) std::atomic<uint32_t> m_progress{0}; // bumped when a band is let go while the caller sleeps
     std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
 
-    // Memory the queued commands use, merged by kind.
+    // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
     static constexpr int c_maxAccesses = 16;
-    gsMemoryAccess m_accesses[c_maxAccesses];
+    alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
 };

@@ -180,9 +180,13 @@ struct PointSetup
 };
 
 // One primitive ready to draw: its pipeline state, its setup and the loop that draws it, with the
-// rectangle of pixels it may touch and whether its texture rows follow its own rows.
+// rectangle of pixels it may touch and whether its texture rows follow its own rows. The state is
+// shared by the queued primitives drawn with the same one (a strip's triangles), so that a drawing
+// thread reads it once for a run of them.
 struct Command
 {
+    Command() : triangle() {}
+
     DrawLoop draw = nullptr;
     TexelRun texelRun = nullptr; // the texels of a run of pixels, for the staged spans
     TexelAt texelAt = nullptr;   // the texel of one pixel
@@ -190,11 +194,14 @@ struct Command
     // are all set, for the AVX2 spans.
     TexelRun texelGroup = nullptr;
     bool texelsIndex8 = false; // bilinear 8-bit texels through 32-bit colours, which the AVX2 spans fetch
-    gsPixelState state;
-    TriangleSetup triangle;
-    SpriteSetup sprite;
-    LineSetup line;
-    PointSetup point;
+    const gsPixelState* state = nullptr;
+    union // by the primitive's kind
+    {
+        TriangleSetup triangle;
+        SpriteSetup sprite;
+        LineSetup line;
+        PointSetup point;
+    };
     int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
     bool rowLocalTexture = false;
     int64_t texelColumnFirst = 0, texelColumnLast = 0;

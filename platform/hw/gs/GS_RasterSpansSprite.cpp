@@ -12,7 +12,7 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
                                         const WideConstants<c_frame16>* wideConstants)
 {
     const SpriteSetup& sprite = command.sprite;
-    const gsPixelState state = command.state;
+    const gsPixelState state = *command.state;
     Interpolants in = sprite.in;
     const StagedConstants<c_frame16> constants(state);
     const int64_t uStart = in.u;
@@ -42,7 +42,7 @@ template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
 {
 #if GS_SPANS_WIDE
-    const WideConstants<c_frame16> wideConstants(command.state, StagedConstants<c_frame16>(command.state),
+    const WideConstants<c_frame16> wideConstants(*command.state, StagedConstants<c_frame16>(*command.state),
                                                  command.sprite.in);
     return SpriteRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
 #else
@@ -56,7 +56,7 @@ template <bool c_frame16>
 uint64_t SpriteFill(const Command& command, const Band& band)
 {
     const SpriteSetup& sprite = command.sprite;
-    const gsPixelState s = command.state;
+    const gsPixelState s = *command.state;
     const uint32_t z = Depth(sprite.in);
     int r = Channel(sprite.in.r);
     int g = Channel(sprite.in.g);
@@ -151,7 +151,7 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
 {
     constexpr int c_rowsAhead = 8;
     const SpriteSetup& sprite = command.sprite;
-    const gsPixelState s = command.state;
+    const gsPixelState s = *command.state;
     const gsTextureState& t = s.texture;
     const uint32_t keep = s.frameMask;
     const uint16_t* const texels = reinterpret_cast<const uint16_t*>(t.words);
@@ -212,7 +212,7 @@ template <gsTexelFormat c_format, bool c_frame16>
 uint64_t SpriteCopy(const Command& command, const Band& band)
 {
     const SpriteSetup& sprite = command.sprite;
-    const gsPixelState s = command.state;
+    const gsPixelState s = *command.state;
     const gsTextureState& t = s.texture;
     const int r0 = Channel(sprite.in.r);
     const int g0 = Channel(sprite.in.g);
@@ -257,7 +257,7 @@ uint64_t SpriteCopy(const Command& command, const Band& band)
 template <int c_texture>
 uint64_t LinePixels(const Command& command, const Band& band)
 {
-    const gsPixelState state = command.state;
+    const gsPixelState state = *command.state;
     const LineSetup& line = command.line;
     Interpolants in = line.in;
     uint64_t pixels = 0;
@@ -289,7 +289,7 @@ uint64_t PointPixel(const Command& command, const Band& band)
     const PointSetup& point = command.point;
     if (!band.Owns(point.y))
         return 0;
-    const gsPixelState state = command.state;
+    const gsPixelState state = *command.state;
     Shade<c_texture>(state, command.texelAt, point.in, point.x, point.y);
     return 1;
 }

@@ -297,7 +297,8 @@ void Choose(Command& command, bool bilinear)
     {
         command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
         command.texelGroup = bilinear ? &TexelsGroupWide<c_format, true> : &TexelsGroupWide<c_format, false>;
-        command.texelsIndex8 = c_format == gsTexelFormat::Index8 && bilinear && !command.state.texture.clut16;
+        command.texelsIndex8 =
+            c_format == gsTexelFormat::Index8 && bilinear && !command.state->texture.clut16;
     }
     else
         command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;
@@ -319,7 +320,7 @@ bool WideSpans()
 
 void ChooseTexels(Command& command)
 {
-    const gsTextureState& texture = command.state.texture;
+    const gsTextureState& texture = command.state->texture;
     switch (texture.format)
     {
     case gsTexelFormat::Colour32:

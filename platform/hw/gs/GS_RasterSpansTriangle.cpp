@@ -52,7 +52,7 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
     int64_t y = band.NextOwned(t.rowFirst);
     if (y > t.rowLast)
         return 0;
-    const gsPixelState state = command.state;
+    const gsPixelState state = *command.state;
     EdgeStepper lefts[3], rights[3];
     for (int i = 0; i < t.leftCount; ++i)
     {
@@ -147,7 +147,7 @@ template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band)
 {
 #if GS_SPANS_WIDE
-    const WideConstants<c_frame16> wideConstants(command.state, StagedConstants<c_frame16>(command.state),
+    const WideConstants<c_frame16> wideConstants(*command.state, StagedConstants<c_frame16>(*command.state),
                                                  command.triangle.in);
     return TriangleRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
 #else

@@ -3,6 +3,7 @@
 #include "platform/hw/gs/GS_Privileged.h"
 #include "platform/hw/gs/GS_Report.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -33,6 +34,12 @@ gsSynthesizer::gsSynthesizer(gsLocalMemory& memory, gsPrivileged* privileged)
     Reset();
 }
 
+uint64_t gsSynthesizer::NextClutVersion()
+{
+    static std::atomic<uint64_t> s_versions{0};
+    return s_versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void gsSynthesizer::Reset()
 {
     m_memory.FinishDrawing(); // queued primitives read the table
@@ -45,6 +52,7 @@ void gsSynthesizer::Reset()
     m_write.End();
     m_read.End();
     std::memset(m_clut, 0, sizeof(m_clut));
+    m_clutVersion = NextClutVersion();
     m_cbp0 = 0;
     m_cbp1 = 0;
 }
@@ -371,6 +379,7 @@ void gsSynthesizer::LoadClut(uint64_t tex)
     else
         m_memory.FinishDrawing();
     ++m_clutLoads;
+    m_clutVersion = NextClutVersion();
     const uint32_t* words = m_memory.DrawingWords();
     const uint16_t* halves = reinterpret_cast<const uint16_t*>(words);
     const uint32_t cpsm = t.CPSM;

@@ -42,6 +42,8 @@ public:
     // from CSA x 16; 16-bit formats keep their value in the low half of an entry.
     const uint32_t* Clut() const { return m_clut; }
     uint32_t ClutEntry(uint32_t index) const { return m_clut[index & 511]; }
+    // Changes whenever the table may have changed; never the same for two synthesisers.
+    uint64_t ClutVersion() const { return m_clutVersion; }
 
     // The drawing hook (null restores the built-in null hook). Not owned.
     void SetDrawHook(gsDrawHook* hook);
@@ -66,6 +68,7 @@ private:
     void StartTransfer(uint32_t direction);
     void CopyLocalToLocal();
     void LoadClut(uint64_t tex);
+    static uint64_t NextClutVersion();
 
     gsLocalMemory& m_memory;
     gsPrivileged* m_privileged;
@@ -84,6 +87,7 @@ private:
     gsTransfer m_read;
 
     uint32_t m_clut[512] = {};
+    uint64_t m_clutVersion = NextClutVersion();
     uint32_t m_cbp0 = 0;
     uint32_t m_cbp1 = 0;
 

@@ -764,6 +764,58 @@ const ThreadedScene c_threadedScenes[] = {
          gs.WriteRegister(gs::TRXDIR, 0);
          gs.WriteImage(out.data(), out.size());
      }},
+    {"a 16-bit frame drawn over again through a 32-bit layout of its pages",
+     [](gsSynthesizer& gs, gsLocalMemory&)
+     {
+         // 16-bit pages hold 64 rows, so a 32-row band is half of one; seen as 32-bit pixels, a page
+         // holds 32 rows. Blending reads back what the other layout wrote.
+         Basics(gs, 255ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::ALPHA_1, 0x44);
+         std::mt19937 random(31);
+         for (uint32_t psm : {gs::PSMCT16, gs::PSMCT32, gs::PSMCT16})
+         {
+             gs.WriteRegister(gs::FRAME_1, Frame(0, 4, psm));
+             gs.WriteRegister(gs::PRIM, gs::TRIANGLE | 0x8 | 0x40);
+             for (int i = 0; i < 60; ++i)
+             {
+                 gs.WriteRegister(gs::RGBAQ, random() & 0xFFFFFFFF);
+                 XyzPixel(gs, random() % 256, random() % 256);
+             }
+         }
+     }},
+    {"the table cleared by a reset between textured primitives",
+     [](gsSynthesizer& gs, gsLocalMemory& memory)
+     {
+         // The texture at page 40, the table at page 50, both clear of the frame.
+         for (uint32_t y = 0; y < 16; ++y)
+             for (uint32_t x = 0; x < 16; ++x)
+                 memory.WritePixel(gs::PSMT8, x, y, 40 * 32, 2, x + 16 * y);
+         for (uint32_t e = 0; e < 256; ++e)
+             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 50 * 32, 1, 0x80000000u | e * 0x010203u);
+         for (int pass = 0; pass < 2; ++pass)
+         {
+             if (pass == 1)
+                 gs.Reset();
+             Basics(gs, 255ull << 16 | 255ull << 48);
+             gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
+             sceGsTex0 tex0 = {};
+             tex0.TBP0 = 40 * 32;
+             tex0.TBW = 2;
+             tex0.PSM = gs::PSMT8;
+             tex0.TW = 4;
+             tex0.TH = 4;
+             tex0.TCC = 1;
+             tex0.TFX = 1;
+             tex0.CBP = 50 * 32;
+             tex0.CLD = pass == 0 ? 1 : 0; // after the reset, the cleared table
+             gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+             gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
+             gs.WriteRegister(gs::UV, 0);
+             XyzPixel(gs, 0, pass * 64);
+             gs.WriteRegister(gs::UV, 16 * 16 | (16ull * 16) << 16);
+             XyzPixel(gs, 200, pass * 64 + 60);
+         }
+     }},
     {"rows wider than their buffer",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
