@@ -493,6 +493,36 @@ void XyzPixel(gsSynthesizer& gs, uint32_t x, uint32_t y, uint32_t z = 0)
                      (x * 16) | static_cast<uint64_t>(y * 16) << 16 | static_cast<uint64_t>(z) << 32);
 }
 
+// A 16 x 16 8-bit texture at a page, each texel its own index.
+void IndexTexture(gsLocalMemory& memory, uint32_t page)
+{
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            memory.WritePixel(gs::PSMT8, x, y, page * 32, 2, x + 16 * y);
+}
+
+// A table of 256 opaque 32-bit colours at a page, entry e being e * step.
+void Table(gsLocalMemory& memory, uint32_t page, auto step)
+{
+    for (uint32_t e = 0; e < 256; ++e)
+        memory.WritePixel(gs::PSMCT32, e % 16, e / 16, page * 32, 1, 0x80000000u | step(e));
+}
+
+// The texture of IndexTexture, modulated and drawn through the table at tablePage.
+sceGsTex0 IndexTextureTex0(uint32_t page, uint32_t tablePage)
+{
+    sceGsTex0 tex0 = {};
+    tex0.TBP0 = page * 32;
+    tex0.TBW = 2;
+    tex0.PSM = gs::PSMT8;
+    tex0.TW = 4;
+    tex0.TH = 4;
+    tex0.TCC = 1;
+    tex0.TFX = 1;
+    tex0.CBP = tablePage * 32;
+    return tex0;
+}
+
 // A 64 x 256 32-bit pattern at page 0.
 void Pattern(gsLocalMemory& memory)
 {
@@ -591,14 +621,9 @@ const ThreadedScene c_threadedScenes[] = {
      [](gsSynthesizer& gs, gsLocalMemory& memory)
      {
          // A 16 x 16 8-bit texture at page 8; tables at pages 10 and 11, one of them drawn over.
-         for (uint32_t y = 0; y < 16; ++y)
-             for (uint32_t x = 0; x < 16; ++x)
-                 memory.WritePixel(gs::PSMT8, x, y, 8 * 32, 2, x + 16 * y);
-         for (uint32_t e = 0; e < 256; ++e)
-         {
-             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 10 * 32, 1, 0x80000000u | e * 0x010203u);
-             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 11 * 32, 1, 0x80000000u | (255 - e) * 0x030201u);
-         }
+         IndexTexture(memory, 8);
+         Table(memory, 10, [](uint32_t e) { return e * 0x010203u; });
+         Table(memory, 11, [](uint32_t e) { return (255 - e) * 0x030201u; });
          Basics(gs, 255ull << 16 | 255ull << 48);
          gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
          gs.WriteRegister(gs::TEX1_1, 0);
@@ -614,15 +639,7 @@ const ThreadedScene c_threadedScenes[] = {
                  XyzPixel(gs, 8, 8);
                  gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
              }
-             sceGsTex0 tex0 = {};
-             tex0.TBP0 = 8 * 32;
-             tex0.TBW = 2;
-             tex0.PSM = gs::PSMT8;
-             tex0.TW = 4;
-             tex0.TH = 4;
-             tex0.TCC = 1;
-             tex0.TFX = 1;
-             tex0.CBP = (10 + i % 2) * 32;
+             sceGsTex0 tex0 = IndexTextureTex0(8, 10 + i % 2);
              tex0.CLD = 1;
              gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
              gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
@@ -652,8 +669,7 @@ const ThreadedScene c_threadedScenes[] = {
     {"a frame read back as 8-bit texels, row for row, from pages drawn in other bands",
      [](gsSynthesizer& gs, gsLocalMemory& memory)
      {
-         for (uint32_t e = 0; e < 256; ++e)
-             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 100 * 32, 1, 0x80000000u | e * 0x030507u);
+         Table(memory, 100, [](uint32_t e) { return e * 0x030507u; });
          // Triangles in rows 0-31, columns 128-255 of a 256-wide 32-bit frame: pages 2 and 3. Seen as
          // 8-bit texels of the same width those pages hold rows 64-127, which a sprite copies row for row.
          Basics(gs, 255ull << 16 | 127ull << 48);
@@ -787,26 +803,15 @@ const ThreadedScene c_threadedScenes[] = {
      [](gsSynthesizer& gs, gsLocalMemory& memory)
      {
          // The texture at page 40, the table at page 50, both clear of the frame.
-         for (uint32_t y = 0; y < 16; ++y)
-             for (uint32_t x = 0; x < 16; ++x)
-                 memory.WritePixel(gs::PSMT8, x, y, 40 * 32, 2, x + 16 * y);
-         for (uint32_t e = 0; e < 256; ++e)
-             memory.WritePixel(gs::PSMCT32, e % 16, e / 16, 50 * 32, 1, 0x80000000u | e * 0x010203u);
+         IndexTexture(memory, 40);
+         Table(memory, 50, [](uint32_t e) { return e * 0x010203u; });
          for (int pass = 0; pass < 2; ++pass)
          {
              if (pass == 1)
                  gs.Reset();
              Basics(gs, 255ull << 16 | 255ull << 48);
              gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
-             sceGsTex0 tex0 = {};
-             tex0.TBP0 = 40 * 32;
-             tex0.TBW = 2;
-             tex0.PSM = gs::PSMT8;
-             tex0.TW = 4;
-             tex0.TH = 4;
-             tex0.TCC = 1;
-             tex0.TFX = 1;
-             tex0.CBP = 50 * 32;
+             sceGsTex0 tex0 = IndexTextureTex0(40, 50);
              tex0.CLD = pass == 0 ? 1 : 0; // after the reset, the cleared table
              gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
              gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100);
