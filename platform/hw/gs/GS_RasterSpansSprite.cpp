@@ -72,6 +72,15 @@ uint64_t SpriteFill(const Command& command, const Band& band)
         writeFrame = writeZ = false;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
+    // Asks for the 64-byte lines of one buffer's row of the sprite.
+    const auto prefetchRow = [&](const uint32_t* columns, uint32_t rowBase, uint32_t mask, bool sixteen)
+    {
+        for (int64_t column = sprite.left & ~7; column < sprite.right; column += sixteen ? 16 : 8)
+        {
+            const uint32_t at = (columns[column] + rowBase) & mask;
+            __builtin_prefetch(sixteen ? static_cast<const void*>(halves + at) : words + at, 1);
+        }
+    };
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
     {
@@ -88,24 +97,9 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             {
                 const uint32_t ahead = row + 2;
                 if (writeZ)
-                    for (int64_t column = sprite.left & ~7; column < sprite.right; column += s.z16 ? 16 : 8)
-                        __builtin_prefetch(s.z16
-                                               ? static_cast<const void*>(
-                                                     halves + ((s.depthColumns[column] + s.depthRows[ahead]) &
-                                                               s.depthAddressMask))
-                                               : words + ((s.depthColumns[column] + s.depthRows[ahead]) &
-                                                          s.depthAddressMask),
-                                           1);
+                    prefetchRow(s.depthColumns, s.depthRows[ahead], s.depthAddressMask, s.z16);
                 if (writeFrame)
-                    for (int64_t column = sprite.left & ~7; column < sprite.right;
-                         column += c_frame16 ? 16 : 8)
-                        __builtin_prefetch(c_frame16
-                                               ? static_cast<const void*>(
-                                                     halves + ((s.frameColumns[column] + s.frameRows[ahead]) &
-                                                               s.frameAddressMask))
-                                               : words + ((s.frameColumns[column] + s.frameRows[ahead]) &
-                                                          s.frameAddressMask),
-                                           1);
+                    prefetchRow(s.frameColumns, s.frameRows[ahead], s.frameAddressMask, c_frame16);
             }
             uint32_t values[4];
             for (int d = 0; d < 4; ++d)
