@@ -1136,6 +1136,65 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
     }
 }
 
+// Untextured sprites without blending or tests on the buffers (the screen clear) give the bytes of the
+// same sprites through the whole pipeline (blending that leaves the colour as it is: Cs x FIX 128 >> 7),
+// for frame and depth formats and masks, dithering, FBA, the alpha test with every AFAIL, depth apart
+// from the frame or in its pages, edges on and off the blocks, on one thread and on eight.
+TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
+{
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
+    static constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16, gs::PSMZ16S};
+    std::mt19937 random(31);
+    for (int round = 0; round < 64; ++round)
+    {
+        const uint32_t framePsm = c_framePsms[round % 4];
+        const uint32_t depthPsm = c_depthPsms[round / 4 % 4];
+        const uint32_t seed = static_cast<uint32_t>(random());
+        auto draw = [&](bool blend, int threads)
+        {
+            std::mt19937 r(seed);
+            auto [memory, gs, raster] = DrawnMemory(threads);
+            const uint32_t depthPage = r() % 6 == 0 ? 0 : 16;
+            for (uint32_t y = 0; y < 160; ++y)
+                for (uint32_t x = 0; x < 128; ++x)
+                {
+                    // 24-bit buffers with their top bytes set, which they keep.
+                    memory->WritePixel(framePsm == gs::PSMCT24 ? uint32_t{gs::PSMCT32} : framePsm, x, y, 0, 2,
+                                       r());
+                    memory->WritePixel(depthPsm == gs::PSMZ24 ? uint32_t{gs::PSMZ32} : depthPsm, x, y,
+                                       depthPage * 32, 2, r());
+                }
+            Basics(*gs, 127ull << 16 | 159ull << 48);
+            gs->WriteRegister(gs::FRAME_1,
+                              Frame(0, 2, framePsm) | (r() % 3 == 0 ? static_cast<uint64_t>(r()) << 32 : 0));
+            gs->WriteRegister(gs::ZBUF_1,
+                              depthPage | (depthPsm & 15ull) << 24 | (r() % 8 == 0 ? 1ull << 32 : 0));
+            // Depth always; the alpha test in a quarter of the rounds.
+            gs->WriteRegister(gs::TEST_1, (r() % 4 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                              (r() % 4) << 12 | 1u << 16 | 1u << 17);
+            gs->WriteRegister(gs::ALPHA_1, blend ? 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32 : 0);
+            gs->WriteRegister(gs::DTHE, r() % 2);
+            gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+            gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
+            gs->WriteRegister(gs::PRIM, gs::SPRITE | (blend ? 0x40 : 0));
+            gs->WriteRegister(gs::RGBAQ, r() | 0x3F800000ull << 32);
+            // Corners on block edges or anywhere, in either order, mostly apart.
+            auto coordinate = [&r](uint32_t low, uint32_t high)
+            { return low + (r() % 2 == 0 ? r() % ((high - low) / 8 + 1) * 8 : r() % (high - low + 1)); };
+            const bool swap = r() % 2 == 0;
+            const uint32_t x0 = coordinate(0, 56), y0 = coordinate(0, 72);
+            const uint32_t x1 = coordinate(64, 128), y1 = coordinate(80, 160);
+            XyzPixel(*gs, swap ? x1 : x0, swap ? y1 : y0);
+            XyzPixel(*gs, swap ? x0 : x1, swap ? y0 : y1, r());
+            return BytesOf(*memory);
+        };
+        const std::vector<uint8_t> filled = draw(false, round / 16 % 2 == 0 ? 1 : 8);
+        const std::vector<uint8_t> blended = draw(true, 1);
+        ASSERT_EQ(std::memcmp(filled.data(), blended.data(), filled.size()), 0)
+            << "round " << round << ", frame " << framePsm << ", depth " << depthPsm;
+    }
+}
+
 TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
 {
     m_raster.SetThreadCount(4);
