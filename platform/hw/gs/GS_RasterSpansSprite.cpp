@@ -324,6 +324,113 @@ uint64_t SpriteFill(const Command& command, const Band& band)
     return pixels;
 }
 
+// The pixels of 8 rows of a 16-bit copy as runs of words: the texels are the low (or high) halves of n
+// consecutive words, and each lands in the low or high half of the word at the same place in another run
+// of n words (the 16-bit views of a 32-bit buffer, whose words hold pixels x and x + 8 of a block row).
+// Checked against the address tables; rows that do not fit are copied pixel by pixel.
+class HalfRun
+{
+public:
+    static constexpr int c_rows = 8;
+
+    struct Plan
+    {
+        bool valid = false;
+        uint32_t source = 0, target = 0; // first words
+        int sourceShift = 0, targetShift = 0;
+    };
+
+    // columns: the texels' and the frame's column parts of the sprite's pixels; rows: the texel row
+    // parts of 8 rows, for reference.
+    HalfRun(const uint32_t* texelColumns, const uint32_t* frameColumns, int width, const uint32_t* rows)
+        : m_elements(static_cast<uint32_t>(width * c_rows))
+    {
+        if (width <= 0 || width * c_rows > gsBufferTables::c_size)
+            return;
+        m_columnOffset = frameColumns[0] - texelColumns[0];
+        uint32_t low = ~0u, high = 0;
+        for (int i = 0; i < width; ++i)
+        {
+            if (frameColumns[i] - texelColumns[i] != m_columnOffset)
+                return;
+            for (int j = 0; j < c_rows; ++j)
+            {
+                const uint32_t element = texelColumns[i] + rows[j] - rows[0];
+                low = std::min(low, element);
+                high = std::max(high, element);
+            }
+        }
+        // Every other half-word of one run, each once.
+        if (high - low != 2 * (m_elements - 1))
+            return;
+        uint64_t seen[gsBufferTables::c_size * c_rows / 64] = {};
+        for (int i = 0; i < width; ++i)
+            for (int j = 0; j < c_rows; ++j)
+            {
+                const uint32_t offset = texelColumns[i] + rows[j] - rows[0] - low;
+                if ((offset & 1) != 0 || (seen[offset >> 7] >> (offset >> 1 & 63) & 1) != 0)
+                    return;
+                seen[offset >> 7] |= 1ull << (offset >> 1 & 63);
+            }
+        for (int j = 0; j < c_rows; ++j)
+            m_rowParts[j] = rows[j] - rows[0];
+        m_low = low;
+        m_valid = true;
+    }
+
+    uint32_t Words() const { return m_elements; }
+
+    // The runs of the rows with these texel and frame row parts, in half-words (sourceMask, targetMask:
+    // the address masks); not valid when the rows do not follow the pattern or the runs wrap or meet.
+    Plan For(const uint32_t* sourceRows, const uint32_t* targetRows, uint32_t sourceMask,
+             uint32_t targetMask) const
+    {
+        Plan plan;
+        if (!m_valid)
+            return plan;
+        const uint32_t rowOffset = targetRows[0] - sourceRows[0];
+        for (int j = 1; j < c_rows; ++j)
+            if (sourceRows[j] - sourceRows[0] != m_rowParts[j] || targetRows[j] - sourceRows[j] != rowOffset)
+                return plan;
+        const uint64_t span = 2 * (m_elements - 1);
+        const uint32_t source = m_low + sourceRows[0];
+        const uint32_t target = source + m_columnOffset + rowOffset;
+        if (source + span > sourceMask || target + span > targetMask)
+            return plan;
+        plan.source = source >> 1;
+        plan.target = target >> 1;
+        if (plan.source < plan.target + m_elements && plan.target < plan.source + m_elements)
+            return plan;
+        plan.sourceShift = (source & 1) * 16;
+        plan.targetShift = (target & 1) * 16;
+        plan.valid = true;
+        return plan;
+    }
+
+private:
+    uint32_t m_elements;
+    bool m_valid = false;
+    uint32_t m_columnOffset = 0;
+    uint32_t m_low = 0;
+    uint32_t m_rowParts[c_rows] = {};
+};
+
+// SpriteCopy16's pixels over runs of n words (HalfRun): each source half through the alpha bits into its
+// target half; keepWord holds the target's bits that stay, the other half's among them.
+GS_PIXEL_INLINE void CopyHalves(const uint32_t* __restrict source, uint32_t* __restrict target, uint32_t n,
+                                int sourceShift, int targetShift, uint32_t keepWord, uint32_t bitBlack,
+                                uint32_t bitClear, uint32_t bitSet)
+{
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t c = (source[k] >> sourceShift) & 0xFFFF;
+        const uint32_t colour = c & 0x7FFF;
+        const uint32_t alpha = (c & 0x8000) != 0 ? bitSet : (colour != 0 ? bitClear : bitBlack);
+        const uint32_t value = (colour | alpha) << targetShift;
+        target[k] = (value & ~keepWord) | (target[k] & keepWord);
+    }
+}
+
 // SpriteCopy of 16-bit texels into a 16-bit frame with decal, no blending and no dithering: a texel's
 // colour bits come through unchanged (widened by 3 bits and narrowed again), its alpha bit from TEXA
 // (or the vertex without TCC) with FBA.
@@ -352,9 +459,47 @@ uint64_t SpriteCopy16(const Command& command, const Band& band)
     // depth) make a branch on them unpredictable.
     const uint32_t alphaBits[4] = {bitBlack, bitClear, bitSet, bitSet};
     const uint32_t* const frameColumns = s.frameColumns + sprite.left;
-    uint64_t pixels = 0;
-    for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
+    constexpr uint32_t c_texelMask = gsLocalMemory::c_words * 2 - 1;
+    const auto texelRowAt = [&](int64_t y)
     {
+        const int32_t v = static_cast<int32_t>(
+            Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel) >> 16);
+        return t.rows[t.wrapV(v >> 4)] + t.base;
+    };
+    // Rows of 8 as runs of words, where the layouts allow (the texels' rows as those of the first such rows).
+    constexpr int c_group = HalfRun::c_rows;
+    const int64_t firstRow = band.NextOwned(sprite.top);
+    const int64_t groupRow = (firstRow + c_group - 1) & ~static_cast<int64_t>(c_group - 1);
+    uint32_t sourceRows[c_group], targetRows[c_group];
+    const bool groups =
+        s.scanMask < 2 && groupRow + c_group <= sprite.bottom && groupRow + c_group <= gsBufferTables::c_size;
+    if (groups)
+        for (int j = 0; j < c_group; ++j)
+            sourceRows[j] = texelRowAt(groupRow + j);
+    const HalfRun run = groups ? HalfRun(texelColumns, frameColumns, width, sourceRows)
+                               : HalfRun(nullptr, nullptr, 0, nullptr);
+    const uint32_t keepLow = (keep & 0xFFFF) | 0xFFFF0000u, keepHigh = (keep & 0xFFFF) << 16 | 0xFFFF;
+    uint64_t pixels = 0;
+    for (int64_t y = firstRow; y < sprite.bottom;)
+    {
+        if (groups && (y & (c_group - 1)) == 0 && y + c_group <= sprite.bottom && band.Owns(y + c_group - 1))
+        {
+            for (int j = 0; j < c_group; ++j)
+            {
+                sourceRows[j] = texelRowAt(y + j);
+                targetRows[j] = s.frameRows[y + j];
+            }
+            const HalfRun::Plan plan = run.For(sourceRows, targetRows, c_texelMask, s.frameAddressMask);
+            if (plan.valid)
+            {
+                CopyHalves(t.words + plan.source, s.words + plan.target, run.Words(), plan.sourceShift,
+                           plan.targetShift, plan.targetShift != 0 ? keepHigh : keepLow, bitBlack, bitClear,
+                           bitSet);
+                pixels += static_cast<uint64_t>(width * c_group);
+                y = band.NextOwned(y + c_group);
+                continue;
+            }
+        }
         if (!RowMasked(s.scanMask, y))
         {
             pixels += static_cast<uint64_t>(width);

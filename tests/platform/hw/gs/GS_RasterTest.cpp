@@ -1091,18 +1091,21 @@ TEST_F(gsRasterizerTest, TexturesOverTheDepthWrittenReadItPixelByPixel)
 
 // Sprites copying 16-bit texels into a 16-bit frame with decal give the bytes of the same copy through
 // the whole pipeline (blending that leaves the colour as it is: Cs x FIX 128 >> 7), for random frame
-// masks, FBA, TCC, TEXA and vertex alpha, the texture in the frame's own rows.
+// masks, FBA, TCC, TEXA and vertex alpha, the texture in the frame's own rows through the same layout or
+// another (as the depth-to-alpha move sees the depth), strips on block edges or anywhere.
 TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
 {
     std::mt19937 random(29);
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 64; ++round)
     {
         const uint32_t seed = static_cast<uint32_t>(random());
         auto draw = [seed](bool blend)
         {
             std::mt19937 r(seed);
             auto [memory, gs, raster] = DrawnMemory(1);
-            const uint32_t framePsm = r() % 2 == 0 ? gs::PSMCT16 : gs::PSMCT16S;
+            static constexpr uint32_t c_psms[] = {gs::PSMCT16, gs::PSMCT16S, gs::PSMZ16, gs::PSMZ16S};
+            const uint32_t framePsm = c_psms[r() % 2];
+            const uint32_t texturePsm = c_psms[r() % 4];
             for (uint32_t y = 0; y < 64; ++y)
                 for (uint32_t x = 0; x < 64; ++x)
                     memory->WritePixel(framePsm, x, y, 0, 1, r());
@@ -1113,7 +1116,7 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
             gs->WriteRegister(gs::ALPHA_1, blend ? 0 | 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32 : 0);
             sceGsTex0 tex0 = {};
             tex0.TBW = 1;
-            tex0.PSM = framePsm;
+            tex0.PSM = texturePsm;
             tex0.TW = 6;
             tex0.TH = 6;
             tex0.TCC = r() % 2;
@@ -1123,7 +1126,7 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
             gs->WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x100 | (blend ? 0x40 : 0));
             gs->WriteRegister(gs::RGBAQ, r());
             // The left half of a strip onto its right half, as the depth-to-alpha move does.
-            const uint32_t x = r() % 48, y0 = r() % 32;
+            const uint32_t x = r() % 2 == 0 ? r() % 3 * 16 : r() % 48, y0 = r() % 32;
             gs->WriteRegister(gs::UV, (x * 16) | static_cast<uint64_t>(y0 * 16) << 16);
             XyzPixel(*gs, x + 8, y0);
             gs->WriteRegister(gs::UV, ((x + 8) * 16) | static_cast<uint64_t>((y0 + 32) * 16) << 16);
