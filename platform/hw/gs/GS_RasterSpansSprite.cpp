@@ -363,7 +363,8 @@ public:
         // Every other half-word of one run, each once.
         if (high - low != 2 * (m_elements - 1))
             return;
-        uint64_t seen[gsBufferTables::c_size * c_rows / 64] = {};
+        uint64_t seen[gsBufferTables::c_size * c_rows / 64];
+        std::fill_n(seen, (m_elements + 63) / 64, 0);
         for (int i = 0; i < width; ++i)
             for (int j = 0; j < c_rows; ++j)
             {
