@@ -284,22 +284,19 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             band.Owns(y + BlockRun::c_rows - 1) && (depthWhole || frameWhole))
         {
             pixels += static_cast<uint64_t>((sprite.right - sprite.left) * BlockRun::c_rows);
+            // Depth, then frame: through their blocks, or pixel by pixel where a buffer's rows break them.
+            const auto writeBuffer = [&](bool depth, bool whole)
+            {
+                if (whole)
+                    writeBlocks(y, depth ? depthBlocks : frameBlocks, depth);
+                else
+                    for (int j = 0; j < BlockRun::c_rows; ++j)
+                        writeRow(y + j, sprite.left, sprite.right, depth, !depth);
+            };
             if (writeZ)
-            {
-                if (depthWhole)
-                    writeBlocks(y, depthBlocks, true);
-                else
-                    for (int j = 0; j < BlockRun::c_rows; ++j)
-                        writeRow(y + j, sprite.left, sprite.right, true, false);
-            }
+                writeBuffer(true, depthWhole);
             if (writeFrame)
-            {
-                if (frameWhole)
-                    writeBlocks(y, frameBlocks, false);
-                else
-                    for (int j = 0; j < BlockRun::c_rows; ++j)
-                        writeRow(y + j, sprite.left, sprite.right, false, true);
-            }
+                writeBuffer(false, frameWhole);
             y = band.NextOwned(y + BlockRun::c_rows);
             continue;
         }
