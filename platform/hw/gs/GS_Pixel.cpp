@@ -120,7 +120,78 @@ const gsPixelPipeline::TextureTables& gsPixelPipeline::TextureTablesFor(uint32_t
     return m_textures[slot];
 }
 
+namespace
+{
+
+// The registers Setup reads: a context's own (the second context's at the next address), then shared.
+constexpr uint32_t c_contextRegisters[gsPixelPipeline::c_contextRegisterCount] = {
+    gs::FRAME_1,   gs::ZBUF_1, gs::TEST_1, gs::ALPHA_1, gs::XYOFFSET_1,
+    gs::SCISSOR_1, gs::FBA_1,  gs::TEX0_1, gs::TEX1_1,  gs::CLAMP_1};
+constexpr uint32_t c_sharedRegisters[gsPixelPipeline::c_sharedRegisterCount] = {
+    gs::SCANMSK, gs::PABE, gs::DTHE, gs::DIMX, gs::COLCLAMP, gs::FOGCOL, gs::TEXA};
+constexpr uint64_t c_attributeBits = ~uint64_t{7}; // all but the primitive type
+
+// The filter TEX1 picks by the level of detail: fixed K with LCM, else log2(1/Q) << L plus K, from the
+// Q the caller gives (the primitive's first vertex). MMIN 1, 4 and 5 are linear within a level; 0, 2
+// and 3 nearest.
+bool Bilinear(uint64_t tex1Bits, bool fst, float q)
+{
+    sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
+    const uint32_t mmin = static_cast<uint32_t>(tex1.MMIN);
+    const bool magnified = tex1.MMAG != 0;
+    const bool minified = mmin == 1 || mmin == 4 || mmin == 5;
+    if (magnified == minified)
+        return magnified;
+    double k = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(tex1.K) << 20) >> 20) / 16.0;
+    double lod = k;
+    if (tex1.LCM == 0 && !fst)
+    {
+        double magnitude = std::fabs(static_cast<double>(q));
+        lod = magnitude > 0.0 ? -std::log2(magnitude) * static_cast<double>(1u << tex1.L) + k : 0.0;
+    }
+    return lod <= 0.0 ? magnified : minified;
+}
+
+} // namespace
+
 bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
+{
+    // Registers read as whole words and compared with those of the last setup: a run of primitives
+    // with the same state (a strip) keeps it, and only the filter may follow Q.
+    const uint32_t context = (attributes >> 9) & 1;
+    bool same = m_key.valid && m_key.gs == &gs && m_key.attributes == (attributes & c_attributeBits) &&
+                m_key.batch == m_batch && m_key.words == gs.Memory().DrawingWords();
+    for (int i = 0; same && i < c_contextRegisterCount; ++i)
+        same = gs.Register(c_contextRegisters[i] + context) == m_key.registers[i];
+    for (int i = 0; same && i < c_sharedRegisterCount; ++i)
+        same = gs.Register(c_sharedRegisters[i]) == m_key.registers[c_contextRegisterCount + i];
+    if (same)
+    {
+        if (m_state.textured)
+        {
+            const bool bilinear = Bilinear(gs.Register(gs::TEX1_1 + context), m_state.fst, q);
+            m_version += bilinear != m_state.texture.bilinear ? 1 : 0;
+            m_state.texture.bilinear = bilinear;
+        }
+        return true;
+    }
+    m_key.valid = false;
+    ++m_version;
+    if (!Decode(gs, attributes, q))
+        return false;
+    m_key.valid = true;
+    m_key.gs = &gs;
+    m_key.attributes = attributes & c_attributeBits;
+    m_key.batch = m_batch; // tables marked in use in this batch
+    m_key.words = gs.Memory().DrawingWords();
+    for (int i = 0; i < c_contextRegisterCount; ++i)
+        m_key.registers[i] = gs.Register(c_contextRegisters[i] + context);
+    for (int i = 0; i < c_sharedRegisterCount; ++i)
+        m_key.registers[c_contextRegisterCount + i] = gs.Register(c_sharedRegisters[i]);
+    return true;
+}
+
+bool gsPixelPipeline::Decode(gsSynthesizer& gs, uint64_t attributes, float q)
 {
     gsPixelState& s = m_state;
     sceGsPrim prim = gsRegisterImage<sceGsPrim>(attributes);
@@ -256,7 +327,6 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
 
     // Texture.
     sceGsTex0 tex0 = gsRegisterImage<sceGsTex0>(gs.Register(gs::TEX0_1 + context));
-    sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(gs.Register(gs::TEX1_1 + context));
     sceGsClamp clamp = gsRegisterImage<sceGsClamp>(gs.Register(gs::CLAMP_1 + context));
     sceGsTexa texa = gsRegisterImage<sceGsTexa>(gs.Register(gs::TEXA));
     gsTextureState& t = s.texture;
@@ -325,17 +395,6 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     t.wrapV = gsTextureState::MakeWrapping(static_cast<uint32_t>(clamp.WMT), t.height,
                                            static_cast<int>(clamp.MINV), static_cast<int>(clamp.MAXV));
 
-    // The level of detail picks the filter: fixed K with LCM, else log2(1/Q) << L plus K, from the Q
-    // the caller gives (the primitive's first vertex).
-    double k = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(tex1.K) << 20) >> 20) / 16.0;
-    double lod = k;
-    if (tex1.LCM == 0 && !s.fst)
-    {
-        double magnitude = std::fabs(static_cast<double>(q));
-        lod = magnitude > 0.0 ? -std::log2(magnitude) * static_cast<double>(1u << tex1.L) + k : 0.0;
-    }
-    uint32_t filter = lod <= 0.0 ? static_cast<uint32_t>(tex1.MMAG) : static_cast<uint32_t>(tex1.MMIN);
-    // MMIN 1, 4 and 5 are linear within a level; 0, 2 and 3 nearest.
-    t.bilinear = filter == 1 || filter == 4 || filter == 5;
+    t.bilinear = Bilinear(gs.Register(gs::TEX1_1 + context), s.fst, q);
     return true;
 }

@@ -406,6 +406,11 @@ public:
     bool Setup(gsSynthesizer& gs, uint64_t attributes, float q);
 
     const gsPixelState& State() const { return m_state; }
+    // Changes whenever the state may have changed since the last Setup.
+    uint64_t StateVersion() const { return m_version; }
+
+    static constexpr int c_contextRegisterCount = 10;
+    static constexpr int c_sharedRegisterCount = 7;
 
     // Address tables in use by primitives still queued for drawing are not rebuilt: Setup waits on
     // the fence first. Tables touched since the last SetBatch count as in use.
@@ -424,6 +429,18 @@ private:
         uint32_t bw = 0;
     };
 
+    // What the state was decoded from.
+    struct Key
+    {
+        bool valid = false;
+        const gsSynthesizer* gs = nullptr;
+        uint64_t attributes = 0;
+        uint64_t batch = 0;
+        const uint32_t* words = nullptr;
+        uint64_t registers[c_contextRegisterCount + c_sharedRegisterCount] = {};
+    };
+
+    bool Decode(gsSynthesizer& gs, uint64_t attributes, float q);
     // The tables of a frame or depth buffer, and of a texture layout and width (its base is added per
     // fetch).
     const gsBufferTables& BufferTables(uint32_t psm, uint32_t bp, uint32_t bw);
@@ -441,6 +458,8 @@ private:
     uint64_t m_useClock = 0;
     uint64_t m_batch = 1;
     gsDrawingFence* m_fence = nullptr;
+    Key m_key;
+    uint64_t m_version = 0;
 };
 
 template <gsTexelFormat c_format>

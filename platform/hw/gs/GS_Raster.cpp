@@ -162,7 +162,8 @@ bool BoundTriangle(Command& c, const gsVertex* v)
     return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
 }
 
-bool PrepareTriangle(Command& c, const gsVertex* v)
+// box: sets the command's rectangle from the setup (the drawing threads leave the one it was listed by).
+bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
 {
     const gsPixelState& p = *c.state;
     int64_t xs[3], ys[3];
@@ -265,10 +266,13 @@ bool PrepareTriangle(Command& c, const gsVertex* v)
     }
     c.draw = TriangleLoop(texture, p.frame16);
     ChooseTexels(c);
-    c.rowFirst = t.rowFirst;
-    c.rowLast = t.rowLast;
-    c.columnFirst = t.columnFirst;
-    c.columnLast = t.columnEnd - 1;
+    if (box)
+    {
+        c.rowFirst = static_cast<int32_t>(t.rowFirst);
+        c.rowLast = static_cast<int32_t>(t.rowLast);
+        c.columnFirst = static_cast<int32_t>(t.columnFirst);
+        c.columnLast = static_cast<int32_t>(t.columnEnd - 1);
+    }
     return true;
 }
 
@@ -356,21 +360,24 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
         sprite.dvPerSubpixel == 1.0 && SpriteTexelRow(sprite, sprite.top) == sprite.top &&
         SpriteTexelRow(sprite, sprite.bottom - 1) == sprite.bottom - 1 && sprite.bottom <= p.texture.height)
     {
-        int64_t first = in.u >> 20;
-        int64_t last = (in.u + in.du * (sprite.right - 1 - sprite.left)) >> 20;
-        c.texelColumnFirst = std::min(first, last);
-        c.texelColumnLast = std::max(first, last);
-        c.rowLocalTexture = c.texelColumnFirst >= 0 && c.texelColumnLast < p.texture.width;
+        const int64_t first = in.u >> 20;
+        const int64_t last = (in.u + in.du * (sprite.right - 1 - sprite.left)) >> 20;
+        c.rowLocalTexture = std::min(first, last) >= 0 && std::max(first, last) < p.texture.width;
+        c.texelColumnFirst =
+            static_cast<int32_t>(std::clamp<int64_t>(std::min(first, last), 0, p.texture.width));
+        c.texelColumnLast =
+            static_cast<int32_t>(std::clamp<int64_t>(std::max(first, last), 0, p.texture.width));
     }
     return true;
 }
 
 // The blocks a rectangle of a buffer lies in; row local when every row's pixels are in the pages of
 // that row alone and a page's rows are within one band.
-gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t rowLast, int64_t columnFirst,
-                            int64_t columnLast, bool write)
+// Written in place: a copy read back at once from narrow stores would wait for every older store.
+void BufferAccess(gsMemoryAccess& a, const gsBinding& binding, int64_t rowFirst, int64_t rowLast,
+                  int64_t columnFirst, int64_t columnLast, bool write)
 {
-    gsMemoryAccess a;
+    a.bandShift = 0;
     gsLocalMemory::PageSize(binding.psm, a.pageWidth, a.pageHeight);
     a.psm = binding.psm;
     a.bp = binding.bp;
@@ -393,29 +400,28 @@ gsMemoryAccess BufferAccess(const gsBinding& binding, int64_t rowFirst, int64_t 
         a.begin = static_cast<uint32_t>(begin);
         a.end = static_cast<uint32_t>(end);
     }
-    return a;
 }
 
 int AccessesOf(const Command& c, gsMemoryAccess* out)
 {
     const gsPixelState& s = *c.state;
     int n = 0;
-    out[n++] = BufferAccess(s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
+    BufferAccess(out[n++], s.frameBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, true);
     if (s.zTest || s.zWrite)
-        out[n++] = BufferAccess(s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, s.zWrite);
+        BufferAccess(out[n++], s.depthBinding, c.rowFirst, c.rowLast, c.columnFirst, c.columnLast, s.zWrite);
     if (s.textured)
     {
         if (c.rowLocalTexture)
         {
-            out[n++] = BufferAccess(s.textureBinding, c.rowFirst, c.rowLast, c.texelColumnFirst,
-                                    c.texelColumnLast, false);
+            BufferAccess(out[n++], s.textureBinding, c.rowFirst, c.rowLast, c.texelColumnFirst,
+                         c.texelColumnLast, false);
         }
         else
         {
             // Region modes may reach any texel the tables hold.
             int64_t columns = s.wrapModeU >= 2 ? gsTextureState::c_tableSize : s.texture.width;
             int64_t rows = s.wrapModeV >= 2 ? gsTextureState::c_tableSize : s.texture.height;
-            out[n] = BufferAccess(s.textureBinding, 0, rows - 1, 0, columns - 1, false);
+            BufferAccess(out[n], s.textureBinding, 0, rows - 1, 0, columns - 1, false);
             out[n++].rowLocal = false;
         }
     }
@@ -529,34 +535,47 @@ constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
 constexpr int c_tables = 64;            // copies of look-up tables kept for queued commands
 constexpr int c_states = 256;           // copies of pipeline states kept for queued commands
 constexpr int c_tableEntries = 512;     // the synthesiser's table
-static_assert(c_ringSize <= 65536, "band lists hold ring slots in 16 bits");
 
-// The commands of one band in their order. The feeding thread lists them; the thread holding the band
-// draws them.
+// A command as a band lists it: its number (modulo 2^32; its ring slot is the number modulo the ring's
+// size) and the pixels of its box within the band, with c_toSetUp when a drawing thread sets it up.
+struct Entry
+{
+    uint32_t number = 0;
+    uint32_t area = 0;
+};
+constexpr uint32_t c_toSetUp = 1u << 31;
+static_assert(static_cast<int64_t>(c_rows) * c_rows < c_toSetUp, "areas stay below the set-up bit");
+
+// The commands of one band in their order. The feeding thread lists them a batch at a time; the thread
+// holding the band draws them and counts them drawn, which the feeding thread reads while it waits.
 struct BandList
 {
     alignas(64) std::atomic<uint32_t> listed{0};
     std::atomic<uint64_t> listedArea{0}; // pixels of the listed commands' boxes within the band
-    uint16_t slots[c_ringSize] = {};     // ring slots of the listed commands
-    uint32_t areas[c_ringSize] = {};     // and their pixels within the band, as listed
+    Entry entries[c_ringSize];
     alignas(64) std::atomic<bool> held{false};
-    uint32_t drawn = 0;                 // by the thread holding the band
+    std::atomic<uint32_t> drawn{0};     // by the thread holding the band
     std::atomic<uint64_t> drawnArea{0}; // of the commands drawn
 };
 
 // A triangle is set up by the first thread that draws it in one of its bands; the others wait for it.
-enum SetupState : uint32_t
+// The ring slot's word holds the number of the command set up last (or being set up) and its state, so
+// that the feeding thread never writes it.
+enum SetupState : uint64_t
 {
-    c_setUp,     // ready to draw
-    c_toSetUp,   // its vertices wait in the queue
-    c_settingUp, // a thread sets it up
-    c_noPixels,  // set up, and draws nothing
+    c_settingUp = 1, // a thread sets it up
+    c_setUp = 2,     // ready to draw
+    c_noPixels = 3,  // set up, and draws nothing
 };
+
+uint64_t SetupWord(uint32_t number, SetupState state)
+{
+    return static_cast<uint64_t>(number) << 2 | state;
+}
 
 struct alignas(64) Slot
 {
-    std::atomic<uint32_t> bands{0}; // bands still to draw the command
-    std::atomic<uint32_t> setup{c_setUp};
+    std::atomic<uint64_t> setup{0};
 };
 
 struct alignas(64) BandWord
@@ -587,8 +606,11 @@ struct Queue
     uint8_t owner[c_bands] = {};                                             // whose own band it is
     // The feeding thread's.
     alignas(64) uint32_t listing[c_bands] = {};      // commands listed in each band, published or not
+    uint32_t published[c_bands] = {};                // of them shown to the drawing threads
+    uint32_t drawnSeen[c_bands] = {};                // of them last seen drawn
     uint64_t areaListing[c_bands] = {};              // and the pixels of their boxes within it
     uint64_t unpublished[c_bandWords] = {};          // bands listed in since the last publishing
+    Entry staged[c_bands][c_publishBatch];           // their entries, written to the lists at once
     ThreadFlag spinning[gsRasterizer::c_maxThreads]; // threads looking for work
 };
 
@@ -610,15 +632,21 @@ uint32_t BandArea(const Command& c, int band)
     return static_cast<uint32_t>(std::clamp<int64_t>(area, 1, c_rows * c_rows));
 }
 
-// Sets up the triangle of a ring slot unless another thread has taken it; true when it was taken here.
-bool TakeSetUp(Queue& q, int slot)
+// Sets up a listed triangle unless another thread has taken it (or it needs none); true when it was
+// taken here.
+bool TakeSetUp(Queue& q, Entry entry)
 {
-    std::atomic<uint32_t>& setup = q.slots[slot].setup;
-    uint32_t state = setup.load(std::memory_order_relaxed);
-    if (state != c_toSetUp || !setup.compare_exchange_strong(state, c_settingUp, std::memory_order_acquire))
+    if ((entry.area & c_toSetUp) == 0)
         return false;
-    const bool drawn = PrepareTriangle(q.ring[slot], q.vertices[slot]);
-    setup.store(drawn ? c_setUp : c_noPixels, std::memory_order_release);
+    const int slot = static_cast<int>(entry.number % c_ringSize);
+    std::atomic<uint64_t>& setup = q.slots[slot].setup;
+    uint64_t word = setup.load(std::memory_order_relaxed);
+    if ((word >> 2) == entry.number && (word & 3) != 0) // this command's, taken
+        return false;
+    if (!setup.compare_exchange_strong(word, SetupWord(entry.number, c_settingUp), std::memory_order_acquire))
+        return false;
+    const bool drawn = PrepareTriangle(q.ring[slot], q.vertices[slot], false);
+    setup.store(SetupWord(entry.number, drawn ? c_setUp : c_noPixels), std::memory_order_release);
     return true;
 }
 
@@ -626,24 +654,25 @@ bool TakeSetUp(Queue& q, int slot)
 // up the band's next ones meanwhile; false when it draws nothing.
 bool SetUp(Queue& q, const BandList& list, uint32_t position, uint32_t listed)
 {
-    const int slot = list.slots[position % c_ringSize];
-    std::atomic<uint32_t>& setup = q.slots[slot].setup;
-    TakeSetUp(q, slot);
+    const Entry entry = list.entries[position % c_ringSize];
+    std::atomic<uint64_t>& setup = q.slots[entry.number % c_ringSize].setup;
+    TakeSetUp(q, entry);
     uint32_t ahead = position + 1;
-    uint32_t state = setup.load(std::memory_order_acquire);
-    for (int spin = 1; state == c_settingUp; ++spin)
+    const uint64_t settingUp = SetupWord(entry.number, c_settingUp);
+    uint64_t word = setup.load(std::memory_order_acquire);
+    for (int spin = 1; word == settingUp; ++spin)
     {
         if (ahead != listed)
-            TakeSetUp(q, list.slots[ahead++ % c_ringSize]);
+            TakeSetUp(q, list.entries[ahead++ % c_ringSize]);
         else
         {
             Pause();
             if ((spin & 63) == 0)
                 sched_yield();
         }
-        state = setup.load(std::memory_order_acquire);
+        word = setup.load(std::memory_order_acquire);
     }
-    return state == c_setUp;
+    return word == SetupWord(entry.number, c_setUp);
 }
 
 } // namespace
@@ -715,7 +744,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         case gs::LINE:
             return PrepareLine(c, primitive);
         case gs::TRIANGLE:
-            return PrepareTriangle(c, primitive.vertices);
+            return PrepareTriangle(c, primitive.vertices, true);
         case gs::SPRITE:
             return PrepareSprite(c, primitive);
         default:
@@ -766,7 +795,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     {
         // Reads what it writes on other rows: drawn alone, here.
         FinishDrawing();
-        if (!deferred || PrepareTriangle(c, primitive.vertices))
+        if (!deferred || PrepareTriangle(c, primitive.vertices, false))
             m_pixels += c.draw(c, Band{});
         return;
     }
@@ -779,8 +808,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     memory.SetDrawing(this);
     if (deferred)
         std::copy_n(primitive.vertices, 3, m_queue->vertices[slot]);
-    m_queue->slots[slot].setup.store(deferred ? c_toSetUp : c_setUp, std::memory_order_relaxed);
-    List(c);
+    List(c, deferred);
 }
 
 const uint32_t* gsRasterizer::KeepTable(const uint32_t* table, uint64_t version)
@@ -805,9 +833,12 @@ const gsPixelState* gsRasterizer::KeepState(const uint32_t* table)
 {
     Queue& q = *m_queue;
     const gsPixelState& state = m_pipeline.State();
-    // Compared byte for byte with the pipeline's state as it was copied, padding included.
+    // Compared byte for byte with the pipeline's state as it was copied, padding included, unless the
+    // pipeline kept it since.
+    const uint64_t version = m_pipeline.StateVersion();
     if (m_state < 0 || q.states[m_state].texture.clut != table ||
-        std::memcmp(static_cast<const void*>(&m_stateSource), &state, sizeof(state)) != 0)
+        (version != m_stateVersion &&
+         std::memcmp(static_cast<const void*>(&m_stateSource), &state, sizeof(state)) != 0))
     {
         const int next = (m_state + 1) % c_states;
         WaitDrawn(q.stateUse[next]);
@@ -816,25 +847,26 @@ const gsPixelState* gsRasterizer::KeepState(const uint32_t* table)
         q.states[next].texture.clut = table;
         m_state = next;
     }
+    m_stateVersion = version;
     q.stateUse[m_state] = m_written + 1;
     return &q.states[m_state];
 }
 
-void gsRasterizer::List(const Command& c)
+void gsRasterizer::List(const Command& c, bool deferred)
 {
     Queue& q = *m_queue;
-    const int slot = static_cast<int>(m_written % c_ringSize);
     const int first = BandIndex(c.rowFirst, c.bandShift);
     const int last = BandIndex(c.rowLast, c.bandShift);
-    q.slots[slot].bands.store(static_cast<uint32_t>(last - first + 1), std::memory_order_relaxed);
+    const uint32_t number = static_cast<uint32_t>(m_written);
     ++m_written;
+    // Staged here, in the feeding thread's own lines, and written to the lists when published: the
+    // drawing threads read the lists' lines meanwhile.
     for (int b = first; b <= last; ++b)
     {
-        BandList& list = q.bands[b];
-        const uint32_t position = q.listing[b]++ % c_ringSize;
-        list.slots[position] = static_cast<uint16_t>(slot);
-        list.areas[position] = BandArea(c, b);
-        q.areaListing[b] += list.areas[position];
+        const uint32_t area = BandArea(c, b);
+        q.staged[b][q.listing[b] - q.published[b]] = {number, area | (deferred ? c_toSetUp : 0)};
+        ++q.listing[b];
+        q.areaListing[b] += area;
         q.unpublished[b >> 6] |= 1ull << (b & 63);
     }
     // A few small primitives are worth less than showing them; a large one is shown at once.
@@ -856,8 +888,13 @@ void gsRasterizer::Publish()
         for (uint64_t bits = bands; bits != 0; bits &= bits - 1)
         {
             const int b = word * 64 + std::countr_zero(bits);
-            q.bands[b].listedArea.store(q.areaListing[b], std::memory_order_relaxed);
-            q.bands[b].listed.store(q.listing[b], std::memory_order_release);
+            BandList& list = q.bands[b];
+            const uint32_t listed = q.published[b];
+            for (uint32_t i = 0; listed + i != q.listing[b]; ++i)
+                list.entries[(listed + i) % c_ringSize] = q.staged[b][i];
+            q.published[b] = q.listing[b];
+            list.listedArea.store(q.areaListing[b], std::memory_order_relaxed);
+            list.listed.store(q.listing[b], std::memory_order_release);
         }
         // After the counts, so that a thread taking a band, which clears its bit before it reads the
         // count, sees them or leaves the bit set. A band being drawn needs no other thread: its holder
@@ -944,20 +981,39 @@ void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
         }
 }
 
-void gsRasterizer::WaitDrawn(uint64_t count)
+uint64_t gsRasterizer::DrawnThrough()
 {
     Queue& q = *m_queue;
+    // Each band draws its commands in order: the first not drawn in a band bounds those drawn in all.
+    uint64_t through = m_written;
+    for (int b = 0; b < c_bands; ++b)
+    {
+        if (q.drawnSeen[b] == q.listing[b])
+            continue;
+        const uint32_t drawn = q.bands[b].drawn.load(std::memory_order_seq_cst);
+        q.drawnSeen[b] = drawn;
+        if (drawn == q.listing[b])
+            continue;
+        // Queued commands are fewer than the ring's slots: the number is the one of them that ends so.
+        const uint32_t number = q.bands[b].entries[drawn % c_ringSize].number;
+        through = std::min(through, m_written - (static_cast<uint32_t>(m_written) - number));
+    }
+    return through;
+}
+
+void gsRasterizer::WaitDrawn(uint64_t count)
+{
+    if (m_drawn >= count)
+        return;
     if (m_unpublished != 0)
         Publish();
     auto spinStart = std::chrono::steady_clock::now();
     for (int spin = 0;; ++spin)
     {
-        while (m_drawn < count && q.slots[m_drawn % c_ringSize].bands.load(std::memory_order_seq_cst) == 0)
-            ++m_drawn;
+        m_drawn = DrawnThrough();
         if (m_drawn >= count)
             return;
         // Draw meanwhile, a few commands at a time so as to queue more soon.
-        const Slot& oldest = q.slots[m_drawn % c_ringSize];
         const bool any = (spin & 63) == 63 && std::chrono::steady_clock::now() - spinStart >= c_deferTime;
         if (DrawSomeBand(0, c_callerCommands, m_pixels, any))
         {
@@ -970,7 +1026,7 @@ void gsRasterizer::WaitDrawn(uint64_t count)
         // Bands still drawing elsewhere: sleep until one is let go.
         const uint32_t progress = m_progress.load(std::memory_order_seq_cst);
         m_waiting.store(true, std::memory_order_seq_cst);
-        if (oldest.bands.load(std::memory_order_seq_cst) != 0)
+        if (DrawnThrough() < count)
             m_progress.wait(progress, std::memory_order_seq_cst);
         m_waiting.store(false, std::memory_order_seq_cst);
     }
@@ -1036,7 +1092,7 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
     std::atomic<uint64_t>& bits = q.pending[band >> 6].bits;
     const uint64_t bit = 1ull << (band & 63);
     bits.fetch_and(~bit, std::memory_order_seq_cst);
-    const uint32_t first = list.drawn;
+    const uint32_t first = list.drawn.load(std::memory_order_relaxed);
     uint32_t drawn = first;
     uint64_t area = 0;
     for (uint32_t listed = list.listed.load(std::memory_order_seq_cst); drawn != listed;
@@ -1044,20 +1100,22 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
     {
         if (listed - first > limit)
             listed = first + limit;
-        for (; drawn != listed; ++drawn)
+        while (drawn != listed)
         {
-            const int slot = list.slots[drawn % c_ringSize];
-            const Command& c = q.ring[slot];
-            if (q.slots[slot].setup.load(std::memory_order_acquire) == c_setUp ||
+            const Entry entry = list.entries[drawn % c_ringSize];
+            const Command& c = q.ring[entry.number % c_ringSize];
+            if ((entry.area & c_toSetUp) == 0 ||
+                q.slots[entry.number % c_ringSize].setup.load(std::memory_order_acquire) ==
+                    SetupWord(entry.number, c_setUp) ||
                 SetUp(q, list, drawn, listed))
                 pixels += c.draw(c, Band{c.bandShift, band});
-            area += list.areas[drawn % c_ringSize];
-            q.slots[slot].bands.fetch_sub(1, std::memory_order_seq_cst);
+            area += entry.area & ~c_toSetUp;
+            // Counted drawn per command, by a plain store: the feeding thread reads it while it waits.
+            list.drawn.store(++drawn, std::memory_order_release);
         }
         if (drawn - first == limit)
             break;
     }
-    list.drawn = drawn;
     list.drawnArea.store(list.drawnArea.load(std::memory_order_relaxed) + area, std::memory_order_relaxed);
     list.held.store(false, std::memory_order_release);
     if (drawn - first == limit && drawn != list.listed.load(std::memory_order_seq_cst))
@@ -1066,6 +1124,9 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
         bits.fetch_or(bit, std::memory_order_seq_cst);
         Wake(1);
     }
+    // The counts above before the look at the waiting flag, which the feeding thread sets before it
+    // reads them.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (m_waiting.load(std::memory_order_seq_cst))
     {
         m_progress.fetch_add(1, std::memory_order_seq_cst);
@@ -1153,6 +1214,7 @@ void gsRasterizer::StartThreads()
     m_drawn = 0;
     m_table = -1;
     m_state = -1;
+    m_stateVersion = 0;
     m_accessCount = 0;
     m_stop.store(false);
     int started = 0;

@@ -130,8 +130,11 @@ private:
     void Wake(int bands);
     // Waits until the first count queued commands are drawn, drawing bands meanwhile.
     void WaitDrawn(uint64_t count);
-    // Lists the command of the next ring slot in its bands; publishes a batch of them at a time.
-    void List(const gsRaster::Command& command);
+    // The commands drawn so far: all before the result are.
+    uint64_t DrawnThrough();
+    // Lists the command of the next ring slot in its bands (deferred: a triangle the drawing threads
+    // set up); publishes a batch of them at a time.
+    void List(const gsRaster::Command& command, bool deferred);
     // Shows the drawing threads the commands listed since the last time and wakes sleeping threads.
     void Publish();
     // A copy of the table that stays until the queued commands that use it are drawn (version: the
@@ -162,6 +165,7 @@ private:
     uint64_t m_tableVersion = 0;
     int m_state = -1;                            // the state copy given last
     gsPixelState m_stateSource;                  // the pipeline's state it was copied from
+    uint64_t m_stateVersion = 0;                 // and the pipeline's version of it seen last
     uint64_t m_batch = 1;                        // moves on at every drain
     alignas(64) std::atomic<uint32_t> m_wake{0}; // bumped to wake sleeping workers
     std::atomic<uint32_t> m_sleepers{0};         // workers asleep on m_wake

@@ -182,32 +182,34 @@ struct PointSetup
 // One primitive ready to draw: its pipeline state, its setup and the loop that draws it, with the
 // rectangle of pixels it may touch and whether its texture rows follow its own rows. The state is
 // shared by the queued primitives drawn with the same one (a strip's triangles), so that a drawing
-// thread reads it once for a run of them.
-struct Command
+// thread reads it once for a run of them. What the feeding thread writes of a triangle it queues comes
+// first, in one cache line, apart from what the thread setting it up writes.
+struct alignas(64) Command
 {
     Command() : triangle() {}
 
-    DrawLoop draw = nullptr;
+    const gsPixelState* state = nullptr;
+    int32_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
+    int32_t texelColumnFirst = 0, texelColumnLast = 0;
+    bool rowLocalTexture = false;
+    bool depthFirst = false; // depth tests may run ahead of the frame writes
+    bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
+    int8_t bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
+
+    alignas(64) DrawLoop draw = nullptr;
     TexelRun texelRun = nullptr; // the texels of a run of pixels, for the staged spans
     TexelAt texelAt = nullptr;   // the texel of one pixel
     // The texels of the first four or eight of eight pixels (up to the last set in live) whose coordinates
     // are all set, for the AVX2 spans.
     TexelRun texelGroup = nullptr;
     bool texelsIndex8 = false; // bilinear 8-bit texels through 32-bit colours, which the AVX2 spans fetch
-    const gsPixelState* state = nullptr;
-    union // by the primitive's kind
+    union                      // by the primitive's kind
     {
         TriangleSetup triangle;
         SpriteSetup sprite;
         LineSetup line;
         PointSetup point;
     };
-    int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
-    bool rowLocalTexture = false;
-    int64_t texelColumnFirst = 0, texelColumnLast = 0;
-    bool depthFirst = false; // depth tests may run ahead of the frame writes
-    bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
-    int bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
 };
 
 // The loops, by the state that does not change within a primitive.

@@ -46,7 +46,10 @@ void gsSynthesizer::Reset()
     std::memset(m_registers, 0, sizeof(m_registers));
     m_registers[gs::PRMODECONT] = 1; // primitives take their attributes from PRIM
     m_packedQ = 1.0f;
-    m_current = gsVertex{};
+    m_rgbaq = uint64_t{__builtin_bit_cast(uint32_t, 1.0f)} << 32;
+    m_st = 0;
+    m_uv = 0;
+    m_fog = 0;
     m_queued = 0;
     m_primType = 0;
     m_write.End();
@@ -73,22 +76,16 @@ void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
         SetPrim(value);
         break;
     case gs::RGBAQ:
-        m_current.r = static_cast<uint8_t>(value);
-        m_current.g = static_cast<uint8_t>(value >> 8);
-        m_current.b = static_cast<uint8_t>(value >> 16);
-        m_current.a = static_cast<uint8_t>(value >> 24);
-        m_current.q = FloatBits(static_cast<uint32_t>(value >> 32));
+        m_rgbaq = value;
         break;
     case gs::ST:
-        m_current.s = FloatBits(static_cast<uint32_t>(value));
-        m_current.t = FloatBits(static_cast<uint32_t>(value >> 32));
+        m_st = value;
         break;
     case gs::UV:
-        m_current.u = static_cast<uint16_t>(value & 0x3FFF);
-        m_current.v = static_cast<uint16_t>((value >> 16) & 0x3FFF);
+        m_uv = value;
         break;
     case gs::FOG:
-        m_current.fog = static_cast<uint8_t>(value >> 56);
+        m_fog = static_cast<uint8_t>(value >> 56);
         break;
     case gs::XYZF2:
         Kick(value, true, true);
@@ -157,20 +154,24 @@ void gsSynthesizer::SetPrim(uint64_t value)
 
 void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
 {
-    gsVertex v = m_current;
+    // The attributes are decoded here from whole register values: a vertex read back soon after narrow
+    // stores into it would wait for every older store to reach the cache.
+    if (hasFog)
+        m_fog = static_cast<uint8_t>(xyz >> 56);
+    gsVertex& v = m_primitive.vertices[m_queued++];
     v.x = static_cast<uint16_t>(xyz);
     v.y = static_cast<uint16_t>(xyz >> 16);
-    if (hasFog)
-    {
-        v.z = static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF);
-        v.fog = static_cast<uint8_t>(xyz >> 56);
-        m_current.fog = v.fog;
-    }
-    else
-    {
-        v.z = static_cast<uint32_t>(xyz >> 32);
-    }
-    m_queue[m_queued++] = v;
+    v.z = hasFog ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF) : static_cast<uint32_t>(xyz >> 32);
+    v.fog = m_fog;
+    v.r = static_cast<uint8_t>(m_rgbaq);
+    v.g = static_cast<uint8_t>(m_rgbaq >> 8);
+    v.b = static_cast<uint8_t>(m_rgbaq >> 16);
+    v.a = static_cast<uint8_t>(m_rgbaq >> 24);
+    v.q = FloatBits(static_cast<uint32_t>(m_rgbaq >> 32));
+    v.s = FloatBits(static_cast<uint32_t>(m_st));
+    v.t = FloatBits(static_cast<uint32_t>(m_st >> 32));
+    v.u = static_cast<uint16_t>(m_uv & 0x3FFF);
+    v.v = static_cast<uint16_t>((m_uv >> 16) & 0x3FFF);
 
     // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
     // moves the queue on.
@@ -178,53 +179,53 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
     {
     case gs::POINT:
         if (draw)
-            Emit(gs::POINT, 1, &m_queue[0], nullptr, nullptr);
+            Emit(gs::POINT, 1);
         m_queued = 0;
         break;
     case gs::LINE:
         if (m_queued < 2)
             break;
         if (draw)
-            Emit(gs::LINE, 2, &m_queue[0], &m_queue[1], nullptr);
+            Emit(gs::LINE, 2);
         m_queued = 0;
         break;
     case gs::LINE_STRIP:
         if (m_queued < 2)
             break;
         if (draw)
-            Emit(gs::LINE, 2, &m_queue[0], &m_queue[1], nullptr);
-        m_queue[0] = m_queue[1];
+            Emit(gs::LINE, 2);
+        m_primitive.vertices[0] = m_primitive.vertices[1];
         m_queued = 1;
         break;
     case gs::TRIANGLE:
         if (m_queued < 3)
             break;
         if (draw)
-            Emit(gs::TRIANGLE, 3, &m_queue[0], &m_queue[1], &m_queue[2]);
+            Emit(gs::TRIANGLE, 3);
         m_queued = 0;
         break;
     case gs::TRIANGLE_STRIP:
         if (m_queued < 3)
             break;
         if (draw)
-            Emit(gs::TRIANGLE, 3, &m_queue[0], &m_queue[1], &m_queue[2]);
-        m_queue[0] = m_queue[1];
-        m_queue[1] = m_queue[2];
+            Emit(gs::TRIANGLE, 3);
+        m_primitive.vertices[0] = m_primitive.vertices[1];
+        m_primitive.vertices[1] = m_primitive.vertices[2];
         m_queued = 2;
         break;
     case gs::TRIANGLE_FAN:
         if (m_queued < 3)
             break;
         if (draw)
-            Emit(gs::TRIANGLE, 3, &m_queue[0], &m_queue[1], &m_queue[2]);
-        m_queue[1] = m_queue[2];
+            Emit(gs::TRIANGLE, 3);
+        m_primitive.vertices[1] = m_primitive.vertices[2];
         m_queued = 2;
         break;
     case gs::SPRITE:
         if (m_queued < 2)
             break;
         if (draw)
-            Emit(gs::SPRITE, 2, &m_queue[0], &m_queue[1], nullptr);
+            Emit(gs::SPRITE, 2);
         m_queued = 0;
         break;
     default: // type 7 is reserved: vertices are dropped
@@ -233,20 +234,16 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
     }
 }
 
-void gsSynthesizer::Emit(uint8_t kind, int count, const gsVertex* a, const gsVertex* b, const gsVertex* c)
+void gsSynthesizer::Emit(uint8_t kind, int count)
 {
-    gsPrimitive p;
+    // The queue is the primitive's vertices, in order.
+    gsPrimitive& p = m_primitive;
     p.kind = kind;
     p.vertexCount = static_cast<uint8_t>(count);
     uint64_t prim = m_registers[gs::PRIM];
     // PRMODECONT.AC = 0 takes the attributes from PRMODE and only the type from PRIM.
     p.attributes =
         (m_registers[gs::PRMODECONT] & 1) != 0 ? prim : ((m_registers[gs::PRMODE] & 0x7F8) | (prim & 7));
-    p.vertices[0] = *a;
-    if (b != nullptr)
-        p.vertices[1] = *b;
-    if (c != nullptr)
-        p.vertices[2] = *c;
     m_hook->Draw(*this, p);
 }
 

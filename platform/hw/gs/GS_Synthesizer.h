@@ -64,7 +64,7 @@ public:
 private:
     void SetPrim(uint64_t value);
     void Kick(uint64_t xyz, bool hasFog, bool draw);
-    void Emit(uint8_t kind, int count, const gsVertex* a, const gsVertex* b, const gsVertex* c);
+    void Emit(uint8_t kind, int count);
     void StartTransfer(uint32_t direction);
     void CopyLocalToLocal();
     void LoadClut(uint64_t tex);
@@ -78,8 +78,12 @@ private:
     uint64_t m_registers[128] = {};
     float m_packedQ = 1.0f;
 
-    gsVertex m_current;  // attributes of the next vertex
-    gsVertex m_queue[3]; // vertices waiting for their primitive
+    // Attributes of the next vertex, as written: RGBAQ, ST and UV whole, and the fog byte.
+    uint64_t m_rgbaq = 0;
+    uint64_t m_st = 0;
+    uint64_t m_uv = 0;
+    uint8_t m_fog = 0;
+    gsPrimitive m_primitive; // its vertices: those waiting for their primitive
     int m_queued = 0;
     uint8_t m_primType = 0;
 
