@@ -494,6 +494,18 @@ int ChooseBands(gsMemoryAccess* accesses, int count)
     return shift;
 }
 
+// Asks for a line the feeding thread will write soon, so that the store need not wait for the drawing
+// thread that has it.
+inline void PrefetchForWrite(const void* p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    // Written out: the compilers drop the builtin's write hint on processors not named to have it.
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 1, 3);
+#endif
+}
+
 void Pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -535,6 +547,7 @@ constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
 constexpr int c_tables = 64;            // copies of look-up tables kept for queued commands
 constexpr int c_states = 256;           // copies of pipeline states kept for queued commands
 constexpr int c_tableEntries = 512;     // the synthesiser's table
+constexpr int c_writeAhead = 16;        // commands ahead of the one queued whose lines are asked for
 
 // A command as a band lists it: its number (modulo 2^32; its ring slot is the number modulo the ring's
 // size) and the pixels of its box within the band, with c_toSetUp when a drawing thread sets it up.
@@ -771,6 +784,10 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (m_written >= static_cast<uint64_t>(c_ringSize))
         WaitDrawn(m_written - c_ringSize + 1);
     const int slot = static_cast<int>(m_written % c_ringSize);
+    const int ahead = static_cast<int>((m_written + c_writeAhead) % c_ringSize);
+    PrefetchForWrite(&m_queue->ring[ahead]);
+    PrefetchForWrite(&m_queue->vertices[ahead][0]);
+    PrefetchForWrite(&m_queue->vertices[ahead][2]);
     Command& c = m_queue->ring[slot];
     c.state = &m_pipeline.State();
     c.rowLocalTexture = false; // the slot's last sprite may have set it
