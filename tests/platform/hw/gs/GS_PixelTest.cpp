@@ -360,6 +360,31 @@ TEST_F(gsPixelPipelineTest, BilinearFilteringWeighsFourTexels)
     EXPECT_EQ(Sample(16, 8) & 0xFFFF, 0x00A0u);
 }
 
+TEST_F(gsPixelPipelineTest, TheFilterFollowsEachPrimitivesQWhileTheRegistersStay)
+{
+    Texel(gs::PSMCT32, 0, 0, 0x80000000u);
+    Texel(gs::PSMCT32, 1, 0, 0x800000A0u);
+    Texel(gs::PSMCT32, 0, 1, 0x80004000u);
+    Texel(gs::PSMCT32, 1, 1, 0x8000C0A0u);
+    SetTexture(gs::PSMCT32, 1, 1, 1);
+    Reg(gs::CLAMP_1, 1 | 1 << 2);
+    Reg(gs::TEX1_1, 1u << 6); // MMAG nearest, MMIN bilinear; level of detail -log2(Q)
+    // Half way between texels 0 and 1 of row 0: Q 2 magnifies (nearest), Q 1/2 minifies (bilinear).
+    const struct
+    {
+        float q;
+        uint32_t expected;
+    } cases[] = {{0.5f, 0x0050u}, {2.0f, 0x00A0u}, {0.5f, 0x0050u}};
+    for (const auto& c : cases)
+    {
+        Prim(gs::POINT | 0x10);
+        Colour(128, 128, 128, 0x80, c.q);
+        St(0.5f * c.q, 0.25f * c.q);
+        Vertex(0, 0);
+        EXPECT_EQ(Pixel(0, 0) & 0xFFFF, c.expected) << "Q " << c.q;
+    }
+}
+
 TEST_F(gsPixelPipelineTest, PaletteLookups)
 {
     // 8-bit indices into a 32-bit table stored with index bits 3 and 4 exchanged.
