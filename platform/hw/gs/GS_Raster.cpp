@@ -550,7 +550,7 @@ constexpr int c_tableEntries = 512;     // the synthesiser's table
 constexpr int c_writeAhead = 16;        // commands ahead of the one queued whose lines are asked for
 
 // A command as a band lists it: its number (modulo 2^32; its ring slot is the number modulo the ring's
-// size) and the pixels of its box within the band, with c_toSetUp when a drawing thread sets it up.
+// size) and the pixels of its box within the band, with c_toSetUp for a triangle each band sets up.
 struct Entry
 {
     uint32_t number = 0;
@@ -571,26 +571,6 @@ struct BandList
     std::atomic<uint64_t> drawnArea{0}; // of the commands drawn
 };
 
-// A triangle is set up by the first thread that draws it in one of its bands; the others wait for it.
-// The ring slot's word holds the number of the command set up last (or being set up) and its state, so
-// that the feeding thread never writes it.
-enum SetupState : uint64_t
-{
-    c_settingUp = 1, // a thread sets it up
-    c_setUp = 2,     // ready to draw
-    c_noPixels = 3,  // set up, and draws nothing
-};
-
-uint64_t SetupWord(uint32_t number, SetupState state)
-{
-    return static_cast<uint64_t>(number) << 2 | state;
-}
-
-struct alignas(64) Slot
-{
-    std::atomic<uint64_t> setup{0};
-};
-
 struct alignas(64) BandWord
 {
     std::atomic<uint64_t> bits{0};
@@ -606,8 +586,7 @@ struct alignas(64) ThreadFlag
 struct Queue
 {
     Command ring[c_ringSize];
-    gsVertex vertices[c_ringSize][3]; // of the triangles still to set up
-    Slot slots[c_ringSize];
+    gsVertex vertices[c_ringSize][3]; // of the triangles the drawing threads set up
     BandList bands[c_bands];
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
     uint32_t tables[c_tables][c_tableEntries];
@@ -617,6 +596,7 @@ struct Queue
     // Read only while the threads run.
     alignas(64) uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
     uint8_t owner[c_bands] = {};                                             // whose own band it is
+    Command setups[gsRasterizer::c_maxThreads]; // each thread's copy of the triangle it draws
     // The feeding thread's.
     alignas(64) uint32_t listing[c_bands] = {};      // commands listed in each band, published or not
     uint32_t published[c_bands] = {};                // of them shown to the drawing threads
@@ -643,49 +623,6 @@ uint32_t BandArea(const Command& c, int band)
         std::min<int64_t>(c.rowLast, ((static_cast<int64_t>(band) + 1) << c.bandShift) - 1);
     const int64_t area = std::max<int64_t>(bottom - top + 1, 1) * (c.columnLast - c.columnFirst + 1);
     return static_cast<uint32_t>(std::clamp<int64_t>(area, 1, c_rows * c_rows));
-}
-
-// Sets up a listed triangle unless another thread has taken it (or it needs none); true when it was
-// taken here.
-bool TakeSetUp(Queue& q, Entry entry)
-{
-    if ((entry.area & c_toSetUp) == 0)
-        return false;
-    const int slot = static_cast<int>(entry.number % c_ringSize);
-    std::atomic<uint64_t>& setup = q.slots[slot].setup;
-    uint64_t word = setup.load(std::memory_order_relaxed);
-    if ((word >> 2) == entry.number && (word & 3) != 0) // this command's, taken
-        return false;
-    if (!setup.compare_exchange_strong(word, SetupWord(entry.number, c_settingUp), std::memory_order_acquire))
-        return false;
-    const bool drawn = PrepareTriangle(q.ring[slot], q.vertices[slot], false);
-    setup.store(SetupWord(entry.number, drawn ? c_setUp : c_noPixels), std::memory_order_release);
-    return true;
-}
-
-// Sets up the triangle listed at position of a band once, or waits while another thread does, setting
-// up the band's next ones meanwhile; false when it draws nothing.
-bool SetUp(Queue& q, const BandList& list, uint32_t position, uint32_t listed)
-{
-    const Entry entry = list.entries[position % c_ringSize];
-    std::atomic<uint64_t>& setup = q.slots[entry.number % c_ringSize].setup;
-    TakeSetUp(q, entry);
-    uint32_t ahead = position + 1;
-    const uint64_t settingUp = SetupWord(entry.number, c_settingUp);
-    uint64_t word = setup.load(std::memory_order_acquire);
-    for (int spin = 1; word == settingUp; ++spin)
-    {
-        if (ahead != listed)
-            TakeSetUp(q, list.entries[ahead++ % c_ringSize]);
-        else
-        {
-            Pause();
-            if ((spin & 63) == 0)
-                sched_yield();
-        }
-        word = setup.load(std::memory_order_acquire);
-    }
-    return word == SetupWord(entry.number, c_setUp);
 }
 
 } // namespace
@@ -1084,7 +1021,7 @@ bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bo
         }
         if (best < 0)
             return false;
-        if (DrawBand(best, limit, pixels))
+        if (DrawBand(thread, best, limit, pixels))
             return true;
     }
     return false;
@@ -1100,7 +1037,7 @@ bool gsRasterizer::MayTake(int thread, int band, uint64_t pending) const
            (pending & q.home[owner][band >> 6] & below) != 0;
 }
 
-bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
+bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixels)
 {
     Queue& q = *m_queue;
     BandList& list = q.bands[band];
@@ -1120,12 +1057,22 @@ bool gsRasterizer::DrawBand(int band, uint32_t limit, uint64_t& pixels)
         while (drawn != listed)
         {
             const Entry entry = list.entries[drawn % c_ringSize];
-            const Command& c = q.ring[entry.number % c_ringSize];
-            if ((entry.area & c_toSetUp) == 0 ||
-                q.slots[entry.number % c_ringSize].setup.load(std::memory_order_acquire) ==
-                    SetupWord(entry.number, c_setUp) ||
-                SetUp(q, list, drawn, listed))
+            const int slot = static_cast<int>(entry.number % c_ringSize);
+            const Command& c = q.ring[slot];
+            if ((entry.area & c_toSetUp) == 0)
                 pixels += c.draw(c, Band{c.bandShift, band});
+            else
+            {
+                // A triangle is set up by each thread that draws one of its bands, in a copy of its
+                // own: no thread waits for another, the setup stays in the cache of the thread that
+                // reads it, and the ring's lines are written by the feeding thread alone.
+                Command& own = q.setups[thread];
+                own.state = c.state;
+                own.depthFirst = c.depthFirst;
+                own.staged = c.staged;
+                if (PrepareTriangle(own, q.vertices[slot], false))
+                    pixels += own.draw(own, Band{c.bandShift, band});
+            }
             area += entry.area & ~c_toSetUp;
             // Counted drawn per command, by a plain store: the feeding thread reads it while it waits.
             list.drawn.store(++drawn, std::memory_order_release);

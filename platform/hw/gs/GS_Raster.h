@@ -17,25 +17,25 @@
 // Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and count -
 // 1 workers), each primitive is listed in the band list of every band of scan lines it may reach (32 rows;
 // 64 rows for a primitive that meets its own pages through another layout, band k of 64 rows in list k):
-// sprites, lines and points set up on the calling thread, triangles by their box, set up by the first thread
-// that draws one of their bands. Primitives drawn with the same pipeline state share one copy of it. The
-// threads are shown the listed primitives a few at a time. A thread takes a band list with listed
-// primitives, draws them in their order and lets it go, so one thread at a time draws a list, the pixels of
-// each band come in the primitives' order, and the bytes are those of one thread. Each list belongs to a
-// worker (dealt round them), whose frame and depth stay in its cache and which others leave it while it is
-// about to take it; a thread looking for work takes the free list with the most pixels left, its own
-// counted twice, so that the longest lists start first, or any once it has looked for work a while (the
-// owner may be waiting for a processor). The calling thread, which feeds the queue, owns no list and draws
-// others' while it waits. A primitive waits for the queue to drain when it would touch memory that queued
-// primitives write through another mapping of rows to memory than its list's (a texture drawn from a render
-// target, a buffer seen in another layout whose page rows fall in other lists); one that reads what it writes
-// itself that way is drawn alone. Passes over the same pages through layouts whose page rows fall in the same
-// lists (a 32-bit depth buffer in 32-row bands seen as 16-bit pixels in 64-row bands) queue behind the
-// drawing instead.
-// Reading or writing local memory from outside (gsLocalMemory's accessors) waits until drawing is done; a
-// table load, a transfer out and the display read-out wait only for primitives that write their blocks
-// (queued primitives keep a copy of the table they were given), a transfer in only for primitives that read
-// or write its blocks, and a copy within local memory for both, over its source and its destination.
+// sprites, lines and points set up on the calling thread, triangles by their box, set up again by each
+// thread that draws one of their bands (the setup is the same wherever it is made). Primitives drawn with the
+// same pipeline state share one copy of it. The threads are shown the listed primitives a few at a time. A
+// thread takes a band list with listed primitives, draws them in their order and lets it go, so one thread at
+// a time draws a list, the pixels of each band come in the primitives' order, and the bytes are those of one
+// thread. Each list belongs to a worker (dealt round them), whose frame and depth stay in its cache and which
+// others leave it while it is about to take it; a thread looking for work takes the free list with the most
+// pixels left, its own counted twice, so that the longest lists start first, or any once it has looked for
+// work a while (the owner may be waiting for a processor). The calling thread, which feeds the queue, owns no
+// list and draws others' while it waits. A primitive waits for the queue to drain when it would touch memory
+// that queued primitives write through another mapping of rows to memory than its list's (a texture drawn
+// from a render target, a buffer seen in another layout whose page rows fall in other lists); one that reads
+// what it writes itself that way is drawn alone. Passes over the same pages through layouts whose page rows
+// fall in the same lists (a 32-bit depth buffer in 32-row bands seen as 16-bit pixels in 64-row bands) queue
+// behind the drawing instead. Reading or writing local memory from outside (gsLocalMemory's accessors) waits
+// until drawing is done; a table load, a transfer out and the display read-out wait only for primitives that
+// write their blocks (queued primitives keep a copy of the table they were given), a transfer in only for
+// primitives that read or write its blocks, and a copy within local memory for both, over its source and its
+// destination.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -125,7 +125,7 @@ private:
     // Takes a free band with listed commands that the thread may take (any: whoever owns it), its own
     // first, and draws up to limit of them; false when there was none to take.
     bool DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bool any);
-    bool DrawBand(int band, uint32_t limit, uint64_t& pixels);
+    bool DrawBand(int thread, int band, uint32_t limit, uint64_t& pixels);
     // Wakes sleeping threads for bands that became pending.
     void Wake(int bands);
     // Waits until the first count queued commands are drawn, drawing bands meanwhile.

@@ -183,7 +183,7 @@ struct PointSetup
 // rectangle of pixels it may touch and whether its texture rows follow its own rows. The state is
 // shared by the queued primitives drawn with the same one (a strip's triangles), so that a drawing
 // thread reads it once for a run of them. What the feeding thread writes of a triangle it queues comes
-// first, in one cache line, apart from what the thread setting it up writes.
+// first, in one cache line; the drawing threads set the triangle up in copies of their own.
 struct alignas(64) Command
 {
     Command() : triangle() {}
