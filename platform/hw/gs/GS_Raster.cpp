@@ -1059,6 +1059,14 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
             const Entry entry = list.entries[drawn % c_ringSize];
             const int slot = static_cast<int>(entry.number % c_ringSize);
             const Command& c = q.ring[slot];
+            if (drawn + 1 != listed)
+            {
+                // The next command's lines, on their way while this one draws.
+                const int next = static_cast<int>(list.entries[(drawn + 1) % c_ringSize].number % c_ringSize);
+                __builtin_prefetch(&q.ring[next]);
+                __builtin_prefetch(&q.vertices[next][0]);
+                __builtin_prefetch(&q.vertices[next][2]);
+            }
             if ((entry.area & c_toSetUp) == 0)
                 pixels += c.draw(c, Band{c.bandShift, band});
             else
