@@ -41,6 +41,16 @@ protected:
     {
         m_memory->WritePixel(psm, u, v, c_textureBlock, tbw, value);
     }
+    // Texels 0x0000, 0x00A0 (right), 0x4000 (below) and 0xC0A0 in red and green, clamped, decal.
+    void TwoByTwoTexture()
+    {
+        Texel(gs::PSMCT32, 0, 0, 0x80000000u);
+        Texel(gs::PSMCT32, 1, 0, 0x800000A0u);
+        Texel(gs::PSMCT32, 0, 1, 0x80004000u);
+        Texel(gs::PSMCT32, 1, 1, 0x8000C0A0u);
+        SetTexture(gs::PSMCT32, 1, 1, 1);
+        Reg(gs::CLAMP_1, 1 | 1 << 2);
+    }
     // Samples one pixel at texel coordinates (u, v) in 1/16 texel.
     uint32_t Sample(uint32_t u16, uint32_t v16, uint32_t r = 128, uint32_t g = 128, uint32_t b = 128,
                     uint32_t a = 0x80)
@@ -342,12 +352,7 @@ TEST_F(gsPixelPipelineTest, WrapAndClampModes)
 
 TEST_F(gsPixelPipelineTest, BilinearFilteringWeighsFourTexels)
 {
-    Texel(gs::PSMCT32, 0, 0, 0x80000000u);
-    Texel(gs::PSMCT32, 1, 0, 0x800000A0u);
-    Texel(gs::PSMCT32, 0, 1, 0x80004000u);
-    Texel(gs::PSMCT32, 1, 1, 0x8000C0A0u);
-    SetTexture(gs::PSMCT32, 1, 1, 1);
-    Reg(gs::CLAMP_1, 1 | 1 << 2);
+    TwoByTwoTexture();
     Reg(gs::TEX1_1, 1u << 5 | 1u << 6);
     // At texel centres the texel itself; half way across, the average.
     EXPECT_EQ(Sample(8, 8) & 0xFFFF, 0x0000u);
@@ -362,12 +367,7 @@ TEST_F(gsPixelPipelineTest, BilinearFilteringWeighsFourTexels)
 
 TEST_F(gsPixelPipelineTest, TheFilterFollowsEachPrimitivesQWhileTheRegistersStay)
 {
-    Texel(gs::PSMCT32, 0, 0, 0x80000000u);
-    Texel(gs::PSMCT32, 1, 0, 0x800000A0u);
-    Texel(gs::PSMCT32, 0, 1, 0x80004000u);
-    Texel(gs::PSMCT32, 1, 1, 0x8000C0A0u);
-    SetTexture(gs::PSMCT32, 1, 1, 1);
-    Reg(gs::CLAMP_1, 1 | 1 << 2);
+    TwoByTwoTexture();
     Reg(gs::TEX1_1, 1u << 6); // MMAG nearest, MMIN bilinear; level of detail -log2(Q)
     // Half way between texels 0 and 1 of row 0: Q 2 magnifies (nearest), Q 1/2 minifies (bilinear).
     const struct
