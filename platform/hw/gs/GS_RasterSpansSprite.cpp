@@ -94,6 +94,7 @@ public:
         m_valid = true;
     }
 
+    int Width() const { return static_cast<int>(m_elements) / c_rows; }
     int64_t First() const { return m_first; }
     int64_t End() const { return m_end; }
     int Blocks() const { return m_blocks; }
@@ -243,7 +244,7 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             depthImage.Set(e, z);
     if (frameBlocks.Blocks() > 0)
         for (int j = 0; j < BlockRun::c_rows; ++j)
-            for (int i = 0; i < (c_frame16 ? 16 : 8); ++i)
+            for (int i = 0; i < frameBlocks.Width(); ++i)
                 frameImage.Set(frameBlocks.Element(j, i), values[j & 3][i & 3]);
     const uint32_t depthKeep = s.z24 ? 0xFF000000u : 0;
 
@@ -259,9 +260,9 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             const uint32_t base = blocks.Base(k, y);
             if (base == ~0u)
             {
-                const int64_t x0 = blocks.First() + k * (n / BlockRun::c_rows);
+                const int64_t x0 = blocks.First() + k * blocks.Width();
                 for (int j = 0; j < BlockRun::c_rows; ++j)
-                    writeRow(y + j, x0, x0 + n / BlockRun::c_rows, depth, !depth);
+                    writeRow(y + j, x0, x0 + blocks.Width(), depth, !depth);
             }
             else if (sixteen)
                 WriteBlock(halves + base, image.halves, n, static_cast<uint16_t>(bits));
@@ -278,10 +279,11 @@ uint64_t SpriteFill(const Command& command, const Band& band)
     uint64_t pixels = 0;
     for (int64_t y = firstRow; y < sprite.bottom;)
     {
-        const bool depthWhole = depthBlocks.Blocks() > 0 && depthBlocks.Covers(y);
-        const bool frameWhole = frameBlocks.Blocks() > 0 && frameBlocks.Covers(y);
-        if ((y & (BlockRun::c_rows - 1)) == 0 && y + BlockRun::c_rows <= sprite.bottom &&
-            band.Owns(y + BlockRun::c_rows - 1) && (depthWhole || frameWhole))
+        const bool groupRow = (y & (BlockRun::c_rows - 1)) == 0 && y + BlockRun::c_rows <= sprite.bottom &&
+                              band.Owns(y + BlockRun::c_rows - 1);
+        const bool depthWhole = groupRow && depthBlocks.Blocks() > 0 && depthBlocks.Covers(y);
+        const bool frameWhole = groupRow && frameBlocks.Blocks() > 0 && frameBlocks.Covers(y);
+        if (depthWhole || frameWhole)
         {
             pixels += static_cast<uint64_t>((sprite.right - sprite.left) * BlockRun::c_rows);
             // Depth, then frame: through their blocks, or pixel by pixel where a buffer's rows break them.

@@ -1089,6 +1089,10 @@ TEST_F(gsRasterizerTest, TexturesOverTheDepthWrittenReadItPixelByPixel)
     EXPECT_EQ(std::memcmp(fast.data(), inOrder.data(), fast.size()), 0);
 }
 
+// ALPHA for blending that leaves the colour as it is, (Cs - 0) x FIX 128 >> 7 + 0: it keeps a primitive out
+// of the loops that leave blending out.
+constexpr uint64_t c_blendKeepingColour = 0 | 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32;
+
 // Sprites copying 16-bit texels into a 16-bit frame with decal give the bytes of the same copy through
 // the whole pipeline (blending that leaves the colour as it is: Cs x FIX 128 >> 7), for random frame
 // masks, FBA, TCC, TEXA and vertex alpha, the texture in the frame's own rows through the same layout or
@@ -1113,7 +1117,7 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
             gs->WriteRegister(gs::FRAME_1, Frame(0, 1, framePsm) | static_cast<uint64_t>(r() & 0xFFFF) << 32);
             gs->WriteRegister(gs::FBA_1, r() % 2);
             gs->WriteRegister(gs::TEXA, (r() & 0x80FF) | static_cast<uint64_t>(r() & 0xFF) << 32);
-            gs->WriteRegister(gs::ALPHA_1, blend ? 0 | 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32 : 0);
+            gs->WriteRegister(gs::ALPHA_1, blend ? c_blendKeepingColour : 0);
             sceGsTex0 tex0 = {};
             tex0.TBW = 1;
             tex0.PSM = texturePsm;
@@ -1175,7 +1179,7 @@ TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
             // Depth always; the alpha test in a quarter of the rounds.
             gs->WriteRegister(gs::TEST_1, (r() % 4 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
                                               (r() % 4) << 12 | 1u << 16 | 1u << 17);
-            gs->WriteRegister(gs::ALPHA_1, blend ? 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32 : 0);
+            gs->WriteRegister(gs::ALPHA_1, blend ? c_blendKeepingColour : 0);
             gs->WriteRegister(gs::DTHE, r() % 2);
             gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
             gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
