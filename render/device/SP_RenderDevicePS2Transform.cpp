@@ -63,6 +63,22 @@ void spRenderDevice_PlayStation2::SetTransform(spRenderTransformState state, con
     LoadMicrocodeContext();
 }
 
+void spRenderDevice_PlayStation2::SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned clipFlags)
+{
+    spPS2_SetClipStatusFromFlags(clipFlags);
+    g_currentRenderStateArray[spRenderState_ClipStatus][0] = static_cast<int32_t>(clipFlags);
+    const mlMatrix4x4 m(matrix);
+    bool same = true;
+    for (int row = 0; row < 4 && same; ++row)
+        same = m[row].x == g_modelToCamera[row].x && m[row].y == g_modelToCamera[row].y &&
+               m[row].z == g_modelToCamera[row].z;
+    if (same)
+        return;
+    g_modelToCamera = m;
+    g_transformStateSource_modelToCamera.MarkChanged();
+    LoadMicrocodeContext();
+}
+
 void spRenderDevice_PlayStation2::GetTransform(spRenderTransformState state, mlMatrix4x4* out)
 {
     if (out == nullptr)
