@@ -9,6 +9,7 @@
 #include "render/device/SP_Material.h"
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2DeviceTransform.h"
+#include "render/device/SP_PS2FogState.h"
 #include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2Lines.h"
 #include "render/device/SP_PS2MicrocodePrimitive.h"
@@ -847,7 +848,7 @@ TEST_F(spRenderDevicePS2ViewTest, TheLightIsCarriedIntoCameraSpaceWhicheverIsSet
     }
 }
 
-TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourAndTheFogDistancesReachTheShaders)
+TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourReachesTheShaders)
 {
     const uint32_t mask = g_materialStateSource_materialDiffuse.GetChangeMask();
     ASSERT_NE(mask, 0u);
@@ -873,14 +874,35 @@ TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourAndTheFogDistancesReachTheSha
     EXPECT_EQ(g_materialDiffuse.r, 0.5f);
     EXPECT_EQ(g_materialDiffuse.a, 0.75f);
     m_device->DeleteStateBlock(block);
+}
 
-    // The fog distances make the vertex alpha fog linear between them.
+TEST_F(spRenderDevicePS2ViewTest, TheAlphaFadeReachesTheAlphaFogShader)
+{
+    // The fade from depth 2 to 20, switched on: the shader's context fades linearly, 1 at 2 and 0 at
+    // 20 along the camera's depth (the model is the camera here).
+    m_device->SetRenderValue(spRenderValue_AlphaFadeStart, 2.0f);
+    m_device->SetRenderValue(spRenderValue_AlphaFadeEnd, 20.0f);
+    m_device->SetRenderOption(spRenderOption_DistanceAlphaFade, true);
+    m_device->SetShader(0, g_defaultAlphaFogShader);
+    m_device->SetShader(1, g_defaultTransformClipShader);
+    m_device->SetShader(2, nullptr);
+    spShaderManager::PrepareDraw(m_device->GetShaderBlock());
+    Send();
+    const uint32_t context = static_cast<uint32_t>(g_defaultAlphaFogShader->m_contextAddress);
+    auto factor = [&](float depth) { return depth * VuFloat(context, 2) + VuFloat(context, 3); };
+    EXPECT_NEAR(factor(2.0f), 1.0f, 1e-5f);
+    EXPECT_NEAR(factor(20.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR(factor(11.0f), 0.5f, 1e-5f);
+    EXPECT_EQ(VuFloat(context + 1, 0), 1.0f); // linear
+
+    // Off: a factor of 1 at every depth. The fog distances do not fade alpha.
+    m_device->SetRenderOption(spRenderOption_DistanceAlphaFade, false);
     m_device->SetRenderValue(spRenderValue_FogStart, 10.0f);
     m_device->SetRenderValue(spRenderValue_FogEnd, 50.0f);
-    EXPECT_EQ(g_alphaShaderFogNear, 10.0f);
-    EXPECT_EQ(g_alphaShaderFogFar, 50.0f);
-    EXPECT_EQ(g_fogTypeLinear, 1);
+    spShaderManager::PrepareDraw(m_device->GetShaderBlock());
+    Send();
+    EXPECT_EQ(VuFloat(context, 2), 0.0f);
+    EXPECT_EQ(factor(20.0f), 1.0f);
+    g_fogState.Reset();
     spShader_AlphaFog::SetFog(0.0f, 0.0f, false);
-    m_device->SetRenderValue(spRenderValue_FogStart, 0.0f);
-    m_device->SetRenderValue(spRenderValue_FogEnd, 0.0f);
 }
