@@ -8,6 +8,7 @@
 #include "render/extras/fog/SP_PS2SceneFog.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
@@ -35,6 +36,7 @@ void shPlatformPreStartup()
     spPS2InstallGeometrySourceReader();
     spPS2InstallFatalErrorScreen();
     spPS2InstallSceneFog();
+    spxRegisterGBSPTree();
 }
 
 void shPlatformPostStartup()
