@@ -2,6 +2,7 @@
 
 #include "shell/SH_TraceMask.h"
 
+#include "render/device/SP_PS2DebugOverlays.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
@@ -20,6 +21,7 @@
 
 void shPlatformPreStartup()
 {
+    g_showFrameRateIndicator = false;
     g_useLargeConsoleFont = true;
     g_enableTextureClamp = true;
     g_currentScreenspaceCullingRatio = 3.0f;

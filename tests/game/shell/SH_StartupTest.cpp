@@ -3,6 +3,7 @@
 
 #include "game/shell/SH_Startup.h"
 
+#include "render/device/SP_PS2DebugOverlays.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/scene/SP_SceneManager.h"
@@ -48,6 +49,14 @@ TEST_F(shStartupTest, ALevelFileHoldingABspWorldReadsIntoTheTree)
     EXPECT_STREQ(tree->GetName(), "floor");
     EXPECT_EQ(tree->GetLeafCount(), 1);
     delete node;
+}
+
+TEST_F(shStartupTest, TheFrameRateIndicatorStartsOff)
+{
+    g_showFrameRateIndicator = true;
+    shPlatformPreStartup();
+    EXPECT_FALSE(g_showFrameRateIndicator);
+    g_showFrameRateIndicator = true;
 }
 
 } // namespace
