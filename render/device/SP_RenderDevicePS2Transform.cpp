@@ -3,6 +3,7 @@
 #include "render/device/SP_PS2DeviceTransform.h"
 
 #include "render/device/SP_DeviceLight.h"
+#include "render/device/SP_PS2FogState.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
@@ -20,6 +21,7 @@ void spPS2Internal_UpdateCameraToScreen()
     // The sprite shader sizes sprites by the camera-to-device scale.
     g_cameraToDevice = g_cameraToScreen;
     g_transformStateSource_cameraToDevice.MarkChanged();
+    g_fogState.CameraToScreenChanged();
 }
 
 void spPS2Internal_UpdateCameraLightVector()

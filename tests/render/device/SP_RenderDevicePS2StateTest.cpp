@@ -4,6 +4,7 @@
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/SP_Shader_Lighting.h"
 
 #include "platform/lib/DMA_Library.h"
 
@@ -340,5 +341,26 @@ TEST_F(spRenderDevice_PlayStation2StateTest, ThePipelineSwitchesSetTheVertexShad
         // The jump table's header in VU1 memory: the shader count, then the mode.
         EXPECT_EQ(static_cast<int32_t>(Hw().Vu1().Word(4, 1)), c.mode);
     }
+    StopDevice();
+}
+
+TEST_F(spRenderDevice_PlayStation2StateTest, AmbientLightGoesToTheLightStateAsFractions)
+{
+    StartDevice();
+    m_device->BeginFrame();
+    const uint32_t mask = g_materialStateSource_lightState.GetChangeMask();
+    ASSERT_NE(mask, 0u);
+    g_shaderSourceChanges = 0;
+    m_device->SetRenderState(spRenderState_AmbientLight, static_cast<int>(0x80FF3300u));
+    EXPECT_NE(g_shaderSourceChanges & mask, 0u);
+    EXPECT_EQ(g_lightState.m_ambient.r, 1.0f);
+    EXPECT_EQ(g_lightState.m_ambient.g, 0.2f);
+    EXPECT_EQ(g_lightState.m_ambient.b, 0.0f);
+    EXPECT_FLOAT_EQ(g_lightState.m_ambient.a, 128.0f / 255.0f);
+    // The same value again in the frame changes nothing.
+    g_shaderSourceChanges = 0;
+    m_device->SetRenderState(spRenderState_AmbientLight, static_cast<int>(0x80FF3300u));
+    EXPECT_EQ(g_shaderSourceChanges & mask, 0u);
+    m_device->EndFrame();
     StopDevice();
 }
