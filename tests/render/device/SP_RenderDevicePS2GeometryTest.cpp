@@ -230,11 +230,13 @@ TEST_F(spRenderDevicePS2GeometryTest, TypesWithoutDrawingDrawNothing)
 {
     const spPrimitiveVertex strip[4] = {At(100, 60, c_red), At(100, 160, c_red), At(220, 60, c_red),
                                         At(220, 160, c_red)};
+    EXPECT_EQ(Vu().Word(21, 0), 0u);
     for (int type : {5, 11, 12})
         m_device->RenderPrimitive(static_cast<spRenderPrimitiveType>(type), strip, 4);
     Send();
     EXPECT_TRUE(m_hook.m_primitives.empty());
-    EXPECT_EQ(m_device->GetRenderState(spRenderState_ClipStatus), 0x0F00003F);
+    // Clipping is on all the same: the transform-and-clip switch at VU1 address 21.
+    EXPECT_EQ(Vu().Word(21, 0), 1u);
 }
 
 TEST_F(spRenderDevicePS2GeometryTest, TheNearerOfOverlappingStripsKeepsTheOverlapThoughDrawnFirst)
