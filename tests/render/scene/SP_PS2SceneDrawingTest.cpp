@@ -3,15 +3,13 @@
 // cut there once its clip code asks for clipping.
 
 #include "tests/render/SP_TestVertexSet.h"
-#include "tests/render/device/SP_VU1DeviceFixture.h"
+#include "tests/render/scene/SP_PS2MeshDrawingFixture.h"
 
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
-#include "render/scene/SP_PS2GeometrySource.h"
-#include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneOptimiser.h"
 
 #include <gtest/gtest.h>
@@ -35,30 +33,10 @@ float PixelY(float y, float z)
     return 112.0f - y * 224.0f / z;
 }
 
-class spPS2SceneDrawingTest : public spTest::VU1DeviceFixture
+class spPS2SceneDrawingTest : public spTest::PS2MeshDrawingFixture
 {
 protected:
-    void SetUp() override
-    {
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        VU1DeviceFixture::SetUp();
-        m_reader = spPS2SetGeometrySourceReader(spPS2ReadGeometrySource);
-    }
-
-    void TearDown() override
-    {
-        VU1DeviceFixture::TearDown();
-        spPS2SetGeometrySourceReader(m_reader);
-        spSceneNodeFactory::Shutdown();
-    }
-
-    // Whether a triangle covers the pixel: the depth buffer (cleared to the far end) holds its depth.
-    bool Covered(float px, float py) const
-    {
-        return Hw().Memory().ReadPixel(gs::PSMZ24, static_cast<uint32_t>(px), static_cast<uint32_t>(py),
-                                       spTest::c_depthBlock, c_width / 64) != 0;
-    }
+    static bool Covered(float px, float py) { return CoveredPixel(px, py); }
 
     // A compiled mesh of the triangles (model space, one list).
     static spMeshSurface* Mesh(const std::vector<mlVector3D>& positions)
@@ -88,20 +66,11 @@ protected:
         return mesh;
     }
 
-    static void ClearDepth()
-    {
-        for (uint32_t y = 0; y < c_height; ++y)
-            for (uint32_t x = 0; x < c_width; ++x)
-                Hw().Memory().WritePixel(gs::PSMZ24, x, y, spTest::c_depthBlock, c_width / 64, 0);
-    }
-
     static mlMatrix3x4 Translation(float x, float y, float z)
     {
         return mlMatrix3x4(mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1),
                            mlVector3D(x, y, z));
     }
-
-    spPS2GeometrySourceReader m_reader = nullptr;
 };
 
 TEST_F(spPS2SceneDrawingTest, TwoNodesDrawWhereTheirMatricesPutThem)
