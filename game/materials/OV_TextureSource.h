@@ -73,8 +73,9 @@ public:
     // Nothing to report here.
     void TraceBreakdown() const {}
 
-    // The bucket of a name: a sum over its first 8 characters, odd places shifted up by 16, low 5
-    // bits. Letter case matters here, though not when names are compared.
+    // The bucket of a name: a sum over its first 8 characters as signed bytes, odd places shifted up
+    // by 16, low 5 bits. A letter's case moves the sum by a multiple of 32, so names equal without
+    // regard to case share a bucket.
     static int32_t Bucket(const kswString& name);
     // The names kept so far, every bucket together.
     int32_t GetRecordCount() const;
