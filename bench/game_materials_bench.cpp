@@ -11,10 +11,10 @@
 
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/extras/textures/SP_Texture.h"
-#include "render/extras/textures/SP_TextureArchive.h"
 
 #include "shell/SH_GameConfig.h"
+
+#include "tests/game/materials/OV_TestTextureArchive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,25 +82,6 @@ void BM_ReferenceWriteChangesAtOnce(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceWriteChangesAtOnce)->Unit(benchmark::kMicrosecond);
 
-// Gives every name a texture of its own.
-class NamingArchive : public spTextureArchive
-{
-public:
-    spTexture* GetTexture(const char* name) override
-    {
-        m_textures.push_back(std::make_unique<spTexture>(name, name));
-        return m_textures.back().get();
-    }
-    void DeleteTexture(spTexture*) override {}
-    void DeleteTexture(const char*) override {}
-    void AddTexture(spTexture*) override {}
-    void RemoveTexture(spTexture*) override {}
-    spTexture* CreateTexture(const char*) override { return nullptr; }
-
-private:
-    std::vector<std::unique_ptr<spTexture>> m_textures;
-};
-
 // Effect texture names of 6 to 13 letters and digits.
 std::vector<kswString> Names()
 {
@@ -124,7 +105,7 @@ std::vector<kswString> Names()
 
 void BM_TextureSourceCachedGetTexture(benchmark::State& state)
 {
-    NamingArchive archive;
+    ovTest::TestTextureArchive archive;
     ovTextureSource source;
     const std::vector<kswString> names = Names();
     for (const kswString& name : names)
@@ -140,7 +121,7 @@ BENCHMARK(BM_TextureSourceCachedGetTexture);
 
 void BM_ReferenceScanEveryName(benchmark::State& state)
 {
-    NamingArchive archive;
+    ovTest::TestTextureArchive archive;
     struct Record
     {
         kswString name;

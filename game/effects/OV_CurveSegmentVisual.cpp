@@ -2,17 +2,6 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovCurveSegmentVisual::s_stateBlock = nullptr;
-
-void ovCurveSegmentVisual::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(
-        block, ovRenderStateBlockArchive::GetCommonTexture(ovTexture_GloopStrand), spPixelBlendMode_Alpha,
-        true, false);
-    s_stateBlock = &block;
-}
-
-void ovCurveSegmentVisual::ReleaseStateBlocks()
-{
-    s_stateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovCurveSegmentVisual, s_stateBlock,
+                              ovRenderStateBlockArchive::GetCommonTexture(ovTexture_GloopStrand),
+                              spPixelBlendMode_Alpha, true, false, spTextureBlendMode_Modulate)

@@ -2,17 +2,6 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovShockwaveRing::s_stateBlock = nullptr;
-
-void ovShockwaveRing::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(block,
-                                               ovRenderStateBlockArchive::GetEffectTexture("shockblast"),
-                                               spPixelBlendMode_Alpha, true, false);
-    s_stateBlock = &block;
-}
-
-void ovShockwaveRing::ReleaseStateBlocks()
-{
-    s_stateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovShockwaveRing, s_stateBlock,
+                              ovRenderStateBlockArchive::GetEffectTexture("shockblast"),
+                              spPixelBlendMode_Alpha, true, false, spTextureBlendMode_Modulate)

@@ -2,17 +2,6 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovSimpleCharacterGlow::s_stateBlock = nullptr;
-
-void ovSimpleCharacterGlow::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(block,
-                                               ovRenderStateBlockArchive::GetEffectTexture("smallglow"),
-                                               spPixelBlendMode_AddAlpha, true, false);
-    s_stateBlock = &block;
-}
-
-void ovSimpleCharacterGlow::ReleaseStateBlocks()
-{
-    s_stateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovSimpleCharacterGlow, s_stateBlock,
+                              ovRenderStateBlockArchive::GetEffectTexture("smallglow"),
+                              spPixelBlendMode_AddAlpha, true, false, spTextureBlendMode_Modulate)

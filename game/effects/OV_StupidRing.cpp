@@ -2,16 +2,5 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovStupidRing::s_stateBlock = nullptr;
-
-void ovStupidRing::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(block, ovRenderStateBlockArchive::GetEffectTexture("atom"),
-                                               spPixelBlendMode_AddAlpha, true, false);
-    s_stateBlock = &block;
-}
-
-void ovStupidRing::ReleaseStateBlocks()
-{
-    s_stateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovStupidRing, s_stateBlock, ovRenderStateBlockArchive::GetEffectTexture("atom"),
+                              spPixelBlendMode_AddAlpha, true, false, spTextureBlendMode_Modulate)

@@ -2,17 +2,6 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovVivizoreChargeShockwave::s_stateBlock = nullptr;
-
-void ovVivizoreChargeShockwave::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(
-        block, ovRenderStateBlockArchive::GetEffectTexture("standingshockwave"), spPixelBlendMode_AddAlpha,
-        true, false);
-    s_stateBlock = &block;
-}
-
-void ovVivizoreChargeShockwave::ReleaseStateBlocks()
-{
-    s_stateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovVivizoreChargeShockwave, s_stateBlock,
+                              ovRenderStateBlockArchive::GetEffectTexture("standingshockwave"),
+                              spPixelBlendMode_AddAlpha, true, false, spTextureBlendMode_Modulate)

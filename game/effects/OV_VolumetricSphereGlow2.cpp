@@ -2,17 +2,6 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovVolumetricSphereGlow2::s_defaultStateBlock = nullptr;
-
-void ovVolumetricSphereGlow2::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(
-        block, ovRenderStateBlockArchive::GetEffectTexture("plasmastreakyglow"), spPixelBlendMode_AddAlpha,
-        true, false);
-    s_defaultStateBlock = &block;
-}
-
-void ovVolumetricSphereGlow2::ReleaseStateBlocks()
-{
-    s_defaultStateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovVolumetricSphereGlow2, s_defaultStateBlock,
+                              ovRenderStateBlockArchive::GetEffectTexture("plasmastreakyglow"),
+                              spPixelBlendMode_AddAlpha, true, false, spTextureBlendMode_Modulate)

@@ -2,17 +2,6 @@
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
-ovGenericInterfaceReduced_RenderStateBlock* ovFogVortex::s_stateBlock = nullptr;
-
-void ovFogVortex::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)
-{
-    ovRenderStateBlockArchive::InitialiseBlock(
-        block, ovRenderStateBlockArchive::GetCommonTexture(ovTexture_Particle), spPixelBlendMode_Alpha, true,
-        false);
-    s_stateBlock = &block;
-}
-
-void ovFogVortex::ReleaseStateBlocks()
-{
-    s_stateBlock = nullptr;
-}
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovFogVortex, s_stateBlock,
+                              ovRenderStateBlockArchive::GetCommonTexture(ovTexture_Particle),
+                              spPixelBlendMode_Alpha, true, false, spTextureBlendMode_Modulate)

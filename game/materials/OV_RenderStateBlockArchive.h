@@ -80,3 +80,20 @@ void ovRenderStateBlockArchive_InitialiseClass(ovRenderStateBlockArchive& archiv
 {
     archive.AddEntry({className, blockCount, &T::InitialiseStateBlock, &T::ReleaseStateBlocks});
 }
+
+// Defines the block pointer and the two static operations of a class with one archive block: the
+// block keeps the texture (an expression, evaluated when the archive is made), the blend mode and the
+// depth flags.
+#define OV_DEFINE_ARCHIVE_STATE_BLOCK(Class, Pointer, Texture, PixelBlendMode, DepthTest, DepthWrite,        \
+                                      TextureBlendMode)                                                      \
+    ovGenericInterfaceReduced_RenderStateBlock* Class::Pointer = nullptr;                                    \
+    void Class::InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int)                 \
+    {                                                                                                        \
+        ovRenderStateBlockArchive::InitialiseBlock(block, Texture, PixelBlendMode, DepthTest, DepthWrite,    \
+                                                   TextureBlendMode);                                        \
+        Pointer = &block;                                                                                    \
+    }                                                                                                        \
+    void Class::ReleaseStateBlocks()                                                                         \
+    {                                                                                                        \
+        Pointer = nullptr;                                                                                   \
+    }

@@ -274,47 +274,27 @@ spColor ovRenderStateManager::GetMaterialDiffuseAndOpacity(const void* block) co
 
 void ovRenderStateBlock_SetPixelBlend(void* block, spPixelBlendMode mode)
 {
-    ovRenderStateBlockChange change;
-    change.m_block = block;
-    change.m_kind = ovRenderStateBlockChange::Kind_PixelBlend;
-    change.m_pixelBlendMode = mode;
-    Queue(change);
+    Queue({block, ovRenderStateBlockChange::Kind_PixelBlend, spColorWhite, mode});
 }
 
 void ovRenderStateBlock_SetTextureBlend(void* block, spTextureBlendMode mode)
 {
-    ovRenderStateBlockChange change;
-    change.m_block = block;
-    change.m_kind = ovRenderStateBlockChange::Kind_TextureBlend;
-    change.m_textureBlendMode = mode;
-    Queue(change);
+    Queue({block, ovRenderStateBlockChange::Kind_TextureBlend, spColorWhite, spPixelBlendMode_Opaque, mode});
 }
 
 void ovRenderStateBlock_SetMaterialDiffuseAndOpacity(void* block, const spColor& colour)
 {
-    ovRenderStateBlockChange change;
-    change.m_block = block;
-    change.m_kind = ovRenderStateBlockChange::Kind_DiffuseAndOpacity;
-    change.m_colour = colour;
-    Queue(change);
+    Queue({block, ovRenderStateBlockChange::Kind_DiffuseAndOpacity, colour});
 }
 
 void ovRenderStateBlock_SetMaterialDiffuseNoOpacity(void* block, const spColor& colour)
 {
-    ovRenderStateBlockChange change;
-    change.m_block = block;
-    change.m_kind = ovRenderStateBlockChange::Kind_DiffuseNoOpacity;
-    change.m_colour = colour;
-    Queue(change);
+    Queue({block, ovRenderStateBlockChange::Kind_DiffuseNoOpacity, colour});
 }
 
 void ovRenderStateBlock_SetOpacity(void* block, float opacity)
 {
-    ovRenderStateBlockChange change;
-    change.m_block = block;
-    change.m_kind = ovRenderStateBlockChange::Kind_Opacity;
-    change.m_colour = spColor(1.0f, 1.0f, 1.0f, opacity);
-    Queue(change);
+    Queue({block, ovRenderStateBlockChange::Kind_Opacity, spColor(1.0f, 1.0f, 1.0f, opacity)});
 }
 
 spPixelBlendMode ovRenderStateBlock_GetPixelBlend(const void* block)

@@ -1,13 +1,13 @@
 // Reduced blocks and queued block changes drawn through the console device and the whole hardware
 // model, checked by the pixels and depths they leave.
 
+#include "tests/render/device/SP_PS2TestSquare.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_RenderStateManager.h"
 
 #include "render/device/SP_Material.h"
-#include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2StandardShaders.h"
 
 #include "support/ML_Matrix.h"
@@ -169,15 +169,7 @@ TEST_F(ovRenderStateDrawingTest, AMeshWhoseOpacityIsHalvedInAFrameDrawsHalfTrans
             positions.emplace_back(x, y, 10.0f);
             colours.push_back(spColorWhite);
         }
-    static const uint16_t c_strip[5] = {4, 0, 2, 1, 3};
-    spPS2GeometrySource source;
-    source.m_attributes = 0x9;
-    source.m_positions = positions.data();
-    source.m_colours = colours.data();
-    source.m_indices = c_strip;
-    source.m_indexCount = 5;
-    source.m_faceVertexCount = 4;
-    auto mesh = std::make_unique<spPS2GeometrySet>(source);
+    std::unique_ptr<spPS2GeometrySet> mesh(spTest::MakeSquareStrip(positions, colours));
     mesh->SetShaderBlock(g_shadersForConstantMaterialPCT);
     spMaterial material = spMaterialDefault;
     material.m_diffuse = spColor(1.0f, 0.5f, 0.25f, 1.0f);
