@@ -126,12 +126,9 @@ TEST_F(ovRenderStateBlockArchiveTest, TheSixteenClassesGetTheirBlocksInClassName
                 ++entry;
             EXPECT_STREQ(blocks.GetEntry(entry).m_className, row.className);
             const ovGenericInterfaceReduced_RenderStateBlock& block = blocks.GetBlock(i);
-            if (row.texture == nullptr)
-                EXPECT_EQ(block.GetTexture(), nullptr);
-            else if (block.GetTexture() == nullptr)
-                ADD_FAILURE() << "no texture";
-            else
-                EXPECT_EQ(block.GetTexture()->GetName(), row.texture);
+            const spTexture* texture = block.GetTexture();
+            EXPECT_EQ(texture != nullptr ? texture->GetName().c_str() : "none",
+                      std::string(row.texture != nullptr ? row.texture : "none"));
             EXPECT_EQ(block.GetPixelBlendMode(), row.mode);
             EXPECT_EQ(block.GetDepthTest(), row.depthTest);
             EXPECT_EQ(block.GetDepthWrite(), row.depthWrite);

@@ -54,11 +54,12 @@ TEST_F(ovTextureSourceTest, CommonTexturesAreFetchedAtStartAndMissingOrUnloadedO
         EXPECT_EQ(definition.m_storage, ovTextureStorage_Effects);
         spTexture* common = source.GetTexture(texture);
         if (texture == ovTexture_LaserBurn || texture == ovTexture_Circles8)
+        {
             EXPECT_EQ(common, nullptr) << definition.m_name;
-        else
-            ASSERT_NE(common, nullptr) << definition.m_name;
-        if (common != nullptr)
-            EXPECT_EQ(common->GetName(), definition.m_name);
+            continue;
+        }
+        ASSERT_NE(common, nullptr) << definition.m_name;
+        EXPECT_EQ(common->GetName(), definition.m_name);
     }
     EXPECT_EQ(ovGetCommonTextureDefinition(ovTexture_GloopSplat128).m_name, "gloopsplat_128");
     EXPECT_EQ(source.GetTexture(static_cast<ovTexture>(10)), nullptr);
