@@ -231,11 +231,13 @@ void spxEffectGroup::SerialiseData(hrSerialiser& s)
     if (s.Input())
     {
         // The stored count is only a hint: reading stops where the effect blocks do.
+        bool afterBlock = false;
         for (int i = 0; i < count && s.Good(); ++i)
         {
             const kswString type = s.PeekBlockType();
             if (!s.Good() || type.empty())
                 break;
+            afterBlock = true;
             spxEffectBase* effect = spxEffectFactory::Create(type.c_str());
             if (effect == nullptr)
             {
@@ -247,6 +249,9 @@ void spxEffectGroup::SerialiseData(hrSerialiser& s)
             s.EndBlock();
             AddEffect(effect);
         }
+        // A text reader stops at a block's closing brace; the node's record starts on the next line.
+        if (afterBlock)
+            s.TextNewLine();
         spSceneNode::SerialiseData(s);
         return;
     }
