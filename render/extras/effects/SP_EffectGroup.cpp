@@ -2,6 +2,7 @@
 
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectManager.h"
+#include "render/extras/effects/SP_ParticleEmitter.h"
 
 #include "render/device/SP_RenderDevice.h"
 #include "render/scene/SP_Camera.h"
@@ -39,8 +40,10 @@ mlMatrix3x4 Matrix3x4(const mlMatrix4x4& m)
 
 } // namespace
 
-void spxRegisterEffectGroupType()
+void spxRegisterEffectTypes()
 {
+    // Naming each factory keeps its code in the program.
+    (void)spxParticleEmitterBase::GetFactory();
     spSceneNodeFactory::RegisterClass("EffectGroup", spxEffectGroup::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spxEffectGroup>::CreateInstance);
 }

@@ -56,5 +56,6 @@ private:
 };
 
 // Registers "EffectGroup" with the scene-node factory (the static record does the same when the
-// group's code is linked); the factory must be running.
-void spxRegisterEffectGroupType();
+// group's code is linked) and links the library's effect factories, so that programs that only read
+// scene files can make every effect the library knows. The node factory must be running.
+void spxRegisterEffectTypes();

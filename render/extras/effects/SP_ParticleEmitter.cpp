@@ -44,6 +44,11 @@ const spxParticleEmitterBase::VertexFunction
         VertexFunction_Default, VertexFunction_Spinning, VertexFunction_8FramesInU,
         VertexFunction_StripTiling};
 
+const spxEffectFactory& spxParticleEmitterBase::GetFactory()
+{
+    return c_emitterFactory;
+}
+
 spxParticleEmitterBase::spxParticleEmitterBase(int particleCount, bool addToUpdateList)
     : m_releaseVelocity(0.0f, 0.0f, 0.0f)
 {

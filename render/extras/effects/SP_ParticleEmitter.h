@@ -38,7 +38,10 @@ public:
                                     const ParticleBase& particle);
 
     // Largest particle count a stored emitter may ask for.
-    static constexpr int c_maxStoredParticleCount = 65536;
+    static constexpr int c_maxStoredParticleCount = 16384;
+
+    // The factory of "Emitter".
+    static const spxEffectFactory& GetFactory();
 
     // particleCount records, all dead, then Initialise.
     spxParticleEmitterBase(int particleCount, bool addToUpdateList);

@@ -76,7 +76,7 @@ protected:
         hrTest::SerialiserFolder::SetUp();
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
-        spxRegisterEffectGroupType();
+        spxRegisterEffectTypes();
         spxEffectManager::Startup();
         spxEffectBase::s_timeStep = 1.0f / 30.0f;
         LoggingEffect::s_log.clear();
