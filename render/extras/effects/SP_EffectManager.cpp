@@ -45,6 +45,15 @@ public:
         if (at != m_effects.end() && *at == effect)
             m_effects.erase(at);
     }
+    // Erases every effect the other set holds, in one pass.
+    void EraseAll(const EffectSet& other)
+    {
+        if (other.Empty())
+            return;
+        m_effects.erase(std::remove_if(m_effects.begin(), m_effects.end(),
+                                       [&other](spxEffectBase* effect) { return other.Contains(effect); }),
+                        m_effects.end());
+    }
     bool Empty() const { return m_effects.empty(); }
     size_t Size() const { return m_effects.size(); }
     spxEffectBase* At(size_t i) const { return m_effects[i]; }
@@ -153,14 +162,12 @@ void spxEffectManager::ForgetEffect(spxEffectBase* effect)
 void spxEffectManager::UnlockUpdateList()
 {
     // The destroyed go first: a new effect may have been given the address of one of them.
-    for (spxEffectBase* effect : g_destroyed.Entries())
-        g_updateSet.Erase(effect);
+    g_updateSet.EraseAll(g_destroyed);
     g_destroyed.Clear();
     for (spxEffectBase* effect : g_pendingAddition.Entries())
         g_updateSet.Insert(effect);
     g_pendingAddition.Clear();
-    for (spxEffectBase* effect : g_pendingRemoval.Entries())
-        g_updateSet.Erase(effect);
+    g_updateSet.EraseAll(g_pendingRemoval);
     g_pendingRemoval.Clear();
     g_locked = false;
 }
