@@ -10,11 +10,9 @@
 #include "render/extras/effects/SP_ParticleEmitter.h"
 
 #include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 
-#include "platform/host/HOST_Clock.h"
-#include "platform/host/HOST_Settings.h"
+#include "bench/BENCH_ConsoleDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,23 +85,6 @@ void BM_PlainParticleLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainParticleLoop);
 
-// The console device started once on the virtual clock, without vertical-blank waits.
-spRenderDevice_PlayStation2& Device()
-{
-    static spRenderDevice_PlayStation2* s_device = []
-    {
-        hostSettings settings = hostSettings::Current();
-        settings.clock = hostClockKind::Virtual;
-        hostSettings::Set(settings);
-        hostClock::Reset(hostClockKind::Virtual);
-        auto* device = new spRenderDevice_PlayStation2;
-        device->Startup();
-        spPerformanceManager::SetSwitch(spPerformanceSwitch_WaitForVerticalBlank, false);
-        return device;
-    }();
-    return *s_device;
-}
-
 // The camera at the origin in camera-node axes: looking along +z of the particles' space.
 const mlMatrix3x4 c_camera(mlVector3D(0, 0, 1), mlVector3D(-1, 0, 0), mlVector3D(0, 1, 0),
                            mlVector3D(0, 0, 0));
@@ -111,7 +92,7 @@ const mlMatrix3x4 c_camera(mlVector3D(0, 0, 1), mlVector3D(-1, 0, 0), mlVector3D
 // Display-list bytes one Render of the style writes.
 uint32_t ListBytesOfOneRender(Emitter& emitter)
 {
-    spRenderDevice_PlayStation2& device = Device();
+    spRenderDevice_PlayStation2& device = benchConsoleDevice();
     device.BeginFrame();
     const uint8_t* start = spPS2_GetCurrentVU1Task();
     emitter.Render(c_camera);
@@ -124,7 +105,7 @@ void BM_RenderStyle(benchmark::State& state)
 {
     auto emitter = MakeEmitter();
     emitter->SetRenderStyle(static_cast<Emitter::RenderStyle>(state.range(0)));
-    spRenderDevice_PlayStation2& device = Device();
+    spRenderDevice_PlayStation2& device = benchConsoleDevice();
     const uint32_t bytes = ListBytesOfOneRender(*emitter);
     for (auto _ : state)
     {

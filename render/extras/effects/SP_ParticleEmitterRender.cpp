@@ -44,6 +44,21 @@ void SetUV(spPrimitiveVertex& v, float u, float t)
     v.v = t;
 }
 
+void ColourQuad(spPrimitiveVertex* v, uint32_t colour)
+{
+    for (int i = 0; i < 4; ++i)
+        v[i].colour = colour;
+}
+
+// Corners 0 and 2 at u0, 1 and 3 at u1; v 0 along the first two, 1 along the others.
+void SetQuadU(spPrimitiveVertex* v, float u0, float u1)
+{
+    SetUV(v[0], u0, 0.0f);
+    SetUV(v[1], u1, 0.0f);
+    SetUV(v[2], u0, 1.0f);
+    SetUV(v[3], u1, 1.0f);
+}
+
 void Send(const spPrimitiveVertex* vertices, int count)
 {
     spRenderDeviceBase::GetInstance()->RenderPrimitive(spRenderPrimitive_QuadList, vertices, count);
@@ -373,22 +388,15 @@ void spxParticleEmitterBase::VertexFunction_Default(spPrimitiveVertex* v,
                                                     const spxParticleEmitterBase& emitter,
                                                     const ParticleBase& particle)
 {
-    const uint32_t colour = emitter.m_colorFunction(emitter, particle);
-    for (int i = 0; i < 4; ++i)
-        v[i].colour = colour;
-    SetUV(v[0], 0.0f, 0.0f);
-    SetUV(v[1], 1.0f, 0.0f);
-    SetUV(v[2], 0.0f, 1.0f);
-    SetUV(v[3], 1.0f, 1.0f);
+    ColourQuad(v, emitter.m_colorFunction(emitter, particle));
+    SetQuadU(v, 0.0f, 1.0f);
 }
 
 void spxParticleEmitterBase::VertexFunction_Spinning(spPrimitiveVertex* v,
                                                      const spxParticleEmitterBase& emitter,
                                                      const ParticleBase& particle)
 {
-    const uint32_t colour = emitter.m_colorFunction(emitter, particle);
-    for (int i = 0; i < 4; ++i)
-        v[i].colour = colour;
+    ColourQuad(v, emitter.m_colorFunction(emitter, particle));
     // A reflection: the vector takes two values in turn.
     const float angle = mlAngleNormalise(1.0f);
     const float sine = mlSinFast(angle);
@@ -407,18 +415,13 @@ void spxParticleEmitterBase::VertexFunction_8FramesInU(spPrimitiveVertex* v,
                                                        const spxParticleEmitterBase& emitter,
                                                        const ParticleBase& particle)
 {
-    const uint32_t colour = emitter.m_colorFunction(emitter, particle);
-    for (int i = 0; i < 4; ++i)
-        v[i].colour = colour;
+    ColourQuad(v, emitter.m_colorFunction(emitter, particle));
     // The last frame also holds age 1.0 (still drawn).
     int frame = static_cast<int>(8.0f * particle.m_age);
     frame = frame < 0 ? 0 : frame > 7 ? 7 : frame;
     const float u0 = static_cast<float>(frame) / 8.0f;
     const float u1 = u0 + 0.125f;
-    SetUV(v[0], u0, 0.0f);
-    SetUV(v[1], u1, 0.0f);
-    SetUV(v[2], u0, 1.0f);
-    SetUV(v[3], u1, 1.0f);
+    SetQuadU(v, u0, u1);
 }
 
 void spxParticleEmitterBase::VertexFunction_StripTiling(spPrimitiveVertex* v,

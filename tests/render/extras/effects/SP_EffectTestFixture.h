@@ -4,6 +4,7 @@
 
 #include "tests/files/HR_SerialiserFixture.h"
 #include "tests/render/SP_TestRenderDevice.h"
+#include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -95,25 +96,17 @@ protected:
 };
 
 // A scene with a camera at (-50, 0, 0) looking along +x, a full-screen viewport and a display.
-class EffectSceneFixture : public EffectFixture
+class EffectSceneFixture : public EffectFixture, protected SceneView
 {
 protected:
     void SetUp() override
     {
         EffectFixture::SetUp();
-        m_scene = new spScene;
-        m_camera = new spCamera;
-        m_camera->SetParent(m_scene);
-        m_camera->SetPosition(mlVector3D(-50, 0, 0));
-        m_viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-        m_display = new spSceneDisplay;
-        m_display->SetViewport(&m_viewport);
-        m_display->SetCamera(m_camera);
+        MakeSceneView();
     }
     void TearDown() override
     {
-        delete m_display;
-        delete m_scene;
+        DeleteSceneView();
         EffectFixture::TearDown();
     }
 
@@ -125,11 +118,6 @@ protected:
         group->SetBoundingVolume(spBoundingVolume(mlVector3D(0, 0, 0), 1));
         return group;
     }
-
-    spScene* m_scene = nullptr;
-    spCamera* m_camera = nullptr;
-    spViewport m_viewport;
-    spSceneDisplay* m_display = nullptr;
 };
 
 } // namespace spTest

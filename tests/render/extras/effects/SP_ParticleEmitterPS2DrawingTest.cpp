@@ -4,6 +4,7 @@
 
 #include "tests/render/device/SP_VU1TestFixture.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+#include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
@@ -32,7 +33,7 @@ namespace
 using Emitter = spxParticleEmitterBase;
 
 // A camera 50 units back along -x looking at the origin; an effect group at the scene root.
-class spxParticleEmitterPS2DrawingTest : public spTest::PS2DrawingFixture
+class spxParticleEmitterPS2DrawingTest : public spTest::PS2DrawingFixture, protected spTest::SceneView
 {
 protected:
     void SetUp() override
@@ -42,22 +43,14 @@ protected:
         RegisterSceneNodeTypes();
         spxEffectManager::Startup();
         spxEffectBase::s_timeStep = 1.0f / 30.0f;
-        m_scene = new spScene;
-        m_camera = new spCamera;
-        m_camera->SetParent(m_scene);
-        m_camera->SetPosition(mlVector3D(-50, 0, 0));
+        MakeSceneView();
         m_group = new spxEffectGroup;
         m_group->SetParent(m_scene);
         m_group->SetBoundingVolume(spBoundingVolume(mlVector3D(0, 0, 0), 100));
-        m_viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-        m_display = new spSceneDisplay;
-        m_display->SetViewport(&m_viewport);
-        m_display->SetCamera(m_camera);
     }
     void TearDown() override
     {
-        delete m_display;
-        delete m_scene;
+        DeleteSceneView();
         spxEffectManager::Startup();
         spSceneNodeFactory::Shutdown();
         PS2DrawingFixture::TearDown();
@@ -113,11 +106,7 @@ protected:
         return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
 
-    spScene* m_scene = nullptr;
-    spCamera* m_camera = nullptr;
     spxEffectGroup* m_group = nullptr;
-    spViewport m_viewport;
-    spSceneDisplay* m_display = nullptr;
 };
 
 constexpr uint32_t c_red = 0xFFFF0000u;
