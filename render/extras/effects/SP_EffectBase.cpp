@@ -130,26 +130,26 @@ const mlTransform& spxEffectBase::GetLocalToWorld() const
 
 const mlVector3D& spxEffectBase::GetCameraDeltaLinear() const
 {
-    const spSceneDisplay* display = spGetSceneDisplay();
-    if (display == nullptr)
-        return c_zero;
-    const spxEffectManager::DisplayInstance& record = spxEffectManager::GetCurrentDisplayInstance(display);
-    if (RenderInWorldSpace())
-        return record.m_linearDelta;
-    g_linearDelta = GetLocalToWorld().TransformVector(record.m_linearDelta);
-    return g_linearDelta;
+    return CameraDelta(false);
 }
 
 const mlVector3D& spxEffectBase::GetCameraDeltaAngular() const
+{
+    return CameraDelta(true);
+}
+
+const mlVector3D& spxEffectBase::CameraDelta(bool angular) const
 {
     const spSceneDisplay* display = spGetSceneDisplay();
     if (display == nullptr)
         return c_zero;
     const spxEffectManager::DisplayInstance& record = spxEffectManager::GetCurrentDisplayInstance(display);
+    const mlVector3D& delta = angular ? record.m_angularDelta : record.m_linearDelta;
     if (RenderInWorldSpace())
-        return record.m_angularDelta;
-    g_angularDelta = GetLocalToWorld().TransformVector(record.m_angularDelta);
-    return g_angularDelta;
+        return delta;
+    mlVector3D& result = angular ? g_angularDelta : g_linearDelta;
+    result = GetLocalToWorld().TransformVector(delta);
+    return result;
 }
 
 uint32_t spxEffectBase::GetPackedColor() const

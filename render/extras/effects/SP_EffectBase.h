@@ -93,6 +93,9 @@ protected:
 private:
     friend class spxEffectGroup;
 
+    // The display's linear or angular camera delta in the effect's space.
+    const mlVector3D& CameraDelta(bool angular) const;
+
     spxEffectGroup* m_group = nullptr;
     spxEffectBase* m_nextEffect = nullptr;
 };

@@ -16,14 +16,14 @@ const spxEffectFactoryOf<spxParticleEmitterBase> c_emitterFactory("Emitter");
 
 constexpr float c_deadAge = 2.0f;
 
-// The code of a function in its table, or -1.
+// Stores the function, and its code when the table holds it.
 template <typename Function, int N>
-int CodeOf(Function function, const Function (&table)[N])
+void SetFunction(Function& slot, int& code, Function function, const Function (&table)[N])
 {
+    slot = function;
     for (int i = 0; i < N; ++i)
         if (table[i] == function)
-            return i;
-    return -1;
+            code = i;
 }
 
 bool PositiveFinite(float value)
@@ -114,23 +114,17 @@ void spxParticleEmitterBase::SetRadiusDelta(float delta)
 
 void spxParticleEmitterBase::SetColorFunction(ColorFunction function)
 {
-    m_colorFunction = function;
-    if (int code = CodeOf(function, c_colorFunctions); code >= 0)
-        m_colorFunctionCode = code;
+    SetFunction(m_colorFunction, m_colorFunctionCode, function, c_colorFunctions);
 }
 
 void spxParticleEmitterBase::SetRadiusFunction(RadiusFunction function)
 {
-    m_radiusFunction = function;
-    if (int code = CodeOf(function, c_radiusFunctions); code >= 0)
-        m_radiusFunctionCode = code;
+    SetFunction(m_radiusFunction, m_radiusFunctionCode, function, c_radiusFunctions);
 }
 
 void spxParticleEmitterBase::SetVertexFunction(VertexFunction function)
 {
-    m_vertexFunction = function;
-    if (int code = CodeOf(function, c_vertexFunctions); code >= 0)
-        m_vertexFunctionCode = code;
+    SetFunction(m_vertexFunction, m_vertexFunctionCode, function, c_vertexFunctions);
 }
 
 void spxParticleEmitterBase::SetEnabledParticleCount(int count)
