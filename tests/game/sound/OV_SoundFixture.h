@@ -3,6 +3,7 @@
 // a configuration and the game's random sequence, sound lists written in both forms, and the
 // random state steered to a chosen next value.
 
+#include "tests/platform/lib/IOP_SoundFixture.h"
 #include "tests/sound/CT3_TestDevice.h"
 
 #include "game/frontend/saves/OV_TransientOptions.h"
