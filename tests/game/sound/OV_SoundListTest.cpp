@@ -245,3 +245,13 @@ TEST_F(ovSoundListTest, ResetEmptiesTheToneLibrariesAndBatches)
     EXPECT_FALSE(ovSoundList::s_toneLibraryStack[5].loaded);
     EXPECT_EQ(ovSoundList::s_toneLibraryStack[5].path, "");
 }
+
+TEST_F(ovSoundListTest, TheDiscsListNamesTheInterfaceSounds)
+{
+    hrTest::UseRepositoryDisc();
+    ovSoundList::SetAllSoundProperties();
+    for (int id = ovSoundList::UI_Select; id <= ovSoundList::UI_DialogueTest; ++id)
+        EXPECT_TRUE(ovSoundList::IsNamed(static_cast<ovSoundList::soundIDlist>(id))) << id;
+    EXPECT_EQ(ovSoundList::GetToneName(ovSoundList::UI_Select), "ui_select");
+    EXPECT_EQ(ovSoundList::GetEntry(ovSoundList::Breaking_Glass)->toneCount, 3);
+}
