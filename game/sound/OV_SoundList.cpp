@@ -814,22 +814,36 @@ const kswString& ovSoundList::GetToneName(soundIDlist id)
     return entry.toneNames[(static_cast<uint32_t>(entry.toneCount) * state) / shRandom::s_maxPlusOne];
 }
 
+namespace
+{
+
+void ClearToneLib(ovSoundList::toneLib& entry)
+{
+    entry.library = nullptr;
+    entry.path.clear();
+    entry.loaded = false;
+}
+
+// Zero counts, no label, no names (freed when asked).
+void ClearBatch(ovSoundList::toneLibBatch& batch, bool freeNames)
+{
+    batch.unloadCount = 0;
+    batch.loadCount = 0;
+    batch.label.clear();
+    if (freeNames)
+        delete[] batch.names;
+    batch.names = nullptr;
+}
+
+} // namespace
+
 void ovSoundList::ResetToneLibraries()
 {
     if (ovIsSoundEnabled())
         for (toneLib& entry : s_toneLibraryStack)
-        {
-            entry.library = nullptr;
-            entry.path.clear();
-            entry.loaded = false;
-        }
+            ClearToneLib(entry);
     for (toneLibBatch& batch : s_toneLibBatch)
-    {
-        batch.unloadCount = 0;
-        batch.loadCount = 0;
-        batch.label.clear();
-        batch.names = nullptr;
-    }
+        ClearBatch(batch, false);
 }
 
 void ovSoundList::DestroyAllSoundProperties()
@@ -849,18 +863,10 @@ void ovSoundList::DestroyAllSoundProperties()
             toneLib& entry = s_toneLibraryStack[i];
             if (entry.library != nullptr && ctAudioDeviceBase::s_instance != nullptr)
                 ctAudioDeviceBase::s_instance->DeleteToneLibrary(entry.library);
-            entry.library = nullptr;
-            entry.path.clear();
-            entry.loaded = false;
+            ClearToneLib(entry);
         }
     for (toneLibBatch& batch : s_toneLibBatch)
-    {
-        batch.unloadCount = 0;
-        batch.loadCount = 0;
-        batch.label.clear();
-        delete[] batch.names;
-        batch.names = nullptr;
-    }
+        ClearBatch(batch, true);
     delete[] s_soundProperties;
     s_soundProperties = nullptr;
 }
