@@ -155,6 +155,10 @@ void ovSoundSystem3::Shutdown()
         return;
     ovSoundList::DestroyAllSoundProperties();
     bool enabled = ovIsSoundEnabled();
+    // What the device made goes before the device does, so that no pointer outlives it.
+    DestroyDigitalEffects();
+    for (int index = 0; index < c_microphoneCount; ++index)
+        DestroyMicrophone(index);
     if (enabled && s_audioDevice != nullptr)
     {
         s_audioDevice->Shutdown();

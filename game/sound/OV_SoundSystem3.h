@@ -41,6 +41,8 @@ public:
     static void PostStartup();
     // Once per loop, after the simulation steps and before the device's EndFrame.
     void Update(float dt);
+    // Frees the sound list, the effect and the microphones still held, then the device, its archive
+    // and the library.
     static void Shutdown();
     static ovSoundSystem3* Instance() { return s_soundSystemInstance; }
 

@@ -274,3 +274,22 @@ TEST_F(ovSoundSystem3Test, InGameItWaitsOnTheBatchEvents)
     EXPECT_EQ(ovEvent::FreeWaitCount(), freeWaits);
     ovEvent::Shutdown();
 }
+
+TEST_F(ovSoundSystem3Test, ShutdownReleasesWhatTheDeviceMade)
+{
+    Start();
+    ovSoundSystem3::CreateDigitalEffects("hall");
+    spSceneNode carrier;
+    ovSoundSystem3::CreateMicrophone(&carrier, 0);
+    ovSoundSystem3::CreateMicrophone(nullptr, 1);
+    ovSoundSystem3::Shutdown();
+    EXPECT_EQ(carrier.GetFirstChild(), nullptr);
+    // The next run starts with neither.
+    Start();
+    EXPECT_FALSE(ovSoundSystem3::IsDigitalEffectsCreated());
+    EXPECT_EQ(ovSoundSystem3::GetMicrophone(0), nullptr);
+    EXPECT_EQ(ovSoundSystem3::GetMicrophone(1), nullptr);
+    ovSoundSystem3::CreateDigitalEffects("room");
+    EXPECT_TRUE(ovSoundSystem3::IsDigitalEffectsCreated());
+    EXPECT_STREQ(Entries(ctIopCommand_SelectEffect).back().text, "room");
+}
