@@ -220,7 +220,10 @@ void gsRecorder::VerticalBlank(uint64_t number)
             return;
         PutByte('F');
         m_frameOpen = false;
+        // Each frame reaches the file as it ends: the program may end before the last.
         Flush();
+        if (std::fflush(m_file) != 0)
+            m_failed = true;
         if (++m_framesWritten == m_frames || m_failed)
             End();
         return;
