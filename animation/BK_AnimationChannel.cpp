@@ -2,7 +2,9 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationRotation.h"
 #include "animation/BK_AnimationSplines.h"
+#include "animation/BK_SplineTransforms.h"
 
 #include "files/HR_Serialiser.h"
 #include "support/ML_Transform.h"
@@ -32,7 +34,6 @@ private:
     const kswString& m_name;
 };
 
-// Rotation kinds join this file's list as the library gains them.
 using bkAnimationTranslationFactory = KindFactory<bkAnimationTranslation>;
 using bkAnimationScaleFactory = KindFactory<bkAnimationScale>;
 using bkAnimationVisibilityFactory = KindFactory<bkAnimationVisibility>;
@@ -174,6 +175,7 @@ void bkAnimationChannel::Startup()
 {
     // Material and shape kinds join here as the library gains them.
     delete new bkAnimationTranslation;
+    delete new bkAnimationRotation;
 }
 
 void bkAnimationChannel::Shutdown() {}
@@ -216,8 +218,7 @@ void bkAnimationTranslation::ResetNode(InstanceData* instance)
 
 void bkAnimationTranslation::TransformCoordinates(const mlTransform& transform)
 {
-    // Re-basing translation keys comes with the rotation-spline conversions.
-    (void)transform;
+    TransformTranslationSpline(m_spline, transform);
 }
 
 int bkAnimationTranslation::GetMemorySize() const

@@ -1,6 +1,9 @@
 #include "animation/BK_AnimationSource.h"
 
+#include "animation/BK_AnimationAimAtNode.h"
+#include "animation/BK_AnimationIK.h"
 #include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationProcedural.h"
 #include "animation/BK_AnimationStream.h"
 
 #include "files/HR_Serialiser.h"
@@ -65,4 +68,7 @@ void bkAnimationSource::Startup()
 {
     // The other kinds join here as the library gains them.
     delete new bkAnimationStream;
+    delete new bkAnimationProcedural;
+    delete new bkAnimationIK;
+    delete new bkAnimationAimAtNode;
 }

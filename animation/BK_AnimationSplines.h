@@ -201,6 +201,8 @@ public:
     void GetData(T& out, float time) override;
     void GetData(T& out, float time, float weight) override;
     const kswString& GetSplineType() const override;
+
+    using Keyed::SetKeyData;
 };
 
 template <typename T>
