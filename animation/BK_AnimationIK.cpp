@@ -198,8 +198,9 @@ void bkAnimationIK::DoIK(const bkIKData& data)
     const mlVector2D e = Normalised(tp.z * a - tp.x * b, tp.x * a + tp.z * b);
     const mlVector2D swing = HalveSpinVectorAngle(e.y, -e.x);
     const mlQuaternion q1(swing.x, 0.0f, swing.y, 0.0f);
+    // No twist about a target line of no length (the target on the joint).
     const mlVector3D n = Normalised(tp);
-    const mlVector2D twist = HalveSpinVectorAngle(s3, -c3);
+    const mlVector2D twist = n * n > 0.0f ? HalveSpinVectorAngle(s3, -c3) : mlVector2D(1.0f, 0.0f);
     const mlQuaternion q2(twist.x, twist.y * n.x, twist.y * n.y, twist.y * n.z);
     const mlVector2D heading = HalveSpinVectorAngle(c1, s1);
     const mlQuaternion q3(heading.x, 0.0f, 0.0f, heading.y);

@@ -77,6 +77,17 @@ void ExpectNear(const A& actual, const B& expected, float tolerance = 1e-5f)
         EXPECT_NEAR(a[i], e[i], tolerance) << "component " << i;
 }
 
+// The same rotation: q and −q alike.
+inline void ExpectSameRotation(const mlQuaternion& actual, const mlQuaternion& expected,
+                               float tolerance = 1e-4f)
+{
+    const float dot =
+        actual.w * expected.w + actual.x * expected.x + actual.y * expected.y + actual.z * expected.z;
+    const float sign = dot < 0.0f ? -1.0f : 1.0f;
+    ExpectNear(mlQuaternion(sign * actual.w, sign * actual.x, sign * actual.y, sign * actual.z), expected,
+               tolerance);
+}
+
 // What an evaluation yields: the argument, or bkGlobalQuaternion for packed splines.
 template <typename T>
 std::vector<float> Evaluate(bkAnimationSpline<T>& spline, float time)
