@@ -292,12 +292,32 @@ void bkAnimationActor::SortControllerMapping()
     }
 }
 
+namespace
+{
+
+bool HasName(const bkAnimationActorNodeData& record, const kswString& name)
+{
+    const char* own = record.m_node->GetName();
+    return std::strlen(own) == name.size() && std::memcmp(own, name.data(), name.size()) == 0;
+}
+
+} // namespace
+
 bkAnimationActorNodeData* bkAnimationActor::GetNodeData(const kswString& name) const
 {
     for (int i = 0; i < m_nodeCount; ++i)
     {
-        const char* own = m_nodeData[i].m_node->GetName();
-        if (std::strlen(own) == name.size() && std::memcmp(own, name.data(), name.size()) == 0)
+        if (HasName(m_nodeData[i], name))
+            return &m_nodeData[i];
+    }
+    return nullptr;
+}
+
+bkAnimationActorNodeData* bkAnimationActor::GetLastNodeData(const kswString& name) const
+{
+    for (int i = m_nodeCount - 1; i >= 0; --i)
+    {
+        if (HasName(m_nodeData[i], name))
             return &m_nodeData[i];
     }
     return nullptr;

@@ -116,6 +116,8 @@ public:
 
     // The first record in pre-order whose node has the name; null when none.
     bkAnimationActorNodeData* GetNodeData(const kswString& name) const;
+    // The last record in pre-order whose node has the name; null when none.
+    bkAnimationActorNodeData* GetLastNodeData(const kswString& name) const;
     // Null out of range.
     bkAnimationActorNodeData* GetNodeData(int index) const;
     spSceneNode* GetNode(int index) const;

@@ -14,18 +14,6 @@ const kswString c_aimName("bkAnimationAimAtNode");
 const kswString c_noTarget("NULL");
 const bkAnimationAimAtNodeFactory bkAnimationAimAtNodeFactoryInstance;
 
-// The record of the last actor node of the name; null when none.
-bkAnimationActorNodeData* FindRecord(bkAnimationActor* actor, const kswString& name)
-{
-    bkAnimationActorNodeData* found = nullptr;
-    for (int i = 0; i < actor->GetNodeCount(); ++i)
-    {
-        if (actor->GetNode(i)->GetName() == name)
-            found = actor->GetNodeData(i);
-    }
-    return found;
-}
-
 } // namespace
 
 const kswString& bkAnimationAimAtNode::GetSourceType() const
@@ -80,11 +68,11 @@ bkAnimationAimAtNodeController::bkAnimationAimAtNodeController(bkAnimationActor*
 {
     m_playing = true;
     m_priority = 1.0f;
-    m_nodeData = FindRecord(actor, source->GetAnimatedNodeName(0));
+    m_nodeData = actor->GetLastNodeData(source->GetAnimatedNodeName(0));
     const kswString target = source->GetAnimatedNodeName(1);
     if (target != c_noTarget)
     {
-        bkAnimationActorNodeData* record = FindRecord(actor, target);
+        bkAnimationActorNodeData* record = actor->GetLastNodeData(target);
         m_targetNode = record != nullptr ? record->m_node : nullptr;
     }
 }

@@ -22,22 +22,10 @@ const kswString c_scaleName("bkAnimationScale");
 const kswString c_visibilityName("bkAnimationVisibility");
 const kswString c_triggerName("bkAnimationTrigger");
 
-template <class Channel>
-class KindFactory : public bkAnimationChannelFactory
-{
-public:
-    explicit KindFactory(const kswString& name) : m_name(name) {}
-    bkAnimationChannel* GetInstance() const override { return new Channel; }
-    const kswString& GetChannelName() const override { return m_name; }
-
-private:
-    const kswString& m_name;
-};
-
-using bkAnimationTranslationFactory = KindFactory<bkAnimationTranslation>;
-using bkAnimationScaleFactory = KindFactory<bkAnimationScale>;
-using bkAnimationVisibilityFactory = KindFactory<bkAnimationVisibility>;
-using bkAnimationTriggerFactory = KindFactory<bkAnimationTrigger>;
+using bkAnimationTranslationFactory = bkAnimationChannelKindFactory<bkAnimationTranslation>;
+using bkAnimationScaleFactory = bkAnimationChannelKindFactory<bkAnimationScale>;
+using bkAnimationVisibilityFactory = bkAnimationChannelKindFactory<bkAnimationVisibility>;
+using bkAnimationTriggerFactory = bkAnimationChannelKindFactory<bkAnimationTrigger>;
 const bkAnimationTranslationFactory bkAnimationTranslationFactoryInstance(c_translationName);
 const bkAnimationScaleFactory bkAnimationScaleFactoryInstance(c_scaleName);
 const bkAnimationVisibilityFactory bkAnimationVisibilityFactoryInstance(c_visibilityName);

@@ -118,6 +118,19 @@ private:
     static bkAnimationChannelFactory* s_firstFactory;
 };
 
+// The factory of one channel kind, made by its default constructor, under a name that outlives it.
+template <class Channel>
+class bkAnimationChannelKindFactory : public bkAnimationChannelFactory
+{
+public:
+    explicit bkAnimationChannelKindFactory(const kswString& name) : m_name(name) {}
+    bkAnimationChannel* GetInstance() const override { return new Channel; }
+    const kswString& GetChannelName() const override { return m_name; }
+
+private:
+    const kswString& m_name;
+};
+
 // Adds the weighted position of a vector spline onto the node's current position.
 class bkAnimationTranslation : public bkAnimationChannel
 {

@@ -27,13 +27,8 @@ enum NodeIndex
 // The last actor node of the name; null when none.
 spSceneNode* FindNode(bkAnimationActor* actor, const kswString& name)
 {
-    spSceneNode* found = nullptr;
-    for (int i = 0; i < actor->GetNodeCount(); ++i)
-    {
-        if (actor->GetNode(i)->GetName() == name)
-            found = actor->GetNode(i);
-    }
-    return found;
+    bkAnimationActorNodeData* record = actor->GetLastNodeData(name);
+    return record != nullptr ? record->m_node : nullptr;
 }
 
 // The distance from one node's origin to the other's, in the first node's units.

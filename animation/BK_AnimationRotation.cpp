@@ -12,20 +12,8 @@ namespace
 const kswString c_rotationName("bkAnimationOrientation");
 const kswString c_absoluteRotationName("bkAnimationAbsoluteOrientation");
 
-template <class Channel>
-class RotationFactory : public bkAnimationChannelFactory
-{
-public:
-    explicit RotationFactory(const kswString& name) : m_name(name) {}
-    bkAnimationChannel* GetInstance() const override { return new Channel; }
-    const kswString& GetChannelName() const override { return m_name; }
-
-private:
-    const kswString& m_name;
-};
-
-const RotationFactory<bkAnimationRotation> bkAnimationRotationFactoryInstance(c_rotationName);
-const RotationFactory<bkAnimationAbsoluteRotation>
+const bkAnimationChannelKindFactory<bkAnimationRotation> bkAnimationRotationFactoryInstance(c_rotationName);
+const bkAnimationChannelKindFactory<bkAnimationAbsoluteRotation>
     bkAnimationAbsoluteRotationFactoryInstance(c_absoluteRotationName);
 
 bool SerialiseFlag(hrSerialiser& s, const char* label, bool value)

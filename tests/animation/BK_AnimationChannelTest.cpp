@@ -37,27 +37,16 @@ std::unique_ptr<Channel> Make(const char* node)
     return channel;
 }
 
-class bkAnimationChannelTest : public bkTest::AnimationFixture
+class bkAnimationChannelTest : public bkTest::ActorFixture
 {
 protected:
-    void SetUp() override
-    {
-        bkTest::AnimationFixture::SetUp();
-        m_prototype = bkTest::MakePrototype("P");
-        m_actor = bkAnimationManager::CreateActor("P");
-    }
     void TearDown() override
     {
-        delete m_actor;
-        delete m_prototype;
         bkAnimationTrigger::s_handlerRegistry = nullptr;
-        bkTest::AnimationFixture::TearDown();
+        bkTest::ActorFixture::TearDown();
     }
 
     spSceneNode* NodeOf(const char* name) { return m_actor->GetNodeData(name)->m_node; }
-
-    bkAnimationPrototype* m_prototype = nullptr;
-    bkAnimationActor* m_actor = nullptr;
 };
 
 TEST_F(bkAnimationChannelTest, KindsAreFoundByTheirExactNames)

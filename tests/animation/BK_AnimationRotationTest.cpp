@@ -38,22 +38,9 @@ bkAnimationSpline<mlVector4D>* Hold(const mlQuaternion& q)
     return new bkAnimationSplineConstant<mlVector4D>(1, times, values);
 }
 
-class bkAnimationRotationTest : public bkTest::AnimationFixture
+class bkAnimationRotationTest : public bkTest::ActorFixture
 {
 protected:
-    void SetUp() override
-    {
-        bkTest::AnimationFixture::SetUp();
-        m_prototype = bkTest::MakePrototype("P");
-        m_actor = bkAnimationManager::CreateActor("P");
-    }
-    void TearDown() override
-    {
-        delete m_actor;
-        delete m_prototype;
-        bkTest::AnimationFixture::TearDown();
-    }
-
     template <class Channel>
     std::unique_ptr<Channel> Make(const char* node)
     {
@@ -64,9 +51,6 @@ protected:
     }
 
     spSceneNode* Hip() { return m_actor->GetNodeData("hip")->m_node; }
-
-    bkAnimationPrototype* m_prototype = nullptr;
-    bkAnimationActor* m_actor = nullptr;
 };
 
 TEST_F(bkAnimationRotationTest, KindsAndBinding)

@@ -349,22 +349,9 @@ TEST_F(bkAnimationStreamTextTest, SourceSetReadsFromText)
 }
 
 // Stream controllers on an actor.
-class bkAnimationControllerStreamTest : public bkTest::AnimationFixture
+class bkAnimationControllerStreamTest : public bkTest::ActorFixture
 {
 protected:
-    void SetUp() override
-    {
-        bkTest::AnimationFixture::SetUp();
-        m_prototype = bkTest::MakePrototype("P");
-        m_actor = bkAnimationManager::CreateActor("P");
-    }
-    void TearDown() override
-    {
-        delete m_actor;
-        delete m_prototype;
-        bkTest::AnimationFixture::TearDown();
-    }
-
     // A playing stream of the channels, registered with the actor.
     bkAnimationController* Play(bkAnimationStream& stream, std::vector<bkAnimationChannel*> channels,
                                 float priority = 0.5f)
@@ -380,9 +367,6 @@ protected:
     }
 
     mlVector3D HipPosition() { return m_actor->GetNodeData("hip")->m_node->GetPosition(); }
-
-    bkAnimationPrototype* m_prototype = nullptr;
-    bkAnimationActor* m_actor = nullptr;
 };
 
 TEST_F(bkAnimationControllerStreamTest, TakesTheDefaultsAndBindsTheChannelsThatFindANode)

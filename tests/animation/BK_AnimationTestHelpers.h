@@ -128,6 +128,27 @@ inline bkAnimationPrototype* MakePrototype(const char* name)
     return prototype;
 }
 
+// The animation fixture with prototype "P" (MakePrototype) and one actor of it.
+class ActorFixture : public AnimationFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnimationFixture::SetUp();
+        m_prototype = MakePrototype("P");
+        m_actor = bkAnimationManager::CreateActor("P");
+    }
+    void TearDown() override
+    {
+        delete m_actor;
+        delete m_prototype;
+        AnimationFixture::TearDown();
+    }
+
+    bkAnimationPrototype* m_prototype = nullptr;
+    bkAnimationActor* m_actor = nullptr;
+};
+
 // One cull walk into a traversal of one display list, from a camera at the origin looking along z
 // (90-degree field of view); every node takes part.
 class CullWalk
