@@ -28,15 +28,6 @@ bkAnimationSpline<mlVector3D>* VectorLine(float t1, const mlVector3D& v1)
     return new bkAnimationSplineLinear<mlVector3D>(2, times, values);
 }
 
-template <class Channel>
-std::unique_ptr<Channel> Make(const char* node)
-{
-    std::unique_ptr<Channel> channel(
-        static_cast<Channel*>(bkAnimationChannel::GetNewChannel(Channel().GetChannelType())));
-    channel->SetName(node);
-    return channel;
-}
-
 class bkAnimationChannelTest : public bkTest::ActorFixture
 {
 protected:
@@ -67,21 +58,21 @@ TEST_F(bkAnimationChannelTest, KindsAreFoundByTheirExactNames)
 
 TEST_F(bkAnimationChannelTest, BindsToTheNodeOfItsNameAndMarksIt)
 {
-    auto translation = Make<bkAnimationTranslation>("hip");
+    auto translation = bkTest::MakeChannel<bkAnimationTranslation>("hip");
     std::unique_ptr<bkAnimationChannel::InstanceData> instance(translation->CreateInstance(m_actor));
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->m_nodeData, m_actor->GetNodeData("hip"));
     EXPECT_EQ(instance->m_nodeData->m_channelFlags, 0x60u);
 
-    auto scale = Make<bkAnimationScale>("arm");
+    auto scale = bkTest::MakeChannel<bkAnimationScale>("arm");
     std::unique_ptr<bkAnimationChannel::InstanceData> scaled(scale->CreateInstance(m_actor));
     EXPECT_EQ(scaled->m_nodeData->m_channelFlags, 0x120u);
 
-    auto missing = Make<bkAnimationTranslation>("tail");
+    auto missing = bkTest::MakeChannel<bkAnimationTranslation>("tail");
     EXPECT_EQ(missing->CreateInstance(m_actor), nullptr);
 
     // The trigger binds without a node and marks none.
-    auto trigger = Make<bkAnimationTrigger>("hip");
+    auto trigger = bkTest::MakeChannel<bkAnimationTrigger>("hip");
     std::unique_ptr<bkAnimationChannel::InstanceData> fired(trigger->CreateInstance(m_actor));
     ASSERT_NE(fired, nullptr);
     EXPECT_EQ(fired->m_nodeData, nullptr);
@@ -89,9 +80,9 @@ TEST_F(bkAnimationChannelTest, BindsToTheNodeOfItsNameAndMarksIt)
 
 TEST_F(bkAnimationChannelTest, TranslationsAddOntoTheRestPosition)
 {
-    auto a = Make<bkAnimationTranslation>("hip");
+    auto a = bkTest::MakeChannel<bkAnimationTranslation>("hip");
     a->SetSpline(VectorLine(1.0f, mlVector3D(2.0f, 0.0f, 0.0f)));
-    auto b = Make<bkAnimationTranslation>("hip");
+    auto b = bkTest::MakeChannel<bkAnimationTranslation>("hip");
     b->SetSpline(VectorLine(1.0f, mlVector3D(0.0f, 0.0f, 4.0f)));
     std::unique_ptr<bkAnimationChannel::InstanceData> ia(a->CreateInstance(m_actor));
     std::unique_ptr<bkAnimationChannel::InstanceData> ib(b->CreateInstance(m_actor));
@@ -111,7 +102,7 @@ TEST_F(bkAnimationChannelTest, ScaleBlendsTowardsOneAndMultiplies)
         float scale; // of the arm, whose rest scale is 2, under a value of 3
     };
     const Case cases[] = {{1.0f, 6.0f}, {0.0f, 2.0f}, {0.5f, 4.0f}};
-    auto scale = Make<bkAnimationScale>("arm");
+    auto scale = bkTest::MakeChannel<bkAnimationScale>("arm");
     scale->SetSpline(FloatLine(0.0f, 3.0f, 1.0f, 3.0f));
     std::unique_ptr<bkAnimationChannel::InstanceData> instance(scale->CreateInstance(m_actor));
     for (const Case& c : cases)
@@ -137,7 +128,7 @@ TEST_F(bkAnimationChannelTest, VisibilityShowsAboveOneHalf)
         {false, 0.5f, false}, {false, 0.5001f, true}, {true, 0.5f, false}, {true, 1.0f, true}};
     for (const Case& c : cases)
     {
-        auto visibility = Make<bkAnimationVisibility>("hip");
+        auto visibility = bkTest::MakeChannel<bkAnimationVisibility>("hip");
         visibility->SetHideTree(c.hideTree);
         visibility->SetSpline(FloatLine(0.0f, c.value, 1.0f, c.value));
         std::unique_ptr<bkAnimationChannel::InstanceData> instance(visibility->CreateInstance(m_actor));
@@ -178,7 +169,7 @@ TEST_F(bkAnimationChannelTest, TriggerFiresOnEveryCrossingInBothDirections)
     for (const Case& c : cases)
     {
         RecordingHandler handler;
-        auto trigger = Make<bkAnimationTrigger>("any");
+        auto trigger = bkTest::MakeChannel<bkAnimationTrigger>("any");
         trigger->SetTriggerTime(c.triggerTime);
         trigger->SetHandler(&handler);
         trigger->SetUserData(7);
@@ -202,14 +193,14 @@ struct OneHandlerRegistry : bkAnimationTriggerHandlerRegistry
 TEST_F(bkAnimationChannelTest, TriggerFindsItsHandlerByClassName)
 {
     RecordingHandler handler;
-    auto trigger = Make<bkAnimationTrigger>("t");
+    auto trigger = bkTest::MakeChannel<bkAnimationTrigger>("t");
     trigger->SetTriggerTime(1.5f);
     trigger->SetUserData(3);
     trigger->SetHandler(&handler);
     std::string bytes = bkTest::WriteBytes([&](hrSerialiser& s) { EXPECT_TRUE(trigger->Serialise(s)); });
 
     // Without a registry the trigger has no handler, and writes an empty class name back.
-    auto read = Make<bkAnimationTrigger>("");
+    auto read = bkTest::MakeChannel<bkAnimationTrigger>("");
     EXPECT_TRUE(bkTest::ReadBytes(bytes, [&](hrSerialiser& s) { EXPECT_TRUE(read->Serialise(s)); }));
     EXPECT_EQ(read->GetName(), "t");
     EXPECT_EQ(read->GetLength(), 1.5f);
@@ -270,7 +261,7 @@ TEST_F(bkAnimationChannelTest, BlocksOfAnotherVersionAreReportedAndSkipped)
 
 TEST_F(bkAnimationChannelTest, CloneCopiesTheKeysDeeply)
 {
-    auto visibility = Make<bkAnimationVisibility>("hip");
+    auto visibility = bkTest::MakeChannel<bkAnimationVisibility>("hip");
     visibility->SetHideTree(true);
     visibility->SetSpline(FloatLine(0.0f, 0.0f, 2.0f, 1.0f));
     visibility->SetLODThreshold(0.25f);
@@ -286,14 +277,14 @@ TEST_F(bkAnimationChannelTest, CloneCopiesTheKeysDeeply)
 
 TEST_F(bkAnimationChannelTest, MemorySizes)
 {
-    auto translation = Make<bkAnimationTranslation>("hip");
+    auto translation = bkTest::MakeChannel<bkAnimationTranslation>("hip");
     EXPECT_EQ(translation->GetMemorySize(), 3 + 16);
     bkAnimationSpline<mlVector3D>* spline = VectorLine(1.0f, mlVector3D(1.0f, 1.0f, 1.0f));
     int splineSize = spline->GetMemorySize();
     translation->SetSpline(spline);
     EXPECT_EQ(translation->GetMemorySize(), 3 + 16 + splineSize);
-    EXPECT_EQ(Make<bkAnimationTrigger>("hip")->GetMemorySize(), 3 + 36);
-    EXPECT_EQ(Make<bkAnimationVisibility>("hip")->GetMemorySize(), 3 + 20);
+    EXPECT_EQ(bkTest::MakeChannel<bkAnimationTrigger>("hip")->GetMemorySize(), 3 + 36);
+    EXPECT_EQ(bkTest::MakeChannel<bkAnimationVisibility>("hip")->GetMemorySize(), 3 + 20);
 }
 
 } // namespace

@@ -41,22 +41,13 @@ bkAnimationSpline<mlVector4D>* Hold(const mlQuaternion& q)
 class bkAnimationRotationTest : public bkTest::ActorFixture
 {
 protected:
-    template <class Channel>
-    std::unique_ptr<Channel> Make(const char* node)
-    {
-        std::unique_ptr<Channel> channel(
-            static_cast<Channel*>(bkAnimationChannel::GetNewChannel(Channel().GetChannelType())));
-        channel->SetName(node);
-        return channel;
-    }
-
     spSceneNode* Hip() { return m_actor->GetNodeData("hip")->m_node; }
 };
 
 TEST_F(bkAnimationRotationTest, KindsAndBinding)
 {
-    auto rotation = Make<bkAnimationRotation>("hip");
-    auto absolute = Make<bkAnimationAbsoluteRotation>("hip");
+    auto rotation = bkTest::MakeChannel<bkAnimationRotation>("hip");
+    auto absolute = bkTest::MakeChannel<bkAnimationAbsoluteRotation>("hip");
     EXPECT_EQ(rotation->GetChannelType(), "bkAnimationOrientation");
     EXPECT_EQ(absolute->GetChannelType(), "bkAnimationAbsoluteOrientation");
     std::unique_ptr<bkAnimationChannel::InstanceData> instance(rotation->CreateInstance(m_actor));
@@ -82,9 +73,9 @@ TEST_F(bkAnimationRotationTest, WeightFadesFromTheIdentity)
     const mlQuaternion current(mlAxis_X, 0.4f);
     for (const Case& c : cases)
     {
-        auto rotation = Make<bkAnimationRotation>("hip");
+        auto rotation = bkTest::MakeChannel<bkAnimationRotation>("hip");
         rotation->SetSpline4D(Hold(quarter));
-        auto absolute = Make<bkAnimationAbsoluteRotation>("hip");
+        auto absolute = bkTest::MakeChannel<bkAnimationAbsoluteRotation>("hip");
         absolute->SetSpline4D(Hold(quarter));
         std::unique_ptr<bkAnimationChannel::InstanceData> ir(rotation->CreateInstance(m_actor));
         std::unique_ptr<bkAnimationChannel::InstanceData> ia(absolute->CreateInstance(m_actor));
@@ -101,9 +92,9 @@ TEST_F(bkAnimationRotationTest, WeightFadesFromTheIdentity)
 
 TEST_F(bkAnimationRotationTest, StackedChannelsComposeOnTheRestAndResetsDiffer)
 {
-    auto first = Make<bkAnimationRotation>("hip");
+    auto first = bkTest::MakeChannel<bkAnimationRotation>("hip");
     first->SetSpline4D(Hold(mlQuaternion(mlAxis_Z, 0.3f)));
-    auto second = Make<bkAnimationRotation>("hip");
+    auto second = bkTest::MakeChannel<bkAnimationRotation>("hip");
     second->SetSpline4D(Hold(mlQuaternion(mlAxis_X, 0.7f)));
     std::unique_ptr<bkAnimationChannel::InstanceData> i1(first->CreateInstance(m_actor));
     std::unique_ptr<bkAnimationChannel::InstanceData> i2(second->CreateInstance(m_actor));
@@ -119,7 +110,7 @@ TEST_F(bkAnimationRotationTest, StackedChannelsComposeOnTheRestAndResetsDiffer)
     first->ResetNode(i1.get());
     bkTest::ExpectNear(Hip()->GetOrientation(), mlQuaternionIdentity);
 
-    auto absolute = Make<bkAnimationAbsoluteRotation>("hip");
+    auto absolute = bkTest::MakeChannel<bkAnimationAbsoluteRotation>("hip");
     absolute->SetSpline4D(Hold(mlQuaternion(mlAxis_Y, 0.2f)));
     std::unique_ptr<bkAnimationChannel::InstanceData> ia(absolute->CreateInstance(m_actor));
     absolute->ApplyToNode(ia.get(), 0.0f, 1.0f);
@@ -132,7 +123,7 @@ TEST_F(bkAnimationRotationTest, PackedSplinesCountTenthsOfASecond)
     const float times[] = {0.0f, 25.0f};
     const bkPackedQuaternion values[] = {bkPackedQuaternion(30000, 0, 0, 0),
                                          bkPackedQuaternion(0, 0, 0, 30000)};
-    auto rotation = Make<bkAnimationAbsoluteRotation>("hip");
+    auto rotation = bkTest::MakeChannel<bkAnimationAbsoluteRotation>("hip");
     rotation->SetPackedSpline(new bkAnimationSplineLinear<bkPackedQuaternion>(2, times, values));
     EXPECT_FLOAT_EQ(rotation->GetLength(), 2.5f);
 
@@ -244,10 +235,10 @@ TEST_F(bkAnimationRotationTest, ReadsEveryVersion)
 
 TEST_F(bkAnimationRotationTest, WritesTheCurrentLayoutAndReadsItBack)
 {
-    auto rotation = Make<bkAnimationRotation>("hip");
+    auto rotation = bkTest::MakeChannel<bkAnimationRotation>("hip");
     rotation->SetSpline4D(TurnTo(2.0f, mlQuaternion(mlAxis_Y, 0.5f)));
     std::string bytes = bkTest::WriteBytes([&](hrSerialiser& s) { rotation->Serialise(s); });
-    auto read = Make<bkAnimationRotation>("");
+    auto read = bkTest::MakeChannel<bkAnimationRotation>("");
     ASSERT_TRUE(bkTest::ReadBytes(bytes, [&](hrSerialiser& s) { EXPECT_TRUE(read->Serialise(s)); }));
     EXPECT_EQ(read->GetName(), "hip");
     ASSERT_NE(read->GetSpline4D(), nullptr);

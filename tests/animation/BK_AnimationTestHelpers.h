@@ -4,6 +4,7 @@
 // and a cull view that the tests steer.
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationChannel.h"
 #include "animation/BK_AnimationController.h"
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSource.h"
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,16 @@ inline bkAnimationPrototype* MakePrototype(const char* name)
     Node("leg", hip)->SetAttribute(spSceneNodeAttribute_Visible, false);
     Node("arm", root)->SetScale(2.0f);
     return prototype;
+}
+
+// A default channel of the kind, made through its factory, on the node name.
+template <class Channel>
+std::unique_ptr<Channel> MakeChannel(const char* node)
+{
+    std::unique_ptr<Channel> channel(
+        static_cast<Channel*>(bkAnimationChannel::GetNewChannel(Channel().GetChannelType())));
+    channel->SetName(node);
+    return channel;
 }
 
 // The animation fixture with prototype "P" (MakePrototype) and one actor of it.
