@@ -352,6 +352,7 @@ void plxCollisionNode::CloneData(spSceneNode* destination) const
 {
     spSceneNode::CloneData(destination);
     plxCollisionNode* target = static_cast<plxCollisionNode*>(destination);
+    target->m_typeName = m_typeName;
     delete target->m_prototype;
     target->m_prototype = m_prototype != nullptr ? m_prototype->CreateCopy() : nullptr;
     target->MakeWorkingModel();

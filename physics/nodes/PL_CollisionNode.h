@@ -136,7 +136,7 @@ public:
     // Reports a model that the node's own volume does not hold.
     void Validate(spSceneValidationInfo& info) override;
     void SerialiseData(hrSerialiser& s) override;
-    // The models are copied; entity, material and body are not.
+    // The type name and the models are copied; entity, material and body are not.
     void CloneData(spSceneNode* destination) const override;
 
     // The handler every node starts with.

@@ -267,6 +267,7 @@ TEST_F(plxCollisionNodeTest, SceneFileRoundTrip)
     ASSERT_NE(cloned->GetCollisionModel(), nullptr);
     EXPECT_NE(cloned->GetPrototype(), node->GetPrototype());
     EXPECT_EQ(cloned->GetEntity(), nullptr);
+    EXPECT_EQ(cloned->GetTypeName(), "crate");
 }
 
 // The node block written by hand: version, type name, model kind, a sphere's model block and the
