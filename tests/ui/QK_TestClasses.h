@@ -19,11 +19,13 @@ namespace qkTest
 // The log of the calls; null: nothing is logged.
 inline std::vector<std::string>* g_log = nullptr;
 
-inline void Log(const std::string& line)
-{
-    if (g_log != nullptr)
-        g_log->push_back(line);
-}
+// Makes the line only while a log is set.
+#define QK_TEST_LOG(line)                                                                                    \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (qkTest::g_log != nullptr)                                                                        \
+            qkTest::g_log->push_back(line);                                                                  \
+    } while (false)
 
 // An item of version chain 1:2 with an accept answer and a position in its data.
 class TestItem : public qkItem
@@ -56,16 +58,16 @@ public:
         return ser;
     }
 
-    void Update(float dt) override { Log(Name() + " Update " + std::to_string(dt)); }
-    void Render() override { Log(Name() + " Render"); }
+    void Update(float dt) override { QK_TEST_LOG(Name() + " Update " + std::to_string(dt)); }
+    void Render() override { QK_TEST_LOG(Name() + " Render"); }
     const char* ProcessInput(qkInput input, qkPlayer) override
     {
         return input >= 0 && input < c_inputs ? m_answers[input] : nullptr;
     }
-    void ExecTransition_MoveIn() override { Log(Name() + " MoveIn"); }
-    void ExecTransition_Active() override { Log(Name() + " Active"); }
-    void ExecTransition_MoveOut() override { Log(Name() + " MoveOut"); }
-    void ExecTransition_Inactive() override { Log(Name() + " Inactive"); }
+    void ExecTransition_MoveIn() override { QK_TEST_LOG(Name() + " MoveIn"); }
+    void ExecTransition_Active() override { QK_TEST_LOG(Name() + " Active"); }
+    void ExecTransition_MoveOut() override { QK_TEST_LOG(Name() + " MoveOut"); }
+    void ExecTransition_Inactive() override { QK_TEST_LOG(Name() + " Inactive"); }
 
     // The answer to the input (null or empty: none).
     void Answer(qkInput input, const char* answer)
@@ -127,18 +129,18 @@ public:
 
     void Update(float dt) override
     {
-        Log(Name() + " Update");
+        QK_TEST_LOG(Name() + " Update");
         qkScreen::Update(dt);
     }
     void Render() override
     {
-        Log(Name() + " Render");
+        QK_TEST_LOG(Name() + " Render");
         qkScreen::Render();
     }
-    void ExecTransition_MoveIn() override { Log(Name() + " MoveIn"); }
-    void ExecTransition_Active() override { Log(Name() + " Active"); }
-    void ExecTransition_MoveOut() override { Log(Name() + " MoveOut"); }
-    void ExecTransition_Inactive() override { Log(Name() + " Inactive"); }
+    void ExecTransition_MoveIn() override { QK_TEST_LOG(Name() + " MoveIn"); }
+    void ExecTransition_Active() override { QK_TEST_LOG(Name() + " Active"); }
+    void ExecTransition_MoveOut() override { QK_TEST_LOG(Name() + " MoveOut"); }
+    void ExecTransition_Inactive() override { QK_TEST_LOG(Name() + " Inactive"); }
 
     std::string Name() const { return std::string(GetName().c_str()); }
 
