@@ -2,6 +2,8 @@
 
 #include "tests/files/HR_SerialiserFixture.h"
 
+#include "files/DK_Object.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -44,6 +46,24 @@ TEST_F(qkItemTest, ItemThatCannotHoldTheFocusHandsItToTheDefault)
     EXPECT_EQ(second->GetFlags(), 3);
     second->SetFocused(false);
     EXPECT_EQ(second->GetFlags(), 3);
+}
+
+TEST_F(qkItemTest, FlagsFromTheDataDictionary)
+{
+    const int cases[][2] = {{0, 3}, {1, 4}, {2, 1}, {-1, 1}};
+    for (const auto& c : cases)
+    {
+        dkObject object;
+        object.AddData("m_Flag", c[0]);
+        TestItem item;
+        item.SetDkObject(&object);
+        EXPECT_EQ(item.GetDkObject(), &object);
+        item.MarrowToQuokka();
+        EXPECT_EQ(item.GetFlags(), c[1]) << c[0];
+    }
+    TestItem bare;
+    bare.MarrowToQuokka();
+    EXPECT_EQ(bare.GetFlags(), 0);
 }
 
 TEST_F(qkItemTest, ResourcesNest)

@@ -2,6 +2,8 @@
 
 #include "tests/files/HR_SerialiserFixture.h"
 
+#include "files/DK_Object.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -138,6 +140,32 @@ TEST_F(qkScreenTest, PushedStateHoldsScreenFocusAndWait)
     EXPECT_EQ(m_system->GetStateCount(), 0);
     EXPECT_EQ(Take(), (Lines{"next MoveOut", "n MoveOut", "next Inactive", "n Inactive", "s MoveIn",
                              "a MoveIn", "s Active", "a Active"}));
+}
+
+TEST_F(qkScreenTest, SettingsFromTheDataDictionary)
+{
+    dkObject object;
+    object.AddData("m_DefaultFocus", kswString("b"));
+    object.AddData("m_TransInSpeed", 4.0f);
+    object.AddData("m_TransOutSpeed", 0.5f);
+    TestScreen* screen = Screen("s");
+    screen->SetDkobject(&object);
+    screen->MarrowToQuokka();
+    EXPECT_STREQ(screen->GetDefaultFocusedItemName().c_str(), "b");
+    EXPECT_EQ(screen->GetMoveInLength(), 0.25f);
+    EXPECT_EQ(screen->GetMoveOutLength(), 2.0f);
+}
+
+TEST_F(qkScreenTest, RepeatedNameKeepsTheFirstItemInTheMap)
+{
+    TestScreen* screen = Screen("s");
+    TestItem* first = Item(screen, "a");
+    TestItem* second = Item(screen, "a");
+    EXPECT_EQ(screen->GetItem("a"), first);
+    EXPECT_EQ(screen->GetItemCount(), 2);
+    // Both are moved and drawn; the screen deletes both.
+    screen->SetTransition(qkTransition_Active);
+    EXPECT_EQ(second->GetTransition(), qkTransition_Active);
 }
 
 TEST_F(qkScreenTest, StateOfAScreenWithoutFocus)

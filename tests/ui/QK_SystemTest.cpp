@@ -150,6 +150,25 @@ TEST_F(qkSystemTest, PopOnAnEmptyStackOrTheCurrentScreen)
     EXPECT_EQ(m_system->GetStateCount(), 1);
 }
 
+TEST_F(qkSystemTest, ShutdownAndResourcesReachEveryScreen)
+{
+    TwoScreens(1.0f, 1.0f);
+    m_system->GoToScreen("a", false);
+    m_system->GetScreen("b")->SetTransition(qkTransition_Active);
+    m_system->LoadResources();
+    EXPECT_FALSE(m_itemA->LoadResources());
+    EXPECT_FALSE(m_itemA->UnloadResources());
+    m_system->UnloadResources();
+    EXPECT_TRUE(m_itemB->LoadResources());
+    Take();
+    // "a" is still moving in: it walks the cycle on to MoveOut.
+    m_system->Shutdown(false);
+    EXPECT_EQ(Take(), (Lines{"a Active", "ia Active", "a MoveOut", "ia MoveOut", "b MoveOut", "ib MoveOut"}));
+    m_system->Shutdown(true);
+    EXPECT_EQ(Take(), (Lines{"a Inactive", "ia Inactive", "b Inactive", "ib Inactive"}));
+    EXPECT_TRUE(m_system->IsInactive());
+}
+
 TEST_F(qkSystemTest, InputDuringMoveInIsDropped)
 {
     TwoScreens(1.0f, 1.0f);
