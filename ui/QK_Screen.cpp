@@ -326,31 +326,25 @@ hrSerialiser& qkScreen::serialiseData(hrSerialiser& ser)
         return ser;
     }
     kswString type;
-    kswString name;
-    while (!ser.BlockEnded())
+    bool read = qkSerialiseChildBlocks(
+        ser, type, [this](const kswString& name) { return GetItem(name) != nullptr; },
+        [this, &ser](const kswString& itemType, const kswString& name)
+        {
+            qkItem* item = m_parent != nullptr ? m_parent->CreateItemType(itemType) : nullptr;
+            if (item == nullptr)
+                return false;
+            AddItem(name, item);
+            item->Initialise(this, &m_items.find(name)->first);
+            item->Serialise(ser);
+            return true;
+        });
+    if (!read)
     {
-        ser.PeekBlockInfo(type, name);
-        if (!ser.Good())
-            break;
-        if (GetItem(name) != nullptr)
-        {
-            ser.SkipBlock();
-            continue;
-        }
-        qkItem* item = m_parent != nullptr ? m_parent->CreateItemType(type) : nullptr;
-        if (item == nullptr)
-        {
-            if (kswDamageIsFatal())
-                KSW_FATAL(
-                    "qkScreen::Serialise - item type [%s] not found in factory or out of memory, item not "
-                    "created\n",
-                    type.c_str());
-            ser.SetGood(false);
-            break;
-        }
-        AddItem(name, item);
-        item->Initialise(this, &m_items.find(name)->first);
-        item->Serialise(ser);
+        if (kswDamageIsFatal())
+            KSW_FATAL("qkScreen::Serialise - item type [%s] not found in factory or out of memory, item not "
+                      "created\n",
+                      type.c_str());
+        ser.SetGood(false);
     }
     return ser;
 }

@@ -3,10 +3,11 @@
 // items): the object's data in a block named after its type, stamped with a version word built from
 // the version numbers of its class chain ("1:2") and checked on reading.
 
+#include "files/HR_Serialiser.h"
+
 #include "support/KSW_String.h"
 
 class dkObject;
-class hrSerialiser;
 
 // The transition state of a screen or an item, entered in this cycle.
 enum qkTransition : int
@@ -65,3 +66,23 @@ protected:
     qkSerialSupport() = default;
     ~qkSerialSupport() = default;
 };
+
+// Reads the blocks up to the end of the current one: a block whose instance name held(name) finds is
+// skipped; for the others make(type, name) makes, names and reads an object. When make returns false
+// the reading stops and false comes back with type holding the block type that could not be made.
+template <typename Held, typename Make>
+bool qkSerialiseChildBlocks(hrSerialiser& ser, kswString& type, Held held, Make make)
+{
+    kswString name;
+    while (!ser.BlockEnded())
+    {
+        ser.PeekBlockInfo(type, name);
+        if (!ser.Good())
+            break;
+        if (held(name))
+            ser.SkipBlock();
+        else if (!make(type, name))
+            return false;
+    }
+    return true;
+}

@@ -234,31 +234,26 @@ hrSerialiser& qkSystem::serialiseData(hrSerialiser& ser)
         return ser;
     }
     kswString type;
-    kswString name;
-    while (!ser.BlockEnded())
+    bool read = qkSerialiseChildBlocks(
+        ser, type, [this](const kswString& name) { return GetScreen(name) != nullptr; },
+        [this, &ser](const kswString& screenType, const kswString& name)
+        {
+            qkScreen* screen = CreateScreenType(screenType);
+            if (screen == nullptr)
+                return false;
+            ScreenMap::iterator added = m_screens.emplace(name, screen).first;
+            screen->Initialise(this, &added->first);
+            screen->Serialise(ser);
+            return true;
+        });
+    if (!read)
     {
-        ser.PeekBlockInfo(type, name);
-        if (!ser.Good())
-            break;
-        if (GetScreen(name) != nullptr)
-        {
-            ser.SkipBlock();
-            continue;
-        }
-        qkScreen* screen = CreateScreenType(type);
-        if (screen == nullptr)
-        {
-            if (kswDamageIsFatal())
-                KSW_FATAL(
-                    "qkSystem::Serialise - screen type \"%s\" not found in factory or out of memory, screen "
-                    "not created\n",
-                    type.c_str());
-            ser.SetGood(false);
-            break;
-        }
-        ScreenMap::iterator added = m_screens.emplace(name, screen).first;
-        screen->Initialise(this, &added->first);
-        screen->Serialise(ser);
+        if (kswDamageIsFatal())
+            KSW_FATAL(
+                "qkSystem::Serialise - screen type \"%s\" not found in factory or out of memory, screen not "
+                "created\n",
+                type.c_str());
+        ser.SetGood(false);
     }
     return ser;
 }
