@@ -88,6 +88,7 @@ TEST_F(ovSoundSystem3Test, StartsTheLibraryAndOpensTheLanguagesArchive)
         ovTransientOptions::SetLanguage(static_cast<ovLanguageName>(c.language));
         Sound().ClearTrace();
         ovSoundSystem3::Startup(50.0f);
+        ovSoundSystem3::PostStartup();
         ASSERT_NE(ovSoundSystem3::GetAudioDevice(), nullptr);
         EXPECT_TRUE(ovSoundSystem3::GetAudioDevice()->IsStarted());
         EXPECT_TRUE(ctSystem::IsRunning());
@@ -110,6 +111,7 @@ TEST_F(ovSoundSystem3Test, StartsTheLibraryAndOpensTheLanguagesArchive)
     ovTransientOptions::SetLanguage(static_cast<ovLanguageName>(7));
     Sound().ClearTrace();
     ovSoundSystem3::Startup(60.0f);
+    ovSoundSystem3::PostStartup();
     EXPECT_NE(ovSoundSystem3::GetAudioDevice(), nullptr);
     EXPECT_EQ(ovSoundSystem3::GetSoundZipArchive(), nullptr);
     EXPECT_TRUE(Entries(ctIopCommand_FileProxyString).empty());
@@ -255,11 +257,12 @@ TEST_F(ovSoundSystem3Test, StereoAndVoicesGoToTheDevice)
     EXPECT_TRUE(Sound().IsMono());
     ovSoundSystem3::SetStereo(true);
     EXPECT_FALSE(Sound().IsMono());
+    int voices = Device().GetVoiceCount();
     ctVoice3D* voice = ovSoundSystem3::CreateVoice3D(60);
     ASSERT_NE(voice, nullptr);
-    EXPECT_EQ(Device().GetVoiceCount(), 1);
+    EXPECT_EQ(Device().GetVoiceCount(), voices + 1);
     ovSoundSystem3::DeleteVoice3D(voice);
-    EXPECT_EQ(Device().GetVoiceCount(), 0);
+    EXPECT_EQ(Device().GetVoiceCount(), voices);
 }
 
 TEST_F(ovSoundSystem3Test, InGameItWaitsOnTheBatchEvents)
