@@ -318,7 +318,7 @@ void ovLoopingSoundPlayer::LoadPoint(const dkObject& object, bool box)
         if (slot.stream != nullptr)
             slot.stream->SetPosition(slot.position);
     }
-    node.SetPriority(utGather(object, "Priority", 0));
+    node.SetPriority(ovSoundDataInteger(object, "Priority", 0));
     node.SetUniqueID(s_uniqueID++);
     slot.delay = utGather(object, "Delay", 0.0f);
     slot.started = false;

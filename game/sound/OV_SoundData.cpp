@@ -3,6 +3,14 @@
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
 
+int ovSoundDataInteger(const dkObject& object, const char* label, int defaultValue)
+{
+    dkData* field = object.GetData(label);
+    if (field == nullptr)
+        return defaultValue;
+    return field->GetTypeCode() == dkData::Type_Enum ? field->GetDataEnum() : field->GetDataLong();
+}
+
 bool ovSoundDataBool(const dkObject& object, const char* label, bool defaultValue)
 {
     dkData* field = object.GetData(label);

@@ -7,6 +7,8 @@
 
 class dkObject;
 
+// An "Integer" or "Enum" field.
+int ovSoundDataInteger(const dkObject& object, const char* label, int defaultValue);
 bool ovSoundDataBool(const dkObject& object, const char* label, bool defaultValue);
 mlVector3D ovSoundDataVector(const dkObject& object, const char* label, const mlVector3D& defaultValue);
 mlQuaternion ovSoundDataQuaternion(const dkObject& object, const char* label,

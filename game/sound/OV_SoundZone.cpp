@@ -149,7 +149,7 @@ void ovSoundZoneManager::LoadZoneInformation(dkDatabase* database)
                                          ovSoundDataQuaternion(*object, "Orientation", mlQuaternionIdentity),
                                          id, utGather(*object, "OcclusionMultiplier", empty.GetOcclusion()),
                                          utGather(*object, "ThresholdThickness", 0.0f),
-                                         static_cast<uint32_t>(utGather(*object, "ZoneType", 0)),
+                                         static_cast<uint32_t>(ovSoundDataInteger(*object, "ZoneType", 0)),
                                          utGather(*object, "EffectsWetMix", empty.GetWetLevel()),
                                          utGather(*object, "EffectsDryMix", empty.GetDryLevel()),
                                          utGather(*object, "ReturnLevel", empty.GetReturnLevel()));
