@@ -20,7 +20,10 @@ protected:
         return point;
     }
 
-    static ovLoopingSoundPlayer::loopingSoundParams& Slot(int index) { return ovLoopingSoundPlayer::Slot(index); }
+    static ovLoopingSoundPlayer::loopingSoundParams& Slot(int index)
+    {
+        return ovLoopingSoundPlayer::Slot(index);
+    }
 
     static void Step(float dt, int times = 1)
     {
@@ -170,14 +173,16 @@ TEST_F(ovLoopingSoundPlayerTest, MisuseIsFatal)
 {
     for (int i = 0; i < ovLoopingSoundPlayer::c_slotCount; ++i)
         Looping().PlayVoice(ovSoundList::HoverDroid_Hover, mlVector3D(), false, 5);
-    EXPECT_DEATH((hrTest::FatalToStderr(), Looping().PlayVoice(ovSoundList::FlameThrower, mlVector3D(), false, 5)),
-                 "ovLoopingSoundPlayer::FindFreeSlot\\(\\) - out of looping sound nodes!");
+    EXPECT_DEATH(
+        (hrTest::FatalToStderr(), Looping().PlayVoice(ovSoundList::FlameThrower, mlVector3D(), false, 5)),
+        "ovLoopingSoundPlayer::FindFreeSlot\\(\\) - out of looping sound nodes!");
     EXPECT_DEATH((hrTest::FatalToStderr(), Looping().GetUniqueIDFromSoundID(ovSoundList::HoverDroid_Hover)),
                  "ovLoopingSoundPlayer: should not have another one of this sound!");
     EXPECT_DEATH((hrTest::FatalToStderr(), Looping().GetUniqueIDFromSoundID(ovSoundList::FlameThrower)),
                  "ovLoopingSoundPlayer: did not find the sound ID!");
-    EXPECT_DEATH((hrTest::FatalToStderr(), Looping().PlayVoice(ovSoundList::Pea_Fire, mlVector3D(), false, 5)),
-                 "ovLoopingSoundPlayer can only play looping sounds!");
+    EXPECT_DEATH(
+        (hrTest::FatalToStderr(), Looping().PlayVoice(ovSoundList::Pea_Fire, mlVector3D(), false, 5)),
+        "ovLoopingSoundPlayer can only play looping sounds!");
     EXPECT_DEATH((hrTest::FatalToStderr(), Looping().SetVoicePosition(0, mlVector3D())),
                  "ovLoopingSoundPlayer::SetVoicePosition\\(\\) Invalid uniqueID!");
 }

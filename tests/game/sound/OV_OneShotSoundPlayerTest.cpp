@@ -77,7 +77,8 @@ TEST_F(ovOneShotSoundPlayerTest, DialogueAndInterfaceSoundsAlwaysStartAtTheListe
     const ovSoundNode* node = OneShotNode(line);
     EXPECT_EQ(node->GetPriority(), 0);
     EXPECT_EQ(node->GetPosition().x, 5.0f);
-    uint32_t click = OneShot().PlayVoiceBox(ovSoundList::UI_Select, mlTransform(), mlVector3D(1.0f, 1.0f, 1.0f), 9);
+    uint32_t click =
+        OneShot().PlayVoiceBox(ovSoundList::UI_Select, mlTransform(), mlVector3D(1.0f, 1.0f, 1.0f), 9);
     ASSERT_NE(click, 0u);
     EXPECT_EQ(OneShotNode(click)->GetPosition().y, 6.0f);
     EXPECT_EQ(Voice(*OneShotNode(click)).GetLoudness(), 1.0f);

@@ -119,9 +119,12 @@ TEST_F(ovSoundCueEventHandlerTest, LinesFollowTheCharacterAtEachEvent)
         const char* event;
         int character;
         ovSoundList::soundIDlist line;
-    } cases[] = {{"Lift_03", 0, ovSoundList::Wyck_Door_09},         {"Lift_03", 1, ovSoundList::Quin_Door_13},
-                 {"Trigger_Lift_04", 0, ovSoundList::Wyck_Door_18}, {"Trigger_Lift_04", 1, ovSoundList::Quin_Door_19},
-                 {"Level5_Door_53_Unlock", 2, ovSoundList::Wyck_Door_16}, {"Door_99", 1, ovSoundList::None}};
+    } cases[] = {{"Lift_03", 0, ovSoundList::Wyck_Door_09},
+                 {"Lift_03", 1, ovSoundList::Quin_Door_13},
+                 {"Trigger_Lift_04", 0, ovSoundList::Wyck_Door_18},
+                 {"Trigger_Lift_04", 1, ovSoundList::Quin_Door_19},
+                 {"Level5_Door_53_Unlock", 2, ovSoundList::Wyck_Door_16},
+                 {"Door_99", 1, ovSoundList::None}};
     for (const auto& c : cases)
         EXPECT_EQ(ovSoundCueEventHandler::LineOf(c.event, c.character), c.line) << c.event;
 }

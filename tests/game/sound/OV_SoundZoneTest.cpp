@@ -19,8 +19,8 @@ TEST(ovSoundZoneTest, ThresholdFactorOfEachFace)
 {
     ovSoundZone zone;
     zone.Initialise(mlVector3D(10.0f, 0.0f, 0.0f), mlVector3D(2.0f, 2.0f, 2.0f),
-                    mlQuaternion(0.70710678f, 0.0f, 0.0f, 0.70710678f), 1, 0.5f, 1.0f, ovSoundZone::c_typeOccluding, 0.3f, 0.7f,
-                    0.9f);
+                    mlQuaternion(0.70710678f, 0.0f, 0.0f, 0.70710678f), 1, 0.5f, 1.0f,
+                    ovSoundZone::c_typeOccluding, 0.3f, 0.7f, 0.9f);
     EXPECT_TRUE(zone.Contains(mlVector3D(11.9f, 0.0f, 0.0f)));
     EXPECT_FALSE(zone.Contains(mlVector3D(12.1f, 0.0f, 0.0f)));
     EXPECT_EQ(zone.GetVolume(), 64.0f);
@@ -32,11 +32,10 @@ TEST(ovSoundZoneTest, ThresholdFactorOfEachFace)
         mlVector3D p;
         float factor;
     } cases[] = {
-        {{11.75f, 0.0f, 0.0f}, 0.75f}, // 0.25 inside a side
-        {{10.0f, -1.75f, 0.0f}, 0.75f},
-        {{10.0f, 0.0f, 1.75f}, 0.75f},  // the ceiling
-        {{10.0f, 0.0f, -1.75f}, -1.0f}, // the floor has no band
-        {{10.0f, 0.0f, 0.0f}, -1.0f},   // deeper than the band
+        {{11.75f, 0.0f, 0.0f}, 0.75f},                                 // 0.25 inside a side
+        {{10.0f, -1.75f, 0.0f}, 0.75f}, {{10.0f, 0.0f, 1.75f}, 0.75f}, // the ceiling
+        {{10.0f, 0.0f, -1.75f}, -1.0f},                                // the floor has no band
+        {{10.0f, 0.0f, 0.0f}, -1.0f},                                  // deeper than the band
     };
     for (const auto& c : cases)
         EXPECT_NEAR(zone.HowFarInThreshold(c.p), c.factor, 1e-4f) << c.p.x << " " << c.p.y << " " << c.p.z;
@@ -108,7 +107,8 @@ TEST_F(ovSoundZoneManagerTest, WithoutAnEffectsRecordReverbZonesRampToSilence)
 
 TEST_F(ovSoundZoneManagerTest, AnOccludedSoundIsHeardFromOutsideAtTheMultiplier)
 {
-    Box(mlVector3D(20.0f, 0.0f, 0.0f), mlVector3D(4.0f, 4.0f, 4.0f), ovSoundZone::c_typeOccluding, 0.3f, 1.0f);
+    Box(mlVector3D(20.0f, 0.0f, 0.0f), mlVector3D(4.0f, 4.0f, 4.0f), ovSoundZone::c_typeOccluding, 0.3f,
+        1.0f);
     Load();
     Zones().Update(0.0f);
     // Deep inside: factor -1, the multiplier.
@@ -157,7 +157,7 @@ TEST_F(ovSoundZoneManagerTest, TheFirstFiftyBoxesAreKept)
     EXPECT_EQ(Zones().FindZone(mlVector3D(490.0f, 0.0f, 0.0f)), 49);
     // Zone searches leave out zones too large to compare.
     ovSoundZone huge;
-    huge.Initialise(mlVector3D(), mlVector3D(2e12f, 2e12f, 2e12f), mlQuaternion(1.0f, 0.0f, 0.0f, 0.0f), 1, 1.0f,
-                    0.0f, 2, 0.0f, 1.0f, 0.0f);
+    huge.Initialise(mlVector3D(), mlVector3D(2e12f, 2e12f, 2e12f), mlQuaternion(1.0f, 0.0f, 0.0f, 0.0f), 1,
+                    1.0f, 0.0f, 2, 0.0f, 1.0f, 0.0f);
     EXPECT_GE(huge.GetVolume(), ovSoundZone::c_largestVolume);
 }
