@@ -23,6 +23,15 @@ namespace
 
 constexpr uint32_t c_listenerClasses = ovSoundList::c_classDialogue | ovSoundList::c_classUI;
 
+// The class bits of a sound this player may start.
+uint32_t LoopingClassOf(ovSoundList::soundIDlist id)
+{
+    uint32_t classBits = ovSoundList::GetClassBits(id);
+    if ((classBits & ovSoundList::c_classLooping) == 0)
+        KSW_FATAL("ovLoopingSoundPlayer can only play looping sounds!\n");
+    return classBits;
+}
+
 uint32_t ClassOf(const ovSoundNode& node)
 {
     return ovSoundList::GetClassBits(node.GetSoundID());
@@ -125,9 +134,7 @@ ovLoopingSoundPlayer::loopingSoundParams* ovLoopingSoundPlayer::Carrier(uint32_t
 uint32_t ovLoopingSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVector3D& position, bool,
                                          ovSoundList::soundPriority priority)
 {
-    uint32_t classBits = ovSoundList::GetClassBits(id);
-    if ((classBits & ovSoundList::c_classLooping) == 0)
-        KSW_FATAL("ovLoopingSoundPlayer can only play looping sounds!\n");
+    uint32_t classBits = LoopingClassOf(id);
     mlVector3D at = position;
     if ((classBits & c_listenerClasses) != 0)
     {
@@ -143,13 +150,7 @@ uint32_t ovLoopingSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVe
     node.SetPriority(priority);
     node.SetUniqueID(s_uniqueID);
     node.SetEmitterVolume(ovSoundList::GetVolume(id), false);
-    if ((classBits & c_listenerClasses) != 0)
-    {
-        node.SetListenerVolume(1.0f);
-        node.Play();
-    }
-    else
-        ovSoundZoneManager::Get().CalculateEffectAndPlay(node, true, at);
+    ovSoundZoneManager::Start(node, (classBits & c_listenerClasses) != 0);
     slot.started = true;
     return s_uniqueID++;
 }
@@ -157,9 +158,7 @@ uint32_t ovLoopingSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVe
 uint32_t ovLoopingSoundPlayer::PlayVoiceBox(ovSoundList::soundIDlist id, const mlTransform& box,
                                             const mlVector3D& radii, ovSoundList::soundPriority priority)
 {
-    uint32_t classBits = ovSoundList::GetClassBits(id);
-    if ((classBits & ovSoundList::c_classLooping) == 0)
-        KSW_FATAL("ovLoopingSoundPlayer can only play looping sounds!\n");
+    uint32_t classBits = LoopingClassOf(id);
     mlTransform at(box);
     if ((classBits & c_listenerClasses) != 0)
     {
@@ -175,13 +174,7 @@ uint32_t ovLoopingSoundPlayer::PlayVoiceBox(ovSoundList::soundIDlist id, const m
     node.SetPriority(priority);
     node.SetUniqueID(s_uniqueID);
     node.SetEmitterVolume(ovSoundList::GetVolume(id), false);
-    if ((classBits & ovSoundList::c_classUI) != 0)
-    {
-        node.SetListenerVolume(1.0f);
-        node.Play();
-    }
-    else
-        ovSoundZoneManager::Get().CalculateEffectAndPlay(node, true, at.GetTranslation());
+    ovSoundZoneManager::Start(node, (classBits & ovSoundList::c_classUI) != 0);
     slot.started = true;
     return s_uniqueID++;
 }

@@ -29,6 +29,15 @@ namespace
 
 constexpr uint32_t c_listenerClasses = ovSoundList::c_classDialogue | ovSoundList::c_classUI;
 
+// The class bits of a sound this player may start.
+uint32_t ClassOf(ovSoundList::soundIDlist id)
+{
+    uint32_t classBits = ovSoundList::GetClassBits(id);
+    if ((classBits & ovSoundList::c_classLooping) != 0)
+        KSW_FATAL("Cannot play looping sound with ovOneShotSoundPlayer!");
+    return classBits;
+}
+
 } // namespace
 
 ovOneShotSoundPlayer::ovOneShotSoundPlayer()
@@ -119,9 +128,7 @@ void ovOneShotSoundPlayer::Prepare(ovSoundNode& node, ovSoundList::soundIDlist i
 uint32_t ovOneShotSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVector3D& position,
                                          ovSoundList::soundPriority priority)
 {
-    uint32_t classBits = ovSoundList::GetClassBits(id);
-    if ((classBits & ovSoundList::c_classLooping) != 0)
-        KSW_FATAL("Cannot play looping sound with ovOneShotSoundPlayer!");
+    uint32_t classBits = ClassOf(id);
     mlVector3D at = position;
     if ((classBits & c_listenerClasses) != 0)
     {
@@ -138,22 +145,14 @@ uint32_t ovOneShotSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVe
     node.SetEmitterVolume(ovSoundList::GetVolume(id), false);
     // A taken-over node starts only UI sounds directly.
     uint32_t direct = takenOver ? ovSoundList::c_classUI : c_listenerClasses;
-    if ((classBits & direct) != 0)
-    {
-        node.SetListenerVolume(1.0f);
-        node.Play();
-    }
-    else
-        ovSoundZoneManager::Get().CalculateEffectAndPlay(node, true, at);
+    ovSoundZoneManager::Start(node, (classBits & direct) != 0);
     return s_uniqueID++;
 }
 
 uint32_t ovOneShotSoundPlayer::PlayVoiceBox(ovSoundList::soundIDlist id, const mlTransform& box,
                                             const mlVector3D& radii, ovSoundList::soundPriority priority)
 {
-    uint32_t classBits = ovSoundList::GetClassBits(id);
-    if ((classBits & ovSoundList::c_classLooping) != 0)
-        KSW_FATAL("Cannot play looping sound with ovOneShotSoundPlayer!");
+    uint32_t classBits = ClassOf(id);
     mlTransform at(box);
     if ((classBits & c_listenerClasses) != 0)
     {
@@ -168,13 +167,7 @@ uint32_t ovOneShotSoundPlayer::PlayVoiceBox(ovSoundList::soundIDlist id, const m
     Prepare(node, id, priority);
     node.SetBoxPosition(at, radii);
     node.SetEmitterVolume(ovSoundList::GetVolume(id), false);
-    if ((classBits & ovSoundList::c_classUI) != 0)
-    {
-        node.SetListenerVolume(1.0f);
-        node.Play();
-    }
-    else
-        ovSoundZoneManager::Get().CalculateEffectAndPlay(node, true, at.GetTranslation());
+    ovSoundZoneManager::Start(node, (classBits & ovSoundList::c_classUI) != 0);
     return s_uniqueID++;
 }
 

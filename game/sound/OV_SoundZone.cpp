@@ -391,6 +391,17 @@ void ovSoundZoneManager::CalculateEffectAndPlay(ovSoundNode& node, bool useNodeP
     node.Play();
 }
 
+void ovSoundZoneManager::Start(ovSoundNode& node, bool direct)
+{
+    if (direct)
+    {
+        node.SetListenerVolume(1.0f);
+        node.Play();
+    }
+    else
+        Get().CalculateEffectAndPlay(node, true, node.GetPosition());
+}
+
 void ovSoundZoneManager::CalculateEffectAndPlay(ovStream& stream)
 {
     int soundZone = FindZone(stream.GetPosition());

@@ -102,6 +102,9 @@ public:
     // it.
     void CalculateEffectAndPlay(ovSoundNode& node, bool useNodePosition, const mlVector3D& position);
     void CalculateEffectAndPlay(ovStream& stream);
+    // Starts a node placed at its position: directly at full listener volume (sounds heard at the
+    // listener), else through the zones.
+    static void Start(ovSoundNode& node, bool direct);
 
     // The id of the point's zone, -1 for none; inThreshold: the point lies in its band.
     int GetZoneIDFromPosition(const mlVector3D& p, bool& inThreshold) const;
