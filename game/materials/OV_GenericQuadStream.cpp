@@ -51,14 +51,16 @@ spPrimitiveVertex* ovGeneric_QuadStream::WriteQuad(const mlVector3D& centre, con
     if (m_writingIterator + 4 > m_vertices + c_vertexCapacity)
         Dump();
     spPrimitiveVertex* v = m_writingIterator;
-    mlVector3D p = centre - a - b;
-    const mlVector3D steps[4] = {mlVector3DZero, a * 2.0f, b * 2.0f, a * -2.0f};
+    mlVector3D p[4];
+    p[0] = centre - a - b;
+    p[1] = p[0] + a * 2.0f;
+    p[3] = p[1] + b * 2.0f;
+    p[2] = p[3] - a * 2.0f;
     for (int i = 0; i < 4; ++i)
     {
-        p += steps[i];
-        v[i].x = p.x;
-        v[i].y = p.y;
-        v[i].z = p.z;
+        v[i].x = p[i].x;
+        v[i].y = p[i].y;
+        v[i].z = p[i].z;
     }
     return v;
 }
