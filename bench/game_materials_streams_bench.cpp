@@ -5,12 +5,11 @@
 // takes and the ratio of the two.
 
 #include "bench/BENCH_ConsoleDevice.h"
+#include "bench/BENCH_DisplayList.h"
 
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
 #include "render/device/SP_PS2DisplayList.h"
-
-#include "platform/host/EE_Memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,15 +19,6 @@ namespace
 constexpr uint32_t c_listBytes = 4 * 1024 * 1024;
 constexpr int c_sprites = 10000;
 constexpr int c_quads = 2000;
-
-struct List
-{
-    List() : bytes(static_cast<uint8_t*>(ee::Malloc(c_listBytes))) {}
-    ~List() { ee::Free(bytes); }
-    List(const List&) = delete;
-    List& operator=(const List&) = delete;
-    uint8_t* bytes;
-};
 
 mlVector3D SpritePosition(int i)
 {
@@ -74,7 +64,7 @@ template <typename F>
 void RunFrames(benchmark::State& state, F frame)
 {
     benchConsoleDevice();
-    List list;
+    benchDisplayList list(c_listBytes);
     size_t used = 0;
     for (auto _ : state)
     {

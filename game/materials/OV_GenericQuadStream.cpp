@@ -1,6 +1,7 @@
 #include "game/materials/OV_GenericQuadStream.h"
 
 #include "game/materials/OV_PrimitiveRenderer.h"
+#include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
 spPrimitiveVertex ovGeneric_QuadStream::m_vertices[c_vertexCapacity];
 spPrimitiveVertex* ovGeneric_QuadStream::m_writingIterator = ovGeneric_QuadStream::m_vertices;
@@ -29,13 +30,7 @@ void ovGeneric_QuadStream::Draw(spRenderPrimitiveType type)
     spRenderDeviceBase* device = spGetRenderDevice();
     mlMatrix4x4 saved;
     if (!m_worldPositions)
-    {
-        device->GetTransform(spRenderTransform_ModelToCamera, &saved);
-        mlMatrix4x4 replaced;
-        device->GetTransform(spRenderTransform_WorldToCamera, &replaced);
-        replaced[3] = saved[3];
-        device->SetTransform(spRenderTransform_ModelToCamera, replaced);
-    }
+        ovTurnModelToCameraToWorldAxes(saved);
     {
         const ovPrimitiveRenderer renderer(m_block);
         renderer(type, m_vertices, count);

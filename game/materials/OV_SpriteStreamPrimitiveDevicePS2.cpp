@@ -20,6 +20,16 @@ uint32_t ovNativeColour(uint32_t packedColour)
     return spMicrocodePrimitive::ColourWord(packedColour);
 }
 
+void ovTurnModelToCameraToWorldAxes(mlMatrix4x4& saved)
+{
+    spRenderDeviceBase* device = spGetRenderDevice();
+    device->GetTransform(spRenderTransform_ModelToCamera, &saved);
+    mlMatrix4x4 replaced;
+    device->GetTransform(spRenderTransform_WorldToCamera, &replaced);
+    replaced[3] = saved[3];
+    device->SetTransform(spRenderTransform_ModelToCamera, replaced);
+}
+
 ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorld::ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorld(
     const ovGenericInterfaceReduced_RenderStateBlock* block, float, float)
 {
@@ -46,17 +56,12 @@ ovPrimitiveDevicePS2_QuadStream::ovPrimitiveDevicePS2_QuadStream(
     s_open = true;
     if (block != nullptr)
         block->Apply();
-    spRenderDeviceBase* device = spGetRenderDevice();
     if (!worldPositions)
     {
-        device->GetTransform(spRenderTransform_ModelToCamera, &m_savedModelToCamera);
-        mlMatrix4x4 replaced;
-        device->GetTransform(spRenderTransform_WorldToCamera, &replaced);
-        replaced[3] = m_savedModelToCamera[3];
-        device->SetTransform(spRenderTransform_ModelToCamera, replaced);
+        ovTurnModelToCameraToWorldAxes(m_savedModelToCamera);
         m_replacedTransform = true;
     }
-    m_primitive = device->GetPrimitiveRenderer();
+    m_primitive = spGetRenderDevice()->GetPrimitiveRenderer();
     m_primitive->PrimitiveStartTriStripSet();
 }
 

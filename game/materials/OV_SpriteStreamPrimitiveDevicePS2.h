@@ -17,6 +17,10 @@ class spPrimitiveRenderer;
 // The native colour of a packed one: every channel halved, red and blue exchanged.
 uint32_t ovNativeColour(uint32_t packedColour);
 
+// Saves the device's model-to-camera transform and replaces it by the world-to-camera rotation with
+// the saved translation: positions become offsets along the world axes from the model's origin.
+void ovTurnModelToCameraToWorldAxes(mlMatrix4x4& saved);
+
 class ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorld
 {
 public:

@@ -26,7 +26,7 @@ struct StreamVertex
 {
     float x, y, z;
     uint32_t nativeColour;
-    float s, t; // texture coordinates; for sprites s is the size
+    float u, v; // texture coordinates; for sprites u is the size
 };
 
 class NativeRecorder : public spPrimitiveRenderer
@@ -100,6 +100,26 @@ public:
     std::vector<Primitive> m_primitives;
     NativeRecorder m_recorder{[this](const char* line) { Log("%s", line); }};
 };
+
+// A corner as tests expect it: position and texture coordinates.
+struct Corner
+{
+    float x, y, z, u, v;
+};
+
+template <typename Vertex>
+void ExpectCorners(const std::vector<Vertex>& vertices, const std::vector<Corner>& expected)
+{
+    ASSERT_EQ(vertices.size(), expected.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        EXPECT_NEAR(vertices[i].x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(vertices[i].y, expected[i].y, 1e-3f) << i;
+        EXPECT_NEAR(vertices[i].z, expected[i].z, 1e-3f) << i;
+        EXPECT_EQ(vertices[i].u, expected[i].u) << i;
+        EXPECT_EQ(vertices[i].v, expected[i].v) << i;
+    }
+}
 
 class PrimitiveFixture : public ::testing::Test, protected spTest::SceneView
 {

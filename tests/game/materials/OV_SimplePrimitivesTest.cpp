@@ -25,23 +25,6 @@ protected:
         PrimitiveFixture::TearDown();
     }
 
-    struct Expected
-    {
-        float x, y, z, u, v;
-    };
-    static void ExpectStrip(const std::vector<spPrimitiveVertex>& strip,
-                            const std::vector<Expected>& expected)
-    {
-        ASSERT_EQ(strip.size(), expected.size());
-        for (size_t i = 0; i < strip.size(); ++i)
-        {
-            EXPECT_NEAR(strip[i].x, expected[i].x, 1e-4f) << i;
-            EXPECT_NEAR(strip[i].y, expected[i].y, 1e-4f) << i;
-            EXPECT_NEAR(strip[i].z, expected[i].z, 1e-4f) << i;
-            EXPECT_EQ(strip[i].u, expected[i].u) << i;
-            EXPECT_EQ(strip[i].v, expected[i].v) << i;
-        }
-    }
     static float Distance(const spPrimitiveVertex& v, const mlVector3D& p)
     {
         return std::sqrt((v.x - p.x) * (v.x - p.x) + (v.y - p.y) * (v.y - p.y) + (v.z - p.z) * (v.z - p.z));
@@ -55,8 +38,8 @@ TEST_F(ovSimplePrimitivesTest, TheLargeSpriteFacesTheCameraWithUToTheLeftAndVUp)
     ovSimplePrimitives::DrawLargeSprite({0.0f, 0.0f, 0.0f}, 2.0f, 0x80FF0000u);
     ASSERT_EQ(m_device->m_primitives.size(), 1u);
     EXPECT_EQ(m_device->m_primitives[0].type, spRenderPrimitive_TriangleStrip);
-    ExpectStrip(m_device->m_primitives[0].vertices,
-                {{0, -2, -2, 0, 0}, {0, 2, -2, 1, 0}, {0, -2, 2, 0, 1}, {0, 2, 2, 1, 1}});
+    ovTest::ExpectCorners(m_device->m_primitives[0].vertices,
+                          {{0, -2, -2, 0, 0}, {0, 2, -2, 1, 0}, {0, -2, 2, 0, 1}, {0, 2, 2, 1, 1}});
     EXPECT_EQ(m_device->m_primitives[0].vertices[3].colour, 0x80FF0000u);
 }
 
@@ -67,15 +50,17 @@ TEST_F(ovSimplePrimitivesTest, CylinderSpritesSpanTheBandTurnedToTheCamera)
                                            ovSimplePrimitives::m_fooFighterStateBlock);
     ovSimplePrimitives::DrawSidewaysCylinderSprite({0, 0, 0}, {0, 10, 0}, 1.5f, 0xFFFFFFFFu, nullptr);
     ASSERT_EQ(m_device->m_primitives.size(), 2u);
-    ExpectStrip(m_device->m_primitives[0].vertices,
-                {{0, 0, 1.5f, 0, 0}, {0, 10, 1.5f, 1, 0}, {0, 0, -1.5f, 0, 1}, {0, 10, -1.5f, 1, 1}});
-    ExpectStrip(m_device->m_primitives[1].vertices,
-                {{0, 0, 1.5f, 0, 1}, {0, 10, 1.5f, 0, 0}, {0, 0, -1.5f, 1, 1}, {0, 10, -1.5f, 1, 0}});
+    ovTest::ExpectCorners(
+        m_device->m_primitives[0].vertices,
+        {{0, 0, 1.5f, 0, 0}, {0, 10, 1.5f, 1, 0}, {0, 0, -1.5f, 0, 1}, {0, 10, -1.5f, 1, 1}});
+    ovTest::ExpectCorners(
+        m_device->m_primitives[1].vertices,
+        {{0, 0, 1.5f, 0, 1}, {0, 10, 1.5f, 0, 0}, {0, 0, -1.5f, 1, 1}, {0, 10, -1.5f, 1, 0}});
 
     // No length: the side is the camera's up axis, not a normalised zero.
     ovSimplePrimitives::DrawCylinderSprite({1, 2, 3}, {1, 2, 3}, 1.0f, 0xFFFFFFFFu, nullptr);
-    ExpectStrip(m_device->m_primitives[2].vertices,
-                {{1, 2, 4, 0, 0}, {1, 2, 4, 1, 0}, {1, 2, 2, 0, 1}, {1, 2, 2, 1, 1}});
+    ovTest::ExpectCorners(m_device->m_primitives[2].vertices,
+                          {{1, 2, 4, 0, 0}, {1, 2, 4, 1, 0}, {1, 2, 2, 0, 1}, {1, 2, 2, 1, 1}});
 }
 
 TEST_F(ovSimplePrimitivesTest, TheLaserBeamDrawsEightStripsWithCapsBeyondBothEnds)
@@ -90,8 +75,9 @@ TEST_F(ovSimplePrimitivesTest, TheLaserBeamDrawsEightStripsWithCapsBeyondBothEnd
         EXPECT_EQ(drawn[i].vertices.size(), counts[i]) << i;
     }
     // Glow body: -w2 transparent, -w1 glow, along the side (0, 0, -1).
-    ExpectStrip(std::vector<spPrimitiveVertex>(drawn[0].vertices.begin(), drawn[0].vertices.begin() + 4),
-                {{0, 0, 2, 0, 0}, {0, 10, 2, 0, 0}, {0, 0, 1, 0, 0}, {0, 10, 1, 0, 0}});
+    ovTest::ExpectCorners(
+        std::vector<spPrimitiveVertex>(drawn[0].vertices.begin(), drawn[0].vertices.begin() + 4),
+        {{0, 0, 2, 0, 0}, {0, 10, 2, 0, 0}, {0, 0, 1, 0, 0}, {0, 10, 1, 0, 0}});
     EXPECT_EQ(drawn[0].vertices[0].colour, 0x00FF0000u);
     EXPECT_EQ(drawn[0].vertices[2].colour, 0x80FF0000u);
     EXPECT_EQ(drawn[1].vertices[0].colour, 0xFF0000FFu);

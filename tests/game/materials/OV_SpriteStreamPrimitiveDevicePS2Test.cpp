@@ -12,24 +12,6 @@ class ovSpriteStreamTest : public ovTest::PrimitiveFixture
 {
 protected:
     const ovTest::NativeRecorder& Recorder() const { return m_device->m_recorder; }
-
-    struct Expected
-    {
-        float x, y, z, s, t;
-    };
-    static void ExpectQuad(const std::vector<ovTest::StreamVertex>& strip,
-                           const std::vector<Expected>& expected)
-    {
-        ASSERT_EQ(strip.size(), expected.size());
-        for (size_t i = 0; i < strip.size(); ++i)
-        {
-            EXPECT_NEAR(strip[i].x, expected[i].x, 1e-3f) << i;
-            EXPECT_NEAR(strip[i].y, expected[i].y, 1e-3f) << i;
-            EXPECT_NEAR(strip[i].z, expected[i].z, 1e-3f) << i;
-            EXPECT_EQ(strip[i].s, expected[i].s) << i;
-            EXPECT_EQ(strip[i].t, expected[i].t) << i;
-        }
-    }
 };
 
 using ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorldTest = ovSpriteStreamTest;
@@ -57,7 +39,7 @@ TEST_F(ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorldTest, SpritesGoInOneSetW
     ASSERT_EQ(Recorder().m_sprites.size(), 25u);
     EXPECT_EQ(Recorder().m_sprites[24].x, 24.0f);
     EXPECT_EQ(Recorder().m_sprites[24].nativeColour, 0x7F102040u);
-    EXPECT_EQ(Recorder().m_sprites[24].s, 0.5f);
+    EXPECT_EQ(Recorder().m_sprites[24].u, 0.5f);
     EXPECT_EQ(ovNativeColour(0xFF804020u), 0x7F102040u);
 }
 
@@ -103,11 +85,12 @@ TEST_F(ovPrimitiveDevicePS2_QuadStreamTest, EachQuadIsAStripInOrderDrawnAlongThe
     EXPECT_EQ(after[0].x, 5.0f);
     EXPECT_EQ(after[3].x, 15.0f);
     ASSERT_EQ(Recorder().m_strips.size(), 2u);
-    ExpectQuad(Recorder().m_strips[0],
-               {{0, 0, 3, 0.1f, 0.2f}, {2, 0, 3, 0.3f, 0.4f}, {0, 4, 3, 0.5f, 0.6f}, {2, 4, 3, 0.7f, 0.8f}});
+    ovTest::ExpectCorners(
+        Recorder().m_strips[0],
+        {{0, 0, 3, 0.1f, 0.2f}, {2, 0, 3, 0.3f, 0.4f}, {0, 4, 3, 0.5f, 0.6f}, {2, 4, 3, 0.7f, 0.8f}});
     EXPECT_EQ(Recorder().m_strips[0][3].nativeColour, 0x40404040u);
-    ExpectQuad(Recorder().m_strips[1],
-               {{-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}, {-1, 1, 0, 0, 1}, {1, 1, 0, 1, 1}});
+    ovTest::ExpectCorners(Recorder().m_strips[1],
+                          {{-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}, {-1, 1, 0, 0, 1}, {1, 1, 0, 1, 1}});
 
     // World positions keep the transform.
     Take();
@@ -131,15 +114,17 @@ TEST_F(ovPrimitiveDevice_OrientedSpriteStreamLocalEqualsWorldTest, SquaresFaceTh
     }
     const auto& strips = Recorder().m_strips;
     ASSERT_EQ(strips.size(), 5u);
-    const std::vector<Expected> facing = {
+    const std::vector<ovTest::Corner> facing = {
         {0, -2, -2, 0, 0}, {0, 2, -2, 1, 0}, {0, -2, 2, 0, 1}, {0, 2, 2, 1, 1}};
-    ExpectQuad(strips[0], facing);
+    ovTest::ExpectCorners(strips[0], facing);
     EXPECT_EQ(strips[0][0].nativeColour, 0x7F102040u);
-    ExpectQuad(strips[1], facing);
-    ExpectQuad(strips[2], facing);
+    ovTest::ExpectCorners(strips[1], facing);
+    ovTest::ExpectCorners(strips[2], facing);
     // A quarter turn: u runs up, v to the right.
-    ExpectQuad(strips[3], {{0, 2, -2, 0, 0}, {0, 2, 2, 1, 0}, {0, -2, -2, 0, 1}, {0, -2, 2, 1, 1}});
-    ExpectQuad(strips[4], {{0, -1, -1, 0, 0}, {0, 1, -1, 1, 0}, {0, -1, 1, 0, 1}, {0, 1, 1, 1, 1}});
+    ovTest::ExpectCorners(strips[3],
+                          {{0, 2, -2, 0, 0}, {0, 2, 2, 1, 0}, {0, -2, -2, 0, 1}, {0, -2, 2, 1, 1}});
+    ovTest::ExpectCorners(strips[4],
+                          {{0, -1, -1, 0, 0}, {0, 1, -1, 1, 0}, {0, -1, 1, 0, 1}, {0, 1, 1, 1, 1}});
 }
 
 TEST_F(ovPrimitiveDevice_CylindricalSpriteStreamLocalEqualsWorldTest, BandsTurnToTheCameraInEitherOrientation)
@@ -160,11 +145,12 @@ TEST_F(ovPrimitiveDevice_CylindricalSpriteStreamLocalEqualsWorldTest, BandsTurnT
     }
     const auto& strips = Recorder().m_strips;
     ASSERT_EQ(strips.size(), 4u);
-    ExpectQuad(strips[0], {{0, 0, -0.5f, 0, 0}, {0, 0, 0.5f, 0, 1}, {4, 0, -0.5f, 1, 0}, {4, 0, 0.5f, 1, 1}});
-    ExpectQuad(strips[1], {{0, 0, -1, 0, 0}, {0, 0, 1, 0, 1}, {0, 6, -1, 1, 0}, {0, 6, 1, 1, 1}});
-    ExpectQuad(strips[2], {{0, 0, -1, 0, 1}, {0, 0, 1, 1, 1}, {0, 1, -1, 0, 0}, {0, 1, 1, 1, 0}});
+    ovTest::ExpectCorners(strips[0],
+                          {{0, 0, -0.5f, 0, 0}, {0, 0, 0.5f, 0, 1}, {4, 0, -0.5f, 1, 0}, {4, 0, 0.5f, 1, 1}});
+    ovTest::ExpectCorners(strips[1], {{0, 0, -1, 0, 0}, {0, 0, 1, 0, 1}, {0, 6, -1, 1, 0}, {0, 6, 1, 1, 1}});
+    ovTest::ExpectCorners(strips[2], {{0, 0, -1, 0, 1}, {0, 0, 1, 1, 1}, {0, 1, -1, 0, 0}, {0, 1, 1, 1, 0}});
     // No direction: a band of no length; the orientation stayed 1.
-    ExpectQuad(strips[3], {{0, 0, -1, 0, 1}, {0, 0, 1, 1, 1}, {0, 0, -1, 0, 0}, {0, 0, 1, 1, 0}});
+    ovTest::ExpectCorners(strips[3], {{0, 0, -1, 0, 1}, {0, 0, 1, 1, 1}, {0, 0, -1, 0, 0}, {0, 0, 1, 1, 0}});
     EXPECT_EQ(strips[3][0].nativeColour, 0x7F102040u);
 }
 

@@ -4,11 +4,7 @@
 
 #include "tests/render/device/SP_VU1DeviceFixture.h"
 
-#include "platform/host/HOST_Image.h"
-
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -25,37 +21,7 @@ float Y(float py)
     return (112.0f - py) * c_depth / 224.0f;
 }
 
-class ovStreamDisplayListTest : public spTest::VU1DeviceFixture
-{
-protected:
-    // Start of each VIF packet (its ITOP word) in the words written since `from`.
-    std::vector<size_t> PacketStarts(size_t from) const
-    {
-        std::vector<size_t> starts;
-        for (size_t i = from; i + 1 < ListWordCount(); ++i)
-            if ((ListWords()[i] & 0xFFFFF000u) == 0x04000000u &&
-                (ListWords()[i + 1] & 0xFFFF0000u) == 0x60010000u)
-                starts.push_back(i);
-        return starts;
-    }
-    uint32_t Pixel(uint32_t x, uint32_t y) const
-    {
-        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, spTest::c_width / 64) & 0xFFFFFF;
-    }
-    // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png for a person to see.
-    void WritePicture(const char* name) const
-    {
-        const char* folder = std::getenv("ORV_WRITE_GOLDEN");
-        if (folder == nullptr)
-            return;
-        std::vector<uint32_t> picture(spTest::c_width * spTest::c_height);
-        for (uint32_t y = 0; y < spTest::c_height; ++y)
-            for (uint32_t x = 0; x < spTest::c_width; ++x)
-                picture[y * spTest::c_width + x] = Pixel(x, y) | 0xFF000000u;
-        const std::string path = std::string(folder) + "/" + name + ".png";
-        EXPECT_TRUE(host::WritePng(path.c_str(), spTest::c_width, spTest::c_height, picture.data())) << path;
-    }
-};
+using ovStreamDisplayListTest = spTest::VU1DeviceFixture;
 
 } // namespace
 
