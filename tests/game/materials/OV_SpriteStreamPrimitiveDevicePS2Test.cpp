@@ -198,7 +198,9 @@ TEST_F(ovGeneric_QuadStreamVertexFunctionTest, The121stQuadFlushesTheFirst120AsA
             particle.m_user = static_cast<uint32_t>(i);
             stream.Add({static_cast<float>(i), 0, 0}, {1, 0, 0}, {0, 1, 0}, particle, emitter, Colour);
             if (i == 119)
+            {
                 EXPECT_TRUE(m_device->m_primitives.empty());
+            }
         }
         ASSERT_EQ(m_device->m_primitives.size(), 1u);
         EXPECT_EQ(ovGeneric_QuadStream::GetVertexCount(), 4);
