@@ -190,7 +190,7 @@ void spxSplineNode::Validate(spSceneValidationInfo& info)
 // Before the node's record (text; binary holds the values alone):
 //   InterpolationMode <int>        (label padded to the label width)
 //   pointCount: <int>
-//   ~pointArray { ( x y z ) per line }
+//   ~pointArray { "( x y z )" and a line break per point }
 void spxSplineNode::SerialiseData(hrSerialiser& s)
 {
     const bool reading = s.Input();
@@ -228,13 +228,16 @@ void spxSplineNode::SerialiseData(hrSerialiser& s)
         {
             mlVector3D p(0.0f, 0.0f, 0.0f);
             spSerialise(s, p);
-            s.TextNewLine();
             if (s.Good())
                 points.push_back(p);
         }
         if (!s.Good())
             return;
-        s.ExitBlock();
+        // Points beyond the count are left unread.
+        if (s.BlockEnded())
+            s.EndBlock();
+        else
+            s.ExitBlock();
         path.SetPoints(points.data(), static_cast<int>(points.size()));
         path.m_interpolationMode = mode;
         // A text reader stops at the block's closing brace; the node's record starts on the next line.
@@ -245,7 +248,6 @@ void spxSplineNode::SerialiseData(hrSerialiser& s)
         for (int i = 0; i < count; ++i)
         {
             spSerialise(s, path.m_points[i]);
-            s.TextNewLine();
         }
         s.EndBlock(hrSerialiser::c_defaultComment);
     }

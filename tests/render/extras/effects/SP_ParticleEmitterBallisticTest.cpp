@@ -57,7 +57,8 @@ TEST_F(spxParticleEmitterBallisticTest, ANewEmitterDrawsStreaksAndIsMadeByItsFac
     std::unique_ptr<spxEffectBase> made(spxEffectFactory::Create("EmitterBallistic"));
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->GetEffectType(), "EmitterBallistic");
-    EXPECT_EQ(static_cast<Ballistic*>(made.get())->GetRenderStyle(), spxParticleEmitterBase::RenderStyle_Streaks);
+    EXPECT_EQ(static_cast<Ballistic*>(made.get())->GetRenderStyle(),
+              spxParticleEmitterBase::RenderStyle_Streaks);
 }
 
 TEST_F(spxParticleEmitterBallisticTest, DrawsFollowTheSharedSequenceFromMinusOneToJustBelowOne)
@@ -213,7 +214,8 @@ TEST_F(spxParticleEmitterBallisticTest, ClonesTransformsAndStoredFormsKeepTheBal
                              "\t}\n" +
                              spTest::PlainNodeText() + "}\n";
     spSceneNode* fromText = nullptr;
-    ASSERT_TRUE(ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    ASSERT_TRUE(
+        ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
     std::unique_ptr<spSceneNode> ownedText(fromText);
     ASSERT_NE(fromText, nullptr);
     EXPECT_EQ(hrTest::WriteBinaryBytes([&](hrSerialiser& s) { fromText->Serialise(s); }), bytes);

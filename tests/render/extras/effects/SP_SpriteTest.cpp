@@ -15,7 +15,8 @@ namespace
 {
 
 // The camera at the origin looking along +x, +y to the side and +z up.
-const mlMatrix3x4 c_camera(mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1), mlVector3D(0, 0, 0));
+const mlMatrix3x4 c_camera(mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1),
+                           mlVector3D(0, 0, 0));
 
 class spxSpriteTest : public spTest::EffectFixture
 {
@@ -186,7 +187,8 @@ TEST_F(spxSpriteTest, BoundingRadiiOfEachKind)
         float radius;
     } cases[] = {{&sprite, 2.83f}, {&cylinder, std::sqrt(8.0f + 25.0f)}, {&ellipse, 7.0f}};
     for (const auto& c : cases)
-        EXPECT_NEAR(c.effect->GetBoundingVolume().GetSphereRadius(), c.radius, 1e-5f) << c.effect->GetEffectType();
+        EXPECT_NEAR(c.effect->GetBoundingVolume().GetSphereRadius(), c.radius, 1e-5f)
+            << c.effect->GetEffectType();
 }
 
 TEST_F(spxSpriteTest, ClonesOfCylindersAndEllipsesKeepTheirOwnMapping)
@@ -309,7 +311,8 @@ TEST_F(spxSpriteTest, EachKindReadsBackFromItsGroupInBothForms)
                              "\t}\n" +
                              spTest::PlainNodeText() + "}\n";
     spSceneNode* fromText = nullptr;
-    ASSERT_TRUE(ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    ASSERT_TRUE(
+        ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
     std::unique_ptr<spSceneNode> ownedText(fromText);
     ASSERT_NE(fromText, nullptr);
     cylinder->SetPosition(mlVector3D(1, 2, 3));
