@@ -22,7 +22,8 @@ namespace
 constexpr int c_sprites = 1000;
 
 // The camera at the origin looking along +x.
-const mlMatrix3x4 c_camera(mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1), mlVector3D(0, 0, 0));
+const mlMatrix3x4 c_camera(mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1),
+                           mlVector3D(0, 0, 0));
 
 // 1,000 sprites of the kind (0 plain, 1 cylinder, 2 ellipse) spread over a wall 20 units ahead.
 std::vector<std::unique_ptr<spxSprite>> MakeSprites(int kind)
@@ -96,16 +97,7 @@ BENCHMARK(BM_SpriteKind)->DenseRange(0, 2)->ArgName("kind");
 void BM_CopySpriteBytes(benchmark::State& state)
 {
     const uint32_t bytes = ListBytesOfOneFrame(MakeSprites(static_cast<int>(state.range(0))));
-    std::vector<uint8_t> from(bytes, 0x5A);
-    std::vector<uint8_t> to(bytes);
-    for (auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["listBytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    benchCopyListBytes(state, bytes);
 }
 BENCHMARK(BM_CopySpriteBytes)->DenseRange(0, 2)->ArgName("kind");
 

@@ -11,10 +11,16 @@
 
 #include "tests/render/device/SP_PS2TestDevice.h"
 
+#include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Display.h"
 #include "platform/hw/gs/GS_Report.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace spTest
 {
@@ -66,6 +72,29 @@ protected:
         m_device->EndFrame();
         Frame();
         m_device->BeginFrame();
+    }
+
+    // Compares the picture with the golden PNG at path, pixel for pixel. With ORV_GOLDEN_OUT set, writes
+    // the picture there instead and skips the test: look at the image before keeping it.
+    static void ExpectGoldenImage(const gsPicture& picture, const std::string& path)
+    {
+        if (const char* out = std::getenv("ORV_GOLDEN_OUT"))
+        {
+            ASSERT_TRUE(host::WritePng(out, picture.width, picture.height, picture.pixels));
+            GTEST_SKIP() << "golden image written to " << out;
+        }
+        std::vector<uint32_t> golden(static_cast<size_t>(picture.width) *
+                                     static_cast<size_t>(picture.height));
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;
+        ASSERT_EQ(width, picture.width);
+        ASSERT_EQ(height, picture.height);
+        size_t different = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                different += picture.At(x, y) != golden[static_cast<size_t>(y) * width + x] ? 1 : 0;
+        EXPECT_EQ(different, 0u);
     }
 
     // A pixel of a buffer in the format at page fbp, width in pixels.

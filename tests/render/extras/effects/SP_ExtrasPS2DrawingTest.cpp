@@ -239,23 +239,7 @@ TEST_F(spxExtrasPS2DrawingTest, SpritesASplineAndAGridMatchTheirGoldenImage)
     grid->SetSteps(5, 5);
     grid->SetColor(spColorFromPacked(c_yellow));
     auto picture = Draw();
-    if (const char* out = std::getenv("ORV_GOLDEN_OUT"))
-    {
-        ASSERT_TRUE(host::WritePng(out, picture->width, picture->height, picture->pixels));
-        GTEST_SKIP() << "golden image written to " << out;
-    }
-    const std::string file = std::string(ORV_SOURCE_DIR) + "/tests/data/render_extras.png";
-    std::vector<uint32_t> golden(640 * 448);
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(host::ReadPng(file.c_str(), golden.data(), golden.size(), width, height)) << file;
-    ASSERT_EQ(width, picture->width);
-    ASSERT_EQ(height, picture->height);
-    size_t different = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            different += picture->At(x, y) != golden[static_cast<size_t>(y) * width + x] ? 1 : 0;
-    EXPECT_EQ(different, 0u);
+    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR) + "/tests/data/render_extras.png");
 }
 
 } // namespace

@@ -171,11 +171,9 @@ TEST_F(spxParticleEmitterBallisticTest, ClonesTransformsAndStoredFormsKeepTheBal
     auto* stored = new Ballistic;
     emitter.CloneData(*stored);
     group->AddEffect(stored);
-    const std::string bytes = hrTest::WriteBinaryBytes([&](hrSerialiser& s) { group->Serialise(s); });
-    spSceneNode* node = nullptr;
-    ASSERT_TRUE(hrTest::ReadBinaryBytes(bytes, [&](hrSerialiser& s)
-                                        { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> owned(node);
+    const std::string bytes = spTest::WriteNodeBytes(*group);
+    const std::unique_ptr<spSceneNode> owned(spTest::ReadNodeBytes(bytes));
+    spSceneNode* node = owned.get();
     ASSERT_NE(node, nullptr);
     auto* read = static_cast<Ballistic*>(static_cast<spxEffectGroup*>(node)->GetEffect(0));
     ASSERT_NE(read, nullptr);
@@ -213,12 +211,9 @@ TEST_F(spxParticleEmitterBallisticTest, ClonesTransformsAndStoredFormsKeepTheBal
                              "\t\tDamping: 0.25\n"
                              "\t}\n" +
                              spTest::PlainNodeText() + "}\n";
-    spSceneNode* fromText = nullptr;
-    ASSERT_TRUE(
-        ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> ownedText(fromText);
+    const std::unique_ptr<spSceneNode> fromText = ReadNodeText(text);
     ASSERT_NE(fromText, nullptr);
-    EXPECT_EQ(hrTest::WriteBinaryBytes([&](hrSerialiser& s) { fromText->Serialise(s); }), bytes);
+    EXPECT_EQ(spTest::WriteNodeBytes(*fromText), bytes);
 }
 
 } // namespace

@@ -197,23 +197,7 @@ TEST_F(spxParticleEmitterPS2DrawingTest, TheQuadStylesMatchTheirGoldenImage)
     for (int i = 0; i < 5; ++i)
         strip->GetParticleArray()[i].m_age = 0.5f + 0.1f * static_cast<float>(i);
     auto picture = Draw();
-    if (const char* out = std::getenv("ORV_GOLDEN_OUT"))
-    {
-        ASSERT_TRUE(host::WritePng(out, picture->width, picture->height, picture->pixels));
-        GTEST_SKIP() << "golden image written to " << out;
-    }
-    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/effect_styles.png";
-    std::vector<uint32_t> golden(640 * 448);
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;
-    ASSERT_EQ(width, picture->width);
-    ASSERT_EQ(height, picture->height);
-    size_t different = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            different += picture->At(x, y) != golden[static_cast<size_t>(y) * width + x] ? 1 : 0;
-    EXPECT_EQ(different, 0u);
+    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR) + "/tests/data/effect_styles.png");
 }
 
 } // namespace

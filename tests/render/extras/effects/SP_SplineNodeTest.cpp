@@ -142,27 +142,13 @@ TEST_F(spxSplineNodeTest, TransformsAndClonesCarryThePath)
     EXPECT_EQ(copy->GetPath()->m_interpolationMode, 0);
 }
 
-std::string WriteNode(spSceneNode& node)
-{
-    return hrTest::WriteBinaryBytes([&](hrSerialiser& s) { node.Serialise(s); });
-}
-
-spSceneNode* ReadNode(const std::string& bytes, bool good = true)
-{
-    spSceneNode* node = nullptr;
-    EXPECT_EQ(hrTest::ReadBinaryBytes(bytes, [&](hrSerialiser& s)
-                                      { node = spInternal_CreateSceneNodeFromSerialiser(s); }),
-              good);
-    return node;
-}
-
 TEST_F(spxSplineNodeTest, APathReadsBackInBothFormsAndItsCountIsBoundedByItsPoints)
 {
     spxSplineNode node;
     node.SetName("route");
     node.SetPath(Path({mlVector3D(1, 2, 3), mlVector3D(4, 5, 6), mlVector3D(7, 8, 9)}, 0));
-    std::string bytes = WriteNode(node);
-    std::unique_ptr<spSceneNode> read(ReadNode(bytes));
+    std::string bytes = spTest::WriteNodeBytes(node);
+    std::unique_ptr<spSceneNode> read(spTest::ReadNodeBytes(bytes));
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetTypeInformation(), spxSplineNode::GetStaticTypeInformation());
     auto* spline = static_cast<spxSplineNode*>(read.get());
@@ -170,7 +156,7 @@ TEST_F(spxSplineNodeTest, APathReadsBackInBothFormsAndItsCountIsBoundedByItsPoin
     EXPECT_EQ(spline->GetPath()->m_points[2].y, 8.0f);
     EXPECT_EQ(spline->GetPath()->m_interpolationMode, 0);
     EXPECT_TRUE(spline->HasAttribute(spSceneNodeAttribute_Visible));
-    EXPECT_EQ(WriteNode(*spline), bytes);
+    EXPECT_EQ(spTest::WriteNodeBytes(*spline), bytes);
 
     const std::string text = "~SplineNode \"route\"\n"
                              "{\n"
@@ -183,12 +169,9 @@ TEST_F(spxSplineNodeTest, APathReadsBackInBothFormsAndItsCountIsBoundedByItsPoin
                              "\t\t( 7 8 9 )\n"
                              "\t}\n" +
                              spTest::PlainNodeText() + "}\n";
-    spSceneNode* fromText = nullptr;
-    ASSERT_TRUE(
-        ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> ownedText(fromText);
+    const std::unique_ptr<spSceneNode> fromText = ReadNodeText(text);
     ASSERT_NE(fromText, nullptr);
-    EXPECT_EQ(WriteNode(*fromText), bytes);
+    EXPECT_EQ(spTest::WriteNodeBytes(*fromText), bytes);
 
     // A count beyond the points present keeps the points there are.
     const std::string count = hrTest::Int32(3) + "~pointArray";
@@ -196,7 +179,7 @@ TEST_F(spxSplineNodeTest, APathReadsBackInBothFormsAndItsCountIsBoundedByItsPoin
     ASSERT_NE(at, std::string::npos);
     std::string longer = bytes;
     longer.replace(at, 4, hrTest::Int32(1000));
-    read.reset(ReadNode(longer));
+    read.reset(spTest::ReadNodeBytes(longer));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(static_cast<spxSplineNode*>(read.get())->GetPath()->m_pointCount, 3);
     // A count out of range fails the read.
@@ -204,7 +187,7 @@ TEST_F(spxSplineNodeTest, APathReadsBackInBothFormsAndItsCountIsBoundedByItsPoin
     {
         std::string damaged = bytes;
         damaged.replace(at, 4, hrTest::Int32(bad));
-        std::unique_ptr<spSceneNode> none(ReadNode(damaged, false));
+        std::unique_ptr<spSceneNode> none(spTest::ReadNodeBytes(damaged, false));
     }
 }
 

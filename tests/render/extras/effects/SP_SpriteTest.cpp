@@ -220,19 +220,6 @@ TEST_F(spxSpriteTest, ClonesOfCylindersAndEllipsesKeepTheirOwnMapping)
     EXPECT_EQ(ellipse.GetWAxis().z, 1.0f);
 }
 
-std::string WriteNode(spSceneNode& node)
-{
-    return hrTest::WriteBinaryBytes([&](hrSerialiser& s) { node.Serialise(s); });
-}
-
-spSceneNode* ReadNode(const std::string& bytes)
-{
-    spSceneNode* node = nullptr;
-    EXPECT_TRUE(hrTest::ReadBinaryBytes(bytes, [&](hrSerialiser& s)
-                                        { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    return node;
-}
-
 TEST_F(spxSpriteTest, EachKindReadsBackFromItsGroupInBothForms)
 {
     std::unique_ptr<spxEffectGroup> group(new spxEffectGroup);
@@ -250,8 +237,8 @@ TEST_F(spxSpriteTest, EachKindReadsBackFromItsGroupInBothForms)
     group->AddEffect(cylinder);
     group->AddEffect(ellipse);
 
-    const std::string bytes = WriteNode(*group);
-    std::unique_ptr<spSceneNode> node(ReadNode(bytes));
+    const std::string bytes = spTest::WriteNodeBytes(*group);
+    std::unique_ptr<spSceneNode> node(spTest::ReadNodeBytes(bytes));
     ASSERT_NE(node, nullptr);
     auto* read = static_cast<spxEffectGroup*>(node.get());
     ASSERT_EQ(read->GetEffectCount(), 3);
@@ -264,7 +251,7 @@ TEST_F(spxSpriteTest, EachKindReadsBackFromItsGroupInBothForms)
     auto* readEllipse = static_cast<spxSpriteEllipse*>(read->GetEffect(2));
     EXPECT_EQ(readEllipse->GetVAxis().x, -1.0f);
     EXPECT_EQ(readEllipse->GetScale().z, 3.0f);
-    EXPECT_EQ(WriteNode(*read), bytes);
+    EXPECT_EQ(spTest::WriteNodeBytes(*read), bytes);
 
     const std::string effect = "\t\tVersion\t1\n"
                                "\t\tPosition: (1 2 3 )\n"
@@ -310,15 +297,12 @@ TEST_F(spxSpriteTest, EachKindReadsBackFromItsGroupInBothForms)
                              "\t\tScale: (1 2 3 )\n"
                              "\t}\n" +
                              spTest::PlainNodeText() + "}\n";
-    spSceneNode* fromText = nullptr;
-    ASSERT_TRUE(
-        ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> ownedText(fromText);
+    const std::unique_ptr<spSceneNode> fromText = ReadNodeText(text);
     ASSERT_NE(fromText, nullptr);
     cylinder->SetPosition(mlVector3D(1, 2, 3));
     ellipse->SetPosition(mlVector3D(1, 2, 3));
     // An unknown mapping code keeps the function the sprite has.
-    EXPECT_EQ(WriteNode(*fromText), WriteNode(*group));
+    EXPECT_EQ(spTest::WriteNodeBytes(*fromText), spTest::WriteNodeBytes(*group));
 }
 
 TEST_F(spxSpriteTest, AnotherStoredVersionLeavesTheSpritesOwnFields)

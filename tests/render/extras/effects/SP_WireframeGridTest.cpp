@@ -91,11 +91,9 @@ TEST_F(spxWireframeGridTest, AGridReadsBackInBothForms)
     grid.SetExtents(-2, -3, 4, 5);
     grid.SetSteps(0.5f, 0.25f);
     grid.SetColor(spColor(0.0f, 0.5f, 1.0f, 1.0f));
-    const std::string bytes = hrTest::WriteBinaryBytes([&](hrSerialiser& s) { grid.Serialise(s); });
-    spSceneNode* node = nullptr;
-    ASSERT_TRUE(hrTest::ReadBinaryBytes(bytes, [&](hrSerialiser& s)
-                                        { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> owned(node);
+    const std::string bytes = spTest::WriteNodeBytes(grid);
+    const std::unique_ptr<spSceneNode> owned(spTest::ReadNodeBytes(bytes));
+    spSceneNode* node = owned.get();
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->GetTypeInformation(), spxWireframeGrid::GetStaticTypeInformation());
     auto* read = static_cast<spxWireframeGrid*>(node);
@@ -103,22 +101,18 @@ TEST_F(spxWireframeGridTest, AGridReadsBackInBothForms)
     EXPECT_EQ(read->m_stepY, 0.25f);
     EXPECT_EQ(read->m_colour.g, 0.5f);
     std::unique_ptr<spSceneNode> clone(read->Clone());
-    EXPECT_EQ(hrTest::WriteBinaryBytes([&](hrSerialiser& s) { clone->Serialise(s); }), bytes);
+    EXPECT_EQ(spTest::WriteNodeBytes(*clone), bytes);
 
     const std::string text = "~WireframeGrid \"floor\"\n"
                              "{\n"
                              "\t-2 -3 4 5 0.5 0.25\n"
                              "\tcolor           ( 0 0.5 1 1 )\n" +
                              spTest::PlainNodeText() + "}\n";
-    spSceneNode* fromText = nullptr;
-    ASSERT_TRUE(
-        ReadText(text, [&](hrSerialiser& s) { fromText = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> ownedText(fromText);
+    const std::unique_ptr<spSceneNode> fromText = ReadNodeText(text);
     ASSERT_NE(fromText, nullptr);
     // The text's node record carries an unset sphere.
     grid.SetBoundingVolume(spBoundingVolume(mlVector3D(0, 0, 0), -1));
-    EXPECT_EQ(hrTest::WriteBinaryBytes([&](hrSerialiser& s) { fromText->Serialise(s); }),
-              hrTest::WriteBinaryBytes([&](hrSerialiser& s) { grid.Serialise(s); }));
+    EXPECT_EQ(spTest::WriteNodeBytes(*fromText), spTest::WriteNodeBytes(grid));
 }
 
 } // namespace
