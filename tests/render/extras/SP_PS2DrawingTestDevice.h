@@ -8,6 +8,7 @@
 #include "render/device/SP_RenderSurfacePS2.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
+#include "render/scene/SP_SceneDisplay.h"
 
 #include "tests/render/device/SP_PS2TestDevice.h"
 
@@ -16,6 +17,7 @@
 #include "platform/hw/gs/GS_Report.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,29 @@ protected:
         m_device->EndFrame();
         Frame();
         m_device->BeginFrame();
+    }
+
+    // Starts a device with a 32-bit front buffer and a black background (calling started then), draws
+    // the display in two frames and returns the picture on display. The device stays up: screen
+    // positions depend on its display mode. The console device does not take the display list's
+    // model-to-camera matrices yet, so nodes draw under whatever was set last: the first frame leaves
+    // the world-to-camera matrix.
+    std::unique_ptr<gsPicture> DrawDisplayTwice(spSceneDisplay& display,
+                                                const std::function<void()>& started = {})
+    {
+        StartWithFormat(4);
+        if (started)
+            started();
+        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+        m_device->BeginFrame();
+        display.Render();
+        m_device->EndFrame();
+        m_device->BeginFrame();
+        display.Render();
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        return picture;
     }
 
     // Compares the picture with the golden PNG at path, pixel for pixel. With ORV_GOLDEN_OUT set, writes

@@ -85,24 +85,11 @@ protected:
         return node;
     }
 
-    // Draws the scene into a 32-bit frame and returns the picture on display.
+    // Draws the scene into a 32-bit frame, lines through the immediate calls, and returns the picture on
+    // display; the device stays up until the test ends.
     std::unique_ptr<gsPicture> Draw()
     {
-        StartWithFormat(4);
-        spImmediate::SetDevice(m_device);
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        // The console device does not take the display list's model-to-camera matrices yet, so the
-        // nodes draw under whatever was set last: a first frame leaves the world-to-camera matrix.
-        m_device->BeginFrame();
-        m_display->Render();
-        m_device->EndFrame();
-        m_device->BeginFrame();
-        m_display->Render();
-        ShowFrame();
-        auto picture = Displayed();
-        m_device->EndFrame();
-        // The device stays up: screen positions depend on its display mode's pixel aspect.
-        return picture;
+        return DrawDisplayTwice(*m_display, [this] { spImmediate::SetDevice(m_device); });
     }
 
     // The pixel at a world point.

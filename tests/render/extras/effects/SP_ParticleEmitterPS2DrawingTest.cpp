@@ -82,18 +82,7 @@ protected:
     // Draws the scene into a 32-bit frame and returns the picture on display.
     std::unique_ptr<gsPicture> Draw()
     {
-        StartWithFormat(4);
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        // The console device does not take the display list's model-to-camera matrices yet, so the
-        // group draws under whatever was set last: a first frame leaves the world-to-camera matrix.
-        m_device->BeginFrame();
-        m_display->Render();
-        m_device->EndFrame();
-        m_device->BeginFrame();
-        m_display->Render();
-        ShowFrame();
-        auto picture = Displayed();
-        m_device->EndFrame();
+        auto picture = DrawDisplayTwice(*m_display);
         StopDevice();
         return picture;
     }
