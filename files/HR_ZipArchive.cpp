@@ -64,6 +64,19 @@ bool NameIs(const hrZipDirRec* record, const char* name, size_t length)
     return std::strncmp(record->Name(), name, length) == 0 && record->Name()[length] == '\0';
 }
 
+constexpr uint32_t c_firstTableSize = 64;
+
+// FNV-1a over the name, then the folder and the kind mixed in.
+uint32_t Hash(const hrZipDirRec* parent, const char* name, size_t length, bool folder)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<uint8_t>(name[i])) * 1099511628211ull;
+    hash ^= reinterpret_cast<uintptr_t>(parent) + (folder ? 1 : 0);
+    hash *= 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(hash >> 32);
+}
+
 void Prune(hrZipDirRec** link, const hrZipArchive* archive)
 {
     while (hrZipDirRec* record = *link)
@@ -136,7 +149,7 @@ hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) cons
     offset = 0;
     if (std::strlen(name) > c_maxNameLength)
         return nullptr;
-    const hrZipDirRec* level = m_root;
+    const hrZipDirRec* parent = nullptr;
     for (;;)
     {
         const char* end = Component(name);
@@ -145,9 +158,7 @@ hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) cons
         size_t length = static_cast<size_t>(end - name);
         bool last = *end == '\0';
         // A folder and an entry may share a name; only a folder leads on, only an entry ends.
-        const hrZipDirRec* record = level;
-        while (record != nullptr && (record->IsFolder() == last || !NameIs(record, name, length)))
-            record = record->next;
+        const hrZipDirRec* record = Find(parent, name, length, !last);
         if (record == nullptr)
             return nullptr;
         if (last)
@@ -155,7 +166,7 @@ hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) cons
             offset = record->offset;
             return record->archive;
         }
-        level = record->child;
+        parent = record;
         name = end + 1;
     }
 }
@@ -165,7 +176,7 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
     size_t total = std::strlen(name);
     if (total == 0 || name[total - 1] == '/')
         return;
-    hrZipDirRec** level = &m_root;
+    hrZipDirRec* parent = nullptr;
     for (;;)
     {
         const char* end = Component(name);
@@ -173,21 +184,22 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
             return;
         size_t length = static_cast<size_t>(end - name);
         bool last = *end == '\0';
-        hrZipDirRec* record = *level;
-        while (record != nullptr && (record->IsFolder() == last || !NameIs(record, name, length)))
-            record = record->next;
+        hrZipDirRec* record = Find(parent, name, length, !last);
         if (record == nullptr)
         {
             size_t bytes = sizeof(hrZipDirRec) + length + 1;
             record = static_cast<hrZipDirRec*>(kswMallocRelease(bytes));
             if (record == nullptr)
                 kswInternal_HandleOutOfMemoryError(bytes);
-            record->offset = -1;
+            record->offset = last ? offset : -1; // the kind is part of the index's key
             record->child = nullptr;
+            record->parent = parent;
             std::memcpy(record->Name(), name, length);
             record->Name()[length] = '\0';
-            record->next = *level;
-            *level = record;
+            hrZipDirRec*& level = parent != nullptr ? parent->child : m_root;
+            record->next = level;
+            level = record;
+            Index(record);
         }
         if (last)
         {
@@ -195,7 +207,7 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
             record->archive = archive;
             return;
         }
-        level = &record->child;
+        parent = record;
         name = end + 1;
     }
 }
@@ -203,6 +215,12 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
 void hrZipFileDirectory::DeleteRecord(const hrZipArchive* archive)
 {
     Prune(&m_root, archive);
+    // Rare (an archive closing): the index is made again from what is left.
+    kswFreeRelease(m_table);
+    m_table = nullptr;
+    m_tableSize = 0;
+    m_recordCount = 0;
+    IndexTree(m_root);
 }
 
 int hrZipFileDirectory::CountRecords() const
@@ -214,6 +232,64 @@ void hrZipFileDirectory::Walk(EntryVisitor visit, void* context) const
 {
     char path[2 * (c_maxNameLength + 1)];
     Visit(m_root, path, 0, visit, context);
+}
+
+hrZipDirRec* hrZipFileDirectory::Find(const hrZipDirRec* parent, const char* name, size_t length,
+                                      bool folder) const
+{
+    if (m_table == nullptr)
+        return nullptr;
+    const uint32_t mask = m_tableSize - 1;
+    for (uint32_t slot = Hash(parent, name, length, folder) & mask;; slot = (slot + 1) & mask)
+    {
+        hrZipDirRec* record = m_table[slot];
+        if (record == nullptr)
+            return nullptr;
+        if (record->parent == parent && record->IsFolder() == folder && NameIs(record, name, length))
+            return record;
+    }
+}
+
+void hrZipFileDirectory::Index(hrZipDirRec* record)
+{
+    // At most half full, so every probe ends at an empty slot.
+    if (2 * (static_cast<uint64_t>(m_recordCount) + 1) > m_tableSize)
+        Grow();
+    const uint32_t mask = m_tableSize - 1;
+    const char* name = record->Name();
+    uint32_t slot = Hash(record->parent, name, std::strlen(name), record->IsFolder()) & mask;
+    while (m_table[slot] != nullptr)
+        slot = (slot + 1) & mask;
+    m_table[slot] = record;
+    ++m_recordCount;
+}
+
+void hrZipFileDirectory::IndexTree(hrZipDirRec* record)
+{
+    for (; record != nullptr; record = record->next)
+    {
+        Index(record);
+        if (record->IsFolder())
+            IndexTree(record->child);
+    }
+}
+
+void hrZipFileDirectory::Grow()
+{
+    hrZipDirRec** old = m_table;
+    const uint32_t oldSize = m_tableSize;
+    const uint32_t size = oldSize == 0 ? c_firstTableSize : oldSize * 2;
+    const size_t bytes = sizeof(hrZipDirRec*) * size;
+    m_table = static_cast<hrZipDirRec**>(kswMallocRelease(bytes));
+    if (m_table == nullptr)
+        kswInternal_HandleOutOfMemoryError(bytes);
+    std::memset(m_table, 0, bytes);
+    m_tableSize = size;
+    m_recordCount = 0;
+    for (uint32_t i = 0; i < oldSize; ++i)
+        if (old[i] != nullptr)
+            Index(old[i]);
+    kswFreeRelease(old);
 }
 
 hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName) : m_name(name)

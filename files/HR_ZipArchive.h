@@ -16,8 +16,9 @@ class hrZipArchive;
 // entry of an archive. The NUL-terminated name follows the record in the same block.
 struct hrZipDirRec
 {
-    hrZipDirRec* next; // next record on the same level
-    int offset;        // local-header offset of the entry, or -1 for a folder
+    hrZipDirRec* next;   // next record on the same level
+    hrZipDirRec* parent; // the folder holding it; null at the top level
+    int offset;          // local-header offset of the entry, or -1 for a folder
     union
     {
         hrZipArchive* archive; // entry: the archive holding it
@@ -64,8 +65,18 @@ public:
 private:
     hrZipFileDirectory() = default;
 
+    // Records are also found through a hash table keyed by folder, name and kind, so that adding
+    // and finding take the same time however many records a folder holds.
+    hrZipDirRec* Find(const hrZipDirRec* parent, const char* name, size_t length, bool folder) const;
+    void Index(hrZipDirRec* record);
+    void IndexTree(hrZipDirRec* record);
+    void Grow();
+
     bool m_useCurrentPath = false;
     hrZipDirRec* m_root = nullptr;
+    hrZipDirRec** m_table = nullptr; // open addressing, a power of two slots; null when empty
+    uint32_t m_tableSize = 0;
+    uint32_t m_recordCount = 0;
 
     static hrZipFileDirectory* s_instance;
 };
