@@ -1,6 +1,7 @@
 // library: orv_files
 // Reading every entry of a 4 MiB zip archive through the file library, against zlib's raw inflate
-// (with the CRC-32 every zip reader checks) of the same entries held in memory; a text data file
+// (with the CRC-32 every zip reader checks) of the same entries held in memory; opening an archive
+// of 65,535 entries, against reading its central directory alone; a text data file
 // read through the serialiser, against strtof over the same text; and an object database of 10,000
 // instances loaded from its text and its binary file, against a plain read of the same file that
 // converts every number (text) or sums it as 32-bit words (binary).
@@ -211,6 +212,113 @@ void BM_ZlibInflate(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.Bytes()));
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
+
+// An archive of 65,535 small stored entries in one folder, opened through the file library (its
+// entries registered in the zip file directory), against reading its central directory alone:
+// every header and name read through the same file, as a reader of the directory must.
+constexpr int c_manyEntries = 65535;
+
+struct ManyEntries
+{
+    uint32_t centralOffset = 0;
+    uint32_t centralBytes = 0;
+};
+
+const ManyEntries& ManyEntryArchive()
+{
+    static ManyEntries s_many = []
+    {
+        ManyEntries many;
+        std::string zip;
+        std::string central;
+        for (int i = 0; i < c_manyEntries; ++i)
+        {
+            const std::string name = "many/entry" + std::to_string(i) + ".txt";
+            const std::string data = std::to_string(i);
+            std::string fields;
+            Put(fields, 0, 2); // stored
+            Put(fields, 0, 4);
+            Put(fields,
+                static_cast<uint32_t>(
+                    crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()))),
+                4);
+            Put(fields, static_cast<uint32_t>(data.size()), 4);
+            Put(fields, static_cast<uint32_t>(data.size()), 4);
+            Put(fields, static_cast<uint32_t>(name.size()), 2);
+            Put(fields, 0, 2);
+            std::string header;
+            Put(header, 0x02014B50, 4);
+            Put(header, 20, 2);
+            Put(header, 20, 2);
+            Put(header, 0, 2);
+            header += fields;
+            header.append(2 + 2 + 2 + 4, '\0');
+            Put(header, static_cast<uint32_t>(zip.size()), 4);
+            Put(zip, 0x04034B50, 4);
+            Put(zip, 20, 2);
+            Put(zip, 0, 2);
+            zip += fields + name + data;
+            central += header + name;
+        }
+        many.centralOffset = static_cast<uint32_t>(zip.size());
+        many.centralBytes = static_cast<uint32_t>(central.size());
+        std::string end;
+        Put(end, 0x06054B50, 4);
+        Put(end, 0, 4);
+        Put(end, c_manyEntries, 2);
+        Put(end, c_manyEntries, 2);
+        Put(end, many.centralBytes, 4);
+        Put(end, many.centralOffset, 4);
+        Put(end, 0, 2);
+        std::ofstream(TheArchive().Folder() + "/many.zip", std::ios::binary) << zip << central << end;
+        return many;
+    }();
+    return s_many;
+}
+
+void BM_ZipOpenManyEntries(benchmark::State& state)
+{
+    ManyEntryArchive();
+    for (auto _ : state)
+    {
+        auto* archive = new hrZipArchive("many.zip", "");
+        if (!archive->IsArchiveOpen())
+            state.SkipWithError("archive did not open");
+        // Closing is not part of opening.
+        state.PauseTiming();
+        delete archive;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * c_manyEntries);
+}
+BENCHMARK(BM_ZipOpenManyEntries)->Unit(benchmark::kMillisecond);
+
+void BM_ZipReadCentralDirectory(benchmark::State& state)
+{
+    const ManyEntries& many = ManyEntryArchive();
+    for (auto _ : state)
+    {
+        hrFile file("many.zip", "rb");
+        file.Seek(static_cast<int>(many.centralOffset), hrSeekType_Start);
+        uint32_t names = 0;
+        for (int i = 0; i < c_manyEntries; ++i)
+        {
+            uint8_t header[46];
+            char name[256];
+            if (file.Read(header, sizeof(header), 1) != 1)
+                state.SkipWithError("short read");
+            const int length = header[28] | header[29] << 8;
+            const int skip = (header[30] | header[31] << 8) + (header[32] | header[33] << 8);
+            if (length > 255 || file.Read(name, length, 1) != 1)
+                state.SkipWithError("bad name");
+            file.Seek(skip, hrSeekType_Current);
+            names += static_cast<uint8_t>(name[0]);
+        }
+        benchmark::DoNotOptimize(names);
+    }
+    state.SetItemsProcessed(state.iterations() * c_manyEntries);
+}
+BENCHMARK(BM_ZipReadCentralDirectory)->Unit(benchmark::kMillisecond);
 
 // A text data file of labelled floats read through the serialiser (byte by byte, as level files
 // are), against strtof over the same text in memory.
