@@ -56,7 +56,10 @@ public:
         State& state = Get();
         char path[2 * c_pathBytes];
         PathOf(name, path, sizeof(path));
-        int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // A new file each time: truncating one that has data makes the file system write it out
+        // on close, a disc write for every input.
+        unlink(path);
+        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
             std::abort();
         close(fd);
