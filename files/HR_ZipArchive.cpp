@@ -134,6 +134,8 @@ bool NameIs(const hrZipDirRec* record, const char* name, size_t length)
 }
 
 constexpr uint32_t c_firstTableSize = 64;
+// Records (at most 300 bytes with their names) are made in blocks of this size.
+constexpr size_t c_recordBlockBytes = 64 * 1024;
 // A hint never asks for more than this; growing one record at a time may go on.
 constexpr uint32_t c_largestTableSize = 1u << 24;
 
@@ -141,6 +143,7 @@ constexpr uint32_t c_largestTableSize = 1u << 24;
 uint32_t Hash(const hrZipDirRec* parent, const char* name, size_t length, bool folder)
 {
     constexpr uint64_t c_multiplier = 0x9E3779B97F4A7C15ull;
+    const size_t whole = length;
     uint64_t hash = length * c_multiplier;
     while (length >= 8)
     {
@@ -151,39 +154,18 @@ uint32_t Hash(const hrZipDirRec* parent, const char* name, size_t length, bool f
         name += 8;
         length -= 8;
     }
+    // The last bytes as one word: the final eight of a longer name, else gathered one by one.
     uint64_t tail = 0;
-    std::memcpy(&tail, name, length);
+    if (length > 0 && whole >= 8)
+        std::memcpy(&tail, name + length - 8, 8);
+    else
+        for (size_t i = 0; i < length; ++i)
+            tail |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << (8 * i);
     hash = (hash ^ tail) * c_multiplier;
     hash ^= hash >> 29;
     hash = (hash ^ (reinterpret_cast<uintptr_t>(parent) + (folder ? 1 : 0))) * c_multiplier;
     hash ^= hash >> 32;
     return static_cast<uint32_t>(hash) | 1u << 31; // never 0: 0 marks an empty slot
-}
-
-void Prune(hrZipDirRec** link, const hrZipArchive* archive)
-{
-    while (hrZipDirRec* record = *link)
-    {
-        bool gone = false;
-        if (record->IsFolder())
-        {
-            Prune(&record->child, archive);
-            gone = record->child == nullptr;
-        }
-        else
-        {
-            gone = record->archive == archive;
-        }
-        if (gone)
-        {
-            *link = record->next;
-            kswFreeRelease(record);
-        }
-        else
-        {
-            link = &record->next;
-        }
-    }
 }
 
 int Count(const hrZipDirRec* record)
@@ -217,6 +199,14 @@ void Visit(const hrZipDirRec* record, char* path, size_t length, hrZipFileDirect
 }
 
 } // namespace
+
+struct hrZipRecordBlock
+{
+    hrZipRecordBlock* previous;
+    hrZipRecordBlock* next;
+    size_t used; // bytes of records made after the block's header
+    size_t live; // records not yet freed
+};
 
 hrZipFileDirectory* hrZipFileDirectory::s_instance = nullptr;
 
@@ -281,9 +271,7 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
         if (record == nullptr)
         {
             size_t bytes = sizeof(hrZipDirRec) + length + 1;
-            record = static_cast<hrZipDirRec*>(kswMallocRelease(bytes));
-            if (record == nullptr)
-                kswInternal_HandleOutOfMemoryError(bytes);
+            record = NewRecord(bytes);
             record->offset = last ? offset : -1;
             record->child = nullptr;
             record->parent = parent;
@@ -320,6 +308,70 @@ void hrZipFileDirectory::Prefetch(const char* name) const
         return;
     const uint32_t hash = Hash(m_lastFolder, slash + 1, std::strlen(slash + 1), false);
     __builtin_prefetch(&m_hashes[hash & (m_tableSize - 1)]);
+}
+
+void hrZipFileDirectory::Prune(hrZipDirRec** link, const hrZipArchive* archive)
+{
+    while (hrZipDirRec* record = *link)
+    {
+        bool gone = false;
+        if (record->IsFolder())
+        {
+            Prune(&record->child, archive);
+            gone = record->child == nullptr;
+        }
+        else
+        {
+            gone = record->archive == archive;
+        }
+        if (gone)
+        {
+            *link = record->next;
+            FreeRecord(record);
+        }
+        else
+        {
+            link = &record->next;
+        }
+    }
+}
+
+hrZipDirRec* hrZipFileDirectory::NewRecord(size_t bytes)
+{
+    bytes = (bytes + alignof(hrZipDirRec) - 1) & ~(alignof(hrZipDirRec) - 1);
+    hrZipRecordBlock* block = m_blocks;
+    if (block == nullptr || block->used + bytes > c_recordBlockBytes - sizeof(hrZipRecordBlock))
+    {
+        block = static_cast<hrZipRecordBlock*>(kswMallocRelease(c_recordBlockBytes));
+        if (block == nullptr)
+            kswInternal_HandleOutOfMemoryError(c_recordBlockBytes);
+        block->previous = nullptr;
+        block->next = m_blocks;
+        block->used = 0;
+        block->live = 0;
+        if (m_blocks != nullptr)
+            m_blocks->previous = block;
+        m_blocks = block;
+    }
+    auto* record = reinterpret_cast<hrZipDirRec*>(reinterpret_cast<uint8_t*>(block + 1) + block->used);
+    block->used += bytes;
+    ++block->live;
+    record->block = block;
+    return record;
+}
+
+void hrZipFileDirectory::FreeRecord(hrZipDirRec* record)
+{
+    hrZipRecordBlock* block = record->block;
+    if (--block->live != 0)
+        return;
+    if (block->previous != nullptr)
+        block->previous->next = block->next;
+    else
+        m_blocks = block->next;
+    if (block->next != nullptr)
+        block->next->previous = block->previous;
+    kswFreeRelease(block);
 }
 
 void hrZipFileDirectory::DeleteRecord(const hrZipArchive* archive)

@@ -13,12 +13,14 @@ class hrFile;
 class hrZipArchive;
 
 // One component of a path in the zip file directory: a folder (offset -1, with children) or an
-// entry of an archive. The NUL-terminated name follows the record in the same block.
+// entry of an archive. The NUL-terminated name follows the record.
+struct hrZipRecordBlock;
 struct hrZipDirRec
 {
-    hrZipDirRec* next;   // next record on the same level
-    hrZipDirRec* parent; // the folder holding it; null at the top level
-    int offset;          // local-header offset of the entry, or -1 for a folder
+    hrZipDirRec* next;       // next record on the same level
+    hrZipDirRec* parent;     // the folder holding it; null at the top level
+    hrZipRecordBlock* block; // the block of records it was made in
+    int offset;              // local-header offset of the entry, or -1 for a folder
     union
     {
         hrZipArchive* archive; // entry: the archive holding it
@@ -79,9 +81,14 @@ private:
     void Index(hrZipDirRec* record, uint32_t hash);
     void IndexTree(hrZipDirRec* record);
     void Grow(uint32_t size);
+    // Records are made in blocks of many; a block goes when its last record does.
+    hrZipDirRec* NewRecord(size_t bytes);
+    void FreeRecord(hrZipDirRec* record);
+    void Prune(hrZipDirRec** link, const hrZipArchive* archive);
 
     bool m_useCurrentPath = false;
     hrZipDirRec* m_root = nullptr;
+    hrZipRecordBlock* m_blocks = nullptr; // the first is the one records are made in
     // Open addressing over a power of two slots: each slot's hash (never 0; 0 = empty) apart from
     // its record, so that probing reads a compact array. One block; null when empty.
     uint32_t* m_hashes = nullptr;
