@@ -37,6 +37,22 @@ protected:
         fs::remove_all(m_top);
     }
 
+    // The settings from the environment, and what reading them printed.
+    static hostSettings Read(std::string& printed)
+    {
+        testing::internal::CaptureStderr();
+        const hostSettings settings = hostSettings::FromEnvironment();
+        printed = testing::internal::GetCapturedStderr();
+        return settings;
+    }
+
+    // The same with the variable set to the value first.
+    static hostSettings Read(const char* name, const char* value, std::string& printed)
+    {
+        setenv(name, value, 1);
+        return Read(printed);
+    }
+
     static constexpr const char* c_variables[] = {"ORV_DISC_DIR", "ORV_HOST_DIR", "ORV_CARD_DIR", "ORV_PAD0",
                                                   "ORV_TRACE"};
 
@@ -108,9 +124,8 @@ TEST_F(hostSettingsTest, ADiscFolderThatIsMissingOrAFileMeansNoDisc)
     {
         SCOPED_TRACE(c.what);
         setenv("ORV_DISC_DIR", c.path.c_str(), 1);
-        testing::internal::CaptureStderr();
-        const hostSettings settings = hostSettings::FromEnvironment();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        const hostSettings settings = Read(printed);
         EXPECT_EQ(settings.hasDisc, c.disc);
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
         hostSettings::Set(settings);
@@ -124,9 +139,8 @@ TEST_F(hostSettingsTest, PathsLongerThanTheBufferAreRefusedWithAMessage)
     const std::string longest(hostSettings::c_pathBytes - 1, 'b');
     for (const char* name : c_variables)
         setenv(name, tooLong.c_str(), 1);
-    testing::internal::CaptureStderr();
-    hostSettings settings = hostSettings::FromEnvironment();
-    const std::string printed = testing::internal::GetCapturedStderr();
+    std::string printed;
+    hostSettings settings = Read(printed);
     for (const char* name : c_variables)
         EXPECT_NE(printed.find(std::string("host: ignoring ") + name + ": longer than 1023 bytes"),
                   std::string::npos)
@@ -139,9 +153,7 @@ TEST_F(hostSettingsTest, PathsLongerThanTheBufferAreRefusedWithAMessage)
     // One byte less fits.
     setenv("ORV_PAD0", longest.c_str(), 1);
     setenv("ORV_TRACE", longest.c_str(), 1);
-    testing::internal::CaptureStderr();
-    settings = hostSettings::FromEnvironment();
-    testing::internal::GetCapturedStderr();
+    settings = Read(printed);
     EXPECT_EQ(std::string(settings.pad[0]), longest);
     EXPECT_EQ(settings.trace, hostTraceTarget::File);
     EXPECT_EQ(std::string(settings.traceFile), longest);
@@ -175,10 +187,8 @@ TEST_F(hostSettingsTest, NumbersAreDigitsOnlyInRangeAndABadOneIsReportedAndIgnor
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);
-        setenv("ORV_MAX_FRAMES", c.value, 1);
-        testing::internal::CaptureStderr();
-        const hostSettings settings = hostSettings::FromEnvironment();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        const hostSettings settings = Read("ORV_MAX_FRAMES", c.value, printed);
         EXPECT_EQ(settings.maxFrames, c.frames);
         const std::string message = std::string("host: ignoring ORV_MAX_FRAMES=\"") + c.value +
                                     "\": not a number from 0 to 4294967295";
@@ -202,10 +212,8 @@ TEST_F(hostSettingsTest, NumbersAreDigitsOnlyInRangeAndABadOneIsReportedAndIgnor
     for (const auto& c : others)
     {
         SCOPED_TRACE(c.name);
-        setenv(c.name, c.value, 1);
-        testing::internal::CaptureStderr();
-        const hostSettings settings = hostSettings::FromEnvironment();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        const hostSettings settings = Read(c.name, c.value, printed);
         unsetenv(c.name);
         const hostSettings defaults = hostSettings::FromEnvironment();
         EXPECT_NE(printed.find(std::string(c.name) + "=\"" + c.value + "\": " + c.message), std::string::npos)
@@ -242,10 +250,8 @@ TEST_F(hostSettingsTest, CaptureTakesAFolderAndACountOfOneOrMoreAfterItsLastColo
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);
-        setenv("ORV_CAPTURE", c.value, 1);
-        testing::internal::CaptureStderr();
-        const hostSettings settings = hostSettings::FromEnvironment();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        const hostSettings settings = Read("ORV_CAPTURE", c.value, printed);
         EXPECT_EQ(settings.hasCapture, c.capture);
         EXPECT_STREQ(settings.captureDir, c.folder);
         EXPECT_EQ(settings.captureEvery, c.every);
@@ -314,9 +320,8 @@ TEST_F(hostSettingsTest, HostAndCardFoldersMustBeFoldersAndAnyBadOneGivesTheDefa
         SCOPED_TRACE(c.what);
         setenv("ORV_HOST_DIR", c.host.c_str(), 1);
         setenv("ORV_CARD_DIR", c.cards.c_str(), 1);
-        testing::internal::CaptureStderr();
-        const hostSettings settings = hostSettings::FromEnvironment();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        const hostSettings settings = Read(printed);
         EXPECT_EQ(settings.hostDir, c.hostDir);
         EXPECT_EQ(settings.cardDir, c.cardDir);
         for (const std::string& message : c.messages)
@@ -359,10 +364,8 @@ TEST_F(hostSettingsTest, HeadlessTakesZeroOrOne)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);
-        setenv("ORV_HEADLESS", c.value, 1);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(hostSettings::FromEnvironment().headless, c.headless);
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        EXPECT_EQ(Read("ORV_HEADLESS", c.value, printed).headless, c.headless);
         EXPECT_EQ(printed.find("host: ignoring ORV_HEADLESS") != std::string::npos, c.reported) << printed;
     }
     unsetenv("ORV_HEADLESS");
