@@ -2,12 +2,9 @@
 
 #include "platform/host/HOST_Settings.h"
 
-<<<<<<< HEAD
 #include <algorithm>
-#include <cerrno>
-=======
 #include <atomic>
->>>>>>> main
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>

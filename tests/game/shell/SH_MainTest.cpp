@@ -37,14 +37,8 @@ protected:
         fs::remove_all(m_top, ignored);
     }
 
-<<<<<<< HEAD
-    // Runs the program with the pad source on the disc folder (the project's disc when empty);
-    // returns its exit status and fills the trace.
-    // Settings after the others take their place.
-=======
     // Runs the program with the pad source on the disc folder (the project's disc when empty) and any
     // further settings ("NAME=VALUE ..."); returns its exit status and fills the trace.
->>>>>>> main
     int RunProgram(const std::string& pad, std::string& trace, const fs::path& disc = {},
                    const std::string& settings = {})
     {
@@ -206,7 +200,6 @@ TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)
     EXPECT_NE(trace.find("the pad scripts of ORV_PAD0/ORV_PAD1 cannot be read"), std::string::npos) << trace;
 }
 
-<<<<<<< HEAD
 TEST_F(shMainTest, AConfigurationSectionOfThreeThousandLinesIsShownToTheScreensEnd)
 {
     const fs::path disc = CopyDisc();
@@ -280,7 +273,8 @@ TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
         EXPECT_EQ(RunProgram(RunScript(), trace, disc), c.status) << trace;
         EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
     }
-=======
+}
+
 // Without a pad the menu of two sections waits for one; the frame limit ends the wait and names the phase.
 TEST_F(shMainTest, WithoutAPadTheMenuWaitsUntilTheWatchdogNamesIt)
 {
@@ -289,5 +283,4 @@ TEST_F(shMainTest, WithoutAPadTheMenuWaitsUntilTheWatchdogNamesIt)
     EXPECT_NE(trace.find("HOST WATCHDOG: the program was still in the configuration menu"), std::string::npos)
         << trace;
     EXPECT_EQ(trace.find("section \"Developer\""), std::string::npos) << trace;
->>>>>>> main
 }
