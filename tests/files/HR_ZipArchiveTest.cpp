@@ -294,7 +294,7 @@ TEST_F(hrZipArchiveTest, StructuralDamageIsFatal)
         "Unknown compression method");
 }
 
-TEST_F(hrZipArchiveTest, AFolderOfSixtyFiveThousandEntriesOpensAndEveryEntryIsFound)
+TEST_F(hrZipArchiveTest, AFolderOfSixtyFiveThousandEntriesOpensAndEveryEntryIsFoundBigHeap)
 {
     constexpr int c_count = 65535;
     std::vector<ZipEntry> entries;
