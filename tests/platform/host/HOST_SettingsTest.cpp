@@ -327,7 +327,9 @@ TEST_F(hostSettingsTest, HostAndCardFoldersMustBeFoldersAndAnyBadOneGivesTheDefa
         for (const std::string& message : c.messages)
             EXPECT_NE(printed.find(message), std::string::npos) << printed;
         if (c.messages.empty())
+        {
             EXPECT_EQ(printed, "");
+        }
     }
 
     // Without a data folder (or with a relative one) the default lies under the home folder; a
