@@ -252,3 +252,17 @@ TEST_F(ovSoundListBatchTest, SwitchedOffTheCountersMoveAlike)
     EXPECT_TRUE(ovSoundList::s_toneLibraryStack[0].path.empty());
     EXPECT_EQ(Sound().TraceCount(), 0);
 }
+
+TEST_F(ovSoundListBatchTest, TheDiscsSoundLevelsRead)
+{
+    hrTest::UseRepositoryDisc();
+    ovSoundList::LoadSoundLevel("userinterface/soundlvl");
+    EXPECT_EQ(ovSoundList::s_toneLibBatch[0].loadCount, 1);
+    EXPECT_EQ(ovSoundList::s_toneLibBatch[0].names[0], "ui");
+    ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Wyck);
+    ovSoundList::LoadSoundLevel("levels/hqweapons/sectora/demosoundlvl");
+    EXPECT_EQ(ovSoundList::s_toneLibBatch[0].names[0], "wycksounds");
+    EXPECT_EQ(ovSoundList::s_toneLibBatch[0].names[1], "wycktraining");
+    EXPECT_EQ(ovSoundList::s_toneLibBatch[1].unloadCount, 1);
+    EXPECT_EQ(ovSoundList::s_toneLibBatch[2].names, nullptr);
+}
