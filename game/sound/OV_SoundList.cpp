@@ -900,7 +900,9 @@ void MuteOneShotSounds()
 
 void ovSoundList::RewriteForAgent(kswString& name)
 {
-    if (ovMetaGameTransientData::GetCharacter(0) != ovMetaGameCharacter_Wyck)
+    // Without the game's player data (an interface phase before a game) the names stay as read.
+    if (!ovMetaGameTransientData::IsStarted() ||
+        ovMetaGameTransientData::GetCharacter(0) != ovMetaGameCharacter_Wyck)
         return;
     static constexpr const char* c_firstAgent = "quin";
     static constexpr const char* c_secondAgent = "wyck";
@@ -921,7 +923,8 @@ bool ovSoundList::ReadSoundLevel(hrSerialiser& s, const char* fileName)
     while (s.Good() && !s.BlockEnded())
     {
         if (index == c_toneLibBatchCount)
-            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s holds more than 10 batches!\n", fileName);
+            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s holds more than 10 batches!\n",
+                                    fileName);
         toneLibBatch& batch = s_toneLibBatch[index++];
         s.TextLabel("ToUnload:").TextFormatting("\t").Serialise(batch.unloadCount);
         s.TextLabel("ToLoad:").TextFormatting("\t").Serialise(batch.loadCount).TextNewLine();
@@ -929,7 +932,8 @@ bool ovSoundList::ReadSoundLevel(hrSerialiser& s, const char* fileName)
             break;
         if (batch.unloadCount < 0 || batch.unloadCount > c_toneLibraryStackSize || batch.loadCount < 0 ||
             batch.loadCount > c_toneLibraryStackSize)
-            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s has a count outside 0 to 40!\n", fileName);
+            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s has a count outside 0 to 40!\n",
+                                    fileName);
         // Unloading below the bottom is the batch loader's own fatal error, met when it runs.
         height = std::max(height - batch.unloadCount, 0) + batch.loadCount;
         if (height > c_toneLibraryStackSize)
@@ -942,9 +946,10 @@ bool ovSoundList::ReadSoundLevel(hrSerialiser& s, const char* fileName)
         {
             s.StringData(batch.names[i]);
             if (batch.names[i].size() > static_cast<size_t>(c_maxToneLibNameLength))
-                return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s names a tone library of more than 51 "
-                                        "characters!\n",
-                                        fileName);
+                return RefuseSoundLevel(
+                    "ovSoundList::LoadSoundLevel() %s names a tone library of more than 51 "
+                    "characters!\n",
+                    fileName);
             RewriteForAgent(batch.names[i]);
         }
         s.EndBlock(hrSerialiser::c_defaultComment);
@@ -1022,7 +1027,8 @@ void ovSoundList::LoadNextBatch(bool)
         toneLib& entry = s_toneLibraryStack[s_numLoadedToneLibs];
         if (enabled && entry.library != nullptr)
         {
-            entry.path = kswString(s_languageDirectory != nullptr ? s_languageDirectory : "") + batch.names[i];
+            entry.path =
+                kswString(s_languageDirectory != nullptr ? s_languageDirectory : "") + batch.names[i];
             entry.library->Load(entry.path);
             entry.loaded = true;
         }

@@ -30,7 +30,8 @@ protected:
 
     static int32_t HandleOf(int index)
     {
-        return static_cast<ctMusicStream_PlayStation2*>(Briefing().GetStream(index)->GetMusicStream())->GetHandle();
+        return static_cast<ctMusicStream_PlayStation2*>(Briefing().GetStream(index)->GetMusicStream())
+            ->GetHandle();
     }
 
     // Handles the driver opened a stream on, with the path.
@@ -78,8 +79,9 @@ TEST_F(ovMissionBriefingPlayerTest, LinesLoadInOrderAndStartOverAfterClearAll)
     EXPECT_EQ(Opens()[0].first, HandleOf(0));
     for (int i = 1; i < ovMissionBriefingPlayer::c_streamCount; ++i)
         Briefing().Load("brief/e.wav");
-    EXPECT_DEATH((hrTest::FatalToStderr(), Briefing().Load("brief/f.wav")),
-                 "ovMissionBriefingPlayer: not enough streams!  Tell Quillon to increase the number of streams.");
+    EXPECT_DEATH(
+        (hrTest::FatalToStderr(), Briefing().Load("brief/f.wav")),
+        "ovMissionBriefingPlayer: not enough streams!  Tell Quillon to increase the number of streams.");
     EXPECT_DEATH((hrTest::FatalToStderr(), ovMissionBriefingPlayer::Startup()),
                  "ovMissionBriefingPlayer: Already started up!");
 }

@@ -26,13 +26,12 @@ protected:
 
     static ovMusicManager& Music() { return *ovMusicManager::Instance(); }
 
-    // The tunes the stream was switched to (open mode 5), in order.
+    // The names the stream was opened or switched to, in order.
     static std::vector<std::string> Switches()
     {
         std::vector<std::string> out;
         for (const iopSoundDriver::TraceEntry& entry : Entries(ctIopCommand_OpenMusicStream))
-            if (entry.integers[0] == 5)
-                out.emplace_back(entry.text);
+            out.emplace_back(entry.text);
         return out;
     }
 
@@ -53,6 +52,8 @@ TEST_F(ovMusicManagerTest, LevelsSwitchTheTune)
     Music().SetMusicLevel(ovMusicManager::MusicLevel_3); // no album yet: nothing
     EXPECT_EQ(Music().GetMusicLevel(), ovMusicManager::MusicLevel_0);
     Music().LoadAlbum("userinterface/music.alb");
+    EXPECT_EQ(Switches(), std::vector<std::string>{"userinterface/music.alb"});
+    Sound().ClearTrace();
     Music().SetMusicLevel(ovMusicManager::MusicLevel_3);
     Music().SetMusicLevel(ovMusicManager::MusicLevel_3);
     Music().SetMusicLevel(ovMusicManager::MusicLevel_4);
@@ -78,7 +79,8 @@ TEST_F(ovMusicManagerTest, AVolumeSetBeforeStartUpReachesTheAlbum)
 {
     ovMusicManager::SetMusicVolume(0.7f);
     Start();
-    ctMusicStream_PlayStation2* stream = static_cast<ctMusicStream_PlayStation2*>(ovMusicManager::GetMusicStream());
+    ctMusicStream_PlayStation2* stream =
+        static_cast<ctMusicStream_PlayStation2*>(ovMusicManager::GetMusicStream());
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(Entries(ctIopCommand_MusicStreamControl).empty());
     Music().LoadAlbum("music.alb");

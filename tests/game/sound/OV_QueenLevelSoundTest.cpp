@@ -76,10 +76,12 @@ TEST_F(ovQueenLevelSoundTest, TheRainGrowsWithTheShatters)
     ovQueenLevelSound::Instance()->Restart();
     Loop();
     EXPECT_NEAR(VolumeOf(ovSoundList::Rain), 0.1f, 1e-6f);
-    EXPECT_DEATH((hrTest::FatalToStderr(), ovQueenLevelSound::Startup()), "ovQueenLevelSound already instantiated!");
+    EXPECT_DEATH((hrTest::FatalToStderr(), ovQueenLevelSound::Startup()),
+                 "ovQueenLevelSound already instantiated!");
     ovQueenLevelSound::Shutdown();
     EXPECT_FALSE(ovQueenLevelSound::IsActive());
-    EXPECT_DEATH((hrTest::FatalToStderr(), ovQueenLevelSound::Shutdown()), "ovQueenLevelSound not instantiated yet!");
+    EXPECT_DEATH((hrTest::FatalToStderr(), ovQueenLevelSound::Shutdown()),
+                 "ovQueenLevelSound not instantiated yet!");
 }
 
 TEST_F(ovQueenLevelSoundTest, AShatterCountsWhenItsStartIsRefused)

@@ -29,8 +29,8 @@ inline std::string LevelText(const std::vector<Batch>& batches)
     char line[160];
     for (const Batch& batch : batches)
     {
-        std::snprintf(line, sizeof(line), "%-16s\t%d\n%-16s\t%d\n~Load\n{\n", "ToUnload:", batch.unload, "ToLoad:",
-                      LoadCountOf(batch));
+        std::snprintf(line, sizeof(line), "%-16s\t%d\n%-16s\t%d\n~Load\n{\n", "ToUnload:", batch.unload,
+                      "ToLoad:", LoadCountOf(batch));
         text += line;
         text += "\"" + batch.label + "\"\n";
         for (const std::string& name : batch.names)

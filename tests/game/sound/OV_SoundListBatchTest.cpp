@@ -17,10 +17,16 @@ namespace
 class ovSoundListBatchTest : public ovSoundTest::LayerFixture
 {
 protected:
+    void BeforeStart() override
+    {
+        ovMetaGameTransientData::Startup();
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+    }
+
     void TearDown() override
     {
-        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_None);
         LayerFixture::TearDown();
+        ovMetaGameTransientData::Shutdown();
     }
 
     void WriteLevel(const std::vector<ovSoundTest::Batch>& batches)
@@ -31,7 +37,8 @@ protected:
     // The handle of the library in a stack entry.
     static int32_t Handle(int entry)
     {
-        return static_cast<ctToneLibrary_PlayStation2*>(ovSoundList::s_toneLibraryStack[entry].library)->GetHandle();
+        return static_cast<ctToneLibrary_PlayStation2*>(ovSoundList::s_toneLibraryStack[entry].library)
+            ->GetHandle();
     }
 
     // Load (operation 0) and unload (operation 1) requests the driver received, as handle and name.
@@ -39,7 +46,7 @@ protected:
     {
         std::vector<std::pair<int32_t, std::string>> out;
         for (const iopSoundDriver::TraceEntry& entry : Entries(ctIopCommand_LoadToneLibrary))
-            if (entry.integers[0] == operation)
+            if (entry.integers[1] == operation)
                 out.emplace_back(entry.handle, entry.text);
         return out;
     }
@@ -218,9 +225,12 @@ TEST_F(ovSoundListBatchTest, FilesBeyondTheTablesAreFatal)
     } cases[] = {
         {"eleven batches", ovSoundTest::LevelText(eleven), "level.txt holds more than 10 batches"},
         {"negative count", ovSoundTest::LevelText({{-1, {}}}), "level.txt has a count outside 0 to 40"},
-        {"41 on the stack", ovSoundTest::LevelText({{0, {many.begin(), many.begin() + 30}}, {0, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}}}),
+        {"41 on the stack",
+         ovSoundTest::LevelText({{0, {many.begin(), many.begin() + 30}},
+                                 {0, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}}}),
          "level.txt stacks more than 40 tone libraries"},
-        {"long name", ovSoundTest::LevelText({{0, {std::string(52, 'n')}}}), "level.txt names a tone library of more"},
+        {"long name", ovSoundTest::LevelText({{0, {std::string(52, 'n')}}}),
+         "level.txt names a tone library of more"},
         {"cut short", ovSoundTest::LevelText({{0, {"a", "b"}}}).substr(0, 60), "level.txt"},
     };
     for (const auto& c : cases)
@@ -229,7 +239,8 @@ TEST_F(ovSoundListBatchTest, FilesBeyondTheTablesAreFatal)
         EXPECT_DEATH((hrTest::FatalToStderr(), ovSoundList::LoadSoundLevel("level")), c.message) << c.what;
     }
     // Exactly at the limits is fine.
-    WriteLevel({{0, {many.begin(), many.begin() + 40}, -1, std::string(51, 'l')}, {40, {std::string(51, 'n')}}});
+    WriteLevel(
+        {{0, {many.begin(), many.begin() + 40}, -1, std::string(51, 'l')}, {40, {std::string(51, 'n')}}});
     ovSoundList::LoadSoundLevel("level");
     EXPECT_EQ(ovSoundList::s_toneLibBatch[1].loadCount, 1);
 }
