@@ -37,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_ready;
     if (size == 0)
         return 0;
-    bool binary = (data[0] & 1) != 0;
-    fuzz::HostFolder::Erase(binary ? "level.txt" : "level.bt");
-    fuzz::HostFolder::Write(binary ? "level.bt" : "level.txt", data + 1, size - 1);
+    fuzz::HostFolder::WriteEitherForm(data, size, "level.bt", "level.txt");
     {
         fuzz::HeapCheck check;
         ovSoundList::LoadSoundLevel("level");
