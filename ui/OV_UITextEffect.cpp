@@ -1,5 +1,7 @@
 #include "ui/OV_UITextEffect.h"
 
+#include "ui/OV_UISystem.h"
+
 #include "render/device/SP_RenderDevice.h"
 #include "render/extras/fonts/SP_Text2D.h"
 
@@ -14,11 +16,6 @@ void SetAdditive()
 {
     if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance())
         device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Add);
-}
-
-uint32_t Byte(float value)
-{
-    return static_cast<uint32_t>(static_cast<int32_t>(value)) & 0xFFu;
 }
 
 } // namespace
@@ -77,9 +74,8 @@ void ovUITextEffectMotionBlur::RenderGlyph(float x0, float y0, float x1, float y
     SetAdditive();
     const float p = m_progress;
     const float k = 1.0f - p;
-    const uint32_t grey = Byte(255.0f * (0.25f * k * k));
-    const uint32_t alpha = Byte(255.0f * spColorWhite.a);
-    g_textColorTest = alpha << 24 | grey << 16 | grey << 8 | grey;
+    const float grey = 0.25f * k * k;
+    g_textColorTest = ovUISystem::PackColour(spColor(grey, grey, grey, spColorWhite.a));
     for (int i = 0; i < 6; ++i)
     {
         const float offset = 8.0f * static_cast<float>(i) * p;
@@ -101,8 +97,7 @@ void ovUITextEffectFaded::RenderGlyph(float x0, float y0, float x1, float y1, fl
         half = static_cast<float>(device->GetDisplayModeInfo(-1).m_width) / 2.0f;
     const float factor = x0 < half ? 1.0f : 1.0f - (x0 - half) / half;
     SetAdditive();
-    g_textColorTest = 255u << 24 | Byte(255.0f * factor * r) << 16 | Byte(255.0f * factor * g) << 8 |
-                      Byte(255.0f * factor * b);
+    g_textColorTest = ovUISystem::PackColour(spColor(factor * r, factor * g, factor * b, 1.0f));
     spxText2D::DefaultGlyphRenderCallback(x0, y0, x1, y1, u0, v0, u1, v1);
     // The next glyph starts from the text's own colour.
     g_textColorTest = own;
