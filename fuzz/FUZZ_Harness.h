@@ -70,6 +70,17 @@ public:
             std::snprintf(state.files[state.fileCount++], c_pathBytes, "%s", name);
     }
 
+    // A file read in either form: the first byte picks it (odd: binary), the rest becomes that file and
+    // the other form is removed. Returns whether the binary form was written; size must be above 0.
+    static bool WriteEitherForm(const uint8_t* data, size_t size, const char* binaryName,
+                                const char* textName)
+    {
+        bool binary = (data[0] & 1) != 0;
+        Erase(binary ? textName : binaryName);
+        Write(binary ? binaryName : textName, data + 1, size - 1);
+        return binary;
+    }
+
     // Removes the file when it exists.
     static void Erase(const char* name)
     {
