@@ -1,5 +1,7 @@
 #include "game/core/OV_RenderDeviceExecutor.h"
 
+#include "game/materials/OV_RenderStateManager.h"
+
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 
@@ -73,6 +75,8 @@ void ovRenderDeviceExecutor::Startup()
     for (int status = 0; status < 2; ++status)
         m_renderScheme->GetFrameBuffer(status)->SetDisplayOffset(display.m_offsetX, display.m_offsetY);
 
+    m_renderStateManager = new ovRenderStateManager;
+    m_renderStateManager->InitialiseDevice();
     m_textureArchive = new spTextureArchiveSimple;
     spImmediate::SetDevice(m_renderDevice);
     spImmediate::SetCoordinateRange(0, 0);
@@ -102,6 +106,8 @@ void ovRenderDeviceExecutor::Shutdown()
         m_renderDevice->DeleteExtension(m_renderExtension);
         m_renderExtension = nullptr;
     }
+    delete m_renderStateManager;
+    m_renderStateManager = nullptr;
     delete m_renderScheme;
     m_renderScheme = nullptr;
     m_renderDevice->Shutdown();

@@ -1,15 +1,16 @@
 #pragma once
 // The executors that draw: each owns the render device for as long as it runs. The base brings the
 // rendering library and the device up and down, picks the display from the broadcast standard and
-// owns the input manager, the render scheme and the texture archive; the single-display executor
-// adds one scene seen through one camera, viewport and scene display for the simple phases
-// (configuration menu, front-end flows).
+// owns the input manager, the render-state manager, the render scheme and the texture archive; the
+// single-display executor adds one scene seen through one camera, viewport and scene display for the
+// simple phases (configuration menu, front-end flows).
 
 #include "game/core/OV_Executor.h"
 
 #include <cstdint>
 
 class ovInputManager;
+class ovRenderStateManager;
 class spCamera;
 class spDefaultRenderScheme;
 class spRenderDeviceBase;
@@ -51,8 +52,9 @@ public:
     static constexpr uint32_t c_startupScreenColour = 0xFF000000u;
 
     // Starts the input manager, the rendering library and the device in the display of the
-    // broadcast standard, with a render scheme of two frame buffers at the display offset and a
-    // texture archive. Fatal when started, and for a standard other than NTSC and PAL.
+    // broadcast standard, with a render scheme of two frame buffers at the display offset, the
+    // render-state manager (the device in the game's default state) and a texture archive. Fatal when
+    // started, and for a standard other than NTSC and PAL.
     void Startup() override;
     // Stops what Startup started, in reverse, and the rendering library with the device. Fatal when
     // not started.
@@ -64,6 +66,7 @@ public:
 
     spRenderDeviceBase* GetRenderDevice() const { return m_renderDevice; }
     ovInputManager* GetInputManager() const { return m_inputManager; }
+    ovRenderStateManager* GetRenderStateManager() const { return m_renderStateManager; }
     spTextureArchiveSimple* GetTextureArchive() const { return m_textureArchive; }
     spDefaultRenderScheme* GetRenderScheme() const { return m_renderScheme; }
 
@@ -75,6 +78,7 @@ protected:
     spRenderDeviceBase* m_renderDevice = nullptr;
     spTextureArchiveSimple* m_textureArchive = nullptr;
     ovInputManager* m_inputManager = nullptr;
+    ovRenderStateManager* m_renderStateManager = nullptr;
     spDefaultRenderScheme* m_renderScheme = nullptr;
     RenderDeviceState m_renderDeviceState = RenderDeviceState_Default;
     bool m_started = false;

@@ -30,6 +30,8 @@
 #include "support/KSW_Trace.h"
 #include "support/UT_RegionAndBroadcast.h"
 
+#include "platform/host/HOST_Debug.h"
+
 namespace
 {
 
@@ -41,12 +43,48 @@ bool VibrationOption()
     return ovOptions::GetOptionBool(OptionVibration);
 }
 
+// The phase a watchdog message names.
+const char* PhaseName(ovGameContext context)
+{
+    switch (context)
+    {
+    case ovGameContext_ConfigMenu:
+        return "the configuration menu";
+    case ovGameContext_StartupFilms:
+        return "the start-up films";
+    case ovGameContext_UIDataConverter:
+        return "the user-interface data converter";
+    case ovGameContext_Title:
+        return "the title flow";
+    case ovGameContext_OpeningCinematic:
+        return "the opening cinematic";
+    case ovGameContext_PreGame:
+        return "the pre-game flow";
+    case ovGameContext_Briefing:
+        return "the briefing";
+    case ovGameContext_InGame:
+        return "the game";
+    case ovGameContext_PostGame:
+        return "the post-game flow";
+    default:
+        return "the shell";
+    }
+}
+
 // The game context around one phase: set before it starts, -1 after its executor is gone.
 class shPhaseContext
 {
 public:
-    explicit shPhaseContext(ovGameContext context) { ovTransientOptions::SetGameContext(context); }
-    ~shPhaseContext() { ovTransientOptions::SetGameContext(ovGameContext_None); }
+    explicit shPhaseContext(ovGameContext context)
+    {
+        ovTransientOptions::SetGameContext(context);
+        host::SetWatchdogActivity(PhaseName(context));
+    }
+    ~shPhaseContext()
+    {
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+        host::SetWatchdogActivity(PhaseName(ovGameContext_None));
+    }
     shPhaseContext(const shPhaseContext&) = delete;
     shPhaseContext& operator=(const shPhaseContext&) = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/host/HOST_Settings.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,10 +35,11 @@ int TargetDescriptor()
     }
 }
 
+std::atomic<const char*> s_activity{nullptr};
+
 void OnWatchdog(int)
 {
-    static const char text[] = "HOST WATCHDOG\n";
-    (void)!write(2, text, sizeof(text) - 1);
+    WriteWatchdogMessage();
     _exit(3);
 }
 
@@ -86,6 +88,25 @@ void ExitProgram(int status)
 {
     DebugFlush();
     _exit(status);
+}
+
+void SetWatchdogActivity(const char* activity)
+{
+    s_activity.store(activity, std::memory_order_relaxed);
+}
+
+void WriteWatchdogMessage()
+{
+    // Called from a signal handler: write(2) only.
+    static const char c_text[] = "HOST WATCHDOG";
+    static const char c_waiting[] = ": the program was still in ";
+    (void)!write(2, c_text, sizeof(c_text) - 1);
+    if (const char* activity = s_activity.load(std::memory_order_relaxed))
+    {
+        (void)!write(2, c_waiting, sizeof(c_waiting) - 1);
+        (void)!write(2, activity, std::strlen(activity));
+    }
+    (void)!write(2, "\n", 1);
 }
 
 void StartWatchdog()

@@ -23,4 +23,10 @@ void DebugFlush();
 // Starts the ORV_WATCHDOG_S safety net when set: prints "HOST WATCHDOG" and exits 3.
 void StartWatchdog();
 
+// What the program is doing, named in the watchdog's message (a string that outlives its use; null:
+// nothing named). Set by the program's shell around each phase.
+void SetWatchdogActivity(const char* activity);
+// Writes "HOST WATCHDOG", and the activity when one is set, to standard error. Safe in a signal handler.
+void WriteWatchdogMessage();
+
 } // namespace host

@@ -39,6 +39,7 @@ struct Event
     EventKind kind;
     uint8_t index;
     uint8_t value;
+    bool applied;
 };
 
 struct PadState
@@ -55,6 +56,8 @@ struct PadState
     int requestPollsLeft = 0;
     bool open = false;
     padModel model = padModel::DualShock2;
+    // Buttons (bits 0-15) and sticks (16-19) changed since the last scePadRead returned the frame.
+    uint32_t undelivered = 0;
 };
 
 struct PadSystem
@@ -126,12 +129,57 @@ void Apply(const Event& e)
     }
 }
 
-// Applies every event due by the current vertical blank: the frame is latched there.
+// The frame bits an event changes: a button's bit or a stick's.
+uint32_t ChangedBits(const Event& e)
+{
+    switch (e.kind)
+    {
+    case EventKind::Press:
+    case EventKind::Release:
+        return 1u << e.index;
+    case EventKind::Stick:
+        return 1u << (PadButtonCount + e.index);
+    default:
+        return 0;
+    }
+}
+
+// The frame bits whose undelivered change the event would overwrite: an unplug or a switch to
+// digital mode clears buttons and sticks.
+uint32_t OverwrittenBits(const Event& e)
+{
+    if (e.kind == EventKind::Unplug || e.kind == EventKind::Digital)
+        return ~0u;
+    return ChangedBits(e);
+}
+
+// Applies every event due by the current vertical blank: the frame is latched there. An event that
+// would undo a change no scePadRead has returned yet waits, with the rest of its port's events, for
+// the next read; so a slow reader still sees every press and release, in order.
 void Latch()
 {
-    uint64_t refresh = hostClock::VBlanksAt(hostClock::Cycles());
-    while (s_pads.nextEvent < s_pads.eventCount && s_pads.events[s_pads.nextEvent].refresh <= refresh)
-        Apply(s_pads.events[s_pads.nextEvent++]);
+    const uint64_t refresh = hostClock::VBlanksAt(hostClock::Cycles());
+    uint32_t waitingPorts = 0;
+    for (int i = s_pads.nextEvent; i < s_pads.eventCount && s_pads.events[i].refresh <= refresh; ++i)
+    {
+        Event& e = s_pads.events[i];
+        const uint32_t portBit = 1u << e.port;
+        if (e.applied || (waitingPorts & portBit) != 0)
+            continue;
+        PadState& pad = s_pads.pads[e.port];
+        if ((pad.undelivered & OverwrittenBits(e)) != 0)
+        {
+            waitingPorts |= portBit;
+            continue;
+        }
+        Apply(e);
+        e.applied = true;
+        // Only a pad that a read would return counts its changes as waiting for delivery.
+        if (pad.open && pad.connected)
+            pad.undelivered |= ChangedBits(e);
+    }
+    while (s_pads.nextEvent < s_pads.eventCount && s_pads.events[s_pads.nextEvent].applied)
+        ++s_pads.nextEvent;
 }
 
 bool Insert(const Event& e)
@@ -154,8 +202,12 @@ void DirectEvent(int port, EventKind kind, int index, int value)
     if (port < 0 || port >= padPorts::c_ports)
         return;
     Latch();
-    Event e{hostClock::VBlanksAt(hostClock::Cycles()) + 1, static_cast<uint8_t>(port), kind,
-            static_cast<uint8_t>(index), static_cast<uint8_t>(value)};
+    Event e{hostClock::VBlanksAt(hostClock::Cycles()) + 1,
+            static_cast<uint8_t>(port),
+            kind,
+            static_cast<uint8_t>(index),
+            static_cast<uint8_t>(value),
+            false};
     Insert(e);
 }
 
@@ -206,7 +258,7 @@ bool ParseLine(char* line, int lineNumber, char* error, int errorBytes)
                       "line %d: expected \"<refresh> P<0|1> <action>\"", lineNumber);
         return false;
     }
-    Event e{static_cast<uint64_t>(refresh), static_cast<uint8_t>(port), EventKind::Plug, 0, 0};
+    Event e{static_cast<uint64_t>(refresh), static_cast<uint8_t>(port), EventKind::Plug, 0, 0, false};
     const char* action = words[2];
     long value = 255;
     bool ok = true;
@@ -431,6 +483,7 @@ int scePadPortOpen(int port, int slot, void* dmaBuffer)
         (reinterpret_cast<uintptr_t>(dmaBuffer) & 63) != 0)
         return 0;
     s_pads.pads[port].open = true;
+    s_pads.pads[port].undelivered = 0;
     return 1;
 }
 
@@ -439,6 +492,7 @@ int scePadPortClose(int port, int slot)
     if (!host::ValidPort(port, slot))
         return 0;
     s_pads.pads[port].open = false;
+    s_pads.pads[port].undelivered = 0;
     return 1;
 }
 
@@ -486,7 +540,9 @@ int scePadRead(int port, int slot, unsigned char* data)
     if (!host::ValidPort(port, slot) || data == nullptr)
         return 0;
     host::Latch();
-    const host::PadState& pad = s_pads.pads[port];
+    host::PadState& pad = s_pads.pads[port];
+    // This read returns every change applied so far.
+    pad.undelivered = 0;
     std::memset(data, 0, host::c_frameBytes);
     if (!pad.open || !pad.connected)
         return 0;

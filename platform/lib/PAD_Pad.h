@@ -1,6 +1,7 @@
 #pragma once
 // The controller ports: a DualShock 2 stand-in per port fed by a script, a keyboard or nothing.
-// Each port presents a 32-byte frame latched at each vertical blank (buttons active low).
+// Each port presents a 32-byte frame latched at each vertical blank (buttons active low). Only
+// scePadRead delivers a change: a scripted change waits while it would undo one not yet read.
 
 #include <cstdint>
 
@@ -33,7 +34,8 @@ int scePadInfoMode(int port, int slot, int term, int offset);
 // offset -1: number of actuators.
 int scePadInfoAct(int port, int slot, int actuator, int term);
 int scePadInfoPressMode(int port, int slot);
-// Copies the latched 32-byte frame; returns 32, or 0 when nothing is connected.
+// Copies the latched 32-byte frame, delivering every change latched so far; returns 32, or 0 when
+// nothing is connected.
 int scePadRead(int port, int slot, unsigned char* data);
 int scePadSetMainMode(int port, int slot, int analog, int lock);
 int scePadSetActAlign(int port, int slot, const unsigned char* align);

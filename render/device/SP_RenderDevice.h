@@ -84,6 +84,19 @@ enum spPixelBlendMode : int
     spPixelBlendMode_AlphaInverse = 13,
 };
 
+// Texture blend modes as render state 4 takes them: 2 modulates the texture by the vertex colour.
+enum spTextureBlendMode : int
+{
+    spTextureBlendMode_Modulate = 2,
+};
+
+// Texture filter modes as render state 7 takes them.
+enum spTextureFilterMode : int
+{
+    spTextureFilterMode_Point = 0,
+    spTextureFilterMode_Bilinear = 1,
+};
+
 // Boolean device options, all false after construction.
 enum spRenderOption : int
 {

@@ -1,4 +1,5 @@
 #include "game/core/OV_RenderDeviceExecutor.h"
+#include "game/materials/OV_RenderStateManager.h"
 
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
@@ -12,6 +13,7 @@
 #include "render/device/SP_RenderSchemes.h"
 #include "render/device/SP_RenderSurface.h"
 #include "render/extras/textures/SP_TextureArchive.h"
+#include "render/extras/textures/SP_TextureGroup.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneDisplay.h"
@@ -196,6 +198,28 @@ TEST_F(ovRenderDeviceExecutorTest, StartupBringsTheDeviceAndInputUpAndShutdownTa
     EXPECT_EQ(ovInputManager::GetInstance(), nullptr);
     EXPECT_FALSE(executor.IsStarted());
     spPerformanceManager::Startup();
+}
+
+TEST_F(ovRenderDeviceExecutorTest, StartupLeavesTheDeviceInTheGamesDefaultRenderState)
+{
+    m_config->m_preciseVertexColor = false;
+    g_textureGroupAlphaFadeEnable = true;
+    ovRenderDeviceExecutor executor;
+    executor.Startup();
+    ASSERT_NE(executor.GetRenderStateManager(), nullptr);
+    EXPECT_EQ(ovRenderStateManager::GetInstance(), executor.GetRenderStateManager());
+    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
+    EXPECT_EQ(device->GetRenderState(spRenderState_DitherMatrixType), 0);
+    EXPECT_FALSE(device->GetRenderOption(spRenderOption_VertexColor32));
+    EXPECT_FALSE(device->GetRenderOption(spRenderOption_DistanceAlphaFade));
+    EXPECT_FALSE(g_textureGroupAlphaFadeEnable);
+    EXPECT_EQ(device->GetRenderState(spRenderState_TextureFilterMode), 1);
+    EXPECT_EQ(device->GetRenderState(spRenderState_PixelBlendMode), spPixelBlendMode_Opaque);
+    EXPECT_EQ(device->GetRenderState(spRenderState_PixelBlend_StraightAlphaMin), 1);
+    EXPECT_EQ(device->GetRenderState(spRenderState_PixelBlend_AlphaMultiplyDestinationMin), 132);
+    executor.Shutdown();
+    EXPECT_EQ(executor.GetRenderStateManager(), nullptr);
+    EXPECT_EQ(ovRenderStateManager::GetInstance(), nullptr);
 }
 
 TEST_F(ovRenderDeviceExecutorTest, TheHighColourStateNeedsTheLargeSurfaceAllowed)

@@ -241,14 +241,15 @@ TEST_F(ovInputManagerTest, EdgesAndRepeatedPressesFromAScript)
            "14 P0 +CROSS\n"
            "15 P0 -CROSS\n"
            "20 P0 +CROSS\n"
-           "20 P0 -CROSS\n");
+           "20 P0 -CROSS\n"); // a press and release at one refresh: seen at two updates
     const struct
     {
         int refresh;
         bool pressed;
         bool down;
-    } expected[] = {{9, false, false},  {10, true, true}, {11, false, true},  {12, false, true},
-                    {13, false, false}, {14, true, true}, {15, false, false}, {20, false, false}};
+    } expected[] = {{9, false, false},  {10, true, true},   {11, false, true},
+                    {12, false, true},  {13, false, false}, {14, true, true},
+                    {15, false, false}, {20, true, true},   {21, false, false}};
     int refresh = 0;
     for (const auto& e : expected)
     {

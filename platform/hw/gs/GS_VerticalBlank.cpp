@@ -6,8 +6,6 @@
 #include "platform/hw/gs/GS_Privileged.h"
 #include "platform/lib/EE_Kernel.h"
 
-#include <unistd.h>
-
 namespace
 {
 
@@ -70,9 +68,8 @@ void gsCountDisplayedFrame(bool readOut)
     uint32_t limit = hostSettings::Current().maxFrames;
     if (limit != 0 && s_displayedFrames >= limit)
     {
-        static const char c_text[] = "HOST WATCHDOG\n";
         host::DebugFlush();
-        (void)!write(2, c_text, sizeof(c_text) - 1);
+        host::WriteWatchdogMessage();
         host::ExitProgram(3);
     }
 }

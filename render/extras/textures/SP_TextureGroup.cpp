@@ -15,6 +15,7 @@
 #include <algorithm>
 
 spTextureGroup* g_compilingTextureGroup = nullptr;
+bool g_textureGroupAlphaFadeEnable = true;
 
 namespace
 {

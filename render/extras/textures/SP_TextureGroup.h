@@ -173,3 +173,6 @@ bool ImageOrderComparator(const spTextureNative_Playstation2_ImageData* a,
 
 // The group whose render-state blocks are being compiled, or null.
 extern spTextureGroup* g_compilingTextureGroup;
+
+// The switch for alpha fading of texture groups: on until the game's render-state set-up turns it off.
+extern bool g_textureGroupAlphaFadeEnable;

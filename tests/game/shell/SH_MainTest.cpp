@@ -37,9 +37,10 @@ protected:
         fs::remove_all(m_top, ignored);
     }
 
-    // Runs the program with the pad source on the disc folder (the project's disc when empty);
-    // returns its exit status and fills the trace.
-    int RunProgram(const std::string& pad, std::string& trace, const fs::path& disc = {})
+    // Runs the program with the pad source on the disc folder (the project's disc when empty) and any
+    // further settings ("NAME=VALUE ..."); returns its exit status and fills the trace.
+    int RunProgram(const std::string& pad, std::string& trace, const fs::path& disc = {},
+                   const std::string& settings = {})
     {
         const fs::path source = ORV_SOURCE_DIR;
         fs::remove(m_top / "trace.txt");
@@ -50,8 +51,8 @@ protected:
                 << " ORV_CARD_DIR='" << (m_top / "cards").string() << "'"
                 << " ORV_PAD0='" << pad << "'"
                 << " ORV_CAPTURE='" << (m_top / "capture").string() << ":10'"
-                << " ORV_TRACE='" << (m_top / "trace.txt").string() << "'"
-                << " '" << ORV_PROGRAM << "' >'" << (m_top / "output.txt").string() << "' 2>&1";
+                << " ORV_TRACE='" << (m_top / "trace.txt").string() << "' " << settings << " '" << ORV_PROGRAM
+                << "' >'" << (m_top / "output.txt").string() << "' 2>&1";
         const int status = std::system(command.str().c_str());
         std::ifstream in(m_top / "trace.txt");
         std::stringstream text;
@@ -194,4 +195,14 @@ TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)
     std::string trace;
     EXPECT_EQ(RunProgram("script:" + (m_top / "missing.pad").string(), trace), 1) << trace;
     EXPECT_NE(trace.find("the pad scripts of ORV_PAD0/ORV_PAD1 cannot be read"), std::string::npos) << trace;
+}
+
+// Without a pad the menu of two sections waits for one; the frame limit ends the wait and names the phase.
+TEST_F(shMainTest, WithoutAPadTheMenuWaitsUntilTheWatchdogNamesIt)
+{
+    std::string trace;
+    EXPECT_EQ(RunProgram("none", trace, {}, "ORV_MAX_FRAMES=40"), 3) << trace;
+    EXPECT_NE(trace.find("HOST WATCHDOG: the program was still in the configuration menu"), std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("section \"Developer\""), std::string::npos) << trace;
 }

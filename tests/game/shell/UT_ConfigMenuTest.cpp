@@ -10,6 +10,7 @@
 
 #include "support/UT_RegionAndBroadcast.h"
 
+#include "platform/host/HOST_Clock.h"
 #include "platform/lib/PAD_Pad.h"
 
 #include "tests/files/HR_TestFolder.h"
@@ -171,4 +172,47 @@ TEST_F(utConfigMenuTest, DebugTextSwitchesColourAtItsEscapes)
     EXPECT_EQ(device->m_text,
               (Lines{"2,3 ffff0000 ab", "4,3 ff00ff07 cd", "6,3 ffff0000 ef", "8,3 ffff0000 ^cx"}));
     menu.Shutdown();
+}
+
+// The program's own pad script picks "Developer" whatever the frame rate: each frame moves the clock a
+// fixed amount, the second case puts a read 1 ms after the first press begins.
+TEST_F(utConfigMenuTest, TheRunScriptCommitsTheSecondSectionAtAnyFrameTime)
+{
+    const struct
+    {
+        int frameMs;
+        int firstPressReadMs; // a frame falls this long after the refresh of the first press
+    } cases[] = {{20, 0}, {31, 1}, {200, 0}};
+    constexpr uint64_t c_cyclesPerMs = ee::c_cpuCyclesPerSecond / 1000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.frameMs << " ms a frame");
+        hostClock::Reset(hostClockKind::Virtual);
+        hostClock::SetVBlankRate(50, 1);
+        padPorts::Reset();
+        char error[256] = {};
+        ASSERT_TRUE(padPorts::LoadScriptFile((std::string(ORV_SOURCE_DIR) + "/tools/run.pad").c_str(), error,
+                                             sizeof(error)))
+            << error;
+        padPorts::SetConnected(0, true);
+        StartConfig("[Common]\nm_skipFMV 1\n[Developer]\nm_skipFMV 0\n");
+        utConfigMenu* menu = new utConfigMenu;
+        menu->Startup();
+        const uint64_t frame = c.frameMs * c_cyclesPerMs;
+        uint64_t at = (hostClock::VBlankCycle(120) + c.firstPressReadMs * c_cyclesPerMs) % frame;
+        bool ended = false;
+        for (int i = 0; i < 1000 && !ended; ++i, at += frame)
+        {
+            if (at > hostClock::Cycles())
+                hostClock::Advance(at - hostClock::Cycles());
+            menu->ExecuteSimulations();
+            ended = menu->GetExecuteState() != ovExecutor::ExecuteState_Running;
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_STREQ(m_config->GetActiveSectionName(), "Developer");
+        menu->Shutdown();
+        delete menu;
+        m_config->Shutdown();
+        m_config.reset();
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -75,6 +76,51 @@ TEST_F(padPortsTest, ScriptEventsLatchAtTheirRefresh)
     EXPECT_EQ(scePadGetState(0, 0), scePadStateDiscon);
     unsigned char data[32];
     EXPECT_EQ(scePadRead(0, 0, data), 0);
+}
+
+// A slow reader still sees every change of the script once, in order; pad calls other than a read
+// deliver nothing. Steps: "<refresh>r<1|0>" reads at that refresh and expects Cross pressed or not,
+// "<refresh>g" asks the pad state there.
+TEST_F(padPortsTest, EveryScriptedChangeReachesAReadInOrder)
+{
+    const struct
+    {
+        const char* what;
+        const char* script;
+        const char* steps;
+    } cases[] = {
+        {"read before and long after a press", "10 P0 +CROSS\n18 P0 -CROSS", "9r0 30r1 31r0 32r0"},
+        {"reads every refresh", "10 P0 +CROSS\n18 P0 -CROSS", "9r0 10r1 11r1 17r1 18r0 19r0"},
+        {"press, release and press between two reads", "10 P0 +CROSS\n11 P0 -CROSS\n12 P0 +CROSS",
+         "9r0 20r1 21r0 22r1 23r1"},
+        {"state asked between reads", "10 P0 +CROSS\n18 P0 -CROSS", "9r0 15g 25g 30r1 30g 31r0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        hostClock::Reset(hostClockKind::Virtual);
+        padPorts::Reset();
+        ASSERT_EQ(scePadInit(0), 1);
+        ASSERT_EQ(scePadPortOpen(0, 0, m_dma), 1);
+        char error[128] = {};
+        ASSERT_TRUE(
+            padPorts::LoadScript((std::string("0 P0 PLUG\n") + c.script).c_str(), error, sizeof(error)))
+            << error;
+        std::istringstream steps(c.steps);
+        for (std::string step; steps >> step;)
+        {
+            SCOPED_TRACE(step);
+            size_t end = 0;
+            const uint64_t refresh = std::stoull(step, &end);
+            const uint64_t at = hostClock::VBlankCycle(refresh);
+            if (at > hostClock::Cycles())
+                hostClock::Advance(at - hostClock::Cycles());
+            if (step[end] == 'g')
+                EXPECT_EQ(scePadGetState(0, 0), scePadStateStable);
+            else
+                EXPECT_EQ((Frame()[3] & 0x40) != 0, step[end + 1] == '1');
+        }
+    }
 }
 
 TEST_F(padPortsTest, BadScriptLinesAreNamed)

@@ -2,6 +2,7 @@
 // (display list, DMA, VIF1, VU1 programs, GIF, GS) and checked by pixel positions and colours, and the
 // CPU line clipper checked by the screen lines it hands on.
 
+#include "tests/render/device/SP_PS2TestSquare.h"
 #include "tests/render/device/SP_VU1DeviceFixture.h"
 #include "tests/render/device/SP_VU1PacketDecoder.h"
 
@@ -260,15 +261,7 @@ spGeometrySet* MakeSquareSet(std::vector<mlVector3D>& positions, std::vector<spC
             positions.emplace_back(X(px), Y(py), c_depth);
             colours.emplace_back(0.0f, 0.0f, 1.0f, 1.0f);
         }
-    static const uint16_t c_strip[5] = {4, 0, 2, 1, 3};
-    spPS2GeometrySource source;
-    source.m_attributes = 0x9;
-    source.m_positions = positions.data();
-    source.m_colours = colours.data();
-    source.m_indices = c_strip;
-    source.m_indexCount = 5;
-    source.m_faceVertexCount = 4;
-    return new spPS2GeometrySet(source);
+    return spTest::MakeSquareStrip(positions, colours);
 }
 
 TEST_F(spRenderDevicePS2GeometryTest, AGeometrySetIsDrawnByACallToItsPacket)

@@ -1,0 +1,6 @@
+#include "game/effects/OV_MechBossCylinderGlow.h"
+
+#include "game/materials/OV_RenderStateBlockArchive.h"
+
+OV_DEFINE_ARCHIVE_STATE_BLOCK(ovMechBossCylinderGlow, s_stateBlock, nullptr, spPixelBlendMode_AddAlpha, true,
+                              false, spTextureBlendMode_Modulate)
