@@ -27,7 +27,8 @@ namespace
 
 // Options of the prototype tree optimised for an instance's volumes.
 constexpr uint32_t c_instanceVolumeOptions = 0x4001;
-constexpr uint32_t c_instanceVolumeCarried = 0x8 | 0x80000;
+constexpr uint32_t c_instanceVolumeCarried =
+    spSceneOptimiserInfo::RebuildNodeVolume | spSceneOptimiserInfo::BuildMissingNodeVolume;
 
 // Opens key + ".sbin", else key + ".stxt"; null when neither opens.
 hrStream* OpenPrototypeFile(const kswString& key)
@@ -207,9 +208,10 @@ void spSceneNodeInstance::Attach(spSceneNodePrototype* prototype)
 
 spSceneNode* spSceneNodeInstance::GetPrototypeRootOf(const spSceneNode* node)
 {
-    if (node == nullptr || !(node->GetTypeInformation() == GetStaticTypeInformation()))
+    const spSceneNodeInstance* instance = node != nullptr ? node->AsSceneNodeInstance() : nullptr;
+    if (instance == nullptr)
         return nullptr;
-    const spSceneNodePrototype* prototype = static_cast<const spSceneNodeInstance*>(node)->m_prototype;
+    const spSceneNodePrototype* prototype = instance->m_prototype;
     return prototype != nullptr ? prototype->GetRoot() : nullptr;
 }
 
