@@ -8,6 +8,7 @@
 #include "render/device/SP_Shader.h"
 
 #include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Hardware.h"
 #include "platform/hw/gs/GS_Report.h"
 
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace spTest
@@ -123,6 +126,38 @@ protected:
     }
 
     float VuFloat(uint32_t quadword, int field) const { return Vu().Float(quadword, field); }
+
+    // A pixel of the 32-bit frame buffer, without its alpha.
+    uint32_t Pixel(uint32_t x, uint32_t y) const
+    {
+        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, c_width / 64) & 0xFFFFFF;
+    }
+
+    // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png for a person to see.
+    void WritePicture(const char* name) const
+    {
+        const char* folder = std::getenv("ORV_WRITE_GOLDEN");
+        if (folder == nullptr)
+            return;
+        std::vector<uint32_t> picture(c_width * c_height);
+        for (uint32_t y = 0; y < c_height; ++y)
+            for (uint32_t x = 0; x < c_width; ++x)
+                picture[y * c_width + x] = Pixel(x, y) | 0xFF000000u;
+        const std::string path = std::string(folder) + "/" + name + ".png";
+        EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
+    }
+
+    // Start of each VIF packet of the microcode primitive (its ITOP word) in the words written since
+    // `from`.
+    std::vector<size_t> PacketStarts(size_t from) const
+    {
+        std::vector<size_t> starts;
+        for (size_t i = from; i + 1 < ListWordCount(); ++i)
+            if ((ListWords()[i] & 0xFFFFF000u) == 0x04000000u &&
+                (ListWords()[i + 1] & 0xFFFF0000u) == 0x60010000u)
+                starts.push_back(i);
+        return starts;
+    }
 
     RecordingRasterHook m_hook;
     uint8_t* m_list = nullptr;
