@@ -1,8 +1,8 @@
 # Run at build time on a test executable: lists its tests and writes one ctest test per suite, so a
 # process starts once for a suite instead of once for every test.
-# Inputs: EXECUTABLE, OUTPUT, PREFIX, SUITE_FILTER (a gtest filter choosing the tests), ENVIRONMENT
-# (settings joined by "|"), ALONE (long tests, "Suite.Test" joined by "|": each runs as a ctest test of its
-# own, so that they run side by side, and its suite runs without it).
+# Inputs: EXECUTABLE, OUTPUT, PREFIX, SUITE_FILTER (a gtest filter choosing the tests), FOLDER (where
+# the tests run), ENVIRONMENT (settings joined by "|"), ALONE (long tests, "Suite.Test" joined by "|":
+# each runs as a ctest test of its own, so that they run side by side, and its suite runs without it).
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests "--gtest_filter=${SUITE_FILTER}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
@@ -22,7 +22,8 @@ string(REPLACE "|" ";" ALONE "${ALONE}")
 set(script "")
 macro(orv_add_ctest name filter)
     string(APPEND script "add_test([=[${name}]=] [=[${EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
-                         "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+                         "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${ENVIRONMENT}]=]\n"
+                         "                     WORKING_DIRECTORY [=[${FOLDER}]=])\n")
 endmacro()
 set(suite "")
 set(tests "")
