@@ -1,3 +1,4 @@
+#include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_IrradianceDatabase.h"
 #include "game/materials/OV_StationaryPointLightSource.h"
 
@@ -6,6 +7,10 @@
 #include "tests/files/HR_SerialiserFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -104,4 +109,29 @@ TEST_F(ovIrradianceDatabaseSerialiseTest, RoundTripsLayersAndAppendsWhenReading)
     ovIrradianceDatabase partial;
     EXPECT_FALSE(ReadBinary(damaged, [&](hrSerialiser& s) { partial.SerialiseData(s); }));
     EXPECT_LE(partial.GetLayerCount(), 1);
+}
+
+TEST_F(ovIrradianceDatabaseSerialiseTest, ReadsATextSceneFileWithItsLights)
+{
+    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/irradiance_database/database.stxt");
+    std::stringstream text;
+    text << file.rdbuf();
+    spSceneNodeFactory::Startup();
+    ovStartupIrradianceDatabase();
+    spSceneNode* root = nullptr;
+    EXPECT_TRUE(ReadText(text.str(), [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetTypeInformation(), ovIrradianceDatabase::GetStaticTypeInformation());
+    ovIrradianceDatabase& database = static_cast<ovIrradianceDatabase&>(*root);
+    ASSERT_EQ(database.GetLayerCount(), 1);
+    // Start (4, 0) = 3, apex (0, 0) = 1, foot (2, 2) = 2.5; outside the triangle the default 0.1.
+    EXPECT_FLOAT_EQ(RedAt(database, mlVector3D(0.5f, 0.5f, 7.0f)), 2.5f * 0.25f + 1.0f * 0.75f);
+    EXPECT_FLOAT_EQ(RedAt(database, mlVector3D(3.9f, 3.9f, 0.0f)), 0.1f);
+    ovStationaryPointLightSourceSet* set = ovFindFirstNodeOfType<ovStationaryPointLightSourceSet>(*root);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetSubSourceCount(), 1);
+    EXPECT_STREQ(set->GetSubSource(0).m_flickerPattern, "aZmQ");
+    EXPECT_EQ(set->GetSubSource(0).m_radiusSquared, 9.0f);
+    delete root;
+    spSceneNodeFactory::Shutdown();
 }
