@@ -1,5 +1,5 @@
-#include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_IrradianceDatabase.h"
+#include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_StationaryPointLightSource.h"
 
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -119,7 +119,8 @@ TEST_F(ovIrradianceDatabaseSerialiseTest, ReadsATextSceneFileWithItsLights)
     spSceneNodeFactory::Startup();
     ovStartupIrradianceDatabase();
     spSceneNode* root = nullptr;
-    EXPECT_TRUE(ReadText(text.str(), [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    EXPECT_TRUE(
+        ReadText(text.str(), [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); }));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->GetTypeInformation(), ovIrradianceDatabase::GetStaticTypeInformation());
     ovIrradianceDatabase& database = static_cast<ovIrradianceDatabase&>(*root);
