@@ -6,11 +6,9 @@
 // switched off, so the time is the device's own work.
 
 #include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 
-#include "platform/host/HOST_Clock.h"
-#include "platform/host/HOST_Settings.h"
+#include "bench/BENCH_ConsoleDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,23 +17,6 @@
 
 namespace
 {
-
-// The device started once on the virtual clock, so start-up's waits for the display take no time.
-spRenderDevice_PlayStation2& Device()
-{
-    static spRenderDevice_PlayStation2* s_device = []
-    {
-        hostSettings settings = hostSettings::Current();
-        settings.clock = hostClockKind::Virtual;
-        hostSettings::Set(settings);
-        hostClock::Reset(hostClockKind::Virtual);
-        auto* device = new spRenderDevice_PlayStation2;
-        device->Startup();
-        spPerformanceManager::SetSwitch(spPerformanceSwitch_WaitForVerticalBlank, false);
-        return device;
-    }();
-    return *s_device;
-}
 
 // Bytes of the list built between one frame start and the next.
 uint32_t ListBytesOfOneFrame(spRenderDevice_PlayStation2& device)
@@ -47,7 +28,7 @@ uint32_t ListBytesOfOneFrame(spRenderDevice_PlayStation2& device)
 
 void BM_EmptyFrame(benchmark::State& state)
 {
-    spRenderDevice_PlayStation2& device = Device();
+    spRenderDevice_PlayStation2& device = benchConsoleDevice();
     const uint32_t bytes = ListBytesOfOneFrame(device);
     for (auto _ : state)
     {
@@ -61,7 +42,7 @@ BENCHMARK(BM_EmptyFrame);
 
 void BM_CopyListBytes(benchmark::State& state)
 {
-    spRenderDevice_PlayStation2& device = Device();
+    spRenderDevice_PlayStation2& device = benchConsoleDevice();
     const uint32_t bytes = ListBytesOfOneFrame(device);
     std::vector<uint8_t> packets(bytes, 0x5A);
     std::vector<uint8_t> list(bytes);

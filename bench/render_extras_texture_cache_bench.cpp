@@ -5,9 +5,9 @@
 // which stays resident after the first frame. One iteration is 100 frames; the counters give the
 // flushes and bytes uploaded per frame and the time per frame.
 
+#include "render/device/SP_VideoMemory.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/extras/textures/SP_TextureRegion.h"
-#include "render/device/SP_VideoMemory.h"
 
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"

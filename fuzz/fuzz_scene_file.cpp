@@ -1,10 +1,10 @@
-// library: orv_animation orv_render_scene orv_render_device orv_files orv_support
+// library: orv_animation orv_render_extras orv_render_scene orv_render_device orv_files orv_support
 // Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
 // the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
 // a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
 // read is written back and read again to the same bytes. Meshes read their vertex sets from the
 // recording device's memory sets; reading quantises vertices and normalises normals, so a tree
-// holding a mesh must read back to bytes of the same size only.
+// holding a mesh must read back to bytes of the same size only. Effect groups read their emitters.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "fuzz/FUZZ_SceneNodes.h"
@@ -14,6 +14,8 @@
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -92,6 +94,9 @@ void Setup()
     g_second = new std::vector<char>(c_writeCapacity);
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
+    spxRegisterEffectTypes();
+    // Emitters read join the effect manager's update set, whose room is made here.
+    spxEffectManager::Startup();
     g_device = new spTest::TestRenderDevice;
     spTest::UseMemoryVertexSets(*g_device);
     bkAnimationManager::Startup();

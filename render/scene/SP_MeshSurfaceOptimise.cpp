@@ -24,7 +24,6 @@ namespace
 enum : uint32_t
 {
     c_optionGeometrySets = 0x2,
-    c_optionRefitVolume = 0x8,
     c_optionFaceSets = 0x20,
     c_optionWeld = 0x40,
     c_optionDropFaceSets = 0x80,
@@ -36,7 +35,6 @@ enum : uint32_t
     c_optionNoDegenerates = 0x10000,
     c_optionDropSurfaceProperties = 0x20000,
     c_optionTextureCoords = 0x40000,
-    c_optionRefitOpenVolume = 0x80000,
     c_optionMergeElements = 0x8000000,
 };
 
@@ -151,9 +149,7 @@ void spMeshSurface::Optimise(spSceneOptimiserInfo& info)
                                             m_elements[static_cast<size_t>(j)]))
                     MergeElements(i, j);
 
-    if (m_vertexSet != nullptr && ((options & c_optionRefitVolume) != 0 ||
-                                   ((options & c_optionRefitOpenVolume) != 0 &&
-                                    GetBoundingVolume().GetType() != spBoundingVolumeType_Sphere)))
+    if (m_vertexSet != nullptr && info.WantsNodeVolume(GetBoundingVolume()))
         UpdateBoundingVolume();
 
     spSceneNode::Optimise(info);

@@ -27,7 +27,8 @@ namespace
 
 // Options of the prototype tree optimised for an instance's volumes.
 constexpr uint32_t c_instanceVolumeOptions = 0x4001;
-constexpr uint32_t c_instanceVolumeCarried = 0x8 | 0x80000;
+constexpr uint32_t c_instanceVolumeCarried =
+    spSceneOptimiserInfo::RebuildNodeVolume | spSceneOptimiserInfo::BuildMissingNodeVolume;
 
 // Opens key + ".sbin", else key + ".stxt"; null when neither opens.
 hrStream* OpenPrototypeFile(const kswString& key)

@@ -15,6 +15,13 @@ void spSceneOptimiser::Optimise(spSceneNode* root, uint32_t options, spGeometryD
         *description = info.m_description;
 }
 
+bool spSceneOptimiserInfo::WantsNodeVolume(const spBoundingVolume& current) const
+{
+    // An infinite or empty volume counts as unset.
+    return (m_options & RebuildNodeVolume) != 0 ||
+           ((m_options & BuildMissingNodeVolume) != 0 && current.GetType() != spBoundingVolumeType_Sphere);
+}
+
 kswString GetBoundingVolumeDescription(const spBoundingVolume& volume)
 {
     switch (volume.GetType())

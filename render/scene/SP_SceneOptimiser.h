@@ -29,6 +29,12 @@ public:
     // Bake the local rotation, and the local scale.
     static constexpr uint32_t c_optionBakeRotation = 0x400000;
     static constexpr uint32_t c_optionBakeScale = 0x800000;
+    // Rebuild the node's own volume from what it holds, always or only while it is unset.
+    static constexpr uint32_t RebuildNodeVolume = 0x8;
+    static constexpr uint32_t BuildMissingNodeVolume = 0x80000;
+
+    // Whether a node whose own volume is the one given should rebuild it from what it holds.
+    bool WantsNodeVolume(const spBoundingVolume& current) const;
 
     uint32_t m_options = 0;
     spGeometryDescription m_description;

@@ -6,6 +6,7 @@
 
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_GeometrySet.h"
+#include "render/device/SP_PS2MicrocodePrimitive.h"
 #include "render/device/SP_RenderDevice.h"
 
 #include "support/ML_Matrix.h"
@@ -40,6 +41,48 @@ public:
 struct RecordingStateBlock
 {
     std::vector<std::pair<int, int>> states;
+};
+
+// One sprite of a sprite set: centre, packed colour, radius.
+struct RecordedSprite
+{
+    float x, y, z;
+    uint32_t colour;
+    float radius;
+};
+
+// The device's primitive renderer: sprite sets are kept whole (and logged as "SpriteSet <count>"
+// when they end); strips are not recorded.
+class RecordingPrimitiveRenderer : public spPrimitiveRenderer
+{
+public:
+    explicit RecordingPrimitiveRenderer(std::vector<std::string>& log) : m_log(log) {}
+
+    void PrimitiveStartSpriteSet() override { m_sprites.emplace_back(); }
+    void PrimitiveEndSpriteSet() override
+    {
+        m_log.push_back("SpriteSet " + std::to_string(m_sprites.empty() ? 0 : m_sprites.back().size()));
+    }
+    void PrimitiveAddSpriteVertex(const float* position, uint32_t colour, float size) override
+    {
+        PrimitiveAddSpriteVertex(position[0], position[1], position[2], colour, size);
+    }
+    void PrimitiveAddSpriteVertex(float x, float y, float z, uint32_t colour, float size) override
+    {
+        if (!m_sprites.empty())
+            m_sprites.back().push_back({x, y, z, colour, size});
+    }
+    void PrimitiveStartTriStripSet() override {}
+    void PrimitiveStartTriStrip() override {}
+    void PrimitiveEndTriStripSet() override {}
+    void PrimitiveAddTriStripVertex(const float*, uint32_t, const float*) override {}
+    void PrimitiveAddTriStripVertex(float, float, float, uint32_t, float, float) override {}
+
+    // Every sprite set drawn, in order.
+    std::vector<std::vector<RecordedSprite>> m_sprites;
+
+private:
+    std::vector<std::string>& m_log;
 };
 
 class TestRenderDevice : public spRenderDeviceBase
@@ -165,12 +208,16 @@ public:
     }
     void RenderPrimitive(spRenderPrimitiveType type, const spPrimitiveVertex* vertices, int count) override
     {
+        if (type == spRenderPrimitive_QuadList && vertices != nullptr && count > 0)
+            m_quadLists.emplace_back(vertices, vertices + count);
         std::string line = Format("RenderPrimitive %d %d", static_cast<int>(type), count);
         for (int i = 0; i < count; ++i)
             line +=
                 Format(" (%g %g %g %08x)", vertices[i].x, vertices[i].y, vertices[i].z, vertices[i].colour);
         m_log.push_back(line);
     }
+
+    spPrimitiveRenderer* GetPrimitiveRenderer() override { return &m_primitiveRenderer; }
 
     void SetLight(int index, const spDeviceLight& light) override
     {
@@ -255,6 +302,7 @@ public:
     void SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned clipFlags) override
     {
         m_modelToCamera = matrix;
+        m_transforms[spRenderTransform_ModelToCamera] = mlMatrix4x4(matrix);
         Log("SetTransformModelToCamera %08x", clipFlags);
     }
 
@@ -276,6 +324,17 @@ public:
     const std::vector<std::string>& GetLog() const { return m_log; }
     std::vector<std::string> Take() { return std::exchange(m_log, {}); }
     const mlMatrix3x4& GetModelToCamera() const { return m_modelToCamera; }
+    // Every quad list drawn (whole vertices, texture coordinates included) and every sprite set.
+    const std::vector<std::vector<spPrimitiveVertex>>& GetQuadLists() const { return m_quadLists; }
+    const std::vector<std::vector<RecordedSprite>>& GetSpriteSets() const
+    {
+        return m_primitiveRenderer.m_sprites;
+    }
+    void ClearPrimitives()
+    {
+        m_quadLists.clear();
+        m_primitiveRenderer.m_sprites.clear();
+    }
 
     static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)))
     {
@@ -331,6 +390,8 @@ private:
     VertexSetMaker m_vertexSetMaker = nullptr;
     VertexSetDeleter m_vertexSetDeleter = nullptr;
     std::vector<std::string> m_log;
+    std::vector<std::vector<spPrimitiveVertex>> m_quadLists;
+    RecordingPrimitiveRenderer m_primitiveRenderer{m_log};
 };
 
 } // namespace spTest

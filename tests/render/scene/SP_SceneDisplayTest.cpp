@@ -1,4 +1,5 @@
 #include "SP_SceneTestFixture.h"
+#include "SP_SceneViewTestSetUp.h"
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/render/SP_TestRenderDevice.h"
@@ -46,26 +47,18 @@ Log Join(std::initializer_list<Log> parts)
 }
 
 // A scene with a camera at (-50, 0, 0) looking along +x, a full-screen viewport and a display.
-class spSceneDisplayTest : public spTest::SceneFixture
+class spSceneDisplayTest : public spTest::SceneFixture, protected spTest::SceneView
 {
 protected:
     void SetUp() override
     {
         spTest::SceneFixture::SetUp();
         g_drawn.clear();
-        m_scene = new spScene;
-        m_camera = new spCamera;
-        m_camera->SetParent(m_scene);
-        m_camera->SetPosition(mlVector3D(-50, 0, 0));
-        m_viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-        m_display = new spSceneDisplay;
-        m_display->SetViewport(&m_viewport);
-        m_display->SetCamera(m_camera);
+        MakeSceneView();
     }
     void TearDown() override
     {
-        delete m_display;
-        delete m_scene;
+        DeleteSceneView();
         spPerformanceManager::Startup();
         spTest::SceneFixture::TearDown();
     }
@@ -83,10 +76,6 @@ protected:
     }
 
     spTest::TestRenderDevice m_device;
-    spScene* m_scene = nullptr;
-    spCamera* m_camera = nullptr;
-    spViewport m_viewport;
-    spSceneDisplay* m_display = nullptr;
 };
 
 TEST_F(spSceneDisplayTest, RenderCullsClearsAndDrawsInOrder)

@@ -1,0 +1,26 @@
+#pragma once
+// The console render device for benchmarks: started once on the virtual clock, so start-up's waits for
+// the display take no time, with vertical-blank pacing switched off, so frames take the device's own
+// work only.
+
+#include "render/device/SP_PerformanceManager.h"
+#include "render/device/SP_RenderDevicePS2.h"
+
+#include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Settings.h"
+
+inline spRenderDevice_PlayStation2& benchConsoleDevice()
+{
+    static spRenderDevice_PlayStation2* s_device = []
+    {
+        hostSettings settings = hostSettings::Current();
+        settings.clock = hostClockKind::Virtual;
+        hostSettings::Set(settings);
+        hostClock::Reset(hostClockKind::Virtual);
+        auto* device = new spRenderDevice_PlayStation2;
+        device->Startup();
+        spPerformanceManager::SetSwitch(spPerformanceSwitch_WaitForVerticalBlank, false);
+        return device;
+    }();
+    return *s_device;
+}
