@@ -22,6 +22,7 @@
 #include "support/ML_Transform.h"
 
 #include <cmath>
+#include <type_traits>
 
 ovDynamicLightingControl* ovDynamicLightingControl::s_instance = nullptr;
 ovDynamicLightingDomainSample ovDynamicLightingDomainSwitcher::s_defaultSample = {mlVector3DZero, 0};
@@ -50,6 +51,14 @@ int FlagIndex(int domain)
         if (domain == (1 << i))
             return i;
     return -1;
+}
+
+// The table's entry of the domain; the fallback when the value is no flag.
+template <typename T>
+T DomainEntry(const T (&table)[c_domains], int domain, std::type_identity_t<T> fallback)
+{
+    const int d = FlagIndex(domain);
+    return d < 0 ? fallback : table[d];
 }
 
 bool InMask(int mask, int index)
@@ -600,26 +609,22 @@ void ovDynamicLightingControl::SetIlluminationGeometryFlag(int domainMask, bool 
 
 ovDynamicLightAmbienceBehaviour* ovDynamicLightingControl::GetAmbienceBehaviour(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? nullptr : m_ambience[d];
+    return DomainEntry(m_ambience, domain, nullptr);
 }
 
 ovDynamicLightAmbienceBehaviour* ovDynamicLightingControl::GetIlluminationGeometryBehaviour(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? nullptr : m_illuminationGeometryBehaviour[d];
+    return DomainEntry(m_illuminationGeometryBehaviour, domain, nullptr);
 }
 
 ovStationaryPointLightSourceSet* ovDynamicLightingControl::GetStaticPointLightSourceSet(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? nullptr : m_stationarySet[d];
+    return DomainEntry(m_stationarySet, domain, nullptr);
 }
 
 ovIrradianceDatabase* ovDynamicLightingControl::GetIrradianceDatabase(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? nullptr : m_irradianceDatabase[d];
+    return DomainEntry(m_irradianceDatabase, domain, nullptr);
 }
 
 ovDynamicPointLightBehaviour* ovDynamicLightingControl::GetPointLightBehaviour(int domain, int slot) const
@@ -636,32 +641,27 @@ ovDynamicLightBehaviour* ovDynamicLightingControl::GetDirectionalBehaviour(int d
 
 ovPointLightSourceEnvironment* ovDynamicLightingControl::GetPointLightSourceEnvironment(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? nullptr : m_pointLightEnvironment[d];
+    return DomainEntry(m_pointLightEnvironment, domain, nullptr);
 }
 
 ovIlluminationGeometryControl* ovDynamicLightingControl::GetIlluminationGeometryControl(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? nullptr : m_illuminationGeometryControl[d];
+    return DomainEntry(m_illuminationGeometryControl, domain, nullptr);
 }
 
 int ovDynamicLightingControl::GetPointLightCount(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? 0 : m_pointLightCount[d];
+    return DomainEntry(m_pointLightCount, domain, 0);
 }
 
 int ovDynamicLightingControl::GetPointLightSourceMode(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? 0 : m_pointLightSourceMode[d];
+    return DomainEntry(m_pointLightSourceMode, domain, 0);
 }
 
 int ovDynamicLightingControl::GetDirectionalLightSourceMode(int domain) const
 {
-    const int d = FlagIndex(domain);
-    return d < 0 ? 0 : m_directionalLightSourceMode[d];
+    return DomainEntry(m_directionalLightSourceMode, domain, 0);
 }
 
 bool ovDynamicLightingControl::Push(int domainIndex, const ovDynamicLightingDomainSample& sample)

@@ -140,15 +140,7 @@ protected:
     // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png.
     void WriteGolden(const char* name) const
     {
-        const char* folder = std::getenv("ORV_WRITE_GOLDEN");
-        if (folder == nullptr)
-            return;
-        std::vector<uint32_t> picture(c_width * c_height);
-        for (uint32_t y = 0; y < c_height; ++y)
-            for (uint32_t x = 0; x < c_width; ++x)
-                picture[y * c_width + x] = Pixel(x, y) | 0xFF000000u;
-        const std::string path = std::string(folder) + "/" + name + ".png";
-        EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
+        spTest::WritePictureForReview(name, [this](uint32_t x, uint32_t y) { return Pixel(x, y); });
     }
 
     uint32_t Pixel(uint32_t x, uint32_t y) const

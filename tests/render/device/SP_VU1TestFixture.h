@@ -8,6 +8,7 @@
 #include "render/device/SP_Shader.h"
 
 #include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Hardware.h"
 #include "platform/hw/gs/GS_Report.h"
 
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace spTest
@@ -71,6 +74,22 @@ inline void SetVU1DrawingEnvironment(const std::vector<uint32_t>& texture)
                  {gs::TEX1_1, 0},
                  {gs::CLAMP_1, 0}});
     gsHardware::GetInstance()->Gif().Process(gifUnit::c_path3, p.Words().data(), p.Words().size() / 4);
+}
+
+// With ORV_WRITE_GOLDEN set (a folder), writes the 320 x 224 picture there as <name>.png for a person
+// to see; pixel(x, y) gives each pixel (red in the low byte).
+template <typename PixelOf>
+void WritePictureForReview(const char* name, PixelOf pixel)
+{
+    const char* folder = std::getenv("ORV_WRITE_GOLDEN");
+    if (folder == nullptr)
+        return;
+    std::vector<uint32_t> picture(c_width * c_height);
+    for (uint32_t y = 0; y < c_height; ++y)
+        for (uint32_t x = 0; x < c_width; ++x)
+            picture[y * c_width + x] = pixel(x, y) | 0xFF000000u;
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
 }
 
 class VU1Fixture : public ::testing::Test
