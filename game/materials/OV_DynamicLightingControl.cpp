@@ -201,6 +201,14 @@ void AttachToSlots(T* (&table)[c_domains][c_slots], const int32_t* counts, int m
         delete object;
 }
 
+// The shaders must not keep an environment that is about to be deleted.
+void ForgetIfCurrent(const ovPointLightSourceEnvironment* environment)
+{
+    auto& source = ovShaderEnvironmentContextSource<ovPointLightSourceEnvironment>::s_instance;
+    if (environment != nullptr && source.GetValue() == environment)
+        ovSetCurrentShaderEnvironment<ovPointLightSourceEnvironment>(nullptr);
+}
+
 } // namespace
 
 const char* ovDynamicLightingDomainToString(int domain)
@@ -248,6 +256,8 @@ ovDynamicLightingControl::~ovDynamicLightingControl()
     DeleteTable(m_illuminationGeometryBehaviour);
     DeleteTable(m_illuminationGeometryControl);
     DeleteTable(m_pointLights);
+    for (const ovPointLightSourceEnvironment* environment : m_pointLightEnvironment)
+        ForgetIfCurrent(environment);
     DeleteTable(m_pointLightEnvironment);
     DeleteTable(m_spotLights);
     DeleteTable(m_irradianceDatabase);
@@ -461,6 +471,7 @@ void ovDynamicLightingControl::SetPointLightSourceMode(PointLightSourceMode mode
             m_pointLightSourceMode[d] = mode;
             if (mode >= PointLightSourceMode_Material && mode <= PointLightSourceMode_AttenuationSinglePass)
             {
+                ForgetIfCurrent(m_pointLightEnvironment[d]);
                 ovPointLightSourceEnvironment* environment = new ovPointLightSourceEnvironment(count);
                 SetOwned(m_pointLightEnvironment, 1 << d, environment);
             }
