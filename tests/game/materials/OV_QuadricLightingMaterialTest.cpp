@@ -65,7 +65,9 @@ TEST(ovLinearInterpolationTriangleTest, InterpolatesInsideAndRefusesOutside)
         spLightingResponseQuadric out = Level(-1.0f);
         EXPECT_EQ(triangle.Interpolate(c.p, out), c.inside) << c.p.x << ", " << c.p.y;
         if (c.inside)
+        {
             EXPECT_FLOAT_EQ(Red(out), c.red) << c.p.x << ", " << c.p.y;
+        }
     }
     spLightingResponseQuadric out;
     ASSERT_TRUE(triangle.Interpolate(mlVector2D(0.0f, 0.0f), out));
