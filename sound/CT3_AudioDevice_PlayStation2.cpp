@@ -3,6 +3,7 @@
 #include "sound/CT3_Debug.h"
 #include "sound/CT3_DigitalFx.h"
 #include "sound/CT3_Microphone3D.h"
+#include "sound/CT3_MusicStream.h"
 #include "sound/CT3_Protocol.h"
 #include "sound/CT3_ToneLibrary.h"
 #include "sound/CT3_Voice3D.h"
@@ -289,6 +290,17 @@ ctDigitalFx* ctAudioDevice_PlayStation2::DoCreateDigitalFx(unsigned int attribut
 void ctAudioDevice_PlayStation2::DoDeleteDigitalFx(ctDigitalFx* effect)
 {
     delete effect;
+}
+
+ctMusicStream* ctAudioDevice_PlayStation2::DoCreateMusicStream(unsigned int attributes)
+{
+    ctPerformanceManagerWarning("ctAudioDevice_PlayStation2::DoCreateMusicStream(unsigned int)");
+    return new (std::nothrow) ctMusicStream_PlayStation2(attributes, *this);
+}
+
+void ctAudioDevice_PlayStation2::DoDeleteMusicStream(ctMusicStream* stream)
+{
+    delete stream;
 }
 
 bool ctAudioDevice_PlayStation2::IsDevicePlaying(int handle) const

@@ -100,6 +100,8 @@ protected:
     void DoDeleteToneLibrary(ctToneLibrary* library) override;
     ctDigitalFx* DoCreateDigitalFx(unsigned int attributes) override;
     void DoDeleteDigitalFx(ctDigitalFx* effect) override;
+    ctMusicStream* DoCreateMusicStream(unsigned int attributes) override;
+    void DoDeleteMusicStream(ctMusicStream* stream) override;
     void DoOpenZipArchive(const kswString& name) override;
     void DoCloseZipArchive(const kswString& name) override;
     void DoRefreshDebugManager() const override;

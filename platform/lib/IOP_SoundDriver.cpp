@@ -647,8 +647,32 @@ const iopSound* iopSoundDriver::FindTone(const char* name) const
     return nullptr;
 }
 
+bool iopSoundDriver::IsRefusedName(const char* name)
+{
+    // Names from data stay inside the root folder: no absolute name, no device, no "..".
+    bool refused = name[0] == '/' || name[0] == '\\' || std::strchr(name, ':') != nullptr;
+    for (const char* part = name; !refused && *part != '\0';)
+    {
+        size_t length = std::strcspn(part, "/\\");
+        refused = length == 2 && part[0] == '.' && part[1] == '.';
+        part += length;
+        if (*part != '\0')
+            ++part;
+    }
+    if (refused)
+    {
+        char line[200];
+        std::snprintf(line, sizeof(line),
+                      "Sound driver: name \"%.100s\" refused: it leaves the root folder\n", name);
+        host::DebugWrite(line);
+    }
+    return refused;
+}
+
 bool iopSoundDriver::ResolveFile(const char* name, char* out, size_t outBytes) const
 {
+    if (IsRefusedName(name))
+        return false;
     const hostSettings& settings = hostSettings::Current();
     if (m_finalMedia && !settings.hasDisc)
         return false;
@@ -755,6 +779,8 @@ void iopSoundDriver::SwitchTune(Stream& stream, const char* tune)
     {
         if (strcasecmp(entry.name, tune) != 0)
             continue;
+        if (IsRefusedName(entry.file))
+            return;
         char name[384];
         std::snprintf(name, sizeof(name), "%s%s", stream.folder, entry.file);
         char path[host::c_hostPathBytes];

@@ -149,6 +149,8 @@ private:
     void CreateVoice(int32_t handle);
     void DeleteVoice(int32_t handle);
     void LoadLibrary(Library& library);
+    // True, with a message, for a name that would leave the root folder (absolute, a device, "..").
+    static bool IsRefusedName(const char* name);
     bool ResolveFile(const char* name, char* out, size_t outBytes) const;
     void OpenStream(Stream& stream, const char* name);
     void SwitchTune(Stream& stream, const char* tune);

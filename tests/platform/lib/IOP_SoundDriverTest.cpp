@@ -1,6 +1,7 @@
 #include "tests/platform/lib/IOP_SoundFixture.h"
 
 #include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Debug.h"
 #include "platform/host/HOST_Settings.h"
 
 #include <gtest/gtest.h>
@@ -402,4 +403,50 @@ TEST_F(iopSoundDriverTest, MusicStreamsPlayTunesOfAnAlbum)
 
     hostSettings::Set(saved);
     fs::remove_all(folder);
+}
+
+TEST_F(iopSoundDriverTest, NamesFromDataStayInTheRootFolder)
+{
+    namespace fs = std::filesystem;
+    fs::path top = fs::temp_directory_path() / "orv-sound-names";
+    fs::create_directories(top / "host" / "music");
+    std::string tune = iopTest::Wav(iopTest::Sine(250.0, 48000, 960, 16000.0), 48000);
+    std::ofstream(top / "secret.wav", std::ios::binary) << tune;
+    std::ofstream(top / "host" / "music" / "ok.wav", std::ios::binary) << tune;
+    std::ofstream(top / "host" / "music" / "music.alb")
+        << "OUT ../../secret.wav\nABS /tmp/x.wav\nOK ok.wav\n";
+    hostSettings saved = hostSettings::Current();
+    hostSettings settings = saved;
+    std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s/host", top.c_str());
+    hostSettings::Set(settings);
+    std::string debug;
+    host::SetDebugHook([](const char* text, size_t length, void* context)
+                       { static_cast<std::string*>(context)->append(text, length); },
+                       &debug);
+
+    uint32_t stream = Call(144, Block().Word(8192).Word(1));
+    const char* const refused[] = {"../secret.wav", "/etc/passwd", "\\secret.wav", "music/../../secret.wav",
+                                   "host0:secret.wav"};
+    for (const char* name : refused)
+    {
+        debug.clear();
+        Call(147, Block().Word(stream).Word(0).Text(8, name).Size(192));
+        EXPECT_NE(debug.find("refused: it leaves the root folder"), std::string::npos) << name;
+    }
+    // Album entries are names from data too.
+    Call(147, Block().Word(stream).Word(0).Text(8, "music/music.alb").Size(192));
+    for (const char* tuneName : {"OUT", "ABS"})
+    {
+        debug.clear();
+        Call(147, Block().Word(stream).Word(5).Text(8, tuneName).Size(192));
+        EXPECT_NE(debug.find("refused: it leaves the root folder"), std::string::npos) << tuneName;
+    }
+    debug.clear();
+    Call(147, Block().Word(stream).Word(5).Text(8, "OK").Size(192));
+    EXPECT_EQ(debug, "");
+    EXPECT_FALSE(Sound().IsFatal());
+
+    host::SetDebugHook(nullptr, nullptr);
+    hostSettings::Set(saved);
+    fs::remove_all(top);
 }
