@@ -2,9 +2,13 @@
 // The graphics model on a frame shaped like the game's (tools/GS_GameFrame.h), whole and by pieces:
 // the clear, the textured triangles, the depth-to-alpha move and the fog pass. Each runs with 1, 2, 4
 // and 8 drawing threads and reports the time of a frame and its part of the game's 33.3 ms; the
-// reference writes as many 16-bit pixels as the frame draws, in a straight line.
+// reference writes as many 16-bit pixels as the frame draws, in a straight line. Beside them, the frames
+// the program itself drew in its configuration menu, replayed from their recording
+// (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), at 1, 4 and 8 threads.
 #include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Privileged.h"
 #include "platform/hw/gs/GS_Raster.h"
+#include "platform/hw/gs/GS_Recording.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
 #include "tools/GS_GameFrame.h"
 
@@ -12,7 +16,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -140,6 +147,48 @@ void BM_GsGameFrameFillReference(benchmark::State& state)
     timer.SetCounters(state, pixels);
 }
 
+// A recorded frame, replayed each time from the synthesiser's state before it (the memory as the
+// frames before it left it): the time from its first register write until its pixels are drawn.
+void BM_GsMenuFrame(benchmark::State& state)
+{
+    const int frame = static_cast<int>(state.range(0));
+    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/gs_menu.gsrec";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto recording = std::make_unique<gsRecording>();
+    if (!recording->Open(bytes.data(), bytes.size()) || frame >= recording->Frames())
+    {
+        state.SkipWithError((path + ": " + recording->Error()).c_str());
+        return;
+    }
+    auto memory = std::make_unique<gsLocalMemory>();
+    auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
+    gsPrivileged privileged(gs.get());
+    gsRasterizer raster;
+    raster.SetThreadCount(static_cast<int>(state.range(1)));
+    gs->SetDrawHook(&raster);
+    if (!recording->Start(*memory, *gs))
+    {
+        state.SkipWithError("the recording's memory image is damaged");
+        return;
+    }
+    for (int i = 0; i < frame; ++i)
+        recording->PlayFrame(i, *gs, &privileged);
+    gsSynthesizerState before;
+    gs->SaveState(before);
+    uint64_t pixels = 0;
+    FrameTimer timer;
+    for (auto _ : state)
+    {
+        gs->RestoreState(before);
+        raster.ResetCounters();
+        recording->PlayFrame(frame, *gs, &privileged);
+        benchmark::DoNotOptimize(memory->ReadPixel(gs::PSMCT16, 0, 0, 0, 10));
+        pixels = raster.Pixels();
+    }
+    timer.SetCounters(state, pixels);
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -150,6 +199,11 @@ BENCHMARK(BM_GsGameFrameClear)->Apply(ThreadCounts);
 BENCHMARK(BM_GsGameFrameTriangles)->Apply(ThreadCounts);
 BENCHMARK(BM_GsGameFrameDepthToAlpha)->Apply(ThreadCounts);
 BENCHMARK(BM_GsGameFrameFog)->Apply(ThreadCounts);
+BENCHMARK(BM_GsMenuFrame)
+    ->ArgNames({"frame", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -87,6 +87,7 @@ void Setup()
     g_second = new std::vector<char>(c_writeCapacity);
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
+    spxRegisterGBSPTree();
     g_device = new spTest::TestRenderDevice;
     spTest::UseMemoryVertexSets(*g_device);
     g_camera = new spCamera;

@@ -194,8 +194,7 @@ bool shGameShell::ExecuteGame()
     kswTraceOutput(
         "shGameShell::ExecuteGame() -- persistent and transient meta-game data and options started\n");
 
-    if (RunConverters())
-        goOn = false;
+    goOn = RunConverters(goOn);
 
     const shGameConfig& config = *m_config;
     if (goOn && !config.m_skipFMV)
@@ -235,35 +234,34 @@ bool shGameShell::ExecuteGame()
     return goOn;
 }
 
-bool shGameShell::RunConverters()
+bool shGameShell::RunConverters(bool goOn)
 {
     const shGameConfig& config = *m_config;
-    bool converted = false;
     if (config.m_inputSymbolMapsTextToBinary)
     {
         ovInputManager inputManager;
         inputManager.Startup(ovInputManagerSymbolMapConversion_TextToBinary);
         inputManager.Shutdown();
-        converted = true;
+        goOn = false;
     }
     if (config.m_inputSymbolMapsBinaryToText)
     {
         ovInputManager inputManager;
         inputManager.Startup(ovInputManagerSymbolMapConversion_BinaryToText);
         inputManager.Shutdown();
-        converted = true;
+        goOn = false;
     }
     if (config.m_UIDataTextToBinary)
     {
         RunUIDataConverter(OVUISystemDataType_Text);
-        converted = true;
+        goOn = false;
     }
-    if (!converted && config.m_UIDataBinaryToText)
+    if (goOn && config.m_UIDataBinaryToText)
     {
         RunUIDataConverter(OVUISystemDataType_Binary);
-        converted = true;
+        goOn = false;
     }
-    return converted;
+    return goOn;
 }
 
 bool shGameShell::RunPlayCycle(bool goOn)

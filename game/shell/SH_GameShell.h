@@ -91,8 +91,9 @@ protected:
 private:
     bool RunBriefing();
     bool RunPostGame();
-    // The converters the configuration asks for; true when one ran (the program then ends).
-    bool RunConverters();
+    // The converters the configuration asks for, each clearing the continue flag (the program then
+    // ends); the binary-to-text one runs only while the flag is still set. Returns the flag.
+    bool RunConverters(bool goOn);
     // One play cycle: pre-game, briefing, then the sub-level runs or the post-game screens.
     bool RunPlayCycle(bool goOn);
 

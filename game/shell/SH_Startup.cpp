@@ -2,12 +2,14 @@
 
 #include "shell/SH_TraceMask.h"
 
+#include "render/device/SP_PS2DebugOverlays.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
@@ -19,6 +21,7 @@
 
 void shPlatformPreStartup()
 {
+    g_showFrameRateIndicator = false;
     g_useLargeConsoleFont = true;
     g_enableTextureClamp = true;
     g_currentScreenspaceCullingRatio = 3.0f;
@@ -35,6 +38,7 @@ void shPlatformPreStartup()
     spPS2InstallGeometrySourceReader();
     spPS2InstallFatalErrorScreen();
     spPS2InstallSceneFog();
+    spxRegisterGBSPTree();
 }
 
 void shPlatformPostStartup()

@@ -184,6 +184,33 @@ hostSettings hostSettings::FromEnvironment()
         else
             Warn("ORV_GS_SSE2", text);
     }
+    if (const char* record = std::getenv("ORV_GS_RECORD");
+        record != nullptr && *record != '\0' && CopyPath(s.gsRecord, "ORV_GS_RECORD", record))
+    {
+        // FILE[:FROM[:FRAMES]]: the numbers are taken from the end while they are numbers.
+        uint64_t numbers[2] = {};
+        int found = 0;
+        while (found < 2)
+        {
+            char* colon = std::strrchr(s.gsRecord, ':');
+            if (colon == nullptr || !ParseUnsigned(colon + 1, numbers[found]))
+                break;
+            *colon = '\0';
+            ++found;
+        }
+        if (found == 1)
+            s.gsRecordFrom = numbers[0];
+        else if (found == 2 && numbers[0] >= 1 && numbers[0] <= UINT32_MAX)
+        {
+            s.gsRecordFrom = numbers[1];
+            s.gsRecordFrames = static_cast<uint32_t>(numbers[0]);
+        }
+        else if (found == 2)
+        {
+            Warn("ORV_GS_RECORD", record);
+            s.gsRecord[0] = '\0';
+        }
+    }
     if (const char* trace = std::getenv("ORV_TRACE"); trace != nullptr && *trace != '\0')
     {
         if (std::strcmp(trace, "stdout") == 0)

@@ -12,7 +12,7 @@ extern mlMatrix4x4 g_cameraToScreen;
 extern mlVector4D g_ps2LightDirection;
 
 // Recomputes g_cameraToScreen from the projection and the viewport matrix; the camera-to-device
-// source takes it.
+// source takes it and the fog state is told.
 void spPS2Internal_UpdateCameraToScreen();
 // The light state's camera-space light vector = -(g_worldToCamera × the light direction); marks the
 // light source changed.

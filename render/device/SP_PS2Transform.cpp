@@ -174,6 +174,13 @@ void spPS2_SetClipStatus(bool on)
     g_transformStateSource_clipStatus.MarkChanged();
 }
 
+void spPS2_SetClipStatusFromFlags(uint32_t flags)
+{
+    const bool on = (flags & 0x24u) != 0 || (flags & 0x0F000000u) != 0;
+    if ((g_clipStatus != 0) != on)
+        spPS2_SetClipStatus(on);
+}
+
 uint8_t* spPS2Internal_SetupContextTransferPacket(uint32_t bytes, uint32_t vuAddress)
 {
     // cnt tag with cycle CL 4, WL 4 and ITOP 0; UNPACK V4-32 of n quadwords; the data.

@@ -70,6 +70,9 @@ void LoadClipContext();
 void UpdateModelToClip();
 // Switches clipping and marks the clip-status source changed.
 void spPS2_SetClipStatus(bool on);
+// Clipping is on for clip flags with any of the bits 0x24 (near or far plane) or 0x0F000000; the
+// clip-status source changes only when the switch does.
+void spPS2_SetClipStatusFromFlags(uint32_t flags);
 
 // Appends a context upload of bytes (a partial quadword counting as one) to the VU1 address and returns
 // where the caller writes its data (zeroed); the write pointer moves past the data.

@@ -6,6 +6,7 @@
 #include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_GeometrySetReader.h"
 #include "render/device/SP_MicrocodeClient.h"
+#include "render/device/SP_PS2DeviceTransform.h"
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2GeometrySet.h"
@@ -13,6 +14,7 @@
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
+#include "render/device/SP_Shader_Lighting.h"
 
 #include "files/HR_File.h"
 #include "support/KSW_Fatal.h"
@@ -146,6 +148,7 @@ spRenderDevice_PlayStation2::spRenderDevice_PlayStation2() : spRenderDeviceBase(
     g_currentRenderValueArray[spRenderValue_SupersampleScaleY] = 1.0f;
     for (int state = spRenderState_FrontBufferFormat; state <= spRenderState_AntialiasJitterType; ++state)
         g_currentRenderStatePersistentArray[state] = 1;
+    m_primitiveRenderer = new spDeviceMicrocodePrimitive(this);
 }
 
 spRenderDevice_PlayStation2::~spRenderDevice_PlayStation2()
@@ -346,8 +349,16 @@ void spRenderDevice_PlayStation2::Startup()
 
     spPS2Internal_InitialiseShaderManagement(*this);
     spSetGeometrySetReader(spPS2Internal_CreateGeometrySetFromSerialiser);
-    if (m_primitiveRenderer == nullptr)
-        m_primitiveRenderer = new spDeviceMicrocodePrimitive(this);
+
+    // The light state: half bias and scale (the stored render values stay 0), no direction, grey.
+    g_lightState.m_constant = 0.5f;
+    g_lightState.m_directionalScale = 0.5f;
+    g_lightState.m_direction = mlVector3D(0.0f, 0.0f, 0.0f);
+    g_lightState.m_modelDirection = mlVector3D(0.0f, 0.0f, 0.0f);
+    g_ps2LightDirection = mlVector4D(0.0f, 0.0f, 0.0f, 0.0f);
+    g_lightState.m_ambient = spColorGrey;
+    g_lightState.m_colour = spColorGrey;
+    g_materialStateSource_lightState.MarkChanged();
 
     InitialiseRenderStateArray();
     for (int stage = 0; stage < 2; ++stage)
@@ -382,8 +393,6 @@ void spRenderDevice_PlayStation2::Shutdown()
     WaitForDisplayListDmaToFinish();
     WaitForDisplayListDmaToFinish();
 
-    delete m_primitiveRenderer;
-    m_primitiveRenderer = nullptr;
     const spGeometrySetReader reader = spSetGeometrySetReader(nullptr);
     if (reader != spPS2Internal_CreateGeometrySetFromSerialiser)
         spSetGeometrySetReader(reader);
@@ -577,15 +586,22 @@ spTextureMemoryStatus spRenderDevice_PlayStation2::GetTextureMemoryStatus()
 
 void spRenderDevice_PlayStation2::TextureDeleted(spTextureNative_Playstation2* texture)
 {
-    // A stage that held the texture takes the null texture at its next setting (the texture is its
-    // own first and only base, so the addresses compare).
+    // A stage that held the texture takes the null texture, so the texture change lets go of it too
+    // (the texture is its own first and only base, so the addresses compare). The null texture
+    // itself going (at shutdown) empties its stages.
     const void* going = texture;
     for (int stage = 0; stage < 2; ++stage)
+    {
+        if (static_cast<const void*>(m_stageTexture[stage]) != going)
+            continue;
+        if (texture != m_nullTexture)
+            SetTexture(stage, nullptr);
         if (static_cast<const void*>(m_stageTexture[stage]) == going)
         {
             m_stageTexture[stage] = nullptr;
             spRenderDeviceBase::SetTexture(stage, nullptr);
         }
+    }
     if (texture == m_nullTexture)
         m_nullTexture = nullptr;
 }

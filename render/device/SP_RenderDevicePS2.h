@@ -250,6 +250,9 @@ public:
     // Transforms (SP_RenderDevicePS2Transform.cpp).
     void SetTransform(spRenderTransformState state, const mlMatrix4x4& matrix) override;
     void GetTransform(spRenderTransformState state, mlMatrix4x4* out) override;
+    // A listed node's matrix and clip code: clipping on for the near, far and guard-band bits; the
+    // matrix loaded unless it is the current one.
+    void SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned clipFlags) override;
     // The light's colour and direction become the light state's; the index is ignored.
     void SetLight(int index, const spDeviceLight& light) override;
 

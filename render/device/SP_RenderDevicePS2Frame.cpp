@@ -11,6 +11,7 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderScheme.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/device/SP_Shader.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"
@@ -189,6 +190,7 @@ void spRenderDevice_PlayStation2::SetPipelineDevice(spRenderDevice_PlayStation2*
 
 void WaitForDisplayListDmaToFinish()
 {
+    g_profiler.SwitchToTask(spPS2ProfileTask_WaitForDMA);
     const bool inProgress = g_isDMAInProgress;
     const uint32_t start = kswProcessor::GetClock();
     while (inProgress && !g_VIF1Finished)
@@ -374,6 +376,7 @@ void spRenderDevice_PlayStation2::BeginFrame()
     g_ps2DMATime = static_cast<float>(static_cast<uint32_t>(g_dmaEndTime - g_dmaStartTime)) /
                    static_cast<float>(ee::c_cpuCyclesPerSecond);
 
+    g_profiler.SwitchToTask(spPS2ProfileTask_WaitForVerticalBlank);
     if (spPerformanceManager::GetSwitch(spPerformanceSwitch_WaitForVerticalBlank))
     {
         // A wait that ran long (a slow host) counts as failed only when no blank came in it either. Once
@@ -440,6 +443,7 @@ void spRenderDevice_PlayStation2::BeginFrame()
     BeginDisplayListDmaTransfer(g_newFrameCount >= 2);
     MoveStage(m_stage, m_stageFrame, 2);
 
+    g_profiler.SwitchToTask(spPS2ProfileTask_RenderCPU);
     InitialiseRenderStateArray();
     SetAlphaEnv();
 
@@ -469,12 +473,28 @@ void spRenderDevice_PlayStation2::BeginFrame()
     }
 
     spPS2Internal_SetDefaultRegisters_PRMODE_PRMODECONT();
+
+    // The VU1 dispatcher's debug mode: -1 runs no shader; bit 1 drops the clipped triangles, bit 0
+    // the unclipped ones.
+    int32_t debugMode = -1;
+    if (spPerformanceManager::GetSwitch(spPerformanceSwitch_VertexPipelineExecute))
+    {
+        debugMode = 0;
+        if (!spPerformanceManager::GetSwitch(spPerformanceSwitch_TriangleClippedRender))
+            debugMode |= 2;
+        if (!spPerformanceManager::GetSwitch(spPerformanceSwitch_TriangleUnclippedRender))
+            debugMode |= 1;
+    }
+    spShaderManager::SetVertexShaderDebugMode(debugMode);
 }
 
 void spRenderDevice_PlayStation2::EndFrame()
 {
     if (m_currentRenderScheme != nullptr)
         m_currentRenderScheme->EndFrame();
+
+    g_profiler.SwitchToTask(spPS2ProfileTask_EndFrame);
+    g_currentViewport.depthLayer = 0;
 
     spFrameBuffer* target = m_stage[1].m_displayTarget;
     const spPS2DeviceServices& services = GetServices();
@@ -492,5 +512,6 @@ void spRenderDevice_PlayStation2::EndFrame()
     m_stageFrame[0] = g_newFrameCount;
 
     spRenderDeviceBase::EndFrame();
+    g_profiler.SwitchToTask(spPS2ProfileTask_GameCPU);
     ++g_newFrameCount;
 }

@@ -4,8 +4,10 @@
 #include "render/device/SP_GeometrySet.h"
 #include "render/device/SP_Material.h"
 #include "render/device/SP_PS2DisplayList.h"
+#include "render/device/SP_PS2FogState.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
+#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSurface.h"
 #include "render/device/SP_Shader_Lighting.h"
@@ -155,6 +157,20 @@ void spRenderDevice_PlayStation2::SetRenderState(spRenderState state, int value)
     };
     switch (state)
     {
+    case spRenderState_ClipStatus:
+        spPS2_SetClipStatusFromFlags(static_cast<uint32_t>(value));
+        break;
+    case spRenderState_FogColor:
+        g_fogState.SetFogColor(static_cast<uint32_t>(value));
+        break;
+    case spRenderState_AmbientLight:
+    {
+        const uint32_t c = static_cast<uint32_t>(value);
+        auto channel = [c](int shift) { return static_cast<float>((c >> shift) & 0xFFu) / 255.0f; };
+        g_lightState.m_ambient = spColor(channel(16), channel(8), channel(0), channel(24));
+        g_materialStateSource_lightState.MarkChanged();
+        break;
+    }
     case spRenderState_TextureBlendMode:
         if (services.setTextureBlend != nullptr && m_textureChange != nullptr)
             services.setTextureBlend(m_textureChange, value == 4 ? 3 : value == 1 ? 1 : 0, current);
@@ -249,6 +265,9 @@ void spRenderDevice_PlayStation2::SetRenderOption(spRenderOption option, bool on
     const int current = Stage();
     switch (option)
     {
+    case spRenderOption_Fog:
+        g_fogState.SetFogEnabled(on);
+        break;
     case spRenderOption_DepthTest:
         m_depthTestBits[current] = g_ps2RenderStateRegisters.depthTestArray[on ? 1 : 0];
         SetGSRegister(gs::TEST_1 + current, m_alphaTestBits[current] | m_depthTestBits[current]);
@@ -263,6 +282,7 @@ void spRenderDevice_PlayStation2::SetRenderOption(spRenderOption option, bool on
     }
     case spRenderOption_DistanceAlphaFade:
         g_ps2AlphaFadeEnabled = on;
+        g_fogState.SetAlphaFadeEnabled(on);
         break;
     case spRenderOption_ScreenSpaceTransform:
         g_ps2Internal_screenSpaceTransformEnabled = on;
@@ -285,16 +305,26 @@ void spRenderDevice_PlayStation2::SetRenderValue(spRenderValue value, float numb
 {
     if (value < 0 || value >= spRenderValue_Count)
         return;
-    const float previous = g_currentRenderValueArray[value];
     g_currentRenderValueArray[value] = number;
     switch (value)
     {
     case spRenderValue_FogStart:
+        g_fogState.SetFogStart(number);
+        break;
     case spRenderValue_FogEnd:
-        // The vertex alpha fog fades linearly between the fog distances.
-        if (number != previous)
-            spShader_AlphaFog::SetFog(g_currentRenderValueArray[spRenderValue_FogStart],
-                                      g_currentRenderValueArray[spRenderValue_FogEnd], true);
+        g_fogState.SetFogEnd(number);
+        break;
+    case spRenderValue_FogNearOpacity:
+        g_fogState.SetFogNearOpacity(number);
+        break;
+    case spRenderValue_FogFarOpacity:
+        g_fogState.SetFogFarOpacity(number);
+        break;
+    case spRenderValue_AlphaFadeStart:
+        g_fogState.SetAlphaFadeStart(number);
+        break;
+    case spRenderValue_AlphaFadeEnd:
+        g_fogState.SetAlphaFadeEnd(number);
         break;
     case spRenderValue_LightingBias:
         SetLightScalar(g_lightState.m_constant, number);

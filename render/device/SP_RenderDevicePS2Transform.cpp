@@ -3,6 +3,7 @@
 #include "render/device/SP_PS2DeviceTransform.h"
 
 #include "render/device/SP_DeviceLight.h"
+#include "render/device/SP_PS2FogState.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevicePS2.h"
@@ -20,6 +21,7 @@ void spPS2Internal_UpdateCameraToScreen()
     // The sprite shader sizes sprites by the camera-to-device scale.
     g_cameraToDevice = g_cameraToScreen;
     g_transformStateSource_cameraToDevice.MarkChanged();
+    g_fogState.CameraToScreenChanged();
 }
 
 void spPS2Internal_UpdateCameraLightVector()
@@ -59,6 +61,22 @@ void spRenderDevice_PlayStation2::SetTransform(spRenderTransformState state, con
     default:
         return;
     }
+    g_transformStateSource_modelToCamera.MarkChanged();
+    LoadMicrocodeContext();
+}
+
+void spRenderDevice_PlayStation2::SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned clipFlags)
+{
+    spPS2_SetClipStatusFromFlags(clipFlags);
+    g_currentRenderStateArray[spRenderState_ClipStatus][0] = static_cast<int32_t>(clipFlags);
+    const mlMatrix4x4 m(matrix);
+    bool same = true;
+    for (int row = 0; row < 4 && same; ++row)
+        same = m[row].x == g_modelToCamera[row].x && m[row].y == g_modelToCamera[row].y &&
+               m[row].z == g_modelToCamera[row].z;
+    if (same)
+        return;
+    g_modelToCamera = m;
     g_transformStateSource_modelToCamera.MarkChanged();
     LoadMicrocodeContext();
 }

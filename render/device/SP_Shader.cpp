@@ -128,6 +128,14 @@ void spShaderManager::SetActiveShader(int index, spShader* shader)
     s_jumpTableValid = false;
 }
 
+void spShaderManager::SetVertexShaderDebugMode(int32_t mode)
+{
+    if (mode == g_spShaderManagerInternal_vertexShaderDebugMode)
+        return;
+    g_spShaderManagerInternal_vertexShaderDebugMode = mode;
+    s_jumpTableValid = false;
+}
+
 void spShaderManager::FlushActiveShaderList()
 {
     // Jump table: UNPACK V2-32 of c + 1 elements to address 4 (c, debug mode; program, context ...),

@@ -167,6 +167,9 @@ public:
     // Forgets the group and the active list (start-up and shutdown).
     static void Reset();
 
+    // Sets g_spShaderManagerInternal_vertexShaderDebugMode; a change sends the jump table again.
+    static void SetVertexShaderDebugMode(int32_t mode);
+
 private:
     static spShaderGroup* s_group;
     static uint32_t s_currentBlock;

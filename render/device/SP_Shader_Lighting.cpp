@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-spPS2Internal_LightState g_lightState = {mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(0.0f, 0.0f, 1.0f),
-                                         spColorWhite, 0.0f, 1.0f};
+spPS2Internal_LightState g_lightState = {
+    mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(0.0f, 0.0f, 1.0f), spColorWhite, 0.0f, 1.0f, spColorWhite};
 spColor g_materialDiffuse = spColorWhite;
 spShaderContextSource<spPS2Internal_LightState> g_materialStateSource_lightState("spPS2Internal_LightState",
                                                                                  &g_lightState);

@@ -21,6 +21,7 @@ struct spPS2Internal_LightState
     spColor m_colour;
     float m_constant = 0.0f;         // added to every dot product
     float m_directionalScale = 1.0f; // multiplies the direction
+    spColor m_ambient;               // the ambient light the device was given
 };
 
 extern spPS2Internal_LightState g_lightState;

@@ -21,6 +21,7 @@ class spSceneOptimiserInfo;
 class spSceneTraversalInfo;
 class mlMatrix3x4;
 class spSceneValidationInfo;
+class spSceneNodeInstance;
 
 enum : uint32_t
 {
@@ -90,6 +91,8 @@ public:
     virtual void SerialiseData(hrSerialiser& s);
     // Copies this node's data into the destination (subclasses call the base first).
     virtual void CloneData(spSceneNode* destination) const;
+    // The node as an instance node (spSceneNodeInstance or a class derived from it), else null.
+    virtual const spSceneNodeInstance* AsSceneNodeInstance() const { return nullptr; }
 
     // Tree.
     // Leaves the old parent and joins the new one (null: a root) at the position; depths follow.

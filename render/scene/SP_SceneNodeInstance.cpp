@@ -208,9 +208,10 @@ void spSceneNodeInstance::Attach(spSceneNodePrototype* prototype)
 
 spSceneNode* spSceneNodeInstance::GetPrototypeRootOf(const spSceneNode* node)
 {
-    if (node == nullptr || !(node->GetTypeInformation() == GetStaticTypeInformation()))
+    const spSceneNodeInstance* instance = node != nullptr ? node->AsSceneNodeInstance() : nullptr;
+    if (instance == nullptr)
         return nullptr;
-    const spSceneNodePrototype* prototype = static_cast<const spSceneNodeInstance*>(node)->m_prototype;
+    const spSceneNodePrototype* prototype = instance->m_prototype;
     return prototype != nullptr ? prototype->GetRoot() : nullptr;
 }
 

@@ -121,8 +121,10 @@ public:
     // Version, "Prototype\t" name; reading resolves the prototype in the scene file's folder.
     void SerialiseData(hrSerialiser& s) override;
     void CloneData(spSceneNode* destination) const override;
+    const spSceneNodeInstance* AsSceneNodeInstance() const override { return this; }
 
-    // The prototype's root when the node is an instance with a prototype that has one, else null.
+    // The prototype's root when the node is an instance (or derived) with a prototype that has one,
+    // else null.
     static spSceneNode* GetPrototypeRootOf(const spSceneNode* node);
     // The archive key of a prototype name placed by the scene file of that name.
     static kswString GetPrototypeKey(const kswString& sceneFileName, const kswString& prototypeName);

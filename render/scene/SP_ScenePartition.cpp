@@ -17,13 +17,6 @@ uint32_t spStaticSceneNodeGroup::s_droppedEntries = 0;
 namespace
 {
 
-bool IsInstanceByName(const spSceneNode* node)
-{
-    return std::strcmp(node->GetTypeInformation().m_name, "spSceneNodeInstance") == 0;
-}
-
-spStaticSceneNodeGroup::InstanceTest s_instanceTest = &IsInstanceByName;
-
 // Set while the fast cull walks below a node whose tree sphere lies wholly in view.
 bool s_allContained = false;
 
@@ -51,11 +44,6 @@ void spStaticSceneNodeGroup::SetNodeCount(int n)
     m_entryCount = 0;
     if (n > 0)
         m_entries = new Entry[n];
-}
-
-void spStaticSceneNodeGroup::SetInstanceTest(InstanceTest test)
-{
-    s_instanceTest = test != nullptr ? test : &IsInstanceByName;
 }
 
 void spStaticSceneNodeGroup::Optimise(spSceneOptimiserInfo&) {}
@@ -187,7 +175,7 @@ void spStaticSceneNodeGroup::Validate(spSceneValidationInfo& info)
             spValidationManager::ThrowError(
                 "Static scene node group descendent has non-identity transform.\n%s\n",
                 GetSceneNodePathString(node).c_str());
-        if (s_instanceTest(node))
+        if (node->AsSceneNodeInstance() != nullptr)
             spValidationManager::ThrowError(
                 "Static scene node group descendent is of type spSceneNodeInstance (or derived).\n%s\n",
                 GetSceneNodePathString(node).c_str());

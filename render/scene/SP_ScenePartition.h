@@ -68,11 +68,6 @@ public:
     // Entries left out because the array was full, counted since start.
     static uint32_t GetDroppedEntryCount() { return s_droppedEntries; }
 
-    // Whether a node is of the instance class (or one derived from it); by default, a type named
-    // "spSceneNodeInstance". The instance class installs its own test when it exists.
-    using InstanceTest = bool (*)(const spSceneNode* node);
-    static void SetInstanceTest(InstanceTest test);
-
 private:
     void FastCull(spSceneNode* node);
 

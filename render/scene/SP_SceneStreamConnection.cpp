@@ -1,5 +1,7 @@
 #include "render/scene/SP_SceneStreamConnection.h"
 
+#include "render/scene/SP_Scene.h"
+
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
@@ -33,8 +35,7 @@ spSceneNode* CreateNode(hrSerialiser& s)
 
 kswProfiler& spSceneStreamConnection::GetProfiler()
 {
-    static kswProfiler s_profiler(4);
-    return s_profiler;
+    return spSceneStreamPerformance::s_profiler;
 }
 
 spSceneStreamConnection::spSceneStreamConnection(const kswString& baseName, spSceneFileFormat format)

@@ -1,6 +1,7 @@
 #include "platform/hw/gs/GS_Hardware.h"
 
 #include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Settings.h"
 #include "platform/hw/gs/GS_Report.h"
 
 #include <cstring>
@@ -19,6 +20,10 @@ gsHardware::gsHardware()
       m_verticalBlank(m_privileged), m_interfaceRegisters(*this)
 {
     m_synthesizer.SetDrawHook(&m_rasterizer);
+    const hostSettings& settings = hostSettings::Current();
+    if (settings.gsRecord[0] != '\0')
+        m_recorder.Arm(settings.gsRecord, settings.gsRecordFrom, settings.gsRecordFrames, m_synthesizer,
+                       m_privileged);
 }
 
 gsHardware* gsHardware::s_instance = nullptr;

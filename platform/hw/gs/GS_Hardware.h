@@ -13,6 +13,7 @@
 #include "platform/hw/gs/GS_LocalMemory.h"
 #include "platform/hw/gs/GS_Privileged.h"
 #include "platform/hw/gs/GS_Raster.h"
+#include "platform/hw/gs/GS_Recording.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
 #include "platform/hw/gs/GS_VerticalBlank.h"
 #include "platform/hw/vif/VIF_Unit.h"
@@ -45,6 +46,7 @@ public:
     vifUnit& Vif1() { return m_vif1; }
     dmaController& Dma() { return m_dma; }
     gsVerticalBlank& VerticalBlank() { return m_verticalBlank; }
+    gsRecorder& Recorder() { return m_recorder; }
 
 private:
     class VifSink final : public dmaSink
@@ -104,6 +106,7 @@ private:
     dmaController m_dma;
     gsVerticalBlank m_verticalBlank;
     InterfaceRegisters m_interfaceRegisters;
+    gsRecorder m_recorder; // ORV_GS_RECORD
 
     static gsHardware* s_instance; // in static storage, never destroyed
 };

@@ -1,5 +1,7 @@
 #include "platform/hw/gs/GS_LocalMemory.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +250,36 @@ uint32_t gsLocalMemory::PagesAcross(uint32_t psm, uint32_t bw)
     return psm == gs::PSMT8 || psm == gs::PSMT4 ? bw >> 1 : bw;
 }
 
+uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
+{
+    switch (psm)
+    {
+    case gs::PSMCT32:
+    case gs::PSMCT24:
+    case gs::PSMT8H:
+    case gs::PSMT4HL:
+    case gs::PSMT4HH:
+        return Block32(x, y, 0, 1);
+    case gs::PSMZ32:
+    case gs::PSMZ24:
+        return Block32Z(x, y, 0, 1);
+    case gs::PSMCT16:
+        return Block16Family<gsLayout::c_block16>(x, y, 0, 1);
+    case gs::PSMCT16S:
+        return Block16Family<gsLayout::c_block16S>(x, y, 0, 1);
+    case gs::PSMZ16:
+        return Block16Family<gsLayout::c_block16Z>(x, y, 0, 1);
+    case gs::PSMZ16S:
+        return Block16Family<gsLayout::c_block16SZ>(x, y, 0, 1);
+    case gs::PSMT8:
+        return Block8(x, y, 0, 2);
+    case gs::PSMT4:
+        return Block4(x, y, 0, 2);
+    default:
+        return 31;
+    }
+}
+
 bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0,
                                     int64_t x1, int64_t y1, uint32_t& begin, uint32_t& end)
 {
@@ -255,7 +287,23 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
     PageSize(psm, width, height);
     const int64_t across = PagesAcross(psm, bw);
     const int64_t first = static_cast<int64_t>(bp) + (y0 / height * across + x0 / width) * 32;
-    const int64_t last = static_cast<int64_t>(bp) + (y1 / height * across + x1 / width + 1) * 32;
+    int64_t last = static_cast<int64_t>(bp) + (y1 / height * across + x1 / width + 1) * 32;
+    if (last > c_blocks && x0 >= 0 && y0 >= 0 && x1 >= x0 && y1 >= y0)
+    {
+        // The last page may run past the end of memory while the blocks of it the rectangle reaches do
+        // not (a small texture in the last blocks): those blocks bound it. The last page is the one
+        // holding (x1, y1).
+        const int64_t pageX = x1 / width * width, pageY = y1 / height * height;
+        const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
+        const int64_t blockHeight = indexed ? 16 : 8;
+        const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
+        uint32_t highest = 0;
+        for (int64_t y = std::max(y0, pageY) / blockHeight * blockHeight; y <= y1; y += blockHeight)
+            for (int64_t x = std::max(x0, pageX) / blockWidth * blockWidth; x <= x1; x += blockWidth)
+                highest = std::max(highest, BlockInPage(psm, static_cast<uint32_t>(x - pageX),
+                                                        static_cast<uint32_t>(y - pageY)));
+        last += static_cast<int64_t>(highest) + 1 - 32;
+    }
     if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || last > c_blocks)
     {
         begin = 0;

@@ -130,8 +130,9 @@ public:
     static void PageSize(uint32_t psm, uint32_t& width, uint32_t& height);
     // Pages in a row of pages of a buffer bw units of 64 pixels wide (an 8- or 4-bit page takes two).
     static uint32_t PagesAcross(uint32_t psm, uint32_t bw);
-    // Blocks [begin, end) holding columns [x0, x1] and rows [y0, y1] of a buffer; false (and all of
-    // memory) when they reach outside it.
+    // Blocks [begin, end) holding columns [x0, x1] and rows [y0, y1] of a buffer: its pages, but for
+    // a last page running past the end of memory, of which only the blocks reached count; false (and
+    // all of memory) when they reach outside it.
     static bool RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0, int64_t x1,
                                 int64_t y1, uint32_t& begin, uint32_t& end);
     // Blocks [begin, end) a rectangle of width x height pixels from (x, y) may touch, its positions
@@ -139,6 +140,8 @@ public:
     static void WrappedRectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y,
                                        uint32_t width, uint32_t height, uint32_t& begin, uint32_t& end);
 
+    // Number within its page of the block holding pixel (x, y) of a page of the layout.
+    static uint32_t BlockInPage(uint32_t psm, uint32_t x, uint32_t y);
     // Block numbers (modulo the memory) of the block holding pixel (x, y).
     static uint32_t Block32(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
     {

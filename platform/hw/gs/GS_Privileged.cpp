@@ -1,5 +1,6 @@
 #include "platform/hw/gs/GS_Privileged.h"
 
+#include "platform/hw/gs/GS_Recording.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
 #include "platform/lib/EE_Kernel.h"
 
@@ -39,6 +40,8 @@ uint64_t gsPrivileged::Register(uint32_t address) const
 
 void gsPrivileged::Write(uint32_t address, uint64_t value, int)
 {
+    if (m_recorder != nullptr)
+        m_recorder->Privileged(address, value);
     if ((address & 0x1FF0) != (c_CSR & 0x1FF0))
     {
         m_registers[Index(address)] = value;
@@ -56,6 +59,8 @@ void gsPrivileged::Write(uint32_t address, uint64_t value, int)
 void gsPrivileged::VerticalBlank(uint64_t number)
 {
     m_csr = (m_csr & ~c_csrField) | ((number & 1) != 0 ? c_csrField : 0) | c_csrVSync;
+    if (m_recorder != nullptr)
+        m_recorder->VerticalBlank(number);
 }
 
 void gsPrivileged::RaiseEvent(uint32_t csrBit)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class gsRecorder;
 class gsSynthesizer;
 
 class gsPrivileged final : public eeIoDevice
@@ -60,6 +61,9 @@ public:
     void SetSignalId(uint32_t id, uint32_t mask);
     void SetLabelId(uint32_t id, uint32_t mask);
 
+    // Writes and vertical blanks go to the recorder too (null: none). Not owned.
+    void SetRecorder(gsRecorder* recorder) { m_recorder = recorder; }
+
     // Power-on state: registers zero, IMR all masked, field even.
     void Reset();
 
@@ -67,6 +71,7 @@ private:
     static int Index(uint32_t address);
 
     gsSynthesizer* m_synthesizer;
+    gsRecorder* m_recorder = nullptr;
     uint64_t m_registers[32] = {};
     uint32_t m_csr = 0; // event flags and FIELD
 };

@@ -383,23 +383,10 @@ void BufferAccess(gsMemoryAccess& a, const gsBinding& binding, int64_t rowFirst,
     a.bp = binding.bp;
     a.bw = gsLocalMemory::PagesAcross(binding.psm, binding.bw);
     a.write = write;
-    const int64_t pageFirst = rowFirst / a.pageHeight * a.bw + columnFirst / a.pageWidth;
-    const int64_t pageLast = rowLast / a.pageHeight * a.bw + columnLast / a.pageWidth;
-    const int64_t begin = binding.bp + pageFirst * 32;
-    const int64_t end = binding.bp + (pageLast + 1) * 32;
-    a.rowLocal = a.bw > 0 && columnFirst >= 0 && rowFirst >= 0 && columnLast < a.bw * a.pageWidth &&
+    const bool inside = gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, columnFirst,
+                                                       rowFirst, columnLast, rowLast, a.begin, a.end);
+    a.rowLocal = inside && a.bw > 0 && columnLast < a.bw * a.pageWidth &&
                  a.pageHeight <= (1u << gsRasterizer::c_pageBandShift);
-    if (begin < 0 || end > gsLocalMemory::c_blocks)
-    {
-        a.begin = 0;
-        a.end = gsLocalMemory::c_blocks;
-        a.rowLocal = false;
-    }
-    else
-    {
-        a.begin = static_cast<uint32_t>(begin);
-        a.end = static_cast<uint32_t>(end);
-    }
 }
 
 int AccessesOf(const Command& c, gsMemoryAccess* out)

@@ -67,6 +67,10 @@ struct gsMemoryAccess
     int bandShift = 0; // rows of the bands the primitive is drawn in
 };
 
+// Holds the span loops to SSE2 (the same bytes, slower), or lets them use AVX2 where the processor has
+// it and ORV_GS_SSE2 allows; tests and benchmarks call it between frames, with no drawing queued.
+void gsHoldSpansToSse2(bool hold);
+
 class gsRasterizer final : public gsDrawHook, public gsDrawingFence
 {
 public:

@@ -1325,6 +1325,18 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                                    Interpolants& in, int64_t left, int64_t right, uint32_t y);
 #endif
 
+// The triangle and sprite loops (GS_RasterSpansTriangle.h, GS_RasterSpansSprite.h), by texture mode
+// and frame pixel size, in the baseline lanes and the AVX2 ones: each instance is built in a file of
+// its own, as together they take long to compile.
+template <int c_texture, bool c_frame16>
+uint64_t TriangleRows(const Command& command, const Band& band);
+template <int c_texture, bool c_frame16>
+GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band);
+template <int c_texture, bool c_frame16>
+uint64_t SpriteRows(const Command& command, const Band& band);
+template <int c_texture, bool c_frame16>
+GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band);
+
 // A span drawn staged when the primitive allows it, else one pixel after another; c_wide in the AVX2
 // loops, whose constants are wideConstants.
 template <int c_texture, bool c_frame16, bool c_wide>

@@ -1,9 +1,11 @@
 // Texel fetches by format and filter, for a run of pixels or for one.
 
 #include "platform/host/HOST_Settings.h"
+#include "platform/hw/gs/GS_Raster.h"
 #include "platform/hw/gs/GS_RasterSpans.h"
 
 #if defined(__SSE2__)
+#include <atomic>
 #include <emmintrin.h>
 #endif
 
@@ -307,16 +309,33 @@ void Choose(Command& command, bool bilinear)
 
 } // namespace
 
+namespace
+{
+
+std::atomic<bool> s_heldToSse2{false};
+
+} // namespace
+
 bool WideSpans()
 {
 #if GS_SPANS_WIDE
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
                              !hostSettings::Current().gsSse2Only;
-    return wide;
+    return wide && !s_heldToSse2.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
 }
+
+} // namespace gsRaster
+
+void gsHoldSpansToSse2(bool hold)
+{
+    gsRaster::s_heldToSse2.store(hold, std::memory_order_relaxed);
+}
+
+namespace gsRaster
+{
 
 void ChooseTexels(Command& command)
 {

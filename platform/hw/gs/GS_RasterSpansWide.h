@@ -726,6 +726,59 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     }
 }
 
+// Each instance is built in a file of its own (GS_RasterSpansStagedWide*.cpp), not in every loop that
+// calls it: together they take long to compile.
+extern template void StagedSpanWide<c_noTexture, true, false>(const gsPixelState& s,
+                                                              const StagedConstants<true>& constants,
+                                                              const WideConstants<true>& lanes,
+                                                              TexelRun texelGroup, Interpolants& in,
+                                                              int64_t left, int64_t right, uint32_t y);
+extern template void StagedSpanWide<c_noTexture, false, false>(const gsPixelState& s,
+                                                               const StagedConstants<false>& constants,
+                                                               const WideConstants<false>& lanes,
+                                                               TexelRun texelGroup, Interpolants& in,
+                                                               int64_t left, int64_t right, uint32_t y);
+extern template void StagedSpanWide<c_uv, true, false>(const gsPixelState& s,
+                                                       const StagedConstants<true>& constants,
+                                                       const WideConstants<true>& lanes, TexelRun texelGroup,
+                                                       Interpolants& in, int64_t left, int64_t right,
+                                                       uint32_t y);
+extern template void StagedSpanWide<c_uv, true, true>(const gsPixelState& s,
+                                                      const StagedConstants<true>& constants,
+                                                      const WideConstants<true>& lanes, TexelRun texelGroup,
+                                                      Interpolants& in, int64_t left, int64_t right,
+                                                      uint32_t y);
+extern template void StagedSpanWide<c_uv, false, false>(const gsPixelState& s,
+                                                        const StagedConstants<false>& constants,
+                                                        const WideConstants<false>& lanes,
+                                                        TexelRun texelGroup, Interpolants& in, int64_t left,
+                                                        int64_t right, uint32_t y);
+extern template void StagedSpanWide<c_uv, false, true>(const gsPixelState& s,
+                                                       const StagedConstants<false>& constants,
+                                                       const WideConstants<false>& lanes, TexelRun texelGroup,
+                                                       Interpolants& in, int64_t left, int64_t right,
+                                                       uint32_t y);
+extern template void StagedSpanWide<c_stq, true, false>(const gsPixelState& s,
+                                                        const StagedConstants<true>& constants,
+                                                        const WideConstants<true>& lanes, TexelRun texelGroup,
+                                                        Interpolants& in, int64_t left, int64_t right,
+                                                        uint32_t y);
+extern template void StagedSpanWide<c_stq, true, true>(const gsPixelState& s,
+                                                       const StagedConstants<true>& constants,
+                                                       const WideConstants<true>& lanes, TexelRun texelGroup,
+                                                       Interpolants& in, int64_t left, int64_t right,
+                                                       uint32_t y);
+extern template void StagedSpanWide<c_stq, false, false>(const gsPixelState& s,
+                                                         const StagedConstants<false>& constants,
+                                                         const WideConstants<false>& lanes,
+                                                         TexelRun texelGroup, Interpolants& in, int64_t left,
+                                                         int64_t right, uint32_t y);
+extern template void StagedSpanWide<c_stq, false, true>(const gsPixelState& s,
+                                                        const StagedConstants<false>& constants,
+                                                        const WideConstants<false>& lanes,
+                                                        TexelRun texelGroup, Interpolants& in, int64_t left,
+                                                        int64_t right, uint32_t y);
+
 } // namespace gsRaster
 
 #endif

@@ -1,8 +1,10 @@
 #include "platform/hw/gs/GS_Synthesizer.h"
 
 #include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Recording.h"
 #include "platform/hw/gs/GS_Report.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -60,6 +62,49 @@ void gsSynthesizer::Reset()
     m_cbp1 = 0;
 }
 
+void gsSynthesizer::SaveState(gsSynthesizerState& state) const
+{
+    std::memcpy(state.registers, m_registers, sizeof(m_registers));
+    state.packedQ = m_packedQ;
+    state.rgbaq = m_rgbaq;
+    state.st = m_st;
+    state.uv = m_uv;
+    state.fog = m_fog;
+    state.primType = m_primType;
+    state.queued = static_cast<uint8_t>(m_queued);
+    std::copy_n(m_primitive.vertices, 3, state.queue);
+    state.cbp0 = m_cbp0;
+    state.cbp1 = m_cbp1;
+    std::memcpy(state.clut, m_clut, sizeof(m_clut));
+}
+
+void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
+{
+    m_memory.FinishDrawing(); // queued primitives read the table
+    std::memcpy(m_registers, state.registers, sizeof(m_registers));
+    m_packedQ = state.packedQ;
+    m_rgbaq = state.rgbaq;
+    m_st = state.st;
+    m_uv = state.uv;
+    m_fog = state.fog;
+    m_primType = static_cast<uint8_t>(state.primType & 7);
+    m_queued = std::min<int>(state.queued, 2);
+    std::copy_n(state.queue, 3, m_primitive.vertices);
+    m_cbp0 = state.cbp0;
+    m_cbp1 = state.cbp1;
+    std::memcpy(m_clut, state.clut, sizeof(m_clut));
+    m_clutVersion = NextClutVersion();
+    m_write.End();
+    m_read.End();
+}
+
+void gsSynthesizer::SetPackedQ(float q)
+{
+    if (m_recorder != nullptr)
+        m_recorder->PackedQ(q);
+    m_packedQ = q;
+}
+
 void gsSynthesizer::SetDrawHook(gsDrawHook* hook)
 {
     m_hook = hook != nullptr ? hook : &m_nullHook;
@@ -68,6 +113,8 @@ void gsSynthesizer::SetDrawHook(gsDrawHook* hook)
 void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
 {
     address &= 0x7F;
+    if (m_recorder != nullptr)
+        m_recorder->Register(address, value);
     if (address != gs::HWREG)
         m_registers[address] = value;
     switch (address)
@@ -123,7 +170,7 @@ void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
     {
         uint8_t bytes[8];
         std::memcpy(bytes, &value, 8);
-        WriteImage(bytes, 8);
+        WriteImageData(bytes, 8);
         break;
     }
     case gs::SIGNAL:
@@ -317,12 +364,21 @@ void gsSynthesizer::CopyLocalToLocal()
 
 void gsSynthesizer::WriteImage(const uint8_t* data, size_t bytes)
 {
+    if (m_recorder != nullptr)
+        m_recorder->Image(data, bytes);
+    WriteImageData(data, bytes);
+}
+
+void gsSynthesizer::WriteImageData(const uint8_t* data, size_t bytes)
+{
     size_t used = m_write.Write(m_memory, data, bytes);
     m_discardedImageBytes += bytes - used;
 }
 
 size_t gsSynthesizer::ReadImage(uint8_t* data, size_t bytes)
 {
+    if (m_recorder != nullptr)
+        m_recorder->ImageRead(bytes);
     return m_read.Read(m_memory, data, bytes);
 }
 

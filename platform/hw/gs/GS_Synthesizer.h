@@ -12,6 +12,22 @@
 #include <cstdint>
 
 class gsPrivileged;
+class gsRecorder;
+
+// The synthesiser's state besides local memory and transfers: what a recording starts from
+// (GS_Recording.h).
+struct gsSynthesizerState
+{
+    uint64_t registers[128] = {};
+    float packedQ = 1.0f;
+    uint64_t rgbaq = 0, st = 0, uv = 0;
+    uint8_t fog = 0;
+    uint8_t primType = 0;
+    uint8_t queued = 0; // vertices waiting for their primitive, at most 3
+    gsVertex queue[3];
+    uint32_t cbp0 = 0, cbp1 = 0;
+    uint32_t clut[512] = {};
+};
 
 class gsSynthesizer
 {
@@ -24,7 +40,7 @@ public:
     void WriteRegister(uint32_t address, uint64_t value);
 
     // PACKED ST leaves its Q here for the next PACKED RGBAQ.
-    void SetPackedQ(float q) { m_packedQ = q; }
+    void SetPackedQ(float q);
     float PackedQ() const { return m_packedQ; }
 
     // Last value written to a register.
@@ -57,6 +73,14 @@ public:
     uint64_t ClutLoads() const { return m_clutLoads; }
     uint64_t TextureFlushes() const { return m_textureFlushes; }
 
+    // The state besides local memory; no transfer may be under way for it to be whole. Restoring it ends
+    // any transfer; the table counts as loaded again.
+    void SaveState(gsSynthesizerState& state) const;
+    void RestoreState(const gsSynthesizerState& state);
+
+    // What reaches the synthesiser goes to the recorder too (null: none). Not owned.
+    void SetRecorder(gsRecorder* recorder) { m_recorder = recorder; }
+
     // Power-on state of the drawing side: registers zero but PRMODECONT.AC 1, vertex queue empty, no
     // transfer, table zero; local memory stays.
     void Reset();
@@ -67,6 +91,7 @@ private:
     void Emit(uint8_t kind, int count);
     void StartTransfer(uint32_t direction);
     void CopyLocalToLocal();
+    void WriteImageData(const uint8_t* data, size_t bytes);
     void LoadClut(uint64_t tex);
     static uint64_t NextClutVersion();
 
@@ -74,6 +99,7 @@ private:
     gsPrivileged* m_privileged;
     gsDrawHook* m_hook;
     gsNullDrawHook m_nullHook;
+    gsRecorder* m_recorder = nullptr;
 
     uint64_t m_registers[128] = {};
     float m_packedQ = 1.0f;

@@ -28,15 +28,22 @@
 #include <vector>
 
 uint32_t g_spxCurrentIntersectionStats[3];
+
+void spxRegisterGBSPTree()
+{
+    // Queued for every start of the factory, and registered at once while it runs.
+    static const spSceneNodeClassRegistration s_record("GBSPTree", spxGBSPTree::GetStaticTypeInformation(),
+                                                       spxGBSPTreeMaker::CreateInstance);
+    if (spSceneNodeFactory::IsRunning())
+        spSceneNodeFactory::RegisterClass("GBSPTree", spxGBSPTree::GetStaticTypeInformation(),
+                                          spxGBSPTreeMaker::CreateInstance);
+}
 bool g_setTexture = true;
 bool g_applyStateGroup = true;
 bool g_setMaterial = true;
 
 namespace
 {
-
-const spSceneNodeClassRegistration c_treeClass("GBSPTree", spxGBSPTree::GetStaticTypeInformation(),
-                                               spxGBSPTreeMaker::CreateInstance);
 
 constexpr int c_treeVersion = 1;
 // Position, colour and one texture pair.

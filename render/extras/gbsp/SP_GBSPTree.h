@@ -19,6 +19,10 @@
 
 #include <cstdint>
 
+// Makes the scene-node factory read "GBSPTree" blocks into spxGBSPTree nodes: now when it runs, and
+// at each of its later starts.
+void spxRegisterGBSPTree();
+
 class hrSerialiser;
 class spCameraSpaceFrustum;
 class spGeometrySet;

@@ -352,7 +352,13 @@ bool spTextureNative_Playstation2::LoadPublisher()
     if (!stream.Good())
         return false;
     spxBellwetherTextureFormatPS2 reader(stream, &m_converterData);
-    reader.Read();
+    // A damaged file leaves the texture unloaded, so the other formats are tried.
+    if (!reader.Read() || !reader.IsValid())
+    {
+        Unload();
+        m_converterData = spPS2ConverterData{};
+        return false;
+    }
     SetOption(Option_AlphaStated, true);
     SetOption(Option_Indexed, reader.IsIndexed());
     SetOption(Option_Opaque, reader.IsOpaque());

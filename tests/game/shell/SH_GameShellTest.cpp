@@ -359,6 +359,13 @@ TEST_F(shGameShellTest, AConverterEndsTheProgramAndBinaryToTextRunsOnlyAlone)
         EXPECT_FALSE(Run(shell));
         EXPECT_EQ(shell.m_log, c.log);
     }
+    // A quit from the menu runs no binary-to-text conversion.
+    ResetProgramState();
+    Configure("m_UIDataBinaryToText 1\n");
+    RecordingShell shell;
+    shell.m_menu = {ovExecutor::ExecuteState_Quit};
+    EXPECT_FALSE(Run(shell));
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0"}));
 }
 
 TEST_F(shGameShellTest, StartupReadsTheConfigurationAndAppliesItsSwitches)

@@ -87,6 +87,35 @@ TEST_F(hostSettingsTest, GsSse2OnlyTakesZeroOrOne)
     unsetenv("ORV_GS_SSE2");
 }
 
+TEST_F(hostSettingsTest, GsRecordTakesAFileAndOptionallyTheFirstBlankAndTheFrames)
+{
+    struct Case
+    {
+        const char* value;
+        const char* file;
+        uint64_t from;
+        uint32_t frames;
+    };
+    const Case cases[] = {
+        {"menu.gsrec", "menu.gsrec", 0, 1},
+        {"menu.gsrec:100", "menu.gsrec", 100, 1},
+        {"menu.gsrec:100:3", "menu.gsrec", 100, 3},
+        {"a:b/menu:7:2", "a:b/menu", 7, 2},
+        {"dir:x/menu.gsrec", "dir:x/menu.gsrec", 0, 1},
+        {"menu.gsrec:100:0", "", 0, 1}, // no frames: refused
+        {"", "", 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        setenv("ORV_GS_RECORD", c.value, 1);
+        const hostSettings s = hostSettings::FromEnvironment();
+        EXPECT_STREQ(s.gsRecord, c.file) << c.value;
+        EXPECT_EQ(s.gsRecordFrom, c.from) << c.value;
+        EXPECT_EQ(s.gsRecordFrames, c.frames) << c.value;
+    }
+    unsetenv("ORV_GS_RECORD");
+}
+
 TEST_F(hostSettingsTest, ADiscFolderThatIsMissingOrAFileMeansNoDisc)
 {
     fs::create_directories(m_top / "disc");

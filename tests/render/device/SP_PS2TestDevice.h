@@ -3,6 +3,7 @@
 // performance switches at their defaults and a temporary disc and host folder.
 
 #include "render/device/SP_PS2DisplayList.h"
+#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevicePS2.h"
 
@@ -29,6 +30,8 @@ protected:
         g_VIF1HandlerID = -1;
         g_VSyncHandlerID = -1;
         g_ps2GraphicsHardwareStateUnknown = true;
+        // The depth-test values follow the last render target, which an earlier test may have left.
+        g_ps2RenderStateRegisters = spPS2Internal_RenderStateRegisterTable{};
     }
 
     void TearDown() override

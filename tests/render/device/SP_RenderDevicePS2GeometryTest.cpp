@@ -10,6 +10,7 @@
 #include "render/device/SP_Material.h"
 #include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_PS2DeviceTransform.h"
+#include "render/device/SP_PS2FogState.h"
 #include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_PS2Lines.h"
 #include "render/device/SP_PS2MicrocodePrimitive.h"
@@ -222,11 +223,13 @@ TEST_F(spRenderDevicePS2GeometryTest, TypesWithoutDrawingDrawNothing)
 {
     const spPrimitiveVertex strip[4] = {At(100, 60, c_red), At(100, 160, c_red), At(220, 60, c_red),
                                         At(220, 160, c_red)};
+    EXPECT_EQ(Vu().Word(21, 0), 0u);
     for (int type : {5, 11, 12})
         m_device->RenderPrimitive(static_cast<spRenderPrimitiveType>(type), strip, 4);
     Send();
     EXPECT_TRUE(m_hook.m_primitives.empty());
-    EXPECT_EQ(m_device->GetRenderState(spRenderState_ClipStatus), 0x0F00003F);
+    // Clipping is on all the same: the transform-and-clip switch at VU1 address 21.
+    EXPECT_EQ(Vu().Word(21, 0), 1u);
 }
 
 TEST_F(spRenderDevicePS2GeometryTest, TheNearerOfOverlappingStripsKeepsTheOverlapThoughDrawnFirst)
@@ -832,7 +835,7 @@ TEST_F(spRenderDevicePS2ViewTest, TheLightIsCarriedIntoCameraSpaceWhicheverIsSet
     }
 }
 
-TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourAndTheFogDistancesReachTheShaders)
+TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourReachesTheShaders)
 {
     const uint32_t mask = g_materialStateSource_materialDiffuse.GetChangeMask();
     ASSERT_NE(mask, 0u);
@@ -858,14 +861,35 @@ TEST_F(spRenderDevicePS2ViewTest, TheMaterialColourAndTheFogDistancesReachTheSha
     EXPECT_EQ(g_materialDiffuse.r, 0.5f);
     EXPECT_EQ(g_materialDiffuse.a, 0.75f);
     m_device->DeleteStateBlock(block);
+}
 
-    // The fog distances make the vertex alpha fog linear between them.
+TEST_F(spRenderDevicePS2ViewTest, TheAlphaFadeReachesTheAlphaFogShader)
+{
+    // The fade from depth 2 to 20, switched on: the shader's context fades linearly, 1 at 2 and 0 at
+    // 20 along the camera's depth (the model is the camera here).
+    m_device->SetRenderValue(spRenderValue_AlphaFadeStart, 2.0f);
+    m_device->SetRenderValue(spRenderValue_AlphaFadeEnd, 20.0f);
+    m_device->SetRenderOption(spRenderOption_DistanceAlphaFade, true);
+    m_device->SetShader(0, g_defaultAlphaFogShader);
+    m_device->SetShader(1, g_defaultTransformClipShader);
+    m_device->SetShader(2, nullptr);
+    spShaderManager::PrepareDraw(m_device->GetShaderBlock());
+    Send();
+    const uint32_t context = static_cast<uint32_t>(g_defaultAlphaFogShader->m_contextAddress);
+    auto factor = [&](float depth) { return depth * VuFloat(context, 2) + VuFloat(context, 3); };
+    EXPECT_NEAR(factor(2.0f), 1.0f, 1e-5f);
+    EXPECT_NEAR(factor(20.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR(factor(11.0f), 0.5f, 1e-5f);
+    EXPECT_EQ(VuFloat(context + 1, 0), 1.0f); // linear
+
+    // Off: a factor of 1 at every depth. The fog distances do not fade alpha.
+    m_device->SetRenderOption(spRenderOption_DistanceAlphaFade, false);
     m_device->SetRenderValue(spRenderValue_FogStart, 10.0f);
     m_device->SetRenderValue(spRenderValue_FogEnd, 50.0f);
-    EXPECT_EQ(g_alphaShaderFogNear, 10.0f);
-    EXPECT_EQ(g_alphaShaderFogFar, 50.0f);
-    EXPECT_EQ(g_fogTypeLinear, 1);
+    spShaderManager::PrepareDraw(m_device->GetShaderBlock());
+    Send();
+    EXPECT_EQ(VuFloat(context, 2), 0.0f);
+    EXPECT_EQ(factor(20.0f), 1.0f);
+    g_fogState.Reset();
     spShader_AlphaFog::SetFog(0.0f, 0.0f, false);
-    m_device->SetRenderValue(spRenderValue_FogStart, 0.0f);
-    m_device->SetRenderValue(spRenderValue_FogEnd, 0.0f);
 }

@@ -1,8 +1,10 @@
 #include "tests/render/device/SP_PS2TestDevice.h"
 
+#include "render/device/SP_PS2FogState.h"
 #include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/SP_Shader_Lighting.h"
 
 #include "platform/lib/DMA_Library.h"
 
@@ -257,5 +259,108 @@ TEST_F(spRenderDevice_PlayStation2StateTest, DepthLayersShareTheRangeNearestFirs
     EXPECT_EQ(c_hardwareDepthMax, 65519.0f);
     spPS2Internal_SetDepthBufferPrecision(24);
     EXPECT_EQ(c_hardwareDepthMax, 16777199.0f);
+    StopDevice();
+}
+
+namespace
+{
+
+// Ends the frame being built and runs the frame cycle until its list has gone through the GS model.
+void ShowFrame(spRenderDevice_PlayStation2& device)
+{
+    device.EndFrame();
+    for (int i = 0; i < 2; ++i)
+    {
+        device.BeginFrame();
+        device.EndFrame();
+    }
+}
+
+} // namespace
+
+TEST_F(spRenderDevice_PlayStation2StateTest, TheFogColourReachesFogcolWhileFogIsOn)
+{
+    StartDevice();
+    Hw().Synthesizer().WriteRegister(gs::FOGCOL, 0);
+    // Off: the colour is kept but FOGCOL stays.
+    m_device->BeginFrame();
+    m_device->SetRenderState(spRenderState_FogColor, 0x00112233);
+    ShowFrame(*m_device);
+    EXPECT_EQ(Hw().Synthesizer().Register(gs::FOGCOL), 0u);
+    // On: the kept colour goes out (red low, alpha dropped); later colours follow while it is on.
+    m_device->BeginFrame();
+    m_device->SetRenderOption(spRenderOption_Fog, true);
+    ShowFrame(*m_device);
+    EXPECT_EQ(Hw().Synthesizer().Register(gs::FOGCOL), 0x332211u);
+    m_device->BeginFrame();
+    m_device->SetRenderState(spRenderState_FogColor, static_cast<int>(0xFF405060u));
+    ShowFrame(*m_device);
+    EXPECT_EQ(Hw().Synthesizer().Register(gs::FOGCOL), 0x605040u);
+    // Off again: a new colour waits for the next switch-on.
+    m_device->BeginFrame();
+    m_device->SetRenderOption(spRenderOption_Fog, false);
+    m_device->SetRenderState(spRenderState_FogColor, 0x000000FF);
+    ShowFrame(*m_device);
+    EXPECT_EQ(Hw().Synthesizer().Register(gs::FOGCOL), 0x605040u);
+    m_device->BeginFrame();
+    m_device->SetRenderOption(spRenderOption_Fog, true);
+    ShowFrame(*m_device);
+    EXPECT_EQ(Hw().Synthesizer().Register(gs::FOGCOL), 0xFF0000u);
+    g_fogState.Reset();
+    StopDevice();
+}
+
+TEST_F(spRenderDevice_PlayStation2StateTest, ThePipelineSwitchesSetTheVertexShaderDebugMode)
+{
+    StartDevice();
+    struct Case
+    {
+        bool execute, clipped, unclipped;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {true, true, true, 0},   {true, false, true, 2},  {true, true, false, 1},
+        {true, false, false, 3}, {false, true, true, -1}, {false, false, false, -1},
+    };
+    spPrimitiveVertex strip[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        strip[i].x = static_cast<float>(i / 2);
+        strip[i].y = static_cast<float>(i % 2);
+        strip[i].z = 10.0f;
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        spPerformanceManager::SetSwitch(spPerformanceSwitch_VertexPipelineExecute, c.execute);
+        spPerformanceManager::SetSwitch(spPerformanceSwitch_TriangleClippedRender, c.clipped);
+        spPerformanceManager::SetSwitch(spPerformanceSwitch_TriangleUnclippedRender, c.unclipped);
+        m_device->BeginFrame();
+        m_device->RenderPrimitive(spRenderPrimitive_TriangleStrip, strip, 4);
+        ShowFrame(*m_device);
+        // The jump table's header in VU1 memory: the shader count, then the mode.
+        EXPECT_EQ(static_cast<int32_t>(Hw().Vu1().Word(4, 1)), c.mode);
+    }
+    StopDevice();
+}
+
+TEST_F(spRenderDevice_PlayStation2StateTest, AmbientLightGoesToTheLightStateAsFractions)
+{
+    StartDevice();
+    m_device->BeginFrame();
+    const uint32_t mask = g_materialStateSource_lightState.GetChangeMask();
+    ASSERT_NE(mask, 0u);
+    g_shaderSourceChanges = 0;
+    m_device->SetRenderState(spRenderState_AmbientLight, static_cast<int>(0x80FF3300u));
+    EXPECT_NE(g_shaderSourceChanges & mask, 0u);
+    EXPECT_EQ(g_lightState.m_ambient.r, 1.0f);
+    EXPECT_EQ(g_lightState.m_ambient.g, 0.2f);
+    EXPECT_EQ(g_lightState.m_ambient.b, 0.0f);
+    EXPECT_FLOAT_EQ(g_lightState.m_ambient.a, 128.0f / 255.0f);
+    // The same value again in the frame changes nothing.
+    g_shaderSourceChanges = 0;
+    m_device->SetRenderState(spRenderState_AmbientLight, static_cast<int>(0x80FF3300u));
+    EXPECT_EQ(g_shaderSourceChanges & mask, 0u);
+    m_device->EndFrame();
     StopDevice();
 }

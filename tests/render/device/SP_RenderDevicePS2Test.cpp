@@ -2,7 +2,9 @@
 
 #include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_PS2GSRegister.h"
+#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
+#include "render/device/SP_Shader.h"
 
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/gs/GS_Display.h"
@@ -547,4 +549,47 @@ TEST_F(spRenderDevice_PlayStation2Test, TheDisplayedPictureIsTheClearedVideoMemo
             notBlack += picture->At(x, y) != 0xFF000000u ? 1 : 0;
     EXPECT_EQ(notBlack, 0u);
     m_device->EndFrame();
+}
+
+TEST_F(spRenderDevice_PlayStation2Test, TheLightStartsAtHalfBiasAndScaleInGrey)
+{
+    {
+        spRenderDevice_PlayStation2 constructed;
+        EXPECT_NE(constructed.GetPrimitiveRenderer(), nullptr);
+    }
+
+    StartDevice();
+    // The stored values stay 0 while the lighting context the shader gets holds the start values.
+    EXPECT_EQ(m_device->GetRenderValue(spRenderValue_LightingBias), 0.0f);
+    EXPECT_EQ(m_device->GetRenderValue(spRenderValue_LightingScale), 0.0f);
+    m_device->BeginFrame();
+    m_device->SetShader(0, g_defaultLightShader);
+    m_device->SetShader(1, g_defaultTransformClipShader);
+    m_device->SetShader(2, nullptr);
+    spShaderManager::PrepareDraw(m_device->GetShaderBlock());
+    m_device->EndFrame();
+    Frame();
+    Frame();
+    const uint32_t context = static_cast<uint32_t>(g_defaultLightShader->m_contextAddress);
+    vuUnit& vu = Hw().Vu1();
+    EXPECT_EQ(vu.Float(context, 3), 0.5f); // bias
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_EQ(vu.Float(context + 1, channel), 64.0f) << channel; // grey light, 128 x 0.5
+    StopDevice();
+}
+
+TEST_F(spRenderDevice_PlayStation2Test, TheFrameEndPutsTheViewportBackOnTheFirstDepthLayer)
+{
+    StartDevice();
+    m_device->BeginFrame();
+    spDeviceViewport viewport;
+    m_device->GetViewport(viewport);
+    viewport.depthLayer = 3;
+    m_device->SetViewport(viewport);
+    m_device->GetViewport(viewport);
+    EXPECT_EQ(viewport.depthLayer, 3);
+    m_device->EndFrame();
+    m_device->GetViewport(viewport);
+    EXPECT_EQ(viewport.depthLayer, 0);
+    StopDevice();
 }

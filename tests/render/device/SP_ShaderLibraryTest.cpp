@@ -116,8 +116,8 @@ protected:
         g_textureMatrix = mlMatrix4x4Identity;
         g_clipStatus = 0;
         g_ps2CompileVertexAttributes = 0;
-        g_lightState =
-            spPS2Internal_LightState{mlVector3D(0, 0, 1), mlVector3D(0, 0, 1), spColorWhite, 0.0f, 1.0f};
+        g_lightState = spPS2Internal_LightState{
+            mlVector3D(0, 0, 1), mlVector3D(0, 0, 1), spColorWhite, 0.0f, 1.0f, spColorWhite};
         g_materialDiffuse = spColorWhite;
         spShader_AlphaFog::SetFog(0.0f, 0.0f, false);
         spShaderManager::Reset();

@@ -35,6 +35,8 @@ protected:
         g_ps2ProjectionToDevice_OffsetX = 2048.0f;
         g_ps2ProjectionToDevice_OffsetY = 2048.0f;
         m_device = new spRenderDevice_PlayStation2;
+        // A fresh state cache, as at a frame start: the cache outlives the devices of earlier tests.
+        m_device->InitialiseRenderStateArray();
         spMicrocodeClient::ms_DMAMemAllocator = &m_memory;
         spPS2Internal_InitialiseShaderManagement(*m_device);
         std::vector<uint32_t> white(16 * 16, 0x80808080u);

@@ -74,6 +74,7 @@ protected:
     {
         hrTest::SerialiserFolder::SetUp();
         spSceneNodeFactory::Startup();
+        spxRegisterGBSPTree();
         RegisterSceneNodeTypes();
         spTest::UseMemoryVertexSets(m_device);
         plCollisionManager::Startup(16, 64, 16, 8);

@@ -34,6 +34,7 @@ protected:
     {
         hrTest::SerialiserFolder::SetUp();
         spSceneNodeFactory::Startup();
+        spxRegisterGBSPTree();
         RegisterSceneNodeTypes();
         spTest::UseMemoryVertexSets(m_device);
         g_sceneTraversalAllInView = false;

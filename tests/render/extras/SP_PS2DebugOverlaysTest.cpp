@@ -7,6 +7,8 @@
 
 #include "support/KSW_Trace.h"
 
+#include "platform/host/HOST_Clock.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -234,6 +236,52 @@ TEST_F(spPS2DebugOverlaysTest, TimingTextAndTheResourceTableNeedTheirSwitch)
               "1 14 Texture                        3      4K      0      0      0K");
     EXPECT_EQ(text.m_lines.back().substr(0, 25), "1 18 StaticSceneNodeGroup");
     spResourceManager::Startup();
+    m_device->EndFrame();
+    StopDevice();
+}
+
+TEST_F(spPS2DebugOverlaysTest, AFrameThatDrawsShowsItsTaskTimes)
+{
+    StartDrawing();
+    g_showFrameRateIndicator = false;
+    spPrimitiveVertex strip[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        strip[i].x = static_cast<float>(i / 2);
+        strip[i].y = static_cast<float>(i % 2);
+        strip[i].z = 10.0f;
+    }
+    // One millisecond of drawing, then two of game code before the next frame starts.
+    constexpr uint64_t c_millisecond = ee::c_cpuCyclesPerSecond / 1000;
+    m_device->RenderPrimitive(spRenderPrimitive_TriangleStrip, strip, 4);
+    hostClock::Advance(c_millisecond);
+    m_device->EndFrame();
+    hostClock::Advance(2 * c_millisecond);
+    // The frame start closes the period; the next one shows it.
+    m_device->BeginFrame();
+    m_device->EndFrame();
+    m_device->BeginFrame();
+    // Render CPU, end of frame and game code make counter 0.
+    EXPECT_GE(g_renderTimeCPU, 0.00099f);
+    EXPECT_GE(g_gameTimeCPU, 0.00199f);
+    EXPECT_FLOAT_EQ(spPerformanceManager::GetCounter(0),
+                    g_renderTimeEndFrame + g_gameTimeCPU + g_renderTimeCPU);
+
+    RecordingConsoleText text;
+    g_consoleText = &text;
+    spPerformanceManager::SetSwitch(spPerformanceSwitch_TimingTextRender, true);
+    RenderDeviceInformation(*m_device);
+    ASSERT_EQ(text.m_lines.size(), 2u);
+    float cpu = 0.0f, gfx = 0.0f, total = 0.0f;
+    ASSERT_EQ(std::sscanf(text.m_lines[1].c_str(), "0 0 CPU %f GFX %f TOT %f", &cpu, &gfx, &total), 3)
+        << text.m_lines[1];
+    EXPECT_GE(cpu, 0.99f) << text.m_lines[1];
+    EXPECT_GE(total, 2.99f) << text.m_lines[1];
+    if (hostClock::Kind() == hostClockKind::Virtual)
+    {
+        EXPECT_NEAR(cpu, 1.0f, 0.011f) << text.m_lines[1];
+        EXPECT_NEAR(total, 3.0f, 0.011f) << text.m_lines[1];
+    }
     m_device->EndFrame();
     StopDevice();
 }

@@ -97,10 +97,19 @@ TEST_F(spPS2FatalScreenTest, TheMessageIsCutIntoRowsFromRowTwo)
 
 TEST_F(spPS2FatalScreenTest, WithoutADeviceTheScreenReturnsAtOnce)
 {
+    // Nothing is drawn and no frame passes: the display refreshes and the list stay where they were.
+    const uint8_t* list = spPS2_GetCurrentVU1Task();
+    const uint32_t frames = g_newFrameCount;
     spPS2_RenderFatalErrorScreen("nothing runs");
+    EXPECT_EQ(spPS2_GetCurrentVU1Task(), list);
+    EXPECT_EQ(g_newFrameCount, frames);
     StartWithFormat(4);
     StopDevice();
+    list = spPS2_GetCurrentVU1Task();
+    const uint32_t stopped = g_newFrameCount;
     spPS2_RenderFatalErrorScreen("nothing runs");
+    EXPECT_EQ(spPS2_GetCurrentVU1Task(), list);
+    EXPECT_EQ(g_newFrameCount, stopped);
 }
 
 TEST_F(spPS2FatalScreenTest, WithoutFontsTheRowsShowAsColouredCells)

@@ -1,4 +1,5 @@
 #include "render/extras/textures/SP_PS2TextureServices.h"
+#include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_VideoMemory.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
@@ -157,6 +158,31 @@ TEST_F(spPS2TextureServicesTest, SetTextureLoadsThroughTheCurrentRegionAndMakesT
     device.SetTexture(1, &indexed);
     EXPECT_EQ(change->GetTexture(1), &indexed);
 
+    StopDevice();
+}
+
+TEST_F(spPS2TextureServicesTest, ADeletedTextureLeavesItsStagesForTheNullTexture)
+{
+    spRenderDevice_PlayStation2& device = StartDevice();
+    device.FlushTextureMemory();
+    const spTextureChange* change = device.GetTextureChange();
+    ASSERT_NE(change, nullptr);
+    device.BeginFrame();
+    auto* texture = new spTextureNative_Playstation2(64, 32, 32);
+    device.SetTexture(0, texture);
+    device.SetTexture(1, texture);
+    ASSERT_EQ(change->GetTexture(0), texture);
+    texture->Unload();
+    // Both stages and the texture change hold the null texture, and TEX0 of the first context
+    // points at it.
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        EXPECT_EQ(device.GetTexture(stage), nullptr) << stage;
+        EXPECT_EQ(change->GetTexture(stage), device.GetNullTexture()) << stage;
+    }
+    EXPECT_EQ(GetGSRegister(gs::TEX0_1) & 0x3FFF, 0x3FFFu);
+    delete texture;
+    device.EndFrame();
     StopDevice();
 }
 

@@ -784,21 +784,28 @@ TEST_F(spTextureNative_Playstation2Test, OptionsAndPixelFormatsOfEachFormat)
     }
 }
 
-TEST_F(spTextureNative_Playstation2Test, PublisherFilesWinAndEndTheChainEvenWhenDamaged)
+TEST_F(spTextureNative_Playstation2Test, PublisherFilesWinButADamagedOneLetsTheChainGoOn)
 {
     Write("host/tex/a.btf", Btf(2, 0, 3, 1, Words({1, 2, 3})));
     Write("host/tex/a.psd", PhotoshopRgb());
     spTextureNative_Playstation2 first("a", "tex/a");
     EXPECT_EQ(first.GetWidth(), 3);
 
-    // A file that opens but is no publisher texture still ends the chain: loaded, 0 x 0.
+    // A file that opens but is no publisher texture leaves the texture unloaded: the bitmap loads.
     Write("host/tex/b.btf", "not a texture at all");
-    Write("host/tex/b.psd", PhotoshopRgb());
+    Write("host/tex/b.bmp", MakeBmp(2, 1, 8, BitmapPalette(256), std::string("\x05\x09\x00\x00", 4)));
     spTextureNative_Playstation2 damaged("b", "tex/b");
-    EXPECT_TRUE(damaged.IsLoaded());
-    EXPECT_EQ(damaged.GetWidth(), 0);
-    EXPECT_EQ(damaged.GetHeight(), 0);
-    EXPECT_EQ(damaged.GetMemorySize(), 0);
+    ASSERT_TRUE(damaged.IsLoaded());
+    EXPECT_EQ(damaged.GetWidth(), 2);
+    EXPECT_EQ(damaged.GetHeight(), 1);
+    EXPECT_EQ(damaged.GetDepth(), 8);
+    EXPECT_GT(damaged.GetMemorySize(), 0);
+
+    // With nothing else to read, it stays unloaded.
+    Write("host/tex/c.btf", "not a texture at all");
+    spTextureNative_Playstation2 alone("c", "tex/c");
+    EXPECT_FALSE(alone.IsLoaded());
+    EXPECT_EQ(alone.GetMemorySize(), 0);
 }
 
 TEST_F(spTextureNative_Playstation2Test, DetailTexturesLoadOnlyFromPhotoshop)

@@ -3,8 +3,8 @@
 // the pixels they cover.
 
 #include "tests/render/SP_TestVertexSet.h"
-#include "tests/render/device/SP_VU1DeviceFixture.h"
 #include "tests/render/device/SP_VU1PacketDecoder.h"
+#include "tests/render/scene/SP_PS2MeshDrawingFixture.h"
 
 #include "render/device/SP_DeviceExtension.h"
 #include "render/device/SP_MicrocodeClient.h"
@@ -47,40 +47,18 @@ float PixelY(float y)
     return 112.0f - y * 224.0f / c_depth;
 }
 
-class spPS2AnimatedMeshDrawingTest : public spTest::VU1DeviceFixture
+class spPS2AnimatedMeshDrawingTest : public spTest::PS2MeshDrawingFixture
 {
 protected:
-    void SetUp() override
-    {
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        VU1DeviceFixture::SetUp();
-        m_reader = spPS2SetGeometrySourceReader(spPS2ReadGeometrySource);
-    }
+    // Whether a triangle covers the point.
+    static bool Covered(float x, float y) { return CoveredPixel(PixelX(x), PixelY(y)); }
 
-    void TearDown() override
-    {
-        VU1DeviceFixture::TearDown();
-        spPS2SetGeometrySourceReader(m_reader);
-        spSceneNodeFactory::Shutdown();
-    }
-
-    // Whether a triangle covers the point: the depth buffer (cleared to the far end) holds its depth.
-    bool Covered(float x, float y) const
-    {
-        return Hw().Memory().ReadPixel(gs::PSMZ24, static_cast<uint32_t>(PixelX(x)),
-                                       static_cast<uint32_t>(PixelY(y)), spTest::c_depthBlock,
-                                       c_width / 64) != 0;
-    }
-
-    void ClearPicture()
+    static void ClearPicture()
     {
         for (uint32_t y = 0; y < c_height; ++y)
             for (uint32_t x = 0; x < c_width; ++x)
                 Hw().Memory().WritePixel(gs::PSMCT32, x, y, 0, c_width / 64, 0);
-        for (uint32_t y = 0; y < c_height; ++y)
-            for (uint32_t x = 0; x < c_width; ++x)
-                Hw().Memory().WritePixel(gs::PSMZ24, x, y, spTest::c_depthBlock, c_width / 64, 0);
+        ClearDepth();
     }
 
     // With ORV_WRITE_GOLDEN set (a folder), writes the covered pixels (white) there as <name>.png for a
@@ -122,8 +100,6 @@ protected:
         }
         return set;
     }
-
-    spPS2GeometrySourceReader m_reader = nullptr;
 };
 
 TEST_F(spPS2AnimatedMeshDrawingTest, ASkinnedArmBentNinetyDegrees)

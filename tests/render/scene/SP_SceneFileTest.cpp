@@ -4,9 +4,12 @@
 #include "tests/files/HR_SerialiserFixture.h"
 
 #include "render/device/SP_NameRegistry.h"
+#include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneSerialise.h"
 #include "render/scene/SP_SceneStreamConnection.h"
+
+#include "support/KSW_Time.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/ML_Transform.h"
@@ -445,6 +448,8 @@ TEST_F(spSceneFileTest, ConnectionCountersAndMissingFile)
     Write("host/example.sbin", WorkedExampleBytes());
     {
         spSceneStreamConnection connection("example", spSceneFileFormat_Binary);
+        // The scene's stream profiler times the work: idle after opening, a closed period after each Update.
+        EXPECT_EQ(spSceneStreamPerformance::s_profiler.GetCurrentTask(), 3);
         EXPECT_EQ(connection.GetStatus(), spSceneStreamStatus_Reading);
         ASSERT_NE(connection.GetSceneNode(), nullptr);
         EXPECT_EQ(connection.GetCounter(spSceneStreamConnection::Counter_Nodes), 1);
@@ -453,6 +458,7 @@ TEST_F(spSceneFileTest, ConnectionCountersAndMissingFile)
         // One node per Update.
         connection.SetBudgets(3.4028235e37f, 0x40000000, 1);
         connection.Update();
+        EXPECT_EQ(spSceneStreamPerformance::s_profiler.GetCurrentTask(), -1);
         EXPECT_EQ(connection.GetCounter(spSceneStreamConnection::Counter_Nodes), 2);
         while (!connection.IsFinished())
             connection.Update();

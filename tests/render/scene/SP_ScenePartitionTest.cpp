@@ -6,6 +6,7 @@
 #include "render/device/SP_Validation.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_SceneNodeInstance.h"
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_ScenePartition.h"
 #include "render/scene/SP_SceneTraversal.h"
@@ -243,10 +244,15 @@ TEST_F(spScenePartitionTest, StaticGroupValidationReportsVisibilityTransformsAnd
 
     group->SetAttribute(spSceneNodeAttribute_Visible, true);
     group->FindNode("inside.child")->SetPosition(mlVector3D(1, 0, 0));
-    spStaticSceneNodeGroup::SetInstanceTest([](const spSceneNode* node)
-                                            { return std::string(node->GetName()) == "crossing"; });
+    // An instance of a class derived from the instance class counts as an instance.
+    class DerivedInstance : public spSceneNodeInstance
+    {
+        SP_DECLARE_TYPE(DerivedInstance)
+    };
+    auto* instance = new DerivedInstance;
+    instance->SetName("crossing");
+    instance->SetParent(group);
     group->Validate(info);
-    spStaticSceneNodeGroup::SetInstanceTest(nullptr);
 
     ASSERT_EQ(recorder.m_reports.size(), 3u);
     EXPECT_EQ(recorder.m_reports[0],

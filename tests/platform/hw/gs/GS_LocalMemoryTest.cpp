@@ -306,6 +306,38 @@ TEST_F(gsLocalMemoryTest, AddressesWrapAtTheEndOfMemory)
     EXPECT_EQ(m_memory->Words()[0], 0x12345678u);
 }
 
+TEST_F(gsLocalMemoryTest, ARectangleInTheLastPageReachesOnlyItsOwnBlocks)
+{
+    constexpr uint32_t c_last = gsLocalMemory::c_blocks - 1;
+    struct Case
+    {
+        uint32_t psm, bp;
+        int64_t x1, y1; // from (0, 0)
+        bool inside;
+        uint32_t begin, end;
+    };
+    const Case cases[] = {
+        {gs::PSMCT32, c_last, 7, 7, true, c_last, c_last + 1}, // a block of each layout in the last one
+        {gs::PSMZ32, c_last, 7, 7, false, 0, gsLocalMemory::c_blocks}, // depth starts at block 24
+        {gs::PSMZ32, c_last - 24, 7, 7, true, c_last - 24, c_last + 1},
+        {gs::PSMCT16, c_last, 15, 7, true, c_last, c_last + 1},
+        {gs::PSMT8, c_last, 15, 15, true, c_last, c_last + 1},
+        {gs::PSMT4, c_last, 31, 15, true, c_last, c_last + 1},
+        {gs::PSMCT32, c_last - 1, 15, 7, true, c_last - 1, c_last + 1},      // blocks 0 and 1 of the page
+        {gs::PSMCT32, c_last - 1, 7, 15, false, 0, gsLocalMemory::c_blocks}, // block 2: past the end
+        {gs::PSMCT32, c_last - 31, 63, 31, true, c_last - 31, c_last + 1},   // the last page whole
+        {gs::PSMCT32, c_last - 31, 64, 0, false, 0, gsLocalMemory::c_blocks},
+    };
+    for (const Case& c : cases)
+    {
+        uint32_t begin = 1, end = 1;
+        EXPECT_EQ(gsLocalMemory::RectangleBlocks(c.psm, c.bp, 1, 0, 0, c.x1, c.y1, begin, end), c.inside)
+            << c.psm << " " << c.bp << " " << c.x1 << " " << c.y1;
+        EXPECT_EQ(begin, c.begin) << c.psm << " " << c.bp;
+        EXPECT_EQ(end, c.end) << c.psm << " " << c.bp;
+    }
+}
+
 TEST_F(gsLocalMemoryTest, TransfersMayArriveInPiecesThatSplitPixels)
 {
     const uint32_t w = 11, h = 3;

@@ -1,0 +1,290 @@
+// The sprite loop for untextured sprites without blending or buffer tests.
+
+#include "platform/hw/gs/GS_RasterSpans.h"
+
+namespace gsRaster
+{
+namespace
+{
+
+// The blocks of 8 rows (the height of every frame and depth block) that a sprite covers across its
+// whole width in one buffer: each holds its pixels in one run of memory, in the same order in every
+// block. Checked against the buffer's address tables, so any layout that breaks the pattern is drawn
+// pixel by pixel.
+class BlockRun
+{
+public:
+    static constexpr int c_rows = 8;
+
+    // width: a block's pixels across (16 for 16-bit buffers, 8 for 32-bit).
+    BlockRun(const uint32_t* columns, const uint32_t* rows, uint32_t mask, int width, int64_t left,
+             int64_t right, int64_t firstRow)
+        : m_rows(rows), m_mask(mask), m_elements(static_cast<uint32_t>(width * c_rows))
+    {
+        m_first = (left + width - 1) & ~static_cast<int64_t>(width - 1);
+        m_end = right & ~static_cast<int64_t>(width - 1);
+        if (m_first >= m_end)
+            return;
+        for (int64_t x = m_first; x < m_end; x += width)
+        {
+            m_columns[m_blocks++] = columns[x];
+            for (int i = 0; i < width; ++i)
+                if (columns[x + i] - columns[x] != columns[m_first + i] - columns[m_first])
+                    return;
+        }
+        const int64_t row = (firstRow + c_rows - 1) & ~static_cast<int64_t>(c_rows - 1);
+        if (row + c_rows > gsBufferTables::c_size)
+            return;
+        uint64_t seen[4] = {};
+        for (int j = 0; j < c_rows; ++j)
+        {
+            m_rowParts[j] = rows[row + j] - rows[row];
+            for (int i = 0; i < width; ++i)
+            {
+                const uint32_t element = columns[m_first + i] - columns[m_first] + m_rowParts[j];
+                if (element >= m_elements || (seen[element >> 6] >> (element & 63) & 1) != 0)
+                    return;
+                seen[element >> 6] |= 1ull << (element & 63);
+                m_element[j][i] = static_cast<uint8_t>(element);
+            }
+        }
+        m_valid = true;
+    }
+
+    int Width() const { return static_cast<int>(m_elements) / c_rows; }
+    int64_t First() const { return m_first; }
+    int64_t End() const { return m_end; }
+    int Blocks() const { return m_blocks; }
+    uint32_t Elements() const { return m_elements; }
+    uint8_t Element(int j, int i) const { return m_element[j][i]; }
+
+    // True when the rows from y (a multiple of 8) are laid out as the pattern.
+    bool Covers(int64_t y) const
+    {
+        if (!m_valid || y + c_rows > gsBufferTables::c_size)
+            return false;
+        for (int j = 1; j < c_rows; ++j)
+            if (m_rows[y + j] - m_rows[y] != m_rowParts[j])
+                return false;
+        return true;
+    }
+    // The first element of block k in the rows from y, or ~0u when the block is not aligned in memory.
+    uint32_t Base(int k, int64_t y) const
+    {
+        const uint32_t base = (m_columns[k] + m_rows[y]) & m_mask;
+        return (base & (m_elements - 1)) == 0 && base + m_elements - 1 <= m_mask ? base : ~0u;
+    }
+
+private:
+    const uint32_t* m_rows;
+    uint32_t m_mask;
+    uint32_t m_elements;
+    int64_t m_first = 0, m_end = 0;
+    int m_blocks = 0;
+    bool m_valid = false;
+    uint32_t m_columns[gsBufferTables::c_size / 8] = {};
+    uint32_t m_rowParts[c_rows] = {};
+    uint8_t m_element[c_rows][16] = {};
+};
+
+// A block's values in the order of its elements, 16 or 32 bits.
+struct BlockImage
+{
+    uint32_t words[64] = {};
+    uint16_t halves[128] = {};
+
+    void Set(uint32_t element, uint32_t value)
+    {
+        if (element < 64)
+            words[element] = value;
+        halves[element] = static_cast<uint16_t>(value);
+    }
+};
+
+// One block's run of elements: the image's bits, but for those in keep, which stay.
+template <typename T>
+GS_PIXEL_INLINE void WriteBlock(T* __restrict at, const T* __restrict image, uint32_t n, T keep)
+{
+    for (uint32_t e = 0; e < n; ++e)
+        at[e] = static_cast<T>((image[e] & ~keep) | (at[e] & keep));
+}
+
+// An untextured sprite without blending or tests on the buffers: one colour a dither column, written
+// in the pipeline's order (depth, then frame). With depth and frame apart, the rows of whole blocks are
+// written a block at a time.
+template <bool c_frame16>
+uint64_t SpriteFill(const Command& command, const Band& band)
+{
+    const SpriteSetup& sprite = command.sprite;
+    const gsPixelState s = *command.state;
+    const uint32_t z = Depth(sprite.in);
+    int r = Channel(sprite.in.r);
+    int g = Channel(sprite.in.g);
+    int b = Channel(sprite.in.b);
+    const int a = Channel(sprite.in.a);
+    if (s.fog)
+        s.Fog(r, g, b, Channel(sprite.in.f));
+    bool writeFrame = true;
+    bool writeZ = s.zWrite;
+    uint32_t keep = s.frameMask;
+    if (s.alphaTest != 1 && !s.AlphaPasses(a) &&
+        !s.template AlphaFailWrites<c_frame16>(writeFrame, writeZ, keep))
+        writeFrame = writeZ = false;
+    uint32_t* const words = s.words;
+    uint16_t* const halves = s.halves;
+    uint32_t values[4][4];
+    for (int row = 0; row < 4; ++row)
+        for (int d = 0; d < 4; ++d)
+            values[row][d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row][d]);
+
+    // Writes pixels [x0, x1) of row y, each pixel's depth then frame: depth and frame may share memory.
+    const auto writeRow = [&](int64_t y, int64_t x0, int64_t x1, bool depth, bool frame)
+    {
+        if (!depth && !frame)
+            return;
+        const uint32_t row = static_cast<uint32_t>(y);
+        const uint32_t frameRow = s.frameRows[row];
+        const uint32_t depthRow = depth ? s.depthRows[row] : 0;
+        const uint32_t* rowValues = values[row & 3];
+        // Addresses four at a time (the column tables have room past the last), then the writes.
+        uint32_t depthAddress[c_stagedRun], frameAddress[c_stagedRun];
+        for (int64_t column = x0; column < x1; column += c_stagedRun)
+        {
+            const uint32_t x = static_cast<uint32_t>(column);
+            const int n = static_cast<int>(std::min<int64_t>(c_stagedRun, x1 - column));
+            if (depth)
+                AddressRun(s.depthColumns, x, depthRow, s.depthAddressMask, n, depthAddress);
+            if (frame)
+                AddressRun(s.frameColumns, x, frameRow, s.frameAddressMask, n, frameAddress);
+            for (int k = 0; k < n; ++k)
+            {
+                if (depth)
+                    s.WriteDepth(depthAddress[k], z);
+                if (frame)
+                {
+                    const uint32_t value = rowValues[(x + k) & 3];
+                    const uint32_t at = frameAddress[k];
+                    if constexpr (c_frame16)
+                        halves[at] =
+                            static_cast<uint16_t>(keep == 0 ? value : (value & ~keep) | (halves[at] & keep));
+                    else
+                        words[at] = keep == 0 ? value : (value & ~keep) | (words[at] & keep);
+                }
+            }
+        }
+    };
+    // Asks for the 64-byte lines of one buffer's row of the sprite.
+    const auto prefetchRow = [&](const uint32_t* columns, uint32_t rowBase, uint32_t mask, bool sixteen)
+    {
+        for (int64_t column = sprite.left & ~7; column < sprite.right; column += sixteen ? 16 : 8)
+        {
+            const uint32_t at = (columns[column] + rowBase) & mask;
+            __builtin_prefetch(sixteen ? static_cast<const void*>(halves + at) : words + at, 1);
+        }
+    };
+
+    // Whole blocks: only with depth and frame apart, every row drawn and the band holding whole blocks.
+    const int64_t firstRow = band.NextOwned(sprite.top);
+    const bool blockRows = command.staged && s.scanMask < 2 && sprite.bottom - sprite.top >= BlockRun::c_rows;
+    const BlockRun depthBlocks = blockRows && writeZ
+                                     ? BlockRun(s.depthColumns, s.depthRows, s.depthAddressMask,
+                                                s.z16 ? 16 : 8, sprite.left, sprite.right, firstRow)
+                                     : BlockRun(nullptr, nullptr, 0, 8, 0, 0, 0);
+    const BlockRun frameBlocks = blockRows && writeFrame
+                                     ? BlockRun(s.frameColumns, s.frameRows, s.frameAddressMask,
+                                                c_frame16 ? 16 : 8, sprite.left, sprite.right, firstRow)
+                                     : BlockRun(nullptr, nullptr, 0, 8, 0, 0, 0);
+    // Each buffer's values in a block's order, and the bits it keeps.
+    BlockImage depthImage, frameImage;
+    if (depthBlocks.Blocks() > 0)
+        for (uint32_t e = 0; e < depthBlocks.Elements(); ++e)
+            depthImage.Set(e, z);
+    if (frameBlocks.Blocks() > 0)
+        for (int j = 0; j < BlockRun::c_rows; ++j)
+            for (int i = 0; i < frameBlocks.Width(); ++i)
+                frameImage.Set(frameBlocks.Element(j, i), values[j & 3][i & 3]);
+    const uint32_t depthKeep = s.z24 ? 0xFF000000u : 0;
+
+    // Writes the rows from y through one buffer's blocks, and the pixels left and right of them.
+    const auto writeBlocks = [&](int64_t y, const BlockRun& blocks, bool depth)
+    {
+        const bool sixteen = depth ? s.z16 : c_frame16;
+        const BlockImage& image = depth ? depthImage : frameImage;
+        const uint32_t bits = depth ? depthKeep : keep;
+        const uint32_t n = blocks.Elements();
+        for (int k = 0; k < blocks.Blocks(); ++k)
+        {
+            const uint32_t base = blocks.Base(k, y);
+            if (base == ~0u)
+            {
+                const int64_t x0 = blocks.First() + k * blocks.Width();
+                for (int j = 0; j < BlockRun::c_rows; ++j)
+                    writeRow(y + j, x0, x0 + blocks.Width(), depth, !depth);
+            }
+            else if (sixteen)
+                WriteBlock(halves + base, image.halves, n, static_cast<uint16_t>(bits));
+            else
+                WriteBlock(words + base, image.words, n, bits);
+        }
+        for (int j = 0; j < BlockRun::c_rows; ++j)
+        {
+            writeRow(y + j, sprite.left, blocks.First(), depth, !depth);
+            writeRow(y + j, blocks.End(), sprite.right, depth, !depth);
+        }
+    };
+
+    uint64_t pixels = 0;
+    for (int64_t y = firstRow; y < sprite.bottom;)
+    {
+        const bool groupRow = (y & (BlockRun::c_rows - 1)) == 0 && y + BlockRun::c_rows <= sprite.bottom &&
+                              band.Owns(y + BlockRun::c_rows - 1);
+        const bool depthWhole = groupRow && depthBlocks.Blocks() > 0 && depthBlocks.Covers(y);
+        const bool frameWhole = groupRow && frameBlocks.Blocks() > 0 && frameBlocks.Covers(y);
+        if (depthWhole || frameWhole)
+        {
+            pixels += static_cast<uint64_t>((sprite.right - sprite.left) * BlockRun::c_rows);
+            // Depth, then frame: through their blocks, or pixel by pixel where a buffer's rows break them.
+            const auto writeBuffer = [&](bool depth, bool whole)
+            {
+                if (whole)
+                    writeBlocks(y, depth ? depthBlocks : frameBlocks, depth);
+                else
+                    for (int j = 0; j < BlockRun::c_rows; ++j)
+                        writeRow(y + j, sprite.left, sprite.right, depth, !depth);
+            };
+            if (writeZ)
+                writeBuffer(true, depthWhole);
+            if (writeFrame)
+                writeBuffer(false, frameWhole);
+            y = band.NextOwned(y + BlockRun::c_rows);
+            continue;
+        }
+        if (!RowMasked(s.scanMask, y))
+        {
+            pixels += static_cast<uint64_t>(sprite.right - sprite.left);
+            // The lines of the next pair of rows: the swizzled buffers go down in an order the
+            // processor's own prefetching does not guess (a 64-byte column holds two rows of eight
+            // 32-bit or sixteen 16-bit pixels).
+            if ((y & 1) == 0 && y + 2 < sprite.bottom && band.Owns(y + 2))
+            {
+                const uint32_t ahead = static_cast<uint32_t>(y + 2);
+                if (writeZ)
+                    prefetchRow(s.depthColumns, s.depthRows[ahead], s.depthAddressMask, s.z16);
+                if (writeFrame)
+                    prefetchRow(s.frameColumns, s.frameRows[ahead], s.frameAddressMask, c_frame16);
+            }
+            writeRow(y, sprite.left, sprite.right, writeZ, writeFrame);
+        }
+        y = band.NextOwned(y + 1);
+    }
+    return pixels;
+}
+
+} // namespace
+
+DrawLoop SpriteFillLoop(bool frame16)
+{
+    return frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+}
+
+} // namespace gsRaster

@@ -1,0 +1,10 @@
+// The sprite loop with UV texels over a 16-bit frame.
+
+#include "platform/hw/gs/GS_RasterSpansSprite.h"
+
+namespace gsRaster
+{
+
+template uint64_t SpriteRows<c_uv, true>(const Command& command, const Band& band);
+
+} // namespace gsRaster

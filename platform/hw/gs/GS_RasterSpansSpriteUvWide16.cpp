@@ -1,0 +1,10 @@
+// The sprite loop with UV texels over a 16-bit frame, in the AVX2 lanes.
+
+#include "platform/hw/gs/GS_RasterSpansSprite.h"
+
+namespace gsRaster
+{
+
+template uint64_t SpriteRowsWide<c_uv, true>(const Command& command, const Band& band);
+
+} // namespace gsRaster

@@ -1,0 +1,10 @@
+// The triangle loop with STQ texels over a 16-bit frame.
+
+#include "platform/hw/gs/GS_RasterSpansTriangle.h"
+
+namespace gsRaster
+{
+
+template uint64_t TriangleRows<c_stq, true>(const Command& command, const Band& band);
+
+} // namespace gsRaster

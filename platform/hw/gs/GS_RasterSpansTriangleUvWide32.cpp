@@ -1,0 +1,10 @@
+// The triangle loop with UV texels over a 32-bit frame, in the AVX2 lanes.
+
+#include "platform/hw/gs/GS_RasterSpansTriangle.h"
+
+namespace gsRaster
+{
+
+template uint64_t TriangleRowsWide<c_uv, false>(const Command& command, const Band& band);
+
+} // namespace gsRaster

@@ -1,0 +1,262 @@
+#include "platform/hw/gs/GS_Recording.h"
+
+#include "platform/hw/gs/GS_LocalMemory.h"
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Raster.h"
+#include "platform/hw/gs/GS_Registers.h"
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// A model of its own: local memory, the synthesiser drawing through a rasteriser, privileged registers.
+struct Model
+{
+    explicit Model(int threads)
+    {
+        raster.SetThreadCount(threads);
+        gs.SetDrawHook(&raster);
+    }
+    std::vector<uint8_t> Bytes() const
+    {
+        const uint8_t* bytes = memory->Bytes();
+        return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+    }
+
+    std::unique_ptr<gsLocalMemory> memory = std::make_unique<gsLocalMemory>();
+    gsSynthesizer gs{*memory, nullptr};
+    gsPrivileged privileged{&gs};
+    gsRasterizer raster;
+};
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string MenuPath()
+{
+    return std::string(ORV_SOURCE_DIR) + "/tests/data/gs_menu.gsrec";
+}
+
+uint64_t Xyz(int x, int y, uint32_t z = 0)
+{
+    return static_cast<uint64_t>((2048 + x) * 16) | static_cast<uint64_t>((2048 + y) * 16) << 16 |
+           static_cast<uint64_t>(z) << 32;
+}
+
+// A 64 x 64 32-bit frame at block 0 with depth at page 8, the window offset at 2048.
+void SetUpDrawing(gsSynthesizer& gs)
+{
+    gs.WriteRegister(gs::FRAME_1, 1ull << 16); // FBW 1, PSMCT32
+    gs.WriteRegister(gs::ZBUF_1, 8);           // page 8, PSMZ32
+    gs.WriteRegister(gs::XYOFFSET_1, (2048ull * 16) | (2048ull * 16) << 32);
+    gs.WriteRegister(gs::SCISSOR_1, 63ull << 16 | 63ull << 48);
+    gs.WriteRegister(gs::TEST_1, 1ull << 16 | 1ull << 17); // depth test on, always
+    gs.WriteRegister(gs::PRMODECONT, 1);
+}
+
+TEST(gsRecorderTest, AReplayedRecordingDrawsTheSameMemoryAndWritesTheSamePrivilegedRegisters)
+{
+    gsClearReports();
+    gsSetReportsQuiet(true);
+    char path[] = "/tmp/orv-gsrec-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+
+    Model source(1);
+    // Memory and registers from before the recording, which it must carry.
+    for (uint32_t i = 0; i < 4096; ++i)
+        source.memory->Words()[i * 97] = i * 0x01010101u;
+    SetUpDrawing(source.gs);
+    source.gs.WriteRegister(gs::RGBAQ, 0x80402010u | static_cast<uint64_t>(0x3F800000u) << 32);
+    source.gs.WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP);
+    source.gs.WriteRegister(gs::XYZ2, Xyz(0, 0, 5));
+    source.gs.WriteRegister(gs::XYZ2, Xyz(40, 0, 5)); // two vertices left waiting for the strip
+
+    gsRecorder recorder;
+    recorder.Arm(path, 5, 2, source.gs, source.privileged);
+    source.privileged.VerticalBlank(4);
+    EXPECT_FALSE(recorder.Recording());
+    source.privileged.VerticalBlank(5);
+    ASSERT_TRUE(recorder.Recording());
+
+    // Frame 1: the strip goes on; an image of 8 x 8 texels; a privileged write.
+    source.gs.WriteRegister(gs::XYZ2, Xyz(0, 30, 7));
+    source.gs.WriteRegister(gs::BITBLTBUF, static_cast<uint64_t>(64 * 32) << 32 | 1ull << 48);
+    source.gs.WriteRegister(gs::TRXPOS, 0);
+    source.gs.WriteRegister(gs::TRXREG, 8 | 8ull << 32);
+    source.gs.WriteRegister(gs::TRXDIR, 0);
+    std::vector<uint8_t> texels(8 * 8 * 4);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<uint8_t>(i * 7 + 3);
+    source.gs.WriteImage(texels.data(), texels.size());
+    source.privileged.Write(gsPrivileged::c_DISPFB1, 0x1234, 8);
+    source.privileged.VerticalBlank(6);
+    source.privileged.VerticalBlank(7); // nothing since: no frame
+    EXPECT_EQ(recorder.FramesWritten(), 1u);
+
+    // Frame 2: a textured sprite with PACKED Q, and a read-back of the image.
+    source.gs.WriteRegister(gs::TEX0_1,
+                            static_cast<uint64_t>(64 * 32) | 1ull << 14 | 3ull << 26 | 3ull << 30);
+    source.gs.SetPackedQ(1.0f);
+    source.gs.WriteRegister(gs::PRIM, gs::SPRITE | 1 << 4 | 1 << 8); // textured, UV
+    source.gs.WriteRegister(gs::UV, 0);
+    source.gs.WriteRegister(gs::XYZ2, Xyz(10, 20, 9));
+    source.gs.WriteRegister(gs::UV, 128 | 128 << 16);
+    source.gs.WriteRegister(gs::XYZ2, Xyz(50, 60, 9));
+    source.gs.WriteRegister(gs::BITBLTBUF, static_cast<uint64_t>(64 * 32) | 1ull << 16);
+    source.gs.WriteRegister(gs::TRXDIR, 1);
+    uint8_t back[64];
+    EXPECT_EQ(source.gs.ReadImage(back, sizeof(back)), sizeof(back));
+    source.privileged.VerticalBlank(8);
+    EXPECT_FALSE(recorder.Recording());
+    EXPECT_EQ(recorder.FramesWritten(), 2u);
+    // Not recorded: after the last frame.
+    source.privileged.Write(gsPrivileged::c_DISPFB1, 0x99, 8);
+
+    const std::vector<uint8_t> file = ReadFile(path);
+    unlink(path);
+    auto recording = std::make_unique<gsRecording>();
+    ASSERT_TRUE(recording->Open(file.data(), file.size())) << recording->Error();
+    ASSERT_EQ(recording->Frames(), 2);
+
+    for (int threads : {1, 8})
+    {
+        Model replay(threads);
+        replay.memory->Words()[3] = 0xDEADBEEF; // anything there goes
+        ASSERT_TRUE(recording->Start(*replay.memory, replay.gs));
+        recording->PlayFrame(0, replay.gs, &replay.privileged);
+        EXPECT_EQ(replay.privileged.Register(gsPrivileged::c_DISPFB1), 0x1234u);
+        recording->PlayFrame(1, replay.gs, &replay.privileged);
+        EXPECT_TRUE(replay.Bytes() == source.Bytes()) << threads << " threads";
+    }
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    gsSetReportsQuiet(false);
+}
+
+class gsRecordingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_menu = ReadFile(MenuPath());
+        ASSERT_FALSE(m_menu.empty()) << MenuPath();
+    }
+    void TearDown() override { gsHoldSpansToSse2(false); }
+
+    std::vector<uint8_t> m_menu;
+    std::unique_ptr<gsRecording> m_recording = std::make_unique<gsRecording>();
+};
+
+TEST_F(gsRecordingTest, TheMenuFramesGiveTheSameBytesOnOneThreadAndEightAndWithAndWithoutAvx2)
+{
+    ASSERT_TRUE(m_recording->Open(m_menu.data(), m_menu.size())) << m_recording->Error();
+    ASSERT_GE(m_recording->Frames(), 1);
+    std::vector<uint8_t> first, start;
+    for (bool sse2 : {false, true})
+        for (int threads : {1, 8})
+        {
+            gsHoldSpansToSse2(sse2);
+            Model model(threads);
+            ASSERT_TRUE(m_recording->Start(*model.memory, model.gs));
+            if (start.empty())
+                start = model.Bytes();
+            for (int frame = 0; frame < m_recording->Frames(); ++frame)
+                m_recording->PlayFrame(frame, model.gs, &model.privileged);
+            if (first.empty())
+            {
+                first = model.Bytes();
+                EXPECT_FALSE(first == start) << "the frames drew nothing";
+            }
+            else
+                EXPECT_TRUE(model.Bytes() == first) << threads << " threads, SSE2 " << sse2;
+        }
+}
+
+TEST_F(gsRecordingTest, DamagedRecordingsAreRefused)
+{
+    const size_t memoryAt = 13; // after "ORVGSREC", the version and 'M'
+    uint32_t memoryBytes = 0;
+    std::memcpy(&memoryBytes, m_menu.data() + memoryAt, 4);
+    const size_t stateAt = memoryAt + 4 + memoryBytes;
+    const size_t queuedAt = stateAt + 1 + 128 * 8 + 4 + 24 + 2;
+    struct Case
+    {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>& bytes, size_t stateAt, size_t queuedAt);
+    };
+    const Case cases[] = {
+        {"short", [](std::vector<uint8_t>& b, size_t, size_t) { b.resize(10); }},
+        {"magic", [](std::vector<uint8_t>& b, size_t, size_t) { b[0] = 'X'; }},
+        {"version", [](std::vector<uint8_t>& b, size_t, size_t) { b[8] = 2; }},
+        {"memory size", [](std::vector<uint8_t>& b, size_t, size_t) { b[16] = 0x7F; }},
+        {"no state", [](std::vector<uint8_t>& b, size_t stateAt, size_t) { b[stateAt] = 'R'; }},
+        {"state cut", [](std::vector<uint8_t>& b, size_t stateAt, size_t) { b.resize(stateAt + 100); }},
+        {"queued", [](std::vector<uint8_t>& b, size_t, size_t queuedAt) { b[queuedAt] = 3; }},
+        {"unknown kind", [](std::vector<uint8_t>& b, size_t, size_t) { b.push_back('X'); }},
+        {"record cut",
+         [](std::vector<uint8_t>& b, size_t, size_t) {
+             b.insert(b.end(), {'R', 1, 2, 3});
+         }},
+        {"image too large",
+         [](std::vector<uint8_t>& b, size_t, size_t) {
+             b.insert(b.end(), {'I', 0, 0, 0, 2, 0});
+         }},
+        {"image cut",
+         [](std::vector<uint8_t>& b, size_t, size_t) {
+             b.insert(b.end(), {'I', 9, 0, 0, 0, 1});
+         }},
+        {"read-back too large",
+         [](std::vector<uint8_t>& b, size_t, size_t) {
+             b.insert(b.end(), {'O', 1, 0, 0, 1});
+         }},
+        {"privileged address",
+         [](std::vector<uint8_t>& b, size_t, size_t) {
+             b.insert(b.end(), {'P', 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = m_menu;
+        c.damage(bytes, stateAt, queuedAt);
+        EXPECT_FALSE(m_recording->Open(bytes.data(), bytes.size())) << c.what;
+        EXPECT_EQ(m_recording->Frames(), 0) << c.what;
+        EXPECT_STRNE(m_recording->Error(), "") << c.what;
+    }
+
+    // Whole records after the last frame belong to none.
+    ASSERT_TRUE(m_recording->Open(m_menu.data(), m_menu.size()));
+    const int frames = m_recording->Frames();
+    std::vector<uint8_t> tail = m_menu;
+    tail.insert(tail.end(), {'R', 0, 1, 0, 0, 0, 0, 0, 0, 0, 'Q', 0, 0, 0x80, 0x3F});
+    ASSERT_TRUE(m_recording->Open(tail.data(), tail.size())) << m_recording->Error();
+    EXPECT_EQ(m_recording->Frames(), frames);
+
+    // A memory image that does not inflate to the whole memory: refused, the memory cleared.
+    std::vector<uint8_t> broken = m_menu;
+    broken[memoryAt + 4 + memoryBytes / 2] ^= 0x5A;
+    broken[memoryAt + 4 + memoryBytes / 2 + 1] ^= 0xA5;
+    ASSERT_TRUE(m_recording->Open(broken.data(), broken.size()));
+    Model model(1);
+    model.memory->Words()[0] = 1;
+    EXPECT_FALSE(m_recording->Start(*model.memory, model.gs));
+    EXPECT_EQ(model.memory->Words()[0], 0u);
+}
+
+} // namespace
