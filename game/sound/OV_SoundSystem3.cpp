@@ -1,7 +1,11 @@
 #include "game/sound/OV_SoundSystem3.h"
 
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundManager.h"
+#include "game/sound/OV_SoundZone.h"
 
 #include "sound/CT3_AudioDevice.h"
 #include "sound/CT3_DigitalFx.h"
@@ -101,11 +105,14 @@ void ovSoundSystem3::Startup(float frameRate)
 void ovSoundSystem3::PostStartup()
 {
     ovSoundList::SetAllSoundProperties();
+    ovOneShotSoundPlayer::Startup();
+    ovSoundZoneManager::Startup();
+    ovLoopingSoundPlayer::Startup();
     if (ovIsSoundEnabled())
         ctSystem::SetFastTones(true);
 }
 
-void ovSoundSystem3::Update(float)
+void ovSoundSystem3::Update(float dt)
 {
     bool enabled = ovIsSoundEnabled();
     if (m_ramping)
@@ -122,6 +129,7 @@ void ovSoundSystem3::Update(float)
             }
         }
     }
+    ovSoundManager::UpdateAllManagers(dt);
     if (!enabled)
         return;
     if (m_loadNextBatchNow)
@@ -153,6 +161,13 @@ void ovSoundSystem3::Shutdown()
     ovSoundSystem3* instance = s_soundSystemInstance;
     if (instance == nullptr)
         return;
+    if (ovLoopingSoundPlayer::s_instance == nullptr)
+        KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
+    ovLoopingSoundPlayer::Shutdown();
+    ovSoundZoneManager::Shutdown();
+    if (ovOneShotSoundPlayer::s_instance == nullptr)
+        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
+    ovOneShotSoundPlayer::Shutdown();
     ovSoundList::DestroyAllSoundProperties();
     bool enabled = ovIsSoundEnabled();
     // What the device made goes before the device does, so that no pointer outlives it.

@@ -36,6 +36,8 @@ public:
     void SetPitchBend(float pitch);
     float GetPitchBend() const { return m_pitchBend; }
     const mlVector3D& GetPosition() const { return m_position; }
+    // Where the stream is heard from: its zone at the start.
+    void SetPosition(const mlVector3D& position) { m_position = position; }
     ctMusicStream* GetMusicStream() const { return m_musicStream; }
 
 private:

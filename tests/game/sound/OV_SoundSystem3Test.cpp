@@ -1,6 +1,7 @@
 #include "tests/game/sound/OV_SoundFixture.h"
 
 #include "game/core/OV_Event.h"
+#include "game/sound/OV_SoundManager.h"
 
 #include "sound/CT3_MicrophoneNode.h"
 #include "sound/CT3_ToneLibrary.h"
@@ -88,6 +89,7 @@ TEST_F(ovSoundSystem3Test, StartsTheLibraryAndOpensTheLanguagesArchive)
         ovTransientOptions::SetLanguage(static_cast<ovLanguageName>(c.language));
         Sound().ClearTrace();
         ovSoundSystem3::Startup(50.0f);
+        ovSoundSystem3::PostStartup();
         ASSERT_NE(ovSoundSystem3::GetAudioDevice(), nullptr);
         EXPECT_TRUE(ovSoundSystem3::GetAudioDevice()->IsStarted());
         EXPECT_TRUE(ctSystem::IsRunning());
@@ -113,6 +115,9 @@ TEST_F(ovSoundSystem3Test, StartsTheLibraryAndOpensTheLanguagesArchive)
     EXPECT_NE(ovSoundSystem3::GetAudioDevice(), nullptr);
     EXPECT_EQ(ovSoundSystem3::GetSoundZipArchive(), nullptr);
     EXPECT_TRUE(Entries(ctIopCommand_FileProxyString).empty());
+    // The players a shutdown expects (the sound list has no folder for this language).
+    ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
+    ovSoundSystem3::PostStartup();
     ovSoundSystem3::Shutdown();
 
     EXPECT_STREQ(ovSoundSystem3::ArchiveNameOfLanguage(7), nullptr);
@@ -255,11 +260,12 @@ TEST_F(ovSoundSystem3Test, StereoAndVoicesGoToTheDevice)
     EXPECT_TRUE(Sound().IsMono());
     ovSoundSystem3::SetStereo(true);
     EXPECT_FALSE(Sound().IsMono());
+    int voices = Device().GetVoiceCount();
     ctVoice3D* voice = ovSoundSystem3::CreateVoice3D(60);
     ASSERT_NE(voice, nullptr);
-    EXPECT_EQ(Device().GetVoiceCount(), 1);
+    EXPECT_EQ(Device().GetVoiceCount(), voices + 1);
     ovSoundSystem3::DeleteVoice3D(voice);
-    EXPECT_EQ(Device().GetVoiceCount(), 0);
+    EXPECT_EQ(Device().GetVoiceCount(), voices);
 }
 
 TEST_F(ovSoundSystem3Test, InGameItWaitsOnTheBatchEvents)
@@ -268,7 +274,9 @@ TEST_F(ovSoundSystem3Test, InGameItWaitsOnTheBatchEvents)
     int freeWaits = ovEvent::FreeWaitCount();
     ovTransientOptions::SetGameContext(ovGameContext_InGame);
     Start();
-    EXPECT_EQ(ovEvent::FreeWaitCount(), freeWaits - ovSoundSystem3::c_batchEventCount);
+    // The batch events and the one-shot player's door and lift cues.
+    EXPECT_EQ(ovEvent::FreeWaitCount(),
+              freeWaits - ovSoundSystem3::c_batchEventCount - ovSoundCueEventHandler::c_eventCount);
     ovEvent::TriggerEvent("MechDeadEvent", nullptr);
     ovSoundSystem3::Shutdown();
     EXPECT_EQ(ovEvent::FreeWaitCount(), freeWaits);
