@@ -5,10 +5,10 @@
 // the run). The reference copies the same per-vertex attributes back to back into a buffer, so the
 // ratio shows what the batch layout costs.
 
+#include "bench/BENCH_DisplayList.h"
+
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2MicrocodePrimitive.h"
-
-#include "platform/host/EE_Memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,18 +62,9 @@ void Frame(spMicrocodePrimitive& renderer)
     renderer.PrimitiveEndTriStripSet();
 }
 
-struct List
-{
-    List() : bytes(static_cast<uint8_t*>(ee::Malloc(c_listBytes))) {}
-    ~List() { ee::Free(bytes); }
-    List(const List&) = delete;
-    List& operator=(const List&) = delete;
-    uint8_t* bytes;
-};
-
 void BM_ImmediateFrame(benchmark::State& state)
 {
-    List list;
+    benchDisplayList list(c_listBytes);
     Streamer renderer;
     size_t used = 0;
     for (auto _ : state)

@@ -128,16 +128,7 @@ void BM_CopyStyleBytes(benchmark::State& state)
     auto emitter = MakeEmitter();
     emitter->SetRenderStyle(static_cast<Emitter::RenderStyle>(state.range(0)));
     const uint32_t bytes = ListBytesOfOneRender(*emitter);
-    std::vector<uint8_t> from(bytes, 0x5A);
-    std::vector<uint8_t> to(bytes);
-    for (auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["listBytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    benchCopyListBytes(state, bytes);
 }
 BENCHMARK(BM_CopyStyleBytes)->DenseRange(0, 3)->ArgName("style");
 

@@ -4,7 +4,8 @@
 // a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
 // read is written back and read again to the same bytes. Meshes read their vertex sets from the
 // recording device's memory sets; reading quantises vertices and normalises normals, so a tree
-// holding a mesh must read back to bytes of the same size only. Effect groups read their emitters.
+// holding a mesh must read back to bytes of the same size only. Effect groups read their emitters and
+// sprites; spline nodes and wireframe grids come from the same registration.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "fuzz/FUZZ_SceneNodes.h"

@@ -37,6 +37,16 @@ uint32_t spMicrocodePrimitive::ColourWord(uint32_t colour)
     return (c >> 16 & 0x7F) | (c >> 8 & 0x7F) << 8 | (c & 0x7F) << 16 | (c >> 24 & 0x7F) << 24;
 }
 
+uint32_t spPrimitiveRenderer::PackedColour(uint32_t nativeColour)
+{
+    const auto channel = [nativeColour](int shift)
+    {
+        const uint32_t c = (nativeColour >> shift & 0xFFu) * 2u;
+        return c > 255u ? 255u : c;
+    };
+    return channel(24) << 24 | channel(0) << 16 | channel(8) << 8 | channel(16);
+}
+
 void spMicrocodePrimitive::Reserve(uint32_t words)
 {
     const uint8_t* start = spPS2_GetCurrentVU1Task();
@@ -184,8 +194,8 @@ void spMicrocodePrimitive::PrimitiveStartTriStrip()
     OpenVIFPacket();
 }
 
-void spMicrocodePrimitive::PrimitiveAddTriStripVertex(float x, float y, float z, uint32_t colour, float s,
-                                                      float t)
+void spMicrocodePrimitive::PrimitiveAddTriStripVertexNative(float x, float y, float z, uint32_t nativeColour,
+                                                            float s, float t)
 {
     if (m_packetStart == nullptr)
         OpenVIFPacket();
@@ -211,7 +221,7 @@ void spMicrocodePrimitive::PrimitiveAddTriStripVertex(float x, float y, float z,
             }
         }
     }
-    const uint32_t v[6] = {Bits(x), Bits(y), Bits(z), ColourWord(colour), Bits(s), Bits(t)};
+    const uint32_t v[6] = {Bits(x), Bits(y), Bits(z), nativeColour, Bits(s), Bits(t)};
     std::memcpy(m_positionCursor, v, 12);
     m_positionCursor += 3;
     *m_colourCursor++ = v[3];
@@ -222,7 +232,8 @@ void spMicrocodePrimitive::PrimitiveAddTriStripVertex(float x, float y, float z,
     ++m_packetVertices;
 }
 
-void spMicrocodePrimitive::PrimitiveAddSpriteVertex(float x, float y, float z, uint32_t colour, float size)
+void spMicrocodePrimitive::PrimitiveAddSpriteVertexNative(float x, float y, float z, uint32_t nativeColour,
+                                                          float size)
 {
     if (m_packetVertices % 8 == 0 || m_packetStart == nullptr)
     {
@@ -233,7 +244,7 @@ void spMicrocodePrimitive::PrimitiveAddSpriteVertex(float x, float y, float z, u
     *m_positionCursor++ = Bits(x);
     *m_positionCursor++ = Bits(y);
     *m_positionCursor++ = Bits(z);
-    *m_colourCursor++ = ColourWord(colour);
+    *m_colourCursor++ = nativeColour;
     *m_sizeCursor++ = Bits(size);
     ++m_packetVertices;
 }

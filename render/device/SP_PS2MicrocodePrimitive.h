@@ -20,6 +20,20 @@ public:
     virtual void PrimitiveEndTriStripSet() = 0;
     virtual void PrimitiveAddTriStripVertex(const float* position, uint32_t colour, const float* st) = 0;
     virtual void PrimitiveAddTriStripVertex(float x, float y, float z, uint32_t colour, float s, float t) = 0;
+    // The same with a native colour word (red in the low byte, 128 full); a renderer without native
+    // colours takes the packed colour it stands for.
+    virtual void PrimitiveAddSpriteVertexNative(float x, float y, float z, uint32_t nativeColour, float size)
+    {
+        PrimitiveAddSpriteVertex(x, y, z, PackedColour(nativeColour), size);
+    }
+    virtual void PrimitiveAddTriStripVertexNative(float x, float y, float z, uint32_t nativeColour, float s,
+                                                  float t)
+    {
+        PrimitiveAddTriStripVertex(x, y, z, PackedColour(nativeColour), s, t);
+    }
+
+    // The packed colour of a native word: channels doubled (at most 255), red and blue exchanged.
+    static uint32_t PackedColour(uint32_t nativeColour);
 };
 
 class spMicrocodePrimitive : public spPrimitiveRenderer
@@ -36,14 +50,24 @@ public:
     {
         PrimitiveAddSpriteVertex(position[0], position[1], position[2], colour, size);
     }
-    void PrimitiveAddSpriteVertex(float x, float y, float z, uint32_t colour, float size) override;
+    void PrimitiveAddSpriteVertex(float x, float y, float z, uint32_t colour, float size) override
+    {
+        PrimitiveAddSpriteVertexNative(x, y, z, ColourWord(colour), size);
+    }
     void PrimitiveStartTriStrip() override;
     void PrimitiveEndTriStripSet() override { EndSet(); }
     void PrimitiveAddTriStripVertex(const float* position, uint32_t colour, const float* st) override
     {
         PrimitiveAddTriStripVertex(position[0], position[1], position[2], colour, st[0], st[1]);
     }
-    void PrimitiveAddTriStripVertex(float x, float y, float z, uint32_t colour, float s, float t) override;
+    void PrimitiveAddTriStripVertex(float x, float y, float z, uint32_t colour, float s, float t) override
+    {
+        PrimitiveAddTriStripVertexNative(x, y, z, ColourWord(colour), s, t);
+    }
+    void PrimitiveAddSpriteVertexNative(float x, float y, float z, uint32_t nativeColour,
+                                        float size) override;
+    void PrimitiveAddTriStripVertexNative(float x, float y, float z, uint32_t nativeColour, float s,
+                                          float t) override;
 
     // The colour word the VIF unpacks: channels halved, red first in memory.
     static uint32_t ColourWord(uint32_t colour);

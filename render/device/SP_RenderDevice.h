@@ -346,6 +346,11 @@ public:
     virtual void GetViewport(spDeviceViewport& out);
     // The stored texture of the stage.
     virtual const spTexture* GetTexture(int stage);
+    // Make one palette of the stage's palettised texture (0 red, 1 green, 2 blue of the source colours)
+    // supply the source alpha; devices without such palettes do nothing.
+    virtual void SetCLUTRedInAlpha() {}
+    virtual void SetCLUTGreenInAlpha() {}
+    virtual void SetCLUTBlueInAlpha() {}
     virtual const spMaterial* GetMaterial();
     virtual void SetShader(int slot, spShader* shader);
     virtual spShader* GetShader(int slot);

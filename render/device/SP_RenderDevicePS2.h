@@ -199,9 +199,9 @@ public:
     const spTexture* GetTexture(int stage) override;
     // The material diffuse colour becomes the material shader source's.
     void SetMaterial(const spMaterial& material) override;
-    void SetCLUTRedInAlpha();
-    void SetCLUTGreenInAlpha();
-    void SetCLUTBlueInAlpha();
+    void SetCLUTRedInAlpha() override;
+    void SetCLUTGreenInAlpha() override;
+    void SetCLUTBlueInAlpha() override;
     spTextureNative_Playstation2* GetNullTexture() const { return m_nullTexture; }
     // Compiled render-state blocks.
     void* CreateStateBlock() override;

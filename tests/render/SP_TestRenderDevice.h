@@ -369,6 +369,7 @@ private:
     }
     int Stage() const { return m_states[0][spRenderState_TextureStage] == 1 ? 1 : 0; }
 
+protected:
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
         char buffer[512];
@@ -379,6 +380,7 @@ private:
         m_log.emplace_back(buffer);
     }
 
+private:
     int m_states[2][spRenderState_Count];
     bool m_options[spRenderOption_Count];
     float m_values[spRenderValue_Count];

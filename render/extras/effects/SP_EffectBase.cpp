@@ -26,16 +26,6 @@ mlVector3D g_linearDelta(0.0f, 0.0f, 0.0f);
 mlVector3D g_angularDelta(0.0f, 0.0f, 0.0f);
 const mlVector3D c_zero(0.0f, 0.0f, 0.0f);
 
-// "label (" x y z ")" and a line break; binary: the three floats.
-void SerialiseVector(hrSerialiser& s, const char* label, float* values, int count)
-{
-    s.TextFormatting(label);
-    for (int i = 0; i < count; ++i)
-        s.Serialise(values[i]);
-    s.TextFormatting(")");
-    s.TextNewLine();
-}
-
 } // namespace
 
 spxEffectBase::spxEffectBase() : m_position(0.0f, 0.0f, 0.0f), m_colour(spColorWhite) {}
@@ -77,25 +67,16 @@ void spxEffectBase::SerialiseData(hrSerialiser& s)
 //   Texture\t"<name>"              (empty: no texture)
 bool spxEffectBase::SerialiseEffectData(hrSerialiser& s)
 {
-    const int codeVersion = GetCodeVersion();
-    int version = codeVersion;
-    s.TextFormatting("Version\t");
-    s.Serialise(version);
-    s.TextNewLine();
-    if (s.Input() && (!s.Good() || version != codeVersion))
-    {
-        if (s.Good())
-            s.SeekBlockEnd();
+    if (!SerialiseVersion(s, GetCodeVersion()))
         return false;
-    }
 
     float position[3] = {m_position.x, m_position.y, m_position.z};
-    SerialiseVector(s, "Position: (", position, 3);
+    SerialiseFloats(s, "Position: (", position, 3);
     s.TextFormatting("Radius: ");
     s.Serialise(m_radius);
     s.TextNewLine();
     float colour[4] = {m_colour.r, m_colour.g, m_colour.b, m_colour.a};
-    SerialiseVector(s, "Color: (", colour, 4);
+    SerialiseFloats(s, "Color: (", colour, 4);
     spSerialise(s, m_pixelBlend, "PixelBlend");
 
     kswString name;
@@ -113,6 +94,38 @@ bool spxEffectBase::SerialiseEffectData(hrSerialiser& s)
         m_texture = name.empty() || archive == nullptr ? nullptr : archive->GetTexture(name.c_str());
     }
     return s.Good();
+}
+
+bool spxEffectBase::SerialiseVersion(hrSerialiser& s, int codeVersion)
+{
+    int version = codeVersion;
+    s.TextFormatting("Version\t");
+    s.Serialise(version);
+    s.TextNewLine();
+    if (s.Input() && (!s.Good() || version != codeVersion))
+    {
+        if (s.Good())
+            s.SeekBlockEnd();
+        return false;
+    }
+    return s.Good();
+}
+
+void spxEffectBase::SerialiseFloats(hrSerialiser& s, const char* label, float* values, int count)
+{
+    s.TextFormatting(label);
+    for (int i = 0; i < count; ++i)
+        s.Serialise(values[i]);
+    s.TextFormatting(")");
+    s.TextNewLine();
+}
+
+void spxEffectBase::SerialiseVector(hrSerialiser& s, const char* label, mlVector3D& v)
+{
+    float values[3] = {v.x, v.y, v.z};
+    SerialiseFloats(s, label, values, 3);
+    if (s.Input() && s.Good())
+        v.Set(values[0], values[1], values[2]);
 }
 
 spBoundingVolume spxEffectBase::GetBoundingVolume() const

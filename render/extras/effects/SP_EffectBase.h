@@ -71,6 +71,14 @@ public:
     spxEffectGroup* GetGroup() const { return m_group; }
     spxEffectBase* GetNextEffect() const { return m_nextEffect; }
 
+    // "Version\t" and the version; false when a read version differs from the code's (the rest of the
+    // block is skipped) or the stream is bad.
+    static bool SerialiseVersion(hrSerialiser& s, int codeVersion);
+    // label, the values, ")" and a line break (binary: the values alone).
+    static void SerialiseFloats(hrSerialiser& s, const char* label, float* values, int count);
+    // A vector's three values as SerialiseFloats; read values replace it only while the stream is good.
+    static void SerialiseVector(hrSerialiser& s, const char* label, mlVector3D& v);
+
     // The step of every effect update, seconds (1/30 until set).
     static float s_timeStep;
     // Set by whoever updates or draws an effect just before the call: true when the effect's

@@ -3,6 +3,10 @@
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/extras/effects/SP_ParticleEmitter.h"
+#include "render/extras/effects/SP_ParticleEmitterBallistic.h"
+#include "render/extras/effects/SP_SplineNode.h"
+#include "render/extras/effects/SP_Sprite.h"
+#include "render/extras/effects/SP_WireframeGrid.h"
 
 #include "render/device/SP_RenderDevice.h"
 #include "render/scene/SP_Camera.h"
@@ -44,8 +48,14 @@ void spxRegisterEffectTypes()
 {
     // Naming each factory keeps its code in the program.
     (void)spxParticleEmitterBase::GetFactory();
+    (void)spxParticleEmitterBallistic::GetFactory();
+    (void)spxSprite::GetFactory();
     spSceneNodeFactory::RegisterClass("EffectGroup", spxEffectGroup::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spxEffectGroup>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("SplineNode", spxSplineNode::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spxSplineNode>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("WireframeGrid", spxWireframeGrid::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spxWireframeGrid>::CreateInstance);
 }
 
 spxEffectGroup::spxEffectGroup()

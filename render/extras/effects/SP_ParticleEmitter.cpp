@@ -258,19 +258,16 @@ void spxParticleEmitterBase::Tick(float dt, int first, int last)
 //   RenderStyle:, RadiusFunction:, ColorFunction:, VertexFunction:   (labelled ints)
 void spxParticleEmitterBase::SerialiseData(hrSerialiser& s)
 {
+    SerialiseEmitterData(s);
+}
+
+bool spxParticleEmitterBase::SerialiseEmitterData(hrSerialiser& s)
+{
     if (!SerialiseEffectData(s))
-        return;
+        return false;
     const bool reading = s.Input();
-    int version = GetCodeVersion();
-    s.TextFormatting("Version\t");
-    s.Serialise(version);
-    s.TextNewLine();
-    if (reading && (!s.Good() || version != GetCodeVersion()))
-    {
-        if (s.Good())
-            s.SeekBlockEnd();
-        return;
-    }
+    if (!SerialiseVersion(s, GetCodeVersion()))
+        return false;
 
     int count = m_totalParticleCount;
     float rate = 1.0f / m_releaseInterval;
@@ -293,11 +290,7 @@ void spxParticleEmitterBase::SerialiseData(hrSerialiser& s)
     s.TextFormatting("Particle life: ");
     s.Serialise(life);
     s.TextNewLine();
-    s.TextFormatting("Release velocity: (");
-    for (float& v : velocity)
-        s.Serialise(v);
-    s.TextFormatting(")");
-    s.TextNewLine();
+    SerialiseFloats(s, "Release velocity: (", velocity, 3);
     s.TextFormatting("Radius delta: ");
     s.Serialise(radiusDelta);
     s.TextNewLine();
@@ -312,7 +305,7 @@ void spxParticleEmitterBase::SerialiseData(hrSerialiser& s)
     spSerialise(s, colorCode, "ColorFunction:");
     spSerialise(s, vertexCode, "VertexFunction:");
     if (!reading || !s.Good())
-        return;
+        return s.Good();
 
     // A count, rate or life that would make updates endless or the array absurd, or a function the
     // tables lack, fails the load and leaves the emitter as it was.
@@ -330,7 +323,7 @@ void spxParticleEmitterBase::SerialiseData(hrSerialiser& s)
     {
         kswTraceOutput("spxParticleEmitterBase::SerialiseData() -- %s: the emitter is not read\n", fault);
         s.SetGood(false);
-        return;
+        return false;
     }
 
     AllocateParticles(count);
@@ -349,4 +342,5 @@ void spxParticleEmitterBase::SerialiseData(hrSerialiser& s)
     m_radiusFunction = c_radiusFunctions[radiusCode];
     m_colorFunction = c_colorFunctions[colorCode];
     m_vertexFunction = c_vertexFunctions[vertexCode];
+    return true;
 }

@@ -151,6 +151,8 @@ public:
     static const VertexFunction c_vertexFunctions[c_vertexFunctionCount];
 
 protected:
+    // The emitter's part of SerialiseData; false when the block was left or the stream went bad.
+    bool SerialiseEmitterData(hrSerialiser& s);
     // The emitter colour's alpha, which motion blur changes while it draws.
     void SetColorAlpha(float alpha) { m_colour.a = alpha; }
 

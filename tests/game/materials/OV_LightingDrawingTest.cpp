@@ -14,14 +14,10 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_Shader_Lighting.h"
 
-#include "platform/host/HOST_Image.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -37,16 +33,7 @@ mlVector2D At(float px, float py)
 class ovLightingDrawingTest : public spTest::VU1DeviceFixture
 {
 protected:
-    uint32_t Pixel(uint32_t x, uint32_t y) const
-    {
-        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, c_width / 64) & 0xFFFFFF;
-    }
     static int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
-    void WritePicture(const char* name) const
-    {
-        spTest::WritePictureForReview(name, [this](uint32_t x, uint32_t y) { return Pixel(x, y); });
-    }
 };
 
 } // namespace

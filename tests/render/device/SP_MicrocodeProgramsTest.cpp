@@ -12,7 +12,6 @@
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_Shader.h"
 
-#include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Registers.h"
 #include "tools/GS_TestScene.h"
 
@@ -136,17 +135,6 @@ protected:
     // Screen position (12.4 window coordinates) of a camera-space point.
     static float ScreenX(float x, float z) { return (c_scaleX * x / z + c_centre) * 16.0f; }
     static float ScreenY(float y, float z) { return (-c_scaleY * y / z + c_centre) * 16.0f; }
-
-    // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png.
-    void WriteGolden(const char* name) const
-    {
-        spTest::WritePictureForReview(name, [this](uint32_t x, uint32_t y) { return Pixel(x, y); });
-    }
-
-    uint32_t Pixel(uint32_t x, uint32_t y) const
-    {
-        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, c_width / 64) & 0xFFFFFF;
-    }
 
     spTest::HeapDMAMemory m_memory;
     spShader* m_clip = nullptr;
@@ -417,7 +405,7 @@ TEST_F(spShaderAssemblyTest, AnUnclippedCubeDrawsTwelveTrianglesWhereTheCameraSe
             lit += inBox && Pixel(x, y) != 0 ? 1 : 0;
         }
     EXPECT_GT(lit, inside * 6 / 10);
-    WriteGolden("unclipped");
+    WritePicture("unclipped");
 
     // Drawn again through a temporary client: one batch per face as well, the same triangles.
     const std::vector<gsPrimitive> permanent = m_hook.m_primitives;
@@ -460,7 +448,7 @@ TEST_F(spShaderAssemblyTest, ACubeClippedAgainstTheGuardBandAndTheNearPlaneMatch
     for (uint32_t y = 0; y < c_height; ++y)
         for (uint32_t x = 0; x < c_width; ++x)
             picture[y * c_width + x] = Pixel(x, y) | 0xFF000000u;
-    WriteGolden("clipped");
+    WritePicture("clipped");
     const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/vu1_clipped_cube.png";
     std::vector<uint32_t> golden(c_width * c_height);
     int width = 0, height = 0;

@@ -21,7 +21,6 @@
 #include "render/device/SP_Shader_Lighting.h"
 #include "render/device/SP_Shader_Material.h"
 
-#include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Registers.h"
 #include "tools/GS_TestScene.h"
 
@@ -75,11 +74,6 @@ protected:
         g_PS2TriangleCount = 0;
     }
 
-    uint32_t Pixel(uint32_t x, uint32_t y) const
-    {
-        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, c_width / 64) & 0xFFFFFF;
-    }
-
     // The vertex colours come through halved (128 is full intensity). The dominant channel of a pixel: 'r',
     // 'g', 'b', '0' for black, '?' otherwise.
     char Channel(uint32_t x, uint32_t y) const
@@ -95,12 +89,6 @@ protected:
         if (b > 0x60 && r < 0x10 && g < 0x10)
             return 'b';
         return '?';
-    }
-
-    // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png for a person to see.
-    void WritePicture(const char* name) const
-    {
-        spTest::WritePictureForReview(name, [this](uint32_t x, uint32_t y) { return Pixel(x, y); });
     }
 
     int Triangles() const
@@ -404,20 +392,7 @@ namespace
 {
 
 // The immediate primitive renderer's packets, read back word by word.
-class spMicrocodePrimitiveTest : public spRenderDevicePS2GeometryTest
-{
-protected:
-    // Start of each VIF packet (its ITOP word) in the words written since `from`.
-    std::vector<size_t> PacketStarts(size_t from) const
-    {
-        std::vector<size_t> starts;
-        for (size_t i = from; i < ListWordCount(); ++i)
-            if ((ListWords()[i] & 0xFFFFF000u) == 0x04000000u &&
-                (ListWords()[i + 1] & 0xFFFF0000u) == 0x60010000u)
-                starts.push_back(i);
-        return starts;
-    }
-};
+using spMicrocodePrimitiveTest = spRenderDevicePS2GeometryTest;
 
 TEST_F(spMicrocodePrimitiveTest, AStripOf41VerticesGoesOnInASecondPacketFromItsLastTwo)
 {
@@ -517,6 +492,9 @@ TEST_F(spMicrocodePrimitiveTest, ASetWithoutVerticesWritesNothingAndColoursAreHa
     // Alpha, red, green, blue from the top byte down become red, green, blue, alpha of 0 to 127.
     EXPECT_EQ(spMicrocodePrimitive::ColourWord(0xFFFFFFFFu), 0x7F7F7F7Fu);
     EXPECT_EQ(spMicrocodePrimitive::ColourWord(0x80FF4002u), 0x4001207Fu);
+    // Back from native: channels doubled (128 saturates at 255).
+    EXPECT_EQ(spPrimitiveRenderer::PackedColour(0x4001207Fu), 0x80FE4002u);
+    EXPECT_EQ(spPrimitiveRenderer::PackedColour(0x80808080u), 0xFFFFFFFFu);
 }
 
 } // namespace

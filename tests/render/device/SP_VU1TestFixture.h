@@ -143,6 +143,30 @@ protected:
 
     float VuFloat(uint32_t quadword, int field) const { return Vu().Float(quadword, field); }
 
+    // A pixel of the 32-bit frame buffer, without its alpha.
+    uint32_t Pixel(uint32_t x, uint32_t y) const
+    {
+        return Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, c_width / 64) & 0xFFFFFF;
+    }
+
+    // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png for a person to see.
+    void WritePicture(const char* name) const
+    {
+        WritePictureForReview(name, [this](uint32_t x, uint32_t y) { return Pixel(x, y); });
+    }
+
+    // Start of each VIF packet of the microcode primitive (its ITOP word) in the words written since
+    // `from`.
+    std::vector<size_t> PacketStarts(size_t from) const
+    {
+        std::vector<size_t> starts;
+        for (size_t i = from; i + 1 < ListWordCount(); ++i)
+            if ((ListWords()[i] & 0xFFFFF000u) == 0x04000000u &&
+                (ListWords()[i + 1] & 0xFFFF0000u) == 0x60010000u)
+                starts.push_back(i);
+        return starts;
+    }
+
     RecordingRasterHook m_hook;
     uint8_t* m_list = nullptr;
 };

@@ -8,13 +8,21 @@
 #include "render/device/SP_RenderSurfacePS2.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
+#include "render/scene/SP_SceneDisplay.h"
 
 #include "tests/render/device/SP_PS2TestDevice.h"
 
+#include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Display.h"
 #include "platform/hw/gs/GS_Report.h"
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace spTest
 {
@@ -66,6 +74,52 @@ protected:
         m_device->EndFrame();
         Frame();
         m_device->BeginFrame();
+    }
+
+    // Starts a device with a 32-bit front buffer and a black background (calling started then), draws
+    // the display in two frames and returns the picture on display. The device stays up: screen
+    // positions depend on its display mode. The console device does not take the display list's
+    // model-to-camera matrices yet, so nodes draw under whatever was set last: the first frame leaves
+    // the world-to-camera matrix.
+    std::unique_ptr<gsPicture> DrawDisplayTwice(spSceneDisplay& display,
+                                                const std::function<void()>& started = {})
+    {
+        StartWithFormat(4);
+        if (started)
+            started();
+        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+        m_device->BeginFrame();
+        display.Render();
+        m_device->EndFrame();
+        m_device->BeginFrame();
+        display.Render();
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        return picture;
+    }
+
+    // Compares the picture with the golden PNG at path, pixel for pixel. With ORV_GOLDEN_OUT set, writes
+    // the picture there instead and skips the test: look at the image before keeping it.
+    static void ExpectGoldenImage(const gsPicture& picture, const std::string& path)
+    {
+        if (const char* out = std::getenv("ORV_GOLDEN_OUT"))
+        {
+            ASSERT_TRUE(host::WritePng(out, picture.width, picture.height, picture.pixels));
+            GTEST_SKIP() << "golden image written to " << out;
+        }
+        std::vector<uint32_t> golden(static_cast<size_t>(picture.width) *
+                                     static_cast<size_t>(picture.height));
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;
+        ASSERT_EQ(width, picture.width);
+        ASSERT_EQ(height, picture.height);
+        size_t different = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                different += picture.At(x, y) != golden[static_cast<size_t>(y) * width + x] ? 1 : 0;
+        EXPECT_EQ(different, 0u);
     }
 
     // A pixel of a buffer in the format at page fbp, width in pixels.

@@ -201,27 +201,14 @@ spxEffectGroup* MakeStoredGroup(const char* secondType = "TestEffect")
     return group;
 }
 
-std::string WriteNode(spSceneNode& node)
-{
-    return hrTest::WriteBinaryBytes([&](hrSerialiser& s) { node.Serialise(s); });
-}
-
-spSceneNode* Read(const std::string& bytes)
-{
-    spSceneNode* node = nullptr;
-    EXPECT_TRUE(hrTest::ReadBinaryBytes(bytes, [&](hrSerialiser& s)
-                                        { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    return node;
-}
-
 TEST_F(spxEffectGroupTest, AGroupReadsBackItsEffectsAndTheirSettings)
 {
     std::unique_ptr<spxEffectGroup> group(MakeStoredGroup());
     // Children are not stored with the group.
     (new spSceneNode)->SetParent(group.get());
-    const std::string bytes = WriteNode(*group);
+    const std::string bytes = spTest::WriteNodeBytes(*group);
     EXPECT_EQ(group->GetChildCount(), 1);
-    std::unique_ptr<spSceneNode> node(Read(bytes));
+    std::unique_ptr<spSceneNode> node(spTest::ReadNodeBytes(bytes));
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->GetTypeInformation(), spxEffectGroup::GetStaticTypeInformation());
     auto* read = static_cast<spxEffectGroup*>(node.get());
@@ -245,14 +232,14 @@ TEST_F(spxEffectGroupTest, AGroupReadsBackItsEffectsAndTheirSettings)
     EXPECT_EQ(read->GetEffect(1)->GetPosition().x, -1.0f);
     // Factory-made emitters join the update set.
     EXPECT_TRUE(spxEffectManager::IsInUpdateList(emitter));
-    EXPECT_EQ(WriteNode(*read), bytes);
+    EXPECT_EQ(spTest::WriteNodeBytes(*read), bytes);
 }
 
 TEST_F(spxEffectGroupTest, AnEffectOfAnUnknownTypeIsSkippedAndTheCountFollowsTheList)
 {
     std::unique_ptr<spxEffectGroup> group(MakeStoredGroup("Nowhere"));
-    std::string bytes = WriteNode(*group);
-    std::unique_ptr<spSceneNode> node(Read(bytes));
+    std::string bytes = spTest::WriteNodeBytes(*group);
+    std::unique_ptr<spSceneNode> node(spTest::ReadNodeBytes(bytes));
     ASSERT_NE(node, nullptr);
     auto* read = static_cast<spxEffectGroup*>(node.get());
     EXPECT_EQ(read->GetEffectCount(), 1);
@@ -260,12 +247,12 @@ TEST_F(spxEffectGroupTest, AnEffectOfAnUnknownTypeIsSkippedAndTheCountFollowsThe
 
     // A stored count far beyond the blocks present reads the blocks there are.
     std::unique_ptr<spxEffectGroup> two(MakeStoredGroup());
-    bytes = WriteNode(*two);
+    bytes = spTest::WriteNodeBytes(*two);
     const std::string count = hrTest::Int32(2) + "~Emitter";
     const size_t at = bytes.find(count);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, 4, hrTest::Int32(0x7FFFFFFF));
-    node.reset(Read(bytes));
+    node.reset(spTest::ReadNodeBytes(bytes));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(static_cast<spxEffectGroup*>(node.get())->GetEffectCount(), 2);
 }
@@ -297,13 +284,11 @@ TEST_F(spxEffectGroupTest, TheTextFormReadsAsTheBinaryOneWrites)
                              "\t\tVertexFunction: 3\n"
                              "\t}\n" +
                              spTest::PlainNodeText() + "}\n";
-    spSceneNode* node = nullptr;
-    ASSERT_TRUE(ReadText(text, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
-    std::unique_ptr<spSceneNode> owned(node);
+    const std::unique_ptr<spSceneNode> node = ReadNodeText(text);
     ASSERT_NE(node, nullptr);
     std::unique_ptr<spxEffectGroup> expected(MakeStoredGroup());
     delete expected->GetEffect(1);
-    EXPECT_EQ(WriteNode(*node), WriteNode(*expected));
+    EXPECT_EQ(spTest::WriteNodeBytes(*node), spTest::WriteNodeBytes(*expected));
 }
 
 TEST_F(spxEffectGroupTest, ClonesCopyTheEffectsThatHaveAFactory)

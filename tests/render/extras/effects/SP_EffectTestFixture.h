@@ -16,10 +16,12 @@
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneSerialise.h"
 
 #include "support/ML_Matrix.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,9 +71,34 @@ public:
 
 inline const spxEffectFactoryOf<LoggingEffect> c_loggingEffectFactory("TestEffect");
 
+// A node's binary scene-file bytes.
+inline std::string WriteNodeBytes(spSceneNode& node)
+{
+    return hrTest::WriteBinaryBytes([&](hrSerialiser& s) { node.Serialise(s); });
+}
+
+// The node the binary bytes make (null when none); the stream is expected to end good or not as asked.
+inline spSceneNode* ReadNodeBytes(const std::string& bytes, bool good = true)
+{
+    spSceneNode* node = nullptr;
+    EXPECT_EQ(hrTest::ReadBinaryBytes(bytes, [&](hrSerialiser& s)
+                                      { node = spInternal_CreateSceneNodeFromSerialiser(s); }),
+              good);
+    return node;
+}
+
 class EffectFixture : public hrTest::SerialiserFolder
 {
 protected:
+    // The node a text scene file makes, or null.
+    std::unique_ptr<spSceneNode> ReadNodeText(const std::string& text)
+    {
+        spSceneNode* node = nullptr;
+        EXPECT_TRUE(
+            ReadText(text, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
+        return std::unique_ptr<spSceneNode>(node);
+    }
+
     void SetUp() override
     {
         hrTest::SerialiserFolder::SetUp();

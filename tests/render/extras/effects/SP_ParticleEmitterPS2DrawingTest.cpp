@@ -82,18 +82,7 @@ protected:
     // Draws the scene into a 32-bit frame and returns the picture on display.
     std::unique_ptr<gsPicture> Draw()
     {
-        StartWithFormat(4);
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        // The console device does not take the display list's model-to-camera matrices yet, so the
-        // group draws under whatever was set last: a first frame leaves the world-to-camera matrix.
-        m_device->BeginFrame();
-        m_display->Render();
-        m_device->EndFrame();
-        m_device->BeginFrame();
-        m_display->Render();
-        ShowFrame();
-        auto picture = Displayed();
-        m_device->EndFrame();
+        auto picture = DrawDisplayTwice(*m_display);
         StopDevice();
         return picture;
     }
@@ -197,23 +186,7 @@ TEST_F(spxParticleEmitterPS2DrawingTest, TheQuadStylesMatchTheirGoldenImage)
     for (int i = 0; i < 5; ++i)
         strip->GetParticleArray()[i].m_age = 0.5f + 0.1f * static_cast<float>(i);
     auto picture = Draw();
-    if (const char* out = std::getenv("ORV_GOLDEN_OUT"))
-    {
-        ASSERT_TRUE(host::WritePng(out, picture->width, picture->height, picture->pixels));
-        GTEST_SKIP() << "golden image written to " << out;
-    }
-    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/effect_styles.png";
-    std::vector<uint32_t> golden(640 * 448);
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;
-    ASSERT_EQ(width, picture->width);
-    ASSERT_EQ(height, picture->height);
-    size_t different = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            different += picture->At(x, y) != golden[static_cast<size_t>(y) * width + x] ? 1 : 0;
-    EXPECT_EQ(different, 0u);
+    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR) + "/tests/data/effect_styles.png");
 }
 
 } // namespace
