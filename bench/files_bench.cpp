@@ -1,6 +1,7 @@
 // library: orv_files
 // Reading every entry of a 4 MiB zip archive through the file library, against zlib's raw inflate
-// (with the CRC-32 every zip reader checks) of the same entries held in memory; a text data file
+// (with the CRC-32 every zip reader checks) of the same entries held in memory; opening an archive
+// of 65,535 entries, against reading its central directory alone; a text data file
 // read through the serialiser, against strtof over the same text; and an object database of 10,000
 // instances loaded from its text and its binary file, against a plain read of the same file that
 // converts every number (text) or sums it as 32-bit words (binary).
@@ -83,6 +84,59 @@ std::string Deflate(const std::string& data)
     return out;
 }
 
+// A zip archive made in memory: local headers and data, then the central directory and its end.
+struct ZipWriter
+{
+    std::string zip;
+    std::string central;
+    uint16_t count = 0;
+
+    // stored: the entry's bytes as stored (deflated for method 8); size and crc: of its data.
+    void Add(const std::string& name, const std::string& stored, uint16_t method, uint32_t crc, size_t size)
+    {
+        std::string fields;
+        Put(fields, method, 2);
+        Put(fields, 0, 4);
+        Put(fields, crc, 4);
+        Put(fields, static_cast<uint32_t>(stored.size()), 4);
+        Put(fields, static_cast<uint32_t>(size), 4);
+        Put(fields, static_cast<uint32_t>(name.size()), 2);
+        Put(fields, 0, 2);
+        Put(central, 0x02014B50, 4);
+        Put(central, 20, 2);
+        Put(central, 20, 2);
+        Put(central, 0, 2);
+        central += fields;
+        central.append(2 + 2 + 2 + 4, '\0'); // comment length, disk, attributes
+        Put(central, static_cast<uint32_t>(zip.size()), 4);
+        central += name;
+        Put(zip, 0x04034B50, 4);
+        Put(zip, 20, 2);
+        Put(zip, 0, 2);
+        zip += fields + name + stored;
+        ++count;
+    }
+
+    void WriteTo(const std::string& path) const
+    {
+        std::string end;
+        Put(end, 0x06054B50, 4);
+        Put(end, 0, 4);
+        Put(end, count, 2);
+        Put(end, count, 2);
+        Put(end, static_cast<uint32_t>(central.size()), 4);
+        Put(end, static_cast<uint32_t>(zip.size()), 4);
+        Put(end, 0, 2);
+        std::ofstream(path, std::ios::binary) << zip << central << end;
+    }
+};
+
+uint32_t Crc(const std::string& data)
+{
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
 // The archive in a temporary host folder, written once for the whole run.
 class Archive
 {
@@ -93,50 +147,19 @@ public:
         if (mkdtemp(pattern) == nullptr)
             std::abort();
         m_folder = pattern;
-        std::string zip;
-        std::string central;
+        ZipWriter writer;
         for (int i = 0; i < c_entries; ++i)
         {
             Entry entry;
             entry.name = "data/entry" + std::to_string(i) + ".bin";
             entry.data = EntryData(static_cast<unsigned>(i));
             entry.deflated = Deflate(entry.data);
-            entry.crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
-                                                    static_cast<uInt>(entry.data.size())));
-            std::string fields;
-            Put(fields, 8, 2);
-            Put(fields, 0, 4);
-            Put(fields, entry.crc, 4);
-            Put(fields, static_cast<uint32_t>(entry.deflated.size()), 4);
-            Put(fields, static_cast<uint32_t>(entry.data.size()), 4);
-            Put(fields, static_cast<uint32_t>(entry.name.size()), 2);
-            Put(fields, 0, 2);
-            std::string local;
-            Put(local, 0x04034B50, 4);
-            Put(local, 20, 2);
-            Put(local, 0, 2);
-            std::string header;
-            Put(header, 0x02014B50, 4);
-            Put(header, 20, 2);
-            Put(header, 20, 2);
-            Put(header, 0, 2);
-            header += fields;
-            header.append(2 + 2 + 2 + 4, '\0'); // comment length, disk, attributes
-            Put(header, static_cast<uint32_t>(zip.size()), 4);
-            zip += local + fields + entry.name + entry.deflated;
-            central += header + entry.name;
+            entry.crc = Crc(entry.data);
+            writer.Add(entry.name, entry.deflated, 8, entry.crc, entry.data.size());
             m_bytes += entry.data.size();
             m_entries.push_back(std::move(entry));
         }
-        std::string end;
-        Put(end, 0x06054B50, 4);
-        Put(end, 0, 4);
-        Put(end, c_entries, 2);
-        Put(end, c_entries, 2);
-        Put(end, static_cast<uint32_t>(central.size()), 4);
-        Put(end, static_cast<uint32_t>(zip.size()), 4);
-        Put(end, 0, 2);
-        std::ofstream(m_folder + "/bench.zip", std::ios::binary) << zip << central << end;
+        writer.WriteTo(m_folder + "/bench.zip");
 
         hostSettings settings = hostSettings::Current();
         std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
@@ -211,6 +234,80 @@ void BM_ZlibInflate(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.Bytes()));
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
+
+// An archive of 65,535 small stored entries in one folder, opened through the file library (its
+// entries registered in the zip file directory), against reading its central directory alone:
+// every header and name read through the same file, as a reader of the directory must.
+constexpr int c_manyEntries = 65535;
+
+struct ManyEntries
+{
+    uint32_t centralOffset = 0;
+    uint32_t centralBytes = 0;
+};
+
+const ManyEntries& ManyEntryArchive()
+{
+    static ManyEntries s_many = []
+    {
+        ManyEntries many;
+        ZipWriter writer;
+        for (int i = 0; i < c_manyEntries; ++i)
+        {
+            const std::string data = std::to_string(i);
+            writer.Add("many/entry" + std::to_string(i) + ".txt", data, 0, Crc(data), data.size());
+        }
+        many.centralOffset = static_cast<uint32_t>(writer.zip.size());
+        many.centralBytes = static_cast<uint32_t>(writer.central.size());
+        writer.WriteTo(TheArchive().Folder() + "/many.zip");
+        return many;
+    }();
+    return s_many;
+}
+
+void BM_ZipOpenManyEntries(benchmark::State& state)
+{
+    ManyEntryArchive();
+    for (auto _ : state)
+    {
+        auto* archive = new hrZipArchive("many.zip", "");
+        if (!archive->IsArchiveOpen())
+            state.SkipWithError("archive did not open");
+        // Closing is not part of opening.
+        state.PauseTiming();
+        delete archive;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * c_manyEntries);
+}
+BENCHMARK(BM_ZipOpenManyEntries)->Unit(benchmark::kMillisecond);
+
+void BM_ZipReadCentralDirectory(benchmark::State& state)
+{
+    const ManyEntries& many = ManyEntryArchive();
+    for (auto _ : state)
+    {
+        hrFile file("many.zip", "rb");
+        file.Seek(static_cast<int>(many.centralOffset), hrSeekType_Start);
+        uint32_t names = 0;
+        for (int i = 0; i < c_manyEntries; ++i)
+        {
+            uint8_t header[46];
+            char name[256];
+            if (file.Read(header, sizeof(header), 1) != 1)
+                state.SkipWithError("short read");
+            const int length = header[28] | header[29] << 8;
+            const int skip = (header[30] | header[31] << 8) + (header[32] | header[33] << 8);
+            if (length > 255 || file.Read(name, length, 1) != 1)
+                state.SkipWithError("bad name");
+            file.Seek(skip, hrSeekType_Current);
+            names += static_cast<uint8_t>(name[0]);
+        }
+        benchmark::DoNotOptimize(names);
+    }
+    state.SetItemsProcessed(state.iterations() * c_manyEntries);
+}
+BENCHMARK(BM_ZipReadCentralDirectory)->Unit(benchmark::kMillisecond);
 
 // A text data file of labelled floats read through the serialiser (byte by byte, as level files
 // are), against strtof over the same text in memory.

@@ -5,6 +5,7 @@
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -18,11 +19,20 @@ constexpr uint32_t c_centralSignature = 0x02014B50;
 constexpr uint32_t c_endSignature = 0x06054B50;
 constexpr int c_localHeaderBytes = 30;
 constexpr int c_centralHeaderBytes = 46;
+constexpr int c_endRecordBytes = 22;
 constexpr int c_descriptorBytes = 12;
 constexpr uint16_t c_flagDescriptor = 1 << 3;
 constexpr uint16_t c_methodStored = 0;
 constexpr uint16_t c_methodDeflated = 8;
 constexpr uint32_t c_chunkBytes = 2048;
+constexpr int c_scanBufferBytes = 32 * 1024;
+// Entries named in the central headers, added to the directory a batch at a time.
+constexpr int c_batchEntries = 32;
+struct Pending
+{
+    char name[hrZipFileDirectory::c_maxNameLength + 1];
+    int offset;
+};
 // Deflate turns one input byte into at most 1,032 output bytes; a larger size is a lie.
 constexpr uint64_t c_maxDeflateRatio = 1032;
 constexpr uint64_t c_deflateSlackBytes = 1024;
@@ -37,6 +47,65 @@ uint32_t Get32(const uint8_t* p)
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+
+// The headers of an archive read in order through a buffer: one read of the file serves many small
+// headers. Bytes taken count as read, as reads of them would.
+class ScanReader
+{
+public:
+    ScanReader(hrFile& file, uint8_t* buffer, int capacity)
+        : m_file(file), m_buffer(buffer), m_capacity(capacity)
+    {
+        m_start = file.Tell();
+    }
+
+    // The file position of the next byte.
+    int64_t Position() const { return m_start + m_at; }
+
+    // The next bytes (at most the buffer's size), or null when the file ends first.
+    const uint8_t* Take(int bytes)
+    {
+        if (m_filled - m_at < bytes)
+        {
+            const int kept = m_filled - m_at;
+            std::memmove(m_buffer, m_buffer + m_at, static_cast<size_t>(kept));
+            m_start += m_at;
+            m_at = 0;
+            m_filled = kept;
+            const int read = m_file.ReadAhead(m_buffer + kept, m_capacity - kept);
+            m_filled += read > 0 ? read : 0;
+            if (m_filled < bytes)
+                return nullptr;
+        }
+        const uint8_t* taken = m_buffer + m_at;
+        m_at += bytes;
+        hrBytesCountAdd(bytes);
+        return taken;
+    }
+
+    // Moves on by bytes that the caller found to lie within the file.
+    void Skip(int64_t bytes)
+    {
+        if (bytes <= m_filled - m_at)
+        {
+            m_at += static_cast<int>(bytes);
+            return;
+        }
+        const int64_t target = Position() + bytes;
+        m_file.Seek(static_cast<int>(target), hrSeekType_Start);
+        m_start = target;
+        m_at = 0;
+        m_filled = 0;
+    }
+
+private:
+    hrFile& m_file;
+    uint8_t* m_buffer;
+    int m_capacity;
+    int64_t m_start = 0; // file position of the buffer's first byte
+    int m_at = 0;
+    int m_filled = 0;
+};
 
 voidpf ZlibAllocate(voidpf, uInt items, uInt size)
 {
@@ -64,30 +133,39 @@ bool NameIs(const hrZipDirRec* record, const char* name, size_t length)
     return std::strncmp(record->Name(), name, length) == 0 && record->Name()[length] == '\0';
 }
 
-void Prune(hrZipDirRec** link, const hrZipArchive* archive)
+constexpr uint32_t c_firstTableSize = 64;
+// Records (at most 300 bytes with their names) are made in blocks of this size.
+constexpr size_t c_recordBlockBytes = 64 * 1024;
+// A hint never asks for more than this; growing one record at a time may go on.
+constexpr uint32_t c_largestTableSize = 1u << 24;
+
+// The name eight bytes at a time, then the folder and the kind, each step a multiply and a fold.
+uint32_t Hash(const hrZipDirRec* parent, const char* name, size_t length, bool folder)
 {
-    while (hrZipDirRec* record = *link)
+    constexpr uint64_t c_multiplier = 0x9E3779B97F4A7C15ull;
+    const size_t whole = length;
+    uint64_t hash = length * c_multiplier;
+    while (length >= 8)
     {
-        bool gone = false;
-        if (record->IsFolder())
-        {
-            Prune(&record->child, archive);
-            gone = record->child == nullptr;
-        }
-        else
-        {
-            gone = record->archive == archive;
-        }
-        if (gone)
-        {
-            *link = record->next;
-            kswFreeRelease(record);
-        }
-        else
-        {
-            link = &record->next;
-        }
+        uint64_t word;
+        std::memcpy(&word, name, 8);
+        hash = (hash ^ word) * c_multiplier;
+        hash ^= hash >> 29;
+        name += 8;
+        length -= 8;
     }
+    // The last bytes as one word: the final eight of a longer name, else gathered one by one.
+    uint64_t tail = 0;
+    if (length > 0 && whole >= 8)
+        std::memcpy(&tail, name + length - 8, 8);
+    else
+        for (size_t i = 0; i < length; ++i)
+            tail |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << (8 * i);
+    hash = (hash ^ tail) * c_multiplier;
+    hash ^= hash >> 29;
+    hash = (hash ^ (reinterpret_cast<uintptr_t>(parent) + (folder ? 1 : 0))) * c_multiplier;
+    hash ^= hash >> 32;
+    return static_cast<uint32_t>(hash) | 1u << 31; // never 0: 0 marks an empty slot
 }
 
 int Count(const hrZipDirRec* record)
@@ -122,6 +200,14 @@ void Visit(const hrZipDirRec* record, char* path, size_t length, hrZipFileDirect
 
 } // namespace
 
+struct hrZipRecordBlock
+{
+    hrZipRecordBlock* previous;
+    hrZipRecordBlock* next;
+    size_t used; // bytes of records made after the block's header
+    size_t live; // records not yet freed
+};
+
 hrZipFileDirectory* hrZipFileDirectory::s_instance = nullptr;
 
 hrZipFileDirectory* hrZipFileDirectory::GetInstance()
@@ -136,7 +222,7 @@ hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) cons
     offset = 0;
     if (std::strlen(name) > c_maxNameLength)
         return nullptr;
-    const hrZipDirRec* level = m_root;
+    const hrZipDirRec* parent = nullptr;
     for (;;)
     {
         const char* end = Component(name);
@@ -145,9 +231,7 @@ hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) cons
         size_t length = static_cast<size_t>(end - name);
         bool last = *end == '\0';
         // A folder and an entry may share a name; only a folder leads on, only an entry ends.
-        const hrZipDirRec* record = level;
-        while (record != nullptr && (record->IsFolder() == last || !NameIs(record, name, length)))
-            record = record->next;
+        const hrZipDirRec* record = Find(parent, name, length, !last, Hash(parent, name, length, !last));
         if (record == nullptr)
             return nullptr;
         if (last)
@@ -155,7 +239,7 @@ hrZipArchive* hrZipFileDirectory::GetArchive(const char* name, int& offset) cons
             offset = record->offset;
             return record->archive;
         }
-        level = record->child;
+        parent = record;
         name = end + 1;
     }
 }
@@ -165,7 +249,16 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
     size_t total = std::strlen(name);
     if (total == 0 || name[total - 1] == '/')
         return;
-    hrZipDirRec** level = &m_root;
+    hrZipDirRec* parent = nullptr;
+    const char* const path = name;
+    const char* slash = std::strrchr(name, '/');
+    const size_t folderLength = slash != nullptr ? static_cast<size_t>(slash - name) : 0;
+    if (m_lastFolder != nullptr && slash != nullptr && folderLength == m_lastFolderLength &&
+        std::memcmp(name, m_lastFolderPath, folderLength) == 0)
+    {
+        parent = m_lastFolder;
+        name = slash + 1;
+    }
     for (;;)
     {
         const char* end = Component(name);
@@ -173,36 +266,125 @@ void hrZipFileDirectory::AddEntry(const char* name, hrZipArchive* archive, int o
             return;
         size_t length = static_cast<size_t>(end - name);
         bool last = *end == '\0';
-        hrZipDirRec* record = *level;
-        while (record != nullptr && (record->IsFolder() == last || !NameIs(record, name, length)))
-            record = record->next;
+        const uint32_t hash = Hash(parent, name, length, !last);
+        hrZipDirRec* record = Find(parent, name, length, !last, hash);
         if (record == nullptr)
         {
             size_t bytes = sizeof(hrZipDirRec) + length + 1;
-            record = static_cast<hrZipDirRec*>(kswMallocRelease(bytes));
-            if (record == nullptr)
-                kswInternal_HandleOutOfMemoryError(bytes);
-            record->offset = -1;
+            record = NewRecord(bytes);
+            record->offset = last ? offset : -1;
             record->child = nullptr;
+            record->parent = parent;
             std::memcpy(record->Name(), name, length);
             record->Name()[length] = '\0';
-            record->next = *level;
-            *level = record;
+            hrZipDirRec*& level = parent != nullptr ? parent->child : m_root;
+            record->next = level;
+            level = record;
+            Index(record, hash);
         }
         if (last)
         {
             record->offset = offset;
             record->archive = archive;
+            if (parent != nullptr && parent != m_lastFolder && folderLength <= c_maxNameLength)
+            {
+                m_lastFolder = parent;
+                m_lastFolderLength = folderLength;
+                std::memcpy(m_lastFolderPath, path, folderLength);
+            }
             return;
         }
-        level = &record->child;
+        parent = record;
         name = end + 1;
     }
+}
+
+void hrZipFileDirectory::Prefetch(const char* name) const
+{
+    const char* slash = std::strrchr(name, '/');
+    if (m_hashes == nullptr || m_lastFolder == nullptr || slash == nullptr ||
+        static_cast<size_t>(slash - name) != m_lastFolderLength ||
+        std::memcmp(name, m_lastFolderPath, m_lastFolderLength) != 0)
+        return;
+    const uint32_t hash = Hash(m_lastFolder, slash + 1, std::strlen(slash + 1), false);
+    __builtin_prefetch(&m_hashes[hash & (m_tableSize - 1)]);
+}
+
+void hrZipFileDirectory::Prune(hrZipDirRec** link, const hrZipArchive* archive)
+{
+    while (hrZipDirRec* record = *link)
+    {
+        bool gone = false;
+        if (record->IsFolder())
+        {
+            Prune(&record->child, archive);
+            gone = record->child == nullptr;
+        }
+        else
+        {
+            gone = record->archive == archive;
+        }
+        if (gone)
+        {
+            *link = record->next;
+            FreeRecord(record);
+        }
+        else
+        {
+            link = &record->next;
+        }
+    }
+}
+
+hrZipDirRec* hrZipFileDirectory::NewRecord(size_t bytes)
+{
+    bytes = (bytes + alignof(hrZipDirRec) - 1) & ~(alignof(hrZipDirRec) - 1);
+    hrZipRecordBlock* block = m_blocks;
+    if (block == nullptr || block->used + bytes > c_recordBlockBytes - sizeof(hrZipRecordBlock))
+    {
+        block = static_cast<hrZipRecordBlock*>(kswMallocRelease(c_recordBlockBytes));
+        if (block == nullptr)
+            kswInternal_HandleOutOfMemoryError(c_recordBlockBytes);
+        block->previous = nullptr;
+        block->next = m_blocks;
+        block->used = 0;
+        block->live = 0;
+        if (m_blocks != nullptr)
+            m_blocks->previous = block;
+        m_blocks = block;
+    }
+    auto* record = reinterpret_cast<hrZipDirRec*>(reinterpret_cast<uint8_t*>(block + 1) + block->used);
+    block->used += bytes;
+    ++block->live;
+    record->block = block;
+    return record;
+}
+
+void hrZipFileDirectory::FreeRecord(hrZipDirRec* record)
+{
+    hrZipRecordBlock* block = record->block;
+    if (--block->live != 0)
+        return;
+    if (block->previous != nullptr)
+        block->previous->next = block->next;
+    else
+        m_blocks = block->next;
+    if (block->next != nullptr)
+        block->next->previous = block->previous;
+    kswFreeRelease(block);
 }
 
 void hrZipFileDirectory::DeleteRecord(const hrZipArchive* archive)
 {
     Prune(&m_root, archive);
+    // Rare (an archive closing): the index is made again from what is left.
+    kswFreeRelease(m_records);
+    m_hashes = nullptr;
+    m_records = nullptr;
+    m_tableSize = 0;
+    m_recordCount = 0;
+    m_lastFolder = nullptr;
+    IndexTree(m_root);
 }
 
 int hrZipFileDirectory::CountRecords() const
@@ -214,6 +396,77 @@ void hrZipFileDirectory::Walk(EntryVisitor visit, void* context) const
 {
     char path[2 * (c_maxNameLength + 1)];
     Visit(m_root, path, 0, visit, context);
+}
+
+hrZipDirRec* hrZipFileDirectory::Find(const hrZipDirRec* parent, const char* name, size_t length, bool folder,
+                                      uint32_t hash) const
+{
+    if (m_hashes == nullptr)
+        return nullptr;
+    const uint32_t mask = m_tableSize - 1;
+    for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask)
+    {
+        if (m_hashes[slot] == 0)
+            return nullptr;
+        hrZipDirRec* record = m_records[slot];
+        if (m_hashes[slot] == hash && record->parent == parent && record->IsFolder() == folder &&
+            NameIs(record, name, length))
+            return record;
+    }
+}
+
+void hrZipFileDirectory::Index(hrZipDirRec* record, uint32_t hash)
+{
+    // At most three quarters full, so every probe ends soon at an empty slot.
+    if (4 * (static_cast<uint64_t>(m_recordCount) + 1) > 3 * static_cast<uint64_t>(m_tableSize))
+        Grow(m_tableSize == 0 ? c_firstTableSize : m_tableSize * 2);
+    const uint32_t mask = m_tableSize - 1;
+    uint32_t slot = hash & mask;
+    while (m_hashes[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_hashes[slot] = hash;
+    m_records[slot] = record;
+    ++m_recordCount;
+}
+
+void hrZipFileDirectory::IndexTree(hrZipDirRec* record)
+{
+    for (; record != nullptr; record = record->next)
+    {
+        const char* name = record->Name();
+        Index(record, Hash(record->parent, name, std::strlen(name), record->IsFolder()));
+        if (record->IsFolder())
+            IndexTree(record->child);
+    }
+}
+
+void hrZipFileDirectory::Reserve(uint32_t records)
+{
+    uint64_t size = m_tableSize == 0 ? c_firstTableSize : m_tableSize;
+    while (size < c_largestTableSize && (static_cast<uint64_t>(m_recordCount) + records) * 4 > size * 3)
+        size *= 2;
+    if (size > m_tableSize)
+        Grow(static_cast<uint32_t>(size));
+}
+
+void hrZipFileDirectory::Grow(uint32_t size)
+{
+    uint32_t* oldHashes = m_hashes;
+    hrZipDirRec** oldRecords = m_records;
+    const uint32_t oldSize = m_tableSize;
+    const size_t bytes = (sizeof(hrZipDirRec*) + sizeof(uint32_t)) * size;
+    void* block = kswMallocRelease(bytes);
+    if (block == nullptr)
+        kswInternal_HandleOutOfMemoryError(bytes);
+    m_records = static_cast<hrZipDirRec**>(block);
+    m_hashes = reinterpret_cast<uint32_t*>(m_records + size);
+    std::memset(m_hashes, 0, sizeof(uint32_t) * size);
+    m_tableSize = size;
+    m_recordCount = 0;
+    for (uint32_t i = 0; i < oldSize; ++i)
+        if (oldHashes[i] != 0)
+            Index(oldRecords[i], oldHashes[i]);
+    kswFreeRelease(oldRecords);
 }
 
 hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName) : m_name(name)
@@ -280,50 +533,103 @@ const char* hrZipArchive::Scan()
 {
     hrZipFileDirectory& directory = *hrZipFileDirectory::GetInstance();
     const int64_t fileSize = m_main->Size();
+    // The end record, when it closes the file, tells how many entries follow: room for them at once.
+    uint8_t end[c_endRecordBytes];
+    if (fileSize >= c_endRecordBytes &&
+        m_main->Seek(static_cast<int>(fileSize - c_endRecordBytes), hrSeekType_Start) &&
+        m_main->ReadAhead(end, c_endRecordBytes) == c_endRecordBytes && Get32(end) == c_endSignature)
+        directory.Reserve(
+            std::min<uint32_t>(Get16(end + 10), static_cast<uint32_t>(fileSize / c_centralHeaderBytes)));
+    m_main->Seek(0, hrSeekType_Start);
+    uint8_t* buffer = new uint8_t[c_scanBufferBytes + sizeof(Pending) * c_batchEntries];
+    ScanReader reader(*m_main, buffer, c_scanBufferBytes);
+    auto* batch = reinterpret_cast<Pending*>(buffer + c_scanBufferBytes);
+    int pending = 0;
+    const auto flush = [&]
+    {
+        for (int i = 0; i < pending; ++i)
+            directory.Prefetch(batch[i].name);
+        for (int i = 0; i < pending; ++i)
+            directory.AddEntry(batch[i].name, this, batch[i].offset);
+        pending = 0;
+    };
+    const char* damage = nullptr;
     for (;;)
     {
-        uint8_t bytes[c_centralHeaderBytes];
-        uint32_t signature = m_main->Read(bytes, 4, 1) == 1 ? Get32(bytes) : 0;
+        const uint8_t* bytes = reader.Take(4);
+        uint32_t signature = bytes != nullptr ? Get32(bytes) : 0;
         if (signature == c_endSignature)
-            return nullptr;
+            break;
         if (signature == c_localSignature)
         {
-            if (m_main->Read(bytes + 4, c_localHeaderBytes - 4, 1) != 1)
-                return "truncated local header";
+            if ((bytes = reader.Take(c_localHeaderBytes - 4)) == nullptr)
+            {
+                damage = "truncated local header";
+                break;
+            }
+            bytes -= 4;
             int64_t skip = static_cast<int64_t>(Get16(bytes + 26)) + Get16(bytes + 28) + Get32(bytes + 18) +
                            ((Get16(bytes + 6) & c_flagDescriptor) != 0 ? c_descriptorBytes : 0);
-            if (m_main->Tell() + skip > fileSize)
-                return "entry data beyond the end of the file";
-            m_main->Seek(static_cast<int>(skip), hrSeekType_Current);
+            if (reader.Position() + skip > fileSize)
+            {
+                damage = "entry data beyond the end of the file";
+                break;
+            }
+            reader.Skip(skip);
         }
         else if (signature == c_centralSignature)
         {
-            if (m_main->Read(bytes + 4, c_centralHeaderBytes - 4, 1) != 1)
-                return "truncated central header";
+            if ((bytes = reader.Take(c_centralHeaderBytes - 4)) == nullptr)
+            {
+                damage = "truncated central header";
+                break;
+            }
+            bytes -= 4;
             uint16_t nameLength = Get16(bytes + 28);
             int64_t skip = static_cast<int64_t>(Get16(bytes + 30)) + Get16(bytes + 32);
             uint32_t localOffset = Get32(bytes + 42);
             if (nameLength > hrZipFileDirectory::c_maxNameLength)
-                return "entry name longer than 255 characters";
-            char name[hrZipFileDirectory::c_maxNameLength + 1];
-            if (m_main->Read(name, nameLength, 1) != 1)
-                return "truncated entry name";
-            name[nameLength] = '\0';
+            {
+                damage = "entry name longer than 255 characters";
+                break;
+            }
+            const uint8_t* stored = reader.Take(nameLength);
+            if (stored == nullptr)
+            {
+                damage = "truncated entry name";
+                break;
+            }
+            char* name = batch[pending].name;
             for (int i = 0; i < nameLength; ++i)
-                if (name[i] >= 'a' && name[i] <= 'z')
-                    name[i] = static_cast<char>(name[i] - 'a' + 'A');
-            if (m_main->Tell() + skip > fileSize)
-                return "central header beyond the end of the file";
-            m_main->Seek(static_cast<int>(skip), hrSeekType_Current);
+            {
+                const char c = static_cast<char>(stored[i]);
+                name[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            }
+            name[nameLength] = '\0';
+            if (reader.Position() + skip > fileSize)
+            {
+                damage = "central header beyond the end of the file";
+                break;
+            }
+            reader.Skip(skip);
             if (static_cast<int64_t>(localOffset) + c_localHeaderBytes > fileSize)
-                return "entry offset outside the file";
-            directory.AddEntry(name, this, static_cast<int>(localOffset));
+            {
+                damage = "entry offset outside the file";
+                break;
+            }
+            batch[pending++].offset = static_cast<int>(localOffset);
+            if (pending == c_batchEntries)
+                flush();
         }
         else
         {
-            return "";
+            damage = "";
+            break;
         }
     }
+    flush();
+    delete[] buffer;
+    return damage;
 }
 
 bool hrZipArchive::ReadLocalHeader(hrFile& file, int offset, LocalHeader& header)

@@ -13,11 +13,14 @@ class hrFile;
 class hrZipArchive;
 
 // One component of a path in the zip file directory: a folder (offset -1, with children) or an
-// entry of an archive. The NUL-terminated name follows the record in the same block.
+// entry of an archive. The NUL-terminated name follows the record.
+struct hrZipRecordBlock;
 struct hrZipDirRec
 {
-    hrZipDirRec* next; // next record on the same level
-    int offset;        // local-header offset of the entry, or -1 for a folder
+    hrZipDirRec* next;       // next record on the same level
+    hrZipDirRec* parent;     // the folder holding it; null at the top level
+    hrZipRecordBlock* block; // the block of records it was made in
+    int offset;              // local-header offset of the entry, or -1 for a folder
     union
     {
         hrZipArchive* archive; // entry: the archive holding it
@@ -47,12 +50,19 @@ public:
     // (the archive opened last serves it). Fatal when no memory is left for a record.
     void AddEntry(const char* name, hrZipArchive* archive, int offset);
 
+    // Asks the memory of the index slot the entry would take to be fetched: an archive adds its
+    // entries in batches, each batch's slots asked for before the first is added.
+    void Prefetch(const char* name) const;
+
     // Removes every entry of the archive, and every folder left empty.
     void DeleteRecord(const hrZipArchive* archive);
 
     // When on, hrFile looks names up behind the current directory.
     void UseCurrentPath(bool use) { m_useCurrentPath = use; }
     bool AddPath() const { return m_useCurrentPath; }
+
+    // Makes room for this many more records at once (a hint: the directory grows as it must).
+    void Reserve(uint32_t records);
 
     // Number of records (entries and folders) in the directory.
     int CountRecords() const;
@@ -64,8 +74,32 @@ public:
 private:
     hrZipFileDirectory() = default;
 
+    // Records are also found through a hash table keyed by folder, name and kind, so that adding
+    // and finding take the same time however many records a folder holds.
+    hrZipDirRec* Find(const hrZipDirRec* parent, const char* name, size_t length, bool folder,
+                      uint32_t hash) const;
+    void Index(hrZipDirRec* record, uint32_t hash);
+    void IndexTree(hrZipDirRec* record);
+    void Grow(uint32_t size);
+    // Records are made in blocks of many; a block goes when its last record does.
+    hrZipDirRec* NewRecord(size_t bytes);
+    void FreeRecord(hrZipDirRec* record);
+    void Prune(hrZipDirRec** link, const hrZipArchive* archive);
+
     bool m_useCurrentPath = false;
     hrZipDirRec* m_root = nullptr;
+    hrZipRecordBlock* m_blocks = nullptr; // the first is the one records are made in
+    // Open addressing over a power of two slots: each slot's hash (never 0; 0 = empty) apart from
+    // its record, so that probing reads a compact array. One block; null when empty.
+    uint32_t* m_hashes = nullptr;
+    hrZipDirRec** m_records = nullptr;
+    uint32_t m_tableSize = 0;
+    uint32_t m_recordCount = 0;
+    // The folder of the entry added last and its path as given: archives list a folder's entries
+    // together.
+    hrZipDirRec* m_lastFolder = nullptr;
+    size_t m_lastFolderLength = 0;
+    char m_lastFolderPath[c_maxNameLength + 1] = {};
 
     static hrZipFileDirectory* s_instance;
 };

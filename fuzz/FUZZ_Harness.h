@@ -56,7 +56,10 @@ public:
         State& state = Get();
         char path[2 * c_pathBytes];
         PathOf(name, path, sizeof(path));
-        int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // A new file each time: truncating one that has data makes the file system write it out
+        // on close, a disc write for every input.
+        unlink(path);
+        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
             std::abort();
         close(fd);
@@ -65,6 +68,17 @@ public:
                 return;
         if (state.fileCount < c_maxFiles)
             std::snprintf(state.files[state.fileCount++], c_pathBytes, "%s", name);
+    }
+
+    // A file read in either form: the first byte picks it (odd: binary), the rest becomes that file and
+    // the other form is removed. Returns whether the binary form was written; size must be above 0.
+    static bool WriteEitherForm(const uint8_t* data, size_t size, const char* binaryName,
+                                const char* textName)
+    {
+        bool binary = (data[0] & 1) != 0;
+        Erase(binary ? textName : binaryName);
+        Write(binary ? binaryName : textName, data + 1, size - 1);
+        return binary;
     }
 
     // Removes the file when it exists.

@@ -285,9 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_ready;
     if (size == 0)
         return 0;
-    bool binary = (data[0] & 1) != 0;
-    fuzz::HostFolder::Erase(binary ? "l.tdb" : "l.bdb");
-    fuzz::HostFolder::Write(binary ? "l.bdb" : "l.tdb", data + 1, size - 1);
+    bool binary = fuzz::HostFolder::WriteEitherForm(data, size, "l.bdb", "l.tdb");
     fuzz::HeapCheck check;
     Run(binary);
     return 0;

@@ -40,9 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_ready;
     if (size == 0)
         return 0;
-    bool binary = (data[0] & 1) != 0;
-    fuzz::HostFolder::Erase(binary ? "soundlst.txt" : "soundlst.bt");
-    fuzz::HostFolder::Write(binary ? "soundlst.bt" : "soundlst.txt", data + 1, size - 1);
+    fuzz::HostFolder::WriteEitherForm(data, size, "soundlst.bt", "soundlst.txt");
     {
         fuzz::HeapCheck check;
         ovSoundList::SetAllSoundProperties();

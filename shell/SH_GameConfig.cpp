@@ -337,6 +337,14 @@ void shGameConfig::Startup()
             m_pages.push_back(page);
     }
     m_activePage = 0;
+    // Without its first page the program runs on built-in settings: say why.
+    if (m_pages.empty() || strcasecmp(m_pages[0]->GetName().c_str(), c_pageFileNames[0]) != 0)
+        kswPlatformOutputDebugString(kswInternal::FormatDebugString(
+            "shGameConfig::Startup() -- \"%s\" is missing or cannot be read: built-in settings\n",
+            c_pageFileNames[0]));
+    else if (m_pages[0]->GetNumberOfSections() == 0)
+        kswPlatformOutputDebugString(kswInternal::FormatDebugString(
+            "shGameConfig::Startup() -- \"%s\" has no sections: built-in settings\n", c_pageFileNames[0]));
     if (!m_pages.empty())
     {
         const shGameConfigPage& first = *m_pages[0];

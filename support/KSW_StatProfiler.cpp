@@ -2,12 +2,14 @@
 
 #include "support/KSW_Trace.h"
 
+#include "platform/host/HOST_Path.h"
 #include "platform/host/HOST_Settings.h"
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/lib/EE_Kernel.h"
 
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,11 +55,17 @@ int OpenForWriting(const char* name)
 {
     if (!IsPlainRelativeName(name))
         return -1;
-    char path[hostSettings::c_pathBytes * 2];
-    int length = std::snprintf(path, sizeof(path), "%s/%s", hostSettings::Current().hostDir, name);
+    // Under the real host folder, opened without following a link on the way or at the end: a link
+    // placed in the host folder cannot lead the result out of it.
+    const char* folder = hostSettings::Current().hostDir;
+    char base[PATH_MAX];
+    if (realpath(folder, base) == nullptr)
+        return -1;
+    char path[PATH_MAX + hostSettings::c_pathBytes];
+    int length = std::snprintf(path, sizeof(path), "%s/%s", std::strcmp(base, "/") == 0 ? "" : base, name);
     if (length < 0 || static_cast<size_t>(length) >= sizeof(path))
         return -1;
-    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return host::OpenResolved(folder, path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 }
 
 bool WriteAll(int file, const void* data, size_t bytes)

@@ -12,9 +12,11 @@
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/shell/UT_ConfigMenu.h"
+#include "game/ui/OV_UIItemList.h"
 
 #include "render/device/SP_PerformanceManager.h"
 #include "render/extras/textures/SP_BellwetherTextureFormatPS2.h"
@@ -125,6 +127,8 @@ void shGameShell::Startup()
     // What the libraries below leave open for the program.
     utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
     ovInputManager::SetVibrationOption(&VibrationOption);
+    ovUIScreenList::Install();
+    ovUIItemList::Install();
 
     utRegionAndBroadcast::Startup();
     m_config->Startup();

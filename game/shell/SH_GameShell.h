@@ -7,6 +7,8 @@
 
 #include "game/core/OV_Executor.h"
 
+#include "ui/OV_UISystem.h"
+
 #include <cstdint>
 
 class hrZipArchive;
@@ -15,15 +17,6 @@ class shGameConfig;
 class shRandom;
 class shVersionManager;
 class utExecutionProfiler;
-
-// The UI data type passed to the user-interface executors: 0 text, 1 binary, 2 what the phase
-// normally reads.
-enum OVUISystemDataType : int32_t
-{
-    OVUISystemDataType_Text = 0,
-    OVUISystemDataType_Binary = 1,
-    OVUISystemDataType_Default = 2,
-};
 
 class shGameShell
 {

@@ -236,7 +236,9 @@ void utConfigMenu::RenderOptionContent()
     if (start == nullptr || end == nullptr)
         return;
     int row = 10;
-    // The first line printed is the "[" line less its bracket.
-    for (const char* line = start + 1; line < end; line += std::strlen(line) + 1)
+    // The first line printed is the "[" line less its bracket; lines below the screen are left out
+    // (each drawn line costs display-list room).
+    const int rows = m_debugText->GetRowCount();
+    for (const char* line = start + 1; line < end && row < rows; line += std::strlen(line) + 1)
         m_debugText->Print(28, row++, c_contentColour, "%s", line);
 }

@@ -63,6 +63,21 @@ utDebugText::~utDebugText()
         s_instance = nullptr;
 }
 
+int utDebugText::GetRowCount() const
+{
+    constexpr int c_defaultLines = 448;
+    int32_t glyphWidth = 0;
+    int32_t glyphHeight = 0;
+    if (m_consoleText != nullptr)
+        m_consoleText->GetFontInfo(glyphWidth, glyphHeight);
+    if (glyphHeight <= 0)
+        glyphHeight = 8;
+    int lines = 0;
+    if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance())
+        lines = device->GetDisplayModeInfo(-1).m_height;
+    return (lines > 0 ? lines : c_defaultLines) / glyphHeight;
+}
+
 void utDebugText::Print(int column, int row, const spColor& colour, const char* format, ...)
 {
     va_list arguments;

@@ -30,6 +30,9 @@ public:
     void Print(int column, int row, const char* format, ...) __attribute__((format(printf, 4, 5)));
     void PrintArgs(int column, int row, const spColor& colour, const char* format, va_list arguments);
 
+    // Rows of cells that fit the display (those of a 448-line screen where the device does not say).
+    int GetRowCount() const;
+
 private:
     spxConsoleText* m_consoleText = nullptr;
 

@@ -1,6 +1,7 @@
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/sound/OV_QueenLevelSound.h"
 #include "game/sound/OV_SoundNode.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/sound/OV_SoundZone.h"
@@ -125,6 +126,13 @@ void ovOneShotSoundPlayer::Prepare(ovSoundNode& node, ovSoundList::soundIDlist i
     node.SetSoundID(id);
 }
 
+void ovOneShotSoundPlayer::CountShatter(ovSoundList::soundIDlist id)
+{
+    // Counted on the queen level whether or not the sound then finds a node.
+    if (id == ovSoundList::Breaking_Glass && ovQueenLevelSound::IsActive())
+        ovQueenLevelSound::Active().IncrementGlassShatter();
+}
+
 uint32_t ovOneShotSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVector3D& position,
                                          ovSoundList::soundPriority priority)
 {
@@ -135,6 +143,7 @@ uint32_t ovOneShotSoundPlayer::PlayVoice(ovSoundList::soundIDlist id, const mlVe
         at = ovSoundSystem3::GetMicrophonePosition(0);
         priority = 0;
     }
+    CountShatter(id);
     bool takenOver = false;
     int index = FindNode(priority, takenOver);
     if (index < 0)
@@ -159,6 +168,7 @@ uint32_t ovOneShotSoundPlayer::PlayVoiceBox(ovSoundList::soundIDlist id, const m
         at.SetTranslation(ovSoundSystem3::GetMicrophonePosition(0));
         priority = 0;
     }
+    CountShatter(id);
     bool takenOver = false;
     int index = FindNode(priority, takenOver);
     if (index < 0)

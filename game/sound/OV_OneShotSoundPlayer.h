@@ -63,6 +63,8 @@ private:
     ~ovOneShotSoundPlayer() override;
 
     // The node to use for a new sound of the priority, or -1; taken over tells a busy node.
+    // One glass shatter more for the queen level's rain.
+    static void CountShatter(ovSoundList::soundIDlist id);
     static int FindNode(ovSoundList::soundPriority priority, bool& takenOver);
     // The node that carries the id, or null; the id 0 is fatal with the operation's message.
     static ovSoundNode* Carrier(uint32_t uniqueID, const char* fatalMessage);

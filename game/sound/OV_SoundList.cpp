@@ -1,6 +1,10 @@
 #include "game/sound/OV_SoundList.h"
 
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundSystem3.h"
 
 #include "sound/CT3_AudioDevice.h"
 #include "sound/CT3_ToneLibrary.h"
@@ -14,8 +18,10 @@
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 bool ovIsSoundEnabled()
 {
@@ -848,15 +854,14 @@ void ovSoundList::ResetToneLibraries()
 
 void ovSoundList::DestroyAllSoundProperties()
 {
-    if (s_soundProperties == nullptr)
-        return;
-    for (int id = 1; id < Max; ++id)
-    {
-        delete s_soundProperties[id].params;
-        delete[] s_soundProperties[id].toneNames;
-        s_soundProperties[id].params = nullptr;
-        s_soundProperties[id].toneNames = nullptr;
-    }
+    if (s_soundProperties != nullptr)
+        for (int id = 1; id < Max; ++id)
+        {
+            delete s_soundProperties[id].params;
+            delete[] s_soundProperties[id].toneNames;
+            s_soundProperties[id].params = nullptr;
+            s_soundProperties[id].toneNames = nullptr;
+        }
     if (ovIsSoundEnabled())
         for (int i = c_toneLibraryStackSize - 1; i >= 0; --i)
         {
@@ -869,4 +874,171 @@ void ovSoundList::DestroyAllSoundProperties()
         ClearBatch(batch, true);
     delete[] s_soundProperties;
     s_soundProperties = nullptr;
+}
+
+namespace
+{
+
+// A refused sound-level file: fatal, or, while damage is not fatal, the batch table emptied.
+bool RefuseSoundLevel(const char* message, const char* fileName)
+{
+    if (kswDamageIsFatal())
+        KSW_FATAL(message, fileName);
+    for (ovSoundList::toneLibBatch& batch : ovSoundList::s_toneLibBatch)
+        ClearBatch(batch, true);
+    return false;
+}
+
+void MuteOneShotSounds()
+{
+    if (ovOneShotSoundPlayer::s_instance == nullptr)
+        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
+    ovOneShotSoundPlayer::s_instance->MuteAllSounds(true);
+}
+
+} // namespace
+
+void ovSoundList::RewriteForAgent(kswString& name)
+{
+    // Without the game's player data (an interface phase before a game) the names stay as read.
+    if (!ovMetaGameTransientData::IsStarted() ||
+        ovMetaGameTransientData::GetCharacter(0) != ovMetaGameCharacter_Wyck)
+        return;
+    static constexpr const char* c_firstAgent = "quin";
+    static constexpr const char* c_secondAgent = "wyck";
+    size_t at = name.find("quinsounds");
+    if (at == kswString::npos)
+        at = name.find("quintraining");
+    if (at != kswString::npos)
+        name.replace(at, std::strlen(c_firstAgent), c_secondAgent);
+}
+
+bool ovSoundList::ReadSoundLevel(hrSerialiser& s, const char* fileName)
+{
+    for (toneLibBatch& batch : s_toneLibBatch)
+        ClearBatch(batch, true);
+    s.BeginBlock("SoundLevel");
+    int32_t height = 0;
+    int index = 0;
+    while (s.Good() && !s.BlockEnded())
+    {
+        if (index == c_toneLibBatchCount)
+            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s holds more than 10 batches!\n",
+                                    fileName);
+        toneLibBatch& batch = s_toneLibBatch[index++];
+        s.TextLabel("ToUnload:").TextFormatting("\t").Serialise(batch.unloadCount);
+        s.TextLabel("ToLoad:").TextFormatting("\t").Serialise(batch.loadCount).TextNewLine();
+        if (!s.Good())
+            break;
+        if (batch.unloadCount < 0 || batch.unloadCount > c_toneLibraryStackSize || batch.loadCount < 0 ||
+            batch.loadCount > c_toneLibraryStackSize)
+            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s has a count outside 0 to 40!\n",
+                                    fileName);
+        // Unloading below the bottom is the batch loader's own fatal error, met when it runs.
+        height = std::max(height - batch.unloadCount, 0) + batch.loadCount;
+        if (height > c_toneLibraryStackSize)
+            return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s stacks more than 40 tone libraries!\n",
+                                    fileName);
+        batch.names = new kswString[batch.loadCount > 0 ? batch.loadCount : 1];
+        s.BeginBlock("Load");
+        s.StringData(batch.label);
+        for (int32_t i = 0; i < batch.loadCount && s.Good(); ++i)
+        {
+            s.StringData(batch.names[i]);
+            if (batch.names[i].size() > static_cast<size_t>(c_maxToneLibNameLength))
+                return RefuseSoundLevel(
+                    "ovSoundList::LoadSoundLevel() %s names a tone library of more than 51 "
+                    "characters!\n",
+                    fileName);
+            RewriteForAgent(batch.names[i]);
+        }
+        s.EndBlock(hrSerialiser::c_defaultComment);
+    }
+    s.EndBlock(hrSerialiser::c_defaultComment);
+    if (!s.Good())
+        return RefuseSoundLevel("ovSoundList::LoadSoundLevel() %s is damaged!\n", fileName);
+    return true;
+}
+
+void ovSoundList::LoadSoundLevel(const char* name)
+{
+    s_nextBatch = 0;
+    s_numLoadedToneLibs = 0;
+    kswString binaryName = kswString(name) + ".bt";
+    kswString textName = kswString(name) + ".txt";
+    hrBinaryFileInputStream binary(binaryName);
+    hrStream* stream = nullptr;
+    const kswString* fileName = &binaryName;
+    std::unique_ptr<hrTextFileInputStream> text;
+    if (binary.Good())
+        stream = &binary;
+    else
+    {
+        text = std::make_unique<hrTextFileInputStream>(textName);
+        if (!text->Good())
+            return;
+        stream = text.get();
+        fileName = &textName;
+    }
+    {
+        hrSerialiser serialiser(stream);
+        ReadSoundLevel(serialiser, fileName->c_str());
+    }
+    if (ovIsSoundEnabled() && ctAudioDeviceBase::s_instance != nullptr)
+        for (toneLib& entry : s_toneLibraryStack)
+            if (entry.library == nullptr) // a second file keeps the objects the first one made
+                entry.library = ctAudioDeviceBase::s_instance->CreateToneLibrary(0);
+    s_delayOneFrame = false;
+}
+
+void ovSoundList::LoadNextBatch(bool)
+{
+    if (!ovSoundSystem3::IsToneLibBatchLoaded() || s_delayOneFrame)
+    {
+        ovSoundSystem3::QueueLoadNextBatch();
+        if (ovLoopingSoundPlayer::s_instance == nullptr)
+            KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
+        ovLoopingSoundPlayer::s_instance->MuteNonUISounds(true, 45);
+        MuteOneShotSounds();
+        s_delayOneFrame = false;
+        return;
+    }
+    if (s_nextBatch < 0 || s_nextBatch >= c_toneLibBatchCount)
+        return;
+    const toneLibBatch& batch = s_toneLibBatch[s_nextBatch];
+    if (batch.names == nullptr)
+        return;
+    bool enabled = ovIsSoundEnabled();
+    for (int32_t i = 0; i < batch.unloadCount; ++i)
+    {
+        --s_numLoadedToneLibs;
+        if (s_numLoadedToneLibs < 0)
+            KSW_FATAL("ovSoundList: Cannot unload empty tone library list!  Check soundlvl.bt!\n");
+        toneLib& entry = s_toneLibraryStack[s_numLoadedToneLibs];
+        if (enabled && entry.library != nullptr)
+            entry.library->Unload();
+        entry.path.clear();
+        entry.loaded = false;
+    }
+    for (int32_t i = 0; i < batch.loadCount; ++i)
+    {
+        if (s_numLoadedToneLibs >= c_toneLibraryStackSize)
+            KSW_FATAL("ovSoundList: more than 40 tone libraries stacked!\n");
+        toneLib& entry = s_toneLibraryStack[s_numLoadedToneLibs];
+        if (enabled && entry.library != nullptr)
+        {
+            entry.path =
+                kswString(s_languageDirectory != nullptr ? s_languageDirectory : "") + batch.names[i];
+            entry.library->Load(entry.path);
+            entry.loaded = true;
+        }
+        ++s_numLoadedToneLibs;
+    }
+    ctAudioDeviceBase* device = ctAudioDeviceBase::s_instance;
+    if (enabled && device != nullptr && !device->IsInFrame())
+        device->FlushState();
+    ++s_nextBatch;
+    ovSoundSystem3::WaitForToneLibs();
+    MuteOneShotSounds();
+    s_delayOneFrame = true;
 }

@@ -626,6 +626,7 @@ public:
     static constexpr int32_t c_maxToneCount = 256;
     static constexpr int c_toneLibraryStackSize = 40;
     static constexpr int c_toneLibBatchCount = 10;
+    static constexpr int c_maxToneLibNameLength = 51;
 
     static const char* const c_englishSoundsDirectory;
     static const char* const c_frenchSoundsDirectory;
@@ -655,6 +656,21 @@ public:
 
     // Empties the stack entries and the batch table (nothing is freed here).
     static void ResetToneLibraries();
+
+    // Reads the sound-level file name + ".bt" (else name + ".txt") into the batch table and, with
+    // sound enabled, makes the 40 library objects (kept when a previous call made them). No file:
+    // nothing is read. Fatal, naming the file: more than 10 batches, a count outside 0 to 40, a batch
+    // that would stack more than 40 libraries, a name over 51 characters, a damaged file.
+    static void LoadSoundLevel(const char* name);
+    // Reads the batches of a sound-level file from the serialiser; fileName only names it in
+    // messages. False (table emptied) when the file is refused while damage is not fatal.
+    static bool ReadSoundLevel(hrSerialiser& serialiser, const char* fileName);
+    // Carries out the next batch, or, while the last one still loads or right after one was carried
+    // out, queues the request and mutes the sounds. The argument is not used.
+    static void LoadNextBatch(bool unused = false);
+    // The name with the first agent's library rewritten for the second agent when player 0 plays
+    // character 1: "quinsounds" first, else "quintraining".
+    static void RewriteForAgent(kswString& name);
 
     // The language folder ("sound/english/" ...) of a language id; null for an unknown one.
     static const char* LanguageDirectory(int language);

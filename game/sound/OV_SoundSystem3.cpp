@@ -2,7 +2,9 @@
 
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_QueenLevelSound.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundManager.h"
 #include "game/sound/OV_SoundZone.h"
@@ -36,7 +38,7 @@ const char* const ovSoundSystem3::c_batchEvents[c_batchEventCount] = {
 
 void ovNextBatchEventHandler::CallBack(const char*, void*)
 {
-    // The batch loader of the level's tone libraries answers here once it exists.
+    ovSoundList::LoadNextBatch(true);
 }
 
 ovSoundSystem3::ovSoundSystem3()
@@ -108,6 +110,7 @@ void ovSoundSystem3::PostStartup()
     ovOneShotSoundPlayer::Startup();
     ovSoundZoneManager::Startup();
     ovLoopingSoundPlayer::Startup();
+    ovMusicManager::Startup();
     if (ovIsSoundEnabled())
         ctSystem::SetFastTones(true);
 }
@@ -130,10 +133,15 @@ void ovSoundSystem3::Update(float dt)
         }
     }
     ovSoundManager::UpdateAllManagers(dt);
+    if (ovQueenLevelSound::IsActive())
+        ovQueenLevelSound::Active().Update(dt);
     if (!enabled)
         return;
     if (m_loadNextBatchNow)
-        m_loadNextBatchNow = false; // the batch loader takes the request here once it exists
+    {
+        ovSoundList::LoadNextBatch(true);
+        m_loadNextBatchNow = false;
+    }
     if (!m_toneLibBatchLoaded)
     {
         if (ovSoundList::s_numLoadedToneLibs == 0)
@@ -161,6 +169,7 @@ void ovSoundSystem3::Shutdown()
     ovSoundSystem3* instance = s_soundSystemInstance;
     if (instance == nullptr)
         return;
+    ovMusicManager::Shutdown();
     if (ovLoopingSoundPlayer::s_instance == nullptr)
         KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
     ovLoopingSoundPlayer::Shutdown();

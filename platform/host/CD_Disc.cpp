@@ -145,7 +145,8 @@ bool hostCdDisc::ReadSectors(uint32_t sector, uint32_t count, void* buffer)
         if (s_disc.openFile != index)
         {
             CloseCached();
-            s_disc.fd = open(file.path, O_RDONLY | O_CLOEXEC);
+            // The path was checked when searched: nothing on the way may have become a link since.
+            s_disc.fd = OpenResolved(hostSettings::Current().discDir, file.path, O_RDONLY, 0);
             if (s_disc.fd < 0)
                 return false;
             s_disc.openFile = index;

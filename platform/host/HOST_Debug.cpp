@@ -2,7 +2,9 @@
 
 #include "platform/host/HOST_Settings.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -17,17 +19,46 @@ namespace
 DebugHook s_hook = nullptr;
 void* s_hookContext = nullptr;
 int s_fileDescriptor = -1;
+bool s_fileTried = false;
+char s_openedFile[hostSettings::c_pathBytes] = {}; // the trace file last opened (or tried)
+bool s_failed = false;                             // the chosen output failed: standard error from now on
+
+// Says once why debug output goes to standard error instead.
+void ReportFallback(const char* what, int error)
+{
+    char text[hostSettings::c_pathBytes + 160];
+    const int length =
+        std::snprintf(text, sizeof(text), "host: %s (%s); debug output goes to standard error\n", what,
+                      std::strerror(error));
+    if (length > 0)
+        (void)!write(2, text, std::min(static_cast<size_t>(length), sizeof(text) - 1));
+}
 
 int TargetDescriptor()
 {
     const hostSettings& settings = hostSettings::Current();
+    if (s_failed)
+        return 2;
     switch (settings.trace)
     {
     case hostTraceTarget::Stderr:
         return 2;
     case hostTraceTarget::File:
-        if (s_fileDescriptor < 0)
+        if (!s_fileTried || std::strcmp(s_openedFile, settings.traceFile) != 0)
+        {
+            s_fileTried = true;
+            if (s_fileDescriptor >= 0)
+                close(s_fileDescriptor);
+            std::memcpy(s_openedFile, settings.traceFile, sizeof(s_openedFile));
             s_fileDescriptor = open(settings.traceFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (s_fileDescriptor < 0)
+            {
+                const int error = errno;
+                char what[hostSettings::c_pathBytes + 40];
+                std::snprintf(what, sizeof(what), "cannot open ORV_TRACE \"%s\"", settings.traceFile);
+                ReportFallback(what, error);
+            }
+        }
         return s_fileDescriptor >= 0 ? s_fileDescriptor : 2;
     case hostTraceTarget::Stdout:
     default:
@@ -58,8 +89,18 @@ void DebugWrite(const char* text, size_t length)
     while (length > 0)
     {
         ssize_t written = write(fd, text, length);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
-            return;
+        {
+            // A full disc or a closed output must not swallow what follows (a fatal report above all).
+            if (fd == 2)
+                return;
+            ReportFallback("debug output cannot be written", written < 0 ? errno : ENOSPC);
+            s_failed = true;
+            fd = 2;
+            continue;
+        }
         text += written;
         length -= static_cast<size_t>(written);
     }

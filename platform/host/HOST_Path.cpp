@@ -3,13 +3,16 @@
 #include "platform/host/HOST_Debug.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace host
 {
@@ -203,6 +206,56 @@ hostPathStatus ResolvePath(const char* folder, const char* path, bool absoluteAl
         return hostPathStatus::NotFound;
     std::strcpy(out, real);
     return hostPathStatus::Found;
+}
+
+int OpenResolved(const char* folder, const char* resolved, int flags, unsigned mode)
+{
+    char base[PATH_MAX];
+    if (folder == nullptr || folder[0] == '\0' || realpath(folder, base) == nullptr)
+        return -1;
+    size_t length = std::strlen(base);
+    if (length == 1)
+        length = 0; // the root folder: every path continues with its own '/'
+    if (std::strncmp(resolved, base, length) != 0 || resolved[length] != '/' || resolved[length + 1] == '\0')
+    {
+        errno = EACCES;
+        return -1;
+    }
+    int at = open(base, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0)
+        return -1;
+    const char* component = resolved + length + 1;
+    for (;;)
+    {
+        const char* slash = std::strchr(component, '/');
+        if (slash == nullptr)
+            break;
+        char name[c_componentBytes];
+        const size_t n = static_cast<size_t>(slash - component);
+        if (n == 0 || n >= sizeof(name))
+        {
+            close(at);
+            errno = n == 0 ? EACCES : ENAMETOOLONG;
+            return -1;
+        }
+        std::memcpy(name, component, n);
+        name[n] = '\0';
+        const int next = openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        close(at);
+        if (next < 0)
+        {
+            errno = error;
+            return -1;
+        }
+        at = next;
+        component = slash + 1;
+    }
+    const int fd = openat(at, component, flags | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    const int error = errno;
+    close(at);
+    errno = error;
+    return fd;
 }
 
 const char* LastPathRefusal()

@@ -39,6 +39,12 @@ hostDevice SplitDevice(const char* name, const char** rest);
 hostPathStatus ResolvePath(const char* folder, const char* path, bool absoluteAllowed, bool create, char* out,
                            size_t outBytes);
 
+// Opens a path ResolvePath gave for the folder without following a link anywhere below the folder:
+// each folder on the way is opened by itself, so one changed into a link since the path was
+// resolved fails the open (ELOOP or ENOTDIR) instead of leading out. -1 with errno set on failure,
+// EACCES when the path does not lie in the folder.
+int OpenResolved(const char* folder, const char* resolved, int flags, unsigned mode);
+
 // Text of the last refusal ("" when none yet).
 const char* LastPathRefusal();
 

@@ -45,14 +45,21 @@ bool IsDiscFolder(const char* path)
     return true;
 }
 
-bool ParseUnsigned(const char* text, uint64_t& out)
+// Digits only, at most max: no sign, space or other character, and no value that wraps.
+bool ParseNumber(const char* text, uint64_t max, uint64_t& out)
 {
     if (text == nullptr || *text == '\0')
         return false;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0')
-        return false;
+    uint64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return false;
+        const auto digit = static_cast<uint64_t>(*c - '0');
+        if (value > (max - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
     out = value;
     return true;
 }
@@ -60,6 +67,44 @@ bool ParseUnsigned(const char* text, uint64_t& out)
 void Warn(const char* name, const char* value)
 {
     std::fprintf(stderr, "host: ignoring %s=\"%s\"\n", name, value);
+}
+
+// The variable's number when it is set, digits only and from min to max; a value set but bad is
+// reported and false returned, the default kept.
+bool ReadNumber(const char* name, uint64_t min, uint64_t max, uint64_t& out)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr)
+        return false;
+    uint64_t value = 0;
+    if (ParseNumber(text, max, value) && value >= min)
+    {
+        out = value;
+        return true;
+    }
+    std::fprintf(stderr, "host: ignoring %s=\"%s\": not a number from %llu to %llu\n", name, text,
+                 static_cast<unsigned long long>(min), static_cast<unsigned long long>(max));
+    return false;
+}
+
+// A folder setting must name a folder: false, reported, when the path is missing (unless it may be
+// made later) or is something else.
+bool IsFolder(const char* name, const char* path, bool mayBeMissing)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+    {
+        if (mayBeMissing)
+            return true;
+        std::fprintf(stderr, "host: ignoring %s=\"%s\": does not exist\n", name, path);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode))
+    {
+        std::fprintf(stderr, "host: ignoring %s=\"%s\": not a folder\n", name, path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -92,21 +137,29 @@ hostSettings hostSettings::FromEnvironment()
         s.hasDisc = CopyPath(s.discDir, "ORV_DISC_DIR", disc) && IsDiscFolder(s.discDir);
     }
     const char* hostDir = std::getenv("ORV_HOST_DIR");
-    if (hostDir == nullptr || *hostDir == '\0' || !CopyPath(s.hostDir, "ORV_HOST_DIR", hostDir))
+    if (hostDir == nullptr || *hostDir == '\0' || !CopyPath(s.hostDir, "ORV_HOST_DIR", hostDir) ||
+        !IsFolder("ORV_HOST_DIR", s.hostDir, false))
     {
         if (getcwd(s.hostDir, sizeof(s.hostDir)) == nullptr)
             CopyPath(s.hostDir, "ORV_HOST_DIR", ".");
     }
 
-    char cards[2 * hostSettings::c_pathBytes] = "cards";
-    if (const char* dir = std::getenv("ORV_CARD_DIR"); dir != nullptr && *dir != '\0')
-        std::snprintf(cards, sizeof(cards), "%s", dir);
-    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        std::snprintf(cards, sizeof(cards), "%s/orv/cards", xdg);
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        std::snprintf(cards, sizeof(cards), "%s/.local/share/orv/cards", home);
-    if (!CopyPath(s.cardDir, "ORV_CARD_DIR", cards))
-        CopyPath(s.cardDir, "ORV_CARD_DIR", "cards");
+    // A card folder that does not exist yet is made when a card is first written.
+    const char* cardDir = std::getenv("ORV_CARD_DIR");
+    if (cardDir == nullptr || *cardDir == '\0' || !CopyPath(s.cardDir, "ORV_CARD_DIR", cardDir) ||
+        !IsFolder("ORV_CARD_DIR", s.cardDir, true))
+    {
+        // $XDG_DATA_HOME/orv/cards, else $HOME/.local/share/orv/cards, whichever is set and fits.
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        const int size = hostSettings::c_pathBytes;
+        if (xdg == nullptr || *xdg != '/' || std::snprintf(s.cardDir, size, "%s/orv/cards", xdg) >= size)
+        {
+            if (home == nullptr || *home == '\0' ||
+                std::snprintf(s.cardDir, size, "%s/.local/share/orv/cards", home) >= size)
+                std::snprintf(s.cardDir, size, "cards");
+        }
+    }
 
     if (const char* clock = std::getenv("ORV_CLOCK"); clock != nullptr)
     {
@@ -127,63 +180,51 @@ hostSettings hostSettings::FromEnvironment()
     }
 
     if (const char* headless = std::getenv("ORV_HEADLESS"); headless != nullptr)
-        s.headless = std::strcmp(headless, "0") != 0;
+    {
+        if (std::strcmp(headless, "0") == 0 || std::strcmp(headless, "1") == 0)
+            s.headless = *headless == '1';
+        else
+            Warn("ORV_HEADLESS", headless);
+    }
 
     if (const char* wav = std::getenv("ORV_AUDIO_WAV"); wav != nullptr)
         CopyPath(s.audioWav, "ORV_AUDIO_WAV", wav);
+    // DIR or DIR:EVERY; a value with a colon must end in a count of 1 or more after a folder name.
     if (const char* capture = std::getenv("ORV_CAPTURE"); capture != nullptr && *capture != '\0')
     {
         s.hasCapture = CopyPath(s.captureDir, "ORV_CAPTURE", capture);
-        if (char* colon = std::strrchr(s.captureDir, ':'); colon != nullptr)
+        if (char* colon = std::strrchr(s.captureDir, ':'); s.hasCapture && colon != nullptr)
         {
             uint64_t every = 0;
-            if (ParseUnsigned(colon + 1, every) && every > 0 && every <= UINT32_MAX)
+            if (colon != s.captureDir && ParseNumber(colon + 1, UINT32_MAX, every) && every > 0)
             {
                 s.captureEvery = static_cast<uint32_t>(every);
                 *colon = '\0';
+            }
+            else
+            {
+                std::fprintf(stderr, "host: ignoring ORV_CAPTURE=\"%s\": not DIR or DIR:EVERY (1 to %u)\n",
+                             capture, UINT32_MAX);
+                s.hasCapture = false;
+                s.captureDir[0] = '\0';
             }
         }
     }
 
     uint64_t value = 0;
-    if (const char* text = std::getenv("ORV_MAX_FRAMES"); text != nullptr)
-    {
-        if (ParseUnsigned(text, value) && value <= UINT32_MAX)
-            s.maxFrames = static_cast<uint32_t>(value);
-        else
-            Warn("ORV_MAX_FRAMES", text);
-    }
-    if (const char* text = std::getenv("ORV_WATCHDOG_S"); text != nullptr)
-    {
-        if (ParseUnsigned(text, value) && value <= UINT32_MAX)
-            s.watchdogSeconds = static_cast<uint32_t>(value);
-        else
-            Warn("ORV_WATCHDOG_S", text);
-    }
-    if (const char* text = std::getenv("ORV_HEAP_BYTES"); text != nullptr)
-    {
-        // The arena lies below 2 GiB together with the program.
-        if (ParseUnsigned(text, value) && value >= (1u << 20) && value <= (1024u << 20))
-            s.heapBytes = value;
-        else
-            Warn("ORV_HEAP_BYTES", text);
-    }
+    if (ReadNumber("ORV_MAX_FRAMES", 0, UINT32_MAX, value))
+        s.maxFrames = static_cast<uint32_t>(value);
+    if (ReadNumber("ORV_WATCHDOG_S", 0, UINT32_MAX, value))
+        s.watchdogSeconds = static_cast<uint32_t>(value);
+    // The arena lies below 2 GiB together with the program.
+    if (ReadNumber("ORV_HEAP_BYTES", 1u << 20, 1024u << 20, value))
+        s.heapBytes = value;
     long cores = sysconf(_SC_NPROCESSORS_ONLN);
     s.gsThreads = static_cast<uint32_t>(cores < 1 ? 1 : (cores > 8 ? 8 : cores));
-    if (const char* text = std::getenv("ORV_GS_THREADS"); text != nullptr)
-    {
-        if (ParseUnsigned(text, value) && value >= 1 && value <= 64)
-            s.gsThreads = static_cast<uint32_t>(value);
-        else
-            Warn("ORV_GS_THREADS", text);
-    }
-    if (const char* text = std::getenv("ORV_GS_SSE2"); text != nullptr)
-    {
-        if (ParseUnsigned(text, value) && value <= 1)
-            s.gsSse2Only = value == 1;
-        else
-            Warn("ORV_GS_SSE2", text);
-    }
+    if (ReadNumber("ORV_GS_THREADS", 1, 64, value))
+        s.gsThreads = static_cast<uint32_t>(value);
+    if (ReadNumber("ORV_GS_SSE2", 0, 1, value))
+        s.gsSse2Only = value == 1;
     if (const char* record = std::getenv("ORV_GS_RECORD");
         record != nullptr && *record != '\0' && CopyPath(s.gsRecord, "ORV_GS_RECORD", record))
     {
@@ -193,7 +234,7 @@ hostSettings hostSettings::FromEnvironment()
         while (found < 2)
         {
             char* colon = std::strrchr(s.gsRecord, ':');
-            if (colon == nullptr || !ParseUnsigned(colon + 1, numbers[found]))
+            if (colon == nullptr || !ParseNumber(colon + 1, UINT64_MAX, numbers[found]))
                 break;
             *colon = '\0';
             ++found;

@@ -122,8 +122,8 @@ int sceOpen(const char* name, int flags)
     hostFlags |= (flags & SCE_CREAT) != 0 ? O_CREAT : 0;
     hostFlags |= (flags & SCE_TRUNC) != 0 ? O_TRUNC : 0;
     hostFlags |= (flags & SCE_APPEND) != 0 ? O_APPEND : 0;
-    // The resolved path is real: a link appearing there now was not checked.
-    int fd = open(path, hostFlags | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The resolved path was checked: nothing on the way may have become a link since.
+    int fd = host::OpenResolved(folder, path, hostFlags, 0644);
     if (fd < 0)
         return host::Error();
     struct stat info;

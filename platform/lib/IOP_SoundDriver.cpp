@@ -378,6 +378,11 @@ void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendByte
         if (!words(4))
             break;
         const char* name = text(16);
+        if (entry != nullptr)
+        {
+            entry->handle = static_cast<int32_t>(Word(send, 0));
+            entry->integers[1] = static_cast<int32_t>(Word(send, 1));
+        }
         Library* library = name != nullptr ? FindLibrary(static_cast<int32_t>(Word(send, 0))) : nullptr;
         if (library == nullptr)
             break;

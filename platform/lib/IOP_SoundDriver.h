@@ -33,8 +33,9 @@ public:
     static constexpr uint32_t c_soundMemoryBytes = 2u << 20;
 
     // What one trace entry holds: a command (tag 0; for command 21 integers[0] is the batch's byte
-    // size), one record of a frame batch (command 21 and the record's tag), or the driver's fatal
-    // error (command 0, the message as text).
+    // size; for command 82 handle is the library and integers[1] the operation, 1 unloading), one
+    // record of a frame batch (command 21 and the record's tag), or the driver's fatal error
+    // (command 0, the message as text).
     struct TraceEntry
     {
         uint32_t command;

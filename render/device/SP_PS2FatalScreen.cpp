@@ -9,7 +9,6 @@
 #include "support/KSW_Trace.h"
 
 #include "platform/host/HOST_Debug.h"
-#include "platform/host/HOST_Settings.h"
 #include "platform/lib/GS_Library.h"
 
 #include <cstring>
@@ -88,11 +87,10 @@ void spPS2_FatalErrorLoop(const char* message, spRenderDeviceBase* device)
     g_hackDisableClear = false;
     auto* text =
         static_cast<spxConsoleText*>(static_cast<spRenderDevice_PlayStation2*>(device)->GetConsoleText());
-    const bool headless = hostSettings::Current().headless;
-    for (uint32_t frame = 0;; ++frame)
+    // Only a window could hold the screen up for a person to read, and no window exists here: with
+    // or without ORV_HEADLESS the screen draws a few frames (which a capture keeps) and returns.
+    for (uint32_t frame = 0; frame < c_ps2FatalScreenHeadlessFrames; ++frame)
     {
-        if (headless && frame == c_ps2FatalScreenHeadlessFrames)
-            break;
         device->BeginFrame();
         const uint32_t colour = (frame & 64) != 0 ? 0xFFFFFF00u : 0xFFFF0000u;
         if (text != nullptr)

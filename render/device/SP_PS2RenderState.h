@@ -90,11 +90,11 @@ class spxConsoleText;
 // The console text the overlays and the fatal-error screen print with; set by EndFrame.
 extern spxConsoleText* g_consoleText;
 
-// The fatal-error screen: when a device runs, takes it over and shows the message until the program
-// ends; in a headless run it draws a few frames, so the capture holds the screen, and returns.
+// The fatal-error screen: when a device runs, takes it over and shows the message for a few frames,
+// so the capture holds the screen, and returns (no window exists to hold it up longer).
 void spPS2_RenderFatalErrorScreen(const char* message);
 void spPS2_FatalErrorLoop(const char* message, spRenderDeviceBase* device);
 // Makes the screen the support library's fatal-error display.
 void spPS2InstallFatalErrorScreen();
-// Frames the headless fatal-error screen draws before it returns.
+// Frames the fatal-error screen draws before it returns.
 constexpr int c_ps2FatalScreenHeadlessFrames = 6;

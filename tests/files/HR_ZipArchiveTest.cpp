@@ -293,3 +293,32 @@ TEST_F(hrZipArchiveTest, StructuralDamageIsFatal)
         },
         "Unknown compression method");
 }
+
+TEST_F(hrZipArchiveTest, AFolderOfSixtyFiveThousandEntriesOpensAndEveryEntryIsFoundBigHeap)
+{
+    constexpr int c_count = 65535;
+    std::vector<ZipEntry> entries;
+    entries.reserve(c_count);
+    for (int i = 0; i < c_count; ++i)
+        entries.push_back({"many/e" + std::to_string(i) + ".txt", std::to_string(i), 0});
+    Write("host/many.zip", MakeZip(entries));
+    Write("host/other.zip", MakeZip({{"many/other.txt", "other"}, {"e7.txt", "top"}}));
+    auto other = std::make_unique<hrZipArchive>("other.zip", "");
+    auto many = std::make_unique<hrZipArchive>("many.zip", "");
+    ASSERT_TRUE(many->IsArchiveOpen());
+    EXPECT_EQ(hrZipFileDirectory::GetInstance()->CountRecords(), c_count + 3);
+    for (int i : {0, 1, 7, 4096, c_count - 1})
+        EXPECT_EQ(Entry(("MANY/E" + std::to_string(i) + ".TXT").c_str()), std::to_string(i));
+    EXPECT_EQ(Entry("many/other.txt"), "other");
+    EXPECT_EQ(Entry("e7.txt"), "top");
+    hrFile missing;
+    EXPECT_FALSE(missing.Open("many/e65535.txt", "rb"));
+
+    // Closing the large archive leaves the other's entries, in the folder they shared too.
+    many.reset();
+    EXPECT_EQ(hrZipFileDirectory::GetInstance()->CountRecords(), 3);
+    EXPECT_EQ(Entry("many/other.txt"), "other");
+    EXPECT_FALSE(missing.Open("many/e1.txt", "rb"));
+    other.reset();
+    EXPECT_EQ(hrZipFileDirectory::GetInstance()->CountRecords(), 0);
+}

@@ -206,3 +206,29 @@ TEST_F(kswStatProfilerTest, OtherTimerHandlersStillRun)
     ASSERT_TRUE(kswStatProfiler::StopProfiler());
     RemoveIntcHandler(INTC_TIM0, id);
 }
+
+TEST_F(kswStatProfilerTest, TheResultFileFollowsNoLinkOutOfTheHostFolder)
+{
+    char outside[] = "/tmp/kswStatProfilerOutside.XXXXXX";
+    ASSERT_NE(mkdtemp(outside), nullptr);
+    const std::string target = std::string(outside) + "/victim.dat";
+    std::ofstream(target) << "keep";
+    std::filesystem::create_symlink(target, m_folder + "/result.dat");
+    std::filesystem::create_symlink(outside, m_folder + "/sub");
+    std::filesystem::create_directory(m_folder + "/real");
+    for (const char* name : {"result.dat", "sub/victim.dat", "sub/new.dat"})
+    {
+        EXPECT_FALSE(kswStatProfiler::StartProfiler(name)) << name;
+        EXPECT_EQ(kswStatProfiler::s_profiler_instance, nullptr);
+    }
+    std::ifstream in(target);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep");
+    EXPECT_FALSE(std::filesystem::exists(std::string(outside) + "/new.dat"));
+
+    // A real folder below the host folder is fine.
+    EXPECT_TRUE(kswStatProfiler::StartProfiler("real/result.dat"));
+    kswStatProfiler::StopProfiler();
+    EXPECT_TRUE(std::filesystem::exists(m_folder + "/real/result.dat"));
+    std::filesystem::remove_all(outside);
+}

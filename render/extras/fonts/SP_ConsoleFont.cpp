@@ -2,6 +2,8 @@
 
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
+#include "support/KSW_Trace.h"
+
 spxConsoleFont::~spxConsoleFont()
 {
     ReleaseTexture();
@@ -27,6 +29,15 @@ spTexture* spxConsoleFont_SGI::GetTexture()
     if (m_texture == nullptr)
         m_texture = new spTextureNative_Playstation2("ConsoleFont", "CONSOLE");
     if (!m_texture->IsLoaded())
+    {
         m_texture->Load();
+        if (!m_texture->IsLoaded() && !m_failureReported)
+        {
+            m_failureReported = true;
+            kswPlatformOutputDebugString("spxConsoleFont_SGI::GetTexture() -- the font picture \"CONSOLE\" "
+                                         "is missing or damaged: console "
+                                         "text stays blank\n");
+        }
+    }
     return m_texture;
 }

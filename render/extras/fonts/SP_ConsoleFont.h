@@ -32,6 +32,9 @@ class spxConsoleFont_SGI : public spxConsoleFont
 public:
     int GetGlyphWidth() const override { return 9; }
     int GetGlyphHeight() const override { return 14; }
-    // Made and loaded on first use.
+    // Made and loaded on first use; a picture that does not load is reported once.
     spTexture* GetTexture() override;
+
+private:
+    bool m_failureReported = false;
 };

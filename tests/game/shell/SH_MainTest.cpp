@@ -54,11 +54,14 @@ protected:
                 << " ORV_TRACE='" << (m_top / "trace.txt").string() << "' " << settings << " '" << ORV_PROGRAM
                 << "' >'" << (m_top / "output.txt").string() << "' 2>&1";
         const int status = std::system(command.str().c_str());
-        std::ifstream in(m_top / "trace.txt");
         std::stringstream text;
-        text << in.rdbuf();
-        std::ifstream output(m_top / "output.txt");
-        text << output.rdbuf();
+        // A trace file that is missing (the trace went elsewhere) or empty adds nothing.
+        for (const char* name : {"trace.txt", "output.txt"})
+        {
+            if (std::ifstream in(m_top / name); in.good())
+                text << in.rdbuf();
+            text.clear();
+        }
         trace = text.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -195,6 +198,81 @@ TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)
     std::string trace;
     EXPECT_EQ(RunProgram("script:" + (m_top / "missing.pad").string(), trace), 1) << trace;
     EXPECT_NE(trace.find("the pad scripts of ORV_PAD0/ORV_PAD1 cannot be read"), std::string::npos) << trace;
+}
+
+TEST_F(shMainTest, AConfigurationSectionOfThreeThousandLinesIsShownToTheScreensEnd)
+{
+    const fs::path disc = CopyDisc();
+    std::string ini = "[Common]\nm_skipFMV 1\nm_skipUI 1\nm_skipGame 1\nm_skipPostGame 1\n[Long]\n";
+    for (int i = 0; i < 3000; ++i)
+        ini += "m_traceMaskORV Shell,Meta\n";
+    WriteFile(disc / "ORV2" / "ORV.INI", ini);
+    std::string trace;
+    EXPECT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+    EXPECT_EQ(trace.find("FATAL ERROR"), std::string::npos) << trace;
+}
+
+TEST_F(shMainTest, AFatalReportWhoseOutputFailsIsWrittenToStandardError)
+{
+    const fs::path disc = CopyDisc();
+    fs::remove(disc / "ORV2" / "ORV.INI");
+    const struct
+    {
+        const char* what;
+        std::string settings;
+        const char* message;
+    } cases[] = {
+        {"full", "ORV_TRACE=/dev/full", "debug output cannot be written (No space left on device)"},
+        {"folder", "ORV_TRACE='" + m_top.string() + "'", "cannot open ORV_TRACE"},
+        {"missing folder", "ORV_TRACE='" + (m_top / "missing" / "trace.txt").string() + "'",
+         "cannot open ORV_TRACE"},
+        // No window exists to hold the fatal screen up: it ends as a headless one does.
+        {"not headless", "ORV_HEADLESS=0 ORV_WATCHDOG_S=120", "built-in settings"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string trace;
+        EXPECT_EQ(RunProgram(RunScript(), trace, disc, c.settings), 1) << trace;
+        EXPECT_TRUE(InOrder(trace, {c.message, "FATAL ERROR", "set m_skipFMV"})) << trace;
+        EXPECT_NE(trace.find("\"orv.ini\" is missing or cannot be read: built-in settings"),
+                  std::string::npos)
+            << trace;
+    }
+}
+
+TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
+{
+    const struct
+    {
+        const char* what;
+        const char* file;
+        int keep; // bytes kept; -1: removed; -2: made a folder
+        const char* message;
+        int status;
+    } cases[] = {
+        {"no font", "ORV2/CONSOLE.BMP", -1, "the font picture \"CONSOLE\" is missing or damaged", 0},
+        {"damaged font", "ORV2/CONSOLE.BMP", 40, "the font picture \"CONSOLE\" is missing or damaged", 0},
+        {"empty ini", "ORV2/ORV.INI", 0, "\"orv.ini\" has no sections: built-in settings", 1},
+        {"ini folder", "ORV2/ORV.INI", -2, "\"orv.ini\" is missing or cannot be read: built-in settings", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path disc = CopyDisc();
+        if (c.keep == -1)
+            fs::remove(disc / c.file);
+        else if (c.keep == -2)
+        {
+            fs::remove(disc / c.file);
+            fs::create_directory(disc / c.file);
+        }
+        else
+            fs::resize_file(disc / c.file, static_cast<uintmax_t>(c.keep));
+        std::string trace;
+        EXPECT_EQ(RunProgram(RunScript(), trace, disc), c.status) << trace;
+        EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
+    }
 }
 
 // Without a pad the menu of two sections waits for one; the frame limit ends the wait and names the phase.

@@ -174,6 +174,25 @@ TEST_F(utConfigMenuTest, DebugTextSwitchesColourAtItsEscapes)
     menu.Shutdown();
 }
 
+TEST_F(utConfigMenuTest, ASectionLongerThanTheScreenIsDrawnToTheScreensLastRow)
+{
+    std::string page = "[Common]\nm_skipFMV 1\n[Long]\n";
+    for (int i = 0; i < 3000; ++i)
+        page += "m_line" + std::to_string(i) + " 1\n";
+    StartConfig(page);
+    m_config->GetPage(0)->NextSection();
+    utConfigMenu menu;
+    menu.Startup();
+    spTest::ConsoleDevice* device = spTest::ConsoleDevice::s_current;
+    device->m_text.clear();
+    menu.RenderOptionContent();
+    // 448 lines of 8-pixel cells: rows 10 to 55, the section's name and its first 45 lines.
+    ASSERT_EQ(device->m_text.size(), 46u);
+    EXPECT_EQ(device->m_text.front(), "28,10 ff11560d Long]");
+    EXPECT_EQ(device->m_text.back(), "28,55 ff11560d m_line44 1");
+    menu.Shutdown();
+}
+
 // The program's own pad script picks "Developer" whatever the frame rate: each frame moves the clock a
 // fixed amount, the second case puts a read 1 ms after the first press begins.
 TEST_F(utConfigMenuTest, TheRunScriptCommitsTheSecondSectionAtAnyFrameTime)

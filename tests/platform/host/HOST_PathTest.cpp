@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -133,6 +136,38 @@ TEST_F(hostResolvePathTest, CreateAllowsOnlyAMissingLastComponent)
     EXPECT_EQ(Resolve("data/level1.BIN", false, true), hostPathStatus::Found);
     EXPECT_EQ(m_result, "Data/Level1.bin");
     EXPECT_EQ(Resolve("nofolder/New.bin", false, true), hostPathStatus::NotFound);
+}
+
+TEST_F(hostResolvePathTest, AResolvedPathOpensOnlyWhileNoFolderOnTheWayBecameALink)
+{
+    char path[host::c_hostPathBytes];
+    ASSERT_EQ(host::ResolvePath(m_root.c_str(), "data/level1.bin", false, false, path, sizeof(path)),
+              hostPathStatus::Found);
+    int fd = host::OpenResolved(m_root.c_str(), path, O_RDONLY, 0);
+    EXPECT_GE(fd, 0);
+    close(fd);
+
+    // The folder swapped for a link to one outside holding a file of the same name.
+    fs::rename(m_root / "Data", m_root / "Moved");
+    fs::create_directories(m_top / "outside" / "Data");
+    Write(m_top / "outside" / "Level1.bin");
+    fs::create_directory_symlink(m_top / "outside", m_root / "Data");
+    errno = 0;
+    EXPECT_EQ(host::OpenResolved(m_root.c_str(), path, O_RDONLY, 0), -1);
+    EXPECT_EQ(errno, ENOTDIR);
+
+    // The file itself swapped for a link.
+    fs::remove(m_root / "Data");
+    fs::rename(m_root / "Moved", m_root / "Data");
+    fs::remove(m_root / "Data" / "Level1.bin");
+    fs::create_symlink(m_top / "outside" / "secret.txt", m_root / "Data" / "Level1.bin");
+    errno = 0;
+    EXPECT_EQ(host::OpenResolved(m_root.c_str(), path, O_RDONLY, 0), -1);
+    EXPECT_EQ(errno, ELOOP);
+
+    // A path of another folder is not opened.
+    EXPECT_EQ(host::OpenResolved((m_root / "mixed").c_str(), path, O_RDONLY, 0), -1);
+    EXPECT_EQ(errno, EACCES);
 }
 
 TEST(hostSplitDeviceTest, NamesTheDeviceAndTheRest)

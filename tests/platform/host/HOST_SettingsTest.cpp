@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,24 @@ protected:
         fs::remove_all(m_top);
     }
 
-    static constexpr const char* c_variables[] = {"ORV_DISC_DIR", "ORV_HOST_DIR", "ORV_PAD0", "ORV_TRACE"};
+    // The settings from the environment, and what reading them printed.
+    static hostSettings Read(std::string& printed)
+    {
+        testing::internal::CaptureStderr();
+        const hostSettings settings = hostSettings::FromEnvironment();
+        printed = testing::internal::GetCapturedStderr();
+        return settings;
+    }
+
+    // The same with the variable set to the value first.
+    static hostSettings Read(const char* name, const char* value, std::string& printed)
+    {
+        setenv(name, value, 1);
+        return Read(printed);
+    }
+
+    static constexpr const char* c_variables[] = {"ORV_DISC_DIR", "ORV_HOST_DIR", "ORV_CARD_DIR", "ORV_PAD0",
+                                                  "ORV_TRACE"};
 
     fs::path m_top;
     hostSettings m_saved;
@@ -135,9 +153,8 @@ TEST_F(hostSettingsTest, ADiscFolderThatIsMissingOrAFileMeansNoDisc)
     {
         SCOPED_TRACE(c.what);
         setenv("ORV_DISC_DIR", c.path.c_str(), 1);
-        testing::internal::CaptureStderr();
-        const hostSettings settings = hostSettings::FromEnvironment();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string printed;
+        const hostSettings settings = Read(printed);
         EXPECT_EQ(settings.hasDisc, c.disc);
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
         hostSettings::Set(settings);
@@ -151,9 +168,8 @@ TEST_F(hostSettingsTest, PathsLongerThanTheBufferAreRefusedWithAMessage)
     const std::string longest(hostSettings::c_pathBytes - 1, 'b');
     for (const char* name : c_variables)
         setenv(name, tooLong.c_str(), 1);
-    testing::internal::CaptureStderr();
-    hostSettings settings = hostSettings::FromEnvironment();
-    const std::string printed = testing::internal::GetCapturedStderr();
+    std::string printed;
+    hostSettings settings = Read(printed);
     for (const char* name : c_variables)
         EXPECT_NE(printed.find(std::string("host: ignoring ") + name + ": longer than 1023 bytes"),
                   std::string::npos)
@@ -166,12 +182,224 @@ TEST_F(hostSettingsTest, PathsLongerThanTheBufferAreRefusedWithAMessage)
     // One byte less fits.
     setenv("ORV_PAD0", longest.c_str(), 1);
     setenv("ORV_TRACE", longest.c_str(), 1);
-    testing::internal::CaptureStderr();
-    settings = hostSettings::FromEnvironment();
-    testing::internal::GetCapturedStderr();
+    settings = Read(printed);
     EXPECT_EQ(std::string(settings.pad[0]), longest);
     EXPECT_EQ(settings.trace, hostTraceTarget::File);
     EXPECT_EQ(std::string(settings.traceFile), longest);
+}
+
+TEST_F(hostSettingsTest, NumbersAreDigitsOnlyInRangeAndABadOneIsReportedAndIgnored)
+{
+    struct Case
+    {
+        const char* value;
+        uint32_t frames; // 0: the default, no limit
+        bool reported;
+    };
+    const Case cases[] = {
+        {"12", 12, false},
+        {"0", 0, false},
+        {"4294967295", 4294967295u, false},
+        {"007", 7, false},
+        {" 12", 0, true},
+        {"12 ", 0, true},
+        {"+12", 0, true},
+        {"-1", 0, true},
+        {"-18446744073709551615", 0, true},
+        {"4294967296", 0, true},
+        {"18446744073709551617", 0, true},
+        {"99999999999999999999999", 0, true},
+        {"1e3", 0, true},
+        {"0x10", 0, true},
+        {"", 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        std::string printed;
+        const hostSettings settings = Read("ORV_MAX_FRAMES", c.value, printed);
+        EXPECT_EQ(settings.maxFrames, c.frames);
+        const std::string message = std::string("host: ignoring ORV_MAX_FRAMES=\"") + c.value +
+                                    "\": not a number from 0 to 4294967295";
+        EXPECT_EQ(printed.find(message) != std::string::npos, c.reported) << printed;
+    }
+    unsetenv("ORV_MAX_FRAMES");
+
+    // The same rule for the other numbers, each with its own range.
+    const struct
+    {
+        const char* name;
+        const char* value;
+        const char* message;
+    } others[] = {
+        {"ORV_WATCHDOG_S", "-5", "not a number from 0 to 4294967295"},
+        {"ORV_HEAP_BYTES", " 134217728", "not a number from 1048576 to 1073741824"},
+        {"ORV_HEAP_BYTES", "1048575", "not a number from 1048576 to 1073741824"},
+        {"ORV_GS_THREADS", "+2", "not a number from 1 to 64"},
+        {"ORV_GS_SSE2", "01x", "not a number from 0 to 1"},
+    };
+    for (const auto& c : others)
+    {
+        SCOPED_TRACE(c.name);
+        std::string printed;
+        const hostSettings settings = Read(c.name, c.value, printed);
+        unsetenv(c.name);
+        const hostSettings defaults = hostSettings::FromEnvironment();
+        EXPECT_NE(printed.find(std::string(c.name) + "=\"" + c.value + "\": " + c.message), std::string::npos)
+            << printed;
+        EXPECT_EQ(settings.watchdogSeconds, defaults.watchdogSeconds);
+        EXPECT_EQ(settings.heapBytes, defaults.heapBytes);
+        EXPECT_EQ(settings.gsThreads, defaults.gsThreads);
+        EXPECT_EQ(settings.gsSse2Only, defaults.gsSse2Only);
+    }
+}
+
+TEST_F(hostSettingsTest, CaptureTakesAFolderAndACountOfOneOrMoreAfterItsLastColon)
+{
+    struct Case
+    {
+        const char* value;
+        bool capture;
+        const char* folder;
+        uint32_t every;
+    };
+    const Case cases[] = {
+        {"frames", true, "frames", 1},
+        {"frames:5", true, "frames", 5},
+        {"a:b:4294967295", true, "a:b", 4294967295u},
+        {"frames:0", false, "", 1},
+        {"frames:-1", false, "", 1},
+        {"frames:", false, "", 1},
+        {"frames:huge", false, "", 1},
+        {"frames: 5", false, "", 1},
+        {"frames:4294967296", false, "", 1},
+        {":5", false, "", 1},
+        {"a:b", false, "", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        std::string printed;
+        const hostSettings settings = Read("ORV_CAPTURE", c.value, printed);
+        EXPECT_EQ(settings.hasCapture, c.capture);
+        EXPECT_STREQ(settings.captureDir, c.folder);
+        EXPECT_EQ(settings.captureEvery, c.every);
+        EXPECT_EQ(printed.find(std::string("host: ignoring ORV_CAPTURE=\"") + c.value +
+                               "\": not DIR or DIR:EVERY") != std::string::npos,
+                  !c.capture)
+            << printed;
+    }
+    unsetenv("ORV_CAPTURE");
+}
+
+TEST_F(hostSettingsTest, HostAndCardFoldersMustBeFoldersAndAnyBadOneGivesTheDefault)
+{
+    fs::create_directories(m_top / "host");
+    fs::create_directories(m_top / "cards");
+    std::ofstream(m_top / "file") << "x";
+    char cwd[hostSettings::c_pathBytes];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = xdg != nullptr ? xdg : "";
+    setenv("XDG_DATA_HOME", (m_top / "data").c_str(), 1);
+    const std::string cardDefault = (m_top / "data/orv/cards").string();
+    const std::string tooLong(hostSettings::c_pathBytes, 'a');
+
+    const struct
+    {
+        const char* what;
+        std::string host;
+        std::string cards;
+        std::string hostDir;
+        std::string cardDir;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"folders",
+         (m_top / "host").string(),
+         (m_top / "cards").string(),
+         (m_top / "host").string(),
+         (m_top / "cards").string(),
+         {}},
+        // A card folder not made yet is made when a card is first written.
+        {"missing",
+         (m_top / "missing").string(),
+         (m_top / "new").string(),
+         cwd,
+         (m_top / "new").string(),
+         {"host: ignoring ORV_HOST_DIR=\"" + (m_top / "missing").string() + "\": does not exist"}},
+        {"files",
+         (m_top / "file").string(),
+         (m_top / "file").string(),
+         cwd,
+         cardDefault,
+         {"host: ignoring ORV_HOST_DIR=\"" + (m_top / "file").string() + "\": not a folder",
+          "host: ignoring ORV_CARD_DIR=\"" + (m_top / "file").string() + "\": not a folder"}},
+        {"too long",
+         tooLong,
+         tooLong,
+         cwd,
+         cardDefault,
+         {"host: ignoring ORV_HOST_DIR: longer than 1023 bytes",
+          "host: ignoring ORV_CARD_DIR: longer than 1023 bytes"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setenv("ORV_HOST_DIR", c.host.c_str(), 1);
+        setenv("ORV_CARD_DIR", c.cards.c_str(), 1);
+        std::string printed;
+        const hostSettings settings = Read(printed);
+        EXPECT_EQ(settings.hostDir, c.hostDir);
+        EXPECT_EQ(settings.cardDir, c.cardDir);
+        for (const std::string& message : c.messages)
+            EXPECT_NE(printed.find(message), std::string::npos) << printed;
+        if (c.messages.empty())
+        {
+            EXPECT_EQ(printed, "");
+        }
+    }
+
+    // Without a data folder (or with a relative one) the default lies under the home folder; a
+    // home too long for it leaves "cards".
+    unsetenv("ORV_HOST_DIR");
+    unsetenv("ORV_CARD_DIR");
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", m_top.c_str(), 1);
+    EXPECT_EQ(std::string(hostSettings::FromEnvironment().cardDir),
+              (m_top / ".local/share/orv/cards").string());
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", tooLong.c_str(), 1);
+    EXPECT_STREQ(hostSettings::FromEnvironment().cardDir, "cards");
+
+    if (savedHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", savedHome.c_str(), 1);
+    if (savedXdg.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+TEST_F(hostSettingsTest, HeadlessTakesZeroOrOne)
+{
+    const struct
+    {
+        const char* value;
+        bool headless;
+        bool reported;
+    } cases[] = {
+        {"0", false, false}, {"1", true, false}, {"no", true, true}, {" 0", true, true}, {"", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        std::string printed;
+        EXPECT_EQ(Read("ORV_HEADLESS", c.value, printed).headless, c.headless);
+        EXPECT_EQ(printed.find("host: ignoring ORV_HEADLESS") != std::string::npos, c.reported) << printed;
+    }
+    unsetenv("ORV_HEADLESS");
 }
 
 } // namespace

@@ -184,3 +184,16 @@ TEST_F(hostCdDriveTest, StreamsWholeSectorsFromTheStartSector)
     EXPECT_EQ(sceCdStStop(), 1);
     EXPECT_FALSE(cdDrive::Streaming());
 }
+
+TEST_F(hostCdDriveTest, AFolderTurnedIntoALinkAfterTheSearchIsNotReadThrough)
+{
+    const sceCdlFILE a = Search("\\DATA\\A.BIN;1");
+    // The disc's folder swapped for a link to one outside with a file of the same name.
+    fs::rename(m_top / "disc" / "Data", m_top / "moved");
+    fs::create_directories(m_top / "outside");
+    Write("outside/a.bin", 4, 3000);
+    fs::create_directory_symlink(m_top / "outside", m_top / "disc" / "Data");
+    std::vector<uint8_t> sector(hostCdDisc::c_sectorBytes, 0xEE);
+    EXPECT_FALSE(hostCdDisc::ReadSectors(a.lsn, 1, sector.data()));
+    EXPECT_NE(sector[1], Pattern(4, 1));
+}

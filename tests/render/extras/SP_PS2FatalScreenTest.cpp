@@ -172,3 +172,18 @@ TEST_F(spPS2FatalScreenTest, AFatalErrorInARunningDeviceShowsTheScreenAndEndsWit
     spSetFatalErrorScreenFunction(nullptr);
     kswDisplayFatalErrorSetCallback(nullptr);
 }
+
+TEST_F(spPS2FatalScreenTest, WithNoWindowTheScreenEndsAlsoWhenNotHeadless)
+{
+    hostSettings settings = hostSettings::Current();
+    const hostSettings saved = settings;
+    settings.headless = false;
+    hostSettings::Set(settings);
+    UseRecordingText();
+    StartWithFormat(4);
+    spPS2_RenderFatalErrorScreen("no window");
+    EXPECT_EQ(g_text->m_colours.size(), static_cast<size_t>(c_ps2FatalScreenHeadlessFrames));
+    StopDevice();
+    g_text = nullptr;
+    hostSettings::Set(saved);
+}

@@ -1,0 +1,81 @@
+#include "game/frontend/OV_UIScreenList.h"
+
+namespace ovUIScreenList
+{
+
+// No class of the list exists yet: an entry gets its registration (ovUIRegisterClass) with its class.
+const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
+    {"OVScreenBrfBriefing", nullptr},
+    {"OVScreenBrfBriefingConfirm", nullptr},
+    {"OVScreenInGControlConfig", nullptr},
+    {"OVScreenInGControllerMissing", nullptr},
+    {"OVScreenInGMemCard", nullptr},
+    {"OVScreenInGMemCardSpaceCheck", nullptr},
+    {"OVScreenInGMemCardFormat", nullptr},
+    {"OVScreenInGMemGame", nullptr},
+    {"OVScreenInGMemGameOverwriteConfirm", nullptr},
+    {"OVScreenInGMemGameSave", nullptr},
+    {"OVScreenInGOptions", nullptr},
+    {"OVScreenInGOptionsAudio", nullptr},
+    {"OVScreenInGOptionsVideo", nullptr},
+    {"OVScreenInGPause", nullptr},
+    {"OVScreenInGQuitConfirm", nullptr},
+    {"OVScreenLanLanguage", nullptr},
+    {"OVScreenPoGGameOver", nullptr},
+    {"OVScreenPoGHighScoreNameEntry", nullptr},
+    {"OVScreenPoGLevelScores", nullptr},
+    {"OVScreenPoGMemCard", nullptr},
+    {"OVScreenPoGMemCardFormat", nullptr},
+    {"OVScreenPoGMemCardSpaceCheck", nullptr},
+    {"OVScreenPoGMemGame", nullptr},
+    {"OVScreenPoGMemGameOverwriteConfirm", nullptr},
+    {"OVScreenPoGMemGameSave", nullptr},
+    {"OVScreenPoGSubLevelTime", nullptr},
+    {"OVScreenPrGBoss", nullptr},
+    {"OVScreenPrGCharacter", nullptr},
+    {"OVScreenPrGClassified", nullptr},
+    {"OVScreenPrGClassified3DViewerAjent", nullptr},
+    {"OVScreenPrGClassified3DViewerAlien", nullptr},
+    {"OVScreenPrGClassifiedMakingOf", nullptr},
+    {"OVScreenPrGControlConfig", nullptr},
+    {"OVScreenPrGCredits", nullptr},
+    {"OVScreenPrGHertz", nullptr},
+    {"OVScreenPrGHighScores", nullptr},
+    {"OVScreenPrGLevel", nullptr},
+    {"OVScreenPrGLevelRestartOrContinue", nullptr},
+    {"OVScreenPrGMain", nullptr},
+    {"OVScreenPrGMemCard", nullptr},
+    {"OVScreenPrGMemCardFormat", nullptr},
+    {"OVScreenPrGMemCardSpaceCheck", nullptr},
+    {"OVScreenPrGMemGame", nullptr},
+    {"OVScreenPrGMemGameDeleting", nullptr},
+    {"OVScreenPrGMemGameLoading", nullptr},
+    {"OVScreenPrGMemGameLoadOrDelete", nullptr},
+    {"OVScreenPrGMemGameNameEntry", nullptr},
+    {"OVScreenPrGMemGameNewGame", nullptr},
+    {"OVScreenPrGOptions", nullptr},
+    {"OVScreenPrGOptionsAudio", nullptr},
+    {"OVScreenPrGOptionsGame", nullptr},
+    {"OVScreenPrGOptionsSaving", nullptr},
+    {"OVScreenPrGOptionsVideo", nullptr},
+    {"OVScreenPrGWeapon", nullptr},
+    {"OVScreenSplash", nullptr},
+    {"OVScreenTitMemCard", nullptr},
+    {"OVScreenTitMemCardBootSpaceCheck", nullptr},
+    {"OVScreenTitMemCardFormat", nullptr},
+    {"OVScreenTitMemCardSpaceCheck", nullptr},
+    {"OVScreenTitMemGame", nullptr},
+    {"OVScreenTitMemGameDeleting", nullptr},
+    {"OVScreenTitMemGameLoading", nullptr},
+    {"OVScreenTitMemGameLoadOrDelete", nullptr},
+    {"OVScreenTitMemGameNameEntry", nullptr},
+    {"OVScreenTitMemGameNewGame", nullptr},
+    {"OVScreenTitTitle", nullptr},
+};
+
+void Install()
+{
+    ovUISystem::SetScreenList({g_entries, c_count});
+}
+
+} // namespace ovUIScreenList
