@@ -4,6 +4,7 @@
 // folder, look at the pictures and keep them only if they look right.
 
 #include "tests/render/device/SP_VU1PacketDecoder.h"
+#include "tests/render/device/SP_VU1ShaderDrawing.h"
 #include "tests/render/device/SP_VU1TestFixture.h"
 
 #include "render/device/SP_DeviceExtension.h"
@@ -66,36 +67,7 @@ enum Index
     c_instance,
 };
 
-// A unit sphere as latitude strips: positions, normals (the same) and texture coordinates.
-struct Sphere
-{
-    Sphere(int stacks, int slices)
-    {
-        for (int i = 0; i <= stacks; ++i)
-            for (int j = 0; j <= slices; ++j)
-            {
-                const float theta = 3.14159265f * static_cast<float>(i) / static_cast<float>(stacks);
-                const float phi = 6.28318531f * static_cast<float>(j) / static_cast<float>(slices);
-                const mlVector3D p(std::sin(theta) * std::cos(phi), std::cos(theta),
-                                   std::sin(theta) * std::sin(phi));
-                positions.push_back(p);
-                uv.emplace_back(static_cast<float>(j) / static_cast<float>(slices),
-                                static_cast<float>(i) / static_cast<float>(stacks));
-            }
-        for (int i = 0; i < stacks; ++i)
-        {
-            strips.push_back(static_cast<uint16_t>(2 * (slices + 1)));
-            for (int j = 0; j <= slices; ++j)
-            {
-                strips.push_back(static_cast<uint16_t>(i * (slices + 1) + j));
-                strips.push_back(static_cast<uint16_t>((i + 1) * (slices + 1) + j));
-            }
-        }
-    }
-    std::vector<uint16_t> strips;
-    std::vector<mlVector3D> positions;
-    std::vector<mlVector2D> uv;
-};
+using Sphere = spTest::TestSphere;
 
 class spShaderLibraryTest : public spTest::VU1Fixture
 {
@@ -166,40 +138,18 @@ protected:
         spTest::SetVU1DrawingEnvironment(texture);
     }
 
-    static uint32_t Block(std::initializer_list<int> indices)
-    {
-        uint32_t block = static_cast<uint32_t>(indices.size());
-        int slot = 0;
-        for (int index : indices)
-            block |= static_cast<uint32_t>(index) << (3 + 6 * slot++);
-        return block;
-    }
+    static uint32_t Block(std::initializer_list<int> indices) { return spTest::ShaderBlock(indices); }
 
     void PrepareDraw(const mlMatrix4x4& modelToCamera, uint32_t block)
     {
-        SetupSonyCameraContext();
-        g_modelToCamera = modelToCamera;
-        g_transformStateSource_modelToCamera.MarkChanged();
-        LoadMicrocodeContext();
-        spPS2_SetClipStatus(false);
-        spShaderManager::PrepareDraw(block);
+        spTest::PrepareShaderDraw(modelToCamera, block);
     }
 
-    void Call(const spMicrocodeClient& client)
-    {
-        const uint32_t call[4] = {0x50000000u, ee::DmaAddress(client.GetDataPacket()),
-                                  0x14000000u | rendererMicrocode, 0x11000000u};
-        spPS2_AppendDisplayList(call, sizeof(call));
-    }
+    void Call(const spMicrocodeClient& client) { spTest::CallClient(client); }
 
     std::unique_ptr<spMicrocodeClientPermanent> SphereClient(const Sphere& sphere, uint32_t attributes)
     {
-        g_ps2CompileVertexAttributes = attributes;
-        auto client = std::make_unique<spMicrocodeClientPermanent>(
-            4, true, true, false, false, sphere.strips.data(), static_cast<int32_t>(sphere.strips.size()), 1,
-            sphere.positions.data(), nullptr, sphere.positions.data(), sphere.uv.data(), nullptr);
-        g_ps2CompileVertexAttributes = 0;
-        return client;
+        return spTest::SphereClient(sphere, attributes);
     }
 
     uint32_t Pixel(uint32_t x, uint32_t y) const
@@ -240,19 +190,9 @@ protected:
         EXPECT_LE(differing, static_cast<int>(c_width * c_height / 100));
     }
 
-    // Where the ray through the pixel centre meets the sphere of the radius at (0, 0, depth), as a
-    // unit normal; false when it misses or grazes.
     static bool SphereNormal(uint32_t px, uint32_t py, float radius, float depth, float margin, mlVector3D& n)
     {
-        const float x = (static_cast<float>(px) + 0.5f - c_width / 2.0f) / c_scaleX;
-        const float y = -(static_cast<float>(py) + 0.5f - c_height / 2.0f) / c_scaleY;
-        const float a = x * x + y * y + 1.0f;
-        const float disc = depth * depth - a * (depth * depth - radius * radius * margin * margin);
-        if (disc <= 0.0f)
-            return false;
-        const float t = (depth - std::sqrt(depth * depth - a * (depth * depth - radius * radius))) / a;
-        n = mlVector3D(t * x / radius, t * y / radius, (t - depth) / radius);
-        return true;
+        return spTest::SphereNormal(px, py, c_scaleX, c_scaleY, radius, depth, margin, n);
     }
 
     spTest::HeapDMAMemory m_memory;

@@ -76,6 +76,22 @@ inline void SetVU1DrawingEnvironment(const std::vector<uint32_t>& texture)
     gsHardware::GetInstance()->Gif().Process(gifUnit::c_path3, p.Words().data(), p.Words().size() / 4);
 }
 
+// With ORV_WRITE_GOLDEN set (a folder), writes the 320 x 224 picture there as <name>.png for a person
+// to see; pixel(x, y) gives each pixel (red in the low byte).
+template <typename PixelOf>
+void WritePictureForReview(const char* name, PixelOf pixel)
+{
+    const char* folder = std::getenv("ORV_WRITE_GOLDEN");
+    if (folder == nullptr)
+        return;
+    std::vector<uint32_t> picture(c_width * c_height);
+    for (uint32_t y = 0; y < c_height; ++y)
+        for (uint32_t x = 0; x < c_width; ++x)
+            picture[y * c_width + x] = pixel(x, y) | 0xFF000000u;
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
+}
+
 class VU1Fixture : public ::testing::Test
 {
 protected:
@@ -136,15 +152,7 @@ protected:
     // With ORV_WRITE_GOLDEN set (a folder), writes the picture there as <name>.png for a person to see.
     void WritePicture(const char* name) const
     {
-        const char* folder = std::getenv("ORV_WRITE_GOLDEN");
-        if (folder == nullptr)
-            return;
-        std::vector<uint32_t> picture(c_width * c_height);
-        for (uint32_t y = 0; y < c_height; ++y)
-            for (uint32_t x = 0; x < c_width; ++x)
-                picture[y * c_width + x] = Pixel(x, y) | 0xFF000000u;
-        const std::string path = std::string(folder) + "/" + name + ".png";
-        EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
+        WritePictureForReview(name, [this](uint32_t x, uint32_t y) { return Pixel(x, y); });
     }
 
     // Start of each VIF packet of the microcode primitive (its ITOP word) in the words written since

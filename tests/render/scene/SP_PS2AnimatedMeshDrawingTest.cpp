@@ -65,18 +65,14 @@ protected:
     // person to see.
     void WritePicture(const char* name) const
     {
-        const char* folder = std::getenv("ORV_WRITE_GOLDEN");
-        if (folder == nullptr)
-            return;
-        std::vector<uint32_t> picture(c_width * c_height);
-        for (uint32_t y = 0; y < c_height; ++y)
-            for (uint32_t x = 0; x < c_width; ++x)
-                picture[y * c_width + x] =
-                    Hw().Memory().ReadPixel(gs::PSMZ24, x, y, spTest::c_depthBlock, c_width / 64) != 0
-                        ? 0xFFFFFFFFu
-                        : 0xFF000000u;
-        const std::string path = std::string(folder) + "/" + name + ".png";
-        EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
+        spTest::WritePictureForReview(
+            name,
+            [](uint32_t x, uint32_t y)
+            {
+                return Hw().Memory().ReadPixel(gs::PSMZ24, x, y, spTest::c_depthBlock, c_width / 64) != 0
+                           ? 0xFFFFFFu
+                           : 0u;
+            });
     }
 
     // A band of quads along x from -3 to 3 (columns one unit apart), y from -0.5 to 0.5, at depth 10,
