@@ -1,7 +1,12 @@
 #pragma once
-// Files of a small test-made sub-level, as text: the creature dictionary (a "Creature" type that
-// carries "Generate", a plain "Marker" type and the two pick-up templates, which carry no
-// "Generate" until the pick-up classes exist) and placement databases over it.
+// Files of a small test-made sub-level: the creature dictionary as text (a "Creature" type that
+// carries "Generate", a plain "Marker" type and the two pick-up templates, which carry no "Generate"
+// until the pick-up classes exist), placement databases over it, binary scene files of node trees
+// and the level details text.
+
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+#include "render/scene/SP_SceneNode.h"
 
 #include <string>
 #include <vector>
@@ -58,6 +63,42 @@ inline std::string CreatureDatabaseText(const std::vector<Placement>& placements
                 p.scriptClass + "\"\n\t}\n";
     }
     return text + "}\n";
+}
+
+// A node of the factory's class, named, last child of the parent when there is one.
+template <typename Node = spSceneNode>
+Node* MakeNode(const char* name, spSceneNode* parent = nullptr)
+{
+    auto* node = new Node;
+    node->SetName(name);
+    if (parent != nullptr)
+        node->SetParent(parent, spSceneNode::c_last);
+    return node;
+}
+
+// The tree as a binary scene file; empty when it did not fit.
+inline std::string SceneFileBytes(spSceneNode& root, int capacity = 1 << 20)
+{
+    std::string buffer(static_cast<size_t>(capacity), '\0');
+    hrBinaryMemoryOutputStream stream(buffer.data(), capacity);
+    {
+        hrSerialiser s(&stream);
+        root.Serialise(s);
+    }
+    if (!stream.Good())
+        return std::string();
+    buffer.resize(static_cast<size_t>(stream.Tell()));
+    return buffer;
+}
+
+// A details file: the settings as (name, distance) and the domain's name.
+inline std::string LevelDetailsText(const std::vector<std::pair<std::string, float>>& settings,
+                                    const std::string& domain)
+{
+    std::string text = "Version           3\n~LODSetting\n{\n";
+    for (const auto& [name, distance] : settings)
+        text += "\t\"" + name + "\" " + std::to_string(distance) + "\n";
+    return text + "}\n~SplineNames\n{\n}\n~DynamicLighting\n{\n\tDomain            \"" + domain + "\"\n}\n";
 }
 
 } // namespace ovTest
