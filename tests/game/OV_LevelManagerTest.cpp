@@ -158,6 +158,9 @@ protected:
         spSceneNode* effects = MakeNode("effects");
         MakeNode("FX_tyrefire_1", effects)->SetPosition(mlVector3D(1.0f, 2.0f, 3.0f));
         MakeNode("FX_tyrefire_2", effects)->SetPosition(mlVector3D(4.0f, 5.0f, 6.0f));
+        // A tyre fire where the empty object stands ends the list: the next one never burns.
+        MakeNode("FX_tyrefire_3", effects)->SetPosition(mlVector3D(100000.0f, 100000.0f, 100000.0f));
+        MakeNode("FX_tyrefire_4", effects)->SetPosition(mlVector3D(9.0f, 9.0f, 9.0f));
         MakeNode("FX_firestart_1", effects)->SetPosition(mlVector3D(0.0f, 0.0f, 1.0f));
         MakeNode("FX_firestart_2", effects); // no end: skipped
         MakeNode("FX_firestart_3", effects)->SetPosition(mlVector3D(7.0f, 0.0f, 0.0f));
