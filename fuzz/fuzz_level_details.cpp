@@ -41,10 +41,19 @@ void Check(hrStream& stream)
     spNameRegistry::Shutdown();
 }
 
+// Reads a whole file once, so that the pools a first read fills exist before the heap is watched.
+void Setup()
+{
+    fuzz::HostFolder::Make("level-details");
+    static const char c_warmUp[] = "Version           3\n~LODSetting\n{\n\t\"L0\" 30\n}\n~SplineNames\n{\n}\n"
+                                   "~DynamicLighting\n{\n\tDomain            \"Other\"\n}\n";
+    fuzz::ReadBinaryThenText("LevelDetails.stxt", reinterpret_cast<const uint8_t*>(c_warmUp),
+                             sizeof(c_warmUp) - 1, Check);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::RunBinaryThenText([] { fuzz::HostFolder::Make("level-details"); }, "LevelDetails.stxt", data,
-                                   size, Check);
+    return fuzz::RunBinaryThenText(Setup, "LevelDetails.stxt", data, size, Check);
 }

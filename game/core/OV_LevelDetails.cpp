@@ -7,6 +7,7 @@
 
 #include "support/KSW_Fatal.h"
 
+#include <cstring>
 #include <strings.h>
 
 namespace
@@ -104,9 +105,13 @@ const ovLevelLODSetting* ovLevelDetails::GetLODSettingForName(const char* name) 
 {
     if (name == nullptr)
         name = "";
+    const size_t length = std::strlen(name);
     for (const ovLevelLODSetting& setting : m_settings)
     {
-        if (strncasecmp(setting.m_name.c_str(), name, setting.m_name.size()) == 0)
+        // A name shorter than the setting's (a setting read with a NUL inside counts whole) never
+        // matches.
+        if (setting.m_name.size() <= length &&
+            strncasecmp(setting.m_name.c_str(), name, setting.m_name.size()) == 0)
             return &setting;
     }
     return nullptr;
