@@ -296,6 +296,16 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
     EXPECT_EQ(m_manager->GetLevelModel()->GetFadeValue(), 1.0f);
 }
 
+TEST_F(ovLevelManagerTest, ABspChunkWithoutATreeGetsNoDatabase)
+{
+    WriteChunk("test_GBSP", MakeNode("no tree"));
+    StartLevel();
+    EXPECT_EQ(m_manager->GetBSPWorld(), nullptr);
+    EXPECT_TRUE(ovCollisionManager::GetDatabases().empty());
+    // The chunk still joins the scene.
+    EXPECT_NE(m_scene.FindNode("no tree"), nullptr);
+}
+
 TEST_F(ovLevelManagerTest, UnusableLevelDataIsFatalWithItsName)
 {
     auto* unknown = MakeNode("chunk");
