@@ -1,6 +1,9 @@
 #include "animation/BK_AnimationChannel.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationEffect.h"
+#include "animation/BK_AnimationMaterial.h"
+#include "animation/BK_AnimationShape.h"
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationRotation.h"
 #include "animation/BK_AnimationSplines.h"
@@ -161,9 +164,11 @@ bkAnimationChannel* bkAnimationChannel::GetNewChannel(const kswString& kindName)
 
 void bkAnimationChannel::Startup()
 {
-    // Material and shape kinds join here as the library gains them.
     delete new bkAnimationTranslation;
     delete new bkAnimationRotation;
+    delete new bkAnimationMaterial;
+    delete new bkAnimationShape;
+    bkAnimationEffect::Startup();
 }
 
 void bkAnimationChannel::Shutdown() {}
