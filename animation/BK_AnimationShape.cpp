@@ -31,6 +31,25 @@ void SerialiseCount(hrSerialiser& s, const char* label, int& count)
     s.TextNewLine();
 }
 
+// Reads a new spline into the slot, or writes the slot's (an empty one when there is none, so the data
+// always holds the block its reader expects).
+void SerialiseSpline(hrSerialiser& s, bkAnimationSpline<float>*& spline)
+{
+    if (s.Input())
+    {
+        delete spline;
+        spline = bkAnimationSpline<float>::LoadSpline(s);
+    }
+    else if (spline != nullptr)
+    {
+        spline->Serialise(s);
+    }
+    else
+    {
+        bkAnimationSplineCubicC2<float>().Serialise(s);
+    }
+}
+
 bool IsA(const spSceneNode* node, const spTypeInformation& type)
 {
     return node != nullptr && node->GetTypeInformation() == type;
@@ -195,7 +214,7 @@ void bkAnimationShape::SerialiseData(hrSerialiser& s, int version)
         ClearShapes();
         if (version == 2)
         {
-            SetShapeSpline(bkAnimationSpline<float>::LoadSpline(s));
+            SerialiseSpline(s, m_shapeSpline);
             setCount = m_shapeSpline->GetKeyCount();
             shapeCount = setCount;
         }
@@ -254,10 +273,7 @@ void bkAnimationShape::SerialiseData(hrSerialiser& s, int version)
     for (int i = 0; i < m_shapeCount && s.Good(); ++i)
         s.Serialise(m_shapeMapping[i]);
     s.TextNewLine();
-    if (reading)
-        SetShapeSpline(bkAnimationSpline<float>::LoadSpline(s));
-    else if (m_shapeSpline != nullptr)
-        m_shapeSpline->Serialise(s);
+    SerialiseSpline(s, m_shapeSpline);
 }
 
 bkAnimationChannel::InstanceData* bkAnimationShape::GetInstanceData(bkAnimationActorNodeData* nodeData,
@@ -319,10 +335,7 @@ void bkAnimationShape2::CloneData(bkAnimationChannel* target) const
 
 void bkAnimationShape2::SerialiseData(hrSerialiser& s, int)
 {
-    if (s.Input())
-        SetSpline(bkAnimationSpline<float>::LoadSpline(s));
-    else if (m_spline != nullptr)
-        m_spline->Serialise(s);
+    SerialiseSpline(s, m_spline);
 }
 
 bkAnimationChannel::InstanceData* bkAnimationShape2::GetInstanceData(bkAnimationActorNodeData* nodeData,
