@@ -2,10 +2,10 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationEffect.h"
-#include "animation/BK_AnimationMaterial.h"
-#include "animation/BK_AnimationShape.h"
 #include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationMaterial.h"
 #include "animation/BK_AnimationRotation.h"
+#include "animation/BK_AnimationShape.h"
 #include "animation/BK_AnimationSplines.h"
 #include "animation/BK_SplineTransforms.h"
 

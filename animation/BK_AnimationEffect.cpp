@@ -155,8 +155,8 @@ void bkAnimationEffect::ApplyEffect(InstanceData* instance, float time, float we
         m_colorSpline->GetData(c, time);
         const spColor& was = live->GetColor();
         const spColor& base = rest->GetColor();
-        live->SetColor(spColor(Unit(c.x - base.r + was.r), Unit(c.y - base.g + was.g), Unit(c.z - base.b + was.b),
-                               1.0f));
+        live->SetColor(spColor(Unit(c.x - base.r + was.r), Unit(c.y - base.g + was.g),
+                               Unit(c.z - base.b + was.b), 1.0f));
     }
     if (m_visibilitySpline != nullptr)
     {
@@ -341,7 +341,8 @@ void bkAnimationEmitterBallistic::ApplyToNode(InstanceData* instance, float time
         m_accelerationSpline->GetData(a, time);
         const mlVector3D& was = emitter->GetAcceleration();
         const mlVector3D& restA = base->GetAcceleration();
-        emitter->SetAcceleration(mlVector3D(was.x + (a.x - restA.x) * weight, was.y + (a.y - restA.y) * weight,
+        emitter->SetAcceleration(mlVector3D(was.x + (a.x - restA.x) * weight,
+                                            was.y + (a.y - restA.y) * weight,
                                             was.z + (a.z - restA.z) * weight));
     }
     SwitchRelease(instance);

@@ -262,9 +262,9 @@ void bkAnimationMaterial::SetupTextureProcess(MaterialInstanceData* record)
 
 int bkAnimationMaterial::GetMemorySize() const
 {
-    return bkAnimationChannel::GetMemorySize() + 24 + SizeOf(m_diffuseColorSpline) + SizeOf(m_transparencySpline) +
-           SizeOf(m_textureOffsetUSpline) + SizeOf(m_textureOffsetVSpline) + SizeOf(m_textureScaleUSpline) +
-           SizeOf(m_textureScaleVSpline);
+    return bkAnimationChannel::GetMemorySize() + 24 + SizeOf(m_diffuseColorSpline) +
+           SizeOf(m_transparencySpline) + SizeOf(m_textureOffsetUSpline) + SizeOf(m_textureOffsetVSpline) +
+           SizeOf(m_textureScaleUSpline) + SizeOf(m_textureScaleVSpline);
 }
 
 const kswString& bkAnimationMaterial::GetChannelType() const

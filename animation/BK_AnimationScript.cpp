@@ -207,9 +207,9 @@ void bkAnimationScript::SerialiseData(hrSerialiser& s)
     {
         if (count < 0 || count > c_maxEventCount)
         {
-            bkAnimationManager::FileLoadError(kswFormatString(
-                "Bad event count in bkAnimationScript: %s (data == %i, limit == %i)", m_name.c_str(), count,
-                c_maxEventCount));
+            bkAnimationManager::FileLoadError(
+                kswFormatString("Bad event count in bkAnimationScript: %s (data == %i, limit == %i)",
+                                m_name.c_str(), count, c_maxEventCount));
             s.SeekBlockEnd();
             return;
         }
@@ -279,7 +279,8 @@ void bkAnimationControllerScript::Build()
     const bkAnimationScriptEvent* head = m_script->GetEventList();
     int i = 0;
     for (bkAnimationScriptEvent* e = head->m_next; e != head && i < m_eventCount; e = e->m_next, ++i)
-        m_eventBindings[i] = Binding{m_actor != nullptr ? m_actor->GetController(e->m_controllerName) : nullptr, e};
+        m_eventBindings[i] =
+            Binding{m_actor != nullptr ? m_actor->GetController(e->m_controllerName) : nullptr, e};
 }
 
 void bkAnimationControllerScript::Update(float dt)

@@ -127,7 +127,8 @@ void bkAnimationShape::ApplyToNode(InstanceData* instance, float time, float wei
     spMeshVertexBlend* mesh = static_cast<spMeshVertexBlend*>(record->m_node);
     if ((record->m_channelFlags & bkChannelFlag_ShapeBlendsAdded) == 0)
         mesh->ClearVertexBlends();
-    auto add = [&](int set, float w) {
+    auto add = [&](int set, float w)
+    {
         if (set >= 0 && set < m_vertexSetCount && m_vertexSets[set] != nullptr)
             mesh->AddVertexBlend(m_vertexSets[set], w);
     };
@@ -199,8 +200,8 @@ void bkAnimationShape::CloneData(bkAnimationChannel* target) const
 
 void bkAnimationShape::Refuse(const char* what, int value, int limit)
 {
-    bkAnimationManager::FileLoadError(
-        kswFormatString("Bad %s in bkAnimationShape: %s (data == %i, limit == %i)", what, m_name.c_str(), value, limit));
+    bkAnimationManager::FileLoadError(kswFormatString(
+        "Bad %s in bkAnimationShape: %s (data == %i, limit == %i)", what, m_name.c_str(), value, limit));
     ClearShapes();
 }
 
@@ -304,7 +305,8 @@ float bkAnimationShape2::GetLength() const
 void bkAnimationShape2::ApplyToNode(InstanceData* instance, float time, float)
 {
     if (m_spline != nullptr)
-        static_cast<spMeshVertexTween*>(instance->m_nodeData->m_node)->SetShapeValue(m_spline->GetDataSlow(time));
+        static_cast<spMeshVertexTween*>(instance->m_nodeData->m_node)
+            ->SetShapeValue(m_spline->GetDataSlow(time));
 }
 
 void bkAnimationShape2::ResetNode(InstanceData* instance)

@@ -24,8 +24,8 @@ void SerialiseString(hrSerialiser& s, const char* label, kswString& value)
 
 uint32_t ReadLittle32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 } // namespace
@@ -139,7 +139,8 @@ const kswString& bkxAnimationSoundSourceFactory::GetSourceName() const
 
 // Controller.
 
-bkxAnimationSoundController::bkxAnimationSoundController(bkxAnimationSoundSource* source, bkAnimationActor* actor)
+bkxAnimationSoundController::bkxAnimationSoundController(bkxAnimationSoundSource* source,
+                                                         bkAnimationActor* actor)
     : bkAnimationController(source, actor)
 {
 }

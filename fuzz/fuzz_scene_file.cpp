@@ -1,7 +1,7 @@
-// library: orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene orv_render_device orv_files orv_support
-// Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
-// the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
-// a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
+// library: orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene orv_render_device
+// orv_files orv_support Arbitrary bytes as a scene file: binary in memory and through the stream connection,
+// text through the stream connection and in one piece. A read must end in a failed load at worst, never in a
+// crash, a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
 // read is written back and read again to the same bytes. Meshes read their vertex sets from the
 // recording device's memory sets; reading quantises vertices and normalises normals, so a tree
 // holding a mesh must read back to bytes of the same size only, and so
@@ -18,9 +18,9 @@
 #include "animation/BK_AnimationSourceSet.h"
 #include "animation/BK_AnimationStream.h"
 #include "files/HR_FileStream.h"
-#include "physics/nodes/PL_CollisionNode.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "physics/nodes/PL_CollisionNode.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Make("sound-sample");
     fuzz::HostFolder::Write("fuzz.wav", data, size);
     // Everything made once on first use (string pools, file repositories) exists from here on.
-    static bool s_ready = [] {
+    static bool s_ready = []
+    {
         bkxAnimationSoundSource warmUp;
         warmUp.SetFileName("fuzz.wav");
         warmUp.loadSound();
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (samples != nullptr)
     {
         const int64_t offset = samples - bytes;
-        if (offset < 8 || offset % 4 != 0 || offset + 2 * source->GetSampleCount() > source->GetBufferSize() ||
+        if (offset < 8 || offset % 4 != 0 ||
+            offset + 2 * source->GetSampleCount() > source->GetBufferSize() ||
             std::memcmp(samples - 8, "data", 4) != 0)
             __builtin_trap();
     }

@@ -163,10 +163,14 @@ TEST_F(bkAnimationEffectTest, KindsBindOnlyEffectsTheyCanDrive)
         bool binds;
     };
     const Case cases[] = {
-        {"bkAnimationEffect", 0, true},          {"bkAnimationEffect", 1, true},
-        {"bkAnimationEffect", 2, false},         {"bkAnimationEffect", -1, false},
-        {"bkAnimationEmitter", 0, false},        {"bkAnimationEmitter", 1, true},
-        {"bkAnimationEmitterBallistic", 0, false}, {"bkAnimationEmitterBallistic", 1, true},
+        {"bkAnimationEffect", 0, true},
+        {"bkAnimationEffect", 1, true},
+        {"bkAnimationEffect", 2, false},
+        {"bkAnimationEffect", -1, false},
+        {"bkAnimationEmitter", 0, false},
+        {"bkAnimationEmitter", 1, true},
+        {"bkAnimationEmitterBallistic", 0, false},
+        {"bkAnimationEmitterBallistic", 1, true},
     };
     for (const Case& c : cases)
     {
@@ -191,21 +195,22 @@ std::string Inline(const std::string& block)
 
 TEST_F(bkAnimationEffectTest, ReadsItsLabelsLetterForLetter)
 {
-    const std::string text = "~bkAnimationEmitterBallistic \"sparks\"\n{\n"
-                             "\tVersion\t2\n"
-                             "\teffect Index: 1\n"
-                             "\thas position spline: false\n"
-                             "\thas radius spline: false\n"
-                             "\thas color spline: false\n"
-                             "\thas visibilty spline: true\n" +
-                             Inline(bkTest::TextOf<float>(*std::unique_ptr<bkAnimationSpline<float>>(Held(0.25f)), 1)) +
-                             "\thas release velocity spline: false\n"
-                             "\thas release velocity spread spline: true\n" +
-                             Inline(bkTest::TextOf<float>(*std::unique_ptr<bkAnimationSpline<float>>(Held(3.0f)), 1)) +
-                             "\thas particle acceleration spline: true\n" +
-                             bkTest::TextOf<mlVector3D>(
-                                 *std::unique_ptr<bkAnimationSpline<mlVector3D>>(Held(mlVector3D(0, -1, 0))), 1) +
-                             "}\n";
+    const std::string text =
+        "~bkAnimationEmitterBallistic \"sparks\"\n{\n"
+        "\tVersion\t2\n"
+        "\teffect Index: 1\n"
+        "\thas position spline: false\n"
+        "\thas radius spline: false\n"
+        "\thas color spline: false\n"
+        "\thas visibilty spline: true\n" +
+        Inline(bkTest::TextOf<float>(*std::unique_ptr<bkAnimationSpline<float>>(Held(0.25f)), 1)) +
+        "\thas release velocity spline: false\n"
+        "\thas release velocity spread spline: true\n" +
+        Inline(bkTest::TextOf<float>(*std::unique_ptr<bkAnimationSpline<float>>(Held(3.0f)), 1)) +
+        "\thas particle acceleration spline: true\n" +
+        bkTest::TextOf<mlVector3D>(
+            *std::unique_ptr<bkAnimationSpline<mlVector3D>>(Held(mlVector3D(0, -1, 0))), 1) +
+        "}\n";
     auto read = Make<bkAnimationEmitterBallistic>("bkAnimationEmitterBallistic");
     EXPECT_TRUE(ReadText(text, [&](hrSerialiser& s) { EXPECT_TRUE(read->Serialise(s)); }));
     EXPECT_EQ(read->GetName(), "sparks");

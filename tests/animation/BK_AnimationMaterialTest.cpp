@@ -70,11 +70,13 @@ protected:
     bkAnimationActorNodeData* MeshRecord(std::vector<uint32_t> blocks = {})
     {
         Mesh* mesh = new Mesh;
-        mesh->SetVertexSet(new spTest::MemoryVertexSet(3, spVertexSet::Position | spVertexSet::TextureCoords));
+        mesh->SetVertexSet(
+            new spTest::MemoryVertexSet(3, spVertexSet::Position | spVertexSet::TextureCoords));
         const size_t elements = blocks.empty() ? 1 : blocks.size();
         for (size_t i = 0; i < elements; ++i)
         {
-            mesh->CreateElement(new spFaceSet(static_cast<spFaceSet::PrimitiveType>(0)), spMaterialDefault, nullptr);
+            mesh->CreateElement(new spFaceSet(static_cast<spFaceSet::PrimitiveType>(0)), spMaterialDefault,
+                                nullptr);
             if (!blocks.empty())
             {
                 auto* geometry = new TestGeometry;
@@ -106,7 +108,10 @@ protected:
         return shaders;
     }
 
-    static spMeshSurface& MeshOf(bkAnimationActorNodeData* record) { return *static_cast<spMeshSurface*>(record->m_node); }
+    static spMeshSurface& MeshOf(bkAnimationActorNodeData* record)
+    {
+        return *static_cast<spMeshSurface*>(record->m_node);
+    }
 
     std::unique_ptr<bkAnimationMaterial> Material()
     {
@@ -171,7 +176,8 @@ TEST_F(bkAnimationMaterialTest, ColourAndTransparencyAreLimitedToTheUnitRange)
         EXPECT_FLOAT_EQ(argb[2], c.g);
         EXPECT_FLOAT_EQ(argb[3], c.b);
         // The properties of a compiled element are left alone.
-        EXPECT_FLOAT_EQ(MeshOf(compiled).GetElement(0).GetSurfaceProperties()->GetMaterial().m_diffuse.r, 1.0f);
+        EXPECT_FLOAT_EQ(MeshOf(compiled).GetElement(0).GetSurfaceProperties()->GetMaterial().m_diffuse.r,
+                        1.0f);
     }
 }
 
@@ -201,7 +207,8 @@ TEST_F(bkAnimationMaterialTest, TextureValuesGoIntoTheRenderBehaviour)
         bkAnimationActorNodeData* record = MeshRecord();
         Instance instance(material->GetInstanceData(record, nullptr));
         material->ApplyToNode(instance.get(), 0.5f, 0.25f);
-        auto* behaviour = static_cast<bkAnimationMaterial_RenderBehaviour*>(record->m_node->GetRenderBehaviour());
+        auto* behaviour =
+            static_cast<bkAnimationMaterial_RenderBehaviour*>(record->m_node->GetRenderBehaviour());
         ASSERT_NE(behaviour, nullptr);
         g_textureMatrix = mlMatrix4x4Identity;
         g_shaderSourceChanges = 0;
@@ -290,30 +297,33 @@ TEST_F(bkAnimationMaterialTest, ReadsVersionsOneToThree)
     EXPECT_FLOAT_EQ(full->GetLength(), 1.0f);
 
     // The flags and blocks of a version, written by hand around the splines.
-    auto block = [&](int version) {
-        return bkTest::WriteBytes([&](hrSerialiser& s) {
-            s.BeginBlock("bkAnimationMaterial", nullptr);
-            s.Serialise(version);
-            if (version == 1)
+    auto block = [&](int version)
+    {
+        return bkTest::WriteBytes(
+            [&](hrSerialiser& s)
             {
-                Colour({0.5f, 0.25f, 1.0f})->Serialise(s);
-            }
-            else
-            {
-                for (int i = 0; i < (version == 2 ? 4 : 6); ++i)
+                s.BeginBlock("bkAnimationMaterial", nullptr);
+                s.Serialise(version);
+                if (version == 1)
                 {
-                    bool present = true;
-                    s.Serialise(present);
-                    std::unique_ptr<bkAnimationSpline<float>> spline(Constant(0.5f));
-                    std::unique_ptr<bkAnimationSpline<mlVector3D>> colour(Colour({0.5f, 0.5f, 0.5f}));
-                    if (i == 0)
-                        colour->Serialise(s);
-                    else
-                        spline->Serialise(s);
+                    Colour({0.5f, 0.25f, 1.0f})->Serialise(s);
                 }
-            }
-            s.EndBlock();
-        });
+                else
+                {
+                    for (int i = 0; i < (version == 2 ? 4 : 6); ++i)
+                    {
+                        bool present = true;
+                        s.Serialise(present);
+                        std::unique_ptr<bkAnimationSpline<float>> spline(Constant(0.5f));
+                        std::unique_ptr<bkAnimationSpline<mlVector3D>> colour(Colour({0.5f, 0.5f, 0.5f}));
+                        if (i == 0)
+                            colour->Serialise(s);
+                        else
+                            spline->Serialise(s);
+                    }
+                }
+                s.EndBlock();
+            });
     };
     struct Case
     {
@@ -323,7 +333,8 @@ TEST_F(bkAnimationMaterialTest, ReadsVersionsOneToThree)
     for (const Case& c : {Case{1, 1}, Case{2, 4}, Case{3, 6}})
     {
         auto read = Material();
-        EXPECT_TRUE(bkTest::ReadBytes(block(c.version), [&](hrSerialiser& s) { EXPECT_TRUE(read->Serialise(s)); }));
+        EXPECT_TRUE(
+            bkTest::ReadBytes(block(c.version), [&](hrSerialiser& s) { EXPECT_TRUE(read->Serialise(s)); }));
         std::unique_ptr<bkAnimationSpline<mlVector3D>> colour(Colour({0, 0, 0}));
         std::unique_ptr<bkAnimationSpline<float>> value(Constant(0));
         EXPECT_EQ(read->GetMemorySize(),
@@ -366,7 +377,8 @@ TEST_F(bkAnimationMaterialTest, ScrollsATextureFromFrameToFrame)
         spTest::PrepareShaderDraw(mlMatrix4x4({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 4, 1}), block);
         spMicrocodeClientTemp client(4, true, false);
         client.StartPrimitive();
-        auto vertex = [](float x, float y, float u, float v) {
+        auto vertex = [](float x, float y, float u, float v)
+        {
             spPrimitiveVertex p{};
             p.x = x;
             p.y = y;
@@ -385,7 +397,8 @@ TEST_F(bkAnimationMaterialTest, ScrollsATextureFromFrameToFrame)
         Send();
         for (uint32_t y = 0; y < spTest::c_height; ++y)
             for (uint32_t x = 0; x < spTest::c_width; ++x)
-                frames[frame].push_back(Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, spTest::c_width / 64) & 0xFFFFFF);
+                frames[frame].push_back(Hw().Memory().ReadPixel(gs::PSMCT32, x, y, 0, spTest::c_width / 64) &
+                                        0xFFFFFF);
     }
     int compared = 0;
     for (uint32_t y = 50; y < 170; y += 7)
@@ -393,7 +406,8 @@ TEST_F(bkAnimationMaterialTest, ScrollsATextureFromFrameToFrame)
         {
             if ((x - 80) % 40 < 3 || (x - 80) % 40 > 37)
                 continue;
-            EXPECT_EQ(frames[1][y * spTest::c_width + x], frames[0][y * spTest::c_width + x + 40]) << x << "," << y;
+            EXPECT_EQ(frames[1][y * spTest::c_width + x], frames[0][y * spTest::c_width + x + 40])
+                << x << "," << y;
             ++compared;
         }
     EXPECT_GT(compared, 300);

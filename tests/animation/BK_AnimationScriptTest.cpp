@@ -155,8 +155,7 @@ TEST_F(bkAnimationScriptTest, EventsKeepTheirOrderThroughReadingAndCloning)
         EXPECT_EQ(script->GetEvent(1)->m_controllerName, "run");
         EXPECT_EQ(script->GetEvent(2)->GetParam1Int(), 2);
         EXPECT_EQ(script->GetLength(), 10.0f);
-        EXPECT_EQ(bkTest::WriteBytes([&](hrSerialiser& s) { script->Serialise(s); }),
-                  bytes);
+        EXPECT_EQ(bkTest::WriteBytes([&](hrSerialiser& s) { script->Serialise(s); }), bytes);
     }
 }
 

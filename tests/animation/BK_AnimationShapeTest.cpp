@@ -153,7 +153,8 @@ TEST_F(bkAnimationShapeTest, ReadsVersionTwoAndThree)
 {
     // Version 2: a spline of six keys, then a vertex set per key.
     const std::string two = WriteBinary(
-        [&](hrSerialiser& s) {
+        [&](hrSerialiser& s)
+        {
             s.BeginBlock("bkAnimationShape", nullptr);
             int version = 2;
             s.Serialise(version);
@@ -187,15 +188,17 @@ TEST_F(bkAnimationShapeTest, ReadsVersionTwoAndThree)
     // Version 3 round trip, and a clone writes the same bytes.
     auto shape = Shape(2, {-1, 1, 0}, 1.5f);
     shape->SetName("face");
-    const std::string three = WriteBinary([&](hrSerialiser& s) { EXPECT_TRUE(shape->Serialise(s)); }, 1 << 16);
+    const std::string three =
+        WriteBinary([&](hrSerialiser& s) { EXPECT_TRUE(shape->Serialise(s)); }, 1 << 16);
     EXPECT_TRUE(ReadBinary(three, [&](hrSerialiser& s) { EXPECT_TRUE(read->Serialise(s)); }));
     EXPECT_EQ(read->GetShapeCount(), 3);
     EXPECT_EQ(read->GetShapeMapping(0), -1);
     EXPECT_EQ(WriteBinary([&](hrSerialiser& s) { read->Serialise(s); }, 1 << 16), three);
     std::unique_ptr<bkAnimationChannel> copy(shape->Clone());
     EXPECT_EQ(WriteBinary([&](hrSerialiser& s) { copy->Serialise(s); }, 1 << 16), three);
-    EXPECT_EQ(shape->GetMemorySize(), 4 + 12 + 24 + shape->GetShapeCount() * 4 + 2 * 20 + 4 * 16 +
-                                          std::unique_ptr<bkAnimationSpline<float>>(Held(0))->GetMemorySize());
+    EXPECT_EQ(shape->GetMemorySize(),
+              4 + 12 + 24 + shape->GetShapeCount() * 4 + 2 * 20 + 4 * 16 +
+                  std::unique_ptr<bkAnimationSpline<float>>(Held(0))->GetMemorySize());
 }
 
 TEST_F(bkAnimationShapeTest, CountsBeyondTheDataAreRefused)
@@ -210,7 +213,8 @@ TEST_F(bkAnimationShapeTest, CountsBeyondTheDataAreRefused)
     for (const Case& c : {Case{5000, 0, 1}, Case{3, 1, 1}, Case{1, 1, 1 << 20}, Case{-1, 0, 1}})
     {
         const std::string bytes = WriteBinary(
-            [&](hrSerialiser& s) {
+            [&](hrSerialiser& s)
+            {
                 s.BeginBlock("bkAnimationShape", nullptr);
                 int version = 3, vertices = 4, sets = c.setCount, shapes = c.shapeCount;
                 s.Serialise(version);
