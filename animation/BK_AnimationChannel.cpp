@@ -7,6 +7,7 @@
 #include "animation/BK_AnimationRotation.h"
 #include "animation/BK_AnimationShape.h"
 #include "animation/BK_AnimationSplines.h"
+#include "animation/BK_SplineReduction.h"
 #include "animation/BK_SplineTransforms.h"
 
 #include "files/HR_Serialiser.h"
@@ -86,7 +87,7 @@ void bkAnimationChannel::CloneData(bkAnimationChannel* target) const
     target->m_lodThreshold = m_lodThreshold;
 }
 
-bool bkAnimationChannel::Reduce(bkAnimationStream_ReductionParameters&)
+bool bkAnimationChannel::Reduce(const bkAnimationStream_ReductionParameters&)
 {
     return false;
 }
@@ -230,6 +231,22 @@ void bkAnimationTranslation::CloneData(bkAnimationChannel* target) const
     static_cast<bkAnimationTranslation*>(target)->SetSpline(CloneOf(m_spline));
 }
 
+bool bkAnimationTranslation::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    if (m_spline == nullptr)
+        return false;
+    const float tolerance = parameters.m_translationTolerance;
+    if (m_spline->IsIdentity(mlVector3D(0.0f, 0.0f, 0.0f), tolerance))
+        return true;
+    if (tolerance <= 0.0f)
+        return false;
+    if (parameters.m_linearOnly)
+        ReduceToLinear(&m_spline, tolerance, c_bkReductionStep);
+    else
+        ReduceSpline(&m_spline, tolerance, c_bkReductionStep);
+    return false;
+}
+
 void bkAnimationTranslation::SerialiseData(hrSerialiser& s, int)
 {
     SerialiseSpline(s, m_spline);
@@ -291,6 +308,18 @@ void bkAnimationScale::CloneData(bkAnimationChannel* target) const
 {
     bkAnimationChannel::CloneData(target);
     static_cast<bkAnimationScale*>(target)->SetSpline(CloneOf(m_spline));
+}
+
+bool bkAnimationScale::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    if (m_spline == nullptr)
+        return false;
+    const float tolerance = parameters.m_scaleTolerance;
+    if (m_spline->IsIdentity(1.0f, tolerance))
+        return true;
+    if (tolerance > 0.0f)
+        ReduceSpline(&m_spline, tolerance, c_bkReductionStep);
+    return false;
 }
 
 void bkAnimationScale::SerialiseData(hrSerialiser& s, int)

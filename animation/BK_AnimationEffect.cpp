@@ -2,6 +2,7 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_ChannelHelpers.h"
+#include "animation/BK_SplineReduction.h"
 #include "animation/BK_SplineTransforms.h"
 
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -35,6 +36,21 @@ spxEffectBase* EffectAt(const spSceneNode* node, int index)
     const spxEffectGroup* group = static_cast<const spxEffectGroup*>(node);
     return index >= 0 && index < group->GetEffectCount() ? group->GetEffect(index) : nullptr;
 }
+
+// One spline of an effect kind: skipped when absent or when its tolerance switches it off.
+template <typename T>
+void ReduceOne(bkAnimationSpline<T>*& spline, float tolerance, bool linearOnly)
+{
+    if (spline == nullptr || tolerance <= 0.0f)
+        return;
+    if (linearOnly)
+        ReduceToLinear(&spline, tolerance, c_bkReductionStep);
+    else
+        ReduceSpline(&spline, tolerance, c_bkReductionStep);
+}
+
+// The visibility is reduced within this whatever the parameters hold.
+constexpr float c_visibilityTolerance = 0.1f;
 
 mlVector3D Add(const mlVector3D& a, const mlVector3D& b)
 {
@@ -193,6 +209,16 @@ void bkAnimationEffect::CloneData(bkAnimationChannel* target) const
     copy->SetVisibilitySpline(CloneOf(m_visibilitySpline));
 }
 
+bool bkAnimationEffect::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    const bool linear = parameters.m_linearOnly;
+    ReduceOne(m_positionSpline, parameters.m_translationTolerance, linear);
+    ReduceOne(m_radiusSpline, parameters.m_scaleTolerance, linear);
+    ReduceOne(m_colorSpline, parameters.m_colorTolerance, linear);
+    ReduceOne(m_visibilitySpline, c_visibilityTolerance, linear);
+    return false;
+}
+
 void bkAnimationEffect::SerialiseEffectData(hrSerialiser& s)
 {
     s.TextFormatting("effect Index: ");
@@ -271,6 +297,12 @@ void bkAnimationEmitter::CloneData(bkAnimationChannel* target) const
 {
     bkAnimationEffect::CloneData(target);
     static_cast<bkAnimationEmitter*>(target)->SetReleaseVelocitySpline(CloneOf(m_releaseVelocitySpline));
+}
+
+bool bkAnimationEmitter::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    ReduceOne(m_releaseVelocitySpline, parameters.m_translationTolerance, parameters.m_linearOnly);
+    return false;
 }
 
 void bkAnimationEmitter::SerialiseData(hrSerialiser& s, int)
@@ -383,6 +415,16 @@ void bkAnimationEmitterBallistic::CloneData(bkAnimationChannel* target) const
     bkAnimationEmitterBallistic* copy = static_cast<bkAnimationEmitterBallistic*>(target);
     copy->SetReleaseVelocitySpreadSpline(CloneOf(m_releaseVelocitySpreadSpline));
     copy->SetAccelerationSpline(CloneOf(m_accelerationSpline));
+}
+
+bool bkAnimationEmitterBallistic::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    const float tolerance = parameters.m_translationTolerance;
+    const bool linear = parameters.m_linearOnly;
+    ReduceOne(m_releaseVelocitySpline, tolerance, linear);
+    ReduceOne(m_accelerationSpline, tolerance, linear);
+    ReduceOne(m_releaseVelocitySpreadSpline, tolerance, linear);
+    return false;
 }
 
 void bkAnimationEmitterBallistic::SerialiseData(hrSerialiser& s, int)

@@ -37,6 +37,8 @@ public:
     // An effect group holding an effect of the kind at the index, in the actor and in the prototype.
     bool VerifyNode(const bkAnimationActorNodeData* nodeData) const override;
     void CloneData(bkAnimationChannel* target) const override;
+    // Position, radius and colour splines within their tolerances, visibility within 0.1; false.
+    bool Reduce(const bkAnimationStream_ReductionParameters& parameters) override;
     void SerialiseData(hrSerialiser& s, int version) override;
     int GetCodeVersion() const override { return 2; }
 
@@ -53,6 +55,8 @@ public:
     void SetRadiusSpline(bkAnimationSpline<float>* spline);
     void SetColorSpline(bkAnimationSpline<mlVector3D>* spline);
     void SetVisibilitySpline(bkAnimationSpline<float>* spline);
+    bkAnimationSpline<mlVector3D>* GetPositionSpline() const { return m_positionSpline; }
+    bkAnimationSpline<float>* GetVisibilitySpline() const { return m_visibilitySpline; }
 
 protected:
     // Whether the effect is one the kind can drive: any effect here.
@@ -84,6 +88,8 @@ public:
     void TransformCoordinates(const mlTransform& transform) override;
     const kswString& GetChannelType() const override;
     void CloneData(bkAnimationChannel* target) const override;
+    // The release velocity within the translation tolerance; false.
+    bool Reduce(const bkAnimationStream_ReductionParameters& parameters) override;
     void SerialiseData(hrSerialiser& s, int version) override;
 
     void SetReleaseVelocitySpline(bkAnimationSpline<mlVector3D>* spline);
@@ -109,6 +115,8 @@ public:
     void TransformCoordinates(const mlTransform& transform) override;
     const kswString& GetChannelType() const override;
     void CloneData(bkAnimationChannel* target) const override;
+    // Release velocity, acceleration and spread within the translation tolerance; false.
+    bool Reduce(const bkAnimationStream_ReductionParameters& parameters) override;
     void SerialiseData(hrSerialiser& s, int version) override;
 
     void SetReleaseVelocitySpreadSpline(bkAnimationSpline<float>* spline);
