@@ -164,7 +164,7 @@ float PackedError(bkAnimationSpline<mlVector4D>* reference, bkAnimationSpline<bk
         reference->GetData(q, t);
         packed->GetData(scratch, 10.0f * t);
         const mlVector4D d = q - mlVector4D(bkGlobalQuaternion.w, bkGlobalQuaternion.x, bkGlobalQuaternion.y,
-                                           bkGlobalQuaternion.z);
+                                            bkGlobalQuaternion.z);
         const float distance = mlSqrt(d * d);
         if (distance > error)
             error = distance;

@@ -248,7 +248,8 @@ bkAnimationSplineScalar<T>* CopyAsScalar(bkAnimationSpline<T>* spline)
 // Cubic patch reduction.
 
 template <typename T>
-bool bkAnimationSplineCubic<T>::CreateAndTestPatch(int first, int last, float tolerance, T& a, T& b, T& c, T& d)
+bool bkAnimationSplineCubic<T>::CreateAndTestPatch(int first, int last, float tolerance, T& a, T& b, T& c,
+                                                   T& d)
 {
     const float t0 = this->GetKeyTime(first);
     const float t1 = this->GetKeyTime(last);
@@ -413,11 +414,14 @@ void ReduceToLinear(bkAnimationSpline<T>** spline, float tolerance, float step)
     std::vector<float> times;
     if (Walkable(length - t0, step))
     {
-        times = ScanSegments(t0, length, step, [&](int start, int end) {
-            const T from = Value(s, SampleTime(t0, start, step));
-            const T to = Value(s, SampleTime(t0, end, step));
-            return SegmentFails(s, t0, step, start, end, tolerance, [&](float u) { return from + (to - from) * u; });
-        });
+        times = ScanSegments(t0, length, step,
+                             [&](int start, int end)
+                             {
+                                 const T from = Value(s, SampleTime(t0, start, step));
+                                 const T to = Value(s, SampleTime(t0, end, step));
+                                 return SegmentFails(s, t0, step, start, end, tolerance,
+                                                     [&](float u) { return from + (to - from) * u; });
+                             });
     }
     else
     {
@@ -439,21 +443,27 @@ bkAnimationSplineCubicC2<T>* ReduceToCubicC2(bkAnimationSpline<T>* spline, float
     if (n == 0 || !Walkable(length - spline->GetKeyTime(0), step))
         return CopyAsCubicC2(spline);
     const float t0 = spline->GetKeyTime(0);
-    const std::vector<float> times = ScanSegments(t0, length, step, [&](int start, int end) {
-        const float from = SampleTime(t0, start, step);
-        const float to = SampleTime(t0, end, step);
-        const float span = to - from;
-        const T p0 = Value(spline, from);
-        const T p1 = Value(spline, to);
-        const T m0 = Velocity(spline, from) * span;
-        const T m1 = Velocity(spline, to) * span;
-        return SegmentFails(spline, t0, step, start, end, tolerance, [&](float u) {
-            const float u2 = u * u;
-            const float u3 = u2 * u;
-            return p0 * (2.0f * u3 - 3.0f * u2 + 1.0f) + p1 * (-2.0f * u3 + 3.0f * u2) + m0 * (u3 - 2.0f * u2 + u) +
-                   m1 * (u3 - u2);
-        });
-    });
+    const std::vector<float> times =
+        ScanSegments(t0, length, step,
+                     [&](int start, int end)
+                     {
+                         const float from = SampleTime(t0, start, step);
+                         const float to = SampleTime(t0, end, step);
+                         const float span = to - from;
+                         const T p0 = Value(spline, from);
+                         const T p1 = Value(spline, to);
+                         const T m0 = Velocity(spline, from) * span;
+                         const T m1 = Velocity(spline, to) * span;
+                         return SegmentFails(spline, t0, step, start, end, tolerance,
+                                             [&](float u)
+                                             {
+                                                 const float u2 = u * u;
+                                                 const float u3 = u2 * u;
+                                                 return p0 * (2.0f * u3 - 3.0f * u2 + 1.0f) +
+                                                        p1 * (-2.0f * u3 + 3.0f * u2) +
+                                                        m0 * (u3 - 2.0f * u2 + u) + m1 * (u3 - u2);
+                                             });
+                     });
     std::vector<T> values(times.size(), ZeroOf<T>());
     std::vector<T> velocities(times.size(), ZeroOf<T>());
     for (size_t i = 0; i < times.size(); ++i)
@@ -554,7 +564,8 @@ bkAnimationSpline<bkPackedQuaternion>* packSpline(bkAnimationSpline<mlVector4D>*
         mlVector4D velocity = keyed->GetKeyVelocity(i) * 0.1f;
         velocities[i] = bkPackedQuaternion(velocity);
     }
-    return new bkAnimationSplineCubicC2<bkPackedQuaternion>(n, times.data(), values.data(), velocities.data());
+    return new bkAnimationSplineCubicC2<bkPackedQuaternion>(n, times.data(), values.data(),
+                                                            velocities.data());
 }
 
 #define BK_INSTANTIATE_REDUCTION(T)                                                                          \

@@ -79,8 +79,8 @@ TEST_F(bkSplineReductionTest, CopyAsCubicCopiesCubicSplinesExactlyAndEndsOthersA
     EXPECT_EQ(keys.GetKeyVelocityStart(3) * keys.GetKeyVelocityStart(3), 0.0f);
     EXPECT_EQ(keys.GetKeyVelocityEnd(3) * keys.GetKeyVelocityEnd(3), 0.0f);
     // On a straight segment the slopes are the segment's.
-    bkTest::ExpectNear(keys.GetKeyVelocityStart(0), (linear->GetDataSlow(0.5f) - linear->GetDataSlow(0.0f)) * 2.0f,
-                       1e-3f);
+    bkTest::ExpectNear(keys.GetKeyVelocityStart(0),
+                       (linear->GetDataSlow(0.5f) - linear->GetDataSlow(0.0f)) * 2.0f, 1e-3f);
 }
 
 TEST_F(bkSplineReductionTest, VelocitiesOfAnEmptyIntervalAreZero)
@@ -95,7 +95,8 @@ TEST_F(bkSplineReductionTest, VelocitiesOfAnEmptyIntervalAreZero)
     // A patch over the empty interval passes without a sample.
     auto cubic = Own<float>(CopyAsCubic(static_cast<bkAnimationSpline<float>*>(&spline)));
     float a, b, c, d;
-    EXPECT_TRUE(static_cast<bkAnimationSplineCubic<float>&>(*cubic).CreateAndTestPatch(1, 2, 0.0f, a, b, c, d));
+    EXPECT_TRUE(
+        static_cast<bkAnimationSplineCubic<float>&>(*cubic).CreateAndTestPatch(1, 2, 0.0f, a, b, c, d));
 }
 
 TEST_F(bkSplineReductionTest, PatchReductionMergesOneCubicIntoTwoKeys)
@@ -164,8 +165,11 @@ TEST_F(bkSplineReductionTest, LinearScansCloseOnTheLength)
     };
     const float t0 = 0.25f, v0 = 4.0f;
     Case cases[] = {
-        {"constant", Sampled<bkAnimationSplineLinear<float>>(30, 0.1f, [](float) { return 2.0f; }), {0.0f, 2.9f}},
-        {"straight", Sampled<bkAnimationSplineLinear<float>>(21, 0.05f, [](float t) { return 3.0f * t - 1.0f; }),
+        {"constant",
+         Sampled<bkAnimationSplineLinear<float>>(30, 0.1f, [](float) { return 2.0f; }),
+         {0.0f, 2.9f}},
+        {"straight",
+         Sampled<bkAnimationSplineLinear<float>>(21, 0.05f, [](float t) { return 3.0f * t - 1.0f; }),
          {0.0f, 1.0f}},
         {"one key", new bkAnimationSplineLinear<float>(1, &t0, &v0), {0.25f, 0.25f}},
     };
@@ -196,7 +200,8 @@ TEST_F(bkSplineReductionTest, KeysStayAscendingWhenTheLastStepFails)
     for (int count : {4, 2})
     {
         const float* from = count == 4 ? times : times + 2;
-        bkAnimationSpline<float>* spline = new bkAnimationSplineLinear<float>(count, from, values + 4 - count);
+        bkAnimationSpline<float>* spline =
+            new bkAnimationSplineLinear<float>(count, from, values + 4 - count);
         ReduceToLinear(&spline, 1e-3f, c_bkReductionStep);
         SplinePtr<float> owned(spline);
         for (int i = 1; i < spline->GetKeyCount(); ++i)
@@ -210,7 +215,8 @@ TEST_F(bkSplineReductionTest, KeysStayAscendingWhenTheLastStepFails)
 TEST_F(bkSplineReductionTest, CandidatesMustBeStrictlyBetter)
 {
     // Every candidate of a flat spline has error 0: a tolerance of 0 takes none.
-    bkAnimationSpline<float>* flat = Sampled<bkAnimationSplineLinear<float>>(30, 0.1f, [](float) { return 1.0f; });
+    bkAnimationSpline<float>* flat =
+        Sampled<bkAnimationSplineLinear<float>>(30, 0.1f, [](float) { return 1.0f; });
     bkAnimationSpline<float>* before = flat;
     ReduceSpline(&flat, 0.0f, c_bkReductionStep);
     EXPECT_EQ(flat, before);
@@ -277,7 +283,8 @@ TEST_F(bkSplineReductionTest, DriversHonourTheirTolerancesAndNeutralValues)
     // All tolerances 0: the effect still reduces its visibility within 0.1, nothing else.
     bkAnimationStream_ReductionParameters none;
     bkAnimationEffect effect;
-    effect.SetVisibilitySpline(Sampled<bkAnimationSplineLinear<float>>(40, 0.05f, [](float) { return 1.0f; }));
+    effect.SetVisibilitySpline(
+        Sampled<bkAnimationSplineLinear<float>>(40, 0.05f, [](float) { return 1.0f; }));
     effect.SetPositionSpline(new bkAnimationSplineLinear<mlVector3D>(3, times, moves));
     bkAnimationSpline<mlVector3D>* position = effect.GetPositionSpline();
     EXPECT_FALSE(effect.Reduce(none));
@@ -310,7 +317,8 @@ TEST_F(bkSplineReductionTest, PackedSplinesCountTenthsOfASecond)
     EXPECT_EQ(packed->GetKeyTime(0), 0.0f);
     EXPECT_EQ(packed->GetKeyTime(1), 5.0f);
     EXPECT_EQ(packed->GetKeyTime(2), 12.0f);
-    bkAnimationSplineScalar<mlVector4D> scalar(new bkAnimationSplineLinear<float>(3, times, times), values[1]);
+    bkAnimationSplineScalar<mlVector4D> scalar(new bkAnimationSplineLinear<float>(3, times, times),
+                                               values[1]);
     EXPECT_EQ(packSpline(&scalar), nullptr);
 }
 
@@ -357,12 +365,14 @@ template <typename T>
 void CheckRandomReductions(uint32_t seed)
 {
     uint32_t state = seed;
-    auto next = [&state] {
+    auto next = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / 16777216.0f;
     };
-    const bkTest::Kind kinds[] = {bkTest::Kind::Constant, bkTest::Kind::Linear, bkTest::Kind::Cubic,
-                                  bkTest::Kind::CubicC2, bkTest::Kind::ScalarOfLinear, bkTest::Kind::ScalarOfCubic};
+    const bkTest::Kind kinds[] = {bkTest::Kind::Constant,       bkTest::Kind::Linear,
+                                  bkTest::Kind::Cubic,          bkTest::Kind::CubicC2,
+                                  bkTest::Kind::ScalarOfLinear, bkTest::Kind::ScalarOfCubic};
     for (bkTest::Kind kind : kinds)
         for (int round = 0; round < 3; ++round)
         {
@@ -392,7 +402,8 @@ TEST_F(bkSplineReductionTest, RandomSplinesStayWithinTheirTolerance)
 TEST_F(bkSplineReductionTest, RandomRotationsStayWithinTheirToleranceWhenPacked)
 {
     uint32_t state = 7u;
-    auto next = [&state] {
+    auto next = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / 16777216.0f;
     };
