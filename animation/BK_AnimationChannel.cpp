@@ -7,6 +7,7 @@
 #include "animation/BK_AnimationRotation.h"
 #include "animation/BK_AnimationShape.h"
 #include "animation/BK_AnimationSplines.h"
+#include "animation/BK_ChannelHelpers.h"
 #include "animation/BK_SplineReduction.h"
 #include "animation/BK_SplineTransforms.h"
 
@@ -40,27 +41,9 @@ int NameSize(const kswString& name)
     return static_cast<int>(name.size());
 }
 
-template <typename T>
-bkAnimationSpline<T>* CloneOf(const bkAnimationSpline<T>* spline)
-{
-    return spline != nullptr ? spline->Clone() : nullptr;
-}
-
-template <typename T>
-void SerialiseSpline(hrSerialiser& s, bkAnimationSpline<T>*& spline)
-{
-    if (s.Input())
-    {
-        delete spline;
-        spline = bkAnimationSpline<T>::LoadSpline(s);
-    }
-    else if (spline != nullptr)
-    {
-        spline->Serialise(s);
-    }
-}
-
 } // namespace
+
+using namespace bkChannelHelpers;
 
 bkAnimationChannelFactory::bkAnimationChannelFactory() : m_next(s_firstFactory)
 {

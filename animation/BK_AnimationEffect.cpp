@@ -22,13 +22,6 @@ const bkAnimationChannelKindFactory<bkAnimationEmitter> bkAnimationEmitterFactor
 const bkAnimationChannelKindFactory<bkAnimationEmitterBallistic>
     bkAnimationEmitterBallisticFactoryInstance(c_ballisticName);
 
-template <typename T>
-void Replace(bkAnimationSpline<T>*& slot, bkAnimationSpline<T>* spline)
-{
-    delete slot;
-    slot = spline;
-}
-
 spxEffectBase* EffectAt(const spSceneNode* node, int index)
 {
     if (node == nullptr || !(node->GetTypeInformation() == spxEffectGroup::GetStaticTypeInformation()))

@@ -25,19 +25,6 @@ const bkAnimationChannelKindFactory<bkAnimationMaterial> bkAnimationMaterialFact
 // A shader block holds at most four shaders.
 constexpr int c_blockShaders = 4;
 
-template <typename T>
-int SizeOf(const bkAnimationSpline<T>* spline)
-{
-    return spline != nullptr ? spline->GetMemorySize() : 0;
-}
-
-template <typename T>
-void Replace(bkAnimationSpline<T>*& slot, bkAnimationSpline<T>* spline)
-{
-    delete slot;
-    slot = spline;
-}
-
 // The fraction of the spline's value (keeping its sign), or 0 without the spline.
 float Offset(bkAnimationSpline<float>* spline, float time)
 {

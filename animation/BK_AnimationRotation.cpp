@@ -2,11 +2,15 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationSplines.h"
+#include "animation/BK_ChannelHelpers.h"
 #include "animation/BK_SplineReduction.h"
 #include "animation/BK_SplineTransforms.h"
 
 #include "files/HR_Serialiser.h"
 #include "support/ML_Scalar.h"
+
+using bkChannelHelpers::CloneOf;
+using bkChannelHelpers::SerialiseFlag;
 
 namespace
 {
@@ -17,20 +21,6 @@ const kswString c_absoluteRotationName("bkAnimationAbsoluteOrientation");
 const bkAnimationChannelKindFactory<bkAnimationRotation> bkAnimationRotationFactoryInstance(c_rotationName);
 const bkAnimationChannelKindFactory<bkAnimationAbsoluteRotation>
     bkAnimationAbsoluteRotationFactoryInstance(c_absoluteRotationName);
-
-bool SerialiseFlag(hrSerialiser& s, const char* label, bool value)
-{
-    s.TextFormatting(label);
-    s.Serialise(value);
-    s.TextNewLine();
-    return value;
-}
-
-template <typename T>
-bkAnimationSpline<T>* CloneOf(const bkAnimationSpline<T>* spline)
-{
-    return spline != nullptr ? spline->Clone() : nullptr;
-}
 
 bkAnimationSpline<mlVector4D>* LoadConverted(hrSerialiser& s)
 {

@@ -18,36 +18,11 @@ const kswString c_shape2Name("bkAnimationShape2");
 const bkAnimationChannelKindFactory<bkAnimationShape> bkAnimationShapeFactoryInstance(c_shapeName);
 const bkAnimationChannelKindFactory<bkAnimationShape2> bkAnimationShape2FactoryInstance(c_shape2Name);
 
-template <typename T>
-int SizeOf(const bkAnimationSpline<T>* spline)
-{
-    return spline != nullptr ? spline->GetMemorySize() : 0;
-}
-
 void SerialiseCount(hrSerialiser& s, const char* label, int& count)
 {
     s.TextFormatting(label);
     s.Serialise(count);
     s.TextNewLine();
-}
-
-// Reads a new spline into the slot, or writes the slot's (an empty one when there is none, so the data
-// always holds the block its reader expects).
-void SerialiseSpline(hrSerialiser& s, bkAnimationSpline<float>*& spline)
-{
-    if (s.Input())
-    {
-        delete spline;
-        spline = bkAnimationSpline<float>::LoadSpline(s);
-    }
-    else if (spline != nullptr)
-    {
-        spline->Serialise(s);
-    }
-    else
-    {
-        bkAnimationSplineCubicC2<float>().Serialise(s);
-    }
 }
 
 bool IsA(const spSceneNode* node, const spTypeInformation& type)

@@ -17,6 +17,21 @@ bkAnimationSpline<T>* CloneOf(const bkAnimationSpline<T>* spline)
     return spline != nullptr ? spline->Clone() : nullptr;
 }
 
+// Deletes the spline in the slot and stores the new one (null allowed).
+template <typename T>
+void Replace(bkAnimationSpline<T>*& slot, bkAnimationSpline<T>* spline)
+{
+    delete slot;
+    slot = spline;
+}
+
+// The spline's memory size; 0 without one.
+template <typename T>
+int SizeOf(const bkAnimationSpline<T>* spline)
+{
+    return spline != nullptr ? spline->GetMemorySize() : 0;
+}
+
 // A bool entry: the label, the value, a line end. Returns the value read or written.
 inline bool SerialiseFlag(hrSerialiser& s, const char* label, bool value)
 {
@@ -43,6 +58,19 @@ void SerialiseFlaggedSpline(hrSerialiser& s, const char* label, bkAnimationSplin
     {
         spline->Serialise(s);
     }
+}
+
+// Reads a new spline into the slot, or writes the slot's: an empty CubicC2 spline when there is none,
+// so the data always holds the block its reader expects.
+template <typename T>
+void SerialiseSpline(hrSerialiser& s, bkAnimationSpline<T>*& spline)
+{
+    if (s.Input())
+        Replace(spline, bkAnimationSpline<T>::LoadSpline(s));
+    else if (spline != nullptr)
+        spline->Serialise(s);
+    else
+        bkAnimationSplineCubicC2<T>().Serialise(s);
 }
 
 // The larger of the length and the spline's (none: the length).

@@ -78,6 +78,32 @@ float Saving(int size, int size0)
     return 1.0f - static_cast<float>(size) / static_cast<float>(size0);
 }
 
+// Keeps the candidate with the largest saving among those whose error is strictly below the tolerance
+// and whose size is strictly smaller than size0 (the earlier of equal savings); destroys the others.
+// Null when none qualifies.
+template <typename Spline, size_t N, typename ErrorOf>
+Spline* PickBest(Spline* (&candidates)[N], int size0, float tolerance, ErrorOf errorOf)
+{
+    Spline* best = nullptr;
+    float bestSaving = 0.0f;
+    for (Spline* candidate : candidates)
+    {
+        const float error = errorOf(candidate);
+        const float saving = Saving(SizeOf(candidate), size0);
+        if (error < tolerance && saving > bestSaving)
+        {
+            delete best;
+            best = candidate;
+            bestSaving = saving;
+        }
+        else
+        {
+            delete candidate;
+        }
+    }
+    return best;
+}
+
 // The segment scan: key times from the first key to the length, each segment the longest run of
 // steps that passes the test (test(startIndex, endIndex) on the sample indices of the walk from t0).
 // Key times stay ascending and within the length.
@@ -351,27 +377,17 @@ void bkAnimationSplineScalar<T>::Reduce(float tolerance, bkAnimationSpline<T>* r
         candidates[2] = CopyAsLinear(inner);
         candidates[3] = inner->Clone();
         ReduceToLinear(&candidates[3], tolerance, c_scalarStep);
-        bkAnimationSpline<float>* best = nullptr;
-        float bestSaving = 0.0f;
-        for (bkAnimationSpline<float>* candidate : candidates)
-        {
-            m_scalarSpline = candidate;
-            this->m_keyIndexCache = 0;
-            this->m_keyCount = candidate->GetKeyCount();
-            const float error = GetMaximumDifference<T>(this, reference, c_scalarStep);
-            m_scalarSpline = inner;
-            const float saving = Saving(candidate->GetMemorySize(), size0);
-            if (error < tolerance && saving > bestSaving)
-            {
-                delete best;
-                best = candidate;
-                bestSaving = saving;
-            }
-            else
-            {
-                delete candidate;
-            }
-        }
+        bkAnimationSpline<float>* best =
+            PickBest(candidates, size0, tolerance,
+                     [&](bkAnimationSpline<float>* candidate)
+                     {
+                         m_scalarSpline = candidate;
+                         this->m_keyIndexCache = 0;
+                         this->m_keyCount = candidate->GetKeyCount();
+                         const float error = GetMaximumDifference<T>(this, reference, c_scalarStep);
+                         m_scalarSpline = inner;
+                         return error;
+                     });
         if (best != nullptr)
         {
             delete inner;
@@ -492,24 +508,9 @@ void ReduceSpline(bkAnimationSpline<T>** spline, float tolerance, float step)
     scalar->Reduce(tolerance, s);
     candidates[5] = scalar;
 
-    const int size0 = SizeOf(s);
-    bkAnimationSpline<T>* best = nullptr;
-    float bestSaving = 0.0f;
-    for (bkAnimationSpline<T>* candidate : candidates)
-    {
-        const float error = GetMaximumDifference(candidate, s, step);
-        const float saving = Saving(SizeOf(candidate), size0);
-        if (error < tolerance && saving > bestSaving)
-        {
-            delete best;
-            best = candidate;
-            bestSaving = saving;
-        }
-        else
-        {
-            delete candidate;
-        }
-    }
+    bkAnimationSpline<T>* best =
+        PickBest(candidates, SizeOf(s), tolerance,
+                 [&](bkAnimationSpline<T>* candidate) { return GetMaximumDifference(candidate, s, step); });
     if (best != nullptr)
     {
         delete s;

@@ -51,10 +51,12 @@ public:
                 scales.push_back(1.0f + 0.2f * std::sin(rate * t) + 0.0005f * Noise(state));
             }
             auto* translation = new bkAnimationTranslation;
-            translation->SetSpline(new bkAnimationSplineLinear<mlVector3D>(c_keys, times.data(), moves.data()));
+            translation->SetSpline(
+                new bkAnimationSplineLinear<mlVector3D>(c_keys, times.data(), moves.data()));
             m_channels.emplace_back(translation);
             auto* rotation = new bkAnimationRotation;
-            rotation->SetSpline4D(new bkAnimationSplineLinear<mlVector4D>(c_keys, times.data(), turns.data()));
+            rotation->SetSpline4D(
+                new bkAnimationSplineLinear<mlVector4D>(c_keys, times.data(), turns.data()));
             m_channels.emplace_back(rotation);
             auto* scale = new bkAnimationScale;
             scale->SetSpline(new bkAnimationSplineLinear<float>(c_keys, times.data(), scales.data()));

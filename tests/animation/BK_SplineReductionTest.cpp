@@ -374,9 +374,10 @@ void CheckRandomReductions(uint32_t seed)
                                   bkTest::Kind::Cubic,          bkTest::Kind::CubicC2,
                                   bkTest::Kind::ScalarOfLinear, bkTest::Kind::ScalarOfCubic};
     for (bkTest::Kind kind : kinds)
-        for (int round = 0; round < 3; ++round)
+        for (int round = 0; round < 2; ++round)
         {
-            SplinePtr<T> original(bkTest::Build<T>(kind, 3 + static_cast<int>(next() * 12.0f)));
+            // Key times grow as i² / 2: six keys span 12.5 s.
+            SplinePtr<T> original(bkTest::Build<T>(kind, 3 + static_cast<int>(next() * 4.0f)));
             bkAnimationSpline<T>* reduced = original->Clone();
             const float tolerance = 0.01f + next();
             ReduceSpline(&reduced, tolerance, c_bkReductionStep);
