@@ -33,6 +33,7 @@
 #include "files/HR_ZipArchive.h"
 #include "files/UT_DataAccess.h"
 #include "physics/PL_CollisionScene.h"
+#include "physics/nodes/PL_CollisionSceneDisplay.h"
 #include "render/device/SP_NameRegistry.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -325,6 +326,46 @@ void ovLevelManager::LoadCollisionScene(const kswString& fileName)
         plCollisionScene::SetRebound(0.0f, type);
         plCollisionScene::SetFriction(0.0f, type);
     }
+    if (Config().m_loadCollisionSceneView)
+        BuildCollisionSceneView();
+}
+
+void ovLevelManager::BuildCollisionSceneView()
+{
+    constexpr uint32_t c_shownBit = 0x2;
+    auto* view = new spSceneNode;
+    view->SetName("Collisions Display");
+    m_collisionSceneVisibility = true;
+    m_levelCollisionSceneNode = plxCollisionSceneDisplay::CreateSceneDisplay();
+    if (m_levelCollisionSceneNode != nullptr)
+    {
+        m_levelCollisionSceneNode->SetName("Scene Display");
+        m_levelCollisionSceneNode->SetParent(view, spSceneNode::c_first);
+        m_levelCollisionSceneNode->SetAttribute(c_shownBit, m_collisionSceneVisibility);
+        if (spSceneNode* edges = m_levelCollisionSceneNode->FindNode("plCollisionSceneEdgeData"))
+        {
+            edges->SetParent(view, spSceneNode::c_first);
+            edges->SetAttribute(c_shownBit, false);
+        }
+    }
+    m_levelCollisionSceneNormalsNode = new spSceneNode;
+    m_levelCollisionSceneNormalsNode->SetName("Scene Normals");
+    m_levelCollisionSceneNormalsNode->SetParent(view, spSceneNode::c_first);
+    if (spSceneNode* faces = plxCollisionSceneDisplay::CreateSceneDisplayFaceNormals())
+    {
+        faces->SetName("Face");
+        faces->SetParent(m_levelCollisionSceneNormalsNode, spSceneNode::c_first);
+    }
+    if (spSceneNode* ground = plxCollisionSceneDisplay::CreateSceneDisplayGroundNormals())
+    {
+        ground->SetName("Ground");
+        ground->SetParent(m_levelCollisionSceneNormalsNode, spSceneNode::c_first);
+    }
+    m_levelCollisionSceneNormalsNode->SetAttribute(c_shownBit, m_collisionSceneNormalVisibility);
+    AttachToSceneTree(*view, ovManagedNodeType_Debugging, m_backgroundSceneNode);
+    // The level's geometry is hidden behind the collision scene.
+    for (int level = 0; level < 5; ++level)
+        m_levelModel->DebugToggleLODVisibility(level);
 }
 
 void ovLevelManager::LoadSoundInfo()
@@ -473,4 +514,7 @@ void ovLevelManager::Shutdown()
     ovCreatureSystem::Shutdown();
     if (ovQueenLevelSound::IsActive())
         ovQueenLevelSound::Shutdown();
+    // The view's nodes go with the scene tree.
+    m_levelCollisionSceneNode = nullptr;
+    m_levelCollisionSceneNormalsNode = nullptr;
 }

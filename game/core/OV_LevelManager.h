@@ -67,6 +67,8 @@ private:
     void LoadSection();
     void LoadBSPWorld(const kswString& fileName);
     void LoadCollisionScene(const kswString& fileName);
+    // The developer view of the collision scene, which hides detail levels 0 to 4.
+    void BuildCollisionSceneView();
     void LoadSoundInfo();
     void LoadIncidentalScene(const kswString& name, bool withPrototypes);
     void Reset_IncidentalScene();

@@ -296,6 +296,22 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
     EXPECT_EQ(m_manager->GetLevelModel()->GetFadeValue(), 1.0f);
 }
 
+TEST_F(ovLevelManagerTest, TheCollisionSceneViewHidesTheNearLevels)
+{
+    m_config.m_loadCollisionSceneView = true;
+    StartLevel();
+    spSceneNode* view = m_scene.FindNode("Collisions Display");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetFirstChild(), ovLevelManager::m_levelCollisionSceneNormalsNode);
+    EXPECT_STREQ(view->GetFirstChild()->GetName(), "Scene Normals");
+    ASSERT_NE(ovLevelManager::m_levelCollisionSceneNode, nullptr);
+    EXPECT_STREQ(ovLevelManager::m_levelCollisionSceneNode->GetName(), "Scene Display");
+    EXPECT_TRUE(ovLevelManager::m_levelCollisionSceneNode->HasAttribute(0x2));
+    EXPECT_FALSE(ovLevelManager::m_levelCollisionSceneNormalsNode->HasAttribute(0x2));
+    for (int level = 0; level < 6; ++level)
+        EXPECT_EQ(m_manager->GetLevelModel()->GetLodNode(level)->IsVisible(), level == 5) << level;
+}
+
 TEST_F(ovLevelManagerTest, ABspChunkWithoutATreeGetsNoDatabase)
 {
     WriteChunk("test_GBSP", MakeNode("no tree"));
