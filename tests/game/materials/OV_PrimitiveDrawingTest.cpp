@@ -3,15 +3,18 @@
 // effects drawn after the display in one frame; each checked at the pixels the camera's projection
 // gives.
 #include "game/materials/OV_LightningPrimitive.h"
+#include "game/materials/OV_PrimitiveRenderer.h"
 #include "game/materials/OV_RenderingInfo.h"
 #include "game/materials/OV_SimplePrimitives.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -178,4 +181,105 @@ TEST_F(ovPrimitiveDrawingTest, ABoltWithoutJitterOrWaveIsAStraightRibbon)
     }
     EXPECT_EQ(At(*picture, mlVector3D(0, -22, 5)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0, 22, 5)), 0u);
+}
+
+namespace
+{
+
+// A started 32-bit device and an 8-bit texture of four bands of palette entries 9, 17, 3 and 30
+// (entries 9 and 17 trade places in the console's palette layout), carrying the red-, green- and
+// blue-in-alpha palettes made from its own palette, whose copy is the source palette.
+class ovDrawPrimitiveMultiply2XDrawingTest : public spTest::PS2DrawingFixture
+{
+protected:
+    static constexpr int c_bands[4] = {9, 17, 3, 30};
+    // The bands' colours (packed) and the band whose entries are left at 0.
+    static constexpr uint32_t c_colours[4] = {0xFFFF80C8u, 0xFFA0FF80u, 0xFF8080FFu, 0xFFFFFFFFu};
+
+    void SetUp() override
+    {
+        PS2DrawingFixture::SetUp();
+        m_texture = std::make_unique<spTextureNative_Playstation2>(16, 16, 8);
+        uint8_t* texels = reinterpret_cast<uint8_t*>(m_texture->GetConverterData().m_imageData[1]->m_data);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                texels[y * 16 + x] = static_cast<uint8_t>(c_bands[x / 4]);
+        uint32_t entries[256] = {};
+        for (int band = 0; band < 4; ++band)
+            entries[c_bands[band]] = c_colours[band];
+        m_texture->SetPaletteEntryArray(entries);
+        std::copy_n(m_texture->PaletteImageData(0), 256, m_source);
+        m_texture->CreateRGBInAlphaCLUTSet();
+        StartWithFormat(4);
+    }
+    void TearDown() override
+    {
+        if (m_device != nullptr)
+            StopDevice();
+        m_texture.reset();
+        PS2DrawingFixture::TearDown();
+    }
+
+    // One frame over mid grey (64 in each channel): the texture's 16 texels across 320 pixels from
+    // (160, 100) to (480, 200), multiplied by the colours; returns what is on display.
+    std::unique_ptr<gsPicture> Draw(uint32_t multiply, uint32_t add)
+    {
+        m_device->BeginFrame();
+        m_device->ClearViewport(spClearFlag_Colour | spClearFlag_Depth, 0xFF404040u, 1.0f, 0);
+        spPrimitiveVertex corners[2] = {{160.0f, 100.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f},
+                                        {480.0f, 200.0f, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f}};
+        ovDrawPrimitiveMultiply2X(spRenderPrimitive_ScreenRectList, corners, 2, multiply, add,
+                                  m_texture.get(), m_source, false);
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        return picture;
+    }
+
+    // The pixel at the middle of a band, without alpha.
+    static uint32_t Band(const gsPicture& picture, int band)
+    {
+        return picture.At(160 + 80 * band + 40, 150) & 0xFFFFFFu;
+    }
+
+    std::unique_ptr<spTextureNative_Playstation2> m_texture;
+    uint32_t m_source[256] = {};
+};
+
+} // namespace
+
+TEST_F(ovDrawPrimitiveMultiply2XDrawingTest, AGreyFrameIsScaledChannelByChannelByEachEntrysPalettes)
+{
+    // Multiply by everything, add nothing: each palette holds its channel of the entry's colour.
+    auto picture = Draw(0xFFFFFFFFu, 0);
+    // Outside the rectangle the grey stays.
+    const uint32_t grey = picture->At(100, 150) & 0xFFu;
+    EXPECT_EQ(picture->At(100, 150) & 0xFFFFFFu, grey * 0x010101u);
+    EXPECT_NEAR(grey, 64u, 1u);
+    // The grey scaled by palette alpha a over 128.
+    const auto scaled = [grey](uint32_t a) { return std::min(255u, grey * a >> 7); };
+    for (int band = 0; band < 4; ++band)
+    {
+        const uint32_t c = c_colours[band];
+        const uint32_t expected =
+            scaled(c >> 16 & 0xFFu) | scaled(c >> 8 & 0xFFu) << 8 | scaled(c & 0xFFu) << 16;
+        EXPECT_EQ(Band(*picture, band), expected) << band;
+    }
+}
+
+TEST_F(ovDrawPrimitiveMultiply2XDrawingTest, PalettesGoToGSMemoryAgainOnlyWhenTheyChange)
+{
+    auto first = Draw(0xFFFFFFFFu, 0);
+    const uint32_t grey = first->At(100, 150) & 0xFFu;
+    EXPECT_EQ(Band(*first, 3), (grey * 255 >> 7) * 0x010101u);
+    // A mark in the GS copy of the green palette: entry 30 (word 30 of 16 a row) at times 1.
+    const auto green = static_cast<uint32_t>(m_texture->PaletteGSMemAddr(1));
+    ASSERT_NE(green, 0u);
+    Hw().Memory().WritePixel(gs::PSMCT32, 14, 1, green, 1, 0x80000000u);
+    // The same colours: nothing is sent, the mark shows.
+    auto same = Draw(0xFFFFFFFFu, 0);
+    EXPECT_EQ(Band(*same, 3), (grey * 255 >> 7) * 0x010001u | grey << 8);
+    // New colours reach the GS: white times 2 × 192 / 255.
+    auto scaled = Draw(0xFFC0C0C0u, 0);
+    EXPECT_EQ(Band(*scaled, 3), (grey * 192 >> 7) * 0x010101u);
 }
