@@ -150,8 +150,9 @@ TEST_F(ovPlayerCameraScriptsTest, BossHeightBoundAndSearchBySubLevel)
         Placed<ovCreatureQueen> queen(mlVector3D(1, 0, c.bossHeight));
         Placed<ovCreatureMutant> mutant(mlVector3D(1, 0, c.bossHeight));
         Placed<ovCreatureZazadi> zazadi(mlVector3D(1, 0, c.bossHeight));
-        for (ovCreatureBase* creature : {static_cast<ovCreatureBase*>(&queen), static_cast<ovCreatureBase*>(&mutant),
-                                         static_cast<ovCreatureBase*>(&zazadi)})
+        for (ovCreatureBase* creature :
+             {static_cast<ovCreatureBase*>(&queen), static_cast<ovCreatureBase*>(&mutant),
+              static_cast<ovCreatureBase*>(&zazadi)})
             ovCreatureSystem::SpawnCreature(creature, 0);
         ovBossCameraScript script;
         script.SetTarget(&m_player);
@@ -159,8 +160,9 @@ TEST_F(ovPlayerCameraScriptsTest, BossHeightBoundAndSearchBySubLevel)
         EXPECT_NEAR(script.GetPosition().z, c.cameraHeight, 1e-3f);
         EXPECT_NEAR(script.GetPosition().x, c.subLevel == 27 ? -4.5f : -3.0f, 1e-3f);
         // Out of the creature system's list before they go (it is not started here).
-        for (ovCreatureBase* creature : {static_cast<ovCreatureBase*>(&queen), static_cast<ovCreatureBase*>(&mutant),
-                                         static_cast<ovCreatureBase*>(&zazadi)})
+        for (ovCreatureBase* creature :
+             {static_cast<ovCreatureBase*>(&queen), static_cast<ovCreatureBase*>(&mutant),
+              static_cast<ovCreatureBase*>(&zazadi)})
             ovCreatureSystem::RemoveFromActiveList(creature, false);
     }
     EXPECT_EQ(ovCreatureSystem::GetFirstActiveCreature(), nullptr);
@@ -200,9 +202,10 @@ TEST_F(ovPlayerCameraScriptsTest, ScriptsWithoutAPlayerTargetContributeNothingNe
     ovStaticCameraScript watcher;
     ovMetaGameTransientData::SetSubLevel(5);
     ovBossCameraScript boss;
-    for (ovCameraScript* script : {static_cast<ovCameraScript*>(&first), static_cast<ovCameraScript*>(&third),
-                                   static_cast<ovCameraScript*>(&test), static_cast<ovCameraScript*>(&watcher),
-                                   static_cast<ovCameraScript*>(&boss)})
+    for (ovCameraScript* script :
+         {static_cast<ovCameraScript*>(&first), static_cast<ovCameraScript*>(&third),
+          static_cast<ovCameraScript*>(&test), static_cast<ovCameraScript*>(&watcher),
+          static_cast<ovCameraScript*>(&boss)})
     {
         const mlVector3D before = script->GetPosition();
         script->Update(0.1f, mlVector3DZero, mlQuaternionIdentity, 0.0f);
