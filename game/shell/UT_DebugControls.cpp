@@ -129,10 +129,10 @@ spSceneNode* utDebugControl::GetChildBefore(spSceneNode* node) const
     return child;
 }
 
-spSceneNode* utDebugControl::GetFocusableChildAfter(spSceneNode* node) const
+spSceneNode* utDebugControl::GetFocusableChild(spSceneNode* node, Step step) const
 {
-    for (spSceneNode* child = GetChildAfter(node); child != nullptr && child != node;
-         child = GetChildAfter(child))
+    for (spSceneNode* child = (this->*step)(node); child != nullptr && child != node;
+         child = (this->*step)(child))
     {
         const utDebugControl* control = FromNode(child);
         if (control != nullptr && control->AcceptFocus())
@@ -141,16 +141,14 @@ spSceneNode* utDebugControl::GetFocusableChildAfter(spSceneNode* node) const
     return nullptr;
 }
 
+spSceneNode* utDebugControl::GetFocusableChildAfter(spSceneNode* node) const
+{
+    return GetFocusableChild(node, &utDebugControl::GetChildAfter);
+}
+
 spSceneNode* utDebugControl::GetFocusableChildBefore(spSceneNode* node) const
 {
-    for (spSceneNode* child = GetChildBefore(node); child != nullptr && child != node;
-         child = GetChildBefore(child))
-    {
-        const utDebugControl* control = FromNode(child);
-        if (control != nullptr && control->AcceptFocus())
-            return child;
-    }
-    return nullptr;
+    return GetFocusableChild(node, &utDebugControl::GetChildBefore);
 }
 
 bool utDebugControl::Focused() const

@@ -59,6 +59,10 @@ public:
     utDebugControl* m_next = nullptr;
 
 private:
+    using Step = spSceneNode* (utDebugControl::*)(spSceneNode*) const;
+    // The walk of the two focusable-child searches, by the step given.
+    spSceneNode* GetFocusableChild(spSceneNode* node, Step step) const;
+
     uint8_t m_disabled = 0;
 
     static utDebugControl* s_controls;

@@ -18,20 +18,9 @@
 namespace
 {
 
-class spxLineSetTest : public spTest::EffectFixture
+class spxLineSetTest : public spTest::ImmediateLinesFixture
 {
 protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        spImmediate::SetDevice(&m_device);
-    }
-    void TearDown() override
-    {
-        spImmediate::SetDevice(nullptr);
-        EffectFixture::TearDown();
-    }
-
     static std::string Seed(const char* name)
     {
         std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/scene_file/" + name,
@@ -51,12 +40,8 @@ TEST_F(spxLineSetTest, TheLinesAreDrawnInTheSetsColourAndReadBackInBothForms)
     EXPECT_FALSE(set.SetLine(3, mlVector3D(0, 0, 0), mlVector3D(0, 0, 0)));
     set.SetLineCount(2);
     set.Render();
-    std::vector<std::string> lines;
-    for (const std::string& line : m_device.Take())
-        if (line.rfind("RenderPrimitive 1 2 ", 0) == 0)
-            lines.push_back(line.substr(20));
-    EXPECT_EQ(lines, (std::vector<std::string>{"(0 0 0 ff00ff00) (1 0 0 ff00ff00)",
-                                               "(1 0 0 ff00ff00) (1 1 0 ff00ff00)"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"(0 0 0 ff00ff00) (1 0 0 ff00ff00)",
+                                                     "(1 0 0 ff00ff00) (1 1 0 ff00ff00)"}));
 
     const std::string bytes = spTest::WriteNodeBytes(set);
     const std::unique_ptr<spSceneNode> read(spTest::ReadNodeBytes(bytes));
