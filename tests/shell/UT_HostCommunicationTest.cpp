@@ -24,7 +24,8 @@ Bytes HostPacket(const Bytes& payload, int length = -1)
     const int total = length < 0 ? static_cast<int>(payload.size()) + 8 : length;
     Bytes packet = {
         static_cast<uint8_t>(total), static_cast<uint8_t>(total >> 8), 0, 0, 0x02, 0xE0, 'H', 'E'};
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    for (uint8_t byte : payload)
+        packet.push_back(byte);
     return packet;
 }
 
@@ -40,7 +41,8 @@ Bytes Motion(int16_t x, int16_t y, uint8_t buttons = 0)
 
 Bytes operator+(Bytes a, const Bytes& b)
 {
-    a.insert(a.end(), b.begin(), b.end());
+    for (uint8_t byte : b)
+        a.push_back(byte);
     return a;
 }
 

@@ -22,16 +22,16 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Packet(uint16_t protocol, const std::string& payload, char source = 'H', char destination = 'E')
 {
-    const int total = static_cast<int>(payload.size()) + 8;
-    Bytes packet = {static_cast<uint8_t>(total),
-                    static_cast<uint8_t>(total >> 8),
-                    0,
-                    0,
-                    static_cast<uint8_t>(protocol),
-                    static_cast<uint8_t>(protocol >> 8),
-                    static_cast<uint8_t>(source),
-                    static_cast<uint8_t>(destination)};
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    const size_t total = payload.size() + 8;
+    Bytes packet(total);
+    packet[0] = static_cast<uint8_t>(total);
+    packet[1] = static_cast<uint8_t>(total >> 8);
+    packet[4] = static_cast<uint8_t>(protocol);
+    packet[5] = static_cast<uint8_t>(protocol >> 8);
+    packet[6] = static_cast<uint8_t>(source);
+    packet[7] = static_cast<uint8_t>(destination);
+    for (size_t i = 0; i < payload.size(); ++i)
+        packet[8 + i] = static_cast<uint8_t>(payload[i]);
     return packet;
 }
 
@@ -56,8 +56,8 @@ struct Client
             uint8_t buffer[0x10000];
             const int n = sceDeci2ExRecv(client->socket, buffer,
                                          static_cast<unsigned short>(std::min(parameter, client->chunk)));
-            if (n > 0)
-                client->received.insert(client->received.end(), buffer, buffer + n);
+            for (int i = 0; i < n; ++i)
+                client->received.push_back(buffer[i]);
         }
         else if (event == DECI2_EVENT_WRITE)
         {
@@ -218,7 +218,8 @@ TEST_F(deci2LibraryTest, OverTcpOneLocalHostProgramTradesPackets)
     const Bytes a = Packet(0xE002, "abc");
     const Bytes b = Packet(0xE002, "defgh");
     Bytes stream = a;
-    stream.insert(stream.end(), b.begin(), b.begin() + 4);
+    for (size_t i = 0; i < 4; ++i)
+        stream.push_back(b[i]);
     ASSERT_EQ(send(host, stream.data(), stream.size(), 0), static_cast<ssize_t>(stream.size()));
     for (int i = 0; i < 50 && client.received.size() < a.size(); ++i)
     {
