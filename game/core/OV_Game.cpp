@@ -1,5 +1,242 @@
 #include "game/core/OV_Game.h"
 
+#include "platform/host/HOST_Clock.h"
+#include "render/device/SP_RenderDevicePS2.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/UT_ExecutionProfiler.h"
+#include "support/KSW_Fatal.h"
+#include "support/KSW_Processor.h"
+#include "support/UT_RegionAndBroadcast.h"
+
 float ovGame::s_stepTime = 1.0f / 30.0f;
 int32_t ovGame::s_simulationFrameCounter = 0;
 bool ovGame::s_paused = false;
+ovGame* ovGame::s_instance = nullptr;
+
+namespace
+{
+
+int32_t RefreshCount()
+{
+    return static_cast<int32_t>(g_displayRefreshCount.load());
+}
+
+// Opens the block of the key; false (and nothing opened) when the key is switched off.
+bool BeginBlock(utExecutionProfiler* profiler, utExecution key, utExecutionProfiler::LogKey& logKey)
+{
+    logKey = profiler->BeginExecution(key);
+    return logKey != utExecutionProfiler::c_logKeyOff;
+}
+
+} // namespace
+
+ovGame::ovGame()
+{
+    s_instance = this;
+}
+
+ovGame::~ovGame()
+{
+    s_instance = nullptr;
+}
+
+float ovGame::SimulationRate(int32_t syncMethod, int32_t broadcastStandard)
+{
+    if (syncMethod == 2 || syncMethod == 3)
+        return 60.0f;
+    return broadcastStandard == 1 ? 25.0f : 30.0f;
+}
+
+void ovGame::SetupPacing()
+{
+    const shGameConfigSetting defaults;
+    const shGameConfigSetting& settings =
+        shGameConfig::s_instance != nullptr ? *shGameConfig::s_instance : defaults;
+    m_syncMethod = settings.m_syncMethod;
+    if (m_syncMethod < 0 || m_syncMethod >= c_syncMethodCount)
+        KSW_FATAL("ovGame::Startup() -- sync method %d is not one of 0 to 4", m_syncMethod);
+    m_disableVSync = settings.m_disablePS2VSync;
+    m_simulationRate = SimulationRate(m_syncMethod, utRegionAndBroadcast::GetBroadcastStandard());
+    m_simulationStepTime = 1.0f / m_simulationRate;
+    SetStepTime(m_simulationStepTime);
+    m_lastSyncRefreshCount = 0;
+}
+
+void ovGame::PreExecuteSimulationsLongTick(float /*seconds*/) {}
+
+void ovGame::PostExecuteSimulationsLongTick(float /*seconds*/) {}
+
+void ovGame::RunStepBatch(int32_t steps)
+{
+    const float seconds = static_cast<float>(steps) * m_simulationStepTime;
+    PreExecuteSimulationsLongTick(seconds);
+    for (int32_t i = 0; i < steps && !IsExecutionFinished(); ++i)
+        ExecuteSimulations();
+    PostExecuteSimulationsLongTick(seconds);
+}
+
+void ovGame::WaitForRefresh(int32_t target)
+{
+    while (RefreshCount() - target < 0)
+    {
+        Idle();
+        ee::IdleWait();
+    }
+}
+
+int32_t ovGame::WaitForTarget(utExecutionProfiler* profiler, int32_t target)
+{
+    // With the frame-sync block switched off the pass only skips its wait.
+    utExecutionProfiler::LogKey logKey = 0;
+    const bool waits = BeginBlock(profiler, utExecution_WaitForDisplayRefresh, logKey);
+    const int32_t now = RefreshCount();
+    int32_t last = target;
+    if (target - now < 0)
+        last = now + 1; // late: count from the refresh after this one
+    else if (waits && !m_disableVSync)
+        WaitForRefresh(target);
+    if (waits)
+        profiler->EndExecution(logKey);
+    return last;
+}
+
+void ovGame::Execute()
+{
+    SetExecuteState(ExecuteState_Running);
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    if (profiler == nullptr)
+        KSW_FATAL("ovGame::Execute() -- no execution profiler");
+    int32_t last = RefreshCount();
+    float carry = 0.0f;
+    while (!IsExecutionFinished())
+    {
+        kswProcessor::ResetCounters();
+        profiler->BeginFrame();
+        switch (m_syncMethod)
+        {
+        case 0:
+        {
+            RenderFrame();
+            const int32_t n = RefreshCount();
+            const int32_t target = (last + 2) - (n + 1) > 0 ? last + 2 : n + 1;
+            const float a = carry + static_cast<float>(target - last) / 2.0f;
+            int32_t steps = static_cast<int32_t>(a);
+            carry = a - static_cast<float>(steps);
+            if (steps > c_maxStepsPerPass)
+                steps = c_maxStepsPerPass;
+            RunStepBatch(steps);
+            if (IsExecutionFinished())
+                return;
+            last = WaitForTarget(profiler, target);
+            break;
+        }
+        case 1:
+        {
+            RenderFrame();
+            int32_t target = RefreshCount() + 1;
+            if ((target & 1) != 0)
+                ++target;
+            RunStepBatch((target - last) / 2);
+            if (IsExecutionFinished())
+                return;
+            last = target;
+            carry = 0.0f;
+            break;
+        }
+        case 2:
+        {
+            RenderFrame();
+            const int32_t n = RefreshCount();
+            const int32_t target = (last + 1) - (n + 1) > 0 ? last + 1 : n + 1;
+            int32_t steps = target - last;
+            if (steps > c_maxStepsPerPass)
+                steps = c_maxStepsPerPass;
+            RunStepBatch(steps);
+            if (IsExecutionFinished())
+                return;
+            last = WaitForTarget(profiler, target);
+            break;
+        }
+        case 3:
+        case 4:
+        {
+            RenderFrame();
+            const int32_t n = RefreshCount();
+            RunStepBatch(1);
+            if (IsExecutionFinished())
+                return;
+            if (m_syncMethod == 4)
+                SyncFrame();
+            last = n;
+            carry = 0.0f;
+            break;
+        }
+        default:
+            break;
+        }
+        profiler->EndFrame();
+    }
+}
+
+void ovGame::SyncFrame()
+{
+    if (m_disableVSync)
+        return;
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    utExecutionProfiler::LogKey logKey = 0;
+    if (profiler != nullptr && !BeginBlock(profiler, utExecution_WaitForDisplayRefresh, logKey))
+        return;
+    int32_t n = RefreshCount();
+    while (n - (m_lastSyncRefreshCount + 2) < 0)
+    {
+        if (m_lastSyncRefreshCount - n > 1800)
+            m_lastSyncRefreshCount = n;
+        else
+        {
+            Idle();
+            ee::IdleWait();
+        }
+        n = RefreshCount();
+    }
+    m_lastSyncRefreshCount = n;
+    if (profiler != nullptr)
+        profiler->EndExecution(logKey);
+}
+
+void ovGame::ActivateSubScene(ovSubScene* subScene)
+{
+    if (subScene == nullptr)
+        return;
+    for (ovSubScene*& slot : m_subScenes)
+    {
+        if (slot == nullptr)
+        {
+            slot = subScene;
+            return;
+        }
+    }
+    KSW_FATAL("ovGame::ActivateSubScene() -- Trying to activate too many subscenes");
+}
+
+void ovGame::DeactivateSubScene(ovSubScene* subScene)
+{
+    for (ovSubScene*& slot : m_subScenes)
+    {
+        if (subScene != nullptr && slot == subScene)
+        {
+            slot = nullptr;
+            return;
+        }
+    }
+    KSW_FATAL("ovGame::DeActivateSubScene() -- subscene was not in the active list");
+}
+
+bool ovGame::IsSubSceneActive(const ovSubScene* subScene) const
+{
+    for (const ovSubScene* slot : m_subScenes)
+    {
+        if (subScene != nullptr && slot == subScene)
+            return true;
+    }
+    return false;
+}

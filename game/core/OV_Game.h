@@ -1,11 +1,60 @@
 #pragma once
-// The in-game executor's timing as the rest of the game reads it: the step time of the current
-// simulation step and the count of simulation steps run. The executor sets both before each step.
+// The executor of an in-game run. It simulates in fixed steps and renders frames, both paced by the
+// display refresh count the render device's vertical blank advances; a pacing mode from the
+// configuration decides how many steps run per rendered frame and whether the loop waits. The rest
+// of the game reads the step time, the step count and the paused flag through the static accessors.
+
+#include "game/core/OV_RenderDeviceExecutor.h"
+
 #include <cstdint>
 
-class ovGame
+class ovSubScene;
+class utExecutionProfiler;
+
+class ovGame : public ovRenderDeviceExecutor
 {
 public:
+    static constexpr int c_subSceneSlots = 4;
+    // Pacing modes; any other is refused at start-up.
+    static constexpr int32_t c_syncMethodCount = 5;
+    // A pass never runs more steps than this.
+    static constexpr int32_t c_maxStepsPerPass = 3;
+
+    ovGame();
+    ~ovGame() override;
+
+    // The frame loop: passes of the pacing mode until a step ends the executor. Fatal when there is
+    // no execution profiler.
+    void Execute() override;
+    // Waits until two refreshes have passed since the last call (pacing mode 4).
+    void SyncFrame() override;
+    // Bracket the steps of one pass; seconds is the pass's step count times the step time.
+    virtual void PreExecuteSimulationsLongTick(float seconds);
+    virtual void PostExecuteSimulationsLongTick(float seconds);
+    // Called on every poll while the loop waits for the display.
+    virtual void Idle() {}
+
+    // Takes the pacing mode and step time from the configuration; fatal for a mode outside 0 to 4.
+    void SetupPacing();
+    // Steps per second of a pacing mode under a broadcast standard: 60 for modes 2 and 3, else 25
+    // for PAL and 30 otherwise.
+    static float SimulationRate(int32_t syncMethod, int32_t broadcastStandard);
+
+    // The first free slot takes the sub-scene; fatal when all four are taken.
+    void ActivateSubScene(ovSubScene* subScene);
+    // Clears the sub-scene's slot; fatal when it holds none.
+    void DeactivateSubScene(ovSubScene* subScene);
+    bool IsSubSceneActive(const ovSubScene* subScene) const;
+    ovSubScene* GetSubScene(int slot) const { return m_subScenes[slot]; }
+
+    int32_t GetSyncMethod() const { return m_syncMethod; }
+    float GetSimulationRate() const { return m_simulationRate; }
+    float GetSimulationStepTime() const { return m_simulationStepTime; }
+    int32_t GetLastSyncRefreshCount() const { return m_lastSyncRefreshCount; }
+
+    // The one game executor while it exists.
+    static ovGame* s_instance;
+
     // Seconds of the current simulation step (1/30 at start).
     static float GetStepTime() { return s_stepTime; }
     static void SetStepTime(float seconds) { s_stepTime = seconds; }
@@ -15,6 +64,25 @@ public:
     // Whether the game is paused; false while no in-game run sets it.
     static bool IsPaused() { return s_paused; }
     static void SetPaused(bool paused) { s_paused = paused; }
+
+protected:
+    // Runs PreExecuteSimulationsLongTick, up to k steps (fewer when one ends the executor) and
+    // PostExecuteSimulationsLongTick, each with k times the step time.
+    void RunStepBatch(int32_t steps);
+    // Calls Idle and the program's wait hook until the display refresh count reaches the target.
+    void WaitForRefresh(int32_t target);
+    // The end of a mode 0 or 2 pass: waits for the target inside the frame-sync block unless the
+    // pass is late; returns the refresh count the next pass counts from.
+    int32_t WaitForTarget(utExecutionProfiler* profiler, int32_t target);
+
+    ovSubScene* m_subScenes[c_subSceneSlots] = {};
+    float m_simulationStepTime = 1.0f / 30.0f;
+    float m_simulationRate = 30.0f;
+    int32_t m_lastSyncRefreshCount = 0;
+    int32_t m_syncMethod = 0;
+    bool m_disableVSync = false;
+    bool m_isPaused = false;
+    bool m_isActive = true;
 
 private:
     static float s_stepTime;

@@ -9,9 +9,8 @@
 #include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
 #include "platform/host/HOST_Settings.h"
-#include "support/KSW_Memory.h"
-#include "support/KSW_String.h"
 #include "tests/physics/PL_TestParticle.h"
+#include "tests/support/KSW_AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -27,35 +26,7 @@ inline void FatalToStderr()
     hostSettings::Set(settings);
 }
 
-// Counts the engine heap's allocations and the string manager's while it lives.
-class AllocationCounter
-{
-public:
-    AllocationCounter()
-    {
-        s_count = 0;
-        s_previous = kswMemoryAllocateCallback;
-        kswMemoryAllocateCallback = &Count;
-        m_stringsBefore = kswCharAllocator<char>::s_allocationTotal;
-    }
-    ~AllocationCounter() { kswMemoryAllocateCallback = s_previous; }
-    AllocationCounter(const AllocationCounter&) = delete;
-    AllocationCounter& operator=(const AllocationCounter&) = delete;
-
-    int GetHeapCount() const { return s_count; }
-    uint32_t GetStringCount() const { return kswCharAllocator<char>::s_allocationTotal - m_stringsBefore; }
-
-private:
-    static void* Count(size_t bytes)
-    {
-        ++s_count;
-        return s_previous(bytes);
-    }
-
-    static inline int s_count = 0;
-    static inline void* (*s_previous)(size_t) = nullptr;
-    uint32_t m_stringsBefore;
-};
+using kswTest::AllocationCounter;
 
 // A started manager with one material "ball"; spheres made here live as long as the fixture. The
 // broad phase is the library's default (sweep-and-prune) unless a fixture asks for the manager's own

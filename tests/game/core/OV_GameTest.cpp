@@ -1,0 +1,233 @@
+#include "game/core/OV_Game.h"
+
+#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/support/KSW_AllocationCounter.h"
+
+#include "render/device/SP_RenderDevicePS2.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/UT_ExecutionProfiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Each pass's render and each step take the scripted number of display refreshes; every poll of a
+// wait is one refresh. Logs R for a render, s for a step, w for a poll, and ends in the first step
+// of the last scripted pass.
+class PacedGame : public ovGame
+{
+public:
+    struct Pass
+    {
+        int m_render; // refreshes the render takes
+        int m_step;   // refreshes each step takes
+    };
+
+    explicit PacedGame(std::vector<Pass> passes) : m_passes(std::move(passes)) {}
+
+    void RenderFrame() override
+    {
+        m_log += 'R';
+        g_displayRefreshCount += static_cast<uint32_t>(m_passes[m_pass++].m_render);
+    }
+    void ExecuteSimulations() override
+    {
+        m_log += 's';
+        g_displayRefreshCount += static_cast<uint32_t>(m_passes[m_pass - 1].m_step);
+        if (m_pass == m_passes.size())
+            EndExecution();
+    }
+    void Idle() override
+    {
+        m_log += 'w';
+        ++g_displayRefreshCount;
+    }
+    void PreExecuteSimulationsLongTick(float seconds) override { m_pre.push_back(seconds); }
+    void PostExecuteSimulationsLongTick(float seconds) override { m_post.push_back(seconds); }
+
+    void SetLastSyncRefreshCount(int32_t count) { m_lastSyncRefreshCount = count; }
+
+    std::string m_log;
+    std::vector<float> m_pre;
+    std::vector<float> m_post;
+
+private:
+    std::vector<Pass> m_passes;
+    size_t m_pass = 0;
+};
+
+class ovGameTest : public testing::Test
+{
+protected:
+    void SetUp() override { g_displayRefreshCount = 100; }
+    void TearDown() override { g_displayRefreshCount = 0; }
+
+    // Runs the passes in the pacing mode; returns the log.
+    std::string Run(int32_t syncMethod, std::vector<PacedGame::Pass> passes, bool disableVSync = false)
+    {
+        m_config.m_syncMethod = syncMethod;
+        m_config.m_disablePS2VSync = disableVSync;
+        PacedGame game(std::move(passes));
+        game.SetupPacing();
+        game.Execute();
+        EXPECT_EQ(game.GetExecuteState(), ovExecutor::ExecuteState_Ended);
+        m_pre = game.m_pre;
+        return game.m_log;
+    }
+
+    void ExpectSeconds(const std::vector<float>& seconds) const
+    {
+        ASSERT_EQ(m_pre.size(), seconds.size());
+        for (size_t i = 0; i < seconds.size(); ++i)
+            EXPECT_FLOAT_EQ(m_pre[i], seconds[i]);
+    }
+
+    shGameConfig m_config;
+    utExecutionProfiler m_profiler;
+    std::vector<float> m_pre;
+};
+
+} // namespace
+
+TEST_F(ovGameTest, PacingModesRenderStepAndWaitAsTheRefreshesPass)
+{
+    struct Case
+    {
+        const char* m_name;
+        int32_t m_syncMethod;
+        std::vector<PacedGame::Pass> m_passes;
+        const char* m_log;
+    };
+    const Case cases[] = {
+        // Keeping up: one step per pass, a wait of two refreshes.
+        {"mode 0 keeping up", 0, {{0, 0}, {0, 0}, {0, 0}}, "RswwRswwRs"},
+        // A pass of 5 refreshes runs 2 steps and carries half a step: the next pass of 3 runs 2.
+        {"mode 0 slow pass", 0, {{4, 0}, {2, 0}, {0, 0}}, "RsswRsswRs"},
+        // 9 refreshes: 4.5 steps, capped at 3.
+        {"mode 0 capped", 0, {{8, 0}, {0, 0}}, "RssswRs"},
+        // Steps ending after the target: no wait; the next target counts from the refresh after.
+        {"mode 0 late", 0, {{0, 3}, {0, 0}, {0, 0}}, "RsRswwwRs"},
+        // One 1/60 s step per refresh, up to 3.
+        {"mode 2 keeping up", 2, {{0, 0}, {0, 0}}, "RswRs"},
+        {"mode 2 capped", 2, {{5, 0}, {0, 0}}, "RssswRs"},
+        // Never waits; steps for the even refreshes passed.
+        {"mode 1", 1, {{2, 0}, {2, 0}, {2, 0}}, "RssRsRs"},
+        {"mode 3", 3, {{0, 0}, {0, 0}, {0, 0}}, "RsRsRs"},
+        // Mode 4 waits in SyncFrame for two refreshes since the last.
+        {"mode 4", 4, {{0, 0}, {0, 0}, {0, 0}}, "RsRswwRs"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        g_displayRefreshCount = 100;
+        EXPECT_EQ(Run(c.m_syncMethod, c.m_passes), c.m_log);
+    }
+}
+
+TEST_F(ovGameTest, AStepBatchIsBracketedWithItsStepsTimesTheStepTime)
+{
+    EXPECT_EQ(Run(0, {{4, 0}, {0, 0}}), "RsswRs");
+    ExpectSeconds({2.0f / 30.0f, 1.0f / 30.0f});
+    EXPECT_EQ(Run(2, {{5, 0}, {0, 0}}), "RssswRs");
+    ExpectSeconds({3.0f / 60.0f, 1.0f / 60.0f});
+}
+
+TEST_F(ovGameTest, WithoutTheDisplayWaitThePassesRunOnWithoutPolling)
+{
+    EXPECT_EQ(Run(0, {{0, 0}, {0, 0}, {0, 0}}, true), "RsRsRs");
+    // The frame-sync block switched off skips only the wait: the run still ends through its steps.
+    m_profiler.SetKeyState(utExecution_WaitForDisplayRefresh, utExecutionProfiler::KeyState_Off);
+    EXPECT_EQ(Run(0, {{0, 0}, {0, 0}, {0, 0}}), "RsRsRs");
+    EXPECT_EQ(Run(4, {{0, 0}, {0, 0}, {0, 0}}), "RsRsRs");
+}
+
+TEST_F(ovGameTest, SyncFrameWaitsTwoRefreshesAndFollowsARestartedCount)
+{
+    PacedGame game({});
+    game.SetupPacing();
+    game.SetLastSyncRefreshCount(150);
+    game.SyncFrame();
+    EXPECT_EQ(game.m_log, std::string(52, 'w'));
+    EXPECT_EQ(game.GetLastSyncRefreshCount(), 152);
+
+    // More than 1800 below the last: the count was restarted, so two refreshes from now.
+    game.m_log.clear();
+    g_displayRefreshCount = 100;
+    game.SetLastSyncRefreshCount(2000);
+    game.SyncFrame();
+    EXPECT_EQ(game.m_log, "ww");
+    EXPECT_EQ(game.GetLastSyncRefreshCount(), 102);
+}
+
+TEST_F(ovGameTest, StepRateFollowsTheModeAndTheBroadcastStandard)
+{
+    struct Case
+    {
+        int32_t m_syncMethod;
+        int32_t m_standard;
+        float m_rate;
+    };
+    const Case cases[] = {{0, 0, 30.0f}, {0, 1, 25.0f}, {0, 7, 30.0f}, {1, 1, 25.0f},
+                          {4, 0, 30.0f}, {2, 1, 60.0f}, {3, 0, 60.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.m_syncMethod << " standard " << c.m_standard);
+        EXPECT_EQ(ovGame::SimulationRate(c.m_syncMethod, c.m_standard), c.m_rate);
+    }
+    m_config.m_syncMethod = 2;
+    PacedGame game({});
+    game.SetupPacing();
+    EXPECT_EQ(ovGame::GetStepTime(), 1.0f / 60.0f);
+    EXPECT_EQ(ovGame::s_instance, &game);
+}
+
+TEST_F(ovGameTest, UnknownSyncMethodIsRefused)
+{
+    ovTest::FatalToStderr();
+    m_config.m_syncMethod = 5;
+    EXPECT_DEATH(
+        {
+            PacedGame game({});
+            game.SetupPacing();
+        },
+        "sync method 5 is not one of 0 to 4");
+}
+
+TEST_F(ovGameTest, SubScenesTakeTheFourSlots)
+{
+    ovTest::FatalToStderr();
+    PacedGame game({});
+    int scenes[5] = {};
+    auto subScene = [&scenes](int i) { return reinterpret_cast<ovSubScene*>(&scenes[i]); };
+    for (int i = 0; i < 4; ++i)
+        game.ActivateSubScene(subScene(i));
+    EXPECT_TRUE(game.IsSubSceneActive(subScene(3)));
+    EXPECT_DEATH(game.ActivateSubScene(subScene(4)),
+                 "ovGame::ActivateSubScene\\(\\) -- Trying to activate too many subscenes");
+    game.DeactivateSubScene(subScene(1));
+    EXPECT_FALSE(game.IsSubSceneActive(subScene(1)));
+    game.ActivateSubScene(subScene(4));
+    EXPECT_EQ(game.GetSubScene(1), subScene(4));
+    EXPECT_DEATH(game.DeactivateSubScene(subScene(1)),
+                 "ovGame::DeActivateSubScene\\(\\) -- subscene was not in the active list");
+}
+
+TEST_F(ovGameTest, TheLoopAllocatesNothing)
+{
+    std::vector<PacedGame::Pass> passes(100, PacedGame::Pass{1, 0});
+    m_config.m_syncMethod = 0;
+    PacedGame game(std::move(passes));
+    game.SetupPacing();
+    game.m_log.reserve(1000);
+    game.m_pre.reserve(200);
+    game.m_post.reserve(200);
+    const kswTest::AllocationCounter counter;
+    game.Execute();
+    EXPECT_EQ(counter.GetHeapCount(), 0);
+    EXPECT_EQ(counter.GetStringCount(), 0u);
+    EXPECT_EQ(game.m_log.size(), 100u * 3u - 1u);
+}
