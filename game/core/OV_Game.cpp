@@ -1,9 +1,20 @@
 #include "game/core/OV_Game.h"
 
+#include "game/core/OV_Camera.h"
+#include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_LevelManager.h"
+#include "game/core/OV_View.h"
+#include "game/shell/UT_DebugControlsDisplay.h"
+#include "game/sound/OV_SoundSystem3.h"
 #include "platform/host/HOST_Clock.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/extras/effects/SP_EffectManager.h"
+#include "render/scene/SP_Scene.h"
+#include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/UT_Boid.h"
 #include "shell/UT_ExecutionProfiler.h"
+#include "sound/CT3_AudioDevice.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Processor.h"
 #include "support/UT_RegionAndBroadcast.h"
@@ -26,6 +37,26 @@ bool BeginBlock(utExecutionProfiler* profiler, utExecution key, utExecutionProfi
 {
     logKey = profiler->BeginExecution(key);
     return logKey != utExecutionProfiler::c_logKeyOff;
+}
+
+// Runs the work inside the block of the key unless the key is switched off.
+template <typename Work>
+void Gated(utExecutionProfiler* profiler, utExecution key, Work work)
+{
+    const utExecutionProfiler::LogKey logKey = profiler->BeginExecution(key);
+    if (logKey == utExecutionProfiler::c_logKeyOff)
+        return;
+    work();
+    profiler->EndExecution(logKey);
+}
+
+// Runs the work inside the block of the key; a key switched off only goes untimed.
+template <typename Work>
+void Timed(utExecutionProfiler* profiler, utExecution key, Work work)
+{
+    const utExecutionProfiler::LogKey logKey = profiler->BeginExecution(key);
+    work();
+    profiler->EndExecution(logKey);
 }
 
 } // namespace
@@ -56,15 +87,91 @@ void ovGame::SetupPacing()
     if (m_syncMethod < 0 || m_syncMethod >= c_syncMethodCount)
         KSW_FATAL("ovGame::Startup() -- sync method %d is not one of 0 to 4", m_syncMethod);
     m_disableVSync = settings.m_disablePS2VSync;
+    m_exitAfterSimulationFrame = settings.m_exitAfterSimulationFrame;
+    m_enableQATestAids = settings.m_enableQATestAids;
+    m_enableCantor = settings.m_enableCantor;
     m_simulationRate = SimulationRate(m_syncMethod, utRegionAndBroadcast::GetBroadcastStandard());
     m_simulationStepTime = 1.0f / m_simulationRate;
     SetStepTime(m_simulationStepTime);
     m_lastSyncRefreshCount = 0;
 }
 
-void ovGame::PreExecuteSimulationsLongTick(float /*seconds*/) {}
+void ovGame::UpdateCameras(float seconds)
+{
+    for (int i = 0; i < m_viewCount; ++i)
+    {
+        if (m_viewActive[i] && m_views[i] != nullptr)
+            m_views[i]->GetCamera()->UpdateScripts(seconds);
+    }
+}
 
-void ovGame::PostExecuteSimulationsLongTick(float /*seconds*/) {}
+void ovGame::ExecuteSimulations()
+{
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    const float t = m_simulationStepTime;
+    const bool live = IsLive();
+    if (live)
+    {
+        SetSimulationFrameCounter(++m_simulationFrameCounter);
+        if (m_exitAfterSimulationFrame >= 0 && m_exitAfterSimulationFrame < m_simulationFrameCounter)
+        {
+            ExitExecution();
+            return;
+        }
+    }
+    const utExecutionProfiler::LogKey simulation = profiler->BeginExecution(utExecution_InGameSimulation);
+    if (simulation == utExecutionProfiler::c_logKeyOff)
+    {
+        // The world stands still; input, the debug controls and the cameras go on.
+        if (m_inputManager != nullptr)
+            m_inputManager->Update(t);
+        if (m_enableQATestAids && utDebugControlsDisplay::GetInstance() != nullptr)
+            utDebugControlsDisplay::GetInstance()->Update();
+        UpdateCameras(t);
+        return;
+    }
+    Timed(profiler, utExecution_InputManagerUpdate,
+          [&]
+          {
+              if (m_inputManager != nullptr)
+                  m_inputManager->Update(t);
+          });
+    if (live && m_levelManager != nullptr)
+        Gated(profiler, utExecution_LevelManagerUpdate, [&] { m_levelManager->Update(t); });
+    if (live)
+    {
+        if (m_scene != nullptr)
+            m_scene->Update();
+        if (ovCollisionManager::IsStarted())
+            Gated(profiler, utExecution_CollisionManagerUpdate, [&] { ovCollisionManager::Update(t); });
+        utBoidManager::Update(t);
+        Gated(profiler, utExecution_EffectManagerUpdate, [&] { spxEffectManager::Update(t); });
+    }
+    UpdateCameras(t);
+    profiler->EndExecution(simulation);
+}
+
+void ovGame::PreExecuteSimulationsLongTick(float /*seconds*/)
+{
+    ctAudioDeviceBase* device = ovSoundSystem3::GetAudioDevice();
+    if (m_enableCantor && device != nullptr)
+        Timed(utExecutionProfiler::GetInstance(), utExecution_SoundDeviceBeginFrame,
+              [device] { device->BeginFrame(); });
+}
+
+void ovGame::PostExecuteSimulationsLongTick(float seconds)
+{
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    Gated(profiler, utExecution_InGameSimulation,
+          [&]
+          {
+              if (ovSoundSystem3* sound = ovSoundSystem3::Instance())
+                  Gated(profiler, utExecution_SoundSystemUpdate, [&] { sound->Update(seconds); });
+          });
+    ctAudioDeviceBase* device = ovSoundSystem3::GetAudioDevice();
+    if (m_enableCantor && device != nullptr)
+        Timed(profiler, utExecution_SoundDeviceEndFrame, [device] { device->EndFrame(); });
+}
 
 void ovGame::RunStepBatch(int32_t steps)
 {

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+class ovLevelManager;
 class ovSubScene;
+class ovView;
+class spScene;
 class utExecutionProfiler;
 
 class ovGame : public ovRenderDeviceExecutor
@@ -26,6 +29,10 @@ public:
     // The frame loop: passes of the pacing mode until a step ends the executor. Fatal when there is
     // no execution profiler.
     void Execute() override;
+    // One fixed simulation step: the world's systems in a fixed order while the game is live (not
+    // paused and active); input, debug tools, cameras and the menus also while it is not. With the
+    // simulation block switched off only input, the debug controls and the cameras run.
+    void ExecuteSimulations() override;
     // Waits until two refreshes have passed since the last call (pacing mode 4).
     void SyncFrame() override;
     // Bracket the steps of one pass; seconds is the pass's step count times the step time.
@@ -47,6 +54,8 @@ public:
     bool IsSubSceneActive(const ovSubScene* subScene) const;
     ovSubScene* GetSubScene(int slot) const { return m_subScenes[slot]; }
 
+    // Whether the world runs this step: not paused and active.
+    bool IsLive() const { return !m_isPaused && m_isActive; }
     int32_t GetSyncMethod() const { return m_syncMethod; }
     float GetSimulationRate() const { return m_simulationRate; }
     float GetSimulationStepTime() const { return m_simulationStepTime; }
@@ -74,8 +83,21 @@ protected:
     // The end of a mode 0 or 2 pass: waits for the target inside the frame-sync block unless the
     // pass is late; returns the refresh count the next pass counts from.
     int32_t WaitForTarget(utExecutionProfiler* profiler, int32_t target);
+    // UpdateScripts of every active view's camera.
+    void UpdateCameras(float seconds);
 
+    static constexpr int c_maxViews = 2;
+
+    ovView* m_views[c_maxViews] = {};
+    bool m_viewActive[c_maxViews] = {};
+    int32_t m_viewCount = 1;
     ovSubScene* m_subScenes[c_subSceneSlots] = {};
+    spScene* m_scene = nullptr;
+    ovLevelManager* m_levelManager = nullptr;
+    int32_t m_simulationFrameCounter = 0;
+    int32_t m_exitAfterSimulationFrame = -1;
+    bool m_enableQATestAids = false;
+    bool m_enableCantor = true;
     float m_simulationStepTime = 1.0f / 30.0f;
     float m_simulationRate = 30.0f;
     int32_t m_lastSyncRefreshCount = 0;

@@ -231,3 +231,63 @@ TEST_F(ovGameTest, TheLoopAllocatesNothing)
     EXPECT_EQ(counter.GetStringCount(), 0u);
     EXPECT_EQ(game.m_log.size(), 100u * 3u - 1u);
 }
+
+namespace
+{
+
+// Runs its own steps; the fields the in-game menus and the configuration write are set directly.
+class SteppedGame : public ovGame
+{
+public:
+    void SetLive(bool paused, bool active)
+    {
+        m_isPaused = paused;
+        m_isActive = active;
+    }
+    int32_t Counter() const { return m_simulationFrameCounter; }
+};
+
+} // namespace
+
+TEST_F(ovGameTest, TheStepLimitEndsTheRunOnTheFirstLiveStepBeyondIt)
+{
+    struct Case
+    {
+        int32_t m_limit;
+        int m_stepsBeforeExit; // -1: never
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{-1, -1}})
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << c.m_limit);
+        m_config.m_exitAfterSimulationFrame = c.m_limit;
+        SteppedGame game;
+        game.SetupPacing();
+        int steps = 0;
+        while (steps < 10 && !game.IsExecutionFinished())
+        {
+            game.ExecuteSimulations();
+            if (!game.IsExecutionFinished())
+                ++steps;
+        }
+        EXPECT_EQ(game.GetExecuteState(),
+                  c.m_stepsBeforeExit < 0 ? ovExecutor::ExecuteState_Running : ovExecutor::ExecuteState_Quit);
+        EXPECT_EQ(steps, c.m_stepsBeforeExit < 0 ? 10 : c.m_stepsBeforeExit);
+    }
+}
+
+TEST_F(ovGameTest, OnlyLiveStepsCount)
+{
+    SteppedGame game;
+    game.SetupPacing();
+    game.ExecuteSimulations();
+    game.SetLive(true, true);
+    game.ExecuteSimulations();
+    game.SetLive(false, false);
+    game.ExecuteSimulations();
+    game.SetLive(false, true);
+    // The simulation block switched off still counts the step.
+    m_profiler.SetKeyState(utExecution_InGameSimulation, utExecutionProfiler::KeyState_Off);
+    game.ExecuteSimulations();
+    EXPECT_EQ(game.Counter(), 2);
+    EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 2);
+}
