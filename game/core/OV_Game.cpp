@@ -7,6 +7,7 @@
 #include "game/shell/UT_DebugControlsDisplay.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "platform/host/HOST_Clock.h"
+#include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_Scene.h"
@@ -346,4 +347,66 @@ bool ovGame::IsSubSceneActive(const ovSubScene* subScene) const
             return true;
     }
     return false;
+}
+
+void ovGame::LayoutViewRects(const bool* active, int32_t viewCount, int32_t activeCount, int32_t width,
+                             int32_t height, ViewRect* rects)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    if (activeCount == 1)
+    {
+        w = width;
+        h = height;
+    }
+    else if (activeCount == 2)
+    {
+        w = width;
+        h = height / 2;
+    }
+    else if (activeCount == 3 || activeCount == 4)
+    {
+        w = width / 2;
+        h = height / 2;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    for (int32_t i = 0; i < viewCount; ++i)
+    {
+        if (!active[i])
+            continue;
+        rects[i] = ViewRect{x, y, x + w, y + h};
+        x += w;
+        if (x >= width)
+        {
+            x = 0;
+            y += h;
+        }
+    }
+}
+
+void ovGame::ActivateView(int32_t index)
+{
+    if (!IsStarted())
+        KSW_FATAL("[ovGame::ActivateView]: Must call Startup() before this function.");
+    if (index < 0 || index >= m_viewCount)
+        KSW_FATAL("Tried to activate view outside valid view range %d max is %d\n", index, m_viewCount);
+    if (m_viewActive[index])
+        return;
+    m_viewActive[index] = true;
+    ++m_activeViewCount;
+    AdjustViewRects();
+}
+
+void ovGame::AdjustViewRects()
+{
+    const spDisplayModeInfo mode = m_renderDevice->GetDisplayModeInfo(-1);
+    ViewRect rects[c_maxViews] = {};
+    LayoutViewRects(m_viewActive, m_viewCount, m_activeViewCount, mode.m_width, mode.m_height, rects);
+    for (int32_t i = 0; i < m_viewCount; ++i)
+    {
+        if (m_viewActive[i] && m_views[i] != nullptr)
+            m_views[i]->SetRect(static_cast<float>(rects[i].m_left), static_cast<float>(rects[i].m_top),
+                                static_cast<float>(rects[i].m_right), static_cast<float>(rects[i].m_bottom));
+    }
 }

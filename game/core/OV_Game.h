@@ -56,6 +56,25 @@ public:
 
     // Whether the world runs this step: not paused and active.
     bool IsLive() const { return !m_isPaused && m_isActive; }
+    // A view's place on the screen in pixels.
+    struct ViewRect
+    {
+        int32_t m_left;
+        int32_t m_top;
+        int32_t m_right;
+        int32_t m_bottom;
+    };
+    // Lays the active views out on a width x height display: one fills it, two are stacked top and
+    // bottom, three or four fill the quarters row by row. Inactive views' rectangles are untouched.
+    static void LayoutViewRects(const bool* active, int32_t viewCount, int32_t activeCount, int32_t width,
+                                int32_t height, ViewRect* rects);
+    // Makes the view active and lays the views out anew. Fatal before start-up and for an index
+    // outside the views.
+    void ActivateView(int32_t index);
+    // Sets the active views' rectangles for the current display mode.
+    void AdjustViewRects();
+    int32_t GetActiveViewCount() const { return m_activeViewCount; }
+
     int32_t GetSyncMethod() const { return m_syncMethod; }
     float GetSimulationRate() const { return m_simulationRate; }
     float GetSimulationStepTime() const { return m_simulationStepTime; }
@@ -91,6 +110,7 @@ protected:
     ovView* m_views[c_maxViews] = {};
     bool m_viewActive[c_maxViews] = {};
     int32_t m_viewCount = 1;
+    int32_t m_activeViewCount = 0;
     ovSubScene* m_subScenes[c_subSceneSlots] = {};
     spScene* m_scene = nullptr;
     ovLevelManager* m_levelManager = nullptr;

@@ -291,3 +291,33 @@ TEST_F(ovGameTest, OnlyLiveStepsCount)
     EXPECT_EQ(game.Counter(), 2);
     EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 2);
 }
+
+TEST_F(ovGameTest, ActiveViewsShareTheDisplay)
+{
+    using Rect = ovGame::ViewRect;
+    const auto same = [](const Rect& a, const Rect& b) {
+        return a.m_left == b.m_left && a.m_top == b.m_top && a.m_right == b.m_right &&
+               a.m_bottom == b.m_bottom;
+    };
+    Rect rects[4] = {};
+    const bool one[2] = {false, true};
+    ovGame::LayoutViewRects(one, 2, 1, 512, 448, rects);
+    EXPECT_TRUE(same(rects[1], Rect{0, 0, 512, 448}));
+    const bool two[2] = {true, true};
+    ovGame::LayoutViewRects(two, 2, 2, 512, 448, rects);
+    EXPECT_TRUE(same(rects[0], Rect{0, 0, 512, 224}));
+    EXPECT_TRUE(same(rects[1], Rect{0, 224, 512, 448}));
+    const bool three[4] = {true, false, true, true};
+    ovGame::LayoutViewRects(three, 4, 3, 512, 448, rects);
+    EXPECT_TRUE(same(rects[0], Rect{0, 0, 256, 224}));
+    EXPECT_TRUE(same(rects[2], Rect{256, 0, 512, 224}));
+    EXPECT_TRUE(same(rects[3], Rect{0, 224, 256, 448}));
+}
+
+TEST_F(ovGameTest, ActivatingAViewBeforeStartupIsFatal)
+{
+    ovTest::FatalToStderr();
+    SteppedGame game;
+    EXPECT_DEATH(game.ActivateView(0),
+                 "\\[ovGame::ActivateView\\]: Must call Startup\\(\\) before this function.");
+}
