@@ -4,6 +4,7 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_View.h"
+#include "game/materials/OV_RenderStateManager.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "platform/host/HOST_Clock.h"
@@ -24,6 +25,7 @@ float ovGame::s_stepTime = 1.0f / 30.0f;
 int32_t ovGame::s_simulationFrameCounter = 0;
 bool ovGame::s_paused = false;
 ovGame* ovGame::s_instance = nullptr;
+uint32_t g_ovViewsToRender = 0xFF;
 
 namespace
 {
@@ -150,6 +152,33 @@ void ovGame::ExecuteSimulations()
     }
     UpdateCameras(t);
     profiler->EndExecution(simulation);
+}
+
+void ovGame::RenderFrame()
+{
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    if (m_renderDevice == nullptr)
+        return;
+    Gated(profiler, utExecution_InGameRender,
+          [&]
+          {
+              Timed(profiler, utExecution_BeginFrame, [&] { m_renderDevice->BeginFrame(); });
+              if (m_renderStateManager != nullptr)
+                  Timed(profiler, utExecution_BeginFrame, [&] { m_renderStateManager->BeginFrame(); });
+              for (int32_t i = 0; i < m_viewCount; ++i)
+              {
+                  Timed(profiler, utExecution_ViewRender,
+                        [&]
+                        {
+                            if (m_viewActive[i] && m_views[i] != nullptr &&
+                                (g_ovViewsToRender & (1u << i)) != 0)
+                                m_views[i]->Render();
+                        });
+              }
+              if (m_renderStateManager != nullptr)
+                  Timed(profiler, utExecution_EndFrame, [&] { m_renderStateManager->EndFrame(); });
+              Timed(profiler, utExecution_EndFrame, [&] { m_renderDevice->EndFrame(); });
+          });
 }
 
 void ovGame::PreExecuteSimulationsLongTick(float /*seconds*/)

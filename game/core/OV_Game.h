@@ -14,6 +14,9 @@ class ovView;
 class spScene;
 class utExecutionProfiler;
 
+// Bit i set: view i is drawn. All views at start.
+extern uint32_t g_ovViewsToRender;
+
 class ovGame : public ovRenderDeviceExecutor
 {
 public:
@@ -33,6 +36,9 @@ public:
     // paused and active); input, debug tools, cameras and the menus also while it is not. With the
     // simulation block switched off only input, the debug controls and the cameras run.
     void ExecuteSimulations() override;
+    // One rendered frame: the device's frame around every active view selected in g_ovViewsToRender.
+    // Nothing is drawn with the render block switched off.
+    void RenderFrame() override;
     // Waits until two refreshes have passed since the last call (pacing mode 4).
     void SyncFrame() override;
     // Bracket the steps of one pass; seconds is the pass's step count times the step time.
