@@ -252,13 +252,20 @@ void ovGame::Execute()
         switch (m_syncMethod)
         {
         case 0:
+        case 2:
         {
+            // Mode 0 steps once per two refreshes, keeping the fraction; mode 2 once per refresh.
+            const int32_t interval = m_syncMethod == 0 ? 2 : 1;
             RenderFrame();
             const int32_t n = RefreshCount();
-            const int32_t target = (last + 2) - (n + 1) > 0 ? last + 2 : n + 1;
-            const float a = carry + static_cast<float>(target - last) / 2.0f;
-            int32_t steps = static_cast<int32_t>(a);
-            carry = a - static_cast<float>(steps);
+            const int32_t target = (last + interval) - (n + 1) > 0 ? last + interval : n + 1;
+            int32_t steps = target - last;
+            if (interval == 2)
+            {
+                const float a = carry + static_cast<float>(target - last) / 2.0f;
+                steps = static_cast<int32_t>(a);
+                carry = a - static_cast<float>(steps);
+            }
             if (steps > c_maxStepsPerPass)
                 steps = c_maxStepsPerPass;
             RunStepBatch(steps);
@@ -278,20 +285,6 @@ void ovGame::Execute()
                 return;
             last = target;
             carry = 0.0f;
-            break;
-        }
-        case 2:
-        {
-            RenderFrame();
-            const int32_t n = RefreshCount();
-            const int32_t target = (last + 1) - (n + 1) > 0 ? last + 1 : n + 1;
-            int32_t steps = target - last;
-            if (steps > c_maxStepsPerPass)
-                steps = c_maxStepsPerPass;
-            RunStepBatch(steps);
-            if (IsExecutionFinished())
-                return;
-            last = WaitForTarget(profiler, target);
             break;
         }
         case 3:
