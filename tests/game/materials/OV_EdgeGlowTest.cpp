@@ -184,7 +184,16 @@ TEST_F(ovEdgeGlowTest, TextureCoordinatesOfTheEnergySuck)
     suck.SetGlowOpacity(1.0f);
     suck.SetGlowSize(2.0f);
     m_device->Take();
+    m_device->ClearPrimitives();
     suck.Render();
+    // u is 2.5 × (x + y + z) of each end; v the scroll at the edge and outside (1 and 0 at first).
+    ASSERT_EQ(m_device->GetStrips().size(), 1u);
+    const std::vector<spPrimitiveVertex>& band = m_device->GetStrips()[0];
+    EXPECT_FLOAT_EQ(band[0].u, 2.5f);
+    EXPECT_FLOAT_EQ(band[3].u, 5.0f);
+    EXPECT_FLOAT_EQ(band[0].v, 1.0f);
+    EXPECT_FLOAT_EQ(band[1].v, 0.0f);
+    EXPECT_FLOAT_EQ(band[2].v, 1.0f);
     // The band reaches the glow size out along the end normals.
     EXPECT_EQ(Strips(), std::vector<std::string>{
                             "4 (1 0 0 ffffffff) (1 0 2 00ffffff) (1 1 0 ffffffff) (1 1 2 00ffffff)"});
