@@ -1,13 +1,13 @@
-// library: orv_game orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene orv_render_device orv_files orv_support
-// Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
-// the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
-// a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
-// read is written back and read again to the same bytes. Meshes read their vertex sets from the
-// recording device's memory sets; reading quantises vertices and normalises normals, so a tree
-// holding a mesh must read back to bytes of the same size only. Effect groups read their emitters and
-// sprites; spline nodes and wireframe grids come from the same registration; collision nodes read their
-// models; animation source sets their streams, channels and sources. Every mesh read also gets an edge
-// set and a generic edge glow built from it, as loaded models do.
+// library: orv_game orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene
+// orv_render_device orv_files orv_support Arbitrary bytes as a scene file: binary in memory and through the
+// stream connection, text through the stream connection and in one piece. A read must end in a failed load at
+// worst, never in a crash, a read outside the data, a hang, unbounded recursion or a heap block left behind;
+// a tree that was read is written back and read again to the same bytes. Meshes read their vertex sets from
+// the recording device's memory sets; reading quantises vertices and normalises normals, so a tree holding a
+// mesh must read back to bytes of the same size only. Effect groups read their emitters and sprites; spline
+// nodes and wireframe grids come from the same registration; collision nodes read their models; animation
+// source sets their streams, channels and sources. Every mesh read also gets an edge set and a generic edge
+// glow built from it, as loaded models do.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "fuzz/FUZZ_SceneNodes.h"
@@ -19,9 +19,9 @@
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
 #include "files/HR_FileStream.h"
-#include "physics/nodes/PL_CollisionNode.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "physics/nodes/PL_CollisionNode.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_FaceSet.h"
