@@ -24,25 +24,9 @@ std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> BuildBlock(spTexture
     return std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>(builder.Build());
 }
 
-void ResetDepthWrite()
-{
-    if (ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance())
-        environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
-}
-
 uint32_t Pack(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue)
 {
     return alpha << 24 | red << 16 | green << 8 | blue;
-}
-
-spPrimitiveVertex Vertex(const mlVector3D& p, uint32_t colour)
-{
-    spPrimitiveVertex v;
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-    v.colour = colour;
-    return v;
 }
 
 } // namespace
@@ -67,10 +51,10 @@ uint32_t ovEdgeGlow::Byte(float value)
 void ovEdgeGlow::MakeBand(const ovGeometryEdge& edge, float a, float b, uint32_t c1, uint32_t c2,
                           spPrimitiveVertex (&band)[4])
 {
-    band[0] = Vertex(edge.m_vertex0 + edge.m_vertexNormal0 * a, c1);
-    band[1] = Vertex(edge.m_vertex0 + edge.m_vertexNormal0 * b, c2);
-    band[2] = Vertex(edge.m_vertex1 + edge.m_vertexNormal1 * a, c1);
-    band[3] = Vertex(edge.m_vertex1 + edge.m_vertexNormal1 * b, c2);
+    band[0] = ovPrimitiveVertex(edge.m_vertex0 + edge.m_vertexNormal0 * a, c1);
+    band[1] = ovPrimitiveVertex(edge.m_vertex0 + edge.m_vertexNormal0 * b, c2);
+    band[2] = ovPrimitiveVertex(edge.m_vertex1 + edge.m_vertexNormal1 * a, c1);
+    band[3] = ovPrimitiveVertex(edge.m_vertex1 + edge.m_vertexNormal1 * b, c2);
 }
 
 void ovEdgeGlow::Render()
@@ -89,7 +73,7 @@ void ovEdgeGlow::Render()
                 if ((v * edge.m_faceNormal0) * (v * edge.m_faceNormal1) < 0.0f)
                     RenderEdgeGlow(edge, renderer);
             }
-        ResetDepthWrite();
+        ovResetDepthWrite();
     }
 }
 
@@ -159,7 +143,7 @@ void ovEdgeConvergeTeleportIn::Render()
         }
         if (count > 0)
             renderer(spRenderPrimitive_TriangleStrip, buffer, count);
-        ResetDepthWrite();
+        ovResetDepthWrite();
     }
 }
 

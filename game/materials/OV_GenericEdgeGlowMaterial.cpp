@@ -29,12 +29,6 @@ constexpr float c_flickerPeriod = 64.0f;
 constexpr float c_scrollRange = 8.0f;
 constexpr float c_flatTolerance = 0.01f;
 
-void ResetDepthWrite()
-{
-    if (ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance())
-        environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
-}
-
 uint32_t Pack(const spColor& c)
 {
     return ovEdgeGlow::Byte(c.a) << 24 | ovEdgeGlow::Byte(c.r) << 16 | ovEdgeGlow::Byte(c.g) << 8 |
@@ -76,18 +70,6 @@ bool IsOutline(const ovGeometryEdge& edge, const mlVector3D& camera)
 {
     const mlVector3D v = edge.m_vertex0 - camera;
     return !((v * edge.m_faceNormal0) * (v * edge.m_faceNormal1) > 0.0f);
-}
-
-spPrimitiveVertex Vertex(const mlVector3D& p, uint32_t colour, float u, float v)
-{
-    spPrimitiveVertex vertex;
-    vertex.x = p.x;
-    vertex.y = p.y;
-    vertex.z = p.z;
-    vertex.colour = colour;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
 }
 
 // Keeps an offset within [-8, 8].
@@ -247,14 +229,14 @@ void ovGenericEdgeGlow::Render()
                 const mlVector2D& t0 = edge.m_textureCoords0;
                 const mlVector2D& t1 = edge.m_textureCoords1;
                 const spPrimitiveVertex band[4] = {
-                    Vertex(edge.m_vertex0 + d0 * m_interiorRadius, interior, t0.x + su, t0.y + sv),
-                    Vertex(edge.m_vertex0 + d0 * m_exteriorRadius, exterior, t0.x + su, t1.y + sv),
-                    Vertex(edge.m_vertex1 + d1 * m_interiorRadius, interior, t1.x + su, t0.y + sv),
-                    Vertex(edge.m_vertex1 + d1 * m_exteriorRadius, exterior, t1.x + su, t1.y + sv),
+                    ovPrimitiveVertex(edge.m_vertex0 + d0 * m_interiorRadius, interior, t0.x + su, t0.y + sv),
+                    ovPrimitiveVertex(edge.m_vertex0 + d0 * m_exteriorRadius, exterior, t0.x + su, t1.y + sv),
+                    ovPrimitiveVertex(edge.m_vertex1 + d1 * m_interiorRadius, interior, t1.x + su, t0.y + sv),
+                    ovPrimitiveVertex(edge.m_vertex1 + d1 * m_exteriorRadius, exterior, t1.x + su, t1.y + sv),
                 };
                 renderer(spRenderPrimitive_TriangleStrip, band, 4);
             }
-        ResetDepthWrite();
+        ovResetDepthWrite();
     }
     if (profiler != nullptr)
         profiler->EndExecution(logKey);
@@ -357,14 +339,14 @@ void ovGenericEdgeSmear::Render()
                 const mlVector2D& t0 = edge.m_textureCoords0;
                 const mlVector2D& t1 = edge.m_textureCoords1;
                 const spPrimitiveVertex band[4] = {
-                    Vertex(edge.m_vertex0, leading, t0.x, t0.y),
-                    Vertex(trail.TransformPoint(edge.m_vertex0), trailing, t0.x, t0.y),
-                    Vertex(edge.m_vertex1, leading, t1.x, t1.y),
-                    Vertex(trail.TransformPoint(edge.m_vertex1), trailing, t1.x, t1.y),
+                    ovPrimitiveVertex(edge.m_vertex0, leading, t0.x, t0.y),
+                    ovPrimitiveVertex(trail.TransformPoint(edge.m_vertex0), trailing, t0.x, t0.y),
+                    ovPrimitiveVertex(edge.m_vertex1, leading, t1.x, t1.y),
+                    ovPrimitiveVertex(trail.TransformPoint(edge.m_vertex1), trailing, t1.x, t1.y),
                 };
                 renderer(spRenderPrimitive_TriangleStrip, band, 4);
             }
-        ResetDepthWrite();
+        ovResetDepthWrite();
     }
     m_history.Add(modelToCamera);
 }
