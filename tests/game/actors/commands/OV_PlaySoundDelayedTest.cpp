@@ -21,15 +21,6 @@ protected:
         return data;
     }
 
-    // The one-shot nodes playing now.
-    static int Playing()
-    {
-        int count = 0;
-        for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
-            count += ovOneShotSoundPlayer::Node(i).GetState() != 0 ? 1 : 0;
-        return count;
-    }
-
     ovTest::EventLog m_log;
     ovTest::TestActor m_body{&m_log};
 };
