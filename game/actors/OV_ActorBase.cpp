@@ -137,7 +137,9 @@ ovActorInterestPointInfo2Wrapper* ovActorBase::GetHeadInterestControl()
 
 void ovActorBase::AttackCommand(int attack, const mlVector3D& target)
 {
-    GetTargetControl(attack)->SetInterest(target);
+    // An attack without a control of its own starts unaimed.
+    if (ovActorInterestPointInfo2Wrapper* control = GetTargetControl(attack))
+        control->SetInterest(target);
     StartAttack(attack);
 }
 

@@ -110,7 +110,7 @@ public:
     virtual void SetActorInterest(const spSceneNode* node);
     virtual float GetActorInterestOffset();
     virtual ovActorInterestPointInfo2Wrapper* GetHeadInterestControl();
-    // Aims the attack's target control at the target, then StartAttack.
+    // Aims the attack's target control at the target (when it has one), then StartAttack.
     virtual void AttackCommand(int attack, const mlVector3D& target);
     virtual void IdleCommand();
     virtual bool GetFirstTargetPosition(mlVector3D& out);

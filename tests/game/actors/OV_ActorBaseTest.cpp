@@ -37,7 +37,7 @@ public:
     ovActorInterestPointInfo2Wrapper* GetTargetControl(int attack) override
     {
         m_log->push_back("GetTargetControl " + std::to_string(attack));
-        return &m_control;
+        return attack >= 0 ? &m_control : nullptr;
     }
     void StartAttack(int attack) override
     {
@@ -168,6 +168,12 @@ TEST_F(ovActorBaseTest, AttackCommandAimsTheAttacksControlThenStartsIt)
     EXPECT_EQ(actor.m_interest.GetInterestType(), ovActorInterestPointInfo2::InterestType_WorldPosition);
     EXPECT_EQ(actor.m_aimedAtStart.x, 1.0f);
     EXPECT_EQ(actor.m_aimedAtStart.y, -2.0f);
+    EXPECT_EQ(actor.m_aimedAtStart.z, 8.0f);
+
+    // Without a control the attack still starts.
+    m_log.clear();
+    actor.AttackCommand(-1, mlVector3D(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_log, EventLog({"GetTargetControl -1", "StartAttack -1"}));
     EXPECT_EQ(actor.m_aimedAtStart.z, 8.0f);
 }
 
