@@ -389,7 +389,9 @@ void CheckRandomReductions(uint32_t seed)
             ReduceToLinear(&linear, tolerance, c_bkReductionStep);
             SplinePtr<T> line(linear);
             if (kind != bkTest::Kind::Constant)
+            {
                 EXPECT_LT(GetMaximumDifference(linear, original.get(), c_bkReductionStep), 1.5f * tolerance);
+            }
         }
 }
 
