@@ -36,13 +36,15 @@ public:
     bool IsMoveReady() override { return !m_moving; }
     ovActorInterestPointInfo2Wrapper* GetTargetControl(int attack) override
     {
-        m_log->push_back("GetTargetControl " + std::to_string(attack));
+        m_log->push_back("GetTargetControl");
+        m_controlAsked = attack;
         return attack >= 0 ? &m_control : nullptr;
     }
     void StartAttack(int attack) override
     {
         // What the attack sees when it starts.
-        m_log->push_back("StartAttack " + std::to_string(attack));
+        m_log->push_back("StartAttack");
+        m_started = attack;
         m_aimedAtStart = m_interest.GetInterestPositionAbsolute();
     }
 
@@ -51,6 +53,8 @@ public:
     mlVector3D m_moveTarget{0.0f, 0.0f, 0.0f};
     mlVector3D m_aimedAtStart{0.0f, 0.0f, 0.0f};
     bool m_moving = false;
+    int m_controlAsked = 0;
+    int m_started = 0;
 };
 
 class ovActorBaseTest : public ::testing::Test
@@ -164,7 +168,9 @@ TEST_F(ovActorBaseTest, AttackCommandAimsTheAttacksControlThenStartsIt)
 {
     ActorWithCommands actor(&m_log);
     actor.AttackCommand(3, mlVector3D(1.0f, -2.0f, 8.0f));
-    EXPECT_EQ(m_log, EventLog({"GetTargetControl 3", "StartAttack 3"}));
+    EXPECT_EQ(m_log, EventLog({"GetTargetControl", "StartAttack"}));
+    EXPECT_EQ(actor.m_controlAsked, 3);
+    EXPECT_EQ(actor.m_started, 3);
     EXPECT_EQ(actor.m_interest.GetInterestType(), ovActorInterestPointInfo2::InterestType_WorldPosition);
     EXPECT_EQ(actor.m_aimedAtStart.x, 1.0f);
     EXPECT_EQ(actor.m_aimedAtStart.y, -2.0f);
@@ -173,7 +179,8 @@ TEST_F(ovActorBaseTest, AttackCommandAimsTheAttacksControlThenStartsIt)
     // Without a control the attack still starts.
     m_log.clear();
     actor.AttackCommand(-1, mlVector3D(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(m_log, EventLog({"GetTargetControl -1", "StartAttack -1"}));
+    EXPECT_EQ(m_log, EventLog({"GetTargetControl", "StartAttack"}));
+    EXPECT_EQ(actor.m_started, -1);
     EXPECT_EQ(actor.m_aimedAtStart.z, 8.0f);
 }
 

@@ -6,13 +6,14 @@
 #include "game/actors/animation/OV_ActorInterestPoint.h"
 #include "game/creatures/OV_CreatureBase.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ovTest
 {
 
-using EventLog = std::vector<std::string>;
+// Literals only: the views outlive every test.
+using EventLog = std::vector<std::string_view>;
 
 class TestActor : public ovActorBase
 {

@@ -65,7 +65,9 @@ TEST_F(ovAnimationTimeTriggerTest, FiresOncePerPassOverTheTriggerTime)
             trigger.Update();
             EXPECT_EQ(trigger.IsTriggered(), c.fired[i]) << "update " << i;
             if (c.fired[i])
+            {
                 EXPECT_EQ(trigger.GetTimeTriggered(), c.times[i]);
+            }
         }
     }
 }
