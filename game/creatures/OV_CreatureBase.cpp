@@ -35,6 +35,13 @@ ovCreatureBase::~ovCreatureBase()
 
 void ovCreatureBase::PostStartup(const dkObject*) {}
 
+const mlMatrix3x4& ovCreatureBase::GetMatrix() const
+{
+    m_matrix.SetRotation(GetOrientation());
+    m_matrix[3] = GetPosition();
+    return m_matrix;
+}
+
 const kswString& ovCreatureBase::GetActorName() const
 {
     static const kswString s_none;

@@ -10,6 +10,7 @@
 #include "physics/nodes/PL_CollisionNode.h"
 
 #include "support/KSW_String.h"
+#include "support/ML_Matrix.h"
 #include "support/ML_Quaternion.h"
 #include "support/ML_Vector.h"
 
@@ -61,6 +62,10 @@ public:
     virtual mlQuaternion GetOrientation() const;
     // The body's node; null without a body.
     virtual spSceneNode* GetNode() const;
+    // The transform: the orientation's rows over the position.
+    virtual const mlMatrix3x4& GetMatrix() const;
+    // Whether the radar shows it; true here.
+    virtual bool AppearsOnRadar() const { return true; }
     // The body's TeleportCollisionNode, then every collision node under GetNode and under
     // GetCollisionNode moved to its place without a sweep.
     virtual void TeleportCollisionNode();
@@ -137,4 +142,5 @@ private:
     mlQuaternion m_startOrientation = mlQuaternionIdentity;
     int32_t m_placementId = -1;
     bool m_generate = false;
+    mutable mlMatrix3x4 m_matrix;
 };
