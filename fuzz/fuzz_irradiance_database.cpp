@@ -10,6 +10,7 @@
 #include "game/core/OV_Game.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/materials/OV_DynamicLightingControl.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 #include "game/materials/OV_IrradianceDatabase.h"
 #include "game/materials/OV_StationaryPointLightSource.h"
 

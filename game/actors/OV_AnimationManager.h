@@ -3,6 +3,7 @@
 // builds the pool of the current sub-level (its directory name followed by "Creature").
 
 class ovActorPool;
+class ovMaterialAssignmentArchive;
 
 class ovAnimationManager
 {
@@ -16,6 +17,9 @@ public:
     static bool IsStarted() { return s_actorPool != nullptr; }
     // The pool of the current level. Fatal when not started.
     static ovActorPool& GetActorPool();
+    // The material assignment archive that dresses loaded models, or null: none is made yet, so
+    // models get no special materials.
+    static ovMaterialAssignmentArchive* GetMaterialAssignmentArchive() { return nullptr; }
 
 private:
     static ovActorPool* s_actorPool;

@@ -296,15 +296,3 @@ void ovInitialiseDynamicLighting_PhaseOne();
 void ovInitialiseDynamicLighting_PhaseTwo();
 // The default response: a bluish-white light along (0, 0.5, -1) and a grey ambient of 0.175.
 spLightingResponseQuadric ovDefaultLightingResponse();
-
-// The first node of the class in the tree, the node itself first, then its children in order.
-template <typename T>
-T* ovFindFirstNodeOfType(spSceneNode& tree, T* = nullptr)
-{
-    if (tree.GetTypeInformation() == T::GetStaticTypeInformation())
-        return static_cast<T*>(&tree);
-    for (spSceneNode* child = tree.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        if (T* found = ovFindFirstNodeOfType<T>(*child))
-            return found;
-    return nullptr;
-}

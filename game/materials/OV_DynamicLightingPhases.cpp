@@ -2,6 +2,7 @@
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/materials/OV_DynamicLightingControl.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 #include "game/materials/OV_IrradianceDatabase.h"
 #include "game/materials/OV_PointLightSource.h"
 #include "game/materials/OV_QuadricLightingMaterial.h"

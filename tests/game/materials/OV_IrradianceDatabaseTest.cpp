@@ -1,5 +1,6 @@
 #include "game/materials/OV_IrradianceDatabase.h"
 #include "game/materials/OV_DynamicLightingControl.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 #include "game/materials/OV_StationaryPointLightSource.h"
 
 #include "render/scene/SP_SceneNodeFactory.h"
