@@ -36,9 +36,9 @@ void ovTextureGroupUtil::AddTexturesToTextureGroup(spSceneNode& tree, spTextureG
         return;
     ovPrototypeSet prototypes;
     prototypes.Gather(tree);
-    for (spSceneNodePrototype* prototype : prototypes.GetPrototypes())
-        if (prototype->GetRoot() != nullptr)
-            AddTreeTextures(*prototype->GetRoot(), group);
+    for (int i = 0; i < prototypes.GetCount(); ++i)
+        if (spSceneNode* root = prototypes.GetPrototype(i)->GetRoot())
+            AddTreeTextures(*root, group);
 }
 
 void ovTextureGroupUtil::AddTexturesToTextureGroup(spSceneNode& tree, ovManagedNodeType type,
