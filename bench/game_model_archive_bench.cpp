@@ -6,6 +6,8 @@
 // client's state blocks compiled against the base state). Vertex sets are memory sets of a device
 // that records nothing.
 
+#include "bench/BENCH_HostFolder.h"
+
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 
@@ -20,19 +22,11 @@
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "shell/SH_GameConfig.h"
-#include "support/KSW_Platform.h"
-
-#include "platform/host/HOST_Settings.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 namespace
 {
@@ -52,60 +46,6 @@ public:
     }
     void DeleteVertexSet(spVertexSet* set) override { spTest::DropMemoryVertexSet(set); }
 };
-
-void Put(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-}
-
-// A zip archive of one deflated entry.
-std::string Zip(const std::string& name, const std::string& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string deflated(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
-    stream.avail_out = static_cast<uInt>(deflated.size());
-    deflate(&stream, Z_FINISH);
-    deflated.resize(stream.total_out);
-    deflateEnd(&stream);
-    const auto crc = static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-
-    std::string fields;
-    Put(fields, 8, 2);
-    Put(fields, 0, 4);
-    Put(fields, crc, 4);
-    Put(fields, static_cast<uint32_t>(deflated.size()), 4);
-    Put(fields, static_cast<uint32_t>(data.size()), 4);
-    Put(fields, static_cast<uint32_t>(name.size()), 2);
-    Put(fields, 0, 2);
-    std::string zip;
-    Put(zip, 0x04034B50, 4);
-    Put(zip, 20, 4);
-    zip += fields + name + deflated;
-    std::string central;
-    Put(central, 0x02014B50, 4);
-    Put(central, 20, 2);
-    Put(central, 20, 2);
-    Put(central, 0, 2);
-    central += fields;
-    central.append(10, '\0');
-    Put(central, 0, 4);
-    central += name;
-    std::string end;
-    Put(end, 0x06054B50, 4);
-    Put(end, 0, 4);
-    Put(end, 1, 2);
-    Put(end, 1, 2);
-    Put(end, static_cast<uint32_t>(central.size()), 4);
-    Put(end, static_cast<uint32_t>(zip.size()), 4);
-    Put(end, 0, 2);
-    return zip + central + end;
-}
 
 spMeshSurface* Mesh(int seed)
 {
@@ -138,16 +78,8 @@ spMeshSurface* Mesh(int seed)
 class Setting
 {
 public:
-    Setting()
+    Setting() : m_folder("models")
     {
-        char pattern[] = "/tmp/orv-bench-models-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_folder = pattern;
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         g_videoMemoryUserPartition = &m_partition;
@@ -168,13 +100,14 @@ public:
         hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
         hrSerialiser s(&stream);
         root.Serialise(s);
-        std::ofstream(m_folder + "/model.zip", std::ios::binary)
-            << Zip("model.sbin", std::string(buffer.data(), static_cast<size_t>(stream.Tell())));
+        const std::string scene(buffer.data(), static_cast<size_t>(stream.Tell()));
+        benchZipWriter zip;
+        zip.Add("model.sbin", benchDeflate(scene), 8, benchCrc(scene), scene.size());
+        zip.WriteTo(m_folder.Path() + "/model.zip");
     }
-    ~Setting() { std::filesystem::remove_all(m_folder); }
 
 private:
-    std::string m_folder;
+    benchHostFolder m_folder;
     QuietDevice m_device;
     spVideoMemoryPartition m_partition{nullptr};
     shGameConfig m_config;

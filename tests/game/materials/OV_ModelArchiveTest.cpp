@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -111,6 +112,22 @@ protected:
         m_manager = std::make_unique<ovSceneTreeManager>(m_scene, false, false);
     }
 
+    // Two loads that must each read the zip: two distinct sources, neither cloned.
+    std::pair<spSceneNode*, spSceneNode*> TwoSources(int flags)
+    {
+        const int sources = m_archive->GetSourceCount();
+        spSceneNode* first = m_archive->Load(Gun(flags));
+        spSceneNode* second = m_archive->Load(Gun(flags));
+        EXPECT_TRUE(first != nullptr && second != nullptr && first != second) << flags;
+        if (first != nullptr && second != nullptr)
+        {
+            EXPECT_EQ(m_archive->GetCloneCount(*first), 0);
+            EXPECT_EQ(m_archive->GetCloneCount(*second), 0);
+        }
+        EXPECT_EQ(m_archive->GetSourceCount(), sources + 2);
+        return {first, second};
+    }
+
     std::unique_ptr<ovModelArchive> m_archive;
     spSceneNode m_scene;
     std::unique_ptr<ovSceneTreeManager> m_manager;
@@ -164,14 +181,8 @@ TEST_F(ovModelArchiveTest, TheSourceFirstThenClonesReleasedCloneDeletedSourceKep
 TEST_F(ovModelArchiveTest, FlagsDecideWhatIsReusedAndWhatIsHandedOut)
 {
     // Flag 1 reads the zip again each time and hands out each new source.
-    spSceneNode* a = m_archive->Load(Gun(1 | 16));
-    spSceneNode* b = m_archive->Load(Gun(1 | 16));
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(m_archive->GetCloneCount(*a), 0);
-    EXPECT_EQ(m_archive->GetCloneCount(*b), 0);
-    EXPECT_EQ(m_archive->GetSourceCount(), 2);
+    const auto [a, b] = TwoSources(1 | 16);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
     // 144 differs from 16 only outside bits 16 and 32: it shares the (first) cached source.
     spSceneNode* shared = m_archive->Load(Gun(144));
     EXPECT_EQ(m_archive->GetCloneCount(*a), 1);
@@ -200,13 +211,7 @@ TEST_F(ovModelArchiveTest, FlagsDecideWhatIsReusedAndWhatIsHandedOut)
 
 TEST_F(ovModelArchiveTest, PrivateSourcesAreNeverMatched)
 {
-    spSceneNode* first = m_archive->Load(Gun(8 | 16));
-    spSceneNode* second = m_archive->Load(Gun(8 | 16));
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(m_archive->GetCloneCount(*first), 0);
-    EXPECT_EQ(m_archive->GetSourceCount(), 2);
+    TwoSources(8 | 16);
     RemoveModel("gun");
     EXPECT_EQ(m_archive->Load(Gun(8 | 16)), nullptr);
     // Nor by a plain load; a shareable source is then matched by a private load's description.

@@ -38,10 +38,8 @@
 namespace
 {
 
-constexpr uint32_t c_red = 0xFFFF0000u;
-constexpr uint32_t c_green = 0xFF00FF00u;
-constexpr uint32_t c_blue = 0xFF0000FFu;
-constexpr uint32_t c_yellow = 0xFFFFFF00u;
+// The texture's quadrants, rows from the top: red, green over blue, yellow.
+constexpr uint32_t c_quadrants[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFF00u}};
 constexpr uint32_t c_black = 0xFF000000u;
 
 // A square in the plane x = depth facing the camera at (-50, 0, 0), from (y0, z0) to (y1, z1), its
@@ -84,7 +82,7 @@ std::string WriteScene(spSceneNode& root)
     return std::string(buffer.data(), static_cast<size_t>(stream.Tell()));
 }
 
-// A 16 x 16 picture in four quadrants (rows from the top): red, green over blue, yellow.
+// A 16 x 16 picture of the quadrants.
 std::string QuadrantPsd()
 {
     spTest::Psd psd;
@@ -94,7 +92,7 @@ std::string QuadrantPsd()
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
         {
-            const uint32_t colour = y < 8 ? (x < 8 ? c_red : c_green) : (x < 8 ? c_blue : c_yellow);
+            const uint32_t colour = c_quadrants[y / 8][x / 8];
             for (int c = 0; c < 3; ++c)
                 psd.planes[static_cast<size_t>(c)][static_cast<size_t>(y * 16 + x)] =
                     static_cast<char>(colour >> (16 - 8 * c));
@@ -234,8 +232,8 @@ TEST_F(ovModelDrawingTest, AManagedTexturedModelDrawsItsTextureWhereTheProjectio
         uint32_t colour;
     };
     const Probe probes[] = {
-        {-5.0f, -5.0f, c_red},  {5.0f, -5.0f, c_green}, {-5.0f, 5.0f, c_blue},
-        {5.0f, 5.0f, c_yellow}, {0.0f, 12.0f, c_black}, {12.0f, 0.0f, c_black},
+        {-5.0f, -5.0f, c_quadrants[0][0]}, {5.0f, -5.0f, c_quadrants[0][1]}, {-5.0f, 5.0f, c_quadrants[1][0]},
+        {5.0f, 5.0f, c_quadrants[1][1]},   {0.0f, 12.0f, c_black},           {12.0f, 0.0f, c_black},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(At(*picture, mlVector3D(0.0f, p.y, p.z)), InPicture(p.colour)) << p.y << "," << p.z;
