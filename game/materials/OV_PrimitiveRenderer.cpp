@@ -71,6 +71,7 @@ void ovDrawPrimitiveMultiply2X(spRenderPrimitiveType type, spPrimitiveVertex* ve
                                bool singlePass)
 {
     const bool palettes = sourcePalette != nullptr && HasChannelPalettes(texture);
+    bool changed[3] = {};
     if (palettes)
     {
         uint32_t* target[3] = {texture->PaletteImageData(0), texture->PaletteImageData(1),
@@ -84,9 +85,17 @@ void ovDrawPrimitiveMultiply2X(spRenderPrimitiveType type, spPrimitiveVertex* ve
                 const uint32_t value = Channel(addColour, c_packedShift[p]) +
                                        Channel(sourcePalette[i], c_sourceShift[p]) *
                                            Channel(multiplyColour, c_packedShift[p]) / 255u;
-                target[p][i] = std::min(255u, value) << 24;
+                const uint32_t word = std::min(255u, value) << 24;
+                changed[p] = changed[p] || target[p][i] != word;
+                target[p][i] = word;
             }
     }
+
+    // Palettes rewritten while the texture stays in GS memory go there again, ahead of the draws;
+    // unchanged ones do not. A texture not in GS memory takes them with its upload.
+    for (int p = 0; p < 3; ++p)
+        if (changed[p])
+            texture->ResendPalette(p);
 
     spRenderDeviceBase* device = spGetRenderDevice();
     device->SetRenderOption(static_cast<spRenderOption>(4), false);

@@ -32,8 +32,9 @@ private:
 
 // Draws the primitive so that each frame-buffer channel becomes channel × 2 (add + source × multiply /
 // 255) / 255 of that channel. Colours are packed; the source palette holds 256 entries, red in the low
-// byte. The three palettes of the texture are rewritten only for an 8-bit texture with three palettes
-// of 256 entries. The colour of at most the first four vertices is cleared.
+// byte, in the texture's own palette layout (a copy of its palette). The three palettes of the texture
+// are rewritten only for an 8-bit texture with three palettes of 256 entries, and sent to GS memory
+// again only when they changed. The colour of at most the first four vertices is cleared.
 void ovDrawPrimitiveMultiply2X(spRenderPrimitiveType type, spPrimitiveVertex* vertices, int count,
                                uint32_t multiplyColour, uint32_t addColour,
                                spTextureNative_Playstation2* texture, const uint32_t* sourcePalette,

@@ -9,8 +9,13 @@
 
 #include <cmath>
 
-float g_spriteSizeCorrection = 0.15625f;
-spSpriteContext g_spriteContext;
+namespace
+{
+constexpr float c_startSizeCorrection = 0.15625f;
+} // namespace
+
+float g_spriteSizeCorrection = c_startSizeCorrection;
+spSpriteContext g_spriteContext{1.0f / c_startSizeCorrection};
 spShader_ParticlePhysics_ContextSource g_particlePhysicsContext;
 spShaderContextSource<spSpriteContext> g_spriteShaderSource("spSpriteContext", &g_spriteContext);
 spShaderContextSource<spShader_ParticlePhysics_ContextSource>

@@ -25,6 +25,8 @@ struct spShader_ParticlePhysics_ContextSource
 
 // Scales the sprite size to the screen (0.15625 at start).
 extern float g_spriteSizeCorrection;
+// The sprite scale starts at 1 / the start correction, so that a sprite's half extent is its size as
+// projected until the game sets a scale of its own.
 extern spSpriteContext g_spriteContext;
 extern spShader_ParticlePhysics_ContextSource g_particlePhysicsContext;
 extern spShaderContextSource<spSpriteContext> g_spriteShaderSource;

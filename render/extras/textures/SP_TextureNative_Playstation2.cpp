@@ -8,6 +8,7 @@
 #include "render/extras/textures/SP_PVRLoader.h"
 #include "render/extras/textures/SP_TextureFormats.h"
 
+#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2NativePalette.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_TextureNative_Playstation2_Notify.h"
@@ -781,7 +782,7 @@ int spTextureNative_Playstation2::GetDMASize() const
 uint32_t*
 spTextureNative_Playstation2::QueueTextureDMA(uint32_t* write,
                                               const spTextureNative_Playstation2_ImageData* imageData,
-                                              int gsAddress, int transferFormat)
+                                              int gsAddress, int transferFormat, bool copyData)
 {
     // A block without a main-memory copy (a render target) has nothing to send.
     if (imageData->m_data == nullptr)
@@ -813,10 +814,40 @@ spTextureNative_Playstation2::QueueTextureDMA(uint32_t* write,
         write = WriteWords(write, GifTagLow(quadwords, false, 2, 0), 0);
 
         const uint8_t* rowData = data + row * rowBits / 8;
-        write =
-            WriteWords(write, DmaTag(c_dmaRef, quadwords, ee::DmaAddress(rowData)), DirectCodes(quadwords));
+        if (copyData)
+        {
+            write = WriteWords(write, DmaTag(c_dmaCnt, quadwords, 0), DirectCodes(quadwords));
+            const auto bytes = static_cast<size_t>(rows * rowBits / 8);
+            std::memcpy(write, rowData, bytes);
+            std::memset(reinterpret_cast<uint8_t*>(write) + bytes, 0, quadwords * 16 - bytes);
+            write += quadwords * 4;
+        }
+        else
+            write = WriteWords(write, DmaTag(c_dmaRef, quadwords, ee::DmaAddress(rowData)),
+                               DirectCodes(quadwords));
     }
     return write;
+}
+
+void spTextureNative_Playstation2::ResendPalette(int palette) const
+{
+    if (palette < 0 || palette >= m_converterData.m_paletteCount)
+        return;
+    const spTextureNative_Playstation2_ImageData* imageData = m_converterData.m_imageData[palette];
+    if (imageData == nullptr || !imageData->m_resident || imageData->m_slot == nullptr ||
+        imageData->m_data == nullptr || imageData->m_height <= 0 || spPS2_GetCurrentVU1Task() == nullptr)
+        return;
+    // The tags of each packet, its data rounded up to quadwords, and the flush.
+    const int packets = CeilDiv(imageData->m_height, RowsPerPacket(*imageData));
+    const int64_t dataBytes =
+        (static_cast<int64_t>(imageData->m_width) * imageData->m_bitsPerPixel * imageData->m_height + 127) /
+        128 * 16;
+    const auto bytes = static_cast<uint32_t>(packets * (128 + 16) + dataBytes + GetTextureFlushSize());
+    auto* write = reinterpret_cast<uint32_t*>(spPS2_ReserveDisplayList(bytes));
+    write =
+        QueueTextureDMA(write, imageData, imageData->m_slot->m_address, imageData->m_residentFormat, true);
+    write = QueueTextureFlush(write, false);
+    spPS2_SetCurrentVU1Task(write);
 }
 
 uint32_t* spTextureNative_Playstation2::QueueTextureFlush(uint32_t* write, bool last)

@@ -123,6 +123,10 @@ public:
     void CreateRGBInAlphaCLUTSet();
     // The data of an image data block (palette i is block i).
     uint32_t* PaletteImageData(int index) const;
+    // Sends a palette's words again to its place in GS memory after they were rewritten, copied into
+    // the display list so that later rewrites in the same frame do not reach it. Nothing while the
+    // palette is not in GS memory: its next upload carries the words.
+    void ResendPalette(int palette) const;
     int ImageDataCount() const { return m_converterData.m_imageDataCount; }
     // Appends every block to the list (as many as it holds).
     void ImageDataListAll(spTextureNative_Playstation2_ImageDataList& list) const;
@@ -153,9 +157,10 @@ public:
     // A TEXFLUSH packet; last ends the chain (a ret tag). Returns the advanced write pointer.
     static uint32_t* QueueTextureFlush(uint32_t* write, bool last);
     // The upload of one block to the GS block address, in the block's transfer format or, when one is
-    // given, in that one. Returns the advanced write pointer.
+    // given, in that one; the data is referenced where it lies, or copied after the tags. Returns the
+    // advanced write pointer.
     static uint32_t* QueueTextureDMA(uint32_t* write, const spTextureNative_Playstation2_ImageData* imageData,
-                                     int gsAddress, int transferFormat = -1);
+                                     int gsAddress, int transferFormat = -1, bool copyData = false);
     // Rows of a block one upload packet carries.
     static int RowsPerPacket(const spTextureNative_Playstation2_ImageData& imageData);
 

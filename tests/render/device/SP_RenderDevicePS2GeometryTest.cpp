@@ -681,8 +681,9 @@ TEST_F(spRenderDevicePS2ViewTest, ScreenRectanglesGoStraightToTheGSFromCornerPai
 
 TEST_F(spRenderDevicePS2ViewTest, SpritesAreSizedByTheCameraToDeviceScaleOfTheProjection)
 {
-    // Half extents: 0.15625 x (160, 112) x size / depth pixels.
-    const spPrimitiveVertex sprites[2] = {Seen(160, 112, 10, c_red, 4), Seen(80, 60, 10, c_green, 2)};
+    // Half extents at the start scale: (160, 112) x size / depth pixels.
+    const spPrimitiveVertex sprites[2] = {Seen(160, 112, 10, c_red, 0.625f),
+                                          Seen(80, 60, 10, c_green, 0.3125f)};
     m_device->RenderPrimitive(spRenderPrimitive_SpriteList, sprites, 2);
     Send();
     WritePicture("primitive_sprites");

@@ -249,3 +249,29 @@ TEST_F(spPS2TextureServicesTest, FramesResetTheCachingStatistics)
     EXPECT_EQ(spTextureRegion::s_cachingStats.m_mostBytesLoaded, 512);
     StopDevice();
 }
+
+TEST_F(spPS2TextureServicesTest, AResentPaletteReachesGSMemoryWithItsWordsAsTheyWereWhenSent)
+{
+    spRenderDevice_PlayStation2& device = StartDevice();
+    device.FlushTextureMemory();
+    spTextureNative_Playstation2 indexed(16, 16, 8);
+    spTextureNative_Playstation2 elsewhere(16, 16, 8);
+    device.BeginFrame();
+    device.SetTexture(0, &indexed);
+    ASSERT_TRUE(indexed.GetConverterData().m_imageData[0]->m_resident);
+    const auto address = static_cast<uint32_t>(indexed.PaletteGSMemAddr(0));
+    uint32_t* palette = indexed.PaletteImageData(0);
+    palette[5] = 0x11223344u;
+    indexed.ResendPalette(0);
+    // A rewrite after the resend waits for the next one.
+    palette[5] = 0x55667788u;
+    // A palette not in GS memory sends nothing.
+    const uint8_t* mark = spPS2_GetCurrentVU1Task();
+    elsewhere.ResendPalette(0);
+    indexed.ResendPalette(1);
+    EXPECT_EQ(spPS2_GetCurrentVU1Task(), mark);
+    device.EndFrame();
+    Frame();
+    EXPECT_EQ(Hw().Memory().ReadPixel(gs::PSMCT32, 5, 0, address, 1), 0x11223344u);
+    StopDevice();
+}

@@ -1,8 +1,7 @@
 // Each render style drawn by an effect group through a scene display and the console device into the
-// GS model, checked by the pixels at the particles' screen positions (balls by the GS's sprites), and
-// the quad styles together against a golden image.
+// GS model, checked by the pixels at the particles' screen positions, and the quad styles together
+// against a golden image.
 
-#include "tests/render/device/SP_VU1TestFixture.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
@@ -50,6 +49,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_device != nullptr)
+            StopDevice();
         DeleteSceneView();
         spxEffectManager::Startup();
         spSceneNodeFactory::Shutdown();
@@ -79,13 +80,9 @@ protected:
         return emitter;
     }
 
-    // Draws the scene into a 32-bit frame and returns the picture on display.
-    std::unique_ptr<gsPicture> Draw()
-    {
-        auto picture = DrawDisplayTwice(*m_display);
-        StopDevice();
-        return picture;
-    }
+    // Draws the scene into a 32-bit frame and returns the picture on display. The device stays up:
+    // the screen positions depend on its display mode's pixel aspect.
+    std::unique_ptr<gsPicture> Draw() { return DrawDisplayTwice(*m_display); }
 
     // The pixel at a world point.
     uint32_t At(const gsPicture& picture, const mlVector3D& world) const
@@ -104,32 +101,37 @@ constexpr uint32_t c_blue = 0xFF0000FFu;
 constexpr uint32_t c_yellow = 0xFFFFFF00u;
 constexpr uint32_t c_black = 0xFF000000u;
 
-// The console device's sprites do not land where its other primitives do (alone they do not show near
-// their points; followed by other drawing they are a few pixels wide and squeezed towards the middle
-// row), a fault of the device's sprite path; so balls are checked by the sprites the GS is given: one
-// per live particle, in the particles' colour.
-TEST_F(spxParticleEmitterPS2DrawingTest, BallsReachTheGSAsOneSpritePerLiveParticle)
+// Each live ball is a screen-facing square of its radius as projected around its particle. Sprites take
+// the colour halved (255 to 127), so full red shows a little under 255.
+TEST_F(spxParticleEmitterPS2DrawingTest, BallsAreSquaresOfTheirRadiusAtTheirParticles)
 {
-    Emitter* emitter =
-        Add(Emitter::RenderStyle_Balls, c_red,
-            {mlVector3D(0, -20, 10), mlVector3D(0, 20, -10), mlVector3D(0, 0, 0)}, mlVector3D(0, 0, 0), 2.0f);
+    const float radius = 2.0f;
+    Emitter* emitter = Add(Emitter::RenderStyle_Balls, c_red,
+                           {mlVector3D(0, -20, 10), mlVector3D(0, 20, -10), mlVector3D(0, 0, 0)},
+                           mlVector3D(0, 0, 0), radius);
+    // The one at the middle is dead.
     emitter->GetParticleArray()[2].m_age = 1.5f;
-    spTest::RecordingRasterHook hook;
-    Hw().Synthesizer().SetDrawHook(&hook);
-    Draw();
-    Hw().Synthesizer().SetDrawHook(nullptr);
-    int sprites = 0;
-    for (const gsPrimitive& p : hook.m_primitives)
-        if (p.kind == gs::SPRITE && p.vertices[0].r != 0)
+    auto picture = Draw();
+    const auto red = [&](const mlVector3D& world)
+    {
+        const uint32_t pixel = At(*picture, world);
+        return (pixel & 0xFFFF00u) == 0 && (pixel & 0xFFu) >= 0xFCu;
+    };
+    for (const mlVector3D& p : {mlVector3D(0, -20, 10), mlVector3D(0, 20, -10)})
+    {
+        EXPECT_TRUE(red(p)) << p.y;
+        // Left and up are +y and +z: the corners just inside, just beyond the edges outside.
+        const float in = 0.85f * radius, out = 1.15f * radius;
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                EXPECT_TRUE(red(p + mlVector3D(0, sy * in, sz * in))) << p.y << " " << sy << " " << sz;
+        for (float s : {-1.0f, 1.0f})
         {
-            ++sprites;
-            // Red halved into the GS's range.
-            EXPECT_GT(p.vertices[0].r, 100);
-            EXPECT_EQ(p.vertices[0].g, 0);
-            EXPECT_EQ(p.vertices[0].b, 0);
+            EXPECT_EQ(At(*picture, p + mlVector3D(0, s * out, 0)), c_black) << p.y << " " << s;
+            EXPECT_EQ(At(*picture, p + mlVector3D(0, 0, s * out)), c_black) << p.y << " " << s;
         }
-    // Two frames are drawn.
-    EXPECT_EQ(sprites, 4);
+    }
+    EXPECT_EQ(At(*picture, mlVector3D(0, 0, 0)), c_black);
 }
 
 TEST_F(spxParticleEmitterPS2DrawingTest, StreaksAndMotionBlurStretchAlongTheMotion)
@@ -164,8 +166,8 @@ TEST_F(spxParticleEmitterPS2DrawingTest, AStripRunsThroughItsParticlesInReleaseO
     EXPECT_EQ(At(*picture, mlVector3D(0, -23, 0)), c_black);
 }
 
-// The quad styles in one frame against the golden image (balls are left out while the device's sprites
-// do not land where the other primitives do). After a change that moves pixels on purpose,
+// The quad styles in one frame against the golden image (balls are checked by their pixels above).
+// After a change that moves pixels on purpose,
 // run this test with ORV_GOLDEN_OUT=tests/data/effect_styles.png, look at the image, and keep it only
 // if it looks right.
 TEST_F(spxParticleEmitterPS2DrawingTest, TheQuadStylesMatchTheirGoldenImage)
