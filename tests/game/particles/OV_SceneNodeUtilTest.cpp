@@ -190,8 +190,8 @@ TEST_F(ovSceneNodeUtilTest, PrecalculatedBoxComesFromTheInformationChild)
     auto* information = new spInformationNode;
     information->SetName("BoundingVolumeInformation");
     information->SetParent(&root);
-    information->GetString("LocalBoundingBoxTree_MinX") = "-1.5";
-    information->GetString("LocalBoundingBoxTree_MaxZ") = "4";
+    information->GetString("LocalBoundingBoxTree_MinX") = kswString("-1.5");
+    information->GetString("LocalBoundingBoxTree_MaxZ") = kswString("4");
     box = ovSceneNodeUtil::FindPrecalculatedLocalBoundingBoxTree(root);
     EXPECT_FLOAT_EQ(box.m_min.x, -1.5f);
     EXPECT_FLOAT_EQ(box.m_max.z, 4.0f);
