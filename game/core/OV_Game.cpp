@@ -2,3 +2,4 @@
 
 float ovGame::s_stepTime = 1.0f / 30.0f;
 int32_t ovGame::s_simulationFrameCounter = 0;
+bool ovGame::s_paused = false;

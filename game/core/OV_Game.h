@@ -12,8 +12,12 @@ public:
     // Simulation steps run in this in-game run.
     static int32_t GetSimulationFrameCounter() { return s_simulationFrameCounter; }
     static void SetSimulationFrameCounter(int32_t count) { s_simulationFrameCounter = count; }
+    // Whether the game is paused; false while no in-game run sets it.
+    static bool IsPaused() { return s_paused; }
+    static void SetPaused(bool paused) { s_paused = paused; }
 
 private:
     static float s_stepTime;
     static int32_t s_simulationFrameCounter;
+    static bool s_paused;
 };

@@ -30,6 +30,18 @@ ovCreatureBase::~ovCreatureBase()
 
 void ovCreatureBase::PostStartup(const dkObject*) {}
 
+const mlMatrix3x4& ovCreatureBase::GetMatrix() const
+{
+    m_matrix.SetRotation(GetOrientation());
+    m_matrix[3] = GetPosition();
+    return m_matrix;
+}
+
+void ovCreatureBase::GetTargetPosition(int, mlVector3D& out) const
+{
+    out = GetPosition();
+}
+
 const kswString& ovCreatureBase::GetActorName() const
 {
     static const kswString s_none;

@@ -8,6 +8,8 @@
 #include "game/creatures/OV_CreatureType.h"
 
 #include "support/KSW_String.h"
+#include "support/ML_Matrix.h"
+#include "support/ML_Quaternion.h"
 #include "support/ML_Vector.h"
 
 #include <cstdint>
@@ -52,6 +54,15 @@ public:
     virtual void SetStatus(Status status, bool causedByPlayer);
     // The start position (the body's position joins with the actors).
     virtual mlVector3D GetPosition() const { return m_startPosition; }
+    // The identity here (the body's orientation joins with the actors).
+    virtual mlQuaternion GetOrientation() const { return mlQuaternionIdentity; }
+    // The transform: the orientation's rows over the position.
+    virtual const mlMatrix3x4& GetMatrix() const;
+    // Whether the radar shows it; true here.
+    virtual bool AppearsOnRadar() const { return true; }
+    // The point to aim at (index 0 first): the position here.
+    virtual void GetTargetPosition(int index, mlVector3D& out) const;
+    virtual int GetTargetPositionCount() const { return 1; }
     virtual ovActorBase* GetActor() const { return m_actor; }
     // The class name of the body the creature borrows from the actor pool; empty: no body.
     virtual const kswString& GetActorName() const;
@@ -93,4 +104,5 @@ private:
     mlVector3D m_startPosition;
     int32_t m_placementId = -1;
     bool m_generate = false;
+    mutable mlMatrix3x4 m_matrix;
 };
