@@ -1,9 +1,14 @@
 #include "animation/BK_AnimationChannel.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationEffect.h"
 #include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationMaterial.h"
 #include "animation/BK_AnimationRotation.h"
+#include "animation/BK_AnimationShape.h"
 #include "animation/BK_AnimationSplines.h"
+#include "animation/BK_ChannelHelpers.h"
+#include "animation/BK_SplineReduction.h"
 #include "animation/BK_SplineTransforms.h"
 
 #include "files/HR_Serialiser.h"
@@ -36,27 +41,9 @@ int NameSize(const kswString& name)
     return static_cast<int>(name.size());
 }
 
-template <typename T>
-bkAnimationSpline<T>* CloneOf(const bkAnimationSpline<T>* spline)
-{
-    return spline != nullptr ? spline->Clone() : nullptr;
-}
-
-template <typename T>
-void SerialiseSpline(hrSerialiser& s, bkAnimationSpline<T>*& spline)
-{
-    if (s.Input())
-    {
-        delete spline;
-        spline = bkAnimationSpline<T>::LoadSpline(s);
-    }
-    else if (spline != nullptr)
-    {
-        spline->Serialise(s);
-    }
-}
-
 } // namespace
+
+using namespace bkChannelHelpers;
 
 bkAnimationChannelFactory::bkAnimationChannelFactory() : m_next(s_firstFactory)
 {
@@ -83,7 +70,7 @@ void bkAnimationChannel::CloneData(bkAnimationChannel* target) const
     target->m_lodThreshold = m_lodThreshold;
 }
 
-bool bkAnimationChannel::Reduce(bkAnimationStream_ReductionParameters&)
+bool bkAnimationChannel::Reduce(const bkAnimationStream_ReductionParameters&)
 {
     return false;
 }
@@ -161,9 +148,11 @@ bkAnimationChannel* bkAnimationChannel::GetNewChannel(const kswString& kindName)
 
 void bkAnimationChannel::Startup()
 {
-    // Material and shape kinds join here as the library gains them.
     delete new bkAnimationTranslation;
     delete new bkAnimationRotation;
+    delete new bkAnimationMaterial;
+    delete new bkAnimationShape;
+    bkAnimationEffect::Startup();
 }
 
 void bkAnimationChannel::Shutdown() {}
@@ -223,6 +212,22 @@ void bkAnimationTranslation::CloneData(bkAnimationChannel* target) const
 {
     bkAnimationChannel::CloneData(target);
     static_cast<bkAnimationTranslation*>(target)->SetSpline(CloneOf(m_spline));
+}
+
+bool bkAnimationTranslation::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    if (m_spline == nullptr)
+        return false;
+    const float tolerance = parameters.m_translationTolerance;
+    if (m_spline->IsIdentity(mlVector3D(0.0f, 0.0f, 0.0f), tolerance))
+        return true;
+    if (tolerance <= 0.0f)
+        return false;
+    if (parameters.m_linearOnly)
+        ReduceToLinear(&m_spline, tolerance, c_bkReductionStep);
+    else
+        ReduceSpline(&m_spline, tolerance, c_bkReductionStep);
+    return false;
 }
 
 void bkAnimationTranslation::SerialiseData(hrSerialiser& s, int)
@@ -286,6 +291,18 @@ void bkAnimationScale::CloneData(bkAnimationChannel* target) const
 {
     bkAnimationChannel::CloneData(target);
     static_cast<bkAnimationScale*>(target)->SetSpline(CloneOf(m_spline));
+}
+
+bool bkAnimationScale::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    if (m_spline == nullptr)
+        return false;
+    const float tolerance = parameters.m_scaleTolerance;
+    if (m_spline->IsIdentity(1.0f, tolerance))
+        return true;
+    if (tolerance > 0.0f)
+        ReduceSpline(&m_spline, tolerance, c_bkReductionStep);
+    return false;
 }
 
 void bkAnimationScale::SerialiseData(hrSerialiser& s, int)

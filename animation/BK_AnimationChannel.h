@@ -62,7 +62,7 @@ public:
     // Copies the channel's data into a fresh channel of the same kind: name and threshold here.
     virtual void CloneData(bkAnimationChannel* target) const;
     // Reduces the key data within the tolerances; true when the channel has no effect. Nothing here.
-    virtual bool Reduce(bkAnimationStream_ReductionParameters& parameters);
+    virtual bool Reduce(const bkAnimationStream_ReductionParameters& parameters);
     // The kind's own data for the data version.
     virtual void SerialiseData(hrSerialiser& s, int version) = 0;
     virtual int GetCodeVersion() const = 0;
@@ -145,6 +145,9 @@ public:
     int GetMemorySize() const override;
     const kswString& GetChannelType() const override;
     void CloneData(bkAnimationChannel* target) const override;
+    // True, unchanged, when the spline stays within the translation tolerance of zero; otherwise the
+    // spline reduced (linear only when asked) and false.
+    bool Reduce(const bkAnimationStream_ReductionParameters& parameters) override;
     // The spline block alone, in every version.
     void SerialiseData(hrSerialiser& s, int version) override;
     int GetCodeVersion() const override { return 1; }
@@ -152,6 +155,7 @@ public:
 
     // Takes ownership.
     void SetSpline(bkAnimationSpline<mlVector3D>* spline);
+    bkAnimationSpline<mlVector3D>* GetSpline() const { return m_spline; }
 
 private:
     bkAnimationSpline<mlVector3D>* m_spline = nullptr;
@@ -171,12 +175,16 @@ public:
     int GetMemorySize() const override;
     const kswString& GetChannelType() const override;
     void CloneData(bkAnimationChannel* target) const override;
+    // True, unchanged, when the spline stays within the scale tolerance of 1; otherwise the spline
+    // reduced (never linear only) and false.
+    bool Reduce(const bkAnimationStream_ReductionParameters& parameters) override;
     void SerialiseData(hrSerialiser& s, int version) override;
     int GetCodeVersion() const override { return 1; }
     InstanceData* GetInstanceData(bkAnimationActorNodeData* nodeData, InstanceData* existing) override;
 
     // Takes ownership.
     void SetSpline(bkAnimationSpline<float>* spline);
+    bkAnimationSpline<float>* GetSpline() const { return m_spline; }
 
 private:
     bkAnimationSpline<float>* m_spline = nullptr;

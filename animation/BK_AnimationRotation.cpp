@@ -2,9 +2,15 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationSplines.h"
+#include "animation/BK_ChannelHelpers.h"
+#include "animation/BK_SplineReduction.h"
 #include "animation/BK_SplineTransforms.h"
 
 #include "files/HR_Serialiser.h"
+#include "support/ML_Scalar.h"
+
+using bkChannelHelpers::CloneOf;
+using bkChannelHelpers::SerialiseFlag;
 
 namespace
 {
@@ -15,20 +21,6 @@ const kswString c_absoluteRotationName("bkAnimationAbsoluteOrientation");
 const bkAnimationChannelKindFactory<bkAnimationRotation> bkAnimationRotationFactoryInstance(c_rotationName);
 const bkAnimationChannelKindFactory<bkAnimationAbsoluteRotation>
     bkAnimationAbsoluteRotationFactoryInstance(c_absoluteRotationName);
-
-bool SerialiseFlag(hrSerialiser& s, const char* label, bool value)
-{
-    s.TextFormatting(label);
-    s.Serialise(value);
-    s.TextNewLine();
-    return value;
-}
-
-template <typename T>
-bkAnimationSpline<T>* CloneOf(const bkAnimationSpline<T>* spline)
-{
-    return spline != nullptr ? spline->Clone() : nullptr;
-}
 
 bkAnimationSpline<mlVector4D>* LoadConverted(hrSerialiser& s)
 {
@@ -138,6 +130,76 @@ void bkAnimationRotation::CloneData(bkAnimationChannel* target) const
     bkAnimationRotation* copy = static_cast<bkAnimationRotation*>(target);
     copy->SetSpline4D(CloneOf(m_spline4D));
     copy->SetPackedSpline(CloneOf(m_packedSpline));
+}
+
+namespace
+{
+
+// The largest distance between the reference and the packed spline (evaluated at ten times the time),
+// sampled from the reference's length back to 0 at 1/300 s.
+float PackedError(bkAnimationSpline<mlVector4D>* reference, bkAnimationSpline<bkPackedQuaternion>* packed)
+{
+    const float length = reference->GetLength();
+    if (!(length >= 0.0f && length < 1.0e5f))
+        return 3.4028235e38f;
+    constexpr float c_step = 1.0f / 300.0f;
+    float error = 0.0f;
+    bkPackedQuaternion scratch;
+    for (int i = 0;; ++i)
+    {
+        const float t = static_cast<float>(static_cast<double>(length) - static_cast<double>(i) * c_step);
+        if (!(t >= 0.0f))
+            break;
+        mlVector4D q(0.0f, 0.0f, 0.0f, 0.0f);
+        reference->GetData(q, t);
+        packed->GetData(scratch, 10.0f * t);
+        const mlVector4D d = q - mlVector4D(bkGlobalQuaternion.w, bkGlobalQuaternion.x, bkGlobalQuaternion.y,
+                                            bkGlobalQuaternion.z);
+        const float distance = mlSqrt(d * d);
+        if (distance > error)
+            error = distance;
+    }
+    return error;
+}
+
+} // namespace
+
+bool bkAnimationRotation::Reduce(const bkAnimationStream_ReductionParameters& parameters)
+{
+    if (m_packedSpline != nullptr || m_spline4D == nullptr)
+        return false;
+    const float a = mlAngleNormalise(parameters.m_rotationTolerance / 2.0f * 0.017453292f);
+    const float sine = mlSinFast(a);
+    const float cosine = mlCosFast(a);
+    const float q = mlSqrt(sine * sine + (1.0f - cosine) * (1.0f - cosine));
+    if (m_spline4D->IsIdentity(mlVector4D(-1.0f, 0.0f, 0.0f, 0.0f), q))
+        return true;
+    if (parameters.m_rotationTolerance <= 0.0f)
+        return false;
+    bkAnimationSpline<mlVector4D>* reference = m_spline4D->Clone();
+    if (parameters.m_linearOnly)
+        ReduceToLinear(&m_spline4D, q, c_bkReductionStep);
+    else
+        ReduceSpline(&m_spline4D, q, c_bkReductionStep);
+    bkAnimationSpline<bkPackedQuaternion>* packed = packSpline(m_spline4D);
+    if (packed != nullptr && !(PackedError(reference, packed) < q))
+    {
+        delete packed;
+        packed = packSpline(reference);
+        if (packed != nullptr &&
+            (packed->GetMemorySize() > m_spline4D->GetMemorySize() || !(PackedError(reference, packed) < q)))
+        {
+            delete packed;
+            packed = nullptr;
+        }
+    }
+    if (packed != nullptr)
+    {
+        SetSpline4D(nullptr);
+        m_packedSpline = packed;
+    }
+    delete reference;
+    return false;
 }
 
 void bkAnimationRotation::SerialiseData(hrSerialiser& s, int version)

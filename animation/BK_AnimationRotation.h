@@ -33,6 +33,10 @@ public:
     int GetMemorySize() const override;
     const kswString& GetChannelType() const override;
     void CloneData(bkAnimationChannel* target) const override;
+    // A channel already packed: false, unchanged. A quaternion spline within the rotation tolerance
+    // of the identity (−1, 0, 0, 0): true, unchanged. Otherwise the spline reduced and, when its packed
+    // form (or that of the unreduced spline) stays within the tolerance, packed; false.
+    bool Reduce(const bkAnimationStream_ReductionParameters& parameters) override;
     void SerialiseData(hrSerialiser& s, int version) override;
     int GetCodeVersion() const override { return 4; }
     int GetOldestSupportedVersion() const override { return 1; }

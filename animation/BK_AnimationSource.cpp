@@ -4,6 +4,8 @@
 #include "animation/BK_AnimationIK.h"
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationProcedural.h"
+#include "animation/BK_AnimationScript.h"
+#include "animation/BK_AnimationSoundSource.h"
 #include "animation/BK_AnimationStream.h"
 
 #include "files/HR_Serialiser.h"
@@ -66,8 +68,9 @@ bkAnimationSource* bkAnimationSource::CreateSourceOfKind(const kswString& kindNa
 
 void bkAnimationSource::Startup()
 {
-    // The other kinds join here as the library gains them.
     delete new bkAnimationStream;
+    delete new bkAnimationScript;
+    delete new bkxAnimationSoundSource;
     delete new bkAnimationProcedural;
     delete new bkAnimationIK;
     delete new bkAnimationAimAtNode;

@@ -249,6 +249,14 @@ public:
     // The key blocks, then "keyVelocityStartArray:" and "keyVelocityEndArray:".
     void SerialiseData(hrSerialiser& s) override;
 
+    // Merges runs of key intervals into single cubic patches that stay within the tolerance of the
+    // curve as it was; fewer than three keys stay as they are. Float and vector values only.
+    void Reduce(float tolerance);
+    // Fits the cubic through the curve at the times of the two keys and a third and two thirds between
+    // (a·u³ + b·u² + c·u + d over u in 0 … 1) and tells whether it stays within the tolerance of the
+    // curve, sampled every 1/3000 s.
+    bool CreateAndTestPatch(int first, int last, float tolerance, T& a, T& b, T& c, T& d);
+
     const T& GetKeyVelocityStart(int key) const { return m_keys[key].m_velocityStart; }
     const T& GetKeyVelocityEnd(int key) const { return m_keys[key].m_velocityEnd; }
     using Hermite::SetKeyData;
@@ -314,6 +322,9 @@ public:
     bkAnimationSpline<float>* GetScalarSpline() const { return m_scalarSpline; }
     // Takes the float spline (not null) in place of the present one, which is deleted.
     void SetScalarSpline(bkAnimationSpline<float>* scalarSpline);
+    // Replaces the float spline by the smallest of its kind conversions that keeps this spline within
+    // the tolerance of the reference (sampled every 1/300 s), or keeps it. Float and vector values only.
+    void Reduce(float tolerance, bkAnimationSpline<T>* reference);
 
 private:
     bkAnimationSpline<float>* m_scalarSpline;

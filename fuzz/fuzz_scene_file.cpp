@@ -1,10 +1,11 @@
-// library: orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene orv_render_device orv_files orv_support
-// Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
-// the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
-// a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
+// library: orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene orv_render_device
+// orv_files orv_support Arbitrary bytes as a scene file: binary in memory and through the stream connection,
+// text through the stream connection and in one piece. A read must end in a failed load at worst, never in a
+// crash, a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
 // read is written back and read again to the same bytes. Meshes read their vertex sets from the
 // recording device's memory sets; reading quantises vertices and normalises normals, so a tree
-// holding a mesh must read back to bytes of the same size only. Effect groups read their emitters and
+// holding a mesh must read back to bytes of the same size only, and so
+// must a source set whose shape channels carry vertex sets. Effect groups read their emitters and
 // sprites; spline nodes and wireframe grids come from the same registration; collision nodes read their
 // models; animation source sets their streams, channels and sources.
 
@@ -13,10 +14,13 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationShape.h"
+#include "animation/BK_AnimationSourceSet.h"
+#include "animation/BK_AnimationStream.h"
 #include "files/HR_FileStream.h"
-#include "physics/nodes/PL_CollisionNode.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "physics/nodes/PL_CollisionNode.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
@@ -40,9 +44,32 @@ std::vector<char>* g_first = nullptr;
 std::vector<char>* g_second = nullptr;
 spTest::TestRenderDevice* g_device = nullptr;
 
+// Whether a stream of the set carries shapes: vertex sets of their own, read like a mesh's.
+bool HoldsShapes(const spSceneNode* node)
+{
+    if (!(node->GetTypeInformation() == bkAnimationSourceSet::GetStaticTypeInformation()))
+        return false;
+    const bkAnimationSourceSet* set = static_cast<const bkAnimationSourceSet*>(node);
+    for (int i = 0; i < set->GetAnimationSourceCount(); ++i)
+    {
+        const bkAnimationSource* source = set->GetAnimationSource(i);
+        if (source == nullptr || source->GetSourceType() != "bkAnimationStream")
+            continue;
+        const bkAnimationStream* stream = static_cast<const bkAnimationStream*>(source);
+        for (int c = 0; c < stream->GetChannelCount(); ++c)
+        {
+            const bkAnimationChannel* channel = stream->GetChannel(c);
+            if (channel != nullptr && channel->GetChannelType() == "bkAnimationShape" &&
+                static_cast<const bkAnimationShape*>(channel)->GetVertexSetCount() > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool HoldsMesh(const spSceneNode* node)
 {
-    if (node->HasAttribute(spSceneNodeAttribute_Mesh))
+    if (node->HasAttribute(spSceneNodeAttribute_Mesh) || HoldsShapes(node))
         return true;
     for (const spSceneNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         if (HoldsMesh(child))

@@ -105,6 +105,7 @@ public:
     const plHeightMapArea* GetAreas() const { return m_areas; }
     const plHeightMapSurface* GetSurfaces() const { return m_surfaces; }
     const mlVector3D* GetNormals() const { return m_normals; }
+    int GetNormalCount() const { return m_normalCount; }
     const plCollisionSceneGrid& GetGrid() const { return m_grid; }
 
 private:

@@ -44,3 +44,12 @@ uintptr_t ArenaStart();
 uintptr_t ArenaEnd();
 
 } // namespace ee
+
+// The uncached view of main memory (the address with bit 29 set on the console), through which a
+// buffer shared with a device or its handler is read and written. The host has no caches between the
+// program and its devices: the view is the address itself.
+template <typename T>
+inline T* uncached_cast(T* pointer)
+{
+    return pointer;
+}

@@ -252,6 +252,24 @@ hostSettings hostSettings::FromEnvironment()
             s.gsRecord[0] = '\0';
         }
     }
+    // none, loopback or a TCP port from 1 to 65535 (listened on at 127.0.0.1 only).
+    if (const char* link = std::getenv("ORV_HOST_LINK"); link != nullptr && *link != '\0')
+    {
+        uint64_t port = 0;
+        if (std::strcmp(link, "none") == 0)
+            s.hostLink = hostLinkKind::None;
+        else if (std::strcmp(link, "loopback") == 0)
+            s.hostLink = hostLinkKind::Loopback;
+        else if (ParseNumber(link, 65535, port) && port > 0)
+        {
+            s.hostLink = hostLinkKind::Tcp;
+            s.hostLinkPort = static_cast<uint16_t>(port);
+        }
+        else
+            std::fprintf(
+                stderr, "host: ignoring ORV_HOST_LINK=\"%s\": not none, loopback or a port from 1 to 65535\n",
+                link);
+    }
     if (const char* trace = std::getenv("ORV_TRACE"); trace != nullptr && *trace != '\0')
     {
         if (std::strcmp(trace, "stdout") == 0)

@@ -10,6 +10,14 @@ enum class hostClockKind
     Virtual,
 };
 
+// The transport of the debug tools' host link.
+enum class hostLinkKind
+{
+    None,     // opens, takes every send and never receives
+    Loopback, // packets handed in and taken out by tests
+    Tcp,      // one host program on a TCP port of 127.0.0.1
+};
+
 enum class hostTraceTarget
 {
     Stdout,
@@ -42,6 +50,8 @@ struct hostSettings
     char gsRecord[c_pathBytes] = {}; // file recording the graphics model's input; empty = none
     uint64_t gsRecordFrom = 0;       // the vertical blank the recording starts at, or the first after
     uint32_t gsRecordFrames = 1;     // frames recorded
+    hostLinkKind hostLink = hostLinkKind::None;
+    uint16_t hostLinkPort = 0; // the TCP port when hostLink is Tcp
 
     // The settings of this run: read from the environment on first use.
     static hostSettings& Current();

@@ -120,7 +120,13 @@ public:
     void SetTextureOffsetV(float v) { m_textureOffset[1] = v; }
     void SetTextureScaleU(float u) { m_textureScale[0] = u; }
     void SetTextureScaleV(float v) { m_textureScale[1] = v; }
+    float GetTextureOffsetU() const { return m_textureOffset[0]; }
+    float GetTextureOffsetV() const { return m_textureOffset[1]; }
+    float GetTextureScaleU() const { return m_textureScale[0]; }
+    float GetTextureScaleV() const { return m_textureScale[1]; }
     int GetBlendCount() const { return m_blendCount; }
+    spVertexSet* GetBlendSet(int index) const { return m_blendSets[index]; }
+    float GetBlendWeight(int index) const { return m_blendWeights[index]; }
     spVertexSet* GetRestCopy() const { return m_restCopy; }
 
     // The constructor's settings.

@@ -12,6 +12,8 @@
 
 class hrSerialiser;
 class mlMatrix3x4;
+class spxParticleEmitterBase;
+class spxParticleEmitterBallistic;
 class spTexture;
 class spxEffectGroup;
 
@@ -32,6 +34,9 @@ public:
     virtual void TransformCoordinates(const mlTransform& transform);
     // The name its factory is found by.
     virtual const char* GetEffectType() const { return "spxEffectBase"; }
+    // The effect as a particle emitter (of any kind) or as a ballistic emitter; null when it is not one.
+    virtual spxParticleEmitterBase* AsParticleEmitter() { return nullptr; }
+    virtual spxParticleEmitterBallistic* AsBallisticEmitter() { return nullptr; }
     // Copies position, radius, colour, texture, pixel blend and the disabled flag; the target stays
     // in its own group.
     virtual void CloneData(spxEffectBase& target) const;

@@ -2,6 +2,7 @@
 
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectManager.h"
+#include "render/extras/effects/SP_LineSet.h"
 #include "render/extras/effects/SP_ParticleEmitter.h"
 #include "render/extras/effects/SP_ParticleEmitterBallistic.h"
 #include "render/extras/effects/SP_SplineNode.h"
@@ -54,6 +55,8 @@ void spxRegisterEffectTypes()
                                       &spSceneNodeMakerTemplate<spxEffectGroup>::CreateInstance);
     spSceneNodeFactory::RegisterClass("SplineNode", spxSplineNode::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spxSplineNode>::CreateInstance);
+    spSceneNodeFactory::RegisterClass("LineSet", spxLineSet::GetStaticTypeInformation(),
+                                      &spSceneNodeMakerTemplate<spxLineSet>::CreateInstance);
     spSceneNodeFactory::RegisterClass("WireframeGrid", spxWireframeGrid::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spxWireframeGrid>::CreateInstance);
 }

@@ -105,6 +105,7 @@ public:
     // The effect's, then the release velocity turned by the transform; particles stay.
     void TransformCoordinates(const mlTransform& transform) override;
     const char* GetEffectType() const override { return "Emitter"; }
+    spxParticleEmitterBase* AsParticleEmitter() override { return this; }
     // Settings, counts, a copy of every record and the functions; the target should hold no records.
     void CloneData(spxEffectBase& target) const override;
     void SerialiseData(hrSerialiser& s) override;

@@ -35,6 +35,7 @@ public:
     // The emitter's, then the acceleration turned as a vector.
     void TransformCoordinates(const mlTransform& transform) override;
     const char* GetEffectType() const override { return "EmitterBallistic"; }
+    spxParticleEmitterBallistic* AsBallisticEmitter() override { return this; }
     void CloneData(spxEffectBase& target) const override;
     void SerialiseData(hrSerialiser& s) override;
     // Radius delta + life x (spread + |release velocity|) + |acceleration| squared / 2 about the position.

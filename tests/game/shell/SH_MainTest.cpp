@@ -284,3 +284,110 @@ TEST_F(shMainTest, WithoutAPadTheMenuWaitsUntilTheWatchdogNamesIt)
         << trace;
     EXPECT_EQ(trace.find("section \"Developer\""), std::string::npos) << trace;
 }
+
+// The configuration menu as a person sees it: a capture of its page before anything is pressed.
+TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheirColours)
+{
+    const fs::path pad = m_top / "late.pad";
+    WriteFile(pad, "0 P0 DIGITAL\n600 P0 +DOWN\n604 P0 -DOWN\n660 P0 +CROSS\n664 P0 -CROSS\n");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const fs::path frame = m_top / "capture" / "frame000100.png";
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host::ReadPng(frame.c_str(), pixels.data(), pixels.size(), width, height)) << frame;
+    ASSERT_EQ(width, 640);
+
+    const auto lit = [&](int x, int y)
+    { return (pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFFu) != 0; };
+    // The first line lit from the top, and the first lit column of a band of lines.
+    const auto firstLitLine = [&](int from)
+    {
+        for (int y = from; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (lit(x, y))
+                    return y;
+        return -1;
+    };
+    const auto firstLitColumn = [&](int top, int bottom, int from)
+    {
+        for (int x = from; x < width; ++x)
+            for (int y = top; y < bottom; ++y)
+                if (lit(x, y))
+                    return x;
+        return -1;
+    };
+    // The debug font's cells as the display shows them: the title's line is row 2, the milestone's row
+    // 3, "Please select:" begins at column 5 of row 10, the section's text at column 28 of row 11.
+    // Lines of text in order from the top: the title, the milestone, the build, the page, the rest.
+    std::vector<int> tops;
+    for (int y = firstLitLine(0); y >= 0 && tops.size() < 6;)
+    {
+        tops.push_back(y);
+        int next = y;
+        while (next < height && firstLitColumn(next, next + 1, 0) >= 0)
+            ++next;
+        y = firstLitLine(next);
+    }
+    ASSERT_EQ(tops.size(), 6u);
+    const double pitchY = (tops[1] - tops[0]) * 1.0; // rows 2 and 3
+    const auto rowTop = [&](int row) { return static_cast<int>(tops[0] + (row - 2) * pitchY); };
+    EXPECT_EQ(rowTop(6), tops[2]);
+    EXPECT_EQ(rowTop(8), tops[3]);
+    EXPECT_EQ(rowTop(10), tops[4]);
+    const int column5 = firstLitColumn(rowTop(10), rowTop(11), 0);
+    const int column28 = firstLitColumn(rowTop(11), rowTop(12), 0);
+    ASSERT_GT(column28, column5);
+    const double pitchX = (column28 - column5) / 23.0;
+    const auto columnLeft = [&](int column) { return static_cast<int>(column5 + (column - 5) * pitchX); };
+
+    // The brightest pixel of a run of cells: the text's colour (red in the low byte), or black.
+    const auto brightest = [&](int column, int row, int cells)
+    {
+        uint32_t best = 0;
+        int bestSum = -1;
+        for (int y = rowTop(row); y < rowTop(row + 1); ++y)
+            for (int x = columnLeft(column); x < columnLeft(column + cells); ++x)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFFu;
+                const int sum = static_cast<int>((pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF));
+                if (sum > bestSum)
+                {
+                    bestSum = sum;
+                    best = pixel;
+                }
+            }
+        return best;
+    };
+    const auto near = [](uint32_t pixel, uint32_t rgb)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>(pixel >> shift & 0xFF) -
+                         static_cast<int>(rgb >> (16 - shift) & 0xFF)) > 8)
+                return false;
+        return true;
+    };
+    const struct
+    {
+        const char* what;
+        int column, row, cells;
+        uint32_t rgb; // 0: nothing drawn
+    } cells[] = {
+        {"title", 19, 2, 28, 0xD9BA3F},
+        {"build string", 5, 6, 10, 0xD9BA3F},
+        {"active page", 5, 8, 9, 0xC0DCC0},
+        {"please select", 5, 10, 14, 0xD9BA3F},
+        {"rows before the first section", 5, 11, 20, 0},
+        {"Common, active", 6, 14, 8, 0x404040},
+        {"Developer", 6, 15, 9, 0x257421},
+        {"below the sections", 5, 16, 20, 0},
+        {"the active section's text", 28, 11, 12, 0x11560D},
+    };
+    for (const auto& c : cells)
+    {
+        SCOPED_TRACE(c.what);
+        const uint32_t found = brightest(c.column, c.row, c.cells);
+        EXPECT_TRUE(c.rgb == 0 ? found == 0 : near(found, c.rgb)) << std::hex << found;
+    }
+}

@@ -235,3 +235,104 @@ TEST_F(utConfigMenuTest, TheRunScriptCommitsTheSecondSectionAtAnyFrameTime)
         m_config.reset();
     }
 }
+
+TEST_F(utConfigMenuTest, CrossOnCommonCommitsNothingAndTheMenuStays)
+{
+    for (const char* common : {"Common", "cOMMON"})
+    {
+        SCOPED_TRACE(common);
+        padPorts::Reset();
+        padPorts::SetConnected(0, true);
+        StartConfig(std::string("[") + common + "]\nm_skipFMV 1\n[Developer]\nm_skipFMV 0\n");
+        utConfigMenu* menu = new utConfigMenu;
+        menu->Startup();
+        const auto frame = [&]
+        {
+            ee::IdleWait();
+            menu->ExecuteSimulations();
+        };
+        for (int i = 0; i < 10; ++i)
+            frame();
+        padPorts::SetButton(0, host::PadCross, true);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        padPorts::SetButton(0, host::PadCross, false);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_EQ(menu->GetExecuteState(), ovExecutor::ExecuteState_Running);
+        EXPECT_STREQ(m_config->GetActiveSectionName(), "");
+        EXPECT_EQ(m_config->GetPage(0)->GetActiveSectionIndex(), 0);
+        menu->Shutdown();
+        delete menu;
+        m_config->Shutdown();
+        m_config.reset();
+    }
+}
+
+// Held directions step at once, then sections every 0.15 s and pages every 0.3 s.
+TEST_F(utConfigMenuTest, HeldDirectionsRepeatSectionsEveryFifteenHundredthsAndPagesEveryThreeTenths)
+{
+    std::string page = "[Common]\nm_skipFMV 1\n";
+    for (int i = 1; i <= 30; ++i)
+        page += "[S" + std::to_string(i) + "]\nm_numLives 1\n";
+    for (const char* other : {"orvLevel.ini", "orvArt.ini", "orvVideo.ini"})
+        Write(std::string("host/") + other, page);
+    hostClock::Reset(hostClockKind::Virtual);
+    hostClock::SetVBlankRate(50, 1);
+    padPorts::SetConnected(0, true);
+    StartConfig(page);
+    ASSERT_EQ(m_config->GetPageCount(), 4);
+    utConfigMenu* menu = new utConfigMenu;
+    menu->Startup();
+    for (int i = 0; i < 30; ++i)
+    {
+        ee::IdleWait();
+        menu->ExecuteSimulations();
+    }
+    // Seconds between the changes of what the probe reads while the button is held for 1.2 seconds.
+    const auto hold = [&](host::PadButton button, const std::function<int()>& probe)
+    {
+        std::vector<double> changes;
+        int last = probe();
+        padPorts::SetButton(0, button, true);
+        const uint64_t start = hostClock::Cycles();
+        while (hostClock::Cycles() - start < ee::c_cpuCyclesPerSecond * 12 / 10)
+        {
+            ee::IdleWait();
+            menu->ExecuteSimulations();
+            if (probe() != last)
+            {
+                last = probe();
+                changes.push_back(static_cast<double>(hostClock::Cycles() - start) / ee::c_cpuCyclesPerSecond);
+            }
+        }
+        padPorts::SetButton(0, button, false);
+        for (int i = 0; i < 30; ++i)
+        {
+            ee::IdleWait();
+            menu->ExecuteSimulations();
+        }
+        return changes;
+    };
+    const double frame = 1.0 / 50.0;
+    const std::vector<double> sections =
+        hold(host::PadDown, [&] { return m_config->GetPage(m_config->GetActivePageIndex())->GetActiveSectionIndex(); });
+    ASSERT_GE(sections.size(), 7u);
+    EXPECT_LT(sections[0], 2 * frame) << "a fresh press acts at once";
+    for (size_t i = 1; i < sections.size(); ++i)
+    {
+        EXPECT_GE(sections[i] - sections[i - 1], 0.15 - 1e-6) << i;
+        EXPECT_LE(sections[i] - sections[i - 1], 0.15 + frame + 1e-6) << i;
+    }
+    const std::vector<double> pages = hold(host::PadRight, [&] { return m_config->GetActivePageIndex(); });
+    ASSERT_GE(pages.size(), 4u);
+    EXPECT_LT(pages[0], 2 * frame);
+    for (size_t i = 1; i < pages.size(); ++i)
+    {
+        EXPECT_GE(pages[i] - pages[i - 1], 0.3 - 1e-6) << i;
+        EXPECT_LE(pages[i] - pages[i - 1], 0.3 + frame + 1e-6) << i;
+    }
+    EXPECT_EQ(menu->GetExecuteState(), ovExecutor::ExecuteState_Running);
+    menu->Shutdown();
+    delete menu;
+}

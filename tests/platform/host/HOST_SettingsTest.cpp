@@ -403,3 +403,33 @@ TEST_F(hostSettingsTest, HeadlessTakesZeroOrOne)
 }
 
 } // namespace
+
+TEST_F(hostSettingsTest, HostLinkIsNoneLoopbackOrALocalPort)
+{
+    struct Case
+    {
+        const char* value; // null: unset
+        hostLinkKind kind;
+        uint16_t port;
+        bool reported;
+    };
+    const Case cases[] = {
+        {nullptr, hostLinkKind::None, 0, false},        {"none", hostLinkKind::None, 0, false},
+        {"loopback", hostLinkKind::Loopback, 0, false}, {"7000", hostLinkKind::Tcp, 7000, false},
+        {"65535", hostLinkKind::Tcp, 65535, false},     {"0", hostLinkKind::None, 0, true},
+        {"65536", hostLinkKind::None, 0, true},         {"+80", hostLinkKind::None, 0, true},
+        {"tcp", hostLinkKind::None, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::string printed;
+        if (c.value == nullptr)
+            unsetenv("ORV_HOST_LINK");
+        hostSettings s = c.value == nullptr ? Read(printed) : Read("ORV_HOST_LINK", c.value, printed);
+        const char* name = c.value != nullptr ? c.value : "unset";
+        EXPECT_EQ(s.hostLink, c.kind) << name;
+        EXPECT_EQ(s.hostLinkPort, c.port) << name;
+        EXPECT_EQ(printed.find("ORV_HOST_LINK") != std::string::npos, c.reported) << name << printed;
+    }
+    unsetenv("ORV_HOST_LINK");
+}

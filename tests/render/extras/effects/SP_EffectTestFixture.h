@@ -11,6 +11,7 @@
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/extras/effects/SP_ParticleEmitter.h"
 
+#include "render/device/SP_Immediate.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
@@ -120,6 +121,32 @@ protected:
     }
 
     TestRenderDevice m_device;
+};
+
+// Lines reach the recording device through the immediate-mode 3D calls.
+class ImmediateLinesFixture : public EffectFixture
+{
+protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        spImmediate::SetDevice(&m_device);
+    }
+    void TearDown() override
+    {
+        spImmediate::SetDevice(nullptr);
+        EffectFixture::TearDown();
+    }
+
+    // The lines the device was given since the last take, as "(x y z colour) (x y z colour)".
+    std::vector<std::string> TakeLines()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_device.Take())
+            if (line.rfind("RenderPrimitive 1 2 ", 0) == 0)
+                lines.push_back(line.substr(20));
+        return lines;
+    }
 };
 
 // A scene with a camera at (-50, 0, 0) looking along +x, a full-screen viewport and a display.

@@ -14,30 +14,9 @@
 namespace
 {
 
-// Lines reach the device through the immediate-mode 3D calls.
-class spxWireframeGridTest : public spTest::EffectFixture
+class spxWireframeGridTest : public spTest::ImmediateLinesFixture
 {
-protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        spImmediate::SetDevice(&m_device);
-    }
-    void TearDown() override
-    {
-        spImmediate::SetDevice(nullptr);
-        EffectFixture::TearDown();
-    }
 };
-
-std::vector<std::string> Lines(const std::vector<std::string>& log)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : log)
-        if (line.rfind("RenderPrimitive 1 2 ", 0) == 0)
-            lines.push_back(line.substr(20));
-    return lines;
-}
 
 TEST_F(spxWireframeGridTest, ExtentsZeroToTenWithStepFiveDrawThreeLinesEachWay)
 {
@@ -50,7 +29,7 @@ TEST_F(spxWireframeGridTest, ExtentsZeroToTenWithStepFiveDrawThreeLinesEachWay)
         "(0 0 0 ffff0000) (0 10 0 ffff0000)",   "(5 0 0 ffff0000) (5 10 0 ffff0000)",
         "(10 0 0 ffff0000) (10 10 0 ffff0000)", "(0 0 0 ffff0000) (10 0 0 ffff0000)",
         "(0 5 0 ffff0000) (10 5 0 ffff0000)",   "(0 10 0 ffff0000) (10 10 0 ffff0000)"};
-    EXPECT_EQ(Lines(m_device.Take()), expected);
+    EXPECT_EQ(TakeLines(), expected);
 }
 
 TEST_F(spxWireframeGridTest, ReversedEmptyAndHugeExtentsStayBounded)
@@ -77,7 +56,7 @@ TEST_F(spxWireframeGridTest, ReversedEmptyAndHugeExtentsStayBounded)
         grid.SetExtents(c.minX, c.minY, c.maxX, c.maxY);
         grid.SetSteps(c.stepX, c.stepY);
         grid.Render();
-        EXPECT_EQ(Lines(m_device.Take()).size(), c.lines) << c.minX << " " << c.stepX;
+        EXPECT_EQ(TakeLines().size(), c.lines) << c.minX << " " << c.stepX;
     }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Text at pixel positions and the host mouse pointer, for the debug tools' own drawing. Started once
+// with the scene display the tools draw into.
+
+#include "support/ML_Vector.h"
+#include "support/SP_Color.h"
+
+class spSceneDisplay;
+class spxText2D;
+class spxText2DStyle;
+
+class utDebugRenderHelper
+{
+public:
+    static constexpr const char* c_fontName = "UT_debug";
+
+    // Loads the font and makes the text object; a second call does nothing.
+    static void Startup(spSceneDisplay* sceneDisplay);
+    static spSceneDisplay* GetSceneDisplay() { return s_sceneDisplay; }
+    static bool IsStarted() { return s_text != nullptr; }
+
+    // Formats (1,024 characters at most) and draws at (x, y); with fromTop, y is measured down from
+    // the top of the display. Leaves the text's render states, the default material and no texture.
+    static void Print(float x, float y, const spColor& colour, bool fromTop, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    // A white arrow with its tip at the position (y up); nothing when either coordinate is negative.
+    static void RenderMousePointer(const mlVector2D& position);
+
+private:
+    static spSceneDisplay* s_sceneDisplay;
+    static spxText2D* s_text;
+    static spxText2DStyle* s_style;
+};
