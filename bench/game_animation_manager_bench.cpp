@@ -6,6 +6,7 @@
 // Vertex sets are memory sets of a device that records nothing.
 
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_QuietDevice.h"
 
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -34,16 +35,6 @@ namespace
 constexpr int c_models = 20;
 constexpr int c_firstActor = 2;
 constexpr int c_meshVertices = 24;
-
-class QuietDevice : public spRenderDeviceBase
-{
-public:
-    spVertexSet* CreateVertexSet(int count, unsigned attributes) override
-    {
-        return spTest::MakeMemoryVertexSet(count, attributes);
-    }
-    void DeleteVertexSet(spVertexSet* set) override { spTest::DropMemoryVertexSet(set); }
-};
 
 spMeshSurface* Mesh()
 {
@@ -125,7 +116,7 @@ public:
 
 private:
     benchHostFolder m_folder;
-    QuietDevice m_device;
+    benchQuietDevice m_device;
     shGameConfig m_config;
 };
 

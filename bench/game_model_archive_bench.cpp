@@ -7,6 +7,7 @@
 // that records nothing.
 
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_QuietDevice.h"
 
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_SceneNodeUtil.h"
@@ -35,17 +36,6 @@ constexpr int c_nodes = 200;
 constexpr int c_meshEvery = 10;
 constexpr int c_meshVertices = 24;
 constexpr int c_clients = 50;
-
-// The base device with memory vertex sets, and nothing recorded.
-class QuietDevice : public spRenderDeviceBase
-{
-public:
-    spVertexSet* CreateVertexSet(int count, unsigned attributes) override
-    {
-        return spTest::MakeMemoryVertexSet(count, attributes);
-    }
-    void DeleteVertexSet(spVertexSet* set) override { spTest::DropMemoryVertexSet(set); }
-};
 
 spMeshSurface* Mesh(int seed)
 {
@@ -108,7 +98,7 @@ public:
 
 private:
     benchHostFolder m_folder;
-    QuietDevice m_device;
+    benchQuietDevice m_device;
     spVideoMemoryPartition m_partition{nullptr};
     shGameConfig m_config;
 };

@@ -165,6 +165,22 @@ public:
     }
 };
 
+// The operation on each controller of the actor, the paused ones too or not, the count read again
+// before each step; false, nothing done, without controllers.
+template <typename Operation>
+bool ApplyToControllers(bkAnimationActor* actor, bool pausedToo, Operation operation)
+{
+    if (actor->GetControllerCount() < 1)
+        return false;
+    for (int i = 0; i < actor->GetControllerCount(); ++i)
+    {
+        bkAnimationController* controller = actor->GetController(i);
+        if (controller != nullptr && (pausedToo || !controller->IsPaused()))
+            operation(*controller);
+    }
+    return true;
+}
+
 // Sets or clears the attribute bits on every node of class T in the tree.
 template <typename T>
 void ovSetAttributeSceneNodeTypes(spSceneNode& root, uint32_t attribute, bool on)
@@ -337,61 +353,39 @@ void ovAnimationManager::ApplySourceSet(bkAnimationActor* actor, const kswString
 bool ovAnimationManager::ApplyActionToAllControllers(bkAnimationActor* actor, ovControllerAction action,
                                                      float value)
 {
-    if (actor->GetControllerCount() < 1)
-        return false;
-    if (action < ovControllerAction_Time || action > ovControllerAction_Priority)
-        return false;
-    for (int i = 0; i < actor->GetControllerCount(); ++i)
+    switch (action)
     {
-        bkAnimationController* controller = actor->GetController(i);
-        if (controller == nullptr)
-            continue;
-        if (action == ovControllerAction_LOD)
-        {
-            controller->SetLOD(value);
-            continue;
-        }
-        if (controller->IsPaused())
-            continue;
-        switch (action)
-        {
-        case ovControllerAction_Time:
-            controller->SetTime(value);
-            break;
-        case ovControllerAction_Weight:
-            controller->SetWeight(value);
-            break;
-        case ovControllerAction_PlaybackSpeed:
-            controller->SetPlaybackSpeed(value);
-            break;
-        default:
-            controller->SetPriority(value);
-            break;
-        }
+    case ovControllerAction_Time:
+        return ApplyToControllers(actor, false, [value](bkAnimationController& c) { c.SetTime(value); });
+    case ovControllerAction_Weight:
+        return ApplyToControllers(actor, false, [value](bkAnimationController& c) { c.SetWeight(value); });
+    case ovControllerAction_PlaybackSpeed:
+        return ApplyToControllers(actor, false,
+                                  [value](bkAnimationController& c) { c.SetPlaybackSpeed(value); });
+    case ovControllerAction_LOD:
+        return ApplyToControllers(actor, true, [value](bkAnimationController& c) { c.SetLOD(value); });
+    case ovControllerAction_Priority:
+        return ApplyToControllers(actor, false, [value](bkAnimationController& c) { c.SetPriority(value); });
+    default:
+        return false;
     }
-    return true;
 }
 
 bool ovAnimationManager::ApplyActionToAllControllers(bkAnimationActor* actor, ovControllerAction action,
                                                      bool value)
 {
-    if (actor->GetControllerCount() < 1)
-        return false;
-    if (action < ovControllerAction_Pause || action > ovControllerAction_PlayReverse)
-        return false;
-    for (int i = 0; i < actor->GetControllerCount(); ++i)
+    switch (action)
     {
-        bkAnimationController* controller = actor->GetController(i);
-        if (controller == nullptr)
-            continue;
-        if (action == ovControllerAction_Pause)
-            controller->SetPaused(value);
-        else if (action == ovControllerAction_Play)
-            controller->SetPlaying(value);
-        else if (!controller->IsPaused())
-            controller->SetPlayReverse(value);
+    case ovControllerAction_Pause:
+        return ApplyToControllers(actor, true, [value](bkAnimationController& c) { c.SetPaused(value); });
+    case ovControllerAction_Play:
+        return ApplyToControllers(actor, true, [value](bkAnimationController& c) { c.SetPlaying(value); });
+    case ovControllerAction_PlayReverse:
+        return ApplyToControllers(actor, false,
+                                  [value](bkAnimationController& c) { c.SetPlayReverse(value); });
+    default:
+        return false;
     }
-    return true;
 }
 
 void ovAnimationManager::CompileStateBlocksForExternallyCreatedActor(spSceneNode* node)
