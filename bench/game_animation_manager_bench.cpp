@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,11 +101,13 @@ public:
             benchZipWriter zip;
             for (int level = -1; level < ovAnimationManager::c_maxDetailLevels; ++level)
             {
-                std::string name = actor;
-                if (level >= 0)
-                    name += (level < 10 ? "0" : "") + std::to_string(level);
+                char name[64];
+                if (level < 0)
+                    std::snprintf(name, sizeof(name), "%s", actor.c_str());
+                else
+                    std::snprintf(name, sizeof(name), "%s%02d", actor.c_str(), level);
                 const std::string scene = ModelFile(name, actor);
-                zip.Add(name + ".sbin", benchDeflate(scene), 8, benchCrc(scene), scene.size());
+                zip.Add(std::string(name) + ".sbin", benchDeflate(scene), 8, benchCrc(scene), scene.size());
             }
             zip.WriteTo(m_folder.Path() + "/" + actor + ".zip");
             config += "\t\"" + actor + ".zip\"\n";
