@@ -28,6 +28,8 @@ public:
     // How many actors the first pool of that class name holds; 0 when there is none.
     int GetActorPoolCount(const kswString& actorName) const;
     int GetPoolCount() const { return static_cast<int>(m_pools.size()); }
+    // How many of the pool's actors are lent out; the pool lends none yet.
+    int TotalAllocatedActorCount() const { return m_allocatedCount; }
 
 private:
     struct Pool
@@ -37,4 +39,5 @@ private:
     };
 
     std::vector<Pool> m_pools;
+    int m_allocatedCount = 0;
 };

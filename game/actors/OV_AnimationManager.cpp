@@ -13,7 +13,7 @@ void ovAnimationManager::Startup()
         KSW_FATAL("ovAnimationManager::Startup() -- Startup/Shutdown mismatch");
     kswString directory;
     ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
-    s_actorPool = new ovActorPool(directory + "Creature");
+    s_actorPool = new ovActorPool(ovMetaGameTransientData::JoinFileName(directory, "Creature"));
 }
 
 void ovAnimationManager::Shutdown()

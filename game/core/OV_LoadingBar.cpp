@@ -104,7 +104,7 @@ int ovLoadingBar::LoadByteCount()
         if (level < 0 ||
             level >= static_cast<int>(sizeof(c_briefingDirectories) / sizeof(c_briefingDirectories[0])))
             return c_defaultByteCount;
-        directory = kswString(c_briefingDirectories[level]) + "/";
+        directory = c_briefingDirectories[level];
         break;
     }
     case ovLoadingBarSection_InGame:
@@ -112,7 +112,7 @@ int ovLoadingBar::LoadByteCount()
         break;
     }
     hrFile file;
-    if (!file.Open(directory + "loadstats.bin", "rb"))
+    if (!file.Open(ovMetaGameTransientData::JoinFileName(directory, "loadstats.bin"), "rb"))
         return c_defaultByteCount;
     char text[c_loadStatsBytes + 1] = {};
     file.Read(text, 1, c_loadStatsBytes);

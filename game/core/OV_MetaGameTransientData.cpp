@@ -263,6 +263,16 @@ void ovMetaGameTransientData::GetSubLevelName(kswString& out, bool directory, co
     }
 }
 
+kswString ovMetaGameTransientData::JoinFileName(const kswString& directory, const char* name)
+{
+    if (directory.empty())
+        return kswString(name);
+    const char last = directory.back();
+    if (last == '/' || last == '\\')
+        return directory + name;
+    return directory + "/" + name;
+}
+
 bool ovMetaGameTransientData::StringCompareNoCaseAlphaNumOnly(const kswString& a, const kswString& b)
 {
     if (a.empty() || b.empty())

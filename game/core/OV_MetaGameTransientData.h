@@ -151,6 +151,10 @@ public:
     // empty strings are equal.
     static bool StringCompareNoCaseAlphaNumOnly(const kswString& a, const kswString& b);
 
+    // A file of a directory: the two joined by one '/' (none added after a directory ending in '/' or
+    // '\\'); an empty directory gives the name alone.
+    static kswString JoinFileName(const kswString& directory, const char* name);
+
     // Where the neighbours are reached (installed by the weapon and creature systems): the number of
     // firing traits of a player weapon's manager (-1 without a manager), and the loader of the
     // per-level difficulty multipliers. Null: no managers, nothing loaded.

@@ -1,10 +1,15 @@
 #pragma once
 // The root of every placed level entity, built from its placement object of the level database:
-// its life status, the body (actor) lent to it while it plays, its start position and the run-time
-// type of its class.
+// its life status, the body (actor) lent to it while it plays, the links of the creature system's
+// active list, the placement data it keeps (start position, placement ID, "Generate" flag) and the
+// run-time type of its class. The placement object itself lives only while the creature system
+// builds the level.
 
 #include "game/creatures/OV_CreatureType.h"
 
+#include "support/KSW_String.h"
+#include "support/ML_Matrix.h"
+#include "support/ML_Quaternion.h"
 #include "support/ML_Vector.h"
 
 #include <cstdint>
@@ -25,7 +30,8 @@ public:
 
     static constexpr ovTypeInfo c_typeInfo{"ovCreatureBase"};
 
-    // Inactive, no actor; the start position is the placement's "Position" (zero when absent).
+    // Inactive, no actor; the start position is the placement's "Position" (zero when absent), the
+    // placement ID its object ID (-1 without an object), the "Generate" flag false when absent.
     explicit ovCreatureBase(const dkObject* placement);
     // Ends an alive creature without kill credit, as Reset.
     virtual ~ovCreatureBase();
@@ -43,12 +49,25 @@ public:
     // Takes an alive creature out of play through the death path; ends inactive.
     virtual void Reset();
     virtual Status GetStatus() const { return m_status; }
-    // Dead on an alive creature: detaches and releases it and leaves it inactive. Dying from
-    // active: dying. Any other status is stored as given.
+    // Dead on an alive creature: takes it out of the creature system's active list, releases it and
+    // leaves it inactive. Dying from active: dying. Any other status is stored as given.
     virtual void SetStatus(Status status, bool causedByPlayer);
     // The start position (the body's position joins with the actors).
     virtual mlVector3D GetPosition() const { return m_startPosition; }
+    // The identity here (the body's orientation joins with the actors).
+    virtual mlQuaternion GetOrientation() const { return mlQuaternionIdentity; }
+    // The transform: the orientation's rows over the position.
+    virtual const mlMatrix3x4& GetMatrix() const;
+    // Whether the radar shows it; true here.
+    virtual bool AppearsOnRadar() const { return true; }
+    // The point to aim at (index 0 first): the position here.
+    virtual void GetTargetPosition(int index, mlVector3D& out) const;
+    virtual int GetTargetPositionCount() const { return 1; }
     virtual ovActorBase* GetActor() const { return m_actor; }
+    // The class name of the body the creature borrows from the actor pool; empty: no body.
+    virtual const kswString& GetActorName() const;
+    // Forgets the body and returns it (null when there was none).
+    virtual ovActorBase* ReleaseActor();
     // Woken by its activation; nothing here.
     virtual void Trigger() {}
     // Whether its body was hurt in the last step; false here.
@@ -59,18 +78,31 @@ public:
     bool IsAlive() const { return m_status == StatusActive || m_status == StatusDying; }
     int32_t GetUID() const { return m_uid; }
     void SetUID(int32_t uid) { m_uid = uid; }
-    const dkObject* GetPlacement() const { return m_placement; }
+    int32_t GetPlacementId() const { return m_placementId; }
+    void SetPlacementId(int32_t id) { m_placementId = id; }
+    bool GetGenerate() const { return m_generate; }
+
+    // The links of the creature system's active list.
+    ovCreatureBase* GetNextActive() const { return m_nextActive; }
+    ovCreatureBase* GetPrevActive() const { return m_prevActive; }
+    void SetNextActive(ovCreatureBase* creature) { m_nextActive = creature; }
+    void SetPrevActive(ovCreatureBase* creature) { m_prevActive = creature; }
+
+    // The steps of Reset, not virtual (the destructor's path).
+    void Uninitialise();
 
 protected:
     // Switches the body off and forgets it.
     virtual void DoUninitialise();
-    // The steps of Reset, not virtual (the destructor's path).
-    void Uninitialise();
 
 private:
     Status m_status = StatusInactive;
     int32_t m_uid = -1;
     ovActorBase* m_actor = nullptr;
-    const dkObject* m_placement;
+    ovCreatureBase* m_nextActive = nullptr;
+    ovCreatureBase* m_prevActive = nullptr;
     mlVector3D m_startPosition;
+    int32_t m_placementId = -1;
+    bool m_generate = false;
+    mutable mlMatrix3x4 m_matrix;
 };

@@ -4,6 +4,9 @@
 // budgets.
 
 #include <cstdint>
+#include <vector>
+
+class ovParticleEmitterBehaviour;
 
 class ovGraphicsEventsManager
 {
@@ -216,4 +219,22 @@ public:
         EventType_QueenTentacleImpactInitialExpel = 202,
     };
     static constexpr int32_t c_eventTypeCount = 203;
+
+    // A pool for every id whose behaviour class exists, sized by the level's resource budgets (none
+    // without them).
+    static void Startup();
+    // Deletes the pools and their behaviours.
+    static void Shutdown();
+    static bool IsStarted() { return s_started; }
+    // Replaces the id's pool with count new behaviours of its class; nothing for an id without one.
+    static void CreatePool(EventType type, int count);
+    // The first behaviour of the id's pool that is not active; null without the pool or when all are.
+    static ovParticleEmitterBehaviour* GetBehaviour(EventType type);
+    static int GetPoolSize(EventType type);
+
+private:
+    static void DeletePool(EventType type);
+
+    static std::vector<ovParticleEmitterBehaviour*> s_pools[c_eventTypeCount];
+    static bool s_started;
 };

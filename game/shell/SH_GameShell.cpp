@@ -12,6 +12,7 @@
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_DifficultyChangerGlobal.h"
 #include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -193,6 +194,7 @@ bool shGameShell::ExecuteGame()
     }
 
     ovMetaGamePersistentData::Startup();
+    ovMetaGameTransientData::SetMultiplierLoader(ovDifficultyChangerGlobal::Load);
     ovMetaGameTransientData::Startup();
     ovOptions::Startup();
     kswTraceOutput(

@@ -62,6 +62,9 @@ public:
     };
     static constexpr int32_t c_weaponTypeCount = 50;
 
+    // Creates the level's weapon managers; no weapon manager classes exist yet, so none.
+    static void StartupLevelWeapons() {}
+
     // How many weapons a type's manager pools, and how many projectiles its store holds.
     struct ManagerStartupDetails
     {

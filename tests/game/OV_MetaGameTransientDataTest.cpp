@@ -338,3 +338,20 @@ TEST_F(ovMetaGameTransientDataTest, FaultsAreFatal)
         },
         "ovMetaGameTransientData::Shutdown\\(\\) -- Startup/Shutdown mismatch");
 }
+
+TEST_F(ovMetaGameTransientDataTest, FileNamesJoinTheirDirectoryWithOneSlash)
+{
+    const struct
+    {
+        const char* directory;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"levels/default", "creature_Demo", "levels/default/creature_Demo"},
+        {"levels/default/", "LevelDetails.stxt", "levels/default/LevelDetails.stxt"},
+        {"\\levels\\a\\", "music.alb", "\\levels\\a\\music.alb"},
+        {"", "Creature", "Creature"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ovMetaGameTransientData::JoinFileName(c.directory, c.name), c.joined) << c.directory;
+}

@@ -60,24 +60,6 @@ const char c_sceneText[] = "Physics Collision Scene \nVersion: 107 \n\n"
                            "Surfaces: \n\n0 0 1 \n\n"
                            "Normals: \n\n0 0 1 \n\n";
 
-// The same scene as values for the test's own writer.
-SceneFile SmallScene()
-{
-    SceneFile file;
-    file.faceCount = 1;
-    file.faceGrid = OneRunGrid(1);
-    file.faces.push_back({{0, 0, 1}, {-0.25f, 0, 0}, {0, -0.25f, 0}, 0, 0, 0, 0x08000000});
-    file.areaCount = 1;
-    file.surfaceCount = 1;
-    file.normalCount = 1;
-    file.snapUpDistance = 0.5f;
-    file.areaGrid = OneRunGrid(1);
-    file.areas.push_back({0.25f, 0, 0, 0, 0.25f, 0, 0x08000000, 0, 0});
-    file.surfaces.push_back({0, 0, 1});
-    file.normals.push_back({0, 0, 1});
-    return file;
-}
-
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);

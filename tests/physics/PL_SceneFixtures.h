@@ -366,6 +366,24 @@ inline std::string WriteSceneFile(const SceneFile& f, bool text)
 
 // ---- Geometry ----
 
+// A small scene of one face and one height area, as values for the file writer.
+inline SceneFile SmallScene()
+{
+    SceneFile file;
+    file.faceCount = 1;
+    file.faceGrid = OneRunGrid(1);
+    file.faces.push_back({{0, 0, 1}, {-0.25f, 0, 0}, {0, -0.25f, 0}, 0, 0, 0, 0x08000000});
+    file.areaCount = 1;
+    file.surfaceCount = 1;
+    file.normalCount = 1;
+    file.snapUpDistance = 0.5f;
+    file.areaGrid = OneRunGrid(1);
+    file.areas.push_back({0.25f, 0, 0, 0, 0.25f, 0, 0x08000000, 0, 0});
+    file.surfaces.push_back({0, 0, 1});
+    file.normals.push_back({0, 0, 1});
+    return file;
+}
+
 inline mlVector3D V(float x, float y, float z)
 {
     return mlVector3D(x, y, z);

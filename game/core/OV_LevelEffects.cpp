@@ -1,0 +1,99 @@
+// The level's effects objects: fog layers, fire wires and tyre fires placed by the sub-level's
+// "_FX" model.
+
+#include "game/core/OV_LevelManager.h"
+
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/materials/OV_EffectsObjectsScene.h"
+#include "game/materials/OV_FogLayer.h"
+#include "game/materials/OV_ModelArchive.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/OV_SceneNodeUtil.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/particles/OV_TyreFireBehaviours.h"
+
+#include "render/scene/SP_MeshSurface.h"
+
+namespace
+{
+
+constexpr float c_tyreFireDuration = 120.0f;
+
+const kswString c_surfaceFog = "SurfaceFog";
+const kswString c_fireStart = "firestart";
+const kswString c_fireEnd = "fireend";
+const kswString c_tyreFire = "tyrefire";
+
+// Starts one behaviour of the event at the position when its pool has a free one and a stem fits.
+template <typename Behaviour>
+void StartTyreFirePart(ovGraphicsEventsManager::EventType type, const mlVector3D& position)
+{
+    auto* behaviour = static_cast<Behaviour*>(ovGraphicsEventsManager::GetBehaviour(type));
+    if (behaviour == nullptr)
+        return;
+    ovParticleEmitterStem* stem = ovParticleGroupArchive::FindStem(behaviour->Request());
+    if (stem != nullptr)
+        behaviour->Begin(*stem, position, c_tyreFireDuration);
+}
+
+} // namespace
+
+void ovLevelManager::Startup_EffectsObjectsScene()
+{
+    ovModelArchive* archive = ovModelArchive::GetInstance();
+    if (archive == nullptr)
+        return;
+    kswString file;
+    kswString directory;
+    ovMetaGameTransientData::GetSubLevelFileName(file);
+    ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
+    const ovModelDescription description(file + "_FX", directory, 4, ovManagedNodeType_None);
+    spSceneNode* model = archive->Load(description);
+    if (model == nullptr)
+        return;
+    {
+        const ovEffectsObjectsScene scene(*model, "FX_");
+        ovScheduledObjectArchive* scheduled = ovScheduledObjectArchive::GetInstance();
+        for (int i = 0; scheduled != nullptr; ++i)
+        {
+            const ovEffectsObject* object = scene.FindObject(c_surfaceFog, i);
+            if (object->m_node == nullptr)
+                break;
+            spMeshSurface* mesh = object->m_meshSurface;
+            if (mesh == nullptr)
+                continue;
+            spBoundingBox box = ovSceneNodeUtil::CalculateLocalBoundingBox(*mesh);
+            box.m_min = object->m_transform.TransformPoint(box.m_min);
+            box.m_max = object->m_transform.TransformPoint(box.m_max);
+            const spSurfaceProperties* surface =
+                mesh->GetElementCount() > 0 ? mesh->GetElement(0).GetSurfaceProperties() : nullptr;
+            auto* fog = new ovFogLayer;
+            scheduled->AddFloatingObject(*fog);
+            fog->Begin(box, scene.GetSoftLightSet(), surface != nullptr ? *surface : spSurfaceProperties());
+        }
+        for (int i = 0; scheduled != nullptr; ++i)
+        {
+            const ovEffectsObject* start = nullptr;
+            const ovEffectsObject* end = nullptr;
+            if (!scene.FindConnectedObjects(c_fireStart, c_fireEnd, start, end, i))
+                break;
+            auto* wire = new ovFireWire;
+            scheduled->AddFloatingObject(*wire);
+            wire->Begin(start->m_transform.m_translation, end->m_transform.m_translation);
+        }
+        const mlVector3D nowhere = scene.GetNullObject().m_transform.m_translation;
+        for (int i = 0;; ++i)
+        {
+            const mlVector3D p = scene.FindObjectPosition(c_tyreFire, i);
+            if (p.x == nowhere.x && p.y == nowhere.y && p.z == nowhere.z)
+                break;
+            StartTyreFirePart<ovParticleEmitterBehaviour_TyreFire>(
+                ovGraphicsEventsManager::EventType_TyreFire, p);
+            StartTyreFirePart<ovParticleEmitterBehaviour_TyreFireSmokeBase>(
+                ovGraphicsEventsManager::EventType_TyreFireSmokeBase, p + mlVector3D(0.0f, 0.0f, 1.0f));
+            StartTyreFirePart<ovParticleEmitterBehaviour_TyreFireSmoke>(
+                ovGraphicsEventsManager::EventType_TyreFireSmoke, p + mlVector3D(0.0f, 0.0f, 3.0f));
+        }
+    }
+    archive->ReleaseAndRemoveFromCache(*model);
+}

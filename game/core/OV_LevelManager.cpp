@@ -1,0 +1,520 @@
+#include "game/core/OV_LevelManager.h"
+
+#include "game/actors/OV_ActorPool.h"
+#include "game/actors/OV_AnimationManager.h"
+#include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_LevelDetails.h"
+#include "game/core/OV_LevelModel.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_CreatureSystem.h"
+#include "game/cutscenes/OV_CutSceneSystem.h"
+#include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/materials/OV_DepthWriteBehaviours.h"
+#include "game/materials/OV_DynamicLightingControl.h"
+#include "game/materials/OV_MaterialAssignmentArchive.h"
+#include "game/materials/OV_ReenableDepthWrite.h"
+#include "game/materials/OV_SceneTreeManager.h"
+#include "game/particles/OV_ParticleEmitterStem.h"
+#include "game/particles/OV_PrototypeSet.h"
+#include "game/particles/OV_SceneNodeUtil.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_MusicManager.h"
+#include "game/sound/OV_QueenLevelSound.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundZone.h"
+#include "game/weapons/OV_WeaponSystem.h"
+
+#include "animation/BK_AnimationManager.h"
+#include "files/DK_Database.h"
+#include "files/HR_Directory.h"
+#include "files/HR_FileStream.h"
+#include "files/HR_Serialiser.h"
+#include "files/HR_ZipArchive.h"
+#include "files/UT_DataAccess.h"
+#include "physics/PL_CollisionScene.h"
+#include "physics/nodes/PL_CollisionSceneDisplay.h"
+#include "render/device/SP_NameRegistry.h"
+#include "render/device/SP_RenderDevice.h"
+#include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/gbsp/SP_GBSPCollisionWorld.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_SceneManager.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneNodeInstance.h"
+#include "render/scene/SP_VertexSet.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/UT_ExecutionProfiler.h"
+
+#include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
+
+#include <cstdio>
+
+ovLevelManager* ovLevelManager::s_instance = nullptr;
+spSceneNode* ovLevelManager::m_levelCollisionSceneNode = nullptr;
+spSceneNode* ovLevelManager::m_levelCollisionSceneNormalsNode = nullptr;
+bool ovLevelManager::m_collisionSceneVisibility = false;
+bool ovLevelManager::m_collisionSceneNormalVisibility = false;
+
+namespace
+{
+
+const shGameConfigSetting& Config()
+{
+    static const shGameConfigSetting s_defaults;
+    return shGameConfig::s_instance != nullptr ? *shGameConfig::s_instance : s_defaults;
+}
+
+kswString SubLevelDirectory()
+{
+    kswString directory;
+    ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
+    return directory;
+}
+
+kswString SubLevelFile()
+{
+    kswString file;
+    ovMetaGameTransientData::GetSubLevelFileName(file);
+    return file;
+}
+
+// Runs the work inside the profiler's block of the key; a key switched off skips it.
+template <typename Work>
+void Timed(utExecution key, Work work)
+{
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    const utExecutionProfiler::LogKey logKey =
+        profiler != nullptr ? profiler->BeginExecution(key) : utExecutionProfiler::c_logKeyStackFull;
+    if (logKey == utExecutionProfiler::c_logKeyOff)
+        return;
+    work();
+    if (profiler != nullptr)
+        profiler->EndExecution(logKey);
+}
+
+void AttachToSceneTree(spSceneNode& node, ovManagedNodeType type, spSceneNode* fallback)
+{
+    if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
+        tree->AttachNode(node, type);
+    else if (fallback != nullptr)
+        node.SetParent(fallback, spSceneNode::c_last);
+}
+
+// Every effect group of the tree draws with precise colour blending and no depth write; the search
+// does not enter an effect group.
+void ApplyPreciseBlendToEffectGroups(spSceneNode& node)
+{
+    if (node.GetTypeInformation() == spxEffectGroup::GetStaticTypeInformation())
+    {
+        node.SetRenderBehaviour(new ovPreciseColorBlendAndDepthWriteClearBehaviour,
+                                spSceneNodeBehaviourUsage_Owned);
+        return;
+    }
+    for (spSceneNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        ApplyPreciseBlendToEffectGroups(*child);
+}
+
+const kswString& SoundLevelName()
+{
+    static const kswString s_name = "demosoundlvl";
+    return s_name;
+}
+
+} // namespace
+
+spSceneNode* ovLoadLevelChunk(const char* name)
+{
+    const kswString base(name);
+    // While the archive is open its entries come before the files of the disc.
+    hrZipArchive archive(base + ".zip", "");
+    const kswString fileName = base + ".sbin";
+    hrBinaryFileInputStream stream(fileName);
+    if (!stream.Good())
+        return nullptr;
+    hrSerialiser serialiser(&stream);
+    const kswString type = serialiser.PeekBlockType();
+    if (type.empty())
+        return nullptr;
+    spSceneNode* root = spSceneNodeFactory::CreateInstance(type);
+    if (root == nullptr)
+        KSW_FATAL("ovLoadLevelChunk() -- %s holds a node of class \"%s\", which is not registered",
+                  fileName.c_str(), type.c_str());
+    root->Serialise(serialiser);
+    if (!serialiser.Good())
+        KSW_FATAL("ovLoadLevelChunk() -- %s could not be read", fileName.c_str());
+    return root;
+}
+
+ovLevelManager::ovLevelManager() : m_levelDetails(new ovLevelDetails)
+{
+    s_instance = this;
+}
+
+ovLevelManager::~ovLevelManager()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+    delete m_levelDetails;
+}
+
+void ovLevelManager::Startup(spSceneNode*)
+{
+    ovWeaponSystem::StartupLevelWeapons();
+    Startup_CreatureSystem();
+    ovCutSceneSystem::Startup();
+    Startup_DefaultScene();
+    Startup_IncidentalScene();
+    ovInitialiseDynamicLighting_PhaseTwo();
+    // Without a level model (animation preview) there is no tree to light.
+    if (m_levelModel != nullptr)
+    {
+        auto* switcher = new ovDynamicLightingDomainSwitcher(
+            m_levelDetails->GetDynamicLightingDomain(), ovDynamicLightingDomainSwitcher::s_defaultSample,
+            ovDynamicLightingDomainSwitcher::SamplePointMode_World);
+        ovSceneNodeUtil::InsertAtTopOfTree(*switcher, *m_levelModel);
+    }
+}
+
+void ovLevelManager::Startup_CreatureSystem()
+{
+    ovCreatureSystem::Startup(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "creature_Demo"));
+    // The second player of a two-player game needs the player creature, which does not exist yet.
+}
+
+void ovLevelManager::Startup_DefaultScene()
+{
+    const shGameConfigSetting& config = Config();
+    if (config.m_enableAnimPreview)
+        return;
+    spSetRenderOption(spRenderOption_Fog, !config.m_disableFog);
+    m_backgroundSceneNode = new spSceneNode;
+    m_backgroundSceneNode->SetName("Background (static) Scene");
+    AttachToSceneTree(*m_backgroundSceneNode, ovManagedNodeType_StaticScene, nullptr);
+
+    m_levelDetails->Load(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "LevelDetails.stxt"));
+    m_levelDetails->RegisterSignificantNodeNames();
+    for (const char* name : {"DarknessGeneratorInfo", "ExporterInfo", "spline", "caustic_mesh",
+                             "MasterEffectGroup", "MasterEmbeddedAnimationGroup", "MasterActorGroup"})
+        spNameRegistry::RegisterName(spNameRegistry::Category_SceneNode, name);
+
+    m_levelModel = new ovLevelModel(m_levelDetails);
+    m_levelModel->SetName(SubLevelFile().c_str());
+    m_levelModel->SetParent(m_backgroundSceneNode, spSceneNode::c_first);
+    LoadSection();
+
+    auto* reenable = new ovReenableDepthWrite;
+    reenable->SetParent(m_backgroundSceneNode, spSceneNode::c_last);
+
+    const struct
+    {
+        const char* name;
+        int cullKey, renderKey, updateKey;
+    } profiled[] = {{"MasterEffectGroups", 108, 109, 110}, {"MasterEmbeddedAnimationGroups", 111, 112, 113}};
+    for (const auto& p : profiled)
+    {
+        spSceneNode* group = m_backgroundSceneNode->FindNode(p.name);
+        if (group == nullptr || group == m_backgroundSceneNode)
+            continue;
+        auto* profile = new ovPartitionProfileNode(static_cast<utExecution>(p.cullKey),
+                                                   static_cast<utExecution>(p.renderKey),
+                                                   static_cast<utExecution>(p.updateKey));
+        AttachToSceneTree(*profile, ovManagedNodeType_Effects, m_backgroundSceneNode);
+        group->SetParent(profile, spSceneNode::c_last);
+    }
+}
+
+void ovLevelManager::LoadSection()
+{
+    const shGameConfigSetting& config = Config();
+    const kswString file = SubLevelFile();
+    hrDirectory::Push(SubLevelDirectory());
+    const kswString collisionSceneName = file + ".collisionScene";
+
+    const uint32_t savedOptimisations = spSceneManager::GetDefaultOptimisations();
+    const bool savedDirectNormals = g_spVertexSetUseDirectNormals;
+    g_spVertexSetUseDirectNormals = true;
+    spSceneManager::SetDefaultOptimisations(0x20182);
+    spSceneNodePrototype::SetDefaultOptimisations(0x20183);
+
+    auto* materials = new ovMaterialAssignmentArchive;
+    auto* environment = new ovBackgroundOptimisationEnvironment;
+    auto* sectionPrototypes = new ovPrototypeSet;
+    for (int n = 0; n < c_chunkCount; ++n)
+    {
+        char name[256];
+        std::snprintf(name, sizeof(name), "%s%.2d", file.c_str(), n);
+        spSceneNode* root = ovLoadLevelChunk(name);
+        if (root == nullptr)
+            continue;
+        if (config.m_enableSoftImageAxis)
+        {
+            spSceneNode* info = root->FindNode("ExporterInfo");
+            if (info == nullptr ||
+                info->GetTypeInformation() != spInformationNode::GetStaticTypeInformation() ||
+                !static_cast<spInformationNode*>(info)->GetBoolean("CoordinateSystemIsNative"))
+                KSW_FATAL("ovCorrectForCoordinateSystem() -- level model is using the wrong coordinate mode "
+                          "(softimage coordinations as opposed to spindle coordinates)");
+        }
+        ovPrototypeSet chunkPrototypes;
+        chunkPrototypes.Gather(*root);
+        ovSelectiveTranslucentElementBehaviour::AttachToTree(*root, false);
+        ovSelectiveTranslucentElementBehaviour::AttachToTree(chunkPrototypes, false);
+        materials->InitialiseMaterialSynthesis(*root, kswString());
+        materials->InitialiseMaterialSynthesis(chunkPrototypes, kswString());
+        *sectionPrototypes += chunkPrototypes;
+        m_levelModel->ProcessScene(*root);
+        delete root;
+    }
+    delete environment;
+    delete sectionPrototypes;
+    bkAnimationManager::BuildEmbeddedActors();
+
+    for (int level = 0; level < ovLevelModel::c_levelCount; ++level)
+    {
+        if (spSceneNode* actors =
+                ovSceneNodeUtil::FindImmediateChild("MasterActorGroup", *m_levelModel->GetLodNode(level)))
+            ApplyPreciseBlendToEffectGroups(*actors);
+    }
+    ovCutSceneSystem::ExtractSceneNodes();
+    if (ovDynamicLightingControl::s_instance != nullptr)
+        ovDynamicLightingControl::s_instance->RegisterGeometry(*m_levelModel,
+                                                               m_levelDetails->GetDynamicLightingDomain());
+    m_levelModel->PostProcessScene();
+    g_spVertexSetUseDirectNormals = savedDirectNormals;
+
+    LoadBSPWorld(file + "_GBSP");
+    spSceneManager::SetDefaultOptimisations(savedOptimisations);
+    LoadCollisionScene(collisionSceneName);
+    LoadSoundInfo();
+    hrDirectory::Pop();
+    delete materials;
+}
+
+void ovLevelManager::LoadBSPWorld(const kswString& fileName)
+{
+    spSceneNode* root = ovLoadLevelChunk(fileName.c_str());
+    if (root == nullptr)
+        return;
+    AttachToSceneTree(*root, ovManagedNodeType_SortedStaticScene, m_backgroundSceneNode);
+    // A world without a tree gets no collision database.
+    spxGBSPTree* tree = ovFindFirstNodeOfType<spxGBSPTree>(*root);
+    if (tree == nullptr)
+        return;
+    m_bspWorld = std::make_unique<spxGBSPCollisionWorld>(*tree);
+    if (ovCollisionManager::IsStarted())
+        ovCollisionManager::CreateDatabaseForGBSP(*m_bspWorld);
+    tree->ReserveExtraLeaves(128);
+    tree->spSceneNode::SetRenderBehaviour(new ovDepthWriteClearBehaviour, spSceneNodeBehaviourUsage_Owned);
+}
+
+void ovLevelManager::LoadCollisionScene(const kswString& fileName)
+{
+    {
+        hrBinaryFileInputStream stream(fileName);
+        if (!stream.Good())
+            return;
+        hrSerialiser serialiser(&stream);
+        if (!plCollisionScene::Serialise(serialiser))
+            KSW_FATAL("ovLevelManager::LoadCollisionScene() -- %s could not be read", fileName.c_str());
+    }
+    for (plCollisionScene::plCollisionSceneType type :
+         {plCollisionScene::c_sceneFace, plCollisionScene::c_sceneEdge, plCollisionScene::c_sceneHeightmap})
+    {
+        plCollisionScene::SetRebound(0.0f, type);
+        plCollisionScene::SetFriction(0.0f, type);
+    }
+    if (Config().m_loadCollisionSceneView)
+        BuildCollisionSceneView();
+}
+
+void ovLevelManager::BuildCollisionSceneView()
+{
+    constexpr uint32_t c_shownBit = 0x2;
+    auto* view = new spSceneNode;
+    view->SetName("Collisions Display");
+    m_collisionSceneVisibility = true;
+    m_levelCollisionSceneNode = plxCollisionSceneDisplay::CreateSceneDisplay();
+    if (m_levelCollisionSceneNode != nullptr)
+    {
+        m_levelCollisionSceneNode->SetName("Scene Display");
+        m_levelCollisionSceneNode->SetParent(view, spSceneNode::c_first);
+        m_levelCollisionSceneNode->SetAttribute(c_shownBit, m_collisionSceneVisibility);
+        if (spSceneNode* edges = m_levelCollisionSceneNode->FindNode("plCollisionSceneEdgeData"))
+        {
+            edges->SetParent(view, spSceneNode::c_first);
+            edges->SetAttribute(c_shownBit, false);
+        }
+    }
+    m_levelCollisionSceneNormalsNode = new spSceneNode;
+    m_levelCollisionSceneNormalsNode->SetName("Scene Normals");
+    m_levelCollisionSceneNormalsNode->SetParent(view, spSceneNode::c_first);
+    if (spSceneNode* faces = plxCollisionSceneDisplay::CreateSceneDisplayFaceNormals())
+    {
+        faces->SetName("Face");
+        faces->SetParent(m_levelCollisionSceneNormalsNode, spSceneNode::c_first);
+    }
+    if (spSceneNode* ground = plxCollisionSceneDisplay::CreateSceneDisplayGroundNormals())
+    {
+        ground->SetName("Ground");
+        ground->SetParent(m_levelCollisionSceneNormalsNode, spSceneNode::c_first);
+    }
+    m_levelCollisionSceneNormalsNode->SetAttribute(c_shownBit, m_collisionSceneNormalVisibility);
+    AttachToSceneTree(*view, ovManagedNodeType_Debugging, m_backgroundSceneNode);
+    // The level's geometry is hidden behind the collision scene.
+    for (int level = 0; level < 5; ++level)
+        m_levelModel->DebugToggleLODVisibility(level);
+}
+
+void ovLevelManager::LoadSoundInfo()
+{
+    const int subLevel = ovMetaGameTransientData::GetSubLevel();
+    if (subLevel == 18)
+        ovQueenLevelSound::Startup();
+    switch (subLevel)
+    {
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 21:
+    case 23:
+    case 24:
+    case 25:
+        if (ovMusicManager* music = ovMusicManager::Instance())
+            music->LoadAlbum(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "music.alb").c_str());
+        break;
+    default:
+        break;
+    }
+    auto* database = new dkDatabase;
+    if (utLoadDatabase(database, "SoundInf"))
+    {
+        if (ovSoundZoneManager* zones = ovSoundZoneManager::Instance())
+            zones->LoadZoneInformation(database);
+        if (ovLoopingSoundPlayer::s_instance == nullptr)
+            KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
+        ovLoopingSoundPlayer::s_instance->LoadLevelData(database);
+        delete database;
+        ovSoundList::LoadSoundLevel(SoundLevelName().c_str());
+        ovSoundList::LoadNextBatch(true);
+        return;
+    }
+    delete database;
+}
+
+void ovLevelManager::Startup_IncidentalScene()
+{
+    m_incidentalScene = new ovIncidentalSceneInGame;
+    m_incidentalScene->Startup();
+    AttachToSceneTree(*m_incidentalScene, ovManagedNodeType_IncidentalScene, nullptr);
+    for (int i = 0; i < ovIncidentalSceneInGame::c_lodCount; ++i)
+    {
+        const char name[3] = {'L', static_cast<char>('0' + i), '\0'};
+        if (const ovLevelLODSetting* setting = m_levelDetails->GetLODSettingForName(name))
+            m_incidentalScene->SetClipDistanceForLOD(i, setting->m_distance);
+    }
+    auto* reenable = new ovReenableDepthWrite;
+    reenable->SetParent(m_incidentalScene, spSceneNode::c_last);
+    hrDirectory::Push(SubLevelDirectory());
+    LoadIncidentalScene(SubLevelFile(), true);
+    hrDirectory::Pop();
+}
+
+void ovLevelManager::LoadIncidentalScene(const kswString&, bool withPrototypes)
+{
+    if (!Config().m_incidentals)
+        return;
+    if (withPrototypes)
+    {
+        hrZipArchive textures("IncidentalPrototypeTextures.zip", "");
+        hrBinaryFileInputStream stream("IncidentalPrototypes.bin");
+        if (stream.Good())
+        {
+            hrSerialiser serialiser(&stream);
+            m_incidentalScene->SerialisePrototypeSet(serialiser, true);
+        }
+        m_incidentalScene->ResolvePrototypes();
+    }
+    dkDatabase database;
+    if (utLoadDatabase(&database, "IncidentalScene"))
+        m_incidentalScene->Gather(database);
+}
+
+void ovLevelManager::Reset_IncidentalScene()
+{
+    if (m_incidentalScene == nullptr)
+        return;
+    m_incidentalScene->DestroyAllObjects();
+    hrDirectory::Push(SubLevelDirectory());
+    LoadIncidentalScene(SubLevelFile(), false);
+    hrDirectory::Pop();
+}
+
+void ovLevelManager::Update(float dt)
+{
+    Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
+    Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
+}
+
+void ovLevelManager::Reset()
+{
+    kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+    if (ovScheduledObjectArchive* scheduled = ovScheduledObjectArchive::GetInstance())
+        scheduled->EndAll();
+    ovParticleGroupArchive::Reset();
+    if (m_incidentalScene != nullptr)
+    {
+        m_incidentalScene->DestroyAllObjects();
+        m_incidentalScene->ReleaseEvent();
+    }
+    ovCutSceneSystem::Shutdown();
+    ovCreatureSystem::Shutdown();
+    if (ovQueenLevelSound::IsActive())
+    {
+        if (ovQueenLevelSound::Instance() == nullptr)
+            KSW_FATAL("ovQueenLevelSound not instantiated!\n");
+        ovQueenLevelSound::Instance()->Restart();
+    }
+    if (ovAnimationManager::IsStarted())
+    {
+        const int allocated = ovAnimationManager::GetActorPool().TotalAllocatedActorCount();
+        if (allocated != 0)
+            KSW_FATAL("ovLevelManager::Reset() -- (%i) actors are still allocated at end of shutdown",
+                      allocated);
+    }
+    Startup_CreatureSystem();
+    ovCutSceneSystem::Startup();
+    Startup_EffectsObjectsScene();
+    if (m_incidentalScene != nullptr)
+        m_incidentalScene->CreateEvent();
+    Reset_IncidentalScene();
+    if (m_levelModel != nullptr)
+        m_levelModel->Reset();
+    kswPerformanceManagerSetMode(kswPerformanceMode_RealTime);
+}
+
+void ovLevelManager::Shutdown()
+{
+    if (m_incidentalScene != nullptr)
+    {
+        m_incidentalScene->Shutdown();
+        delete m_incidentalScene;
+        m_incidentalScene = nullptr;
+    }
+    ovCutSceneSystem::Shutdown();
+    ovCreatureSystem::Shutdown();
+    if (ovQueenLevelSound::IsActive())
+        ovQueenLevelSound::Shutdown();
+    // The view's nodes go with the scene tree.
+    m_levelCollisionSceneNode = nullptr;
+    m_levelCollisionSceneNormalsNode = nullptr;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The data spawners share; none yet.
+class ovCreatureSpawner
+{
+public:
+    static void InitialiseStaticData() {}
+    static void DeinitialiseStaticData() {}
+};

@@ -1,0 +1,104 @@
+#pragma once
+// Files of a small test-made sub-level: the creature dictionary as text (a "Creature" type that
+// carries "Generate", a plain "Marker" type and the two pick-up templates, which carry no "Generate"
+// until the pick-up classes exist), placement databases over it, binary scene files of node trees
+// and the level details text.
+
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+#include "render/scene/SP_SceneNode.h"
+
+#include <string>
+#include <vector>
+
+namespace ovTest
+{
+
+inline std::string CreatureDictionaryText()
+{
+    return "3521\n"
+           "~IncludedFiles\n{\n}\n"
+           "~Dictionary\n{\n"
+           "\t~Marker\n\t{\n"
+           "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+           "\t}\n"
+           "\t~Creature\n\t{\n"
+           "\t\t:Marker\n"
+           "\t\tBool \"False\" \"Generate\" false \"\"\n"
+           "\t\tString \"False\" \"ScriptClassName\" \"\" \"\"\n"
+           "\t}\n"
+           "\t~WeaponPickupImpl\n\t{\n\t\t:Marker\n\t}\n"
+           "\t~HealthPickupImpl\n\t{\n\t\t:Marker\n\t}\n"
+           "}\n";
+}
+
+// One placed object: a creature of the script class (generate: its flag) or, with an empty class, a
+// marker.
+struct Placement
+{
+    int id;
+    std::string scriptClass;
+    bool generate;
+};
+
+inline std::string CreatureDatabaseText(const std::vector<Placement>& placements,
+                                        const std::string& dictionary = "creature.tmd")
+{
+    std::string text = "3505\n~IncludedFiles\n{\n\t\"" + dictionary +
+                       "\"\n}\n"
+                       "~FileDictionary\n{\n"
+                       "\t~Marker\n\t{\n\t\t\"Position\"\n\t}\n"
+                       "\t~Creature\n\t{\n\t\t\":Marker\"\n\t\t\"Generate\"\n\t\t\"ScriptClassName\"\n\t}\n"
+                       "}\n~Instances\n{\n";
+    for (const Placement& p : placements)
+    {
+        const std::string id = std::to_string(p.id);
+        if (p.scriptClass.empty())
+        {
+            text += "\t~Marker\n\t{\n\t\tObjectId:       " + id + "\n\t\tNotDefault 1 2 3\n\t}\n";
+            continue;
+        }
+        text += "\t~Creature\n\t{\n\t\tObjectId:       " + id + "\n\t\tNotDefault " + id +
+                " 0 0\n\t\tNotDefault " + (p.generate ? "true" : "false") + "\n\t\tNotDefault \"" +
+                p.scriptClass + "\"\n\t}\n";
+    }
+    return text + "}\n";
+}
+
+// A node of the factory's class, named, last child of the parent when there is one.
+template <typename Node = spSceneNode>
+Node* MakeNode(const char* name, spSceneNode* parent = nullptr)
+{
+    auto* node = new Node;
+    node->SetName(name);
+    if (parent != nullptr)
+        node->SetParent(parent, spSceneNode::c_last);
+    return node;
+}
+
+// The tree as a binary scene file; empty when it did not fit.
+inline std::string SceneFileBytes(spSceneNode& root, int capacity = 1 << 20)
+{
+    std::string buffer(static_cast<size_t>(capacity), '\0');
+    hrBinaryMemoryOutputStream stream(buffer.data(), capacity);
+    {
+        hrSerialiser s(&stream);
+        root.Serialise(s);
+    }
+    if (!stream.Good())
+        return std::string();
+    buffer.resize(static_cast<size_t>(stream.Tell()));
+    return buffer;
+}
+
+// A details file: the settings as (name, distance) and the domain's name.
+inline std::string LevelDetailsText(const std::vector<std::pair<std::string, float>>& settings,
+                                    const std::string& domain)
+{
+    std::string text = "Version           3\n~LODSetting\n{\n";
+    for (const auto& [name, distance] : settings)
+        text += "\t\"" + name + "\" " + std::to_string(distance) + "\n";
+    return text + "}\n~SplineNames\n{\n}\n~DynamicLighting\n{\n\tDomain            \"" + domain + "\"\n}\n";
+}
+
+} // namespace ovTest
