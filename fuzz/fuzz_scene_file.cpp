@@ -1,16 +1,21 @@
-// library: orv_animation orv_physics_nodes orv_physics orv_render_extras orv_render_scene orv_render_device
-// orv_files orv_support Arbitrary bytes as a scene file: binary in memory and through the stream connection,
-// text through the stream connection and in one piece. A read must end in a failed load at worst, never in a
-// crash, a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
+// library: orv_game orv_animation orv_physics_nodes
+// Arbitrary bytes as a scene file: binary in memory and through the stream connection, text through
+// the stream connection and in one piece. A read must end in a failed load at worst, never in a crash,
+// a read outside the data, a hang, unbounded recursion or a heap block left behind; a tree that was
 // read is written back and read again to the same bytes. Meshes read their vertex sets from the
 // recording device's memory sets; reading quantises vertices and normalises normals, so a tree
-// holding a mesh must read back to bytes of the same size only, and so
-// must a source set whose shape channels carry vertex sets. Effect groups read their emitters and
-// sprites; spline nodes and wireframe grids come from the same registration; collision nodes read their
-// models; animation source sets their streams, channels and sources.
+// holding a mesh must read back to bytes of the same size only, and so must a source set whose shape
+// channels carry vertex sets. Effect groups read their emitters and sprites; spline nodes and
+// wireframe grids come from the same registration; collision nodes read their models; animation
+// source sets their streams, channels and sources. Every mesh read also gets an edge set and a
+// generic edge glow built from it, as loaded models do.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "fuzz/FUZZ_SceneNodes.h"
+
+#include "game/materials/OV_EdgeEffects.h"
+#include "game/materials/OV_GenericEdgeGlowMaterial.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
@@ -23,6 +28,7 @@
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
+#include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -77,6 +83,32 @@ bool HoldsMesh(const spSceneNode* node)
     return false;
 }
 
+// Edge sets cost the square of a mesh's triangles: larger meshes would only test the timeout.
+constexpr int c_edgeIndexLimit = 1500;
+
+int IndexCount(const spMeshSurface& mesh)
+{
+    int count = 0;
+    for (int i = 0; i < mesh.GetElementCount(); ++i)
+        if (const spFaceSet* faces = mesh.GetElement(i).GetFaceSet())
+            count += faces->GetIndexCount();
+    return count;
+}
+
+// The edge set and the generic edge glow of every mesh of the tree (the glows join the tree).
+void BuildEdges(spSceneNode& root)
+{
+    std::vector<spMeshSurface*> meshes;
+    ovFindNodesOfType(root, meshes);
+    for (spMeshSurface* mesh : meshes)
+    {
+        if (IndexCount(*mesh) > c_edgeIndexLimit)
+            continue;
+        ovEdgeEffect<ovGeometryEdge> edges(*mesh, false, nullptr);
+        ovGenericEdgeGlow::ApplyToNode(*mesh, nullptr, nullptr);
+    }
+}
+
 // A tree read once writes bytes that read back to the same bytes.
 void CheckRoundTrip(spSceneNode* root)
 {
@@ -92,6 +124,7 @@ void CheckRoundTrip(spSceneNode* root)
             __builtin_trap();
         delete again;
     }
+    BuildEdges(*root);
     // Actors the file embeds are completed as after a level section loads; the placeholder prototypes
     // made for missing names belong to nobody in the tree.
     bkAnimationManager::BuildEmbeddedActors();

@@ -111,5 +111,5 @@ public:
     float GetLastObjectCollisionStep() const { return m_lastObjectCollisionStep; }
 
 protected:
-    float m_lastObjectCollisionStep = 0.0f;
+    float m_lastObjectCollisionStep = -1.0f;
 };

@@ -41,7 +41,8 @@ const OffsetModeValues c_offsetModes[ovThirdPersonTestCameraScript::OffsetMode_C
 mlVector3D AimInPlayerFrame(const ovPlayerCreature& player, const ovCreatureBase& creature)
 {
     mlVector3D point;
-    creature.GetTargetPosition(0, point);
+    if (!creature.GetTargetPosition(0, point))
+        point = creature.GetPosition();
     mlVector3D g = player.GetMatrix().TransformPointByTranspose(point);
     g.z -= c_eyeHeight;
     return g;

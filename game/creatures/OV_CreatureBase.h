@@ -7,6 +7,8 @@
 
 #include "game/creatures/OV_CreatureType.h"
 
+#include "physics/nodes/PL_CollisionNode.h"
+
 #include "support/KSW_String.h"
 #include "support/ML_Matrix.h"
 #include "support/ML_Quaternion.h"
@@ -16,6 +18,7 @@
 
 class dkObject;
 class ovActorBase;
+class spSceneNode;
 
 class ovCreatureBase
 {
@@ -42,9 +45,10 @@ public:
     virtual void PostStartup(const dkObject* placement);
     // One simulation step; nothing here.
     virtual void Update(float dt);
-    // After the step; nothing here.
+    // After the step: forgets the collision bits of the step.
     virtual void PostUpdate();
-    // Puts the creature in play (active) with its body, which may be null.
+    // Puts the creature in play (active) with its body, which may be null; the body is put at the
+    // start position and orientation for this creature and switched on.
     virtual void Initialise(ovActorBase* actor);
     // Takes an alive creature out of play through the death path; ends inactive.
     virtual void Reset();
@@ -52,22 +56,42 @@ public:
     // Dead on an alive creature: takes it out of the creature system's active list, releases it and
     // leaves it inactive. Dying from active: dying. Any other status is stored as given.
     virtual void SetStatus(Status status, bool causedByPlayer);
-    // The start position (the body's position joins with the actors).
-    virtual mlVector3D GetPosition() const { return m_startPosition; }
-    // The identity here (the body's orientation joins with the actors).
-    virtual mlQuaternion GetOrientation() const { return mlQuaternionIdentity; }
+    // The body's position; the start position without a body.
+    virtual mlVector3D GetPosition() const;
+    // The body's orientation; the start orientation (identity) without a body.
+    virtual mlQuaternion GetOrientation() const;
+    // The body's node; null without a body.
+    virtual spSceneNode* GetNode() const;
     // The transform: the orientation's rows over the position.
     virtual const mlMatrix3x4& GetMatrix() const;
     // Whether the radar shows it; true here.
     virtual bool AppearsOnRadar() const { return true; }
-    // The point to aim at (index 0 first): the position here.
-    virtual void GetTargetPosition(int index, mlVector3D& out) const;
-    virtual int GetTargetPositionCount() const { return 1; }
+    // The body's TeleportCollisionNode, then every collision node under GetNode and under
+    // GetCollisionNode moved to its place without a sweep.
+    virtual void TeleportCollisionNode();
+    // Null here.
+    virtual spSceneNode* GetCollisionNode() const { return nullptr; }
     virtual ovActorBase* GetActor() const { return m_actor; }
-    // The class name of the body the creature borrows from the actor pool; empty: no body.
+    // The class name of the body the creature borrows from the actor pool, also the name in the
+    // body's fatal messages; empty: no body.
     virtual const kswString& GetActorName() const;
-    // Forgets the body and returns it (null when there was none).
+    // Forgets the body, takes it out of play and returns it (null when there was none).
     virtual ovActorBase* ReleaseActor();
+    // The body's; without a body 12345.678, -1 and 0.
+    virtual float GetMaxHealth() const;
+    virtual float GetCurrentHealth() const;
+    virtual float GetMaxVelocity() const;
+    // The body's; false without a body.
+    virtual bool ValidTarget() const;
+    // The body's point of that index (true); false without a body, the point untouched.
+    virtual bool GetTargetPosition(int index, mlVector3D& out) const;
+    // The body's; 0 without a body.
+    virtual int GetTargetPositionCount() const;
+    // Whether anything touched in the last step had one of the mask's collision-type bits.
+    virtual bool DidICollidedWithThisLastFrame(int mask) const
+    {
+        return (m_collisionBits & static_cast<uint32_t>(mask)) != 0;
+    }
     // Woken by its activation; nothing here.
     virtual void Trigger() {}
     // Whether its body was hurt in the last step; false here.
@@ -91,9 +115,21 @@ public:
     // The steps of Reset, not virtual (the destructor's path).
     void Uninitialise();
 
+    // Contacts of the body, after the body saw them. A world contact adds the surface material's
+    // type bits, an object contact the other party's, to the step's collision bits; then the
+    // creature's own reaction.
+    void HandleWorldCollision(plxCollisionNode::WorldCollisionData* data);
+    void HandleObjectCollision(plxCollisionNode::ObjectCollisionData* data);
+    void HandleCollisionNormalisation(plxCollisionNode* node, const mlVector3D& normal);
+    uint32_t GetCollisionBits() const { return m_collisionBits; }
+
 protected:
-    // Switches the body off and forgets it.
+    // Switches the body off, takes it out of play and forgets it.
     virtual void DoUninitialise();
+    // The creature's own reactions to its contacts; nothing here.
+    virtual void DoHandleCollisionNormalisation(plxCollisionNode* node, const mlVector3D& normal);
+    virtual void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data);
+    virtual void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData* data);
 
 private:
     Status m_status = StatusInactive;
@@ -101,7 +137,9 @@ private:
     ovActorBase* m_actor = nullptr;
     ovCreatureBase* m_nextActive = nullptr;
     ovCreatureBase* m_prevActive = nullptr;
+    uint32_t m_collisionBits = 0;
     mlVector3D m_startPosition;
+    mlQuaternion m_startOrientation = mlQuaternionIdentity;
     int32_t m_placementId = -1;
     bool m_generate = false;
     mutable mlMatrix3x4 m_matrix;

@@ -1,5 +1,7 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 
+#include "physics/PL_CollisionScene.h"
+
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
 
@@ -67,4 +69,14 @@ float ovScriptRoutines::DistPointsSquared2D(const mlVector3D& a, const mlVector3
     float dx = a.x - b.x;
     float dy = a.y - b.y;
     return dx * dx + dy * dy;
+}
+
+float ovScriptRoutines::GetHeightAboveGround(const mlVector3D& point, ovHeightMapResultHelper* cache)
+{
+    plHeightMapResult result{};
+    cache->m_valid = plCollisionScene::GetHeightMapData(result, point, cache->m_searchHint);
+    if (!cache->m_valid)
+        return point.z - cache->m_groundHeight;
+    cache->m_groundHeight = point.z - result.m_height;
+    return result.m_height;
 }

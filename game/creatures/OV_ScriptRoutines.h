@@ -5,12 +5,22 @@
 #include "support/ML_Quaternion.h"
 #include "support/ML_Vector.h"
 
+#include <cstdint>
+
 class dkObject;
 
 class ovScriptRoutines
 {
 public:
     ovScriptRoutines() = delete;
+
+    // What a caller keeps between ground queries near one place.
+    struct ovHeightMapResultHelper
+    {
+        float m_groundHeight = 0.0f; // world Z of the ground last found
+        int32_t m_searchHint = 0;    // handed to the height-map query
+        bool m_valid = false;        // the last query found ground
+    };
 
     // The placement field of the key, or the default when the object has no such field. A field of
     // another type is the field's own fatal type mismatch (an int reads "Integer" and "Enum" fields).
@@ -27,4 +37,9 @@ public:
 
     // (a.x - b.x)^2 + (a.y - b.y)^2.
     static float DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b);
+
+    // The point's height above the ground of the collision scene's height maps. Records whether
+    // ground was found and, when it was, its height; without ground the height above the ground
+    // height kept in the cache.
+    static float GetHeightAboveGround(const mlVector3D& point, ovHeightMapResultHelper* cache);
 };

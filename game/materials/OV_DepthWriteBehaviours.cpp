@@ -17,18 +17,6 @@ namespace
 // Element state blocks are compiled under this option bit.
 constexpr uint32_t c_optionStateBlocks = 0x200;
 
-void SetDepthWrite(bool on)
-{
-    if (ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance())
-        environment->SetRenderOption(ovRegulatedRenderOption_DepthWrite, on);
-}
-
-void ResetDepthWrite()
-{
-    if (ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance())
-        environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
-}
-
 bool IsTranslucent(const spMeshElement& element)
 {
     const spSurfaceProperties* properties = element.GetSurfaceProperties();
@@ -55,12 +43,12 @@ bool ovClearDepthWriteForBlendMode(spPixelBlendMode mode)
 
 void ovDepthWriteClearBehaviour::PreRender()
 {
-    SetDepthWrite(false);
+    ovSetDepthWrite(false);
 }
 
 void ovDepthWriteClearBehaviour::PostRender()
 {
-    ResetDepthWrite();
+    ovResetDepthWrite();
 }
 
 void ovDepthWriteClearBehaviour::ApplyToSceneTree(spSceneNode& tree)
@@ -70,12 +58,12 @@ void ovDepthWriteClearBehaviour::ApplyToSceneTree(spSceneNode& tree)
 
 void ovPreciseColorBlendAndDepthWriteClearBehaviour::PreRender()
 {
-    SetDepthWrite(false);
+    ovSetDepthWrite(false);
 }
 
 void ovPreciseColorBlendAndDepthWriteClearBehaviour::PostRender()
 {
-    ResetDepthWrite();
+    ovResetDepthWrite();
 }
 
 void ovPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToSceneTree(spSceneNode& tree)
@@ -90,7 +78,7 @@ void ovPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToEffectGroups(spScene
 
 void ovReenableDepthWriteBehaviour::PostRender()
 {
-    SetDepthWrite(g_ovBaseDepthWriteOption);
+    ovSetDepthWrite(g_ovBaseDepthWriteOption);
 }
 
 ovSelectiveTranslucentElementBehaviour::ovSelectiveTranslucentElementBehaviour(const spMeshSurface& surface,
@@ -122,7 +110,7 @@ bool ovSelectiveTranslucentElementBehaviour::GetDepthWrite(int index) const
 bool ovSelectiveTranslucentElementBehaviour::Render(spMeshSurface*, spMeshElement*, int index)
 {
     // Elements added after the behaviour was made have no flag: they keep depth write.
-    SetDepthWrite(GetDepthWrite(index));
+    ovSetDepthWrite(GetDepthWrite(index));
     return true;
 }
 
@@ -161,7 +149,7 @@ bool ovBackgroundOptimisationElementBehaviour::Optimise(spMeshSurface*, spMeshEl
                                                         spSceneOptimiserInfo& info)
 {
     if ((info.m_options & c_optionStateBlocks) != 0 && element != nullptr && IsTranslucent(*element))
-        SetDepthWrite(false);
+        ovSetDepthWrite(false);
     return true;
 }
 
@@ -175,5 +163,5 @@ ovBackgroundOptimisationEnvironment::~ovBackgroundOptimisationEnvironment()
 {
     if (spMeshElementBehaviour::s_defaultBehaviour == &m_behaviour)
         spMeshElementBehaviour::s_defaultBehaviour = m_previous;
-    ResetDepthWrite();
+    ovResetDepthWrite();
 }

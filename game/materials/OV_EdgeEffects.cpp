@@ -1,6 +1,7 @@
 #include "game/materials/OV_EdgeEffects.h"
 
 #include "game/materials/OV_MaterialParameters.h"
+#include "game/materials/OV_PrimitiveRenderer.h"
 
 #include "render/device/SP_RenderDevice.h"
 #include "render/scene/SP_FaceSet.h"
@@ -283,18 +284,9 @@ void ovEdgeEffect<T>::Render()
     constexpr int c_bufferSize = 64;
     spPrimitiveVertex lines[c_bufferSize];
     int waiting = 0;
-    auto vertex = [](const mlVector3D& p, uint32_t colour)
-    {
-        spPrimitiveVertex v;
-        v.x = p.x;
-        v.y = p.y;
-        v.z = p.z;
-        v.colour = colour;
-        return v;
-    };
     auto line = [&](const mlVector3D& a, const mlVector3D& b, uint32_t colour)
     {
-        const spPrimitiveVertex pair[2] = {vertex(a, colour), vertex(b, colour)};
+        const spPrimitiveVertex pair[2] = {ovPrimitiveVertex(a, colour), ovPrimitiveVertex(b, colour)};
         device->RenderPrimitive(spRenderPrimitive_LineList, pair, 2);
     };
     for (const T& edge : *m_edgeSet)
@@ -304,8 +296,8 @@ void ovEdgeEffect<T>::Render()
             device->RenderPrimitive(spRenderPrimitive_LineList, lines, waiting);
             waiting = 0;
         }
-        lines[waiting++] = vertex(edge.m_vertex0, 0xFFFFFFFFu);
-        lines[waiting++] = vertex(edge.m_vertex1, 0xFFFFFFFFu);
+        lines[waiting++] = ovPrimitiveVertex(edge.m_vertex0, 0xFFFFFFFFu);
+        lines[waiting++] = ovPrimitiveVertex(edge.m_vertex1, 0xFFFFFFFFu);
         line(edge.m_vertex0, edge.m_vertex0 + edge.m_faceNormal0, 0xFF00FF00u);
         line(edge.m_vertex0, edge.m_vertex0 + edge.m_faceNormal1, 0xFF0000FFu);
         line(edge.m_vertex0, edge.m_vertex0 + edge.m_vertexNormal0, 0xFF000000u);

@@ -30,6 +30,8 @@ class ovMaterialParameters
 {
 public:
     explicit ovMaterialParameters(const ovMaterialRegisteredType& type) : m_registeredType(&type) {}
+    // A set made outside the material archive may have no kind (null).
+    explicit ovMaterialParameters(const ovMaterialRegisteredType* type) : m_registeredType(type) {}
     virtual ~ovMaterialParameters() = default;
 
     // Reads "MaterialIdentifier" (empty when the record has none). Derived kinds read their own fields
@@ -37,7 +39,10 @@ public:
     virtual void Gather(const dkObject& record);
 
     const kswString& MaterialIdentifier() const { return m_identifier; }
+    // Only for a set made with a kind.
     const ovMaterialRegisteredType& GetRegisteredType() const { return *m_registeredType; }
+    // The kind, or null.
+    const ovMaterialRegisteredType* FindRegisteredType() const { return m_registeredType; }
 
 private:
     const ovMaterialRegisteredType* m_registeredType;

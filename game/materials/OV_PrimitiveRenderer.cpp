@@ -2,6 +2,8 @@
 
 #include "game/materials/OV_RenderStateBlock.h"
 
+#include "support/ML_Vector.h"
+
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include <algorithm>
@@ -34,6 +36,18 @@ bool HasChannelPalettes(const spTextureNative_Playstation2* texture)
 }
 
 } // namespace
+
+spPrimitiveVertex ovPrimitiveVertex(const mlVector3D& position, uint32_t colour, float u, float v)
+{
+    spPrimitiveVertex vertex;
+    vertex.x = position.x;
+    vertex.y = position.y;
+    vertex.z = position.z;
+    vertex.colour = colour;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
 
 ovPrimitiveRenderer::ovPrimitiveRenderer()
 {

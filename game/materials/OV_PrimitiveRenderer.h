@@ -8,7 +8,12 @@
 #include <cstdint>
 
 class ovGenericInterfaceReduced_RenderStateBlock;
+class mlVector3D;
 class spTextureNative_Playstation2;
+
+// A vertex of immediate primitives at the point, in the packed colour, with the texture coordinates.
+spPrimitiveVertex ovPrimitiveVertex(const mlVector3D& position, uint32_t colour, float u = 0.0f,
+                                    float v = 0.0f);
 
 class ovPrimitiveRenderer
 {

@@ -114,3 +114,15 @@ void ovRenderStateRegulationsSwitcher::PostRenderTree()
         environment->PopRegulations();
     m_pushed = false;
 }
+
+void ovSetDepthWrite(bool on)
+{
+    if (ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance())
+        environment->SetRenderOption(ovRegulatedRenderOption_DepthWrite, on);
+}
+
+void ovResetDepthWrite()
+{
+    if (ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance())
+        environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
+}

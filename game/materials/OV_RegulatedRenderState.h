@@ -91,6 +91,11 @@ private:
     static ovRegulatedRenderStateEnvironment* s_instance;
 };
 
+// The depth write through the current environment; nothing without one.
+void ovSetDepthWrite(bool on);
+// Back to the depth write the current regulations prefer; nothing without an environment.
+void ovResetDepthWrite();
+
 // A scene node whose regulations hold while its subtree is drawn.
 class ovRenderStateRegulationsSwitcher : public spSceneStateSwitcher
 {

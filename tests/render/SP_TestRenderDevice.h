@@ -210,6 +210,8 @@ public:
     {
         if (type == spRenderPrimitive_QuadList && vertices != nullptr && count > 0)
             m_quadLists.emplace_back(vertices, vertices + count);
+        if (type == spRenderPrimitive_TriangleStrip && vertices != nullptr && count > 0)
+            m_strips.emplace_back(vertices, vertices + count);
         std::string line = Format("RenderPrimitive %d %d", static_cast<int>(type), count);
         for (int i = 0; i < count; ++i)
             line +=
@@ -326,6 +328,8 @@ public:
     const mlMatrix3x4& GetModelToCamera() const { return m_modelToCamera; }
     // Every quad list drawn (whole vertices, texture coordinates included) and every sprite set.
     const std::vector<std::vector<spPrimitiveVertex>>& GetQuadLists() const { return m_quadLists; }
+    // Every triangle strip drawn, whole vertices included.
+    const std::vector<std::vector<spPrimitiveVertex>>& GetStrips() const { return m_strips; }
     const std::vector<std::vector<RecordedSprite>>& GetSpriteSets() const
     {
         return m_primitiveRenderer.m_sprites;
@@ -333,6 +337,7 @@ public:
     void ClearPrimitives()
     {
         m_quadLists.clear();
+        m_strips.clear();
         m_primitiveRenderer.m_sprites.clear();
     }
 
@@ -393,6 +398,7 @@ private:
     VertexSetDeleter m_vertexSetDeleter = nullptr;
     std::vector<std::string> m_log;
     std::vector<std::vector<spPrimitiveVertex>> m_quadLists;
+    std::vector<std::vector<spPrimitiveVertex>> m_strips;
     RecordingPrimitiveRenderer m_primitiveRenderer{m_log};
 };
 

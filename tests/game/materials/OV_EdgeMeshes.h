@@ -65,4 +65,32 @@ inline EdgeMeshFaces Strips(std::vector<uint16_t> entries)
     return {spFaceSet::TriangleStrip, std::move(entries)};
 }
 
+// A box of the half size around the centre: eight corners, twelve triangles in one list.
+inline spMeshSurface* Cube(const mlVector3D& centre, float half)
+{
+    std::vector<mlVector3D> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back(centre + mlVector3D((i & 1) != 0 ? half : -half, (i & 2) != 0 ? half : -half,
+                                              (i & 4) != 0 ? half : -half));
+    return EdgeMesh(corners, {List({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5})});
+}
+
+// A surface of n separate triangles in a row along x, 3n edges.
+inline spMeshSurface* Triangles(int n, float z = 1.0f)
+{
+    std::vector<mlVector3D> points;
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = 2.0f * static_cast<float>(i);
+        for (const mlVector3D& p : {mlVector3D(x, 0, z), mlVector3D(x + 1, 0, z), mlVector3D(x, 1, z)})
+        {
+            indices.push_back(static_cast<uint16_t>(points.size()));
+            points.push_back(p);
+        }
+    }
+    return EdgeMesh(points, {List(indices)});
+}
+
 } // namespace ovTest

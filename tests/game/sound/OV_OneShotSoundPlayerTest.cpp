@@ -19,14 +19,6 @@ protected:
                                               i < count ? first : rest));
         return ids;
     }
-
-    static int Playing()
-    {
-        int count = 0;
-        for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
-            count += ovOneShotSoundPlayer::Node(i).GetState() != 0 ? 1 : 0;
-        return count;
-    }
 };
 
 } // namespace

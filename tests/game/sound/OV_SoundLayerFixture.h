@@ -60,6 +60,15 @@ protected:
         microphone->Update();
     }
 
+    // The one-shot nodes playing now.
+    static int Playing()
+    {
+        int count = 0;
+        for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
+            count += ovOneShotSoundPlayer::Node(i).GetState() != 0 ? 1 : 0;
+        return count;
+    }
+
     // The one-shot node that carries the id, or null.
     static const ovSoundNode* OneShotNode(uint32_t id)
     {

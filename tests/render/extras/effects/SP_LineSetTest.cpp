@@ -23,8 +23,11 @@ class spxLineSetTest : public spTest::ImmediateLinesFixture
 protected:
     static std::string Seed(const char* name)
     {
-        std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/scene_file/" + name,
-                         std::ios::binary);
+        // Appended in place: g++ -O3 warns wrongly on the temporaries of a chain of +.
+        std::string path = ORV_SOURCE_DIR;
+        path += "/tests/data/fuzz/scene_file/";
+        path += name;
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

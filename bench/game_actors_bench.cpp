@@ -1,0 +1,111 @@
+// library: orv_game
+// The contacts of a busy step: 10,000 object contacts, half of them with background objects (which
+// take the world route), through an actor's collision handler to the body and then its creature.
+// The reference hands the same contacts straight to the body's and the creature's reactions.
+
+#include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
+#include "game/creatures/OV_CreatureBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+
+constexpr int c_contacts = 10000;
+
+class BenchCreature : public ovCreatureBase
+{
+public:
+    BenchCreature() : ovCreatureBase(nullptr) {}
+    int m_seen = 0;
+
+protected:
+    void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override { ++m_seen; }
+    void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override { ++m_seen; }
+};
+
+class BenchActor : public ovActorBase
+{
+public:
+    void Initialise(const mlVector3D&, const mlQuaternion&, ovCreatureBase* creature) override
+    {
+        m_creature = creature;
+    }
+    void Uninitialise() override { m_creature = nullptr; }
+    void Update(float) override {}
+    float GetHealth() const override { return 1.0f; }
+    void SetHealth(float) override {}
+    float GetMaxHealth() const override { return 1.0f; }
+    bool IsDead() const override { return false; }
+    ovCreatureBase* GetCreature() override { return m_creature; }
+    void SetActive(bool) override {}
+    mlVector3D GetPosition() override { return mlVector3D(0.0f, 0.0f, 0.0f); }
+    mlQuaternion GetOrientation() override { return mlQuaternionIdentity; }
+    mlTransform GetTransform() override { return mlTransform(mlQuaternionIdentity, GetPosition(), 1.0f); }
+    spSceneNode* GetNode() override { return nullptr; }
+    bkAnimationActor* GetActor() override { return nullptr; }
+    bool ValidTarget() const override { return true; }
+    int GetTargetPositionCount() override { return 0; }
+    bool GetTargetPosition(int, mlVector3D&) override { return false; }
+    void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override { ++m_seen; }
+    void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override { ++m_seen; }
+
+    ovCreatureBase* m_creature = nullptr;
+    int m_seen = 0;
+};
+
+// Odd contacts are with a dynamic-background object, even ones with a player weapon.
+std::vector<plxCollisionNode::ObjectCollisionData> Contacts()
+{
+    std::vector<plxCollisionNode::ObjectCollisionData> contacts(c_contacts);
+    for (int i = 0; i < c_contacts; ++i)
+    {
+        contacts[i].m_position = mlVector3D(static_cast<float>(i), 1.0f, 2.0f);
+        contacts[i].m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
+        contacts[i].m_otherType = (i & 1) != 0 ? 0x800 : 0x8;
+    }
+    return contacts;
+}
+
+void BM_ActorContacts(benchmark::State& state)
+{
+    std::vector<plxCollisionNode::ObjectCollisionData> contacts = Contacts();
+    BenchActor actor;
+    BenchCreature creature;
+    creature.Initialise(&actor);
+    ovActorBaseCollisionHandler* handler = actor.GetCollisionHandler();
+    for (auto _ : state)
+    {
+        for (plxCollisionNode::ObjectCollisionData& contact : contacts)
+            handler->HandleObjectCollision(&contact);
+        creature.PostUpdate();
+    }
+    benchmark::DoNotOptimize(actor.m_seen + creature.m_seen);
+    state.SetItemsProcessed(state.iterations() * c_contacts);
+}
+BENCHMARK(BM_ActorContacts);
+
+void BM_ActorContactsDirect(benchmark::State& state)
+{
+    std::vector<plxCollisionNode::ObjectCollisionData> contacts = Contacts();
+    BenchActor actor;
+    BenchCreature creature;
+    creature.Initialise(&actor);
+    for (auto _ : state)
+    {
+        for (plxCollisionNode::ObjectCollisionData& contact : contacts)
+        {
+            actor.DoHandleObjectCollision(&contact);
+            creature.HandleObjectCollision(&contact);
+        }
+        creature.PostUpdate();
+    }
+    benchmark::DoNotOptimize(actor.m_seen + creature.m_seen);
+    state.SetItemsProcessed(state.iterations() * c_contacts);
+}
+BENCHMARK(BM_ActorContactsDirect);
+
+} // namespace
