@@ -6,6 +6,8 @@
 // instances loaded from its text and its binary file, against a plain read of the same file that
 // converts every number (text) or sums it as 32-bit words (binary).
 
+#include "bench/BENCH_HostFolder.h"
+
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "files/DK_Object.h"
@@ -44,12 +46,6 @@ struct Entry
     uint32_t crc;
 };
 
-void Put(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-}
-
 // Text with runs of noise: deflates to about a third.
 std::string EntryData(unsigned seed)
 {
@@ -69,112 +65,33 @@ std::string EntryData(unsigned seed)
     return data;
 }
 
-std::string Deflate(const std::string& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-// A zip archive made in memory: local headers and data, then the central directory and its end.
-struct ZipWriter
-{
-    std::string zip;
-    std::string central;
-    uint16_t count = 0;
-
-    // stored: the entry's bytes as stored (deflated for method 8); size and crc: of its data.
-    void Add(const std::string& name, const std::string& stored, uint16_t method, uint32_t crc, size_t size)
-    {
-        std::string fields;
-        Put(fields, method, 2);
-        Put(fields, 0, 4);
-        Put(fields, crc, 4);
-        Put(fields, static_cast<uint32_t>(stored.size()), 4);
-        Put(fields, static_cast<uint32_t>(size), 4);
-        Put(fields, static_cast<uint32_t>(name.size()), 2);
-        Put(fields, 0, 2);
-        Put(central, 0x02014B50, 4);
-        Put(central, 20, 2);
-        Put(central, 20, 2);
-        Put(central, 0, 2);
-        central += fields;
-        central.append(2 + 2 + 2 + 4, '\0'); // comment length, disk, attributes
-        Put(central, static_cast<uint32_t>(zip.size()), 4);
-        central += name;
-        Put(zip, 0x04034B50, 4);
-        Put(zip, 20, 2);
-        Put(zip, 0, 2);
-        zip += fields + name + stored;
-        ++count;
-    }
-
-    void WriteTo(const std::string& path) const
-    {
-        std::string end;
-        Put(end, 0x06054B50, 4);
-        Put(end, 0, 4);
-        Put(end, count, 2);
-        Put(end, count, 2);
-        Put(end, static_cast<uint32_t>(central.size()), 4);
-        Put(end, static_cast<uint32_t>(zip.size()), 4);
-        Put(end, 0, 2);
-        std::ofstream(path, std::ios::binary) << zip << central << end;
-    }
-};
-
-uint32_t Crc(const std::string& data)
-{
-    return static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-}
-
 // The archive in a temporary host folder, written once for the whole run.
 class Archive
 {
 public:
-    Archive()
+    Archive() : m_folder("files")
     {
-        char pattern[] = "/tmp/orv-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_folder = pattern;
-        ZipWriter writer;
+        benchZipWriter writer;
         for (int i = 0; i < c_entries; ++i)
         {
             Entry entry;
             entry.name = "data/entry" + std::to_string(i) + ".bin";
             entry.data = EntryData(static_cast<unsigned>(i));
-            entry.deflated = Deflate(entry.data);
-            entry.crc = Crc(entry.data);
+            entry.deflated = benchDeflate(entry.data);
+            entry.crc = benchCrc(entry.data);
             writer.Add(entry.name, entry.deflated, 8, entry.crc, entry.data.size());
             m_bytes += entry.data.size();
             m_entries.push_back(std::move(entry));
         }
-        writer.WriteTo(m_folder + "/bench.zip");
-
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
+        writer.WriteTo(m_folder.Path() + "/bench.zip");
     }
-
-    ~Archive() { std::filesystem::remove_all(m_folder); }
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     size_t Bytes() const { return m_bytes; }
-    const std::string& Folder() const { return m_folder; }
+    const std::string& Folder() const { return m_folder.Path(); }
 
 private:
-    std::string m_folder;
+    benchHostFolder m_folder;
     std::vector<Entry> m_entries;
     size_t m_bytes = 0;
 };
@@ -251,11 +168,11 @@ const ManyEntries& ManyEntryArchive()
     static ManyEntries s_many = []
     {
         ManyEntries many;
-        ZipWriter writer;
+        benchZipWriter writer;
         for (int i = 0; i < c_manyEntries; ++i)
         {
             const std::string data = std::to_string(i);
-            writer.Add("many/entry" + std::to_string(i) + ".txt", data, 0, Crc(data), data.size());
+            writer.Add("many/entry" + std::to_string(i) + ".txt", data, 0, benchCrc(data), data.size());
         }
         many.centralOffset = static_cast<uint32_t>(writer.zip.size());
         many.centralBytes = static_cast<uint32_t>(writer.central.size());

@@ -3,6 +3,8 @@
 // stream connection, beside two references in the same run: reading the same file's bytes plainly
 // and building the same tree in memory without a file. Bytes processed are the file's bytes.
 
+#include "bench/BENCH_HostFolder.h"
+
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneStreamConnection.h"
@@ -66,16 +68,8 @@ spSceneNode* BuildTree()
 class Files
 {
 public:
-    Files()
+    Files() : m_folder("scene")
     {
-        char pattern[] = "/tmp/orv-bench-scene-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_folder = pattern;
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
 
@@ -94,20 +88,16 @@ public:
             std::abort();
         m_text.assign(text.data(), text.size());
         delete tree;
-        std::ofstream(m_folder + "/scene.sbin", std::ios::binary) << m_binary;
-        std::ofstream(m_folder + "/scene.stxt", std::ios::binary) << m_text;
+        m_folder.Write("scene.sbin", m_binary);
+        m_folder.Write("scene.stxt", m_text);
     }
-    ~Files()
-    {
-        spSceneNodeFactory::Shutdown();
-        std::filesystem::remove_all(m_folder);
-    }
+    ~Files() { spSceneNodeFactory::Shutdown(); }
 
     std::string m_binary;
     std::string m_text;
 
 private:
-    std::string m_folder;
+    benchHostFolder m_folder;
 };
 
 Files& TheFiles()

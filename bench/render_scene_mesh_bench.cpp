@@ -4,6 +4,8 @@
 // the same run: reading the same files' bytes plainly and building the same mesh in memory without a
 // file. Items are vertices; bytes are the file's bytes.
 
+#include "bench/BENCH_HostFolder.h"
+
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -190,16 +192,8 @@ std::string MeshText()
 class Files
 {
 public:
-    Files()
+    Files() : m_folder("mesh")
     {
-        char pattern[] = "/tmp/orv-bench-mesh-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_folder = pattern;
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", m_folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         m_device = new spTest::TestRenderDevice;
@@ -217,14 +211,13 @@ public:
         m_binary.resize(static_cast<size_t>(stream.Tell()));
         delete mesh;
         m_text = MeshText();
-        std::ofstream(m_folder + "/mesh.sbin", std::ios::binary) << m_binary;
-        std::ofstream(m_folder + "/mesh.stxt", std::ios::binary) << m_text;
+        m_folder.Write("mesh.sbin", m_binary);
+        m_folder.Write("mesh.stxt", m_text);
     }
     ~Files()
     {
         delete m_device;
         spSceneNodeFactory::Shutdown();
-        std::filesystem::remove_all(m_folder);
     }
 
     // Empties the device's log of calls.
@@ -234,7 +227,7 @@ public:
     std::string m_text;
 
 private:
-    std::string m_folder;
+    benchHostFolder m_folder;
     spTest::TestRenderDevice* m_device;
 };
 

@@ -167,3 +167,21 @@ private:
     static ClockFunction s_clock;
     static ProcessorCounterFunction s_processorCounter;
 };
+
+// Runs the work inside a block of the key; a key switched off skips the work. Without a profiler, or
+// for key 115, the work runs untimed.
+template <typename Work>
+void utRunTimed(utExecution key, Work&& work)
+{
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    if (key == utExecution_None || profiler == nullptr)
+    {
+        work();
+        return;
+    }
+    const utExecutionProfiler::LogKey logKey = profiler->BeginExecution(key);
+    if (logKey == utExecutionProfiler::c_logKeyOff)
+        return;
+    work();
+    profiler->EndExecution(logKey);
+}

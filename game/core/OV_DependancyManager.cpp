@@ -2,7 +2,7 @@
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/OV_ActorPool.h"
-#include "game/actors/OV_AnimationManager.h"
+#include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 
@@ -113,7 +113,11 @@ void ovDependancyManager::ReservePlayerDependancies()
 
 void ovDependancyManager::ReserveCreatureDependancies()
 {
-    const ovActorPool& pool = ovAnimationManager::GetActorPool();
+    // Without a started animation manager no actor is built, so nothing is reserved for one.
+    const ovActorPool* actors = ovAnimationManager::GetActorPool();
+    if (actors == nullptr)
+        return;
+    const ovActorPool& pool = *actors;
     using F = ovActorFactory;
     int c = 0;
     auto has = [&](const kswString& name)

@@ -1,7 +1,7 @@
 #include "game/core/OV_LevelManager.h"
 
 #include "game/actors/OV_ActorPool.h"
-#include "game/actors/OV_AnimationManager.h"
+#include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
@@ -484,9 +484,9 @@ void ovLevelManager::Reset()
             KSW_FATAL("ovQueenLevelSound not instantiated!\n");
         ovQueenLevelSound::Instance()->Restart();
     }
-    if (ovAnimationManager::IsStarted())
+    if (const ovActorPool* pool = ovAnimationManager::GetActorPool())
     {
-        const int allocated = ovAnimationManager::GetActorPool().TotalAllocatedActorCount();
+        const int allocated = pool->TotalAllocatedActorCount();
         if (allocated != 0)
             KSW_FATAL("ovLevelManager::Reset() -- (%i) actors are still allocated at end of shutdown",
                       allocated);

@@ -1,9 +1,11 @@
 #include "game/materials/OV_ModelArchive.h"
 
 #include "game/materials/OV_TextureGroupUtil.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 
 #include "files/HR_Directory.h"
 #include "files/HR_ZipArchive.h"
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeInstance.h"
@@ -46,6 +48,9 @@ ovModelArchive::~ovModelArchive()
     for (Model& model : m_models)
         delete model.m_root;
     m_models.clear();
+    for (EdgeSetSource& source : m_edgeSets)
+        delete source.m_edgeSet;
+    m_edgeSets.clear();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -90,6 +95,7 @@ int ovModelArchive::LoadSource(ovModelDescription& description)
     spSceneNodePrototype::SetDefaultOptimisations(prototypeDefaults);
     if (root == nullptr)
         return -1;
+    ovSceneNodeUtil::DeleteExporterInfoNodes(*root);
 
     m_models.push_back(Model{description, root, 0, false, true});
     const int index = static_cast<int>(m_models.size()) - 1;
@@ -98,6 +104,8 @@ int ovModelArchive::LoadSource(ovModelDescription& description)
         m_models.back().m_shareable = false;
         description.m_flags |= ovModelDescription::Flag_Source;
     }
+    if (description.Has(ovModelDescription::Flag_EdgeSet))
+        CreateEdgeSet(*root, m_models.back().m_description, false);
 
     uint32_t options = description.Has(ovModelDescription::Flag_Optimised) ? c_optimisedOptions : 0;
     if (description.Has(ovModelDescription::Flag_NoOptimisationBits))
@@ -193,6 +201,27 @@ void ovModelArchive::ResolveManagedTextureGroups()
             manager->ResolveTextureGroup(type);
     for (const ManagedClient& managed : m_managedClients)
         ovTextureGroupUtil::CompileStateBlocks(*managed.m_client, managed.m_type, true);
+}
+
+const std::vector<ovGeometryEdge>* ovModelArchive::GetEdgeSet(const ovModelDescription& description) const
+{
+    for (const EdgeSetSource& source : m_edgeSets)
+        if (source.m_description.SameModel(description))
+            return source.m_edgeSet;
+    return nullptr;
+}
+
+const std::vector<ovGeometryEdge>*
+ovModelArchive::CreateEdgeSet(spSceneNode& tree, const ovModelDescription& description, bool useVertexNormals)
+{
+    spMeshSurface* surface = ovFindFirstNodeOfType<spMeshSurface>(tree);
+    if (surface == nullptr)
+        return nullptr;
+    auto* effect = new ovEdgeEffect<ovGeometryEdge>(*surface, useVertexNormals, nullptr);
+    std::vector<ovGeometryEdge>* edges = effect->DetachEdgeSet();
+    delete effect;
+    m_edgeSets.push_back(EdgeSetSource{edges, description});
+    return edges;
 }
 
 int ovModelArchive::GetCloneCount(const spSceneNode& sourceRoot) const

@@ -7,6 +7,7 @@
 // edge effects, and remembers the managed node types its models use so that their texture groups are
 // placed and their state blocks compiled in one go after loading.
 
+#include "game/materials/OV_EdgeEffects.h"
 #include "game/materials/OV_SceneTreeManager.h"
 
 #include "support/KSW_String.h"
@@ -76,6 +77,14 @@ public:
     // As ReleaseModel, except that a source is deleted and leaves the cache.
     void ReleaseAndRemoveFromCache(spSceneNode& client);
 
+    // The edge set kept for the model of the description's name and directory (flags and type are
+    // not compared), or null.
+    const std::vector<ovGeometryEdge>* GetEdgeSet(const ovModelDescription& description) const;
+    // Builds and keeps the edge set of the tree's first mesh surface under the description; null,
+    // nothing kept, when the tree has no mesh surface.
+    const std::vector<ovGeometryEdge>* CreateEdgeSet(spSceneNode& tree, const ovModelDescription& description,
+                                                     bool useVertexNormals);
+
     // Places the texture groups of the managed node types used so far (those not yet placed) and
     // compiles every managed client's state blocks against them; called once after a batch of loads.
     void ResolveManagedTextureGroups();
@@ -97,6 +106,11 @@ private:
         bool m_handedOut;
         bool m_shareable;
     };
+    struct EdgeSetSource
+    {
+        std::vector<ovGeometryEdge>* m_edgeSet;
+        ovModelDescription m_description;
+    };
     struct ManagedClient
     {
         spSceneNode* m_client;
@@ -113,6 +127,7 @@ private:
     std::vector<Model> m_models;
     std::vector<ManagedClient> m_managedClients;
     std::vector<ovManagedNodeType> m_managedTypes;
+    std::vector<EdgeSetSource> m_edgeSets;
 
     static ovModelArchive* s_instance;
 };

@@ -80,24 +80,6 @@ constexpr GroupName c_groupNames[] = {
     {ovManagedNodeType_CharacterGibs, "Character Gibs Group"},
 };
 
-// The begin of a timed block, or "off" (17) when the key is not profiled or there is no profiler.
-utExecutionProfiler::LogKey Begin(utExecution key)
-{
-    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
-    return profiler != nullptr ? profiler->BeginExecution(key) : utExecutionProfiler::c_logKeyOff;
-}
-
-void End(utExecutionProfiler::LogKey logKey)
-{
-    if (utExecutionProfiler* profiler = utExecutionProfiler::GetInstance())
-        profiler->EndExecution(logKey);
-}
-
-bool Profiled(utExecution key)
-{
-    return key != utExecution_None && utExecutionProfiler::GetInstance() != nullptr;
-}
-
 } // namespace
 
 const char* ovManagedNodeTypeName(ovManagedNodeType type)
@@ -116,44 +98,26 @@ ovPartitionProfileNode::ovPartitionProfileNode(utExecution cullKey, utExecution 
 
 void ovPartitionProfileNode::Update()
 {
-    if (!Profiled(m_updateKey))
-    {
-        spSceneNode::Update();
-        return;
-    }
-    const utExecutionProfiler::LogKey logKey = Begin(m_updateKey);
-    if (logKey == utExecutionProfiler::c_logKeyOff)
-        return;
-    spSceneNode::Update();
-    End(logKey);
+    utRunTimed(m_updateKey, [this] { spSceneNode::Update(); });
 }
 
 void ovPartitionProfileNode::Cull()
 {
-    if (!Profiled(m_cullKey))
-    {
-        spSceneStateSwitcher::Cull();
-        return;
-    }
-    const utExecutionProfiler::LogKey logKey = Begin(m_cullKey);
-    if (logKey == utExecutionProfiler::c_logKeyOff)
-        return;
-    spSceneStateSwitcher::Cull();
-    End(logKey);
+    utRunTimed(m_cullKey, [this] { spSceneStateSwitcher::Cull(); });
 }
 
 void ovPartitionProfileNode::PreRenderTree()
 {
-    if (Profiled(m_renderKey))
-        m_renderLogKey = Begin(m_renderKey);
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    if (m_renderKey != utExecution_None && profiler != nullptr)
+        m_renderLogKey = profiler->BeginExecution(m_renderKey);
 }
 
 void ovPartitionProfileNode::PostRenderTree()
 {
-    if (m_renderKey == utExecution_None)
-        return;
-    if (m_renderLogKey != utExecutionProfiler::c_logKeyOff)
-        End(m_renderLogKey);
+    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
+    if (m_renderLogKey != utExecutionProfiler::c_logKeyOff && profiler != nullptr)
+        profiler->EndExecution(m_renderLogKey);
     m_renderLogKey = utExecutionProfiler::c_logKeyOff;
 }
 

@@ -13,23 +13,6 @@ constexpr utExecution c_updateKey = utExecution_ScheduledObjectsUpdate;
 constexpr utExecution c_renderKey = utExecution_ScheduledObjectsRender;
 constexpr utExecution c_cullKey = utExecution_ScheduledObjectsCull;
 
-// A timed block around the work; a key switched off skips it.
-template <typename Work>
-void Timed(utExecution key, Work work)
-{
-    utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
-    if (profiler == nullptr)
-    {
-        work();
-        return;
-    }
-    const utExecutionProfiler::LogKey logKey = profiler->BeginExecution(key);
-    if (logKey == utExecutionProfiler::c_logKeyOff)
-        return;
-    work();
-    profiler->EndExecution(logKey);
-}
-
 } // namespace
 
 ovScheduledObjectArchive::ovScheduledObjectArchive()
@@ -70,36 +53,36 @@ void ovScheduledObjectArchive::EndAll()
 
 void ovScheduledObjectArchive::Update()
 {
-    Timed(c_updateKey,
-          [this]
-          {
-              // An object's update may add floating objects: only those there now run this step.
-              const size_t count = m_floating.size();
-              for (size_t i = 0; i < count; ++i)
-                  if (m_floating[i]->IsActive())
-                      m_floating[i]->Update();
-          });
+    utRunTimed(c_updateKey,
+               [this]
+               {
+                   // An object's update may add floating objects: only those there now run this step.
+                   const size_t count = m_floating.size();
+                   for (size_t i = 0; i < count; ++i)
+                       if (m_floating[i]->IsActive())
+                           m_floating[i]->Update();
+               });
 }
 
 void ovScheduledObjectArchive::Cull()
 {
-    Timed(c_cullKey,
-          [this]
-          {
-              spSceneNode::Cull();
-              for (ovScheduledObject* object : m_floating)
-                  if (object->IsActive())
-                      object->Cull();
-          });
+    utRunTimed(c_cullKey,
+               [this]
+               {
+                   spSceneNode::Cull();
+                   for (ovScheduledObject* object : m_floating)
+                       if (object->IsActive())
+                           object->Cull();
+               });
 }
 
 void ovScheduledObjectArchive::Render()
 {
-    Timed(c_renderKey,
-          [this]
-          {
-              for (ovScheduledObject* object : m_floating)
-                  if (object->IsActive())
-                      object->Render();
-          });
+    utRunTimed(c_renderKey,
+               [this]
+               {
+                   for (ovScheduledObject* object : m_floating)
+                       if (object->IsActive())
+                           object->Render();
+               });
 }

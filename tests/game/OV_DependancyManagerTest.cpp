@@ -1,7 +1,7 @@
 #include "OV_GameFolder.h"
 
 #include "game/actors/OV_ActorPool.h"
-#include "game/actors/OV_AnimationManager.h"
+#include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 
@@ -44,7 +44,8 @@ protected:
         for (const auto& entry : entries)
             text += "\t\"" + entry.first + "\" " + std::to_string(entry.second) + "\n";
         Write("host/levels/docks/piera/Creature.pol", text + "}\n");
-        ovAnimationManager::Startup();
+        Write("host/levels/docks/piera/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        ovAnimationManager::Startup(nullptr, false);
     }
 
     static ovDependancyManager& Budget() { return *ovDependancyManager::Instance(); }
@@ -179,8 +180,8 @@ TEST_F(ovDependancyManagerTest, CreatureCountsFromTheActorPool)
                {"ovActorZivuvodShort", 1},
                {"ovActorSkrag", 0},
                {"ovActorKelortian", 9}});
-    EXPECT_EQ(ovAnimationManager::GetActorPool().GetActorPoolCount("ovActorKelortian"), 2);
-    EXPECT_EQ(ovAnimationManager::GetActorPool().GetActorPoolCount("ovActorQueen"), 0);
+    EXPECT_EQ(ovAnimationManager::GetActorPool()->GetActorPoolCount("ovActorKelortian"), 2);
+    EXPECT_EQ(ovAnimationManager::GetActorPool()->GetActorPoolCount("ovActorQueen"), 0);
     Budget().ReserveCreatureDependancies();
 
     // Two Kelortians: two bombs with a projectile each; sparkle 14 and event 85 at least 2.
