@@ -111,7 +111,7 @@ std::vector<std::string> LoadedNames()
 }
 
 // One mesh of a model: its name, vertex attributes and one element's blends and opacity.
-struct MeshSpec
+struct MeshRecipe
 {
     const char* name;
     bool normals = true;
@@ -208,7 +208,7 @@ protected:
     // holds the meshes; extra nodes may be added through the callback.
     template <typename Extra = void (*)(spSceneNode&)>
     static std::string ModelBytes(
-        const std::string& name, const std::string& prototype, const std::vector<MeshSpec>& meshes,
+        const std::string& name, const std::string& prototype, const std::vector<MeshRecipe>& meshes,
         Extra extra = [](spSceneNode&) {})
     {
         std::unique_ptr<spSceneNode> root(new MeshProbe);
@@ -221,19 +221,19 @@ protected:
             proto->SetParent(root.get());
             parent = bkTest::Node("god", proto);
         }
-        for (const MeshSpec& spec : meshes)
+        for (const MeshRecipe& recipe : meshes)
         {
             // Normals give the vertex attributes 0x45, none 0x41.
             std::vector<mlVector3D> normals;
-            if (spec.normals)
+            if (recipe.normals)
                 normals.assign(4, mlVector3D(0, 0, 1));
             spMeshSurface* mesh = ovTest::EdgeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
                                                    {ovTest::List({0, 1, 2, 2, 1, 3})}, normals);
-            mesh->SetName(spec.name);
+            mesh->SetName(recipe.name);
             spSurfaceProperties* properties = mesh->GetElement(0).GetSurfaceProperties();
-            properties->GetRenderStateGroup().SetPixelBlend(spec.pixelBlend);
-            properties->GetRenderStateGroup().SetTextureBlend(spec.textureBlend);
-            properties->GetMaterial().m_diffuse.a = spec.opacity;
+            properties->GetRenderStateGroup().SetPixelBlend(recipe.pixelBlend);
+            properties->GetRenderStateGroup().SetTextureBlend(recipe.textureBlend);
+            properties->GetMaterial().m_diffuse.a = recipe.opacity;
             mesh->SetParent(parent, spSceneNode::c_last);
         }
         extra(*root);
@@ -803,7 +803,7 @@ TEST_F(ovAnimationManagerTest, OpaqueSurfacesGetTheirBlendsAndOpacityAdjusted)
 {
     struct Case
     {
-        MeshSpec mesh;
+        MeshRecipe mesh;
         int32_t vertexAttributes; // afterwards
         int textureBlend;         // afterwards; -1: not looked at
         float opacity;            // afterwards
@@ -821,7 +821,7 @@ TEST_F(ovAnimationManagerTest, OpaqueSurfacesGetTheirBlendsAndOpacityAdjusted)
         {{"d41", false, 0, 1, 1.0f}, 0x20041, 1, 1.0f},  // texture blend 1 stays opaque
         {{"e41", false, 0, 0, 0.5f}, 0x20041, -1, 0.5f}, // not opaque: untouched
     };
-    std::vector<MeshSpec> meshes;
+    std::vector<MeshRecipe> meshes;
     for (const Case& c : cases)
         meshes.push_back(c.mesh);
     WriteZip("Riduri.zip", {{"Riduri", ModelBytes("Riduri", "Riduri", meshes)}});
