@@ -1,0 +1,26 @@
+#pragma once
+// Makes a level's collision scene file (".collisionScene", binary) from a triangle mesh: every
+// triangle becomes a face of the grid face database, every triangle facing upward (normal z at least
+// c_minGroundNormalZ) also a ground area of the height map, both filed in grids of c_cellSize cells
+// over the mesh's x/y bounds. The edge database stays empty. Triangles whose corners lie on one line
+// are left out; a mesh left with no face, or wider than c_maxExtent on x or y, is refused.
+
+#include "support/KSW_String.h"
+
+#include <string>
+
+class utObjMesh;
+
+namespace plCollisionSceneBuilder
+{
+
+constexpr float c_minGroundNormalZ = 0.5f;
+constexpr float c_cellSize = 4.0f;
+constexpr int c_subGridSize = 4;
+constexpr float c_maxExtent = 4096.0f;
+
+// The file's bytes. Uses the collision scene, starting it (and the collision manager) for the
+// while when it is not started; a started scene's databases are replaced.
+bool Write(const utObjMesh& mesh, std::string& out, kswString& error);
+
+} // namespace plCollisionSceneBuilder

@@ -1,0 +1,31 @@
+#pragma once
+// Makes a level chunk's binary scene file (".sbin") from its text form (".stxt", the nodes the
+// exporter gives: "ExporterInfo", the detail-level nodes "L0" ... and the like) and meshes from OBJ
+// files: each mesh becomes a mesh surface of white vertices with the texture's name as its material's
+// texture, the last child of the named node. Also writes the zip archives a level keeps its chunks
+// in.
+
+#include "support/KSW_String.h"
+
+#include <string>
+#include <vector>
+
+namespace spSceneChunkWriter
+{
+
+struct Mesh
+{
+    kswString m_node;    // the node it hangs under
+    kswString m_objPath; // the OBJ file (a host path)
+    kswString m_texture; // the texture's name, the file's without extension
+};
+
+// The binary scene file of the text chunk (a file name the file system finds) with the meshes; false
+// with a message when the text does not read, a node is missing, or an OBJ file is refused. Starts
+// and stops the scene node factory and a texture archive when none is up.
+bool Write(const char* textName, const std::vector<Mesh>& meshes, std::string& out, kswString& error);
+
+// A zip archive of the entries, stored without compression and without dates, in the given order.
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries);
+
+} // namespace spSceneChunkWriter
