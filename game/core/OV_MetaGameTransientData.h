@@ -55,6 +55,8 @@ public:
     static void IncrementSubLevel();
 
     static bool IsStarted() { return s_started; }
+    // How many player records exist: those made at start-up.
+    static int32_t GetPlayerRecordCount() { return s_playerCount; }
     static void SetSubLevel(ovMetaGameSubLevel subLevel) { s_subLevel = subLevel; }
     static ovMetaGameSubLevel GetSubLevel() { return s_subLevel; }
     static void SetMode(ovMetaGameMode mode) { s_mode = mode; }

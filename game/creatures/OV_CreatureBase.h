@@ -105,6 +105,12 @@ public:
     int32_t GetPlacementId() const { return m_placementId; }
     void SetPlacementId(int32_t id) { m_placementId = id; }
     bool GetGenerate() const { return m_generate; }
+    // The placement's transform, kept for the creature's spawns; callers that place a pooled
+    // creature set its translation before they spawn it.
+    const mlVector3D& GetStartPosition() const { return m_startPosition; }
+    const mlQuaternion& GetStartOrientation() const { return m_startOrientation; }
+    void SetStartPosition(const mlVector3D& position) { m_startPosition = position; }
+    void SetStartOrientation(const mlQuaternion& orientation) { m_startOrientation = orientation; }
 
     // The links of the creature system's active list.
     ovCreatureBase* GetNextActive() const { return m_nextActive; }

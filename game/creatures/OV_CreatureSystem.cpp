@@ -9,7 +9,11 @@
 #include "game/creatures/OV_CreatureSpawner.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/enemies/OV_EnemyCreatures.h"
+#include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupManager.h"
+#include "game/incidentals/OV_PickupPlaced.h"
+#include "game/incidentals/OV_PickupWeapon.h"
+#include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 
 #include "files/DK_Data.h"
@@ -95,6 +99,11 @@ void ovCreatureSystem::RegisterFactories()
 {
     // The rows of the script class names whose classes exist, in table order.
     std::vector<ovCreatureFactory*>& m = *s_factoryMachines;
+    Register<ovPlayerCreature>(m, "ovPlayerCreature");
+    Register<ovPickupHealth>(m, "ovPickupHealthImpl");
+    Register<ovPickupWeapon>(m, "ovPickupWeaponImpl");
+    Register<ovPickupPlaced>(m, "ovPickupHealth");
+    Register<ovPickupPlaced>(m, "ovPickupWeapon");
     Register<ovDifficultyChanger>(m, "ovDifficultyChanger");
     Register<ovCreatureRiduri2>(m, "ovCreatureRiduri");
     Register<ovCreatureZoror2>(m, "ovCreatureZoror");

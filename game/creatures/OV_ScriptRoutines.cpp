@@ -1,6 +1,13 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 
 #include "physics/PL_CollisionScene.h"
+#include "render/scene/SP_SceneNode.h"
+#include "render/scene/SP_SceneUtil.h"
+
+#include "support/ML_Scalar.h"
+#include "support/ML_Transform.h"
+
+#include <cmath>
 
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
@@ -79,4 +86,22 @@ float ovScriptRoutines::GetHeightAboveGround(const mlVector3D& point, ovHeightMa
         return point.z - cache->m_groundHeight;
     cache->m_groundHeight = point.z - result.m_height;
     return result.m_height;
+}
+
+float ovScriptRoutines::TurnTowardsWorldPosition2D(spSceneNode& node, const mlVector3D& target, float dt,
+                                                   float rate, int direction)
+{
+    mlTransform toWorld;
+    spSceneUtil::BuildLocalToWorldTransform(toWorld, &node);
+    const mlVector3D local = toWorld.TransformPointInverse(target);
+    float heading = local.x == 0.0f && local.y == 0.0f ? 0.0f : std::atan2(local.y, local.x);
+    if (direction == 1 && heading < 0.0f)
+        heading += 2.0f * c_mlPi;
+    else if (direction == 2 && heading > 0.0f)
+        heading -= 2.0f * c_mlPi;
+    const float step = rate * dt;
+    const float turn = heading > step ? step : (heading < -step ? -step : heading);
+    if (turn != 0.0f)
+        node.Rotate(spSceneNode::RotationType_Local, mlAxis_Z, turn);
+    return heading - turn;
 }

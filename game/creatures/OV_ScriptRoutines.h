@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class dkObject;
+class spSceneNode;
 
 class ovScriptRoutines
 {
@@ -34,6 +35,13 @@ public:
                                              const mlVector3D& defaultValue);
     static const mlQuaternion& ovGetMarrowData(const dkObject& object, const char* key,
                                                const mlQuaternion& defaultValue);
+
+    // Turns the node about its own Z axis towards the target: the heading to the target in the
+    // node's frame, flattened onto its X-Y plane (a target straight above is straight ahead), turned
+    // by at most rate x dt. Direction 0 turns the short way, 1 always left (positive), 2 always
+    // right. The heading left to turn, in radians.
+    static float TurnTowardsWorldPosition2D(spSceneNode& node, const mlVector3D& target, float dt, float rate,
+                                            int direction);
 
     // (a.x - b.x)^2 + (a.y - b.y)^2.
     static float DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b);

@@ -3,6 +3,7 @@
 #include "support/ML_Scalar.h"
 
 ovSinLookupTable* ovPickupManager::s_lookupTable = nullptr;
+int ovPickupManager::s_activeResourceCounter[Prototype_Count] = {};
 
 ovSinLookupTable::ovSinLookupTable() : m_step(2.0f * c_mlPi / c_count), m_halfStep(c_mlPi / c_count)
 {
@@ -25,12 +26,35 @@ float ovSinLookupTable::Cos(float angle) const
 
 void ovPickupManager::Startup(dkDatabase*)
 {
-    if (s_lookupTable == nullptr)
-        s_lookupTable = new ovSinLookupTable;
+    if (s_lookupTable != nullptr)
+        return;
+    s_lookupTable = new ovSinLookupTable;
+    for (int& count : s_activeResourceCounter)
+        count = 0;
 }
 
 void ovPickupManager::Shutdown()
 {
     delete s_lookupTable;
     s_lookupTable = nullptr;
+}
+
+spSceneNode* ovPickupManager::GetPrototypeModel(Prototype)
+{
+    return nullptr;
+}
+
+spSceneNode* ovPickupManager::GetPickupRings()
+{
+    return nullptr;
+}
+
+int ovPickupManager::IncrementActiveResource(Prototype prototype)
+{
+    return ++s_activeResourceCounter[prototype];
+}
+
+int ovPickupManager::DecrementActiveResource(Prototype prototype)
+{
+    return --s_activeResourceCounter[prototype];
 }

@@ -1,9 +1,17 @@
 #pragma once
-// The player creature as its cameras read it: where it stands and faces, what it aims at, its list of
-// potential targets and whether its body is drawn see-through. The facing and aiming values are set
-// by the player's control code each step.
+// The creature the player steers. It registers with the player manager when it is built (which gives
+// it its controller, view and meta-game numbers) and reads its placement: "DefaultCamera",
+// "DefaultWeapon", "SmartBombAmmo" and "EnableZidoder". Spawned, it takes its start place from the
+// placement, becomes its view's target and enters the controllable mode, which picks its camera.
+// While the actor pool lends it no body it answers where it stands and faces, its matrix and the
+// point enemies aim at from its own values instead of a body's, and keeps itself on the ground of
+// the collision scene. The cameras read the facing and aiming values, which the control code sets
+// each step.
 
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/player/OV_PlayerManager.h"
+
+class ovView;
 
 class ovPlayerCreature : public ovCreatureBase
 {
@@ -13,17 +21,48 @@ public:
     static constexpr int c_maxPotentialTargets = 16;
     // Seconds a change of transparency takes.
     static constexpr float c_transparencyFadeTime = 0.5f;
+    // The aim offset in the player's yaw frame until the first controllable step, and walking.
+    static const mlVector3D c_targetOffset;
+    static const mlVector3D c_walkingTargetOffset;
+    // Enemies aim this far above the player's feet.
+    static constexpr float c_aimHeight = 1.4f;
 
+    enum ModeNumber : int32_t
+    {
+        ModeNumber_DoNothing = 0,
+        ModeNumber_Controllable = 1,
+        ModeNumber_Dead = 2,
+    };
+
+    // Placement may be null: defaults (camera 0, weapon 0, one smart bomb, the Zidoder on).
     explicit ovPlayerCreature(const dkObject* placement);
+    // Leaves the player manager.
+    ~ovPlayerCreature() override;
+
+    // In play: the start place of its placement, health 100 on the first sub-level of a level, the
+    // view's target with the default camera offset, controllable.
+    void Initialise(ovActorBase* actor) override;
+    // The mode, then the weapon mode; the timers; the body's transparency.
+    void Update(float dt) override;
+    // Enters the controllable mode: the walking aim offset, and the view's camera (the boss camera on
+    // sub-levels 18 and 27, else the third-person one).
+    void SET_ModeControllable();
 
     mlVector3D GetPosition() const override { return m_position; }
     mlQuaternion GetOrientation() const override { return m_orientation; }
     void SetPosition(const mlVector3D& position) { m_position = position; }
     void SetOrientation(const mlQuaternion& orientation) { m_orientation = orientation; }
+    float GetMaxHealth() const override { return 100.0f; }
+    // The meta-game player's health; -1 while the meta-game holds no record of that player.
+    float GetCurrentHealth() const override;
+    // The position raised by the aim height, whatever the index.
+    bool GetTargetPosition(int index, mlVector3D& out) const override;
+    int GetTargetPositionCount() const override { return 1; }
 
     // Radians about the world Z axis.
     float GetFacingAngle() const { return m_facingAngle; }
     void SetFacingAngle(float radians) { m_facingAngle = radians; }
+    float GetMovementAngle() const { return m_movementAngle; }
     // The rotation about the world Z axis by the facing angle.
     mlQuaternion GetFacingOrientation() const;
     // The body's facing while it turns.
@@ -32,6 +71,7 @@ public:
     // The world point the player aims at.
     mlVector3D GetPlayersTargetPosition() const { return m_aimPoint; }
     void SetPlayersTargetPosition(const mlVector3D& point) { m_aimPoint = point; }
+    const mlVector3D& GetTargetOffset() const { return m_targetOffset; }
     // The current target: null when none, or when it is dead or not alive.
     ovCreatureBase* GetTarget() const;
     void SetTarget(ovCreatureBase* target) { m_target = target; }
@@ -50,19 +90,58 @@ public:
     bool IsTransparent() const { return m_transparent; }
     // The body's current transparency value, 1 opaque.
     float GetTransparencyValue() const { return m_transparency; }
-    // Moves the transparency towards its target.
-    void Update(float dt) override;
+
+    const ovPlayerRegistration& GetRegistration() const { return m_registration; }
+    int GetDefaultCamera() const { return m_defaultCamera; }
+    int GetDefaultWeapon() const { return m_defaultWeapon; }
+    int GetSmartBombAmmo() const { return m_smartBombAmmo; }
+    bool IsZidoderEnabled() const { return m_enableZidoder; }
+    ModeNumber GetModeNumber() const { return m_modeNumber; }
+    ModeNumber GetPreviousModeNumber() const { return m_previousModeNumber; }
+    // The view it is the target of; null before Initialise or without a game.
+    ovView* GetView() const { return m_view; }
 
 private:
+    using ModeFunction = void (ovPlayerCreature::*)(float);
+
+    void SetMode(ModeFunction mode, ModeFunction weaponMode, ModeNumber number);
+    void ModeDoNothing(float) {}
+    void WeaponModeDoNothing(float) {}
+    // Keeps the player on the ground; steering from the controller is not built.
+    void ModeControllable(float dt);
+    void WeaponModeControllable(float) {}
+    void ModeHouseKeep();
+    // The ground under the position: the position put on it, stepping up a ledge below 0.2 ahead.
+    void SetPlayerHeight();
+    // The fade of the body's transparency towards its target.
+    void UpdateTransparency(float dt);
+
     mlVector3D m_position;
     mlQuaternion m_orientation = mlQuaternionIdentity;
     float m_facingAngle = 0.0f;
+    float m_movementAngle = 0.0f;
     mlQuaternion m_animationsFacing = mlQuaternionIdentity;
     mlVector3D m_aimPoint;
+    mlVector3D m_targetOffset;
     ovCreatureBase* m_target = nullptr;
     bool m_strafing = false;
     ovCreatureBase* m_potentialTargets[c_maxPotentialTargets] = {};
     int m_potentialTargetCount = 0;
     bool m_transparent = false;
     float m_transparency = 1.0f;
+
+    ModeFunction m_mode = nullptr;
+    ModeFunction m_weaponMode = nullptr;
+    ModeNumber m_modeNumber = ModeNumber_Dead;
+    ModeNumber m_previousModeNumber = ModeNumber_Dead;
+    ovPlayerRegistration m_registration;
+    int32_t m_savedCameraScriptType = 0;
+    int32_t m_defaultCamera = 0;
+    int32_t m_defaultWeapon = 0;
+    int32_t m_smartBombAmmo = 1;
+    bool m_enableZidoder = true;
+    float m_invulnerabilityTimer = 0.0f;
+    float m_pickupLossCoolDown = 0.0f;
+    float m_dodgeTimer = 0.0f;
+    ovView* m_view = nullptr;
 };

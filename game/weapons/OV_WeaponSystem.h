@@ -62,6 +62,16 @@ public:
     };
     static constexpr int32_t c_weaponTypeCount = 50;
 
+    // The player weapon slot a character uses in a player weapon slot (0 to 7): Quin carries spread
+    // and area effect where Wyck carries homing and plasma torch. Slots out of range give 7 (none).
+    static int32_t GetCharacterWeaponType(int32_t character, int32_t slot)
+    {
+        static constexpr int32_t c_map[2][8] = {{0, 1, 3, 3, 1, 5, 6, 7}, {0, 4, 2, 2, 4, 5, 6, 7}};
+        if (slot < 0 || slot > 7)
+            return 7;
+        return c_map[character == 1 ? 1 : 0][slot];
+    }
+
     // Creates the level's weapon managers; no weapon manager classes exist yet, so none.
     static void StartupLevelWeapons() {}
 

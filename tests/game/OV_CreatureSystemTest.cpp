@@ -127,9 +127,9 @@ TEST_F(ovCreatureSystemTest, BadPlacementDataIsFatal)
         {{{1, "ovCreatureRiduri2", true}},
          ovTest::CreatureDictionaryText(),
          "Could not create creature\n\\(Marrow ID: 1\\) with ScriptClassName of \"ovCreatureRiduri2\""},
-        {{{1, "ovPlayerCreature", true}},
+        {{{1, "ovTriggerCreatureSphere", true}},
          ovTest::CreatureDictionaryText(),
-         "ScriptClassName of \"ovPlayerCreature\""},
+         "ScriptClassName of \"ovTriggerCreatureSphere\""},
         {{{1, "", false}},
          "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~Marker\n\t{\n\t\tPoint \"False\" \"Position\" 0 0 0 "
          "\"\"\n\t}\n\t~Creature\n\t{\n\t\t:Marker\n\t}\n}\n",

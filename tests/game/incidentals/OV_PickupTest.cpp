@@ -1,0 +1,244 @@
+// The pick-ups: the pooled health and weapon pick-ups and the placed ones that bring them into play,
+// on the demo level of the repository's disc and one by one.
+
+#include "game/incidentals/OV_PickupBase.h"
+#include "game/incidentals/OV_PickupHealth.h"
+#include "game/incidentals/OV_PickupManager.h"
+#include "game/incidentals/OV_PickupPlaced.h"
+#include "game/incidentals/OV_PickupWeapon.h"
+
+#include "tests/game/OV_GameFolder.h"
+
+#include "game/core/OV_CollisionManager.h"
+#include "game/creatures/OV_CreatureSystem.h"
+#include "game/player/OV_PlayerCreature.h"
+#include "game/player/OV_PlayerManager.h"
+
+#include "files/DK_Dictionary.h"
+#include "physics/PL_CollisionMaterial.h"
+#include "physics/PL_CollisionScene.h"
+#include "physics/nodes/PL_CollisionNode.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+constexpr float c_step = 1.0f / 30.0f;
+
+class ovPickupTest : public ovTest::GameFolder
+{
+protected:
+    void SetUp() override
+    {
+        ovTest::GameFolder::SetUp();
+        ovCollisionManager::Startup();
+        ovPickupManager::Startup(nullptr);
+    }
+    void TearDown() override
+    {
+        if (ovCreatureSystem::IsUp())
+            ovCreatureSystem::Shutdown();
+        ovPickupManager::Shutdown();
+        ovCollisionManager::Shutdown();
+        dkDictionaryManager::Shutdown();
+        ovPlayerManager::Shutdown();
+        ovTest::GameFolder::TearDown();
+    }
+
+    // A contact with the level's collision scene in this step.
+    static void TouchGround(ovCreatureBase& creature)
+    {
+        plxCollisionNode::WorldCollisionData data{};
+        data.m_material = plCollisionScene::GetHeightmapData()->GetMaterial();
+        creature.HandleWorldCollision(&data);
+    }
+
+    static std::vector<ovCreatureBase*> Active()
+    {
+        std::vector<ovCreatureBase*> list;
+        for (ovCreatureBase* c = ovCreatureSystem::GetFirstActiveCreature(); c != nullptr;
+             c = c->GetNextActive())
+            list.push_back(c);
+        return list;
+    }
+
+    static int Count(ovPickupManager::Prototype prototype)
+    {
+        return ovPickupManager::GetActiveResourceCount(prototype);
+    }
+};
+
+TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
+{
+    hrTest::UseRepositoryDisc();
+    ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
+    // The player, the two placed pick-ups and the pools of ten weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 18);
+    int weapons = 0;
+    int healths = 0;
+    int placed = 0;
+    for (int i = 0; i < ovCreatureSystem::GetTotalCreatures(); ++i)
+    {
+        const ovTypeInfo& type = *ovCreatureSystem::GetCreature(i)->GetTypeInfo();
+        weapons += type == ovPickupWeapon::c_typeInfo;
+        healths += type == ovPickupHealth::c_typeInfo;
+        placed += type == ovPickupPlaced::c_typeInfo;
+    }
+    EXPECT_EQ(weapons, 10);
+    EXPECT_EQ(healths, 5);
+    EXPECT_EQ(placed, 2);
+    auto* player = static_cast<ovPlayerCreature*>(ovCreatureSystem::GetCreature(0));
+    ASSERT_TRUE(*player->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
+    EXPECT_EQ(ovPlayerManager::GetInstance()->GetFirstPlayer(), player);
+
+    // In play: the player, the placed ones and the pick-ups they took from the pools, one of each.
+    const std::vector<ovCreatureBase*> active = Active();
+    ASSERT_EQ(active.size(), 5u);
+    ovPickupHealth* health = nullptr;
+    ovPickupWeapon* weapon = nullptr;
+    for (ovCreatureBase* creature : active)
+    {
+        if (*creature->GetTypeInfo() == ovPickupHealth::c_typeInfo)
+            health = static_cast<ovPickupHealth*>(creature);
+        if (*creature->GetTypeInfo() == ovPickupWeapon::c_typeInfo)
+            weapon = static_cast<ovPickupWeapon*>(creature);
+    }
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(health->GetPoints(), 50);
+    EXPECT_EQ(weapon->GetType(), 1);
+    EXPECT_EQ(weapon->GetLevel(), 1);
+    EXPECT_EQ(health->GetPlacementId(), 2);
+    EXPECT_EQ(weapon->GetPlacementId(), 3);
+    EXPECT_NEAR(health->GetPosition().x, 6.0f, 1e-6f);
+    EXPECT_NEAR(health->GetPosition().y, 2.0f, 1e-6f);
+    EXPECT_NEAR(health->GetPosition().z, 1.0f, 1e-6f);
+    EXPECT_EQ(health->GetMode(), ovPickupBase::Mode_Bounce);
+    EXPECT_TRUE(health->IsShown());
+    EXPECT_EQ(Count(ovPickupManager::Prototype_FHpickup), 1);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_Orvpickup), 1);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 2);
+
+    // The placed ones leave at their first step, and a creature leaving in its own update ends the
+    // step's walk of the list: the newest goes first, the other a step later. The pick-ups rise at 4
+    // units a second.
+    ovCreatureSystem::Update(c_step);
+    EXPECT_EQ(Active().size(), 4u);
+    EXPECT_EQ(health->GetPosition().z, 1.0f);
+    ovCreatureSystem::Update(c_step);
+    EXPECT_EQ(Active().size(), 3u);
+    EXPECT_GT(health->GetPosition().z, 1.0f);
+    EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_step + 1e-4f);
+    // The ground met, it rests 0.2 above where it landed, then bobs.
+    TouchGround(*health);
+    const float before = health->GetPosition().z;
+    ovCreatureSystem::Update(c_step);
+    EXPECT_TRUE(health->IsLanded());
+    EXPECT_EQ(health->GetMode(), ovPickupBase::Mode_Start);
+    EXPECT_EQ(health->GetSphere()->GetTypeName(), "PickupStationary");
+    EXPECT_GT(health->GetPosition().z, before + 0.1f);
+    ovCreatureSystem::Update(c_step);
+    EXPECT_EQ(health->GetMode(), ovPickupBase::Mode_Normal);
+
+    // Collected without respawns: hidden, then out of play, its counts given back.
+    health->PickupAccepted();
+    EXPECT_FALSE(health->IsShown());
+    EXPECT_TRUE(health->GetSphere()->IsDisabled());
+    ovCreatureSystem::Update(c_step);
+    EXPECT_EQ(health->GetStatus(), ovCreatureBase::StatusInactive);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_FHpickup), 0);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 1);
+    // Its pool has it again.
+    EXPECT_EQ(ovCreatureSystem::GetFreeHealthPickup(-1), health);
+}
+
+TEST_F(ovPickupTest, PickupsWithoutBounceRestAtOnceAndAreTouchedOncePerStep)
+{
+    ovPickupHealth pickup(nullptr);
+    pickup.SetPoints(0);
+    EXPECT_EQ(pickup.GetPoints(), 25);
+    pickup.SetPoints(26);
+    EXPECT_EQ(pickup.GetPoints(), 50);
+    pickup.SetPoints(25);
+    EXPECT_EQ(pickup.GetPoints(), 25);
+    pickup.SetBounceParameters(mlVector3D(0, 0, 0), mlVector3D(0, 0, 0));
+    pickup.SetUntouchableTime(0.0f);
+    pickup.Initialise(nullptr);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_HHpickup), 1);
+    EXPECT_EQ(pickup.GetSphere()->GetTypeName(), "PickupMoving");
+    EXPECT_EQ(pickup.GetSphere()->GetScale(), 1.0f);
+    EXPECT_FALSE(pickup.AllowCollision());
+    pickup.Update(c_step);
+    EXPECT_TRUE(pickup.AllowCollision());
+    EXPECT_EQ(pickup.GetMode(), ovPickupBase::Mode_Normal);
+
+    struct Counting : ovPickupWeapon
+    {
+        using ovPickupWeapon::ovPickupWeapon;
+        void EventAccepted() override
+        {
+            ++m_accepted;
+            ovPickupWeapon::EventAccepted();
+        }
+        int m_accepted = 0;
+    } weapon(nullptr);
+    weapon.SetTypeAndLevel(6, 2);
+    weapon.Initialise(nullptr);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_SBpickup), 1);
+    EXPECT_EQ(weapon.GetPickupColor().g, 0.55f);
+    weapon.PickupAccepted();
+    weapon.PickupAccepted();
+    EXPECT_EQ(weapon.m_accepted, 1);
+    weapon.Update(c_step);
+    EXPECT_EQ(weapon.GetStatus(), ovCreatureBase::StatusInactive);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_SBpickup), 0);
+
+    // The second character carries the plasma torch in slot 1.
+    ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Wyck);
+    weapon.SetTypeAndLevel(1, 1);
+    EXPECT_EQ(weapon.GetType(), 4);
+}
+
+TEST_F(ovPickupTest, ATimeOutBlinksForItsLastFiveSecondsThenCollects)
+{
+    ovPickupWeapon pickup(nullptr);
+    pickup.SetBounceParameters(mlVector3D(0, 0, 0), mlVector3D(0, 0, 0));
+    pickup.SetTimeOut(10.0f);
+    pickup.Initialise(nullptr);
+    int hiddenEarly = 0;
+    int hiddenLate = 0;
+    int step = 0;
+    for (; step < 400 && pickup.GetStatus() == ovCreatureBase::StatusActive; ++step)
+    {
+        pickup.Update(c_step);
+        const bool hidden = !pickup.IsShown() && pickup.GetMode() != ovPickupBase::Mode_Collected;
+        (step < 148 ? hiddenEarly : hiddenLate) += hidden ? 1 : 0;
+    }
+    EXPECT_EQ(hiddenEarly, 0);
+    EXPECT_GT(hiddenLate, 10);
+    // Ten seconds are 300 steps; the step after collection leaves play.
+    EXPECT_NEAR(step, 301, 2);
+    EXPECT_FALSE(pickup.IsShown());
+
+    pickup.SetTimeOut(-1.0f);
+    pickup.Initialise(nullptr);
+    for (int i = 0; i < 400; ++i)
+        pickup.Update(c_step);
+    EXPECT_TRUE(pickup.IsShown());
+    EXPECT_EQ(pickup.GetStatus(), ovCreatureBase::StatusActive);
+}
+
+TEST_F(ovPickupTest, APlacedPickupOfAnUnknownKindIsFatal)
+{
+    EXPECT_DEATH(
+        {
+            ovTest::FatalToStderr();
+            ovPickupPlaced placed(nullptr);
+        },
+        "\\[ovPickupPlaced::ovPickupPlaced\\] Unknown pickup type.");
+}
+
+} // namespace
