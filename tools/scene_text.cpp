@@ -8,6 +8,8 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneStreamConnection.h"
 
+#include "support/KSW_Platform.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: scene_text BASE (reads BASE.sbin, writes BASE.stxt)\n");
         return 2;
     }
+    // Files are read from the host folder, not the disc.
+    g_kswUseFinalMedia = false;
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
     spSceneStreamConnection connection(argv[1], spSceneFileFormat_Binary);

@@ -4,6 +4,7 @@
 #include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/OV_TestLevelFiles.h"
 #include "tests/physics/PL_SceneFixtures.h"
+#include "tests/render/SP_TestVertexSet.h"
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 
 #include "game/core/OV_CollisionManager.h"
@@ -14,6 +15,9 @@
 #include "game/cutscenes/OV_CutSceneSystem.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/incidentals/OV_PickupHealth.h"
+#include "game/incidentals/OV_PickupPlaced.h"
+#include "game/incidentals/OV_PickupWeapon.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_FogLayer.h"
@@ -24,6 +28,8 @@
 #include "game/particles/OV_SceneNodeUtil.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/OV_TyreFireBehaviours.h"
+#include "game/player/OV_PlayerCreature.h"
+#include "game/player/OV_PlayerManager.h"
 
 #include "files/DK_Dictionary.h"
 #include "physics/PL_CollisionScene.h"
@@ -32,8 +38,12 @@
 #include "render/device/SP_VideoMemory.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/extras/textures/SP_Texture.h"
+#include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SurfaceProperties.h"
 #include "shell/SH_GameConfig.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +376,68 @@ TEST_F(ovLevelManagerTest, AnimationPreviewBuildsNoLevelScene)
     EXPECT_NE(m_manager->GetIncidentalScene(), nullptr);
     EXPECT_TRUE(ovCreatureSystem::IsUp());
     EXPECT_TRUE(ovCollisionManager::GetDatabases().empty());
+}
+
+TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickups)
+{
+    hrTest::UseRepositoryDisc();
+    m_config.m_sceneDirectory = "levels/demo/";
+    m_config.m_defaultScene = "demo";
+    ovMetaGameTransientData::Shutdown();
+    ovMetaGameTransientData::Startup();
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    spTextureArchiveSimple textures;
+    StartLevel();
+
+    // Detail level 0 holds the textured mesh of the floor and the wall.
+    spSceneNode* group = m_manager->GetLevelModel()->GetStaticGroup(0);
+    spMeshSurface* mesh = nullptr;
+    for (spSceneNode* n = group->GetFirstChild(); n != nullptr; n = n->GetNextSibling())
+        if (n->GetTypeInformation() == spMeshSurface::GetStaticTypeInformation())
+            mesh = static_cast<spMeshSurface*>(n);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetElementCount(), 1);
+    const spTexture* texture = mesh->GetElement(0).GetSurfaceProperties()->GetTexture(0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetName(), "demo");
+    // Its bounds hold the floor's corners, 32 out on either axis, and the wall 4 high.
+    const spBoundingVolume& bounds = mesh->GetBoundingVolume();
+    EXPECT_GE(bounds.GetSphereRadius(), 45.25f);
+    EXPECT_GE(bounds.GetSphereCentre().z, 0.0f);
+    EXPECT_LE(bounds.GetSphereCentre().z, 4.0f);
+
+    // The player stands at the origin, with ground under it and a wall behind it.
+    ovCreatureBase* first = ovPlayerManager::GetInstance()->GetFirstPlayer();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(*first->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
+    EXPECT_EQ(first->GetStatus(), ovCreatureBase::StatusActive);
+    const mlVector3D at = first->GetPosition() + mlVector3D(0.0f, 0.0f, 0.5f);
+    plHeightMapResult ground{};
+    ASSERT_TRUE(plCollisionScene::GetHeightMapData(ground, at, 0));
+    EXPECT_NEAR(ground.m_height, 0.5f, 1e-5f);
+    plSceneIntersectionResult wall = plSceneTest::Fresh();
+    EXPECT_TRUE(plCollisionScene::GetIntersection(wall, at, at - mlVector3D(30.0f, 0.0f, 0.0f),
+                                                  plCollisionScene::c_sceneFace));
+    EXPECT_NEAR(wall.m_position.x, -16.0f, 1e-4f);
+
+    // Fifteen pooled pick-ups and the two placed ones are built; each placed one brought one into play.
+    int pooled = 0;
+    int placed = 0;
+    for (int i = 0; i < ovCreatureSystem::GetTotalCreatures(); ++i)
+    {
+        const ovTypeInfo& type = *ovCreatureSystem::GetCreature(i)->GetTypeInfo();
+        pooled += type == ovPickupHealth::c_typeInfo || type == ovPickupWeapon::c_typeInfo ? 1 : 0;
+        placed += type == ovPickupPlaced::c_typeInfo ? 1 : 0;
+    }
+    EXPECT_EQ(pooled, 15);
+    EXPECT_EQ(placed, 2);
+    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 5);
+
+    // The level goes before the device and the textures its meshes use.
+    m_manager->Shutdown();
+    delete m_manager;
+    m_manager = nullptr;
 }
 
 } // namespace
