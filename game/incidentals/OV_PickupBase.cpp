@@ -383,6 +383,22 @@ void ovPickupBase::SetShown(bool shown)
     m_node->SetAttribute(c_shownBit, shown);
 }
 
+spSceneNode* ovPickupBase::MakeModel(ovPickupManager::Prototype prototype)
+{
+    spSceneNode* model = ovPickupManager::GetPrototypeModel(prototype);
+    if (model != nullptr)
+        model->SetAttribute(c_shownBit, true);
+    return model;
+}
+
+void ovPickupBase::ShowModel(spSceneNode* shown, spSceneNode* hidden)
+{
+    if (shown != nullptr)
+        shown->SetParent(m_node, spSceneNode::c_last);
+    if (hidden != nullptr)
+        hidden->SetParent(nullptr);
+}
+
 bool ovPickupBase::IsShown() const
 {
     return (m_node->GetAttributes() & c_shownBit) != 0;

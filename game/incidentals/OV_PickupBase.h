@@ -11,6 +11,7 @@
 
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureCollisionHandler.h"
+#include "game/incidentals/OV_PickupManager.h"
 
 #include "support/SP_Color.h"
 
@@ -88,6 +89,10 @@ public:
     Mode GetMode() const;
 
 protected:
+    // A new instance of the prototype's model, shown; null while the manager has none.
+    static spSceneNode* MakeModel(ovPickupManager::Prototype prototype);
+    // The shown model under the root node, the hidden one detached; either may be null.
+    void ShowModel(spSceneNode* shown, spSceneNode* hidden);
     void DoUninitialise() override;
     virtual void StartMode(float dt);
     virtual void BounceMode(float dt);

@@ -5,44 +5,20 @@
 
 #include "render/scene/SP_SceneNode.h"
 
-namespace
-{
-
-constexpr uint32_t c_shownBit = 0x2;
-
-spSceneNode* Model(ovPickupManager::Prototype prototype)
-{
-    spSceneNode* model = ovPickupManager::GetPrototypeModel(prototype);
-    if (model != nullptr)
-        model->SetAttribute(c_shownBit, true);
-    return model;
-}
-
-// One model under the root, the other detached.
-void Show(spSceneNode* shown, spSceneNode* hidden, spSceneNode& root)
-{
-    if (shown != nullptr)
-        shown->SetParent(&root, spSceneNode::c_last);
-    if (hidden != nullptr)
-        hidden->SetParent(nullptr);
-}
-
-} // namespace
-
 ovPickupHealth::ovPickupHealth(const dkObject* placement) : ovPickupBase(placement)
 {
     if (placement != nullptr)
         SetPoints(ovScriptRoutines::ovGetMarrowData(*placement, "HealthPoints", 0));
-    m_fullModel = Model(ovPickupManager::Prototype_FHpickup);
-    m_halfModel = Model(ovPickupManager::Prototype_HHpickup);
+    m_fullModel = MakeModel(ovPickupManager::Prototype_FHpickup);
+    m_halfModel = MakeModel(ovPickupManager::Prototype_HHpickup);
 }
 
 ovPickupHealth::~ovPickupHealth()
 {
     Uninitialise();
     // The root node may hold one of them: take both off before the base deletes it.
-    Show(nullptr, m_fullModel, *GetModel());
-    Show(nullptr, m_halfModel, *GetModel());
+    ShowModel(nullptr, m_fullModel);
+    ShowModel(nullptr, m_halfModel);
     delete m_fullModel;
     delete m_halfModel;
 }
@@ -52,13 +28,13 @@ void ovPickupHealth::Initialise(ovActorBase* actor)
     ovPickupBase::Initialise(actor);
     if (m_points == 25)
     {
-        Show(m_halfModel, m_fullModel, *GetModel());
+        ShowModel(m_halfModel, m_fullModel);
         SetPickupColor(spColor(1.0f, 0.64f, 0.0f, 1.0f));
         m_shownPrototype = ovPickupManager::Prototype_HHpickup;
     }
     else
     {
-        Show(m_fullModel, m_halfModel, *GetModel());
+        ShowModel(m_fullModel, m_halfModel);
         SetPickupColor(spColor(1.0f, 0.21f, 0.21f, 1.0f));
         m_shownPrototype = ovPickupManager::Prototype_FHpickup;
     }

@@ -10,8 +10,6 @@
 namespace
 {
 
-constexpr uint32_t c_shownBit = 0x2;
-
 // Red, green, blue, alpha of each weapon type.
 const spColor c_weaponColor[ovPickupWeapon::c_typeCount] = {
     spColor(0.41f, 0.86f, 0.9f, 1.0f),  spColor(1.0f, 0.37f, 0.01f, 1.0f), spColor(0.65f, 0.9f, 0.24f, 1.0f),
@@ -24,22 +22,6 @@ int CharacterWeaponType(int slot)
     return ovWeaponSystem::GetCharacterWeaponType(ovMetaGameTransientData::GetCharacter(0), slot);
 }
 
-spSceneNode* Model(ovPickupManager::Prototype prototype)
-{
-    spSceneNode* model = ovPickupManager::GetPrototypeModel(prototype);
-    if (model != nullptr)
-        model->SetAttribute(c_shownBit, true);
-    return model;
-}
-
-void Show(spSceneNode* shown, spSceneNode* hidden, spSceneNode& root)
-{
-    if (shown != nullptr)
-        shown->SetParent(&root, spSceneNode::c_last);
-    if (hidden != nullptr)
-        hidden->SetParent(nullptr);
-}
-
 } // namespace
 
 ovPickupWeapon::ovPickupWeapon(const dkObject* placement) : ovPickupBase(placement)
@@ -49,15 +31,15 @@ ovPickupWeapon::ovPickupWeapon(const dkObject* placement) : ovPickupBase(placeme
         m_type = CharacterWeaponType(ovScriptRoutines::ovGetMarrowData(*placement, "WeaponType", 0));
         m_level = ovScriptRoutines::ovGetMarrowData(*placement, "WeaponLevel", 0);
     }
-    m_weaponModel = Model(ovPickupManager::Prototype_Orvpickup);
-    m_smartBombModel = Model(ovPickupManager::Prototype_SBpickup);
+    m_weaponModel = MakeModel(ovPickupManager::Prototype_Orvpickup);
+    m_smartBombModel = MakeModel(ovPickupManager::Prototype_SBpickup);
 }
 
 ovPickupWeapon::~ovPickupWeapon()
 {
     Uninitialise();
-    Show(nullptr, m_weaponModel, *GetModel());
-    Show(nullptr, m_smartBombModel, *GetModel());
+    ShowModel(nullptr, m_weaponModel);
+    ShowModel(nullptr, m_smartBombModel);
     delete m_weaponModel;
     delete m_smartBombModel;
 }
@@ -78,12 +60,12 @@ void ovPickupWeapon::Initialise(ovActorBase* actor)
     ovPickupBase::Initialise(actor);
     if (m_type != c_smartBomb)
     {
-        Show(m_weaponModel, m_smartBombModel, *GetModel());
+        ShowModel(m_weaponModel, m_smartBombModel);
         m_shownPrototype = ovPickupManager::Prototype_Orvpickup;
     }
     else
     {
-        Show(m_smartBombModel, m_weaponModel, *GetModel());
+        ShowModel(m_smartBombModel, m_weaponModel);
         m_shownPrototype = ovPickupManager::Prototype_SBpickup;
     }
     ovPickupManager::IncrementActiveResource(static_cast<ovPickupManager::Prototype>(m_shownPrototype));
