@@ -72,8 +72,13 @@ public:
         return c_map[character == 1 ? 1 : 0][slot];
     }
 
+    // The weapon system of an in-game run; no weapon manager classes exist yet, so it holds nothing.
+    static void Startup() {}
+    static void Shutdown() {}
     // Creates the level's weapon managers; no weapon manager classes exist yet, so none.
     static void StartupLevelWeapons() {}
+    // One live simulation step of every weapon manager and projectile.
+    static void Update(float) {}
 
     // How many weapons a type's manager pools, and how many projectiles its store holds.
     struct ManagerStartupDetails
