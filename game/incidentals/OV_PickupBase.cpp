@@ -2,6 +2,7 @@
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
+#include "game/core/OV_View.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/incidentals/OV_PickupManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
@@ -10,6 +11,7 @@
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/scene/SP_SceneNode.h"
+#include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 
@@ -43,8 +45,12 @@ float RandomSpread(float range)
 // The camera position of the game's first view; false without one.
 bool FirstViewCameraPosition(mlVector3D& out)
 {
-    (void)out;
-    return false;
+    const ovGame* game = ovGame::s_instance;
+    const ovView* view = game != nullptr && game->GetViewCount() > 0 ? game->GetView(0) : nullptr;
+    if (view == nullptr || view->GetCamera() == nullptr)
+        return false;
+    out = spSceneUtil::GetWorldSpacePosition(view->GetCamera());
+    return true;
 }
 
 bool IsZero(const mlVector3D& v)

@@ -1,6 +1,7 @@
 #include "game/player/OV_PlayerCreature.h"
 
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
 #include "game/creatures/OV_ScriptRoutines.h"
@@ -37,9 +38,14 @@ bool HasRecord(int32_t metaGamePlayer)
 
 // The game's view of the index (0 or 1), view 0 for any other index or a missing view; null while
 // the game has no views.
-ovView* ViewOf(int32_t)
+ovView* ViewOf(int32_t index)
 {
-    return nullptr;
+    const ovGame* game = ovGame::s_instance;
+    if (game == nullptr || game->GetViewCount() < 1)
+        return nullptr;
+    if ((index == 0 || index == 1) && index < game->GetViewCount() && game->GetView(index) != nullptr)
+        return game->GetView(index);
+    return game->GetView(0);
 }
 
 } // namespace

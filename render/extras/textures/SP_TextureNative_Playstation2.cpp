@@ -7,6 +7,7 @@
 #include "render/extras/textures/SP_PS2Converter.h"
 #include "render/extras/textures/SP_PVRLoader.h"
 #include "render/extras/textures/SP_TextureFormats.h"
+#include "render/extras/textures/SP_TextureRegion.h"
 
 #include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PS2NativePalette.h"
@@ -569,6 +570,7 @@ void spTextureNative_Playstation2::Unload()
     {
         if (imageData == nullptr)
             continue;
+        spRoundRobinTextureRegion::ForgetBlock(imageData);
         FreeDMAMem(imageData->m_data);
         delete imageData->m_stats;
         delete imageData;

@@ -52,6 +52,8 @@ spTextureRegion::spTextureRegion() : spVideoMemoryObject(CurrentVideoPartition()
 
 void spTextureRegion::LoadTexture(spTextureNative_Playstation2*) {}
 
+spRoundRobinTextureRegion* spRoundRobinTextureRegion::s_regions = nullptr;
+
 spRoundRobinTextureRegion::spRoundRobinTextureRegion(const spVideoMemoryRange& range)
 {
     SetMemoryRange(range);
@@ -59,12 +61,28 @@ spRoundRobinTextureRegion::spRoundRobinTextureRegion(const spVideoMemoryRange& r
     m_cursor = range.m_start / 256;
     m_slots = new spGSMemSlot[c_slotCapacity];
     m_slotCount = 0;
+    m_nextRegion = s_regions;
+    s_regions = this;
 }
 
 spRoundRobinTextureRegion::~spRoundRobinTextureRegion()
 {
     spRoundRobinTextureRegion::Flush();
     delete[] m_slots;
+    for (spRoundRobinTextureRegion** link = &s_regions; *link != nullptr; link = &(*link)->m_nextRegion)
+        if (*link == this)
+        {
+            *link = m_nextRegion;
+            break;
+        }
+}
+
+void spRoundRobinTextureRegion::ForgetBlock(const spTextureNative_Playstation2_ImageData* block)
+{
+    for (spRoundRobinTextureRegion* region = s_regions; region != nullptr; region = region->m_nextRegion)
+        for (int i = 0; i < region->m_slotCapacity; ++i)
+            if (region->m_slots[i].m_imageData == block)
+                region->m_slots[i].m_imageData = nullptr;
 }
 
 void spRoundRobinTextureRegion::Flush()

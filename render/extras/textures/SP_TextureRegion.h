@@ -4,8 +4,8 @@
 // texture at once and starts again at its base; the default region is the round-robin region every
 // ordinary texture goes through.
 
-#include "render/extras/textures/SP_GSMemSlot.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/extras/textures/SP_GSMemSlot.h"
 
 #include <cstdint>
 
@@ -69,6 +69,10 @@ public:
     int GetSlotCount() const { return m_slotCount; }
     const spGSMemSlot& GetSlot(int index) const { return m_slots[index]; }
 
+    // Frees every slot of every round-robin region that names the block, which its texture is about
+    // to free: a block a texture flushed is no longer resident, but its slot here still names it.
+    static void ForgetBlock(const spTextureNative_Playstation2_ImageData* block);
+
 private:
     // Places the pending blocks from the cursor; false when one overflowed the region.
     bool PlaceBlocks(spTextureNative_Playstation2_ImageData* const* pending, int count, int& firstSlot);
@@ -77,6 +81,9 @@ private:
     spGSMemSlot* m_slots = nullptr;
     int m_slotCapacity = c_slotCapacity;
     int m_slotCount = 0;
+    // The live round-robin regions.
+    spRoundRobinTextureRegion* m_nextRegion = nullptr;
+    static spRoundRobinTextureRegion* s_regions;
 };
 
 class spDefaultTextureRegion : public spRoundRobinTextureRegion

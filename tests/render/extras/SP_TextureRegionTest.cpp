@@ -130,6 +130,48 @@ TEST_F(spTextureRegionTest, LoadsOnDemandAndFlushesWhenFull)
     EXPECT_EQ(spTextureRegion::s_cachingStats.m_totalBytesLoaded, 12.0f * 8192);
 }
 
+TEST_F(spTextureRegionTest, AFlushedTextureLeavesItsSlotSoItCanBeDeleted)
+{
+    spRoundRobinTextureRegion region({0x10000, 0x10000 + 10 * 8192});
+    auto a = Pages(1);
+    auto b = Pages(1);
+    region.LoadTexture(a.get());
+    region.LoadTexture(b.get());
+    // A texture group's compile flushes its textures: they are no longer resident, and the region no
+    // longer names their blocks, so deleting one leaves nothing behind for the region's own flush.
+    a->Flush();
+    EXPECT_FALSE(Resident(*a));
+    EXPECT_EQ(Address(*a), -1);
+    a.reset();
+    region.Flush();
+    EXPECT_FALSE(Resident(*b));
+    // Loaded again, the block takes a fresh slot.
+    region.LoadTexture(b.get());
+    EXPECT_EQ(Address(*b), 0x100);
+}
+
+TEST_F(spTextureRegionTest, AnUnloadedTextureLeavesTheSlotsThatStillNameItsBlocks)
+{
+    spRoundRobinTextureRegion region({0x10000, 0x10000 + 10 * 8192});
+    spRoundRobinTextureRegion other({0x10000 + 10 * 8192, 0x10000 + 20 * 8192});
+    auto a = Pages(1);
+    auto b = Pages(1);
+    region.LoadTexture(a.get());
+    region.LoadTexture(b.get());
+    // A texture group's compile flushes the texture: no longer resident, its slot here still names it.
+    a->Flush();
+    other.LoadTexture(a.get());
+    EXPECT_EQ(region.GetSlot(0).m_imageData, a->GetConverterData().m_imageData[0]);
+    a.reset();
+    EXPECT_EQ(region.GetSlot(0).m_imageData, nullptr);
+    EXPECT_EQ(other.GetSlot(0).m_imageData, nullptr);
+    EXPECT_EQ(region.GetSlot(1).m_imageData, b->GetConverterData().m_imageData[0]);
+    // The regions' flushes touch only the blocks that live.
+    region.Flush();
+    other.Flush();
+    EXPECT_FALSE(Resident(*b));
+}
+
 TEST_F(spTextureRegionTest, ATextureOfTheWholeRegionFitsAfterAFlush)
 {
     spRoundRobinTextureRegion region({0, 2 * 8192});
