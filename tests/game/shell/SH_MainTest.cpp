@@ -1,5 +1,5 @@
-// The program as ./run starts it: the disc, the pad script of tools/ and the configuration menu, on
-// the virtual clock so the script meets the same frames on any machine.
+// The program as ./run starts it: the disc, the pad script of tools/, the configuration menu and the
+// demo level, on the virtual clock so the script meets the same frames on any machine.
 
 #include "platform/host/HOST_Image.h"
 
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,12 +72,23 @@ protected:
         return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
     }
 
-    // A copy of the project's disc to change.
-    fs::path CopyDisc()
+    // A copy of the project's disc to change. Tests about other things than the demo level skip it,
+    // which keeps them short.
+    fs::path CopyDisc(bool playTheLevel = false)
     {
         const fs::path disc = m_top / "disc";
         fs::remove_all(disc);
         fs::copy(fs::path(ORV_SOURCE_DIR) / "disc", disc, fs::copy_options::recursive);
+        if (!playTheLevel)
+        {
+            std::stringstream ini;
+            ini << std::ifstream(disc / "ORV2" / "ORV.INI").rdbuf();
+            std::string text = ini.str();
+            const std::string play = "m_skipGame\t0";
+            if (const size_t at = text.find(play); at != std::string::npos)
+                text.replace(at, play.size(), "m_skipGame\t1");
+            WriteFile(disc / "ORV2" / "ORV.INI", text);
+        }
         return disc;
     }
 
@@ -115,45 +127,108 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndTheMenuFramesAreCapturedCleared)
+TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 {
     std::string trace;
     ASSERT_EQ(RunProgram(RunScript(), trace), 0) << trace;
-    // Start-up, the menu's executor up and down, the archive and meta-game data, then shutdown in
-    // reverse.
-    EXPECT_TRUE(InOrder(
-        trace,
-        {"shGameShell::Startup() -- version manager, random numbers, time, configuration, "
-         "region, ini pages, input maps, trace mask, execution profiler",
-         "construction phase \"ovInputManager startup\"", "construction phase \"Spindle Startup\"",
-         "construction phase \"Scene, Viewport, Camera and Display\"",
-         "destruction phase \"Destruction of ovRenderDeviceExecutorSingleDisplay Commencing\"",
-         "destruction phase \"Destroying Camera, Display, Viewport\"",
-         "destruction phase \"Destroying Scene\"",
-         "destruction phase \"Destruction of RenderDeviceExecutor Commencing\"",
-         "destruction phase \"Render Device Shutdown\"", "destruction phase \"Deleting Render Device\"",
-         "destruction phase \"ovInputManager shutdown\"",
-         "destruction phase \"Destruction of RenderDeviceExecutor Completed\"",
-         "page \"orv.ini\", section \"Developer\"", "no data archive \"orvData.zip\"",
-         "meta-game data and options started", "no play cycle",
-         "options, meta-game data and data archive closed", "shGameShell::Shutdown()",
-         "main() -- platform shut down"}));
+    // Start-up, the menu's executor up and down, the archive and meta-game data, the in-game run of the
+    // demo level up and down, then shutdown in reverse.
+    EXPECT_TRUE(
+        InOrder(trace, {"shGameShell::Startup() -- version manager, random numbers, time, configuration, "
+                        "region, ini pages, input maps, trace mask, execution profiler",
+                        "construction phase \"ovInputManager startup\"",
+                        "construction phase \"Spindle Startup\"",
+                        "construction phase \"Scene, Viewport, Camera and Display\"",
+                        "destruction phase \"Destruction of ovRenderDeviceExecutorSingleDisplay Commencing\"",
+                        "destruction phase \"Destroying Camera, Display, Viewport\"",
+                        "destruction phase \"Destroying Scene\"",
+                        "destruction phase \"Destruction of RenderDeviceExecutor Commencing\"",
+                        "destruction phase \"Render Device Shutdown\"",
+                        "destruction phase \"Deleting Render Device\"",
+                        "destruction phase \"ovInputManager shutdown\"",
+                        "destruction phase \"Destruction of RenderDeviceExecutor Completed\"",
+                        "page \"orv.ini\", section \"Developer\"",
+                        "no data archive \"orvData.zip\"",
+                        "meta-game data and options started",
+                        "construction phase \"Startup Level Manager...\"",
+                        "destruction phase \"Scene\"",
+                        "destruction phase \"Event System\"",
+                        "options, meta-game data and data archive closed",
+                        "shGameShell::Shutdown()",
+                        "main() -- platform shut down"}));
+    EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
 
-    // The menu ran past the script's last event at refresh 200: every tenth displayed frame is written.
+    // Every tenth displayed frame is written: the menu's, then the game's.
     const std::vector<fs::path> frames = Captures();
-    ASSERT_GE(frames.size(), 15u);
+    ASSERT_GE(frames.size(), 30u);
     EXPECT_EQ(frames.front().filename(), "frame000010.png");
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(host::ReadPng(frames.back().c_str(), pixels.data(), pixels.size(), width, height));
+    // Before the script's choice at refresh 180: the menu's scene display clears to black out to the
+    // edges, where the menu prints nothing.
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame000150.png").c_str(), pixels.data(), pixels.size(),
+                              width, height));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 448);
-    // The menu's scene display clears to black out to the edges, where the menu prints nothing.
     const uint32_t black = 0xFF000000u;
     EXPECT_EQ(pixels[0], black);
     EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width / 2)], black);
     EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width - 1)], black);
+
+    // The game's last frame, through the third-person camera behind the player at the level's start:
+    // the background above the horizon, the floor's texels below it, each one of the texture's two
+    // colours or a bilinear blend of them (the first and last rows are halved by the display's field
+    // blending).
+    std::vector<uint32_t> texture(16 * 16);
+    int textureWidth = 0;
+    int textureHeight = 0;
+    ASSERT_TRUE(host::ReadPng((fs::path(ORV_SOURCE_DIR) / "tools/levels/demo/demo.png").c_str(),
+                              texture.data(), texture.size(), textureWidth, textureHeight));
+    const uint32_t a = texture[0];
+    uint32_t b = a;
+    for (uint32_t texel : texture)
+        if (texel != a)
+            b = texel;
+    ASSERT_NE(a, b);
+    auto channel = [](uint32_t colour, int c) { return static_cast<int>(colour >> (8 * c) & 0xFF); };
+    auto onFloor = [&](uint32_t pixel)
+    {
+        const float t = static_cast<float>(channel(pixel, 0) - channel(b, 0)) /
+                        static_cast<float>(channel(a, 0) - channel(b, 0));
+        if (t < -0.02f || t > 1.02f)
+            return false;
+        for (int c = 1; c < 3; ++c)
+            if (std::abs(channel(pixel, c) - (t * channel(a, c) + (1.0f - t) * channel(b, c))) > 3.0f)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(host::ReadPng(frames.back().c_str(), pixels.data(), pixels.size(), width, height));
+    int horizon = 0;
+    while (horizon < height && pixels[static_cast<size_t>(horizon * width + width / 2)] == black)
+        ++horizon;
+    // The camera looks down on the player: the horizon lies in the upper half.
+    EXPECT_GT(horizon, height / 5);
+    EXPECT_LT(horizon, height / 2);
+    int background = 0;
+    int floor = 0;
+    int seenA = 0;
+    int seenB = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
+            if (y < horizon)
+                background += pixel == black ? 1 : 0;
+            else if (y > horizon && y < height - 1)
+                floor += onFloor(pixel) ? 1 : 0;
+            seenA += pixel == a ? 1 : 0;
+            seenB += pixel == b ? 1 : 0;
+        }
+    EXPECT_EQ(background, horizon * width);
+    EXPECT_EQ(floor, (height - horizon - 2) * width);
+    EXPECT_GT(seenA, width * 10);
+    EXPECT_GT(seenB, width * 10);
 }
 
 TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
@@ -291,7 +366,7 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
     const fs::path pad = m_top / "late.pad";
     WriteFile(pad, "0 P0 DIGITAL\n600 P0 +DOWN\n604 P0 -DOWN\n660 P0 +CROSS\n664 P0 -CROSS\n");
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, CopyDisc()), 0) << trace;
     const fs::path frame = m_top / "capture" / "frame000100.png";
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
