@@ -336,3 +336,51 @@ TEST_F(ovGameStartupTest, SparklePoolsTakeTheBudgetsAndTheSubLevelsGenericSparkl
         ovDependancyManager::Shutdown();
     }
 }
+
+namespace gameStartupTest
+{
+
+// A started game whose paused flag the test sets.
+class PausableGame : public ovGame
+{
+public:
+    void SetPausedFlag(bool paused) { m_isPaused = paused; }
+};
+
+// Whether the key's block ran in the open frame.
+bool Ran(const utExecutionProfiler& profiler, utExecution key)
+{
+    for (int enclosing = 0; enclosing < utExecution_Count; ++enclosing)
+    {
+        if (profiler.GetFrameTime(key, static_cast<utExecution>(enclosing)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace gameStartupTest
+
+TEST_F(ovGameStartupTest, APausedGameKeepsItsSoundAndDrawsTheMenusOverTheViews)
+{
+    gameStartupTest::PausableGame game;
+    game.Startup();
+    for (bool paused : {false, true})
+    {
+        SCOPED_TRACE(paused ? "paused" : "live");
+        game.SetPausedFlag(paused);
+        m_profiler.BeginFrame();
+        game.RenderFrame();
+        game.PreExecuteSimulationsLongTick(game.GetSimulationStepTime());
+        game.ExecuteSimulations();
+        game.PostExecuteSimulationsLongTick(game.GetSimulationStepTime());
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_ViewRender));
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_SoundSystemUpdate));
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_InGameMenusUpdate));
+        EXPECT_EQ(gameStartupTest::Ran(m_profiler, utExecution_InGameMenusRender), paused);
+        EXPECT_EQ(gameStartupTest::Ran(m_profiler, utExecution_AnimationManagerUpdate), !paused);
+        EXPECT_EQ(gameStartupTest::Ran(m_profiler, utExecution_HUDUpdate), !paused);
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_HUDRender));
+        m_profiler.EndFrame();
+    }
+    game.Shutdown();
+}
