@@ -8,6 +8,9 @@
 #include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/OV_TestExecutorDevice.h"
 #include "tests/game/OV_TestLevelFiles.h"
+#include "tests/physics/PL_SceneFixtures.h"
+#include "tests/render/extras/SP_GBSPTestTrees.h"
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
@@ -22,6 +25,8 @@
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
@@ -65,12 +70,12 @@ public:
 // A North American console (512 x 448 in game) with the input map, the English strings, the sound list and
 // the configured sub-level "levels/empty", which holds only an animation configuration naming no files, an
 // empty actor pool and a placement database of one marker.
-class ovGameStartupTest : public hrTest::Folder
+class ovGameStartupTest : public spTest::PS2DrawingFixture
 {
 protected:
     void SetUp() override
     {
-        hrTest::Folder::SetUp();
+        spTest::PS2DrawingFixture::SetUp();
         padPorts::Reset();
         ovInputConfigUtil::InitConfigMaps();
         Write("host/inputmap/ps2.tsm", RepositoryDiscFile("INPUTMAP/PS2.TSM"));
@@ -109,7 +114,7 @@ protected:
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
         spRenderDeviceManager::SetDeviceMaker(nullptr);
         padPorts::Reset();
-        hrTest::Folder::TearDown();
+        spTest::PS2DrawingFixture::TearDown();
     }
 
     // Collects the phase names the executor traces from now on.
@@ -382,5 +387,82 @@ TEST_F(ovGameStartupTest, APausedGameKeepsItsSoundAndDrawsTheMenusOverTheViews)
         EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_HUDRender));
         m_profiler.EndFrame();
     }
+    game.Shutdown();
+}
+
+namespace gameStartupTest
+{
+
+// The test sub-level as a level: its BSP world is a floor 4 units square at height 0 around the
+// origin, with a collision scene, drawn through the console device and the graphics model.
+class ovGameRunTest : public ovGameStartupTest
+{
+protected:
+    void SetUp() override
+    {
+        ovGameStartupTest::SetUp();
+        spRenderDeviceManager::SetDeviceMaker(&spRenderDevice_PlayStation2::Make);
+        // The node kinds the files are written with; the game registers its own at start-up.
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        spxRegisterGBSPTree();
+        spSceneNode* chunk = ovTest::MakeNode("chunk0");
+        ovTest::MakeNode("ground", ovTest::MakeNode("L0", chunk));
+        Write("host/levels/empty/empty00.sbin", ovTest::SceneFileBytes(*chunk));
+        delete chunk;
+        spSceneNode* bsp = ovTest::MakeNode("bsp");
+        auto* tree = ovTest::MakeNode<spxGBSPTree>("world", bsp);
+        const spxGBSPLeaf floor = spTest::Floor(-2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 0, 0);
+        EXPECT_TRUE(tree->Build(nullptr, 0, &floor, 1, -1, 1));
+        tree->SetFarClipScale(1.0f);
+        Write("host/levels/empty/empty_GBSP.sbin", ovTest::SceneFileBytes(*bsp));
+        delete bsp;
+        Write("host/levels/empty/empty.collisionScene",
+              plSceneTest::WriteSceneFile(plSceneTest::SmallScene(), false));
+        spSceneNodeFactory::Shutdown();
+    }
+};
+
+} // namespace gameStartupTest
+
+using gameStartupTest::ovGameRunTest;
+
+TEST_F(ovGameRunTest, TheInGamePhaseStartsStepsItsLevelAndQuitsAfterTheStepLimit)
+{
+    m_config.m_exitAfterSimulationFrame = 300;
+    ovGame* game = new ovGame;
+    EXPECT_EQ(ovRunExecutor(game), ovExecutor::ExecuteState_Quit);
+    // 300 steps ran; the 301st quit before it did anything.
+    EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 301);
+    EXPECT_EQ(ovGame::s_instance, nullptr);
+    EXPECT_EQ(ovLevelManager::GetInstance(), nullptr);
+    EXPECT_FALSE(ovCollisionManager::IsStarted());
+}
+
+TEST_F(ovGameRunTest, TheLoadingScreenDrawsItsFullBarOnTheGamesDevice)
+{
+    ovGame game;
+    game.Startup();
+    // The loading bar's last frames, at its end, are on display: the red bar from 75 to 75 + (512 - 150)
+    // pixels across, 53 to 67 above the bottom of the 448-line screen.
+    game.GetRenderDevice()->BeginFrame();
+    auto picture = Displayed();
+    game.GetRenderDevice()->EndFrame();
+    const auto channels = [&](int x, int y)
+    {
+        const uint32_t pixel = picture->At(x, y);
+        return std::vector<uint32_t>{pixel & 0xFFu, (pixel >> 8) & 0xFFu, (pixel >> 16) & 0xFFu};
+    };
+    for (int x : {80, 256, 430})
+    {
+        SCOPED_TRACE(x);
+        const std::vector<uint32_t> bar = channels(x, 448 - 60);
+        EXPECT_GT(bar[0], bar[1]);
+        EXPECT_GT(bar[0], bar[2]);
+        EXPECT_EQ(channels(x, 448 - 80), (std::vector<uint32_t>{0, 0, 0}));
+    }
+    EXPECT_EQ(channels(70, 448 - 60), (std::vector<uint32_t>{0, 0, 0}));
+    EXPECT_EQ(channels(442, 448 - 60), (std::vector<uint32_t>{0, 0, 0}));
+    EXPECT_EQ(ovLoadingBar::GetDevice(), nullptr);
     game.Shutdown();
 }
