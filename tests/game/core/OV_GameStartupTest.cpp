@@ -12,12 +12,14 @@
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
+#include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
 #include "game/effects/OV_SparkleManager.h"
+#include "game/shell/SH_Startup.h"
 #include "game/sound/OV_SoundSystem3.h"
 
 #include "platform/host/HOST_Debug.h"
@@ -26,6 +28,7 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_VideoMemory.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
@@ -401,7 +404,8 @@ protected:
     void SetUp() override
     {
         ovGameStartupTest::SetUp();
-        spRenderDeviceManager::SetDeviceMaker(&spRenderDevice_PlayStation2::Make);
+        // The console device with the services the program installs before its first phase.
+        shPlatformPreStartup();
         // The node kinds the files are written with; the game registers its own at start-up.
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
@@ -414,6 +418,7 @@ protected:
         auto* tree = ovTest::MakeNode<spxGBSPTree>("world", bsp);
         const spxGBSPLeaf floor = spTest::Floor(-2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 0, 0);
         EXPECT_TRUE(tree->Build(nullptr, 0, &floor, 1, -1, 1));
+        // The world is drawn out to the camera's far clip.
         tree->SetFarClipScale(1.0f);
         Write("host/levels/empty/empty_GBSP.sbin", ovTest::SceneFileBytes(*bsp));
         delete bsp;
@@ -464,5 +469,44 @@ TEST_F(ovGameRunTest, TheLoadingScreenDrawsItsFullBarOnTheGamesDevice)
     EXPECT_EQ(channels(70, 448 - 60), (std::vector<uint32_t>{0, 0, 0}));
     EXPECT_EQ(channels(442, 448 - 60), (std::vector<uint32_t>{0, 0, 0}));
     EXPECT_EQ(ovLoadingBar::GetDevice(), nullptr);
+    game.Shutdown();
+}
+
+TEST_F(ovGameRunTest, AFixedCameraOverTheFloorSeesItWhereItsProjectionPutsIt)
+{
+    ovGame game;
+    game.Startup();
+    ASSERT_NE(game.GetLevelManager()->GetBSPWorld(), nullptr);
+    ovView& view = *game.GetView(0);
+    // Ten units above the origin looking straight down, +x up the screen.
+    view.HeadToFixedCamera(mlVector3D(0.0f, 0.0f, 10.0f),
+                           CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)),
+                           90.0f, 0.0f);
+    view.GetCamera()->UpdateScripts(game.GetSimulationStepTime());
+    for (int frame = 0; frame < 3; ++frame)
+        game.RenderFrame();
+    game.GetRenderDevice()->BeginFrame();
+    auto picture = Displayed();
+    game.GetRenderDevice()->EndFrame();
+
+    const auto at = [&](const mlVector2D& p)
+    { return picture->At(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFFu; };
+    mlVector2D centre;
+    ASSERT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(mlVector3D(0.0f, 0.0f, 0.0f), centre));
+    EXPECT_NEAR(centre.x, 256.0f, 1.0f);
+    EXPECT_NEAR(centre.y, 224.0f, 1.0f);
+    const uint32_t background = at(mlVector2D(5.0f, 5.0f));
+    EXPECT_NE(at(centre), background);
+    // Inside the floor near two opposite corners, and just outside them.
+    for (const mlVector3D& corner : {mlVector3D(2.0f, 2.0f, 0.0f), mlVector3D(-2.0f, -2.0f, 0.0f)})
+    {
+        SCOPED_TRACE(testing::Message() << corner.x);
+        mlVector2D inside;
+        mlVector2D outside;
+        ASSERT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(corner * 0.9f, inside));
+        ASSERT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(corner * 1.1f, outside));
+        EXPECT_EQ(at(inside), at(centre));
+        EXPECT_EQ(at(outside), background);
+    }
     game.Shutdown();
 }
