@@ -14,17 +14,6 @@
 namespace
 {
 
-spScreenVertex Vertex(float x, float y, uint32_t colour, float u, float v)
-{
-    spScreenVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.colour = colour;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
 // A packed colour (alpha, red, green, blue bytes from the top) as four floats.
 spColor Unpack(uint32_t packed)
 {
@@ -147,12 +136,13 @@ void ovLoadingBarRenderDevice::SetRenderState(int state, int value)
 void ovLoadingBarRenderDevice::RenderRect(float x0, float y0, float x1, float y1, uint32_t color, float u0,
                                           float v0, float u1, float v1)
 {
-    m_device.RenderRect(Vertex(x0, y0, color, u0, v0), Vertex(x1, y1, color, u1, v1));
+    m_device.RenderRect(spScreenVertex{x0, y0, color, u0, v0}, spScreenVertex{x1, y1, color, u1, v1});
 }
 
 void ovLoadingBarRenderDevice::RenderImmediateRect(float x0, float y0, float x1, float y1, uint32_t color)
 {
     spImmediate::SetTexture(nullptr);
     spImmediate::SetBlendMode(spImmediate::BlendMode_Opaque);
-    spImmediate::RenderRect(Vertex(x0, y0, color, 0.0f, 0.0f), Vertex(x1, y1, color, 0.0f, 0.0f));
+    spImmediate::RenderRect(spScreenVertex{x0, y0, color, 0.0f, 0.0f},
+                            spScreenVertex{x1, y1, color, 0.0f, 0.0f});
 }
