@@ -35,6 +35,9 @@ public:
     static const mlQuaternion& ovGetMarrowData(const dkObject& object, const char* key,
                                                const mlQuaternion& defaultValue);
 
+    // Wraps an angle in radians into [-pi, pi) in place, despite the name.
+    static void ClampDegrees(float& angle);
+
     // (a.x - b.x)^2 + (a.y - b.y)^2.
     static float DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b);
 
