@@ -15,7 +15,7 @@ namespace ovTest
 class PoolBody : public ovActorBase
 {
 public:
-    PoolBody() { ++s_live; }
+    PoolBody() : m_serial(s_made++) { ++s_live; }
     ~PoolBody() override { --s_live; }
 
     static ovActorBase* Make() { return new PoolBody; }
@@ -48,9 +48,11 @@ public:
     spSceneNode m_node;
     ovCreatureBase* m_creature = nullptr;
     int m_uninitialised = 0;
+    int m_serial; // in order of making
 
-    // Bodies alive now.
+    // Bodies alive now, and made so far.
     static inline int s_live = 0;
+    static inline int s_made = 0;
 };
 
 // Every name given makes a PoolBody until the object goes.
