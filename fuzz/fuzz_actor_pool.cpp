@@ -54,7 +54,7 @@ public:
 };
 
 const kswString* const c_names[] = {
-    &ovActorFactory::c_NameRiduri2, &ovActorFactory::c_NameMech,      &ovActorFactory::c_NameQueen,
+    &ovActorFactory::c_NameRiduri2,   &ovActorFactory::c_NameMech,  &ovActorFactory::c_NameQueen,
     &ovActorFactory::c_NameKelortian, &ovActorFactory::c_NameDezev, &ovActorFactory::c_NameZoror,
 };
 

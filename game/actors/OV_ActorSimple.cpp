@@ -61,7 +61,8 @@ ovActorSimple::~ovActorSimple()
 void ovActorSimple::PostBaseClassConstructor(const ovActorSimpleStaticData* data, bool compileStateBlocks)
 {
     if (m_staticData != nullptr)
-        KSW_FATAL("[ovActorSimple::PostBaseClassConstructor] This startup function should not be called twice.");
+        KSW_FATAL(
+            "[ovActorSimple::PostBaseClassConstructor] This startup function should not be called twice.");
     m_staticData = data;
     if (data == nullptr)
         KSW_FATAL("ovActorSimple::ovActorSimple no static data\n");
@@ -71,7 +72,8 @@ void ovActorSimple::PostBaseClassConstructor(const ovActorSimpleStaticData* data
     m_actor = ovAnimationManager::CreateActor(data->m_prototypeName, compileStateBlocks);
     ovAnimationManager::ApplySourceSet(m_actor, data->m_sourceSetName);
 
-    spSceneNode* node = data->m_collisionNodeName != nullptr ? m_actor->FindNode(data->m_collisionNodeName) : nullptr;
+    spSceneNode* node =
+        data->m_collisionNodeName != nullptr ? m_actor->FindNode(data->m_collisionNodeName) : nullptr;
     if (node != nullptr && node->GetTypeInformation() == plxCollisionNode::GetStaticTypeInformation())
         m_collisionNode = static_cast<plxCollisionNode*>(node);
     if (m_collisionNode == nullptr)
@@ -114,8 +116,8 @@ void ovActorSimple::CompileStateBlocks()
         ovDynamicLightingControl::s_instance->RegisterGeometry(*m_actor, ovDynamicLightingDomain_Creatures);
 
     ovDynamicLightingDomainSample sample{mlVector3D(0.0f, 0.0f, 1.25f), 0};
-    m_lightingSwitcher = new ovDynamicLightingDomainSwitcher(ovDynamicLightingDomain_Creatures, sample,
-                                                             ovDynamicLightingDomainSwitcher::SamplePointMode_Local);
+    m_lightingSwitcher = new ovDynamicLightingDomainSwitcher(
+        ovDynamicLightingDomain_Creatures, sample, ovDynamicLightingDomainSwitcher::SamplePointMode_Local);
     ovSceneNodeUtil::InsertAtTopOfTree(*m_lightingSwitcher, *m_actor);
 
     m_surfaceAnimation = new ovCharacterSurfacePropertiesAnimation;
@@ -130,7 +132,8 @@ void ovActorSimple::PreBaseClassDestructor()
         Uninitialise();
 }
 
-void ovActorSimple::Initialise(const mlVector3D& position, const mlQuaternion& orientation, ovCreatureBase* creature)
+void ovActorSimple::Initialise(const mlVector3D& position, const mlQuaternion& orientation,
+                               ovCreatureBase* creature)
 {
     if (m_initialised)
         KSW_FATAL("[ovActorSimple::Initialise] already initialised\n");
@@ -158,7 +161,8 @@ void ovActorSimple::Initialise(const mlVector3D& position, const mlQuaternion& o
     m_collisionNode->Disable();
 
     const ovInitialCreatureData* creatureData = creature->GetCreatureData();
-    float health = creatureData != nullptr ? creatureData->GetHealth() : ovInitialCreatureData::c_defaultHealth;
+    float health =
+        creatureData != nullptr ? creatureData->GetHealth() : ovInitialCreatureData::c_defaultHealth;
     // Before the first sub-level there is no level and so no multiplier.
     ovMetaGameLevel level = ovMetaGameTransientData::GetWholeLevel();
     float multiplier = level >= 0 && level < c_ovMetaGameLevelCount
@@ -249,15 +253,19 @@ bool ovActorSimple::GetTargetPosition(int, mlVector3D& out)
         return true;
     }
     mlQuaternion orientation = spSceneUtil::GetWorldSpaceOrientation(m_targetNode);
-    out = orientation.TransformVector(m_staticData->m_targetOffset) + spSceneUtil::GetWorldSpacePosition(m_targetNode);
+    out = orientation.TransformVector(m_staticData->m_targetOffset) +
+          spSceneUtil::GetWorldSpacePosition(m_targetNode);
     return true;
 }
 
 void ovActorSimple::TeleportIn(ovTeleportInType type)
 {
-    const ovInitialCreatureData* creatureData = m_creature != nullptr ? m_creature->GetCreatureData() : nullptr;
-    bool wanted = creatureData == nullptr || creatureData->GetBool(ovInitialCreatureData::DataElementTeleportIn, true);
-    if (wanted && m_staticData->m_teleportSurfaceObject != ovSurfaceParticleTestManager::SurfaceParticleObject_None &&
+    const ovInitialCreatureData* creatureData =
+        m_creature != nullptr ? m_creature->GetCreatureData() : nullptr;
+    bool wanted =
+        creatureData == nullptr || creatureData->GetBool(ovInitialCreatureData::DataElementTeleportIn, true);
+    if (wanted &&
+        m_staticData->m_teleportSurfaceObject != ovSurfaceParticleTestManager::SurfaceParticleObject_None &&
         m_staticData->m_teleportGibSet != ovCharacterGibSetType_None)
     {
         ovTeleportInSequence* sequence = nullptr;

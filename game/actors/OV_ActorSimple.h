@@ -61,7 +61,8 @@ public:
     // Puts the body into play for the creature. Fatal: "[ovActorSimple::Initialise] already
     // initialised\n", "[ovActorSimple::Initialise] no creature\n", and "[ovActorSimple::Initialise]
     // Actor %s, has not had state blocks compiled." before CompileStateBlocks.
-    void Initialise(const mlVector3D& position, const mlQuaternion& orientation, ovCreatureBase* creature) override;
+    void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
+                    ovCreatureBase* creature) override;
     // Takes the body out of play: commands stopped, dead, health 0, model detached and suspended,
     // collision node off. Nothing when not in play.
     void Uninitialise() override;

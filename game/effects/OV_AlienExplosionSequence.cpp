@@ -8,8 +8,9 @@ ovScheduledObject* ovAlienExplosionSequence::CreationMethod()
 }
 
 void ovAlienExplosionSequence::Begin(ovAlienExplosionType type, spSceneNode*, const mlTransform&,
-                                     ovSurfaceParticleTestManager::SurfaceParticleObject, ovCharacterGibSetType,
-                                     ovCharacterSurfacePropertiesAnimation*, const spColor& color)
+                                     ovSurfaceParticleTestManager::SurfaceParticleObject,
+                                     ovCharacterGibSetType, ovCharacterSurfacePropertiesAnimation*,
+                                     const spColor& color)
 {
     m_type = type;
     m_color = color;

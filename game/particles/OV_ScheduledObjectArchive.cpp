@@ -118,8 +118,7 @@ void ovScheduledObjectArchive::EndAll()
 
 void ovScheduledObjectArchive::Update()
 {
-    utRunTimed(c_updateKey,
-               [this] { ForEachActive([](ovScheduledObject& object) { object.Update(); }); });
+    utRunTimed(c_updateKey, [this] { ForEachActive([](ovScheduledObject& object) { object.Update(); }); });
 }
 
 void ovScheduledObjectArchive::Cull()
@@ -134,6 +133,5 @@ void ovScheduledObjectArchive::Cull()
 
 void ovScheduledObjectArchive::Render()
 {
-    utRunTimed(c_renderKey,
-               [this] { ForEachActive([](ovScheduledObject& object) { object.Render(); }); });
+    utRunTimed(c_renderKey, [this] { ForEachActive([](ovScheduledObject& object) { object.Render(); }); });
 }

@@ -175,8 +175,8 @@ TEST_F(ovDependancyManagerTest, WeaponReservations)
 
 TEST_F(ovDependancyManagerTest, CreatureCountsFromTheActorPool)
 {
-    ovTest::ScopedActorMakers makers{"ovActorKelortian", "ovActorDezev", "ovActorMech", "ovActorZivuvodTall",
-                                     "ovActorZivuvodShort", "ovActorSkrag"};
+    ovTest::ScopedActorMakers makers{"ovActorKelortian",   "ovActorDezev",        "ovActorMech",
+                                     "ovActorZivuvodTall", "ovActorZivuvodShort", "ovActorSkrag"};
     StartPool({{"ovActorKelortian", 2},
                {"ovActorDezev", 1},
                {"ovActorMech", 1},

@@ -75,8 +75,8 @@ void PlayDeathSound(ovSoundList::soundIDlist sound, const mlVector3D& position)
 // A free pooled burst begun on the body; null for type 28 or when none is free.
 ovAlienExplosionSequence* BeginBurst(ovActorBase* actor, ovAlienExplosionType type,
                                      ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject,
-                                     ovCharacterGibSetType gibSet, ovCharacterSurfacePropertiesAnimation* surface,
-                                     const spColor& color)
+                                     ovCharacterGibSetType gibSet,
+                                     ovCharacterSurfacePropertiesAnimation* surface, const spColor& color)
 {
     if (type == ovAlienExplosionType_None)
         return nullptr;
@@ -114,10 +114,9 @@ bool TriggerFired(ovAnimationTimeTrigger& trigger)
 // ---- ovDeathSimpleAnim ----
 
 ovDeathSimpleAnim::ovDeathSimpleAnim(ovDeathSimpleAnimStaticData* data)
-    : m_data(data),
-      m_controller(FindDeathController("ovDeathSimpleAnim::ovDeathSimpleAnim", data,
-                                       data != nullptr ? data->m_actor : nullptr,
-                                       data != nullptr ? data->m_animationName : nullptr))
+    : m_data(data), m_controller(FindDeathController("ovDeathSimpleAnim::ovDeathSimpleAnim", data,
+                                                     data != nullptr ? data->m_actor : nullptr,
+                                                     data != nullptr ? data->m_animationName : nullptr))
 {
     ClampStart(m_data->m_startSlideTime);
     ClampEnd(m_data->m_stopSlideTime, m_controller);
@@ -134,8 +133,8 @@ bool ovDeathSimpleAnim::Start()
     m_startSlide.Prepare();
     m_stopSlide.Prepare();
     m_mode = &ovDeathSimpleAnim::WaitForStartTranslation;
-    m_burst = BeginBurst(m_data->m_actor, m_data->m_explosionType, m_data->m_surfaceObject, m_data->m_gibSetType,
-                         m_data->m_surfaceAnimation, m_data->m_color);
+    m_burst = BeginBurst(m_data->m_actor, m_data->m_explosionType, m_data->m_surfaceObject,
+                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
     return true;
 }
 
@@ -175,10 +174,9 @@ void ovDeathSimpleAnim::SnapStop()
 // ---- ovDeathRuvazuvaStyle ----
 
 ovDeathRuvazuvaStyle::ovDeathRuvazuvaStyle(ovDeathRuvazuvaStyleStaticData* data)
-    : m_data(data),
-      m_controller(FindDeathController("ovDeathRuvazuvaStyle::ovDeathRuvazuvaStyle", data,
-                                       data != nullptr ? data->m_actor : nullptr,
-                                       data != nullptr ? &data->m_animationName : nullptr))
+    : m_data(data), m_controller(FindDeathController("ovDeathRuvazuvaStyle::ovDeathRuvazuvaStyle", data,
+                                                     data != nullptr ? data->m_actor : nullptr,
+                                                     data != nullptr ? &data->m_animationName : nullptr))
 {
     ClampEnd(m_data->m_timedSoundTime, m_controller);
     ClampStart(m_data->m_startSlideTime);
@@ -198,8 +196,8 @@ bool ovDeathRuvazuvaStyle::Start()
     m_stopSlide.Prepare();
     m_timedSound.Prepare();
     m_mode = &ovDeathRuvazuvaStyle::WaitForStartTranslation;
-    m_burst = BeginBurst(m_data->m_actor, m_data->m_explosionType, m_data->m_surfaceObject, m_data->m_gibSetType,
-                         m_data->m_surfaceAnimation, m_data->m_color);
+    m_burst = BeginBurst(m_data->m_actor, m_data->m_explosionType, m_data->m_surfaceObject,
+                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
     return true;
 }
 
@@ -250,9 +248,9 @@ void ovDeathRuvazuvaStyle::SnapStop()
 ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection(
     ovDeathRotateToFaceReactionDirectionStaticData* data)
     : m_data(data),
-      m_controller(FindDeathController("ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection",
-                                       data, data != nullptr ? data->m_actor : nullptr,
-                                       data != nullptr ? data->m_animationName : nullptr))
+      m_controller(FindDeathController(
+          "ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection", data,
+          data != nullptr ? data->m_actor : nullptr, data != nullptr ? data->m_animationName : nullptr))
 {
     ClampStart(m_data->m_startSlideTime);
     ClampEnd(m_data->m_stopSlideTime, m_controller);
@@ -363,8 +361,8 @@ bool ovDeathNoAnim::Start()
     if (IsActive())
         return false;
     PlayDeathSound(m_data->m_sound, m_data->m_actor->GetPosition());
-    m_burst = BeginBurst(m_data->m_actor, m_data->m_explosionType, m_data->m_surfaceObject, m_data->m_gibSetType,
-                         m_data->m_surfaceAnimation, m_data->m_color);
+    m_burst = BeginBurst(m_data->m_actor, m_data->m_explosionType, m_data->m_surfaceObject,
+                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
     m_mode = &ovDeathNoAnim::WaitForEndOfSequence;
     return true;
 }

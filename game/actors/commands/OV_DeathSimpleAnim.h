@@ -26,8 +26,8 @@ public:
     ovActorBase* m_actor = nullptr;
     const kswString* m_animationName = nullptr;
     ovSoundList::soundIDlist m_sound = ovSoundList::None; // played by Start
-    float m_slideSpeed = 0.0f;                              // units per second
-    float m_startSlideTime = 0.0f;                          // animation seconds
+    float m_slideSpeed = 0.0f;                            // units per second
+    float m_startSlideTime = 0.0f;                        // animation seconds
     float m_stopSlideTime = 0.0f;
     ovAlienExplosionType m_explosionType = ovAlienExplosionType_None;
     ovSurfaceParticleTestManager::SurfaceParticleObject m_surfaceObject =
@@ -156,7 +156,10 @@ public:
     void Update(float dt) override;
     void SnapStop() override;
     bool IsActive() override { return m_slideMode != &ovDeathRotateToFaceReactionDirection::NullMode; }
-    bool IsMoving() override { return m_slideMode == &ovDeathRotateToFaceReactionDirection::WaitForStopTranslation; }
+    bool IsMoving() override
+    {
+        return m_slideMode == &ovDeathRotateToFaceReactionDirection::WaitForStopTranslation;
+    }
 
     float GetTurnDuration() const { return m_turnDuration; }
 

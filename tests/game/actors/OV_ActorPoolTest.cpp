@@ -223,8 +223,8 @@ TEST_F(ovActorFactoryTest, OnlyExactTableNamesWithAMakerAreMade)
     EXPECT_EQ(ovActorFactory::FindName("ovActorVivizore"), 5);
     EXPECT_FALSE(ovActorFactory::RegisterMaker("ovActorVivizore2", &ovTest::PoolBody::Make));
 
-    for (const char* name : {"ovActorZoror2", "ovActorVivizore2", "ovactorzoror", "OVACTORZOROR", "ovActorZoror ",
-                             "ovActorZoror\t", "ovActorMech"})
+    for (const char* name : {"ovActorZoror2", "ovActorVivizore2", "ovactorzoror", "OVACTORZOROR",
+                             "ovActorZoror ", "ovActorZoror\t", "ovActorMech"})
     {
         EXPECT_DEATH(
             {

@@ -42,7 +42,8 @@ const kswString c_patrol("PATROLNEUTRAL");
 class PlacedCreature : public ovCreatureBase
 {
 public:
-    explicit PlacedCreature(const mlVector3D& at = mlVector3D(0.0f, 0.0f, 0.0f)) : ovCreatureBase(nullptr), m_at(at)
+    explicit PlacedCreature(const mlVector3D& at = mlVector3D(0.0f, 0.0f, 0.0f))
+        : ovCreatureBase(nullptr), m_at(at)
     {
     }
     mlVector3D GetPosition() const override { return m_at; }
@@ -98,8 +99,8 @@ class HeldTeleport : public ovTeleportInSequence
 {
 public:
     void Begin(ovTeleportInType type, spSceneNode* body, const mlTransform& transform,
-               ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject, ovCharacterGibSetType gibSet,
-               ovCharacterSurfacePropertiesAnimation* surface) override
+               ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject,
+               ovCharacterGibSetType gibSet, ovCharacterSurfacePropertiesAnimation* surface) override
     {
         ++m_begins;
         m_body = body;
@@ -229,7 +230,11 @@ protected:
 
     plxCollisionNode::ObjectCollisionData Contact(ovWeaponDamageBase* damage)
     {
-        return {Body().GetCollisionNode(), mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 1.0f), damage, 0x8,
+        return {Body().GetCollisionNode(),
+                mlVector3D(0.0f, 0.0f, 0.0f),
+                mlVector3D(0.0f, 0.0f, 1.0f),
+                damage,
+                0x8,
                 nullptr};
     }
 
@@ -436,8 +441,8 @@ TEST_F(ovActorSimpleTest, EntrancesThatFinishAtOnce)
     const Case cases[] = {
         {"type 8", ovTeleportInType_None, true, defaultSurface, ovCharacterGibSetType_Default},
         {"TeleportIn false", ovTeleportInType_Default, false, defaultSurface, ovCharacterGibSetType_Default},
-        {"surface 24", ovTeleportInType_Default, true, ovSurfaceParticleTestManager::SurfaceParticleObject_None,
-         ovCharacterGibSetType_Default},
+        {"surface 24", ovTeleportInType_Default, true,
+         ovSurfaceParticleTestManager::SurfaceParticleObject_None, ovCharacterGibSetType_Default},
         {"gib set 10", ovTeleportInType_Default, true, defaultSurface, ovCharacterGibSetType_None},
     };
     RecordingShadows shadows;
@@ -462,8 +467,8 @@ TEST_F(ovActorSimpleTest, EntrancesThatFinishAtOnce)
     // No free sequence: the body comes in at once too.
     m_data.m_teleportSurfaceObject = defaultSurface;
     m_data.m_teleportGibSet = ovCharacterGibSetType_Default;
-    held.Begin(ovTeleportInType_Default, nullptr, mlTransformIdentity, defaultSurface, ovCharacterGibSetType_Default,
-               nullptr);
+    held.Begin(ovTeleportInType_Default, nullptr, mlTransformIdentity, defaultSurface,
+               ovCharacterGibSetType_Default, nullptr);
     SimpleBody& body = InPlay();
     body.TeleportIn(ovTeleportInType_Default);
     EXPECT_FALSE(body.IsTeleporting());
@@ -545,7 +550,6 @@ TEST_F(ovActorSimpleTest, TargetsAreTheFulcrumOrTheBody)
     spSceneNode world;
     m_body->GetActor()->SetParent(&world);
     EXPECT_TRUE(m_body->GetTargetPosition(0, out));
-    // Node rotations are kept to the precision of the fast trigonometry.
     EXPECT_NEAR(out.x, 3.0f, 1e-3f);
     EXPECT_NEAR(out.y, 5.0f, 1e-3f);
     EXPECT_NEAR(out.z, 2.0f, 1e-3f);
@@ -587,7 +591,8 @@ TEST_F(ovActorSimpleTest, TheModelTreeSurvivesManyLives)
         EXPECT_EQ(surface->GetNextSibling(), nullptr);
         spSceneNode* switcher = surface->GetFirstChild();
         ASSERT_NE(switcher, nullptr);
-        EXPECT_EQ(&switcher->GetTypeInformation(), &ovDynamicLightingDomainSwitcher::GetStaticTypeInformation());
+        EXPECT_EQ(&switcher->GetTypeInformation(),
+                  &ovDynamicLightingDomainSwitcher::GetStaticTypeInformation());
         EXPECT_EQ(switcher->GetNextSibling(), nullptr);
         ASSERT_NE(switcher->GetFirstChild(), nullptr);
         EXPECT_STREQ(switcher->GetFirstChild()->GetName(), "root");

@@ -75,8 +75,9 @@ class HeldBurst : public ovAlienExplosionSequence
 {
 public:
     void Begin(ovAlienExplosionType type, spSceneNode* node, const mlTransform& transform,
-               ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject, ovCharacterGibSetType gibSet,
-               ovCharacterSurfacePropertiesAnimation* surface, const spColor& color) override
+               ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject,
+               ovCharacterGibSetType gibSet, ovCharacterSurfacePropertiesAnimation* surface,
+               const spColor& color) override
     {
         ++m_begins;
         m_type = type;
@@ -406,9 +407,11 @@ TEST_F(ovDeathSimpleAnimTest, TheTurningDeathFacesTheAttackerTheShortWay)
     };
     // Facing 170 degrees, attacked from 190 (-170): 20 degrees to the left, not 340 to the right.
     const Case cases[] = {
-        {170.0f, mlVector3D(std::cos(10.0f * 3.14159265f / 180.0f), std::sin(10.0f * 3.14159265f / 180.0f), 0.0f),
+        {170.0f,
+         mlVector3D(std::cos(10.0f * 3.14159265f / 180.0f), std::sin(10.0f * 3.14159265f / 180.0f), 0.0f),
          1.0f},
-        {-170.0f, mlVector3D(std::cos(-10.0f * 3.14159265f / 180.0f), std::sin(-10.0f * 3.14159265f / 180.0f), 0.0f),
+        {-170.0f,
+         mlVector3D(std::cos(-10.0f * 3.14159265f / 180.0f), std::sin(-10.0f * 3.14159265f / 180.0f), 0.0f),
          -1.0f},
     };
     for (const Case& c : cases)
@@ -483,7 +486,8 @@ TEST_F(ovDeathSimpleAnimTest, ConstructorFatals)
     noController.m_animationName = &c_missing;
     EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathSimpleAnim(nullptr)),
                  "ovDeathSimpleAnim::ovDeathSimpleAnim no static data");
-    EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathSimpleAnim(&noActor)), "ovDeathSimpleAnim::ovDeathSimpleAnim no actorBase");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathSimpleAnim(&noActor)),
+                 "ovDeathSimpleAnim::ovDeathSimpleAnim no actorBase");
     EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathSimpleAnim(&noController)),
                  "ovDeathSimpleAnim::ovDeathSimpleAnim could not find a controller");
 
@@ -501,9 +505,10 @@ TEST_F(ovDeathSimpleAnimTest, ConstructorFatals)
     EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathRotateToFaceReactionDirection(nullptr)),
                  "ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection no static data");
     turn.m_animationName = nullptr;
-    EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathRotateToFaceReactionDirection(&turn)),
-                 "ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection could not find a "
-                 "controller");
+    EXPECT_DEATH(
+        (ovTest::FatalToStderr(), ovDeathRotateToFaceReactionDirection(&turn)),
+        "ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection could not find a "
+        "controller");
     turn.m_actor = nullptr;
     EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathRotateToFaceReactionDirection(&turn)),
                  "ovDeathRotateToFaceReactionDirection::ovDeathRotateToFaceReactionDirection no actorBase");
