@@ -103,6 +103,14 @@ void Slide(ovActorBase* actor, const mlVector3D& direction, float speed, float d
         helper->NormaliseToGround();
 }
 
+// The animation has played to its end and the burst, if any, has done its work (then released).
+bool DeathOver(const bkAnimationController* controller, ovAlienExplosionSequence* burst)
+{
+    if (!controller->IsPlaying() || !controller->IsFinished())
+        return false;
+    return burst == nullptr || burst->Release(false);
+}
+
 bool TriggerFired(ovAnimationTimeTrigger& trigger)
 {
     trigger.Update();
@@ -156,9 +164,7 @@ void ovDeathSimpleAnim::WaitForStopTranslation(float dt)
 
 void ovDeathSimpleAnim::WaitForEndOfAnimation(float)
 {
-    if (!m_controller->IsPlaying() || !m_controller->IsFinished())
-        return;
-    if (m_burst != nullptr && !m_burst->Release(false))
+    if (!DeathOver(m_controller, m_burst))
         return;
     m_mode = &ovDeathSimpleAnim::NullMode;
     m_burst = nullptr;
@@ -228,9 +234,7 @@ void ovDeathRuvazuvaStyle::WaitForStopTranslation(float dt)
 void ovDeathRuvazuvaStyle::WaitForEndOfAnimation(float)
 {
     UpdateTimedSound();
-    if (!m_controller->IsPlaying() || !m_controller->IsFinished())
-        return;
-    if (m_burst != nullptr && !m_burst->Release(false))
+    if (!DeathOver(m_controller, m_burst))
         return;
     m_burst = nullptr;
     SnapStop();
@@ -314,9 +318,7 @@ void ovDeathRotateToFaceReactionDirection::WaitForStopTranslation(float dt)
 
 void ovDeathRotateToFaceReactionDirection::WaitForEndOfAnimation(float)
 {
-    if (!m_controller->IsPlaying() || !m_controller->IsFinished())
-        return;
-    if (m_burst != nullptr && !m_burst->Release(false))
+    if (!DeathOver(m_controller, m_burst))
         return;
     m_slideMode = &ovDeathRotateToFaceReactionDirection::NullMode;
     m_turnMode = &ovDeathRotateToFaceReactionDirection::NullMode;

@@ -4,6 +4,7 @@
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 
 #include "game/actors/commands/OV_DeathSimpleAnim.h"
@@ -42,29 +43,16 @@ public:
 };
 
 // A body of one animation actor that keeps it on the ground.
-class DeathBody : public ovActorBase
+class DeathBody : public ovTest::PoolBody
 {
 public:
     explicit DeathBody(bkAnimationActor* actor) : m_actor(actor), m_helper(actor) {}
 
-    void Initialise(const mlVector3D&, const mlQuaternion&, ovCreatureBase*) override {}
-    void Uninitialise() override {}
-    void Update(float) override {}
-    float GetHealth() const override { return 0.0f; }
-    void SetHealth(float) override {}
-    float GetMaxHealth() const override { return 1.0f; }
-    bool IsDead() const override { return false; }
-    ovCreatureBase* GetCreature() override { return nullptr; }
-    void SetActive(bool) override {}
     mlVector3D GetPosition() override { return m_actor->GetPosition(); }
     mlQuaternion GetOrientation() override { return m_actor->GetOrientation(); }
-    mlTransform GetTransform() override { return m_actor->GetLocalToParentTransformOrIdentity(); }
     spSceneNode* GetNode() override { return m_actor; }
     bkAnimationActor* GetActor() override { return m_actor; }
     ovSceneNodeHeightMapHelper* GetHeightMapHelper() override { return &m_helper; }
-    bool ValidTarget() const override { return false; }
-    int GetTargetPositionCount() override { return 0; }
-    bool GetTargetPosition(int, mlVector3D&) override { return false; }
 
     bkAnimationActor* m_actor;
     ovSceneNodeHeightMapHelper m_helper;
