@@ -2,7 +2,7 @@
 
 ovInGameShadowCaster* ovInGameShadowCaster::s_instance = nullptr;
 
-ovInGameShadowCaster::ovInGameShadowCaster(const spColor& color) : m_color(color)
+ovInGameShadowCaster::ovInGameShadowCaster(const spColor& colour) : m_colour(colour)
 {
     s_instance = this;
 }
