@@ -69,9 +69,11 @@ const mlQuaternion& ovScriptRoutines::ovGetMarrowData(const dkObject& object, co
 void ovScriptRoutines::ClampDegrees(float& angle)
 {
     constexpr float c_pi = 3.14159265358979f;
-    // A non-finite angle would never leave the loops.
+    // A non-finite angle would never leave the loops, nor would a huge one that a turn no longer changes.
     if (!std::isfinite(angle))
         return;
+    if (std::fabs(angle) > 64.0f * c_pi)
+        angle = std::fmod(angle, 2.0f * c_pi);
     while (angle >= c_pi)
         angle -= 2.0f * c_pi;
     while (angle < -c_pi)

@@ -14,6 +14,10 @@ class ovScriptRoutines
 public:
     ovScriptRoutines() = delete;
 
+    // Wraps an angle in radians into [-pi, pi) in place, despite the name; leaves NaN and the
+    // infinities alone.
+    static void ClampDegrees(float& angle);
+
     // What a caller keeps between ground queries near one place.
     struct ovHeightMapResultHelper
     {
@@ -34,9 +38,6 @@ public:
                                              const mlVector3D& defaultValue);
     static const mlQuaternion& ovGetMarrowData(const dkObject& object, const char* key,
                                                const mlQuaternion& defaultValue);
-
-    // Wraps an angle in radians into [-pi, pi) in place, despite the name.
-    static void ClampDegrees(float& angle);
 
     // (a.x - b.x)^2 + (a.y - b.y)^2.
     static float DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b);
