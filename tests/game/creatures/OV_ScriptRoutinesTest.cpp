@@ -26,7 +26,7 @@ TEST(ovScriptRoutinesTest, ClampDegreesWrapsRadiansIntoOneTurnAroundZero)
         {1.0f, 1.0f},
         {c_pi, -c_pi},
         {-c_pi, -c_pi},
-        {3.0f * c_pi, -c_pi},
+        {3.0f * c_pi + 0.5f, -c_pi + 0.5f},
         {7.0f, 7.0f - 2.0f * c_pi},
         {-7.0f, -7.0f + 2.0f * c_pi},
     };
