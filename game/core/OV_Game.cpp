@@ -19,6 +19,8 @@
 #include "sound/CT3_AudioDevice.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Processor.h"
+#include "support/KSW_Time.h"
+#include "support/UT_GameMetrics.h"
 #include "support/UT_RegionAndBroadcast.h"
 
 float ovGame::s_stepTime = 1.0f / 30.0f;
@@ -71,7 +73,16 @@ ovGame::ovGame()
 
 ovGame::~ovGame()
 {
+    delete m_gameMetrics;
+    m_gameMetrics = nullptr;
     s_instance = nullptr;
+}
+
+void ovGame::SetGameMetrics(utGameMetrics* metrics)
+{
+    if (metrics != m_gameMetrics)
+        delete m_gameMetrics;
+    m_gameMetrics = metrics;
 }
 
 float ovGame::SimulationRate(int32_t syncMethod, int32_t broadcastStandard)
@@ -122,6 +133,8 @@ void ovGame::ExecuteSimulations()
             return;
         }
     }
+    if (m_gameMetrics != nullptr)
+        m_gameMetrics->IncrementSimulationsCount();
     const utExecutionProfiler::LogKey simulation = profiler->BeginExecution(utExecution_InGameSimulation);
     if (simulation == utExecutionProfiler::c_logKeyOff)
     {
@@ -156,6 +169,12 @@ void ovGame::ExecuteSimulations()
 
 void ovGame::RenderFrame()
 {
+    if (m_gameMetrics != nullptr)
+    {
+        m_gameMetrics->m_previousFrame = m_gameMetrics->m_currentFrame;
+        m_gameMetrics->m_currentFrame = utGameFrameMetrics();
+        m_gameMetrics->IncrementRendersCount();
+    }
     utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
     if (m_renderDevice == nullptr)
         return;
@@ -208,8 +227,23 @@ void ovGame::RunStepBatch(int32_t steps)
     const float seconds = static_cast<float>(steps) * m_simulationStepTime;
     PreExecuteSimulationsLongTick(seconds);
     for (int32_t i = 0; i < steps && !IsExecutionFinished(); ++i)
+    {
+        if (m_gameMetrics != nullptr)
+            m_gameMetrics->GetFrameDisplay().StartSimulation(i);
         ExecuteSimulations();
+        if (m_gameMetrics != nullptr)
+            m_gameMetrics->GetFrameDisplay().EndSimulation(i);
+    }
     PostExecuteSimulationsLongTick(seconds);
+}
+
+void ovGame::RenderPassFrame()
+{
+    if (m_gameMetrics != nullptr)
+        m_gameMetrics->GetFrameDisplay().StartRender(0);
+    RenderFrame();
+    if (m_gameMetrics != nullptr)
+        m_gameMetrics->GetFrameDisplay().EndRender(0);
 }
 
 void ovGame::WaitForRefresh(int32_t target)
@@ -231,7 +265,20 @@ int32_t ovGame::WaitForTarget(utExecutionProfiler* profiler, int32_t target)
     if (target - now < 0)
         last = now + 1; // late: count from the refresh after this one
     else if (waits && !m_disableVSync)
-        WaitForRefresh(target);
+    {
+        if (m_gameMetrics != nullptr)
+        {
+            m_gameMetrics->GetFrameDisplay().StartWait();
+            const kswTimeMark waitMark;
+            WaitForRefresh(target);
+            const float seconds = waitMark.SecondsPast();
+            m_gameMetrics->AddWait(seconds);
+            m_gameMetrics->m_currentFrame.m_waitSeconds = seconds;
+            m_gameMetrics->GetFrameDisplay().EndWait();
+        }
+        else
+            WaitForRefresh(target);
+    }
     if (waits)
         profiler->EndExecution(logKey);
     return last;
@@ -256,7 +303,7 @@ void ovGame::Execute()
         {
             // Mode 0 steps once per two refreshes, keeping the fraction; mode 2 once per refresh.
             const int32_t interval = m_syncMethod == 0 ? 2 : 1;
-            RenderFrame();
+            RenderPassFrame();
             const int32_t n = RefreshCount();
             const int32_t target = (last + interval) - (n + 1) > 0 ? last + interval : n + 1;
             int32_t steps = target - last;
@@ -276,7 +323,7 @@ void ovGame::Execute()
         }
         case 1:
         {
-            RenderFrame();
+            RenderPassFrame();
             int32_t target = RefreshCount() + 1;
             if ((target & 1) != 0)
                 ++target;
@@ -290,13 +337,19 @@ void ovGame::Execute()
         case 3:
         case 4:
         {
-            RenderFrame();
+            RenderPassFrame();
             const int32_t n = RefreshCount();
             RunStepBatch(1);
             if (IsExecutionFinished())
                 return;
             if (m_syncMethod == 4)
+            {
+                if (m_gameMetrics != nullptr)
+                    m_gameMetrics->GetFrameDisplay().StartWait();
                 SyncFrame();
+                if (m_gameMetrics != nullptr)
+                    m_gameMetrics->GetFrameDisplay().EndWait();
+            }
             last = n;
             carry = 0.0f;
             break;

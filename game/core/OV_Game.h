@@ -13,6 +13,7 @@ class ovSubScene;
 class ovView;
 class spScene;
 class utExecutionProfiler;
+class utGameMetrics;
 
 // Bit i set: view i is drawn. All views at start.
 extern uint32_t g_ovViewsToRender;
@@ -86,6 +87,11 @@ public:
     float GetSimulationStepTime() const { return m_simulationStepTime; }
     int32_t GetLastSyncRefreshCount() const { return m_lastSyncRefreshCount; }
 
+    // Attaches a frame-metrics recorder, which the game owns from then on (null: none). Nothing in
+    // the game attaches one; a developer's build does.
+    void SetGameMetrics(utGameMetrics* metrics);
+    utGameMetrics* GetGameMetrics() const { return m_gameMetrics; }
+
     // The one game executor while it exists.
     static ovGame* s_instance;
 
@@ -103,6 +109,8 @@ protected:
     // Runs PreExecuteSimulationsLongTick, up to k steps (fewer when one ends the executor) and
     // PostExecuteSimulationsLongTick, each with k times the step time.
     void RunStepBatch(int32_t steps);
+    // RenderFrame, bracketed for the frame metrics.
+    void RenderPassFrame();
     // Calls Idle and the program's wait hook until the display refresh count reaches the target.
     void WaitForRefresh(int32_t target);
     // The end of a mode 0 or 2 pass: waits for the target inside the frame-sync block unless the
@@ -120,6 +128,7 @@ protected:
     ovSubScene* m_subScenes[c_subSceneSlots] = {};
     spScene* m_scene = nullptr;
     ovLevelManager* m_levelManager = nullptr;
+    utGameMetrics* m_gameMetrics = nullptr;
     int32_t m_simulationFrameCounter = 0;
     int32_t m_exitAfterSimulationFrame = -1;
     bool m_enableQATestAids = false;

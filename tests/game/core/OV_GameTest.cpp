@@ -6,6 +6,9 @@
 #include "render/device/SP_RenderDevicePS2.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
+#include "support/UT_GameMetrics.h"
+
+#include "platform/host/HOST_Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -320,4 +323,101 @@ TEST_F(ovGameTest, ActivatingAViewBeforeStartupIsFatal)
     SteppedGame game;
     EXPECT_DEATH(game.ActivateView(0),
                  "\\[ovGame::ActivateView\\]: Must call Startup\\(\\) before this function.");
+}
+
+namespace
+{
+
+// A paced game whose display refreshes move the virtual clock on.
+class ClockedGame : public PacedGame
+{
+public:
+    using PacedGame::PacedGame;
+    void Idle() override
+    {
+        PacedGame::Idle();
+        hostClock::Advance(ee::c_cpuCyclesPerSecond / 60);
+    }
+};
+
+uint32_t Blue(const utFrameDisplay::Sample& sample)
+{
+    return (sample.m_colour >> 16) & 0xFF;
+}
+
+} // namespace
+
+TEST_F(ovGameTest, AnAttachedRecorderTimesRendersStepsAndWaits)
+{
+    hostClock::Reset(hostClockKind::Virtual);
+    m_config.m_syncMethod = 0;
+    // A capped batch of three steps, then passes that keep up and wait two refreshes each.
+    std::vector<PacedGame::Pass> passes = {{8, 0}};
+    passes.resize(320, PacedGame::Pass{0, 0});
+    ClockedGame game(std::move(passes));
+    game.SetupPacing();
+    auto* metrics = new utGameMetrics;
+    game.SetGameMetrics(metrics);
+    game.Execute();
+
+    // The window restarted at the first wait to end more than ten seconds in (the 301st of 1/30 s);
+    // since then: render, step, wait ...
+    const std::vector<utFrameDisplay::Sample>& samples = metrics->GetFrameDisplay().GetSamples();
+    EXPECT_LT(samples.size(), 70u);
+    EXPECT_FALSE(samples.empty());
+    const auto red = [](const utFrameDisplay::Sample& s)
+    { return s.m_colour == utFrameDisplay::c_waitColour; };
+    for (size_t i = 0; i + 2 < samples.size(); i += 3)
+    {
+        EXPECT_EQ(samples[i].m_colour, utFrameDisplay::c_renderColour) << i;
+        EXPECT_EQ(Blue(samples[i + 1]), 63u) << i;
+        EXPECT_TRUE(red(samples[i + 2])) << i;
+    }
+    EXPECT_NEAR(metrics->m_currentFrame.m_waitSeconds, 2.0f / 60.0f, 1e-3f);
+}
+
+TEST_F(ovGameTest, AModeThatNeverWaitsStopsTheTimelineAtSeventy)
+{
+    struct Case
+    {
+        const char* m_name;
+        int32_t m_syncMethod;
+        bool m_disableVSync;
+    };
+    for (const Case& c : {Case{"mode 1", 1, false}, Case{"mode 0 without the wait", 0, true}})
+    {
+        SCOPED_TRACE(c.m_name);
+        g_displayRefreshCount = 100;
+        m_config.m_syncMethod = c.m_syncMethod;
+        m_config.m_disablePS2VSync = c.m_disableVSync;
+        ClockedGame game(std::vector<PacedGame::Pass>(60, PacedGame::Pass{4, 0}));
+        game.SetupPacing();
+        auto* metrics = new utGameMetrics;
+        game.SetGameMetrics(metrics);
+        game.Execute();
+        const std::vector<utFrameDisplay::Sample>& samples = metrics->GetFrameDisplay().GetSamples();
+        ASSERT_EQ(samples.size(), 70u);
+        for (const utFrameDisplay::Sample& sample : samples)
+            EXPECT_NE(sample.m_colour, utFrameDisplay::c_waitColour);
+        EXPECT_EQ(samples[0].m_colour, utFrameDisplay::c_renderColour);
+        EXPECT_EQ(Blue(samples[1]), 63u);
+        EXPECT_EQ(Blue(samples[2]), 127u);
+    }
+}
+
+TEST_F(ovGameTest, TheGameCountsItsFramesAndStepsIntoTheRecorder)
+{
+    hostClock::Reset(hostClockKind::Virtual);
+    SteppedGame game;
+    game.SetupPacing();
+    auto* metrics = new utGameMetrics;
+    game.SetGameMetrics(metrics);
+    metrics->m_currentFrame.m_waitSeconds = 0.5f;
+    game.RenderFrame();
+    EXPECT_FLOAT_EQ(metrics->m_previousFrame.m_waitSeconds, 0.5f);
+    EXPECT_FLOAT_EQ(metrics->m_currentFrame.m_waitSeconds, 0.0f);
+    game.RenderFrame();
+    game.ExecuteSimulations();
+    EXPECT_EQ(metrics->GetRendersThisSecond(), 2);
+    EXPECT_EQ(metrics->GetSimulationsThisSecond(), 1);
 }
