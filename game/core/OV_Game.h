@@ -82,6 +82,9 @@ public:
     void AdjustViewRects();
     int32_t GetActiveViewCount() const { return m_activeViewCount; }
 
+    int32_t GetViewCount() const { return m_viewCount; }
+    ovView* GetView(int32_t index) const { return m_views[index]; }
+
     int32_t GetSyncMethod() const { return m_syncMethod; }
     float GetSimulationRate() const { return m_simulationRate; }
     float GetSimulationStepTime() const { return m_simulationStepTime; }
