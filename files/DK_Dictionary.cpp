@@ -45,8 +45,7 @@ bool dkDictionary::Read(const kswString& path)
                       extension.c_str(), path.c_str());
         return false;
     }
-    // Checked data may not name a folder above the start (the directory stack would stop the program).
-    if (!kswDamageIsFatal() && path.find("..") != kswString::npos)
+    if (hrDirectory::RefusedInCheckedData(path))
         return false;
 
     hrDirectory::Push(folder);

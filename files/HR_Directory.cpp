@@ -108,6 +108,11 @@ int hrDirectory::Depth()
     return static_cast<int>(GetInstance()->m_stack.size());
 }
 
+bool hrDirectory::RefusedInCheckedData(const kswString& name)
+{
+    return !kswDamageIsFatal() && name.find("..") != kswString::npos;
+}
+
 kswString hrDirectory::Combine(const kswString& base, const kswString& path)
 {
     kswString simple = Simplify(path);

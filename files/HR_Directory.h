@@ -41,6 +41,10 @@ public:
     // Number of entries on the stack (1 when nothing is pushed).
     static int Depth();
 
+    // True when a name read from checked data (damage not fatal) holds "..": such a name may climb
+    // above the start, where the stack would stop the program, so its reader refuses it.
+    static bool RefusedInCheckedData(const kswString& name);
+
 private:
     hrDirectory();
     // The stack, made on first use.

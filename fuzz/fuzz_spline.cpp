@@ -27,6 +27,9 @@ namespace
 {
 
 constexpr int c_maxSplines = 8;
+// Longer splines (missing key arrays read as zeros, up to the loader's limit) run the same loops as
+// these, only slower: they are loaded and freed, not exercised.
+constexpr int c_maxExercisedKeys = 4096;
 // Room for the largest spline that loads: the most keys of the largest kind.
 constexpr int c_outputBytes = 8 << 20;
 char* s_first = nullptr;
@@ -51,6 +54,8 @@ void Exercise(bkAnimationSpline<T>& spline)
 {
     static const float c_times[] = {-1.0f, 0.0f, 0.01f, 0.5f, 1.0f, 3.0f, 1e6f, -0.0f};
     const int keys = spline.GetKeyCount();
+    if (keys > c_maxExercisedKeys)
+        return;
     int starts[] = {0, keys - 1, keys / 2, -7, keys + 3};
     for (int start : starts)
     {

@@ -579,6 +579,8 @@ bool ovAnimationManager::DoWeNeedToLoadTheFilesFromThisFileNameList(int type)
 
 void ovAnimationManager::LoadAnimationFile(const kswString& entry)
 {
+    if (hrDirectory::RefusedInCheckedData(entry))
+        return;
     const ovAnimationManager_ActorID id = SearchForActorIDFromFilename(entry);
     size_t split = entry.rfind('\\');
     if (split == kswString::npos)

@@ -37,6 +37,8 @@ protected:
         m_device = new spRenderDevice_PlayStation2;
         // A fresh state cache, as at a frame start: the cache outlives the devices of earlier tests.
         m_device->InitialiseRenderStateArray();
+        // Vertex colours at the device's default width (16 bits), whatever an earlier test chose.
+        g_ps2Use32BitVertexColour = false;
         spMicrocodeClient::ms_DMAMemAllocator = &m_memory;
         spPS2Internal_InitialiseShaderManagement(*m_device);
         std::vector<uint32_t> white(16 * 16, 0x80808080u);

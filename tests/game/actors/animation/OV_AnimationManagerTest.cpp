@@ -775,6 +775,17 @@ TEST_F(ovAnimationManagerTest, FoldersOfEntriesFollowTheContext)
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"ingame"});
 }
 
+TEST_F(ovAnimationManagerTest, CheckedDataNamingAFolderAboveIsSkipped)
+{
+    Write("host/A.stxt", TextScene("A"));
+    PreGameConfig({{"IncludeDataFiles", {"/../A.stxt", "../../../A.stxt", "A.stxt"}}});
+    kswSetDamageIsFatal(false);
+    M::Startup(nullptr, false);
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"A"});
+    M::Shutdown();
+    kswSetDamageIsFatal(true);
+}
+
 TEST_F(ovAnimationManagerTest, ThePlayersModelsLoadAfterTheConfiguration)
 {
     InGame(ovMetaGameCharacter_Quin);
