@@ -22,15 +22,10 @@ constexpr float c_headerHeight = 22.0f;
 constexpr uint32_t c_backdrop = 0xD81C0070u;
 constexpr uint32_t c_header = 0xBF000000u;
 
-constexpr float Channel(int value)
-{
-    return static_cast<float>(value) / 255.0f;
-}
-
-constexpr spColor c_grey(Channel(153), Channel(153), Channel(153), 1.0f);
-constexpr spColor c_withinBudget(0.0f, Channel(153), 0.0f, 1.0f);
-constexpr spColor c_holdsOverBudget(Channel(153), Channel(153), 0.0f, 1.0f);
-constexpr spColor c_overBudget(Channel(153), 0.0f, 0.0f, 1.0f);
+constexpr spColor c_grey = spColorFromBytes(153, 153, 153);
+constexpr spColor c_withinBudget = spColorFromBytes(0, 153, 0);
+constexpr spColor c_holdsOverBudget = spColorFromBytes(153, 153, 0);
+constexpr spColor c_overBudget = spColorFromBytes(153, 0, 0);
 
 float DisplayHeight()
 {

@@ -2,6 +2,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/shell/UT_ConfigMenu.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
 #include "game/shell/UT_DebugText.h"
 
@@ -21,14 +22,9 @@
 namespace
 {
 
-constexpr float Channel(int value)
-{
-    return static_cast<float>(value) / 255.0f;
-}
-
-constexpr spColor c_activeSectionColour(Channel(87), Channel(176), Channel(63), 1.0f);
-constexpr spColor c_inForceColour(Channel(37), Channel(116), Channel(133), 1.0f);
-constexpr spColor c_sectionColour(Channel(37), Channel(116), Channel(33), 1.0f);
+constexpr spColor c_activeSectionColour = utConfigMenu::c_activeSectionColour;
+constexpr spColor c_inForceColour = spColorFromBytes(37, 116, 133);
+constexpr spColor c_sectionColour = utConfigMenu::c_sectionColour;
 constexpr uint32_t c_backdrop = 0xFF000040u;
 
 constexpr int c_restartingColumn = 20;
