@@ -6,6 +6,9 @@
 
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_VersionManager.h"
+#include "shell/UT_DebugInputManager.h"
+
+#include "support/KSW_Trace.h"
 
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
 #include "render/scene/SP_Scene.h"
@@ -31,12 +34,18 @@ protected:
         spPS2InstallConsoleTextServices(services);
         spRenderDevice_PlayStation2::SetServices(services);
         m_config.m_showBuildNumber = true;
+        // Outside a real-time period the device draws no frame-rate indicator; the host pointer is
+        // off screen.
+        m_savedMode = kswPerformanceManagerGetMode();
+        kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+        utDebugInputManager::ResetHostState();
     }
     void TearDown() override
     {
         if (m_device != nullptr)
             StopDevice();
         g_useLargeConsoleFont = m_savedLargeFont;
+        kswPerformanceManagerSetMode(m_savedMode);
         PS2DrawingFixture::TearDown();
     }
 
@@ -64,6 +73,7 @@ protected:
     }
 
     bool m_savedLargeFont = true;
+    kswPerformanceMode m_savedMode = kswPerformanceMode_NonRealTime;
     shGameConfig m_config;
     shVersionManager m_versions;
 };

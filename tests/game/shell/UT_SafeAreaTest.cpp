@@ -1,6 +1,8 @@
 // The safe-area frames as the console draws them, read back from the frame buffer on display.
 #include "game/shell/UT_SafeArea.h"
 
+#include "support/KSW_Trace.h"
+
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +13,22 @@ namespace
 class utSafeAreaTest : public spTest::PS2DrawingFixture
 {
 protected:
+    void SetUp() override
+    {
+        PS2DrawingFixture::SetUp();
+        // Outside a real-time period the device draws no frame-rate indicator.
+        m_savedMode = kswPerformanceManagerGetMode();
+        kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+    }
     void TearDown() override
     {
         if (m_device != nullptr)
             StopDevice();
+        kswPerformanceManagerSetMode(m_savedMode);
         PS2DrawingFixture::TearDown();
     }
+
+    kswPerformanceMode m_savedMode = kswPerformanceMode_NonRealTime;
 };
 
 constexpr uint32_t c_green = 0x00FF00u;
