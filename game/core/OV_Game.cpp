@@ -1,33 +1,83 @@
 #include "game/core/OV_Game.h"
 
+#include "files/DK_Database.h"
+#include "files/DK_Dictionary.h"
+#include "files/UT_DataAccess.h"
+#include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_DependancyManager.h"
+#include "game/core/OV_Event.h"
+#include "game/core/OV_GameDebugTools.h"
+#include "game/core/OV_Language.h"
 #include "game/core/OV_LevelManager.h"
+#include "game/core/OV_LoadingBar.h"
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/effects/OV_InGameShadowCaster.h"
+#include "game/effects/OV_SparkleManager.h"
+#include "game/frontend/OV_UIInGame.h"
+#include "game/frontend/saves/OV_Options.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/incidentals/OV_IncidentalObjectFactory.h"
+#include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/materials/OV_EnvironmentalStateManager.h"
+#include "game/materials/OV_IrradianceDatabase.h"
+#include "game/materials/OV_ModelArchive.h"
+#include "game/materials/OV_ProceduralTextureArchive.h"
 #include "game/materials/OV_RenderStateManager.h"
+#include "game/materials/OV_SceneTreeManager.h"
+#include "game/materials/OV_ShaderUtil.h"
+#include "game/materials/OV_SimplePrimitives.h"
+#include "game/materials/OV_SubScene.h"
+#include "game/materials/OV_TextureSource.h"
+#include "game/particles/OV_EffectsManager.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/OV_Immediate.h"
+#include "game/particles/OV_SurfaceParticleTestManager.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
+#include "game/shell/UT_SafeArea.h"
+#include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_SoundSystem3.h"
+#include "game/ui/OV_PlayerHUD.h"
+#include "game/weapons/OV_WeaponSystem.h"
 #include "platform/host/HOST_Clock.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_ResourceManager.h"
+#include "render/device/SP_Shader.h"
+#include "render/device/SP_Shader_Sprite.h"
 #include "render/extras/effects/SP_EffectManager.h"
+#include "render/extras/effects/SP_SplineNode.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
 #include "shell/UT_Boid.h"
 #include "shell/UT_ExecutionProfiler.h"
+#include "shell/UT_TweakersManager.h"
 #include "sound/CT3_AudioDevice.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Memory.h"
 #include "support/KSW_Processor.h"
 #include "support/KSW_Time.h"
+#include "support/KSW_Trace.h"
+#include "support/SP_Wireframe.h"
 #include "support/UT_GameMetrics.h"
+#include "support/UT_Noise.h"
 #include "support/UT_RegionAndBroadcast.h"
 
 float ovGame::s_stepTime = 1.0f / 30.0f;
 int32_t ovGame::s_simulationFrameCounter = 0;
 bool ovGame::s_paused = false;
 ovGame* ovGame::s_instance = nullptr;
+uint32_t ovGame::m_startTime = 0;
 uint32_t g_ovViewsToRender = 0xFF;
+float g_particleSize = 1.0f;
 
 namespace
 {
@@ -64,15 +114,54 @@ void Timed(utExecutionProfiler* profiler, utExecution key, Work work)
     profiler->EndExecution(logKey);
 }
 
+const shGameConfigSetting& Settings()
+{
+    static const shGameConfigSetting s_defaults;
+    return shGameConfig::s_instance != nullptr ? *shGameConfig::s_instance : s_defaults;
+}
+
+// The noise table's draws come from the game's random sequence.
+uint32_t NoiseDraw()
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? random->GetIntegerBelow(shRandom::s_maxPlusOne) : 0;
+}
+
+// The sprite size the particle shaders scale by, and the screen height it was tuned for.
+constexpr float c_particleSize = 450.0f;
+constexpr float c_spriteTuningHeight = 365.6f;
+
+// The generic sparkles a sub-level preloads besides those of its budgets.
+struct GenericSparkle
+{
+    ovMetaGameSubLevel m_subLevel;
+    const char* m_path;
+    const char* m_name;
+    uint32_t m_count;
+};
+constexpr GenericSparkle c_genericSparkles[] = {
+    {9, "weapons/mechautoblaster", "flare", 10}, {9, "weapons/mechsupercannon", "Impact1", 4},
+    {14, "sparkle", "carexplosion", 2},          {19, "sparkle", "carexplosion", 2},
+    {20, "sparkle", "carexplosion", 2},
+};
+
 } // namespace
 
 ovGame::ovGame()
 {
+    m_isPaused = false;
+    m_isActive = true;
+    m_syncMethod = 4;
     s_instance = this;
+    m_inGameUI = new ovUIInGame;
 }
 
 ovGame::~ovGame()
 {
+    if (m_isStarted)
+        KSW_FATAL("ovGame::~ovGame() -- Startup/Shutdown mismatch");
+    delete m_inGameUI;
+    m_inGameUI = nullptr;
     delete m_gameMetrics;
     m_gameMetrics = nullptr;
     s_instance = nullptr;
@@ -83,6 +172,274 @@ void ovGame::SetGameMetrics(utGameMetrics* metrics)
     if (metrics != m_gameMetrics)
         delete m_gameMetrics;
     m_gameMetrics = metrics;
+}
+
+void ovGame::Startup()
+{
+    if (m_isStarted)
+        KSW_FATAL("ovGame::Startup() -- Startup/Shutdown mismatch");
+    const shGameConfigSetting& settings = Settings();
+    m_startTime = kswProfiler::GetCurrentMicros();
+    m_startMemoryID = kswMemoryManager::GetCurrentID();
+
+    SetRenderDeviceState(RenderDeviceState_HighColour);
+    ovRenderDeviceExecutor::Startup();
+    spxGBSPInitialise();
+    spxSplineNode::Startup();
+    ovStartupIrradianceDatabase();
+
+    SetupPacing();
+    m_simulationFrameCounter = 0;
+    SetSimulationFrameCounter(0);
+    m_frameCounterContextSource = new spShaderContextSource<int32_t>("int", &m_simulationFrameCounter);
+
+    StartConstructionPhase("Loading bar");
+    ovLoadingBar::Startup(ovLoadingBarSection_InGame);
+    ovDependancyManager::Startup();
+
+    StartConstructionPhase("Event System");
+    ovEvent::Startup();
+    spxEffectManager::Startup();
+    utBoidManager::Startup(20);
+
+    StartConstructionPhase("Scene, Viewport, Camera, Display and HUD");
+    m_scene = new spScene;
+    m_textureSource = new ovTextureSource;
+    ovCutSceneSystem::InitialiseSubScene();
+    m_proceduralTextureArchive = new ovProceduralTextureArchive;
+    m_sceneTreeManager = new ovSceneTreeManager(*m_scene, true, false);
+    m_viewCount = settings.m_multiplayer ? 2 : 1;
+    for (int32_t i = 0; i < m_viewCount; ++i)
+    {
+        m_views[i] = new ovView(m_scene, nullptr);
+        m_viewActive[i] = false;
+    }
+    m_activeViewCount = 0;
+    dkDictionaryManager::Startup();
+
+    StartConstructionPhase("Language/UI system startup");
+    ovLanguage::Startup(ovTransientOptions::GetLanguage());
+    m_inGameUI->Startup(OVUISystemDataType_Default, false);
+
+    StartConstructionPhase("env. state, debug, model archive...");
+    spSceneDisplay::GetDefaultDisplayList()->Reserve(1280);
+    m_tweakersManager = new utTweakersManager;
+    if (m_enableQATestAids)
+        m_debugTools = new ovGameDebugTools(*m_scene);
+    m_modelArchive = new ovModelArchive;
+
+    StartConstructionPhase("Startup Collision, Shaders & Anim...");
+    ovCollisionManager::Startup();
+    m_shaderUtil = new ovShaderUtil;
+    ovShaderInitialise();
+    ovImmediate::Startup();
+    // The engine's effects are updated by the frame loop only.
+    spxEffectManager::SetAllowUpdateViaSceneTree(false);
+    m_effectsManager = new ovEffectsManager;
+    m_effectsManager->StartupPhaseOne();
+    ovSimplePrimitives::Startup();
+    m_shadowCaster = new ovInGameShadowCaster(spColor(0.0f, 0.0f, 0.0f, 0.0f));
+    m_sceneTreeManager->AttachNode(*m_shadowCaster, ovManagedNodeType_Shadow);
+    m_shadowCaster->Startup();
+    utNoise::Startup(&NoiseDraw);
+    g_particleSize = c_particleSize;
+    spSpriteContext sprite;
+    sprite.m_scale = c_particleSize / (c_spriteTuningHeight * g_spriteSizeCorrection);
+    spShader_TransformSprite::SetSpriteContext(sprite);
+    Startup_EnvironmentalState();
+    ovAnimationManager::Startup(m_scene, true);
+    ovDependancyManager::Instance()->ResolveActorDependancies();
+    m_effectsManager->StartupPhaseTwo();
+    m_surfaceParticleTestManager = new ovSurfaceParticleTestManager;
+    m_surfaceParticleTestManager->Startup();
+
+    StartConstructionPhase("Startup Effects, Sound & HUD...");
+    ovSoundSystem3::Startup(m_simulationRate);
+    ovSoundSystem3::PostStartup();
+    m_hud = new ovPlayerHUD;
+
+    StartConstructionPhase("Startup Weapons...");
+    ovWeaponSystem::Startup();
+
+    StartConstructionPhase("Startup Level Manager...");
+    m_levelManager = new ovLevelManager;
+    m_levelManager->Startup(m_scene);
+    ovDependancyManager::Instance()->ResolveLevelDependancies(m_levelManager->GetIncidentalScene());
+    if (m_inputManager != nullptr)
+        m_inputManager->SetCommandMode(ovInputCmdMode_InGame);
+    ovGraphicsEventsManager::Startup();
+    m_levelManager->Startup_EffectsObjectsScene();
+    Startup_SparkleManager();
+    ovCollisionManager::Activate(m_scene);
+    m_modelArchive->ResolveManagedTextureGroups();
+    if (m_debugTools != nullptr)
+        m_debugTools->InitialiseData();
+    ovOptions::ApplyAllOptions();
+    ovLoadingBar::Shutdown();
+
+    m_isPaused = false;
+    m_isActive = true;
+    m_isStarted = true;
+    SetPaused(false);
+
+    m_modelArchive->TraceBreakdown();
+    m_textureSource->TraceBreakdown();
+    spResourceManager::TraceDetails(spResourceCounter_Instance);
+
+    if (ovMusicManager* music = ovMusicManager::Instance())
+        music->SetMusicLevel(static_cast<ovMusicManager::MusicLevel>(5));
+    kswPerformanceManagerSetMode(kswPerformanceMode_RealTime);
+
+    ActivateView(0);
+    if (settings.m_multiplayer)
+        ActivateView(1);
+    spWireframe::SetColor(spColor(0.99f, 0.16f, 0.72f, 1.0f));
+
+    const float seconds = static_cast<float>(kswProfiler::GetCurrentMicros() - m_startTime) / 1000000.0f;
+    kswPlatformOutputDebugString(kswInternal::FormatDebugString("Time taken: %10.4f\n", seconds));
+}
+
+void ovGame::Startup_EnvironmentalState()
+{
+    m_environmentalStateManager = new ovBasicEnvironmentalStateManager_PS2;
+    kswString directory;
+    ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
+    {
+        dkDatabase database;
+        if (utLoadDatabase(&database, kswFormatString("%s/%s", directory.c_str(), "Environment")))
+            m_environmentalStateManager->GatherFromDatabase(database);
+    }
+    m_environmentalStateManager->Apply();
+    if (m_scene->GetEnvironment() != nullptr)
+        m_scene->GetEnvironment()->GetLighting()->SetLightState(mlVector3D(0.0f, 0.5f, -1.0f),
+                                                                spColor(0.8f, 0.8f, 1.0f, 1.0f), 0.5f, 1.0f);
+    dkDictionaryManager::RemoveAllDictionaries();
+}
+
+void ovGame::Startup_SparkleManager()
+{
+    const ovMetaGameSubLevel subLevel = ovMetaGameTransientData::GetSubLevel();
+    ovSparkleManager::Startup();
+    if (const ovDependancyManager* budgets = ovDependancyManager::Instance())
+    {
+        for (int32_t type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
+        {
+            const auto sparkle = static_cast<ovSparkleBase::SparkleType>(type);
+            const int32_t count = budgets->GetSparkleCount(sparkle);
+            if (count != 0)
+                ovSparkleManager::PreloadSparkle(sparkle, static_cast<uint32_t>(count));
+        }
+    }
+    for (const GenericSparkle& generic : c_genericSparkles)
+    {
+        if (generic.m_subLevel != subLevel)
+            continue;
+        ovSparkleIdentifier identifier;
+        identifier.m_path = generic.m_path;
+        identifier.m_name = generic.m_name;
+        ovSparkleManager::PreloadSparkle(identifier, generic.m_count);
+    }
+    ovSparkleManager::FinishPreloading();
+    ovSparkleManager::ValidateManager();
+}
+
+void ovGame::Shutdown()
+{
+    if (!m_isStarted)
+        KSW_FATAL("ovGame::Shutdown() -- Startup/Shutdown mismatch");
+    kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+    delete m_debugTools;
+    m_debugTools = nullptr;
+    if (m_inputManager != nullptr)
+        m_inputManager->SetCommandMode(ovInputCmdMode_None);
+
+    m_levelManager->Shutdown();
+    delete m_levelManager;
+    m_levelManager = nullptr;
+    ovWeaponSystem::Shutdown();
+
+    StartDestructionPhase("Sound System");
+    if (ovSoundSystem3::Instance() != nullptr)
+        ovSoundSystem3::Shutdown();
+
+    StartDestructionPhase("UI system shutdown");
+    m_inGameUI->Shutdown(false);
+
+    StartDestructionPhase("ovLanguage shutdown");
+    ovLanguage::Shutdown();
+
+    StartDestructionPhase("Animation Manager");
+    ovAnimationManager::Shutdown();
+
+    StartDestructionPhase("Shaders/EffectsManagement");
+    StartDestructionPhase("Environmental State");
+    delete m_environmentalStateManager;
+    m_environmentalStateManager = nullptr;
+    delete m_tweakersManager;
+    m_tweakersManager = nullptr;
+    ovSparkleManager::Shutdown();
+    delete m_shaderUtil;
+    m_shaderUtil = nullptr;
+    utNoise::Shutdown();
+    ovGraphicsEventsManager::Shutdown();
+    m_shadowCaster->Shutdown();
+    delete m_shadowCaster;
+    m_shadowCaster = nullptr;
+    m_surfaceParticleTestManager->Shutdown();
+    delete m_surfaceParticleTestManager;
+    m_surfaceParticleTestManager = nullptr;
+    m_effectsManager->Shutdown();
+    delete m_effectsManager;
+    m_effectsManager = nullptr;
+    ovSimplePrimitives::Shutdown();
+    ovImmediate::Shutdown();
+    ovIncidentalObjectFactory::Shutdown();
+
+    StartDestructionPhase("Scene");
+    for (int32_t i = 0; i < m_viewCount; ++i)
+    {
+        delete m_views[i];
+        m_views[i] = nullptr;
+        m_viewActive[i] = false;
+    }
+    m_viewCount = 0;
+    m_activeViewCount = 0;
+    delete m_hud;
+    m_hud = nullptr;
+    delete m_scene;
+    m_scene = nullptr;
+    delete m_sceneTreeManager;
+    m_sceneTreeManager = nullptr;
+    delete m_proceduralTextureArchive;
+    m_proceduralTextureArchive = nullptr;
+    delete m_textureSource;
+    m_textureSource = nullptr;
+
+    StartDestructionPhase("Model Archive");
+    delete m_modelArchive;
+    m_modelArchive = nullptr;
+
+    StartDestructionPhase("Collision Manager, Marrow");
+    ovCollisionManager::Shutdown();
+    dkDictionaryManager::Shutdown();
+    delete m_frameCounterContextSource;
+    m_frameCounterContextSource = nullptr;
+    ovRenderDeviceExecutor::Shutdown();
+
+    StartDestructionPhase("Event System");
+    ovEvent::Shutdown();
+    ovDependancyManager::Shutdown();
+    utBoidManager::Shutdown();
+    spxEffectManager::Shutdown();
+
+    if (Settings().m_logMemoryUsage)
+        kswMemoryManager::TraceDetailsForRange(m_startMemoryID, -1, nullptr, 0);
+    delete m_gameMetrics;
+    m_gameMetrics = nullptr;
+    m_isPaused = false;
+    m_isActive = true;
+    m_isStarted = false;
+    SetPaused(false);
 }
 
 float ovGame::SimulationRate(int32_t syncMethod, int32_t broadcastStandard)
@@ -154,17 +511,44 @@ void ovGame::ExecuteSimulations()
           });
     if (live && m_levelManager != nullptr)
         Gated(profiler, utExecution_LevelManagerUpdate, [&] { m_levelManager->Update(t); });
+    if (m_debugTools != nullptr)
+        Gated(profiler, utExecution_DebugToolsUpdate, [&] { m_debugTools->Update(); });
     if (live)
-    {
-        if (m_scene != nullptr)
-            m_scene->Update();
-        if (ovCollisionManager::IsStarted())
-            Gated(profiler, utExecution_CollisionManagerUpdate, [&] { ovCollisionManager::Update(t); });
-        utBoidManager::Update(t);
-        Gated(profiler, utExecution_EffectManagerUpdate, [&] { spxEffectManager::Update(t); });
-    }
+        ExecuteLiveSystems(profiler, t);
+    if (m_debugTools != nullptr && m_debugTools->GetSceneTree() != nullptr)
+        Gated(profiler, utExecution_DebugToolsSceneUpdate, [&] { m_debugTools->GetSceneTree()->Update(); });
     UpdateCameras(t);
+    if (live && m_hud != nullptr)
+        Gated(profiler, utExecution_HUDUpdate, [&] { m_hud->Update(t); });
+    if (m_inGameUI != nullptr)
+    {
+        Gated(profiler, utExecution_InGameMenusUpdate,
+              [&]
+              {
+                  m_inGameUI->Update(m_isPaused, m_isActive);
+                  SetPaused(m_isPaused);
+              });
+    }
     profiler->EndExecution(simulation);
+}
+
+void ovGame::ExecuteLiveSystems(utExecutionProfiler* profiler, float t)
+{
+    Gated(profiler, utExecution_WeaponSystemUpdate, [t] { ovWeaponSystem::Update(t); });
+    if (m_scene != nullptr)
+        m_scene->Update();
+    for (ovSubScene* subScene : m_subScenes)
+    {
+        if (subScene != nullptr)
+            Gated(profiler, utExecution_SubSceneUpdate, [subScene] { subScene->Update(); });
+    }
+    if (ovCollisionManager::IsStarted())
+        Gated(profiler, utExecution_CollisionManagerUpdate, [t] { ovCollisionManager::Update(t); });
+    utBoidManager::Update(t);
+    Gated(profiler, utExecution_EffectManagerUpdate, [t] { spxEffectManager::Update(t); });
+    Gated(profiler, utExecution_SparkleManagerUpdate, [t] { ovSparkleManager::Update(t); });
+    if (m_effectsManager != nullptr)
+        m_effectsManager->Update();
 }
 
 void ovGame::RenderFrame()
@@ -181,9 +565,20 @@ void ovGame::RenderFrame()
     Gated(profiler, utExecution_InGameRender,
           [&]
           {
+              if (m_environmentalStateManager != nullptr)
+                  m_environmentalStateManager->Apply();
               Timed(profiler, utExecution_BeginFrame, [&] { m_renderDevice->BeginFrame(); });
               if (m_renderStateManager != nullptr)
                   Timed(profiler, utExecution_BeginFrame, [&] { m_renderStateManager->BeginFrame(); });
+              Timed(profiler, utExecution_RenderSurfacesUpdate,
+                    [&]
+                    {
+                        for (ovSubScene* subScene : m_subScenes)
+                        {
+                            if (subScene != nullptr)
+                                subScene->UpdateRenderSurface();
+                        }
+                    });
               for (int32_t i = 0; i < m_viewCount; ++i)
               {
                   Timed(profiler, utExecution_ViewRender,
@@ -194,6 +589,14 @@ void ovGame::RenderFrame()
                                 m_views[i]->Render();
                         });
               }
+              if (m_hud != nullptr)
+                  Timed(profiler, utExecution_HUDRender, [&] { m_hud->Render(); });
+              if (m_inGameUI != nullptr && !IsLive())
+                  Timed(profiler, utExecution_InGameMenusRender, [&] { m_inGameUI->Render(); });
+              if (m_debugTools != nullptr)
+                  Timed(profiler, utExecution_DebugToolsRender, [&] { m_debugTools->Render(); });
+              if (Settings().m_showSafeArea)
+                  utSafeArea::RenderSafeArea();
               if (m_renderStateManager != nullptr)
                   Timed(profiler, utExecution_EndFrame, [&] { m_renderStateManager->EndFrame(); });
               Timed(profiler, utExecution_EndFrame, [&] { m_renderDevice->EndFrame(); });
@@ -214,6 +617,9 @@ void ovGame::PostExecuteSimulationsLongTick(float seconds)
     Gated(profiler, utExecution_InGameSimulation,
           [&]
           {
+              if (IsLive())
+                  Gated(profiler, utExecution_AnimationManagerUpdate,
+                        [seconds] { ovAnimationManager::Update(seconds); });
               if (ovSoundSystem3* sound = ovSoundSystem3::Instance())
                   Gated(profiler, utExecution_SoundSystemUpdate, [&] { sound->Update(seconds); });
           });
@@ -462,7 +868,7 @@ void ovGame::LayoutViewRects(const bool* active, int32_t viewCount, int32_t acti
 
 void ovGame::ActivateView(int32_t index)
 {
-    if (!IsStarted())
+    if (!m_isStarted)
         KSW_FATAL("[ovGame::ActivateView]: Must call Startup() before this function.");
     if (index < 0 || index >= m_viewCount)
         KSW_FATAL("Tried to activate view outside valid view range %d max is %d\n", index, m_viewCount);
@@ -471,6 +877,8 @@ void ovGame::ActivateView(int32_t index)
     m_viewActive[index] = true;
     ++m_activeViewCount;
     AdjustViewRects();
+    if (m_environmentalStateManager != nullptr && m_views[index] != nullptr)
+        m_views[index]->GetSceneDisplay()->SetBackgroundColor(m_environmentalStateManager->BackgroundColor());
 }
 
 void ovGame::AdjustViewRects()

@@ -1,19 +1,35 @@
 #pragma once
-// The executor of an in-game run. It simulates in fixed steps and renders frames, both paced by the
-// display refresh count the render device's vertical blank advances; a pacing mode from the
-// configuration decides how many steps run per rendered frame and whether the loop waits. The rest
-// of the game reads the step time, the step count and the paused flag through the static accessors.
+// The executor of an in-game run. Startup brings up, in named construction phases, every system the
+// frame loop drives and loads the level; Shutdown takes them down in named destruction phases. The
+// loop simulates in fixed steps and renders frames, both paced by the display refresh count the
+// render device's vertical blank advances; a pacing mode from the configuration decides how many
+// steps run per rendered frame and whether the loop waits. The rest of the game reads the step time,
+// the step count and the paused flag through the static accessors.
 
 #include "game/core/OV_RenderDeviceExecutor.h"
 
 #include <cstdint>
 
+class ovBasicEnvironmentalStateManager;
+class ovEffectsManager;
+class ovGameDebugTools;
+class ovInGameShadowCaster;
 class ovLevelManager;
+class ovModelArchive;
+class ovPlayerHUD;
+class ovProceduralTextureArchive;
+class ovSceneTreeManager;
+class ovShaderUtil;
 class ovSubScene;
+class ovSurfaceParticleTestManager;
+class ovTextureSource;
+class ovUIInGame;
 class ovView;
 class spScene;
+class spShaderContextSourceBase;
 class utExecutionProfiler;
 class utGameMetrics;
+class utTweakersManager;
 
 // Bit i set: view i is drawn. All views at start.
 extern uint32_t g_ovViewsToRender;
@@ -27,8 +43,22 @@ public:
     // A pass never runs more steps than this.
     static constexpr int32_t c_maxStepsPerPass = 3;
 
+    // The frame loop's systems are made by Startup; the in-game menus exist from here on. Becomes the
+    // instance.
     ovGame();
+    // Fatal while started.
     ~ovGame() override;
+
+    // Brings every in-game system up and loads the current sub-level; the run is real-time from its
+    // end. Fatal when started.
+    void Startup() override;
+    // Takes them down again, in reverse. Fatal when not started.
+    void Shutdown() override;
+    // Steps of Startup: the sub-level's environment, and the sparkle pools of the level's budgets and
+    // of the sub-level's generic sparkles.
+    void Startup_EnvironmentalState();
+    void Startup_SparkleManager();
+    bool IsGameStarted() const { return m_isStarted; }
 
     // The frame loop: passes of the pacing mode until a step ends the executor. Fatal when there is
     // no execution profiler.
@@ -84,14 +114,21 @@ public:
 
     int32_t GetViewCount() const { return m_viewCount; }
     ovView* GetView(int32_t index) const { return m_views[index]; }
+    bool IsViewActive(int32_t index) const { return m_viewActive[index]; }
+    spScene* GetScene() const { return m_scene; }
+    ovPlayerHUD* GetHUD() const { return m_hud; }
+    ovGameDebugTools* GetDebugTools() const { return m_debugTools; }
+    ovLevelManager* GetLevelManager() const { return m_levelManager; }
+    ovModelArchive* GetModelArchive() const { return m_modelArchive; }
+    ovUIInGame* GetInGameUI() const { return m_inGameUI; }
 
     int32_t GetSyncMethod() const { return m_syncMethod; }
     float GetSimulationRate() const { return m_simulationRate; }
     float GetSimulationStepTime() const { return m_simulationStepTime; }
     int32_t GetLastSyncRefreshCount() const { return m_lastSyncRefreshCount; }
 
-    // Attaches a frame-metrics recorder, which the game owns from then on (null: none). Nothing in
-    // the game attaches one; a developer's build does.
+    // Attaches a frame-metrics recorder, which the game owns from then on (null: none); Shutdown
+    // deletes it. Nothing in the game attaches one; a developer's build does.
     void SetGameMetrics(utGameMetrics* metrics);
     utGameMetrics* GetGameMetrics() const { return m_gameMetrics; }
 
@@ -121,6 +158,8 @@ protected:
     int32_t WaitForTarget(utExecutionProfiler* profiler, int32_t target);
     // UpdateScripts of every active view's camera.
     void UpdateCameras(float seconds);
+    // The live part of a step: the world's systems in their order.
+    void ExecuteLiveSystems(utExecutionProfiler* profiler, float seconds);
 
     static constexpr int c_maxViews = 2;
 
@@ -132,6 +171,22 @@ protected:
     spScene* m_scene = nullptr;
     ovLevelManager* m_levelManager = nullptr;
     utGameMetrics* m_gameMetrics = nullptr;
+    ovGameDebugTools* m_debugTools = nullptr;
+    ovBasicEnvironmentalStateManager* m_environmentalStateManager = nullptr;
+    ovEffectsManager* m_effectsManager = nullptr;
+    ovPlayerHUD* m_hud = nullptr;
+    ovUIInGame* m_inGameUI = nullptr;
+    ovTextureSource* m_textureSource = nullptr;
+    ovProceduralTextureArchive* m_proceduralTextureArchive = nullptr;
+    ovSceneTreeManager* m_sceneTreeManager = nullptr;
+    utTweakersManager* m_tweakersManager = nullptr;
+    ovModelArchive* m_modelArchive = nullptr;
+    ovShaderUtil* m_shaderUtil = nullptr;
+    ovSurfaceParticleTestManager* m_surfaceParticleTestManager = nullptr;
+    ovInGameShadowCaster* m_shadowCaster = nullptr;
+    spShaderContextSourceBase* m_frameCounterContextSource = nullptr;
+    bool m_isStarted = false;
+    int32_t m_startMemoryID = 0;
     int32_t m_simulationFrameCounter = 0;
     int32_t m_exitAfterSimulationFrame = -1;
     bool m_enableQATestAids = false;
@@ -143,6 +198,9 @@ protected:
     bool m_disableVSync = false;
     bool m_isPaused = false;
     bool m_isActive = true;
+
+    // Microsecond clock at the start of the last Startup.
+    static uint32_t m_startTime;
 
 private:
     static float s_stepTime;

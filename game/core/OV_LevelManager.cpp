@@ -7,7 +7,7 @@
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureSystem.h"
-#include "game/cutscenes/OV_CutSceneSystem.h"
+#include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_DynamicLightingControl.h"

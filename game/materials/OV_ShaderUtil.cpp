@@ -3,3 +3,5 @@
 void ovShaderUtil::ApplyToTree(spSceneNode&, const kswString&, bool, uint32_t) {}
 
 void ovShaderUtil::ApplyToTree(ovPrototypeSet&, const kswString&, bool, uint32_t) {}
+
+void ovShaderInitialise() {}

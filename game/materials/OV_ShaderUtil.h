@@ -21,3 +21,6 @@ public:
     static void ApplyToTree(ovPrototypeSet& prototypes, const kswString& shaderName, bool onlyUnassigned,
                             uint32_t vertexAttributes);
 };
+
+// Registers the game's own material shaders with the device and the shader utility; none exist yet.
+void ovShaderInitialise();

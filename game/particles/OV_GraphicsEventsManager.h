@@ -225,6 +225,8 @@ public:
     static void Startup();
     // Deletes the pools and their behaviours.
     static void Shutdown();
+    // Once per live step; the pools need nothing per step.
+    static void Update() {}
     static bool IsStarted() { return s_started; }
     // Replaces the id's pool with count new behaviours of its class; nothing for an id without one.
     static void CreatePool(EventType type, int count);

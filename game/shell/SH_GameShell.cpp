@@ -9,6 +9,7 @@
 #include "shell/SH_VersionManager.h"
 #include "shell/UT_ExecutionProfiler.h"
 
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -425,8 +426,7 @@ ovExecutor* shGameShell::CreateConfigurationMenu()
 
 ovExecutor* shGameShell::CreateGame()
 {
-    KSW_FATAL("shGameShell::CreateGame() -- this build has no in-game run: set m_skipGame (and "
-              "m_skipOpeningCinematic)");
+    return new ovGame;
 }
 
 void shGameShell::PlayStartupFilms()

@@ -62,8 +62,13 @@ public:
     };
     static constexpr int32_t c_weaponTypeCount = 50;
 
+    // The weapon system of an in-game run; no weapon manager classes exist yet, so it holds nothing.
+    static void Startup() {}
+    static void Shutdown() {}
     // Creates the level's weapon managers; no weapon manager classes exist yet, so none.
     static void StartupLevelWeapons() {}
+    // One live simulation step of every weapon manager and projectile.
+    static void Update(float) {}
 
     // How many weapons a type's manager pools, and how many projectiles its store holds.
     struct ManagerStartupDetails

@@ -1,5 +1,6 @@
 #include "game/frontend/saves/OV_Options.h"
 
+#include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 
 namespace
@@ -36,4 +37,13 @@ void ovOptions::ResetToInitialValues()
     for (int i = 0; i < ovOptionNameFloat_Count; ++i)
         s_valueFloat[i] = c_initialFloat[i];
     s_started = false;
+}
+
+void ovOptions::ApplyAllOptions()
+{
+    ovInputManager* input = ovInputManager::GetInstance();
+    if (input == nullptr)
+        return;
+    input->SetInputConfiguration(0, s_valueInt[OptionControlConfigPlayer1]);
+    input->SetInputConfiguration(1, s_valueInt[OptionControlConfigPlayer2]);
 }

@@ -43,6 +43,9 @@ public:
     static bool GetOptionBool(ovOptionNameBool name) { return s_valueBool[name]; }
     static int32_t GetOptionInt(ovOptionNameInt name) { return s_valueInt[name]; }
     static float GetOptionFloat(ovOptionNameFloat name) { return s_valueFloat[name]; }
+    // Pushes the stored options into the running game: the two players' controller configurations
+    // into the input manager, when there is one.
+    static void ApplyAllOptions();
 
     // Back to the values of program start (tests).
     static void ResetToInitialValues();

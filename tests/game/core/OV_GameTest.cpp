@@ -328,16 +328,15 @@ TEST_F(ovGameTest, ActivatingAViewBeforeStartupIsFatal)
 namespace
 {
 
-// A paced game whose display refreshes move the virtual clock on.
-class ClockedGame : public PacedGame
+// The virtual clock at 60 refreshes a second while it lives: each poll of a wait is one refresh.
+struct SixtyHertz
 {
-public:
-    using PacedGame::PacedGame;
-    void Idle() override
+    SixtyHertz()
     {
-        PacedGame::Idle();
-        hostClock::Advance(ee::c_cpuCyclesPerSecond / 60);
+        hostClock::Reset(hostClockKind::Virtual);
+        hostClock::SetVBlankRate(60, 1);
     }
+    ~SixtyHertz() { hostClock::SetVBlankRate(60000, 1001); }
 };
 
 uint32_t Blue(const utFrameDisplay::Sample& sample)
@@ -349,12 +348,13 @@ uint32_t Blue(const utFrameDisplay::Sample& sample)
 
 TEST_F(ovGameTest, AnAttachedRecorderTimesRendersStepsAndWaits)
 {
-    hostClock::Reset(hostClockKind::Virtual);
+    const SixtyHertz clock;
     m_config.m_syncMethod = 0;
+    m_config.m_disablePS2VSync = false;
     // A capped batch of three steps, then passes that keep up and wait two refreshes each.
     std::vector<PacedGame::Pass> passes = {{8, 0}};
     passes.resize(320, PacedGame::Pass{0, 0});
-    ClockedGame game(std::move(passes));
+    PacedGame game(std::move(passes));
     game.SetupPacing();
     auto* metrics = new utGameMetrics;
     game.SetGameMetrics(metrics);
@@ -387,10 +387,11 @@ TEST_F(ovGameTest, AModeThatNeverWaitsStopsTheTimelineAtSeventy)
     for (const Case& c : {Case{"mode 1", 1, false}, Case{"mode 0 without the wait", 0, true}})
     {
         SCOPED_TRACE(c.m_name);
+        const SixtyHertz clock;
         g_displayRefreshCount = 100;
         m_config.m_syncMethod = c.m_syncMethod;
         m_config.m_disablePS2VSync = c.m_disableVSync;
-        ClockedGame game(std::vector<PacedGame::Pass>(60, PacedGame::Pass{4, 0}));
+        PacedGame game(std::vector<PacedGame::Pass>(60, PacedGame::Pass{4, 0}));
         game.SetupPacing();
         auto* metrics = new utGameMetrics;
         game.SetGameMetrics(metrics);

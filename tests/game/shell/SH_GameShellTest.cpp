@@ -4,6 +4,7 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_Options.h"
@@ -526,11 +527,24 @@ TEST_F(shGameShellDeathTest, PhasesThisBuildDoesNotHoldNameTheirSwitch)
             shell.ExecuteGame();
         },
         "this build has no film player: set m_skipFMV");
-    Configure("m_skipFMV 1\nm_skipUI 1\nm_skipPostGame 1\n");
-    EXPECT_DEATH(
-        {
-            NoMenuShell shell;
-            shell.ExecuteGame();
-        },
-        "this build has no in-game run: set m_skipGame");
+}
+
+namespace
+{
+
+class GameMakingShell : public NoMenuShell
+{
+public:
+    ovExecutor* MakeGame() { return CreateGame(); }
+};
+
+} // namespace
+
+TEST_F(shGameShellTest, TheInGamePhaseRunsTheGameExecutor)
+{
+    GameMakingShell shell;
+    ovExecutor* game = shell.MakeGame();
+    EXPECT_EQ(static_cast<ovExecutor*>(ovGame::s_instance), game);
+    delete game;
+    EXPECT_EQ(ovGame::s_instance, nullptr);
 }

@@ -1,0 +1,11 @@
+#include "game/frontend/OV_UIInGame.h"
+
+void ovUIInGame::Startup(OVUISystemDataType, bool) {}
+
+void ovUIInGame::Shutdown(bool) const {}
+
+void ovUIInGame::Update(bool& paused, bool& active) const
+{
+    paused = false;
+    active = true;
+}

@@ -1,0 +1,366 @@
+// The in-game start-up and shutdown over a host folder holding the input map, the language's strings, the
+// sound list and a sub-level of nothing but an empty animation configuration and actor pool and a placement
+// database without creatures: the named phases in order, the systems that exist between them, the pairing
+// faults, the debug tools and the views of a two-player game, and the sparkle preloads.
+#include "game/core/OV_Game.h"
+
+#include "tests/files/HR_TestFolder.h"
+#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/OV_TestExecutorDevice.h"
+#include "tests/game/OV_TestLevelFiles.h"
+
+#include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_DependancyManager.h"
+#include "game/core/OV_GameDebugTools.h"
+#include "game/core/OV_LevelManager.h"
+#include "game/core/OV_LoadingBar.h"
+#include "game/core/OV_View.h"
+#include "game/effects/OV_SparkleManager.h"
+#include "game/shell/UT_DebugControlsDisplay.h"
+#include "game/shell/UT_DebugRenderHelper.h"
+#include "game/shell/UT_DebugText.h"
+#include "game/sound/OV_SoundSystem3.h"
+
+#include "platform/host/HOST_Debug.h"
+#include "platform/lib/PAD_Pad.h"
+#include "render/device/SP_RenderDevice.h"
+#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/SP_VideoMemory.h"
+#include "shell/OV_InputConfig.h"
+#include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_RegionCodeFile.h"
+#include "shell/UT_ExecutionProfiler.h"
+#include "support/KSW_Trace.h"
+#include "support/UT_RegionAndBroadcast.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gameStartupTest
+{
+
+std::string RepositoryDiscFile(const std::string& path)
+{
+    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/disc/ORV2/" + path, std::ios::binary);
+    EXPECT_TRUE(file.good()) << path;
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The executor device with the size of the display mode it was set to.
+class GameDevice : public ovTest::ExecutorDevice
+{
+public:
+    spDisplayModeInfo GetDisplayModeInfo(int mode) override
+    {
+        return spRenderDevice_PlayStation2::ConvertDisplayModeIndexToInfo(mode == -1 ? GetDisplayMode()
+                                                                                     : mode);
+    }
+    static spRenderDeviceBase* Make() { return new GameDevice; }
+};
+
+// A North American console (512 x 448 in game) with the input map, the English strings, the sound list and
+// the configured sub-level "levels/empty", which holds only an animation configuration naming no files, an
+// empty actor pool and a placement database of one marker.
+class ovGameStartupTest : public hrTest::Folder
+{
+protected:
+    void SetUp() override
+    {
+        hrTest::Folder::SetUp();
+        padPorts::Reset();
+        ovInputConfigUtil::InitConfigMaps();
+        Write("host/inputmap/ps2.tsm", RepositoryDiscFile("INPUTMAP/PS2.TSM"));
+        Write("host/strings/eng_usa.stt", RepositoryDiscFile("STRINGS/ENG_USA.STT"));
+        Write("host/soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
+        Write("host/region.trg", "~RegionCode\n{\n\t0\n}\n");
+        Write("host/levels/empty/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");
+        Write("host/levels/empty/creature.tmd", ovTest::CreatureDictionaryText());
+        Write("host/levels/empty/creature_Demo.tdb", ovTest::CreatureDatabaseText({{1, "", false}}));
+        spRenderDeviceManager::SetDeviceMaker(&GameDevice::Make);
+        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
+        utRegionAndBroadcast::Startup();
+        m_config.m_sceneDirectory = "levels/empty";
+        m_config.m_defaultScene = "empty";
+        m_config.m_enableCantor = false;
+        ovTransientOptions::SetGameContext(ovGameContext_InGame);
+        ovMetaGameTransientData::Startup();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+        kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+        m_savedPartition = g_videoMemoryUserPartition;
+        m_partition = new spVideoMemoryPartition(nullptr);
+        g_videoMemoryUserPartition = m_partition;
+    }
+
+    void TearDown() override
+    {
+        host::SetDebugHook(nullptr, nullptr);
+        g_videoMemoryUserPartition = m_savedPartition;
+        delete m_partition;
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+        ovMetaGameTransientData::Shutdown();
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+        utRegionAndBroadcast::Shutdown();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+        spRenderDeviceManager::SetDeviceMaker(nullptr);
+        padPorts::Reset();
+        hrTest::Folder::TearDown();
+    }
+
+    // Collects the phase names the executor traces from now on.
+    void RecordPhases()
+    {
+        host::SetDebugHook(
+            [](const char* text, size_t length, void* context)
+            {
+                const std::string line(text, length);
+                // Anything else (a fatal report) still shows.
+                if (line.find(" phase \"") == std::string::npos)
+                    std::fwrite(text, 1, length, stderr);
+                for (const char* marker : {"construction phase \"", "destruction phase \""})
+                {
+                    const size_t at = line.find(marker);
+                    if (at == std::string::npos)
+                        continue;
+                    const size_t begin = at + std::string(marker).size();
+                    static_cast<std::vector<std::string>*>(context)->push_back(
+                        (marker[0] == 'c' ? "+" : "-") + line.substr(begin, line.rfind('"') - begin));
+                }
+            },
+            &m_phases);
+    }
+
+    shGameConfig m_config;
+    utExecutionProfiler m_profiler;
+    std::vector<std::string> m_phases;
+    spVideoMemoryPartition* m_partition = nullptr;
+    spVideoMemoryPartition* m_savedPartition = nullptr;
+};
+
+} // namespace gameStartupTest
+
+using gameStartupTest::ovGameStartupTest;
+
+TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInReverse)
+{
+    ovGame game;
+    RecordPhases();
+    game.Startup();
+    host::SetDebugHook(nullptr, nullptr);
+    const std::vector<std::string> construction = {
+        "+ovInputManager startup",
+        "+Spindle Startup",
+        "+Loading bar",
+        "+Event System",
+        "+Scene, Viewport, Camera, Display and HUD",
+        "+Language/UI system startup",
+        "+env. state, debug, model archive...",
+        "+Startup Collision, Shaders & Anim...",
+        "+Startup Effects, Sound & HUD...",
+        "+Startup Weapons...",
+        "+Startup Level Manager...",
+    };
+    EXPECT_EQ(m_phases, construction);
+
+    // Everything the frame loop drives exists; the loading bar is down and the run is real-time.
+    EXPECT_TRUE(game.IsGameStarted());
+    EXPECT_NE(game.GetScene(), nullptr);
+    EXPECT_NE(game.GetHUD(), nullptr);
+    EXPECT_NE(game.GetLevelManager(), nullptr);
+    EXPECT_EQ(ovLevelManager::GetInstance(), game.GetLevelManager());
+    EXPECT_TRUE(ovCollisionManager::IsStarted());
+    EXPECT_NE(ovDependancyManager::Instance(), nullptr);
+    EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
+    EXPECT_NE(ovSoundSystem3::Instance(), nullptr);
+    EXPECT_FALSE(ovLoadingBar::IsStarted());
+    EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_RealTime);
+    EXPECT_EQ(game.GetInputManager()->GetCommandMode(), ovInputCmdMode_None); // takes effect at Update
+    game.GetInputManager()->Update(game.GetSimulationStepTime());
+    EXPECT_EQ(game.GetInputManager()->GetCommandMode(), ovInputCmdMode_InGame);
+    EXPECT_EQ(game.GetViewCount(), 1);
+    EXPECT_EQ(game.GetActiveViewCount(), 1);
+    EXPECT_TRUE(game.IsViewActive(0));
+    EXPECT_FALSE(ovGame::IsPaused());
+
+    m_phases.clear();
+    RecordPhases();
+    game.Shutdown();
+    host::SetDebugHook(nullptr, nullptr);
+    const std::vector<std::string> destruction = {
+        "-Sound System",
+        "-UI system shutdown",
+        "-ovLanguage shutdown",
+        "-Animation Manager",
+        "-Shaders/EffectsManagement",
+        "-Environmental State",
+        "-Scene",
+        "-Model Archive",
+        "-Collision Manager, Marrow",
+        "-Destruction of RenderDeviceExecutor Commencing",
+        "-Render Device Shutdown",
+        "-Deleting Render Device",
+        "-ovInputManager shutdown",
+        "-Destruction of RenderDeviceExecutor Completed",
+        "-Event System",
+    };
+    EXPECT_EQ(m_phases, destruction);
+    EXPECT_FALSE(game.IsGameStarted());
+    EXPECT_EQ(game.GetScene(), nullptr);
+    EXPECT_EQ(game.GetHUD(), nullptr);
+    EXPECT_EQ(game.GetLevelManager(), nullptr);
+    EXPECT_EQ(ovLevelManager::GetInstance(), nullptr);
+    EXPECT_FALSE(ovCollisionManager::IsStarted());
+    EXPECT_EQ(ovDependancyManager::Instance(), nullptr);
+    EXPECT_FALSE(ovSparkleManager::IsStarted());
+    EXPECT_EQ(game.GetViewCount(), 0);
+    EXPECT_EQ(game.GetRenderDevice(), nullptr);
+    EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_NonRealTime);
+    // The in-game menus live until the executor goes.
+    EXPECT_NE(game.GetInGameUI(), nullptr);
+}
+
+TEST_F(ovGameStartupTest, StartAndShutdownArePaired)
+{
+    ovTest::FatalToStderr();
+    EXPECT_DEATH(
+        {
+            ovGame game;
+            game.Shutdown();
+        },
+        "ovGame::Shutdown\\(\\) -- Startup/Shutdown mismatch");
+    EXPECT_DEATH(
+        {
+            ovGame game;
+            game.Startup();
+            game.Startup();
+        },
+        "ovGame::Startup\\(\\) -- Startup/Shutdown mismatch");
+    EXPECT_DEATH(
+        {
+            ovGame game;
+            game.Startup();
+        },
+        "ovGame::~ovGame\\(\\) -- Startup/Shutdown mismatch");
+    // A game started and shut down twice over goes quietly.
+    ovGame game;
+    for (int run = 0; run < 2; ++run)
+    {
+        game.Startup();
+        game.Shutdown();
+    }
+}
+
+TEST_F(ovGameStartupTest, DebugToolsExistOnlyWithTheQATestAids)
+{
+    for (bool aids : {false, true})
+    {
+        SCOPED_TRACE(aids ? "with the aids" : "without the aids");
+        m_config.m_enableQATestAids = aids;
+        ovGame game;
+        game.Startup();
+        EXPECT_EQ(game.GetDebugTools() != nullptr, aids);
+        game.ExecuteSimulations();
+        game.RenderFrame();
+        game.Shutdown();
+        EXPECT_EQ(game.GetDebugTools(), nullptr);
+    }
+}
+
+TEST_F(ovGameStartupTest, TwoRunsInARowWithTheToolsOnTakeTheirPagesAndHelperAndLeaveNothing)
+{
+    m_config.m_enableQATestAids = true;
+    m_config.m_showBuildNumber = true;
+    m_config.m_showSafeArea = true;
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        ovGame game;
+        game.Startup();
+        ASSERT_NE(game.GetDebugTools(), nullptr);
+        EXPECT_EQ(game.GetDebugTools()->GetSceneTree()->GetChildCount(), 3);
+        EXPECT_EQ(utDebugRenderHelper::GetSceneDisplay(), game.GetView(0)->GetSceneDisplay());
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            game.ExecuteSimulations();
+            game.RenderFrame();
+        }
+        game.Shutdown();
+        EXPECT_FALSE(utDebugRenderHelper::IsStarted());
+        EXPECT_EQ(utDebugText::GetInstance(), nullptr);
+    }
+}
+
+TEST_F(ovGameStartupTest, ATwoPlayerGameHasTwoActiveViewsStackedOnTheScreen)
+{
+    m_config.m_multiplayer = true;
+    ovGame game;
+    game.Startup();
+    ASSERT_EQ(game.GetViewCount(), 2);
+    EXPECT_EQ(game.GetActiveViewCount(), 2);
+    const spDeviceRect top = game.GetView(0)->GetViewport()->GetScreenRect();
+    const spDeviceRect bottom = game.GetView(1)->GetViewport()->GetScreenRect();
+    const auto corners = [](const spDeviceRect& r) { return std::vector<float>{r.x0, r.y0, r.x1, r.y1}; };
+    EXPECT_EQ(corners(top), (std::vector<float>{0.0f, 0.0f, 512.0f, 224.0f}));
+    EXPECT_EQ(corners(bottom), (std::vector<float>{0.0f, 224.0f, 512.0f, 448.0f}));
+    game.Shutdown();
+}
+
+TEST_F(ovGameStartupTest, SparklePoolsTakeTheBudgetsAndTheSubLevelsGenericSparkles)
+{
+    struct Generic
+    {
+        const char* m_path;
+        const char* m_name;
+        uint32_t m_count;
+    };
+    struct Case
+    {
+        ovMetaGameSubLevel m_subLevel;
+        std::vector<Generic> m_generic;
+    };
+    const std::vector<Generic> car = {{"sparkle", "carexplosion", 2}};
+    const Case cases[] = {
+        {9, {{"weapons/mechautoblaster", "flare", 10}, {"weapons/mechsupercannon", "Impact1", 4}}},
+        {14, car},
+        {19, car},
+        {20, car},
+        {0, {}},
+        {13, {}},
+    };
+    ovGame game;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "sub-level " << c.m_subLevel);
+        ovMetaGameTransientData::SetSubLevel(c.m_subLevel);
+        ovDependancyManager::Startup();
+        game.Startup_SparkleManager();
+        for (int type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
+        {
+            const auto sparkle = static_cast<ovSparkleBase::SparkleType>(type);
+            EXPECT_EQ(ovSparkleManager::GetPreloadCount(sparkle),
+                      static_cast<uint32_t>(ovDependancyManager::Instance()->GetSparkleCount(sparkle)))
+                << type;
+        }
+        ASSERT_EQ(ovSparkleManager::GetGenericPreloadCount(), static_cast<int>(c.m_generic.size()));
+        for (size_t i = 0; i < c.m_generic.size(); ++i)
+        {
+            const ovGenericSparkleDefinition& d = ovSparkleManager::GetGenericPreload(static_cast<int>(i));
+            EXPECT_STREQ(d.m_identifier.m_path.c_str(), c.m_generic[i].m_path);
+            EXPECT_STREQ(d.m_identifier.m_name.c_str(), c.m_generic[i].m_name);
+            EXPECT_TRUE(d.m_identifier.m_extra.empty());
+            EXPECT_EQ(d.m_count, c.m_generic[i].m_count);
+        }
+        EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
+        ovSparkleManager::Shutdown();
+        ovDependancyManager::Shutdown();
+    }
+}
