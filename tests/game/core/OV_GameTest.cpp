@@ -238,96 +238,6 @@ TEST_F(ovGameTest, TheLoopAllocatesNothing)
 namespace
 {
 
-// Runs its own steps; the fields the in-game menus and the configuration write are set directly.
-class SteppedGame : public ovGame
-{
-public:
-    void SetLive(bool paused, bool active)
-    {
-        m_isPaused = paused;
-        m_isActive = active;
-    }
-    int32_t Counter() const { return m_simulationFrameCounter; }
-};
-
-} // namespace
-
-TEST_F(ovGameTest, TheStepLimitEndsTheRunOnTheFirstLiveStepBeyondIt)
-{
-    struct Case
-    {
-        int32_t m_limit;
-        int m_stepsBeforeExit; // -1: never
-    };
-    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{-1, -1}})
-    {
-        SCOPED_TRACE(testing::Message() << "limit " << c.m_limit);
-        m_config.m_exitAfterSimulationFrame = c.m_limit;
-        SteppedGame game;
-        game.SetupPacing();
-        int steps = 0;
-        while (steps < 10 && !game.IsExecutionFinished())
-        {
-            game.ExecuteSimulations();
-            if (!game.IsExecutionFinished())
-                ++steps;
-        }
-        EXPECT_EQ(game.GetExecuteState(),
-                  c.m_stepsBeforeExit < 0 ? ovExecutor::ExecuteState_Running : ovExecutor::ExecuteState_Quit);
-        EXPECT_EQ(steps, c.m_stepsBeforeExit < 0 ? 10 : c.m_stepsBeforeExit);
-    }
-}
-
-TEST_F(ovGameTest, OnlyLiveStepsCount)
-{
-    SteppedGame game;
-    game.SetupPacing();
-    game.ExecuteSimulations();
-    game.SetLive(true, true);
-    game.ExecuteSimulations();
-    game.SetLive(false, false);
-    game.ExecuteSimulations();
-    game.SetLive(false, true);
-    // The simulation block switched off still counts the step.
-    m_profiler.SetKeyState(utExecution_InGameSimulation, utExecutionProfiler::KeyState_Off);
-    game.ExecuteSimulations();
-    EXPECT_EQ(game.Counter(), 2);
-    EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 2);
-}
-
-TEST_F(ovGameTest, ActiveViewsShareTheDisplay)
-{
-    using Rect = ovGame::ViewRect;
-    const auto same = [](const Rect& a, const Rect& b) {
-        return a.m_left == b.m_left && a.m_top == b.m_top && a.m_right == b.m_right &&
-               a.m_bottom == b.m_bottom;
-    };
-    Rect rects[4] = {};
-    const bool one[2] = {false, true};
-    ovGame::LayoutViewRects(one, 2, 1, 512, 448, rects);
-    EXPECT_TRUE(same(rects[1], Rect{0, 0, 512, 448}));
-    const bool two[2] = {true, true};
-    ovGame::LayoutViewRects(two, 2, 2, 512, 448, rects);
-    EXPECT_TRUE(same(rects[0], Rect{0, 0, 512, 224}));
-    EXPECT_TRUE(same(rects[1], Rect{0, 224, 512, 448}));
-    const bool three[4] = {true, false, true, true};
-    ovGame::LayoutViewRects(three, 4, 3, 512, 448, rects);
-    EXPECT_TRUE(same(rects[0], Rect{0, 0, 256, 224}));
-    EXPECT_TRUE(same(rects[2], Rect{256, 0, 512, 224}));
-    EXPECT_TRUE(same(rects[3], Rect{0, 224, 256, 448}));
-}
-
-TEST_F(ovGameTest, ActivatingAViewBeforeStartupIsFatal)
-{
-    ovTest::FatalToStderr();
-    SteppedGame game;
-    EXPECT_DEATH(game.ActivateView(0),
-                 "\\[ovGame::ActivateView\\]: Must call Startup\\(\\) before this function.");
-}
-
-namespace
-{
-
 // The virtual clock at 60 refreshes a second while it lives: each poll of a wait is one refresh.
 struct SixtyHertz
 {
@@ -421,4 +331,94 @@ TEST_F(ovGameTest, TheGameCountsItsFramesAndStepsIntoTheRecorder)
     game.ExecuteSimulations();
     EXPECT_EQ(metrics->GetRendersThisSecond(), 2);
     EXPECT_EQ(metrics->GetSimulationsThisSecond(), 1);
+}
+
+namespace
+{
+
+// Runs its own steps; the fields the in-game menus and the configuration write are set directly.
+class SteppedGame : public ovGame
+{
+public:
+    void SetLive(bool paused, bool active)
+    {
+        m_isPaused = paused;
+        m_isActive = active;
+    }
+    int32_t Counter() const { return m_simulationFrameCounter; }
+};
+
+} // namespace
+
+TEST_F(ovGameTest, TheStepLimitEndsTheRunOnTheFirstLiveStepBeyondIt)
+{
+    struct Case
+    {
+        int32_t m_limit;
+        int m_stepsBeforeExit; // -1: never
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{-1, -1}})
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << c.m_limit);
+        m_config.m_exitAfterSimulationFrame = c.m_limit;
+        SteppedGame game;
+        game.SetupPacing();
+        int steps = 0;
+        while (steps < 10 && !game.IsExecutionFinished())
+        {
+            game.ExecuteSimulations();
+            if (!game.IsExecutionFinished())
+                ++steps;
+        }
+        EXPECT_EQ(game.GetExecuteState(),
+                  c.m_stepsBeforeExit < 0 ? ovExecutor::ExecuteState_Running : ovExecutor::ExecuteState_Quit);
+        EXPECT_EQ(steps, c.m_stepsBeforeExit < 0 ? 10 : c.m_stepsBeforeExit);
+    }
+}
+
+TEST_F(ovGameTest, OnlyLiveStepsCount)
+{
+    SteppedGame game;
+    game.SetupPacing();
+    game.ExecuteSimulations();
+    game.SetLive(true, true);
+    game.ExecuteSimulations();
+    game.SetLive(false, false);
+    game.ExecuteSimulations();
+    game.SetLive(false, true);
+    // The simulation block switched off still counts the step.
+    m_profiler.SetKeyState(utExecution_InGameSimulation, utExecutionProfiler::KeyState_Off);
+    game.ExecuteSimulations();
+    EXPECT_EQ(game.Counter(), 2);
+    EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 2);
+}
+
+TEST_F(ovGameTest, ActiveViewsShareTheDisplay)
+{
+    using Rect = ovGame::ViewRect;
+    const auto same = [](const Rect& a, const Rect& b) {
+        return a.m_left == b.m_left && a.m_top == b.m_top && a.m_right == b.m_right &&
+               a.m_bottom == b.m_bottom;
+    };
+    Rect rects[4] = {};
+    const bool one[2] = {false, true};
+    ovGame::LayoutViewRects(one, 2, 1, 512, 448, rects);
+    EXPECT_TRUE(same(rects[1], Rect{0, 0, 512, 448}));
+    const bool two[2] = {true, true};
+    ovGame::LayoutViewRects(two, 2, 2, 512, 448, rects);
+    EXPECT_TRUE(same(rects[0], Rect{0, 0, 512, 224}));
+    EXPECT_TRUE(same(rects[1], Rect{0, 224, 512, 448}));
+    const bool three[4] = {true, false, true, true};
+    ovGame::LayoutViewRects(three, 4, 3, 512, 448, rects);
+    EXPECT_TRUE(same(rects[0], Rect{0, 0, 256, 224}));
+    EXPECT_TRUE(same(rects[2], Rect{256, 0, 512, 224}));
+    EXPECT_TRUE(same(rects[3], Rect{0, 224, 256, 448}));
+}
+
+TEST_F(ovGameTest, ActivatingAViewBeforeStartupIsFatal)
+{
+    ovTest::FatalToStderr();
+    SteppedGame game;
+    EXPECT_DEATH(game.ActivateView(0),
+                 "\\[ovGame::ActivateView\\]: Must call Startup\\(\\) before this function.");
 }
