@@ -319,7 +319,7 @@ TEST_F(ovGameTest, AModeThatNeverWaitsStopsTheTimelineAtSeventy)
 TEST_F(ovGameTest, TheGameCountsItsFramesAndStepsIntoTheRecorder)
 {
     hostClock::Reset(hostClockKind::Virtual);
-    SteppedGame game;
+    ovGame game;
     game.SetupPacing();
     auto* metrics = new utGameMetrics;
     game.SetGameMetrics(metrics);
