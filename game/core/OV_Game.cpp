@@ -12,6 +12,7 @@
 #include "game/core/OV_Language.h"
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_LoadingBar.h"
+#include "game/core/OV_LoadingBarRenderDevice.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
@@ -194,6 +195,10 @@ void ovGame::Startup()
     m_frameCounterContextSource = new spShaderContextSource<int32_t>("int", &m_simulationFrameCounter);
 
     StartConstructionPhase("Loading bar");
+    // The loading screen draws on the game's device until the level is in.
+    ovLoadingBarDevice* previousLoadingBarDevice = ovLoadingBar::GetDevice();
+    ovLoadingBarRenderDevice loadingBarDevice(*m_renderDevice);
+    ovLoadingBar::SetDevice(&loadingBarDevice);
     ovLoadingBar::Startup(ovLoadingBarSection_InGame);
     ovDependancyManager::Startup();
 
@@ -276,6 +281,7 @@ void ovGame::Startup()
         m_debugTools->InitialiseData();
     ovOptions::ApplyAllOptions();
     ovLoadingBar::Shutdown();
+    ovLoadingBar::SetDevice(previousLoadingBarDevice);
 
     m_isPaused = false;
     m_isActive = true;

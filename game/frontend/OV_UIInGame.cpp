@@ -4,8 +4,4 @@ void ovUIInGame::Startup(OVUISystemDataType, bool) {}
 
 void ovUIInGame::Shutdown(bool) const {}
 
-void ovUIInGame::Update(bool& paused, bool& active) const
-{
-    paused = false;
-    active = true;
-}
+void ovUIInGame::Update(bool&, bool&) const {}

@@ -1,6 +1,7 @@
 #pragma once
 // The in-game menus (pause, options, quit). The menu screens are not built yet: the menus never
-// open, so the game stays unpaused and active, and nothing is drawn.
+// open, so they leave the game's paused and active flags as they are (unpaused and active from the
+// start-up on), and nothing is drawn.
 
 #include "ui/OV_UISystem.h"
 
@@ -16,7 +17,7 @@ public:
     void Startup(OVUISystemDataType type, bool converting);
     void Shutdown(bool converting) const;
 
-    // One step of the menus; writes whether the game is paused and whether its world is live.
+    // One step of the menus; may change whether the game is paused and whether its world is live.
     void Update(bool& paused, bool& active) const;
     // Draws the open menus.
     void Render() const {}

@@ -8,7 +8,11 @@
 #include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/OV_TestExecutorDevice.h"
 #include "tests/game/OV_TestLevelFiles.h"
+#include "tests/physics/PL_SceneFixtures.h"
+#include "tests/render/extras/SP_GBSPTestTrees.h"
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
+#include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_GameDebugTools.h"
@@ -16,6 +20,7 @@
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
 #include "game/effects/OV_SparkleManager.h"
+#include "game/shell/SH_Startup.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
 #include "game/shell/UT_DebugRenderHelper.h"
 #include "game/shell/UT_DebugText.h"
@@ -26,6 +31,9 @@
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_SceneDisplay.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
@@ -69,12 +77,12 @@ public:
 // A North American console (512 x 448 in game) with the input map, the English strings, the sound list and
 // the configured sub-level "levels/empty", which holds only an animation configuration naming no files, an
 // empty actor pool and a placement database of one marker.
-class ovGameStartupTest : public hrTest::Folder
+class ovGameStartupTest : public spTest::PS2DrawingFixture
 {
 protected:
     void SetUp() override
     {
-        hrTest::Folder::SetUp();
+        spTest::PS2DrawingFixture::SetUp();
         padPorts::Reset();
         ovInputConfigUtil::InitConfigMaps();
         Write("host/inputmap/ps2.tsm", RepositoryDiscFile("INPUTMAP/PS2.TSM"));
@@ -113,7 +121,7 @@ protected:
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
         spRenderDeviceManager::SetDeviceMaker(nullptr);
         padPorts::Reset();
-        hrTest::Folder::TearDown();
+        spTest::PS2DrawingFixture::TearDown();
     }
 
     // Collects the phase names the executor traces from now on.
@@ -363,4 +371,170 @@ TEST_F(ovGameStartupTest, SparklePoolsTakeTheBudgetsAndTheSubLevelsGenericSparkl
         ovSparkleManager::Shutdown();
         ovDependancyManager::Shutdown();
     }
+}
+
+namespace gameStartupTest
+{
+
+// A started game whose paused flag the test sets.
+class PausableGame : public ovGame
+{
+public:
+    void SetPausedFlag(bool paused) { m_isPaused = paused; }
+};
+
+// Whether the key's block ran in the open frame.
+bool Ran(const utExecutionProfiler& profiler, utExecution key)
+{
+    for (int enclosing = 0; enclosing < utExecution_Count; ++enclosing)
+    {
+        if (profiler.GetFrameTime(key, static_cast<utExecution>(enclosing)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace gameStartupTest
+
+TEST_F(ovGameStartupTest, APausedGameKeepsItsSoundAndDrawsTheMenusOverTheViews)
+{
+    gameStartupTest::PausableGame game;
+    game.Startup();
+    for (bool paused : {false, true})
+    {
+        SCOPED_TRACE(paused ? "paused" : "live");
+        game.SetPausedFlag(paused);
+        m_profiler.BeginFrame();
+        game.RenderFrame();
+        game.PreExecuteSimulationsLongTick(game.GetSimulationStepTime());
+        game.ExecuteSimulations();
+        game.PostExecuteSimulationsLongTick(game.GetSimulationStepTime());
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_ViewRender));
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_SoundSystemUpdate));
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_InGameMenusUpdate));
+        EXPECT_EQ(gameStartupTest::Ran(m_profiler, utExecution_InGameMenusRender), paused);
+        EXPECT_EQ(gameStartupTest::Ran(m_profiler, utExecution_AnimationManagerUpdate), !paused);
+        EXPECT_EQ(gameStartupTest::Ran(m_profiler, utExecution_HUDUpdate), !paused);
+        EXPECT_TRUE(gameStartupTest::Ran(m_profiler, utExecution_HUDRender));
+        m_profiler.EndFrame();
+    }
+    game.Shutdown();
+}
+
+namespace gameStartupTest
+{
+
+// The test sub-level as a level: its BSP world is a floor 4 units square at height 0 around the
+// origin, with a collision scene, drawn through the console device and the graphics model.
+class ovGameRunTest : public ovGameStartupTest
+{
+protected:
+    void SetUp() override
+    {
+        ovGameStartupTest::SetUp();
+        // The console device with the services the program installs before its first phase.
+        shPlatformPreStartup();
+        // The node kinds the files are written with; the game registers its own at start-up.
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        spxRegisterGBSPTree();
+        spSceneNode* chunk = ovTest::MakeNode("chunk0");
+        ovTest::MakeNode("ground", ovTest::MakeNode("L0", chunk));
+        Write("host/levels/empty/empty00.sbin", ovTest::SceneFileBytes(*chunk));
+        delete chunk;
+        spSceneNode* bsp = ovTest::MakeNode("bsp");
+        auto* tree = ovTest::MakeNode<spxGBSPTree>("world", bsp);
+        const spxGBSPLeaf floor = spTest::Floor(-2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 0, 0);
+        EXPECT_TRUE(tree->Build(nullptr, 0, &floor, 1, -1, 1));
+        // The world is drawn out to the camera's far clip.
+        tree->SetFarClipScale(1.0f);
+        Write("host/levels/empty/empty_GBSP.sbin", ovTest::SceneFileBytes(*bsp));
+        delete bsp;
+        Write("host/levels/empty/empty.collisionScene",
+              plSceneTest::WriteSceneFile(plSceneTest::SmallScene(), false));
+        spSceneNodeFactory::Shutdown();
+    }
+};
+
+} // namespace gameStartupTest
+
+using gameStartupTest::ovGameRunTest;
+
+TEST_F(ovGameRunTest, TheInGamePhaseStartsStepsItsLevelAndQuitsAfterTheStepLimit)
+{
+    m_config.m_exitAfterSimulationFrame = 300;
+    ovGame* game = new ovGame;
+    EXPECT_EQ(ovRunExecutor(game), ovExecutor::ExecuteState_Quit);
+    // 300 steps ran; the 301st quit before it did anything.
+    EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 301);
+    EXPECT_EQ(ovGame::s_instance, nullptr);
+    EXPECT_EQ(ovLevelManager::GetInstance(), nullptr);
+    EXPECT_FALSE(ovCollisionManager::IsStarted());
+}
+
+TEST_F(ovGameRunTest, TheLoadingScreenDrawsItsFullBarOnTheGamesDevice)
+{
+    ovGame game;
+    game.Startup();
+    // The loading bar's last frames, at its end, are on display: the red bar from 75 to 75 + (512 - 150)
+    // pixels across, 53 to 67 above the bottom of the 448-line screen.
+    game.GetRenderDevice()->BeginFrame();
+    auto picture = Displayed();
+    game.GetRenderDevice()->EndFrame();
+    const auto channels = [&](int x, int y)
+    {
+        const uint32_t pixel = picture->At(x, y);
+        return std::vector<uint32_t>{pixel & 0xFFu, (pixel >> 8) & 0xFFu, (pixel >> 16) & 0xFFu};
+    };
+    for (int x : {80, 256, 430})
+    {
+        SCOPED_TRACE(x);
+        const std::vector<uint32_t> bar = channels(x, 448 - 60);
+        EXPECT_GT(bar[0], bar[1]);
+        EXPECT_GT(bar[0], bar[2]);
+        EXPECT_EQ(channels(x, 448 - 80), (std::vector<uint32_t>{0, 0, 0}));
+    }
+    EXPECT_EQ(channels(70, 448 - 60), (std::vector<uint32_t>{0, 0, 0}));
+    EXPECT_EQ(channels(442, 448 - 60), (std::vector<uint32_t>{0, 0, 0}));
+    EXPECT_EQ(ovLoadingBar::GetDevice(), nullptr);
+    game.Shutdown();
+}
+
+TEST_F(ovGameRunTest, AFixedCameraOverTheFloorSeesItWhereItsProjectionPutsIt)
+{
+    ovGame game;
+    game.Startup();
+    ASSERT_NE(game.GetLevelManager()->GetBSPWorld(), nullptr);
+    ovView& view = *game.GetView(0);
+    // Ten units above the origin looking straight down, +x up the screen.
+    view.HeadToFixedCamera(mlVector3D(0.0f, 0.0f, 10.0f),
+                           CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)),
+                           90.0f, 0.0f);
+    view.GetCamera()->UpdateScripts(game.GetSimulationStepTime());
+    for (int frame = 0; frame < 3; ++frame)
+        game.RenderFrame();
+    game.GetRenderDevice()->BeginFrame();
+    auto picture = Displayed();
+    game.GetRenderDevice()->EndFrame();
+
+    const auto at = [&](const mlVector2D& p)
+    { return picture->At(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFFu; };
+    mlVector2D centre;
+    ASSERT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(mlVector3D(0.0f, 0.0f, 0.0f), centre));
+    EXPECT_NEAR(centre.x, 256.0f, 1.0f);
+    EXPECT_NEAR(centre.y, 224.0f, 1.0f);
+    const uint32_t background = at(mlVector2D(5.0f, 5.0f));
+    EXPECT_NE(at(centre), background);
+    // Inside the floor near two opposite corners, and just outside them.
+    for (const mlVector3D& corner : {mlVector3D(2.0f, 2.0f, 0.0f), mlVector3D(-2.0f, -2.0f, 0.0f)})
+    {
+        SCOPED_TRACE(testing::Message() << corner.x);
+        mlVector2D inside;
+        mlVector2D outside;
+        ASSERT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(corner * 0.9f, inside));
+        ASSERT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(corner * 1.1f, outside));
+        EXPECT_EQ(at(inside), at(centre));
+        EXPECT_EQ(at(outside), background);
+    }
+    game.Shutdown();
 }

@@ -3,7 +3,11 @@
 #include "tests/game/OV_MetaGameFixture.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
+#include "game/core/OV_LevelManager.h"
+#include "game/materials/OV_SubScene.h"
+
 #include "render/device/SP_RenderDevicePS2.h"
+#include "render/scene/SP_Scene.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/UT_GameMetrics.h"
@@ -421,4 +425,120 @@ TEST_F(ovGameTest, ActivatingAViewBeforeStartupIsFatal)
     SteppedGame game;
     EXPECT_DEATH(game.ActivateView(0),
                  "\\[ovGame::ActivateView\\]: Must call Startup\\(\\) before this function.");
+}
+
+namespace
+{
+
+// A step's neighbours that log when they run: the level manager, the main scene and a sub-scene,
+// each writing its letter, in a game whose paused and active flags the test sets.
+std::string g_neighbourLog;
+
+class LoggingLevelManager : public ovLevelManager
+{
+public:
+    void Update(float) override { g_neighbourLog += 'L'; }
+};
+
+class LoggingScene : public spScene
+{
+public:
+    void Update() override { g_neighbourLog += 'S'; }
+};
+
+class LoggingSubScene : public ovSubScene
+{
+public:
+    void Update() override { g_neighbourLog += 'U'; }
+    void UpdateRenderSurface() override { g_neighbourLog += 'R'; }
+};
+
+class NeighbourGame : public SteppedGame
+{
+public:
+    NeighbourGame()
+    {
+        m_levelManager = new LoggingLevelManager;
+        m_scene = new LoggingScene;
+        ActivateSubScene(&m_subScene);
+    }
+    ~NeighbourGame() override
+    {
+        DeactivateSubScene(&m_subScene);
+        delete m_scene;
+        m_scene = nullptr;
+        delete m_levelManager;
+        m_levelManager = nullptr;
+    }
+
+private:
+    LoggingSubScene m_subScene;
+};
+
+// Which profiler blocks a step opened (in any enclosing block): the keys a step may run.
+class StepBlocks
+{
+public:
+    explicit StepBlocks(utExecutionProfiler& profiler) : m_profiler(profiler) {}
+
+    // The keys of the list that ran during the step, as a string of their numbers.
+    std::string Ran(NeighbourGame& game, const std::vector<utExecution>& keys)
+    {
+        g_neighbourLog.clear();
+        m_profiler.BeginFrame();
+        game.PreExecuteSimulationsLongTick(game.GetSimulationStepTime());
+        game.ExecuteSimulations();
+        game.PostExecuteSimulationsLongTick(game.GetSimulationStepTime());
+        std::string ran;
+        for (utExecution key : keys)
+        {
+            for (int enclosing = 0; enclosing < utExecution_Count; ++enclosing)
+            {
+                if (m_profiler.GetFrameTime(key, static_cast<utExecution>(enclosing)) >= 0)
+                {
+                    ran += std::to_string(key) + " ";
+                    break;
+                }
+            }
+        }
+        m_profiler.EndFrame();
+        return ran;
+    }
+
+private:
+    utExecutionProfiler& m_profiler;
+};
+
+const std::vector<utExecution> c_stepKeys = {
+    utExecution_InGameSimulation,    utExecution_InputManagerUpdate,   utExecution_LevelManagerUpdate,
+    utExecution_WeaponSystemUpdate,  utExecution_SubSceneUpdate,       utExecution_CollisionManagerUpdate,
+    utExecution_EffectManagerUpdate, utExecution_SparkleManagerUpdate, utExecution_AnimationManagerUpdate,
+    utExecution_InGameMenusUpdate,   utExecution_SoundSystemUpdate,
+};
+
+} // namespace
+
+TEST_F(ovGameTest, ALiveStepRunsTheWorldInOrderAPausedOneOnlyInputCamerasAndMenus)
+{
+    NeighbourGame game;
+    game.SetupPacing();
+    StepBlocks blocks(m_profiler);
+
+    EXPECT_EQ(blocks.Ran(game, c_stepKeys), "3 55 54 57 83 73 71 53 62 ");
+    // The level manager first, then the main scene, then the sub-scenes.
+    EXPECT_EQ(g_neighbourLog, "LSU");
+
+    for (const auto& [paused, active] : {std::pair{true, true}, std::pair{false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "paused " << paused << " active " << active);
+        game.SetLive(paused, active);
+        EXPECT_EQ(blocks.Ran(game, c_stepKeys), "3 55 62 ");
+        EXPECT_EQ(g_neighbourLog, "");
+    }
+
+    // The simulation block switched off: nothing of the world, the menus or the sound.
+    game.SetLive(false, true);
+    m_profiler.SetKeyState(utExecution_InGameSimulation, utExecutionProfiler::KeyState_Off);
+    EXPECT_EQ(blocks.Ran(game, c_stepKeys), "");
+    EXPECT_EQ(g_neighbourLog, "");
 }
