@@ -1,28 +1,76 @@
 // library: orv_game
 // Arbitrary bytes as a sub-level's actor-pool file ("PoolData" of class names and counts), read as
 // text from the host folder in game: a damaged file or an unknown class name stops the reading,
-// never a crash, a read outside the data or a heap block left behind.
+// never a crash, a read outside the data or a heap block left behind. Six of the factory's class
+// names make a small body; the pool's bodies of those are all lent and returned again.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "tests/game/actors/OV_TestMakers.h"
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/OV_ActorPool.h"
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/player/OV_PlayerAnimationHandler.h"
+
+#include "shell/SH_GameConfig.h"
 
 #include "files/HR_Serialiser.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
 
+const kswString* const c_names[] = {
+    &ovActorFactory::c_NameRiduri2,   &ovActorFactory::c_NameMech,  &ovActorFactory::c_NameQueen,
+    &ovActorFactory::c_NameKelortian, &ovActorFactory::c_NameDezev, &ovActorFactory::c_NameZoror,
+};
+
+// Reserved once for the most bodies of a class, so the checked inputs allocate nothing for it.
+std::vector<ovActorBase*> s_lent;
+
+// Lends every body of every class, then returns them all: each is taken out of play once.
+void LendAndReturn(ovActorPool& pool)
+{
+    for (const kswString* name : c_names)
+    {
+        s_lent.clear();
+        while (ovActorBase* body = pool.GetActorFromPool(*name))
+            s_lent.push_back(body);
+        if (static_cast<int>(s_lent.size()) != pool.GetActorPoolCount(*name))
+            std::abort();
+        for (ovActorBase* body : s_lent)
+        {
+            pool.ReturnActorToPool(*name, body);
+            if (static_cast<ovTest::PoolBody*>(body)->m_uninitialised != 1)
+                std::abort();
+        }
+    }
+    ovPlayerAnimationHandler* player = pool.GetPlayerActorFromPool();
+    if (player == nullptr || pool.TotalAllocatedActorCount() != 1)
+        std::abort();
+    pool.ReturnPlayerActorToPool(player);
+    if (pool.TotalAllocatedActorCount() != 0)
+        std::abort();
+}
+
 void Setup()
 {
     fuzz::HostFolder::Make("actor-pool");
+    // The player bodies are made for the meta-game's character.
+    static shGameConfig s_config;
+    ovMetaGameTransientData::Startup();
     ovTransientOptions::SetGameContext(ovGameContext_InGame);
+    for (const kswString* name : c_names)
+        ovActorFactory::RegisterMaker(*name, &ovTest::PoolBody::Make);
+    s_lent.reserve(ovActorPool::c_maxClassCount);
     static const uint8_t c_warmUp[] = "~PoolData\n{\n\t1\n\t\"ovActorMech\" 2\n}\n";
     fuzz::HostFolder::Write("fuzz.pol", c_warmUp, sizeof(c_warmUp) - 1);
     ovActorPool pool("fuzz");
+    LendAndReturn(pool);
 }
 
 } // namespace
@@ -35,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         fuzz::HeapCheck check;
         ovActorPool pool("fuzz");
-        (void)pool.GetActorPoolCount(ovActorFactory::c_NameMech);
+        LendAndReturn(pool);
     }
     return 0;
 }

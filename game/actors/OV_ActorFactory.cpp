@@ -1,5 +1,9 @@
 #include "game/actors/OV_ActorFactory.h"
 
+#include "support/KSW_Fatal.h"
+
+ovActorFactory::Maker ovActorFactory::s_makers[c_nameCount] = {};
+
 const kswString ovActorFactory::c_NameRiduri2 = "ovActorRiduri2";
 const kswString ovActorFactory::c_NameMulkoran = "ovActorMulkoran";
 const kswString ovActorFactory::c_NameZoror = "ovActorZoror";
@@ -48,4 +52,27 @@ int ovActorFactory::FindName(const kswString& name)
         if (*names[i] == name)
             return i;
     return -1;
+}
+
+bool ovActorFactory::RegisterMaker(const kswString& name, Maker maker)
+{
+    int row = FindName(name);
+    if (row < 0)
+        return false;
+    s_makers[row] = maker;
+    return true;
+}
+
+bool ovActorFactory::HasMaker(const kswString& name)
+{
+    int row = FindName(name);
+    return row >= 0 && s_makers[row] != nullptr;
+}
+
+ovActorBase* ovActorFactory::NewOVActor(kswString name)
+{
+    int row = FindName(name);
+    if (row < 0 || s_makers[row] == nullptr)
+        KSW_FATAL("ovActorFactory::NewOVActor unknown ovActorBase name %s\n", name.c_str());
+    return s_makers[row]();
 }

@@ -1,7 +1,11 @@
 #pragma once
-// The actor class names a level's actor-pool file may use, in the order the factory tests them.
+// Makes actor bodies by class name, as a level's actor-pool file names them. The table holds the
+// class names in the order the factory tests them; each actor class registers its row's maker from
+// its own folder, and a row without a maker counts as an unknown name.
 
 #include "support/KSW_String.h"
+
+class ovActorBase;
 
 class ovActorFactory
 {
@@ -43,6 +47,19 @@ public:
     static const kswString c_NameBrainoid;
     static const kswString c_NameDezev;
 
+    // Makes one fully built body, not in play; the caller owns it.
+    using Maker = ovActorBase* (*)();
+
     // The position of the name in the table (exact match, case included), or -1.
     static int FindName(const kswString& name);
+    // Gives the name's row its maker (null takes it away again); false for a name not in the table.
+    static bool RegisterMaker(const kswString& name, Maker maker);
+    // Whether the name's row has a maker.
+    static bool HasMaker(const kswString& name);
+    // A new body of the name's class; null only when the allocation fails. Fatal for a name not in
+    // the table or without a maker: "ovActorFactory::NewOVActor unknown ovActorBase name %s\n".
+    static ovActorBase* NewOVActor(kswString name);
+
+private:
+    static Maker s_makers[c_nameCount];
 };

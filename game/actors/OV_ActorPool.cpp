@@ -1,12 +1,43 @@
 #include "game/actors/OV_ActorPool.h"
 
+#include "game/actors/OV_ActorBase.h"
 #include "game/actors/OV_ActorFactory.h"
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/player/OV_PlayerAnimationHandler.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_Serialiser.h"
+#include "render/scene/SP_SceneNode.h"
+#include "shell/SH_GameConfig.h"
 
 #include "support/KSW_Fatal.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Where every body waits until a creature places it.
+const mlVector3D c_waitingPosition(1.0f, 1.0f, 1.0f);
+
+// Fatal while damage is fatal; otherwise the reading stops.
+void Damaged(const char* message, const kswString& fileName)
+{
+    if (kswDamageIsFatal())
+        KSW_FATAL("ovActorPool::ovActorPool\t -- %s in %s", message, fileName.c_str());
+}
+
+template <typename T>
+void MoveToFront(std::vector<T*>& from, typename std::vector<T*>::iterator at, std::vector<T*>& to)
+{
+    T* item = *at;
+    from.erase(at);
+    // Within the capacity reserved at load: no allocation.
+    to.insert(to.begin(), item);
+}
+
+} // namespace
 
 ovActorPool::ovActorPool(const kswString& basePath)
 {
@@ -22,32 +53,132 @@ ovActorPool::ovActorPool(const kswString& basePath)
     int count = 0;
     serialiser.Serialise(count);
     serialiser.TextNewLine();
+
+    const bool multiplayer = shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_multiplayer;
+    const int players = multiplayer ? 2 : 1;
+    m_freePlayers.reserve(players);
+    m_lentPlayers.reserve(players);
+    for (int i = 0; i < players; ++i)
+        m_freePlayers.push_back(new ovPlayerAnimationHandler(ovMetaGameTransientData::GetCharacter(0)));
+
     for (int i = 0; i < count && serialiser.Good(); ++i)
     {
-        Pool pool;
-        pool.count = 0;
-        serialiser.StringData(pool.name);
-        serialiser.Serialise(pool.count);
+        kswString name;
+        int classCount = 0;
+        serialiser.StringData(name);
+        serialiser.Serialise(classCount);
         if (!serialiser.Good())
             break;
-        if (ovActorFactory::FindName(pool.name) < 0)
+        // Every body is built now: a count past the limit is a damaged file, not a request.
+        if (classCount > c_maxClassCount)
         {
-            // Tools that check untrusted files stop at the name instead.
-            if (!kswDamageIsFatal())
-                break;
-            KSW_FATAL("ovActorFactory::NewOVActor unknown ovActorBase name %s\n", pool.name.c_str());
+            Damaged("Class count above 1024", fileName);
+            break;
         }
-        if (pool.count < 0)
-            pool.count = 0;
-        m_pools.push_back(pool);
+        if (!ovActorFactory::HasMaker(name) && !kswDamageIsFatal())
+            break;
+        if (classCount < 0)
+            classCount = 0;
+        m_pools.push_back(Pool{name, {}, {}});
+        Pool& pool = m_pools.back();
+        pool.free.reserve(static_cast<size_t>(classCount));
+        pool.lent.reserve(static_cast<size_t>(classCount));
+        for (int k = 0; k < classCount; ++k)
+        {
+            ovActorBase* actor = ovActorFactory::NewOVActor(name);
+            if (actor == nullptr)
+                continue;
+            pool.free.push_back(actor);
+            if (spSceneNode* node = actor->GetNode())
+                node->SetPosition(c_waitingPosition);
+        }
     }
-    serialiser.EndBlock();
+    serialiser.EndBlock(hrSerialiser::c_defaultComment);
+}
+
+ovActorPool::~ovActorPool()
+{
+    for (Pool& pool : m_pools)
+    {
+        for (ovActorBase* actor : pool.lent)
+            delete actor;
+        for (ovActorBase* actor : pool.free)
+            delete actor;
+    }
+    m_pools.clear();
+    for (ovPlayerAnimationHandler* body : m_lentPlayers)
+        delete body;
+    for (ovPlayerAnimationHandler* body : m_freePlayers)
+        delete body;
+}
+
+ovActorPool::Pool* ovActorPool::FindPool(const kswString& actorName)
+{
+    for (Pool& pool : m_pools)
+        if (pool.name == actorName)
+            return &pool;
+    return nullptr;
+}
+
+const ovActorPool::Pool* ovActorPool::FindPool(const kswString& actorName) const
+{
+    for (const Pool& pool : m_pools)
+        if (pool.name == actorName)
+            return &pool;
+    return nullptr;
+}
+
+ovActorBase* ovActorPool::GetActorFromPool(const kswString& actorName)
+{
+    Pool* pool = FindPool(actorName);
+    if (pool == nullptr || pool->free.empty())
+        return nullptr;
+    ovActorBase* actor = pool->free.back();
+    pool->free.pop_back();
+    pool->lent.insert(pool->lent.begin(), actor);
+    return actor;
+}
+
+void ovActorPool::ReturnActorToPool(const kswString& actorName, ovActorBase* actor)
+{
+    Pool* pool = FindPool(actorName);
+    if (pool == nullptr)
+        KSW_FATAL("ovActorPool::ReturnActorToPool no pool for %s.\n", actorName.c_str());
+    auto found = std::find(pool->lent.begin(), pool->lent.end(), actor);
+    if (found == pool->lent.end())
+        KSW_FATAL("ovActorPool::ReturnActorToPool   Actor %s not in allocated list.", actorName.c_str());
+    actor->Uninitialise();
+    MoveToFront(pool->lent, found, pool->free);
+}
+
+ovPlayerAnimationHandler* ovActorPool::GetPlayerActorFromPool()
+{
+    if (m_freePlayers.empty())
+        return nullptr;
+    ovPlayerAnimationHandler* body = m_freePlayers.back();
+    m_freePlayers.pop_back();
+    m_lentPlayers.insert(m_lentPlayers.begin(), body);
+    return body;
+}
+
+void ovActorPool::ReturnPlayerActorToPool(ovPlayerAnimationHandler* body)
+{
+    auto found = std::find(m_lentPlayers.begin(), m_lentPlayers.end(), body);
+    if (found == m_lentPlayers.end())
+        KSW_FATAL("ovActorPool::ReturnPlayerActorToPool   Player Animation Handler not in allocated list.");
+    MoveToFront(m_lentPlayers, found, m_freePlayers);
+}
+
+int ovActorPool::TotalAllocatedActorCount() const
+{
+    size_t count = m_lentPlayers.size();
+    for (const Pool& pool : m_pools)
+        count += pool.lent.size();
+    return static_cast<int>(count);
 }
 
 int ovActorPool::GetActorPoolCount(const kswString& actorName) const
 {
-    for (const Pool& pool : m_pools)
-        if (pool.name == actorName)
-            return pool.count;
-    return 0;
+    const Pool* pool = FindPool(actorName);
+    return pool != nullptr ? static_cast<int>(pool->free.size() + pool->lent.size()) : 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The pre-built actors of a sub-level, by actor class name, as its pool file (".pol") lists them.
-// Other systems read the counts to size their own reservations.
+// The pre-built actor bodies of a sub-level, by actor class name, as its pool file (".pol") lists
+// them, and the player bodies. Every body is built at load and belongs to the pool for its whole
+// life; creatures borrow and return them. Lending takes the last free body and returning puts the
+// body first, so the free bodies are lent in turn. Lending and returning allocate nothing. Other
+// systems read the counts to size their own reservations.
 //
 // Pool file (serialiser text stream):
 //   ~PoolData
@@ -13,31 +16,56 @@
 
 #include <vector>
 
+class ovActorBase;
+class ovPlayerAnimationHandler;
+
 class ovActorPool
 {
 public:
-    // Reads base + ".pol" in the opening cinematic and in game (other contexts: an empty pool).
-    // Fatal ("ovActorPool::ovActorPool\t -- Unable to serialise %s") when the file does not open,
-    // and for a class name the actor factory does not know (with the serialiser's damage not fatal,
-    // reading stops there instead). Reading stops at a damaged entry.
+    // The most bodies of one class a pool file may ask for.
+    static constexpr int c_maxClassCount = 1024;
+
+    // Reads base + ".pol" in the opening cinematic and in game and builds its bodies and one player
+    // body (two with m_multiplayer); other contexts: an empty pool without player bodies. Fatal
+    // ("ovActorPool::ovActorPool\t -- Unable to serialise %s") when the file does not open, and for
+    // a class name the actor factory cannot make. A damaged entry, or a count above 1,024, is damage:
+    // fatal, or with damage not fatal reading stops there.
     explicit ovActorPool(const kswString& basePath);
-    ~ovActorPool() = default;
+    // Deletes every body, lent or free.
+    ~ovActorPool();
     ovActorPool(const ovActorPool&) = delete;
     ovActorPool& operator=(const ovActorPool&) = delete;
 
-    // How many actors the first pool of that class name holds; 0 when there is none.
+    // A free body of the first pool of that class name, now lent; null without such a pool or when
+    // it has none free. The body comes as it was left: the borrower initialises it.
+    ovActorBase* GetActorFromPool(const kswString& actorName);
+    // Takes the body out of play and back. Fatal: "ovActorPool::ReturnActorToPool no pool for %s.\n",
+    // "ovActorPool::ReturnActorToPool   Actor %s not in allocated list.".
+    void ReturnActorToPool(const kswString& actorName, ovActorBase* actor);
+    // A free player body, now lent; null when none is free.
+    ovPlayerAnimationHandler* GetPlayerActorFromPool();
+    // Fatal when the body is not lent: "ovActorPool::ReturnPlayerActorToPool   Player Animation
+    // Handler not in allocated list.".
+    void ReturnPlayerActorToPool(ovPlayerAnimationHandler* body);
+
+    // Bodies lent out, player bodies included.
+    int TotalAllocatedActorCount() const;
+    // How many bodies the first pool of that class name holds, lent or free; 0 when there is none.
     int GetActorPoolCount(const kswString& actorName) const;
     int GetPoolCount() const { return static_cast<int>(m_pools.size()); }
-    // How many of the pool's actors are lent out; the pool lends none yet.
-    int TotalAllocatedActorCount() const { return m_allocatedCount; }
 
 private:
     struct Pool
     {
         kswString name;
-        int count;
+        std::vector<ovActorBase*> free;
+        std::vector<ovActorBase*> lent;
     };
 
+    Pool* FindPool(const kswString& actorName);
+    const Pool* FindPool(const kswString& actorName) const;
+
     std::vector<Pool> m_pools;
-    int m_allocatedCount = 0;
+    std::vector<ovPlayerAnimationHandler*> m_freePlayers;
+    std::vector<ovPlayerAnimationHandler*> m_lentPlayers;
 };

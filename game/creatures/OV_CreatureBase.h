@@ -18,6 +18,7 @@
 
 class dkObject;
 class ovActorBase;
+class ovInitialCreatureData;
 class spSceneNode;
 
 class ovCreatureBase
@@ -112,6 +113,10 @@ public:
     void SetNextActive(ovCreatureBase* creature) { m_nextActive = creature; }
     void SetPrevActive(ovCreatureBase* creature) { m_prevActive = creature; }
 
+    // The placement record the creature's body reads (not owned); null: the defaults.
+    const ovInitialCreatureData* GetCreatureData() const { return m_creatureData; }
+    void SetCreatureData(const ovInitialCreatureData* data) { m_creatureData = data; }
+
     // The steps of Reset, not virtual (the destructor's path).
     void Uninitialise();
 
@@ -142,5 +147,6 @@ private:
     mlQuaternion m_startOrientation = mlQuaternionIdentity;
     int32_t m_placementId = -1;
     bool m_generate = false;
+    const ovInitialCreatureData* m_creatureData = nullptr;
     mutable mlMatrix3x4 m_matrix;
 };

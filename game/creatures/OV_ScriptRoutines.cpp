@@ -5,6 +5,8 @@
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -62,6 +64,20 @@ const mlQuaternion& ovScriptRoutines::ovGetMarrowData(const dkObject& object, co
 {
     dkData* field = Field(object, key);
     return field != nullptr ? field->GetDataQuaternion() : defaultValue;
+}
+
+void ovScriptRoutines::ClampDegrees(float& angle)
+{
+    constexpr float c_pi = 3.14159265358979f;
+    // A non-finite angle would never leave the loops, nor would a huge one that a turn no longer changes.
+    if (!std::isfinite(angle))
+        return;
+    if (std::fabs(angle) > 64.0f * c_pi)
+        angle = std::fmod(angle, 2.0f * c_pi);
+    while (angle >= c_pi)
+        angle -= 2.0f * c_pi;
+    while (angle < -c_pi)
+        angle += 2.0f * c_pi;
 }
 
 float ovScriptRoutines::DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b)

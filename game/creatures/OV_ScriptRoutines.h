@@ -14,6 +14,10 @@ class ovScriptRoutines
 public:
     ovScriptRoutines() = delete;
 
+    // Wraps an angle in radians into [-pi, pi) in place, despite the name; leaves NaN and the
+    // infinities alone.
+    static void ClampDegrees(float& angle);
+
     // What a caller keeps between ground queries near one place.
     struct ovHeightMapResultHelper
     {

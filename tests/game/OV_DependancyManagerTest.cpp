@@ -1,5 +1,7 @@
 #include "OV_GameFolder.h"
 
+#include "tests/game/actors/OV_TestMakers.h"
+
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_DependancyManager.h"
@@ -173,6 +175,8 @@ TEST_F(ovDependancyManagerTest, WeaponReservations)
 
 TEST_F(ovDependancyManagerTest, CreatureCountsFromTheActorPool)
 {
+    ovTest::ScopedActorMakers makers{"ovActorKelortian",   "ovActorDezev",        "ovActorMech",
+                                     "ovActorZivuvodTall", "ovActorZivuvodShort", "ovActorSkrag"};
     StartPool({{"ovActorKelortian", 2},
                {"ovActorDezev", 1},
                {"ovActorMech", 1},

@@ -1,5 +1,6 @@
 // Floating scheduled objects: kept once, run while active, ended at a reset and deleted with the
-// archive unless given back first.
+// archive unless given back first. Pooled sets: found by their creation method, a free object
+// taken from them, run and deleted like the floating ones.
 
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -19,6 +20,7 @@ class LoggingObject : public ovScheduledObject
 {
 public:
     explicit LoggingObject(const char* name) : m_name(name) {}
+    static ovScheduledObject* CreationMethod() { return new LoggingObject("made"); }
     ~LoggingObject() override { g_calls.push_back("delete " + m_name); }
     void Update() override { g_calls.push_back("update " + m_name); }
     void Render() override { g_calls.push_back("render " + m_name); }
@@ -31,6 +33,11 @@ public:
 
     std::string m_name;
 };
+
+ovScheduledObject* OtherMethod()
+{
+    return nullptr;
+}
 
 std::vector<std::string> Take()
 {
@@ -80,4 +87,42 @@ TEST(ovScheduledObjectArchiveTest, FloatingObjectsRunWhileActiveAndGoWithTheArch
     }
     EXPECT_EQ(Take(), (std::vector<std::string>{"delete a", "delete idle"}));
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
+}
+
+TEST(ovScheduledObjectArchiveTest, PooledSetsLendTheirFreeObjects)
+{
+    g_calls.clear();
+    EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<LoggingObject>(), nullptr); // no archive
+    {
+        ovScheduledObjectArchive archive;
+        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), nullptr);
+        archive.AddSet(&LoggingObject::CreationMethod, 2);
+        auto* own = new LoggingObject("own");
+        archive.AddToSet(&LoggingObject::CreationMethod, *own);
+        archive.AddToSet(&LoggingObject::CreationMethod, *own);
+        EXPECT_EQ(archive.GetSetSize(&LoggingObject::CreationMethod), 3);
+        EXPECT_EQ(archive.GetSetSize(&OtherMethod), 0);
+        EXPECT_EQ(archive.FindFreeObject(&OtherMethod), nullptr);
+
+        // The first free one each time; none when all run.
+        ovScheduledObject* first = archive.FindFreeObject(&LoggingObject::CreationMethod);
+        ASSERT_NE(first, nullptr);
+        first->Begin();
+        ovScheduledObject* second = archive.FindFreeObject(&LoggingObject::CreationMethod);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        second->Begin();
+        EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<LoggingObject>(), own);
+        own->Begin();
+        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), nullptr);
+        second->End();
+        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), second);
+
+        archive.Update();
+        EXPECT_EQ(Take(), (std::vector<std::string>{"end made", "update made", "update own"}));
+        archive.EndAll();
+        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), first);
+        Take();
+    }
+    EXPECT_EQ(Take(), (std::vector<std::string>{"delete made", "delete made", "delete own"}));
 }

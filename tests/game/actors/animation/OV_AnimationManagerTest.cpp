@@ -3,6 +3,7 @@
 // detail levels, edge sets and render adjustments, actor creation and the controller actions.
 
 #include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/materials/OV_EdgeMeshes.h"
 #include "tests/render/scene/SP_MeshTestFixture.h"
 
@@ -369,6 +370,7 @@ TEST_F(ovAnimationManagerTest, UnhandledContextsAndBriefingsWithoutAFolderAreFat
 
 TEST_F(ovAnimationManagerTest, InGameTheSubLevelsPoolIsBuilt)
 {
+    ovTest::ScopedActorMakers makers{"ovActorKelortian"};
     InGame();
     Write(std::string(c_level) + "Creature.pol", "~PoolData\n{\n\t1\n\t\"ovActorKelortian\" 3\n}\n");
     Write(std::string(c_level) + "AnimManagerConfig.stxt", ConfigText({}));

@@ -1,4 +1,4 @@
-#include "game/actors/commands/OV_PlaySoundDelayed.h"
+#include "game/sound/OV_PlaySoundDelayed.h"
 
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
@@ -8,6 +8,7 @@ ovPlaySoundDelayed::ovPlaySoundDelayed(const ovPlaySoundDelayedStaticData* data)
 {
     if (data == nullptr)
         KSW_FATAL("ovPlaySoundDelayed: must have valid static data!\n");
+    m_remaining = data->m_delay;
 }
 
 ovPlaySoundDelayed::~ovPlaySoundDelayed()

@@ -1,4 +1,4 @@
-#include "game/actors/commands/OV_PlaySoundDelayed.h"
+#include "game/sound/OV_PlaySoundDelayed.h"
 
 #include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/actors/OV_TestActor.h"
@@ -51,6 +51,20 @@ TEST_F(ovPlaySoundDelayedTest, PlaysAtTheOwnersPositionOnceTheDelayRunsOut)
     silent.Start();
     silent.Update(0.1f);
     EXPECT_FALSE(silent.IsStarted());
+    EXPECT_EQ(Playing(), 1);
+}
+
+TEST_F(ovPlaySoundDelayedTest, ASecondStartBeforeTheSoundRestartsTheDelay)
+{
+    ovPlaySoundDelayed command(Record(0.5f, ovSoundList::Pea_Fire));
+    command.Start();
+    command.Update(0.375f);
+    command.Start();
+    command.Update(0.375f);
+    EXPECT_EQ(Playing(), 0);
+    command.Update(0.125f);
+    EXPECT_EQ(Playing(), 1);
+    command.Update(1.0f);
     EXPECT_EQ(Playing(), 1);
 }
 

@@ -15,7 +15,7 @@ public:
 class ovPlaySoundDelayed : public ovCommandBase
 {
 public:
-    // Takes the record over. A null record is fatal.
+    // Takes the record over; not started. A null record is fatal.
     explicit ovPlaySoundDelayed(const ovPlaySoundDelayedStaticData* data);
     ~ovPlaySoundDelayed() override;
 
