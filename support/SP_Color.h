@@ -14,6 +14,13 @@ public:
     }
 };
 
+// A colour from bytes of 0 to 255.
+constexpr spColor spColorFromBytes(int red, int green, int blue, int alpha = 255)
+{
+    return spColor(static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+                   static_cast<float>(blue) / 255.0f, static_cast<float>(alpha) / 255.0f);
+}
+
 inline constexpr spColor spColorBlack(0.0f, 0.0f, 0.0f, 1.0f);
 inline constexpr spColor spColorWhite(1.0f, 1.0f, 1.0f, 1.0f);
 inline constexpr spColor spColorGrey(0.5f, 0.5f, 0.5f, 1.0f);

@@ -38,6 +38,7 @@
 #include "game/particles/OV_Immediate.h"
 #include "game/particles/OV_SurfaceParticleTestManager.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
+#include "game/shell/UT_SafeArea.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/ui/OV_PlayerHUD.h"
@@ -67,6 +68,7 @@
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 #include "support/SP_Wireframe.h"
+#include "support/UT_GameMetrics.h"
 #include "support/UT_Noise.h"
 #include "support/UT_RegionAndBroadcast.h"
 
@@ -161,7 +163,16 @@ ovGame::~ovGame()
         KSW_FATAL("ovGame::~ovGame() -- Startup/Shutdown mismatch");
     delete m_inGameUI;
     m_inGameUI = nullptr;
+    delete m_gameMetrics;
+    m_gameMetrics = nullptr;
     s_instance = nullptr;
+}
+
+void ovGame::SetGameMetrics(utGameMetrics* metrics)
+{
+    if (metrics != m_gameMetrics)
+        delete m_gameMetrics;
+    m_gameMetrics = metrics;
 }
 
 void ovGame::Startup()
@@ -429,6 +440,8 @@ void ovGame::Shutdown()
 
     if (Settings().m_logMemoryUsage)
         kswMemoryManager::TraceDetailsForRange(m_startMemoryID, -1, nullptr, 0);
+    delete m_gameMetrics;
+    m_gameMetrics = nullptr;
     m_isPaused = false;
     m_isActive = true;
     m_isStarted = false;
@@ -483,6 +496,8 @@ void ovGame::ExecuteSimulations()
             return;
         }
     }
+    if (m_gameMetrics != nullptr)
+        m_gameMetrics->IncrementSimulationsCount();
     const utExecutionProfiler::LogKey simulation = profiler->BeginExecution(utExecution_InGameSimulation);
     if (simulation == utExecutionProfiler::c_logKeyOff)
     {
@@ -544,6 +559,12 @@ void ovGame::ExecuteLiveSystems(utExecutionProfiler* profiler, float t)
 
 void ovGame::RenderFrame()
 {
+    if (m_gameMetrics != nullptr)
+    {
+        m_gameMetrics->m_previousFrame = m_gameMetrics->m_currentFrame;
+        m_gameMetrics->m_currentFrame = utGameFrameMetrics();
+        m_gameMetrics->IncrementRendersCount();
+    }
     utExecutionProfiler* profiler = utExecutionProfiler::GetInstance();
     if (m_renderDevice == nullptr)
         return;
@@ -580,6 +601,8 @@ void ovGame::RenderFrame()
                   Timed(profiler, utExecution_InGameMenusRender, [&] { m_inGameUI->Render(); });
               if (m_debugTools != nullptr)
                   Timed(profiler, utExecution_DebugToolsRender, [&] { m_debugTools->Render(); });
+              if (Settings().m_showSafeArea)
+                  utSafeArea::RenderSafeArea();
               if (m_renderStateManager != nullptr)
                   Timed(profiler, utExecution_EndFrame, [&] { m_renderStateManager->EndFrame(); });
               Timed(profiler, utExecution_EndFrame, [&] { m_renderDevice->EndFrame(); });
@@ -616,8 +639,23 @@ void ovGame::RunStepBatch(int32_t steps)
     const float seconds = static_cast<float>(steps) * m_simulationStepTime;
     PreExecuteSimulationsLongTick(seconds);
     for (int32_t i = 0; i < steps && !IsExecutionFinished(); ++i)
+    {
+        if (m_gameMetrics != nullptr)
+            m_gameMetrics->GetFrameDisplay().StartSimulation(i);
         ExecuteSimulations();
+        if (m_gameMetrics != nullptr)
+            m_gameMetrics->GetFrameDisplay().EndSimulation(i);
+    }
     PostExecuteSimulationsLongTick(seconds);
+}
+
+void ovGame::RenderPassFrame()
+{
+    if (m_gameMetrics != nullptr)
+        m_gameMetrics->GetFrameDisplay().StartRender(0);
+    RenderFrame();
+    if (m_gameMetrics != nullptr)
+        m_gameMetrics->GetFrameDisplay().EndRender(0);
 }
 
 void ovGame::WaitForRefresh(int32_t target)
@@ -639,7 +677,20 @@ int32_t ovGame::WaitForTarget(utExecutionProfiler* profiler, int32_t target)
     if (target - now < 0)
         last = now + 1; // late: count from the refresh after this one
     else if (waits && !m_disableVSync)
-        WaitForRefresh(target);
+    {
+        if (m_gameMetrics != nullptr)
+        {
+            m_gameMetrics->GetFrameDisplay().StartWait();
+            const kswTimeMark waitMark;
+            WaitForRefresh(target);
+            const float seconds = waitMark.SecondsPast();
+            m_gameMetrics->AddWait(seconds);
+            m_gameMetrics->m_currentFrame.m_waitSeconds = seconds;
+            m_gameMetrics->GetFrameDisplay().EndWait();
+        }
+        else
+            WaitForRefresh(target);
+    }
     if (waits)
         profiler->EndExecution(logKey);
     return last;
@@ -664,7 +715,7 @@ void ovGame::Execute()
         {
             // Mode 0 steps once per two refreshes, keeping the fraction; mode 2 once per refresh.
             const int32_t interval = m_syncMethod == 0 ? 2 : 1;
-            RenderFrame();
+            RenderPassFrame();
             const int32_t n = RefreshCount();
             const int32_t target = (last + interval) - (n + 1) > 0 ? last + interval : n + 1;
             int32_t steps = target - last;
@@ -684,7 +735,7 @@ void ovGame::Execute()
         }
         case 1:
         {
-            RenderFrame();
+            RenderPassFrame();
             int32_t target = RefreshCount() + 1;
             if ((target & 1) != 0)
                 ++target;
@@ -698,13 +749,19 @@ void ovGame::Execute()
         case 3:
         case 4:
         {
-            RenderFrame();
+            RenderPassFrame();
             const int32_t n = RefreshCount();
             RunStepBatch(1);
             if (IsExecutionFinished())
                 return;
             if (m_syncMethod == 4)
+            {
+                if (m_gameMetrics != nullptr)
+                    m_gameMetrics->GetFrameDisplay().StartWait();
                 SyncFrame();
+                if (m_gameMetrics != nullptr)
+                    m_gameMetrics->GetFrameDisplay().EndWait();
+            }
             last = n;
             carry = 0.0f;
             break;

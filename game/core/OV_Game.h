@@ -28,6 +28,7 @@ class ovView;
 class spScene;
 class spShaderContextSourceBase;
 class utExecutionProfiler;
+class utGameMetrics;
 class utTweakersManager;
 
 // Bit i set: view i is drawn. All views at start.
@@ -126,6 +127,11 @@ public:
     float GetSimulationStepTime() const { return m_simulationStepTime; }
     int32_t GetLastSyncRefreshCount() const { return m_lastSyncRefreshCount; }
 
+    // Attaches a frame-metrics recorder, which the game owns from then on (null: none); Shutdown
+    // deletes it. Nothing in the game attaches one; a developer's build does.
+    void SetGameMetrics(utGameMetrics* metrics);
+    utGameMetrics* GetGameMetrics() const { return m_gameMetrics; }
+
     // The one game executor while it exists.
     static ovGame* s_instance;
 
@@ -143,6 +149,8 @@ protected:
     // Runs PreExecuteSimulationsLongTick, up to k steps (fewer when one ends the executor) and
     // PostExecuteSimulationsLongTick, each with k times the step time.
     void RunStepBatch(int32_t steps);
+    // RenderFrame, bracketed for the frame metrics.
+    void RenderPassFrame();
     // Calls Idle and the program's wait hook until the display refresh count reaches the target.
     void WaitForRefresh(int32_t target);
     // The end of a mode 0 or 2 pass: waits for the target inside the frame-sync block unless the
@@ -162,6 +170,7 @@ protected:
     ovSubScene* m_subScenes[c_subSceneSlots] = {};
     spScene* m_scene = nullptr;
     ovLevelManager* m_levelManager = nullptr;
+    utGameMetrics* m_gameMetrics = nullptr;
     ovGameDebugTools* m_debugTools = nullptr;
     ovBasicEnvironmentalStateManager* m_environmentalStateManager = nullptr;
     ovEffectsManager* m_effectsManager = nullptr;

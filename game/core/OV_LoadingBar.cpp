@@ -1,17 +1,26 @@
 #include "game/core/OV_LoadingBar.h"
 
+#include "game/core/OV_GameDebugTools.h"
 #include "game/core/OV_Language.h"
 #include "game/core/OV_LoadingBarDevice.h"
 #include "game/core/OV_MetaGameTransientData.h"
 
+#include "game/shell/UT_DebugText.h"
+#include "game/shell/UT_SafeArea.h"
+
+#include "shell/SH_GameConfig.h"
+
 #include "files/HR_File.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Memory.h"
+#include "support/KSW_Platform.h"
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 #include "support/TS_StringTable.h"
 #include "support/UT_RegionAndBroadcast.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -36,6 +45,10 @@ constexpr float c_logoTop = 50.0f;
 constexpr float c_textY = 100.0f;
 constexpr int c_forcedRenders = 3;
 constexpr int c_loadStatsBytes = 10;
+// The development panel, this far below the top of the screen.
+constexpr float c_panelTop = 30.0f;
+constexpr float c_panelBottom = 80.0f;
+constexpr float c_megabyte = 1048576.0f;
 
 const char* const c_fontName = "bankgothic";
 const char* const c_leftLogoName = "userinterface/loadscreen/orvleft";
@@ -245,6 +258,32 @@ void ovLoadingBar::RenderImages()
     }
 }
 
+void ovLoadingBar::RenderDevelopmentInformation(float sinceLast)
+{
+    utDebugText& text = *utDebugText::GetInstance();
+    const int sinceMilliseconds = static_cast<int>(sinceLast * 1000.0f);
+    const int renderMilliseconds = static_cast<int>(m_rendertime * 1000.0f);
+    const auto times = [&]
+    {
+        text.Print(60, 1, "[ %4d ]", sinceMilliseconds);
+        text.Print(60, 2, "[ %4d ]", renderMilliseconds);
+    };
+    times();
+    const float height = static_cast<float>(s_height);
+    s_device->RenderImmediateRect(0.0f, height - c_panelBottom, static_cast<float>(s_width),
+                                  height - c_panelTop, c_colourGreenDark);
+    times();
+
+    const uint32_t free = kswMemoryAllocator::GetTotalFree();
+    const float freeMegabytes = static_cast<float>(free) / c_megabyte;
+    const float largestMegabytes = static_cast<float>(kswMemoryAllocator::GetLargestFree()) / c_megabyte;
+    char shortfall[32] = "";
+    if (free == 0)
+        std::snprintf(shortfall, sizeof(shortfall), "(%6.3f MB)", static_cast<double>(freeMegabytes));
+    text.Print(1, 1, free == 0 ? spColorRed : spColorWhite, "SYS FREE %6.3f MB LBLK %6.3f MB  %s",
+               static_cast<double>(freeMegabytes), static_cast<double>(largestMegabytes), shortfall);
+}
+
 void ovLoadingBar::Render(int bytesRead)
 {
     if (!s_started)
@@ -274,6 +313,14 @@ void ovLoadingBar::Render(int bytesRead)
     }
     if (!s_loadingText.empty())
         device.RenderText(s_loadingText.c_str(), s_loadingTextX, c_textY, c_colourWhite);
+
+    if (!g_kswUseFinalMedia && utDebugText::InstanceExists())
+        RenderDevelopmentInformation(sinceLast);
+    const shGameConfig* config = shGameConfig::s_instance;
+    if (config != nullptr && config->m_showSafeArea)
+        utSafeArea::RenderSafeArea();
+    if (config != nullptr && config->m_showBuildNumber && utDebugText::InstanceExists())
+        ovGameDebugTools::RenderVersionNumber();
 
     device.EndFrame();
     m_rendertime = Timer().SecondsPast();

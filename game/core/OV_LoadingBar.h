@@ -3,7 +3,8 @@
 // loading section is known to need ("loadstats.bin"), a "loading" text in the current language and,
 // behind them, logo images drawn only at start-up and kept by turning off the frame clear. It draws
 // from inside the file reads: the file library's byte counter calls Render every 32 bytes, at most
-// one frame per two display refreshes. A static class.
+// one frame per two display refreshes. Off final media it adds the frame timings and the free memory;
+// the safe-area frames and the version line follow the configuration. A static class.
 
 #include "support/KSW_String.h"
 
@@ -58,6 +59,8 @@ public:
 
 private:
     static void RenderImages();
+    // Off final media, with debug text: the frame timings, a panel and the heap's free memory.
+    static void RenderDevelopmentInformation(float sinceLast);
 
     static ovLoadingBarDevice* s_device;
     static ovLoadingBarSection s_section;

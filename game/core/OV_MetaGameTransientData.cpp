@@ -83,14 +83,19 @@ int32_t ovMetaGameTransientData::s_playerCount = 0;
 ovMetaGameTransientData::FiringTraitCountQuery ovMetaGameTransientData::s_firingTraitCountQuery = nullptr;
 ovMetaGameTransientData::MultiplierLoader ovMetaGameTransientData::s_multiplierLoader = nullptr;
 
+void ovMetaGameTransientData::TakeConfiguredLevel(const shGameConfig& config)
+{
+    s_gameConfigLevelDir = config.m_sceneDirectory != nullptr ? config.m_sceneDirectory : "";
+    s_gameConfigLevelFile = config.m_defaultScene != nullptr ? config.m_defaultScene : "";
+}
+
 void ovMetaGameTransientData::Startup()
 {
     if (s_started)
         KSW_FATAL("ovMetaGameTransientData::Startup() -- Startup/Shutdown mismatch");
     s_started = true;
     const shGameConfig& config = shConfiguration();
-    s_gameConfigLevelDir = config.m_sceneDirectory != nullptr ? config.m_sceneDirectory : "";
-    s_gameConfigLevelFile = config.m_defaultScene != nullptr ? config.m_defaultScene : "";
+    TakeConfiguredLevel(config);
     for (auto& level : s_levelDifficultyMultiplier)
     {
         for (float& multiplier : level)
@@ -144,7 +149,16 @@ void ovMetaGameTransientData::ResetAll()
     if (config.m_numLives < 0)
         KSW_FATAL("ovMetaGameTransientData::ResetAll() -- m_numLives must be >= 0 (currently: %d)",
                   config.m_numLives);
-    // Only the players made at start-up exist, whatever a later committed section says.
+    // A section committed since start-up (the restart menu) may name another level or player count:
+    // the new game follows it.
+    TakeConfiguredLevel(config);
+    const int32_t players = GetNumPlayers();
+    if (players != s_playerCount)
+    {
+        delete[] s_playerData;
+        s_playerCount = players;
+        s_playerData = new PlayerData[static_cast<size_t>(s_playerCount)];
+    }
     for (ovMetaGamePlayer player = 0; player < s_playerCount; ++player)
     {
         PlayerData& data = s_playerData[player];

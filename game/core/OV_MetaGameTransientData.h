@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class shGameConfig;
+
 class ovMetaGameTransientData
 {
 public:
@@ -47,9 +49,9 @@ public:
     static void Startup();
     // Deletes the player data and the configured names. Fatal when not started.
     static void Shutdown();
-    // The start of a new game: players at their starting values, the sub-level -1 or, with
-    // m_skipUI, the configured one. Fatal for an m_ajentName other than Quin and Wyck and for a
-    // negative m_numLives. Mode and multipliers stay.
+    // The start of a new game: the configured level and the player count taken afresh, players at
+    // their starting values, the sub-level -1 or, with m_skipUI, the configured one. Fatal for an
+    // m_ajentName other than Quin and Wyck and for a negative m_numLives. Mode and multipliers stay.
     static void ResetAll();
     // After a completed sub-level: the next one (at most 29) is opened, with rewards at 7, 8 and 27.
     static void IncrementSubLevel();
@@ -166,6 +168,8 @@ public:
     static void SetMultiplierLoader(MultiplierLoader loader) { s_multiplierLoader = loader; }
 
 private:
+    // The directory and file of the configured level (sub-level 30).
+    static void TakeConfiguredLevel(const shGameConfig& config);
     static void GetSubLevelName(kswString& out, bool directory, const char* operation);
 
     static ovMetaGameSubLevel s_subLevel;

@@ -19,18 +19,11 @@
 namespace
 {
 
-constexpr float Channel(int value)
-{
-    return static_cast<float>(value) / 255.0f;
-}
-
-constexpr spColor c_titleColour(Channel(217), Channel(186), Channel(63), 1.0f);
-constexpr spColor c_activePageColour(Channel(192), Channel(220), Channel(192), 1.0f);
-constexpr spColor c_pageColour(Channel(96), Channel(192), Channel(96), 1.0f);
-constexpr spColor c_activeSectionColour(Channel(87), Channel(176), Channel(63), 1.0f);
-constexpr spColor c_sectionColour(Channel(37), Channel(116), Channel(33), 1.0f);
-constexpr spColor c_commonColour(Channel(64), Channel(64), Channel(64), 1.0f);
-constexpr spColor c_contentColour(Channel(17), Channel(86), Channel(13), 1.0f);
+constexpr spColor c_titleColour = spColorFromBytes(217, 186, 63);
+constexpr spColor c_activePageColour = spColorFromBytes(192, 220, 192);
+constexpr spColor c_pageColour = spColorFromBytes(96, 192, 96);
+constexpr spColor c_commonColour = spColorFromBytes(64, 64, 64);
+constexpr spColor c_contentColour = spColorFromBytes(17, 86, 13);
 
 shGameConfig& Config()
 {

@@ -6,6 +6,8 @@
 
 #include "game/core/OV_RenderDeviceExecutor.h"
 
+#include "support/SP_Color.h"
+
 #include <cstdint>
 
 class kswTimeMark;
@@ -17,6 +19,9 @@ public:
     // Seconds a held direction waits before it steps again.
     static constexpr float c_sectionRepeatSeconds = 0.15f;
     static constexpr float c_pageRepeatSeconds = 0.3f;
+    // Sections in the list: the active one, the others.
+    static constexpr spColor c_activeSectionColour = spColorFromBytes(87, 176, 63);
+    static constexpr spColor c_sectionColour = spColorFromBytes(37, 116, 33);
 
     utConfigMenu() = default;
     ~utConfigMenu() override;

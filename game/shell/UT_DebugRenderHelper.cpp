@@ -38,6 +38,18 @@ void utDebugRenderHelper::Startup(spSceneDisplay* sceneDisplay)
     s_text->SetStyle(*s_style);
 }
 
+void utDebugRenderHelper::Shutdown()
+{
+    if (s_text == nullptr)
+        return;
+    delete s_text;
+    s_text = nullptr;
+    delete s_style;
+    s_style = nullptr;
+    spxFontManager::UnloadFont(c_fontName);
+    s_sceneDisplay = nullptr;
+}
+
 void utDebugRenderHelper::Print(float x, float y, const spColor& colour, bool fromTop, const char* format,
                                 ...)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Text at pixel positions and the host mouse pointer, for the debug tools' own drawing. Started once
-// with the scene display the tools draw into.
+// Text at pixel positions and the host mouse pointer, for the debug tools' own drawing. Started and
+// shut down with the in-game debug tools, with the scene display of the game's first view.
 
 #include "support/ML_Vector.h"
 #include "support/SP_Color.h"
@@ -16,6 +16,9 @@ public:
 
     // Loads the font and makes the text object; a second call does nothing.
     static void Startup(spSceneDisplay* sceneDisplay);
+    // Deletes the text object, releases the font and forgets the scene display; a call without a
+    // start does nothing.
+    static void Shutdown();
     static spSceneDisplay* GetSceneDisplay() { return s_sceneDisplay; }
     static bool IsStarted() { return s_text != nullptr; }
 

@@ -4,11 +4,21 @@
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_LoadingBarDevice.h"
 
+#include "game/shell/UT_DebugText.h"
+
+#include "shell/SH_VersionManager.h"
+
 #include "files/HR_File.h"
+
+#include "support/KSW_Platform.h"
 
 #include "support/UT_RegionAndBroadcast.h"
 
 #include "platform/host/HOST_Clock.h"
+
+#include "tests/render/SP_TestConsoleDevice.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -326,4 +336,64 @@ TEST_F(ovLoadingBarTest, PairingIsChecked)
             ovLoadingBar::Shutdown();
         },
         "ovLoadingBar::Shutdown\\(\\) -- Startup/Shutdown mismatch");
+}
+
+TEST_F(ovLoadingBarTest, OffFinalMediaTheTimingsMemoryVersionAndSafeAreaFollowTheSettings)
+{
+    spTest::ConsoleDevice console;
+    utDebugText text;
+    shVersionManager versions;
+    const bool savedFinalMedia = g_kswUseFinalMedia;
+    struct Case
+    {
+        const char* name;
+        bool finalMedia;
+        bool safeArea;
+        bool buildNumber;
+    };
+    for (const Case& c : {Case{"final media, nothing asked", true, false, false},
+                          Case{"development, both asked", false, true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        g_kswUseFinalMedia = c.finalMedia;
+        m_config.m_showSafeArea = c.safeArea;
+        m_config.m_showBuildNumber = c.buildNumber;
+        console.Take();
+        console.m_text.clear();
+        ovLoadingBar::Startup(ovLoadingBarSection_Title);
+        // The last of the three start-up frames.
+        const size_t frameStart = console.m_text.size() - (c.finalMedia ? 0 : 5) - (c.buildNumber ? 1 : 0);
+        const std::vector<std::string> frame(console.m_text.begin() + static_cast<long>(frameStart),
+                                             console.m_text.end());
+        const std::vector<std::string> log = console.Take();
+        ovLoadingBar::Shutdown();
+        const auto lines2D =
+            std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.rfind("RenderLine2D", 0) == 0; });
+        if (c.finalMedia)
+        {
+            EXPECT_TRUE(frame.empty());
+            EXPECT_EQ(lines2D, 0);
+            EXPECT_NE(m_device.Pixel(320, 50), ovLoadingBar::c_colourGreenDark);
+            continue;
+        }
+        ASSERT_EQ(frame.size(), 6u);
+        // The timings, the panel, the timings again and the heap: red with the shortfall when nothing is
+        // free, else white.
+        EXPECT_EQ(frame[0].rfind("60,1 ffffff7f [ ", 0), 0u) << frame[0];
+        EXPECT_EQ(frame[1].rfind("60,2 ffffff7f [ ", 0), 0u) << frame[1];
+        EXPECT_EQ(frame[2], frame[0]);
+        EXPECT_EQ(frame[3], frame[1]);
+        const bool nothingFree = frame[4].find("MB  (") != std::string::npos;
+        EXPECT_EQ(frame[4].rfind(nothingFree ? "1,1 ffff0000 SYS FREE " : "1,1 ffffffff SYS FREE ", 0), 0u)
+            << frame[4];
+        EXPECT_EQ(m_device.Pixel(320, 50), ovLoadingBar::c_colourGreenDark);
+        EXPECT_NE(m_device.Pixel(320, 20), ovLoadingBar::c_colourGreenDark);
+        EXPECT_EQ(frame[5], "10,28 ffffff7f V1782 (2.1.17.63)");
+        // Each frame draws the two safe-area frames: eight lines, the first the green top edge.
+        EXPECT_EQ(lines2D, 3 * 8);
+        EXPECT_NE(std::find(log.begin(), log.end(), "RenderLine2D 16 30.016 624 30.016 ff00ff00"), log.end());
+        EXPECT_NE(std::find(log.begin(), log.end(), "RenderLine2D 40 28 600 28 ff0000ff"), log.end());
+    }
+    g_kswUseFinalMedia = savedFinalMedia;
 }

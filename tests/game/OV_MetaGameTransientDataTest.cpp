@@ -178,10 +178,30 @@ TEST_F(ovMetaGameTransientDataTest, ResetAllStartsANewGame)
     EXPECT_EQ(Data::GetMode(), 3);
     EXPECT_EQ(Data::GetLevelDifficultyMultiplier(2, ovMetaGameDifficultyMultiplierType_CreatureHealth), 3.0f);
 
-    // A section committed later that asks for two players changes no player data made at start-up.
+    // A section committed since start-up may ask for two players and another configured level: the
+    // new game has both players and names that level.
     m_config.m_multiplayer = true;
+    m_config.m_sceneDirectory = "levels/other/";
+    m_config.m_defaultScene = "otherscene";
     Data::ResetAll();
-    EXPECT_EQ(Data::GetCharacter(0), ovMetaGameCharacter_Wyck);
+    for (ovMetaGamePlayer player = 0; player < Data::GetNumPlayers(); ++player)
+    {
+        EXPECT_EQ(Data::GetCharacter(player), ovMetaGameCharacter_Wyck) << player;
+        EXPECT_EQ(Data::GetPlayerLives(player), 4) << player;
+        EXPECT_EQ(Data::GetPlayerHealth(player), 100.0f) << player;
+    }
+    ovTransientOptions::SetGameContext(ovGameContext_InGame);
+    Data::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+    kswString name;
+    Data::GetSubLevelDirectoryName(name);
+    EXPECT_EQ(name, "levels/other/");
+    Data::GetSubLevelFileName(name);
+    EXPECT_EQ(name, "otherscene");
+    // And back to one.
+    m_config.m_multiplayer = false;
+    Data::ResetAll();
+    EXPECT_EQ(Data::GetNumPlayers(), 1);
+    EXPECT_EQ(Data::GetPlayerLives(0), 4);
 }
 
 TEST_F(ovMetaGameTransientDataTest, SkippedFrontEndTakesTheConfiguredSubLevel)

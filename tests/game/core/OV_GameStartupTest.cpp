@@ -15,11 +15,15 @@
 #include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
+#include "game/core/OV_GameDebugTools.h"
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/shell/SH_Startup.h"
+#include "game/shell/UT_DebugControlsDisplay.h"
+#include "game/shell/UT_DebugRenderHelper.h"
+#include "game/shell/UT_DebugText.h"
 #include "game/sound/OV_SoundSystem3.h"
 
 #include "platform/host/HOST_Debug.h"
@@ -276,6 +280,30 @@ TEST_F(ovGameStartupTest, DebugToolsExistOnlyWithTheQATestAids)
         game.RenderFrame();
         game.Shutdown();
         EXPECT_EQ(game.GetDebugTools(), nullptr);
+    }
+}
+
+TEST_F(ovGameStartupTest, TwoRunsInARowWithTheToolsOnTakeTheirPagesAndHelperAndLeaveNothing)
+{
+    m_config.m_enableQATestAids = true;
+    m_config.m_showBuildNumber = true;
+    m_config.m_showSafeArea = true;
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        ovGame game;
+        game.Startup();
+        ASSERT_NE(game.GetDebugTools(), nullptr);
+        EXPECT_EQ(game.GetDebugTools()->GetSceneTree()->GetChildCount(), 3);
+        EXPECT_EQ(utDebugRenderHelper::GetSceneDisplay(), game.GetView(0)->GetSceneDisplay());
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            game.ExecuteSimulations();
+            game.RenderFrame();
+        }
+        game.Shutdown();
+        EXPECT_FALSE(utDebugRenderHelper::IsStarted());
+        EXPECT_EQ(utDebugText::GetInstance(), nullptr);
     }
 }
 

@@ -10,6 +10,9 @@
 #include "render/scene/SP_Scene.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
+#include "support/UT_GameMetrics.h"
+
+#include "platform/host/HOST_Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,104 @@ TEST_F(ovGameTest, TheLoopAllocatesNothing)
     EXPECT_EQ(counter.GetHeapCount(), 0);
     EXPECT_EQ(counter.GetStringCount(), 0u);
     EXPECT_EQ(game.m_log.size(), 100u * 3u - 1u);
+}
+
+namespace
+{
+
+// The virtual clock at 60 refreshes a second while it lives: each poll of a wait is one refresh.
+struct SixtyHertz
+{
+    SixtyHertz()
+    {
+        hostClock::Reset(hostClockKind::Virtual);
+        hostClock::SetVBlankRate(60, 1);
+    }
+    ~SixtyHertz() { hostClock::SetVBlankRate(60000, 1001); }
+};
+
+uint32_t Blue(const utFrameDisplay::Sample& sample)
+{
+    return (sample.m_colour >> 16) & 0xFF;
+}
+
+} // namespace
+
+TEST_F(ovGameTest, AnAttachedRecorderTimesRendersStepsAndWaits)
+{
+    const SixtyHertz clock;
+    m_config.m_syncMethod = 0;
+    m_config.m_disablePS2VSync = false;
+    // A capped batch of three steps, then passes that keep up and wait two refreshes each.
+    std::vector<PacedGame::Pass> passes = {{8, 0}};
+    passes.resize(320, PacedGame::Pass{0, 0});
+    PacedGame game(std::move(passes));
+    game.SetupPacing();
+    auto* metrics = new utGameMetrics;
+    game.SetGameMetrics(metrics);
+    game.Execute();
+
+    // The window restarted at the first wait to end more than ten seconds in (the 301st of 1/30 s);
+    // since then: render, step, wait ...
+    const std::vector<utFrameDisplay::Sample>& samples = metrics->GetFrameDisplay().GetSamples();
+    EXPECT_LT(samples.size(), 70u);
+    EXPECT_FALSE(samples.empty());
+    const auto red = [](const utFrameDisplay::Sample& s)
+    { return s.m_colour == utFrameDisplay::c_waitColour; };
+    for (size_t i = 0; i + 2 < samples.size(); i += 3)
+    {
+        EXPECT_EQ(samples[i].m_colour, utFrameDisplay::c_renderColour) << i;
+        EXPECT_EQ(Blue(samples[i + 1]), 63u) << i;
+        EXPECT_TRUE(red(samples[i + 2])) << i;
+    }
+    EXPECT_NEAR(metrics->m_currentFrame.m_waitSeconds, 2.0f / 60.0f, 1e-3f);
+}
+
+TEST_F(ovGameTest, AModeThatNeverWaitsStopsTheTimelineAtSeventy)
+{
+    struct Case
+    {
+        const char* m_name;
+        int32_t m_syncMethod;
+        bool m_disableVSync;
+    };
+    for (const Case& c : {Case{"mode 1", 1, false}, Case{"mode 0 without the wait", 0, true}})
+    {
+        SCOPED_TRACE(c.m_name);
+        const SixtyHertz clock;
+        g_displayRefreshCount = 100;
+        m_config.m_syncMethod = c.m_syncMethod;
+        m_config.m_disablePS2VSync = c.m_disableVSync;
+        PacedGame game(std::vector<PacedGame::Pass>(60, PacedGame::Pass{4, 0}));
+        game.SetupPacing();
+        auto* metrics = new utGameMetrics;
+        game.SetGameMetrics(metrics);
+        game.Execute();
+        const std::vector<utFrameDisplay::Sample>& samples = metrics->GetFrameDisplay().GetSamples();
+        ASSERT_EQ(samples.size(), 70u);
+        for (const utFrameDisplay::Sample& sample : samples)
+            EXPECT_NE(sample.m_colour, utFrameDisplay::c_waitColour);
+        EXPECT_EQ(samples[0].m_colour, utFrameDisplay::c_renderColour);
+        EXPECT_EQ(Blue(samples[1]), 63u);
+        EXPECT_EQ(Blue(samples[2]), 127u);
+    }
+}
+
+TEST_F(ovGameTest, TheGameCountsItsFramesAndStepsIntoTheRecorder)
+{
+    hostClock::Reset(hostClockKind::Virtual);
+    ovGame game;
+    game.SetupPacing();
+    auto* metrics = new utGameMetrics;
+    game.SetGameMetrics(metrics);
+    metrics->m_currentFrame.m_waitSeconds = 0.5f;
+    game.RenderFrame();
+    EXPECT_FLOAT_EQ(metrics->m_previousFrame.m_waitSeconds, 0.5f);
+    EXPECT_FLOAT_EQ(metrics->m_currentFrame.m_waitSeconds, 0.0f);
+    game.RenderFrame();
+    game.ExecuteSimulations();
+    EXPECT_EQ(metrics->GetRendersThisSecond(), 2);
+    EXPECT_EQ(metrics->GetSimulationsThisSecond(), 1);
 }
 
 namespace

@@ -30,7 +30,30 @@ struct GameRun
 {
     ovExecutor::ExecuteState state = ovExecutor::ExecuteState_Ended;
     ovSubLevelFinishReason reason = ovSubLevelFinishReason_Completed;
+    // A section of the active page committed before the run ends (as the restart menu does), or null.
+    const char* commit = nullptr;
 };
+
+// What the meta-game data held when an in-game run was made.
+struct GameStart
+{
+    int32_t players;
+    std::vector<int32_t> lives;
+    std::string levelDirectory;
+};
+
+void CommitSection(const char* name)
+{
+    shGameConfig& config = *shGameConfig::s_instance;
+    shGameConfigPage* page = config.GetPage(config.GetActivePageIndex());
+    for (int32_t i = 0; i < page->GetNumberOfSections(); ++i)
+    {
+        if (std::string(page->GetSectionName(page->GetActiveSectionIndex())) == name)
+            break;
+        page->NextSection();
+    }
+    config.CommitToSection();
+}
 
 // Logs "<phase>@<game context>" for every phase it runs; each phase ends as its script says, and
 // with the ended state once its script is used up.
@@ -45,6 +68,7 @@ public:
     bool m_archiveOpenDuringPhases = false;
     ovMetaGameSubLevel m_gameSubLevel = ovMetaGameSubLevel_None;
     ovMetaGameCharacter m_gameCharacter = ovMetaGameCharacter_None;
+    std::vector<GameStart> m_gameStarts;
 
 protected:
     // An executor that logs its phase and ends in its first frame with the given state.
@@ -63,7 +87,11 @@ protected:
             else
                 EndExecution();
             if (std::string(m_name) == "game")
+            {
+                if (m_run.commit != nullptr)
+                    CommitSection(m_run.commit);
                 ovTransientOptions::SetSubLevelFinishReason(m_run.reason);
+            }
         }
 
     private:
@@ -94,6 +122,13 @@ protected:
     {
         m_gameSubLevel = ovMetaGameTransientData::GetSubLevel();
         m_gameCharacter = ovMetaGameTransientData::GetCharacter(0);
+        GameStart start{ovMetaGameTransientData::GetNumPlayers(), {}, {}};
+        for (ovMetaGamePlayer player = 0; player < start.players; ++player)
+            start.lives.push_back(ovMetaGameTransientData::GetPlayerLives(player));
+        kswString directory;
+        ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
+        start.levelDirectory = directory.c_str();
+        m_gameStarts.push_back(start);
         GameRun run;
         if (!m_games.empty())
         {
@@ -244,6 +279,23 @@ TEST_F(shGameShellTest, SkippingTheUserInterfacePlaysTheConfiguredLevelAtOnce)
     // Finish reasons 1 and 2 end the play cycle; the next cycle starts at once.
     EXPECT_EQ(shell.m_log, (Phases{"menu@0", "game@8", "game@8", "game@8"}));
     EXPECT_EQ(ovMetaGameTransientData::GetSubLevel(), ovMetaGameSubLevel_GameConfig);
+}
+
+TEST_F(shGameShellTest, ARestartUnderAnotherSectionPlaysTheNextCycleWithItsPlayersAndLevel)
+{
+    Write("host/orv.ini", "[Common]\nm_skipFMV 1\nm_skipUI 1\nm_numLives 3\n"
+                          "[Two]\nm_multiplayer 1\nm_sceneDirectory levels/two/\nm_defaultScene two\n");
+    RecordingShell shell;
+    shell.m_games = {{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Ended, "Two"},
+                     {ovExecutor::ExecuteState_Quit, ovSubLevelFinishReason_None}};
+    EXPECT_FALSE(Run(shell));
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "game@8", "game@8"}));
+    ASSERT_EQ(shell.m_gameStarts.size(), 2u);
+    EXPECT_EQ(shell.m_gameStarts[0].players, 1);
+    EXPECT_EQ(shell.m_gameStarts[0].levelDirectory, "levels/default");
+    EXPECT_EQ(shell.m_gameStarts[1].players, 2);
+    EXPECT_EQ(shell.m_gameStarts[1].lives, (std::vector<int32_t>{3, 3}));
+    EXPECT_EQ(shell.m_gameStarts[1].levelDirectory, "levels/two/");
 }
 
 TEST_F(shGameShellTest, AQuitFromAnyPhaseEndsTheProgramAfterShutdown)

@@ -1,0 +1,6 @@
+#include "game/frontend/UT_CreatureDebugScreen.h"
+
+utCreatureDebugScreen::utCreatureDebugScreen()
+{
+    SetName("Creature Debugger");
+}
