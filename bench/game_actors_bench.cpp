@@ -7,6 +7,8 @@
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureBase.h"
 
+#include "tests/game/actors/OV_TestMakers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -27,33 +29,13 @@ protected:
     void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override { ++m_seen; }
 };
 
-class BenchActor : public ovActorBase
+// A model-less body that counts the contacts handed to it.
+class BenchActor : public ovTest::PoolBody
 {
 public:
-    void Initialise(const mlVector3D&, const mlQuaternion&, ovCreatureBase* creature) override
-    {
-        m_creature = creature;
-    }
-    void Uninitialise() override { m_creature = nullptr; }
-    void Update(float) override {}
-    float GetHealth() const override { return 1.0f; }
-    void SetHealth(float) override {}
-    float GetMaxHealth() const override { return 1.0f; }
-    bool IsDead() const override { return false; }
-    ovCreatureBase* GetCreature() override { return m_creature; }
-    void SetActive(bool) override {}
-    mlVector3D GetPosition() override { return mlVector3D(0.0f, 0.0f, 0.0f); }
-    mlQuaternion GetOrientation() override { return mlQuaternionIdentity; }
-    mlTransform GetTransform() override { return mlTransform(mlQuaternionIdentity, GetPosition(), 1.0f); }
-    spSceneNode* GetNode() override { return nullptr; }
-    bkAnimationActor* GetActor() override { return nullptr; }
-    bool ValidTarget() const override { return true; }
-    int GetTargetPositionCount() override { return 0; }
-    bool GetTargetPosition(int, mlVector3D&) override { return false; }
     void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override { ++m_seen; }
     void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override { ++m_seen; }
 
-    ovCreatureBase* m_creature = nullptr;
     int m_seen = 0;
 };
 
