@@ -934,6 +934,7 @@ bool Load(const std::string& bytes, const std::string& folder, tinygltf::Model& 
 bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, const std::string& actor,
                           std::string& zip, kswString& error)
 {
+    zip.clear();
     if (actor.empty() || actor.size() > 64 || actor.find_first_of("/\\\"") != std::string::npos)
     {
         error = "the actor name must be 1 to 64 characters without folders or quotes";

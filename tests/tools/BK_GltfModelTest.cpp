@@ -3,7 +3,7 @@
 
 #include "tools/BK_GltfModel.h"
 
-#include "tests/files/HR_TestFolder.h"
+#include "tests/render/scene/SP_MeshTestFixture.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
@@ -17,6 +17,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "render/scene/SP_VertexSet.h"
 #include "support/ML_Matrix.h"
+#include "support/ML_Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -114,21 +115,18 @@ struct Fixture
     }
 };
 
-class bkGltfModelTest : public hrTest::Folder
+class bkGltfModelTest : public spTest::MeshFixture
 {
 protected:
     void SetUp() override
     {
-        hrTest::Folder::SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
+        spTest::MeshFixture::SetUp();
         bkAnimationManager::Startup();
     }
     void TearDown() override
     {
         bkAnimationManager::Shutdown();
-        spSceneNodeFactory::Shutdown();
-        hrTest::Folder::TearDown();
+        spTest::MeshFixture::TearDown();
     }
 
     std::string Folder() const { return (m_top / "host").string(); }
@@ -175,7 +173,11 @@ TEST_F(bkGltfModelTest, AModelComesBackThroughTheLoaderAndPlaysItsKeys)
     EXPECT_EQ(skin->GetVertexSet()->GetVertexCount(), 4);
     ASSERT_EQ(skin->GetBones().size(), 2u);
     EXPECT_STREQ(skin->GetBones()[1].m_name.c_str(), "leg");
-    EXPECT_EQ(skin->GetWeightSets()[2].m_count, 2);
+    // One vertex shares its weight between two bones (the envelope may group its vertices anew).
+    int shared = 0;
+    for (const spMeshEnvelope::VertexWeightSet& set : skin->GetWeightSets())
+        shared += set.m_count == 2 ? 1 : 0;
+    EXPECT_EQ(shared, 1);
 
     bkAnimationSourceSet* set = bkAnimationManager::FindSourceSet("AnimSourceSet_Quin");
     ASSERT_NE(set, nullptr);
