@@ -13,6 +13,7 @@
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_SceneTraversal.h"
+#include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
@@ -107,6 +108,7 @@ protected:
         return *static_cast<LoggingObject*>(archive.GetSet(set).m_objects[static_cast<size_t>(index)]);
     }
 
+    shGameConfig m_config;
     std::vector<bkAnimationPrototype*> m_prototypes;
 };
 
@@ -179,6 +181,8 @@ TEST_F(ovScheduledObjectArchiveTest, SetsFollowTheSubLevelAndTheLoadedPrototypes
     {
         SCOPED_TRACE(testing::Message() << "sub-level " << c.m_subLevel);
         ovMetaGameTransientData::SetSubLevel(c.m_subLevel);
+        bkAnimationManager::Shutdown();
+        bkAnimationManager::Startup();
         if (c.m_prototype != nullptr)
             LoadPrototype(c.m_prototype);
         ovScheduledObjectArchive archive;
@@ -318,7 +322,7 @@ TEST_F(ovScheduledObjectArchiveTest, TheWalksReachActiveObjectsSetBySetWithTheHo
     spCamera camera;
     spViewport viewport;
     viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-    spDisplayList list;
+    spDisplayListPerNode list{8};
     spDisplayList* lists[1] = {&list};
     spSceneTraversalInfo info(lists, 1, viewport, 0, 0, camera);
     info.PushMatrix(mlMatrix3x4Identity);
