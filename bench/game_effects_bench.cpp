@@ -61,18 +61,18 @@ struct SpriteScene
         spxEffectManager::SetAllowUpdateViaSceneTree(false);
         group = std::make_unique<ovWorldSpaceEffectGroup>();
         archive = std::make_unique<ovSpriteArchive>(c_sprites);
-        behaviours.resize(c_sprites);
+        behaviours = std::make_unique<PulseBehaviour[]>(c_sprites);
         for (int i = 0; i < c_sprites; ++i)
         {
             ovSprite* sprite = archive->CaptureSprite();
-            behaviours[static_cast<size_t>(i)].Begin(*sprite);
+            behaviours[i].Begin(*sprite);
             sprite->SetPosition(Place(i));
             sprite->SetPixelBlend(10);
         }
     }
     std::unique_ptr<ovWorldSpaceEffectGroup> group;
     std::unique_ptr<ovSpriteArchive> archive;
-    std::vector<PulseBehaviour> behaviours;
+    std::unique_ptr<PulseBehaviour[]> behaviours;
 };
 
 void BM_LentSpritesStep(benchmark::State& state)
