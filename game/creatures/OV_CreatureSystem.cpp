@@ -102,11 +102,12 @@ bool WarpCommandDown(const ovInputManager& input, int32_t command)
 
 void ovCreatureSystem::Startup(const kswString& databaseName)
 {
+    // Checked first, so that a second start names the creature system, not its creature data.
+    if (s_instance != nullptr)
+        KSW_FATAL("ovCreatureSystem::Startup ovCreatureSystem is already up.\n");
     ovDifficultyData::Initialise();
     ovCreatureDataManager::Startup();
     ovCreatureSpawner::InitialiseStaticData();
-    if (s_instance != nullptr)
-        KSW_FATAL("ovCreatureSystem::Startup ovCreatureSystem is already up.\n");
     s_instance = new ovCreatureSystem(databaseName);
 }
 
