@@ -497,6 +497,8 @@ ovCreatureBase* ovCreatureSystem::BorrowCreature(const char* actorName, ovCreatu
 
 void ovCreatureSystem::ReturnCreature(ovCreatureBase* creature, ovCreatureBase::Status status)
 {
+    // The death path drops the body of a creature that is out of the list: the pool takes it back here.
+    ovActorBase* actor = creature->GetActor();
     creature->SetStatus(status, false);
     if (creature->IsAlive())
     {
@@ -504,11 +506,13 @@ void ovCreatureSystem::ReturnCreature(ovCreatureBase* creature, ovCreatureBase::
             LinkActive(creature);
         return;
     }
+    if (actor == nullptr)
+        return;
+    creature->Reset();
+    if (ovActorPool* pool = GetActorPool())
+        pool->ReturnActorToPool(creature->GetActorName(), actor);
     if (creature->GetActor() != nullptr)
-    {
-        creature->Reset();
-        ReturnActor(creature);
-    }
+        creature->ReleaseActor();
 }
 
 void ovCreatureSystem::Reset()
