@@ -11,6 +11,7 @@
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
+#include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
@@ -105,6 +106,8 @@ protected:
         if (ovCreatureSystem::IsUp())
             ovCreatureSystem::Shutdown();
         ovAnimationManager::Shutdown();
+        if (ovCollisionManager::IsStarted())
+            ovCollisionManager::Shutdown();
         dkDictionaryManager::Shutdown();
         ovPlayerManager::Shutdown();
         ovEvent::Shutdown();
@@ -590,6 +593,7 @@ TEST_F(ovCreatureSystemTest, TheDemoLevelsDifficultyChangerPlaysAndAppliesNearTh
 {
     ovTransientOptions::SetGameContext(ovGameContext_None);
     hrTest::UseRepositoryDisc();
+    ovCollisionManager::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
     ovCreatureBase* changer = ovCreatureSystem::FindCreature(4);
     ASSERT_NE(changer, nullptr);
