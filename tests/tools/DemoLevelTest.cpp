@@ -65,6 +65,9 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     ASSERT_TRUE(spBtfWriter::WriteFromPng((c_sources / "demo.png").string().c_str(), texture, error))
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "DEMO.BTF"));
+
+    EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
+    EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
 }
 
 TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)
