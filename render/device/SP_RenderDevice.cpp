@@ -2,7 +2,7 @@
 
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_ResourceManager.h"
-#include "render/device/SP_TextureNative_Playstation2_Notify.h"
+#include "render/device/ps2/SP_TextureNative_Playstation2_Notify.h"
 
 #include "support/KSW_Time.h"
 

@@ -1,8 +1,8 @@
 #include "render/device/SP_RenderSchemes.h"
 
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderSurfacePS2.h"
 
 float g_interlaceOffset = 0.25f;
 bool g_enableScanMask = true;

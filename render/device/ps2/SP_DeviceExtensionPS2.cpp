@@ -1,9 +1,9 @@
 #include "render/device/SP_DeviceExtension.h"
 
 #include "render/device/SP_GeometrySet.h"
-#include "render/device/SP_PS2StandardShaders.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_Shader_Deform.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader_Deform.h"
 
 const char* const spxConsoleTextExtensionID = "ConsoleText";
 const char* const spAnimationDeviceExtensionID = "AnimationExtension";

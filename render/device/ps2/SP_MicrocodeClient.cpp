@@ -1,10 +1,10 @@
-#include "render/device/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
 
 #include "render/device/SP_DeviceExtension.h"
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "support/KSW_Fatal.h"
 

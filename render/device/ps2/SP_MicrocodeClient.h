@@ -5,7 +5,7 @@
 // DMA memory and is drawn by a DMA "call"; the temporary client gathers immediate-mode vertices and
 // writes its packets into the frame's display list.
 
-#include "render/device/SP_PS2_DMAMemAllocator.h"
+#include "render/device/ps2/SP_PS2_DMAMemAllocator.h"
 
 #include "support/ML_Vector.h"
 #include "support/SP_Color.h"

@@ -1,11 +1,11 @@
-#include "render/device/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
 
-#include "render/device/SP_MicrocodePrograms.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_Shader.h"
-#include "render/device/SP_ShaderLibrary.h"
+#include "render/device/ps2/SP_MicrocodePrograms.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_Shader.h"
+#include "render/device/ps2/SP_ShaderLibrary.h"
 
 #include "support/KSW_Fatal.h"
 

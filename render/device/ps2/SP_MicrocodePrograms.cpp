@@ -1,6 +1,6 @@
-#include "render/device/SP_MicrocodePrograms.h"
+#include "render/device/ps2/SP_MicrocodePrograms.h"
 
-#include "render/device/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
 
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/vu/VU_Math.h"

@@ -1,11 +1,11 @@
-#include "render/device/SP_PS2DebugOverlays.h"
+#include "render/device/ps2/SP_PS2DebugOverlays.h"
 
 #include "render/device/SP_ConsoleText.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSurface.h"
 #include "render/device/SP_ResourceManager.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "support/KSW_Time.h"
 

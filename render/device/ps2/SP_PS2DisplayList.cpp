@@ -1,4 +1,4 @@
-#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include "support/KSW_Fatal.h"
 

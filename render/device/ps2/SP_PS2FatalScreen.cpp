@@ -2,8 +2,8 @@
 // flashing colours every frame.
 
 #include "render/device/SP_ConsoleText.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"

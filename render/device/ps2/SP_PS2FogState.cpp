@@ -1,7 +1,7 @@
-#include "render/device/SP_PS2FogState.h"
+#include "render/device/ps2/SP_PS2FogState.h"
 
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_Shader_Material.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_Shader_Material.h"
 
 spPS2Internal_FogState g_fogState;
 

@@ -1,7 +1,7 @@
-#include "render/device/SP_PS2GSEnvironment.h"
+#include "render/device/ps2/SP_PS2GSEnvironment.h"
 
-#include "render/device/SP_PS2GSRegister.h"
 #include "render/device/SP_PerformanceManager.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
 
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/hw/gs/GS_Privileged.h"

@@ -1,7 +1,7 @@
-#include "render/device/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 
-#include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_SerialiseVersion.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
 
 #include "files/HR_Serialiser.h"
 

@@ -1,8 +1,8 @@
-#include "render/device/SP_PS2Lines.h"
+#include "render/device/ps2/SP_PS2Lines.h"
 
-#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 bool g_wireframeBatchInProgress = false;
 

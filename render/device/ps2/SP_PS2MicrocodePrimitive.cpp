@@ -1,12 +1,12 @@
-#include "render/device/SP_PS2MicrocodePrimitive.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // The console device's render-state registers, compiled state blocks, screen-space drawing state,
 // viewport and depth layers, and the fatal-error screen.
 
-#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 
 #include "support/ML_Matrix.h"
 

@@ -1,8 +1,8 @@
-#include "render/device/SP_PS2Transform.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include <cstring>
 

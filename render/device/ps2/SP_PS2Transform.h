@@ -5,7 +5,7 @@
 //
 // Matrices are row-vector (vector times matrix), translation in row 3.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "support/ML_Matrix.h"
 

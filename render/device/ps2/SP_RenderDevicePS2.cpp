@@ -1,20 +1,20 @@
 // The console render device: construction, start-up, shutdown, display modes, video memory and
 // the render-state cache. The frame cycle is in SP_RenderDevicePS2Frame.cpp.
 
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
-#include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_GeometrySetReader.h"
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_PS2DeviceTransform.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2GeometrySet.h"
-#include "render/device/SP_PS2MicrocodePrimitive.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_DisplayModePS2.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_PS2DeviceTransform.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include "files/HR_File.h"
 #include "support/KSW_Fatal.h"

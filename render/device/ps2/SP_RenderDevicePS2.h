@@ -3,9 +3,9 @@
 // lists of the frame cycle, the vertical-blank and VIF1 interrupt handlers, and the DMA memory
 // service of the microcode clients and native textures.
 
-#include "render/device/SP_PS2GSEnvironment.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_TextureNative_Playstation2_Notify.h"
+#include "render/device/ps2/SP_PS2GSEnvironment.h"
+#include "render/device/ps2/SP_TextureNative_Playstation2_Notify.h"
 
 #include "platform/lib/VIF_Packet.h"
 

@@ -1,13 +1,13 @@
 // The console render device's surfaces, render target, viewport, depth layers and screen-space
 // drawing: lines, triangles and rectangles sent straight to the GS, and the viewport clear.
 
-#include "render/device/SP_PS2DeviceTransform.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/ps2/SP_PS2DeviceTransform.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderSurfacePS2.h"
 
 #include "support/KSW_Fatal.h"
 

@@ -3,15 +3,15 @@
 // DMA memory service with its deferred release.
 
 #include "render/device/SP_ConsoleText.h"
-#include "render/device/SP_PS2DebugOverlays.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderScheme.h"
 #include "render/device/SP_RenderSurface.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_PS2DebugOverlays.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Memory.h"

@@ -1,15 +1,15 @@
 // The console device's geometry sets and immediate primitives.
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2GeometrySet.h"
-#include "render/device/SP_PS2Lines.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2StandardShaders.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2Lines.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "support/KSW_Trace.h"
 

@@ -1,9 +1,9 @@
 // The console device's shader set-up and its shader operations, which forward to the shader manager.
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2StandardShaders.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include <initializer_list>
 

@@ -3,15 +3,15 @@
 
 #include "render/device/SP_GeometrySet.h"
 #include "render/device/SP_Material.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2FogState.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSurface.h"
-#include "render/device/SP_Shader_Lighting.h"
-#include "render/device/SP_Shader_Material.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2FogState.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_Shader_Material.h"
 
 #include "platform/lib/DMA_Library.h"
 

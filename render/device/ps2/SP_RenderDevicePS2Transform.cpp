@@ -1,13 +1,13 @@
 // The console device's transforms and its directional light.
 
-#include "render/device/SP_PS2DeviceTransform.h"
+#include "render/device/ps2/SP_PS2DeviceTransform.h"
 
 #include "render/device/SP_DeviceLight.h"
-#include "render/device/SP_PS2FogState.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_PS2FogState.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/ps2/SP_RenderSurfacePS2.h"
 
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "support/KSW_Fatal.h"
 

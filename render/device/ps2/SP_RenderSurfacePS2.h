@@ -3,8 +3,8 @@
 // drawing environment (both drawing contexts) and, for frame buffers, its display environment. The
 // free functions turn a surface into GS register values and load them.
 
-#include "render/device/SP_PS2GSEnvironment.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/device/ps2/SP_PS2GSEnvironment.h"
 
 #include "platform/lib/GS_Library.h"
 

@@ -1,6 +1,6 @@
-#include "render/device/SP_ScreenCapture.h"
+#include "render/device/ps2/SP_ScreenCapture.h"
 
-#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/ps2/SP_RenderSurfacePS2.h"
 
 #include "support/KSW_Memory.h"
 

@@ -1,7 +1,7 @@
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include "support/KSW_Fatal.h"
 

@@ -1,11 +1,11 @@
-#include "render/device/SP_ShaderLibrary.h"
+#include "render/device/ps2/SP_ShaderLibrary.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_Shader_Deform.h"
-#include "render/device/SP_Shader_InstanceGroup.h"
-#include "render/device/SP_Shader_Lighting.h"
-#include "render/device/SP_Shader_Material.h"
-#include "render/device/SP_Shader_Sprite.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_Shader_Deform.h"
+#include "render/device/ps2/SP_Shader_InstanceGroup.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_Shader_Material.h"
+#include "render/device/ps2/SP_Shader_Sprite.h"
 
 #include "platform/hw/vu/VU_Unit.h"
 

@@ -1,7 +1,7 @@
-#include "render/device/SP_Shader_Deform.h"
+#include "render/device/ps2/SP_Shader_Deform.h"
 
-#include "render/device/SP_MicrocodePrograms.h"
-#include "render/device/SP_PS2Transform.h"
+#include "render/device/ps2/SP_MicrocodePrograms.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 
 #include "platform/hw/vu/VU_Math.h"
 #include "platform/hw/vu/VU_Unit.h"

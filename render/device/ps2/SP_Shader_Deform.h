@@ -6,7 +6,7 @@
 // Normals keep the packet writer's transposed layout (rows x, y, z and 1.0 of four vertices in slot 1
 // of those four) through both programs, so the directional light that follows reads them as usual.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "support/ML_Matrix.h"
 

@@ -2,7 +2,7 @@
 // The instance-group shader: one batch drawn once per translation of the group, by the shaders that
 // follow it in the chain.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include <cstdint>
 

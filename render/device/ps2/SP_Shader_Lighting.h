@@ -3,7 +3,7 @@
 // ("DefaultLighting") and the quadric lighting response ("DiffuseLightingQuadric"). Both turn the
 // normal in slot 1 of each vertex into a colour; negative intensities give black.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "support/ML_Matrix.h"
 #include "support/ML_Vector.h"

@@ -1,7 +1,7 @@
-#include "render/device/SP_Shader_Material.h"
+#include "render/device/ps2/SP_Shader_Material.h"
 
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include "platform/hw/vu/VU_Math.h"
 #include "platform/hw/vu/VU_Unit.h"

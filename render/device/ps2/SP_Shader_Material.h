@@ -2,7 +2,7 @@
 // Per-vertex surface shaders on VU1: a constant material colour, a texture-coordinate transform and
 // the alpha fog that fades vertices with their depth.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // the size, slot 1 the colour, slot 2 the centre) becomes a screen-aligned GS sprite of two vertices.
 // The particle shader moves each particle along its path with drag before the sprite shader draws it.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The render device's link for native textures: DMA memory for their image data, word of a texture
 // going away, and statistics objects for their image blocks.
 
-#include "render/device/SP_PS2_DMAMemAllocator.h"
+#include "render/device/ps2/SP_PS2_DMAMemAllocator.h"
 
 class spTextureNative_Playstation2;
 class spTextureNative_Playstation2_Stats;

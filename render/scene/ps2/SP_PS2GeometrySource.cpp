@@ -1,4 +1,4 @@
-#include "render/scene/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
 
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"

@@ -1,7 +1,7 @@
-#include "render/scene/SP_PS2VertexSet.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
-#include "render/device/SP_PS2GeometrySet.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "game/core/OV_Game.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"

@@ -1,8 +1,8 @@
 #include "game/core/OV_LevelManager.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 #include "tests/physics/PL_SceneFixtures.h"
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/render/extras/SP_GBSPTestTrees.h"

@@ -1,6 +1,6 @@
 #include "game/core/OV_LodManager.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "render/device/SP_DeviceRect.h"
 #include "render/extras/mesh/SP_MeshDetail.h"

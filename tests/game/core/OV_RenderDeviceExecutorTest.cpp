@@ -6,12 +6,12 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_RegionCodeFile.h"
 
-#include "render/device/SP_DisplayModePS2.h"
 #include "render/device/SP_Immediate.h"
 #include "render/device/SP_PerformanceManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderSchemes.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/device/ps2/SP_DisplayModePS2.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureGroup.h"
 #include "render/scene/SP_Camera.h"
@@ -25,7 +25,7 @@
 #include "platform/lib/PAD_Pad.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/game/OV_TestExecutorDevice.h"
+#include "tests/game/support/OV_TestExecutorDevice.h"
 
 #include <algorithm>
 #include <fstream>

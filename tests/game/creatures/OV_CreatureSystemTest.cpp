@@ -1,8 +1,8 @@
 #include "game/creatures/OV_CreatureSystem.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 
 #include "game/core/OV_DifficultyData.h"
 #include "game/creatures/OV_CommandNodeSystem.h"

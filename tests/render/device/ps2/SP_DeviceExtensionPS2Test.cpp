@@ -1,10 +1,10 @@
 // Device extensions by name: the device's own console text and new animation extensions.
 
-#include "tests/render/device/SP_PS2TestDevice.h"
+#include "tests/render/device/ps2/SP_PS2TestDevice.h"
 
 #include "render/device/SP_ConsoleText.h"
 #include "render/device/SP_DeviceExtension.h"
-#include "render/device/SP_Shader_Deform.h"
+#include "render/device/ps2/SP_Shader_Deform.h"
 
 #include <gtest/gtest.h>
 

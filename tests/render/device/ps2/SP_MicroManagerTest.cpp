@@ -1,9 +1,9 @@
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_MicrocodePrograms.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_MicrocodePrograms.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "platform/hw/vu/VU_Unit.h"
 

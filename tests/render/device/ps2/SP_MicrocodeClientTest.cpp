@@ -1,9 +1,9 @@
-#include "tests/render/device/SP_VU1PacketDecoder.h"
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1PacketDecoder.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 
-#include "render/device/SP_MicrocodeClient.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "tests/files/HR_TestFolder.h"
 

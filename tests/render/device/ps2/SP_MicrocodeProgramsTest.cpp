@@ -3,14 +3,14 @@
 // image; after a change that moves pixels on purpose, run the test with ORV_WRITE_GOLDEN set to the
 // image's path, look at the picture, and keep it only if it looks right.
 
-#include "tests/render/device/SP_VU1PacketDecoder.h"
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1PacketDecoder.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "platform/hw/gs/GS_Registers.h"
 #include "tools/GS_TestScene.h"

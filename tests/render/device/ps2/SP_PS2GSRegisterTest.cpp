@@ -1,6 +1,6 @@
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Console geometry sets: vertex formats, building from vertex and face arrays, the stored form read
 // back to the same bytes, and damaged stored sets refused.
 
-#include "tests/render/device/SP_VU1PacketDecoder.h"
+#include "tests/render/device/ps2/SP_VU1PacketDecoder.h"
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 
 #include "tests/files/HR_TestFolder.h"
 

@@ -2,10 +2,10 @@
 // A fixture for the console render device: a fresh graphics model and interrupt controller, the
 // performance switches at their defaults and a temporary disc and host folder.
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/hw/gs/GS_Hardware.h"

@@ -2,7 +2,7 @@
 // A console geometry set of one square: a strip over four corners given row by row (two corners of
 // one edge, then the two of the opposite edge), each with its colour.
 
-#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 
 #include "support/ML_Vector.h"
 #include "support/SP_Color.h"

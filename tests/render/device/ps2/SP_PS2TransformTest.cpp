@@ -1,9 +1,9 @@
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_MicrocodePrograms.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_MicrocodePrograms.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include <gtest/gtest.h>
 

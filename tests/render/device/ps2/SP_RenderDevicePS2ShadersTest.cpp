@@ -1,8 +1,8 @@
-#include "tests/render/device/SP_PS2TestDevice.h"
+#include "tests/render/device/ps2/SP_PS2TestDevice.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2StandardShaders.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/vu/VU_Unit.h"

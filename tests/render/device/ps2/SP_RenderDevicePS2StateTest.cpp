@@ -1,10 +1,10 @@
-#include "tests/render/device/SP_PS2TestDevice.h"
+#include "tests/render/device/ps2/SP_PS2TestDevice.h"
 
-#include "render/device/SP_PS2FogState.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_RenderSurfacePS2.h"
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_PS2FogState.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderSurfacePS2.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include "platform/lib/DMA_Library.h"
 

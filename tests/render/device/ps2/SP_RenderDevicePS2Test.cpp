@@ -1,10 +1,10 @@
-#include "tests/render/device/SP_PS2TestDevice.h"
+#include "tests/render/device/ps2/SP_PS2TestDevice.h"
 
-#include "render/device/SP_DisplayModePS2.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2StandardShaders.h"
 #include "render/device/SP_RenderScheme.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_DisplayModePS2.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/gs/GS_Display.h"

@@ -1,7 +1,7 @@
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "tests/files/HR_TestFolder.h"
 

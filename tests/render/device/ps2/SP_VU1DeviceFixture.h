@@ -3,15 +3,15 @@
 // shaders started, the camera context loaded and a plain white texture, so that pictures show the
 // vertex colours. The projection and the model transform are put back after each test.
 
-#include "tests/render/device/SP_VU1PacketDecoder.h"
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1PacketDecoder.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_PS2DeviceTransform.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2StandardShaders.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_PS2DeviceTransform.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // Reads batch packets back: the DMA tags of a packet chain and, inside each, the VIF codes grouped
 // into batches (ITOP to MSCNT) with the data of every UNPACK. Malformed codes fail the test.
 
-#include "render/device/SP_PS2_DMAMemAllocator.h"
+#include "render/device/ps2/SP_PS2_DMAMemAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // shader block of a chain of group indices, the draw preparation of a model-to-camera transform and
 // the display-list call of a microcode client.
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "platform/host/EE_Memory.h"
 #include "platform/lib/DMA_Library.h"

@@ -3,9 +3,9 @@
 // recorded (and rasterised), an open display list in main memory that Send closes, walks through
 // DMA, VIF1, VU1 and the GIF, and opens again, and the microcode manager shut down after each test.
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "platform/host/EE_Memory.h"
 #include "platform/host/HOST_Image.h"

@@ -1,11 +1,11 @@
 // A vertex set and a face set read into the console device's geometry source and compiled.
 
 #include "tests/render/SP_TestVertexSet.h"
-#include "tests/render/device/SP_VU1PacketDecoder.h"
+#include "tests/render/device/ps2/SP_VU1PacketDecoder.h"
 
-#include "render/device/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
 #include "render/scene/SP_FaceSet.h"
-#include "render/scene/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
 
 #include <gtest/gtest.h>
 

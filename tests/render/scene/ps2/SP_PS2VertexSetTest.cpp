@@ -1,17 +1,17 @@
 // The console's vertex sets, made and released through the console device, and the geometry sets the
 // device builds from them while a mesh element is optimised.
 
-#include "tests/render/device/SP_VU1PacketDecoder.h"
+#include "tests/render/device/ps2/SP_VU1PacketDecoder.h"
 
 #include "render/device/SP_Material.h"
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_PS2GeometrySet.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
-#include "render/scene/SP_PS2GeometrySource.h"
-#include "render/scene/SP_PS2VertexSet.h"
 #include "render/scene/SP_SurfaceProperties.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include <gtest/gtest.h>
 
