@@ -2,10 +2,10 @@
 
 #include "shell/SH_TraceMask.h"
 
-#include "render/device/SP_RenderSchemes.h"
 #include "render/device/ps2/SP_PS2DebugOverlays.h"
 #include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderSchemesPS2.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"

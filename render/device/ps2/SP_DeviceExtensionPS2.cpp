@@ -1,17 +1,9 @@
-#include "render/device/SP_DeviceExtension.h"
+#include "render/device/ps2/SP_DeviceExtensionPS2.h"
 
 #include "render/device/SP_GeometrySet.h"
 #include "render/device/ps2/SP_PS2StandardShaders.h"
 #include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/device/ps2/SP_Shader_Deform.h"
-
-const char* const spxConsoleTextExtensionID = "ConsoleText";
-const char* const spAnimationDeviceExtensionID = "AnimationExtension";
-
-const spMeshEnvelopePatchInfo* g_spindleInternal_currentMeshEnvelopeBeingCompiled = nullptr;
-const int* g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = nullptr;
-int g_spindleInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 0;
-const spMeshVertexTweenDeviceInfo* g_spindleInternal_currentMeshVertexTweenBeingCompiled = nullptr;
 
 spRenderDeviceExtension* spRenderDevice_PlayStation2::CreateExtension(const char* name)
 {
