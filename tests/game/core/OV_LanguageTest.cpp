@@ -1,4 +1,4 @@
-#include "OV_GameFolder.h"
+#include "tests/game/support/OV_GameFolder.h"
 
 #include "game/core/OV_Language.h"
 

@@ -1,4 +1,4 @@
-#include "OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"

@@ -2,7 +2,7 @@
 // Test support of the game services that read files: the file library's temporary disc and host
 // folder, a configuration at its defaults and the meta-game state put back afterwards.
 
-#include "OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "tests/files/HR_TestFolder.h"
 

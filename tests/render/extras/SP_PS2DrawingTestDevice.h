@@ -3,6 +3,7 @@
 // regions, surface textures and texture stages, render schemes. Pictures are read from the GS model's
 // display read-out or straight from its local memory.
 
+#include "render/device/SP_RenderSchemes.h"
 #include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/device/ps2/SP_RenderSchemesPS2.h"
 #include "render/device/ps2/SP_RenderSurfacePS2.h"
