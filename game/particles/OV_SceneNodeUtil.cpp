@@ -1,5 +1,7 @@
 #include "game/particles/OV_SceneNodeUtil.h"
 
+#include "game/particles/OV_MeshSupport.h"
+
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
@@ -32,7 +34,9 @@ bool IsMeshClass(const spSceneNode& node)
     return type == spMeshSurface::GetStaticTypeInformation() ||
            type == spMeshEnvelope::GetStaticTypeInformation() ||
            type == spMeshVertexTween::GetStaticTypeInformation() ||
-           type == spMeshVertexBlend::GetStaticTypeInformation();
+           type == spMeshVertexBlend::GetStaticTypeInformation() ||
+           type == ovTolvinMeshDummy::GetStaticTypeInformation() ||
+           type == ovTolvinMultipleMaterialMeshDummy::GetStaticTypeInformation();
 }
 
 spBoundingBox ZeroBox()

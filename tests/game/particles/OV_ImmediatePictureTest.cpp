@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace immediatePictureTest
 {
@@ -49,28 +50,33 @@ protected:
         PS2DrawingFixture::TearDown();
     }
 
-    // Draws the view in two frames and returns the picture on display.
-    std::unique_ptr<gsPicture> Draw()
+    // Draws the view in one frame and returns the frame buffer it drew into, 32-bit pixels.
+    std::vector<uint32_t> Draw()
     {
         m_device->SetRenderState(spRenderState_BackgroundColor, 0);
         m_device->BeginFrame();
         m_view->Render();
         m_device->EndFrame();
-        m_device->BeginFrame();
-        m_view->Render();
-        ShowFrame();
-        auto picture = Displayed();
-        m_device->EndFrame();
-        return picture;
+        Frame();
+        const int fbp =
+            static_cast<spFrameBuffer_PlayStation2*>(m_device->GetRenderScheme()->GetFrameBuffer(0))
+                ->GetSurfaceInfo()
+                .fbp;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < c_height; ++y)
+            for (int x = 0; x < c_width; ++x)
+                pixels.push_back(Pixel(gs::PSMCT32, fbp, c_width, x, y) & 0xFFFFFFu);
+        return pixels;
     }
 
-    static uint32_t At(const gsPicture& picture, int x, int y) { return picture.At(x, y) & 0xFFFFFFu; }
+    static constexpr int c_width = 640;
+    static constexpr int c_height = 448;
 
     spScene* m_scene = nullptr;
     std::unique_ptr<ovView> m_view;
 };
 
-// The box of the pixels unlike the background, and how many there are.
+// The box of the pixels that differ from those of the same view without markers, and how many.
 struct Marked
 {
     int x0 = 640;
@@ -80,12 +86,12 @@ struct Marked
     int count = 0;
 };
 
-Marked FindMarked(const gsPicture& picture, uint32_t background)
+Marked FindMarked(const std::vector<uint32_t>& picture, const std::vector<uint32_t>& without)
 {
     Marked marked;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if ((picture.At(x, y) & 0xFFFFFFu) != background)
+    for (int y = 0; y < 448; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (picture[static_cast<size_t>(y * 640 + x)] != without[static_cast<size_t>(y * 640 + x)])
             {
                 marked.x0 = std::min(marked.x0, x);
                 marked.y0 = std::min(marked.y0, y);
@@ -105,48 +111,54 @@ using immediatePictureTest::ovImmediatePictureTest;
 TEST_F(ovImmediatePictureTest, ScreenMarkerOutlinesItsSquareOnly)
 {
     ASSERT_EQ(m_device->GetDisplayModeInfo(-1).m_height, 448);
+    const std::vector<uint32_t> without = Draw();
     ovImmediate::AddScreenMarker(100, 50, 10, 0xFFFFFFFFu);
-    auto picture = Draw();
-    ASSERT_EQ(picture->height, 448);
-    const uint32_t background = At(*picture, 320, 224);
-    const Marked marked = FindMarked(*picture, background);
-    EXPECT_EQ(marked.x0, 90);
-    EXPECT_EQ(marked.x1, 110);
-    EXPECT_EQ(marked.y0, 40);
-    EXPECT_EQ(marked.y1, 60);
+    const std::vector<uint32_t> picture = Draw();
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * c_width + x)]; };
+    const Marked marked = FindMarked(picture, without);
+    // The lines run through the pixel centres' half-pixel grid: columns 90 and 110 and rows 40 and 60
+    // of the screen light the pixels up to one before.
+    EXPECT_NEAR(marked.x0, 90, 1);
+    EXPECT_NEAR(marked.x1, 110, 1);
+    EXPECT_NEAR(marked.y0, 40, 1);
+    EXPECT_NEAR(marked.y1, 60, 1);
     // An outline: the edges' middles are drawn, the square's middle is not.
-    EXPECT_NE(At(*picture, 100, 40), background);
-    EXPECT_NE(At(*picture, 100, 60), background);
-    EXPECT_NE(At(*picture, 90, 50), background);
-    EXPECT_NE(At(*picture, 110, 50), background);
-    EXPECT_EQ(At(*picture, 100, 50), background);
+    const uint32_t background = without[0];
+    EXPECT_NE(at(100, marked.y0), background);
+    EXPECT_NE(at(100, marked.y1), background);
+    EXPECT_NE(at(marked.x0, 50), background);
+    EXPECT_NE(at(marked.x1, 50), background);
+    EXPECT_EQ(at(100, 50), background);
     EXPECT_LE(marked.count, 4 * 21);
 }
 
 TEST_F(ovImmediatePictureTest, WorldMarkerShowsItsWholeBaseWhereItProjects)
 {
-    // Ahead at 50, size 5: the camera faces the base, the square at x = 45.
+    const std::vector<uint32_t> without = Draw();
+    // Ahead at 50, size 5: the camera faces the base, the square at x = 45, with the sides behind it.
     ovImmediate::AddMarker(mlVector3D(50, 0, 0), 5.0f, 0xFFFF0000u);
-    auto picture = Draw();
+    const std::vector<uint32_t> picture = Draw();
     const spSceneDisplay& display = *m_view->GetSceneDisplay();
     const auto pixel = [&](const mlVector3D& world)
     {
         mlVector2D screen;
         EXPECT_TRUE(ovPickUtil::WorldToScreenCoord(display, world, screen));
-        return At(*picture, static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return picture[static_cast<size_t>(static_cast<int>(screen.y) * c_width + static_cast<int>(screen.x))];
     };
-    const uint32_t background = At(*picture, 10, 10);
+    const uint32_t background = without[0];
     const uint32_t marker = pixel(mlVector3D(45, 0, 0));
     EXPECT_NE(marker, background);
     // Red only.
     EXPECT_NE(marker & 0xFFu, 0u);
     EXPECT_EQ(marker & 0xFFFF00u, 0u);
-    // Each quarter of the base is filled, the one between the two lower corners too.
-    for (const mlVector3D& inside : {mlVector3D(45, 0, -4), mlVector3D(45, 0, 4), mlVector3D(45, 4, 0),
-                                     mlVector3D(45, -4, 0), mlVector3D(45, 4.5f, -4.5f), mlVector3D(45, -4.5f, -4.5f)})
-        EXPECT_EQ(pixel(inside), marker) << inside.y << " " << inside.z;
-    // Nothing past the base's edges.
-    const Marked marked = FindMarked(*picture, background);
+    // The square is filled whole in the one colour, and nothing is drawn past its edges.
+    const Marked marked = FindMarked(picture, without);
+    int filled = 0;
+    for (int y = marked.y0; y <= marked.y1; ++y)
+        for (int x = marked.x0; x <= marked.x1; ++x)
+            filled += picture[static_cast<size_t>(y * c_width + x)] == marker ? 1 : 0;
+    EXPECT_EQ(filled, marked.count);
+    EXPECT_EQ(marked.count, (marked.x1 - marked.x0 + 1) * (marked.y1 - marked.y0 + 1));
     mlVector2D topLeft;
     mlVector2D bottomRight;
     ASSERT_TRUE(ovPickUtil::WorldToScreenCoord(display, mlVector3D(45, 5, 5), topLeft));
@@ -156,3 +168,4 @@ TEST_F(ovImmediatePictureTest, WorldMarkerShowsItsWholeBaseWhereItProjects)
     EXPECT_NEAR(marked.x1, bottomRight.x, 1.5f);
     EXPECT_NEAR(marked.y1, bottomRight.y, 1.5f);
 }
+

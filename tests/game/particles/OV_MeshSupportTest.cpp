@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -255,4 +258,38 @@ TEST_F(ovMeshSupportTest, DamagedMaterialCountsFailTheRead)
             delete ReadTree(bytes);
         },
         "ovTolvinMultipleMaterialMeshDummy::SerialiseData\\(\\) -- bad material counts \\(-1, 2\\)");
+}
+
+TEST_F(ovMeshSupportTest, SceneFileSeedsReadInBothForms)
+{
+    struct Seed
+    {
+        const char* file;
+        const spTypeInformation& type;
+    };
+    const Seed c_seeds[] = {{"legacy_tolvin.stxt", ovTolvinMeshDummy::GetStaticTypeInformation()},
+                            {"legacy_tolvin.sbin", ovTolvinMeshDummy::GetStaticTypeInformation()},
+                            {"legacy_materials.stxt", ovTolvinMultipleMaterialMeshDummy::GetStaticTypeInformation()},
+                            {"legacy_materials.sbin", ovTolvinMultipleMaterialMeshDummy::GetStaticTypeInformation()}};
+    for (const Seed& seed : c_seeds)
+    {
+        std::ifstream file(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/scene_file/" + seed.file,
+                           std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        spSceneNode* root = nullptr;
+        const auto read = [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); };
+        const bool text = std::string(seed.file).find(".stxt") != std::string::npos;
+        EXPECT_TRUE(text ? ReadText(bytes.str(), read) : ReadBinary(bytes.str(), read)) << seed.file;
+        std::unique_ptr<spSceneNode> node(root);
+        ASSERT_NE(node, nullptr) << seed.file;
+        EXPECT_TRUE(node->GetTypeInformation() == seed.type) << seed.file;
+        const spMeshSurface* mesh = ovSceneNodeUtil::CastToMeshSurface(*node);
+        ASSERT_NE(mesh, nullptr) << seed.file;
+        EXPECT_EQ(mesh->GetElementCount(), 2) << seed.file;
+        ASSERT_NE(mesh->GetVertexSet(), nullptr) << seed.file;
+        EXPECT_EQ(mesh->GetVertexSet()->GetVertexCount(), 4) << seed.file;
+        EXPECT_EQ(std::string(node->GetFirstChild() != nullptr ? node->GetFirstChild()->GetName() : ""), "lid")
+            << seed.file;
+    }
 }
