@@ -54,9 +54,13 @@ TEST(ovSimplePlanarMapTest, LevelPlanesAndZeroScalesGiveFiniteCoordinates)
         const mlVector2D uv = map(mlVector3D(3, 5, 7));
         EXPECT_TRUE(std::isfinite(uv.x) && std::isfinite(uv.y));
         if (c.uScale == 0.0f)
+        {
             EXPECT_EQ(uv.x, 0.0f);
+        }
         if (c.vScale == 0.0f)
+        {
             EXPECT_EQ(uv.y, 0.0f);
+        }
         const mlVector2D shift = map.TextureCoordShift();
         EXPECT_TRUE(std::isfinite(shift.x) && std::isfinite(shift.y));
     }

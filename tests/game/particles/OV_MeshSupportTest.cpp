@@ -156,18 +156,26 @@ TEST_F(ovMeshSupportTest, NewFormatKeepsWhatBothFormatsHold)
             const float f = static_cast<float>(i);
             EXPECT_EQ(positions[i].z, 3 * f) << change.what;
             if (normals.IsValid())
+            {
                 EXPECT_EQ(normals[i].z, (change.from & c_normals) != 0 ? 1.0f : 0.0f) << change.what;
+            }
             if (colours.IsValid())
+            {
                 EXPECT_EQ(colours[i].r, (change.from & c_colours) != 0 ? f / 4 : 0.0f) << change.what;
+            }
             if (intensities.IsValid())
+            {
                 EXPECT_EQ(intensities[i], f / 2) << change.what;
+            }
             if (coords.IsValid())
             {
                 EXPECT_EQ(coords[i].x, f) << change.what;
                 EXPECT_EQ(coords[i].y, 10.0f) << change.what;
                 // A stage only the new set has keeps its starting value.
                 if (set->GetTextureStageCount() == 2)
+                {
                     EXPECT_EQ((&coords[i])[1].y, 0.0f) << change.what;
+                }
             }
         }
         set->Unlock();
@@ -273,8 +281,9 @@ TEST_F(ovMeshSupportTest, SceneFileSeedsReadInBothForms)
                             {"legacy_materials.sbin", ovTolvinMultipleMaterialMeshDummy::GetStaticTypeInformation()}};
     for (const Seed& seed : c_seeds)
     {
-        std::ifstream file(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/scene_file/" + seed.file,
-                           std::ios::binary);
+        std::string path = ORV_SOURCE_DIR "/tests/data/fuzz/scene_file/";
+        path += seed.file;
+        std::ifstream file(path, std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
         spSceneNode* root = nullptr;
