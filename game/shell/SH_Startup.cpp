@@ -1,5 +1,7 @@
 #include "game/shell/SH_Startup.h"
 
+#include "game/particles/OV_MeshSupport.h"
+
 #include "shell/SH_TraceMask.h"
 
 #include "render/device/ps2/SP_PS2DebugOverlays.h"
@@ -7,6 +9,7 @@
 #include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/device/ps2/SP_RenderSchemesPS2.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
+#include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
@@ -38,7 +41,10 @@ void shPlatformPreStartup()
     spPS2InstallGeometrySourceReader();
     spPS2InstallFatalErrorScreen();
     spPS2InstallSceneFog();
+    // Scene-node classes of the libraries and the game that scene files may name.
     spxRegisterGBSPTree();
+    spxRegisterEffectTypes();
+    ovRegisterLegacyMeshClasses();
 }
 
 void shPlatformPostStartup()
