@@ -202,8 +202,8 @@ struct alignas(64) Command
     // The texels of the first four or eight of eight pixels (up to the last set in live) whose coordinates
     // are all set, for the AVX2 spans.
     TexelRun texelGroup = nullptr;
-    // Bilinear texels the AVX2 spans fetch themselves: 8-bit indices through 32-bit colours, or 32- and
-    // 24-bit colours.
+    // Texels the AVX2 spans fetch themselves: bilinear 8-bit indices through 32-bit colours, or 32- and
+    // 24-bit colours either way.
     bool texelsInSpan = false;
     union // by the primitive's kind
     {

@@ -495,6 +495,21 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
     return Filter(colours, points.f);
 }
 
+// The nearest texels of eight pixels of a 32- or 24-bit texture (coordinates in 1/16 texel): the values
+// of Texels. With c_lanes 4, only the first four pixels' texels are fetched.
+template <int c_lanes>
+GS_WIDE_INLINE __m256i NearestColour32(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
+    const __m256i x = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
+    const __m256i y = Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
+    const __m256i address =
+        _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(x, y), Splat(static_cast<int>(t.base))),
+                         Splat(static_cast<int>(gsLocalMemory::c_words - 1)));
+    const __m256i c = Gather<uint32_t, c_lanes>(t.words, address);
+    return t.format == gsTexelFormat::Colour24 ? Expand24(t, c) : c;
+}
+
 // FrameLanes::Group of eight pixels, its constants in both halves.
 template <bool c_frame16>
 struct FrameGroup
@@ -766,20 +781,24 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if constexpr (c_texelsInSpan)
         {
             // The pixels past the last live one need no texels.
-            switch (s.texture.format)
-            {
-            case gsTexelFormat::Index8:
-                texel = live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
-                break;
-            case gsTexelFormat::Colour24:
-                texel = live > 15 ? BilinearColour32<8, true>(s.texture, u, v)
-                                  : BilinearColour32<4, true>(s.texture, u, v);
-                break;
-            default:
-                texel = live > 15 ? BilinearColour32<8, false>(s.texture, u, v)
-                                  : BilinearColour32<4, false>(s.texture, u, v);
-                break;
-            }
+            if (!s.texture.bilinear)
+                texel = live > 15 ? NearestColour32<8>(s.texture, u, v) : NearestColour32<4>(s.texture, u, v);
+            else
+                switch (s.texture.format)
+                {
+                case gsTexelFormat::Index8:
+                    texel =
+                        live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+                    break;
+                case gsTexelFormat::Colour24:
+                    texel = live > 15 ? BilinearColour32<8, true>(s.texture, u, v)
+                                      : BilinearColour32<4, true>(s.texture, u, v);
+                    break;
+                default:
+                    texel = live > 15 ? BilinearColour32<8, false>(s.texture, u, v)
+                                      : BilinearColour32<4, false>(s.texture, u, v);
+                    break;
+                }
         }
         else if constexpr (c_texture != c_noTexture)
         {
