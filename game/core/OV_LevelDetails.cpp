@@ -33,6 +33,7 @@ bool ovLevelDetails::Load(const kswString& fileName)
         return false;
     hrSerialiser s(&stream);
     SerialiseData(s);
+    m_readWhole = s.Good();
     return true;
 }
 

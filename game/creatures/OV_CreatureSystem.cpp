@@ -20,6 +20,7 @@
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "files/DK_Object.h"
+#include "files/HR_Directory.h"
 #include "files/UT_DataAccess.h"
 
 #include "shell/SH_GameConfig.h"
@@ -164,8 +165,9 @@ ovCreatureSystem::ovCreatureSystem(const kswString& databaseName)
 
     dkDatabase database;
     if (!utLoadDatabase(&database, databaseName))
-        KSW_FATAL("ovCreatureSystem:: Failed to open file\n  %s\nin text or binary form.\n",
-                  databaseName.c_str());
+        KSW_FATAL("ovCreatureSystem:: Failed to open file\n  %s\nin text or binary form.\n  %s.bdb and .tdb: missing, "
+                  "unreadable or damaged\n",
+                  databaseName.c_str(), hrDirectory::Combine(hrDirectory::Get(), databaseName).c_str());
     if (shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_removeAlienCreaturesFromGame)
         StripAllCreaturesFromDatabaseButPlayer(database);
 
