@@ -189,8 +189,7 @@ dkDictionary* dkDictionaryManager::LoadDictionary(const kswString& path)
         return loaded;
     dkDictionary* dictionary = new dkDictionary;
     if (!dictionary->Read(path))
-        kswReportFileFallback("data dictionaries", "dictionary",
-                              hrDirectory::Combine(hrDirectory::Get(), path).c_str(),
+        kswReportFileFallback("data dictionaries", "dictionary", hrDirectory::FilePath(path).c_str(),
                               "missing, unreadable or damaged", "its types are left out");
     Add(dictionary);
     return dictionary;

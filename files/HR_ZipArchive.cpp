@@ -471,7 +471,7 @@ void hrZipFileDirectory::Grow(uint32_t size)
 }
 
 hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName)
-    : m_name(name), m_path(hrDirectory::Combine(hrDirectory::Get(), name))
+    : m_name(name), m_path(hrDirectory::FilePath(name))
 {
     m_main = new hrFile;
     if (!m_main->Open(name, "rb"))

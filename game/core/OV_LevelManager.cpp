@@ -211,7 +211,7 @@ void ovLevelManager::Startup_DefaultScene()
     {
         const kswString details =
             ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "LevelDetails.stxt");
-        const kswString path = hrDirectory::Combine(hrDirectory::Get(), details);
+        const kswString path = hrDirectory::FilePath(details);
         if (!m_levelDetails->Load(details))
             kswReportFileFallback("level", "level details", path.c_str(), "missing or unreadable",
                                   "default detail levels");
@@ -303,8 +303,7 @@ void ovLevelManager::LoadSection()
             continue;
         char name[256];
         std::snprintf(name, sizeof(name), "%s%.2d.zip", file.c_str(), n);
-        kswReportFileFallback("level", "chunk", hrDirectory::Combine(hrDirectory::Get(), name).c_str(),
-                              faults[n], "skipped");
+        kswReportFileFallback("level", "chunk", hrDirectory::FilePath(name).c_str(), faults[n], "skipped");
     }
     delete environment;
     delete sectionPrototypes;
@@ -351,7 +350,7 @@ void ovLevelManager::LoadBSPWorld(const kswString& fileName)
 void ovLevelManager::LoadCollisionScene(const kswString& fileName)
 {
     {
-        const kswString path = hrDirectory::Combine(hrDirectory::Get(), fileName);
+        const kswString path = hrDirectory::FilePath(fileName);
         hrBinaryFileInputStream stream(fileName);
         if (!stream.Good())
         {

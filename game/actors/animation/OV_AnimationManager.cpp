@@ -429,8 +429,11 @@ bool s_configVersionRead = false;
 // The configuration's disc path in the folder, for messages.
 kswString ConfigPath(const kswString& folder, const char* extension)
 {
-    return hrDirectory::Combine(hrDirectory::Combine(hrDirectory::Get(), folder),
-                                kswString(ovAnimationManager::c_defaultActorPoolFileName) + "." + extension);
+    hrDirectory::Push(folder);
+    const kswString path =
+        hrDirectory::FilePath(kswString(ovAnimationManager::c_defaultActorPoolFileName) + "." + extension);
+    hrDirectory::Pop();
+    return path;
 }
 
 } // namespace
