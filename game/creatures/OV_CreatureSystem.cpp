@@ -165,10 +165,11 @@ ovCreatureSystem::ovCreatureSystem(const kswString& databaseName)
 
     dkDatabase database;
     if (!utLoadDatabase(&database, databaseName))
-        KSW_FATAL("ovCreatureSystem:: Failed to open file\n  %s\nin text or binary form.\n  %s.bdb and .tdb: "
-                  "missing, "
+        KSW_FATAL("ovCreatureSystem:: Failed to open file\n  %s\nin text or binary form.\n  %s.bdb and "
+                  "%s.tdb: missing, "
                   "unreadable or damaged\n",
-                  databaseName.c_str(), hrDirectory::FilePath(databaseName).c_str());
+                  databaseName.c_str(), hrDirectory::FilePath(databaseName).c_str(),
+                  hrDirectory::FilePath(databaseName).c_str());
     if (shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_removeAlienCreaturesFromGame)
         StripAllCreaturesFromDatabaseButPlayer(database);
 

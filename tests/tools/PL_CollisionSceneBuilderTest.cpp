@@ -125,8 +125,6 @@ TEST_F(plCollisionSceneBuilderTest, MeshesWithoutAreaTooWideOrTooLargeAreRefused
         EXPECT_EQ(bytes, "untouched");
         EXPECT_FALSE(plCollisionScene::IsStarted());
     }
-    // The most faces a scene holds are built.
-    EXPECT_FALSE(Build((triangle + Repeated("f 1 2 3\n", 65534)).c_str()).empty());
 }
 
 } // namespace

@@ -425,6 +425,8 @@ namespace
 
 // Whether the last configuration read got past its version line.
 bool s_configVersionRead = false;
+// The disc path of the configuration being read, for messages.
+kswString s_configPath;
 
 // The configuration's disc path in the folder, for messages.
 kswString ConfigPath(const kswString& folder, const char* extension)
@@ -480,6 +482,7 @@ void ovAnimationManager::LoadConfigFile(const kswString& folder)
 bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
 {
     hrDirectory::Push(folder);
+    s_configPath = ConfigPath(folder, c_binaryFileExtension);
     hrBinaryFileInputStream stream(kswString(c_defaultActorPoolFileName) + "." + c_binaryFileExtension);
     hrDirectory::Pop();
     if (!stream.Good())
@@ -495,6 +498,7 @@ bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
 bool ovAnimationManager::LoadConfigAsText(const kswString& folder)
 {
     hrDirectory::Push(folder);
+    s_configPath = ConfigPath(folder, c_textFileExtension);
     hrTextFileInputStream stream(kswString(c_defaultActorPoolFileName) + "." + c_textFileExtension);
     hrDirectory::Pop();
     if (!stream.Good())
@@ -543,6 +547,7 @@ void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
             for (const char* name : c_animationManagerBlockName)
                 message += kswFormatString("     - %s\n", name);
             message += "\n";
+            message += kswFormatString(" File: %s\n", s_configPath.c_str());
             Damaged(message.c_str());
             return;
         }
