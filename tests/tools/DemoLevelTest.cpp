@@ -19,12 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-<<<<<<< HEAD
 #include <map>
-=======
-#include <cstdlib>
 #include <memory>
->>>>>>> main
 #include <sstream>
 #include <string>
 
