@@ -188,7 +188,9 @@ dkDictionary* dkDictionaryManager::LoadDictionary(const kswString& path)
     if (dkDictionary* loaded = GetDictionary(path))
         return loaded;
     dkDictionary* dictionary = new dkDictionary;
-    dictionary->Read(path);
+    if (!dictionary->Read(path))
+        kswReportFileFallback("data dictionaries", "dictionary", hrDirectory::FilePath(path).c_str(),
+                              "missing, unreadable or damaged", "its types are left out");
     Add(dictionary);
     return dictionary;
 }

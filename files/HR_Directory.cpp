@@ -113,6 +113,14 @@ bool hrDirectory::RefusedInCheckedData(const kswString& name)
     return !kswDamageIsFatal() && name.find("..") != kswString::npos;
 }
 
+kswString hrDirectory::FilePath(const kswString& name)
+{
+    kswString path = Combine(Get(), name);
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 kswString hrDirectory::Combine(const kswString& base, const kswString& path)
 {
     kswString simple = Simplify(path);

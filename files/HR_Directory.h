@@ -33,6 +33,9 @@ public:
     // replaces the base. Fatal when ".." climbs above the start.
     static kswString Combine(const kswString& base, const kswString& path);
 
+    // The file name resolved against the current directory, as messages name a file ("/levels/demo/a.zip").
+    static kswString FilePath(const kswString& name);
+
     // The directory path normalised: '/' separators, single slashes, a trailing '/', no "./", and
     // "X/../" pairs removed (leading "../" groups stay). Fatal ("Bad path: %s") when ".." climbs
     // above the start of the path.

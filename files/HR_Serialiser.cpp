@@ -1,5 +1,7 @@
 #include "files/HR_Serialiser.h"
 
+#include "files/HR_Directory.h"
+
 #include "support/KSW_Fatal.h"
 
 #include <climits>
@@ -38,7 +40,8 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
     if (!Good())
     {
         if (kswDamageIsFatal())
-            KSW_FATAL("Attempting to serialise in from a bad Kelp binary stream %s\n", FileName().c_str());
+            KSW_FATAL("Attempting to serialise in from a bad Kelp binary stream %s\n",
+                      hrDirectory::FilePath(FileName()).c_str());
         return;
     }
     std::memset(magic, 0, sizeof(magic));
@@ -46,7 +49,7 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
     if (std::memcmp(magic, "KELP", sizeof(magic)) != 0)
     {
         if (kswDamageIsFatal())
-            KSW_FATAL("%s is not a binary file\n", FileName().c_str());
+            KSW_FATAL("%s is not a binary file\n", hrDirectory::FilePath(FileName()).c_str());
         SetGood(false);
     }
 }
@@ -360,7 +363,8 @@ void hrSerialiser::CloseBlock()
         if (!read || c != '}')
         {
             if (kswDamageIsFatal())
-                KSW_FATAL("EndBlock: '}' expected in %s\n", FileName().c_str());
+                KSW_FATAL("EndBlock: '}' expected in %s (damaged before byte %d)\n",
+                          hrDirectory::FilePath(FileName()).c_str(), Tell());
             SetGood(false);
         }
     }

@@ -1,5 +1,6 @@
 #include "files/HR_ZipArchive.h"
 
+#include "files/HR_Directory.h"
 #include "files/HR_File.h"
 
 #include "support/KSW_Fatal.h"
@@ -469,7 +470,8 @@ void hrZipFileDirectory::Grow(uint32_t size)
     kswFreeRelease(oldRecords);
 }
 
-hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName) : m_name(name)
+hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName)
+    : m_name(name), m_path(hrDirectory::FilePath(name))
 {
     m_main = new hrFile;
     if (!m_main->Open(name, "rb"))
@@ -501,8 +503,8 @@ hrZipArchive::hrZipArchive(const kswString& name, const kswString& backupName) :
         if (!kswDamageIsFatal())
             return;
         if (*damage == '\0')
-            KSW_FATAL("Failed to find header signature for %s\n", m_name.c_str());
-        KSW_FATAL("Corrupt zip archive %s: %s\n", m_name.c_str(), damage);
+            KSW_FATAL("Failed to find header signature for %s\n", m_path.c_str());
+        KSW_FATAL("Corrupt zip archive %s: %s\n", m_path.c_str(), damage);
     }
 }
 
@@ -743,7 +745,8 @@ uint8_t* hrZipArchive::Open(int offset, int& size)
     {
         m_lastError = hrFileError_BadArchive;
         if (kswDamageIsFatal())
-            KSW_FATAL("Unknown compression method");
+            KSW_FATAL("Unknown compression method: %s, the entry at byte %d (method %d)", m_path.c_str(),
+                      offset, static_cast<int>(header.method));
         return nullptr;
     }
 
@@ -760,9 +763,12 @@ uint8_t* hrZipArchive::Open(int offset, int& size)
         m_lastError = hrFileError_BadArchive;
         if (!kswDamageIsFatal())
             return nullptr;
+        const char* fault = result == Extraction_ReadFailed ? "cannot be read" : "damaged data";
         if (m_backup != nullptr)
-            KSW_FATAL("GDROM error: main and backup files corrupt");
-        KSW_FATAL("GDROM error: file corrupt, no backup");
+            KSW_FATAL("GDROM error: main and backup files corrupt: %s, the entry at byte %d (%s)",
+                      m_path.c_str(), offset, fault);
+        KSW_FATAL("GDROM error: file corrupt, no backup: %s, the entry at byte %d (%s)", m_path.c_str(),
+                  offset, fault);
     }
     size = static_cast<int>(header.size);
     return data;

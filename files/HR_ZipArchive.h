@@ -155,4 +155,6 @@ private:
     hrFile* m_backup = nullptr;
     int m_lastError = 0;
     kswString m_name;
+    // The name resolved against the directory stack when opened, for messages.
+    kswString m_path;
 };

@@ -6,6 +6,7 @@
 #include "support/KSW_Trace.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -119,17 +120,33 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The value as scanf's "%i" reads it (sign, 0x hexadecimal, leading-0 octal), held to 32 bits.
-bool ReadInteger(const char* text, int32_t& value)
+// The value as scanf's "%i" reads it (sign, 0x hexadecimal, leading-0 octal), but strictly: the
+// number must be the whole value (trailing blanks aside) and fit 32 bits. Otherwise false with the
+// reason, and the setting is left as it was.
+bool ReadInteger(const char* text, int32_t& value, const char*& fault)
 {
+    while (IsBlank(*text))
+        ++text;
+    errno = 0;
     char* end = nullptr;
-    long number = std::strtol(text, &end, 0);
+    const long long number = std::strtoll(text, &end, 0);
     if (end == text)
+    {
+        fault = "not a number";
         return false;
-    if (number > INT32_MAX)
-        number = INT32_MAX;
-    else if (number < INT32_MIN)
-        number = INT32_MIN;
+    }
+    while (IsBlank(*end) || *end == '\r')
+        ++end;
+    if (*end != '\0')
+    {
+        fault = "not a number";
+        return false;
+    }
+    if (errno == ERANGE || number > INT32_MAX || number < INT32_MIN)
+    {
+        fault = "out of range";
+        return false;
+    }
     value = static_cast<int32_t>(number);
     return true;
 }
@@ -154,15 +171,20 @@ bool shGameConfigSetting::ParseAllMembers(const char* key, const char* value)
         if (std::strcmp(entry.name, key) != 0)
             continue;
         int32_t number = 0;
+        const char* fault = nullptr;
+        if (entry.kind != KeyKind_String && !ReadInteger(value, number, fault))
+        {
+            kswPlatformOutputDebugString(kswInternal::FormatDebugString(
+                "shGameConfig: ignoring %s \"%.64s\": %s, the setting keeps its value\n", key, value, fault));
+            return true;
+        }
         switch (entry.kind)
         {
         case KeyKind_Bool:
-            if (ReadInteger(value, number))
-                this->*entry.boolMember = number > 0;
+            this->*entry.boolMember = number > 0;
             break;
         case KeyKind_Int:
-            if (ReadInteger(value, number))
-                this->*entry.intMember = number;
+            this->*entry.intMember = number;
             break;
         case KeyKind_String:
             this->*entry.stringMember = value;

@@ -95,6 +95,16 @@ bool kswDamageIsFatal()
     return s_damageIsFatal;
 }
 
+void kswReportFileFallback(const char* reader, const char* kind, const char* path, const char* fault,
+                           const char* instead)
+{
+    if (!s_damageIsFatal)
+        return;
+    char line[1024];
+    std::snprintf(line, sizeof(line), "%s: %s \"%s\" %s, %s\n", reader, kind, path, fault, instead);
+    kswPlatformOutputDebugString(line);
+}
+
 void kswDisplayFatalErrorSetCallback(void (*callback)(const char* message))
 {
     g_DisplayFatalErrorCallback = callback;

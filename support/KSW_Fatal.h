@@ -44,6 +44,11 @@ void kswInternal_SetBorderColorToFatalError();
 void kswSetDamageIsFatal(bool fatal);
 // True (the default) while damaged outside data is a fatal error.
 bool kswDamageIsFatal();
+// Where a reader goes on without a file that is missing, unreadable or damaged (the file is optional
+// or its damage is not fatal), one line on the debug output names it and what was done instead:
+// "<reader>: <kind> "<path>" <fault>, <instead>". Silent while damage is not fatal (fuzz targets).
+void kswReportFileFallback(const char* reader, const char* kind, const char* path, const char* fault,
+                           const char* instead);
 
 extern bool g_kswIsHandlingFatalError;
 extern bool g_kswDisplayFatalError;

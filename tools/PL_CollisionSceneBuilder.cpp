@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -52,6 +54,14 @@ bool Build(const utObjMesh& mesh, kswString& error)
 {
     using namespace plCollisionSceneBuilder;
     const std::vector<utObjMesh::Corner>& corners = mesh.GetCorners();
+    if (mesh.GetTriangleCount() > c_maxFaces)
+    {
+        char text[128];
+        std::snprintf(text, sizeof(text), "%d triangles, more than the %d a collision scene holds",
+                      mesh.GetTriangleCount(), c_maxFaces);
+        error = text;
+        return false;
+    }
     Bounds bounds{1e30f, 1e30f, -1e30f, -1e30f};
     for (const utObjMesh::Corner& corner : corners)
     {
@@ -62,6 +72,25 @@ bool Build(const utObjMesh& mesh, kswString& error)
     if (!(bounds.maxX - bounds.minX <= c_maxExtent && bounds.maxY - bounds.minY <= c_maxExtent))
     {
         error = "the mesh is wider than 4096 units";
+        return false;
+    }
+    // The grids file every triangle in each cell its x/y bounds touch: bound that before building them.
+    uint64_t cellEntries = 0;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3)
+    {
+        const mlVector3D p[3] = {mesh.Position(corners[t]), mesh.Position(corners[t + 1]),
+                                 mesh.Position(corners[t + 2])};
+        const float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
+        const float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
+        const uint64_t columns = static_cast<uint64_t>((x1 - bounds.minX) / c_cellSize) -
+                                 static_cast<uint64_t>((x0 - bounds.minX) / c_cellSize) + 1;
+        const uint64_t rows = static_cast<uint64_t>((y1 - bounds.minY) / c_cellSize) -
+                              static_cast<uint64_t>((y0 - bounds.minY) / c_cellSize) + 1;
+        cellEntries += columns * rows;
+    }
+    if (cellEntries > c_maxCellEntries)
+    {
+        error = "the triangles cover more grid cells than a collision scene is built with";
         return false;
     }
     plCollisionSceneGridBuilder faceGrid = GridOver(bounds);

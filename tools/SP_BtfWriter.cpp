@@ -70,9 +70,12 @@ bool spBtfWriter::WriteFromPng(const char* path, std::string& out, kswString& er
     std::vector<uint32_t> pixels(static_cast<size_t>(c_maxSide) * c_maxSide);
     int width = 0;
     int height = 0;
-    if (!host::ReadPng(path, pixels.data(), pixels.size(), width, height))
+    host::hostPngFault fault = host::hostPngFault::None;
+    if (!host::ReadPng(path, pixels.data(), pixels.size(), width, height, fault))
     {
-        error = kswString(path) + ": not a readable PNG of at most 1024 x 1024";
+        error = kswString(path) + ": " + host::PngFaultText(fault);
+        if (fault == host::hostPngFault::TooLarge)
+            error += " (more than 1024 x 1024)";
         return false;
     }
     return Write(width, height, pixels.data(), out, error);

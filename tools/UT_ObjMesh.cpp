@@ -28,12 +28,25 @@ std::vector<std::string> Words(const char* line)
     return words;
 }
 
-bool Number(const std::string& word, float& value)
+enum class NumberFault
+{
+    None,
+    NotANumber,
+    TooLarge,
+};
+
+// A float of the text; a value that underflows to a subnormal or zero is taken, one beyond
+// c_maxCoordinate is not.
+NumberFault Number(const std::string& word, float& value)
 {
     errno = 0;
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && errno == 0 && std::isfinite(value);
+    if (end == word.c_str() || *end != '\0' || std::isnan(value))
+        return NumberFault::NotANumber;
+    if (std::isinf(value) || std::fabs(value) > utObjMesh::c_maxCoordinate)
+        return NumberFault::TooLarge;
+    return NumberFault::None;
 }
 
 // An index from 1 (negative: back from the count) into a list of count entries; -1 when bad.
@@ -69,6 +82,7 @@ bool utObjMesh::Read(const char* text, size_t bytes, kswString& error)
     m_positions.clear();
     m_texturePoints.clear();
     m_corners.clear();
+    m_normalCount = 0;
     int lineNumber = 0;
     size_t at = 0;
     while (at < bytes)
@@ -140,11 +154,14 @@ bool utObjMesh::ReadLine(const char* line, kswString& error)
         }
         float values[4] = {};
         for (size_t i = 1; i < words.size(); ++i)
-            if (!Number(words[i], values[i - 1]))
+        {
+            const NumberFault fault = Number(words[i], values[i - 1]);
+            if (fault != NumberFault::None)
             {
-                error = "not a finite number";
+                error = fault == NumberFault::NotANumber ? "not a number" : "a number beyond +-3e38";
                 return false;
             }
+        }
         if ((key == "v" ? m_positions.size() : m_texturePoints.size()) >= static_cast<size_t>(c_maxVertices))
         {
             error = "too many vertices";
@@ -175,7 +192,12 @@ bool utObjMesh::ReadLine(const char* line, kswString& error)
         }
         return true;
     }
-    if (key == "vn" || key == "o" || key == "g" || key == "s" || key == "usemtl" || key == "mtllib")
+    if (key == "vn")
+    {
+        ++m_normalCount;
+        return true;
+    }
+    if (key == "o" || key == "g" || key == "s" || key == "usemtl" || key == "mtllib")
         return true;
     error = "unknown statement";
     return false;
@@ -197,12 +219,26 @@ bool utObjMesh::ReadCorner(const char* word, Corner& corner, kswString& error) c
     const size_t second = text.find('/', slash + 1);
     const std::string texture =
         text.substr(slash + 1, second == std::string::npos ? std::string::npos : second - slash - 1);
-    if (texture.empty())
-        return true;
-    corner.m_texture = Index(texture, m_texturePoints.size());
-    if (corner.m_texture < 0)
+    if (!texture.empty())
+    {
+        corner.m_texture = Index(texture, m_texturePoints.size());
+        if (corner.m_texture < 0)
+        {
+            error = "a corner names no texture point";
+            return false;
+        }
+    }
+    else if (second == std::string::npos)
     {
         error = "a corner names no texture point";
+        return false;
+    }
+    if (second == std::string::npos)
+        return true;
+    // The normal is not used, but it must be one of the "vn" lines read so far.
+    if (Index(text.substr(second + 1), m_normalCount) < 0)
+    {
+        error = "a corner names no normal";
         return false;
     }
     return true;

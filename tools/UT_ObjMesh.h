@@ -3,7 +3,8 @@
 // geometry in: "v x y z", "vt u v", and "f" faces of three or more corners "p", "p/t", "p/t/n" or
 // "p//n" (indices from 1, negative ones counted back from the latest), each face cut into a fan of
 // triangles. "vn", "o", "g", "s", "usemtl", "mtllib", blank lines and "#" comments are passed over;
-// any other line, an index out of range, a number that does not read or is not finite, more than
+// any other line, an index out of range (normals counted from the "vn" lines), a number that does
+// not read or lies beyond c_maxCoordinate (subnormals are taken), more than
 // c_maxVertices positions or texture points, or a mesh without a triangle is refused with a message
 // naming the line.
 
@@ -18,6 +19,8 @@ class utObjMesh
 public:
     static constexpr int c_maxVertices = 65535;
     static constexpr size_t c_maxLineBytes = 4096;
+    // The largest coordinate taken: what a collision scene's float arithmetic holds with room to spare.
+    static constexpr float c_maxCoordinate = 3e38f;
 
     // One corner: its position and texture point (-1: none).
     struct Corner
@@ -50,4 +53,5 @@ private:
     std::vector<mlVector3D> m_positions;
     std::vector<mlVector2D> m_texturePoints;
     std::vector<Corner> m_corners;
+    size_t m_normalCount = 0;
 };

@@ -50,9 +50,15 @@ ovActorPool::ovActorPool(const kswString& basePath)
         KSW_FATAL("ovActorPool::ovActorPool\t -- Unable to serialise %s", fileName.c_str());
     hrSerialiser serialiser(&stream);
     serialiser.BeginBlock("PoolData");
-    int count = 0;
+    // Counts are read wide so that a value beyond 32 bits is seen as such, not wrapped.
+    long count = 0;
     serialiser.Serialise(count);
     serialiser.TextNewLine();
+    if (count < 0 || count > c_maxPoolCount)
+    {
+        Damaged("Pool count outside 0 to 1024", fileName);
+        count = 0;
+    }
 
     const bool multiplayer = shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_multiplayer;
     const int players = multiplayer ? 2 : 1;
@@ -61,18 +67,18 @@ ovActorPool::ovActorPool(const kswString& basePath)
     for (int i = 0; i < players; ++i)
         m_freePlayers.push_back(new ovPlayerAnimationHandler(ovMetaGameTransientData::GetCharacter(0)));
 
-    for (int i = 0; i < count && serialiser.Good(); ++i)
+    for (long i = 0; i < count && serialiser.Good(); ++i)
     {
         kswString name;
-        int classCount = 0;
+        long classCount = 0;
         serialiser.StringData(name);
         serialiser.Serialise(classCount);
         if (!serialiser.Good())
             break;
         // Every body is built now: a count past the limit is a damaged file, not a request.
-        if (classCount > c_maxClassCount)
+        if (classCount > c_maxClassCount || classCount < 0)
         {
-            Damaged("Class count above 1024", fileName);
+            Damaged("Class count outside 0 to 1024", fileName);
             break;
         }
         if (!ovActorFactory::HasMaker(name) && !kswDamageIsFatal())
@@ -83,7 +89,7 @@ ovActorPool::ovActorPool(const kswString& basePath)
         Pool& pool = m_pools.back();
         pool.free.reserve(static_cast<size_t>(classCount));
         pool.lent.reserve(static_cast<size_t>(classCount));
-        for (int k = 0; k < classCount; ++k)
+        for (long k = 0; k < classCount; ++k)
         {
             ovActorBase* actor = ovActorFactory::NewOVActor(name);
             if (actor == nullptr)

@@ -24,6 +24,8 @@ class ovActorPool
 public:
     // The most bodies of one class a pool file may ask for.
     static constexpr int c_maxClassCount = 1024;
+    // Actor classes a pool file may list.
+    static constexpr int c_maxPoolCount = 1024;
 
     // Reads base + ".pol" in the opening cinematic and in game and builds its bodies and one player
     // body (two with m_multiplayer); other contexts: an empty pool without player bodies. Fatal

@@ -33,6 +33,8 @@ bool ovLevelDetails::Load(const kswString& fileName)
         return false;
     hrSerialiser s(&stream);
     SerialiseData(s);
+    // Damage the reading passed over leaves bytes after the last block.
+    m_readWhole = s.Good() && s.SkipComments().Eof();
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
 
     // Reads the text file; false, leaving the details as they were, when it does not open.
     bool Load(const kswString& fileName);
+    // False when the last Load met damage and left the rest of the file unread.
+    bool WasReadWhole() const { return m_readWhole; }
     // Reads (from the defaults: no settings, no names, domain 16) or writes the record. A setting read
     // without a name is dropped: as a prefix it would match every name.
     void SerialiseData(hrSerialiser& s);
@@ -54,4 +56,5 @@ private:
     std::vector<ovLevelLODSetting> m_settings;
     std::vector<kswString> m_splineNames;
     ovDynamicLightingDomain m_domain = ovDynamicLightingDomain_Background;
+    bool m_readWhole = true;
 };

@@ -51,6 +51,7 @@
 #include "support/KSW_Trace.h"
 
 #include <cstdio>
+#include <cstring>
 
 ovLevelManager* ovLevelManager::s_instance = nullptr;
 spSceneNode* ovLevelManager::m_levelCollisionSceneNode = nullptr;
@@ -127,17 +128,30 @@ const kswString& SoundLevelName()
 
 spSceneNode* ovLoadLevelChunk(const char* name)
 {
+    const char* fault = nullptr;
+    return ovLoadLevelChunk(name, fault);
+}
+
+spSceneNode* ovLoadLevelChunk(const char* name, const char*& fault)
+{
     const kswString base(name);
     // While the archive is open its entries come before the files of the disc.
     hrZipArchive archive(base + ".zip", "");
     const kswString fileName = base + ".sbin";
     hrBinaryFileInputStream stream(fileName);
     if (!stream.Good())
+    {
+        fault = archive.IsArchiveOpen() ? "holds no scene file" : "missing or unreadable";
         return nullptr;
+    }
     hrSerialiser serialiser(&stream);
     const kswString type = serialiser.PeekBlockType();
     if (type.empty())
+    {
+        fault = "holds no scene node";
         return nullptr;
+    }
+    fault = nullptr;
     spSceneNode* root = spSceneNodeFactory::CreateInstance(type);
     if (root == nullptr)
         KSW_FATAL("ovLoadLevelChunk() -- %s holds a node of class \"%s\", which is not registered",
@@ -194,7 +208,17 @@ void ovLevelManager::Startup_DefaultScene()
     m_backgroundSceneNode->SetName("Background (static) Scene");
     AttachToSceneTree(*m_backgroundSceneNode, ovManagedNodeType_StaticScene, nullptr);
 
-    m_levelDetails->Load(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "LevelDetails.stxt"));
+    {
+        const kswString details =
+            ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "LevelDetails.stxt");
+        const kswString path = hrDirectory::FilePath(details);
+        if (!m_levelDetails->Load(details))
+            kswReportFileFallback("level", "level details", path.c_str(), "missing or unreadable",
+                                  "default detail levels");
+        else if (!m_levelDetails->WasReadWhole())
+            kswReportFileFallback("level", "level details", path.c_str(), "damaged",
+                                  "read up to the damage, defaults for the rest");
+    }
     m_levelDetails->RegisterSignificantNodeNames();
     for (const char* name : {"DarknessGeneratorInfo", "ExporterInfo", "spline", "caustic_mesh",
                              "MasterEffectGroup", "MasterEmbeddedAnimationGroup", "MasterActorGroup"})
@@ -242,13 +266,17 @@ void ovLevelManager::LoadSection()
     auto* materials = new ovMaterialAssignmentArchive;
     auto* environment = new ovBackgroundOptimisationEnvironment;
     auto* sectionPrototypes = new ovPrototypeSet;
+    // Why each chunk did not load; missing chunks past the last one loaded are the level's end.
+    const char* faults[c_chunkCount] = {};
+    int lastLoaded = -1;
     for (int n = 0; n < c_chunkCount; ++n)
     {
         char name[256];
         std::snprintf(name, sizeof(name), "%s%.2d", file.c_str(), n);
-        spSceneNode* root = ovLoadLevelChunk(name);
+        spSceneNode* root = ovLoadLevelChunk(name, faults[n]);
         if (root == nullptr)
             continue;
+        lastLoaded = n;
         if (config.m_enableSoftImageAxis)
         {
             spSceneNode* info = root->FindNode("ExporterInfo");
@@ -267,6 +295,15 @@ void ovLevelManager::LoadSection()
         *sectionPrototypes += chunkPrototypes;
         m_levelModel->ProcessScene(*root);
         delete root;
+    }
+    for (int n = 0; n < c_chunkCount; ++n)
+    {
+        const bool missing = faults[n] != nullptr && std::strcmp(faults[n], "missing or unreadable") == 0;
+        if (faults[n] == nullptr || (missing && n > 0 && n > lastLoaded))
+            continue;
+        char name[256];
+        std::snprintf(name, sizeof(name), "%s%.2d.zip", file.c_str(), n);
+        kswReportFileFallback("level", "chunk", hrDirectory::FilePath(name).c_str(), faults[n], "skipped");
     }
     delete environment;
     delete sectionPrototypes;
@@ -313,12 +350,18 @@ void ovLevelManager::LoadBSPWorld(const kswString& fileName)
 void ovLevelManager::LoadCollisionScene(const kswString& fileName)
 {
     {
+        const kswString path = hrDirectory::FilePath(fileName);
         hrBinaryFileInputStream stream(fileName);
         if (!stream.Good())
+        {
+            kswReportFileFallback("level", "collision scene", path.c_str(), "missing or unreadable",
+                                  "the level has no collision");
             return;
+        }
         hrSerialiser serialiser(&stream);
         if (!plCollisionScene::Serialise(serialiser))
-            KSW_FATAL("ovLevelManager::LoadCollisionScene() -- %s could not be read", fileName.c_str());
+            KSW_FATAL("ovLevelManager::LoadCollisionScene() -- %s could not be read (damaged at byte %d)",
+                      path.c_str(), stream.Tell());
     }
     for (plCollisionScene::plCollisionSceneType type :
          {plCollisionScene::c_sceneFace, plCollisionScene::c_sceneEdge, plCollisionScene::c_sceneHeightmap})

@@ -23,6 +23,8 @@ class spxGBSPCollisionWorld;
 // a scene node of a registered class. Null when the file is missing or its first block has no type.
 // A block naming no registered class, or a node that does not read, is fatal with the file's name.
 spSceneNode* ovLoadLevelChunk(const char* name);
+// The same; when it gives null, fault says why ("missing or unreadable", "holds no scene file", ...).
+spSceneNode* ovLoadLevelChunk(const char* name, const char*& fault);
 
 class ovLevelManager
 {

@@ -33,6 +33,7 @@
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "files/DK_Object.h"
+#include "files/HR_Directory.h"
 #include "files/UT_DataAccess.h"
 
 #include "shell/OV_InputManager.h"
@@ -197,8 +198,11 @@ ovCreatureSystem::ovCreatureSystem(const kswString& databaseName)
 
     dkDatabase database;
     if (!utLoadDatabase(&database, databaseName))
-        KSW_FATAL("ovCreatureSystem:: Failed to open file\n  %s\nin text or binary form.\n",
-                  databaseName.c_str());
+        KSW_FATAL("ovCreatureSystem:: Failed to open file\n  %s\nin text or binary form.\n  %s.bdb and "
+                  "%s.tdb: missing, "
+                  "unreadable or damaged\n",
+                  databaseName.c_str(), hrDirectory::FilePath(databaseName).c_str(),
+                  hrDirectory::FilePath(databaseName).c_str());
     if (shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_removeAlienCreaturesFromGame)
         StripAllCreaturesFromDatabaseButPlayer(database);
 

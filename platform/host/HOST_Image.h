@@ -14,9 +14,28 @@ namespace host
 // the size is empty or the file cannot be written.
 bool WritePng(const char* path, int width, int height, const uint32_t* rgba);
 
-// Reads a PNG of any colour type into RGBA words when width x height fits capacity. Returns false (and
-// leaves the buffer unspecified) when the file is missing, not a PNG or too large.
+// Why a PNG was refused.
+enum class hostPngFault
+{
+    None,
+    Unreadable, // missing, not a regular file, or a read failed
+    NotPng,     // no PNG signature
+    Truncated,  // a chunk runs past the end, or no IEND chunk
+    TooLarge,   // width x height beyond the capacity, or a file beyond c_maxPngFileBytes
+    BadCrc,     // a chunk's CRC does not match its type and data
+    Damaged,    // the chunks are whole but the picture does not decode
+};
+
+// Files larger than this are refused as too large before they are read.
+constexpr size_t c_maxPngFileBytes = 64u << 20;
+
+// Reads a PNG of any colour type into RGBA words when width x height fits capacity. Every chunk's
+// CRC is checked (ancillary ones too). Returns false (the buffer unspecified) with the fault when
+// the file is refused.
+bool ReadPng(const char* path, uint32_t* rgba, size_t capacity, int& width, int& height, hostPngFault& fault);
 bool ReadPng(const char* path, uint32_t* rgba, size_t capacity, int& width, int& height);
+// The fault in a few words ("not a PNG", "truncated", ...).
+const char* PngFaultText(hostPngFault fault);
 
 // Targa layout:
 //   offset size

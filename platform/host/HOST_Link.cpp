@@ -127,14 +127,33 @@ void hostLinkTcp::Accept()
 {
     if (m_listener < 0)
         return;
+    pollfd waiting = {m_listener, POLLIN, 0};
+    if (poll(&waiting, 1, 0) <= 0)
+        return;
+    if (m_client >= 0)
+    {
+        // A host program that closed may not have been read to its end yet: when it has hung up, its
+        // last packets are handed out first and the newcomer waits in the queue for them.
+        pollfd current = {m_client, POLLRDHUP, 0};
+        if (poll(&current, 1, 0) > 0 && (current.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+        {
+            uint8_t next;
+            const ssize_t n = recv(m_client, &next, 1, MSG_PEEK);
+            if (n > 0)
+                return;
+            Disconnect(n == 0 ? "the host program closed the connection" : "the connection broke");
+        }
+    }
     const int client = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (client < 0)
         return;
     if (m_client >= 0)
     {
+        std::fprintf(stderr, "host link: a second host program was refused; the first stays connected\n");
         close(client);
         return;
     }
+    std::fprintf(stderr, "host link: a host program connected\n");
     m_client = client;
     m_stagedBytes = 0;
 }
@@ -144,7 +163,7 @@ void hostLinkTcp::Disconnect(const char* why)
     if (m_client < 0)
         return;
     if (why != nullptr)
-        std::fprintf(stderr, "host link: %s; connection closed\n", why);
+        std::fprintf(stderr, "host link: connection closed: %s\n", why);
     close(m_client);
     m_client = -1;
     m_stagedBytes = 0;
@@ -169,7 +188,10 @@ bool hostLinkTcp::Send(const uint8_t* packet, int bytes)
             continue;
         if (n < 0 && errno == EINTR)
             continue;
-        Disconnect("the host program does not take what is sent");
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET))
+            Disconnect("the host program closed the connection");
+        else
+            Disconnect("the host program does not take what is sent");
         return false;
     }
     return true;
@@ -190,7 +212,17 @@ int hostLinkTcp::Receive(uint8_t* buffer)
         }
         if (n == 0)
         {
-            Disconnect(nullptr);
+            // The packets it sent before closing are still handed out.
+            if (m_stagedBytes >= c_headerBytes && PacketLength(m_staged) >= c_headerBytes &&
+                PacketLength(m_staged) <= m_stagedBytes)
+                break;
+            Disconnect(m_stagedBytes == 0 ? "the host program closed the connection"
+                                          : "the host program closed the connection within a packet");
+            return 0;
+        }
+        if (errno == ECONNRESET)
+        {
+            Disconnect("the connection was reset by the host program");
             return 0;
         }
         if (errno != EINTR)

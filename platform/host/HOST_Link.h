@@ -82,7 +82,9 @@ private:
 };
 
 // Listens on 127.0.0.1 at the port and serves one host program; a second is refused while the first
-// stays. Nothing blocks: connections and data are taken as they come, at each Receive.
+// stays, and taken once the first has closed and its last packets were handed out. Nothing blocks:
+// connections and data are taken as they come, at each Receive. Each connection, refusal and
+// closing is reported on standard error with its cause.
 class hostLinkTcp : public hostLinkTransport
 {
 public:

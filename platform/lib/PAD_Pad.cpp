@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace host
 {
@@ -333,17 +335,27 @@ bool padPorts::LoadScript(const char* text, char* error, int errorBytes)
 
 bool padPorts::LoadScriptFile(const char* path, char* error, int errorBytes)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    // Opened without waiting: a FIFO with no writer would otherwise hold the start until the watchdog.
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
     {
         std::snprintf(error, static_cast<size_t>(errorBytes), "cannot open \"%s\"", path);
         return false;
     }
     struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode))
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        std::fclose(file);
-        std::snprintf(error, static_cast<size_t>(errorBytes), "\"%s\" is a folder, not a script", path);
+        const bool folder = fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+        close(descriptor);
+        std::snprintf(error, static_cast<size_t>(errorBytes), "\"%s\" is %s, not a script", path,
+                      folder ? "a folder" : "not a regular file");
+        return false;
+    }
+    FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr)
+    {
+        close(descriptor);
+        std::snprintf(error, static_cast<size_t>(errorBytes), "cannot open \"%s\"", path);
         return false;
     }
     // Scripts of up to 1 MiB are read whole; one more byte after that much makes the file too large.

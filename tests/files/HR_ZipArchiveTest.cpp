@@ -265,10 +265,10 @@ TEST_F(hrZipArchiveTest, StructuralDamageIsFatal)
 {
     Write("host/bad.zip", "PK\x05\x05 no signature here");
     EXPECT_DEATH((FatalToStderr(), hrZipArchive("bad.zip", "")),
-                 "Failed to find header signature for bad.zip");
+                 "Failed to find header signature for /bad.zip");
     Write("host/long.zip", MakeZip({{std::string(300, 'n'), "long"}}));
     EXPECT_DEATH((FatalToStderr(), hrZipArchive("long.zip", "")),
-                 "Corrupt zip archive long.zip: entry name longer than 255 characters");
+                 "Corrupt zip archive /long.zip: entry name longer than 255 characters");
 
     std::vector<size_t> locals;
     std::string zip = MakeZip({{"e.bin", Words(5000), 8}}, &locals);

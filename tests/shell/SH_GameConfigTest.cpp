@@ -239,6 +239,18 @@ TEST_F(shGameConfigTest, StartupAppliesCommonOfTheFirstPageOnly)
              EXPECT_EQ(c.m_defaultPS2Controller, -1);
              EXPECT_EQ(c.m_exitAfterSimulationFrame, -1);
          }},
+        {"integer values are whole numbers of 32 bits or left as they were",
+         "[Common]\nm_numLives 5x\nm_exitAfterSimulationFrame 99999999999999999999\nm_syncMethod 2147483648\n"
+         "m_defaultPS2Controller 1e20\nm_godMode 1 2\nm_vibration 0 \t\n",
+         [](const shGameConfig& c)
+         {
+             EXPECT_EQ(c.m_numLives, 2);
+             EXPECT_EQ(c.m_exitAfterSimulationFrame, -1);
+             EXPECT_EQ(c.m_syncMethod, shGameConfigSetting(nullptr).m_syncMethod);
+             EXPECT_EQ(c.m_defaultPS2Controller, shGameConfigSetting(nullptr).m_defaultPS2Controller);
+             EXPECT_FALSE(c.m_godMode);
+             EXPECT_FALSE(c.m_vibration);
+         }},
         {"boolean values",
          "[Common]\nm_godMode 2\nm_vibration -1\nm_playMusic 0\nm_skipUI yes\nm_skipGame 1\n",
          [](const shGameConfig& c)

@@ -16,9 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -149,6 +150,70 @@ TEST_F(DemoLevelTest, TheSoundToolsRemakeTheDiscSounds)
     EXPECT_TRUE(Contents(disc / "SOUND" / "ENGLISH" / "DEMO") == library);
     for (const char* tune : {"SILENT.WAV", "ACTION.WAV", "COOL.WAV"})
         EXPECT_TRUE(Contents(disc / "LEVELS" / "DEMO" / tune) == Contents(c_level / tune)) << tune;
+}
+
+// The script in a copy of the checkout's level folders: its sources, and level files of known bytes.
+class DemoLevelScriptTest : public hrTest::Folder
+{
+protected:
+    // Runs the copied script on the sources given (name to bytes; the others copied); its status.
+    int Run(const std::map<std::string, std::string>& sources)
+    {
+        const fs::path root = m_top / "tree";
+        fs::create_directories(root / "tools" / "levels" / "demo");
+        fs::create_directories(Level());
+        fs::copy_file(fs::path(ORV_SOURCE_DIR) / "tools" / "make-demo-level",
+                      root / "tools" / "make-demo-level", fs::copy_options::overwrite_existing);
+        for (const char* name : {"demo00.stxt", "demo.obj", "demo.png"})
+        {
+            std::ofstream file(root / "tools" / "levels" / "demo" / name, std::ios::binary);
+            const auto own = sources.find(name);
+            file << (own != sources.end() ? own->second : Contents(c_sources / name));
+        }
+        const std::string command = "ORV_NO_BUILD=1 sh '" + (root / "tools" / "make-demo-level").string() +
+                                    "' '" + fs::absolute(ORV_BUILD_DIR).string() + "' 2>/dev/null";
+        return std::system(command.c_str());
+    }
+
+    fs::path Level() const { return m_top / "tree" / "disc" / "ORV2" / "LEVELS" / "DEMO"; }
+
+    // Every file of the level folder (hidden ones included) with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Level()))
+            files[fs::relative(entry.path(), Level()).string()] =
+                entry.is_regular_file() ? Contents(entry.path()) : "(folder)";
+        return files;
+    }
+};
+
+TEST_F(DemoLevelScriptTest, ARefusedSourceLeavesTheLevelAsItWas)
+{
+    const std::map<std::string, std::string> old = {{"DEMO00.ZIP", "old chunks"},
+                                                    {"DEMO.COLLISIONSCENE", "old collision"},
+                                                    {"DEMO.BTF", "old texture"},
+                                                    {"LEVELDETAILS.STXT", "kept"}};
+    const struct
+    {
+        const char* what;
+        std::map<std::string, std::string> sources;
+    } cases[] = {
+        {"a mesh the collision builder refuses", {{"demo.obj", "v 0 0 0\nv 5000 0 0\nv 0 1 0\nf 1 2 3\n"}}},
+        {"a mesh nothing reads", {{"demo.obj", "f 1 2 3\n"}}},
+        {"a picture that is not a PNG", {{"demo.png", "not a picture"}}},
+        {"a scene file that does not read", {{"demo00.stxt", "{"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_top / "tree");
+        fs::create_directories(Level());
+        for (const auto& [name, bytes] : old)
+            std::ofstream(Level() / name, std::ios::binary) << bytes;
+        EXPECT_NE(Run(c.sources), 0);
+        EXPECT_EQ(Files(), old);
+    }
 }
 
 } // namespace

@@ -88,8 +88,18 @@ TEST_F(plCollisionSceneBuilderTest, TheFileGivesGroundAndWallsOfTheMesh)
               bytes);
 }
 
-TEST_F(plCollisionSceneBuilderTest, MeshesWithoutAreaOrTooWideAreRefused)
+std::string Repeated(const char* line, int count)
 {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += line;
+    return text;
+}
+
+TEST_F(plCollisionSceneBuilderTest, MeshesWithoutAreaTooWideOrTooLargeAreRefused)
+{
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const std::string large = "v 0 0 0\nv 4000 0 0\nv 0 4000 0\n";
     const struct
     {
         std::string obj;
@@ -98,6 +108,11 @@ TEST_F(plCollisionSceneBuilderTest, MeshesWithoutAreaOrTooWideAreRefused)
         {"v 0 0 0\nv 1 1 1\nv 2 2 2\nf 1 2 3\n", "the mesh has no triangle of any size"},
         {"v 0 0 0\nv 4097 0 0\nv 0 1 0\nf 1 2 3\n", "the mesh is wider than 4096 units"},
         {"v 0 -3e38 0\nv 1 3e38 0\nv 0 1 0\nf 1 2 3\n", "the mesh is wider than 4096 units"},
+        {triangle + Repeated("f 1 2 3\n", 65535),
+         "65535 triangles, more than the 65534 a collision scene holds"},
+        // Seventeen triangles of a million cells each.
+        {large + Repeated("f 1 2 3\n", 17),
+         "the triangles cover more grid cells than a collision scene is built with"},
     };
     for (const auto& c : cases)
     {

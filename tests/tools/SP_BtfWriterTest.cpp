@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -96,24 +100,83 @@ TEST_F(spBtfWriterTest, BadPicturesAreRefusedWithAMessage)
     }
     EXPECT_EQ(file, "untouched");
 
-    Write("not.png", "\x89PNG\r\n\x1a\n but not really");
-    const std::string notPng = (m_top / "not.png").string();
     const std::string odd = (m_top / "odd.png").string();
     ASSERT_TRUE(host::WritePng(odd.c_str(), 3, 2, picture.data()));
+    EXPECT_FALSE(spBtfWriter::WriteFromPng(odd.c_str(), file, error));
+    EXPECT_STREQ(error.c_str(), "texture sides must be powers of two from 1 to 1024");
+}
+
+// A chunk's CRC made right again after its bytes were changed.
+void FixCrc(std::string& png, size_t chunk)
+{
+    const uint32_t length = static_cast<uint32_t>(
+        static_cast<uint8_t>(png[chunk]) << 24 | static_cast<uint8_t>(png[chunk + 1]) << 16 |
+        static_cast<uint8_t>(png[chunk + 2]) << 8 | static_cast<uint8_t>(png[chunk + 3]));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + chunk + 4), length + 4);
+    for (int i = 0; i < 4; ++i)
+        png[chunk + 8 + length + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+}
+
+TEST_F(spBtfWriterTest, PngFaultsAreNamed)
+{
+    std::vector<uint32_t> picture(2048 * 513, 0xFF336699u);
+    const std::string goodPath = (m_top / "good.png").string();
+    ASSERT_TRUE(host::WritePng(goodPath.c_str(), 4, 4, picture.data()));
+    std::ifstream in(goodPath, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(host::WritePng((m_top / "large.png").string().c_str(), 2048, 513, picture.data()));
+    const size_t idat = good.find("IDAT") - 4;
+    ASSERT_LT(idat, good.size());
+
+    std::string badCrc = good;
+    badCrc[idat + 9] ^= 0x01; // the first data byte after the zlib header's first byte
+    std::string badIendCrc = good;
+    badIendCrc[badIendCrc.size() - 1] ^= 0x80;
+    std::string damaged = good;
+    for (size_t i = idat + 10; i < idat + 16; ++i)
+        damaged[i] = '\x55';
+    FixCrc(damaged, idat);
+    std::string hugeHeader = good;
+    hugeHeader[16] = '\x10'; // width 0x10000004
+    FixCrc(hugeHeader, 8);
+    std::string noHeader = good;
+    noHeader.replace(12, 4, "ABCD");
+    FixCrc(noHeader, 8);
     const struct
     {
-        std::string path;
-        const char* message;
+        const char* what;
+        std::string bytes; // empty: the file named by what
+        const char* fault;
     } cases[] = {
-        {notPng, ": not a readable PNG of at most 1024 x 1024"},
-        {(m_top / "missing.png").string(), ": not a readable PNG of at most 1024 x 1024"},
-        {odd, "texture sides must be powers of two from 1 to 1024"},
+        {"not a PNG", "GIF89a and then some", "not a PNG"},
+        {"empty", std::string(), "not a PNG"},
+        {"signature only", good.substr(0, 8), "truncated"},
+        {"cut in half", good.substr(0, good.size() / 2), "truncated"},
+        {"no IEND", good.substr(0, good.size() - 12), "truncated"},
+        {"data byte flipped", badCrc, "bad CRC"},
+        {"CRC byte flipped", badIendCrc, "bad CRC"},
+        {"data damaged under a right CRC", damaged, "damaged picture data"},
+        {"header not first", noHeader, "damaged picture data"},
+        {"too wide in the header", hugeHeader, "too large (more than 1024 x 1024)"},
+        {"large.png", std::string(), "too large (more than 1024 x 1024)"},
+        {"missing.png", std::string(), "cannot be read"},
+        {"folder", std::string(), "cannot be read"},
     };
+    std::filesystem::create_directories(m_top / "folder");
     for (const auto& c : cases)
     {
-        EXPECT_FALSE(spBtfWriter::WriteFromPng(c.path.c_str(), file, error));
-        const std::string message = error.c_str();
-        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        SCOPED_TRACE(c.what);
+        std::string path = (m_top / c.what).string();
+        if (!c.bytes.empty() || std::strcmp(c.what, "empty") == 0)
+        {
+            path = (m_top / "case.png").string();
+            Write("case.png", c.bytes);
+        }
+        std::string file = "untouched";
+        kswString error;
+        EXPECT_FALSE(spBtfWriter::WriteFromPng(path.c_str(), file, error));
+        EXPECT_EQ(std::string(error.c_str()), path + ": " + c.fault);
+        EXPECT_EQ(file, "untouched");
     }
 }
 

@@ -53,10 +53,13 @@ TEST(utObjMeshTest, BadTextIsRefusedWithItsLineAndLeavesNoMesh)
         {"v 0 0\n", "OBJ line 1: a position takes three numbers"},
         {"v 0 0 0 1 2\n", "OBJ line 1: a position takes three numbers"},
         {"vt 0\n", "OBJ line 1: a texture point takes two numbers"},
-        {"v 0 0 x\n", "OBJ line 1: not a finite number"},
-        {"v 0 0 1e40\n", "OBJ line 1: not a finite number"},
-        {"v 0 nan 0\n", "OBJ line 1: not a finite number"},
-        {"v 0 0 0.5z\n", "OBJ line 1: not a finite number"},
+        {"v 0 0 x\n", "OBJ line 1: not a number"},
+        {"v 0 0 1e40\n", "OBJ line 1: a number beyond +-3e38"},
+        {"v 0 0 -3.1e38\n", "OBJ line 1: a number beyond +-3e38"},
+        {"v 0 inf 0\n", "OBJ line 1: a number beyond +-3e38"},
+        {"vt 0 1e39\n", "OBJ line 1: a number beyond +-3e38"},
+        {"v 0 nan 0\n", "OBJ line 1: not a number"},
+        {"v 0 0 0.5z\n", "OBJ line 1: not a number"},
         {square + "f 1 2\n", "OBJ line 4: a face takes three corners or more"},
         {square + "f 1 2 4\n", "OBJ line 4: a corner names no position"},
         {square + "f 0 1 2\n", "OBJ line 4: a corner names no position"},
@@ -64,6 +67,12 @@ TEST(utObjMeshTest, BadTextIsRefusedWithItsLineAndLeavesNoMesh)
         {square + "f a 2 3\n", "OBJ line 4: a corner names no position"},
         {square + "f 1 2 99999999999\n", "OBJ line 4: a corner names no position"},
         {square + "vt 0 0\nf 1/1 2/2 3/1\n", "OBJ line 5: a corner names no texture point"},
+        {square + "vt 0 0\nf 1/1 2/1 3/\n", "OBJ line 5: a corner names no texture point"},
+        {square + "vn 0 0 1\nf 1//zz 2//1 3//1\n", "OBJ line 5: a corner names no normal"},
+        {square + "vn 0 0 1\nf 1//1 2//2 3//1\n", "OBJ line 5: a corner names no normal"},
+        {square + "f 1//1 2//1 3//1\n", "OBJ line 4: a corner names no normal"},
+        {square + "vn 0 0 1\nf 1//1 2//1 3//\n", "OBJ line 5: a corner names no normal"},
+        {square + "vn 0 0 1\nf 1//1/1 2//1 3//1\n", "OBJ line 5: a corner names no normal"},
         {"p 1\n", "OBJ line 1: unknown statement"},
         {std::string("v 0 0 0\0\n", 9), "OBJ line 1: holds a NUL byte"},
         {"# " + std::string(5000, 'x') + "\n", "OBJ line 1: longer than 4096 bytes"},
@@ -80,6 +89,16 @@ TEST(utObjMeshTest, BadTextIsRefusedWithItsLineAndLeavesNoMesh)
         EXPECT_EQ(mesh.GetTriangleCount(), 0);
         EXPECT_TRUE(mesh.GetPositions().empty());
     }
+}
+
+TEST(utObjMeshTest, SubnormalAndLargestCoordinatesAreTaken)
+{
+    utObjMesh mesh;
+    kswString error;
+    ASSERT_TRUE(Read(mesh, "v 1e-40 -1e-45 0\nv 3e38 0 0\nv 0 -3e38 0\nf 1 2 3\n", error)) << error.c_str();
+    EXPECT_GT(mesh.GetPositions()[0].x, 0.0f);
+    EXPECT_LT(mesh.GetPositions()[0].x, 1.2e-38f);
+    EXPECT_EQ(mesh.GetPositions()[1].x, 3e38f);
 }
 
 TEST(utObjMeshTest, TooManyPositionsAreRefused)

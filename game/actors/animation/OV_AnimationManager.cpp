@@ -420,6 +420,26 @@ ovAnimationManager_ActorID ovAnimationManager::SearchForActorIDFromFilename(cons
 
 // ---- configuration ----
 
+namespace
+{
+
+// Whether the last configuration read got past its version line.
+bool s_configVersionRead = false;
+// The disc path of the configuration being read, for messages.
+kswString s_configPath;
+
+// The configuration's disc path in the folder, for messages.
+kswString ConfigPath(const kswString& folder, const char* extension)
+{
+    hrDirectory::Push(folder);
+    const kswString path =
+        hrDirectory::FilePath(kswString(ovAnimationManager::c_defaultActorPoolFileName) + "." + extension);
+    hrDirectory::Pop();
+    return path;
+}
+
+} // namespace
+
 void ovAnimationManager::LoadConfigFile(const kswString& folder)
 {
     static const char* const c_line = "[ovAnimationManager] "
@@ -431,24 +451,28 @@ void ovAnimationManager::LoadConfigFile(const kswString& folder)
     case 0:
         if (!LoadConfigAsBinary(folder) && !LoadConfigAsText(folder))
             KSW_FATAL("%s%s[ovAnimationManager] Animation Manager could not load either the binary or text\n"
-                      "[ovAnimationManager] versions of the configuration file.\n%s",
-                      c_line, c_warning, c_line);
+                      "[ovAnimationManager] versions of the configuration file.\n%s"
+                      "[ovAnimationManager] %s and %s: missing, unreadable or without a version\n",
+                      c_line, c_warning, c_line, ConfigPath(folder, c_binaryFileExtension).c_str(),
+                      ConfigPath(folder, c_textFileExtension).c_str());
         break;
     case 1:
     case 3:
         if (!LoadConfigAsBinary(folder))
             KSW_FATAL(
                 "%s%s[ovAnimationManager] Animation Manager was told to load the configuration file, using\n"
-                "[ovAnimationManager] only the binary file.  A binary file could not be found.\n%s",
-                c_line, c_warning, c_line);
+                "[ovAnimationManager] only the binary file.  A binary file could not be found.\n%s"
+                "[ovAnimationManager] %s: missing, unreadable or without a version\n",
+                c_line, c_warning, c_line, ConfigPath(folder, c_binaryFileExtension).c_str());
         break;
     case 2:
     case 4:
         if (!LoadConfigAsText(folder))
             KSW_FATAL(
                 "%s%s[ovAnimationManager] Animation Manager was told to load the configuration file, using\n"
-                "[ovAnimationManager] only the text file.  A text file could not be found.\n%s",
-                c_line, c_warning, c_line);
+                "[ovAnimationManager] only the text file.  A text file could not be found.\n%s"
+                "[ovAnimationManager] %s: missing, unreadable or without a version\n",
+                c_line, c_warning, c_line, ConfigPath(folder, c_textFileExtension).c_str());
         break;
     default:
         break;
@@ -458,6 +482,7 @@ void ovAnimationManager::LoadConfigFile(const kswString& folder)
 bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
 {
     hrDirectory::Push(folder);
+    s_configPath = ConfigPath(folder, c_binaryFileExtension);
     hrBinaryFileInputStream stream(kswString(c_defaultActorPoolFileName) + "." + c_binaryFileExtension);
     hrDirectory::Pop();
     if (!stream.Good())
@@ -466,12 +491,14 @@ bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
     if (!s.Good())
         return false;
     SerialiseActorConfig(s);
-    return true;
+    // A file that does not even hold its version (empty, or another kind of file) cannot be read.
+    return s_configVersionRead;
 }
 
 bool ovAnimationManager::LoadConfigAsText(const kswString& folder)
 {
     hrDirectory::Push(folder);
+    s_configPath = ConfigPath(folder, c_textFileExtension);
     hrTextFileInputStream stream(kswString(c_defaultActorPoolFileName) + "." + c_textFileExtension);
     hrDirectory::Pop();
     if (!stream.Good())
@@ -480,7 +507,8 @@ bool ovAnimationManager::LoadConfigAsText(const kswString& folder)
     if (!s.Good())
         return false;
     SerialiseActorConfig(s);
-    return true;
+    // A file that does not even hold its version (empty, or another kind of file) cannot be read.
+    return s_configVersionRead;
 }
 
 void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
@@ -488,6 +516,7 @@ void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
     uint32_t version = c_configVersion;
     s.TextLabel("Version:").TextFormatting("\t").Serialise(version);
     s.TextNewLine().TextNewLine();
+    s_configVersionRead = s.Good();
     if (!s.Input())
     {
         for (int type = 0; type < AnimationManagerBlockType_Count; ++type)
@@ -518,6 +547,7 @@ void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
             for (const char* name : c_animationManagerBlockName)
                 message += kswFormatString("     - %s\n", name);
             message += "\n";
+            message += kswFormatString(" File: %s\n", s_configPath.c_str());
             Damaged(message.c_str());
             return;
         }

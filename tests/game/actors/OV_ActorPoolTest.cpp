@@ -186,22 +186,40 @@ TEST_F(ovActorPoolTest, ReturnsThatDoNotMatchAreFatal)
         "ovActorPool::ReturnPlayerActorToPool   Player Animation Handler not in allocated list.");
 }
 
-TEST_F(ovActorPoolTest, ACountAboveTheLimitIsDamage)
+TEST_F(ovActorPoolTest, ACountOutsideTheLimitIsDamage)
 {
-    WritePool("huge", {{"ovActorMech", 1}, {"ovActorKelortian", 1025}});
-    EXPECT_DEATH(
-        {
-            ovTest::FatalToStderr();
-            ovActorPool pool("huge");
-        },
-        "Class count above 1024 in huge.pol");
-    kswSetDamageIsFatal(false);
+    const struct
     {
-        ovActorPool pool("huge");
-        EXPECT_EQ(pool.GetPoolCount(), 1);
-        EXPECT_EQ(pool.GetActorPoolCount("ovActorKelortian"), 0);
+        const char* pools;
+        const char* actors;
+        const char* message;
+    } cases[] = {
+        {"2", "1025", "Class count outside 0 to 1024 in huge.pol"},
+        {"2", "-1", "Class count outside 0 to 1024 in huge.pol"},
+        {"2", "2147483648", "Class count outside 0 to 1024 in huge.pol"},
+        {"2", "4294967295", "Class count outside 0 to 1024 in huge.pol"},
+        {"4294967297", "1", "Pool count outside 0 to 1024 in huge.pol"},
+        {"-1", "1", "Pool count outside 0 to 1024 in huge.pol"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.actors);
+        Write("host/huge.pol", std::string("~PoolData\n{\n\t") + c.pools +
+                                   "\n\t\"ovActorMech\" 1\n\t\"ovActorKelortian\" " + c.actors + "\n}\n");
+        EXPECT_DEATH(
+            {
+                ovTest::FatalToStderr();
+                ovActorPool pool("huge");
+            },
+            c.message);
+        kswSetDamageIsFatal(false);
+        {
+            ovActorPool pool("huge");
+            EXPECT_LE(pool.GetPoolCount(), 1);
+            EXPECT_EQ(pool.GetActorPoolCount("ovActorKelortian"), 0);
+        }
+        kswSetDamageIsFatal(true);
     }
-    kswSetDamageIsFatal(true);
     WritePool("full", {{"ovActorKelortian", 1024}});
     ovActorPool pool("full");
     EXPECT_EQ(pool.GetActorPoolCount("ovActorKelortian"), 1024);

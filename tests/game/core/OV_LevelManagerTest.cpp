@@ -369,7 +369,8 @@ TEST_F(ovLevelManagerTest, UnusableLevelDataIsFatalWithItsName)
             ovTest::FatalToStderr();
             StartLevel();
         },
-        "ovLevelManager::LoadCollisionScene\\(\\) -- test.collisionScene could not be read");
+        "ovLevelManager::LoadCollisionScene\\(\\) -- [^ ]*test.collisionScene could not be read "
+        "\\(damaged at byte [0-9]+\\)");
 
     WriteLevel();
     m_config.m_enableSoftImageAxis = true;

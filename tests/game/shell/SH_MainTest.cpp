@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -469,5 +470,156 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         SCOPED_TRACE(c.what);
         const uint32_t found = brightest(c.column, c.row, c.cells);
         EXPECT_TRUE(c.rgb == 0 ? found == 0 : near(found, c.rgb)) << std::hex << found;
+    }
+}
+
+// Every file the in-game phase reads from the demo level's folder, damaged the ways a hostile user
+// would: each run ends as the data rules say (played, or fatal), and whatever it says about the damage
+// names the damaged file.
+TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
+{
+    const char* const files[] = {"DEMO00.ZIP",
+                                 "DEMO.COLLISIONSCENE",
+                                 "DEMO.BTF",
+                                 "LEVELDETAILS.STXT",
+                                 "ANIMMANAGERCONFIG.STXT",
+                                 "CREATURE_DEMO.TDB",
+                                 "CREATURE.TMD",
+                                 "CREATURE.POL"};
+    // Empty files and flipped bytes are met by the readers' own tests and fuzz targets; these keep the
+    // runs of the built program few.
+    enum Damage
+    {
+        Missing,
+        Truncated,
+        Folder,
+        Random,
+        DamageCount,
+        Empty,
+        Flipped,
+    };
+    const char* const damageNames[] = {"missing", "truncated", "a folder", "1 MiB random"};
+    const fs::path clean = CopyDisc(true);
+    // A few steps of the level are enough: the files are all read at its start.
+    {
+        std::stringstream ini;
+        ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
+        std::string text = ini.str();
+        const std::string steps = "m_exitAfterSimulationFrame\t300";
+        const size_t at = text.find(steps);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
+        WriteFile(clean / "ORV2" / "ORV.INI", text);
+    }
+    std::string cleanTrace;
+    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+
+    struct Run
+    {
+        std::string what;
+        std::string file;
+        int status = -1;
+        std::string trace;
+    };
+    std::vector<Run> runs;
+    std::vector<Damage> damages;
+    for (const char* file : files)
+        for (int damage = 0; damage < DamageCount; ++damage)
+        {
+            // A folder in a file's place reads as a missing file everywhere: one case shows it.
+            if (damage == Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
+                continue;
+            runs.push_back({std::string(file) + " " + damageNames[damage], file, -1, std::string()});
+            damages.push_back(static_cast<Damage>(damage));
+        }
+    // Each run on its own copy of the disc, four programs at a time (the test itself stays on one
+    // thread: its allocator is not shared between threads).
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        const fs::path top = m_top / ("run" + std::to_string(i));
+        const fs::path disc = top / "disc";
+        fs::create_directories(top);
+        fs::copy(clean, disc, fs::copy_options::recursive);
+        const fs::path path = disc / "ORV2" / "LEVELS" / "DEMO" / runs[i].file;
+        const auto size = fs::file_size(path);
+        std::stringstream all;
+        all << std::ifstream(path, std::ios::binary).rdbuf();
+        std::string bytes = all.str();
+        switch (damages[i])
+        {
+        case Missing:
+            fs::remove(path);
+            break;
+        case Empty:
+            WriteFile(path, "");
+            break;
+        case Truncated:
+            WriteFile(path, bytes.substr(0, size / 2));
+            break;
+        case Flipped:
+            for (size_t b = bytes.size() / 4; b < bytes.size(); b += 7)
+                bytes[b] = static_cast<char>(bytes[b] ^ 0x5A);
+            WriteFile(path, bytes);
+            break;
+        case Folder:
+            fs::remove(path);
+            fs::create_directory(path);
+            break;
+        case Random:
+        {
+            std::string noise(1 << 20, '\0');
+            uint32_t state = 0x12345678u + static_cast<uint32_t>(i);
+            for (char& c : noise)
+            {
+                state = state * 1664525u + 1013904223u;
+                c = static_cast<char>(state >> 24);
+            }
+            WriteFile(path, noise);
+            break;
+        }
+        case DamageCount:
+            break;
+        }
+        std::ostringstream command;
+        command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
+                << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
+                << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
+                << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
+                << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
+                << "'\n";
+        WriteFile(top / "run.sh", command.str());
+    }
+    const std::string all = "ls '" + m_top.string() + "'/run*/run.sh | xargs -P 4 -n 1 sh";
+    ASSERT_EQ(std::system(all.c_str()), 0);
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        const fs::path top = m_top / ("run" + std::to_string(i));
+        std::ifstream(top / "status.txt") >> runs[i].status;
+        std::stringstream text;
+        text << std::ifstream(top / "output.txt").rdbuf();
+        runs[i].trace = text.str();
+    }
+
+    auto lower = [](std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    for (const Run& run : runs)
+    {
+        SCOPED_TRACE(run.what);
+        // Played to its end, or stopped by a fatal error: never a crash or the watchdog.
+        EXPECT_TRUE(run.status == 0 || run.status == 1) << run.trace;
+        if (run.status == 1)
+        {
+            EXPECT_NE(run.trace.find("FATAL ERROR"), std::string::npos) << run.trace;
+        }
+        // Whatever changed from the clean run (a line or a fatal) names the damaged file's disc path.
+        if (run.trace != cleanTrace)
+        {
+            EXPECT_NE(lower(run.trace).find("levels/demo/" + lower(run.file)), std::string::npos)
+                << run.trace;
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -227,5 +228,10 @@ TEST_F(padPortsTest, ScriptFilesUpToTheSizeLimitLoadAndOthersAreNamed)
     char error[256] = {};
     EXPECT_FALSE(padPorts::LoadScriptFile(folder.c_str(), error, sizeof(error)));
     EXPECT_NE(std::strstr(error, "is a folder, not a script"), nullptr) << error;
+    // A FIFO with no writer is refused at once instead of blocking the start.
+    const std::string fifo = folder + "/fifo.pad";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(padPorts::LoadScriptFile(fifo.c_str(), error, sizeof(error)));
+    EXPECT_NE(std::strstr(error, "is not a regular file, not a script"), nullptr) << error;
     std::filesystem::remove_all(folder);
 }
