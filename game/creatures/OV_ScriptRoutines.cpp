@@ -1,5 +1,7 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 
+#include "game/player/OV_PlayerManager.h"
+
 #include "physics/PL_CollisionScene.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneUtil.h"
@@ -102,6 +104,24 @@ float ovScriptRoutines::GetHeightAboveGround(const mlVector3D& point, ovHeightMa
         return point.z - cache->m_groundHeight;
     cache->m_groundHeight = point.z - result.m_height;
     return result.m_height;
+}
+
+float ovScriptRoutines::AngleToWorldPosition(spSceneNode& node, const mlVector3D& target)
+{
+    mlTransform toWorld;
+    spSceneUtil::BuildLocalToWorldTransform(toWorld, &node);
+    const mlVector3D local = toWorld.TransformPointInverse(target);
+    return local.x == 0.0f && local.y == 0.0f ? 0.0f : std::atan2(local.y, local.x);
+}
+
+ovCreatureBase* ovScriptRoutines::GetPlayerAsCreatureBase()
+{
+    return ovPlayerManager::GetInstance()->GetFirstPlayer();
+}
+
+void ovScriptRoutines::AddLocalOffsetToPosition(spSceneNode& node, const mlVector3D& offset)
+{
+    node.SetPosition(node.GetLocalToParentTransformOrIdentity().TransformPoint(offset));
 }
 
 float ovScriptRoutines::TurnTowardsWorldPosition2D(spSceneNode& node, const mlVector3D& target, float dt,

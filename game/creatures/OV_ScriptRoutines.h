@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class dkObject;
+class ovCreatureBase;
 class spSceneNode;
 
 class ovScriptRoutines
@@ -46,6 +47,16 @@ public:
     // right. The heading left to turn, in radians.
     static float TurnTowardsWorldPosition2D(spSceneNode& node, const mlVector3D& target, float dt, float rate,
                                             int direction);
+
+    // The signed heading of the target in the node's own frame, flattened onto its X-Y plane: 0
+    // straight ahead along local X, positive towards local +Y.
+    static float AngleToWorldPosition(spSceneNode& node, const mlVector3D& target);
+
+    // Moves the node to where its own transform maps the offset (local X forwards, Z up).
+    static void AddLocalOffsetToPosition(spSceneNode& node, const mlVector3D& offset);
+
+    // The first player's creature; null when there is none.
+    static ovCreatureBase* GetPlayerAsCreatureBase();
 
     // (a.x - b.x)^2 + (a.y - b.y)^2.
     static float DistPointsSquared2D(const mlVector3D& a, const mlVector3D& b);
