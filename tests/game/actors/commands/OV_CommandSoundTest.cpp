@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace ovCommandSoundTests
 {
 
 class ovCommandSoundTest : public ovSoundTest::LayerFixture
@@ -66,4 +66,4 @@ TEST(ovCommandSoundDeathTest, ASoundWithoutItsPlayerIsFatal)
     EXPECT_EQ(ovCommandSound::PlayLooping(ovSoundList::None, mlVector3DZero), 0u);
 }
 
-} // namespace
+} // namespace ovCommandSoundTests

@@ -39,12 +39,13 @@ public:
     mlQuaternion GetOrientation() override { return m_actor->GetOrientation(); }
     spSceneNode* GetNode() override { return m_actor; }
     bkAnimationActor* GetActor() override { return m_actor; }
-    ovSceneNodeHeightMapHelper* GetHeightMapHelper() override { return nullptr; }
+    ovSceneNodeHeightMapHelper* GetHeightMapHelper() override { return m_helper; }
     float GetGlobalSpeedScale() override { return m_speedScale; }
     bool IsAnyCommandActive() override { return m_anyCommandActive; }
     bool IsAlert() override { return m_alert; }
 
     bkAnimationActor* m_actor;
+    ovSceneNodeHeightMapHelper* m_helper = nullptr; // none: no ground
     float m_speedScale = 1.0f;
     bool m_anyCommandActive = false;
     bool m_alert = false;

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace
+namespace ovIdleAnimsTests
 {
 
 using ovCommandTest::c_step;
@@ -280,4 +280,4 @@ TEST_F(ovIdleAnimsDeathTest, BadRecordsAndIndicesAreFatal)
                  "unspecified!");
 }
 
-} // namespace
+} // namespace ovIdleAnimsTests

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
+namespace ovMoveBipedTests
 {
 
 using ovCommandTest::c_step;
@@ -467,4 +467,4 @@ TEST_F(AvoidCreaturesTest, TheAvoidingWalkerBlendsItsSteeringPoint)
     self->ReleaseActor();
 }
 
-} // namespace
+} // namespace ovMoveBipedTests

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace ovSimpleAnimTests
 {
 
 using ovCommandTest::c_step;
@@ -224,4 +224,4 @@ TEST_F(ovSimpleAnimDeathTest, ConstructionWithoutRecordActorOrClipIsFatal)
                  "ovJumpSimple::ovJumpSimple could not find animation");
 }
 
-} // namespace
+} // namespace ovSimpleAnimTests
