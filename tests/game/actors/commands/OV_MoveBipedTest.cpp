@@ -2,6 +2,7 @@
 // 5 units a second; and the avoidance steering among creatures of the creature system's active list.
 
 #include "tests/game/actors/commands/OV_CommandTestBody.h"
+#include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/actors/commands/OV_MoveBiped.h"
 #include "game/creatures/OV_CreatureObstacle.h"
@@ -464,6 +465,36 @@ TEST_F(AvoidCreaturesTest, TheAvoidingWalkerBlendsItsSteeringPoint)
     walker.Update(c_step);
     ExpectNear(walker.GetSteeringPoint(), mlVector3D(0.0f, 50.0f, 0.0f));
     EXPECT_NEAR(logic.m_distance, walker.GetArrivalDistance(), 1e-6f);
+    self->ReleaseActor();
+}
+
+TEST_F(AvoidCreaturesTest, AStepOfAnAvoidingWalkerAllocatesNothing)
+{
+    MakeBody({{"WALK", 1.0f}});
+    ovCreatureBase* self = Add(mlVector3DZero, false);
+    self->Initialise(m_body.get());
+    for (int i = 0; i < 8; ++i)
+        Add(mlVector3D(1.0f + static_cast<float>(i), 0.5f, 0.0f));
+    ovCreatureBase* player = Add(mlVector3D(0.0f, 3.0f, 0.0f));
+    ovPlayerManager::GetInstance()->RegisterPlayer(*player);
+    AddObstacle(mlVector3D(3.0f, -1.0f, 0.0f), 1.0f);
+    ovMoveBipedStaticData data;
+    data.m_actor = m_body.get();
+    data.m_walkControllerName = "WALK";
+    data.m_walkSpeed = 5.0f;
+    data.m_footstepSound = ovSoundList::Pea_Fire;
+    data.m_footstepCount = 2;
+    data.m_footstepTimes = c_footstepTimes;
+    ovMoveBipedWithCreatureAvoidance walker(m_actor, &data);
+    ASSERT_TRUE(walker.Start(mlVector3D(100.0f, 0.0f, 0.0f), 1.0f, 1.0f));
+    Step(walker);
+    kswTest::AllocationCounter counter;
+    for (int i = 0; i < 60; ++i)
+        Step(walker);
+    EXPECT_EQ(counter.GetHeapCount(), 0);
+    EXPECT_EQ(counter.GetStringCount(), 0u);
+    EXPECT_TRUE(walker.IsMoving());
+    ovPlayerManager::GetInstance()->DeregisterPlayer(*player);
     self->ReleaseActor();
 }
 
