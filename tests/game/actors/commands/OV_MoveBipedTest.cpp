@@ -488,10 +488,17 @@ TEST_F(AvoidCreaturesTest, AStepOfAnAvoidingWalkerAllocatesNothing)
     ovMoveBipedWithCreatureAvoidance walker(m_actor, &data);
     ASSERT_TRUE(walker.Start(mlVector3D(100.0f, 0.0f, 0.0f), 1.0f, 1.0f));
     Step(walker);
+    // The test clips log their updates: the walk's time is moved by hand.
+    bkAnimationController* walk = Controller("WALK");
+    const uint32_t sounds = OneShotsStarted();
     kswTest::AllocationCounter counter;
     for (int i = 0; i < 60; ++i)
-        Step(walker);
+    {
+        walk->SetTime(std::fmod(walk->GetTime() + c_step, 1.0f));
+        walker.Update(c_step);
+    }
     EXPECT_EQ(counter.GetHeapCount(), 0);
+    EXPECT_EQ(OneShotsStarted() - sounds, 4u);
     EXPECT_EQ(counter.GetStringCount(), 0u);
     EXPECT_TRUE(walker.IsMoving());
     ovPlayerManager::GetInstance()->DeregisterPlayer(*player);
