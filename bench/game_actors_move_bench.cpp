@@ -8,6 +8,7 @@
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureSystem.h"
+#include "game/creatures/OV_InitialCreatureData.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
@@ -135,7 +136,9 @@ private:
     {
         m_bodies.push_back(std::make_unique<Body>(actor));
         auto creature = std::make_unique<ovCreatureBase>(nullptr);
-        creature->SetStartPosition(place);
+        m_places.push_back(std::make_unique<ovInitialCreatureData>());
+        m_places.back()->SetPosition(place);
+        creature->SetCreatureData(m_places.back().get());
         ovCreatureSystem::SpawnCreature(creature.get(), 0);
         creature->Initialise(m_bodies.back().get());
         m_creatures.push_back(std::move(creature));
@@ -145,6 +148,7 @@ private:
     ovMoveBipedStaticData m_data;
     std::vector<bkAnimationActor*> m_actors;
     std::vector<std::unique_ptr<Body>> m_bodies;
+    std::vector<std::unique_ptr<ovInitialCreatureData>> m_places;
     std::vector<std::unique_ptr<ovCreatureBase>> m_creatures;
     std::vector<std::unique_ptr<ovMoveBipedStaticData>> m_records;
     std::vector<std::unique_ptr<ovMoveBiped>> m_walkers;

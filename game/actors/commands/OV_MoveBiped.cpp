@@ -177,7 +177,7 @@ void ovMoveBiped::StartInitialTurningMode(float)
 void ovMoveBiped::InitialTurnToDestinationMode(float dt)
 {
     const float remaining =
-        ovScriptRoutines::TurnTowardsWorldPosition2D(*m_actor, m_steeringPoint, dt, m_onSpotTurnRate, 0);
+        ovScriptRoutines::TurnTowardsWorldPosition2D(*m_actor, dt, m_onSpotTurnRate, m_steeringPoint, 0);
     if (std::fabs(remaining) >= c_facingTolerance)
         return;
     m_turning = false;
@@ -244,7 +244,7 @@ void ovMoveBiped::DoMovementUpdate(float dt)
     else
     {
         ovScriptRoutines::TurnTowardsWorldPosition2D(
-            *m_actor, m_steeringPoint, dt, m_turnScale * m_data->m_turnRate * m_data->m_animationSpeedFactor, 0);
+            *m_actor, dt, m_turnScale * m_data->m_turnRate * m_data->m_animationSpeedFactor, m_steeringPoint, 0);
         ovScriptRoutines::AddLocalOffsetToPosition(*m_actor, mlVector3D(step, 0.0f, 0.0f));
     }
     if (ovSceneNodeHeightMapHelper* helper = m_data->m_actor->GetHeightMapHelper())

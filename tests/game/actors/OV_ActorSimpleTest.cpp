@@ -175,7 +175,10 @@ protected:
         m_set->SetName("AnimSourceSet_Test");
         m_set->AddAnimationSource(new bkTest::TestSource(2.0f, "DIE"));
         m_set->AddAnimationSource(new bkTest::TestSource(1.0f, "PATROLNEUTRAL"));
-        m_archive = std::make_unique<ovScheduledObjectArchive>();
+        // A table of one empty pool of entrances; a test may put its own entrance there.
+        const ovScheduledObjectDistribution table[] = {
+            {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 0}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
         m_data.m_prototypeName = "AnimProto_Test";
         m_data.m_sourceSetName = "AnimSourceSet_Test";
         m_data.m_collisionNodeName = "CollGeo_Body";
@@ -224,7 +227,7 @@ protected:
     HeldTeleport& HoldTeleports()
     {
         auto* held = new HeldTeleport;
-        m_archive->AddToSet(&ovTeleportInSequence::CreationMethod, *held);
+        m_archive->GetSet(0).m_objects.push_back(held);
         return *held;
     }
 

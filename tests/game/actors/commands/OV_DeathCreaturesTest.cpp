@@ -95,9 +95,12 @@ protected:
         m_helper = std::make_unique<ovSceneNodeHeightMapHelper>(m_actor);
         m_body->m_helper = m_helper.get();
         m_body->m_creature = &m_creature;
-        m_archive = std::make_unique<ovScheduledObjectArchive>();
+        // A table of one empty pool of bursts, which then holds the test's burst.
+        const ovScheduledObjectDistribution table[] = {
+            {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 0}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
         m_burst = new Burst;
-        m_archive->AddToSet(&ovAlienExplosionSequence::CreationMethod, *m_burst);
+        m_archive->GetSet(0).m_objects.push_back(m_burst);
     }
     void TearDown() override
     {

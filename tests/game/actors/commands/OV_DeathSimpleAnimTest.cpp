@@ -116,9 +116,12 @@ protected:
         m_actor->SetPosition(mlVector3D(0.0f, 0.0f, 2.0f));
         m_body = std::make_unique<DeathBody>(m_actor);
         m_die = m_actor->GetController(c_die);
-        m_archive = std::make_unique<ovScheduledObjectArchive>();
+        // A table of one empty pool of bursts, which then holds the test's burst.
+        const ovScheduledObjectDistribution table[] = {
+            {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 0}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
         m_burst = new HeldBurst;
-        m_archive->AddToSet(&ovAlienExplosionSequence::CreationMethod, *m_burst);
+        m_archive->GetSet(0).m_objects.push_back(m_burst);
     }
     void TearDown() override
     {

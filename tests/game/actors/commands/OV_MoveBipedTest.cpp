@@ -6,6 +6,7 @@
 
 #include "game/actors/commands/OV_MoveBiped.h"
 #include "game/creatures/OV_CreatureObstacle.h"
+#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/enemies/OV_CustomMoveLogic.h"
 #include "game/player/OV_PlayerManager.h"
@@ -299,7 +300,7 @@ protected:
     ovCreatureBase* Add(const mlVector3D& position, bool body = true)
     {
         auto* creature = new ovCreatureBase(nullptr);
-        creature->SetStartPosition(position);
+        creature->SetCreatureData(Place(position));
         ovCreatureSystem::SpawnCreature(creature, 0);
         if (body)
         {
@@ -313,15 +314,24 @@ protected:
     ovCreatureObstacle* AddObstacle(const mlVector3D& position, float size)
     {
         auto* obstacle = new ovCreatureObstacle(nullptr);
-        obstacle->SetStartPosition(position);
+        obstacle->SetCreatureData(Place(position));
         obstacle->SetObstacleSize(size);
         ovCreatureSystem::SpawnCreature(obstacle, 0);
         m_creatures.push_back(obstacle);
         return obstacle;
     }
 
+    // Start data placing a creature there.
+    ovInitialCreatureData* Place(const mlVector3D& position)
+    {
+        m_places.push_back(std::make_unique<ovInitialCreatureData>());
+        m_places.back()->SetPosition(position);
+        return m_places.back().get();
+    }
+
     std::vector<ovCreatureBase*> m_creatures;
     std::vector<std::unique_ptr<ovTest::PoolBody>> m_bodies;
+    std::vector<std::unique_ptr<ovInitialCreatureData>> m_places;
 };
 
 void ExpectNear(const mlVector3D& a, const mlVector3D& b)
