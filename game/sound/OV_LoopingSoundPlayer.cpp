@@ -109,6 +109,14 @@ void ovLoopingSoundPlayer::ClearLevelData()
     m_elapsedTime = 0.0f;
 }
 
+bool ovLoopingSoundPlayer::HasFreeSlot()
+{
+    for (int i = 0; i < c_slotCount; ++i)
+        if (!s_loopingSoundList[i].inUse)
+            return true;
+    return false;
+}
+
 ovLoopingSoundPlayer::loopingSoundParams& ovLoopingSoundPlayer::FindFreeSlot()
 {
     for (int i = 0; i < c_slotCount; ++i)

@@ -66,6 +66,9 @@ public:
     uint32_t SetVoiceVolume(uint32_t uniqueID, float volume);
     uint32_t SetVoicePitch(uint32_t uniqueID, float pitchBend);
 
+    // Whether a slot is free for PlayVoice.
+    static bool HasFreeSlot();
+
     // The unique id of the one slot that plays the sound; fatal for none or two.
     uint32_t GetUniqueIDFromSoundID(ovSoundList::soundIDlist id) const;
 

@@ -1,9 +1,9 @@
 #include "game/actors/commands/OV_DeathSimpleAnim.h"
 
+#include "game/actors/commands/OV_CommandSound.h"
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/enemies/OV_SceneNodeHeightMapHelper.h"
-#include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
@@ -64,12 +64,7 @@ void PlayDeathAnimation(bkAnimationController* controller)
 
 void PlayDeathSound(ovSoundList::soundIDlist sound, const mlVector3D& position)
 {
-    if (sound == ovSoundList::None)
-        return;
-    ovOneShotSoundPlayer* player = ovOneShotSoundPlayer::s_instance;
-    if (player == nullptr)
-        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
-    player->PlayVoice(sound, position, 5);
+    ovCommandSound::PlayOneShot(sound, position);
 }
 
 // A free pooled burst begun on the body; null for type 28 or when none is free.
