@@ -8,8 +8,8 @@ const ovTypeInfo* ovCreatureFactory::GetTypeFromCreatureName(const kswString& na
         return nullptr;
     for (const auto& entry : *s_pNameRegistry)
     {
-        if (entry.second.m_scriptName == name)
-            return entry.second.m_type;
+        if (entry.second == name)
+            return &entry.first.Get();
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Script class names to creature classes: a registry maps each "ScriptClassName" of the placement
 // data to a machine that builds one class from the placement object being built, and a second one
-// maps each class back to the first name registered for it. The creature system makes the machines
+// maps each class (by its type record) back to the first name registered for it. The creature system makes the machines
 // when it is built and deletes them when it goes, so the registries live for one sub-level.
 
 #include "game/creatures/OV_CreatureType.h"
@@ -17,20 +17,13 @@ template <typename T>
 class ovObjectFactory
 {
 public:
-    // A class's first script class name and its type record.
-    struct TypeEntry
-    {
-        kswString m_scriptName;
-        const ovTypeInfo* m_type;
-    };
-
     // Enters the factory under the name; a name registered already keeps its first factory.
     explicit ovObjectFactory(const kswString& name)
     {
         if (s_refs == 0)
         {
             s_pRegistry = new std::map<kswString, ovObjectFactory*>;
-            s_pNameRegistry = new std::map<kswString, TypeEntry>;
+            s_pNameRegistry = new std::map<ovTypeInfoRef, kswString>;
         }
         ++s_refs;
         s_pRegistry->emplace(name, this);
@@ -62,8 +55,8 @@ public:
 
     static std::map<kswString, ovObjectFactory*>* s_pRegistry;
     static int s_refs;
-    // Class name (run-time type) to the first script class name registered for it.
-    static std::map<kswString, TypeEntry>* s_pNameRegistry;
+    // A class's type record to the first script class name registered for it.
+    static std::map<ovTypeInfoRef, kswString>* s_pNameRegistry;
 };
 
 template <typename T>
@@ -71,7 +64,7 @@ std::map<kswString, ovObjectFactory<T>*>* ovObjectFactory<T>::s_pRegistry = null
 template <typename T>
 int ovObjectFactory<T>::s_refs = 0;
 template <typename T>
-std::map<kswString, typename ovObjectFactory<T>::TypeEntry>* ovObjectFactory<T>::s_pNameRegistry = nullptr;
+std::map<ovTypeInfoRef, kswString>* ovObjectFactory<T>::s_pNameRegistry = nullptr;
 
 class ovCreatureFactory : public ovObjectFactory<ovCreatureBase>
 {
@@ -91,7 +84,7 @@ public:
     // Also enters the class under the name unless it has one already.
     explicit ovCreatureFactoryMachine(const kswString& name) : ovCreatureFactory(name)
     {
-        s_pNameRegistry->emplace(T::c_typeInfo.name(), TypeEntry{name, &T::c_typeInfo});
+        s_pNameRegistry->emplace(ovTypeInfoRef(T::c_typeInfo), name);
     }
     ~ovCreatureFactoryMachine() override = default;
     ovCreatureBase* MakeObject() const override { return new T(g_placementData); }

@@ -1,17 +1,36 @@
 #pragma once
 // Run-time type records of the creature classes (the engine is built without the language's own):
-// each class names itself, and two records are the same type when their names compare equal.
+// each class owns one record, and two records are the same type only when they are the same record.
+// The name a record carries serves messages only.
+
+#include <functional>
 
 class ovTypeInfo
 {
 public:
     explicit constexpr ovTypeInfo(const char* name) : m_name(name) {}
+    ovTypeInfo(const ovTypeInfo&) = delete;
+    ovTypeInfo& operator=(const ovTypeInfo&) = delete;
+
     const char* name() const { return m_name; }
-    // Same type: equal names.
-    bool operator==(const ovTypeInfo& other) const;
+    // Same type: the same record.
+    bool operator==(const ovTypeInfo& other) const { return this == &other; }
 
 private:
     const char* m_name;
+};
+
+// A class's record as a key of ordered maps: ordered and compared by the record it names.
+class ovTypeInfoRef
+{
+public:
+    explicit ovTypeInfoRef(const ovTypeInfo& type) : m_type(&type) {}
+    const ovTypeInfo& Get() const { return *m_type; }
+    bool operator==(const ovTypeInfoRef& other) const { return m_type == other.m_type; }
+    bool operator<(const ovTypeInfoRef& other) const { return std::less<const ovTypeInfo*>()(m_type, other.m_type); }
+
+private:
+    const ovTypeInfo* m_type;
 };
 
 // Inside a class derived from ovCreatureBase: its record and the override that answers it.

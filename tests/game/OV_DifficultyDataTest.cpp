@@ -97,9 +97,9 @@ TEST_F(ovDifficultyDataTest, TypesInListOrderAtNormalStrength)
     // Matched by exact run-time type: CornFace has a row of its own though it derives from Zudured.
     EXPECT_EQ(ovDifficultyData::GetIndexOfCreatureType(OV_TYPEID(ovCreatureCornFace)), 19);
     EXPECT_EQ(ovDifficultyData::GetIndexOfCreatureType(OV_TYPEID(ovCreatureAi2)), -1);
-    // A record of another address with the same name is the same type.
+    // A record of another address with the same name is another type.
     static constexpr ovTypeInfo c_copy{"ovCreatureZudured"};
-    EXPECT_EQ(ovDifficultyData::GetIndexOfCreatureType(&c_copy), 17);
+    EXPECT_EQ(ovDifficultyData::GetIndexOfCreatureType(&c_copy), -1);
 }
 
 TEST_F(ovDifficultyDataTest, MultipliersByStrength)

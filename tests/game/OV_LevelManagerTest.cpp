@@ -1,3 +1,6 @@
+#include "game/core/OV_Event.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundSystem3.h"
 #include "game/core/OV_LevelManager.h"
 
 #include "tests/files/HR_TestFolder.h"
@@ -44,9 +47,12 @@
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SurfaceProperties.h"
+#include "shell/SH_Random.h"
 #include "shell/SH_GameConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -96,6 +102,14 @@ protected:
             m_manager->Shutdown();
             delete m_manager;
         }
+        if (ovSoundSystem3::Instance() != nullptr)
+        {
+            ovSoundSystem3::Shutdown();
+            ovSoundList::DestroyAllSoundProperties();
+        }
+        if (ovEvent::IsStarted())
+            ovEvent::Shutdown();
+        m_random.reset();
         ovGraphicsEventsManager::Shutdown();
         delete m_stems;
         delete m_scheduled;
@@ -198,6 +212,7 @@ protected:
     }
 
     shGameConfig m_config;
+    std::unique_ptr<shRandom> m_random;
     ovDynamicLightingControl m_lighting;
     ovModelArchive m_models;
     spSceneNode m_scene;
@@ -390,6 +405,13 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     spTest::TestRenderDevice device;
     spTest::UseMemoryVertexSets(device);
     spTextureArchiveSimple textures;
+    // The level's sound database and sound-level file go to the game's sound layer (here without a
+    // driver).
+    m_config.m_enableCantor = false;
+    ovEvent::Startup();
+    m_random = std::make_unique<shRandom>();
+    ovSoundSystem3::Startup(60.0f);
+    ovSoundSystem3::PostStartup();
     StartLevel();
 
     // Detail level 0 holds the textured mesh of the floor and the wall.
@@ -434,7 +456,8 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     }
     EXPECT_EQ(pooled, 15);
     EXPECT_EQ(placed, 2);
-    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 5);
+    // The player, the placed pick-ups with the two they took from the pools, and the difficulty changer.
+    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 6);
 
     // The level goes before the device and the textures its meshes use.
     m_manager->Shutdown();
