@@ -5,7 +5,7 @@
 
 #include "bench/BENCH_HostFolder.h"
 
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/core/OV_DifficultyData.h"

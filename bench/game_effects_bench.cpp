@@ -15,7 +15,7 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
 #include "render/device/SP_DeviceRect.h"
-#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_DisplayList.h"

@@ -16,7 +16,7 @@
 #include "render/extras/textures/SP_TextureArchiveLink.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshEnvelope.h"
-#include "render/scene/SP_PS2VertexSet.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 

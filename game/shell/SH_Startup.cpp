@@ -2,10 +2,10 @@
 
 #include "shell/SH_TraceMask.h"
 
-#include "render/device/SP_PS2DebugOverlays.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_RenderSchemes.h"
+#include "render/device/ps2/SP_PS2DebugOverlays.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderSchemesPS2.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
@@ -13,8 +13,8 @@
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
-#include "render/scene/SP_PS2GeometrySource.h"
-#include "render/scene/SP_PS2VertexSet.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"

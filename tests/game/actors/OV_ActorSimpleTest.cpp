@@ -3,7 +3,7 @@
 // list, its fatal checks, collision normalisation and the model tree it keeps over many lives.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/actors/OV_ActorSimple.h"
 #include "game/actors/commands/OV_CommandBase.h"

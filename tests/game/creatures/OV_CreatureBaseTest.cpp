@@ -2,7 +2,7 @@
 
 #include "tests/game/actors/OV_TestActor.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureDB.h"

@@ -3,7 +3,7 @@
 
 #include "game/creatures/OV_CreatureDataManager.h"
 
-#include "tests/game/OV_GameFolder.h"
+#include "tests/game/support/OV_GameFolder.h"
 
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/creatures/OV_CreatureSystem.h"

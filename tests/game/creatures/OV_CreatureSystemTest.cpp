@@ -5,8 +5,8 @@
 #include "game/creatures/OV_CreatureSystem.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/game/OV_GameFolder.h"
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 #include "tests/game/actors/OV_TestMakers.h"
 
 #include "game/actors/OV_ActorPool.h"

@@ -7,7 +7,7 @@
 #include "game/incidentals/OV_PickupPlaced.h"
 #include "game/incidentals/OV_PickupWeapon.h"
 
-#include "tests/game/OV_GameFolder.h"
+#include "tests/game/support/OV_GameFolder.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/creatures/OV_CreatureSystem.h"

@@ -1,8 +1,8 @@
 #include "game/sound/OV_PlaySoundDelayed.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/actors/OV_TestActor.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include <gtest/gtest.h>
 

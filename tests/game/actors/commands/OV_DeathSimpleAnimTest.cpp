@@ -3,9 +3,9 @@
 // when the test says).
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/actors/commands/OV_DeathSimpleAnim.h"
 #include "game/core/OV_Game.h"
