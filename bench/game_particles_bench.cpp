@@ -13,7 +13,7 @@
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
 
-#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 #include "shell/SH_GameConfig.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "support/KSW_Memory.h"
