@@ -29,9 +29,10 @@ template <typename Behaviour>
 void StartTyreFirePart(ovGraphicsEventsManager::EventType type, const mlVector3D& position)
 {
     auto* behaviour = static_cast<Behaviour*>(ovGraphicsEventsManager::GetBehaviour(type));
-    if (behaviour == nullptr)
+    ovParticleGroupArchive* stems = ovParticleGroupArchive::s_instance;
+    if (behaviour == nullptr || stems == nullptr)
         return;
-    ovParticleEmitterStem* stem = ovParticleGroupArchive::FindStem(behaviour->Request());
+    ovParticleEmitterStem* stem = stems->FindStem(behaviour->Request());
     if (stem != nullptr)
         behaviour->Begin(*stem, position, c_tyreFireDuration);
 }

@@ -513,7 +513,8 @@ void ovLevelManager::Reset()
     kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
     if (ovScheduledObjectArchive* scheduled = ovScheduledObjectArchive::GetInstance())
         scheduled->EndAll();
-    ovParticleGroupArchive::Reset();
+    if (ovParticleGroupArchive* stems = ovParticleGroupArchive::s_instance)
+        stems->Reset();
     if (m_incidentalScene != nullptr)
     {
         m_incidentalScene->DestroyAllObjects();

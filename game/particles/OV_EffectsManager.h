@@ -3,8 +3,8 @@
 // stems and sprites, and the render and lighting services the effects rely on. The manager holds no
 // effect logic; it fixes when each object exists, in which order they are made and destroyed and
 // where in the scene tree they hang. The rest of the game reaches them through their own singletons.
-// The particle group archive is the stem store of its own class (ovParticleGroupArchive), emptied
-// here at shutdown.
+
+#include "game/particles/OV_ParticleEmitterStem.h"
 
 #include "render/extras/effects/SP_EffectGroup.h"
 
@@ -37,14 +37,19 @@ public:
 class ovEffectsManager
 {
 public:
-    ovEffectsManager() = default;
+    // The stems come from the table (the game's by default).
+    explicit ovEffectsManager(const ovEmitterStemDistribution* stemTable = s_ovDefaultEmitterStemDistribution,
+                              int32_t stemTableCount = s_ovDefaultEmitterStemDistributionCount)
+        : m_stemTable(stemTable), m_stemTableCount(stemTableCount)
+    {
+    }
     // Frees the manager only: Shutdown must have run.
     ~ovEffectsManager() = default;
     ovEffectsManager(const ovEffectsManager&) = delete;
     ovEffectsManager& operator=(const ovEffectsManager&) = delete;
 
     // Before the level loads, in this order: the particle time step, the world-space group under the
-    // Effects partition, the deferred render control under Effects, the dynamic lighting control with
+    // Effects partition, the particle group archive (its stems join the group), the deferred render control under Effects, the dynamic lighting control with
     // its first phase, the render-state block archive, the sprite archive of 200, the static scene
     // reaction under Effects, the after-image archive, the volume query control.
     void StartupPhaseOne();
@@ -59,6 +64,7 @@ public:
     void Shutdown();
 
     ovWorldSpaceEffectGroup* GetWorldSpaceEffectGroup() const { return m_worldSpaceEffectGroup; }
+    ovParticleGroupArchive* GetParticleGroupArchive() const { return m_particleGroupArchive; }
     ovSpriteArchive* GetSpriteArchive() const { return m_spriteArchive; }
     ovMaterialAttachmentArchive* GetMaterialAttachmentArchive() const { return m_materialAttachmentArchive; }
     ovScheduledObjectArchive* GetScheduledObjectArchive() const { return m_scheduledObjectArchive; }
@@ -70,7 +76,10 @@ public:
     ovDeferredRenderControl* GetDeferredRenderControl() const { return m_deferredRenderControl; }
 
 private:
+    const ovEmitterStemDistribution* m_stemTable;
+    int32_t m_stemTableCount;
     ovWorldSpaceEffectGroup* m_worldSpaceEffectGroup = nullptr;
+    ovParticleGroupArchive* m_particleGroupArchive = nullptr;
     ovSpriteArchive* m_spriteArchive = nullptr;
     ovMaterialAttachmentArchive* m_materialAttachmentArchive = nullptr;
     ovScheduledObjectArchive* m_scheduledObjectArchive = nullptr;

@@ -72,7 +72,7 @@ ovParticleEmitterBehaviour* ovGraphicsEventsManager::GetBehaviour(EventType type
     if (type < 0 || type >= c_eventTypeCount)
         return nullptr;
     for (ovParticleEmitterBehaviour* behaviour : s_pools[type])
-        if (!behaviour->IsActive())
+        if (!behaviour->CheckActive())
             return behaviour;
     return nullptr;
 }

@@ -1,103 +1,195 @@
 #pragma once
-// The particle system's emitters and the behaviours that drive them. A stem is a pooled particle
-// emitter of one stem type (0 to 11) and capacity, with four shader parameters; the group archive
-// hands out free stems for a behaviour's request and takes all back on a level reset. A behaviour is
-// a pooled effect started by graphics-event id: it asks for a stem, begins on it and drives it.
+// Emitter stems and the behaviours that drive them. A stem is an engine particle emitter of fixed
+// capacity, made once per in-game run and lent to a behaviour: the stem keeps its particles, its
+// release timer and its drawing, and asks the behaviour that holds it where particles start, how they
+// move and when the effect ends. The particle group archive owns every stem, grouped by stem type,
+// and lends an idle one whose capacity fits a behaviour's request.
 
 #include "render/extras/effects/SP_ParticleEmitter.h"
 
 #include "support/ML_Vector.h"
 
 #include <cstdint>
-#include <vector>
 
+class mlTransform;
+class ovEffectsObjectCreationRule;
 class ovParticleEmitterBehaviour;
+
+// The stem classes, by the number a request names.
+enum ovParticleEmitterType : int32_t
+{
+    ovParticleEmitterType_Standard = 0,
+    ovParticleEmitterType_SimpleShadow = 1,
+    ovParticleEmitterType_Fixed = 2,
+    ovParticleEmitterType_Fixed2 = 3,
+    ovParticleEmitterType_SimplePath = 4,
+    ovParticleEmitterType_Geometry = 5,
+    ovParticleEmitterType_MultipleGeometry = 6,
+    ovParticleEmitterType_Gemini = 7,
+    ovParticleEmitterType_Distortion = 8,
+    ovParticleEmitterType_Rotate = 9,
+    ovParticleEmitterType_GeminiTrail = 10,
+    ovParticleEmitterType_FireySmoke = 11,
+};
+constexpr int c_ovParticleEmitterTypeCount = 12;
 
 // What a behaviour asks of the archive.
 struct ovParticleEmitterRequest
 {
-    int32_t m_capacity;
-    int32_t m_minimumCapacity;
-    int32_t m_stemType;
+    int32_t m_minimumCount; // fewest particles the effect can live with
+    int32_t m_wantedCount;  // becomes the stem's enabled count
+    ovParticleEmitterType m_type;
 };
 
 class ovParticleEmitterStem : public spxParticleEmitterBase
 {
 public:
-    static constexpr int c_typeCount = 12;
-    static constexpr int c_parameterCount = 4;
+    static constexpr int c_parameterCount = 32;
 
-    // A stem of the type holding capacity particles, out of the effect manager's update set.
-    ovParticleEmitterStem(int capacity, int stemType);
-    ~ovParticleEmitterStem() override = default;
+    // The engine emitter of that capacity, off the update set: no owner, release off, hidden, every
+    // parameter zero. The type is the one the stem answers requests for.
+    explicit ovParticleEmitterStem(int capacity, ovParticleEmitterType type = ovParticleEmitterType_Standard);
+    // Gives the stem back first when it is held.
+    ~ovParticleEmitterStem() override;
 
+    // Slots 0 to 31; a slot outside that range reads as zero and is not written.
+    const mlVector4D& Parameter(int slot) const;
+    void SetParameter(int slot, const mlVector4D& value);
+    // A whole host pointer kept in a slot's first two words.
+    void SetParameterPointer(int slot, const void* pointer);
+    const void* ParameterPointer(int slot) const;
+
+    // Writes the next release slot with the age; position and velocity through the local-to-world
+    // transform unless at root level. The index wraps at the enabled count; the timer stays.
+    void ReleaseParticle(const mlVector3D& position, const mlVector3D& velocity, int32_t user, float age);
     // 0 for another type; 2 when the capacity holds the wanted count, 1 when it holds the minimum.
-    int Matches(const ovParticleEmitterRequest& request) const;
-    // Takes the stem for a request: in use, every particle dead, release off, the flag byte clear.
-    void InitialiseForRequest(const ovParticleEmitterRequest& request);
-    // Stops the stem: release off, finished, out of use.
-    void Stop();
+    virtual int Matches(const ovParticleEmitterRequest& request) const;
+    // Ready for a new lending: the engine's Initialise off the update set, then the wanted count
+    // enabled (0 or less: the whole capacity).
+    void Initialise(const ovParticleEmitterRequest& request);
+    bool InUse() const { return m_owner != nullptr; }
+    // Takes the stem from its owner, if any.
+    void Interrupt();
 
-    void SetParameter(int index, const mlVector4D& value);
-    const mlVector4D& GetParameter(int index) const { return m_parameters[index]; }
-    int GetStemType() const { return m_stemType; }
-    bool IsInUse() const { return m_inUse; }
-    void SetBehaviour(ovParticleEmitterBehaviour* behaviour) { m_behaviour = behaviour; }
-    ovParticleEmitterBehaviour* GetBehaviour() const { return m_behaviour; }
-    uint8_t GetFlags() const { return m_flags; }
-    void SetFlags(uint8_t flags) { m_flags = flags; }
+    ovParticleEmitterBehaviour* GetOwner() const { return m_owner; }
+    ovParticleEmitterType GetType() const { return m_type; }
+
+    // Every particle dead, release timer and index 0.
+    void Reset() override;
+    // The owner's Update, the engine's, then the give-back once every particle has died.
+    void Update() override;
+    // The engine's drawing between the owner's PreRender and PostRender.
+    void Render(const mlMatrix3x4& camera) override;
+    // The owner's start of particle index.
+    void Release(int index) override;
+    // The owner's motion of first to last; nothing while hidden.
+    void Tick(float dt, int first, int last) override;
+
+    // The behaviour gives the stem back: release off, hidden, reset, no owner, off the update set,
+    // and the behaviour holds no stem.
+    static void GiveBack(ovParticleEmitterBehaviour& behaviour);
 
 private:
-    mlVector4D m_parameters[c_parameterCount] = {};
-    ovParticleEmitterBehaviour* m_behaviour = nullptr;
-    int32_t m_stemType;
-    bool m_inUse = false;
-    uint8_t m_flags = 0;
+    friend class ovParticleEmitterBehaviour;
+
+    ovParticleEmitterBehaviour* m_owner = nullptr;
+    mlVector4D m_parameters[c_parameterCount];
+    ovParticleEmitterType m_type;
 };
 
-// The level's stems, by type. Owns them.
+// A new stem of the type's class; the fatal error for a type outside 0 to 11.
+ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, int32_t capacity);
+// The name of a stem type (empty for every type).
+const char* ovParticleEmitterTypeName(ovParticleEmitterType type);
+
+// One row of a stem distribution: count stems of a capacity and type, made when the rule holds (no
+// rule: always).
+struct ovEmitterStemDistribution
+{
+    int32_t m_capacity;
+    int32_t m_count;
+    ovParticleEmitterType m_type;
+    const ovEffectsObjectCreationRule* m_creationRule;
+};
+
+// The game's table (OV_EffectsManager.cpp).
+extern const ovEmitterStemDistribution s_ovDefaultEmitterStemDistribution[];
+extern const int32_t s_ovDefaultEmitterStemDistributionCount;
+
+// Owns every stem, a group per type, and lends them.
 class ovParticleGroupArchive
 {
 public:
-    // Takes the stem (owned from now on).
-    static void AddStem(ovParticleEmitterStem* stem);
-    // Among the free stems of the request's type the first that matches it exactly (score 2), else
-    // the last that can hold it (score 1), initialised for the request; null when the type is
-    // outside 0 to 11, has no stems or none fits.
-    static ovParticleEmitterStem* FindStem(const ovParticleEmitterRequest& request);
-    // Frees every stem (level reset).
-    static void Reset();
-    // Deletes every stem.
-    static void Shutdown();
-    static int GetStemCount() { return static_cast<int>(s_stems.size()); }
-    static ovParticleEmitterStem* GetStem(int index) { return s_stems[static_cast<size_t>(index)]; }
+    // Becomes the instance and builds every stem of the table whose rule holds: type by type in the
+    // order the table first names them, table order within a type, each stem also added to the
+    // world-space effect group when there is one.
+    explicit ovParticleGroupArchive(const ovEmitterStemDistribution* table = s_ovDefaultEmitterStemDistribution,
+                                    int32_t count = s_ovDefaultEmitterStemDistributionCount);
+    // Deletes every stem and clears the instance.
+    ~ovParticleGroupArchive();
+    ovParticleGroupArchive(const ovParticleGroupArchive&) = delete;
+    ovParticleGroupArchive& operator=(const ovParticleGroupArchive&) = delete;
+
+    // The first idle stem of the type answering 2, else the last idle one answering 1, made ready
+    // for the request; null when none (or the type is outside 0 to 11). The caller hands it at once
+    // to its behaviour's Begin.
+    ovParticleEmitterStem* FindStem(const ovParticleEmitterRequest& request);
+    // Interrupts every stem (level reset).
+    void Reset();
+
+    int GetStemCount(int type) const;
+    ovParticleEmitterStem* GetStem(int type, int index) const { return m_groups[type].m_stems[index]; }
+
+    static ovParticleGroupArchive* s_instance;
 
 private:
-    static std::vector<ovParticleEmitterStem*> s_stems;
+    struct Group
+    {
+        ovParticleEmitterStem** m_stems = nullptr;
+        int32_t m_count = 0;
+    };
+    Group m_groups[c_ovParticleEmitterTypeCount];
 };
 
+// The logic of one particle effect, lent by the graphics-events manager; it borrows a stem for the
+// length of the effect. Concrete behaviours give Request and a Begin of their own that calls this
+// one and then shows and sets up the stem.
 class ovParticleEmitterBehaviour
 {
 public:
+    using ParticleBase = spxParticleEmitterBase::ParticleBase;
+
     ovParticleEmitterBehaviour() = default;
+    // Gives a held stem back first.
     virtual ~ovParticleEmitterBehaviour();
     ovParticleEmitterBehaviour(const ovParticleEmitterBehaviour&) = delete;
     ovParticleEmitterBehaviour& operator=(const ovParticleEmitterBehaviour&) = delete;
 
-    // The stem this behaviour asks for.
+    // Once a frame, before the stem's own update.
+    virtual void Update() {}
+    virtual bool Interruptable() const { return false; }
     virtual ovParticleEmitterRequest Request() const = 0;
-    // Stops a stem still held, then holds the new one and becomes active.
-    void Begin(ovParticleEmitterStem& stem);
-    // Stops the stem and becomes inactive.
-    void End();
+    // The start of one particle: age 0 at the stem's emitter position with its release velocity,
+    // through the transform when there is one.
+    virtual void Release(ParticleBase& particle, const mlTransform* toWorld, int index);
+    // Ages and moves particles first to last (inclusive; none when last < first).
+    virtual void Tick(float dt, int first, int last, float lifeRate, ParticleBase* particles);
+    virtual void PreRender() {}
+    virtual void PostRender() {}
 
-    bool IsActive() const { return m_active; }
+    // Holds the stem: gives back one already held, takes this one from another owner, and puts it on
+    // the update set. The stem stays hidden.
+    void Begin(ovParticleEmitterStem& stem);
+    // Gives the held stem back; nothing when idle.
+    void End();
+    bool CheckActive() const { return m_stem != nullptr; }
+    // Every particle of the held stem dead; the binding stays.
+    void ResetParticles();
     ovParticleEmitterStem* GetStem() const { return m_stem; }
-    void SetTexture(spTexture* texture) { m_texture = texture; }
-    spTexture* GetTexture() const { return m_texture; }
 
 protected:
     ovParticleEmitterStem* m_stem = nullptr;
-    spTexture* m_texture = nullptr;
-    bool m_active = false;
+
+private:
+    friend class ovParticleEmitterStem;
 };

@@ -55,6 +55,11 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     ASSERT_TRUE(spSceneChunkWriter::Write("demo00.stxt", {{"L0", obj.c_str(), "demo"}}, scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo00.sbin", scene}}) == Contents(c_level / "DEMO00.ZIP"));
+    // The effects model: placements only.
+    Write("host/demo_FX.stxt", Contents(c_sources / "demo_FX.stxt"));
+    std::string effects;
+    ASSERT_TRUE(spSceneChunkWriter::Write("demo_FX.stxt", {}, effects, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo_FX.sbin", effects}}) == Contents(c_level / "DEMO_FX.ZIP"));
 
     utObjMesh mesh;
     ASSERT_TRUE(mesh.ReadFile(obj.c_str(), error)) << error.c_str();

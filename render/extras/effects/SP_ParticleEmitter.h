@@ -156,6 +156,8 @@ protected:
     bool SerialiseEmitterData(hrSerialiser& s);
     // The emitter colour's alpha, which motion blur changes while it draws.
     void SetColorAlpha(float alpha) { m_colour.a = alpha; }
+    // For subclasses that release particles themselves.
+    void SetReleaseIndex(int index) { m_releaseIndex = index; }
 
 private:
     // Replaces the records by count dead ones.

@@ -88,11 +88,11 @@ protected:
         ovGraphicsEventsManager::CreatePool(ovGraphicsEventsManager::EventType_TyreFire, 4);
         ovGraphicsEventsManager::CreatePool(ovGraphicsEventsManager::EventType_TyreFireSmokeBase, 4);
         ovGraphicsEventsManager::CreatePool(ovGraphicsEventsManager::EventType_TyreFireSmoke, 4);
-        for (int i = 0; i < 4; ++i)
-        {
-            ovParticleGroupArchive::AddStem(new ovParticleEmitterStem(100, 0));
-            ovParticleGroupArchive::AddStem(new ovParticleEmitterStem(120, 7));
-        }
+        static const ovEmitterStemDistribution stems[] = {
+            {100, 4, ovParticleEmitterType_Standard, nullptr},
+            {120, 4, ovParticleEmitterType_Gemini, nullptr},
+        };
+        m_stems = new ovParticleGroupArchive(stems, 2);
         WriteLevel();
     }
     void TearDown() override
@@ -111,7 +111,7 @@ protected:
             ovEvent::Shutdown();
         m_random.reset();
         ovGraphicsEventsManager::Shutdown();
-        ovParticleGroupArchive::Shutdown();
+        delete m_stems;
         delete m_scheduled;
         while (m_scene.GetFirstChild() != nullptr)
             delete m_scene.GetFirstChild();
@@ -220,6 +220,7 @@ protected:
     spVideoMemoryPartition* m_partition = nullptr;
     spVideoMemoryPartition* m_savedPartition = nullptr;
     ovScheduledObjectArchive* m_scheduled = nullptr;
+    ovParticleGroupArchive* m_stems = nullptr;
     ovLevelManager* m_manager = nullptr;
 };
 
@@ -289,15 +290,16 @@ TEST_F(ovLevelManagerTest, TheBspWorldAndTheCollisionSceneCollide)
 TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
 {
     StartLevel();
-    auto activeFires = []
+    auto activeFires = [this]
     {
         std::vector<float> xs;
-        for (int i = 0; i < ovParticleGroupArchive::GetStemCount(); ++i)
-        {
-            ovParticleEmitterStem* stem = ovParticleGroupArchive::GetStem(i);
-            if (stem->IsInUse())
-                xs.push_back(stem->GetPosition().x * 10.0f + static_cast<float>(stem->GetStemType()));
-        }
+        for (int type : {0, 7})
+            for (int i = 0; i < m_stems->GetStemCount(type); ++i)
+            {
+                ovParticleEmitterStem* stem = m_stems->GetStem(type, i);
+                if (stem->InUse())
+                    xs.push_back(stem->GetPosition().x * 10.0f + static_cast<float>(stem->GetType()));
+            }
         std::sort(xs.begin(), xs.end());
         return xs;
     };
@@ -305,7 +307,7 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
     const std::vector<float> fires = {10.0f, 10.0f, 17.0f, 40.0f, 40.0f, 47.0f};
     EXPECT_EQ(activeFires(), fires);
     const auto* smoke = static_cast<ovParticleEmitterBehaviour_TyreFireSmoke*>(
-        ovParticleGroupArchive::GetStem(1)->GetBehaviour());
+        m_stems->GetStem(7, 0)->GetOwner());
     ASSERT_NE(smoke, nullptr);
     EXPECT_EQ(smoke->GetStem()->GetPosition().z, 6.0f);
     EXPECT_EQ(smoke->m_duration, 120.0f);

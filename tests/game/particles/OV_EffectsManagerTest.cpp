@@ -129,11 +129,18 @@ TEST_F(ovEffectsManagerTest, EachPhaseMakesItsObjectsAndHangsFourUnderEffectsInO
     const std::vector<spSceneNode*> phaseOne = {manager.GetWorldSpaceEffectGroup(), manager.GetDeferredRenderControl(),
                                                 manager.GetStaticSceneReaction()};
     EXPECT_EQ(EffectsChildren(), phaseOne);
+    // The stems of sub-level 30, every one in the group and nothing else.
+    ovParticleGroupArchive* stems = manager.GetParticleGroupArchive();
+    ASSERT_NE(stems, nullptr);
+    EXPECT_EQ(ovParticleGroupArchive::s_instance, stems);
+    EXPECT_EQ(manager.GetWorldSpaceEffectGroup()->GetEffectCount(), 116);
+    EXPECT_EQ(manager.GetWorldSpaceEffectGroup()->GetEffect(0), stems->GetStem(0, 0));
+    EXPECT_EQ(manager.GetWorldSpaceEffectGroup()->GetEffect(115), stems->GetStem(6, 9));
 
-    // The sprites came after the group: a begun sprite is drawn by it.
+    // The sprites came after the group: a begun sprite is drawn by it, after the stems.
     ovSpriteBehaviour behaviour;
     behaviour.Begin(*manager.GetSpriteArchive()->CaptureSprite());
-    EXPECT_EQ(manager.GetWorldSpaceEffectGroup()->GetEffectCount(), 1);
+    EXPECT_EQ(manager.GetWorldSpaceEffectGroup()->GetEffectCount(), 117);
 
     manager.StartupPhaseTwo();
     ASSERT_NE(manager.GetScheduledObjectArchive(), nullptr);
@@ -148,6 +155,8 @@ TEST_F(ovEffectsManagerTest, EachPhaseMakesItsObjectsAndHangsFourUnderEffectsInO
     manager.Shutdown();
     EXPECT_EQ(behaviour.GetSprite(), nullptr);
     EXPECT_EQ(ovWorldSpaceEffectGroup::s_instance, nullptr);
+    EXPECT_EQ(ovParticleGroupArchive::s_instance, nullptr);
+    EXPECT_EQ(manager.GetParticleGroupArchive(), nullptr);
     EXPECT_EQ(ovSpriteArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovMaterialAttachmentArchive::GetInstance(), nullptr);

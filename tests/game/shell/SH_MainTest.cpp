@@ -185,7 +185,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // The game's last frame, through the third-person camera behind the player at the level's start:
     // the background above the horizon, the floor's texels below it, each one of the texture's two
     // colours or a bilinear blend of them (the first and last rows are halved by the display's field
-    // blending).
+    // blending), except where the level's tyre fire ahead of the player burns: a box standing on the
+    // floor in the middle of the view, its flames and smoke rising above the horizon.
     std::vector<uint32_t> texture(16 * 16);
     int textureWidth = 0;
     int textureHeight = 0;
@@ -211,28 +212,47 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     };
     ASSERT_TRUE(host::ReadPng(frames.back().c_str(), pixels.data(), pixels.size(), width, height));
     int horizon = 0;
-    while (horizon < height && pixels[static_cast<size_t>(horizon * width + width / 2)] == black)
+    while (horizon < height && pixels[static_cast<size_t>(horizon * width + width / 8)] == black)
         ++horizon;
     // The camera looks down on the player: the horizon lies in the upper half.
     EXPECT_GT(horizon, height / 5);
     EXPECT_LT(horizon, height / 2);
-    int background = 0;
-    int floor = 0;
+    // The box of what is neither background nor floor.
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    int fiery = 0;
     int seenA = 0;
     int seenB = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
             const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
-            if (y < horizon)
-                background += pixel == black ? 1 : 0;
-            else if (y > horizon && y < height - 1)
-                floor += onFloor(pixel) ? 1 : 0;
+            const bool expected = y < horizon ? pixel == black : y == horizon || y == height - 1 || onFloor(pixel);
+            if (!expected)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                // Flame pixels: red well above blue.
+                fiery += channel(pixel, 0) > channel(pixel, 2) + 64 || channel(pixel, 2) > channel(pixel, 0) + 64
+                             ? 1
+                             : 0;
+            }
             seenA += pixel == a ? 1 : 0;
             seenB += pixel == b ? 1 : 0;
         }
-    EXPECT_EQ(background, horizon * width);
-    EXPECT_EQ(floor, (height - horizon - 2) * width);
+    // The fire: in the middle third, standing on the floor below the horizon and rising above it.
+    EXPECT_GT(left, width / 3);
+    EXPECT_LT(right, 2 * width / 3);
+    EXPECT_LE(left, width / 2);
+    EXPECT_GE(right, width / 2);
+    EXPECT_LT(top, horizon);
+    EXPECT_GT(bottom, horizon);
+    EXPECT_LT(bottom, horizon + (height - horizon) / 2);
+    EXPECT_GT(fiery, 100);
     EXPECT_GT(seenA, width * 10);
     EXPECT_GT(seenB, width * 10);
 }
