@@ -134,9 +134,11 @@ TEST_F(ovSpriteDrawingTest, MirroredQuartersShowTheWholeImageFromOneQuarterWithT
             }
         EXPECT_EQ(red, c.m_redCorners);
         if (c.m_redCentre)
+        {
             for (float y : {-1.0f, 1.0f})
                 for (float z : {-1.0f, 1.0f})
                     EXPECT_TRUE(IsRed(At(*picture, mlVector3D(0, y, z)))) << y << " " << z;
+        }
         EXPECT_EQ(At(*picture, mlVector3D(0, 0, 7)), 0u);
         m_behaviour.End();
         StopDevice();

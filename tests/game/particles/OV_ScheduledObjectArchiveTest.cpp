@@ -41,7 +41,9 @@ public:
     static ovScheduledObject* CreationMethod()
     {
         static int s_made = 0;
-        return new LoggingObject("o" + std::to_string(s_made++));
+        std::string name = "o";
+        name += std::to_string(s_made++);
+        return new LoggingObject(std::move(name));
     }
     explicit LoggingObject(std::string name) : m_name(std::move(name)) {}
     ~LoggingObject() override { g_calls.push_back("delete " + m_name); }
