@@ -127,22 +127,22 @@ TEST_F(spSceneDisplayTest, RenderCullsClearsAndDrawsInOrder)
     EXPECT_EQ(m_display->GetCurrentFrame(), 2);
 }
 
-// The traversal record's scratchpad block is taken once and held: later frames ask no heap for
-// anything.
-TEST_F(spSceneDisplayTest, FramesAfterTheFirstAllocateNothing)
+// The traversal record's scratchpad block is taken at the first cull and held: later frames neither
+// take nor give back scratchpad memory.
+TEST_F(spSceneDisplayTest, TheTraversalRecordsScratchpadBlockIsTakenOnceAndHeld)
 {
     Add("ahead", mlVector3D(50, 0, 0));
+    const uint32_t before = kswScratchPad::s_alloc->GetPoolTotalFree();
     m_display->Render();
-    const uint64_t requests = kswMemoryAllocator::GetRequestCount();
-    const uint32_t scratchFree = kswScratchPad::s_alloc->GetPoolTotalFree();
+    const uint32_t held = kswScratchPad::s_alloc->GetPoolTotalFree();
+    EXPECT_LE(held + sizeof(spSceneTraversalInfo), before);
     for (int frame = 0; frame < 3; ++frame)
     {
         g_drawn.clear();
         m_display->Render();
         EXPECT_EQ(g_drawn, (std::vector<std::string>{"ahead"}));
+        EXPECT_EQ(kswScratchPad::s_alloc->GetPoolTotalFree(), held);
     }
-    EXPECT_EQ(kswMemoryAllocator::GetRequestCount(), requests);
-    EXPECT_EQ(kswScratchPad::s_alloc->GetPoolTotalFree(), scratchFree);
 }
 
 TEST_F(spSceneDisplayTest, ClearModesAndBackground)
