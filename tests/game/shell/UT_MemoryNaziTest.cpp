@@ -152,7 +152,10 @@ TEST_F(utMemoryNaziTest, RowsCountExpandedAccountsDepthFirst)
 TEST_F(utMemoryNaziTest, TheSelectionStopsOnTheLastRowAndTheListScrollsToKeepItInSight)
 {
     for (int i = 0; i < 10; ++i)
-        Root().AddChild(new utMemTree(("c" + std::to_string(i)).c_str(), 0, 0));
+    {
+        const std::string name = std::string("c").append(std::to_string(i));
+        Root().AddChild(new utMemTree(name.c_str(), 0, 0));
+    }
     StartInput(ovInputCmdMode_ConfigMenu);
     Buttons({host::PadDown}, true);
     Step(120, [this] { m_page->Update(); });
