@@ -115,6 +115,10 @@ bool hrDirectory::RefusedInCheckedData(const kswString& name)
 
 kswString hrDirectory::FilePath(const kswString& name)
 {
+    // For messages: a name that climbs out of its folder is shown as given, not resolved (resolving it
+    // is fatal, and a message about damaged data must not stop the program itself).
+    if (name.find("..") != kswString::npos)
+        return Get() + name;
     kswString path = Combine(Get(), name);
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -165,7 +169,13 @@ kswString hrDirectory::Simplify(const kswString& path)
             continue;
         }
         if (at < 2)
-            KSW_FATAL("Bad path: %s", path.c_str());
+        {
+            if (kswDamageIsFatal())
+                KSW_FATAL("Bad path: %s", path.c_str());
+            // Checked data: a climb above the top stays at the top, inside the folder.
+            p.erase(at, 3);
+            continue;
+        }
         size_t back = at - 2;
         while (back > 0 && p[back] != '/')
             --back;

@@ -491,8 +491,9 @@ bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
     if (!s.Good())
         return false;
     SerialiseActorConfig(s);
-    // A file that does not even hold its version (empty, or another kind of file) cannot be read.
-    return s_configVersionRead;
+    // A file that does not even hold its version (empty, or another kind of file) cannot be read; checked
+    // data (damage not fatal) takes it as empty.
+    return s_configVersionRead || !kswDamageIsFatal();
 }
 
 bool ovAnimationManager::LoadConfigAsText(const kswString& folder)
@@ -507,8 +508,9 @@ bool ovAnimationManager::LoadConfigAsText(const kswString& folder)
     if (!s.Good())
         return false;
     SerialiseActorConfig(s);
-    // A file that does not even hold its version (empty, or another kind of file) cannot be read.
-    return s_configVersionRead;
+    // A file that does not even hold its version (empty, or another kind of file) cannot be read; checked
+    // data (damage not fatal) takes it as empty.
+    return s_configVersionRead || !kswDamageIsFatal();
 }
 
 void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
