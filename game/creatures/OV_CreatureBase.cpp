@@ -8,13 +8,6 @@
 
 #include "files/DK_Object.h"
 
-#include <cstring>
-
-bool ovTypeInfo::operator==(const ovTypeInfo& other) const
-{
-    return this == &other || std::strcmp(m_name, other.m_name) == 0;
-}
-
 ovCreatureBase::ovCreatureBase(const dkObject* placement)
 {
     m_startPosition.SetZero();

@@ -32,7 +32,7 @@ public:
         StatusDead = 3,
     };
 
-    static constexpr ovTypeInfo c_typeInfo{"ovCreatureBase"};
+    OV_TYPE_RECORD(ovCreatureBase)
 
     // Inactive, no actor; the start position is the placement's "Position" (zero when absent), the
     // placement ID its object ID (-1 without an object), the "Generate" flag false when absent.
