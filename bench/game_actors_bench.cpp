@@ -7,7 +7,7 @@
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureBase.h"
 
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "game/actors/OV_ActorBase.h"
 
 #include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/actors/OV_TestActor.h"
+#include "tests/game/support/OV_RecordingBody.h"
 
 #include "game/core/OV_Game.h"
 #include "game/enemies/OV_SceneNodeHeightMapHelper.h"

@@ -2,7 +2,7 @@
 // names.
 
 #include "tests/game/OV_GameFolder.h"
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/actors/OV_ActorFactory.h"

@@ -1,6 +1,6 @@
 #include "game/creatures/OV_CreatureBase.h"
 
-#include "tests/game/actors/OV_TestActor.h"
+#include "tests/game/support/OV_RecordingBody.h"
 
 #include "physics/PL_CollisionMaterial.h"
 

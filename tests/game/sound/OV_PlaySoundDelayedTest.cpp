@@ -1,7 +1,7 @@
 #include "game/sound/OV_PlaySoundDelayed.h"
 
 #include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/actors/OV_TestActor.h"
+#include "tests/game/support/OV_RecordingBody.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // detail levels, edge sets and render adjustments, actor creation and the controller actions.
 
 #include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
 #include "tests/game/materials/OV_EdgeMeshes.h"
 #include "tests/render/scene/SP_MeshTestFixture.h"
 

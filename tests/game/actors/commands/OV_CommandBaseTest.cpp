@@ -1,7 +1,7 @@
 #include "game/actors/commands/OV_CommandBase.h"
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/actors/OV_TestActor.h"
+#include "tests/game/support/OV_RecordingBody.h"
 
 #include <gtest/gtest.h>
 

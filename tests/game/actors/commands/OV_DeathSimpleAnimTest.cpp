@@ -4,7 +4,7 @@
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 
 #include "game/actors/commands/OV_DeathSimpleAnim.h"
