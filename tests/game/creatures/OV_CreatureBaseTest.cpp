@@ -1,6 +1,7 @@
 #include "game/creatures/OV_CreatureBase.h"
 
 #include "tests/game/support/OV_RecordingBody.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 
 #include "physics/PL_CollisionMaterial.h"
 
@@ -10,8 +11,8 @@ namespace
 {
 
 using ovTest::EventLog;
+using ovTest::RecordingBody;
 using ovTest::RecordingCreature;
-using ovTest::TestActor;
 
 class ovCreatureBaseTest : public ::testing::Test
 {
@@ -22,7 +23,7 @@ protected:
 // The body is put at the start place for the creature, switched on, and taken out of play again.
 TEST_F(ovCreatureBaseTest, TheBodyIsInitialisedSwitchedOnAndTakenOutOfPlay)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     RecordingCreature creature(&m_log);
     creature.Initialise(&actor);
     EXPECT_EQ(m_log, EventLog({"body Initialise", "body SetActive 1"}));
@@ -42,7 +43,7 @@ TEST_F(ovCreatureBaseTest, TheBodyIsInitialisedSwitchedOnAndTakenOutOfPlay)
 
 TEST_F(ovCreatureBaseTest, QueriesGoToTheBodyOrFallBack)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     RecordingCreature creature(&m_log);
     mlVector3D point(5.0f, 5.0f, 5.0f);
     EXPECT_EQ(creature.GetMaxHealth(), 12345.678f);

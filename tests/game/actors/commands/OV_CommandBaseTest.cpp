@@ -131,7 +131,7 @@ TEST_F(ovCommandBaseTest, FamilyBasesKeepWhatTheFamilyNeeds)
 
     // The turn's interest is seen from the actor's node; callers aim it through the control.
     ovTest::EventLog log;
-    ovTest::TestActor body(&log);
+    ovTest::RecordingBody body(&log);
     body.m_node = m_actor;
     TurnCommand turn(&body);
     EXPECT_EQ(turn.GetActorBase(), &body);
