@@ -1,14 +1,14 @@
 #pragma once
-// Concrete classes by name, for the game layer's factories (creatures, actors, weapons, effects, menu
-// items, incidental logics): each entry holds the name data files use, the class's type record and
-// the maker the owner calls. A class is found by its record's address, never by comparing names;
-// the name is also what messages print.
+// Concrete classes by name, for the game layer's factories (creatures, actors, weapons, effects,
+// incidental logics; menu screens and items use the menu library's own factory): each entry holds
+// the name data files use, the class's type record and the maker the owner calls. A class is found
+// by its record's address, never by comparing names; the name is also what messages print.
 //
 // The entries sit in a table of fixed size inside the registry, so registering allocates nothing.
 // Registration is explicit: the folder that owns the classes registers them from one function that
-// start-up calls (the creature system's RegisterFactories, the menu lists' Install). A static
-// registration object in a source file that nothing else references is dropped by the linker when
-// the game layer is a static library, so none is used.
+// start-up calls, as the creature system's RegisterFactories does. A static registration object in
+// a source file that nothing else references is dropped by the linker when the game layer is a
+// static library, so none is used.
 
 #include "game/core/OV_TypeInfo.h"
 
