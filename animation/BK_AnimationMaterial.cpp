@@ -4,10 +4,10 @@
 #include "animation/BK_ChannelHelpers.h"
 
 #include "render/device/SP_GeometrySet.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_Shader.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_MeshVertexTween.h"
 #include "render/scene/SP_SurfaceProperties.h"

@@ -4,7 +4,7 @@
 // work only.
 
 #include "render/device/SP_PerformanceManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Settings.h"

@@ -17,6 +17,7 @@
 #include "files/HR_Serialiser.h"
 #include "files/HR_ZipArchive.h"
 
+#include "support/KSW_Memory.h"
 #include "support/KSW_Platform.h"
 
 #include "platform/host/HOST_Settings.h"
@@ -425,18 +426,22 @@ Database& TheDatabase()
 
 void LoadDatabase(benchmark::State& state, const char* name, size_t bytes)
 {
+    uint64_t blocks = 0;
     for (auto _ : state)
     {
+        const uint64_t before = kswMemoryAllocator::GetRequestCount();
         dkDatabase* database = new dkDatabase;
         if (!database->Open(name, false, true) || database->GetObjectCount() != c_instances)
             state.SkipWithError("database did not load");
         state.PauseTiming();
+        blocks = kswMemoryAllocator::GetRequestCount() - before;
         delete database;
         dkDictionaryManager::RemoveAllDictionaries();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * c_instances);
+    state.counters["heapBlocks/instance"] = static_cast<double>(blocks) / c_instances;
 }
 
 // The whole file in memory through stdio.
@@ -454,11 +459,11 @@ std::string ReadWhole(const std::string& path)
     return data;
 }
 
-void BM_DatabaseLoadText(benchmark::State& state)
+void BM_DatabaseTextLoad(benchmark::State& state)
 {
     LoadDatabase(state, "bench.tdb", TheDatabase().TextBytes());
 }
-BENCHMARK(BM_DatabaseLoadText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseTextLoad)->Unit(benchmark::kMillisecond);
 
 // Reference: the text read whole and every token that starts like a number converted with strtof.
 void BM_DatabaseTextStrtof(benchmark::State& state)
@@ -489,11 +494,11 @@ void BM_DatabaseTextStrtof(benchmark::State& state)
 }
 BENCHMARK(BM_DatabaseTextStrtof)->Unit(benchmark::kMillisecond);
 
-void BM_DatabaseLoadBinary(benchmark::State& state)
+void BM_DatabaseBinaryLoad(benchmark::State& state)
 {
     LoadDatabase(state, "bench.bdb", TheDatabase().BinaryBytes());
 }
-BENCHMARK(BM_DatabaseLoadBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseBinaryLoad)->Unit(benchmark::kMillisecond);
 
 // Reference: the binary file read whole and summed as 32-bit words, the least any decoder does.
 void BM_DatabaseBinaryWords(benchmark::State& state)

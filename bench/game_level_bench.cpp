@@ -3,7 +3,7 @@
 // static groups with 200 nodes each (32 chunk probes, one found), a placement database without
 // creatures and details; then a level reset, which keeps the geometry and rebuilds the live objects.
 
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelManager.h"

@@ -9,8 +9,8 @@
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_TextureSource.h"
 
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 
 #include "shell/SH_GameConfig.h"
 

@@ -9,7 +9,7 @@
 
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
-#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // tick, timed on the wall clock (the graphics model draws on threads of its own). The frame budget of
 // the default pacing is two refreshes, 33.3 ms: "budget" is the share of it a pass takes.
 
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 #include "tests/physics/PL_SceneFixtures.h"
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 

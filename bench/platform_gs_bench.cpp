@@ -4,7 +4,8 @@
 // and 8 drawing threads and reports the time of a frame and its part of the game's 33.3 ms; the
 // reference writes as many 16-bit pixels as the frame draws, in a straight line. Beside them, the frames
 // the program itself drew in its configuration menu, replayed from their recording
-// (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), at 1, 4 and 8 threads.
+// (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the demo level
+// (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads.
 #include "platform/hw/gs/GS_LocalMemory.h"
 #include "platform/hw/gs/GS_Privileged.h"
 #include "platform/hw/gs/GS_Raster.h"
@@ -149,10 +150,9 @@ void BM_GsGameFrameFillReference(benchmark::State& state)
 
 // A recorded frame, replayed each time from the synthesiser's state before it (the memory as the
 // frames before it left it): the time from its first register write until its pixels are drawn.
-void BM_GsMenuFrame(benchmark::State& state)
+void ReplayFrame(benchmark::State& state, const char* name, int frame, int threads)
 {
-    const int frame = static_cast<int>(state.range(0));
-    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/gs_menu.gsrec";
+    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/" + name;
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto recording = std::make_unique<gsRecording>();
@@ -165,7 +165,7 @@ void BM_GsMenuFrame(benchmark::State& state)
     auto gs = std::make_unique<gsSynthesizer>(*memory, nullptr);
     gsPrivileged privileged(gs.get());
     gsRasterizer raster;
-    raster.SetThreadCount(static_cast<int>(state.range(1)));
+    raster.SetThreadCount(threads);
     gs->SetDrawHook(&raster);
     if (!recording->Start(*memory, *gs))
     {
@@ -189,6 +189,18 @@ void BM_GsMenuFrame(benchmark::State& state)
     timer.SetCounters(state, pixels);
 }
 
+// The configuration menu's two frames.
+void BM_GsMenuFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_menu.gsrec", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// A frame of the demo level (tests/data/gs_ingame.gsrec): its floor and walls in bilinear 32-bit texels.
+void BM_GsInGameFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_ingame.gsrec", 0, static_cast<int>(state.range(0)));
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -202,6 +214,13 @@ BENCHMARK(BM_GsGameFrameFog)->Apply(ThreadCounts);
 BENCHMARK(BM_GsMenuFrame)
     ->ArgNames({"frame", "threads"})
     ->ArgsProduct({{0, 1}, {1, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsInGameFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -5,8 +5,8 @@
 // the ratio shows what the frame bracket costs beyond writing its list. Vertical-blank pacing is
 // switched off, so the time is the device's own work.
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "bench/BENCH_ConsoleDevice.h"
 

@@ -7,8 +7,8 @@
 
 #include "bench/BENCH_DisplayList.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2MicrocodePrimitive.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // per-vertex attributes into a buffer without batching, so the ratio shows what batching and the
 // colour and texture conversions cost.
 
-#include "render/device/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
 
 #include "support/ML_Vector.h"
 #include "support/SP_Color.h"

@@ -5,8 +5,8 @@
 
 #include "render/extras/effects/SP_Sprite.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "bench/BENCH_ConsoleDevice.h"
 

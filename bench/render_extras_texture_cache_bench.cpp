@@ -9,8 +9,8 @@
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 
-#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -176,8 +176,11 @@ bool dkDatabase::SerialiseData(bool merged)
             delete object;
         return false;
     }
-    // The nodes move over; only ids already held replace their objects.
+    // The nodes move over; only ids already held replace their objects. Into an empty database the
+    // whole tree moves at once.
     bool held = !m_objects.empty();
+    if (!held)
+        m_objects.swap(loaded);
     m_objects.merge(loaded);
     for (auto& [id, object] : loaded)
         Store(m_objects, object);
@@ -253,6 +256,12 @@ bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged, ReadLinks& links
 
 void dkDatabase::Store(ObjectMap& objects, dkObject* object)
 {
+    // Files list instances in id order: then each goes after the last without a search.
+    if (objects.empty() || objects.rbegin()->first < object->GetId())
+    {
+        objects.emplace_hint(objects.end(), object->GetId(), object);
+        return;
+    }
     auto [entry, added] = objects.emplace(object->GetId(), object);
     if (!added)
     {

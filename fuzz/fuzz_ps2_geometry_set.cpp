@@ -6,8 +6,8 @@
 
 #include "fuzz/FUZZ_Harness.h"
 
-#include "render/device/SP_MicrocodeClient.h"
-#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_MicrocodeClient.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"

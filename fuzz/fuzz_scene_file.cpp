@@ -8,13 +8,15 @@
 // channels carry vertex sets. Effect groups read their emitters and sprites; spline nodes and
 // wireframe grids come from the same registration; collision nodes read their models; animation
 // source sets their streams, channels and sources. Every mesh read also gets an edge set and a
-// generic edge glow built from it, as loaded models do.
+// generic edge glow built from it, as loaded models do. The legacy mesh classes ("TolvinMesh",
+// "MultipleMaterialsMesh") read as meshes; the second writes zero material counts back.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "fuzz/FUZZ_SceneNodes.h"
 
 #include "game/materials/OV_EdgeEffects.h"
 #include "game/materials/OV_GenericEdgeGlowMaterial.h"
+#include "game/particles/OV_MeshSupport.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 
 #include "animation/BK_AnimationActor.h"
@@ -160,6 +162,7 @@ void Setup()
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
     spxRegisterEffectTypes();
+    ovRegisterLegacyMeshClasses();
     // Emitters read join the effect manager's update set, whose room is made here.
     spxEffectManager::Startup();
     g_device = new spTest::TestRenderDevice;

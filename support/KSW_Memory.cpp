@@ -670,6 +670,7 @@ void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 
 void* kswMemoryAllocator::Allocate(size_t bytes)
 {
+    ++s_requests;
     if (bytes > c_largestRequest)
         return nullptr;
     // The caller's last 8 bytes may lie in the first 8 bytes of the next header.
@@ -757,6 +758,7 @@ uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 
 void* kswMemoryAllocator::AllocateHigh(size_t bytes)
 {
+    ++s_requests;
     if (bytes > c_largestRequest)
         return nullptr;
     uint32_t size = bytes == 0 ? 16u : ((static_cast<uint32_t>(bytes) + 15) & ~15u);

@@ -101,9 +101,15 @@ public:
     // and the top block. Returns false with a description of the first fault in the buffer.
     bool Validate(char* problem = nullptr, size_t problemBytes = 0) const;
 
+    // Blocks asked of any heap of this kind (Allocate and AllocateHigh, whether or not one was found)
+    // since the program started: a loop that allocates nothing leaves it unchanged.
+    static uint64_t GetRequestCount() { return s_requests; }
+
     static kswMemoryAllocator* s_pool;
 
 private:
+    static inline uint64_t s_requests = 0;
+
     struct Header
     {
         uint32_t link;

@@ -7,9 +7,9 @@
 #include "render/extras/textures/SP_TextureArchiveLink.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
-#include "render/scene/SP_PS2VertexSet.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"

@@ -8,6 +8,7 @@
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
 
+#include "support/KSW_Trace.h"
 #include "support/UT_IntervalRelationship.h"
 
 int32_t ovDifficultyData::s_simAttackingCreatures = 50;
@@ -209,4 +210,6 @@ void ovDifficultyChanger::Apply()
                                               m_isRelative);
     ovDifficultyData::s_simAttackingCreatures = m_simultaneousAttacks;
     ovDifficultyData::s_lastChanger = this;
+    kswTraceOutput("ovDifficultyChanger (Marrow ID: %d) applied: %d simultaneous attacks\n",
+                   static_cast<int>(GetPlacementId()), static_cast<int>(m_simultaneousAttacks));
 }

@@ -43,12 +43,13 @@
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/ui/OV_PlayerHUD.h"
 #include "game/weapons/OV_WeaponSystem.h"
+#include "platform/host/EE_Memory.h"
 #include "platform/host/HOST_Clock.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_ResourceManager.h"
-#include "render/device/SP_Shader.h"
-#include "render/device/SP_Shader_Sprite.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader.h"
+#include "render/device/ps2/SP_Shader_Sprite.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/extras/effects/SP_SplineNode.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
@@ -490,6 +491,7 @@ void ovGame::ExecuteSimulations()
     if (live)
     {
         SetSimulationFrameCounter(++m_simulationFrameCounter);
+        WatchAllocations(m_simulationFrameCounter);
         if (m_exitAfterSimulationFrame >= 0 && m_exitAfterSimulationFrame < m_simulationFrameCounter)
         {
             ExitExecution();
@@ -536,6 +538,26 @@ void ovGame::ExecuteSimulations()
               });
     }
     profiler->EndExecution(simulation);
+}
+
+void ovGame::WatchAllocations(int32_t step)
+{
+    constexpr int32_t c_first = 61;
+    constexpr int32_t c_last = 160;
+    if (step == c_first)
+    {
+        m_watchedGameHeap = kswMemoryAllocator::GetRequestCount();
+        m_watchedSystemHeap = ee::MallocCount();
+    }
+    else if (step == c_last + 1)
+    {
+        kswTraceOutput(
+            "ovGame -- steps %d to %d asked the game heap for %llu blocks and the system heap for "
+            "%llu\n",
+            c_first, c_last,
+            static_cast<unsigned long long>(kswMemoryAllocator::GetRequestCount() - m_watchedGameHeap),
+            static_cast<unsigned long long>(ee::MallocCount() - m_watchedSystemHeap));
+    }
 }
 
 void ovGame::ExecuteLiveSystems(utExecutionProfiler* profiler, float t)

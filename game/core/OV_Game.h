@@ -160,6 +160,9 @@ protected:
     void UpdateCameras(float seconds);
     // The live part of a step: the world's systems in their order.
     void ExecuteLiveSystems(utExecutionProfiler* profiler, float seconds);
+    // At the start of live step `step`: counts what the heaps are asked for over steps 61 to 160 (the
+    // frames drawn between them included), which a trace line reports; a step allocates nothing.
+    void WatchAllocations(int32_t step);
 
     static constexpr int c_maxViews = 2;
 
@@ -189,6 +192,8 @@ protected:
     int32_t m_startMemoryID = 0;
     int32_t m_simulationFrameCounter = 0;
     int32_t m_exitAfterSimulationFrame = -1;
+    uint64_t m_watchedGameHeap = 0; // the heaps' request counts when the watched steps began
+    uint64_t m_watchedSystemHeap = 0;
     bool m_enableQATestAids = false;
     bool m_enableCantor = true;
     float m_simulationStepTime = 1.0f / 30.0f;

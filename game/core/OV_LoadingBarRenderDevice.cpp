@@ -3,8 +3,8 @@
 #include "game/materials/OV_RenderStateManager.h"
 
 #include "render/device/SP_Immediate.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"

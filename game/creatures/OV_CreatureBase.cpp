@@ -1,44 +1,90 @@
 #include "game/creatures/OV_CreatureBase.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Event.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_CreatureBaseCollisionHandler.h"
+#include "game/creatures/OV_CreatureDB.h"
+#include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureSystem.h"
+#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 
 #include "physics/PL_CollisionMaterial.h"
 
-#include "files/DK_Object.h"
+void ovCreatureBaseCollisionHandler::HandleCollisionNormalisation_Internal(plxCollisionNode* node,
+                                                                            const mlVector3D& direction)
+{
+    m_owner->HandleCollisionNormalisation(node, direction);
+}
+
+void ovCreatureBaseCollisionHandler::HandleObjectCollision_Internal(plxCollisionNode::ObjectCollisionData* data)
+{
+    m_owner->HandleObjectCollision(data);
+}
+
+void ovCreatureBaseCollisionHandler::HandleWorldCollision_Internal(plxCollisionNode::WorldCollisionData* data)
+{
+    m_owner->HandleWorldCollision(data);
+}
 
 ovCreatureBase::ovCreatureBase(const dkObject* placement)
+    : m_collisionHandler(new ovCreatureBaseCollisionHandler(this))
 {
-    m_startPosition.SetZero();
-    if (placement != nullptr)
+    m_creatureData = ovCreatureDataManager::GetData(placement);
+    if (m_creatureData == nullptr && placement != nullptr)
     {
-        m_startPosition = ovScriptRoutines::ovGetMarrowData(*placement, "Position", m_startPosition);
-        m_startOrientation =
-            ovScriptRoutines::ovGetMarrowData(*placement, "Orientation", mlQuaternionIdentity);
-        m_placementId = placement->GetId();
-        m_generate = ovScriptRoutines::ovGetMarrowData(*placement, "Generate", false);
+        m_ownData = new ovInitialCreatureData(placement);
+        m_creatureData = m_ownData;
     }
 }
 
 ovCreatureBase::~ovCreatureBase()
 {
     Uninitialise();
+    // The tree is taken apart first: the creatures of a level are deleted in any order.
+    SetParent(nullptr, 0);
+    while (ovCreatureBase* child = m_firstChild)
+    {
+        m_firstChild = child->m_nextSibling;
+        child->m_nextSibling = nullptr;
+        child->m_parent = nullptr;
+    }
+    delete m_collisionHandler;
+    delete m_ownData;
 }
 
 void ovCreatureBase::PostStartup(const dkObject*) {}
 
 const mlMatrix3x4& ovCreatureBase::GetMatrix() const
 {
-    m_matrix.SetRotation(GetOrientation());
-    m_matrix[3] = GetPosition();
-    return m_matrix;
+    return mlMatrix3x4Identity;
 }
 
 const kswString& ovCreatureBase::GetActorName() const
 {
     static const kswString s_none;
     return s_none;
+}
+
+int32_t ovCreatureBase::GetPlacementId() const
+{
+    return m_creatureData != nullptr ? m_creatureData->GetPlacementId() : -1;
+}
+
+bool ovCreatureBase::GetGenerate() const
+{
+    return m_creatureData != nullptr && m_creatureData->GetGenerate();
+}
+
+const mlVector3D& ovCreatureBase::GetStartPosition() const
+{
+    return m_creatureData != nullptr ? m_creatureData->GetPosition() : mlVector3DZero;
+}
+
+const mlQuaternion& ovCreatureBase::GetStartOrientation() const
+{
+    return m_creatureData != nullptr ? m_creatureData->GetOrientation() : mlQuaternionIdentity;
 }
 
 ovActorBase* ovCreatureBase::ReleaseActor()
@@ -63,20 +109,20 @@ void ovCreatureBase::Initialise(ovActorBase* actor)
     m_actor = actor;
     if (actor != nullptr)
     {
-        actor->Initialise(m_startPosition, m_startOrientation, this);
+        actor->Initialise(GetStartPosition(), GetStartOrientation(), this);
         actor->SetActive(true);
     }
 }
 
 mlVector3D ovCreatureBase::GetPosition() const
 {
-    return m_actor != nullptr ? m_actor->GetPosition() : m_startPosition;
+    return m_actor != nullptr ? m_actor->GetPosition() : GetStartPosition();
 }
 
 mlQuaternion ovCreatureBase::GetOrientation() const
 {
     ovActorBase* actor = GetActor();
-    return actor != nullptr ? actor->GetOrientation() : m_startOrientation;
+    return actor != nullptr ? actor->GetOrientation() : GetStartOrientation();
 }
 
 spSceneNode* ovCreatureBase::GetNode() const
@@ -127,6 +173,10 @@ int ovCreatureBase::GetTargetPositionCount() const
     return m_actor != nullptr ? m_actor->GetTargetPositionCount() : 0;
 }
 
+void ovCreatureBase::MsgChildDied(const ovCreatureBase*) {}
+void ovCreatureBase::TraceMessage(const kswString&) {}
+void ovCreatureBase::PrepareInterface(ovCutSceneInterface*) {}
+
 void ovCreatureBase::HandleWorldCollision(plxCollisionNode::WorldCollisionData* data)
 {
     if (data->m_material != nullptr)
@@ -175,11 +225,46 @@ void ovCreatureBase::DoUninitialise()
     m_actor = nullptr;
 }
 
-void ovCreatureBase::SetStatus(Status status, bool)
+float ovCreatureBase::GetDistanceToPlayerSquared() const
+{
+    const ovCreatureBase* player = ovScriptRoutines::GetPlayerAsCreatureBase();
+    if (player == nullptr)
+        return ovScriptRoutines::c_noPlayerDistanceSquared;
+    return ovScriptRoutines::DistPointsSquared2D(player->GetPosition(), GetPosition());
+}
+
+void ovCreatureBase::GiveKillCredit()
+{
+    // The player count is read again for every player.
+    for (int32_t p = 0; p < ovMetaGameTransientData::GetNumPlayers(); ++p)
+    {
+        if (GetActor() != nullptr)
+            ovEvent::TriggerEvent(ovCreatureDB::c_eventName_CKBP.c_str(), this);
+        // Players without a meta-game record (none started, or one beyond the records) score nothing.
+        if (!ovMetaGameTransientData::IsStarted() || p >= ovMetaGameTransientData::GetPlayerRecordCount())
+            continue;
+        ovMetaGameStatistics& statistics =
+            ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_SubLevel, p);
+        statistics.SetEnemiesKilled(statistics.GetEnemiesKilled() + 1);
+        const int points =
+            ovCreatureDataManager::GetInteger(this, ovInitialCreatureData::DataElementScorePoints, 10);
+        ovMetaGameTransientData::SetScore(p, ovMetaGameTransientData::GetScore(p) + static_cast<uint64_t>(points));
+    }
+}
+
+void ovCreatureBase::SetStatus(Status status, bool causedByPlayer)
 {
     if (status == StatusDead && IsAlive())
     {
+        if (m_status == StatusActive && causedByPlayer)
+            GiveKillCredit();
         m_status = StatusDead;
+        if (ovCreatureBase* parent = m_parent)
+        {
+            parent->MsgChildDied(this);
+            parent->RemoveChild(this);
+            m_parent = nullptr;
+        }
         // Only a creature in play is in the list; a lent one is not.
         if (m_uid != ovCreatureSystem::c_invalidUID && ovCreatureSystem::IsUp())
             ovCreatureSystem::RemoveFromActiveList(this, true);
@@ -192,8 +277,64 @@ void ovCreatureBase::SetStatus(Status status, bool)
     }
     if (status == StatusDying && m_status == StatusActive)
     {
+        if (causedByPlayer)
+            GiveKillCredit();
         m_status = StatusDying;
         return;
     }
     m_status = status;
+}
+
+void ovCreatureBase::AddChild(ovCreatureBase* child, int index)
+{
+    if (index == 0 || m_firstChild == nullptr)
+    {
+        child->m_nextSibling = m_firstChild;
+        m_firstChild = child;
+        return;
+    }
+    // c_lastChild, and any index past the count, appends.
+    ovCreatureBase* before = m_firstChild;
+    for (int i = 1; i < index && before->m_nextSibling != nullptr; ++i)
+        before = before->m_nextSibling;
+    child->m_nextSibling = before->m_nextSibling;
+    before->m_nextSibling = child;
+}
+
+void ovCreatureBase::RemoveChild(ovCreatureBase* child)
+{
+    for (ovCreatureBase** link = &m_firstChild; *link != nullptr; link = &(*link)->m_nextSibling)
+    {
+        if (*link == child)
+        {
+            *link = child->m_nextSibling;
+            child->m_nextSibling = nullptr;
+            return;
+        }
+    }
+}
+
+void ovCreatureBase::SetParent(ovCreatureBase* parent, int index)
+{
+    if (m_parent != nullptr)
+        m_parent->RemoveChild(this);
+    m_parent = parent;
+    if (parent != nullptr)
+        parent->AddChild(this, index);
+}
+
+ovCreatureBase* ovCreatureBase::GetChild(int index) const
+{
+    ovCreatureBase* child = m_firstChild;
+    for (int i = 0; i < index && child != nullptr; ++i)
+        child = child->m_nextSibling;
+    return child;
+}
+
+int ovCreatureBase::GetChildCount() const
+{
+    int count = 0;
+    for (const ovCreatureBase* child = m_firstChild; child != nullptr; child = child->m_nextSibling)
+        ++count;
+    return count;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The root of every placed level entity, built from its placement object of the level database:
-// its life status, the body (actor) lent to it while it plays, the links of the creature system's
-// active list, the placement data it keeps (start position, placement ID, "Generate" flag) and the
-// run-time type of its class. The placement object itself lives only while the creature system
-// builds the level.
+// its life status, its spawn ID, a parent and child tree of creatures, the body (actor) lent to it
+// while it plays, the links of the creature system's active list, the collision bits of the step, the
+// collision handler of nodes it owns itself, its start data record (start place, placement ID,
+// "Generate", data elements) and the run-time type of its class. The placement object itself lives
+// only while the creature system builds the level; the record lives until the level ends.
 
 #include "game/creatures/OV_CreatureType.h"
 
@@ -18,6 +19,8 @@
 
 class dkObject;
 class ovActorBase;
+class ovCreatureBaseCollisionHandler;
+class ovCutSceneInterface;
 class ovInitialCreatureData;
 class spSceneNode;
 
@@ -34,10 +37,13 @@ public:
 
     OV_TYPE_RECORD(ovCreatureBase)
 
-    // Inactive, no actor; the start position is the placement's "Position" (zero when absent), the
-    // placement ID its object ID (-1 without an object), the "Generate" flag false when absent.
+    // Child index that appends a child after the last one.
+    static constexpr int c_lastChild = 0x7FFFFFFF;
+
+    // Inactive, no actor, no parent; the record of the placement object from the creature data
+    // manager (none without an object).
     explicit ovCreatureBase(const dkObject* placement);
-    // Ends an alive creature without kill credit, as Reset.
+    // Ends an alive creature without kill credit, as Reset; then the collision handler.
     virtual ~ovCreatureBase();
     ovCreatureBase(const ovCreatureBase&) = delete;
     ovCreatureBase& operator=(const ovCreatureBase&) = delete;
@@ -54,8 +60,9 @@ public:
     // Takes an alive creature out of play through the death path; ends inactive.
     virtual void Reset();
     virtual Status GetStatus() const { return m_status; }
-    // Dead on an alive creature: takes it out of the creature system's active list, releases it and
-    // leaves it inactive. Dying from active: dying. Any other status is stored as given.
+    // Dead on an alive creature: the kill credit when it was active and the player caused it; then
+    // out of its parent's children and the creature system's active list, its body released, and
+    // inactive. Dying from active: the credit likewise, then dying. Any other status is stored.
     virtual void SetStatus(Status status, bool causedByPlayer);
     // The body's position; the start position without a body.
     virtual mlVector3D GetPosition() const;
@@ -63,7 +70,7 @@ public:
     virtual mlQuaternion GetOrientation() const;
     // The body's node; null without a body.
     virtual spSceneNode* GetNode() const;
-    // The transform: the orientation's rows over the position.
+    // The identity here.
     virtual const mlMatrix3x4& GetMatrix() const;
     // Whether the radar shows it; true here.
     virtual bool AppearsOnRadar() const { return true; }
@@ -93,25 +100,41 @@ public:
     {
         return (m_collisionBits & static_cast<uint32_t>(mask)) != 0;
     }
-    // Woken by its activation; nothing here.
+    // A child of this creature died; nothing here.
+    virtual void MsgChildDied(const ovCreatureBase* child);
+    // Woken by its activation (or a sector warp); nothing here.
     virtual void Trigger() {}
+    // A debug line about the creature; nothing here.
+    virtual void TraceMessage(const kswString& text);
     // Whether its body was hurt in the last step; false here.
     virtual bool WasAttackedLastFrame() const { return false; }
+    // Registers the creature's cut-scene functions; nothing here.
+    virtual void PrepareInterface(ovCutSceneInterface* cutSceneInterface);
+    // Inserts the child (whose sibling link is clear) as child index: 0 or an empty list first,
+    // c_lastChild last, else after child index - 1; an index past the count appends it.
+    virtual void AddChild(ovCreatureBase* child, int index);
+    // Unlinks the child; nothing when it is not one.
+    virtual void RemoveChild(ovCreatureBase* child);
     // The run-time type of the creature's class.
     virtual const ovTypeInfo* GetTypeInfo() const { return &c_typeInfo; }
 
     bool IsAlive() const { return m_status == StatusActive || m_status == StatusDying; }
     int32_t GetUID() const { return m_uid; }
     void SetUID(int32_t uid) { m_uid = uid; }
-    int32_t GetPlacementId() const { return m_placementId; }
-    void SetPlacementId(int32_t id) { m_placementId = id; }
-    bool GetGenerate() const { return m_generate; }
-    // The placement's transform, kept for the creature's spawns; callers that place a pooled
-    // creature set its translation before they spawn it.
-    const mlVector3D& GetStartPosition() const { return m_startPosition; }
-    const mlQuaternion& GetStartOrientation() const { return m_startOrientation; }
-    void SetStartPosition(const mlVector3D& position) { m_startPosition = position; }
-    void SetStartOrientation(const mlQuaternion& orientation) { m_startOrientation = orientation; }
+    // From the start data record: -1, false, zero and identity without one.
+    int32_t GetPlacementId() const;
+    bool GetGenerate() const;
+    const mlVector3D& GetStartPosition() const;
+    const mlQuaternion& GetStartOrientation() const;
+
+    // The tree of creatures: the parent (null), the child of the index (below 1 the first; null
+    // past the count) and the number of children.
+    ovCreatureBase* GetParent() const { return m_parent; }
+    // Leaves the old parent, then becomes child index of the new one (none: null).
+    void SetParent(ovCreatureBase* parent, int index);
+    ovCreatureBase* GetChild(int index) const;
+    int GetChildCount() const;
+    ovCreatureBase* GetNextSibling() const { return m_nextSibling; }
 
     // The links of the creature system's active list.
     ovCreatureBase* GetNextActive() const { return m_nextActive; }
@@ -119,12 +142,16 @@ public:
     void SetNextActive(ovCreatureBase* creature) { m_nextActive = creature; }
     void SetPrevActive(ovCreatureBase* creature) { m_prevActive = creature; }
 
-    // The placement record the creature's body reads (not owned); null: the defaults.
-    const ovInitialCreatureData* GetCreatureData() const { return m_creatureData; }
-    void SetCreatureData(const ovInitialCreatureData* data) { m_creatureData = data; }
+    // The start data record (not owned); null: the defaults.
+    ovInitialCreatureData* GetCreatureData() const { return m_creatureData; }
+    void SetCreatureData(ovInitialCreatureData* data) { m_creatureData = data; }
 
     // The steps of Reset, not virtual (the destructor's path).
     void Uninitialise();
+    // The squared ground-plane distance to the first player; 1.0e6 without a player.
+    float GetDistanceToPlayerSquared() const;
+    // Register it with collision nodes the creature owns itself.
+    ovCreatureBaseCollisionHandler* GetCollisionHandler() const { return m_collisionHandler; }
 
     // Contacts of the body, after the body saw them. A world contact adds the surface material's
     // type bits, an object contact the other party's, to the step's collision bits; then the
@@ -143,16 +170,20 @@ protected:
     virtual void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData* data);
 
 private:
+    // Enemies killed and score for each player of the meta-game; "CKBP" with a body.
+    void GiveKillCredit();
+
     Status m_status = StatusInactive;
     int32_t m_uid = -1;
+    ovCreatureBase* m_parent = nullptr;
+    ovCreatureBase* m_firstChild = nullptr;
+    ovCreatureBase* m_nextSibling = nullptr;
     ovActorBase* m_actor = nullptr;
     ovCreatureBase* m_nextActive = nullptr;
     ovCreatureBase* m_prevActive = nullptr;
     uint32_t m_collisionBits = 0;
-    mlVector3D m_startPosition;
-    mlQuaternion m_startOrientation = mlQuaternionIdentity;
-    int32_t m_placementId = -1;
-    bool m_generate = false;
-    const ovInitialCreatureData* m_creatureData = nullptr;
-    mutable mlMatrix3x4 m_matrix;
+    ovCreatureBaseCollisionHandler* m_collisionHandler;
+    ovInitialCreatureData* m_creatureData = nullptr;
+    // A creature built while no data manager runs (tools, tests) keeps a record of its own.
+    ovInitialCreatureData* m_ownData = nullptr;
 };

@@ -2,6 +2,8 @@
 // The cut-scene system of a level. No cut-scene scripts exist yet: the system is only up or down, a
 // step or the binding of scene nodes does nothing, and no cut-scene ever runs.
 
+class ovCreatureBase;
+
 class ovCutSceneSystem
 {
 public:
@@ -16,6 +18,9 @@ public:
     static void Update(float dt);
     // Binds the scripts' named scene nodes of the level; none yet.
     static void ExtractSceneNodes() {}
+
+    // Whether a named actor of a loaded script holds the creature; no script holds any yet.
+    static bool HasCreature(const ovCreatureBase*) { return false; }
 
     // True while a cut-scene runs.
     static bool CutSceneActive() { return s_cutSceneActive; }

@@ -1,5 +1,7 @@
 #include "game/incidentals/OV_PickupBase.h"
 
+#include "game/creatures/OV_CreatureBaseCollisionHandler.h"
+
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
@@ -81,7 +83,7 @@ ovPickupBase::ovPickupBase(const dkObject* placement)
     m_node->SetPosition(mlVector3D(1.0f, 1.0f, 1.0f));
     m_collisionNode =
         new plxCollisionNode(ovCollisionEntity::c_strPickupStationary, mlVector3D(0.0f, 0.0f, 0.0f), 1.0f);
-    m_collisionNode->SetCollisionHandler(&m_handler);
+    m_collisionNode->SetCollisionHandler(GetCollisionHandler());
     m_collisionNode->SetUserData(this);
     m_collisionNode->SetStationary(false);
     m_collisionNode->SetParent(m_node, spSceneNode::c_last);
@@ -342,7 +344,7 @@ void ovPickupBase::FaceCamera(bool always)
         return;
     mlVector3D camera;
     if (FirstViewCameraPosition(camera))
-        ovScriptRoutines::TurnTowardsWorldPosition2D(*m_node, camera, 2.0f * c_mlPi, 1.0f, 0);
+        ovScriptRoutines::TurnTowardsWorldPosition2D(*m_node, 1.0f, 2.0f * c_mlPi, camera, 0);
 }
 
 void ovPickupBase::DoUninitialise()

@@ -10,7 +10,6 @@
 // placement translation of a free one and spawns it, which calls Initialise.
 
 #include "game/creatures/OV_CreatureBase.h"
-#include "game/creatures/OV_CreatureCollisionHandler.h"
 #include "game/incidentals/OV_PickupManager.h"
 
 #include "support/SP_Color.h"
@@ -135,7 +134,6 @@ private:
     spColor m_colour = spColorWhite;
     bool m_landed = false;
     int32_t m_facingSlot = 0;
-    ovCreatureCollisionHandler m_handler{*this};
 
     static int32_t s_nextUpdateFacingLOD;
 };

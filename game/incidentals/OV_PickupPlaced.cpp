@@ -1,7 +1,9 @@
 #include "game/incidentals/OV_PickupPlaced.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_CreatureSectorGenerator.h"
 #include "game/creatures/OV_CreatureSystem.h"
+#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
@@ -54,7 +56,10 @@ void ovPickupPlaced::Initialise(ovActorBase* actor)
     pickup->SetTimeOut(0.0f);
     pickup->SetUntouchableTime(0.0f);
     pickup->SetBounceParameters(ovPickupBase::c_defaultBounceRandomRange, ovPickupBase::c_defaultBounceBias);
-    pickup->SetStartPosition(GetPosition());
+    if (ovInitialCreatureData* data = pickup->GetCreatureData())
+        data->SetPosition(GetPosition());
+    // The pick-up belongs to the sector in play, if any.
+    pickup->SetParent(ovCreatureSystem::GetActiveSectorGenerator(), ovCreatureBase::c_lastChild);
     ovCreatureSystem::SpawnCreature(pickup, 0);
 }
 

@@ -8,7 +8,7 @@
 
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 #include "render/scene/SP_ScenePartition.h"
 
 #include "game/materials/OV_MaterialParameters.h"

@@ -3,7 +3,7 @@
 // dynamic lighting control fills each step, the context source through which the shaders find the
 // current environment, and the names under which the point-light shaders are registered.
 
-#include "render/device/SP_Shader.h"
+#include "render/device/ps2/SP_Shader.h"
 
 #include "support/KSW_String.h"
 #include "support/ML_Vector.h"

@@ -3,7 +3,7 @@
 // triangles listed by the cells of a flat grid; a lookup blends the corner responses of the triangle
 // under the point. Also the small builders of quadric responses the lighting code composes.
 
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include "support/ML_Vector.h"
 #include "support/SP_Color.h"

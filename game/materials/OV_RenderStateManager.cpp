@@ -3,7 +3,7 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 
 #include "render/device/SP_Material.h"
-#include "render/device/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/extras/textures/SP_TextureGroup.h"
 
 #include "shell/SH_GameConfig.h"

@@ -5,7 +5,7 @@
 // it goes; only one stream of a kind may be open, and none may be nested with other immediate drawing.
 // "LocalEqualsWorld": positions are world positions drawn with the device transform unchanged.
 
-#include "render/device/SP_PS2MicrocodePrimitive.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
 
 #include "support/ML_Matrix.h"
 

@@ -3,7 +3,7 @@
 // optional flicker pattern of letters ('A' dark to 'Z' full, 15 steps a second, repeating) and an
 // enabled flag. Lights are only ever added; killing one clears its flag.
 
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 #include "render/scene/SP_SceneNode.h"
 
 #include "support/ML_Vector.h"

@@ -1,5 +1,7 @@
 #include "game/particles/OV_SceneNodeUtil.h"
 
+#include "game/particles/OV_MeshSupport.h"
+
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
@@ -32,7 +34,9 @@ bool IsMeshClass(const spSceneNode& node)
     return type == spMeshSurface::GetStaticTypeInformation() ||
            type == spMeshEnvelope::GetStaticTypeInformation() ||
            type == spMeshVertexTween::GetStaticTypeInformation() ||
-           type == spMeshVertexBlend::GetStaticTypeInformation();
+           type == spMeshVertexBlend::GetStaticTypeInformation() ||
+           type == ovTolvinMeshDummy::GetStaticTypeInformation() ||
+           type == ovTolvinMultipleMaterialMeshDummy::GetStaticTypeInformation();
 }
 
 spBoundingBox ZeroBox()
@@ -40,13 +44,22 @@ spBoundingBox ZeroBox()
     return spBoundingBox(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f));
 }
 
-// The box of the two corners through the transform, sorted per axis.
+// The box of all eight corners through the transform: a rotated box is bounded whole.
 spBoundingBox MapCorners(const spBoundingBox& box, const mlTransform& transform)
 {
-    const mlVector3D a = transform.TransformPoint(box.m_min);
-    const mlVector3D b = transform.TransformPoint(box.m_max);
-    return spBoundingBox(mlVector3D(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)),
-                         mlVector3D(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)));
+    spBoundingBox mapped(mlVector3D(c_emptyBoxCorner, c_emptyBoxCorner, c_emptyBoxCorner),
+                         mlVector3D(-c_emptyBoxCorner, -c_emptyBoxCorner, -c_emptyBoxCorner));
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const mlVector3D p = transform.TransformPoint(
+            mlVector3D((corner & 1) != 0 ? box.m_max.x : box.m_min.x, (corner & 2) != 0 ? box.m_max.y : box.m_min.y,
+                       (corner & 4) != 0 ? box.m_max.z : box.m_min.z));
+        mapped.m_min.Set(std::min(mapped.m_min.x, p.x), std::min(mapped.m_min.y, p.y),
+                         std::min(mapped.m_min.z, p.z));
+        mapped.m_max.Set(std::max(mapped.m_max.x, p.x), std::max(mapped.m_max.y, p.y),
+                         std::max(mapped.m_max.z, p.z));
+    }
+    return mapped;
 }
 
 void Merge(spBoundingBox& box, const spBoundingBox& other)

@@ -66,8 +66,8 @@ public:
     static spBoundingBox FindPrecalculatedLocalBoundingBoxTree(spSceneNode& node);
     // The box of the node's own vertices; the empty box without any.
     static spBoundingBox CalculateLocalBoundingBox(spSceneNode& node);
-    // The box of the tree in the node's space (only the two corners of each child box are mapped);
-    // with follow, an instance node takes its prototype's box. The zero box when empty.
+    // The box of the tree in the node's space, each child's box mapped by all eight corners; with
+    // follow, an instance node takes its prototype's box. The zero box when empty.
     static spBoundingBox CalculateLocalBoundingBoxTree(spSceneNode& node, bool follow);
 
     // Corners at +3.4028235e37 (minimum) and -3.4028235e37 (maximum).

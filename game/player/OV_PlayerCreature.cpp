@@ -51,7 +51,8 @@ ovView* ViewOf(int32_t index)
 } // namespace
 
 ovPlayerCreature::ovPlayerCreature(const dkObject* placement)
-    : ovCreatureBase(placement), m_position(ovCreatureBase::GetPosition()), m_aimPoint(m_position),
+    : ovCreatureBase(placement), m_startPosition(GetStartPosition()), m_startOrientation(GetStartOrientation()),
+      m_position(m_startPosition), m_aimPoint(m_position),
       m_targetOffset(c_targetOffset)
 {
     ovPlayerManager* players = ovPlayerManager::GetInstance();
@@ -87,12 +88,7 @@ void ovPlayerCreature::Initialise(ovActorBase* actor)
     }
 
     // Without a body the creature stands where its placement puts it.
-    m_position = GetStartPosition();
-    m_movementAngle = EulerZ(GetStartOrientation());
-    m_facingAngle = m_movementAngle;
-    m_orientation = mlQuaternion(mlAxis_Z, m_movementAngle);
-    m_aimPoint = m_position;
-    TeleportCollisionNode();
+    TeleportPlayer(m_startPosition, m_startOrientation);
 
     m_target = nullptr;
     m_strafing = false;
@@ -101,6 +97,29 @@ void ovPlayerCreature::Initialise(ovActorBase* actor)
     m_transparency = 1.0f;
     SET_ModeControllable();
     m_dodgeTimer = 0.0f;
+}
+
+void ovPlayerCreature::TeleportPlayer(const mlVector3D& position, const mlQuaternion& orientation)
+{
+    m_position = position;
+    m_movementAngle = EulerZ(orientation);
+    m_facingAngle = m_movementAngle;
+    m_orientation = mlQuaternion(mlAxis_Z, m_movementAngle);
+    m_aimPoint = m_position;
+    TeleportCollisionNode();
+}
+
+void ovPlayerCreature::SetStartPlace(const mlVector3D& position, const mlQuaternion& orientation)
+{
+    m_startPosition = position;
+    m_startOrientation = orientation;
+}
+
+const mlMatrix3x4& ovPlayerCreature::GetMatrix() const
+{
+    m_matrix.SetRotation(GetOrientation());
+    m_matrix[3] = GetPosition();
+    return m_matrix;
 }
 
 void ovPlayerCreature::SetMode(ModeFunction mode, ModeFunction weaponMode, ModeNumber number)

@@ -48,7 +48,14 @@ public:
     // sub-levels 18 and 27, else the third-person one).
     void SET_ModeControllable();
 
+    // Puts the player at the place, facing the orientation's yaw, collision nodes moved along.
+    void TeleportPlayer(const mlVector3D& position, const mlQuaternion& orientation);
+    // Where Initialise puts it: its placement, unless the player manager placed it.
+    void SetStartPlace(const mlVector3D& position, const mlQuaternion& orientation);
+
     mlVector3D GetPosition() const override { return m_position; }
+    // The transform: the orientation's rows over the position; the cameras read it.
+    const mlMatrix3x4& GetMatrix() const override;
     mlQuaternion GetOrientation() const override { return m_orientation; }
     void SetPosition(const mlVector3D& position) { m_position = position; }
     void SetOrientation(const mlQuaternion& orientation) { m_orientation = orientation; }
@@ -116,8 +123,11 @@ private:
     // The fade of the body's transparency towards its target.
     void UpdateTransparency(float dt);
 
+    mlVector3D m_startPosition;
+    mlQuaternion m_startOrientation = mlQuaternionIdentity;
     mlVector3D m_position;
     mlQuaternion m_orientation = mlQuaternionIdentity;
+    mutable mlMatrix3x4 m_matrix;
     float m_facingAngle = 0.0f;
     float m_movementAngle = 0.0f;
     mlQuaternion m_animationsFacing = mlQuaternionIdentity;

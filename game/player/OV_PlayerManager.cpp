@@ -85,8 +85,7 @@ ovCreatureBase* ovPlayerManager::SpawnNewPlayer(const mlVector3D& position, cons
     else
     {
         // Without a body the place would be lost: the player starts there instead.
-        player->SetStartPosition(position);
-        player->SetStartOrientation(orientation);
+        player->SetStartPlace(position, orientation);
     }
     ovCreatureSystem::AddCreature(player);
     ovCreatureSystem::SpawnCreature(player, c_spawnTeleportInType);

@@ -1,20 +1,23 @@
 #include "game/shell/SH_Startup.h"
 
+#include "game/particles/OV_MeshSupport.h"
+
 #include "shell/SH_TraceMask.h"
 
-#include "render/device/SP_PS2DebugOverlays.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_RenderSchemes.h"
+#include "render/device/ps2/SP_PS2DebugOverlays.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderSchemesPS2.h"
 #include "render/extras/fog/SP_PS2SceneFog.h"
+#include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/fonts/SP_PS2ConsoleTextServices.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
-#include "render/scene/SP_PS2GeometrySource.h"
-#include "render/scene/SP_PS2VertexSet.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
@@ -38,7 +41,10 @@ void shPlatformPreStartup()
     spPS2InstallGeometrySourceReader();
     spPS2InstallFatalErrorScreen();
     spPS2InstallSceneFog();
+    // Scene-node classes of the libraries and the game that scene files may name.
     spxRegisterGBSPTree();
+    spxRegisterEffectTypes();
+    ovRegisterLegacyMeshClasses();
 }
 
 void shPlatformPostStartup()

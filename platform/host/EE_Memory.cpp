@@ -56,6 +56,7 @@ struct Arena
 };
 
 Arena s_arena;
+uint64_t s_mallocCalls = 0; // under the lock
 std::atomic_flag s_lock = ATOMIC_FLAG_INIT;
 
 void HostDie(const char* message)
@@ -193,6 +194,7 @@ uint32_t Address(const void* pointer)
 void* Malloc(size_t bytes)
 {
     Lock lock;
+    ++s_mallocCalls;
     EnsureArena();
     if (bytes > s_arena.bytes)
         return nullptr;
@@ -251,6 +253,12 @@ void Free(void* pointer)
     if (!IsLast(h))
         Next(h)->prevSize = h->size;
     ORV_POISON(h + 1, h->size);
+}
+
+uint64_t MallocCount()
+{
+    Lock lock;
+    return s_mallocCalls;
 }
 
 bool IsMallocBlock(const void* pointer)

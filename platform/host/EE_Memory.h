@@ -33,6 +33,9 @@ void* Malloc(size_t bytes);
 // Releases a block of Malloc; null does nothing. A pointer that Malloc did not hand out is fatal.
 void Free(void* pointer);
 
+// Calls of Malloc since the program started: a loop that allocates nothing leaves it unchanged.
+uint64_t MallocCount();
+
 // True when the pointer lies in the part of main memory that Malloc manages.
 bool IsMallocBlock(const void* pointer);
 

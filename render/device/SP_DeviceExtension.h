@@ -1,6 +1,6 @@
 #pragma once
 // Device extensions by name: the console text and the animation extension, through which skinned
-// and morphing meshes make, draw and delete device geometry deformed by the VU1 programs.
+// and morphing meshes make, draw and delete device geometry that the device deforms.
 
 #include "render/device/SP_RenderDevice.h"
 
@@ -63,21 +63,4 @@ public:
                                                      const spMeshVertexTweenDeviceInfo& tween) = 0;
     virtual void DeleteVertexTweenGeometry(spGeometrySet* set) = 0;
     virtual void RenderVertexTweenGeometry(spGeometrySet* set, float alpha) = 0;
-};
-
-// Forwards to the single device and the VU1 shaders.
-class spAnimationDeviceExtension_PlayStation2 : public spAnimationDeviceExtension
-{
-public:
-    spGeometrySet* CreateEnvelopeGeometry(spVertexSet& vertices, spFaceSet& faces,
-                                          const spGeometrySetInfo& info, const spMeshEnvelopePatchInfo& patch,
-                                          const int* boneMapping, int boneCount) override;
-    void DeleteEnvelopeGeometry(spGeometrySet* set) override;
-    void RenderEnvelopeGeometry(spGeometrySet* set) override;
-    void LoadMatrixArray(const mlMatrix3x4* const* matrices, int count) override;
-    spGeometrySet* CreateVertexTweenGeometry(spVertexSet& vertices, spFaceSet& faces,
-                                             const spGeometrySetInfo& info,
-                                             const spMeshVertexTweenDeviceInfo& tween) override;
-    void DeleteVertexTweenGeometry(spGeometrySet* set) override;
-    void RenderVertexTweenGeometry(spGeometrySet* set, float alpha) override;
 };

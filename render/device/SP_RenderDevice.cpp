@@ -2,7 +2,6 @@
 
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_ResourceManager.h"
-#include "render/device/SP_TextureNative_Playstation2_Notify.h"
 
 #include "support/KSW_Time.h"
 
@@ -10,7 +9,6 @@
 
 spRenderDeviceBase* spRenderDeviceBase::s_instance = nullptr;
 spVideoMemoryPartition* g_videoMemoryUserPartition = nullptr;
-spTextureNative_Playstation2_Notify* g_spPS2TextureNotify = nullptr;
 
 namespace
 {

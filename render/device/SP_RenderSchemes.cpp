@@ -1,8 +1,8 @@
 #include "render/device/SP_RenderSchemes.h"
 
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/SP_RenderDevice.h"
+#include "render/device/SP_RenderSurface.h"
+#include "render/device/SP_VideoMemory.h"
 
 float g_interlaceOffset = 0.25f;
 bool g_enableScanMask = true;
@@ -170,16 +170,16 @@ void spDefaultRenderScheme::EndFrame()
         const float weights[3] = {0.5f, 0.0f, 0.5f};
         if ((m_displayField == 1 ? 1 : 0) == g_scanMaskField)
         {
-            SetGSRegister(gs::SCANMSK, 2);
+            spRenderSchemeSetScanMask(2);
             spRenderSurfaceUtility::ConvolveSurface(m_current, m_current, 1, 3, weights);
-            SetGSRegister(gs::SCANMSK, 0);
+            spRenderSchemeSetScanMask(0);
         }
         else if (g_enableScanMaskImproved)
         {
-            SetGSRegister(gs::SCANMSK, 3);
+            spRenderSchemeSetScanMask(3);
             spRenderSurfaceUtility::ConvolveSurface(m_current, m_current, 1, 3, weights);
             spRenderSurfaceUtility::ConvolveSurface(m_current, m_current, 1, 3, weights);
-            SetGSRegister(gs::SCANMSK, 0);
+            spRenderSchemeSetScanMask(0);
         }
     }
 
@@ -401,28 +401,4 @@ void spRenderSurfaceUtility::ConvolveSurface(spRenderSurface* source, spRenderSu
         ResampleSurface(source, source, 3, 0, spRenderSurfaceSamplingScale_One,
                         spRenderSurfaceSamplingScale_One);
     s_forcedOffset = false;
-}
-
-// The device's entries.
-
-void spPS2InstallRenderSchemeServices(spPS2DeviceServices& services)
-{
-    services.createDefaultRenderScheme = [](int width, int height, int colourBits,
-                                            int depthBits) -> spRenderScheme*
-    { return new spDefaultRenderScheme(width, height, colourBits, depthBits); };
-    services.createSupersamplingRenderScheme = [](int width, int height, int backBits, int frontBits,
-                                                  int depthBits, float scaleX,
-                                                  float scaleY) -> spRenderScheme* {
-        return new spSupersamplingRenderScheme(width, height, backBits, frontBits, depthBits, scaleX, scaleY);
-    };
-    services.getDisplayEnvironment =
-        [](spFrameBuffer* frameBuffer, spGSDisplayEnvironment& environment, float& offsetX, float& offsetY)
-    {
-        environment = static_cast<spFrameBuffer_PlayStation2*>(frameBuffer)->GetHardwareDisplayEnvironment();
-        frameBuffer->GetDisplayOffset(offsetX, offsetY);
-    };
-    services.getDeviceViewport = [](spFrameBuffer* frameBuffer, spDeviceViewport& viewport)
-    { viewport = frameBuffer->GetDeviceViewport(); };
-    services.frameBufferBeginFrame = [](spFrameBuffer* frameBuffer) { frameBuffer->BeginFrame(); };
-    services.frameBufferEndFrame = [](spFrameBuffer* frameBuffer) { frameBuffer->EndFrame(); };
 }

@@ -7,7 +7,6 @@
 #include "render/device/SP_DeviceRect.h"
 #include "render/device/SP_RenderScheme.h"
 
-struct spPS2DeviceServices;
 class spRenderSurface;
 
 class spDefaultRenderScheme : public spRenderScheme
@@ -98,5 +97,6 @@ extern bool g_enableScanMaskImproved;
 extern int g_scanMaskField;
 extern bool g_supersamplingForceHalving;
 
-// Fills the device's scheme, display-environment, viewport and frame-bracket entries.
-void spPS2InstallRenderSchemeServices(spPS2DeviceServices& services);
+// Masks the lines of one field on the display while the default scheme smooths a field: 0 none, 2 the
+// even lines, 3 the odd lines. The console device defines it.
+void spRenderSchemeSetScanMask(int mask);

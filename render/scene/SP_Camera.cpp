@@ -57,9 +57,22 @@ float spCamera::GetParallelFrustumWidth() const
     return m_camera->m_parallelWidth;
 }
 
+bool spCamera::SetParallelFrustumWidth(float width)
+{
+    if (!(width > 0.0f) || !std::isfinite(width))
+        return false;
+    m_camera->m_parallelWidth = width;
+    return true;
+}
+
 spProjectionType spCamera::GetProjectionType() const
 {
     return m_camera->m_projectionType;
+}
+
+void spCamera::SetProjectionType(spProjectionType type)
+{
+    m_camera->m_projectionType = type;
 }
 
 void spCamera::SerialiseData(hrSerialiser& s)

@@ -28,7 +28,11 @@ public:
     // Refuses (keeps the old value and returns false) a field of view outside (0, 180) degrees.
     bool SetFieldOfView(float degrees);
     float GetParallelFrustumWidth() const;
+    // Refuses (keeps the old value and returns false) a width that is not positive and finite.
+    bool SetParallelFrustumWidth(float width);
     spProjectionType GetProjectionType() const;
+    // Any kind is kept; the display projects a kind it does not know as perspective.
+    void SetProjectionType(spProjectionType type);
 
     // Near, far and field of view, a line break, then the node's data. A refused range or field of
     // view read from a file keeps the camera's values.

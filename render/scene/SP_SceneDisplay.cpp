@@ -41,10 +41,16 @@ struct spSceneDisplay::InternalData
 
     static int32_t s_instanceCount;
     static spDisplayListPerNode* s_displayList;
+    // The traversal record's block of the scratchpad heap, taken with the first display and given back
+    // with the last, so that a cull allocates nothing.
+    static void* s_traversalBlock;
+    static bool s_traversalBlockInUse;
 };
 
 int32_t spSceneDisplay::InternalData::s_instanceCount = 0;
 spDisplayListPerNode* spSceneDisplay::InternalData::s_displayList = nullptr;
+void* spSceneDisplay::InternalData::s_traversalBlock = nullptr;
+bool spSceneDisplay::InternalData::s_traversalBlockInUse = false;
 
 namespace
 {
@@ -95,6 +101,9 @@ spSceneDisplay::~spSceneDisplay()
     {
         delete InternalData::s_displayList;
         InternalData::s_displayList = nullptr;
+        if (InternalData::s_traversalBlock != nullptr)
+            kswScratchPad::s_alloc->Deallocate(InternalData::s_traversalBlock);
+        InternalData::s_traversalBlock = nullptr;
     }
     --InternalData::s_instanceCount;
 }
@@ -281,11 +290,19 @@ void spSceneDisplay::Cull()
             device->SetTransform(spRenderTransform_WorldToCamera, m_data->worldToCamera);
         }
 
-        void* memory = kswScratchPad::s_alloc != nullptr
+        // Taken at the first cull, kept until the last display goes; a cull within a cull takes a block
+        // of its own.
+        const bool held = !InternalData::s_traversalBlockInUse;
+        if (held && InternalData::s_traversalBlock == nullptr && kswScratchPad::s_alloc != nullptr)
+            InternalData::s_traversalBlock = kswScratchPad::s_alloc->Allocate(sizeof(spSceneTraversalInfo));
+        void* memory = held ? InternalData::s_traversalBlock
+                       : kswScratchPad::s_alloc != nullptr
                            ? kswScratchPad::s_alloc->Allocate(sizeof(spSceneTraversalInfo))
                            : nullptr;
         if (memory != nullptr)
         {
+            if (held)
+                InternalData::s_traversalBlockInUse = true;
             auto* info = new (memory)
                 spSceneTraversalInfo(m_data->displayLists, c_displayListSlots, *m_data->viewport,
                                      m_data->nodeAttributeMask, m_data->nodeAttributeValue, *m_data->camera);
@@ -294,7 +311,10 @@ void spSceneDisplay::Cull()
             TraverseScene();
             spSceneTraversalInfo::SetTraversalInfo(nullptr);
             info->~spSceneTraversalInfo();
-            kswScratchPad::s_alloc->Deallocate(memory);
+            if (held)
+                InternalData::s_traversalBlockInUse = false;
+            else
+                kswScratchPad::s_alloc->Deallocate(memory);
         }
     }
     SwitchProfiler(ProfilerTask_Other);

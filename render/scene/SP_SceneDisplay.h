@@ -4,7 +4,7 @@
 // lists with the fog's passes and leaves the device with the frame's view transform for immediate
 // drawing. The current camera parameters are published in the g_ps2Current globals.
 
-#include "render/device/SP_PS2Transform.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 
 #include "support/ML_Matrix.h"
 #include "support/SP_Color.h"

@@ -3,13 +3,13 @@
 #include "BK_AnimationTestHelpers.h"
 
 #include "tests/render/SP_TestVertexSet.h"
-#include "tests/render/device/SP_VU1DeviceFixture.h"
-#include "tests/render/device/SP_VU1ShaderDrawing.h"
+#include "tests/render/device/ps2/SP_VU1DeviceFixture.h"
+#include "tests/render/device/ps2/SP_VU1ShaderDrawing.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationSplines.h"
 #include "render/device/SP_GeometrySet.h"
-#include "render/device/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_MeshVertexTween.h"

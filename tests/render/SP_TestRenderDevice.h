@@ -6,8 +6,8 @@
 
 #include "render/device/SP_DeviceLight.h"
 #include "render/device/SP_GeometrySet.h"
-#include "render/device/SP_PS2MicrocodePrimitive.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
 
 #include "support/ML_Matrix.h"
 

@@ -1,5 +1,9 @@
 #include "game/frontend/saves/OV_Options.h"
 
+#include "game/sound/OV_MusicManager.h"
+#include "game/sound/OV_SoundNode.h"
+#include "game/sound/OV_SoundSystem3.h"
+
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 
@@ -41,9 +45,13 @@ void ovOptions::ResetToInitialValues()
 
 void ovOptions::ApplyAllOptions()
 {
-    ovInputManager* input = ovInputManager::GetInstance();
-    if (input == nullptr)
-        return;
-    input->SetInputConfiguration(0, s_valueInt[OptionControlConfigPlayer1]);
-    input->SetInputConfiguration(1, s_valueInt[OptionControlConfigPlayer2]);
+    ovSoundSystem3::SetStereo(s_valueBool[OptionStereo]);
+    if (ovInputManager* input = ovInputManager::GetInstance())
+    {
+        input->SetInputConfiguration(0, s_valueInt[OptionControlConfigPlayer1]);
+        input->SetInputConfiguration(1, s_valueInt[OptionControlConfigPlayer2]);
+    }
+    ovSoundNode::SetMasterSfxVolume(s_valueFloat[OptionSfxVolume]);
+    ovSoundNode::SetMasterDialogueVolume(s_valueFloat[OptionDialogueVolume]);
+    ovMusicManager::SetMusicVolume(s_valueFloat[OptionMusicVolume]);
 }

@@ -43,8 +43,9 @@ public:
     static bool GetOptionBool(ovOptionNameBool name) { return s_valueBool[name]; }
     static int32_t GetOptionInt(ovOptionNameInt name) { return s_valueInt[name]; }
     static float GetOptionFloat(ovOptionNameFloat name) { return s_valueFloat[name]; }
-    // Pushes the stored options into the running game: the two players' controller configurations
-    // into the input manager, when there is one.
+    // Pushes the stored options into the running game: stereo into the sound system (while it runs),
+    // the two players' controller configurations into the input manager (when there is one), the
+    // effects and dialogue volumes into the sound nodes and the music volume into the music manager.
     static void ApplyAllOptions();
 
     // Back to the values of program start (tests).

@@ -202,8 +202,10 @@ struct alignas(64) Command
     // The texels of the first four or eight of eight pixels (up to the last set in live) whose coordinates
     // are all set, for the AVX2 spans.
     TexelRun texelGroup = nullptr;
-    bool texelsIndex8 = false; // bilinear 8-bit texels through 32-bit colours, which the AVX2 spans fetch
-    union                      // by the primitive's kind
+    // Texels the AVX2 spans fetch themselves: bilinear 8-bit indices through 32-bit colours, or 32- and
+    // 24-bit colours either way.
+    bool texelsInSpan = false;
+    union // by the primitive's kind
     {
         TriangleSetup triangle;
         SpriteSetup sprite;
@@ -219,7 +221,7 @@ DrawLoop SpriteFillLoop(bool frame16);
 DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);
 DrawLoop LineLoop(int texture);
 DrawLoop PointLoop(int texture);
-// Sets texelRun, texelAt, texelGroup and texelsIndex8 from the texture's format and filter.
+// Sets texelRun, texelAt, texelGroup and texelsInSpan from the texture's format and filter.
 void ChooseTexels(Command& command);
 
 } // namespace gsRaster

@@ -1317,9 +1317,9 @@ template <bool c_frame16>
 struct WideConstants;
 
 #if GS_SPANS_WIDE
-// StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h); c_index8 for bilinear
-// 8-bit texels through 32-bit colours, fetched in the span.
-template <int c_texture, bool c_frame16, bool c_index8>
+// StagedSpan in the AVX2 lanes for primitives without fog (GS_RasterSpansWide.h); c_texelsInSpan for
+// bilinear texels fetched in the span (Command::texelsInSpan).
+template <int c_texture, bool c_frame16, bool c_texelsInSpan>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                    const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
                                    Interpolants& in, int64_t left, int64_t right, uint32_t y);
@@ -1352,7 +1352,7 @@ Span(const Command& command, const gsPixelState& s, const StagedConstants<c_fram
         {
             if (!s.fog)
             {
-                if (c_texture != c_noTexture && command.texelsIndex8)
+                if (c_texture != c_noTexture && command.texelsInSpan)
                     StagedSpanWide<c_texture, c_frame16, c_texture != c_noTexture>(
                         s, constants, *wideConstants, command.texelGroup, in, left, right, y);
                 else

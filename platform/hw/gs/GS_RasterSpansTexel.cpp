@@ -207,6 +207,59 @@ GS_PIXEL_INLINE void BilinearIndex8(const gsTextureState& t, const int32_t* us, 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + k), Filter4(colours, f));
     }
 }
+
+// Bilinear 32- or 24-bit texels, four pixels at a time, from the corners' coordinates to the filtered
+// texels in registers: the same values as Texels below.
+template <gsTexelFormat c_format>
+GS_PIXEL_INLINE void BilinearColour32(const gsTextureState& t, const int32_t* us, const int32_t* vs, int n,
+                                      uint32_t* texels)
+{
+    const uint32_t* const words = t.words;
+    const uint32_t* const columns = t.columns;
+    const uint32_t* const rows = t.rows;
+    const WrapLanes wrapU(t.wrapU), wrapV(t.wrapV);
+    const __m128i eight = _mm_set1_epi32(8), one = _mm_set1_epi32(1), fifteen = _mm_set1_epi32(15);
+    const __m128i base = _mm_set1_epi32(static_cast<int>(t.base));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(gsLocalMemory::c_words - 1));
+    // Expand24: the colour, and TEXA's TA0 as alpha unless AEM clears it for black.
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF), alpha = _mm_set1_epi32(static_cast<int>(t.ta0 << 24));
+    const bool aem = t.aem;
+    for (int k = 0; k < n; k += 4)
+    {
+        const __m128i u = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(us + k)), eight);
+        const __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(vs + k)), eight);
+        const __m128i u0 = _mm_srai_epi32(u, 4), v0 = _mm_srai_epi32(v, 4);
+        alignas(16) int32_t corners[4][4]; // u0, u1, v0, v1 wrapped
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[0]), wrapU(u0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[1]), wrapU(_mm_add_epi32(u0, one)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[2]), wrapV(v0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(corners[3]), wrapV(_mm_add_epi32(v0, one)));
+        const __m128i f =
+            _mm_or_si128(_mm_and_si128(u, fifteen), _mm_slli_epi32(_mm_and_si128(v, fifteen), 8));
+        const __m128i x0 = Gather(columns, corners[0]), x1 = Gather(columns, corners[1]);
+        const __m128i y0 = _mm_add_epi32(Gather(rows, corners[2]), base);
+        const __m128i y1 = _mm_add_epi32(Gather(rows, corners[3]), base);
+        alignas(16) int32_t addresses[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[0]), _mm_and_si128(_mm_add_epi32(x0, y0), mask));
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[1]), _mm_and_si128(_mm_add_epi32(x1, y0), mask));
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[2]), _mm_and_si128(_mm_add_epi32(x0, y1), mask));
+        _mm_store_si128(reinterpret_cast<__m128i*>(addresses[3]), _mm_and_si128(_mm_add_epi32(x1, y1), mask));
+        __m128i colours[4];
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            __m128i c = Gather(words, addresses[corner]);
+            if constexpr (c_format == gsTexelFormat::Colour24)
+            {
+                c = _mm_and_si128(c, rgb);
+                const __m128i a =
+                    aem ? _mm_andnot_si128(_mm_cmpeq_epi32(c, _mm_setzero_si128()), alpha) : alpha;
+                c = _mm_or_si128(c, a);
+            }
+            colours[corner] = c;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + k), Filter4(colours, f));
+    }
+}
 #endif
 
 // The run in two passes, each over every pixel: first the stored values (the address tables and then
@@ -242,6 +295,11 @@ GS_PIXEL_INLINE void TexelsBody(const gsTextureState& texture, const int32_t* us
                 BilinearIndex8(t, us, vs, n, texels);
                 return;
             }
+        }
+        else if constexpr (c_format == gsTexelFormat::Colour32 || c_format == gsTexelFormat::Colour24)
+        {
+            BilinearColour32<c_format>(t, us, vs, n, texels);
+            return;
         }
 #endif
         uint32_t stored[4][c_run], fractions[c_run];
@@ -299,11 +357,15 @@ void Choose(Command& command, bool bilinear)
     {
         command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
         command.texelGroup = bilinear ? &TexelsGroupWide<c_format, true> : &TexelsGroupWide<c_format, false>;
-        command.texelsIndex8 =
-            c_format == gsTexelFormat::Index8 && bilinear && !command.state->texture.clut16;
+        command.texelsInSpan =
+            c_format == gsTexelFormat::Colour32 || c_format == gsTexelFormat::Colour24 ||
+            (c_format == gsTexelFormat::Index8 && bilinear && !command.state->texture.clut16);
     }
     else
+    {
         command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;
+        command.texelsInSpan = false;
+    }
     command.texelAt = bilinear ? &TexelOf<c_format, true> : &TexelOf<c_format, false>;
 }
 

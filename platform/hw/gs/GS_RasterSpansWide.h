@@ -326,6 +326,77 @@ GS_WIDE_INLINE __m256i Index8Addresses(__m256i x, __m256i y)
                             Splat(static_cast<int>(gsLocalMemory::c_words * 4 - 1)));
 }
 
+// The wrapped texel columns and rows either side of eight bilinear sample points (coordinates in 1/16
+// texel), and the fractions past the first (u | v << 8).
+struct BilinearPoints
+{
+    __m256i u0, u1, v0, v1, f;
+    GS_WIDE_INLINE BilinearPoints(const gsTextureState& t, __m256i u, __m256i v)
+    {
+        const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
+        const __m256i one = Splat(1), fifteen = Splat(15);
+        u = _mm256_sub_epi32(u, Splat(8));
+        v = _mm256_sub_epi32(v, Splat(8));
+        const __m256i uFirst = _mm256_srai_epi32(u, 4), vFirst = _mm256_srai_epi32(v, 4);
+        f = _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
+        u0 = wrapU(uFirst);
+        u1 = wrapU(_mm256_add_epi32(uFirst, one));
+        v0 = wrapV(vFirst);
+        v1 = wrapV(_mm256_add_epi32(vFirst, one));
+    }
+
+    // True when the first c_lanes points lie between the same two texel rows.
+    template <int c_lanes>
+    GS_WIDE_INLINE bool OneRowPair() const
+    {
+        const __m256i firstV0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v0));
+        const __m256i firstV1 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v1));
+        const __m256i same =
+            _mm256_and_si256(_mm256_cmpeq_epi32(v0, firstV0), _mm256_cmpeq_epi32(v1, firstV1));
+        return (Bits(same) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1;
+    }
+
+    // The column and row parts of the four texels around each point, the rows' with the base added.
+    // With c_lanes 4, only the first four points' parts are looked up.
+    template <int c_lanes>
+    GS_WIDE_INLINE void Parts(const gsTextureState& t, __m256i& x0, __m256i& x1, __m256i& y0,
+                              __m256i& y1) const
+    {
+        GatherPairs<c_lanes>(t.columns, u0, u1, x0, x1);
+        // Spans often run along a texel row: then one look-up of each row part for the group.
+        if (OneRowPair<c_lanes>())
+        {
+            y0 = Splat(static_cast<int>(t.rows[_mm256_cvtsi256_si32(v0)] + t.base));
+            y1 = Splat(static_cast<int>(t.rows[_mm256_cvtsi256_si32(v1)] + t.base));
+        }
+        else
+        {
+            GatherPairs<c_lanes>(t.rows, v0, v1, y0, y1);
+            const __m256i base = Splat(static_cast<int>(t.base));
+            y0 = _mm256_add_epi32(y0, base);
+            y1 = _mm256_add_epi32(y1, base);
+        }
+    }
+};
+
+// The least and the greatest of the first c_lanes lanes.
+template <int c_lanes>
+GS_WIDE_INLINE void LaneRange(__m256i low, __m256i high, int& least, int& greatest)
+{
+    __m128i l = _mm256_castsi256_si128(low), h = _mm256_castsi256_si128(high);
+    if constexpr (c_lanes == 8)
+    {
+        l = _mm_min_epi32(l, _mm256_extracti128_si256(low, 1));
+        h = _mm_max_epi32(h, _mm256_extracti128_si256(high, 1));
+    }
+    l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+    h = _mm_max_epi32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+    l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+    h = _mm_max_epi32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = _mm_cvtsi128_si32(l);
+    greatest = _mm_cvtsi128_si32(h);
+}
+
 // The bilinear texels of eight pixels of an 8-bit texture through a table of 32-bit colours (indices
 // from entry 0), kept in registers from the coordinates (1/16 texel) to the filtered colours: the
 // values of BilinearIndex8. With c_lanes 4, only the first four pixels' texels are fetched.
@@ -334,30 +405,9 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
 {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
     const uint32_t* const clut = t.clut;
-    const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
-    const __m256i one = Splat(1), fifteen = Splat(15);
-    u = _mm256_sub_epi32(u, Splat(8));
-    v = _mm256_sub_epi32(v, Splat(8));
-    const __m256i u0 = _mm256_srai_epi32(u, 4), v0 = _mm256_srai_epi32(v, 4);
-    const __m256i f =
-        _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
+    const BilinearPoints points(t, u, v);
     __m256i x0, x1, y0, y1;
-    GatherPairs<c_lanes>(t.columns, wrapU(u0), wrapU(_mm256_add_epi32(u0, one)), x0, x1);
-    // Spans often run along a texel row: then one look-up of each row part for the group.
-    const __m256i firstRow = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v0));
-    if ((Bits(_mm256_cmpeq_epi32(v0, firstRow)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
-    {
-        const int row = _mm256_cvtsi256_si32(v0);
-        y0 = Splat(static_cast<int>(t.rows[t.wrapV(row)] + t.base));
-        y1 = Splat(static_cast<int>(t.rows[t.wrapV(row + 1)] + t.base));
-    }
-    else
-    {
-        GatherPairs<c_lanes>(t.rows, wrapV(v0), wrapV(_mm256_add_epi32(v0, one)), y0, y1);
-        const __m256i base = Splat(static_cast<int>(t.base));
-        y0 = _mm256_add_epi32(y0, base);
-        y1 = _mm256_add_epi32(y1, base);
-    }
+    points.Parts<c_lanes>(t, x0, x1, y0, y1);
     alignas(32) uint32_t a[4][8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
     _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
@@ -379,7 +429,85 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
                                   static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
                                   static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
     }
-    return Filter(colours, f);
+    return Filter(colours, points.f);
+}
+
+// Expand24 of eight colours: TA0 as alpha, unless AEM clears it for black.
+GS_WIDE_INLINE __m256i Expand24(const gsTextureState& t, __m256i c)
+{
+    c = _mm256_and_si256(c, Splat(0xFFFFFF));
+    const __m256i alpha = Splat(static_cast<int>(t.ta0 << 24));
+    return _mm256_or_si256(
+        c, t.aem ? _mm256_andnot_si256(_mm256_cmpeq_epi32(c, _mm256_setzero_si256()), alpha) : alpha);
+}
+
+// The bilinear texels of eight pixels of a 32-bit texture, or a 24-bit one (c_colour24: alpha from
+// TEXA), from the coordinates to the filtered colours in registers: the values of Texels. With c_lanes
+// 4, only the first four pixels' texels are fetched.
+template <int c_lanes, bool c_colour24>
+GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const uint32_t* const words = t.words;
+    constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;
+    const BilinearPoints points(t, u, v);
+    // A magnified texture: the group's points often lie within four texel columns of one row pair. Those
+    // eight texels are loaded once and each corner picked from them.
+    if (points.OneRowPair<c_lanes>())
+    {
+        int first, last;
+        LaneRange<c_lanes>(_mm256_min_epi32(points.u0, points.u1), _mm256_max_epi32(points.u0, points.u1),
+                           first, last);
+        if (last - first <= 3)
+        {
+            first = std::min(first, gsTextureState::c_tableSize - 4);
+            const uint32_t y0 = t.rows[_mm256_cvtsi256_si32(points.v0)] + t.base;
+            const uint32_t y1 = t.rows[_mm256_cvtsi256_si32(points.v1)] + t.base;
+            const uint32_t* const x = t.columns + first;
+            __m256i window = _mm256_setr_epi32(
+                static_cast<int>(words[(x[0] + y0) & c_mask]), static_cast<int>(words[(x[1] + y0) & c_mask]),
+                static_cast<int>(words[(x[2] + y0) & c_mask]), static_cast<int>(words[(x[3] + y0) & c_mask]),
+                static_cast<int>(words[(x[0] + y1) & c_mask]), static_cast<int>(words[(x[1] + y1) & c_mask]),
+                static_cast<int>(words[(x[2] + y1) & c_mask]), static_cast<int>(words[(x[3] + y1) & c_mask]));
+            if constexpr (c_colour24)
+                window = Expand24(t, window);
+            const __m256i start = Splat(first), below = Splat(4 - first);
+            const __m256i colours[4] = {
+                _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(points.u0, start)),
+                _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(points.u1, start)),
+                _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(points.u0, below)),
+                _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(points.u1, below))};
+            return Filter(colours, points.f);
+        }
+    }
+    __m256i x0, x1, y0, y1;
+    points.Parts<c_lanes>(t, x0, x1, y0, y1);
+    const __m256i mask = Splat(static_cast<int>(c_mask));
+    const __m256i addresses[4] = {
+        _mm256_and_si256(_mm256_add_epi32(x0, y0), mask), _mm256_and_si256(_mm256_add_epi32(x1, y0), mask),
+        _mm256_and_si256(_mm256_add_epi32(x0, y1), mask), _mm256_and_si256(_mm256_add_epi32(x1, y1), mask)};
+    __m256i colours[4];
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        colours[corner] = Gather<uint32_t, c_lanes>(words, addresses[corner]);
+        if constexpr (c_colour24)
+            colours[corner] = Expand24(t, colours[corner]);
+    }
+    return Filter(colours, points.f);
+}
+
+// The nearest texels of eight pixels of a 32- or 24-bit texture (coordinates in 1/16 texel): the values
+// of Texels. With c_lanes 4, only the first four pixels' texels are fetched.
+template <int c_lanes>
+GS_WIDE_INLINE __m256i NearestColour32(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
+    const __m256i x = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
+    const __m256i y = Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
+    const __m256i address =
+        _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(x, y), Splat(static_cast<int>(t.base))),
+                         Splat(static_cast<int>(gsLocalMemory::c_words - 1)));
+    const __m256i c = Gather<uint32_t, c_lanes>(t.words, address);
+    return t.format == gsTexelFormat::Colour24 ? Expand24(t, c) : c;
 }
 
 // FrameLanes::Group of eight pixels, its constants in both halves.
@@ -549,7 +677,7 @@ struct WideConstants
 
 // StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
 // time through texelGroup.
-template <int c_texture, bool c_frame16, bool c_index8>
+template <int c_texture, bool c_frame16, bool c_texelsInSpan>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                    const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
                                    Interpolants& in, int64_t left, int64_t right, uint32_t y)
@@ -650,10 +778,27 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
         const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m256i texel = _mm256_setzero_si256();
-        if constexpr (c_index8)
+        if constexpr (c_texelsInSpan)
         {
             // The pixels past the last live one need no texels.
-            texel = live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+            if (!s.texture.bilinear)
+                texel = live > 15 ? NearestColour32<8>(s.texture, u, v) : NearestColour32<4>(s.texture, u, v);
+            else
+                switch (s.texture.format)
+                {
+                case gsTexelFormat::Index8:
+                    texel =
+                        live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+                    break;
+                case gsTexelFormat::Colour24:
+                    texel = live > 15 ? BilinearColour32<8, true>(s.texture, u, v)
+                                      : BilinearColour32<4, true>(s.texture, u, v);
+                    break;
+                default:
+                    texel = live > 15 ? BilinearColour32<8, false>(s.texture, u, v)
+                                      : BilinearColour32<4, false>(s.texture, u, v);
+                    break;
+                }
         }
         else if constexpr (c_texture != c_noTexture)
         {

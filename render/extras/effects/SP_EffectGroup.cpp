@@ -51,6 +51,11 @@ void spxRegisterEffectTypes()
     (void)spxParticleEmitterBase::GetFactory();
     (void)spxParticleEmitterBallistic::GetFactory();
     (void)spxSprite::GetFactory();
+    // Queued for every later start of the factory, as the other three queue their own records.
+    static const spSceneNodeClassRegistration s_lineSetClass(
+        "LineSet", spxLineSet::GetStaticTypeInformation(), &spSceneNodeMakerTemplate<spxLineSet>::CreateInstance);
+    if (!spSceneNodeFactory::IsRunning())
+        return;
     spSceneNodeFactory::RegisterClass("EffectGroup", spxEffectGroup::GetStaticTypeInformation(),
                                       &spSceneNodeMakerTemplate<spxEffectGroup>::CreateInstance);
     spSceneNodeFactory::RegisterClass("SplineNode", spxSplineNode::GetStaticTypeInformation(),

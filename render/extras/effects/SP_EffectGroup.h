@@ -55,7 +55,7 @@ private:
     friend class spxEffectBase;
 };
 
-// Registers "EffectGroup", "SplineNode" and "WireframeGrid" with the scene-node factory (their static
-// records do the same when their code is linked) and links the library's effect factories, so that programs
-// that only read scene files can make every effect the library knows. The node factory must be running.
+// Registers "EffectGroup", "SplineNode", "LineSet" and "WireframeGrid" with the scene-node factory and
+// links the library's effect factories, so that programs that only read scene files can make every
+// effect the library knows. Registered at once while the factory runs, and for each later start of it.
 void spxRegisterEffectTypes();

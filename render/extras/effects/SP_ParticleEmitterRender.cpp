@@ -5,8 +5,8 @@
 #include "render/extras/effects/SP_ParticleEmitter.h"
 
 #include "render/device/SP_ColorPacked.h"
-#include "render/device/SP_PS2MicrocodePrimitive.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
 
 #include "support/KSW_Memory.h"
 #include "support/ML_Matrix.h"

@@ -3,13 +3,13 @@
 #include "render/extras/textures/SP_GSMemSlot.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2NativePalette.h"
-#include "render/device/SP_PS2RenderState.h"
-#include "render/device/SP_PS2Transform.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_RenderScheme.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2NativePalette.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 
 #include "support/KSW_Fatal.h"
 

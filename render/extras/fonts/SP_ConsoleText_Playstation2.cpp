@@ -1,7 +1,7 @@
 #include "render/extras/fonts/SP_ConsoleText_Playstation2.h"
 
-#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include "platform/host/EE_Memory.h"
 #include "platform/lib/DEV_Font.h"

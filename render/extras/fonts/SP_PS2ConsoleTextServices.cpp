@@ -3,8 +3,8 @@
 #include "render/extras/fonts/SP_ConsoleText_Generic.h"
 #include "render/extras/fonts/SP_ConsoleText_Playstation2.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 void spPS2InstallConsoleTextServices(spPS2DeviceServices& services)
 {

@@ -6,7 +6,7 @@
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
 
 #include "platform/lib/GS_Library.h"
 

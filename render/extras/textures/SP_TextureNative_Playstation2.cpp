@@ -9,10 +9,10 @@
 #include "render/extras/textures/SP_TextureFormats.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2NativePalette.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_TextureNative_Playstation2_Notify.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2NativePalette.h"
+#include "render/device/ps2/SP_TextureNative_Playstation2_Notify.h"
 
 #include "files/HR_FileStream.h"
 

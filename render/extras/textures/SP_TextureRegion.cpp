@@ -2,9 +2,9 @@
 
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
-#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"

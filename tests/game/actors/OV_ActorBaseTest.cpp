@@ -1,6 +1,6 @@
 #include "game/actors/OV_ActorBase.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingBody.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 

@@ -1,7 +1,7 @@
 // The actor pool over test-written pool files, its bodies made by test makers, and the factory's
 // names.
 
-#include "tests/game/OV_GameFolder.h"
+#include "tests/game/support/OV_GameFolder.h"
 #include "tests/game/support/OV_PoolBody.h"
 #include "tests/support/KSW_AllocationCounter.h"
 

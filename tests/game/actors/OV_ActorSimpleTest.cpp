@@ -3,8 +3,8 @@
 // list, its fatal checks, collision normalisation and the model tree it keeps over many lives.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_FixedDamage.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_RecordingEffects.h"
 
@@ -124,7 +124,10 @@ protected:
         m_set->SetName("AnimSourceSet_Test");
         m_set->AddAnimationSource(new bkTest::TestSource(2.0f, "DIE"));
         m_set->AddAnimationSource(new bkTest::TestSource(1.0f, "PATROLNEUTRAL"));
-        m_archive = std::make_unique<ovScheduledObjectArchive>();
+        // A table of one empty pool of entrances; a test may put its own entrance there.
+        const ovScheduledObjectDistribution table[] = {
+            {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 0}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
         m_data.m_prototypeName = "AnimProto_Test";
         m_data.m_sourceSetName = "AnimSourceSet_Test";
         m_data.m_collisionNodeName = "CollGeo_Body";
@@ -173,7 +176,7 @@ protected:
     HeldTeleport& HoldTeleports()
     {
         auto* held = new HeldTeleport;
-        m_archive->AddToSet(&ovTeleportInSequence::CreationMethod, *held);
+        m_archive->GetSet(0).m_objects.push_back(held);
         return *held;
     }
 

@@ -5,9 +5,9 @@
 #include "game/core/OV_Game.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/game/OV_MetaGameFixture.h"
-#include "tests/game/OV_TestExecutorDevice.h"
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_TestExecutorDevice.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 #include "tests/physics/PL_SceneFixtures.h"
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
@@ -20,6 +20,9 @@
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
 #include "game/effects/OV_SparkleManager.h"
+#include "game/effects/OV_Sprite.h"
+#include "game/particles/OV_EffectsManager.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/shell/SH_Startup.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
 #include "game/shell/UT_DebugRenderHelper.h"
@@ -29,8 +32,8 @@
 #include "platform/host/HOST_Debug.h"
 #include "platform/lib/PAD_Pad.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -189,6 +192,14 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_NE(ovDependancyManager::Instance(), nullptr);
     EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
     EXPECT_NE(ovSoundSystem3::Instance(), nullptr);
+    // The effect pools: 200 free sprites, and on this sub-level without prototypes the rule-free sets.
+    ASSERT_NE(ovSpriteArchive::GetInstance(), nullptr);
+    EXPECT_EQ(ovSpriteArchive::GetInstance()->GetCount(), 200);
+    EXPECT_NE(ovSpriteArchive::GetInstance()->CaptureSprite(), nullptr);
+    ovSpriteArchive::GetInstance()->ReleaseSprite(&ovSpriteArchive::GetInstance()->GetSprite(0));
+    ASSERT_NE(ovScheduledObjectArchive::GetInstance(), nullptr);
+    EXPECT_EQ(ovScheduledObjectArchive::GetInstance()->GetSetCount(), 22);
+    EXPECT_NE(ovWorldSpaceEffectGroup::s_instance, nullptr);
     EXPECT_FALSE(ovLoadingBar::IsStarted());
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_RealTime);
     EXPECT_EQ(game.GetInputManager()->GetCommandMode(), ovInputCmdMode_None); // takes effect at Update
@@ -229,6 +240,9 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_FALSE(ovCollisionManager::IsStarted());
     EXPECT_EQ(ovDependancyManager::Instance(), nullptr);
     EXPECT_FALSE(ovSparkleManager::IsStarted());
+    EXPECT_EQ(ovSpriteArchive::GetInstance(), nullptr);
+    EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
+    EXPECT_EQ(ovWorldSpaceEffectGroup::s_instance, nullptr);
     EXPECT_EQ(game.GetViewCount(), 0);
     EXPECT_EQ(game.GetRenderDevice(), nullptr);
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_NonRealTime);

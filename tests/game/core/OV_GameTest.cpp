@@ -1,12 +1,12 @@
 #include "game/core/OV_Game.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/core/OV_LevelManager.h"
 #include "game/materials/OV_SubScene.h"
 
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/scene/SP_Scene.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"

@@ -10,7 +10,7 @@
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/player/OV_PlayerCreature.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include <gtest/gtest.h>
 

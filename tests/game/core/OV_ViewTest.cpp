@@ -6,6 +6,7 @@
 #include "game/particles/OV_Immediate.h"
 #include "game/player/OV_PlayerCreature.h"
 
+#include "render/device/SP_Immediate.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -184,22 +185,22 @@ TEST_F(ovViewTest, DrawsWithDepthLayerFourAndPutsItBack)
     before.depthLayer = 2;
     m_device->SetViewport(before);
     m_device->m_layers.clear();
-    spScreenVertex a, b, c;
-    b.x = 10;
-    c.y = 10;
-    ovImmediate::AddTriangle(a, b, c);
+    spImmediate::SetDevice(m_device.get());
+    ovImmediate::AddScreenMarker(100, 50, 10, 0xFFFF0000u);
 
     m_device->Take();
     view.Render();
     // The record goes to the device with layer 4 first and with the kept layer last, the scene and the
-    // immediate triangle in between (the display sets its own viewport while it draws).
+    // screen marker's four lines in between (the display sets its own viewport while it draws).
     ASSERT_GE(m_device->m_layers.size(), 2u);
     EXPECT_EQ(m_device->m_layers.front(), 4);
     EXPECT_EQ(m_device->m_layers.back(), 2);
     const std::vector<std::string> log = m_device->Take();
-    ASSERT_GE(log.size(), 3u);
+    ASSERT_GE(log.size(), 6u);
     EXPECT_EQ(log.front().rfind("SetViewport", 0), 0u);
     EXPECT_EQ(log.back().rfind("SetViewport", 0), 0u);
-    EXPECT_EQ(log[log.size() - 2].rfind("RenderTriangle2D 0 0 10 0 0 10", 0), 0u);
+    EXPECT_EQ(log[log.size() - 5].rfind("RenderLine2D 90 40 110 40 ffff0000", 0), 0u);
+    EXPECT_EQ(log[log.size() - 2].rfind("RenderLine2D 90 60 90 40 ffff0000", 0), 0u);
+    spImmediate::SetDevice(nullptr);
     ovImmediate::Shutdown();
 }

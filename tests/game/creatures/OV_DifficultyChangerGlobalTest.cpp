@@ -1,7 +1,7 @@
 #include "game/creatures/OV_DifficultyChangerGlobal.h"
 
 #include "tests/files/HR_SerialiserFixture.h"
-#include "tests/game/OV_GameFolder.h"
+#include "tests/game/support/OV_GameFolder.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
 

@@ -7,7 +7,7 @@
 #include "game/incidentals/OV_PickupPlaced.h"
 #include "game/incidentals/OV_PickupWeapon.h"
 
-#include "tests/game/OV_GameFolder.h"
+#include "tests/game/support/OV_GameFolder.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/creatures/OV_CreatureSystem.h"
@@ -75,8 +75,9 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
 {
     hrTest::UseRepositoryDisc();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    // The player, the two placed pick-ups and the pools of ten weapon and five health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 18);
+    // The player, the two placed pick-ups, the difficulty changer and the pools of ten weapon and five
+    // health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 19);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
@@ -94,9 +95,10 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ASSERT_TRUE(*player->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
     EXPECT_EQ(ovPlayerManager::GetInstance()->GetFirstPlayer(), player);
 
-    // In play: the player, the placed ones and the pick-ups they took from the pools, one of each.
+    // In play: the player, the placed ones, the changer and the pick-ups the placed ones took from the
+    // pools, one of each.
     const std::vector<ovCreatureBase*> active = Active();
-    ASSERT_EQ(active.size(), 5u);
+    ASSERT_EQ(active.size(), 6u);
     ovPickupHealth* health = nullptr;
     ovPickupWeapon* weapon = nullptr;
     for (ovCreatureBase* creature : active)
@@ -122,14 +124,10 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     EXPECT_EQ(Count(ovPickupManager::Prototype_Orvpickup), 1);
     EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 2);
 
-    // The placed ones leave at their first step, and a creature leaving in its own update ends the
-    // step's walk of the list: the newest goes first, the other a step later. The pick-ups rise at 4
-    // units a second.
+    // The placed ones leave at their first step, both of them: a creature leaving in its own update
+    // does not end the step's walk of the list. The pick-ups rise at 4 units a second.
     ovCreatureSystem::Update(c_step);
     EXPECT_EQ(Active().size(), 4u);
-    EXPECT_EQ(health->GetPosition().z, 1.0f);
-    ovCreatureSystem::Update(c_step);
-    EXPECT_EQ(Active().size(), 3u);
     EXPECT_GT(health->GetPosition().z, 1.0f);
     EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_step + 1e-4f);
     // The ground met, it rests 0.2 above where it landed, then bobs.

@@ -5,14 +5,14 @@
 #include "game/materials/OV_EdgeGlow.h"
 #include "game/materials/OV_RenderingInfo.h"
 
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2GeometrySet.h"
-#include "render/scene/SP_PS2VertexSet.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneTraversal.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include "tests/game/materials/OV_EdgeMeshes.h"
-#include "tests/render/device/SP_VU1DeviceFixture.h"
+#include "tests/render/device/ps2/SP_VU1DeviceFixture.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_RenderingInfo.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/materials/OV_EdgeMeshes.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/render/scene/SP_MeshTestFixture.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 

@@ -1,6 +1,6 @@
 #include "game/materials/OV_EffectsObjectsScene.h"
 
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 
 #include "render/scene/SP_Light.h"
 

@@ -2,17 +2,17 @@
 // the pixels the projection gives: camera-space x and y at depth 10 for pixel (px, py) are
 // ((px - 160) / 32, (112 - py) / 22.4).
 
-#include "tests/render/device/SP_VU1DeviceFixture.h"
-#include "tests/render/device/SP_VU1ShaderDrawing.h"
+#include "tests/render/device/ps2/SP_VU1DeviceFixture.h"
+#include "tests/render/device/ps2/SP_VU1ShaderDrawing.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_IrradianceDatabase.h"
 #include "game/materials/OV_QuadricLightingMaterial.h"
 
-#include "render/device/SP_MicrocodeManager.h"
-#include "render/device/SP_RenderDevicePS2.h"
-#include "render/device/SP_Shader_Lighting.h"
+#include "render/device/ps2/SP_MicrocodeManager.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include <gtest/gtest.h>
 

@@ -15,16 +15,16 @@
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
-#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureGroup.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
-#include "render/scene/SP_PS2GeometrySource.h"
-#include "render/scene/SP_PS2VertexSet.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneOptimiser.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include "shell/SH_GameConfig.h"
 

@@ -6,7 +6,7 @@
 
 #include "render/scene/SP_SceneNodeFactory.h"
 
-#include "tests/render/device/SP_VU1DeviceFixture.h"
+#include "tests/render/device/ps2/SP_VU1DeviceFixture.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include <memory>

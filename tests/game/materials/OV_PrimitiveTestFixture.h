@@ -8,7 +8,7 @@
 
 #include "render/scene/SP_SceneNodeFactory.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/render/SP_TestRenderDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 

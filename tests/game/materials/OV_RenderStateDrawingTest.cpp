@@ -1,14 +1,14 @@
 // Reduced blocks and queued block changes drawn through the console device and the whole hardware
 // model, checked by the pixels and depths they leave.
 
-#include "tests/render/device/SP_PS2TestSquare.h"
+#include "tests/render/device/ps2/SP_PS2TestSquare.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_RenderStateManager.h"
 
 #include "render/device/SP_Material.h"
-#include "render/device/SP_PS2StandardShaders.h"
+#include "render/device/ps2/SP_PS2StandardShaders.h"
 
 #include "support/ML_Matrix.h"
 

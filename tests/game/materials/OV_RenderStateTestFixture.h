@@ -5,7 +5,7 @@
 
 #include "game/materials/OV_RenderStateManager.h"
 
-#include "render/device/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 
 #include "shell/SH_GameConfig.h"
 

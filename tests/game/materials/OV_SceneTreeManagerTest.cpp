@@ -11,9 +11,9 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SceneTreeManager.h"
 
-#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/textures/SP_TextureGroup.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/scene/SP_Scene.h"

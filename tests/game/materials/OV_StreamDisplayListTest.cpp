@@ -2,7 +2,7 @@
 // the graphics model draws from them.
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
-#include "tests/render/device/SP_VU1DeviceFixture.h"
+#include "tests/render/device/ps2/SP_VU1DeviceFixture.h"
 
 #include <cstring>
 

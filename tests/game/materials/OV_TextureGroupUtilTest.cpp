@@ -6,8 +6,8 @@
 
 #include "game/materials/OV_TextureGroupUtil.h"
 
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/extras/textures/SP_TextureGroup.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/scene/SP_MeshSurface.h"

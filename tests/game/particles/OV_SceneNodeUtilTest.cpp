@@ -10,6 +10,8 @@
 #include "render/scene/SP_SceneNodeInstance.h"
 #include "render/scene/SP_SurfaceProperties.h"
 
+#include "support/ML_Quaternion.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -172,6 +174,21 @@ TEST_F(ovSceneNodeUtilTest, BoundingBoxes)
     EXPECT_FLOAT_EQ(box.m_max.x, 11.0f);
     EXPECT_FLOAT_EQ(box.m_min.z, -3.0f);
     EXPECT_FLOAT_EQ(box.m_max.y, 2.0f);
+
+    // A child turned 45 degrees about z is bounded by all its corners, not only the two extremes.
+    spSceneNode turned;
+    spMeshSurface* cube = Mesh({{-1, -1, -1}, {1, 1, 1}, {0, 0, 0}});
+    cube->SetParent(&turned);
+    cube->SetOrientation(mlQuaternion(mlVectorZ, 0.78539816f));
+    box = ovSceneNodeUtil::CalculateLocalBoundingBoxTree(turned, false);
+    // The rotation's sine and cosine are the fast ones, good to about 1e-4.
+    const float diagonal = 1.41421356f;
+    EXPECT_NEAR(box.m_min.x, -diagonal, 1e-3f);
+    EXPECT_NEAR(box.m_max.x, diagonal, 1e-3f);
+    EXPECT_NEAR(box.m_min.y, -diagonal, 1e-3f);
+    EXPECT_NEAR(box.m_max.y, diagonal, 1e-3f);
+    EXPECT_NEAR(box.m_min.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(box.m_max.z, 1.0f, 1e-3f);
 
     // An instance followed takes its prototype's box; not followed, only its own (none: zero).
     auto* prototypeRoot = new spSceneNode;

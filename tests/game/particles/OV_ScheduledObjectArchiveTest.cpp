@@ -1,26 +1,49 @@
-// Floating scheduled objects: kept once, run while active, ended at a reset and deleted with the
-// archive unless given back first. Pooled sets: found by their creation method, a free object
-// taken from them, run and deleted like the floating ones.
+// The scheduled-object archive: the game's table by sub-level and loaded prototypes (which sets exist and
+// the set indices their objects carry), and small tables of logging objects for lending, interrupting,
+// the per-frame walks, the class hooks, floating objects, the level reset and the begin/end pairing.
 
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_TeleportInSequence.h"
+
+#include "animation/BK_AnimationManager.h"
+#include "render/device/SP_DeviceRect.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_SceneTraversal.h"
+#include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
+
+#include "tests/animation/BK_AnimationTestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-namespace
+namespace scheduledObjectArchiveTest
 {
 
 std::vector<std::string> g_calls;
 
+std::vector<std::string> Take()
+{
+    return std::exchange(g_calls, {});
+}
+
 class LoggingObject : public ovScheduledObject
 {
 public:
-    explicit LoggingObject(const char* name) : m_name(name) {}
-    static ovScheduledObject* CreationMethod() { return new LoggingObject("made"); }
+    static ovScheduledObject* CreationMethod()
+    {
+        static int s_made = 0;
+        return new LoggingObject("o" + std::to_string(s_made++));
+    }
+    explicit LoggingObject(std::string name) : m_name(std::move(name)) {}
     ~LoggingObject() override { g_calls.push_back("delete " + m_name); }
     void Update() override { g_calls.push_back("update " + m_name); }
     void Render() override { g_calls.push_back("render " + m_name); }
@@ -30,99 +53,327 @@ public:
         g_calls.push_back("end " + m_name);
         ovScheduledObject::End();
     }
+    bool Interruptable() override { return m_interruptable; }
 
     std::string m_name;
+    bool m_interruptable = false;
 };
 
-ovScheduledObject* OtherMethod()
+// A second class of the same kind, so that tables can hold two pools.
+class OtherObject : public LoggingObject
 {
-    return nullptr;
+public:
+    static ovScheduledObject* CreationMethod() { return new OtherObject; }
+    OtherObject() : LoggingObject("other") {}
+};
+
+void PreHook()
+{
+    g_calls.push_back("pre");
+}
+void PostHook()
+{
+    g_calls.push_back("post");
 }
 
-std::vector<std::string> Take()
+// The sub-level set for the test's length and no prototype loaded.
+class ovScheduledObjectArchiveTest : public ::testing::Test
 {
-    return std::exchange(g_calls, {});
-}
-
-} // namespace
-
-TEST(ovScheduledObjectArchiveTest, FloatingObjectsRunWhileActiveAndGoWithTheArchive)
-{
-    g_calls.clear();
-    LoggingObject kept("removed");
+protected:
+    void SetUp() override
     {
-        ovScheduledObjectArchive archive;
-        EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), &archive);
-        auto* a = new LoggingObject("a");
-        auto* idle = new LoggingObject("idle");
-        archive.AddFloatingObject(*a);
-        archive.AddFloatingObject(*a);
-        archive.AddFloatingObject(*idle);
-        archive.AddFloatingObject(kept);
-        EXPECT_EQ(archive.GetFloatingObjectCount(), 3);
-        a->Begin();
-        kept.Begin();
-        archive.RemoveFloatingObject(kept);
-        archive.RemoveFloatingObject(kept);
-
-        archive.Update();
-        archive.Render();
-        EXPECT_EQ(Take(), (std::vector<std::string>{"update a", "render a"}));
-
-        // With the update block switched off nothing is updated, yet everything is drawn.
-        {
-            utExecutionProfiler profiler;
-            profiler.SetKeyState(utExecution_ScheduledObjectsUpdate, utExecutionProfiler::KeyState_Off);
-            archive.Update();
-            archive.Render();
-            EXPECT_EQ(Take(), (std::vector<std::string>{"render a"}));
-        }
-
-        archive.EndAll();
-        EXPECT_FALSE(a->IsActive());
-        EXPECT_TRUE(kept.IsActive());
-        EXPECT_EQ(Take(), (std::vector<std::string>{"end a"}));
-        archive.Update();
-        EXPECT_TRUE(Take().empty());
+        g_calls.clear();
+        ovMetaGameTransientData::Startup();
+        bkAnimationManager::Startup();
     }
-    EXPECT_EQ(Take(), (std::vector<std::string>{"delete a", "delete idle"}));
+    void TearDown() override
+    {
+        for (bkAnimationPrototype* prototype : m_prototypes)
+            delete prototype;
+        bkAnimationManager::Shutdown();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+        ovMetaGameTransientData::Shutdown();
+        g_calls.clear();
+    }
+
+    void LoadPrototype(const char* name)
+    {
+        m_prototypes.push_back(bkTest::MakePrototype(name));
+        bkAnimationManager::AddPrototype(m_prototypes.back());
+    }
+
+    // An object of a set as the logging class.
+    static LoggingObject& At(ovScheduledObjectArchive& archive, int set, int index)
+    {
+        return *static_cast<LoggingObject*>(archive.GetSet(set).m_objects[static_cast<size_t>(index)]);
+    }
+
+    shGameConfig m_config;
+    std::vector<bkAnimationPrototype*> m_prototypes;
+};
+
+// Three of one class (interrupt when full as asked), two of another, hooks on the first.
+std::vector<ovScheduledObjectDistribution> SmallTable(bool interrupt)
+{
+    std::vector<ovScheduledObjectDistribution> table;
+    table.emplace_back(&LoggingObject::CreationMethod, "LoggingObject", 3, nullptr, interrupt, &PreHook, &PostHook);
+    table.emplace_back(&OtherObject::CreationMethod, "OtherObject", 2);
+    return table;
+}
+
+const ovScheduledObjectDistribution& Row(int row)
+{
+    return s_ovDefaultScheduledObjectDistribution[row];
+}
+
+} // namespace scheduledObjectArchiveTest
+
+using namespace scheduledObjectArchiveTest;
+
+TEST_F(ovScheduledObjectArchiveTest, TheGamesTableHas99RowsEachWithItsOwnCreationMethod)
+{
+    ASSERT_EQ(s_ovDefaultScheduledObjectDistributionCount, 99);
+    std::set<ovScheduledObjectCreationMethod> methods;
+    std::set<std::string> names;
+    for (int row = 0; row < 99; ++row)
+    {
+        methods.insert(Row(row).m_creationMethod);
+        names.insert(Row(row).m_classType);
+        EXPECT_EQ(Row(row).m_interruptWhenFull, row == 1) << row;
+    }
+    EXPECT_EQ(methods.size(), 99u);
+    EXPECT_EQ(names.size(), 99u);
+    EXPECT_EQ(Row(3).m_creationMethod, &ovAlienExplosionSequence::CreationMethod);
+    EXPECT_EQ(Row(11).m_creationMethod, &ovTeleportInSequence::CreationMethod);
+    EXPECT_STREQ(Row(12).m_classType, "ovStupidRing");
+    EXPECT_EQ(Row(7).m_count, 500);
+    EXPECT_STREQ(Row(98).m_classType, "ovQueenTentacleImpactSchedule");
+
+    // A copied row has a rule of its own.
+    ovScheduledObjectDistribution copy = Row(7);
+    ASSERT_NE(copy.m_creationRule, nullptr);
+    EXPECT_NE(copy.m_creationRule, Row(7).m_creationRule);
+    copy = Row(0);
+    EXPECT_EQ(copy.m_creationRule, nullptr);
+}
+
+TEST_F(ovScheduledObjectArchiveTest, SetsFollowTheSubLevelAndTheLoadedPrototypes)
+{
+    struct Case
+    {
+        ovMetaGameSubLevel m_subLevel;
+        const char* m_prototype;
+        int m_sets;
+        // Where row 8's pool lands, and rows checked present or absent.
+        int m_row8Set;
+        std::vector<int> m_made;
+        std::vector<int> m_notMade;
+    };
+    const Case cases[] = {
+        // The demo's sub-level: only the 22 rule-free rows.
+        {30, nullptr, 22, 7, {0, 3, 11, 12, 24}, {7, 18, 21, 25, 27, 57, 98}},
+        {18, nullptr, 22 + 1 + 1 + 5, 8, {7, 18, 94, 98}, {21, 25, 27}},
+        {9, nullptr, 22 + 9, 7, {18, 25, 26, 44, 52, 54}, {7, 27, 35}},
+        {13, "AnimProto_Mech", 22 + 3 + 11, 7, {27, 35, 38, 43, 49, 51, 55, 56, 57}, {25, 44}},
+        {27, "AnimProto_Riduri", 22 + 1 + 20 + 1, 7, {28, 57, 68, 87}, {29, 88}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "sub-level " << c.m_subLevel);
+        ovMetaGameTransientData::SetSubLevel(c.m_subLevel);
+        bkAnimationManager::Shutdown();
+        bkAnimationManager::Startup();
+        if (c.m_prototype != nullptr)
+            LoadPrototype(c.m_prototype);
+        ovScheduledObjectArchive archive;
+        ASSERT_EQ(archive.GetSetCount(), c.m_sets);
+        for (int row : c.m_made)
+            EXPECT_NE(archive.FindFreeObject(Row(row).m_creationMethod), nullptr) << row;
+        for (int row : c.m_notMade)
+        {
+            EXPECT_EQ(archive.FindFreeObject(Row(row).m_creationMethod), nullptr) << row;
+            EXPECT_EQ(archive.FindFirstObject(Row(row).m_creationMethod), nullptr) << row;
+        }
+        // Every object is idle and carries its set's index; sets keep table order.
+        int lastRow = -1;
+        for (int set = 0; set < archive.GetSetCount(); ++set)
+        {
+            const ovScheduledObjectArchive::Set& s = archive.GetSet(set);
+            int row = lastRow + 1;
+            while (Row(row).m_creationMethod != s.m_creationMethod)
+                ++row;
+            lastRow = row;
+            EXPECT_STREQ(s.m_classType, Row(row).m_classType);
+            ASSERT_EQ(static_cast<int>(s.m_objects.size()), Row(row).m_count);
+            EXPECT_EQ(s.m_activeCount, 0);
+            for (const ovScheduledObject* object : s.m_objects)
+            {
+                EXPECT_EQ(object->GetState(), 0);
+                EXPECT_EQ(object->GetSetIndex(), set);
+            }
+        }
+        ovScheduledObject* row8 = archive.FindFirstObject(Row(8).m_creationMethod);
+        ASSERT_NE(row8, nullptr);
+        EXPECT_EQ(row8->GetSetIndex(), c.m_row8Set);
+        // The typed finders of the real classes.
+        EXPECT_NE(ovScheduledObjectArchive_FindFreeObject<ovAlienExplosionSequence>(), nullptr);
+        EXPECT_NE(ovScheduledObjectArchive_FindFirstObject<ovTeleportInSequence>(), nullptr);
+    }
+    EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<ovAlienExplosionSequence>(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
 }
 
-TEST(ovScheduledObjectArchiveTest, PooledSetsLendTheirFreeObjects)
+TEST_F(ovScheduledObjectArchiveTest, APlainPoolLendsItsFirstIdleObjectAndAFullOneNothing)
 {
-    g_calls.clear();
-    EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<LoggingObject>(), nullptr); // no archive
+    auto table = SmallTable(false);
+    ovScheduledObjectArchive archive(table.data(), static_cast<int32_t>(table.size()));
+    const auto method = &LoggingObject::CreationMethod;
+    // Not marked: two requests without a Begin give the same object.
+    ovScheduledObject* first = archive.FindFreeObject(method);
+    EXPECT_EQ(archive.FindFreeObject(method), first);
+    EXPECT_EQ(first, &At(archive, 0, 0));
+    first->Begin();
+    EXPECT_EQ(archive.FindFreeObject(method), &At(archive, 0, 1));
+    At(archive, 0, 1).Begin();
+    At(archive, 0, 2).Begin();
+    EXPECT_EQ(archive.GetSet(0).m_activeCount, 3);
+    EXPECT_EQ(archive.FindFreeObject(method), nullptr);
+    // The first object whatever its state.
+    EXPECT_EQ(archive.FindFirstObject(method), first);
+    At(archive, 0, 1).End();
+    EXPECT_EQ(archive.FindFreeObject(method), &At(archive, 0, 1));
+
+    // A count that says full is believed without looking at the objects.
+    archive.GetSet(1).m_activeCount = 2;
+    EXPECT_EQ(archive.FindFreeObject(&OtherObject::CreationMethod), nullptr);
+    archive.GetSet(1).m_activeCount = 0;
+    EXPECT_EQ(archive.FindFreeObject(&OtherObject::CreationMethod), &At(archive, 1, 0));
+}
+
+TEST_F(ovScheduledObjectArchiveTest, AFullInterruptWhenFullPoolEndsItsFirstInterruptableObject)
+{
+    auto table = SmallTable(true);
+    ovScheduledObjectArchive archive(table.data(), static_cast<int32_t>(table.size()));
+    const auto method = &LoggingObject::CreationMethod;
+    for (int i = 0; i < 3; ++i)
+        At(archive, 0, i).Begin();
+    EXPECT_EQ(archive.FindFreeObject(method), nullptr);
+    EXPECT_TRUE(Take().empty());
+
+    At(archive, 0, 1).m_interruptable = true;
+    At(archive, 0, 2).m_interruptable = true;
+    ovScheduledObject* taken = archive.FindFreeObject(method);
+    EXPECT_EQ(taken, &At(archive, 0, 1));
+    EXPECT_EQ(taken->GetState(), 0);
+    EXPECT_EQ(archive.GetSet(0).m_activeCount, 2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"end " + At(archive, 0, 1).m_name}));
+    // An idle object is served before any interruption.
+    EXPECT_EQ(archive.FindFreeObject(method), taken);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ovScheduledObjectArchiveTest, BeginOnAnActiveObjectAndEndOnAnIdleOneChangeNothing)
+{
+    auto table = SmallTable(false);
+    ovScheduledObjectArchive archive(table.data(), static_cast<int32_t>(table.size()));
+    LoggingObject& object = At(archive, 1, 0);
+    object.Begin();
+    object.Begin();
+    EXPECT_EQ(object.GetState(), 1);
+    EXPECT_EQ(archive.GetSet(1).m_activeCount, 1);
+    // The pool still lends its second object.
+    EXPECT_EQ(archive.FindFreeObject(&OtherObject::CreationMethod), &At(archive, 1, 1));
+    object.End();
+    object.End();
+    EXPECT_EQ(object.GetState(), 0);
+    EXPECT_EQ(archive.GetSet(1).m_activeCount, 0);
+}
+
+TEST_F(ovScheduledObjectArchiveTest, TheWalksReachActiveObjectsSetBySetWithTheHooksOnlyWhenOneRuns)
+{
+    auto table = SmallTable(false);
+    ovScheduledObjectArchive archive(table.data(), static_cast<int32_t>(table.size()));
+    const std::string a = At(archive, 0, 2).m_name;
+    auto* floating = new LoggingObject("floating");
+    auto* idle = new LoggingObject("idle");
+    archive.AddFloatingObject(*floating);
+    archive.AddFloatingObject(*floating);
+    archive.AddFloatingObject(*idle);
+    EXPECT_EQ(archive.GetFloatingObjectCount(), 2);
+    LoggingObject kept("kept");
+    archive.AddFloatingObject(kept);
+    kept.Begin();
+    archive.RemoveFloatingObject(kept);
+    archive.RemoveFloatingObject(kept);
+    EXPECT_EQ(archive.GetFloatingObjectCount(), 2);
+
+    // Nothing active in the pools: no hooks.
+    floating->Begin();
+    archive.Render();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"render floating"}));
+
+    At(archive, 0, 2).Begin();
+    At(archive, 1, 0).Begin();
+    archive.Update();
+    archive.Render();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"update " + a, "update other", "update floating", "pre",
+                                                "render " + a, "post", "render other", "render floating"}));
+
+    spCamera camera;
+    spViewport viewport;
+    viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
+    spDisplayListPerNode list{8};
+    spDisplayList* lists[1] = {&list};
+    spSceneTraversalInfo info(lists, 1, viewport, 0, 0, camera);
+    info.PushMatrix(mlMatrix3x4Identity);
+    spSceneTraversalInfo::SetTraversalInfo(&info);
+    struct Case
     {
-        ovScheduledObjectArchive archive;
-        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), nullptr);
-        archive.AddSet(&LoggingObject::CreationMethod, 2);
-        auto* own = new LoggingObject("own");
-        archive.AddToSet(&LoggingObject::CreationMethod, *own);
-        archive.AddToSet(&LoggingObject::CreationMethod, *own);
-        EXPECT_EQ(archive.GetSetSize(&LoggingObject::CreationMethod), 3);
-        EXPECT_EQ(archive.GetSetSize(&OtherMethod), 0);
-        EXPECT_EQ(archive.FindFreeObject(&OtherMethod), nullptr);
-
-        // The first free one each time; none when all run.
-        ovScheduledObject* first = archive.FindFreeObject(&LoggingObject::CreationMethod);
-        ASSERT_NE(first, nullptr);
-        first->Begin();
-        ovScheduledObject* second = archive.FindFreeObject(&LoggingObject::CreationMethod);
-        ASSERT_NE(second, nullptr);
-        EXPECT_NE(second, first);
-        second->Begin();
-        EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<LoggingObject>(), own);
-        own->Begin();
-        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), nullptr);
-        second->End();
-        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), second);
-
+        bool m_updateOff;
+        std::vector<std::string> m_calls;
+    };
+    const Case cases[] = {
+        {false, {"update " + a, "update other", "update floating", "cull " + a, "cull other", "cull floating", "pre",
+                 "render " + a, "post", "render other", "render floating"}},
+        // With the update block off nothing is updated; the cull and draw blocks still run.
+        {true, {"cull " + a, "cull other", "cull floating", "pre", "render " + a, "post", "render other",
+                "render floating"}},
+    };
+    for (const Case& c : cases)
+    {
+        utExecutionProfiler profiler;
+        if (c.m_updateOff)
+            profiler.SetKeyState(utExecution_ScheduledObjectsUpdate, utExecutionProfiler::KeyState_Off);
         archive.Update();
-        EXPECT_EQ(Take(), (std::vector<std::string>{"end made", "update made", "update own"}));
-        archive.EndAll();
-        EXPECT_EQ(archive.FindFreeObject(&LoggingObject::CreationMethod), first);
+        archive.Cull();
+        archive.Render();
+        EXPECT_EQ(Take(), c.m_calls) << c.m_updateOff;
+    }
+    spSceneTraversalInfo::SetTraversalInfo(nullptr);
+
+    // The level reset ends every active object whatever the counts say.
+    archive.GetSet(1).m_activeCount = 0;
+    archive.EndAll();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"end " + a, "end other", "end floating"}));
+    EXPECT_FALSE(floating->IsActive());
+    archive.Update();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(kept.IsActive());
+}
+
+TEST_F(ovScheduledObjectArchiveTest, TheArchiveDeletesItsPoolsAndFloatingObjectsButNotOneGivenBack)
+{
+    auto table = SmallTable(false);
+    LoggingObject kept("kept");
+    {
+        ovScheduledObjectArchive archive(table.data(), static_cast<int32_t>(table.size()));
+        archive.AddFloatingObject(*new LoggingObject("floating"));
+        archive.AddFloatingObject(kept);
+        archive.RemoveFloatingObject(kept);
         Take();
     }
-    EXPECT_EQ(Take(), (std::vector<std::string>{"delete made", "delete made", "delete own"}));
+    const std::vector<std::string> calls = Take();
+    EXPECT_EQ(calls.size(), 3u + 2u + 1u);
+    EXPECT_EQ(calls.back(), "delete floating");
+    EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
 }

@@ -1,7 +1,7 @@
 #include "game/player/OV_PlayerCreature.h"
 
-#include "tests/game/OV_GameFolder.h"
-#include "tests/game/OV_TestLevelFiles.h"
+#include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_TestLevelFiles.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/creatures/OV_CreatureSystem.h"

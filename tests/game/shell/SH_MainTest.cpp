@@ -157,6 +157,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "shGameShell::Shutdown()",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // A step of the level, and the frames drawn between steps, take nothing from either heap.
+    EXPECT_NE(
+        trace.find("ovGame -- steps 61 to 160 asked the game heap for 0 blocks and the system heap for 0\n"),
+        std::string::npos)
+        << trace;
 
     // Every tenth displayed frame is written: the menu's, then the game's.
     const std::vector<fs::path> frames = Captures();

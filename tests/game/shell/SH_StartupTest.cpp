@@ -3,8 +3,8 @@
 
 #include "game/shell/SH_Startup.h"
 
-#include "render/device/SP_PS2DebugOverlays.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2DebugOverlays.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"

@@ -14,7 +14,7 @@
 #include "platform/lib/PAD_Pad.h"
 
 #include "tests/files/HR_TestFolder.h"
-#include "tests/game/OV_TestExecutorDevice.h"
+#include "tests/game/support/OV_TestExecutorDevice.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "game/sound/OV_PlaySoundDelayed.h"
 
-#include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingBody.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "tests/game/sound/OV_SoundFixture.h"
 
 #include "game/core/OV_Event.h"
+#include "game/frontend/saves/OV_Options.h"
+#include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_SoundManager.h"
 
 #include "sound/CT3_MicrophoneNode.h"
@@ -266,6 +268,25 @@ TEST_F(ovSoundSystem3Test, StereoAndVoicesGoToTheDevice)
     EXPECT_EQ(Device().GetVoiceCount(), voices + 1);
     ovSoundSystem3::DeleteVoice3D(voice);
     EXPECT_EQ(Device().GetVoiceCount(), voices);
+}
+
+TEST_F(ovSoundSystem3Test, AppliedOptionsSetStereoAndTheThreeMasterVolumes)
+{
+    Start();
+    ovOptions::ResetToInitialValues();
+    m_config->m_monoSounds = true;
+    ovOptions::Startup();
+    ovOptions::ApplyAllOptions();
+    EXPECT_TRUE(Sound().IsMono());
+    EXPECT_FLOAT_EQ(ovSoundNode::GetMasterSfxVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(ovSoundNode::GetMasterDialogueVolume(), 0.9f);
+    EXPECT_FLOAT_EQ(ovMusicManager::GetMusicVolume(), 0.3f);
+    // Options read from a save say stereo: applying them switches it back.
+    ovOptions::ResetToInitialValues();
+    ovOptions::ApplyAllOptions();
+    EXPECT_FALSE(Sound().IsMono());
+    ovOptions::ResetToInitialValues();
+    ovMusicManager::SetMusicVolume(0.0f);
 }
 
 TEST_F(ovSoundSystem3Test, InGameItWaitsOnTheBatchEvents)

@@ -8,7 +8,7 @@
 
 #include "physics/PL_CollisionSceneFaceDataQT.h"
 #include "physics/PL_CollisionSceneFaceDataTwo.h"
-#include "render/device/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"

@@ -1,9 +1,9 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include "render/device/SP_ConsoleText.h"
-#include "render/device/SP_PS2DebugOverlays.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_ResourceManager.h"
+#include "render/device/ps2/SP_PS2DebugOverlays.h"
 
 #include "support/KSW_Trace.h"
 

@@ -3,14 +3,15 @@
 // regions, surface textures and texture stages, render schemes. Pictures are read from the GS model's
 // display read-out or straight from its local memory.
 
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_RenderSchemes.h"
-#include "render/device/SP_RenderSurfacePS2.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderSchemesPS2.h"
+#include "render/device/ps2/SP_RenderSurfacePS2.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_PS2TextureServices.h"
 #include "render/scene/SP_SceneDisplay.h"
 
-#include "tests/render/device/SP_PS2TestDevice.h"
+#include "tests/render/device/ps2/SP_PS2TestDevice.h"
 
 #include "platform/host/HOST_Image.h"
 #include "platform/hw/gs/GS_Display.h"

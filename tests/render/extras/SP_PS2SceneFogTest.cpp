@@ -3,8 +3,8 @@
 #include "render/extras/fog/SP_PS2SceneFog.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
-#include "render/device/SP_PS2NativePalette.h"
-#include "render/device/SP_PS2Transform.h"
+#include "render/device/ps2/SP_PS2NativePalette.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 
 #include <cstring>
 #include <vector>

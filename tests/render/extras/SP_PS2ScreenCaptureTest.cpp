@@ -1,7 +1,7 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include "render/device/SP_Immediate.h"
-#include "render/device/SP_ScreenCapture.h"
+#include "render/device/ps2/SP_ScreenCapture.h"
 
 #include "support/SP_Wireframe.h"
 

@@ -1,14 +1,14 @@
 #include "render/extras/textures/SP_PS2TextureServices.h"
-#include "render/device/SP_PS2GSRegister.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_VideoMemory.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/extras/textures/SP_PS2SurfaceTextureServices.h"
 #include "render/extras/textures/SP_TextureChange.h"
 #include "render/extras/textures/SP_TextureGroup.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 
-#include "tests/render/device/SP_PS2TestDevice.h"
+#include "tests/render/device/ps2/SP_PS2TestDevice.h"
 
 #include <gtest/gtest.h>
 

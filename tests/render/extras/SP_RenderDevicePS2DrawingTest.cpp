@@ -1,8 +1,8 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
-#include "render/device/SP_DisplayModePS2.h"
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_DisplayModePS2.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
 
 #include "platform/host/HOST_Image.h"
 

@@ -1,6 +1,6 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
-#include "render/device/SP_DisplayModePS2.h"
+#include "render/device/ps2/SP_DisplayModePS2.h"
 
 #include <gtest/gtest.h>
 

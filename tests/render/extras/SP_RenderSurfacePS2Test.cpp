@@ -1,7 +1,7 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
-#include "render/device/SP_DisplayModePS2.h"
-#include "render/device/SP_PS2GSRegister.h"
+#include "render/device/ps2/SP_DisplayModePS2.h"
+#include "render/device/ps2/SP_PS2GSRegister.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include <gtest/gtest.h>

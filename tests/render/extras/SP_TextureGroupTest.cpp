@@ -3,12 +3,12 @@
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/extras/textures/SP_TextureRegion.h"
 
-#include "render/device/SP_PS2DisplayList.h"
-#include "render/device/SP_PS2RenderState.h"
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_RenderDevicePS2.h"
 #include "render/device/SP_RenderScheme.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/ee/EE_Io.h"

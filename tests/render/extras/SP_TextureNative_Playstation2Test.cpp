@@ -6,8 +6,8 @@
 #include "render/extras/textures/SP_TextureFormats.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
-#include "render/device/SP_PS2NativePalette.h"
-#include "render/device/SP_TextureNative_Playstation2_Notify.h"
+#include "render/device/ps2/SP_PS2NativePalette.h"
+#include "render/device/ps2/SP_TextureNative_Playstation2_Notify.h"
 
 #include "support/KSW_Fatal.h"
 #include "tests/files/HR_TestFolder.h"

@@ -2,8 +2,8 @@
 #include "render/device/SP_VideoMemory.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
-#include "render/device/SP_PS2DisplayList.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/ee/EE_Io.h"

@@ -3,10 +3,10 @@
 // source reader installed, for meshes drawn through the whole hardware model and checked by the
 // depth buffer.
 
-#include "tests/render/device/SP_VU1DeviceFixture.h"
+#include "tests/render/device/ps2/SP_VU1DeviceFixture.h"
 
-#include "render/scene/SP_PS2GeometrySource.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
 
 namespace spTest
 {

@@ -5,8 +5,8 @@
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/render/scene/SP_PS2MeshDrawingFixture.h"
 
-#include "render/device/SP_PS2Transform.h"
-#include "render/device/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_PS2Transform.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"

@@ -11,6 +11,8 @@
 #include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneTraversal.h"
 
+#include "support/KSW_Memory.h"
+
 #include <string>
 #include <vector>
 
@@ -123,6 +125,24 @@ TEST_F(spSceneDisplayTest, RenderCullsClearsAndDrawsInOrder)
     m_display->Render();
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"ahead", "edge"}));
     EXPECT_EQ(m_display->GetCurrentFrame(), 2);
+}
+
+// The traversal record's scratchpad block is taken once and held: later frames ask no heap for
+// anything.
+TEST_F(spSceneDisplayTest, FramesAfterTheFirstAllocateNothing)
+{
+    Add("ahead", mlVector3D(50, 0, 0));
+    m_display->Render();
+    const uint64_t requests = kswMemoryAllocator::GetRequestCount();
+    const uint32_t scratchFree = kswScratchPad::s_alloc->GetPoolTotalFree();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        g_drawn.clear();
+        m_display->Render();
+        EXPECT_EQ(g_drawn, (std::vector<std::string>{"ahead"}));
+    }
+    EXPECT_EQ(kswMemoryAllocator::GetRequestCount(), requests);
+    EXPECT_EQ(kswScratchPad::s_alloc->GetPoolTotalFree(), scratchFree);
 }
 
 TEST_F(spSceneDisplayTest, ClearModesAndBackground)

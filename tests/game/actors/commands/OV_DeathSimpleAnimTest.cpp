@@ -3,8 +3,8 @@
 // when the test says).
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/OV_MetaGameFixture.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_PoolBody.h"
 #include "tests/game/support/OV_RecordingEffects.h"
 
@@ -82,9 +82,12 @@ protected:
         m_actor->SetPosition(mlVector3D(0.0f, 0.0f, 2.0f));
         m_body = std::make_unique<DeathBody>(m_actor);
         m_die = m_actor->GetController(c_die);
-        m_archive = std::make_unique<ovScheduledObjectArchive>();
+        // A table of one empty pool of bursts, which then holds the test's burst.
+        const ovScheduledObjectDistribution table[] = {
+            {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 0}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
         m_burst = new ovTest::HeldBurst;
-        m_archive->AddToSet(&ovAlienExplosionSequence::CreationMethod, *m_burst);
+        m_archive->GetSet(0).m_objects.push_back(m_burst);
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 #include "game/actors/commands/OV_SceneNodeOperation.h"
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/core/OV_Game.h"
 

@@ -1051,6 +1051,105 @@ TEST_F(gsRasterizerTest, StagedSpansAlongATexelRowGiveTheBytesOfPixelByPixelDraw
     }
 }
 
+// 32- and 24-bit texels under every filter (MMAG and MMIN, magnified and minified), CLAMP mode and
+// alpha mode (TEXA's alpha, AEM on black), from UV and from STQ: the AVX2 spans and the SSE2 spans, which
+// fetch bilinear texels in vector lanes, give the bytes of pixel-by-pixel drawing's scalar fetch.
+TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFilterWrapAndAlphaMode)
+{
+    struct AlphaMode
+    {
+        uint32_t psm;
+        bool aem;
+    };
+    const AlphaMode alphaModes[] = {{gs::PSMCT32, false}, {gs::PSMCT24, false}, {gs::PSMCT24, true}};
+    auto both = [](uint64_t mode, uint64_t minimum, uint64_t maximum)
+    { return mode | mode << 2 | minimum << 4 | maximum << 14 | minimum << 24 | maximum << 34; };
+    const uint64_t clamps[] = {both(0, 0, 0), both(1, 0, 0), both(2, 3, 20), both(3, 7, 8)};
+    int round = 0;
+    for (uint64_t mmag = 0; mmag < 2; ++mmag)
+        for (uint64_t mmin = 0; mmin < 6; ++mmin)
+            for (uint64_t k : {0ull, 16ull}) // level of detail 0 (magnified) or 1 (minified)
+                for (uint64_t clamp : clamps)
+                    for (const AlphaMode& alpha : alphaModes)
+                    {
+                        const bool fst = round % 2 == 0;
+                        const uint32_t framePsm = round % 3 == 0 ? gs::PSMCT16 : gs::PSMCT32;
+                        // 0: pixel by pixel (a destination alpha test every pixel passes); 1: SSE2 spans;
+                        // 2: AVX2 spans where the processor has them.
+                        auto draw = [&](int form)
+                        {
+                            gsHoldSpansToSse2(form == 1);
+                            std::mt19937 r(static_cast<uint32_t>(round));
+                            auto [memory, gs, raster] = DrawnMemory(1);
+                            for (uint32_t y = 0; y < 32; ++y)
+                                for (uint32_t x = 0; x < 64; ++x)
+                                    memory->WritePixel(framePsm, x, y, 0, 1,
+                                                       r() &
+                                                           (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
+                            // Black texels in a quarter, for AEM.
+                            for (uint32_t y = 0; y < 32; ++y)
+                                for (uint32_t x = 0; x < 32; ++x)
+                                    memory->WritePixel(gs::PSMCT32, x, y, 64 * 32, 1,
+                                                       r() % 4 == 0 ? r() & 0xFF000000u : r());
+                            Basics(*gs, 63ull << 16 | 31ull << 48);
+                            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, framePsm));
+                            gs->WriteRegister(gs::TEST_1, 1u << 16 | 1u << 17 | (form == 0 ? 1u << 14 : 0u));
+                            gs->WriteRegister(gs::TEXA, 0x40 | (alpha.aem ? 1u << 15 : 0u) | 0x90ull << 32);
+                            sceGsTex0 tex0 = {};
+                            tex0.TBP0 = 64 * 32;
+                            tex0.TBW = 1;
+                            tex0.PSM = alpha.psm;
+                            tex0.TW = 5;
+                            tex0.TH = 5;
+                            tex0.TCC = 1;
+                            tex0.TFX = round % 4;
+                            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+                            gs->WriteRegister(gs::TEX1_1, 1u | mmag << 5 | mmin << 6 | k << 32);
+                            gs->WriteRegister(gs::CLAMP_1, clamp);
+                            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (fst ? 0x100 : 0));
+                            // Coordinates from a little before the texture to a little past it, or over a
+                            // few texels from a little before it (magnified), T changing along each row.
+                            const bool magnified = round / 2 % 2 == 0;
+                            for (uint32_t i = 0; i < 4; ++i)
+                            {
+                                const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                                const float sv =
+                                    magnified
+                                        ? (i < 2 ? -0.05f : 0.2f) + static_cast<float>(r() % 16) / 256.0f
+                                        : (i < 2 ? -0.3f : 1.3f) + static_cast<float>(r() % 16) / 64.0f;
+                                const float tv = magnified
+                                                     ? (i % 2 == 0 ? -0.05f : 0.1f) + (i < 2 ? 0.0f : 0.05f)
+                                                     : (i % 2 == 0 ? -0.2f : 1.2f) + (i < 2 ? 0.0f : 0.4f);
+                                if (fst)
+                                    gs->WriteRegister(gs::UV, static_cast<uint64_t>((sv + 0.3f) * 512.0f) |
+                                                                  static_cast<uint64_t>((tv + 0.2f) * 512.0f)
+                                                                      << 16);
+                                else
+                                    gs->WriteRegister(
+                                        gs::ST,
+                                        __builtin_bit_cast(uint32_t, sv * q) |
+                                            static_cast<uint64_t>(__builtin_bit_cast(uint32_t, tv * q))
+                                                << 32);
+                                gs->WriteRegister(gs::RGBAQ,
+                                                  (r() & 0x7F7F7F7F) |
+                                                      static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
+                                                          << 32);
+                                XyzPixel(*gs, i < 2 ? 1 : 63, i % 2 == 0 ? 0 : 32);
+                            }
+                            std::vector<uint32_t> pixels;
+                            for (uint32_t y = 0; y < 32; ++y)
+                                for (uint32_t x = 0; x < 64; ++x)
+                                    pixels.push_back(memory->ReadPixel(framePsm, x, y, 0, 1));
+                            return pixels;
+                        };
+                        const std::vector<uint32_t> scalar = draw(0);
+                        EXPECT_EQ(draw(1), scalar) << "SSE2, round " << round;
+                        EXPECT_EQ(draw(2), scalar) << "AVX2, round " << round;
+                        gsHoldSpansToSse2(false);
+                        ++round;
+                    }
+}
+
 // A sprite whose texture is the depth buffer it writes, each pixel reading the depth its left neighbour
 // has just written, gives the bytes of the same sprite drawn one pixel after another (a destination alpha
 // test every pixel passes keeps it to that loop).

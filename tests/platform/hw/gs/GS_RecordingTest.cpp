@@ -164,29 +164,32 @@ protected:
     std::unique_ptr<gsRecording> m_recording = std::make_unique<gsRecording>();
 };
 
-TEST_F(gsRecordingTest, TheMenuFramesGiveTheSameBytesOnOneThreadAndEightAndWithAndWithoutAvx2)
+// The configuration menu's frames and a frame of the demo level (bilinear 32-bit texels).
+TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsAndWithAndWithoutAvx2)
 {
-    ASSERT_TRUE(m_recording->Open(m_menu.data(), m_menu.size())) << m_recording->Error();
-    ASSERT_GE(m_recording->Frames(), 1);
-    std::vector<uint8_t> first, start;
-    for (bool sse2 : {false, true})
-        for (int threads : {1, 8})
-        {
-            gsHoldSpansToSse2(sse2);
-            Model model(threads);
-            ASSERT_TRUE(m_recording->Start(*model.memory, model.gs));
-            if (start.empty())
-                start = model.Bytes();
-            for (int frame = 0; frame < m_recording->Frames(); ++frame)
-                m_recording->PlayFrame(frame, model.gs, &model.privileged);
-            if (first.empty())
+    for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec"})
+    {
+        const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_SOURCE_DIR) + "/tests/data/" + name);
+        ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << name << ": " << m_recording->Error();
+        ASSERT_GE(m_recording->Frames(), 1) << name;
+        std::vector<uint8_t> first;
+        for (bool sse2 : {false, true})
+            for (int threads : {1, 4, 8})
             {
-                first = model.Bytes();
-                EXPECT_FALSE(first == start) << "the frames drew nothing";
+                gsHoldSpansToSse2(sse2);
+                Model model(threads);
+                ASSERT_TRUE(m_recording->Start(*model.memory, model.gs)) << name;
+                for (int frame = 0; frame < m_recording->Frames(); ++frame)
+                    m_recording->PlayFrame(frame, model.gs, &model.privileged);
+                // A still scene draws the bytes the frame before it left: the pixels drawn are counted.
+                EXPECT_GT(model.raster.Pixels(), 100000u) << name;
+                if (first.empty())
+                    first = model.Bytes();
+                else
+                    EXPECT_TRUE(model.Bytes() == first)
+                        << name << ", " << threads << " threads, SSE2 " << sse2;
             }
-            else
-                EXPECT_TRUE(model.Bytes() == first) << threads << " threads, SSE2 " << sse2;
-        }
+    }
 }
 
 TEST_F(gsRecordingTest, DamagedRecordingsAreRefused)

@@ -2,7 +2,7 @@
 // console device into the GS model, checked by the pixels at their points' screen positions, and
 // together against a golden image.
 
-#include "tests/render/device/SP_VU1TestFixture.h"
+#include "tests/render/device/ps2/SP_VU1TestFixture.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 

@@ -10,7 +10,7 @@
 #include "render/extras/effects/SP_ParticleEmitter.h"
 
 #include "render/device/SP_ColorPacked.h"
-#include "render/device/SP_PS2MicrocodePrimitive.h"
+#include "render/device/ps2/SP_PS2MicrocodePrimitive.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneDisplay.h"

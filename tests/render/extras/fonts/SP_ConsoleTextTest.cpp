@@ -12,7 +12,7 @@
 
 #include "render/device/SP_ConsoleText.h"
 #include "render/device/SP_Immediate.h"
-#include "render/device/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include "platform/host/HOST_Image.h"
 #include "platform/lib/DEV_Font.h"

@@ -1,0 +1,125 @@
+// The default scheduled-object distribution: every pooled class of the game, its pool size and the rule
+// that decides whether its pool is made on this run. The row order fixes the set indices. A class not
+// built yet has a creation method of its own making a plain scheduled object, so that its pool, the
+// set counts and the indices after it are already those of the whole game.
+
+#include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_TeleportInSequence.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
+
+namespace
+{
+
+// One function per row: a pool is found by the address of its creation method.
+template <int Row>
+ovScheduledObject* Unbuilt()
+{
+    return new ovScheduledObject;
+}
+
+} // namespace
+
+const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
+    {&Unbuilt<0>, "ovCartridgeEffectBase", 40, nullptr},
+    {&Unbuilt<1>, "ovSecondaryCrackSet", 20, nullptr, true},
+    {&Unbuilt<2>, "ovShatteredPane", 40, nullptr},
+    {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 10, nullptr},
+    {&Unbuilt<4>, "ovSlimeCurveSimulation", 200, nullptr},
+    {&Unbuilt<5>, "ovCheapSlimeCurveObject", 20, nullptr},
+    {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
+    {&Unbuilt<7>, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&Unbuilt<8>, "ovGlowingSphereFlash", 20, nullptr},
+    {&Unbuilt<9>, "ovGlowingCylinderFlash", 10, nullptr},
+    {&Unbuilt<10>, "ovGenericStreakyGlow", 10, nullptr},
+    {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 10, nullptr},
+    {&Unbuilt<12>, "ovStupidRing", 200, nullptr},
+    {&Unbuilt<13>, "ovStaticLightningRaise", 10, nullptr},
+    {&Unbuilt<14>, "ovGenericStaticLightning", 10, nullptr},
+    {&Unbuilt<15>, "ovShockwaveRing", 10, nullptr},
+    {&Unbuilt<16>, "ovIndependentPlaquard", 50, nullptr},
+    {&Unbuilt<17>, "ovCameraShakeControl", 5, nullptr},
+    {&Unbuilt<18>, "ovEnergySuckCharacterGlow", 10, new ovEffectsObjectCreationRule_IsWorld(18, 9)},
+    {&Unbuilt<19>, "ovBurnTeleportIn", 10, nullptr},
+    {&Unbuilt<20>, "ovGenericStreakyCarona", 5, nullptr},
+    {&Unbuilt<21>, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<22>, "ovVolumetricSphereGlowFlash", 5, nullptr},
+    {&Unbuilt<23>, "ovPortalTeleportIn", 4, nullptr},
+    {&Unbuilt<24>, "ovPortalTeleportInBase", 4, nullptr},
+    {&Unbuilt<25>, "ovAccurateRubbleTile", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<26>, "ovAccurateRubbleRock", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<27>, "ovAccurateRubbleLiftTile", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<28>, "ovRiduriGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Riduri")},
+    {&Unbuilt<29>, "ovVivizoreGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
+    {&Unbuilt<30>, "ovRuvazuvaGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Ruvazuva")},
+    {&Unbuilt<31>, "ovDezuzuzGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Dezuzuz")},
+    {&Unbuilt<32>, "ovDezuzuzDeathGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Dezuzuz")},
+    {&Unbuilt<33>, "ovSharkGuyGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_SharkGuy")},
+    {&Unbuilt<34>, "ovZuduredGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Zudured")},
+    {&Unbuilt<35>, "ovMechGibSet", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<36>, "ovHoverDroidGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_HoverDroid")},
+    {&Unbuilt<37>, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
+    {&Unbuilt<38>, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<40>, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<41>, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<42>, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<43>, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<44>, "ovConcentratedPlasmaExplosion", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<45>, "ovConcentratedPlasmaExplosionFinalBlast", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<46>, "ovConcentratedPlasmaExplosionEscapingRayOfLight", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<47>, "ovVivizorePowerupSequence", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
+    {&Unbuilt<48>, "ovVivizoreChargeShockwave", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
+    {&Unbuilt<49>, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<50>, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<51>, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&Unbuilt<52>, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<53>, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<54>, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
+    {&Unbuilt<56>, "ovBoilerExplosionSequence", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
+    {&Unbuilt<57>, "ovFireTower", 2, new ovEffectsObjectCreationRule_IsWorld(13, 27)},
+    {&Unbuilt<58>, "ovGloopExplosionParticleAndSpringTree", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<59>, "ovSpreadMuchoGloopiness", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<60>, "ovDrippingGloopAttachedSurfaceParticles", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<61>, "ovMutantEyeBeamStreakyGlow", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<62>, "ovMutantEyeRayFlareFlash", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<63>, "ovMutantSpitExplosionShockwaveSwords", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<64>, "ovMutantSpitExplosionFlashFrame", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<65>, "ovMutantSpitSubExplosionSphericalParticles", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<66>, "ovMutantSpitSubExplosionStreakyGlow", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<67>, "ovMutantSubEmberProjectileExplosion", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&Unbuilt<68>, "ovZazadiSmallBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<69>, "ovZazadiBigBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<70>, "ovZazadiChargeGlowingCylinder", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<71>, "ovZazadiBatteryMist", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<72>, "ovZazadiAreaEffectChargeUpSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<73>, "ovZazadiAreaEffectFlashFrame", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<74>, "ovZazadiAreaEffectImpactStreakyGlow", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<75>, "ovZazadiAreaEffectConcentricRings", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<76>, "ovZazadiAreaEffectImpactEscapingLight", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<77>, "ovZazadiAreaEffectImpactFlashFrame", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<78>, "ovZazadiAreaEffectImpactExplosionSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<79>, "ovZazadiAreaEffectPowerDown", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<80>, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<81>, "ovZazadiElectricityBolt", 30, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<82>, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<83>, "ovLilZazadiExplosionShockwaveRing", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<84>, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<85>, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<86>, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<87>, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&Unbuilt<88>, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<89>, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<90>, "ovDezevCaronaProjectileCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<91>, "ovDezevFireyProjectileImpactShockwave", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<92>, "ovDezevGreenProjectileTrail", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<93>, "ovDezevFireyProjectileMuzzleControl", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&Unbuilt<94>, "ovFlameJetHuggerQueenCarpetFireGroundGlow", 30, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&Unbuilt<95>, "ovQueenTentacleImpact", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&Unbuilt<96>, "ovQueenTentacleImpactFakeSpark", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&Unbuilt<97>, "ovElectricLightFlash", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&Unbuilt<98>, "ovQueenTentacleImpactSchedule", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
+};
+
+const int32_t s_ovDefaultScheduledObjectDistributionCount =
+    static_cast<int32_t>(sizeof(s_ovDefaultScheduledObjectDistribution) / sizeof(s_ovDefaultScheduledObjectDistribution[0]));

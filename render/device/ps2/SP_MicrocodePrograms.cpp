@@ -1,0 +1,308 @@
+#include "render/device/ps2/SP_MicrocodePrograms.h"
+
+#include "render/device/ps2/SP_MicrocodeManager.h"
+
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/vu/VU_Math.h"
+#include "platform/hw/vu/VU_Unit.h"
+
+namespace
+{
+
+using namespace spVU1;
+
+constexpr uint32_t c_eop = 0x8000u;
+constexpr uint32_t c_nloopMask = 0x7FFFu;
+constexpr uint32_t c_adc = 0x8000u;
+constexpr int c_maxPolygon = 10;
+
+// Set while the dispatcher runs a chain: shader programs run only from it.
+bool s_dispatching = false;
+
+int32_t& Vi(vuUnit& vu, int r)
+{
+    return vu.Regs().vi[r];
+}
+
+const vuVector* ModelToScreen(vuUnit& vu)
+{
+    return &vu.Regs().vf[c_modelToScreenRegister];
+}
+
+void LoadModelToScreen(vuUnit& vu)
+{
+    for (uint32_t i = 0; i < 4; ++i)
+        vu.Regs().vf[c_modelToScreenRegister + i] = vu.Load(c_modelToScreen + i);
+}
+
+vuVector Position(vuUnit& vu, uint32_t record)
+{
+    vuVector p = vu.Load(record + 2);
+    p.w = 1.0f;
+    return p;
+}
+
+// A header quadword from a template: x kept, y, z and w from the template.
+void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
+{
+    vu.Word(header, 0) = x;
+    for (int f = 1; f < 4; ++f)
+        vu.Word(header, f) = vu.Word(templateAddress, f);
+}
+
+// One GS vertex record (ST, RGBAQ, XYZF2) from a homogeneous screen point: S, T, Q times 1/w, XYZ in
+// 12.4 fixed point with the ADC bit clear.
+void WriteScreenVertex(vuUnit& vu, uint32_t record, const vuVector& screen, const vuVector& st)
+{
+    const float q = vuMath::Div(1.0f, screen.w);
+    vu.SetFloat(record, 0, vuMath::Mul(st.x, q));
+    vu.SetFloat(record, 1, vuMath::Mul(st.y, q));
+    vu.SetFloat(record, 2, vuMath::Mul(st.z, q));
+    vu.Word(record + 2, 0) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.x, q)));
+    vu.Word(record + 2, 1) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.y, q)));
+    vu.Word(record + 2, 2) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.z, q)));
+    vu.Word(record + 2, 3) = 0;
+}
+
+// Unclipped transform of n records from first into the records from out (may be the same).
+void TransformUnclipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t out)
+{
+    const vuVector* m = ModelToScreen(vu);
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t in = first + 3 * k;
+        const uint32_t to = out + 3 * k;
+        const vuVector p = vuMath::Transform(Position(vu, in), m);
+        const vuVector st = vu.Load(in);
+        if (to != in)
+            vu.Store(to + 1, vu.Load(in + 1));
+        WriteScreenVertex(vu, to, p, st);
+    }
+}
+
+// Distance of a clip-space point inside plane p: z = -w, z = w, x = -w, x = w, y = -w, y = w.
+float PlaneDistance(const vuVector& c, int plane)
+{
+    const float component = plane < 2 ? c.z : plane < 4 ? c.x : c.y;
+    return (plane & 1) == 0 ? vuMath::Add(c.w, component) : vuMath::Sub(c.w, component);
+}
+
+uint32_t OutCode(const vuVector& c)
+{
+    uint32_t code = 0;
+    for (int plane = 0; plane < 6; ++plane)
+        if (PlaneDistance(c, plane) < 0.0f)
+            code |= 1u << plane;
+    return code;
+}
+
+vuVector Lerp(const vuVector& a, const vuVector& b, float t)
+{
+    return vuMath::Add(a, vuMath::Mul(vuMath::Sub(b, a), t));
+}
+
+// Work-area record: clip-space position, colour (floats), texture coordinates.
+void StoreWork(vuUnit& vu, uint32_t area, int i, const vuVector& pos, const vuVector& col, const vuVector& st)
+{
+    const uint32_t r = area + 3 * static_cast<uint32_t>(i);
+    vu.Store(r, pos);
+    vu.Store(r + 1, col);
+    vu.Store(r + 2, st);
+}
+
+vuVector ColourAsFloats(vuUnit& vu, uint32_t record)
+{
+    return {vuMath::Itof0(static_cast<int32_t>(vu.Word(record + 1, 0))),
+            vuMath::Itof0(static_cast<int32_t>(vu.Word(record + 1, 1))),
+            vuMath::Itof0(static_cast<int32_t>(vu.Word(record + 1, 2))),
+            vuMath::Itof0(static_cast<int32_t>(vu.Word(record + 1, 3)))};
+}
+
+// Clips the triangle of the three input records (clip-space points given) against the six planes,
+// alternating between the two work areas. Returns the polygon's vertex count and its area.
+int ClipTriangle(vuUnit& vu, const uint32_t records[3], const vuVector clip[3], uint32_t& area)
+{
+    uint32_t from = c_clipWorkArea0;
+    uint32_t to = c_clipWorkArea1;
+    for (int i = 0; i < 3; ++i)
+        StoreWork(vu, from, i, clip[i], ColourAsFloats(vu, records[i]), vu.Load(records[i]));
+    int count = 3;
+    for (int plane = 0; plane < 6 && count > 0; ++plane)
+    {
+        int out = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const uint32_t a = from + 3 * static_cast<uint32_t>(i);
+            const uint32_t b = from + 3 * static_cast<uint32_t>((i + 1) % count);
+            const vuVector pa = vu.Load(a), pb = vu.Load(b);
+            const float da = PlaneDistance(pa, plane), db = PlaneDistance(pb, plane);
+            if (da >= 0.0f && out < c_maxPolygon)
+                StoreWork(vu, to, out++, pa, vu.Load(a + 1), vu.Load(a + 2));
+            if ((da >= 0.0f) != (db >= 0.0f) && out < c_maxPolygon)
+            {
+                const float t = vuMath::Div(da, vuMath::Sub(da, db));
+                StoreWork(vu, to, out++, Lerp(pa, pb, t), Lerp(vu.Load(a + 1), vu.Load(b + 1), t),
+                          Lerp(vu.Load(a + 2), vu.Load(b + 2), t));
+            }
+        }
+        count = out;
+        const uint32_t swap = from;
+        from = to;
+        to = swap;
+    }
+    area = from;
+    return count;
+}
+
+// Draws a clipped polygon as a fan from 22: the tag, then its vertices from 23.
+void SendFan(vuUnit& vu, uint32_t context, uint32_t area, int count, const vuVector* clipScreen)
+{
+    const uint32_t tag = context + 9;
+    const uint32_t first = context + 10;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t r = area + 3 * static_cast<uint32_t>(i);
+        const uint32_t to = first + 3 * static_cast<uint32_t>(i);
+        const vuVector screen = vuMath::Transform(vu.Load(r), clipScreen);
+        const vuVector colour = vu.Load(r + 1);
+        vu.Word(to + 1, 0) = static_cast<uint32_t>(vuMath::Ftoi0(colour.x));
+        vu.Word(to + 1, 1) = static_cast<uint32_t>(vuMath::Ftoi0(colour.y));
+        vu.Word(to + 1, 2) = static_cast<uint32_t>(vuMath::Ftoi0(colour.z));
+        vu.Word(to + 1, 3) = static_cast<uint32_t>(vuMath::Ftoi0(colour.w));
+        WriteScreenVertex(vu, to, screen, vu.Load(r + 2));
+    }
+    BuildTag(vu, tag, (vu.Word(c_fanTemplate, 0) & ~c_nloopMask) | static_cast<uint32_t>(count) | c_eop,
+             c_fanTemplate);
+    vu.XgKick(c_batchTemplate); // NLOOP 0: the batch's PRIM again
+    if (static_cast<int32_t>(vu.Word(c_jumpTableHeader, 1)) < 2)
+        vu.XgKick(tag);
+}
+
+void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
+{
+    vuVector modelToClip[4], clipScreen[4];
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        modelToClip[i] = vu.Load(context + i);
+        clipScreen[i] = vu.Load(context + 4 + i);
+    }
+    const uint32_t header = first + 3 * n;
+    const uint32_t out = header + 1;
+    vuVector clip[3];
+    uint32_t code[3] = {};
+    uint32_t records[3] = {};
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t in = first + 3 * k;
+        const uint32_t to = out + 3 * k;
+        const vuVector c = vuMath::Transform(Position(vu, in), modelToClip);
+        vu.Store(to + 1, vu.Load(in + 1));
+        WriteScreenVertex(vu, to, vuMath::Transform(c, clipScreen), vu.Load(in));
+        clip[0] = clip[1];
+        clip[1] = clip[2];
+        clip[2] = c;
+        code[0] = code[1];
+        code[1] = code[2];
+        code[2] = OutCode(c);
+        records[0] = records[1];
+        records[1] = records[2];
+        records[2] = in;
+        if (k < 2 || (code[0] | code[1] | code[2]) == 0)
+            continue;
+        if ((code[0] & code[1] & code[2]) == 0)
+        {
+            uint32_t area = 0;
+            const int count = ClipTriangle(vu, records, clip, area);
+            if (count > 0)
+                SendFan(vu, context, area, count, clipScreen);
+        }
+        vu.Word(to + 2, 3) |= c_adc;
+    }
+    BuildTag(vu, header, headerX, c_batchTemplate);
+    vu.XgKick(header);
+    LoadModelToScreen(vu);
+}
+
+} // namespace
+
+void spShaderAssembly_ShaderManager(vuUnit& vu, uint32_t entry)
+{
+    if (entry == 0)
+    {
+        Vi(vu, 12) = static_cast<int32_t>(vu.Word(c_jumpTableHeader, 0));
+        Vi(vu, 14) = static_cast<int32_t>(c_fanTemplate);
+        vu.Stop(1);
+        return;
+    }
+    const int32_t debugMode = static_cast<int32_t>(vu.Word(c_jumpTableHeader, 1));
+    const uint32_t base = vu.Itop();
+    const uint32_t count = vu.Word(base, 0) & c_nloopMask;
+    if (debugMode >= 0)
+    {
+        if ((debugMode & 1) != 0)
+            vu.Word(base, 0) = vu.Word(c_batchTemplate, 0);
+        s_dispatching = true;
+        // vi13 is the entry index; a program that runs the following entries itself (the instance
+        // group) leaves it at the last entry.
+        for (Vi(vu, 13) = 0; Vi(vu, 13) < Vi(vu, 12); ++Vi(vu, 13))
+        {
+            const int32_t i = Vi(vu, 13);
+            Vi(vu, 1) = static_cast<int32_t>(base + 1);
+            Vi(vu, 10) = static_cast<int32_t>(count);
+            Vi(vu, 11) = static_cast<int32_t>(vu.Word(c_jumpTable + static_cast<uint32_t>(i), 1));
+            Vi(vu, 14) = static_cast<int32_t>(c_fanTemplate);
+            if (!vu.CallProgram(vu.Word(c_jumpTable + static_cast<uint32_t>(i), 0)))
+                break;
+            if (Vi(vu, 14) != static_cast<int32_t>(c_fanTemplate))
+                gsReport("VU1: shader %d of the chain returned vi14 = %d", i, Vi(vu, 14));
+        }
+        s_dispatching = false;
+    }
+    vu.Stop(1);
+}
+
+void spShaderAssembly_TransformClip_PCT(vuUnit& vu, uint32_t)
+{
+    if (!s_dispatching)
+    {
+        gsReport("VU1: spShaderAssembly_TransformClip_PCT started outside the dispatcher");
+        return;
+    }
+    const uint32_t first = static_cast<uint32_t>(Vi(vu, 1));
+    const uint32_t n = static_cast<uint32_t>(Vi(vu, 10));
+    const uint32_t context = static_cast<uint32_t>(Vi(vu, 11));
+    const uint32_t header = first - 1;
+    const uint32_t enabled = context + 8;
+    const uint32_t clip = vu.Word(enabled, 0);
+    const uint32_t instanced = vu.Word(enabled, 1);
+    const uint32_t headerX = vu.Word(header, 0);
+    if (clip != 0)
+    {
+        TransformClipped(vu, first, n, context, headerX);
+        return;
+    }
+    if (instanced != 0)
+    {
+        // Two output areas behind the input, used in turn, so the input stays for the next instance.
+        const uint32_t toggle = vu.Word(enabled, 2) != 0 ? 0u : 1u;
+        vu.Word(enabled, 2) = toggle;
+        if (9 * n + 5 > c_batchBufferQuadwords - 1)
+        {
+            gsReport("VU1: instanced batch of %u vertices runs past its batch buffer", n);
+            return;
+        }
+        const uint32_t out = first + (toggle != 0 ? 6 * n + 4 : 3 * n);
+        TransformUnclipped(vu, first, n, out + 1);
+        BuildTag(vu, out, headerX, c_batchTemplate);
+        vu.XgKick(out);
+        return;
+    }
+    TransformUnclipped(vu, first, n, first);
+    BuildTag(vu, header, headerX, c_batchTemplate);
+    vu.XgKick(header);
+}
+
+void spShaderAssembly_TransformClip_PCT_LoadContext(vuUnit& vu, uint32_t)
+{
+    LoadModelToScreen(vu);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A fixture for the console render device: a fresh graphics model and interrupt controller, the
+// performance switches at their defaults and a temporary disc and host folder.
+
+#include "render/device/SP_PerformanceManager.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+
+#include "platform/hw/ee/EE_Io.h"
+#include "platform/hw/gs/GS_Hardware.h"
+#include "platform/lib/EE_Kernel.h"
+
+#include "tests/files/HR_TestFolder.h"
+
+namespace spTest
+{
+
+class PS2DeviceFixture : public hrTest::Folder
+{
+protected:
+    void SetUp() override
+    {
+        hrTest::Folder::SetUp();
+        host::ResetIoDevices();
+        host::ResetInterrupts();
+        spPerformanceManager::Startup();
+        spRenderDevice_PlayStation2::SetServices(spPS2DeviceServices{});
+        g_forceDisplayMode = -1;
+        g_VIF1HandlerID = -1;
+        g_VSyncHandlerID = -1;
+        g_ps2GraphicsHardwareStateUnknown = true;
+        // The depth-test values follow the last render target, which an earlier test may have left.
+        g_ps2RenderStateRegisters = spPS2Internal_RenderStateRegisterTable{};
+    }
+
+    void TearDown() override
+    {
+        delete m_device;
+        m_device = nullptr;
+        spRenderDevice_PlayStation2::SetServices(spPS2DeviceServices{});
+        spPerformanceManager::Startup();
+        host::ResetInterrupts();
+        hrTest::Folder::TearDown();
+    }
+
+    spRenderDevice_PlayStation2& StartDevice()
+    {
+        m_device = new spRenderDevice_PlayStation2;
+        m_device->Startup();
+        return *m_device;
+    }
+
+    void StopDevice()
+    {
+        m_device->Shutdown();
+        delete m_device;
+        m_device = nullptr;
+    }
+
+    void Frame()
+    {
+        m_device->BeginFrame();
+        m_device->EndFrame();
+    }
+
+    static gsHardware& Hw() { return *gsHardware::GetInstance(); }
+
+    spRenderDevice_PlayStation2* m_device = nullptr;
+};
+
+} // namespace spTest

@@ -1,0 +1,275 @@
+// glTF models made into animated model files: a model written here goes through the converter and
+// back in through the scene loader and the animation library; damaged models are refused.
+
+#include "tools/BK_GltfModel.h"
+
+#include "tests/render/scene/SP_MeshTestFixture.h"
+
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationController.h"
+#include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationSource.h"
+#include "animation/BK_AnimationSourceSet.h"
+#include "files/HR_ZipArchive.h"
+#include "render/scene/SP_MeshEnvelope.h"
+#include "render/scene/SP_SceneManager.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneUtil.h"
+#include "render/scene/SP_VertexSet.h"
+#include "support/ML_Matrix.h"
+#include "support/ML_Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A glTF text model and its ".bin" buffer, assembled accessor by accessor.
+struct TestModel
+{
+    std::string m_bin;
+    std::vector<std::string> m_views;
+    std::vector<std::string> m_accessors;
+
+    int Add(const void* data, size_t bytes, int count, const char* type, int componentType)
+    {
+        while (m_bin.size() % 4 != 0)
+            m_bin += '\0';
+        m_views.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(m_bin.size()) +
+                          ",\"byteLength\":" + std::to_string(bytes) + "}");
+        m_bin.append(static_cast<const char*>(data), bytes);
+        m_accessors.push_back("{\"bufferView\":" + std::to_string(m_views.size() - 1) + ",\"componentType\":" +
+                              std::to_string(componentType) + ",\"count\":" + std::to_string(count) +
+                              ",\"type\":\"" + type + "\"}");
+        return static_cast<int>(m_accessors.size()) - 1;
+    }
+    int Floats(const std::vector<float>& values, int count, const char* type)
+    {
+        return Add(values.data(), values.size() * 4, count, type, 5126);
+    }
+    int Shorts(const std::vector<uint16_t>& values, int count, const char* type)
+    {
+        return Add(values.data(), values.size() * 2, count, type, 5123);
+    }
+
+    // The whole text; the body holds the named arrays, the buffer named by the URI.
+    std::string Text(const std::string& body, const std::string& uri = "model.bin") const
+    {
+        std::string text = "{\"asset\":{\"version\":\"2.0\"}," + body + ",\"buffers\":[{\"uri\":\"" + uri +
+                           "\",\"byteLength\":" + std::to_string(m_bin.size()) + "}],\"bufferViews\":[";
+        for (size_t i = 0; i < m_views.size(); ++i)
+            text += (i > 0 ? "," : "") + m_views[i];
+        text += "],\"accessors\":[";
+        for (size_t i = 0; i < m_accessors.size(); ++i)
+            text += (i > 0 ? "," : "") + m_accessors[i];
+        return text + "]}";
+    }
+};
+
+// Three nodes (hip at (0, 0, 1) holding leg and arm), a quad skinned to hip and leg, and two clips:
+// "walk" (1 s) moves the leg from (0, 0, -0.5) to (0, 0, -1.5), "spin" (2 s) turns the hip by 90°
+// about z.
+struct Fixture
+{
+    TestModel m_model;
+    std::string m_nodes = "\"nodes\":[{\"name\":\"hip\",\"translation\":[0,0,1],\"children\":[1,2],\"mesh\":0,"
+                          "\"skin\":0},{\"name\":\"leg\",\"translation\":[0,0,-0.5]},"
+                          "{\"name\":\"arm\",\"translation\":[0,0.5,0]}]";
+    std::string m_joints = "[0,1]";
+    int m_position, m_jointsAccessor, m_weights, m_indices, m_walkTimes, m_walkValues, m_spinTimes, m_spinValues;
+
+    Fixture()
+    {
+        m_position = m_model.Floats({-0.2f, 0, 0, 0.2f, 0, 0, 0.2f, 0, 1, -0.2f, 0, 1}, 4, "VEC3");
+        m_jointsAccessor = m_model.Shorts({1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 4, "VEC4");
+        m_weights = m_model.Floats({1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0, 0, 0}, 4, "VEC4");
+        m_indices = m_model.Shorts({0, 1, 2, 0, 2, 3}, 6, "SCALAR");
+        m_walkTimes = m_model.Floats({0.0f, 1.0f}, 2, "SCALAR");
+        m_walkValues = m_model.Floats({0, 0, -0.5f, 0, 0, -1.5f}, 2, "VEC3");
+        const float s = std::sqrt(0.5f);
+        m_spinTimes = m_model.Floats({0.0f, 2.0f}, 2, "SCALAR");
+        m_spinValues = m_model.Floats({0, 0, 0, 1, 0, 0, s, s}, 2, "VEC4");
+    }
+
+    std::string Body() const
+    {
+        auto n = [](int i) { return std::to_string(i); };
+        return "\"scene\":0,\"scenes\":[{\"nodes\":[0]}]," + m_nodes +
+               ",\"skins\":[{\"joints\":" + m_joints +
+               "}],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" + n(m_position) +
+               ",\"JOINTS_0\":" + n(m_jointsAccessor) + ",\"WEIGHTS_0\":" + n(m_weights) +
+               "},\"indices\":" + n(m_indices) +
+               "}]}],\"animations\":[{\"name\":\"walk\",\"samplers\":[{\"input\":" + n(m_walkTimes) +
+               ",\"output\":" + n(m_walkValues) +
+               "}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":1,\"path\":\"translation\"}}]},"
+               "{\"name\":\"spin\",\"samplers\":[{\"input\":" +
+               n(m_spinTimes) + ",\"output\":" + n(m_spinValues) +
+               "}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,\"path\":\"rotation\"}}]}]";
+    }
+};
+
+class bkGltfModelTest : public spTest::MeshFixture
+{
+protected:
+    void SetUp() override
+    {
+        spTest::MeshFixture::SetUp();
+        bkAnimationManager::Startup();
+    }
+    void TearDown() override
+    {
+        bkAnimationManager::Shutdown();
+        spTest::MeshFixture::TearDown();
+    }
+
+    std::string Folder() const { return (m_top / "host").string(); }
+
+    // Converts the text with the buffer beside it.
+    bool Convert(const std::string& text, const std::string& bin, std::string& zip, kswString& error)
+    {
+        Write("host/model.bin", bin);
+        return bkGltfModel::Convert(text, Folder(), "Quin", zip, error);
+    }
+};
+
+mlVector3D WorldPosition(spSceneNode* node)
+{
+    mlTransform transform;
+    spSceneUtil::BuildTransform(transform, node, nullptr);
+    return transform.GetTranslation();
+}
+
+TEST_F(bkGltfModelTest, AModelComesBackThroughTheLoaderAndPlaysItsKeys)
+{
+    Fixture fixture;
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(Convert(fixture.m_model.Text(fixture.Body()), fixture.m_model.m_bin, zip, error)) << error.c_str();
+    Write("host/Quin.zip", zip);
+
+    std::unique_ptr<spSceneNode> root;
+    {
+        const hrZipArchive archive("Quin.zip", "");
+        root.reset(spSceneManager::LoadSceneNode("Quin", spSceneFileFormat_Binary));
+        ASSERT_NE(root, nullptr);
+        // The first detail level holds the prototype alone.
+        std::unique_ptr<spSceneNode> detail(spSceneManager::LoadSceneNode("Quin00", spSceneFileFormat_Binary));
+        ASSERT_NE(detail, nullptr);
+        EXPECT_NE(detail->FindNode("AnimProto_Quin"), nullptr);
+        EXPECT_EQ(detail->FindNode("AnimSourceSet_Quin"), nullptr);
+    }
+    for (const char* name : {"AnimProto_Quin", "Quin_root", "hip", "leg", "arm"})
+        EXPECT_NE(root->FindNode(name), nullptr) << name;
+    auto* skin = static_cast<spMeshEnvelope*>(root->FindNode("hip_skin"));
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(skin->GetTypeInformation(), spMeshEnvelope::GetStaticTypeInformation());
+    EXPECT_EQ(skin->GetVertexSet()->GetVertexCount(), 4);
+    ASSERT_EQ(skin->GetBones().size(), 2u);
+    EXPECT_STREQ(skin->GetBones()[1].m_name.c_str(), "leg");
+    // One vertex shares its weight between two bones (the envelope may group its vertices anew).
+    int shared = 0;
+    for (const spMeshEnvelope::VertexWeightSet& set : skin->GetWeightSets())
+        shared += set.m_count == 2 ? 1 : 0;
+    EXPECT_EQ(shared, 1);
+
+    bkAnimationSourceSet* set = bkAnimationManager::FindSourceSet("AnimSourceSet_Quin");
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetAnimationSourceCount(), 2);
+    EXPECT_STREQ(set->GetAnimationSource(0)->GetName().c_str(), "walk");
+    EXPECT_FLOAT_EQ(set->GetAnimationSource(0)->GetLength(), 1.0f);
+    EXPECT_STREQ(set->GetAnimationSource(1)->GetName().c_str(), "spin");
+    EXPECT_FLOAT_EQ(set->GetAnimationSource(1)->GetLength(), 2.0f);
+
+    // Half of each clip: the leg halfway down, the hip turned 45°.
+    std::unique_ptr<bkAnimationActor> actor(bkAnimationManager::CreateActor("AnimProto_Quin"));
+    ASSERT_NE(actor, nullptr);
+    actor->RegisterAnimation(set);
+    actor->m_alwaysApply = true;
+    for (const char* clip : {"walk", "spin"})
+    {
+        bkAnimationController* controller = actor->GetController(clip);
+        ASSERT_NE(controller, nullptr) << clip;
+        controller->SetPlaying(true);
+        controller->SetTime(0.5f * (std::strcmp(clip, "walk") == 0 ? 1.0f : 2.0f));
+        controller->SetPlaybackSpeed(0.0f);
+    }
+    actor->UpdateAnimation(0.0f);
+    const mlVector3D leg = WorldPosition(actor->GetNodeData("leg")->m_node);
+    const mlVector3D arm = WorldPosition(actor->GetNodeData("arm")->m_node);
+    const mlVector3D base = WorldPosition(actor.get());
+    EXPECT_NEAR(leg.x - base.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(leg.z - base.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(arm.x - base.x, -0.5f * std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(arm.y - base.y, 0.5f * std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(arm.z - base.z, 1.0f, 1e-4f);
+    actor.reset();
+}
+
+TEST_F(bkGltfModelTest, DamagedModelsAreRefusedWithAMessageAndNothingMade)
+{
+    struct Case
+    {
+        const char* what;
+        const char* expected; // a piece of the message
+        void (*damage)(Fixture&, std::string& text, std::string& bin);
+    };
+    const Case cases[] = {
+        {"missing buffer", "model.bin", [](Fixture&, std::string&, std::string& bin) { bin = "<none>"; }},
+        {"URI leaving the folder", "../model.bin",
+         [](Fixture& f, std::string& text, std::string&) { text = f.m_model.Text(f.Body(), "../model.bin"); }},
+        {"absolute URI", "/tmp/model.bin",
+         [](Fixture& f, std::string& text, std::string&) { text = f.m_model.Text(f.Body(), "/tmp/model.bin"); }},
+        {"scheme", "file:model.bin",
+         [](Fixture& f, std::string& text, std::string&) { text = f.m_model.Text(f.Body(), "file:model.bin"); }},
+        {"accessor past its buffer", "passes the end",
+         [](Fixture& f, std::string& text, std::string&) {
+             f.m_model.m_accessors[static_cast<size_t>(f.m_position)] =
+                 "{\"bufferView\":0,\"componentType\":5126,\"count\":40,\"type\":\"VEC3\"}";
+             text = f.m_model.Text(f.Body());
+         }},
+        {"joint index past the skin", "past the skin",
+         [](Fixture& f, std::string& text, std::string&) {
+             f.m_joints = "[0]";
+             text = f.m_model.Text(f.Body());
+         }},
+        {"NaN key", "not a finite number",
+         [](Fixture& f, std::string& text, std::string&) {
+             const float nan = std::nanf("");
+             f.m_walkValues = f.m_model.Floats({0, 0, nan, 0, 0, -1.5f}, 2, "VEC3");
+             text = f.m_model.Text(f.Body());
+         }},
+        {"node cycle", "no tree",
+         [](Fixture& f, std::string& text, std::string&) {
+             f.m_nodes = "\"nodes\":[{\"name\":\"hip\",\"children\":[1,2],\"mesh\":0,\"skin\":0},"
+                         "{\"name\":\"leg\",\"children\":[2]},{\"name\":\"arm\",\"children\":[1]}]";
+             text = f.m_model.Text(f.Body());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        Fixture fixture;
+        std::string text;
+        std::string bin;
+        c.damage(fixture, text, bin);
+        if (text.empty())
+            text = fixture.m_model.Text(fixture.Body());
+        std::filesystem::remove(m_top / "host" / "model.bin");
+        if (bin != "<none>")
+            Write("host/model.bin", fixture.m_model.m_bin);
+        std::string zip = "untouched";
+        kswString error;
+        EXPECT_FALSE(bkGltfModel::Convert(text, Folder(), "Quin", zip, error)) << c.what;
+        EXPECT_TRUE(zip.empty()) << c.what;
+        EXPECT_NE(std::string(error.c_str()).find(c.expected), std::string::npos) << c.what << ": " << error.c_str();
+        EXPECT_EQ(bkAnimationManager::GetFirstPrototype(), nullptr) << c.what;
+    }
+}
+
+} // namespace

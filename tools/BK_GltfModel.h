@@ -1,0 +1,44 @@
+#pragma once
+// Makes an actor's animated model file ("<Actor>.zip", what the game's animation manager loads) from a
+// glTF 2.0 model (".gltf" text with its ".bin" files, or ".glb"). The zip holds the binary scene
+// file "<Actor>.sbin" and its first detail level "<Actor>00.sbin":
+//
+//   "<Actor>"                         plain node
+//     "AnimProto_<Actor>"             animation prototype (not in the detail level: the prototype only)
+//       "<Actor>_root"                the model: the glTF scene's root nodes with their names and
+//                                     transforms, a node holding a mesh is a mesh surface of that
+//                                     name (white vertices, one element per primitive, its texture
+//                                     named after the material's base-colour image file), skinned
+//                                     meshes are mesh envelopes under "<Actor>_root" whose bones are
+//                                     the skin's joints
+//     "AnimSourceSet_<Actor>"         source set: one stream per glTF animation under its name, one
+//                                     channel per animated node and quantity ("bkAnimationTranslation",
+//                                     "bkAnimationRotation", "bkAnimationScale") holding the glTF keys
+//                                     relative to the node's rest pose (STEP: Constant, LINEAR:
+//                                     Linear, CUBICSPLINE: Cubic splines, glTF's tangents as slopes)
+//
+// A skinned mesh binds at the rest pose of its joints. A URI is read only as a plain name beside the
+// glTF: an absolute path, a ".." component, a folder, a scheme or a data URI over 64 MiB is refused
+// naming the URI. Counts, indices and ranges are checked before use; keys must be finite and in time
+// order; node names must be unique; the nodes must form a tree.
+
+#include "support/KSW_String.h"
+
+#include <string>
+
+namespace bkGltfModel
+{
+
+constexpr size_t c_maxDataUriBytes = 64u << 20;
+// External files (buffers, images) larger than this are refused.
+constexpr size_t c_maxFileBytes = 256u << 20;
+constexpr int c_maxNodes = 4096;
+constexpr int c_maxKeys = 65536;
+
+// The zip of the model in the bytes of a glTF file (binary when it starts with "glTF"), reading the
+// files it names from the folder (an empty folder: none can be read); false with a message, nothing
+// made, when the model is refused.
+bool Convert(const std::string& bytes, const std::string& folder, const std::string& actor, std::string& zip,
+             kswString& error);
+
+} // namespace bkGltfModel
