@@ -203,9 +203,9 @@ TEST_F(ovSoundListTest, DamagedListsAreFatal)
          "Pea_Fire has a tone count outside 1 to 256"},
         {"unknown name", ovSoundTest::Text({{"Pea_fire", {"a"}}}), "SoundID not found!"},
         {"cut short", ovSoundTest::Text({{"Pea_Fire", {"a"}}, {"Pea_Explode", {"b", "c"}}}).substr(0, 110),
-         "'}' expected in soundlst.txt"},
+         "'}' expected in /soundlst.txt"},
         {"fewer tones than counted", ovSoundTest::Text({{"Pea_Fire", {"a"}, 0, 1, 1, 1, 2}}),
-         "'}' expected in soundlst.txt"},
+         "'}' expected in /soundlst.txt"},
     };
     for (const auto& c : cases)
     {
