@@ -7,7 +7,8 @@
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureBase.h"
 
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,17 +18,6 @@ namespace
 {
 
 constexpr int c_contacts = 10000;
-
-class BenchCreature : public ovCreatureBase
-{
-public:
-    BenchCreature() : ovCreatureBase(nullptr) {}
-    int m_seen = 0;
-
-protected:
-    void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override { ++m_seen; }
-    void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override { ++m_seen; }
-};
 
 // A model-less body that counts the contacts handed to it.
 class BenchActor : public ovTest::PoolBody
@@ -56,7 +46,7 @@ void BM_ActorContacts(benchmark::State& state)
 {
     std::vector<plxCollisionNode::ObjectCollisionData> contacts = Contacts();
     BenchActor actor;
-    BenchCreature creature;
+    ovTest::RecordingCreature creature;
     creature.Initialise(&actor);
     ovActorBaseCollisionHandler* handler = actor.GetCollisionHandler();
     for (auto _ : state)
@@ -65,7 +55,7 @@ void BM_ActorContacts(benchmark::State& state)
             handler->HandleObjectCollision(&contact);
         creature.PostUpdate();
     }
-    benchmark::DoNotOptimize(actor.m_seen + creature.m_seen);
+    benchmark::DoNotOptimize(actor.m_seen + creature.m_contacts);
     state.SetItemsProcessed(state.iterations() * c_contacts);
 }
 BENCHMARK(BM_ActorContacts);
@@ -74,7 +64,7 @@ void BM_ActorContactsDirect(benchmark::State& state)
 {
     std::vector<plxCollisionNode::ObjectCollisionData> contacts = Contacts();
     BenchActor actor;
-    BenchCreature creature;
+    ovTest::RecordingCreature creature;
     creature.Initialise(&actor);
     for (auto _ : state)
     {
@@ -85,7 +75,7 @@ void BM_ActorContactsDirect(benchmark::State& state)
         }
         creature.PostUpdate();
     }
-    benchmark::DoNotOptimize(actor.m_seen + creature.m_seen);
+    benchmark::DoNotOptimize(actor.m_seen + creature.m_contacts);
     state.SetItemsProcessed(state.iterations() * c_contacts);
 }
 BENCHMARK(BM_ActorContactsDirect);

@@ -6,6 +6,7 @@
 //   updating the 800 commands directly.
 
 #include "bench/BENCH_HostFolder.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/OV_ActorPool.h"
@@ -93,12 +94,6 @@ public:
     StepCommand m_steps[c_commands];
 };
 
-class BenchCreature : public ovCreatureBase
-{
-public:
-    BenchCreature() : ovCreatureBase(nullptr) {}
-};
-
 // The libraries, the model's prototype and source set, and a pool file of 200 bodies.
 class World
 {
@@ -182,11 +177,11 @@ void BM_ActorUpdate100x8(benchmark::State& state)
 {
     TheWorld();
     std::vector<std::unique_ptr<BenchBody>> bodies;
-    std::vector<std::unique_ptr<BenchCreature>> creatures;
+    std::vector<std::unique_ptr<ovTest::RecordingCreature>> creatures;
     for (int i = 0; i < c_bodies; ++i)
     {
         bodies.push_back(std::make_unique<BenchBody>());
-        creatures.push_back(std::make_unique<BenchCreature>());
+        creatures.push_back(std::make_unique<ovTest::RecordingCreature>());
         bodies.back()->Initialise(mlVector3D(static_cast<float>(i), 0.0f, 0.0f), mlQuaternionIdentity,
                                   creatures.back().get());
         bodies.back()->TeleportIn(static_cast<ovTeleportInType>(8));

@@ -5,7 +5,7 @@
 // names make a small body; the pool's bodies of those are all lent and returned again.
 
 #include "fuzz/FUZZ_Harness.h"
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/OV_ActorPool.h"

@@ -22,6 +22,12 @@ public:
     }
 
     uint32_t GetState() const { return m_state; }
+    // Restarts the sequence: the next value is the step after the state (only the low 16 bits count).
+    void Seed(uint32_t state) { m_state = state & 0xFFFFu; }
+
+    // The state whose next value is the given one (the step is one to one on 16 bits; 9869 undoes
+    // the multiplier).
+    static constexpr uint32_t StateBefore(uint32_t value) { return ((value - 13867u) * 9869u) & 0xFFFFu; }
 
 private:
     uint32_t m_state;
@@ -61,6 +67,9 @@ public:
     const mlVector3D& GetVector(int index) const { return m_vectors[index]; }
     float GetTableFloat(int index) const { return m_floats[index]; }
     const shRandomGenerator& GetGenerator() const { return *m_generator; }
+    // Restarts the one sequence at the state, so a test can fix the draws that follow; the tables
+    // keep what construction drew.
+    void Seed(uint32_t state) { m_generator->Seed(state); }
 
     static shRandom* s_instance;
 

@@ -2,7 +2,7 @@
 
 #include "support/KSW_Fatal.h"
 
-ovActorFactory::Maker ovActorFactory::s_makers[c_nameCount] = {};
+constinit ovClassRegistry<ovActorFactory::Maker, ovActorFactory::c_nameCount> ovActorFactory::s_makers;
 
 const kswString ovActorFactory::c_NameRiduri2 = "ovActorRiduri2";
 const kswString ovActorFactory::c_NameMulkoran = "ovActorMulkoran";
@@ -37,19 +37,35 @@ const kswString ovActorFactory::c_NameZivuvodShort = "ovActorZivuvodShort";
 const kswString ovActorFactory::c_NameBrainoid = "ovActorBrainoid";
 const kswString ovActorFactory::c_NameDezev = "ovActorDezev";
 
+namespace
+{
+
+// The table in test order.
+const kswString* const c_names[ovActorFactory::c_nameCount] = {
+    &ovActorFactory::c_NameRiduri2,     &ovActorFactory::c_NameMulkoran,
+    &ovActorFactory::c_NameZoror,       &ovActorFactory::c_NameRedZoror,
+    &ovActorFactory::c_NameRuvazuva,    &ovActorFactory::c_NameVivizore,
+    &ovActorFactory::c_NameKelortian,   &ovActorFactory::c_NameMech,
+    &ovActorFactory::c_NameVovudedo,    &ovActorFactory::c_NameQueen,
+    &ovActorFactory::c_NameMutant,      &ovActorFactory::c_NameZazadi,
+    &ovActorFactory::c_NameRottermite,  &ovActorFactory::c_NameDezuzuz,
+    &ovActorFactory::c_NameSkrag,       &ovActorFactory::c_NameRottermiteBlack,
+    &ovActorFactory::c_NameZevodivivu,  &ovActorFactory::c_NameDrepp,
+    &ovActorFactory::c_NameEnthoran,    &ovActorFactory::c_NameBlueRiduri,
+    &ovActorFactory::c_NameShnoova,     &ovActorFactory::c_NameHoverDroid,
+    &ovActorFactory::c_NamePlantGuy,    &ovActorFactory::c_NameSharkGuy,
+    &ovActorFactory::c_NameZudured,     &ovActorFactory::c_NameCornFace,
+    &ovActorFactory::c_NameDogPoop,     &ovActorFactory::c_NameZivuvodFat,
+    &ovActorFactory::c_NameZivuvodTall, &ovActorFactory::c_NameZivuvodShort,
+    &ovActorFactory::c_NameBrainoid,    &ovActorFactory::c_NameDezev,
+};
+
+} // namespace
+
 int ovActorFactory::FindName(const kswString& name)
 {
-    const kswString* const names[c_nameCount] = {
-        &c_NameRiduri2,         &c_NameMulkoran,   &c_NameZoror,      &c_NameRedZoror,    &c_NameRuvazuva,
-        &c_NameVivizore,        &c_NameKelortian,  &c_NameMech,       &c_NameVovudedo,    &c_NameQueen,
-        &c_NameMutant,          &c_NameZazadi,     &c_NameRottermite, &c_NameDezuzuz,     &c_NameSkrag,
-        &c_NameRottermiteBlack, &c_NameZevodivivu, &c_NameDrepp,      &c_NameEnthoran,    &c_NameBlueRiduri,
-        &c_NameShnoova,         &c_NameHoverDroid, &c_NamePlantGuy,   &c_NameSharkGuy,    &c_NameZudured,
-        &c_NameCornFace,        &c_NameDogPoop,    &c_NameZivuvodFat, &c_NameZivuvodTall, &c_NameZivuvodShort,
-        &c_NameBrainoid,        &c_NameDezev,
-    };
     for (int i = 0; i < c_nameCount; ++i)
-        if (*names[i] == name)
+        if (*c_names[i] == name)
             return i;
     return -1;
 }
@@ -59,20 +75,22 @@ bool ovActorFactory::RegisterMaker(const kswString& name, Maker maker)
     int row = FindName(name);
     if (row < 0)
         return false;
-    s_makers[row] = maker;
+    if (const auto* held = s_makers.FindName(name.c_str()))
+        s_makers.Remove(held);
+    if (maker != nullptr)
+        s_makers.Register(c_names[row]->c_str(), nullptr, maker);
     return true;
 }
 
 bool ovActorFactory::HasMaker(const kswString& name)
 {
-    int row = FindName(name);
-    return row >= 0 && s_makers[row] != nullptr;
+    return FindName(name) >= 0 && s_makers.FindName(name.c_str()) != nullptr;
 }
 
 ovActorBase* ovActorFactory::NewOVActor(kswString name)
 {
-    int row = FindName(name);
-    if (row < 0 || s_makers[row] == nullptr)
+    const auto* entry = FindName(name) >= 0 ? s_makers.FindName(name.c_str()) : nullptr;
+    if (entry == nullptr)
         KSW_FATAL("ovActorFactory::NewOVActor unknown ovActorBase name %s\n", name.c_str());
-    return s_makers[row]();
+    return entry->m_maker();
 }

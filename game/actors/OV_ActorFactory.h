@@ -3,6 +3,8 @@
 // class names in the order the factory tests them; each actor class registers its row's maker from
 // its own folder, and a row without a maker counts as an unknown name.
 
+#include "game/core/OV_ClassRegistry.h"
+
 #include "support/KSW_String.h"
 
 class ovActorBase;
@@ -61,5 +63,6 @@ public:
     static ovActorBase* NewOVActor(kswString name);
 
 private:
-    static Maker s_makers[c_nameCount];
+    // The rows that have a maker, under their table names.
+    static ovClassRegistry<Maker, c_nameCount> s_makers;
 };

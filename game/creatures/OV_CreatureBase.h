@@ -35,7 +35,7 @@ public:
         StatusDead = 3,
     };
 
-    static constexpr ovTypeInfo c_typeInfo{"ovCreatureBase"};
+    OV_TYPE_RECORD(ovCreatureBase)
 
     // Child index that appends a child after the last one.
     static constexpr int c_lastChild = 0x7FFFFFFF;

@@ -4,12 +4,10 @@ const dkObject* g_placementData = nullptr;
 
 const ovTypeInfo* ovCreatureFactory::GetTypeFromCreatureName(const kswString& name)
 {
-    if (s_pNameRegistry == nullptr)
+    if (s_pRegistry == nullptr)
         return nullptr;
-    for (const auto& entry : *s_pNameRegistry)
-    {
-        if (entry.second == name)
-            return &entry.first.Get();
-    }
-    return nullptr;
+    const Registry::Entry* entry = s_pRegistry->FindName(name.c_str());
+    if (entry == nullptr || s_pRegistry->FindType(entry->m_type) != entry)
+        return nullptr;
+    return entry->m_type;
 }

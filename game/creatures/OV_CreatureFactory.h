@@ -1,14 +1,13 @@
 #pragma once
-// Script class names to creature classes: a registry maps each "ScriptClassName" of the placement
-// data to a machine that builds one class from the placement object being built, and a second one
-// maps each class (by its type record) back to the first name registered for it. The creature system makes the machines
-// when it is built and deletes them when it goes, so the registries live for one sub-level.
+// Script class names to creature classes: each "ScriptClassName" of the placement data names a
+// machine that builds one class from the placement object being built, and each class is known by
+// the first name registered for it. The creature system makes the machines when it is built and
+// deletes them when it goes, so the registry lives for one sub-level.
 
+#include "game/core/OV_ClassRegistry.h"
 #include "game/creatures/OV_CreatureType.h"
 
 #include "support/KSW_String.h"
-
-#include <map>
 
 class dkObject;
 class ovCreatureBase;
@@ -17,26 +16,29 @@ template <typename T>
 class ovObjectFactory
 {
 public:
-    // Enters the factory under the name; a name registered already keeps its first factory.
-    explicit ovObjectFactory(const kswString& name)
+    // Room for every row of the creature system's table.
+    static constexpr int c_capacity = 64;
+    using Registry = ovClassRegistry<const ovObjectFactory*, c_capacity>;
+
+    // Enters the factory under the name, for the class of the record; a name registered already
+    // keeps its first factory. The first factory makes the registry.
+    ovObjectFactory(const kswString& name, const ovTypeInfo* type) : m_name(name)
     {
         if (s_refs == 0)
-        {
-            s_pRegistry = new std::map<kswString, ovObjectFactory*>;
-            s_pNameRegistry = new std::map<ovTypeInfoRef, kswString>;
-        }
+            s_pRegistry = new Registry;
         ++s_refs;
-        s_pRegistry->emplace(name, this);
+        s_pRegistry->Register(m_name.c_str(), type, this);
     }
-    // The last factory takes both registries with it.
+    // Takes its entry out; the last factory takes the registry with it.
     virtual ~ovObjectFactory()
     {
+        const typename Registry::Entry* entry = s_pRegistry->FindName(m_name.c_str());
+        if (entry != nullptr && entry->m_maker == this)
+            s_pRegistry->Remove(entry);
         if (--s_refs == 0)
         {
             delete s_pRegistry;
-            delete s_pNameRegistry;
             s_pRegistry = nullptr;
-            s_pNameRegistry = nullptr;
         }
     }
     ovObjectFactory(const ovObjectFactory&) = delete;
@@ -49,22 +51,22 @@ public:
     {
         if (s_pRegistry == nullptr)
             return nullptr;
-        auto it = s_pRegistry->find(name);
-        return it != s_pRegistry->end() ? it->second : nullptr;
+        const typename Registry::Entry* entry = s_pRegistry->FindName(name.c_str());
+        return entry != nullptr ? entry->m_maker : nullptr;
     }
 
-    static std::map<kswString, ovObjectFactory*>* s_pRegistry;
+    // Null while no factory exists.
+    static Registry* s_pRegistry;
     static int s_refs;
-    // A class's type record to the first script class name registered for it.
-    static std::map<ovTypeInfoRef, kswString>* s_pNameRegistry;
+
+private:
+    kswString m_name;
 };
 
 template <typename T>
-std::map<kswString, ovObjectFactory<T>*>* ovObjectFactory<T>::s_pRegistry = nullptr;
+typename ovObjectFactory<T>::Registry* ovObjectFactory<T>::s_pRegistry = nullptr;
 template <typename T>
 int ovObjectFactory<T>::s_refs = 0;
-template <typename T>
-std::map<ovTypeInfoRef, kswString>* ovObjectFactory<T>::s_pNameRegistry = nullptr;
 
 class ovCreatureFactory : public ovObjectFactory<ovCreatureBase>
 {
@@ -81,11 +83,7 @@ template <typename T>
 class ovCreatureFactoryMachine : public ovCreatureFactory
 {
 public:
-    // Also enters the class under the name unless it has one already.
-    explicit ovCreatureFactoryMachine(const kswString& name) : ovCreatureFactory(name)
-    {
-        s_pNameRegistry->emplace(ovTypeInfoRef(T::c_typeInfo), name);
-    }
+    explicit ovCreatureFactoryMachine(const kswString& name) : ovCreatureFactory(name, OV_TYPEID(T)) {}
     ~ovCreatureFactoryMachine() override = default;
     ovCreatureBase* MakeObject() const override { return new T(g_placementData); }
 };

@@ -1,46 +1,13 @@
 #pragma once
-// Run-time type records of the creature classes (the engine is built without the language's own):
-// each class owns one record, and two records are the same type only when they are the same record.
-// The name a record carries serves messages only.
+// The type record of a creature class and the override that answers it.
 
-#include <functional>
+#include "game/core/OV_TypeInfo.h"
 
-class ovTypeInfo
-{
-public:
-    explicit constexpr ovTypeInfo(const char* name) : m_name(name) {}
-    ovTypeInfo(const ovTypeInfo&) = delete;
-    ovTypeInfo& operator=(const ovTypeInfo&) = delete;
-
-    const char* name() const { return m_name; }
-    // Same type: the same record.
-    bool operator==(const ovTypeInfo& other) const { return this == &other; }
-
-private:
-    const char* m_name;
-};
-
-// A class's record as a key of ordered maps: ordered and compared by the record it names.
-class ovTypeInfoRef
-{
-public:
-    explicit ovTypeInfoRef(const ovTypeInfo& type) : m_type(&type) {}
-    const ovTypeInfo& Get() const { return *m_type; }
-    bool operator==(const ovTypeInfoRef& other) const { return m_type == other.m_type; }
-    bool operator<(const ovTypeInfoRef& other) const { return std::less<const ovTypeInfo*>()(m_type, other.m_type); }
-
-private:
-    const ovTypeInfo* m_type;
-};
-
-// Inside a class derived from ovCreatureBase: its record and the override that answers it.
+// Inside a class derived from ovCreatureBase.
 #define OV_CREATURE_TYPE(Class)                                                                              \
 public:                                                                                                      \
-    static constexpr ovTypeInfo c_typeInfo{#Class};                                                          \
+    OV_TYPE_RECORD(Class)                                                                                    \
     const ovTypeInfo* GetTypeInfo() const override                                                           \
     {                                                                                                        \
         return &c_typeInfo;                                                                                  \
     }
-
-// The record of a class.
-#define OV_TYPEID(Class) (&Class::c_typeInfo)

@@ -105,3 +105,44 @@ TEST(shRandomTest, SingletonFollowsTheObject)
     }
     EXPECT_EQ(shRandom::s_instance, nullptr);
 }
+
+TEST(shRandomTest, ASeededSequenceRepeats)
+{
+    shRandom random;
+    // What a fresh game draws after start-up, of every kind of draw.
+    auto draws = [&random] {
+        std::vector<float> values;
+        for (int i = 0; i < 50; ++i)
+        {
+            values.push_back(random.GetFloat(-2.0f, 3.0f));
+            values.push_back(static_cast<float>(random.GetIntegerBelow(7)));
+            values.push_back(random.GetTableVector().y);
+        }
+        return values;
+    };
+    const std::vector<float> fresh = draws();
+    random.Seed(42194); // the state construction leaves
+    EXPECT_EQ(draws(), fresh);
+    random.Seed(77);
+    const std::vector<float> seeded = draws();
+    EXPECT_NE(seeded, fresh);
+    random.Seed(77);
+    EXPECT_EQ(draws(), seeded);
+    // The tables stay as construction drew them.
+    EXPECT_EQ(random.GetVector(0).z, Scaled(-1.0f, 1.0f, 23237));
+}
+
+TEST(shRandomGeneratorTest, StateBeforeGivesTheNextValue)
+{
+    shRandomGenerator generator(1234);
+    EXPECT_EQ(shRandomGenerator::StateBefore(generator.Get()), 1234u);
+    for (uint32_t value : {0u, 1u, 13867u, 23237u, 65535u})
+    {
+        generator.Seed(shRandomGenerator::StateBefore(value));
+        EXPECT_EQ(generator.Get(), value);
+    }
+    // Only the low 16 bits of a seed count.
+    generator.Seed(0x10000u + 1234u);
+    EXPECT_EQ(generator.GetState(), 1234u);
+    EXPECT_EQ(generator.Get(), 23237u);
+}

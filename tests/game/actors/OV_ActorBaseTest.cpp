@@ -1,7 +1,8 @@
 #include "game/actors/OV_ActorBase.h"
 
-#include "tests/game/actors/OV_TestActor.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_RecordingBody.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 
 #include "game/core/OV_Game.h"
 #include "game/enemies/OV_SceneNodeHeightMapHelper.h"
@@ -17,14 +18,14 @@ namespace
 {
 
 using ovTest::EventLog;
+using ovTest::RecordingBody;
 using ovTest::RecordingCreature;
-using ovTest::TestActor;
 
 // A body that implements the move and attack groups and records what it was asked.
-class ActorWithCommands : public TestActor
+class ActorWithCommands : public RecordingBody
 {
 public:
-    explicit ActorWithCommands(EventLog* log) : TestActor(log), m_control(&m_interest) {}
+    explicit ActorWithCommands(EventLog* log) : RecordingBody(log), m_control(&m_interest) {}
 
     void StartMove(const mlVector3D& target) override
     {
@@ -106,7 +107,7 @@ TEST_F(ovActorBaseTest, UnimplementedOperationsStopNamingThemAndTheCreature)
              a.GetNextTargetPosition(out);
          }},
     };
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     RecordingCreature creature(&m_log);
     actor.m_creature = &creature;
     for (const ActorFatalCase& c : cases)
@@ -125,7 +126,7 @@ TEST_F(ovActorBaseTest, UnimplementedOperationsStopNamingThemAndTheCreature)
 // The name is asked of the creature; without one it is empty.
 TEST_F(ovActorBaseTest, WithoutCreatureTheNameIsEmpty)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     EXPECT_DEATH(
         {
             ovTest::FatalToStderr();
@@ -136,7 +137,7 @@ TEST_F(ovActorBaseTest, WithoutCreatureTheNameIsEmpty)
 
 TEST_F(ovActorBaseTest, HarmlessDefaultsAnswerWithoutError)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     EXPECT_FALSE(actor.IsAlert());
     EXPECT_FALSE(actor.IsAlertActive());
     EXPECT_FALSE(actor.IsTeleporting());
@@ -208,7 +209,7 @@ TEST_F(ovActorBaseTest, ContactsReachTheBodyBeforeTheCreatureAndTheBodyAlone)
          [&](ovCollisionNodeHandler& h) { h.HandleCollisionNormalisation(nullptr, {}); },
          {"body normalisation", "creature normalisation"}},
     };
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     ASSERT_NE(actor.GetCollisionHandler(), nullptr);
     EXPECT_EQ(actor.GetCollisionHandler()->GetOwner(), &actor);
     RecordingCreature creature(&m_log);
@@ -229,7 +230,7 @@ TEST_F(ovActorBaseTest, ContactsReachTheBodyBeforeTheCreatureAndTheBodyAlone)
 // A background object meets the body as the world does, and still counts as an object contact.
 TEST_F(ovActorBaseTest, BackgroundObjectContactTakesTheWorldRouteAndStampsTheStep)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     RecordingCreature creature(&m_log);
     actor.m_creature = &creature;
     ovActorBaseCollisionHandler* handler = actor.GetCollisionHandler();
@@ -253,7 +254,7 @@ TEST_F(ovActorBaseTest, BackgroundObjectContactTakesTheWorldRouteAndStampsTheSte
 
 TEST_F(ovActorBaseTest, TeleportCollisionNodeWithNeitherPartDoesNothing)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     actor.TeleportCollisionNode();
     EXPECT_TRUE(m_log.empty());
 }
@@ -264,7 +265,7 @@ TEST_F(ovActorBaseTest, TeleportCollisionNodeKeepsTheBodyOnItsCalibratedGround)
     spSceneNode node;
     node.SetPosition(mlVector3D(1.0f, 2.0f, 5.0f));
     ovSceneNodeHeightMapHelper helper(&node);
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     actor.m_helper = &helper;
     actor.TeleportCollisionNode();
     EXPECT_EQ(node.GetPosition().z, 5.0f);

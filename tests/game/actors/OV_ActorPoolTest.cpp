@@ -1,8 +1,8 @@
 // The actor pool over test-written pool files, its bodies made by test makers, and the factory's
 // names.
 
-#include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_PoolBody.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/actors/OV_ActorFactory.h"

@@ -3,7 +3,10 @@
 // list, its fatal checks, collision normalisation and the model tree it keeps over many lives.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
+#include "tests/game/support/OV_FixedDamage.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_RecordingCreature.h"
+#include "tests/game/support/OV_RecordingEffects.h"
 
 #include "game/actors/OV_ActorSimple.h"
 #include "game/actors/commands/OV_CommandBase.h"
@@ -38,23 +41,10 @@ namespace
 const kswString c_fulcrum("Fulcrum");
 const kswString c_patrol("PATROLNEUTRAL");
 
-// A creature standing where the test puts it.
-class PlacedCreature : public ovCreatureBase
-{
-public:
-    explicit PlacedCreature(const mlVector3D& at = mlVector3D(0.0f, 0.0f, 0.0f))
-        : ovCreatureBase(nullptr), m_at(at)
-    {
-    }
-    mlVector3D GetPosition() const override { return m_at; }
-    const kswString& GetActorName() const override
-    {
-        static const kswString s_name("ovActorTest");
-        return s_name;
-    }
-
-    mlVector3D m_at;
-};
+using ovTest::FixedDamage;
+using ovTest::HeldTeleport;
+using ovTest::RecordingCreature;
+using ovTest::RecordingShadows;
 
 // Counts what the body asks of it; active and moving as the test says.
 class RecordingCommand : public ovCommandBase
@@ -94,48 +84,6 @@ public:
     bool m_active = false;
 };
 
-// An entrance that runs until the test ends it.
-class HeldTeleport : public ovTeleportInSequence
-{
-public:
-    void Begin(ovTeleportInType type, spSceneNode* body, const mlTransform& transform,
-               ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject,
-               ovCharacterGibSetType gibSet, ovCharacterSurfacePropertiesAnimation* surface) override
-    {
-        ++m_begins;
-        m_body = body;
-        ovTeleportInSequence::Begin(type, body, transform, surfaceObject, gibSet, surface);
-    }
-    void Update() override {}
-
-    int m_begins = 0;
-    spSceneNode* m_body = nullptr;
-};
-
-class RecordingShadows : public ovInGameShadowCaster
-{
-public:
-    RecordingShadows() : ovInGameShadowCaster(spColorBlack) {}
-    void RequestBlobShadow(spSceneNode* node, float radius, ovBlobShadowType) override
-    {
-        m_requests.push_back(node);
-        m_radius = radius;
-    }
-    void ReleaseBlobShadow(spSceneNode* node) override { m_releases.push_back(node); }
-
-    std::vector<spSceneNode*> m_requests;
-    std::vector<spSceneNode*> m_releases;
-    float m_radius = 0.0f;
-};
-
-class FixedDamage : public ovWeaponDamageBase
-{
-public:
-    FixedDamage(float points, ovWeaponBase* weapon) : ovWeaponDamageBase(weapon), m_points(points) {}
-    float GetDamage(const ovWeaponDamageQuery&) override { return m_points; }
-    float m_points;
-};
-
 // A concrete body: its update has the shape every simple actor's has.
 class SimpleBody : public ovActorSimple
 {
@@ -167,6 +115,7 @@ protected:
     void SetUp() override
     {
         bkTest::AnimationFixture::SetUp();
+        m_creature.PlaceAt(mlVector3D(0.0f, 0.0f, 0.0f));
         plCollisionManager::Startup(16, 64, 16, 8);
         plCollisionScene::Startup();
         ovDifficultyData::Initialise();
@@ -246,7 +195,8 @@ protected:
     bkAnimationSourceSet* m_set = nullptr;
     std::unique_ptr<ovScheduledObjectArchive> m_archive;
     ovActorSimpleStaticData m_data;
-    PlacedCreature m_creature;
+    // Stands at the origin.
+    RecordingCreature m_creature{nullptr, "ovActorTest"};
     std::unique_ptr<SimpleBody> m_body;
 };
 
@@ -314,7 +264,8 @@ TEST_F(ovActorSimpleTest, HitsOnADeadOrTeleportingBodyDoNothing)
 
 TEST_F(ovActorSimpleTest, LethalHits)
 {
-    PlacedCreature attacker(mlVector3D(3.0f, 0.0f, 0.0f));
+    RecordingCreature attacker;
+    attacker.PlaceAt(mlVector3D(3.0f, 0.0f, 0.0f));
     ovWeaponBase weapon;
     weapon.SetOwnerCreature(&attacker);
     FixedDamage damage(6.0f, &weapon);
@@ -364,7 +315,8 @@ TEST_F(ovActorSimpleTest, LethalHits)
 
 TEST_F(ovActorSimpleTest, AnAttackerOnTheBodyLeavesTheDirection)
 {
-    PlacedCreature attacker(mlVector3D(3.0f, 4.0f, 0.0f));
+    RecordingCreature attacker;
+    attacker.PlaceAt(mlVector3D(3.0f, 4.0f, 0.0f));
     ovWeaponBase weapon;
     weapon.SetOwnerCreature(&attacker);
     FixedDamage damage(6.0f, &weapon);

@@ -1,6 +1,6 @@
 #include "tests/game/support/OV_GameFolder.h"
 
-#include "tests/game/actors/OV_TestMakers.h"
+#include "tests/game/support/OV_PoolBody.h"
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"

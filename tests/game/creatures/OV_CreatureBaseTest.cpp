@@ -1,8 +1,8 @@
 #include "game/creatures/OV_CreatureBase.h"
 
-#include "tests/game/actors/OV_TestActor.h"
-
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_RecordingBody.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureDB.h"
@@ -15,8 +15,8 @@ namespace
 {
 
 using ovTest::EventLog;
+using ovTest::RecordingBody;
 using ovTest::RecordingCreature;
-using ovTest::TestActor;
 
 class ovCreatureBaseTest : public ::testing::Test
 {
@@ -27,7 +27,7 @@ protected:
 // The body is put at the start place for the creature, switched on, and taken out of play again.
 TEST_F(ovCreatureBaseTest, TheBodyIsInitialisedSwitchedOnAndTakenOutOfPlay)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     RecordingCreature creature(&m_log);
     creature.Initialise(&actor);
     EXPECT_EQ(m_log, EventLog({"body Initialise", "body SetActive 1"}));
@@ -47,7 +47,7 @@ TEST_F(ovCreatureBaseTest, TheBodyIsInitialisedSwitchedOnAndTakenOutOfPlay)
 
 TEST_F(ovCreatureBaseTest, QueriesGoToTheBodyOrFallBack)
 {
-    TestActor actor(&m_log);
+    RecordingBody actor(&m_log);
     RecordingCreature creature(&m_log);
     mlVector3D point(5.0f, 5.0f, 5.0f);
     EXPECT_EQ(creature.GetMaxHealth(), 12345.678f);
@@ -137,7 +137,7 @@ TEST_F(ovCreatureBaseKillTest, AKillIsCreditedOncePerPlayer)
         const int players = multiplayer ? 2 : 1;
         for (bool body : {true, false})
         {
-            TestActor actor(&m_log);
+            RecordingBody actor(&m_log);
             RecordingCreature creature(&m_log);
             creature.Initialise(body ? &actor : nullptr);
             const uint64_t score = ovMetaGameTransientData::GetScore(0);

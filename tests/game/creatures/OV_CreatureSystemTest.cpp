@@ -6,8 +6,8 @@
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_PoolBody.h"
 #include "tests/game/support/OV_TestLevelFiles.h"
-#include "tests/game/actors/OV_TestMakers.h"
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"

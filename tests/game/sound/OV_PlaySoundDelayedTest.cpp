@@ -1,8 +1,8 @@
 #include "game/sound/OV_PlaySoundDelayed.h"
 
-#include "tests/game/actors/OV_TestActor.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_RecordingBody.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
     }
 
     ovTest::EventLog m_log;
-    ovTest::TestActor m_body{&m_log};
+    ovTest::RecordingBody m_body{&m_log};
 };
 
 TEST_F(ovPlaySoundDelayedTest, PlaysAtTheOwnersPositionOnceTheDelayRunsOut)

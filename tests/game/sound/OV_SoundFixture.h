@@ -144,14 +144,7 @@ protected:
     }
 
     // The next draw of the game's random sequence gives next.
-    void SetNextRandom(uint32_t next)
-    {
-        uint32_t previous = 0;
-        while (((previous * 3141u + 13867u) & 0xFFFFu) != next)
-            ++previous;
-        while (m_random->GetGenerator().GetState() != previous)
-            m_random->GetIntegerBelow(2);
-    }
+    void SetNextRandom(uint32_t next) { m_random->Seed(shRandomGenerator::StateBefore(next)); }
 
     uint32_t RandomState() const { return m_random->GetGenerator().GetState(); }
 

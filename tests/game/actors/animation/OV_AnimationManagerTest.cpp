@@ -2,9 +2,9 @@
 // the animated model files it names (test-made zips and scene files on the development host), their
 // detail levels, edge sets and render adjustments, actor creation and the controller actions.
 
-#include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/materials/OV_EdgeMeshes.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_PoolBody.h"
 #include "tests/render/scene/SP_MeshTestFixture.h"
 
 #include "game/actors/OV_ActorPool.h"

@@ -1,7 +1,7 @@
 #include "game/actors/commands/OV_CommandBase.h"
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/actors/OV_TestActor.h"
+#include "tests/game/support/OV_RecordingBody.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ TEST_F(ovCommandBaseTest, FamilyBasesKeepWhatTheFamilyNeeds)
 
     // The turn's interest is seen from the actor's node; callers aim it through the control.
     ovTest::EventLog log;
-    ovTest::TestActor body(&log);
+    ovTest::RecordingBody body(&log);
     body.m_node = m_actor;
     TurnCommand turn(&body);
     EXPECT_EQ(turn.GetActorBase(), &body);

@@ -4,8 +4,8 @@
 // clips, then the command, as the game's actor update does.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_PoolBody.h"
 
 #include "game/actors/commands/OV_CommandBase.h"
 #include "game/core/OV_Game.h"

@@ -3,9 +3,10 @@
 // when the test says).
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/game/actors/OV_TestMakers.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_PoolBody.h"
+#include "tests/game/support/OV_RecordingEffects.h"
 
 #include "game/actors/commands/OV_DeathSimpleAnim.h"
 #include "game/core/OV_Game.h"
@@ -58,41 +59,6 @@ public:
     ovSceneNodeHeightMapHelper m_helper;
 };
 
-// A burst that runs until the test lets it finish.
-class HeldBurst : public ovAlienExplosionSequence
-{
-public:
-    void Begin(ovAlienExplosionType type, spSceneNode* node, const mlTransform& transform,
-               ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject,
-               ovCharacterGibSetType gibSet, ovCharacterSurfacePropertiesAnimation* surface,
-               const spColor& color) override
-    {
-        ++m_begins;
-        m_type = type;
-        ovAlienExplosionSequence::Begin(type, node, transform, surfaceObject, gibSet, surface, color);
-    }
-    bool Release(bool force) override
-    {
-        if (force)
-        {
-            ++m_forced;
-            End();
-            return true;
-        }
-        ++m_releases;
-        if (!m_done)
-            return false;
-        End();
-        return true;
-    }
-
-    int m_begins = 0;
-    int m_releases = 0;
-    int m_forced = 0;
-    bool m_done = false;
-    ovAlienExplosionType m_type = ovAlienExplosionType_None;
-};
-
 class ovDeathSimpleAnimTest : public ovSoundTest::LayerFixture
 {
 protected:
@@ -120,7 +86,7 @@ protected:
         const ovScheduledObjectDistribution table[] = {
             {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 0}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
-        m_burst = new HeldBurst;
+        m_burst = new ovTest::HeldBurst;
         m_archive->GetSet(0).m_objects.push_back(m_burst);
     }
     void TearDown() override
@@ -188,7 +154,7 @@ protected:
     bkAnimationController* m_die = nullptr;
     std::unique_ptr<DeathBody> m_body;
     std::unique_ptr<ovScheduledObjectArchive> m_archive;
-    HeldBurst* m_burst = nullptr;
+    ovTest::HeldBurst* m_burst = nullptr;
 };
 
 TEST_F(ovDeathSimpleAnimTest, StartingARunningDeathChangesNothing)

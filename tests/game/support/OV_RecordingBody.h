@@ -1,24 +1,21 @@
 #pragma once
-// A body and a creature that write what happens to them into one shared log, for the tests of the
-// actor base, its contacts and the creature base.
+// A creature's body that writes what is asked of it into the log it shares with its creature: it
+// stands where Initialise puts it, shows the node and height helper the test gives it, and answers
+// fixed health (7 of 9) and three target positions.
+
+#include "tests/game/support/OV_EventLog.h"
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/actors/animation/OV_ActorInterestPoint.h"
 #include "game/creatures/OV_CreatureBase.h"
 
-#include <string_view>
-#include <vector>
-
 namespace ovTest
 {
 
-// Literals only: the views outlive every test.
-using EventLog = std::vector<std::string_view>;
-
-class TestActor : public ovActorBase
+class RecordingBody : public ovActorBase
 {
 public:
-    explicit TestActor(EventLog* log) : m_log(log) {}
+    explicit RecordingBody(EventLog* log) : m_log(log) {}
 
     void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
                     ovCreatureBase* creature) override
@@ -76,35 +73,6 @@ public:
     ovSceneNodeHeightMapHelper* m_helper = nullptr;
     mlVector3D m_position{0.0f, 0.0f, 0.0f};
     mlQuaternion m_orientation = mlQuaternionIdentity;
-};
-
-class RecordingCreature : public ovCreatureBase
-{
-public:
-    explicit RecordingCreature(EventLog* log) : ovCreatureBase(nullptr), m_log(log) {}
-
-    const kswString& GetActorName() const override
-    {
-        static const kswString s_name("X");
-        return s_name;
-    }
-
-protected:
-    void DoHandleCollisionNormalisation(plxCollisionNode*, const mlVector3D&) override
-    {
-        m_log->push_back("creature normalisation");
-    }
-    void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override
-    {
-        m_log->push_back("creature object");
-    }
-    void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override
-    {
-        m_log->push_back("creature world");
-    }
-
-private:
-    EventLog* m_log;
 };
 
 } // namespace ovTest

@@ -1,0 +1,58 @@
+#pragma once
+// A creature that counts the contacts handed to it and writes them into the log it shares with its
+// body when it has one. It stands where the test places it, else where the creature base says, and
+// borrows bodies of the actor name it is given.
+
+#include "tests/game/support/OV_EventLog.h"
+
+#include "game/creatures/OV_CreatureBase.h"
+
+namespace ovTest
+{
+
+class RecordingCreature : public ovCreatureBase
+{
+public:
+    explicit RecordingCreature(EventLog* log = nullptr, const char* actorName = "X")
+        : ovCreatureBase(nullptr), m_log(log), m_actorName(actorName)
+    {
+    }
+
+    // From now on the creature stands at the point, whatever its body says.
+    void PlaceAt(const mlVector3D& at)
+    {
+        m_placed = true;
+        m_at = at;
+    }
+    mlVector3D GetPosition() const override { return m_placed ? m_at : ovCreatureBase::GetPosition(); }
+    const kswString& GetActorName() const override { return m_actorName; }
+
+    // Contacts handed to the creature, of every kind.
+    int m_contacts = 0;
+
+protected:
+    void DoHandleCollisionNormalisation(plxCollisionNode*, const mlVector3D&) override
+    {
+        Record("creature normalisation");
+    }
+    void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override
+    {
+        Record("creature object");
+    }
+    void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData*) override { Record("creature world"); }
+
+private:
+    void Record(std::string_view what)
+    {
+        ++m_contacts;
+        if (m_log != nullptr)
+            m_log->push_back(what);
+    }
+
+    EventLog* m_log;
+    kswString m_actorName;
+    bool m_placed = false;
+    mlVector3D m_at{0.0f, 0.0f, 0.0f};
+};
+
+} // namespace ovTest
