@@ -179,8 +179,12 @@ TEST_F(ovGraphicsEventsManagerTest, TheGamesTableNamesEveryClassAndBuildsTheRows
     for (const auto& n : named)
         EXPECT_EQ(std::string(table[n.id].m_className), std::string("ovParticleEmitterBehaviour_") + n.name);
     for (int id = 0; id < E::c_eventTypeCount; ++id)
+    {
         if (id != 16)
+        {
             EXPECT_EQ(std::strncmp(table[id].m_className, "ovParticleEmitterBehaviour_", 27), 0) << id;
+        }
+    }
 
     // The game's pools from the default counts: circle smoke 5, the tyre fire's three 20 each, none of
     // the tornado swirl until something needs it.
