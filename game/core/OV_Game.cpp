@@ -349,6 +349,17 @@ void ovGame::Startup_SparkleManager()
     }
     sparkles->FinishPreloading();
     sparkles->ValidateManager();
+    int32_t kinds = 0;
+    uint32_t pooled = 0;
+    for (int32_t type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
+    {
+        const uint32_t size = sparkles->GetPoolSize(static_cast<ovSparkleBase::SparkleType>(type));
+        kinds += size != 0 ? 1 : 0;
+        pooled += size;
+    }
+    kswPlatformOutputDebugString(kswInternal::FormatDebugString(
+        "Sparkles: %u pooled in %d kinds, %u generic\n", static_cast<unsigned>(pooled), static_cast<int>(kinds),
+        static_cast<unsigned>(sparkles->GetGenericSparkles().size())));
 }
 
 void ovGame::Shutdown()
