@@ -383,6 +383,8 @@ void ovCharacterSurfacePropertiesAnimation::Reset()
 
 bool ovCharacterSurfacePropertiesAnimation::ApplyOpacity(float opacity, ovCharacterSurfacePartition partition)
 {
+    if (partition < 0 || partition >= c_partitionCount)
+        return false;
     Partition& p = m_partitions[partition];
     if (std::fabs(opacity - p.m_opacity) <= c_opacityStep)
         return false;

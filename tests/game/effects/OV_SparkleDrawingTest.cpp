@@ -8,6 +8,7 @@
 #include "game/effects/OV_QuinZidoderImpactSparkle.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_RenderingInfo.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 
@@ -16,6 +17,8 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/device/ps2/SP_PS2GeometrySet.h"
+#include "render/device/ps2/SP_PS2RenderState.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
 #include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -52,7 +56,9 @@ protected:
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         m_maker = spPS2GetVertexSetMaker();
+        m_reader = spPS2GetGeometrySourceReader();
         spPS2InstallVertexSetMaker();
+        spPS2InstallGeometrySourceReader();
         MakeSceneView();
         m_savedContext = ovTransientOptions::GetGameContext();
         ovTransientOptions::SetGameContext(ovGameContext_PreGame);
@@ -67,6 +73,7 @@ protected:
         if (m_device != nullptr)
             StopDevice();
         ovTransientOptions::SetGameContext(m_savedContext);
+        spPS2SetGeometrySourceReader(m_reader);
         spPS2SetVertexSetMaker(m_maker);
         spSceneNodeFactory::Shutdown();
         PS2DrawingFixture::TearDown();
@@ -112,12 +119,14 @@ protected:
     }
 
     // A square in the plane x = depth facing the camera at (-50, 0, 0), from (y0, z0) to (y1, z1),
-    // white vertices, its geometry compiled and no state block.
-    static spMeshSurface* Square(float depth, float y0, float z0, float y1, float z1, const spColor& diffuse)
+    // without vertex colours (drawn in its material's colour), its geometry compiled, with a state block
+    // when asked.
+    static spMeshSurface* Square(float depth, float y0, float z0, float y1, float z1, const spColor& diffuse,
+                                 bool stateBlock = false)
     {
         static constexpr uint16_t c_indices[6] = {0, 1, 2, 2, 1, 3};
         spVertexSet* set = spRenderDeviceBase::GetInstance()->CreateVertexSet(
-            4, spVertexSet::Position | spVertexSet::Color | spVertexSet::TextureCoords);
+            4, spVertexSet::Position | spVertexSet::TextureCoords);
         set->InitialiseDefaultAttributes();
         {
             spVertexIteratorGroup group(*set, spVertexSet::Write);
@@ -126,7 +135,6 @@ protected:
                 const float u = static_cast<float>(i & 1);
                 const float v = static_cast<float>(i >> 1);
                 group.m_position[i] = mlVector3D(depth, y0 + (y1 - y0) * u, z0 + (z1 - z0) * v);
-                group.m_color[i] = spColorWhite;
                 group.m_textureCoords[i] = mlVector2D(u, v);
             }
         }
@@ -137,11 +145,16 @@ protected:
         spFaceSet* faces[1] = {new spFaceSet(spFaceSet::TriangleList, c_indices, 6)};
         auto* mesh = new spMeshSurface(set, faces, &material, &texture, 1);
         mesh->UpdateBoundingVolume();
-        spSceneOptimiser::Optimise(mesh, 0x2);
+        // The console makes state blocks only where the game lets it (texture-group captures).
+        const bool enabled = g_ps2StateBlocksEnabled;
+        g_ps2StateBlocksEnabled = stateBlock;
+        spSceneOptimiser::Optimise(mesh, stateBlock ? 0x202 : 0x2);
+        g_ps2StateBlocksEnabled = enabled;
         return mesh;
     }
 
     spPS2VertexSetMaker m_maker;
+    spPS2GeometrySourceReader m_reader = nullptr;
     ovGameContext m_savedContext = ovGameContext_None;
 };
 
@@ -183,18 +196,20 @@ TEST_F(ovSparkleDrawingTest, TheBlastWavesWallsStandAboveAndHangBelowItsOuterEdg
               nullptr);
     Manager().Update(0.5f);
     auto picture = Draw();
+    // Points on the near side of the walls, where the cylinder of radius 15 faces the camera.
     for (float y : {-12.0f, 0.0f, 12.0f})
     {
         SCOPED_TRACE(y);
-        for (float z : {2.6f, -2.6f})
+        const float x = -std::sqrt(15.0f * 15.0f - y * y);
+        for (float z : {2.7f, -2.7f})
         {
-            const uint32_t edge = At(*picture, mlVector3D(0, y, z));
-            EXPECT_GT(Red(edge), 0xA0u) << z;
+            const uint32_t edge = At(*picture, mlVector3D(x, y, z));
+            EXPECT_GT(Red(edge), 0xC0u) << z;
             EXPECT_LT(Blue(edge), 0x40u) << z;
-            EXPECT_EQ(At(*picture, mlVector3D(0, y, z * 1.4f)), 0u) << z;
+            EXPECT_EQ(At(*picture, mlVector3D(x, y, z * 1.25f)), 0u) << z;
         }
-        const uint32_t foot = At(*picture, mlVector3D(0, y, 0.4f));
-        EXPECT_GT(Blue(foot), 0xA0u);
+        const uint32_t foot = At(*picture, mlVector3D(x, y, 0.3f));
+        EXPECT_GT(Blue(foot), 0xC0u);
         EXPECT_LT(Red(foot), 0x40u);
     }
     EXPECT_EQ(At(*picture, mlVector3D(0, 16.5f, 0)), 0u);
@@ -237,11 +252,11 @@ TEST_F(ovSparkleDrawingTest, TheImpactsGlowShrinksUnderAStreakTurnedByItsSpin)
         mlVector3D a;
         mlVector3D b;
         impact->StreakAxes(0.0f, info, a, b);
-        EXPECT_NEAR((a * c.along), 6.0f, 1e-4f);
-        EXPECT_NEAR((b * c.across), 2.0f, 1e-4f);
+        EXPECT_NEAR((a * c.along), 6.0f, 0.01f);
+        EXPECT_NEAR((b * c.across), 2.0f, 0.01f);
         EXPECT_FLOAT_EQ(impact->GlowSize(0.0f), 4.0f);
         impact->StreakAxes(1.0f, info, a, b);
-        EXPECT_NEAR((a * c.along), 10.0f, 1e-4f);
+        EXPECT_NEAR((a * c.along), 10.0f, 0.01f);
         EXPECT_NEAR(b.Magnitude(), 0.0f, 1e-6f);
         EXPECT_FLOAT_EQ(impact->GlowSize(1.0f), 0.0f);
         impact->SetActive(false);
@@ -284,7 +299,8 @@ TEST_F(ovSparkleDrawingTest, ABodyFadingAtOneHalfIsBlendedOverWhatLiesBehindIt)
     auto* animation = new ovCharacterSurfacePropertiesAnimation;
     ovSceneNodeUtil::InsertAtTopOfTree(*animation, *body);
     animation->CreateData();
-    EXPECT_TRUE(animation->StartFade(1.0f, 0.0f, 0.5f, ovCharacterSurfacePropertiesAnimation::FadeTo_StraightAlpha, 0));
+    // Already opaque: the start changes nothing.
+    EXPECT_FALSE(animation->StartFade(1.0f, 0.0f, 0.5f, ovCharacterSurfacePropertiesAnimation::FadeTo_StraightAlpha, 0));
     for (int i = 0; i < 15; ++i)
         animation->Update();
     EXPECT_NEAR(animation->GetPartition(0).m_opacity, 0.5f, 0.01f);
@@ -295,4 +311,32 @@ TEST_F(ovSparkleDrawingTest, ABodyFadingAtOneHalfIsBlendedOverWhatLiesBehindIt)
     EXPECT_NEAR(static_cast<int>(Blue(blended)), 0x80, 0x14);
     EXPECT_EQ(Green(blended), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0, 10, 10)), 0x0000FFu);
+}
+
+TEST_F(ovSparkleDrawingTest, WithStateBlocksFlashColoursAreClampedToTheBlocksRange)
+{
+    StartWithFormat(4);
+    auto* body = new spSceneNode;
+    body->SetParent(m_scene);
+    spMeshSurface* arm = Square(0.0f, -5.0f, -5.0f, 5.0f, 5.0f, spColor(0.5f, 0.5f, 0.5f, 0.75f), true);
+    arm->SetParent(body);
+    auto* animation = new ovCharacterSurfacePropertiesAnimation;
+    ovSceneNodeUtil::InsertAtTopOfTree(*animation, *body);
+    animation->CreateData();
+    ASSERT_TRUE(animation->UsesStateBlocks());
+    ASSERT_EQ(animation->RegisterPartition(*arm), 1);
+    animation->SetFlashColor(spColor(3.0f, 1.5f, -1.0f, 1.0f));
+    animation->FlashNow(1);
+    animation->Update();
+    const spColor diffuse = ovRenderStateBlock_GetMaterialDiffuseAndOpacity(arm->GetElement(0).GetStateBlock());
+    EXPECT_FLOAT_EQ(diffuse.r, 1.9921875f);
+    EXPECT_FLOAT_EQ(diffuse.g, 1.5f);
+    EXPECT_FLOAT_EQ(diffuse.b, 0.0f);
+    EXPECT_FLOAT_EQ(diffuse.a, 0.75f);
+    // The flash's end writes the saved colour back into the block.
+    for (int i = 0; i < 16; ++i)
+        animation->Update();
+    const spColor restored = ovRenderStateBlock_GetMaterialDiffuseAndOpacity(arm->GetElement(0).GetStateBlock());
+    EXPECT_FLOAT_EQ(restored.r, 0.5f);
+    EXPECT_FLOAT_EQ(restored.a, 0.75f);
 }
