@@ -88,7 +88,9 @@ TEST_F(ovSparkleManagerTest, PoolsAreBuiltOnceForBuiltKindsWithACountParkedAbove
         Manager().PreloadSparkle(type, c.count);
         EXPECT_EQ(Manager().GetPoolSize(type), c.pool);
         if (first != nullptr)
+        {
             EXPECT_EQ(Manager().GetSparkle(type, 0), first);
+        }
         for (uint32_t i = 0; i < c.pool; ++i)
         {
             const ovSparkleBase* sparkle = Manager().GetSparkle(type, i);
@@ -99,7 +101,9 @@ TEST_F(ovSparkleManagerTest, PoolsAreBuiltOnceForBuiltKindsWithACountParkedAbove
             EXPECT_EQ(sparkle->GetManager(), &Manager());
         }
         if (c.pool == 0)
+        {
             EXPECT_EQ(Request(type), nullptr);
+        }
     }
     EXPECT_EQ(Manager().GetSparkle(S::SparkleType_BlastWaveSparkle, 0)->GetTypeInformation(),
               ovBlastWaveSparkle::GetStaticTypeInformation());
