@@ -19,6 +19,7 @@
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
+#include "game/effects/OV_SparkleGeneric.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/particles/OV_EffectsManager.h"
@@ -191,7 +192,8 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_EQ(ovLevelManager::GetInstance(), game.GetLevelManager());
     EXPECT_TRUE(ovCollisionManager::IsStarted());
     EXPECT_NE(ovDependancyManager::Instance(), nullptr);
-    EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
+    ASSERT_NE(ovSparkleManager::GetInstance(), nullptr);
+    EXPECT_TRUE(ovSparkleManager::GetInstance()->IsPreloadingFinished());
     EXPECT_NE(ovSoundSystem3::Instance(), nullptr);
     // The effect pools: 200 free sprites, and on this sub-level without prototypes the rule-free sets.
     ASSERT_NE(ovSpriteArchive::GetInstance(), nullptr);
@@ -252,7 +254,7 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_EQ(ovLevelManager::GetInstance(), nullptr);
     EXPECT_FALSE(ovCollisionManager::IsStarted());
     EXPECT_EQ(ovDependancyManager::Instance(), nullptr);
-    EXPECT_FALSE(ovSparkleManager::IsStarted());
+    EXPECT_EQ(ovSparkleManager::GetInstance(), nullptr);
     EXPECT_EQ(ovSpriteArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovWorldSpaceEffectGroup::s_instance, nullptr);
@@ -379,24 +381,29 @@ TEST_F(ovGameStartupTest, SparklePoolsTakeTheBudgetsAndTheSubLevelsGenericSparkl
         ovMetaGameTransientData::SetSubLevel(c.m_subLevel);
         ovDependancyManager::Startup();
         game.Startup_SparkleManager();
+        const ovSparkleManager* sparkles = ovSparkleManager::GetInstance();
+        ASSERT_NE(sparkles, nullptr);
+        // The built kinds get their budget; the others stay empty.
         for (int type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
         {
             const auto sparkle = static_cast<ovSparkleBase::SparkleType>(type);
-            EXPECT_EQ(ovSparkleManager::GetPreloadCount(sparkle),
-                      static_cast<uint32_t>(ovDependancyManager::Instance()->GetSparkleCount(sparkle)))
+            const auto budget = static_cast<uint32_t>(ovDependancyManager::Instance()->GetSparkleCount(sparkle));
+            EXPECT_EQ(sparkles->GetPoolSize(sparkle), ovSparkleManager::IsKindBuilt(sparkle) ? budget : 0u)
                 << type;
         }
-        ASSERT_EQ(ovSparkleManager::GetGenericPreloadCount(), static_cast<int>(c.m_generic.size()));
+        ASSERT_EQ(sparkles->GetGenericModels().size(), c.m_generic.size());
+        size_t generic = 0;
         for (size_t i = 0; i < c.m_generic.size(); ++i)
         {
-            const ovGenericSparkleDefinition& d = ovSparkleManager::GetGenericPreload(static_cast<int>(i));
-            EXPECT_STREQ(d.m_identifier.m_path.c_str(), c.m_generic[i].m_path);
-            EXPECT_STREQ(d.m_identifier.m_name.c_str(), c.m_generic[i].m_name);
-            EXPECT_TRUE(d.m_identifier.m_extra.empty());
-            EXPECT_EQ(d.m_count, c.m_generic[i].m_count);
+            const ovSparkleIdentifier& d = sparkles->GetGenericModels()[i]->GetIdentifier();
+            EXPECT_STREQ(d.m_directory.c_str(), c.m_generic[i].m_path);
+            EXPECT_STREQ(d.m_name.c_str(), c.m_generic[i].m_name);
+            EXPECT_TRUE(d.m_qualifier.empty());
+            generic += c.m_generic[i].m_count;
         }
-        EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
-        ovSparkleManager::Shutdown();
+        EXPECT_EQ(sparkles->GetGenericSparkles().size(), generic);
+        EXPECT_TRUE(sparkles->IsPreloadingFinished());
+        EXPECT_TRUE(ovSparkleManager::Shutdown());
         ovDependancyManager::Shutdown();
     }
 }
