@@ -127,7 +127,7 @@ TEST_F(ovDifficultyDataTest, MultipliersByStrength)
     }
     // Not listed, or no lists: strength 50.
     SetAll(0);
-    ovCreatureAi2 other(m_empty.Get());
+    ovCreatureDrepp other(m_empty.Get());
     EXPECT_FLOAT_EQ(ovDifficultyData::GetSpeedScale(&other), 1.0f);
     EXPECT_EQ(ovDifficultyData::GetClipSize(&other, 4), 4);
     ovDifficultyData::Deinitialise();
@@ -294,7 +294,7 @@ TEST_F(ovDifficultyDataTest, ActivationByEvent)
         void Trigger() override { ++triggers; }
         int triggers = 0;
     } creature(&object);
-    ovCreatureActivation activation(object);
+    ovCreatureActivation activation(&object);
     EXPECT_FALSE(activation.Initialise(&creature, false, 0.0f, 0.0f));
     ovEvent::TriggerEvent("WakeUp", nullptr);
     ovEvent::TriggerEvent("WakeUp", nullptr);
@@ -313,7 +313,7 @@ TEST_F(ovDifficultyDataTest, ActivationByEvent)
             field->SetDataBool(true);
             return field;
         }());
-    ovCreatureActivation alwaysOn(always);
+    ovCreatureActivation alwaysOn(&always);
     EXPECT_FALSE(alwaysOn.Initialise(&creature, true, 1.0f, 15.0f));
     EXPECT_TRUE(alwaysOn.HasBeenActivated());
 }
