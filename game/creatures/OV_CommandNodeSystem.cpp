@@ -5,6 +5,7 @@
 
 #include "files/DK_Database.h"
 #include "files/DK_Object.h"
+#include "support/KSW_Trace.h"
 
 ovCommandNodeSystem* ovCommandNodeSystem::s_instance = nullptr;
 
@@ -32,8 +33,17 @@ ovCommandNodeSystem::ovCommandNodeSystem(dkDatabase& database)
         if (ovScriptRoutines::IsCommandNode(*object))
             m_nodes[m_nodeCount++] = new ovCommandNode(*object);
     // Every node exists before any link is looked up.
+    int links = 0;
+    int forced = 0;
     for (int i = 0; i < m_nodeCount; ++i)
+    {
         m_nodes[i]->Resolve();
+        for (int l = 0; l < m_nodes[i]->GetNumLinks(); ++l)
+            links += m_nodes[i]->GetLinkN(l) != nullptr;
+        forced += m_nodes[i]->GetForcedCommand() != nullptr;
+    }
+    kswTraceOutput("ovCommandNodeSystem -- %d command nodes, %d links and %d forced commands resolved\n", m_nodeCount,
+                   links, forced);
 }
 
 ovCommandNodeSystem::~ovCommandNodeSystem()

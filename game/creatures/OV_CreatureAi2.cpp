@@ -112,7 +112,9 @@ void ovCreatureAi2::Initialise(ovActorBase* actor)
     m_currentMode = nullptr;
     m_commandNode = nullptr;
     m_triggered = false;
-    if (GetOwnActionOption() == 15)
+    // Option 15 (spawned by a boss): no activation test runs; only an event, a hit or a trigger wakes it.
+    m_activationTests = GetOwnActionOption() != 15;
+    if (!m_activationTests)
         m_activation->Initialise(this, false, 0.0f, 0.0f);
     else
         m_activation->Initialise(this, UseLOSActivation(), c_LosAngle, c_LosRange);
@@ -129,7 +131,7 @@ void ovCreatureAi2::Initialise(ovActorBase* actor)
 
 void ovCreatureAi2::Update(float dt)
 {
-    if (!m_activation->HasBeenActivated())
+    if (m_activationTests && !m_activation->HasBeenActivated())
         m_activation->Update(dt);
     if (m_body == nullptr)
     {

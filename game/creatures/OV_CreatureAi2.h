@@ -137,6 +137,7 @@ private:
     ovCreatureActivation* m_activation;
     bool m_triggered = false;
     bool m_ambushDirection = true;
+    bool m_activationTests = true;
     int32_t m_dropWeaponType = -1;
     int32_t m_dropHealthPoints = -1;
     uint8_t m_randomPickupDrop = RandomDrop_None;

@@ -65,6 +65,69 @@ inline std::string CreatureDatabaseText(const std::vector<Placement>& placements
     return text + "}\n";
 }
 
+// One command node of a test-made graph: its place, action option (c_noOption: the object has no such
+// field), repeat count, the IDs it links to (0: a link to nothing) and its forced next node (0: none).
+struct CommandNodePlacement
+{
+    static constexpr int c_noOption = -1000;
+    int id;
+    float x;
+    float y;
+    int option;
+    int repeat;
+    std::vector<int> links;
+    int next = 0;
+};
+
+// The creature dictionary with the pick-up templates and the command-node types: "CommandNode" with
+// every field and "BareNode" without "ActionOption".
+inline std::string CommandNodeDictionaryText()
+{
+    std::string text = CreatureDictionaryText();
+    const std::string nodeFields = "\t\tBool \"False\" \"AutoLinkOut\" true \"\"\n"
+                                   "\t\tInteger \"False\" \"RepeatCount\" 1 \"\"\n"
+                                   "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
+                                   "\t\tLink \"False\" \"NextCommand\" \"\"\n"
+                                   "\t\tBoolArray \"False\" \"RequiresPathfinding\" 0 \"\"\n";
+    text.insert(text.rfind('}'), "\t~CommandNode\n\t{\n\t\t:Marker\n" + nodeFields +
+                                     "\t\tInteger \"False\" \"ActionOption\" 1 \"\"\n\t}\n"
+                                     "\t~BareNode\n\t{\n\t\t:Marker\n" +
+                                     nodeFields + "\t}\n");
+    return text;
+}
+
+// A placement database of the nodes over CommandNodeDictionaryText, every link flagged for path-finding.
+inline std::string CommandNodeDatabaseText(const std::vector<CommandNodePlacement>& nodes)
+{
+    const std::string fields = "\t\t\"AutoLinkOut\"\n\t\t\"RepeatCount\"\n\t\t\"Links\"\n\t\t\"NextCommand\"\n"
+                               "\t\t\"RequiresPathfinding\"\n";
+    std::string text = "3505\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n"
+                       "~FileDictionary\n{\n"
+                       "\t~Marker\n\t{\n\t\t\"Position\"\n\t}\n"
+                       "\t~CommandNode\n\t{\n\t\t\":Marker\"\n" +
+                       fields + "\t\t\"ActionOption\"\n\t}\n\t~BareNode\n\t{\n\t\t\":Marker\"\n" + fields +
+                       "\t}\n}\n~Instances\n{\n";
+    for (const CommandNodePlacement& n : nodes)
+    {
+        const bool bare = n.option == CommandNodePlacement::c_noOption;
+        text += std::string("\t~") + (bare ? "BareNode" : "CommandNode") + "\n\t{\n\t\tObjectId:       " +
+                std::to_string(n.id) + "\n\t\tNotDefault " + std::to_string(n.x) + " " + std::to_string(n.y) +
+                " 0\n\t\tDefault\n\t\tNotDefault " + std::to_string(n.repeat) + "\n\t\tNotDefault " +
+                std::to_string(n.links.size());
+        for (int link : n.links)
+            text += " " + std::to_string(link);
+        text += "\n\t\t" + (n.next != 0 ? "NotDefault " + std::to_string(n.next) : std::string("Default")) +
+                "\n\t\tNotDefault " + std::to_string(n.links.size());
+        for (size_t i = 0; i < n.links.size(); ++i)
+            text += " true";
+        text += "\n";
+        if (!bare)
+            text += "\t\tNotDefault " + std::to_string(n.option) + "\n";
+        text += "\t}\n";
+    }
+    return text + "}\n";
+}
+
 // A node of the factory's class, named, last child of the parent when there is one.
 template <typename Node = spSceneNode>
 Node* MakeNode(const char* name, spSceneNode* parent = nullptr)
