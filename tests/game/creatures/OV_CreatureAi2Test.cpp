@@ -267,9 +267,13 @@ TEST_F(ovCreatureAi2Test, OptionFifteenIgnoresDistanceAndSight)
         EXPECT_TRUE(creature.GetActivation().HasBeenActivated());
         // Option 15 wakes into the trigger mode that leaves the actor as it is; others reset it.
         if (id == 1)
+        {
             EXPECT_EQ(creature.GetCurrentMode(), &creature.m_triggerNoReset);
+        }
         else
+        {
             EXPECT_EQ(creature.m_trigger.GetState(), 4);
+        }
     }
 }
 
@@ -392,7 +396,9 @@ TEST_F(ovCreatureAi2DropTest, AKilledCreatureDropsWhatItsPlacementSays)
         if (c.weapon != -1)
         {
             if (c.weapon >= 0)
+            {
                 EXPECT_EQ(weapons.front()->GetType(), c.weapon);
+            }
             EXPECT_EQ(weapons.front()->GetLevel(), 1);
             dropped = weapons.front();
         }
