@@ -180,7 +180,9 @@ TEST_F(ovAiModeNodeFollowTest, WalksThatKeepFailingChooseAgainAndAreReported)
         m_body.m_move.m_active = false;
         Step(*creature);
         if (creature->m_goto.GetConsecutiveFailures() == 9)
+        {
             EXPECT_EQ(creature->m_goto.GetState(), 1);
+        }
         if (creature->m_goto.GetConsecutiveFailures() == 10 && creature->m_goto.GetState() == 0)
             choseAgainAtTen = true;
     }
@@ -219,7 +221,9 @@ TEST_F(ovAiModeNodeFollowTest, APatrolNodeHeldByAnotherLeavesTheCreatureStanding
     {
         SCOPED_TRACE(held);
         if (held)
+        {
             ASSERT_TRUE(Node(1)->Allocate(&other, nullptr));
+        }
         dkObject& placement = Placement(9);
         AddLink(placement, "PatrolNode", &patrolNode);
         ScriptedBody body(&m_log);
