@@ -22,6 +22,7 @@
 #include "game/effects/OV_SparkleManager.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/particles/OV_EffectsManager.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/shell/SH_Startup.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
@@ -200,6 +201,18 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     ASSERT_NE(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance()->GetSetCount(), 22);
     EXPECT_NE(ovWorldSpaceEffectGroup::s_instance, nullptr);
+    // The graphics-event pools from the dependency manager's counts: circle smoke and the tyre fire's
+    // three; none for an id whose class is not built.
+    ASSERT_NE(ovGraphicsEventsManager::s_instance, nullptr);
+    using E = ovGraphicsEventsManager;
+    for (E::EventType id : {E::EventType_CircleSmoke, E::EventType_TyreFire, E::EventType_TyreFireSmoke,
+                            E::EventType_TyreFireSmokeBase})
+    {
+        EXPECT_EQ(E::GetPoolSize(id), ovDependancyManager::Instance()->GetEventEffectCount(id)) << id;
+        EXPECT_GT(E::GetPoolSize(id), 0) << id;
+    }
+    EXPECT_NE(E::GetBehaviour(E::EventType_CircleSmoke), nullptr);
+    EXPECT_EQ(E::GetPoolSize(E::EventType_SmokePuff), 0);
     EXPECT_FALSE(ovLoadingBar::IsStarted());
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_RealTime);
     EXPECT_EQ(game.GetInputManager()->GetCommandMode(), ovInputCmdMode_None); // takes effect at Update
@@ -243,6 +256,7 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_EQ(ovSpriteArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovWorldSpaceEffectGroup::s_instance, nullptr);
+    EXPECT_EQ(ovGraphicsEventsManager::s_instance, nullptr);
     EXPECT_EQ(game.GetViewCount(), 0);
     EXPECT_EQ(game.GetRenderDevice(), nullptr);
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_NonRealTime);
