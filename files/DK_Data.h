@@ -73,7 +73,10 @@ public:
     dkData& operator=(const dkData&) = delete;
 
     // A new field of the same type and value (and, when asked, dictionary information); caller owns it.
-    dkData* Clone(bool withDictionaryInformation) const { return CloneAt(nullptr, withDictionaryInformation); }
+    dkData* Clone(bool withDictionaryInformation) const
+    {
+        return CloneAt(nullptr, withDictionaryInformation);
+    }
     // As Clone, built in memory of GetCloneBytes() bytes aligned to 16 when memory is not null (an
     // object's block holding its fields): such a clone is given back with Destroy, never deleted.
     virtual dkData* CloneAt(void* memory, bool withDictionaryInformation) const = 0;
