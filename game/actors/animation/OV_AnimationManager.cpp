@@ -557,8 +557,9 @@ void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
         if (!SerialiseDataFileListBlock(s, c_animationManagerBlockName[type], s_fileNameList[type], load))
             break;
     }
-    // Bytes that are no configuration (a broken block, an overlong word) stop the read: damage.
-    if (!s.Good())
+    // Bytes that are no configuration (a broken block, an overlong word) stop the read before the end of
+    // the data: damage.
+    if (!s.Good() || !s.SkipComments().Eof())
         Damaged(kswFormatString("[ovAnimationManager::SerialiseActorConfig] %s: damaged before byte %d\n",
                                 s_configPath.c_str(), s.Tell())
                     .c_str());
