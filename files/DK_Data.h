@@ -12,6 +12,8 @@
 #include "support/ML_Quaternion.h"
 #include "support/ML_Vector.h"
 
+#include <cstddef>
+
 class dkDatabase;
 class dkHint;
 class dkObject;
@@ -71,7 +73,25 @@ public:
     dkData& operator=(const dkData&) = delete;
 
     // A new field of the same type and value (and, when asked, dictionary information); caller owns it.
-    virtual dkData* Clone(bool withDictionaryInformation) const = 0;
+    dkData* Clone(bool withDictionaryInformation) const
+    {
+        return CloneAt(nullptr, withDictionaryInformation);
+    }
+    // As Clone, built in memory of GetCloneBytes() bytes aligned to 16 when memory is not null (an
+    // object's block holding its fields): such a clone is given back with Destroy, never deleted.
+    virtual dkData* CloneAt(void* memory, bool withDictionaryInformation) const = 0;
+    // The bytes a clone of this field takes.
+    virtual size_t GetCloneBytes() const = 0;
+    // Deletes a field made by new, or ends the life of one built in place; null does nothing.
+    static void Destroy(dkData* field)
+    {
+        if (field == nullptr)
+            return;
+        if (field->m_inPlace)
+            field->~dkData();
+        else
+            delete field;
+    }
 
     // Typed scalar access. A setter clears the default flag when the value changes; a getter sets
     // the read flag and returns the stored value. Fatal on a field of another type.
@@ -160,4 +180,6 @@ protected:
     bool m_default = true;
     dkDictionaryInfo* m_info = nullptr;
     int m_typeCode;
+    // Built in memory the field does not own (CloneAt).
+    bool m_inPlace = false;
 };

@@ -8,6 +8,7 @@
 #include "support/KSW_Fatal.h"
 
 #include <algorithm>
+#include <new>
 
 // Registered in the order of the type codes.
 dkEnumDataFactory dkEnumDataFactory::s_registerMe("Enum");
@@ -43,9 +44,9 @@ bool TextReading(const hrSerialiser& s)
 }
 
 template <typename Field>
-Field* NewClone(const Field& source, bool withDictionaryInformation)
+Field* NewClone(const Field& source, bool withDictionaryInformation, void* memory)
 {
-    Field* clone = new Field;
+    Field* clone = memory != nullptr ? new (memory) Field : new Field;
     source.CloneData(*clone, withDictionaryInformation);
     return clone;
 }
@@ -158,9 +159,10 @@ dkObject* Give(const dkLinkRecord& link)
 // Fields of one value.
 
 template <class Field, typename T>
-dkData* dkValueData<Field, T>::Clone(bool withDictionaryInformation) const
+dkData* dkValueData<Field, T>::CloneAt(void* memory, bool withDictionaryInformation) const
 {
-    Field* clone = NewClone(static_cast<const Field&>(*this), withDictionaryInformation);
+    Field* clone = NewClone(static_cast<const Field&>(*this), withDictionaryInformation, memory);
+    clone->m_inPlace = memory != nullptr;
     clone->Store(m_value);
     clone->m_default = m_default;
     return clone;
@@ -285,9 +287,10 @@ void dkFlagData::SerialiseDictionaryData(hrSerialiser& s)
 
 // Link.
 
-dkData* dkLinkData::Clone(bool withDictionaryInformation) const
+dkData* dkLinkData::CloneAt(void* memory, bool withDictionaryInformation) const
 {
-    dkLinkData* clone = NewClone(*this, withDictionaryInformation);
+    dkLinkData* clone = NewClone(*this, withDictionaryInformation, memory);
+    clone->m_inPlace = memory != nullptr;
     clone->SetDataLink(m_object);
     clone->m_default = m_default;
     return clone;
@@ -340,9 +343,10 @@ void dkLinkData::Resolve(const dkDatabase& database)
 
 // Spline.
 
-dkData* dkSplineData::Clone(bool withDictionaryInformation) const
+dkData* dkSplineData::CloneAt(void* memory, bool withDictionaryInformation) const
 {
-    dkSplineData* clone = NewClone(*this, withDictionaryInformation);
+    dkSplineData* clone = NewClone(*this, withDictionaryInformation, memory);
+    clone->m_inPlace = memory != nullptr;
     clone->m_keys.reserve(m_keys.size());
     for (const Key& key : m_keys)
         clone->AddData(key.time, key.object);
@@ -475,9 +479,10 @@ void dkSplineData::Resolve(const dkDatabase& database)
 // Arrays.
 
 template <class Field, typename T, typename Kept>
-dkData* dkArrayData<Field, T, Kept>::Clone(bool withDictionaryInformation) const
+dkData* dkArrayData<Field, T, Kept>::CloneAt(void* memory, bool withDictionaryInformation) const
 {
-    Field* clone = NewClone(static_cast<const Field&>(*this), withDictionaryInformation);
+    Field* clone = NewClone(static_cast<const Field&>(*this), withDictionaryInformation, memory);
+    clone->m_inPlace = memory != nullptr;
     clone->m_values.reserve(m_values.size());
     for (const Kept& kept : m_values)
         clone->InsertN(clone->GetDataCountN(), Give(kept));

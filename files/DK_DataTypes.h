@@ -39,7 +39,8 @@ class dkValueData : public dkData
 {
 public:
     // The value and the default flag, besides what CloneData copies.
-    dkData* Clone(bool withDictionaryInformation) const override;
+    dkData* CloneAt(void* memory, bool withDictionaryInformation) const override;
+    size_t GetCloneBytes() const override { return sizeof(Field); }
     // The value, then the hints.
     void SerialiseDictionaryData(hrSerialiser& s) override;
     void SerialiseDatabaseData(hrSerialiser& s) override;
@@ -133,7 +134,8 @@ public:
     static constexpr unsigned short c_noId = 65535;
 
     dkLinkData() : dkData(Type_Link) {}
-    dkData* Clone(bool withDictionaryInformation) const override;
+    dkData* CloneAt(void* memory, bool withDictionaryInformation) const override;
+    size_t GetCloneBytes() const override { return sizeof(dkLinkData); }
     void SetDataLink(const dkObject* object) override;
     dkObject* GetDataLink() override;
     void SerialiseDictionaryData(hrSerialiser& s) override;
@@ -161,7 +163,8 @@ public:
 
     dkSplineData() : dkData(Type_Spline) {}
     // Keys (time and object) and the text; the float list is not copied.
-    dkData* Clone(bool withDictionaryInformation) const override;
+    dkData* CloneAt(void* memory, bool withDictionaryInformation) const override;
+    size_t GetCloneBytes() const override { return sizeof(dkSplineData); }
     void SetDataN(int index, dkObject* object) override;
     void GetDataN(int index, dkObject** object) override;
     void GetDataCount(int& count) override;
@@ -199,7 +202,8 @@ class dkArrayData : public dkData
 {
 public:
     // The elements and the default flag, besides what CloneData copies.
-    dkData* Clone(bool withDictionaryInformation) const override;
+    dkData* CloneAt(void* memory, bool withDictionaryInformation) const override;
+    size_t GetCloneBytes() const override { return sizeof(Field); }
     int GetDataCountN() override { return static_cast<int>(m_values.size()); }
     void RemoveDataN(int index) override;
     // The dictionary form: a count, written 0 and ignored when read.

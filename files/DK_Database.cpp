@@ -10,6 +10,9 @@
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 
+#include <algorithm>
+#include <climits>
+
 const kswString dkDatabase::c_includeHeader = "IncludedFiles";
 const kswString dkDatabase::c_fileDictionaryHeader = "FileDictionary";
 const kswString dkDatabase::c_instanceHeader = "Instances";
@@ -37,8 +40,8 @@ dkDatabase::~dkDatabase()
 {
     Close();
     ClearFileDictionary();
-    for (auto& [id, object] : m_objects)
-        delete object;
+    for (const Entry& entry : m_objects)
+        delete entry.object;
 }
 
 void dkDatabase::Close()
@@ -172,22 +175,21 @@ bool dkDatabase::SerialiseData(bool merged)
     ClearFileDictionary();
     if (!good)
     {
-        for (auto& [id, object] : loaded)
-            delete object;
+        for (const Entry& entry : loaded)
+            delete entry.object;
         return false;
     }
-    // The nodes move over; only ids already held replace their objects. Into an empty database the
-    // whole tree moves at once.
+    // Into an empty database the whole table moves at once; otherwise each instance is stored, an id
+    // already held replacing its object.
     bool held = !m_objects.empty();
     if (!held)
         m_objects.swap(loaded);
-    m_objects.merge(loaded);
-    for (auto& [id, object] : loaded)
-        Store(m_objects, object);
+    for (const Entry& entry : loaded)
+        Store(m_objects, entry.object);
     if (held)
     {
-        for (auto& [id, object] : m_objects)
-            object->Resolve(*this);
+        for (const Entry& entry : m_objects)
+            entry.object->Resolve(*this);
     }
     else
         ResolveRead(links);
@@ -254,21 +256,30 @@ bool dkDatabase::ReadInstances(ObjectMap& objects, bool merged, ReadLinks& links
     return s.Good();
 }
 
+dkDatabase::ObjectMap::const_iterator dkDatabase::LowerBound(const ObjectMap& objects, unsigned int id)
+{
+    return std::lower_bound(objects.begin(), objects.end(), id,
+                            [](const Entry& entry, unsigned int key) { return entry.id < key; });
+}
+
 void dkDatabase::Store(ObjectMap& objects, dkObject* object)
 {
+    const unsigned int id = object->GetId();
     // Files list instances in id order: then each goes after the last without a search.
-    if (objects.empty() || objects.rbegin()->first < object->GetId())
+    if (objects.empty() || objects.back().id < id)
     {
-        objects.emplace_hint(objects.end(), object->GetId(), object);
+        objects.push_back({id, object});
         return;
     }
-    auto [entry, added] = objects.emplace(object->GetId(), object);
-    if (!added)
+    auto at = objects.begin() + (LowerBound(objects, id) - objects.cbegin());
+    if (at != objects.end() && at->id == id)
     {
-        if (entry->second != object)
-            delete entry->second;
-        entry->second = object;
+        if (at->object != object)
+            delete at->object;
+        at->object = object;
+        return;
     }
+    objects.insert(at, {id, object});
 }
 
 void dkDatabase::ClearFileDictionary()
@@ -288,8 +299,8 @@ void dkDatabase::AddObject(dkObject* object)
 
 void dkDatabase::RemoveObject(dkObject* object, bool destroy)
 {
-    auto found = m_objects.find(object->GetId());
-    if (found != m_objects.end() && found->second == object)
+    auto found = m_objects.begin() + (LowerBound(m_objects, object->GetId()) - m_objects.cbegin());
+    if (found != m_objects.end() && found->id == object->GetId() && found->object == object)
         m_objects.erase(found);
     if (destroy)
         delete object;
@@ -297,17 +308,17 @@ void dkDatabase::RemoveObject(dkObject* object, bool destroy)
 
 dkObject* dkDatabase::GetObject(const unsigned int& id) const
 {
-    auto found = m_objects.find(id);
-    return found != m_objects.end() ? found->second : nullptr;
+    auto found = LowerBound(m_objects, id);
+    return found != m_objects.end() && found->id == id ? found->object : nullptr;
 }
 
 dkObject* dkDatabase::GetFirstObject()
 {
     if (!m_readEntireFile || m_objects.empty())
         return nullptr;
-    m_cursor = m_objects.begin()->first;
+    m_cursor = m_objects.front().id;
     m_cursorSet = true;
-    return m_objects.begin()->second;
+    return m_objects.front().object;
 }
 
 dkObject* dkDatabase::GetNextObject()
@@ -315,12 +326,12 @@ dkObject* dkDatabase::GetNextObject()
     if (!m_readEntireFile || !m_cursorSet)
         return nullptr;
     // Found from the last id, so objects removed or added meanwhile cannot break the walk.
-    auto next = m_objects.upper_bound(m_cursor);
-    if (next == m_objects.end())
+    auto next = LowerBound(m_objects, m_cursor + 1);
+    if (m_cursor == UINT_MAX || next == m_objects.end())
     {
         m_cursorSet = false;
         return nullptr;
     }
-    m_cursor = next->first;
-    return next->second;
+    m_cursor = next->id;
+    return next->object;
 }

@@ -78,7 +78,16 @@ public:
     unsigned short GetNextId() const { return m_nextId; }
 
 private:
-    using ObjectMap = std::map<unsigned int, dkObject*>;
+    // The instances in ascending id, searched by halving: files list them in id order, so loading
+    // appends.
+    struct Entry
+    {
+        unsigned int id;
+        dkObject* object;
+    };
+    using ObjectMap = std::vector<Entry>;
+    // The first entry of an id at least id.
+    static ObjectMap::const_iterator LowerBound(const ObjectMap& objects, unsigned int id);
     // The own fields holding links of each instance read, in file order: an instance's are
     // fields[first, end).
     struct ReadLinks

@@ -6,11 +6,43 @@
 
 #include "support/KSW_Fatal.h"
 
+#include <cstring>
+
 dkObject::~dkObject()
 {
-    delete m_parent;
-    for (dkData* field : m_fields)
-        delete field;
+    if (m_parent != nullptr && m_parent->m_inPlace)
+        m_parent->~dkObject();
+    else
+        delete m_parent;
+    for (size_t i = 0; i < m_fieldCount; ++i)
+        dkData::Destroy(m_fields[i]);
+    if (!m_fieldsInBlock)
+        delete[] m_fields;
+}
+
+void dkObject::Reserve(size_t count)
+{
+    if (count <= m_fieldCapacity)
+        return;
+    size_t capacity = m_fieldCapacity < 4 ? 4 : 2 * m_fieldCapacity;
+    if (capacity < count)
+        capacity = count;
+    dkData** fields = new dkData*[capacity];
+    if (m_fieldCount > 0)
+        std::memcpy(fields, m_fields, m_fieldCount * sizeof(dkData*));
+    if (!m_fieldsInBlock)
+        delete[] m_fields;
+    m_fields = fields;
+    m_fieldCapacity = capacity;
+    m_fieldsInBlock = false;
+}
+
+void dkObject::InsertAt(size_t at, dkData* field)
+{
+    Reserve(m_fieldCount + 1);
+    std::memmove(m_fields + at + 1, m_fields + at, (m_fieldCount - at) * sizeof(dkData*));
+    m_fields[at] = field;
+    ++m_fieldCount;
 }
 
 void dkObject::SetParent(dkObject* parent)
@@ -50,12 +82,28 @@ int CompareLabels(const kswString& a, const kswString& b)
     return a.compare(b);
 }
 
+// Equal labels, compared in place: labels are short, a library call costs more than the bytes.
+bool SameLabel(const kswString& a, const kswString& b)
+{
+    const size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 size_t dkObject::Find(const kswString& label, bool& found) const
 {
     size_t low = 0;
-    size_t high = m_fields.size();
+    size_t high = m_fieldCount;
     while (low < high)
     {
         size_t middle = (low + high) / 2;
@@ -83,7 +131,7 @@ dkData* dkObject::GetOwnData(const kswString& label) const
 
 dkData* dkObject::GetOwnData(const kswString& label, size_t& hint) const
 {
-    if (hint < m_fields.size() && m_fields[hint]->GetLabel() == label)
+    if (hint < m_fieldCount && SameLabel(m_fields[hint]->GetLabel(), label))
         return m_fields[hint];
     bool found = false;
     size_t at = Find(label, found);
@@ -106,9 +154,9 @@ dkData* dkObject::GetData(const kswString& label) const
 void dkObject::AddField(dkData* field)
 {
     // Clones and files list fields in label order: appending is the common case.
-    if (m_fields.empty() || CompareLabels(m_fields.back()->GetLabel(), field->GetLabel()) < 0)
+    if (m_fieldCount == 0 || CompareLabels(m_fields[m_fieldCount - 1]->GetLabel(), field->GetLabel()) < 0)
     {
-        m_fields.push_back(field);
+        InsertAt(m_fieldCount, field);
         return;
     }
     bool found = false;
@@ -116,11 +164,11 @@ void dkObject::AddField(dkData* field)
     if (found)
     {
         if (m_fields[at] != field)
-            delete m_fields[at];
+            dkData::Destroy(m_fields[at]);
         m_fields[at] = field;
         return;
     }
-    m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(at), field);
+    InsertAt(at, field);
 }
 
 template <typename Field>
@@ -174,57 +222,104 @@ bool dkObject::AddData(const kswString& label, const mlQuaternion& value)
     return field != nullptr;
 }
 
+namespace
+{
+
+// Fields and the pointer table start on 16-byte bounds within a clone's block.
+constexpr size_t RoundUp16(size_t bytes)
+{
+    return (bytes + 15) & ~static_cast<size_t>(15);
+}
+
+} // namespace
+
+size_t dkObject::CloneBytes(unsigned int flags) const
+{
+    const bool merge = m_parent != nullptr && (flags & c_cloneMerge) != 0;
+    size_t count = 0;
+    size_t bytes = 0;
+    for (const dkObject* object = this; object != nullptr; object = merge ? object->m_parent : nullptr)
+    {
+        count += object->m_fieldCount;
+        for (size_t i = 0; i < object->m_fieldCount; ++i)
+            bytes += RoundUp16(object->m_fields[i]->GetCloneBytes());
+    }
+    bytes += RoundUp16(sizeof(dkObject)) + RoundUp16(count * sizeof(dkData*));
+    if (!merge && m_parent != nullptr && (flags & c_cloneWithoutParent) == 0)
+        bytes += m_parent->CloneBytes(flags);
+    return bytes;
+}
+
 dkObject* dkObject::Clone(unsigned int flags) const
 {
+    // One block holds the clone, its parent chain, their tables of field pointers and every field.
+    char* next = static_cast<char*>(::operator new(CloneBytes(flags)));
+    dkObject* clone = CloneAt(next, flags);
+    clone->m_inPlace = false;
+    return clone;
+}
+
+dkObject* dkObject::CloneAt(char*& next, unsigned int flags) const
+{
     const bool withInfo = (flags & c_cloneDictionaryInfo) != 0;
-    dkObject* clone = new dkObject;
-    if (m_parent != nullptr)
+    const bool merge = m_parent != nullptr && (flags & c_cloneMerge) != 0;
+    size_t count = m_fieldCount;
+    if (merge)
     {
-        if ((flags & c_cloneMerge) != 0)
+        for (const dkObject* object = m_parent; object != nullptr; object = object->m_parent)
+            count += object->m_fieldCount;
+    }
+    dkObject* clone = new (next) dkObject;
+    clone->m_inPlace = true;
+    next += RoundUp16(sizeof(dkObject));
+    clone->m_fields = reinterpret_cast<dkData**>(next);
+    clone->m_fieldCapacity = count;
+    clone->m_fieldsInBlock = true;
+    next += RoundUp16(count * sizeof(dkData*));
+    auto copy = [&](const dkData* field)
+    {
+        dkData* made = field->CloneAt(next, withInfo);
+        next += RoundUp16(field->GetCloneBytes());
+        return made;
+    };
+
+    if (merge)
+    {
+        // Farther ancestors replace nearer ones' fields of the same label.
+        for (const dkObject* object = m_parent; object != nullptr; object = object->m_parent)
         {
-            // Farther ancestors replace nearer ones' fields of the same label.
-            for (const dkObject* object = m_parent; object != nullptr; object = object->m_parent)
-            {
-                for (const dkData* field : object->m_fields)
-                {
-                    if (dkData* copy = field->Clone(withInfo))
-                        clone->AddField(copy);
-                }
-            }
-        }
-        else if ((flags & c_cloneWithoutParent) == 0)
-        {
-            dkObject* parent = m_parent->Clone(flags);
-            clone->SetParent(parent);
-            if (clone->m_parent != parent)
-                delete parent;
+            for (size_t i = 0; i < object->m_fieldCount; ++i)
+                clone->AddField(copy(object->m_fields[i]));
         }
     }
     clone->m_id = m_id;
     clone->m_typeName = m_typeName;
-    if (clone->m_fields.empty())
+    if (clone->m_fieldCount == 0)
     {
         // The copies of fields already in label order need no search.
-        clone->m_fields.reserve(m_fields.size());
-        for (const dkData* field : m_fields)
-        {
-            if (dkData* copy = field->Clone(withInfo))
-                clone->m_fields.push_back(copy);
-        }
-        return clone;
+        for (size_t i = 0; i < m_fieldCount; ++i)
+            clone->m_fields[i] = copy(m_fields[i]);
+        clone->m_fieldCount = m_fieldCount;
     }
-    for (const dkData* field : m_fields)
+    else
     {
-        if (dkData* copy = field->Clone(withInfo))
-            clone->AddField(copy);
+        for (size_t i = 0; i < m_fieldCount; ++i)
+            clone->AddField(copy(m_fields[i]));
+    }
+    if (!merge && m_parent != nullptr && (flags & c_cloneWithoutParent) == 0)
+    {
+        dkObject* parent = m_parent->CloneAt(next, flags);
+        clone->SetParent(parent);
+        if (clone->m_parent != parent)
+            parent->~dkObject();
     }
     return clone;
 }
 
 void dkObject::Resolve(const dkDatabase& database)
 {
-    for (dkData* field : m_fields)
-        field->Resolve(database);
+    for (size_t i = 0; i < m_fieldCount; ++i)
+        m_fields[i]->Resolve(database);
 }
 
 void dkObject::SerialiseDictionaryData(hrSerialiser& s, dkDictionary* dictionary)
@@ -237,8 +332,8 @@ void dkObject::SerialiseDictionaryData(hrSerialiser& s, dkDictionary* dictionary
             kswString word = ":" + m_parent->m_typeName;
             s.Word(word).TextNewLine();
         }
-        for (dkData* field : m_fields)
-            field->SerialiseDictionaryData(s);
+        for (size_t i = 0; i < m_fieldCount; ++i)
+            m_fields[i]->SerialiseDictionaryData(s);
         s.EndBlock();
         return;
     }

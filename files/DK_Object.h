@@ -8,7 +8,8 @@
 
 #include "support/KSW_String.h"
 
-#include <vector>
+#include <cstddef>
+#include <new>
 
 class dkData;
 class dkDictionary;
@@ -29,6 +30,9 @@ public:
     dkObject() = default;
     // Deletes the parent chain, then the fields.
     ~dkObject();
+    // A clone's block holds its fields and its parent chain too: deleting the clone gives back the
+    // whole block.
+    static void operator delete(void* object) { ::operator delete(object); }
     dkObject(const dkObject&) = delete;
     dkObject& operator=(const dkObject&) = delete;
 
@@ -62,8 +66,8 @@ public:
     // Takes the field as an own field under its label, deleting one it replaces.
     void AddField(dkData* field);
     // Own fields in ascending label order.
-    int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
-    dkData* GetField(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    int GetFieldCount() const { return static_cast<int>(m_fieldCount); }
+    dkData* GetField(int index) const { return m_fields[index]; }
 
     // A new object (owned by the caller) with copies of the own fields, the id and the type name, and
     // by the flags a private copy of the parent chain (0), the chain's fields merged in (1) or
@@ -94,9 +98,24 @@ private:
     template <typename Field>
     Field* NewField(const kswString& label);
 
+    // The bytes Clone takes by these flags: the clone, its parent chain and all their fields.
+    size_t CloneBytes(unsigned int flags) const;
+    // The clone built at next (16-aligned), next moved past it, its parent chain and their fields.
+    dkObject* CloneAt(char*& next, unsigned int flags) const;
+    // Room for the count of own field pointers.
+    void Reserve(size_t count);
+    // Inserts the field pointer at the position.
+    void InsertAt(size_t at, dkData* field);
+
     dkObject* m_parent = nullptr;
     kswString m_typeName;
     unsigned short m_id = 0;
-    // Own fields sorted by label: one block per object, searched by halving.
-    std::vector<dkData*> m_fields;
+    // Own fields sorted by label, searched by halving. A clone holds the pointers and the fields in
+    // the object's own block (m_fieldsInBlock); fields added later than that grow a separate array.
+    dkData** m_fields = nullptr;
+    size_t m_fieldCount = 0;
+    size_t m_fieldCapacity = 0;
+    bool m_fieldsInBlock = false;
+    // Built inside another object's block (a clone's parent): ended in place, never deleted.
+    bool m_inPlace = false;
 };

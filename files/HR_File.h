@@ -128,3 +128,12 @@ inline void hrBytesCountAddEach(int bytes)
     else
         bytesread = static_cast<int>(static_cast<unsigned int>(bytesread) + static_cast<unsigned int>(bytes));
 }
+
+// Counts bytes as one read of that many does (hrBytesCountAdd), without a call while no callback is set.
+inline void hrBytesCountAddOnce(int bytes)
+{
+    if (g_byteCountCallback != nullptr)
+        hrBytesCountAdd(bytes);
+    else
+        bytesread = static_cast<int>(static_cast<unsigned int>(bytesread) + static_cast<unsigned int>(bytes));
+}

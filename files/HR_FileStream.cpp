@@ -1,5 +1,11 @@
 #include "files/HR_FileStream.h"
 
+#include "files/HR_Directory.h"
+
+#include "support/KSW_Fatal.h"
+
+#include <cstdio>
+
 #include <cstring>
 
 hrFileStream::~hrFileStream()
@@ -166,9 +172,58 @@ hrStream& hrBinaryFileInputStream::Seek(int position)
     return *this;
 }
 
+namespace
+{
+
+// The number (from 1) of the first line longer than the limit, or 0 when every line fits; the file is
+// read from its start and left there.
+int FirstLongLine(hrFile& file, int limit)
+{
+    char piece[16384];
+    int line = 1;
+    int length = 0;
+    int got = 0;
+    while ((got = file.ReadAhead(piece, static_cast<int>(sizeof(piece)))) > 0)
+    {
+        const char* at = piece;
+        const char* end = piece + got;
+        while (at != end)
+        {
+            const void* found = std::memchr(at, '\n', static_cast<size_t>(end - at));
+            const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+            length += static_cast<int>(stop - at);
+            if (length > limit)
+            {
+                file.Seek(0, hrSeekType_Start);
+                return line;
+            }
+            if (found == nullptr)
+                break;
+            ++line;
+            length = 0;
+            at = stop + 1;
+        }
+    }
+    file.Seek(0, hrSeekType_Start);
+    return 0;
+}
+
+} // namespace
+
 bool hrTextFileInputStream::Open(const kswString& name)
 {
-    return OpenFile(name, "r");
+    if (!OpenFile(name, "r"))
+        return false;
+    // A file with a line beyond the limit is not text this engine wrote: refused whole, and said.
+    const int line = m_file.Size() > c_maxLineBytes ? FirstLongLine(m_file, c_maxLineBytes) : 0;
+    if (line == 0)
+        return true;
+    char fault[96];
+    std::snprintf(fault, sizeof(fault), "has a line longer than %d bytes (line %d)", c_maxLineBytes, line);
+    kswReportFileFallback("text file", "file", hrDirectory::FilePath(name).c_str(), fault, "not read");
+    Close();
+    SetGood(false);
+    return false;
 }
 
 void hrTextFileInputStream::SerialiseData(void* data, int bytes)

@@ -66,9 +66,15 @@ public:
 class hrTextFileInputStream : public hrTextInputStream, public hrFileStream
 {
 public:
+    // Longest line of a text file; a file with a longer one is refused.
+    static constexpr int c_maxLineBytes = 65536;
+
     hrTextFileInputStream() : hrFileStream(this) {}
     explicit hrTextFileInputStream(const kswString& name) : hrFileStream(this) { Open(name); }
 
+    // Opens the file; false (and a bad stream) as the file half says, and for a file holding a line
+    // longer than c_maxLineBytes, which one line on the debug output names ("text file: file "<path>"
+    // has a line longer than 65536 bytes (line N), not read").
     bool Open(const kswString& name) override;
     void SerialiseData(void* data, int bytes) override;
     hrStream& Seek(int position) override;

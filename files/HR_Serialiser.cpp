@@ -58,6 +58,9 @@ hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
 
 bool hrSerialiser::Move(void* data, int bytes)
 {
+    // Bytes kept read ahead move without a transfer, the flag untouched.
+    if (m_stream->TakeBufferedBytes(data, bytes))
+        return true;
     // A good stream's flag after the transfer is already the answer; a bad one is made good for the
     // transfer and bad again after it.
     bool good = Good();
@@ -118,6 +121,15 @@ bool hrSerialiser::ReadCounted(kswString& out)
     {
         SetGood(false);
         return false;
+    }
+    // A short string kept read ahead is copied into place at once (one piece, counted as one).
+    if (length <= c_countedPiece && m_stream->BufferedCount() >= length)
+    {
+        out.assign(m_stream->BufferedBytes(), static_cast<size_t>(length));
+        m_stream->SkipBufferedBytes(length);
+        if (length > 0)
+            hrBytesCountAddOnce(length);
+        return true;
     }
     kswString value;
     char piece[c_countedPiece];
@@ -260,8 +272,18 @@ void hrSerialiser::OpenBlock(const char* type, size_t length, kswString* name)
             if (Binary())
             {
                 // Marker, type, NUL and name flag in one read.
-                kswString header(length + 3, '\0');
-                SerialiseData(header.data(), static_cast<int>(length + 3));
+                char shortHeader[c_maxBlockType + 3];
+                kswString longHeader;
+                char* header = shortHeader;
+                if (length + 3 > sizeof(shortHeader))
+                {
+                    longHeader.assign(length + 3, '\0');
+                    header = longHeader.data();
+                }
+                else
+                    std::memset(header, 0, length + 3);
+                if (!m_stream->TakeBufferedBytes(header, static_cast<int>(length + 3)))
+                    SerialiseData(header, static_cast<int>(length + 3));
                 if (header[0] != '~' || std::memcmp(&header[1], type, length) != 0 ||
                     header[length + 1] != '\0')
                     SetGood(false);
@@ -441,6 +463,23 @@ kswString hrSerialiser::PeekBlockType()
     if (!Reading())
         return type;
     SkipComments();
+    if (Binary())
+    {
+        // A type kept read ahead is looked at in place; its bytes count as read, as the read and the
+        // seek back would count them.
+        const char* at = m_stream->BufferedBytes();
+        const int kept = m_stream->BufferedCount();
+        const int look = kept < c_maxBlockType + 2 ? kept : c_maxBlockType + 2;
+        const void* nul = look > 0 ? std::memchr(at, '\0', static_cast<size_t>(look)) : nullptr;
+        if (nul != nullptr)
+        {
+            const int bytes = static_cast<int>(static_cast<const char*>(nul) - at) + 1;
+            hrBytesCountAddEach(bytes);
+            if (at[0] == '~')
+                type.assign(at + 1, static_cast<size_t>(bytes - 2));
+            return type;
+        }
+    }
     int position = Tell();
     bool good = Good();
     if (Binary())

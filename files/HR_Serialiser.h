@@ -14,9 +14,10 @@
 
 #include "files/HR_StreamDecorator.h"
 
+#include <type_traits>
 #include <vector>
 
-class hrSerialiser : public hrStreamDecorator
+class hrSerialiser final : public hrStreamDecorator
 {
 public:
     // The comment that counts as none.
@@ -166,6 +167,21 @@ private:
     template <typename T>
     hrSerialiser& Pass(T& value)
     {
+        // A binary file's numbers are their raw bytes: those it keeps read ahead are taken in place.
+        if (Binary() && Input())
+        {
+            if constexpr (std::is_same_v<T, bool>)
+            {
+                unsigned char byte = 0;
+                if (m_stream->TakeBufferedBytes(&byte, 1))
+                {
+                    value = byte != 0;
+                    return *this;
+                }
+            }
+            else if (m_stream->TakeBufferedBytes(&value, static_cast<int>(sizeof(T))))
+                return *this;
+        }
         hrStreamDecorator::Serialise(value);
         return *this;
     }

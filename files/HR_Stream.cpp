@@ -96,7 +96,8 @@ bool Transfer(hrStream& stream, void* data, int bytes)
 hrStream& hrBinaryInputStream::Serialise(bool& value)
 {
     unsigned char byte = value ? 1 : 0;
-    SerialiseData(&byte, 1);
+    if (!TakeBufferedBytes(&byte, 1))
+        SerialiseData(&byte, 1);
     value = byte != 0;
     return *this;
 }
@@ -105,10 +106,26 @@ hrStream& hrBinaryInputStream::Serialise(void* data, int size, int capacity)
 {
     if (size > 0)
     {
-        SerialiseData(data, size);
+        if (!TakeBufferedBytes(data, size))
+            SerialiseData(data, size);
         return *this;
     }
     char* out = static_cast<char*>(data);
+    // A string whose NUL is among the bytes kept read ahead (and within the capacity) is taken in one
+    // copy, counted as the one-byte reads below count it.
+    {
+        const int kept = BufferedCount();
+        const int look = capacity == c_unbounded || capacity > kept ? kept : capacity;
+        const void* nul = look > 0 ? std::memchr(BufferedBytes(), '\0', static_cast<size_t>(look)) : nullptr;
+        if (nul != nullptr)
+        {
+            const int bytes = static_cast<int>(static_cast<const char*>(nul) - BufferedBytes()) + 1;
+            std::memcpy(out, BufferedBytes(), static_cast<size_t>(bytes));
+            SkipBufferedBytes(bytes);
+            hrBytesCountAddEach(bytes);
+            return *this;
+        }
+    }
     for (int n = 0;; ++n)
     {
         if (capacity != c_unbounded && n >= capacity)

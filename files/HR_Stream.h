@@ -7,6 +7,8 @@
 
 #include "support/KSW_String.h"
 
+#include <cstring>
+
 // The whitespace that separates text tokens: space, tab, newline, vertical tab, form feed, return.
 inline bool hrIsSpace(char c)
 {
@@ -74,6 +76,17 @@ public:
             return false;
         c = *m_bufferNext++;
         hrBytesCountAddEach(1);
+        return true;
+    }
+    // Bytes from those kept read ahead, taken and counted as one read of them that succeeds; false
+    // with nothing taken when fewer are kept.
+    bool TakeBufferedBytes(void* data, int bytes)
+    {
+        if (m_bufferEnd - m_bufferNext < bytes)
+            return false;
+        std::memcpy(data, m_bufferNext, static_cast<size_t>(bytes));
+        m_bufferNext += bytes;
+        hrBytesCountAddOnce(bytes);
         return true;
     }
     // Steps back over the byte TakeBufferedByte just took, as a seek back to before it does.
@@ -160,6 +173,9 @@ private:
     template <typename T>
     hrStream& Raw(T& value)
     {
+        // Bytes a file input stream keeps read ahead are taken in place, without the virtual transfer.
+        if (this->m_input && this->TakeBufferedBytes(&value, static_cast<int>(sizeof(T))))
+            return *this;
         this->SerialiseData(&value, sizeof(T));
         return *this;
     }

@@ -14,6 +14,8 @@
 #include "support/KSW_Fatal.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 namespace
 {
@@ -26,6 +28,24 @@ void Damaged(const char* message, const kswString& fileName)
 {
     if (kswDamageIsFatal())
         KSW_FATAL("ovActorPool::ovActorPool\t -- %s in %s", message, fileName.c_str());
+}
+
+// A count of the file: one whole number as the text reader takes numbers (0x hexadecimal, leading-0
+// octal), nothing after it. "1e20" or "12abc" is not a count; a number beyond 64 bits reads as -1, out of
+// every limit.
+bool ReadCount(hrSerialiser& s, long& count)
+{
+    char word[hrSerialiser::c_maxToken + 1];
+    s.TextWord(word);
+    if (!s.Good() || word[0] == '\0')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(word, &end, 0);
+    if (end == word || *end != '\0')
+        return false;
+    count = errno == ERANGE ? -1 : static_cast<long>(value);
+    return true;
 }
 
 template <typename T>
@@ -52,7 +72,11 @@ ovActorPool::ovActorPool(const kswString& basePath)
     serialiser.BeginBlock("PoolData");
     // Counts are read wide so that a value beyond 32 bits is seen as such, not wrapped.
     long count = 0;
-    serialiser.Serialise(count);
+    if (!ReadCount(serialiser, count))
+    {
+        Damaged("Pool count is not a whole number", fileName);
+        count = 0;
+    }
     serialiser.TextNewLine();
     if (count < 0 || count > c_maxPoolCount)
     {
@@ -72,9 +96,14 @@ ovActorPool::ovActorPool(const kswString& basePath)
         kswString name;
         long classCount = 0;
         serialiser.StringData(name);
-        serialiser.Serialise(classCount);
         if (!serialiser.Good())
             break;
+        if (!ReadCount(serialiser, classCount))
+        {
+            if (serialiser.Good())
+                Damaged("Class count is not a whole number", fileName);
+            break;
+        }
         // Every body is built now: a count past the limit is a damaged file, not a request.
         if (classCount > c_maxClassCount || classCount < 0)
         {

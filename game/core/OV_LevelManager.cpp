@@ -332,9 +332,14 @@ void ovLevelManager::LoadSection()
 
 void ovLevelManager::LoadBSPWorld(const kswString& fileName)
 {
-    spSceneNode* root = ovLoadLevelChunk(fileName.c_str());
+    const char* fault = nullptr;
+    spSceneNode* root = ovLoadLevelChunk(fileName.c_str(), fault);
     if (root == nullptr)
+    {
+        kswReportFileFallback("level", "BSP world", hrDirectory::FilePath(fileName + ".zip").c_str(),
+                              fault != nullptr ? fault : "empty", "the level has no BSP world");
         return;
+    }
     AttachToSceneTree(*root, ovManagedNodeType_SortedStaticScene, m_backgroundSceneNode);
     // A world without a tree gets no collision database.
     spxGBSPTree* tree = ovFindFirstNodeOfType<spxGBSPTree>(*root);

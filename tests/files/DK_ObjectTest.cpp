@@ -1,5 +1,7 @@
 #include "DK_TestFixture.h"
 
+#include "support/KSW_Memory.h"
+
 namespace
 {
 
@@ -157,6 +159,34 @@ TEST(dkObjectTest, CloneFlagsMergeOrDropTheChain)
     EXPECT_TRUE(withInfo->GetOwnData("Own")->GetDictionaryInfo()->GetFlag());
     std::unique_ptr<dkObject> withoutInfo(source->Clone(0));
     EXPECT_EQ(withoutInfo->GetOwnData("Own")->GetDictionaryInfo(), nullptr);
+}
+
+// A clone is one heap block with its chain and fields, and still takes fields afterwards: a new label
+// grows the table, a replaced field gives back its place.
+TEST(dkObjectTest, CloneIsOneBlockThatStillTakesFields)
+{
+    std::unique_ptr<dkObject> source(Chain());
+    const uint64_t before = kswMemoryAllocator::GetRequestCount();
+    std::unique_ptr<dkObject> clone(source->Clone(0));
+    EXPECT_EQ(kswMemoryAllocator::GetRequestCount() - before, 1u);
+
+    EXPECT_TRUE(clone->AddData("Added", 7));
+    EXPECT_FALSE(clone->AddData("Own", 1.0f));
+    auto* replacement = new dkFloatData;
+    replacement->SetLabel("Own");
+    replacement->SetDataFloat(4.0f);
+    clone->AddField(replacement);
+    clone->GetParent()->AddData("Late", kswString("parent's"));
+    for (const char* label : {"Alpha", "Zulu", "Beta"})
+        EXPECT_TRUE(clone->AddData(label, 1.0f));
+    EXPECT_EQ(clone->GetFieldCount(), 6);
+    EXPECT_EQ(clone->GetOwnData("Own"), replacement);
+    EXPECT_EQ(clone->GetOwnData("Added")->GetDataEnum(), 7);
+    EXPECT_EQ(clone->GetData("Late")->GetDataString(), "parent's");
+    EXPECT_EQ(clone->GetData("Deep")->GetDataString(), "grand");
+    for (int i = 1; i < clone->GetFieldCount(); ++i)
+        EXPECT_LT(clone->GetField(i - 1)->GetLabel(), clone->GetField(i)->GetLabel());
+    EXPECT_EQ(source->GetOwnData("Own")->GetDataString(), "mine");
 }
 
 } // namespace

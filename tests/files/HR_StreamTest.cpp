@@ -189,6 +189,52 @@ TEST_F(hrStreamTest, TextTokensConvertWithBaseDetection)
     EXPECT_TRUE(in.Eof());
 }
 
+// A line beyond the limit anywhere in a text file refuses the whole file, said once with the file's
+// path and the line; the longest line allowed, and a long file of short lines, still open.
+TEST_F(hrStreamTest, TextFilesWithAnOverlongLineAreRefused)
+{
+    const int limit = hrTextFileInputStream::c_maxLineBytes;
+    const std::string lines = std::string(limit, 'a') + "\n" + std::string(limit, 'b') + "\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int badLine; // 0: opens
+    } cases[] = {
+        {"fits.txt", "1 2\n" + lines + "3\n", 0},
+        {"short.txt",
+         [&]
+         {
+             std::string many;
+             for (int i = 0; i < limit; ++i)
+                 many += "7\n";
+             return many;
+         }(),
+         0},
+        {"appended.txt", "~Block\n{\n}\n" + std::string(1 << 20, 'x'), 4},
+        {"middle.txt", "1\n2\n" + std::string(limit + 1, 'y') + "\n3\n", 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Write(std::string("host/") + c.name, c.text);
+        hrTest::DebugCapture capture;
+        hrTextFileInputStream in(c.name);
+        EXPECT_EQ(in.Good(), c.badLine == 0);
+        if (c.badLine == 0)
+        {
+            int first = 0;
+            in.Serialise(first);
+            EXPECT_TRUE(in.Good());
+            EXPECT_EQ(capture.text, "");
+            continue;
+        }
+        EXPECT_EQ(capture.text, std::string("text file: file \"/") + c.name + "\" has a line longer than " +
+                                    std::to_string(limit) + " bytes (line " + std::to_string(c.badLine) +
+                                    "), not read\n");
+    }
+}
+
 TEST_F(hrStreamTest, TextStreamsReadArchiveEntriesWithCrLf)
 {
     Write("host/arc.zip", hrTest::MakeZip({{"values.txt", "12\r\n-7\r\n"}}));

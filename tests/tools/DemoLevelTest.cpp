@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +91,8 @@ TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)
         << error.c_str();
     EXPECT_TRUE(zip == Contents(c_disc / "ANIMATION" / "QUIN.ZIP"));
     std::string texture;
-    ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "quin.png").string().c_str(), texture, error)) << error.c_str();
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "quin.png").string().c_str(), texture, error))
+        << error.c_str();
     EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / "QUIN.BTF"));
 
     // The inverse-kinematics set the game looks up reads as a source set of that name.
@@ -115,7 +117,8 @@ TEST_F(DemoLevelTest, TheSoundToolsRemakeTheDiscSounds)
     const std::string library = Contents(c_disc / "SOUND" / "ENGLISH" / "DEMO");
     ASSERT_GE(library.size(), 8u);
     ASSERT_EQ(library.compare(0, 4, "CTL1"), 0);
-    auto word = [&](size_t at) {
+    auto word = [&](size_t at)
+    {
         uint32_t value = 0;
         for (int i = 3; i >= 0; --i)
             value = (value << 8) | static_cast<uint8_t>(library[at + static_cast<size_t>(i)]);
@@ -149,12 +152,57 @@ TEST_F(DemoLevelTest, TheSoundToolsRemakeTheDiscSounds)
     if (std::system("sox --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no sox";
     const fs::path disc = m_top / "made";
-    const std::string command = "ORV_NO_BUILD=1 " + (fs::absolute(ORV_SOURCE_DIR) / "tools" / "make-demo-sounds").string() +
-                                " " + fs::absolute(ORV_BUILD_DIR).string() + " " + disc.string();
+    const std::string command = "ORV_NO_BUILD=1 " +
+                                (fs::absolute(ORV_SOURCE_DIR) / "tools" / "make-demo-sounds").string() + " " +
+                                fs::absolute(ORV_BUILD_DIR).string() + " " + disc.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(Contents(disc / "SOUND" / "ENGLISH" / "DEMO") == library);
     for (const char* tune : {"SILENT.WAV", "ACTION.WAV", "COOL.WAV"})
         EXPECT_TRUE(Contents(disc / "LEVELS" / "DEMO" / tune) == Contents(c_level / tune)) << tune;
+}
+
+// A tool failing on the last tune leaves every sound of the disc as it was, nothing beside them.
+TEST_F(DemoLevelTest, AFailingSoundToolLeavesTheDiscSoundsAsTheyWere)
+{
+    if (std::system("sox --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no sox";
+    const fs::path disc = m_top / "made";
+    const std::map<std::string, std::string> old = {{"SOUND/ENGLISH/DEMO", "old library"},
+                                                    {"LEVELS/DEMO/SILENT.WAV", "old rest"},
+                                                    {"LEVELS/DEMO/ACTION.WAV", "old figure"},
+                                                    {"LEVELS/DEMO/COOL.WAV", "old slow figure"}};
+    for (const auto& [name, bytes] : old)
+    {
+        fs::create_directories((disc / name).parent_path());
+        std::ofstream(disc / name, std::ios::binary) << bytes;
+    }
+    std::string real;
+    if (FILE* which = popen("command -v sox", "r"))
+    {
+        char line[512] = {};
+        if (std::fgets(line, sizeof(line), which) != nullptr)
+            real = line;
+        pclose(which);
+    }
+    while (!real.empty() && (real.back() == '\n' || real.back() == '\r'))
+        real.pop_back();
+    ASSERT_FALSE(real.empty());
+    const fs::path shims = m_top / "shims";
+    fs::create_directories(shims);
+    const std::string sox =
+        "#!/bin/sh\ncase \"$*\" in *COOL.WAV*) exit 1;; esac\nexec '" + real + "' \"$@\"\n";
+    std::ofstream(shims / "sox") << sox;
+    fs::permissions(shims / "sox", fs::perms::owner_all);
+    const std::string command = "PATH='" + shims.string() + "':\"$PATH\" ORV_NO_BUILD=1 '" +
+                                (fs::absolute(ORV_SOURCE_DIR) / "tools" / "make-demo-sounds").string() +
+                                "' '" + fs::absolute(ORV_BUILD_DIR).string() + "' '" + disc.string() +
+                                "' 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::map<std::string, std::string> now;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(disc))
+        if (entry.is_regular_file())
+            now[fs::relative(entry.path(), disc).string()] = Contents(entry.path());
+    EXPECT_EQ(now, old);
 }
 
 // The script in a copy of the checkout's level folders: its sources, and level files of known bytes.

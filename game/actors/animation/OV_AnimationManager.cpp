@@ -555,8 +555,14 @@ void ovAnimationManager::SerialiseActorConfig(hrSerialiser& s)
         }
         const bool load = DoWeNeedToLoadTheFilesFromThisFileNameList(type);
         if (!SerialiseDataFileListBlock(s, c_animationManagerBlockName[type], s_fileNameList[type], load))
-            return;
+            break;
     }
+    // Bytes that are no configuration (a broken block, an overlong word) stop the read before the end of
+    // the data: damage.
+    if (!s.Good() || !s.SkipComments().Eof())
+        Damaged(kswFormatString("[ovAnimationManager::SerialiseActorConfig] %s: damaged before byte %d\n",
+                                s_configPath.c_str(), s.Tell())
+                    .c_str());
 }
 
 bool ovAnimationManager::SerialiseDataFileListBlock(hrSerialiser& s, const char* blockName,

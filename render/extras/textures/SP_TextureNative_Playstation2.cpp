@@ -14,7 +14,9 @@
 #include "render/device/ps2/SP_PS2NativePalette.h"
 #include "render/device/ps2/SP_TextureNative_Playstation2_Notify.h"
 
+#include "files/HR_Directory.h"
 #include "files/HR_FileStream.h"
+#include "support/KSW_Fatal.h"
 
 #include "platform/hw/gs/GS_Registers.h"
 #include "platform/lib/DMA_Library.h"
@@ -328,8 +330,21 @@ void spTextureNative_Playstation2::Load()
     bool fits = std::snprintf(name, sizeof(name), "%s", m_fileName.c_str()) < c_fileNameBytes;
     m_detail = kswStringContainsNoCase(m_fileName, g_spindleDetailTextureDirectory);
 
+    const char* fault = nullptr;
     if (g_enableBTFTextureLoading && !m_loaded && !m_detail)
-        LoadPublisher();
+        LoadPublisher(fault);
+    LoadOtherFormats(name, c_fileNameBytes, fits);
+    // A damaged picture, or a missing one that no other format replaced, is said once.
+    if (fault != nullptr && !m_faultReported && (!m_loaded || std::strcmp(fault, "damaged") == 0))
+    {
+        m_faultReported = true;
+        kswReportFileFallback("texture", "picture", hrDirectory::FilePath(m_fileName + ".btf").c_str(), fault,
+                              m_loaded ? "another picture format loaded" : "the texture stays blank");
+    }
+}
+
+void spTextureNative_Playstation2::LoadOtherFormats(char* name, int nameBytes, bool fits)
+{
     if (g_enablePSDTextureLoading && !m_loaded)
         LoadPhotoshop();
     if (g_enableBMPTextureLoading && !m_loaded && !m_detail)
@@ -340,7 +355,7 @@ void spTextureNative_Playstation2::Load()
         if (EndsWithNoCase(name, ".tga") || EndsWithNoCase(name, ".bmp"))
             return;
         if (!EndsWithNoCase(name, ".pvr") &&
-            std::snprintf(name, sizeof(name), "%s.pvr", m_fileName.c_str()) >= c_fileNameBytes)
+            std::snprintf(name, static_cast<size_t>(nameBytes), "%s.pvr", m_fileName.c_str()) >= nameBytes)
             return;
         if (!LoadPowerVR(name))
             return;
@@ -348,17 +363,21 @@ void spTextureNative_Playstation2::Load()
     StoreMemorySize();
 }
 
-bool spTextureNative_Playstation2::LoadPublisher()
+bool spTextureNative_Playstation2::LoadPublisher(const char*& fault)
 {
     hrBinaryFileInputStream stream(m_fileName + ".btf");
     if (!stream.Good())
+    {
+        fault = "missing or unreadable";
         return false;
+    }
     spxBellwetherTextureFormatPS2 reader(stream, &m_converterData);
     // A damaged file leaves the texture unloaded, so the other formats are tried.
     if (!reader.Read() || !reader.IsValid())
     {
         Unload();
         m_converterData = spPS2ConverterData{};
+        fault = "damaged";
         return false;
     }
     SetOption(Option_AlphaStated, true);

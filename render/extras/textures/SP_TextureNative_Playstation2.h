@@ -177,7 +177,11 @@ public:
     static spTextureNative_Playstation2_Notify*& ms_notify;
 
 private:
-    bool LoadPublisher();
+    // The ".btf" picture; false with the fault ("missing or unreadable", "damaged") otherwise.
+    bool LoadPublisher(const char*& fault);
+    // The formats after the ".btf" picture, in order, the first that loads kept; name is the working
+    // name of nameBytes bytes (fits: the texture's name fitted it).
+    void LoadOtherFormats(char* name, int nameBytes, bool fits);
     bool LoadPhotoshop();
     bool LoadBitmap();
     // False when the chain ends without a texture.
@@ -189,6 +193,7 @@ private:
 
     spPS2ConverterData m_converterData;
     bool m_detail = false;
+    bool m_faultReported = false;
     int m_memorySize = 0;
     int m_activePalette = 0;
 };

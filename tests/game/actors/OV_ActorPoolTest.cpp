@@ -186,7 +186,7 @@ TEST_F(ovActorPoolTest, ReturnsThatDoNotMatchAreFatal)
         "ovActorPool::ReturnPlayerActorToPool   Player Animation Handler not in allocated list.");
 }
 
-TEST_F(ovActorPoolTest, ACountOutsideTheLimitIsDamage)
+TEST_F(ovActorPoolTest, ACountOutsideTheLimitOrNotAWholeNumberIsDamage)
 {
     const struct
     {
@@ -200,6 +200,11 @@ TEST_F(ovActorPoolTest, ACountOutsideTheLimitIsDamage)
         {"2", "4294967295", "Class count outside 0 to 1024 in huge.pol"},
         {"4294967297", "1", "Pool count outside 0 to 1024 in huge.pol"},
         {"-1", "1", "Pool count outside 0 to 1024 in huge.pol"},
+        {"99999999999999999999", "1", "Pool count outside 0 to 1024 in huge.pol"},
+        {"1e20", "1", "Pool count is not a whole number in huge.pol"},
+        {"2", "1e20", "Class count is not a whole number in huge.pol"},
+        {"2", "12abc", "Class count is not a whole number in huge.pol"},
+        {"2", "\"3\"", "Class count is not a whole number in huge.pol"},
     };
     for (const auto& c : cases)
     {

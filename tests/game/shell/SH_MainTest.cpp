@@ -229,7 +229,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         for (int x = 0; x < width; ++x)
         {
             const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
-            const bool expected = y < horizon ? pixel == black : y == horizon || y == height - 1 || onFloor(pixel);
+            const bool expected =
+                y < horizon ? pixel == black : y == horizon || y == height - 1 || onFloor(pixel);
             if (!expected)
             {
                 left = std::min(left, x);
@@ -237,9 +238,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
                 // Flame pixels: red well above blue.
-                fiery += channel(pixel, 0) > channel(pixel, 2) + 64 || channel(pixel, 2) > channel(pixel, 0) + 64
-                             ? 1
-                             : 0;
+                fiery +=
+                    channel(pixel, 0) > channel(pixel, 2) + 64 || channel(pixel, 2) > channel(pixel, 0) + 64
+                        ? 1
+                        : 0;
             }
             seenA += pixel == a ? 1 : 0;
             seenB += pixel == b ? 1 : 0;
@@ -494,8 +496,7 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
 }
 
 // Every file the in-game phase reads from the demo level's folder, damaged the ways a hostile user
-// would: each run ends as the data rules say (played, or fatal), and whatever it says about the damage
-// names the damaged file.
+// would: each run ends as the data rules say (played, or fatal), says so, and names the damaged file.
 TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
 {
     const char* const files[] = {"DEMO00.ZIP",
@@ -514,11 +515,13 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         Truncated,
         Folder,
         Random,
+        LongLine,
         DamageCount,
         Empty,
         Flipped,
     };
-    const char* const damageNames[] = {"missing", "truncated", "a folder", "1 MiB random"};
+    const char* const damageNames[] = {"missing", "truncated", "a folder", "1 MiB random",
+                                       "a 1 MiB line appended"};
     const fs::path clean = CopyDisc(true);
     // A few steps of the level are enough: the files are all read at its start.
     {
@@ -533,6 +536,12 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
     }
     std::string cleanTrace;
     ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    // The level has no BSP world: the clean run says so.
+    EXPECT_NE(
+        cleanTrace.find("level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level "
+                        "has no BSP world"),
+        std::string::npos)
+        << cleanTrace;
 
     struct Run
     {
@@ -548,6 +557,12 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         {
             // A folder in a file's place reads as a missing file everywhere: one case shows it.
             if (damage == Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
+                continue;
+            // A line appended is damage of a text file only.
+            const std::string name = file;
+            const bool text = name.ends_with(".STXT") || name.ends_with(".TDB") || name.ends_with(".TMD") ||
+                              name.ends_with(".POL");
+            if (damage == LongLine && !text)
                 continue;
             runs.push_back({std::string(file) + " " + damageNames[damage], file, -1, std::string()});
             damages.push_back(static_cast<Damage>(damage));
@@ -597,6 +612,9 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
             WriteFile(path, noise);
             break;
         }
+        case LongLine:
+            WriteFile(path, bytes + std::string(1 << 20, 'x') + "\n");
+            break;
         case DamageCount:
             break;
         }
@@ -635,11 +653,17 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         {
             EXPECT_NE(run.trace.find("FATAL ERROR"), std::string::npos) << run.trace;
         }
-        // Whatever changed from the clean run (a line or a fatal) names the damaged file's disc path.
-        if (run.trace != cleanTrace)
+        // Every damage is said (a line or a fatal the clean run has not; timings aside), and what is said
+        // names the damaged file's disc path.
+        std::string said;
+        std::istringstream lines(run.trace);
+        for (std::string line; std::getline(lines, line);)
         {
-            EXPECT_NE(lower(run.trace).find("levels/demo/" + lower(run.file)), std::string::npos)
-                << run.trace;
+            const bool timing = line.starts_with("Time taken") || line.starts_with(" time spent");
+            if (!timing && cleanTrace.find(line + "\n") == std::string::npos)
+                said += line + "\n";
         }
+        EXPECT_NE(said, "") << run.trace;
+        EXPECT_NE(lower(said).find("levels/demo/" + lower(run.file)), std::string::npos) << run.trace;
     }
 }
