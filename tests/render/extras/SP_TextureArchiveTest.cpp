@@ -187,7 +187,8 @@ TEST_F(spTextureArchiveTest, WarnsOutsideRealTimeOnly)
     spTextureArchiveSimple archive;
     hrTest::DebugCapture quiet;
     archive.GetTexture("quiet");
-    EXPECT_EQ(quiet.text, "");
+    // Only the missing picture is said.
+    EXPECT_EQ(quiet.text, "texture: picture \"/quiet.btf\" missing or unreadable, the texture stays blank\n");
 
     kswPerformanceManagerSetMode(kswPerformanceMode_RealTime);
     hrTest::DebugCapture capture;
