@@ -82,3 +82,8 @@ void ovProjectileWeaponFiringTraits::Update(float dt)
     if (m_projectileReloadTimeLeft > 0.0f)
         lower(m_projectileReloadTimeLeft);
 }
+
+ovWeaponFiringTraitsStaticDataBase* ovProjectileWeaponFiringTraits::GetStaticDataStruct()
+{
+    return new ovProjectileWeaponFiringTraitsStaticData;
+}
