@@ -178,14 +178,23 @@ ovProjectileWeaponBase::ovProjectileWeaponBase(ovWeaponSystem::WeaponType type) 
 
 ovWeaponFireRequestBase* ovProjectileWeaponBase::GetFireRequest()
 {
+    // A request asked for again before it fired gives back the projectile it holds, which nothing
+    // else would free until the weapon goes back to its manager; it keeps it when no shot is granted.
+    ovProjectileBase* held = m_fireRequest != nullptr ? m_fireRequest->GetProjectile() : nullptr;
+    const bool holding = held != nullptr && held->GetState() == ovProjectileState_Reserved &&
+                         held->GetReservingWeapon() == this;
+    if (holding)
+        held->Release();
     ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(m_weaponType);
     ovProjectileWeaponManagerBase* projectiles = manager != nullptr ? manager->AsProjectileManager() : nullptr;
     ovProjectileBase* projectile = projectiles != nullptr ? projectiles->FindProjectile(m_weaponLevel) : nullptr;
-    if (projectile == nullptr)
-        return nullptr;
-    ovWeaponFireRequestBase* request = ovWeaponBase::GetFireRequest();
+    ovWeaponFireRequestBase* request = projectile != nullptr ? ovWeaponBase::GetFireRequest() : nullptr;
     if (request == nullptr)
+    {
+        if (holding)
+            held->Reserve(this);
         return nullptr;
+    }
     projectile->Reserve(this);
     request->SetProjectile(projectile);
     return request;

@@ -200,8 +200,9 @@ public:
     explicit ovProjectileWeaponBase(ovWeaponSystem::WeaponType type);
     ~ovProjectileWeaponBase() override = default;
 
-    // Also reserves a free projectile of the weapon's level; null (and the projectile left free)
-    // when none is free or the traits forbid a shot.
+    // Also reserves a free projectile of the weapon's level (one the request held from an earlier
+    // ask goes free); null (and the projectile left free) when none is free or the traits forbid a
+    // shot.
     ovWeaponFireRequestBase* GetFireRequest() override;
     // The shared step, then launches the reserved projectile from the request's place; false for an
     // inactive request or one without a projectile.

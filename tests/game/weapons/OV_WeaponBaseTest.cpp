@@ -158,6 +158,9 @@ TEST_F(ovWeaponBaseTest, AWeaponWithoutAFreeProjectileGetsNoRequestAndLeavesNone
     ASSERT_NE(first->GetFireRequest(), nullptr);
     EXPECT_EQ(second->GetFireRequest(), nullptr);
     EXPECT_EQ(manager->AsProjectileManager()->GetActiveProjectileCount(), 1);
+    // Asked again before firing, the request trades its projectile for a free one: none is lost.
+    ASSERT_NE(first->GetFireRequest(), nullptr);
+    EXPECT_EQ(manager->AsProjectileManager()->GetActiveProjectileCount(), 1);
 }
 
 } // namespace
