@@ -36,7 +36,8 @@ void DrawFrame()
     {
         auto* manager = static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(type));
         const ovWeaponProjectileStore* store = manager->GetProjectileStore();
-        for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr; p = store->GetNextActiveProjectile(p))
+        for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr;
+             p = store->GetNextActiveProjectile(p))
             p->SetVisible(p->Cull());
         manager->Render();
     }
@@ -86,7 +87,8 @@ void BM_WeaponSystemStepAndFrame(benchmark::State& state)
     }
     int flying = 0;
     for (W::WeaponType type : c_types)
-        flying += static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(type))->GetActiveProjectileCount();
+        flying += static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(type))
+                      ->GetActiveProjectileCount();
     state.counters["allocations"] = allocations;
     state.counters["inFlight"] = flying;
     if (allocations != 0)

@@ -3,8 +3,9 @@
 // of serialiser calls that loads or saves according to the stream underneath: nested typed blocks,
 // each with an optional instance name, holding plain values with optional text labels. Binary streams
 // (read and written) start with "KELP" and give every block a length; text streams use braces,
-// labels and "//" comments, and text written here reads back through the same calls. Failures make the stream bad; only structural damage (bad magic, a
-// bad stream at construction, a missing closing brace) is fatal, under kswDamageIsFatal.
+// labels and "//" comments, and text written here reads back through the same calls. Failures make
+// the stream bad; only structural damage (bad magic, a bad stream at construction, a missing closing
+// brace) is fatal, under kswDamageIsFatal.
 //
 // Binary block:
 //   '~' (0x7E) | type bytes, NUL | name flag (1 byte) | [int32 m, m name bytes] when the flag is 1 |

@@ -62,7 +62,8 @@ void Setup()
     // Everything made once on first use (the file repositories, the string pools) exists from here on.
     const std::string warmUp = ovTest::PrototypeText({{3, 2.0f, 0.5f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
     fuzz::HostFolder::Write("QuinBolt.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
-    fuzz::HostFolder::Write("MulkoranClub.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("MulkoranClub.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
+                            warmUp.size());
     ReadProjectileFile();
     ReadMeleeFile();
 }

@@ -71,7 +71,8 @@ ovProjectileBase::~ovProjectileBase()
     delete m_visual;
 }
 
-void ovProjectileBase::Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation)
+void ovProjectileBase::Setup(ovWeaponBase* weapon, const mlVector3D& position,
+                             const mlQuaternion& orientation)
 {
     m_ownerWeapon = weapon;
     m_reservingWeapon = nullptr;
@@ -136,7 +137,8 @@ bool ovProjectileBase::IsLogicActive()
     return m_logic->IsActive();
 }
 
-void ovProjectileBase::CreateCollisionData(const kswString& collisionType, ovProjectileCollisionHandler* handler)
+void ovProjectileBase::CreateCollisionData(const kswString& collisionType,
+                                           ovProjectileCollisionHandler* handler)
 {
     if (m_collisionNode != nullptr)
     {

@@ -88,7 +88,8 @@ public:
     // Makes the collision node of the class with centre zero and radius 0.1, with the handler (a
     // new one that ends the projectile on impact when null, owned either way), under the weapons
     // partition, registered as "ProjectileBase". A node made before is removed first.
-    virtual void CreateCollisionData(const kswString& collisionType, ovProjectileCollisionHandler* handler = nullptr);
+    virtual void CreateCollisionData(const kswString& collisionType,
+                                     ovProjectileCollisionHandler* handler = nullptr);
     virtual void EnableCollision();
     virtual void DisableCollision();
     // Refits a sphere to the visual (never a box, nor a node whose radius is 0) and places the node

@@ -65,7 +65,8 @@ void ovWeaponFireRequestMultiBarrel::AdvanceToNextBarrel()
         m_currentBarrel = 0;
 }
 
-void ovWeaponFireRequestMultiBarrel::GetPositionAndOrientation(mlVector3D& position, mlQuaternion& orientation)
+void ovWeaponFireRequestMultiBarrel::GetPositionAndOrientation(mlVector3D& position,
+                                                               mlQuaternion& orientation)
 {
     mlTransform node;
     spSceneNode* weaponNode = m_owner != nullptr ? m_owner->GetWeaponNode() : nullptr;
@@ -186,8 +187,10 @@ ovWeaponFireRequestBase* ovProjectileWeaponBase::GetFireRequest()
     if (holding)
         held->Release();
     ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(m_weaponType);
-    ovProjectileWeaponManagerBase* projectiles = manager != nullptr ? manager->AsProjectileManager() : nullptr;
-    ovProjectileBase* projectile = projectiles != nullptr ? projectiles->FindProjectile(m_weaponLevel) : nullptr;
+    ovProjectileWeaponManagerBase* projectiles =
+        manager != nullptr ? manager->AsProjectileManager() : nullptr;
+    ovProjectileBase* projectile =
+        projectiles != nullptr ? projectiles->FindProjectile(m_weaponLevel) : nullptr;
     ovWeaponFireRequestBase* request = projectile != nullptr ? ovWeaponBase::GetFireRequest() : nullptr;
     if (request == nullptr)
     {

@@ -139,7 +139,10 @@ class ovWeaponBase
 {
 public:
     // Level 0, not in use, without traits, muzzle effect, request or node.
-    explicit ovWeaponBase(ovWeaponSystem::WeaponType type = ovWeaponSystem::c_noWeaponType) : m_weaponType(type) {}
+    explicit ovWeaponBase(ovWeaponSystem::WeaponType type = ovWeaponSystem::c_noWeaponType)
+        : m_weaponType(type)
+    {
+    }
     // Deletes the traits, the muzzle effect and the request.
     virtual ~ovWeaponBase();
     ovWeaponBase(const ovWeaponBase&) = delete;

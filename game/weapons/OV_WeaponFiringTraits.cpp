@@ -7,7 +7,8 @@ bool ovProjectileWeaponFiringTraitsStaticData::Serialise(hrSerialiser& s)
     return ovWeaponRecord::Begin(s, "WeaponFiringTraitsBlock") &&
            ovWeaponRecord::Value(s, "ClipSize:", m_clipSize) &&
            ovWeaponRecord::Value(s, "ClipReloadTime:", m_clipReloadTime) &&
-           ovWeaponRecord::Value(s, "ProjectileReloadTime:", m_projectileReloadTime) && ovWeaponRecord::End(s);
+           ovWeaponRecord::Value(s, "ProjectileReloadTime:", m_projectileReloadTime) &&
+           ovWeaponRecord::End(s);
 }
 
 void ovProjectileWeaponFiringTraitsStaticData::SetDefault()

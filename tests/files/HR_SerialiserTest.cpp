@@ -857,7 +857,9 @@ TEST_F(hrSerialiserTest, TextWrittenReadsBackToTheSameValues)
     std::string text = WriteTextBytes([&](hrSerialiser& s) { sample.Serialise(s); }, &good);
     ASSERT_TRUE(good);
     Sample back;
-    ASSERT_TRUE(ReadText(text, [&](hrSerialiser& s) { back.Serialise(s); }, "written.txt")) << text;
+    ASSERT_TRUE(ReadText(
+        text, [&](hrSerialiser& s) { back.Serialise(s); }, "written.txt"))
+        << text;
     EXPECT_TRUE(back == sample) << text;
     // Written again, the text is the same.
     EXPECT_EQ(WriteTextBytes([&](hrSerialiser& s) { back.Serialise(s); }), text);

@@ -54,7 +54,8 @@ public:
         ++m_updates;
         if (!m_active)
             return true;
-        const float speed = m_staticData != nullptr ? static_cast<TestLogicRecord*>(m_staticData)->m_speed : 1.0f;
+        const float speed =
+            m_staticData != nullptr ? static_cast<TestLogicRecord*>(m_staticData)->m_speed : 1.0f;
         m_position += m_orientation.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)) * (speed * dt);
         return m_stepsLeft < 0 || --m_stepsLeft > 0;
     }
@@ -102,7 +103,7 @@ public:
     void CalculateCollisionSphereAndOffset(mlVector3D& offset, float& radius) override
     {
         offset = mlVector3D(1.0f, 0.0f, 0.0f);
-        radius = m_radius >= 0.0f ? m_radius
+        radius = m_radius >= 0.0f          ? m_radius
                  : m_staticData != nullptr ? static_cast<TestVisualRecord*>(m_staticData)->m_radius
                                            : 0.1f;
         ++m_fits;
@@ -207,7 +208,10 @@ class TestProjectileManager : public ovProjectileWeaponManagerBase
 public:
     explicit TestProjectileManager(ovWeaponSystem::WeaponType type) : ovProjectileWeaponManagerBase(type) {}
 
-    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new TestProjectileManager(type); }
+    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type)
+    {
+        return new TestProjectileManager(type);
+    }
 
     void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override
     {
@@ -236,7 +240,10 @@ public:
 class TestMeleeWeapon : public ovMeleeWeaponBase
 {
 public:
-    explicit TestMeleeWeapon(ovWeaponSystem::WeaponType type) : ovMeleeWeaponBase(type) { m_damage = new TestDamage; }
+    explicit TestMeleeWeapon(ovWeaponSystem::WeaponType type) : ovMeleeWeaponBase(type)
+    {
+        m_damage = new TestDamage;
+    }
 };
 
 class TestMeleeManager : public ovMeleeWeaponManagerBase
@@ -273,10 +280,11 @@ struct ProjectileLevel
 };
 
 // A projectile manager's prototype file of the test classes.
-inline std::string PrototypeText(const std::vector<TraitsLevel>& traits, const std::vector<ProjectileLevel>& levels)
+inline std::string PrototypeText(const std::vector<TraitsLevel>& traits,
+                                 const std::vector<ProjectileLevel>& levels)
 {
-    std::string text = "~WeaponAttributesBlock\n{\n" +
-                       ValueLine(1, "WeaponAttributeCount:", std::to_string(traits.size()));
+    std::string text =
+        "~WeaponAttributesBlock\n{\n" + ValueLine(1, "WeaponAttributeCount:", std::to_string(traits.size()));
     for (const TraitsLevel& t : traits)
         text += "\t~WeaponFiringTraitsBlock\n\t{\n" + ValueLine(2, "ClipSize:", std::to_string(t.clip)) +
                 ValueLine(2, "ClipReloadTime:", std::to_string(t.clipReload)) +
@@ -284,10 +292,11 @@ inline std::string PrototypeText(const std::vector<TraitsLevel>& traits, const s
     text += "}\n~ProjectileBlock\n{\n" + ValueLine(1, "ProjectileCount:", std::to_string(levels.size()));
     for (const ProjectileLevel& p : levels)
         text += "\t~TestLogicBlock\n\t{\n" + ValueLine(2, "Speed:", std::to_string(p.speed)) +
-                ValueLine(2, "Range:", std::to_string(p.range)) + ValueLine(2, "Tag:", std::to_string(p.tag)) +
-                "\t}\n\t~TestVisualBlock\n\t{\n" + ValueLine(2, "Radius:", std::to_string(p.radius)) +
-                ValueLine(2, "Glow:", "true ") + ValueLine(2, "Texture:", "\"bolt\"") +
-                "\t}\n\t~TestDamageBlock\n\t{\n" + ValueLine(2, "Damage:", std::to_string(p.damage)) + "\t}\n";
+                ValueLine(2, "Range:", std::to_string(p.range)) +
+                ValueLine(2, "Tag:", std::to_string(p.tag)) + "\t}\n\t~TestVisualBlock\n\t{\n" +
+                ValueLine(2, "Radius:", std::to_string(p.radius)) + ValueLine(2, "Glow:", "true ") +
+                ValueLine(2, "Texture:", "\"bolt\"") + "\t}\n\t~TestDamageBlock\n\t{\n" +
+                ValueLine(2, "Damage:", std::to_string(p.damage)) + "\t}\n";
     return text + "}\n";
 }
 

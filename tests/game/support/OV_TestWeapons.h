@@ -19,7 +19,8 @@ protected:
         TestProjectileManager::s_startups = 0;
         TestProjectileManager::s_shutdowns = 0;
         TestProjectileManager::s_directory.clear();
-        ovWeaponSystem::RegisterManagerMaker("ovWeaponPlayerLaserManager", nullptr, &TestProjectileManager::Make);
+        ovWeaponSystem::RegisterManagerMaker("ovWeaponPlayerLaserManager", nullptr,
+                                             &TestProjectileManager::Make);
         ovWeaponSystem::RegisterManagerMaker("ovWeaponMulkoranManager", nullptr, &TestMeleeManager::Make);
     }
 
@@ -47,7 +48,8 @@ protected:
             ovWeaponSystem::Startup();
         m_details = {weapons, projectiles};
         ovWeaponSystem::InitWeaponManager(ovWeaponSystem::WeaponType_QuinBolt, &m_details);
-        return static_cast<TestProjectileManager*>(ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinBolt));
+        return static_cast<TestProjectileManager*>(
+            ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinBolt));
     }
 
     ovWeaponSystem::ManagerStartupDetails m_details;

@@ -129,7 +129,8 @@ TEST_F(ovProjectileBaseTest, WithoutALogicAProjectileStandsAtTheOriginAndItsSett
                       "}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "1") + "}\n",
                   1, 1);
     ovProjectileBase* p = manager->FindProjectile(0);
-    p->Setup(manager->GetWeapon(nullptr, 0, nullptr), mlVector3D(1.0f, 2.0f, 3.0f), mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), 1.0f));
+    p->Setup(manager->GetWeapon(nullptr, 0, nullptr), mlVector3D(1.0f, 2.0f, 3.0f),
+             mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), 1.0f));
     p->SetPosition(mlVector3D(5.0f, 5.0f, 5.0f));
     p->SetOrientation(mlQuaternion(mlVector3D(1.0f, 0.0f, 0.0f), 0.5f));
     const mlVector3D at = p->GetPosition();

@@ -15,9 +15,9 @@ using W = ovWeaponSystem;
 class ovWeaponManagerBaseTest : public ovTest::WeaponFixture
 {
 protected:
-    const std::string c_twoLevels = ovTest::PrototypeText({{3, 2.0f, 0.5f}, {-1, 0.0f, 0.25f}},
-                                                          {{10.0f, 100.0f, 1, 0.5f, 4.0f},
-                                                           {20.0f, 50.0f, 2, 1.5f, 8.0f}});
+    const std::string c_twoLevels =
+        ovTest::PrototypeText({{3, 2.0f, 0.5f}, {-1, 0.0f, 0.25f}},
+                              {{10.0f, 100.0f, 1, 0.5f, 4.0f}, {20.0f, 50.0f, 2, 1.5f, 8.0f}});
 
     // Fires one shot of the weapon; the projectile launched, or null.
     static ovProjectileBase* Fire(ovWeaponBase* weapon)
@@ -231,7 +231,9 @@ TEST_F(ovWeaponManagerBaseTest, ACountOutsideZeroTo64IsDamage)
         std::string text = c_twoLevels;
         size_t at = text.find(c.key);
         size_t end = text.find('\n', at);
-        text.replace(at, end - at, ovTest::ValueLine(0, c.key, c.value).substr(0, ovTest::ValueLine(0, c.key, c.value).size() - 1));
+        text.replace(
+            at, end - at,
+            ovTest::ValueLine(0, c.key, c.value).substr(0, ovTest::ValueLine(0, c.key, c.value).size() - 1));
         kswSetDamageIsFatal(false);
         ovTest::TestProjectileManager* manager = StartBolt(text, 1, 1);
         if (std::string(c.key) == "ProjectileCount:")

@@ -65,8 +65,10 @@ TEST_F(ovWeaponSystemTest, TypesWithoutAManagerMakeNothingAndPushNoDirectory)
     }
     EXPECT_EQ(ovTest::TestProjectileManager::s_startups, 0);
     // Only the table's class names take makers, each once.
-    EXPECT_FALSE(W::RegisterManagerMaker("ovBigZororExplosionManager", nullptr, &ovTest::TestProjectileManager::Make));
-    EXPECT_FALSE(W::RegisterManagerMaker("ovWeaponPlayerLaserManager", nullptr, &ovTest::TestMeleeManager::Make));
+    EXPECT_FALSE(
+        W::RegisterManagerMaker("ovBigZororExplosionManager", nullptr, &ovTest::TestProjectileManager::Make));
+    EXPECT_FALSE(
+        W::RegisterManagerMaker("ovWeaponPlayerLaserManager", nullptr, &ovTest::TestMeleeManager::Make));
     EXPECT_EQ(W::GetManagerClassName(10), nullptr);
     EXPECT_STREQ(W::GetManagerClassName(36), "ovQueenTentacleWeaponManager");
 }
@@ -86,9 +88,11 @@ TEST_F(ovWeaponSystemTest, ALevelStartMakesTheReservedTypesAndTracesEach)
     const std::string trace = testing::internal::GetCapturedStdout();
     ovDependancyManager::Shutdown();
 
-    EXPECT_NE(trace.find("ovWeaponSystem -- QuinBolt: 1 weapons, 30 projectiles, manager started\n"), std::string::npos)
+    EXPECT_NE(trace.find("ovWeaponSystem -- QuinBolt: 1 weapons, 30 projectiles, manager started\n"),
+              std::string::npos)
         << trace;
-    EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 2 weapons, 90 projectiles, no manager\n"), std::string::npos)
+    EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 2 weapons, 90 projectiles, no manager\n"),
+              std::string::npos)
         << trace;
     auto* manager = static_cast<ovTest::TestProjectileManager*>(W::GetWeaponManager(W::WeaponType_QuinBolt));
     ASSERT_NE(manager, nullptr);
@@ -115,8 +119,8 @@ TEST_F(ovWeaponSystemTest, ManagersStartInTheirPrototypeFolderAndARestartShutsDo
     ASSERT_TRUE(weapon->FireWeaponPrimary(request));
 
     // The next level: the same manager, shut down once and started with the new file and counts.
-    WritePrototype(W::WeaponType_QuinBolt, ovTest::PrototypeText({{1, 0.0f, 0.0f}, {2, 0.0f, 0.0f}},
-                                                                 {{1.0f, 1.0f, 0, 0.1f, 1.0f}}));
+    WritePrototype(W::WeaponType_QuinBolt,
+                   ovTest::PrototypeText({{1, 0.0f, 0.0f}, {2, 0.0f, 0.0f}}, {{1.0f, 1.0f, 0, 0.1f, 1.0f}}));
     m_details = {2, 5};
     W::InitWeaponManager(W::WeaponType_QuinBolt, &m_details);
     EXPECT_EQ(W::GetWeaponManager(W::WeaponType_QuinBolt), manager);
