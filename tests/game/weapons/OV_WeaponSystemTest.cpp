@@ -5,6 +5,7 @@
 #include "game/weapons/OV_WeaponTrailManager.h"
 
 #include "files/HR_Directory.h"
+#include "platform/host/HOST_Debug.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,12 @@ TEST_F(ovWeaponSystemTest, ALevelStartMakesTheReservedTypesAndTracesEach)
 
     ovDependancyManager::Instance()->ReserveWeaponDependancies(W::WeaponType_QuinBolt, 1);
     ovDependancyManager::Instance()->ReserveWeaponDependancies(W::WeaponType_QuinSpread, 2);
-    testing::internal::CaptureStdout();
+    std::string trace;
+    host::SetDebugHook([](const char* text, size_t length, void* context)
+                       { static_cast<std::string*>(context)->append(text, length); },
+                       &trace);
     W::StartupLevelWeapons();
-    const std::string trace = testing::internal::GetCapturedStdout();
+    host::SetDebugHook(nullptr, nullptr);
     ovDependancyManager::Shutdown();
 
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinBolt: 1 weapons, 30 projectiles, manager started\n"),
