@@ -50,3 +50,15 @@ hrStream& hrBinaryMemoryOutputStream::Seek(int position)
     MoveTo(position);
     return *this;
 }
+
+void hrTextMemoryOutputStream::SerialiseData(void* data, int bytes)
+{
+    if (Move(data, bytes, true) < bytes)
+        SetGood(false);
+}
+
+hrStream& hrTextMemoryOutputStream::Seek(int position)
+{
+    MoveTo(position);
+    return *this;
+}

@@ -1,6 +1,6 @@
 #pragma once
-// Binary streams over a memory block the caller owns (memory-card save data): reads and writes stop
-// at its end, and the stream goes bad when a transfer did not fit.
+// Streams over a memory block the caller owns (memory-card save data, text written for a file): reads
+// and writes stop at its end, and the stream goes bad when a transfer did not fit.
 
 #include "files/HR_Stream.h"
 
@@ -39,6 +39,18 @@ class hrBinaryMemoryOutputStream : public hrBinaryOutputStream, public hrMemoryS
 {
 public:
     hrBinaryMemoryOutputStream(void* buffer, int size) : hrMemoryStream(buffer, size) {}
+
+    void SerialiseData(void* data, int bytes) override;
+    hrStream& Seek(int position) override;
+    int Tell() const override { return static_cast<int>(m_cursor - m_start); }
+    bool Eof() const override { return m_cursor >= m_end; }
+    kswString FileName() const override { return "***MEMORY STREAM***"; }
+};
+
+class hrTextMemoryOutputStream : public hrTextOutputStream, public hrMemoryStream
+{
+public:
+    hrTextMemoryOutputStream(void* buffer, int size) : hrMemoryStream(buffer, size) {}
 
     void SerialiseData(void* data, int bytes) override;
     hrStream& Seek(int position) override;

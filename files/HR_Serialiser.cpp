@@ -25,12 +25,7 @@ constexpr int c_countedPiece = 256;
 hrSerialiser::hrSerialiser(hrStream* stream) : hrStreamDecorator(stream)
 {
     if (!Binary())
-    {
-        if (!Input())
-            KSW_FATAL("hrSerialiser::hrSerialiser() -- text output is not supported (%s)\n",
-                      FileName().c_str());
         return;
-    }
     char magic[4] = {'K', 'E', 'L', 'P'};
     if (!Input())
     {
@@ -305,6 +300,16 @@ void hrSerialiser::OpenBlock(const char* type, size_t length, kswString* name)
             if (!named)
                 target.clear();
         }
+        else if (TextWriting())
+        {
+            WriteText("~", 1);
+            WriteText(type, length);
+            if (name != nullptr)
+            {
+                WriteText(" ", 1);
+                StringData(*name);
+            }
+        }
         else
         {
             char marker[2] = {'~', '\0'};
@@ -326,6 +331,14 @@ void hrSerialiser::OpenBlock(const char* type, size_t length, kswString* name)
         }
         ++m_indent;
         TextNewLine();
+    }
+    else if (TextWriting())
+    {
+        // The braces stand at the block's own depth, its contents one tab further in.
+        if (!m_lineStart)
+            WriteText("\n", 1);
+        WriteText("{\n", 2);
+        ++m_indent;
     }
     else
     {
@@ -373,6 +386,14 @@ void hrSerialiser::OpenBlock(const char* type, size_t length, kswString* name)
 void hrSerialiser::CloseBlock()
 {
     Indent(-1);
+    if (TextWriting())
+    {
+        // The closing line is the first one back at the block's depth, which is how a reader
+        // finds it after a failure.
+        if (!m_lineStart)
+            WriteText("\n", 1);
+        WriteText("}\n", 2);
+    }
     if (TextReading())
     {
         SkipComments();
@@ -638,8 +659,41 @@ bool hrSerialiser::TakeSpace()
     return true;
 }
 
+void hrSerialiser::IndentLine()
+{
+    if (!m_lineStart)
+        return;
+    m_lineStart = false;
+    static const char c_tabs[] = "\t\t\t\t\t\t\t\t";
+    for (int left = m_indent; left > 0; left -= 8)
+        SerialiseData(const_cast<char*>(c_tabs), left < 8 ? left : 8);
+}
+
+void hrSerialiser::WriteText(const char* text, size_t length)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (text[i] != '\n')
+        {
+            IndentLine();
+            continue;
+        }
+        SerialiseData(const_cast<char*>(text + start), static_cast<int>(i + 1 - start));
+        start = i + 1;
+        m_lineStart = true;
+    }
+    if (start < length)
+        SerialiseData(const_cast<char*>(text + start), static_cast<int>(length - start));
+}
+
 hrSerialiser& hrSerialiser::TextFormatting(const char* text)
 {
+    if (TextWriting() && text != nullptr)
+    {
+        WriteText(text);
+        return *this;
+    }
     if (!TextReading() || text == nullptr)
         return *this;
     for (const char* p = text; *p != '\0'; ++p)
@@ -670,6 +724,14 @@ hrSerialiser& hrSerialiser::TextFormatting(const char* text)
 
 hrSerialiser& hrSerialiser::TextLabel(const char* label)
 {
+    if (TextWriting() && label != nullptr)
+    {
+        int length = static_cast<int>(std::strlen(label));
+        WriteText(label, static_cast<size_t>(length));
+        for (int fill = m_labelWidth - length > 1 ? m_labelWidth - length : 1; fill > 0; --fill)
+            WriteText(" ", 1);
+        return *this;
+    }
     if (!TextReading() || label == nullptr)
         return *this;
     while (TakeSpace())
@@ -766,6 +828,24 @@ hrSerialiser& hrSerialiser::BinaryData(void* data, int size, int capacity)
         SetGood(false);
         return *this;
     }
+    if (TextWriting())
+    {
+        static const char c_digits[] = "0123456789ABCDEF";
+        const uint8_t* in = static_cast<const uint8_t*>(data);
+        int rows = size == 0 ? 1 : (size + 31) / 32;
+        for (int row = 0; row < rows; ++row)
+        {
+            TextNewLine();
+            int first = row * 32;
+            int last = first + 32 < size ? first + 32 : size;
+            for (int i = first; i < last; ++i)
+            {
+                char pair[2] = {c_digits[in[i] >> 4], c_digits[in[i] & 15]};
+                WriteText(pair, 2);
+            }
+        }
+        return TextNewLine();
+    }
     if (!TextReading())
         return Serialise(data, size, capacity);
     // Rows of 32 bytes, two upper-case hex digits each, every row after a line break.
@@ -790,6 +870,57 @@ hrSerialiser& hrSerialiser::BinaryData(void* data, int size, int capacity)
 
 hrSerialiser& hrSerialiser::StringData(kswString& string)
 {
+    if (TextWriting())
+    {
+        if (string.size() > static_cast<size_t>(c_maxTextString) || string.find('"') != kswString::npos)
+        {
+            SetGood(false);
+            return *this;
+        }
+        WriteText("\"", 1);
+        for (char c : string)
+        {
+            const char* escape = nullptr;
+            switch (c)
+            {
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\t':
+                escape = "\\t";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
+            case '\a':
+                escape = "\\a";
+                break;
+            case '\b':
+                escape = "\\b";
+                break;
+            case '\f':
+                escape = "\\f";
+                break;
+            case '\v':
+                escape = "\\v";
+                break;
+            case '\\':
+                escape = "\\\\";
+                break;
+            default:
+                break;
+            }
+            if (escape != nullptr)
+                WriteText(escape, 2);
+            else
+            {
+                IndentLine();
+                SerialiseData(&c, 1);
+            }
+        }
+        WriteText("\"", 1);
+        return *this;
+    }
     if (!Reading())
         WriteCounted(string);
     else if (Binary())
@@ -801,6 +932,17 @@ hrSerialiser& hrSerialiser::StringData(kswString& string)
 
 hrSerialiser& hrSerialiser::Word(kswString& word)
 {
+    if (TextWriting())
+    {
+        bool plain = !word.empty() && word.size() <= static_cast<size_t>(c_maxToken);
+        for (char c : word)
+            plain = plain && !hrIsSpace(c);
+        if (!plain)
+            SetGood(false);
+        else
+            WriteText(word.data(), word.size());
+        return *this;
+    }
     if (!Reading())
         WriteCounted(word);
     else if (Binary())

@@ -2,9 +2,10 @@
 // The one object every data file and save goes through. A data class describes itself in one method
 // of serialiser calls that loads or saves according to the stream underneath: nested typed blocks,
 // each with an optional instance name, holding plain values with optional text labels. Binary streams
-// (read and written) start with "KELP" and give every block a length; text streams (read only) use
-// braces, labels and "//" comments. Failures make the stream bad; only structural damage (bad magic, a
-// bad stream at construction, a missing closing brace) is fatal, under kswDamageIsFatal.
+// (read and written) start with "KELP" and give every block a length; text streams use braces,
+// labels and "//" comments, and text written here reads back through the same calls. Failures make
+// the stream bad; only structural damage (bad magic, a bad stream at construction, a missing closing
+// brace) is fatal, under kswDamageIsFatal.
 //
 // Binary block:
 //   '~' (0x7E) | type bytes, NUL | name flag (1 byte) | [int32 m, m name bytes] when the flag is 1 |
@@ -14,6 +15,7 @@
 
 #include "files/HR_StreamDecorator.h"
 
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -32,7 +34,7 @@ public:
 
     // Binary output writes "KELP"; binary input reads it and is fatal ("Attempting to serialise in
     // from a bad Kelp binary stream %s", "%s is not a binary file") for a bad stream or another
-    // magic. Text output is not supported (fatal). The stream is not owned and must outlive this.
+    // magic. Text output writes nothing yet. The stream is not owned and must outlive this.
     explicit hrSerialiser(hrStream* stream);
     // Drops the block records; the stream stays open.
     ~hrSerialiser() override = default;
@@ -93,10 +95,12 @@ public:
     // damaged block stop. Outside all blocks: whether the data has ended.
     virtual bool BlockEnded();
     // Text reading: consumes one byte per character; after a line break also up to indent
-    // whitespace bytes. Otherwise nothing.
+    // whitespace bytes. Text writing: writes the text, each line after a break indented by the
+    // block depth in tabs. Binary: nothing.
     virtual hrSerialiser& TextFormatting(const char* text);
     // Text reading: skips whitespace, the label's length of bytes (not compared) and the fill up to
-    // the label width (at least one byte). Otherwise nothing.
+    // the label width (at least one byte). Text writing: the label and that fill in spaces. Binary:
+    // nothing.
     virtual hrSerialiser& TextLabel(const char* label);
     // TextFormatting of one line break. A bool's reader takes its line break, so after a bool this
     // takes the next line's first byte: text files carry a space (or the indent) after a bool.
@@ -109,10 +113,12 @@ public:
     virtual hrSerialiser& BinaryData(void* data, int size, int capacity = c_unbounded);
     // A string: binary, an int32 length and the bytes; text, a quoted string with backslash escapes
     // (n t r a b f v; an escaped quote also ends it) of at most 549 characters. A failed read makes
-    // the stream bad and leaves the string unchanged.
+    // the stream bad and leaves the string unchanged; so does writing a text string that could not
+    // be read back (a quote, or more than 549 characters), which writes nothing.
     virtual hrSerialiser& StringData(kswString& string);
     // A word: binary, as StringData; text, up to 127 characters up to the next whitespace (the line
-    // break after it stays unread). A failed read makes the stream bad.
+    // break after it stays unread). A failed read makes the stream bad; so does writing an empty text
+    // word, one holding whitespace or one too long.
     virtual hrSerialiser& Word(kswString& word);
     // Text reading: a word as Word reads one, into a buffer of the caller's (empty when none could be
     // read), so that it can be compared without making a string.
@@ -139,6 +145,12 @@ private:
 
     bool Reading() const { return Input(); }
     bool TextReading() const { return Input() && !Binary(); }
+    bool TextWriting() const { return !Input() && !Binary(); }
+    // Text writing: the bytes, the indent written first at the start of a line.
+    void WriteText(const char* text, size_t length);
+    void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
+    // Text writing: the indent when a line has just begun.
+    void IndentLine();
     // One byte; false (and a bad stream) when none could be read. A bad stream still reads.
     bool ReadByte(char& c);
     // Takes one space from a text stream; leaves anything else unread and gives false.
@@ -182,11 +194,15 @@ private:
             else if (m_stream->TakeBufferedBytes(&value, static_cast<int>(sizeof(T))))
                 return *this;
         }
+        if (TextWriting())
+            IndentLine();
         hrStreamDecorator::Serialise(value);
         return *this;
     }
 
     int m_indent = 0;
+    // Text writing: nothing written on the current line yet.
+    bool m_lineStart = true;
     int m_labelWidth = c_defaultLabelWidth;
     std::vector<Block> m_blocks;
 };

@@ -1,6 +1,7 @@
 #include "files/HR_Stream.h"
 
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -424,4 +425,51 @@ hrStream& hrTextInputStream::Serialise(void* data, int size, int capacity)
     }
     out[length] = '\0';
     return *this;
+}
+
+// Text output.
+
+hrStream& hrTextOutputStream::Text(const char* text, int length)
+{
+    SerialiseData(const_cast<char*>(text), length);
+    return *this;
+}
+
+hrStream& hrTextOutputStream::Integer(long value)
+{
+    char text[24];
+    std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    return Text(text, static_cast<int>(end.ptr - text));
+}
+
+hrStream& hrTextOutputStream::Integer(unsigned long value)
+{
+    char text[24];
+    std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    return Text(text, static_cast<int>(end.ptr - text));
+}
+
+hrStream& hrTextOutputStream::Serialise(float& value)
+{
+    char text[c_maxNumber];
+    std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    return Text(text, static_cast<int>(end.ptr - text));
+}
+
+hrStream& hrTextOutputStream::Serialise(double& value)
+{
+    char text[c_maxNumber];
+    std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    return Text(text, static_cast<int>(end.ptr - text));
+}
+
+hrStream& hrTextOutputStream::Serialise(bool& value)
+{
+    return value ? Text("true ", 5) : Text("false ", 6);
+}
+
+hrStream& hrTextOutputStream::Serialise(void* data, int size, int)
+{
+    return Text(static_cast<const char*>(data),
+                size > 0 ? size : static_cast<int>(std::strlen(static_cast<const char*>(data))));
 }

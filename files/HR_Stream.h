@@ -203,6 +203,46 @@ protected:
     hrBinaryOutputStream() = default;
 };
 
+// Writes what hrTextInputStream reads: numbers as decimal tokens (floats in their shortest form that
+// reads back to the same value), bool as "true" or "false" followed by a space (the reader takes the
+// byte after the word), a NUL-terminated string as its bytes.
+class hrTextOutputStream : public hrOutputStream
+{
+public:
+    // Longest number written.
+    static constexpr int c_maxNumber = 32;
+
+    hrStream& Serialise(char& value) override { return Integer(value); }
+    hrStream& Serialise(signed char& value) override { return Integer(value); }
+    hrStream& Serialise(unsigned char& value) override { return Integer(value); }
+    hrStream& Serialise(short& value) override { return Integer(value); }
+    hrStream& Serialise(unsigned short& value) override { return Integer(value); }
+    hrStream& Serialise(int& value) override { return Integer(value); }
+    hrStream& Serialise(unsigned int& value) override { return Integer(value); }
+    hrStream& Serialise(long& value) override { return Integer(value); }
+    hrStream& Serialise(unsigned long& value) override { return Integer(value); }
+    hrStream& Serialise(float& value) override;
+    hrStream& Serialise(double& value) override;
+    hrStream& Serialise(bool& value) override;
+    hrStream& Serialise(void* data, int size, int capacity = c_unbounded) override;
+
+protected:
+    hrTextOutputStream() : hrOutputStream(false) {}
+
+private:
+    hrStream& Integer(long value);
+    hrStream& Integer(unsigned long value);
+    template <typename T>
+    hrStream& Integer(T value)
+    {
+        if constexpr (static_cast<T>(-1) < T(0))
+            return Integer(static_cast<long>(value));
+        else
+            return Integer(static_cast<unsigned long>(value));
+    }
+    hrStream& Text(const char* text, int length);
+};
+
 // Numbers are tokens of at most 35 characters converted with base detection (010 is 8, 0x1F is 31)
 // and cut to the value's width; bool is "true" or "false". A newline ending a token stays unread.
 class hrTextInputStream : public hrInputStream

@@ -574,7 +574,8 @@ void ovGame::WatchAllocations(int32_t step)
 
 void ovGame::ExecuteLiveSystems(utExecutionProfiler* profiler, float t)
 {
-    Gated(profiler, utExecution_WeaponSystemUpdate, [t] { ovWeaponSystem::Update(t); });
+    // The weapon system opens its own block, key 57.
+    ovWeaponSystem::Update(t);
     if (m_scene != nullptr)
         m_scene->Update();
     for (ovSubScene* subScene : m_subScenes)

@@ -823,3 +823,114 @@ TEST_F(hrSerialiserTest, TextStepsMatchTheFileAskedForEveryTransfer)
         hrTest::ExpectSameTrace(got, expected);
     }
 }
+
+namespace
+{
+
+// The text a text serialiser writes through body.
+template <typename Body>
+std::string WriteTextBytes(Body body, bool* good = nullptr, int capacity = 8192)
+{
+    std::string buffer(static_cast<size_t>(capacity), '\0');
+    hrTextMemoryOutputStream stream(buffer.data(), capacity);
+    {
+        hrSerialiser s(&stream);
+        body(s);
+        if (good != nullptr)
+            *good = s.Good();
+    }
+    buffer.resize(static_cast<size_t>(stream.Tell()));
+    return buffer;
+}
+
+} // namespace
+
+TEST_F(hrSerialiserTest, TextWrittenReadsBackToTheSameValues)
+{
+    Sample sample;
+    ASSERT_TRUE(ReadText(SampleText(), [&](hrSerialiser& s) { sample.Serialise(s); }));
+    // Values whose shortest text needs every digit, an exponent or a sign.
+    sample.f = 0.1f;
+    sample.d = -1.0e-300;
+    sample.b = false;
+    bool good = false;
+    std::string text = WriteTextBytes([&](hrSerialiser& s) { sample.Serialise(s); }, &good);
+    ASSERT_TRUE(good);
+    Sample back;
+    ASSERT_TRUE(ReadText(
+        text, [&](hrSerialiser& s) { back.Serialise(s); }, "written.txt"))
+        << text;
+    EXPECT_TRUE(back == sample) << text;
+    // Written again, the text is the same.
+    EXPECT_EQ(WriteTextBytes([&](hrSerialiser& s) { back.Serialise(s); }), text);
+}
+
+TEST_F(hrSerialiserTest, TextBlocksStandAtTheirDepthSoAFailedReadFindsTheClosingLine)
+{
+    int count = 3;
+    float time = 2.5f;
+    bool on = true;
+    std::string text = WriteTextBytes(
+        [&](hrSerialiser& s)
+        {
+            s.BeginBlock("Outer");
+            s.TextLabel("Count:").TextFormatting("\t").Serialise(count).TextNewLine();
+            s.BeginBlock("Inner");
+            s.TextLabel("Time:").TextFormatting("\t").Serialise(time).TextNewLine();
+            s.TextLabel("On:").TextFormatting("\t").Serialise(on).TextNewLine();
+            s.EndBlock().EndBlock();
+        });
+    EXPECT_EQ(text, "~Outer\n{\n\tCount:          \t3\n\t~Inner\n\t{\n\t\tTime:           \t2.5\n"
+                    "\t\tOn:             \ttrue \n\t}\n}\n");
+
+    // A reader that fails inside the inner block skips to its closing line and goes on after it.
+    int read = 0;
+    bool good = ReadText(text,
+                         [&](hrSerialiser& s)
+                         {
+                             s.BeginBlock("Outer");
+                             s.TextLabel("Count:").TextFormatting("\t").Serialise(read).TextNewLine();
+                             s.BeginBlock("Inner");
+                             s.SeekBlockEnd();
+                             s.EndBlock().EndBlock();
+                         });
+    EXPECT_TRUE(good);
+    EXPECT_EQ(read, 3);
+}
+
+TEST_F(hrSerialiserTest, TextThatCouldNotBeReadBackIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        kswString value;
+        bool word;
+    };
+    const Case cases[] = {
+        {"a quote in a string", "say \"no\"", false},
+        {"a string too long", kswString(hrSerialiser::c_maxTextString + 1, 'x'), false},
+        {"an empty word", "", true},
+        {"a word with a space", "two words", true},
+        {"a word too long", kswString(hrSerialiser::c_maxToken + 1, 'w'), true},
+    };
+    for (const Case& c : cases)
+    {
+        kswString value = c.value;
+        bool good = true;
+        std::string text = WriteTextBytes(
+            [&](hrSerialiser& s)
+            {
+                if (c.word)
+                    s.Word(value);
+                else
+                    s.StringData(value);
+            },
+            &good);
+        EXPECT_FALSE(good) << c.what;
+        EXPECT_EQ(text, "") << c.what;
+    }
+    // A full buffer makes the stream bad too.
+    bool good = true;
+    WriteTextBytes([](hrSerialiser& s) { s.BeginBlock("TooLongForTheBuffer"); }, &good, 8);
+    EXPECT_FALSE(good);
+}

@@ -1,0 +1,83 @@
+// library: orv_game
+// Arbitrary bytes as a weapon prototype file read as text from the host folder, by a projectile
+// manager (weapon-attributes and projectile blocks of firing-trait, logic, visual and damage records)
+// and by a melee manager (weapon block of damage records): a damaged file ends in counts of 1 and
+// records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
+// behind. What loads is lent, fired from and written out again as text.
+
+#include "fuzz/FUZZ_Harness.h"
+#include "tests/game/support/OV_TestWeaponClasses.h"
+
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+
+#include <cstdint>
+
+namespace
+{
+
+constexpr int c_outputBytes = 1 << 20;
+char* s_output = nullptr;
+
+void ReadProjectileFile()
+{
+    auto* manager = new ovTest::TestProjectileManager(ovWeaponSystem::WeaponType_QuinBolt);
+    const ovWeaponSystem::ManagerStartupDetails details{2, 3};
+    manager->Startup(&details);
+    // Every level the file holds, and one past them.
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        (void)manager->GetClipSize(level);
+        if (ovProjectileBase* p = manager->FindProjectile(level))
+            p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
+        manager->UpdateWeapons(0.1f);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    {
+        hrSerialiser s(&out);
+        manager->WritePrototypes(s);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
+void ReadMeleeFile()
+{
+    auto* manager = new ovTest::TestMeleeManager(ovWeaponSystem::WeaponType_MulkoranClub);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 0};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetMeleeLevelCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+            manager->ReleaseWeapon(weapon);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
+void Setup()
+{
+    fuzz::HostFolder::Make("weapon-prototypes");
+    s_output = new char[c_outputBytes];
+    // Everything made once on first use (the file repositories, the string pools) exists from here on.
+    const std::string warmUp = ovTest::PrototypeText({{3, 2.0f, 0.5f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
+    fuzz::HostFolder::Write("QuinBolt.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("MulkoranClub.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
+                            warmUp.size());
+    ReadProjectileFile();
+    ReadMeleeFile();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool s_ready = (Setup(), true);
+    (void)s_ready;
+    fuzz::HostFolder::Write("QuinBolt.txt", data, size);
+    fuzz::HostFolder::Write("MulkoranClub.txt", data, size);
+    fuzz::HeapCheck check;
+    ReadProjectileFile();
+    ReadMeleeFile();
+    return 0;
+}

@@ -1,0 +1,317 @@
+#include "game/weapons/OV_WeaponSystem.h"
+
+#include "game/core/OV_ClassRegistry.h"
+#include "game/core/OV_DependancyManager.h"
+#include "game/enemyweapons/OV_LocalDamage.h"
+#include "game/materials/OV_RegulatedRenderState.h"
+#include "game/materials/OV_SceneTreeManager.h"
+#include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_WeaponTrailManager.h"
+
+#include "files/HR_Directory.h"
+#include "shell/UT_ExecutionProfiler.h"
+#include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
+
+#include <cstring>
+
+namespace
+{
+
+// The manager class of each type; null: the type never gets a manager.
+const char* const c_managerClassNames[ovWeaponSystem::c_weaponTypeCount] = {
+    "ovWeaponPlayerLaserManager",
+    "ovWeaponPlayerSpreadManager",
+    "ovWeaponPlayerHomingManager",
+    "ovWeaponPlayerAreaEffectManager",
+    "ovQuinPlasmaTorchManager",
+    "ovWeaponPlayerZidoderManager",
+    "ovQuinSmartBombManager",
+    "ovRuvazuvaLaserManager",
+    "ovRiduriLaserManager",
+    "ovZororExplosionManager",
+    nullptr,
+    "ovWeaponMulkoranManager",
+    "ovWeaponVivizoreManager",
+    "ovKelortianBombManager",
+    "ovRottermiteHowlWeaponManager",
+    "ovDezuzuzLaserManager",
+    "ovMinigunWeaponManager",
+    "ovZevodivivuGrenadeManager",
+    "ovBlueRiduriLaserManager",
+    "ovHoverDroidLaserManager",
+    "ovSchnoovaBlasterManager",
+    "ovDreppBazookaManager",
+    "ovZuduredGunManager",
+    "ovPlantGuyGunManager",
+    "ovEnthoranWeaponManager",
+    "ovBlackRottermiteMeleeWeaponManager",
+    "ovBlackRottermiteFlameManager",
+    "ovSmokeyGrenadeWeaponManager",
+    "ovDogPoopWeaponManager",
+    "ovCreamCornWeaponManager",
+    "ovBrainoidWeaponManager",
+    "ovZivuvodShortGunManager",
+    "ovSharkGuyAreaEffectGunManager",
+    "ovMechAutoBlasterManager",
+    "ovMechSuperCannonManager",
+    "ovVivizoreLaunchCannonManager",
+    "ovQueenTentacleWeaponManager",
+    "ovWeaponQueenMeleeManager",
+    "ovQueenHowlWeaponManager",
+    "ovMutantEyeRayWeaponManager",
+    "ovMutantSpitWeaponManager",
+    "ovMutantSpitEmberWeaponManager",
+    "ovZazadiBoltWeaponManager",
+    "ovZazadiElectricityWeaponManager",
+    "ovZazadiAreaEffectWeaponManager",
+    "ovWeaponLilZazadiMeleeManager",
+    "ovDezevFireyProjectileWeaponManager",
+    "ovDezevCaronaProjectileWeaponManager",
+    "ovDezevGreenProjectileWeaponManager",
+    nullptr,
+};
+
+constinit ovClassRegistry<ovWeaponSystem::ManagerMaker, ovWeaponSystem::c_weaponTypeCount> s_makers;
+
+bool IsType(int32_t type)
+{
+    return type >= 0 && type < ovWeaponSystem::c_weaponTypeCount;
+}
+
+// The node that draws the trails among the weapons.
+class ovWeaponSystemDisplay : public spSceneNode
+{
+    SP_DECLARE_TYPE(ovWeaponSystemDisplay)
+
+public:
+    void Render() override { ovWeaponTrailManager::Render(); }
+};
+
+} // namespace
+
+const char* const ovWeaponSystem::m_weaponNames[c_weaponTypeCount] = {
+    "QuinBolt",
+    "QuinSpread",
+    "QuinHoming",
+    "QuinAreaEffect",
+    "QuinPlasmaTorch",
+    "QuinZidoder",
+    "QuinSmartBomb",
+    "RuvazuvaLaser",
+    "RiduriLaser",
+    "OtassiExplosion",
+    "BigZororExplosion",
+    "MulkoranClub",
+    "Vivizore",
+    "KelortianBomb",
+    "RottermiteHowl",
+    "DezuzuzGunfire",
+    "Minigun",
+    "ZevodivivuGrenade",
+    "BlueRiduriLaser",
+    "HoverDroidLaser",
+    "SchnoovaBlaster",
+    "DreppBazooka",
+    "ZuduredGun",
+    "PlantGuyGun",
+    "EnthoranGun",
+    "BlackRottermiteMelee",
+    "BlackRottermiteFlame",
+    "SmokeyGrenade",
+    "DogPoopGun",
+    "CreamCornGun",
+    "BrainoidGun",
+    "ZivuvodShortGun",
+    "SharkGuyAreaEffect",
+    "MechAutoBlaster",
+    "MechSuperCannon",
+    "VivizoreLaunchCannon",
+    "QueenTentacle",
+    "QueenMelee",
+    "QueenHowl",
+    "MutantEyeRay",
+    "MutantSpit",
+    "MutantSpitEmber",
+    "ZazadiBolt",
+    "ZazadiElectricity",
+    "ZazadiAreaEffect",
+    "LilZazadiMelee",
+    "DezevFireyProjectile",
+    "DezevCaronaProjectile",
+    "DezevGreenProjectile",
+    "LocalDamage",
+};
+
+ovWeaponManagerBase* ovWeaponSystem::m_weaponManagerList[c_weaponTypeCount] = {};
+ovRenderStateRegulationsSwitcher* ovWeaponSystem::m_weaponsHierarchyRoot = nullptr;
+spSceneNode* ovWeaponSystem::m_display = nullptr;
+bool ovWeaponSystem::s_started = false;
+
+bool ovWeaponSystem::RegisterManagerMaker(const char* className, const ovTypeInfo* type, ManagerMaker maker)
+{
+    if (className == nullptr || maker == nullptr)
+        return false;
+    for (const char* name : c_managerClassNames)
+        if (name != nullptr && std::strcmp(name, className) == 0)
+            return s_makers.Register(name, type, maker);
+    return false;
+}
+
+bool ovWeaponSystem::RemoveManagerMaker(const char* className)
+{
+    const auto* entry = className != nullptr ? s_makers.FindName(className) : nullptr;
+    if (entry == nullptr)
+        return false;
+    s_makers.Remove(entry);
+    return true;
+}
+
+void ovWeaponSystem::RegisterManagerClasses()
+{
+    // The manager classes of the weapon types register here as they are built.
+}
+
+const char* ovWeaponSystem::GetManagerClassName(int32_t type)
+{
+    return IsType(type) ? c_managerClassNames[type] : nullptr;
+}
+
+void ovWeaponSystem::Startup()
+{
+    if (s_started)
+        KSW_FATAL("ovWeaponSystem::Startup() -- already started");
+    s_started = true;
+    RegisterManagerClasses();
+    ovWeaponTrailManager::Startup();
+    ovLocalDamage::Startup(10, 5);
+    for (ovWeaponManagerBase*& manager : m_weaponManagerList)
+        manager = nullptr;
+    ovRenderStateRegulations regulations;
+    regulations.m_mode = ovRenderStateRegulations::Mode_Regulated;
+    regulations.m_preference[ovRegulatedRenderOption_DepthTest] = ovRenderStateRegulations::Preference_On;
+    regulations.m_preference[ovRegulatedRenderOption_DepthWrite] = ovRenderStateRegulations::Preference_None;
+    m_weaponsHierarchyRoot = new ovRenderStateRegulationsSwitcher(regulations);
+    m_weaponsHierarchyRoot->SetName("Weapons");
+    if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
+        tree->AttachNode(*m_weaponsHierarchyRoot, ovManagedNodeType_Weapons);
+    m_display = new ovWeaponSystemDisplay;
+    m_display->SetAttribute(spSceneNodeAttribute_Visible, true);
+    AttachVisualNode(m_display);
+}
+
+void ovWeaponSystem::StartupLevelWeapons()
+{
+    ovDependancyManager* dependancies = ovDependancyManager::Instance();
+    if (dependancies == nullptr)
+        return;
+    for (int32_t type = 0; type < c_weaponTypeCount; ++type)
+    {
+        const ManagerStartupDetails& details = dependancies->GetWeaponDetails(static_cast<WeaponType>(type));
+        if (details.m_weaponCount == 0)
+            continue;
+        InitWeaponManager(static_cast<WeaponType>(type), &details);
+        kswTraceOutput("ovWeaponSystem -- %s: %d weapons, %d projectiles, %s\n", m_weaponNames[type],
+                       details.m_weaponCount, details.m_projectileCount,
+                       m_weaponManagerList[type] != nullptr ? "manager started" : "no manager");
+    }
+}
+
+void ovWeaponSystem::InitWeaponManager(WeaponType type, const ManagerStartupDetails* details)
+{
+    if (!IsType(type))
+        return;
+    ovWeaponManagerBase* manager = m_weaponManagerList[type];
+    if (manager == nullptr)
+    {
+        const char* className = c_managerClassNames[type];
+        const auto* entry = className != nullptr ? s_makers.FindName(className) : nullptr;
+        if (entry == nullptr)
+            return;
+        manager = entry->m_maker(type);
+        if (manager == nullptr)
+            return;
+        m_weaponManagerList[type] = manager;
+    }
+    else
+    {
+        // A later level starts the manager again: what the earlier start made goes first.
+        manager->Shutdown();
+    }
+    kswString path = "/weapons/";
+    path += m_weaponNames[type];
+    hrDirectory::Push(path);
+    manager->Startup(details);
+    hrDirectory::Pop();
+}
+
+void ovWeaponSystem::Update(float dt)
+{
+    utRunTimed(utExecution_WeaponSystemUpdate,
+               [dt]
+               {
+                   for (ovWeaponManagerBase* manager : m_weaponManagerList)
+                       if (manager != nullptr)
+                           manager->UpdateWeapons(dt);
+                   ovWeaponTrailManager::Update(dt);
+                   ovLocalDamage::Update(dt);
+               });
+}
+
+void ovWeaponSystem::Shutdown()
+{
+    if (!s_started)
+        return;
+    hrDirectory::Push("/Weapons/");
+    for (ovWeaponManagerBase*& manager : m_weaponManagerList)
+    {
+        if (manager == nullptr)
+            continue;
+        manager->Shutdown();
+        delete manager;
+        manager = nullptr;
+    }
+    delete m_display;
+    m_display = nullptr;
+    hrDirectory::Pop();
+    ovLocalDamage::Shutdown();
+    ovWeaponTrailManager::Shutdown();
+    // The scene tree owns a root attached to it; one that never was is deleted here.
+    if (m_weaponsHierarchyRoot != nullptr && m_weaponsHierarchyRoot->GetParent() == nullptr)
+        delete m_weaponsHierarchyRoot;
+    m_weaponsHierarchyRoot = nullptr;
+    s_started = false;
+}
+
+ovWeaponManagerBase* ovWeaponSystem::GetWeaponManager(int32_t type)
+{
+    return IsType(type) ? m_weaponManagerList[type] : nullptr;
+}
+
+kswString ovWeaponSystem::GetWeaponStringFromType(int32_t type)
+{
+    return GetWeaponName(type);
+}
+
+const char* ovWeaponSystem::GetWeaponName(int32_t type)
+{
+    return IsType(type) ? m_weaponNames[type] : "";
+}
+
+void ovWeaponSystem::AttachVisualNode(spSceneNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (m_weaponsHierarchyRoot != nullptr)
+    {
+        node->SetParent(m_weaponsHierarchyRoot, spSceneNode::c_first);
+        return;
+    }
+    if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
+        tree->AttachNode(*node, ovManagedNodeType_Weapons);
+}
+
+spSceneNode* ovWeaponSystem::GetHierarchyRoot()
+{
+    return m_weaponsHierarchyRoot;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What draws a projectile: the visual (one per projectile), its static-data record (one per
+// projectile level, holding the render resources built from the traits) and the traits record (the
+// tuning values of the prototype file, embedded in the static data).
+
+#include "render/scene/SP_BoundingVolume.h"
+
+#include "support/ML_Quaternion.h"
+#include "support/ML_Vector.h"
+
+class hrSerialiser;
+
+class ovWeaponVisualTraitsBase
+{
+public:
+    ovWeaponVisualTraitsBase() = default;
+    virtual ~ovWeaponVisualTraitsBase() = default;
+    ovWeaponVisualTraitsBase(const ovWeaponVisualTraitsBase&) = delete;
+    ovWeaponVisualTraitsBase& operator=(const ovWeaponVisualTraitsBase&) = delete;
+
+    // True when the kind's block was read or written completely.
+    virtual bool Serialise(hrSerialiser& s) = 0;
+    virtual void SetDefault() = 0;
+};
+
+class ovWeaponVisualStaticData
+{
+public:
+    ovWeaponVisualStaticData() = default;
+    virtual ~ovWeaponVisualStaticData() = default;
+    ovWeaponVisualStaticData(const ovWeaponVisualStaticData&) = delete;
+    ovWeaponVisualStaticData& operator=(const ovWeaponVisualStaticData&) = delete;
+
+    // Builds the render resources once the traits were read.
+    virtual void Construct() {}
+    // True on success; the owner applies SetDefault otherwise.
+    virtual bool Serialise(hrSerialiser& s) = 0;
+    virtual void SetDefault() = 0;
+};
+
+class ovWeaponVisualBase
+{
+public:
+    ovWeaponVisualBase() = default;
+    virtual ~ovWeaponVisualBase() = default;
+    ovWeaponVisualBase(const ovWeaponVisualBase&) = delete;
+    ovWeaponVisualBase& operator=(const ovWeaponVisualBase&) = delete;
+
+    // Copies the other visual's bounding volume, nothing else.
+    virtual void Clone(const ovWeaponVisualBase& other) { m_boundingVolume = other.m_boundingVolume; }
+    virtual void PreRender() {}
+    virtual void PostRender() {}
+    virtual void Render(const mlVector3D& position, const mlQuaternion& orientation) const = 0;
+    // A new record of the visual's kind, or null for a kind without one; the caller owns it.
+    virtual ovWeaponVisualStaticData* GetStaticStruct() = 0;
+    // A new traits record of the kind, or null; the caller owns it.
+    virtual ovWeaponVisualTraitsBase* GetTraitStruct() = 0;
+    // The collision sphere the projectile's node is fitted to: its offset from the projectile and
+    // its radius.
+    virtual void CalculateCollisionSphereAndOffset(mlVector3D& offset, float& radius) = 0;
+
+    // The record of the projectile's level (not owned), or null until the projectile is built from
+    // its level's record.
+    void SetStaticData(ovWeaponVisualStaticData* data) { m_staticData = data; }
+    ovWeaponVisualStaticData* GetStaticData() const { return m_staticData; }
+    const spBoundingVolume& GetBoundingVolume() const { return m_boundingVolume; }
+
+protected:
+    spBoundingVolume m_boundingVolume;
+    ovWeaponVisualStaticData* m_staticData = nullptr;
+};

@@ -1,0 +1,303 @@
+#pragma once
+// Test classes of the weapon core: a projectile manager and a melee manager, whose projectiles carry
+// a logic, a visual and a damage model with records of their own blocks, and the text of their
+// prototype files.
+
+#include "game/weapons/OV_MeleeWeaponBase.h"
+#include "game/weapons/OV_ProjectileBase.h"
+#include "game/weapons/OV_ProjectileLogicBase.h"
+#include "game/weapons/OV_WeaponBase.h"
+#include "game/weapons/OV_WeaponDamage.h"
+#include "game/weapons/OV_WeaponFiringTraits.h"
+#include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_WeaponRecord.h"
+#include "game/weapons/OV_WeaponSystem.h"
+#include "game/weapons/OV_WeaponVisualBase.h"
+
+#include "files/HR_Directory.h"
+#include "physics/nodes/PL_CollisionNode.h"
+
+#include <string>
+#include <vector>
+
+namespace ovTest
+{
+
+// "TestLogicBlock": "Speed:", "Range:", "Tag:".
+class TestLogicRecord : public ovProjectileLogicStaticData
+{
+public:
+    bool Serialise(hrSerialiser& s) override
+    {
+        return ovWeaponRecord::Begin(s, "TestLogicBlock") && ovWeaponRecord::Value(s, "Speed:", m_speed) &&
+               ovWeaponRecord::Value(s, "Range:", m_range) && ovWeaponRecord::Value(s, "Tag:", m_tag) &&
+               ovWeaponRecord::End(s);
+    }
+    void SetDefault() override
+    {
+        m_speed = 1.0f;
+        m_range = 100.0f;
+        m_tag = 0;
+    }
+
+    float m_speed = 7.0f;
+    float m_range = 1000.0f;
+    int32_t m_tag = -1;
+};
+
+// Flies along its forward axis; a flight given a step count ends on the step that uses it up.
+class TestLogic : public ovProjectileLogicBase
+{
+public:
+    bool Update(float dt) override
+    {
+        ++m_updates;
+        if (!m_active)
+            return true;
+        const float speed =
+            m_staticData != nullptr ? static_cast<TestLogicRecord*>(m_staticData)->m_speed : 1.0f;
+        m_position += m_orientation.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)) * (speed * dt);
+        return m_stepsLeft < 0 || --m_stepsLeft > 0;
+    }
+    ovProjectileLogicStaticData* GetStaticStruct() override { return new TestLogicRecord; }
+
+    int32_t m_stepsLeft = -1;
+    int32_t m_updates = 0;
+};
+
+// "TestVisualBlock": "Radius:", "Glow:", "Texture:".
+class TestVisualRecord : public ovWeaponVisualStaticData
+{
+public:
+    void Construct() override { ++m_constructed; }
+    bool Serialise(hrSerialiser& s) override
+    {
+        return ovWeaponRecord::Begin(s, "TestVisualBlock") && ovWeaponRecord::Value(s, "Radius:", m_radius) &&
+               ovWeaponRecord::Value(s, "Glow:", m_glow) && ovWeaponRecord::Value(s, "Texture:", m_texture) &&
+               ovWeaponRecord::End(s);
+    }
+    void SetDefault() override
+    {
+        m_radius = 0.25f;
+        m_glow = false;
+        m_texture = "default";
+    }
+
+    float m_radius = 0.5f;
+    bool m_glow = true;
+    kswString m_texture = "fresh";
+    int m_constructed = 0;
+};
+
+// A sphere of the radius the test sets (the record's radius until then), one unit ahead.
+class TestVisual : public ovWeaponVisualBase
+{
+public:
+    void Render(const mlVector3D& position, const mlQuaternion&) const override
+    {
+        ++m_renders;
+        m_lastPosition = position;
+    }
+    ovWeaponVisualStaticData* GetStaticStruct() override { return new TestVisualRecord; }
+    ovWeaponVisualTraitsBase* GetTraitStruct() override { return nullptr; }
+    void CalculateCollisionSphereAndOffset(mlVector3D& offset, float& radius) override
+    {
+        offset = mlVector3D(1.0f, 0.0f, 0.0f);
+        radius = m_radius >= 0.0f          ? m_radius
+                 : m_staticData != nullptr ? static_cast<TestVisualRecord*>(m_staticData)->m_radius
+                                           : 0.1f;
+        ++m_fits;
+    }
+
+    float m_radius = -1.0f;
+    int m_fits = 0;
+    mutable int m_renders = 0;
+    mutable mlVector3D m_lastPosition = mlVector3DZero;
+};
+
+// "TestDamageBlock": "Damage:".
+class TestDamageRecord : public ovWeaponDamageStaticData
+{
+public:
+    bool Serialise(hrSerialiser& s) override
+    {
+        return ovWeaponRecord::Begin(s, "TestDamageBlock") && ovWeaponRecord::Value(s, "Damage:", m_damage) &&
+               ovWeaponRecord::End(s);
+    }
+    void SetDefault() override { m_damage = 15.0f; }
+
+    float m_damage = 2.0f;
+};
+
+class TestDamage : public ovWeaponDamageBase
+{
+public:
+    ovWeaponDamageStaticData* GetStaticStruct() override { return new TestDamageRecord; }
+    float GetDamage(const ovWeaponDamageQuery&) override
+    {
+        return static_cast<TestDamageRecord*>(m_staticData)->m_damage;
+    }
+};
+
+// What the test classes are made with; tests set it before the manager starts.
+struct TestWeaponOptions
+{
+    // The projectile has a logic, a visual and a damage model.
+    bool m_parts = true;
+    // ... and a collision node: 0 none, 1 a sphere (made by the base), 2 a box.
+    int m_collision = 0;
+    // The weapons have projectile firing traits.
+    bool m_traits = true;
+    // Barrels of a multi-barrel request (0: a plain request) and a muzzle effect of this duration
+    // (0: none).
+    int32_t m_barrels = 0;
+    float m_muzzle = 0.0f;
+};
+inline TestWeaponOptions g_weaponOptions;
+
+class TestProjectile : public ovProjectileBase
+{
+public:
+    TestProjectile()
+    {
+        if (g_weaponOptions.m_parts)
+        {
+            m_logic = new TestLogic;
+            m_visual = new TestVisual;
+            m_damage = new TestDamage;
+        }
+        if (g_weaponOptions.m_collision == 1)
+            CreateCollisionData("PlayerWeaponEntity");
+        else if (g_weaponOptions.m_collision == 2)
+        {
+            CreateCollisionData("PlayerWeaponEntity");
+            delete m_collisionNode;
+            m_collisionNode = new plxCollisionNode("PlayerWeaponEntity", mlVector3D(-0.5f, -0.5f, -0.5f),
+                                                   mlVector3D(0.5f, 0.5f, 0.5f));
+            m_collisionNode->Register("ProjectileBase");
+        }
+    }
+    void TriggerSound(const mlVector3D&) override { ++m_sounds; }
+
+    TestLogic* Logic() const { return static_cast<TestLogic*>(m_logic); }
+    TestVisual* Visual() const { return static_cast<TestVisual*>(m_visual); }
+
+    int m_sounds = 0;
+};
+
+class TestProjectileWeapon : public ovProjectileWeaponBase
+{
+public:
+    explicit TestProjectileWeapon(ovWeaponSystem::WeaponType type) : ovProjectileWeaponBase(type)
+    {
+        if (g_weaponOptions.m_traits)
+            m_firingTraits = new ovProjectileWeaponFiringTraits;
+        if (g_weaponOptions.m_barrels > 0)
+        {
+            delete m_fireRequest;
+            m_fireRequest = new ovWeaponFireRequestMultiBarrel(this, g_weaponOptions.m_barrels);
+        }
+        if (g_weaponOptions.m_muzzle > 0.0f)
+            m_muzzleEffect = new ovMuzzleEffectBase(this, g_weaponOptions.m_muzzle);
+    }
+};
+
+// Counts its starts and remembers the current directory of the last one.
+class TestProjectileManager : public ovProjectileWeaponManagerBase
+{
+public:
+    explicit TestProjectileManager(ovWeaponSystem::WeaponType type) : ovProjectileWeaponManagerBase(type) {}
+
+    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type)
+    {
+        return new TestProjectileManager(type);
+    }
+
+    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override
+    {
+        ++s_startups;
+        s_directory = hrDirectory::Get().c_str();
+        ovProjectileWeaponManagerBase::Startup(details);
+    }
+    void Shutdown() override
+    {
+        ++s_shutdowns;
+        ovProjectileWeaponManagerBase::Shutdown();
+    }
+    ovWeaponBase* WeaponCreationMethod() override { return new TestProjectileWeapon(m_weaponType); }
+    ovProjectileBase* ProjectileCreationMethod() override { return new TestProjectile; }
+
+    TestProjectile* Projectile(int32_t i) const
+    {
+        return static_cast<TestProjectile*>(GetProjectileStore()->GetProjectileAtIndex(i));
+    }
+
+    static inline int s_startups = 0;
+    static inline int s_shutdowns = 0;
+    static inline std::string s_directory;
+};
+
+class TestMeleeWeapon : public ovMeleeWeaponBase
+{
+public:
+    explicit TestMeleeWeapon(ovWeaponSystem::WeaponType type) : ovMeleeWeaponBase(type)
+    {
+        m_damage = new TestDamage;
+    }
+};
+
+class TestMeleeManager : public ovMeleeWeaponManagerBase
+{
+public:
+    explicit TestMeleeManager(ovWeaponSystem::WeaponType type) : ovMeleeWeaponManagerBase(type) {}
+
+    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new TestMeleeManager(type); }
+
+    ovWeaponBase* WeaponCreationMethod() override { return new TestMeleeWeapon(m_weaponType); }
+};
+
+// One value line of a prototype file: depth tabs, the key filled to 16, a tab, the value.
+inline std::string ValueLine(int depth, const std::string& key, const std::string& value)
+{
+    size_t fill = key.size() < 16 ? 16 - key.size() : 1;
+    return std::string(static_cast<size_t>(depth), '\t') + key + std::string(fill, ' ') + "\t" + value + "\n";
+}
+
+struct TraitsLevel
+{
+    int32_t clip;
+    float clipReload;
+    float projectileReload;
+};
+
+struct ProjectileLevel
+{
+    float speed;
+    float range;
+    int32_t tag;
+    float radius;
+    float damage;
+};
+
+// A projectile manager's prototype file of the test classes.
+inline std::string PrototypeText(const std::vector<TraitsLevel>& traits,
+                                 const std::vector<ProjectileLevel>& levels)
+{
+    std::string text =
+        "~WeaponAttributesBlock\n{\n" + ValueLine(1, "WeaponAttributeCount:", std::to_string(traits.size()));
+    for (const TraitsLevel& t : traits)
+        text += "\t~WeaponFiringTraitsBlock\n\t{\n" + ValueLine(2, "ClipSize:", std::to_string(t.clip)) +
+                ValueLine(2, "ClipReloadTime:", std::to_string(t.clipReload)) +
+                ValueLine(2, "ProjectileReloadTime:", std::to_string(t.projectileReload)) + "\t}\n";
+    text += "}\n~ProjectileBlock\n{\n" + ValueLine(1, "ProjectileCount:", std::to_string(levels.size()));
+    for (const ProjectileLevel& p : levels)
+        text += "\t~TestLogicBlock\n\t{\n" + ValueLine(2, "Speed:", std::to_string(p.speed)) +
+                ValueLine(2, "Range:", std::to_string(p.range)) +
+                ValueLine(2, "Tag:", std::to_string(p.tag)) + "\t}\n\t~TestVisualBlock\n\t{\n" +
+                ValueLine(2, "Radius:", std::to_string(p.radius)) + ValueLine(2, "Glow:", "true ") +
+                ValueLine(2, "Texture:", "\"bolt\"") + "\t}\n\t~TestDamageBlock\n\t{\n" +
+                ValueLine(2, "Damage:", std::to_string(p.damage)) + "\t}\n";
+    return text + "}\n";
+}
+
+} // namespace ovTest
