@@ -18,6 +18,8 @@
 #include "game/particles/OV_PrototypeSet.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/player/OV_PlayerCreature.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_QueenLevelSound.h"
@@ -195,7 +197,8 @@ void ovLevelManager::Startup(spSceneNode*)
 void ovLevelManager::Startup_CreatureSystem()
 {
     ovCreatureSystem::Startup(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "creature_Demo"));
-    // The second player of a two-player game needs the player creature, which does not exist yet.
+    if (Config().m_multiplayer)
+        ovPlayerManager::SpawnNewPlayer(mlVector3D(5.0f, 0.0f, 0.0f), mlQuaternionIdentity);
 }
 
 void ovLevelManager::Startup_DefaultScene()
@@ -555,6 +558,16 @@ void ovLevelManager::Shutdown()
         m_incidentalScene = nullptr;
     }
     ovCutSceneSystem::Shutdown();
+    // Where the level leaves the player.
+    if (ovCreatureBase* player = ovCreatureSystem::IsUp() ? ovPlayerManager::GetInstance()->GetFirstPlayer() : nullptr)
+    {
+        const mlVector3D position = player->GetPosition();
+        const float facing = player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
+                                 ? static_cast<ovPlayerCreature*>(player)->GetFacingAngle()
+                                 : 0.0f;
+        kswTraceOutput("ovLevelManager -- the player ends at (%.3f, %.3f, %.3f) facing %.4f radians\n", position.x,
+                       position.y, position.z, facing);
+    }
     ovCreatureSystem::Shutdown();
     if (ovQueenLevelSound::IsActive())
         ovQueenLevelSound::Shutdown();
