@@ -156,8 +156,9 @@ ovPlayerAnimationHandler::ovPlayerAnimationHandler(ovMetaGameCharacter character
 
     m_actor->SetPosition(c_startPlace);
 
-    const kswString ik = bkAnimationIKFactory().GetSourceName();
-    const kswString aimAt = bkAnimationAimAtNodeFactory().GetSourceName();
+    // The source kinds of the two controller classes, as the animation files name them.
+    const kswString ik("bkAnimationIK");
+    const kswString aimAt("bkAnimationAimAtNode");
     m_leftArm = FindController<bkAnimationIKController>(*m_actor, "leftArm", ik);
     m_rightArm = FindController<bkAnimationIKController>(*m_actor, "rightArm", ik);
     m_leftLeg = FindController<bkAnimationIKController>(*m_actor, "leftLeg", ik);

@@ -74,24 +74,34 @@ ovPlayerCreature::ovPlayerCreature(const dkObject* placement)
     if (m_body != nullptr)
         SetUpCollisionNode();
 
-    m_cutSceneStart.Initialise("CutSceneStartEvent", this, &ovPlayerCreature::CutSceneStart);
-    m_cutSceneOver.Initialise("CutSceneOverRestartGame", this, &ovPlayerCreature::CutSceneOver);
-    m_emptyCutScene.Initialise("EmptyCutSceneEvent", this, &ovPlayerCreature::EmptyCutScene);
+    // Tools and tests may run without the event system.
+    if (ovEvent::IsStarted())
+    {
+        m_cutSceneStart.Initialise("CutSceneStartEvent", this, &ovPlayerCreature::CutSceneStart);
+        m_cutSceneOver.Initialise("CutSceneOverRestartGame", this, &ovPlayerCreature::CutSceneOver);
+        m_emptyCutScene.Initialise("EmptyCutSceneEvent", this, &ovPlayerCreature::EmptyCutScene);
+    }
 
     ovPlayerManager* players = ovPlayerManager::GetInstance();
     m_registration = players->GetNextRegistration();
     players->RegisterPlayer(*this, m_registration);
 
-    // The meta-game player's microphone (there are two slots); microphone 0 listens from view 0's
-    // camera.
-    if (m_registration.m_metaGamePlayer >= 0 && m_registration.m_metaGamePlayer < ovSoundSystem3::c_microphoneCount)
+    // The meta-game player's microphone (there are two slots; a player past them hears through
+    // another's); microphone 0 listens from view 0's camera.
+    if (ovSoundSystem3::Instance() != nullptr)
     {
-        m_microphone = m_registration.m_metaGamePlayer;
-        ovSoundSystem3::CreateMicrophone(nullptr, m_microphone);
+        if (m_registration.m_metaGamePlayer >= 0 &&
+            m_registration.m_metaGamePlayer < ovSoundSystem3::c_microphoneCount)
+        {
+            m_microphone = m_registration.m_metaGamePlayer;
+            ovSoundSystem3::CreateMicrophone(nullptr, m_microphone);
+        }
+        if (const ovGame* game = ovGame::s_instance; game != nullptr && game->GetViewCount() > 0 &&
+                                                     game->GetView(0) != nullptr &&
+                                                     game->GetView(0)->GetCamera() != nullptr)
+            ovSoundSystem3::PositionMicrophone(game->GetView(0)->GetCamera(), mlVector3D(0.0f, 0.0f, 0.0f), false,
+                                               0);
     }
-    if (const ovGame* game = ovGame::s_instance; game != nullptr && game->GetViewCount() > 0 &&
-                                                 game->GetView(0) != nullptr && game->GetView(0)->GetCamera() != nullptr)
-        ovSoundSystem3::PositionMicrophone(game->GetView(0)->GetCamera(), mlVector3D(0.0f, 0.0f, 0.0f), false, 0);
     if (ovSoundZoneManager* zones = ovSoundZoneManager::Instance())
         zones->UsePlayerPositionAsMicrophone(true);
 
@@ -133,9 +143,19 @@ ovPlayerCreature::~ovPlayerCreature()
     // Only the microphone it created: another player's stays.
     if (m_microphone >= 0)
         ovSoundSystem3::DestroyMicrophone(m_microphone);
-    m_cutSceneStart.UnInitialise();
-    m_cutSceneOver.UnInitialise();
-    m_emptyCutScene.UnInitialise();
+    if (ovEvent::IsStarted())
+    {
+        m_cutSceneStart.UnInitialise();
+        m_cutSceneOver.UnInitialise();
+        m_emptyCutScene.UnInitialise();
+    }
+    // The body goes back to the pool without its collision entity.
+    if (m_collisionNode != nullptr)
+    {
+        m_collisionNode->Disable();
+        m_collisionNode->Deregister();
+        m_collisionNode = nullptr;
+    }
     if (m_body != nullptr)
         if (ovActorPool* pool = ovAnimationManager::GetActorPool())
             pool->ReturnPlayerActorToPool(m_body);
