@@ -14,6 +14,20 @@ public:
     }
 };
 
+// Channel by channel.
+constexpr spColor operator+(const spColor& x, const spColor& y)
+{
+    return spColor(x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a);
+}
+constexpr spColor operator-(const spColor& x, const spColor& y)
+{
+    return spColor(x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a);
+}
+constexpr spColor operator*(float s, const spColor& x)
+{
+    return spColor(s * x.r, s * x.g, s * x.b, s * x.a);
+}
+
 // A colour from bytes of 0 to 255.
 constexpr spColor spColorFromBytes(int red, int green, int blue, int alpha = 255)
 {

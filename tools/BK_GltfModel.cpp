@@ -135,79 +135,46 @@ public:
     // The accessor's elements as floats (components per element), normalised integers made 0 to 1.
     bool Floats(int index, int components, std::vector<float>& out, const char* what)
     {
-        const uint8_t* data = nullptr;
-        size_t stride = 0;
-        const tinygltf::Accessor* accessor = Locate(index, components, out, data, stride, what);
-        if (accessor == nullptr)
-            return false;
-        const size_t count = accessor->count;
-        out.resize(count * static_cast<size_t>(components));
-        for (size_t i = 0; i < count; ++i)
-            for (int c = 0; c < components; ++c)
+        const auto read = [](const uint8_t* at, int c, int type, float& value) -> const char* {
+            switch (type)
             {
-                const uint8_t* at = data + i * stride;
-                float value = 0.0f;
-                switch (accessor->componentType)
-                {
-                case c_float:
-                    std::memcpy(&value, at + 4 * c, 4);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    value = at[c] / 255.0f;
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                {
-                    uint16_t v;
-                    std::memcpy(&v, at + 2 * c, 2);
-                    value = v / 65535.0f;
-                    break;
-                }
-                default:
-                    return Fail(std::string(what) + ": components of an unsupported type");
-                }
-                if (!std::isfinite(value))
-                    return Fail(std::string(what) + ": a value that is not a finite number");
-                out[i * static_cast<size_t>(components) + static_cast<size_t>(c)] = value;
+            case c_float:
+                std::memcpy(&value, at + 4 * c, 4);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                value = at[c] / 255.0f;
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                value = Short(at, c) / 65535.0f;
+                break;
+            default:
+                return ": components of an unsupported type";
             }
-        return true;
+            return std::isfinite(value) ? nullptr : ": a value that is not a finite number";
+        };
+        return Elements(index, components, out, what, read);
     }
 
     // The accessor's elements as unsigned integers.
     bool Integers(int index, int components, std::vector<uint32_t>& out, const char* what)
     {
-        const uint8_t* data = nullptr;
-        size_t stride = 0;
-        const tinygltf::Accessor* accessor = Locate(index, components, out, data, stride, what);
-        if (accessor == nullptr)
-            return false;
-        const size_t count = accessor->count;
-        out.resize(count * static_cast<size_t>(components));
-        for (size_t i = 0; i < count; ++i)
-            for (int c = 0; c < components; ++c)
+        const auto read = [](const uint8_t* at, int c, int type, uint32_t& value) -> const char* {
+            switch (type)
             {
-                const uint8_t* at = data + i * stride;
-                uint32_t value = 0;
-                switch (accessor->componentType)
-                {
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    value = at[c];
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                {
-                    uint16_t v;
-                    std::memcpy(&v, at + 2 * c, 2);
-                    value = v;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-                    std::memcpy(&value, at + 4 * c, 4);
-                    break;
-                default:
-                    return Fail(std::string(what) + ": components that are not unsigned integers");
-                }
-                out[i * static_cast<size_t>(components) + static_cast<size_t>(c)] = value;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                value = at[c];
+                return nullptr;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                value = Short(at, c);
+                return nullptr;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                std::memcpy(&value, at + 4 * c, 4);
+                return nullptr;
+            default:
+                return ": components that are not unsigned integers";
             }
-        return true;
+        };
+        return Elements(index, components, out, what, read);
     }
 
     size_t Count(int index) const
@@ -218,6 +185,36 @@ public:
     }
 
 private:
+    static uint16_t Short(const uint8_t* at, int component)
+    {
+        uint16_t value;
+        std::memcpy(&value, at + 2 * component, 2);
+        return value;
+    }
+
+    // Each component of each element through `read`, which answers null, or the fault that refuses
+    // the accessor.
+    template <typename T, typename Read>
+    bool Elements(int index, int components, std::vector<T>& out, const char* what, Read read)
+    {
+        const uint8_t* data = nullptr;
+        size_t stride = 0;
+        const tinygltf::Accessor* accessor = Locate(index, components, out, data, stride, what);
+        if (accessor == nullptr)
+            return false;
+        const size_t count = accessor->count;
+        out.resize(count * static_cast<size_t>(components));
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < components; ++c)
+            {
+                T value{};
+                if (const char* fault = read(data + i * stride, c, accessor->componentType, value))
+                    return Fail(std::string(what) + fault);
+                out[i * static_cast<size_t>(components) + static_cast<size_t>(c)] = value;
+            }
+        return true;
+    }
+
     template <typename T>
     const tinygltf::Accessor* Locate(int index, int components, std::vector<T>& out, const uint8_t*& data,
                                      size_t& stride, const char* what)

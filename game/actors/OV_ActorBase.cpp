@@ -185,7 +185,7 @@ void ovActorBase::StartAlert()
     FatalType("Alert");
 }
 
-ovActorInterestPointInfo2Wrapper* ovActorBase::GetAlertControl()
+ovAlertBase* ovActorBase::GetAlertControl()
 {
     FatalType("Alert");
 }

@@ -18,6 +18,7 @@
 class bkAnimationActor;
 class ovActorBase;
 class ovActorInterestPointInfo2Wrapper;
+class ovAlertBase;
 class ovCreatureBase;
 class ovCutSceneInterface;
 class ovSceneNodeHeightMapHelper;
@@ -124,7 +125,8 @@ public:
     // False here.
     virtual bool IsAlert();
     virtual void StartAlert();
-    virtual ovActorInterestPointInfo2Wrapper* GetAlertControl();
+    // The alert command that StartAlert plays.
+    virtual ovAlertBase* GetAlertControl();
     virtual void StopAlert();
     // False here.
     virtual bool IsAlertActive();

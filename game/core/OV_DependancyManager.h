@@ -46,6 +46,8 @@ public:
     void ReserveCreatureDependancies();
     // The effects of the logics and prototypes the scene's objects use.
     void ReserveIncidentalDependancies(const ovIncidentalScene& scene);
+    // At least n instances of the graphics event from now on (a count never falls).
+    void ReserveEventEffects(ovGraphicsEventsManager::EventType type, int32_t n) { Event(type, n); }
     // n weapons of the type with the projectiles and effects they need. Types outside 0 to 48
     // change nothing.
     void ReserveWeaponDependancies(ovWeaponSystem::WeaponType type, int n);

@@ -147,7 +147,7 @@ int ovDifficultyData::GetClipSize(const ovCreatureBase* creature, int baseClipSi
 }
 
 ovDifficultyChanger::ovDifficultyChanger(const dkObject* placement)
-    : ovCreatureBase(placement), m_activation(new ovCreatureActivation(*placement))
+    : ovCreatureBase(placement), m_activation(new ovCreatureActivation(placement))
 {
     const dkObject& object = *placement;
     dkData* absolute = object.GetData("AbsoluteChange");

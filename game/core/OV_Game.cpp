@@ -137,7 +137,7 @@ constexpr float c_spriteTuningHeight = 365.6f;
 struct GenericSparkle
 {
     ovMetaGameSubLevel m_subLevel;
-    const char* m_path;
+    const char* m_directory;
     const char* m_name;
     uint32_t m_count;
 };
@@ -327,14 +327,15 @@ void ovGame::Startup_SparkleManager()
 {
     const ovMetaGameSubLevel subLevel = ovMetaGameTransientData::GetSubLevel();
     ovSparkleManager::Startup();
+    ovSparkleManager* sparkles = ovSparkleManager::GetInstance();
     if (const ovDependancyManager* budgets = ovDependancyManager::Instance())
     {
         for (int32_t type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
         {
             const auto sparkle = static_cast<ovSparkleBase::SparkleType>(type);
             const int32_t count = budgets->GetSparkleCount(sparkle);
-            if (count != 0)
-                ovSparkleManager::PreloadSparkle(sparkle, static_cast<uint32_t>(count));
+            if (count > 0)
+                sparkles->PreloadSparkle(sparkle, static_cast<uint32_t>(count));
         }
     }
     for (const GenericSparkle& generic : c_genericSparkles)
@@ -342,12 +343,23 @@ void ovGame::Startup_SparkleManager()
         if (generic.m_subLevel != subLevel)
             continue;
         ovSparkleIdentifier identifier;
-        identifier.m_path = generic.m_path;
+        identifier.m_directory = generic.m_directory;
         identifier.m_name = generic.m_name;
-        ovSparkleManager::PreloadSparkle(identifier, generic.m_count);
+        sparkles->PreloadSparkle(identifier, generic.m_count);
     }
-    ovSparkleManager::FinishPreloading();
-    ovSparkleManager::ValidateManager();
+    sparkles->FinishPreloading();
+    sparkles->ValidateManager();
+    int32_t kinds = 0;
+    uint32_t pooled = 0;
+    for (int32_t type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
+    {
+        const uint32_t size = sparkles->GetPoolSize(static_cast<ovSparkleBase::SparkleType>(type));
+        kinds += size != 0 ? 1 : 0;
+        pooled += size;
+    }
+    kswPlatformOutputDebugString(kswInternal::FormatDebugString(
+        "Sparkles: %u pooled in %d kinds, %u generic\n", static_cast<unsigned>(pooled), static_cast<int>(kinds),
+        static_cast<unsigned>(sparkles->GetGenericSparkles().size())));
 }
 
 void ovGame::Shutdown()
@@ -574,7 +586,11 @@ void ovGame::ExecuteLiveSystems(utExecutionProfiler* profiler, float t)
         Gated(profiler, utExecution_CollisionManagerUpdate, [t] { ovCollisionManager::Update(t); });
     utBoidManager::Update(t);
     Gated(profiler, utExecution_EffectManagerUpdate, [t] { spxEffectManager::Update(t); });
-    Gated(profiler, utExecution_SparkleManagerUpdate, [t] { ovSparkleManager::Update(t); });
+    Gated(profiler, utExecution_SparkleManagerUpdate, [t]
+          {
+              if (ovSparkleManager* sparkles = ovSparkleManager::GetInstance())
+                  sparkles->Update(t);
+          });
     if (m_effectsManager != nullptr)
         m_effectsManager->Update();
 }

@@ -19,6 +19,7 @@ const kswString ovCreatureDB::c_repeatCountName = "RepeatCount";
 const kswString ovCreatureDB::c_actionOptionName = "ActionOption";
 const kswString ovCreatureDB::c_nextCommandName = "NextCommand";
 const kswString ovCreatureDB::c_autoLinkOutName = "AutoLinkOut";
+const kswString ovCreatureDB::c_requiresPathfindingName = "RequiresPathfinding";
 const kswString ovCreatureDB::c_triggerEventName = "TriggerEvent";
 const kswString ovCreatureDB::c_triggerEvent2Name = "TriggerEvent2";
 const kswString ovCreatureDB::c_collisionRadiusName = "CollisionRadius";

@@ -30,6 +30,7 @@ public:
     static const kswString c_actionOptionName;
     static const kswString c_nextCommandName;
     static const kswString c_autoLinkOutName;
+    static const kswString c_requiresPathfindingName;
     static const kswString c_triggerEventName;
     static const kswString c_triggerEvent2Name;
     static const kswString c_collisionRadiusName;

@@ -1,83 +1,314 @@
 #include "game/particles/OV_GraphicsEventsManager.h"
 
 #include "game/core/OV_DependancyManager.h"
+#include "game/particles/OV_GenericBehaviours.h"
 #include "game/particles/OV_TyreFireBehaviours.h"
 
-std::vector<ovParticleEmitterBehaviour*> ovGraphicsEventsManager::s_pools[c_eventTypeCount];
-bool ovGraphicsEventsManager::s_started = false;
+#include "support/KSW_Fatal.h"
+
+ovGraphicsEventsManager* ovGraphicsEventsManager::s_instance = nullptr;
 
 namespace
 {
 
-// A new behaviour of the id's class; null for an id whose class does not exist yet.
-ovParticleEmitterBehaviour* MakeBehaviour(ovGraphicsEventsManager::EventType type)
+using Manager = ovGraphicsEventsManager;
+
+// A class not built yet: named, without a builder.
+#define ROW(Name) {"ovParticleEmitterBehaviour_" #Name, nullptr}
+// A built class and its pool builder.
+#define BUILT(Name) {"ovParticleEmitterBehaviour_" #Name, &ovBuildBehaviourPool<ovParticleEmitterBehaviour_##Name>}
+
+const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
+    ROW(StreamerSplash), // 0
+    ROW(Streamer), // 1
+    ROW(ScrapeSparks), // 2
+    ROW(LaserImpact), // 3
+    ROW(LaserSmolder), // 4
+    ROW(CreatureLaserImpact), // 5
+    ROW(SmokePuff), // 6
+    ROW(MediumSmokePuff), // 7
+    ROW(SteamPuff), // 8
+    ROW(PyramidSmoke), // 9
+    ROW(Smolder), // 10
+    ROW(DeflectSparks), // 11
+    ROW(PlasmaBall), // 12
+    ROW(PlasmaBallImpact), // 13
+    ROW(UnterminatedLeadSparks), // 14
+    ROW(GumballSpill), // 15
+    {nullptr, nullptr}, // 16: never a pool
+    ROW(DustFromCeiling), // 17
+    ROW(RiduriFire), // 18
+    BUILT(CircleSmoke), // 19
+    ROW(SmallCircleSmoke), // 20
+    ROW(GloopySmallCircleSmoke), // 21
+    ROW(InitialSparkySpray), // 22
+    ROW(BigSparkySpray), // 23
+    ROW(QuinBoltDust), // 24
+    ROW(QuinHomingDust), // 25
+    ROW(QuinHomingWorldImpact), // 26
+    ROW(QuinHomingCreatureImpact), // 27
+    ROW(QuinSpreadMuzzle), // 28
+    ROW(QuinBeamMuzzle), // 29
+    ROW(QuinBeamWorldImpact), // 30
+    ROW(QuinBeamDispersal), // 31
+    ROW(BurnGlow), // 32
+    ROW(SmokeTrail), // 33
+    ROW(QuinBoltWorldImpact), // 34
+    ROW(QuinBoltCreatureImpact), // 35
+    ROW(QuinBoltCreatureImpactTwo), // 36
+    ROW(FlameJetHuggerOld), // 37
+    ROW(FlameJetHuggerQueen), // 38
+    ROW(FlameJetHuggerQueenCarpetFire), // 39
+    ROW(FlameJetHuggerRottermite), // 40
+    ROW(FlameJetHuggerBlackRottermite), // 41
+    ROW(FlameJetBoost), // 42
+    ROW(FlameDrop), // 43
+    ROW(FlamePuff), // 44
+    ROW(GrassSmolder), // 45
+    BUILT(TyreFire), // 46
+    BUILT(TyreFireSmoke), // 47
+    BUILT(TyreFireSmokeBase), // 48
+    ROW(LightFireSmoke), // 49
+    ROW(QuinSpreadWorldImpact), // 50
+    ROW(QuinSpreadCreatureImpact), // 51
+    ROW(QuinZidoderWorldImpact), // 52
+    ROW(QuinZidoderCreatureImpact), // 53
+    ROW(QuinZidoderDust), // 54
+    ROW(EnergySuck), // 55
+    ROW(EnergySuckStars), // 56
+    ROW(QueenTentacleEnergySuck), // 57
+    ROW(MatrixSparks), // 58
+    ROW(SmallMatrixSparks), // 59
+    ROW(GeyserGloopExplosionPhaseOne), // 60
+    ROW(GeyserGloopExplosionPhaseOne2), // 61
+    ROW(BurntCarSmolder), // 62
+    ROW(TurnToDustPhaseThree), // 63
+    ROW(TurnToDustPhaseThreeConstantColor), // 64
+    ROW(KelortianBombBallistic), // 65
+    ROW(KelortianDirectionalJets), // 66
+    ROW(DreppBeamDispersal), // 67
+    ROW(GenericImpactSpark), // 68
+    ROW(DreppBazookaCreatureImpact), // 69
+    ROW(DreppWeaponCharge), // 70
+    ROW(GarbageSpill), // 71
+    ROW(WaterJet), // 72
+    ROW(WaterSplash), // 73
+    ROW(TurnToGloopPhaseTwo), // 74
+    ROW(SurfaceLiquidBurnIn), // 75
+    ROW(SurfaceLiquidBurnIn2), // 76
+    ROW(QuinAreaEffectBallistic), // 77
+    ROW(CylinderSpiral), // 78
+    ROW(RandomTeleportFlicker), // 79
+    ROW(QuinZidoderWeaponCharge), // 80
+    ROW(QuinPlasmaTorchWorldSmolder), // 81
+    ROW(QuinPlasmaTorchWorldSmolderTwo), // 82
+    ROW(QuinPlasmaTorchWorldSmoke), // 83
+    ROW(QuinPlasmaTorchCreatureSmolder), // 84
+    ROW(VivizoreRocketSmokeTrail), // 85
+    ROW(VivizoreRocketLaunchSmoke), // 86
+    ROW(VivizoreRocketFireyRingTrail), // 87
+    ROW(VivizoreRocketExplosion), // 88
+    ROW(AutoBlasterSmokeTrail), // 89
+    ROW(Projectile50mmSparks), // 90
+    ROW(VerySmallPlasmaExplosionSparks), // 91
+    ROW(SmallPlasmaExplosionSparks), // 92
+    ROW(SmallPlasmaExplosionRings), // 93
+    ROW(DamagedWeaponSmoke), // 94
+    BUILT(TornadoSwirl), // 95
+    ROW(MechBossExplosionSuckIn), // 96
+    ROW(HaloParticleExplosion), // 97
+    ROW(PointSourceStreamSmoke), // 98
+    ROW(PointSourceStreamGroundSmoke), // 99
+    ROW(CircleSmokeFadeIn), // 100
+    ROW(PlasmaTrail), // 101
+    ROW(MechSuperCannonMuzzleFlare), // 102
+    ROW(EnergySuckStars2), // 103
+    ROW(SpiralAbsorb), // 104
+    ROW(MechSuperCannonSparks), // 105
+    ROW(SuperCannonEjectionTrail), // 106
+    ROW(MutantBossDrippingGloop), // 107
+    ROW(DogPoopCreatureImpact), // 108
+    ROW(CreamCornCreatureImpact), // 109
+    ROW(ZivuvodTrail2), // 110
+    ROW(SurfaceParticleCollect), // 111
+    ROW(CharredSurface), // 112
+    ROW(AttachedFire), // 113
+    ROW(SharkGuyAreaEffectTrail), // 114
+    ROW(BrainoidTrail), // 115
+    ROW(EnthoranTrail), // 116
+    ROW(ZidoderWeaponCharge), // 117
+    ROW(EnthoranImpactGloopOne), // 118
+    ROW(DustFromCeiling2), // 119
+    ROW(BuildingSplashDust), // 120
+    ROW(BoilerSteamExplosion), // 121
+    ROW(BoilerExplosionArm), // 122
+    ROW(BoilerExplosionRubbleArm), // 123
+    ROW(BoilerExplosionSteam), // 124
+    ROW(BoilerExplosionSmallSteam), // 125
+    ROW(FireyCylinderGlow), // 126
+    ROW(FireTower), // 127
+    ROW(FireTowerTornado), // 128
+    ROW(GloopImpactExplosion), // 129
+    ROW(MediumGloopSurfaceExplosion), // 130
+    ROW(MediumGloopSurfaceExplosion2), // 131
+    ROW(MediumGloopSurfaceExplosion3), // 132
+    ROW(MediumGloopExplosionArm), // 133
+    ROW(MediumGloopExplosionArm2), // 134
+    ROW(MediumGloopSurfaceExplosion4), // 135
+    ROW(WateryMediumGloopSurfaceExplosion), // 136
+    ROW(WateryMediumGloopSurfaceExplosion2), // 137
+    ROW(WateryMediumGloopSurfaceExplosion3), // 138
+    ROW(MutantEyeBeamImpactSparks), // 139
+    ROW(MutantEyeBeamImpactRings), // 140
+    ROW(GloopySpitOrb), // 141
+    ROW(GloopySpitOrbGlow), // 142
+    ROW(GloopySpitTrail), // 143
+    ROW(GloopySpitTrail2), // 144
+    ROW(GloopySpitTrail3), // 145
+    ROW(GloopSpitTrailDisapate), // 146
+    ROW(GloopSpitTrailDisapate2), // 147
+    ROW(MutantSpitExplosionSwordsSparks), // 148
+    ROW(MutantSpitExplosionOrb), // 149
+    ROW(SubProjectileTrail), // 150
+    ROW(MutantSpitSubProjectileStreakSuck), // 151
+    ROW(ZazadiChargeTornado), // 152
+    ROW(ZazadiChargeUpSparks), // 153
+    ROW(ZazadiChargeUpCircleSmoke), // 154
+    ROW(ZazadiHaloParticlesGlow), // 155
+    ROW(ZazadiBatteryMistFall), // 156
+    ROW(ZazadiBatteryMistFallBase), // 157
+    ROW(ZazadiAreaEffectImpactSparks), // 158
+    ROW(ZazadiAreaEffectHaloParticles), // 159
+    ROW(ZazadiAreaEffectImpactMist), // 160
+    ROW(ZazadiAreaEffectImpactMist2), // 161
+    ROW(ZazadiAreaEffectImpactHaloParticles), // 162
+    ROW(ZazadiElectricityProjectileTrail), // 163
+    ROW(ZazadiElectricityProjectileTrail2), // 164
+    ROW(ZazadiElectricityProjectileTrail3), // 165
+    ROW(LilZazadiExplosion2Orb), // 166
+    ROW(LilZazadiExplosion2Ring), // 167
+    ROW(LilZazadiExplosionArm), // 168
+    ROW(LilZazadiExplosionHaloParticles), // 169
+    ROW(LilZazadiExplosionSparks), // 170
+    ROW(ZazadiBoltImpact), // 171
+    ROW(ZazadiBoltCreatureImpact), // 172
+    ROW(ZazadiElectricityBoltImpactRing), // 173
+    ROW(ZazadiElectricityBoltImpactRings2), // 174
+    ROW(ZazadiAreaEffectCreatureImpact), // 175
+    ROW(ZazadiBoltTrail2), // 176
+    ROW(ZazadiBoltTrail3), // 177
+    ROW(DezevCaronaProjectileWorldImpact), // 178
+    ROW(DezevCaronaProjectileCreatureImpact), // 179
+    ROW(DezevCaronaProjectileImpactArm), // 180
+    ROW(DezevFireyProjectileCreatureImpactArm), // 181
+    ROW(DezevFireyProjectileCreatureImpact), // 182
+    ROW(DezevGreenProjectileTrailBurnUp), // 183
+    ROW(DezevGreenProjectileImpactHaloParticles), // 184
+    ROW(DezevGreenProjectileWorldImpact), // 185
+    ROW(DezevGreenProjectileWorldImpactFizzer), // 186
+    ROW(DezevCaronaProjectileMuzzleEffect), // 187
+    ROW(DezevGreenProjectileMuzzleRing), // 188
+    ROW(DezevFireyProjectileMuzzleGlow), // 189
+    ROW(DezevFireyProjectileMuzzleSmoke), // 190
+    ROW(SmokeyGrenadeTrail), // 191
+    ROW(SmokeyExplosionArm), // 192
+    ROW(ElectricalDestructionSparks), // 193
+    ROW(ElectricalDestructionSparksArm), // 194
+    ROW(ElectricalDestructionSparksArm2), // 195
+    ROW(PortalTeleportInRing), // 196
+    ROW(FlameJetHuggerQueenCarpetFire2), // 197
+    ROW(FlameJetHuggerQueenCarpetFire3), // 198
+    ROW(QueenTentacleImpactSparks), // 199
+    ROW(QueenTentacleImpactSparksCentre), // 200
+    ROW(QueenTentacleImpactSparks2), // 201
+    ROW(QueenTentacleImpactInitialExpel), // 202
+};
+
+#undef ROW
+#undef BUILT
+
+bool InRange(Manager::EventType id)
 {
-    switch (type)
-    {
-    case ovGraphicsEventsManager::EventType_TyreFire:
-        return new ovParticleEmitterBehaviour_TyreFire;
-    case ovGraphicsEventsManager::EventType_TyreFireSmoke:
-        return new ovParticleEmitterBehaviour_TyreFireSmoke;
-    case ovGraphicsEventsManager::EventType_TyreFireSmokeBase:
-        return new ovParticleEmitterBehaviour_TyreFireSmokeBase;
-    default:
-        return nullptr;
-    }
+    return id >= 0 && id < Manager::c_eventTypeCount;
 }
 
 } // namespace
 
-void ovGraphicsEventsManager::Startup()
+int32_t ovGraphicsEventCount(ovGraphicsEventsManager::EventType id)
 {
-    const ovDependancyManager* budgets = ovDependancyManager::Instance();
-    for (int i = 0; i < c_eventTypeCount; ++i)
-    {
-        const auto type = static_cast<EventType>(i);
-        CreatePool(type, budgets != nullptr ? budgets->GetEventEffectCount(type) : 0);
-    }
-    s_started = true;
+    const ovDependancyManager* counts = ovDependancyManager::Instance();
+    return counts != nullptr && InRange(id) ? counts->GetEventEffectCount(id) : 0;
+}
+
+const ovGraphicsEventsManager::TableRow* ovGraphicsEventsManager::GetGameTable()
+{
+    return c_gameTable;
+}
+
+void ovGraphicsEventsManager::Startup(const TableRow* table)
+{
+    if (s_instance != nullptr)
+        KSW_FATAL("ovGraphicsEventsManager::Startup() -- Startup/Shutdown mismatch");
+    s_instance = new ovGraphicsEventsManager(table != nullptr ? table : c_gameTable);
+    s_instance->ConstructArrays();
 }
 
 void ovGraphicsEventsManager::Shutdown()
 {
-    for (int i = 0; i < c_eventTypeCount; ++i)
-        DeletePool(static_cast<EventType>(i));
-    s_started = false;
+    delete s_instance;
+    s_instance = nullptr;
 }
 
-void ovGraphicsEventsManager::DeletePool(EventType type)
+ovGraphicsEventsManager::~ovGraphicsEventsManager()
 {
-    for (ovParticleEmitterBehaviour* behaviour : s_pools[type])
-        delete behaviour;
-    s_pools[type].clear();
-    s_pools[type].shrink_to_fit();
-}
-
-void ovGraphicsEventsManager::CreatePool(EventType type, int count)
-{
-    if (type < 0 || type >= c_eventTypeCount)
-        return;
-    DeletePool(type);
-    for (int i = 0; i < count; ++i)
+    // Each pool is walked over the length it was built with, whatever the counts say now.
+    for (Pool& pool : m_pools)
     {
-        ovParticleEmitterBehaviour* behaviour = MakeBehaviour(type);
-        if (behaviour == nullptr)
-            return;
-        s_pools[type].push_back(behaviour);
+        for (int32_t i = 0; i < pool.m_count; ++i)
+        {
+            delete pool.m_behaviours[i];
+            pool.m_behaviours[i] = nullptr;
+        }
+        delete[] pool.m_behaviours;
+        pool = Pool{};
     }
 }
 
-ovParticleEmitterBehaviour* ovGraphicsEventsManager::GetBehaviour(EventType type)
+void ovGraphicsEventsManager::ConstructArrays()
 {
-    if (type < 0 || type >= c_eventTypeCount)
+    for (Pool& pool : m_pools)
+        pool = Pool{};
+    for (int32_t i = 0; i < c_eventTypeCount; ++i)
+    {
+        const auto id = static_cast<EventType>(i);
+        if (id == EventType_None16 || m_table[i].m_builder == nullptr)
+            continue;
+        const int32_t count = ovGraphicsEventCount(id);
+        ovParticleEmitterBehaviour** behaviours = m_table[i].m_builder(id);
+        if (behaviours == nullptr)
+            continue;
+        m_pools[i].m_behaviours = behaviours;
+        m_pools[i].m_count = count;
+    }
+}
+
+ovParticleEmitterBehaviour* ovGraphicsEventsManager::GetBehaviour(EventType id)
+{
+    if (s_instance == nullptr || !InRange(id))
         return nullptr;
-    for (ovParticleEmitterBehaviour* behaviour : s_pools[type])
-        if (!behaviour->CheckActive())
-            return behaviour;
+    const Pool& pool = s_instance->m_pools[id];
+    for (int32_t i = 0; i < pool.m_count; ++i)
+        if (!pool.m_behaviours[i]->CheckActive())
+            return pool.m_behaviours[i];
     return nullptr;
 }
 
-int ovGraphicsEventsManager::GetPoolSize(EventType type)
+int32_t ovGraphicsEventsManager::GetPoolSize(EventType id)
 {
-    return type >= 0 && type < c_eventTypeCount ? static_cast<int>(s_pools[type].size()) : 0;
+    return s_instance != nullptr && InRange(id) ? s_instance->m_pools[id].m_count : 0;
+}
+
+const char* ovGraphicsEventsManager::GetClassName(EventType id) const
+{
+    return InRange(id) ? m_table[id].m_className : nullptr;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The graphics-event ids: each number names one particle effect (its behaviour class), and game
-// code starts effects only by this id. The pools of the ids are sized from the level's resource
-// budgets.
+// code starts effects only by this id. The manager owns, for each id, a pool of ready-built
+// behaviours of its class, sized once per level from the dependency manager's counts and built when
+// the in-game phase starts; starting an effect allocates nothing.
+//
+// How a caller starts an effect: GetBehaviour(id) (null: skip the effect), fill a request with the
+// behaviour's Request, ask the stem archive's FindStem for a stem (null: skip), then call the class's
+// own Begin with the stem. The behaviour is lent until its End runs or its stem finishes.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class ovParticleEmitterBehaviour;
 
@@ -220,23 +225,78 @@ public:
     };
     static constexpr int32_t c_eventTypeCount = 203;
 
-    // A pool for every id whose behaviour class exists, sized by the level's resource budgets (none
-    // without them).
-    static void Startup();
-    // Deletes the pools and their behaviours.
+    // Builds the pool of an id: its length is the id's count read when it is built (none for 0 or
+    // less); null for no pool.
+    using PoolBuilder = ovParticleEmitterBehaviour** (*)(EventType id);
+    // One row of the graphics-event table: the class of the id's pool and its pool builder; a class
+    // not built yet has no builder, so its id gets no pool and callers skip the effect.
+    struct TableRow
+    {
+        const char* m_className;
+        PoolBuilder m_builder;
+    };
+    // The game's table of all 203 ids.
+    static const TableRow* GetGameTable();
+
+    // Creates the instance over the table (the game's without one) and builds the pools from the
+    // dependency manager's counts. Fatal when started twice.
+    static void Startup(const TableRow* table = nullptr);
+    // Deletes every pool (a busy behaviour gives its stem back first) and the instance; nothing
+    // without one.
     static void Shutdown();
+    // Sets every slot to null, then builds the pool of every id with a builder (16 never has one).
+    void ConstructArrays();
+    // An idle behaviour of the id's pool, the first in pool order; null without the manager, for an
+    // id outside 0 to 202 or without a pool, and when every one is busy. Two calls without a Begin
+    // between them give the same behaviour.
+    static ovParticleEmitterBehaviour* GetBehaviour(EventType id);
     // Once per live step; the pools need nothing per step.
     static void Update() {}
-    static bool IsStarted() { return s_started; }
-    // Replaces the id's pool with count new behaviours of its class; nothing for an id without one.
-    static void CreatePool(EventType type, int count);
-    // The first behaviour of the id's pool that is not active; null without the pool or when all are.
-    static ovParticleEmitterBehaviour* GetBehaviour(EventType type);
-    static int GetPoolSize(EventType type);
+    // The length the id's pool was built with; 0 without a manager or a pool.
+    static int32_t GetPoolSize(EventType id);
+    // The class name of the id's row (null for 16 and outside 0 to 202).
+    const char* GetClassName(EventType id) const;
+
+    static ovGraphicsEventsManager* s_instance;
 
 private:
-    static void DeletePool(EventType type);
+    explicit ovGraphicsEventsManager(const TableRow* table) : m_table(table) {}
+    ~ovGraphicsEventsManager();
+    ovGraphicsEventsManager(const ovGraphicsEventsManager&) = delete;
+    ovGraphicsEventsManager& operator=(const ovGraphicsEventsManager&) = delete;
 
-    static std::vector<ovParticleEmitterBehaviour*> s_pools[c_eventTypeCount];
-    static bool s_started;
+    struct Pool
+    {
+        ovParticleEmitterBehaviour** m_behaviours = nullptr;
+        int32_t m_count = 0;
+    };
+
+    const TableRow* m_table;
+    Pool m_pools[c_eventTypeCount];
 };
+
+// The dependency manager's count of the id; 0 without the manager.
+int32_t ovGraphicsEventCount(ovGraphicsEventsManager::EventType id);
+
+// The pool builder of class T for the id: an array of the id's count of new T, or null when the count
+// is 0 or less. The pointer only selects T.
+template <typename T>
+ovParticleEmitterBehaviour** ovCreateBehaviourArray(ovGraphicsEventsManager::EventType id, T* select);
+// ovCreateBehaviourArray for T as a table row's builder.
+template <typename T>
+ovParticleEmitterBehaviour** ovBuildBehaviourPool(ovGraphicsEventsManager::EventType id)
+{
+    return ovCreateBehaviourArray(id, static_cast<T*>(nullptr));
+}
+
+template <typename T>
+ovParticleEmitterBehaviour** ovCreateBehaviourArray(ovGraphicsEventsManager::EventType id, T*)
+{
+    const int32_t n = ovGraphicsEventCount(id);
+    if (n <= 0)
+        return nullptr;
+    auto** pool = new ovParticleEmitterBehaviour*[static_cast<std::size_t>(n)];
+    for (int32_t i = 0; i < n; ++i)
+        pool[i] = new T;
+    return pool;
+}

@@ -165,6 +165,7 @@ void ovParticleEmitterStem::GiveBack(ovParticleEmitterBehaviour& behaviour)
     stem->m_owner = nullptr;
     spxEffectManager::RemoveFromUpdateList(stem);
     behaviour.m_stem = nullptr;
+    behaviour.StemLost();
 }
 
 ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, int32_t capacity)

@@ -176,6 +176,9 @@ public:
     virtual void Tick(float dt, int first, int last, float lifeRate, ParticleBase* particles);
     virtual void PreRender() {}
     virtual void PostRender() {}
+    // Run whenever the behaviour loses its stem (its End, the stem's give-back, a reset, another
+    // Begin), after the binding is cleared; what the behaviour holds beside the stem goes back here.
+    virtual void StemLost() {}
 
     // Holds the stem: gives back one already held, takes this one from another owner, and puts it on
     // the update set. The stem stays hidden.

@@ -99,6 +99,14 @@ ovAlienExplosionSequence* BeginBurst(ovAlienExplosionType type, bkAnimationActor
     return burst;
 }
 
+// The burst a death's record asks for.
+template <typename Record>
+ovAlienExplosionSequence* BeginBurstOf(const Record& data, bkAnimationActor* body, const mlTransform& transform)
+{
+    return BeginBurst(data.m_explosionType, body, transform, data.m_surfaceObject, data.m_gibSetType,
+                      data.m_surfaceAnimation, data.m_color);
+}
+
 void EndBurst(ovAlienExplosionSequence*& burst)
 {
     if (burst != nullptr)
@@ -186,6 +194,8 @@ void ovDeathThrowAndSpin::Bind()
     else
         m_spin.Initialise(m_spunNode, true);
     m_spin.Reset();
+    m_state = State_Flying;
+    m_flightTime = 0.0f;
 }
 
 void ovDeathThrowAndSpin::Step()
@@ -214,6 +224,35 @@ void ovDeathThrowAndSpin::Rest()
         m_spunController->SetPlaying(false);
         m_spunController->SetRotation(mlQuaternionIdentity);
     }
+}
+
+ovDeathThrowAndSpin::Flight ovDeathThrowAndSpin::Fly(float dt, ovActorBase* actor, float clearance,
+                                                     const char* command)
+{
+    m_flightTime += dt;
+    switch (m_state)
+    {
+    case State_Inactive:
+        return Flight::Still;
+    case State_Flying:
+        break;
+    case State_Bursting:
+        return BurstDone(m_burst) ? Flight::BurstOver : Flight::Still;
+    default:
+        KSW_FATAL("[%s]  - Entered an unknown state.", command);
+    }
+    Step();
+    if (!BelowGround(actor, clearance) && !HitTheWorld(actor) && !(m_flightTime > c_flightLimit))
+        return Flight::Flying;
+    m_state = State_Bursting;
+    return Flight::Landed;
+}
+
+void ovDeathThrowAndSpin::Land()
+{
+    m_state = State_Inactive;
+    Rest();
+    EndBurst(m_burst);
 }
 
 // ---- ovDeathDrepp ----
@@ -258,43 +297,25 @@ bool ovDeathDrepp::Start()
         PlayOnceAndHold(m_deathController);
         ovCommandSound::PlayOneShot(m_data->m_sound, m_data->m_actorBase->GetPosition());
     }
-    m_state = State_Flying;
-    m_flightTime = 0.0f;
     return true;
 }
 
 void ovDeathDrepp::Update(float dt)
 {
-    m_flightTime += dt;
-    switch (m_state)
-    {
-    case State_Inactive:
+    const ovDeathThrowAndSpin::Flight flight =
+        m_parts.Fly(dt, m_data->m_actorBase, 0.0f, "ovDeathDrepp::Update");
+    if (flight == ovDeathThrowAndSpin::Flight::BurstOver)
+        SnapStop();
+    if (flight != ovDeathThrowAndSpin::Flight::Landed)
         return;
-    case State_Flying:
-        break;
-    case State_Bursting:
-        if (BurstDone(m_burst))
-            SnapStop();
-        return;
-    default:
-        KSW_FATAL("[ovDeathDrepp::Update]  - Entered an unknown state.");
-    }
-    m_parts.Step();
-    ovActorBase* actor = m_data->m_actorBase;
-    if (!BelowGround(actor, 0.0f) && !HitTheWorld(actor) && !(m_flightTime > c_flightLimit))
-        return;
-    m_state = State_Bursting;
     const mlTransform transform(spSceneUtil::GetWorldSpaceOrientation(m_parts.m_spunNode), m_data->m_burstOffset,
                                 1.0f);
-    m_burst = BeginBurst(m_data->m_explosionType, m_parts.m_actor, transform, m_data->m_surfaceObject,
-                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
+    m_parts.m_burst = BeginBurstOf(*m_data, m_parts.m_actor, transform);
 }
 
 void ovDeathDrepp::SnapStop()
 {
-    m_state = State_Inactive;
-    m_parts.Rest();
-    EndBurst(m_burst);
+    m_parts.Land();
     StopAllControllers(m_parts.m_actor);
 }
 
@@ -327,44 +348,26 @@ bool ovDeathEnthoran::Start()
     m_parts.m_spin.m_angularSpeed = s_slowSpinNext ? -6.28318548f : -25.1327419f;
     m_parts.m_spin.m_angularAcceleration = 0.0f;
     s_slowSpinNext = !s_slowSpinNext;
-    m_state = State_Flying;
-    m_flightTime = 0.0f;
     ovCommandSound::PlayOneShot(static_cast<ovSoundList::soundIDlist>(93), NodeTranslation(m_parts.m_actor));
     return true;
 }
 
 void ovDeathEnthoran::Update(float dt)
 {
-    m_flightTime += dt;
-    switch (m_state)
-    {
-    case State_Inactive:
+    const ovDeathThrowAndSpin::Flight flight =
+        m_parts.Fly(dt, m_data->m_actorBase, 0.5f, "ovDeathEnthoran::Update");
+    if (flight == ovDeathThrowAndSpin::Flight::BurstOver)
+        SnapStop();
+    if (flight != ovDeathThrowAndSpin::Flight::Landed)
         return;
-    case State_Flying:
-        break;
-    case State_Bursting:
-        if (BurstDone(m_burst))
-            SnapStop();
-        return;
-    default:
-        KSW_FATAL("[ovDeathEnthoran::Update]  - Entered an unknown state.");
-    }
-    m_parts.Step();
-    ovActorBase* actor = m_data->m_actorBase;
-    if (!BelowGround(actor, 0.5f) && !HitTheWorld(actor) && !(m_flightTime > c_flightLimit))
-        return;
-    m_state = State_Bursting;
     StopAllControllers(m_parts.m_actor);
     const mlTransform transform(mlQuaternionIdentity, m_data->m_burstOffset, 1.0f);
-    m_burst = BeginBurst(m_data->m_explosionType, m_parts.m_actor, transform, m_data->m_surfaceObject,
-                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
+    m_parts.m_burst = BeginBurstOf(*m_data, m_parts.m_actor, transform);
 }
 
 void ovDeathEnthoran::SnapStop()
 {
-    m_state = State_Inactive;
-    m_parts.Rest();
-    EndBurst(m_burst);
+    m_parts.Land();
 }
 
 // ---- ovDeathKelortian ----
@@ -410,8 +413,6 @@ bool ovDeathKelortian::Start(const mlVector3D& hitPoint, const mlVector3D& direc
     // (none pooled yet) the death goes on without smoke.
     m_trails[0] = nullptr;
     m_trails[1] = nullptr;
-    m_state = State_Flying;
-    m_flightTime = 0.0f;
     ovCommandSound::PlayOneShot(static_cast<ovSoundList::soundIDlist>(179), hitPoint);
     return true;
 }
@@ -425,39 +426,24 @@ void ovDeathKelortian::Update_Smoke()
 
 void ovDeathKelortian::Update(float dt)
 {
-    m_flightTime += dt;
-    switch (m_state)
-    {
-    case State_Inactive:
+    const ovDeathThrowAndSpin::Flight flight =
+        m_parts.Fly(dt, m_data->m_actorBase, 0.5f, "ovDeathKelortian::Update");
+    if (flight == ovDeathThrowAndSpin::Flight::BurstOver)
+        SnapStop();
+    if (flight == ovDeathThrowAndSpin::Flight::Flying || flight == ovDeathThrowAndSpin::Flight::Landed)
+        Update_Smoke();
+    if (flight != ovDeathThrowAndSpin::Flight::Landed)
         return;
-    case State_Flying:
-        break;
-    case State_Bursting:
-        if (BurstDone(m_burst))
-            SnapStop();
-        return;
-    default:
-        KSW_FATAL("[ovDeathKelortian::Update]  - Entered an unknown state.");
-    }
-    m_parts.Step();
-    Update_Smoke();
-    ovActorBase* actor = m_data->m_actorBase;
-    if (!BelowGround(actor, 0.5f) && !HitTheWorld(actor) && !(m_flightTime > c_flightLimit))
-        return;
-    m_state = State_Bursting;
     StopAllControllers(m_parts.m_actor);
     const mlTransform transform(mlQuaternionIdentity, m_data->m_burstOffset, 1.0f);
-    m_burst = BeginBurst(m_data->m_explosionType, m_parts.m_actor, transform, m_data->m_surfaceObject,
-                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
+    m_parts.m_burst = BeginBurstOf(*m_data, m_parts.m_actor, transform);
     m_parts.Rest();
     ovCommandSound::PlayOneShot(static_cast<ovSoundList::soundIDlist>(183), NodeTranslation(m_parts.m_actor));
 }
 
 void ovDeathKelortian::SnapStop()
 {
-    m_state = State_Inactive;
-    m_parts.Rest();
-    EndBurst(m_burst);
+    m_parts.Land();
     m_trails[0] = nullptr;
     m_trails[1] = nullptr;
 }
@@ -483,8 +469,7 @@ bool ovDeathHoverDroid::Start(bool, const mlVector3D&)
     ovActorBase* actor = m_data->m_actor;
     ovCommandSound::PlayOneShot(m_data->m_sound, actor->GetPosition());
     const mlTransform transform(mlQuaternionIdentity, m_data->m_burstOffset, 1.0f);
-    m_burst = BeginBurst(m_data->m_explosionType, actor->GetActor(), transform, m_data->m_surfaceObject,
-                         m_data->m_gibSetType, m_data->m_surfaceAnimation, m_data->m_color);
+    m_burst = BeginBurstOf(*m_data, actor->GetActor(), transform);
     return true;
 }
 

@@ -81,13 +81,37 @@ public:
     ovDeathThrowAndSpin(const ovDeathThrowAndSpin&) = delete;
     ovDeathThrowAndSpin& operator=(const ovDeathThrowAndSpin&) = delete;
 
+    // What one step of the flight did.
+    enum class Flight
+    {
+        Still,     // inactive, or a burst still running
+        BurstOver, // the burst is done: the death comes to rest
+        Flying,    // the parts moved
+        Landed,    // the parts moved and the flight ended: the death bursts the body
+    };
+
     // Both controllers play; the throw and the fall bound to the thrown part, the spin to the spun
-    // part, all at rest.
+    // part, all at rest; the flight starts with its clock at 0.
     void Bind();
     // One step of each bound motion, renormalised every tenth step.
     void Step();
     // Both controllers stop with their motion cleared.
     void Rest();
+    // Advances the clock; while flying, moves the parts and ends the flight once the body is below
+    // the clearance above the ground, hits the world or the time limit passes. `command` prefixes
+    // the fatal of a state out of range.
+    Flight Fly(float dt, ovActorBase* actor, float clearance, const char* command);
+    // Inactive, at rest, a running burst ended at once.
+    void Land();
+    bool IsActive() const { return m_state != State_Inactive; }
+    bool IsFlying() const { return m_state == State_Flying; }
+
+    enum : int32_t
+    {
+        State_Inactive = 0,
+        State_Flying = 1,
+        State_Bursting = 2,
+    };
 
     bkAnimationActor* m_actor;
     spSceneNode* m_thrownNode;
@@ -99,6 +123,9 @@ public:
     ovSceneNodeOperation_Translation m_throw;
     ovSceneNodeOperation_Translation m_fall;
     ovSceneNodeOperation_RotationArbitraryAxis m_spin;
+    int32_t m_state = State_Inactive;
+    float m_flightTime = 0.0f;
+    ovAlienExplosionSequence* m_burst = nullptr;
 };
 
 class ovDeathDrepp : public ovDeathBase
@@ -115,27 +142,17 @@ public:
     void Update(float dt) override;
     // Back to rest; a running burst ends at once; every controller of the body stops.
     void SnapStop() override;
-    bool IsActive() override { return m_state != State_Inactive; }
-    bool IsMoving() override { return m_state == State_Flying; }
+    bool IsActive() override { return m_parts.IsActive(); }
+    bool IsMoving() override { return m_parts.IsFlying(); }
 
     const ovDeathThrowAndSpin& GetParts() const { return m_parts; }
-    float GetFlightTime() const { return m_flightTime; }
-    ovAlienExplosionSequence* GetBurst() const { return m_burst; }
+    float GetFlightTime() const { return m_parts.m_flightTime; }
+    ovAlienExplosionSequence* GetBurst() const { return m_parts.m_burst; }
 
 private:
-    enum : int32_t
-    {
-        State_Inactive = 0,
-        State_Flying = 1,
-        State_Bursting = 2,
-    };
-
     ovDeathDreppStaticData* m_data;
-    int32_t m_state = State_Inactive;
     ovDeathThrowAndSpin m_parts;
     bkAnimationController* m_deathController = nullptr;
-    ovAlienExplosionSequence* m_burst = nullptr;
-    float m_flightTime = 0.0f;
 };
 
 class ovDeathEnthoran : public ovDeathBase
@@ -151,8 +168,8 @@ public:
     void Update(float dt) override;
     // Back to rest; a running burst ends at once.
     void SnapStop() override;
-    bool IsActive() override { return m_state != State_Inactive; }
-    bool IsMoving() override { return m_state == State_Flying; }
+    bool IsActive() override { return m_parts.IsActive(); }
+    bool IsMoving() override { return m_parts.IsFlying(); }
 
     const ovDeathThrowAndSpin& GetParts() const { return m_parts; }
 
@@ -160,18 +177,8 @@ public:
     static bool s_slowSpinNext;
 
 private:
-    enum : int32_t
-    {
-        State_Inactive = 0,
-        State_Flying = 1,
-        State_Bursting = 2,
-    };
-
     ovDeathEnthoranStaticData* m_data;
-    int32_t m_state = State_Inactive;
     ovDeathThrowAndSpin m_parts;
-    ovAlienExplosionSequence* m_burst = nullptr;
-    float m_flightTime = 0.0f;
 };
 
 class ovDeathKelortian : public ovDeathBase
@@ -189,29 +196,19 @@ public:
     void Stop() override { SnapStop(); }
     void Update(float dt) override;
     void SnapStop() override;
-    bool IsActive() override { return m_state != State_Inactive; }
-    bool IsMoving() override { return m_state == State_Flying; }
+    bool IsActive() override { return m_parts.IsActive(); }
+    bool IsMoving() override { return m_parts.IsFlying(); }
 
     const ovDeathThrowAndSpin& GetParts() const { return m_parts; }
 
 private:
-    enum : int32_t
-    {
-        State_Inactive = 0,
-        State_Flying = 1,
-        State_Bursting = 2,
-    };
-
     // The trails follow the spun part; now and then a puff of smoke.
     void Update_Smoke();
 
     ovDeathKelortianStaticData* m_data;
-    int32_t m_state = State_Inactive;
     ovDeathThrowAndSpin m_parts;
     bkAnimationController* m_deathController = nullptr;
-    ovAlienExplosionSequence* m_burst = nullptr;
     ovParticleEmitterBehaviour* m_trails[2] = {};
-    float m_flightTime = 0.0f;
 };
 
 class ovDeathHoverDroidStaticData

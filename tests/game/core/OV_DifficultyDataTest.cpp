@@ -2,6 +2,7 @@
 
 #include "game/creatures/OV_CreatureActivation.h"
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/creatures/OV_CreatureSystem.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/player/OV_PlayerManager.h"
 
@@ -127,7 +128,7 @@ TEST_F(ovDifficultyDataTest, MultipliersByStrength)
     }
     // Not listed, or no lists: strength 50.
     SetAll(0);
-    ovCreatureAi2 other(m_empty.Get());
+    ovCreatureBase other(m_empty.Get());
     EXPECT_FLOAT_EQ(ovDifficultyData::GetSpeedScale(&other), 1.0f);
     EXPECT_EQ(ovDifficultyData::GetClipSize(&other, 4), 4);
     ovDifficultyData::Deinitialise();
@@ -229,6 +230,9 @@ TEST_F(ovDifficultyDataTest, ChangerAppliesWhenThePlayerComesInRange)
         .Point("Position", mlVector3D(0.0f, 0.0f, 0.0f));
     ovDifficultyChanger changer(placement.Get());
     ovDifficultyChanger other(m_empty.Get());
+    // Distance tests run on the steps of the changer's spawn ID modulo 7: this one tests every step
+    // while the step count stands still.
+    changer.SetUID(ovCreatureSystem::GetFrameCount());
     changer.Initialise(nullptr);
     EXPECT_EQ(changer.GetStatus(), ovCreatureBase::StatusActive);
     EXPECT_FLOAT_EQ(changer.GetActivation().GetProximitySquared(), 100.0f);
@@ -294,7 +298,7 @@ TEST_F(ovDifficultyDataTest, ActivationByEvent)
         void Trigger() override { ++triggers; }
         int triggers = 0;
     } creature(&object);
-    ovCreatureActivation activation(object);
+    ovCreatureActivation activation(&object);
     EXPECT_FALSE(activation.Initialise(&creature, false, 0.0f, 0.0f));
     ovEvent::TriggerEvent("WakeUp", nullptr);
     ovEvent::TriggerEvent("WakeUp", nullptr);
@@ -313,7 +317,7 @@ TEST_F(ovDifficultyDataTest, ActivationByEvent)
             field->SetDataBool(true);
             return field;
         }());
-    ovCreatureActivation alwaysOn(always);
+    ovCreatureActivation alwaysOn(&always);
     EXPECT_FALSE(alwaysOn.Initialise(&creature, true, 1.0f, 15.0f));
     EXPECT_TRUE(alwaysOn.HasBeenActivated());
 }

@@ -19,9 +19,11 @@
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
+#include "game/effects/OV_SparkleGeneric.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/particles/OV_EffectsManager.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/shell/SH_Startup.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
@@ -190,7 +192,8 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_EQ(ovLevelManager::GetInstance(), game.GetLevelManager());
     EXPECT_TRUE(ovCollisionManager::IsStarted());
     EXPECT_NE(ovDependancyManager::Instance(), nullptr);
-    EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
+    ASSERT_NE(ovSparkleManager::GetInstance(), nullptr);
+    EXPECT_TRUE(ovSparkleManager::GetInstance()->IsPreloadingFinished());
     EXPECT_NE(ovSoundSystem3::Instance(), nullptr);
     // The effect pools: 200 free sprites, and on this sub-level without prototypes the rule-free sets.
     ASSERT_NE(ovSpriteArchive::GetInstance(), nullptr);
@@ -200,6 +203,18 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     ASSERT_NE(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance()->GetSetCount(), 22);
     EXPECT_NE(ovWorldSpaceEffectGroup::s_instance, nullptr);
+    // The graphics-event pools from the dependency manager's counts: circle smoke and the tyre fire's
+    // three; none for an id whose class is not built.
+    ASSERT_NE(ovGraphicsEventsManager::s_instance, nullptr);
+    using E = ovGraphicsEventsManager;
+    for (E::EventType id : {E::EventType_CircleSmoke, E::EventType_TyreFire, E::EventType_TyreFireSmoke,
+                            E::EventType_TyreFireSmokeBase})
+    {
+        EXPECT_EQ(E::GetPoolSize(id), ovDependancyManager::Instance()->GetEventEffectCount(id)) << id;
+        EXPECT_GT(E::GetPoolSize(id), 0) << id;
+    }
+    EXPECT_NE(E::GetBehaviour(E::EventType_CircleSmoke), nullptr);
+    EXPECT_EQ(E::GetPoolSize(E::EventType_SmokePuff), 0);
     EXPECT_FALSE(ovLoadingBar::IsStarted());
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_RealTime);
     EXPECT_EQ(game.GetInputManager()->GetCommandMode(), ovInputCmdMode_None); // takes effect at Update
@@ -239,10 +254,11 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     EXPECT_EQ(ovLevelManager::GetInstance(), nullptr);
     EXPECT_FALSE(ovCollisionManager::IsStarted());
     EXPECT_EQ(ovDependancyManager::Instance(), nullptr);
-    EXPECT_FALSE(ovSparkleManager::IsStarted());
+    EXPECT_EQ(ovSparkleManager::GetInstance(), nullptr);
     EXPECT_EQ(ovSpriteArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovWorldSpaceEffectGroup::s_instance, nullptr);
+    EXPECT_EQ(ovGraphicsEventsManager::s_instance, nullptr);
     EXPECT_EQ(game.GetViewCount(), 0);
     EXPECT_EQ(game.GetRenderDevice(), nullptr);
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_NonRealTime);
@@ -365,24 +381,29 @@ TEST_F(ovGameStartupTest, SparklePoolsTakeTheBudgetsAndTheSubLevelsGenericSparkl
         ovMetaGameTransientData::SetSubLevel(c.m_subLevel);
         ovDependancyManager::Startup();
         game.Startup_SparkleManager();
+        const ovSparkleManager* sparkles = ovSparkleManager::GetInstance();
+        ASSERT_NE(sparkles, nullptr);
+        // The built kinds get their budget; the others stay empty.
         for (int type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
         {
             const auto sparkle = static_cast<ovSparkleBase::SparkleType>(type);
-            EXPECT_EQ(ovSparkleManager::GetPreloadCount(sparkle),
-                      static_cast<uint32_t>(ovDependancyManager::Instance()->GetSparkleCount(sparkle)))
+            const auto budget = static_cast<uint32_t>(ovDependancyManager::Instance()->GetSparkleCount(sparkle));
+            EXPECT_EQ(sparkles->GetPoolSize(sparkle), ovSparkleManager::IsKindBuilt(sparkle) ? budget : 0u)
                 << type;
         }
-        ASSERT_EQ(ovSparkleManager::GetGenericPreloadCount(), static_cast<int>(c.m_generic.size()));
+        ASSERT_EQ(sparkles->GetGenericModels().size(), c.m_generic.size());
+        size_t generic = 0;
         for (size_t i = 0; i < c.m_generic.size(); ++i)
         {
-            const ovGenericSparkleDefinition& d = ovSparkleManager::GetGenericPreload(static_cast<int>(i));
-            EXPECT_STREQ(d.m_identifier.m_path.c_str(), c.m_generic[i].m_path);
-            EXPECT_STREQ(d.m_identifier.m_name.c_str(), c.m_generic[i].m_name);
-            EXPECT_TRUE(d.m_identifier.m_extra.empty());
-            EXPECT_EQ(d.m_count, c.m_generic[i].m_count);
+            const ovSparkleIdentifier& d = sparkles->GetGenericModels()[i]->GetIdentifier();
+            EXPECT_STREQ(d.m_directory.c_str(), c.m_generic[i].m_path);
+            EXPECT_STREQ(d.m_name.c_str(), c.m_generic[i].m_name);
+            EXPECT_TRUE(d.m_qualifier.empty());
+            generic += c.m_generic[i].m_count;
         }
-        EXPECT_TRUE(ovSparkleManager::IsPreloadingFinished());
-        ovSparkleManager::Shutdown();
+        EXPECT_EQ(sparkles->GetGenericSparkles().size(), generic);
+        EXPECT_TRUE(sparkles->IsPreloadingFinished());
+        EXPECT_TRUE(ovSparkleManager::Shutdown());
         ovDependancyManager::Shutdown();
     }
 }

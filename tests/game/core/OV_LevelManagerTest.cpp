@@ -11,6 +11,7 @@
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -85,9 +86,9 @@ protected:
         g_videoMemoryUserPartition = m_partition;
         m_sceneTree = new ovSceneTreeManager(m_scene, false, true);
         m_scheduled = new ovScheduledObjectArchive;
-        ovGraphicsEventsManager::CreatePool(ovGraphicsEventsManager::EventType_TyreFire, 4);
-        ovGraphicsEventsManager::CreatePool(ovGraphicsEventsManager::EventType_TyreFireSmokeBase, 4);
-        ovGraphicsEventsManager::CreatePool(ovGraphicsEventsManager::EventType_TyreFireSmoke, 4);
+        // The pools from the dependency manager's counts (every level's tyre-fire budget).
+        ovDependancyManager::Startup();
+        ovGraphicsEventsManager::Startup();
         static const ovEmitterStemDistribution stems[] = {
             {100, 4, ovParticleEmitterType_Standard, nullptr},
             {120, 4, ovParticleEmitterType_Gemini, nullptr},
@@ -111,6 +112,7 @@ protected:
             ovEvent::Shutdown();
         m_random.reset();
         ovGraphicsEventsManager::Shutdown();
+        ovDependancyManager::Shutdown();
         delete m_stems;
         delete m_scheduled;
         while (m_scene.GetFirstChild() != nullptr)

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,10 @@ public:
     }
     void PreRender() override { g_calls.push_back("pre"); }
     void PostRender() override { g_calls.push_back("post"); }
+    void StemLost() override
+    {
+        g_calls.push_back(m_stem == nullptr ? "lost" : "lost while bound");
+    }
     // The concrete start: the stem shown, releasing 50 a second for lives of 0.1 s.
     void Start(ovParticleEmitterStem& stem)
     {
@@ -477,6 +483,44 @@ TEST_F(ovParticleEmitterBehaviourTest, BindingAndTheDefaultStartAndMotion)
     EXPECT_EQ(particles[2].m_position.x, 1.0f);
     b.End();
     EXPECT_FALSE(second.InUse());
+}
+
+TEST_F(ovParticleEmitterBehaviourTest, EveryWayOfLosingTheStemRunsTheHookOnceUnbound)
+{
+    const ovEmitterStemDistribution table[] = {{4, 2, ovParticleEmitterType_Standard, nullptr}};
+    m_archive = std::make_unique<ovParticleGroupArchive>(table, 1);
+    Behaviour first;
+    Behaviour second;
+    const struct
+    {
+        const char* name;
+        std::function<void()> lose;
+    } ways[] = {
+        {"End", [&] { first.End(); }},
+        {"its own second Begin", [&] { first.Begin(*m_archive->FindStem(first.Request())); }},
+        {"another's Begin on the stem", [&] { second.Begin(*first.GetStem()); }},
+        {"the archive's reset", [&] { m_archive->Reset(); }},
+        {"the stem finished", [&] {
+             first.GetStem()->EnableRelease(false);
+             first.GetStem()->Update();
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        second.End();
+        first.Start(*m_archive->FindStem(first.Request()));
+        g_calls.clear();
+        way.lose();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "lost"), 1);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "lost while bound"), 0);
+    }
+    // Ending an idle behaviour loses nothing.
+    first.End();
+    g_calls.clear();
+    first.End();
+    EXPECT_TRUE(g_calls.empty());
+    second.End();
 }
 
 } // namespace stemTest

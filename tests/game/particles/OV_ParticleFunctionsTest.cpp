@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -109,6 +110,137 @@ TEST_F(ovParticleFunctionsTest, SharedParametersStartWhiteAndZero)
     }
     EXPECT_EQ(g_ovParticleColorFunction_PointLightSource_SourcePosition.x, 0.0f);
     EXPECT_EQ(g_ovParticleColorFunction_PointLightSource_SourcePosition.z, 0.0f);
+}
+
+// The shared colour parameters as they were, put back when the test ends.
+class ovParticleColorGlobals
+{
+public:
+    ovParticleColorGlobals()
+        : m_final(g_ovParticleColorFunction_FadeToColor_FinalColor),
+          m_tri{g_ovParticleColorFunction_TriColor_Colors[0], g_ovParticleColorFunction_TriColor_Colors[1],
+                g_ovParticleColorFunction_TriColor_Colors[2]},
+          m_source(g_ovParticleColorFunction_PointLightSource_SourcePosition),
+          m_falloff(g_ovParticleColorFunction_PointLightSource_Falloff),
+          m_min(g_ovParticleColorFunction_PointLightSource_MinBrightness),
+          m_complement(g_ovParticleColorFunction_PointLightSource_ComplementMinBrightness)
+    {
+    }
+    ~ovParticleColorGlobals()
+    {
+        g_ovParticleColorFunction_FadeToColor_FinalColor = m_final;
+        for (int i = 0; i < 3; ++i)
+            g_ovParticleColorFunction_TriColor_Colors[i] = m_tri[i];
+        g_ovParticleColorFunction_PointLightSource_SourcePosition = m_source;
+        g_ovParticleColorFunction_PointLightSource_Falloff = m_falloff;
+        g_ovParticleColorFunction_PointLightSource_MinBrightness = m_min;
+        g_ovParticleColorFunction_PointLightSource_ComplementMinBrightness = m_complement;
+    }
+
+private:
+    spColor m_final;
+    spColor m_tri[3];
+    mlVector3D m_source;
+    float m_falloff, m_min, m_complement;
+};
+
+TEST_F(ovParticleFunctionsTest, ColourFunctionsOverAParticlesLife)
+{
+    const ovParticleColorGlobals saved;
+    // The emitter's colour: red 0.2 (51), green 0.4 (102), blue 1 (255), alpha 0.8 (204).
+    m_emitter.SetColor(spColor(0.2f, 0.4f, 1.0f, 0.8f));
+    g_ovParticleColorFunction_FadeToColor_FinalColor = spColor(0.0f, 0.0f, 0.0f, 0.0f);
+    using F = spxParticleEmitterBase::ColorFunction;
+    const struct
+    {
+        const char* name;
+        F function;
+        float age;
+        uint32_t pad;
+        uint32_t expected;
+    } cases[] = {
+        {"FadeAlpha 0", ovParticleColorFunction_FadeAlpha, 0.0f, 0, 0xCC3366FFu},
+        {"FadeAlpha 1", ovParticleColorFunction_FadeAlpha, 1.0f, 0, 0x003366FFu},
+        {"FadeAlphaIn 1", ovParticleColorFunction_FadeAlphaIn, 1.0f, 0, 0xCC3366FFu},
+        // A quarter of the emitter's alpha.
+        {"FadeParabola 0.5", ovParticleColorFunction_FadeParabola, 0.5f, 0, 0x333366FFu},
+        {"FadeComplementParabola 0.5", ovParticleColorFunction_FadeComplementParabola, 0.5f, 0, 0x993366FFu},
+        // k = 0.75: alpha 1 - 0.25 x 0.2 = 0.85 (216), colour 0.75 e.
+        {"FadeToBlackUpsideDownParabola 0.5", ovParticleColorFunction_FadeToBlackUpsideDownParabola, 0.5f, 0,
+         0xD8264CBFu},
+        {"FadeFromEmber 0", ovParticleColorFunction_FadeFromEmber, 0.0f, 0, 0xD8FFFF7Fu},
+        // Half way to transparent black.
+        {"FadeToColor 0.5", ovParticleColorFunction_FadeToColor, 0.5f, 0, 0x6619337Fu},
+        {"FadeInAndFadeToColor 0.5", ovParticleColorFunction_FadeInAndFadeToColor, 0.5f, 0, 0x3319337Fu},
+        // The pad's colour with an alpha of the emitter's, or of the pad's own (101).
+        {"UsePadEmitterAlpha", ovParticleColorFunction_UsePadEmitterAlpha, 0.7f, 0x65102130u, 0xCC102130u},
+        {"UsePadFadeAlpha 0.5", ovParticleColorFunction_UsePadFadeAlpha, 0.5f, 0x65102130u, 0x66102130u},
+        {"UsePadFadeAlpha2 0.5", ovParticleColorFunction_UsePadFadeAlpha2, 0.5f, 0x65102130u, 0x32102130u},
+        {"UsePadFadeParabola 0.5", ovParticleColorFunction_UsePadFadeParabola, 0.5f, 0x65102130u, 0x33102130u},
+        {"UsePadFadeToEmitter 0.5", ovParticleColorFunction_UsePadFadeToEmitter, 0.5f, 0x65102130u, 0x98214397u},
+        // Red and green of the static colour, the blue fading onto its blue byte.
+        {"FlameJetHugger 0.5", ovParticleColorFunction_FlameJetHugger, 0.5f, 0, 0x66FFFF7Fu},
+    };
+    for (const auto& c : cases)
+    {
+        m_particle.m_age = c.age;
+        m_particle.m_user = c.pad;
+        EXPECT_EQ(c.function(m_emitter, m_particle), c.expected) << c.name << std::hex << " "
+                                                                 << c.function(m_emitter, m_particle);
+    }
+}
+
+TEST_F(ovParticleFunctionsTest, ThePointLightAndTheTriColourCurveReadTheirGlobals)
+{
+    const ovParticleColorGlobals saved;
+    m_emitter.SetColor(spColor(1.0f, 1.0f, 1.0f, 1.0f));
+    m_particle.m_position = mlVector3DPacked(4.0f, 2.0f, 0.0f);
+    m_particle.m_age = 0.0f;
+    // 3 from the source: brightness 0.5 + 0.5 / (1 + 9) = 0.55 (140).
+    g_ovParticleColorFunction_PointLightSource_SourcePosition = mlVector3D(1.0f, 2.0f, 0.0f);
+    EXPECT_EQ(ovParticleColorFunction_PointLightSource(m_emitter, m_particle), 0xFF8C8C8Cu);
+    g_ovParticleColorFunction_PointLightSource_Falloff = 0.0f;
+    EXPECT_EQ(ovParticleColorFunction_PointLightSource(m_emitter, m_particle), 0xFFFFFFFFu);
+    g_ovParticleColorFunction_PointLightSource_MinBrightness = 0.2f;
+    g_ovParticleColorFunction_PointLightSource_ComplementMinBrightness = 0.0f;
+    m_particle.m_age = 0.5f;
+    EXPECT_EQ(ovParticleColorFunction_PointLightSource(m_emitter, m_particle), 0xBF333333u);
+
+    // Through red, green and then half-transparent blue; times an emitter at half red.
+    ovParticleColorFunction_TriColor_Initialise(spColor(1, 0, 0, 1), spColor(0, 1, 0, 1), spColor(0, 0, 1, 0.5f));
+    const struct
+    {
+        float age;
+        uint32_t white, halfRed;
+    } cases[] = {{0.0f, 0xFFFF0000u, 0xFF7F0000u}, {0.5f, 0xFF00FF00u, 0xFF00FF00u}, {1.0f, 0x7F0000FFu, 0x7F0000FFu}};
+    for (const auto& c : cases)
+    {
+        m_particle.m_age = c.age;
+        m_emitter.SetColor(spColor(1.0f, 1.0f, 1.0f, 1.0f));
+        EXPECT_EQ(ovParticleColorFunction_TriColorClampScale(m_emitter, m_particle), c.white) << c.age;
+        m_emitter.SetColor(spColor(0.5f, 1.0f, 1.0f, 1.0f));
+        EXPECT_EQ(ovParticleColorFunction_TriColorClampScale(m_emitter, m_particle), c.halfRed) << c.age;
+    }
+    // Out of range values are clamped: twice the colours give the same bytes.
+    m_emitter.SetColor(spColor(2.0f, 2.0f, 2.0f, 1.0f));
+    m_particle.m_age = 0.0f;
+    EXPECT_EQ(ovParticleColorFunction_TriColorClampScale(m_emitter, m_particle), 0xFFFF0000u);
+}
+
+TEST_F(ovParticleFunctionsTest, RadiusFunctionsReadThePad)
+{
+    m_emitter.SetRadius(1.0f);
+    m_emitter.SetRadiusDelta(2.0f);
+    m_particle.m_age = 0.5f;
+    // (1 + 0.5 x 2) x 0x66 / 255 = 2 x 0.4.
+    m_particle.m_user = 0x66000000u;
+    EXPECT_FLOAT_EQ(ovParticleRadiusFunction_UsePadAlpha(m_emitter, m_particle), 0.8f);
+    // Each ring at its own rate: u = 0.5 halves the delta.
+    const float u = 0.5f;
+    std::memcpy(&m_particle.m_user, &u, sizeof u);
+    EXPECT_FLOAT_EQ(ovParticleRadiusFunction_StupidRings(m_emitter, m_particle), 1.5f);
+    m_particle.m_age = 0.0f;
+    EXPECT_FLOAT_EQ(ovParticleRadiusFunction_StupidRings(m_emitter, m_particle), 1.0f);
 }
 
 using utLinearAttribute_VariableFrameRateTest = ovParticleFunctionsTest;

@@ -65,6 +65,95 @@ inline std::string CreatureDatabaseText(const std::vector<Placement>& placements
     return text + "}\n";
 }
 
+// One command node of a test-made graph: its place, action option (c_noOption: the object has no such
+// field), repeat count, the IDs it links to (0: a link to nothing) and its forced next node (0: none).
+struct CommandNodePlacement
+{
+    static constexpr int c_noOption = -1000;
+    int id;
+    float x;
+    float y;
+    int option;
+    int repeat;
+    std::vector<int> links;
+    int next = 0;
+};
+
+// The creature dictionary with the pick-up templates and the command-node types: "CommandNode" with
+// every field and "BareNode" without "ActionOption".
+inline std::string CommandNodeDictionaryText()
+{
+    const char* const nodeFields = "\t\tBool \"False\" \"AutoLinkOut\" true \"\"\n"
+                                   "\t\tInteger \"False\" \"RepeatCount\" 1 \"\"\n"
+                                   "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
+                                   "\t\tLink \"False\" \"NextCommand\" \"\"\n"
+                                   "\t\tBoolArray \"False\" \"RequiresPathfinding\" 0 \"\"\n";
+    std::string types = "\t~CommandNode\n\t{\n\t\t:Marker\n";
+    types += nodeFields;
+    types += "\t\tInteger \"False\" \"ActionOption\" 1 \"\"\n\t}\n\t~BareNode\n\t{\n\t\t:Marker\n";
+    types += nodeFields;
+    types += "\t}\n";
+    std::string text = CreatureDictionaryText();
+    text.insert(text.rfind('}'), types);
+    return text;
+}
+
+// A placement database of the nodes over CommandNodeDictionaryText, every link flagged for path-finding.
+// Built by appending piece by piece: g++ misreads long chains of string additions as overlapping copies.
+inline std::string CommandNodeDatabaseText(const std::vector<CommandNodePlacement>& nodes)
+{
+    const char* const fields = "\t\t\"AutoLinkOut\"\n\t\t\"RepeatCount\"\n\t\t\"Links\"\n\t\t\"NextCommand\"\n"
+                               "\t\t\"RequiresPathfinding\"\n";
+    std::string text = "3505\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n";
+    text += "\t~Marker\n\t{\n\t\t\"Position\"\n\t}\n\t~CommandNode\n\t{\n\t\t\":Marker\"\n";
+    text += fields;
+    text += "\t\t\"ActionOption\"\n\t}\n\t~BareNode\n\t{\n\t\t\":Marker\"\n";
+    text += fields;
+    text += "\t}\n}\n~Instances\n{\n";
+    for (const CommandNodePlacement& n : nodes)
+    {
+        const bool bare = n.option == CommandNodePlacement::c_noOption;
+        text += bare ? "\t~BareNode\n\t{\n" : "\t~CommandNode\n\t{\n";
+        text += "\t\tObjectId:       ";
+        text += std::to_string(n.id);
+        text += "\n\t\tNotDefault ";
+        text += std::to_string(n.x);
+        text += " ";
+        text += std::to_string(n.y);
+        text += " 0\n\t\tDefault\n\t\tNotDefault ";
+        text += std::to_string(n.repeat);
+        text += "\n\t\tNotDefault ";
+        text += std::to_string(n.links.size());
+        for (int link : n.links)
+        {
+            text += " ";
+            text += std::to_string(link);
+        }
+        text += "\n\t\t";
+        if (n.next != 0)
+        {
+            text += "NotDefault ";
+            text += std::to_string(n.next);
+        }
+        else
+            text += "Default";
+        text += "\n\t\tNotDefault ";
+        text += std::to_string(n.links.size());
+        for (size_t i = 0; i < n.links.size(); ++i)
+            text += " true";
+        text += "\n";
+        if (!bare)
+        {
+            text += "\t\tNotDefault ";
+            text += std::to_string(n.option);
+            text += "\n";
+        }
+        text += "\t}\n";
+    }
+    text += "}\n";
+    return text;
+}
+
 // A node of the factory's class, named, last child of the parent when there is one.
 template <typename Node = spSceneNode>
 Node* MakeNode(const char* name, spSceneNode* parent = nullptr)

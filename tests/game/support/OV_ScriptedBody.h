@@ -1,0 +1,144 @@
+#pragma once
+// A creature's body driven by a script: the test sets whether each command is ready and active, the
+// health, death and hurt answers, the speed scale and the distance left to the move's target; the
+// body writes every command it is given into the shared log. A started command becomes active.
+
+#include "tests/game/support/OV_RecordingBody.h"
+
+#include "game/actors/commands/OV_CommandBase.h"
+
+namespace ovTest
+{
+
+class ScriptedBody : public RecordingBody
+{
+public:
+    // Whether a command can start now and whether it still runs.
+    struct Command
+    {
+        bool m_ready = true;
+        bool m_active = false;
+    };
+
+    // The alert command handed out by GetAlertControl.
+    class Alert : public ovAlertBase
+    {
+    public:
+        explicit Alert(EventLog* log) : m_log(log) {}
+        void Update(float) override {}
+        void SnapStop() override {}
+        bool IsActive() override { return false; }
+        bool IsMoving() override { return false; }
+        bool Start() override
+        {
+            m_log->push_back("alert control Start");
+            return true;
+        }
+        void Stop() override {}
+
+    private:
+        EventLog* m_log;
+    };
+
+    explicit ScriptedBody(EventLog* log) : RecordingBody(log), m_alertControl(log) {}
+
+    void Update(float) override { ++m_updates; }
+    float GetHealth() const override { return m_health; }
+    bool IsDead() const override { return m_dead; }
+    bool WasHurtLastFrame() const override { return m_hurt; }
+    float GetGlobalSpeedScale() override { return m_speedScale; }
+
+    void StopAllCommands() override
+    {
+        m_log->push_back("StopAllCommands");
+    }
+    bool IsAnyCommandActive() override { return m_anyActive; }
+
+    void SetAlert(bool alert, bool) override
+    {
+        m_alert = alert;
+        m_log->push_back("SetAlert");
+    }
+    bool IsAlert() override { return m_alert; }
+    void StartAlert() override { Start(m_alertCommand, "StartAlert"); }
+    ovAlertBase* GetAlertControl() override { return &m_alertControl; }
+    bool IsAlertActive() override { return m_alertCommand.m_active; }
+    bool IsAlertReady() override { return m_alertCommand.m_ready; }
+
+    void StartMove(const mlVector3D& target) override
+    {
+        m_moveTarget = target;
+        Start(m_move, "StartMove");
+    }
+    void StopMove() override
+    {
+        m_move.m_active = false;
+        m_log->push_back("StopMove");
+    }
+    bool IsMoveActive() override { return m_move.m_active; }
+    bool IsMoveReady() override { return m_move.m_ready; }
+    float HowCloseAreWeToOurMoveCommandPositionSquared() override { return m_moveLeftSquared; }
+
+    void StartSquat() override { Start(m_squat, "StartSquat"); }
+    bool IsSquatActive() override { return m_squat.m_active; }
+    bool IsSquatReady() override { return m_squat.m_ready; }
+    void StartStandup() override { Start(m_standup, "StartStandup"); }
+    bool IsStandupActive() override { return m_standup.m_active; }
+    bool IsStandupReady() override { return m_standup.m_ready; }
+    void StartReload() override { Start(m_reload, "StartReload"); }
+    bool IsReloadActive() override { return m_reload.m_active; }
+    bool IsReloadReady() override { return m_reload.m_ready; }
+    // The ambush answers only for the direction it was last asked about; the log names the direction.
+    void StartAmbush(bool direction) override
+    {
+        m_ambushDirection = direction;
+        Start(m_ambush, direction ? "StartAmbush true" : "StartAmbush false");
+    }
+    bool IsAmbushActive(bool direction) override { return direction == m_ambushDirection && m_ambush.m_active; }
+    bool IsAmbushReady(bool direction) override
+    {
+        m_ambushDirection = direction;
+        return m_ambush.m_ready;
+    }
+    void StartIdle(ActorIdleType type) override
+    {
+        m_idleType = type;
+        Start(m_idle, "StartIdle");
+    }
+    void StopIdle() override
+    {
+        m_idle.m_active = false;
+        m_log->push_back("StopIdle");
+    }
+    bool IsIdleActive() override { return m_idle.m_active; }
+    bool IsIdleReady() override { return m_idle.m_ready; }
+
+    float m_health = 10.0f;
+    bool m_dead = false;
+    bool m_hurt = false;
+    bool m_alert = false;
+    bool m_anyActive = false;
+    float m_speedScale = 1.0f;
+    float m_moveLeftSquared = 100.0f;
+    mlVector3D m_moveTarget{0.0f, 0.0f, 0.0f};
+    bool m_ambushDirection = true;
+    ActorIdleType m_idleType = ActorIdle_Alert;
+    int m_updates = 0;
+    Command m_alertCommand;
+    Command m_move;
+    Command m_squat;
+    Command m_standup;
+    Command m_reload;
+    Command m_ambush;
+    Command m_idle;
+    Alert m_alertControl;
+
+private:
+    void Start(Command& command, std::string_view what)
+    {
+        command.m_active = true;
+        m_log->push_back(what);
+    }
+};
+
+} // namespace ovTest
