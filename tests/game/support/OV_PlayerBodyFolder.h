@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         hrTest::Folder::SetUp();
+        m_folderSettings = hostSettings::Current();
         hrTest::UseRepositoryDisc();
         m_config.m_sceneDirectory = "levels/demo/";
         m_config.m_defaultScene = "demo";
@@ -75,9 +76,18 @@ protected:
         ovSoundSystem3::PostStartup();
     }
 
+    // Files read after the model is loaded come from the test's own folder again, not the disc.
+    void UseFolderAgain()
+    {
+        hostSettings::Set(m_folderSettings);
+        g_kswUseFinalMedia = false;
+        hrDirectory::SetRoot("");
+    }
+
     static ovActorPool& Pool() { return *ovAnimationManager::GetActorPool(); }
 
     shGameConfig m_config;
+    hostSettings m_folderSettings;
     spTest::TestRenderDevice m_device;
     std::unique_ptr<spTextureArchiveSimple> m_textures;
 };
