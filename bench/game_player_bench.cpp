@@ -6,6 +6,7 @@
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "game/actors/animation/OV_AnimationManager.h"
+#include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
@@ -38,6 +39,7 @@ void BM_PlayerStep(benchmark::State& state)
     const hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
     std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    settings.hasDisc = true;
     hostSettings::Set(settings);
     g_kswUseFinalMedia = true;
     hrDirectory::SetRoot("\\ORV2\\");
@@ -55,6 +57,8 @@ void BM_PlayerStep(benchmark::State& state)
         RegisterSceneNodeTypes();
         auto textures = std::make_unique<spTextureArchiveSimple>();
         ovAnimationManager::Startup(nullptr, false);
+        ovCollisionManager::Startup();
+        ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
 
         auto input = std::make_unique<ovInputManager>();
         input->Startup(ovInputManagerSymbolMapConversion_None);
@@ -91,6 +95,7 @@ void BM_PlayerStep(benchmark::State& state)
         input.reset();
         ilPort::ClearRegistries();
         padPorts::Reset();
+        ovCollisionManager::Shutdown();
         ovPlayerManager::Shutdown();
         ovAnimationManager::Shutdown();
         textures.reset();
