@@ -19,6 +19,7 @@
 #include "render/scene/ps2/SP_PS2VertexSet.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "physics/nodes/PL_CollisionNode.h"
 
 #include <tiny_gltf.h>
 
@@ -34,6 +35,10 @@ namespace
 {
 
 constexpr int c_maxVertices = 65535;
+// A node of this prefix with a mesh is a collision box of the mesh's bounds, not drawn.
+const char* const c_collisionPrefix = "CollGeo_";
+constexpr size_t c_collisionPrefixLength = 8;
+const char* const c_collisionTypeName = "CharacterEntity";
 constexpr int c_float = TINYGLTF_COMPONENT_TYPE_FLOAT;
 
 // ---- file access ----
@@ -495,7 +500,16 @@ private:
             return false;
         m_rest[index] = transform;
         spSceneNode* node = nullptr;
-        if (source.mesh >= 0 && source.skin < 0)
+        if (source.mesh >= 0 && source.skin < 0 && name.compare(0, c_collisionPrefixLength, c_collisionPrefix) == 0)
+        {
+            // A collision box: the bounds of the mesh's positions.
+            mlVector3D low;
+            mlVector3D high;
+            if (!MeshBounds(source, name, low, high))
+                return false;
+            node = new plxCollisionNode(c_collisionTypeName, low, high);
+        }
+        else if (source.mesh >= 0 && source.skin < 0)
         {
             spMeshSurface* surface = nullptr;
             if (!BuildMesh(source, name, -1, surface))
@@ -521,6 +535,39 @@ private:
             if (!BuildNode(child, *node, model))
                 return false;
         return true;
+    }
+
+    // The bounds the POSITION accessors of the mesh's primitives declare.
+    bool MeshBounds(const tinygltf::Node& node, const std::string& name, mlVector3D& low, mlVector3D& high)
+    {
+        if (static_cast<size_t>(node.mesh) >= m_model.meshes.size())
+        {
+            m_error = "node \"" + name + "\": no such mesh";
+            return false;
+        }
+        bool found = false;
+        for (const tinygltf::Primitive& primitive : m_model.meshes[static_cast<size_t>(node.mesh)].primitives)
+        {
+            const auto position = primitive.attributes.find("POSITION");
+            if (position == primitive.attributes.end() || position->second < 0 ||
+                static_cast<size_t>(position->second) >= m_model.accessors.size())
+                continue;
+            const tinygltf::Accessor& accessor = m_model.accessors[static_cast<size_t>(position->second)];
+            if (accessor.minValues.size() != 3 || accessor.maxValues.size() != 3)
+                continue;
+            const mlVector3D a(static_cast<float>(accessor.minValues[0]), static_cast<float>(accessor.minValues[1]),
+                               static_cast<float>(accessor.minValues[2]));
+            const mlVector3D b(static_cast<float>(accessor.maxValues[0]), static_cast<float>(accessor.maxValues[1]),
+                               static_cast<float>(accessor.maxValues[2]));
+            if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z) || a.x > b.x || a.y > b.y || a.z > b.z)
+                continue;
+            low = found ? mlVector3D(std::fmin(low.x, a.x), std::fmin(low.y, a.y), std::fmin(low.z, a.z)) : a;
+            high = found ? mlVector3D(std::fmax(high.x, b.x), std::fmax(high.y, b.y), std::fmax(high.z, b.z)) : b;
+            found = true;
+        }
+        if (!found)
+            m_error = "collision node \"" + name + "\": no position bounds";
+        return found;
     }
 
     std::string TextureName(int material)

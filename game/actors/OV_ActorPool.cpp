@@ -85,11 +85,13 @@ ovActorPool::ovActorPool(const kswString& basePath)
     }
 
     const bool multiplayer = shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_multiplayer;
-    const int players = multiplayer ? 2 : 1;
+    // A level without the agent's model (tools, tests) gets no player body: its player stands alone.
+    const ovMetaGameCharacter character = ovMetaGameTransientData::GetCharacter(0);
+    const int players = !ovPlayerAnimationHandler::IsModelLoaded(character) ? 0 : multiplayer ? 2 : 1;
     m_freePlayers.reserve(players);
     m_lentPlayers.reserve(players);
     for (int i = 0; i < players; ++i)
-        m_freePlayers.push_back(new ovPlayerAnimationHandler(ovMetaGameTransientData::GetCharacter(0)));
+        m_freePlayers.push_back(new ovPlayerAnimationHandler(character));
 
     for (long i = 0; i < count && serialiser.Good(); ++i)
     {

@@ -28,7 +28,8 @@ public:
     static constexpr int c_maxPoolCount = 1024;
 
     // Reads base + ".pol" in the opening cinematic and in game and builds its bodies and one player
-    // body (two with m_multiplayer); other contexts: an empty pool without player bodies. Fatal
+    // body (two with m_multiplayer; none while the agent's model is not loaded); other contexts: an
+    // empty pool without player bodies. Fatal
     // ("ovActorPool::ovActorPool\t -- Unable to serialise %s") when the file does not open, and for
     // a class name the actor factory cannot make. A damaged entry, or a count above 1,024, is damage:
     // fatal, or with damage not fatal reading stops there.

@@ -18,6 +18,11 @@
 #include "game/particles/OV_PrototypeSet.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/core/OV_Game.h"
+#include "game/core/OV_View.h"
+#include "game/particles/OV_PickUtil.h"
+#include "game/player/OV_PlayerCreature.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_QueenLevelSound.h"
@@ -44,6 +49,8 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneNodeInstance.h"
 #include "render/scene/SP_VertexSet.h"
+#include "render/scene/SP_BoundingVolume.h"
+#include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 
@@ -195,7 +202,8 @@ void ovLevelManager::Startup(spSceneNode*)
 void ovLevelManager::Startup_CreatureSystem()
 {
     ovCreatureSystem::Startup(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "creature_Demo"));
-    // The second player of a two-player game needs the player creature, which does not exist yet.
+    if (Config().m_multiplayer)
+        ovPlayerManager::SpawnNewPlayer(mlVector3D(5.0f, 0.0f, 0.0f), mlQuaternionIdentity);
 }
 
 void ovLevelManager::Startup_DefaultScene()
@@ -551,6 +559,36 @@ void ovLevelManager::Reset()
     kswPerformanceManagerSetMode(kswPerformanceMode_RealTime);
 }
 
+namespace
+{
+
+// Where the view of player 0 shows the centres of the player's body parts.
+void TracePlayerOnScreen(const ovCreatureBase& player)
+{
+    static const char* const c_parts[] = {"Head_geo", "Jacket_geo", "Pelvis_geo", "LShin_geo", "RShin_geo"};
+    const ovGame* game = ovGame::s_instance;
+    spSceneNode* body = player.GetNode();
+    if (game == nullptr || game->GetViewCount() < 1 || game->GetView(0) == nullptr || body == nullptr ||
+        game->GetView(0)->GetSceneDisplay() == nullptr)
+        return;
+    for (const char* part : c_parts)
+    {
+        spSceneNode* node = body->FindNode(part);
+        if (node == nullptr)
+            continue;
+        const spBoundingVolume& bounds = node->GetBoundingVolume();
+        mlTransform world;
+        spSceneUtil::BuildLocalToWorldTransform(world, node);
+        mlVector2D screen;
+        if (ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(),
+                                           world.TransformPoint(bounds.GetSphereCentre()), screen))
+            kswTraceOutput("ovLevelManager -- the player's \"%s\" shows at (%.1f, %.1f)\n", part, screen.x,
+                           screen.y);
+    }
+}
+
+} // namespace
+
 void ovLevelManager::Shutdown()
 {
     if (m_incidentalScene != nullptr)
@@ -560,6 +598,17 @@ void ovLevelManager::Shutdown()
         m_incidentalScene = nullptr;
     }
     ovCutSceneSystem::Shutdown();
+    // Where the level leaves the player.
+    if (ovCreatureBase* player = ovCreatureSystem::IsUp() ? ovPlayerManager::GetInstance()->GetFirstPlayer() : nullptr)
+    {
+        const mlVector3D position = player->GetPosition();
+        const float facing = player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
+                                 ? static_cast<ovPlayerCreature*>(player)->GetFacingAngle()
+                                 : 0.0f;
+        kswTraceOutput("ovLevelManager -- the player ends at (%.3f, %.3f, %.3f) facing %.4f radians\n", position.x,
+                       position.y, position.z, facing);
+        TracePlayerOnScreen(*player);
+    }
     ovCreatureSystem::Shutdown();
     if (ovQueenLevelSound::IsActive())
         ovQueenLevelSound::Shutdown();

@@ -1,13 +1,27 @@
 #include "game/player/OV_PlayerCreature.h"
 
+#include "game/actors/OV_ActorPool.h"
+#include "game/actors/animation/OV_AnimationManager.h"
+#include "game/core/OV_Camera.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/creatures/OV_CreatureBaseCollisionHandler.h"
+#include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/player/OV_PlayerAnimationHandler.h"
+#include "game/sound/OV_SoundSystem3.h"
+#include "game/sound/OV_SoundZone.h"
+#include "game/ui/OV_PlayerHUD.h"
 
 #include "physics/PL_CollisionScene.h"
+#include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneUtil.h"
+#include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 const mlVector3D ovPlayerCreature::c_targetOffset(500.0f, 0.0f, 10.5f);
@@ -55,29 +69,112 @@ ovPlayerCreature::ovPlayerCreature(const dkObject* placement)
       m_position(m_startPosition), m_aimPoint(m_position),
       m_targetOffset(c_targetOffset)
 {
+    if (ovActorPool* pool = ovAnimationManager::GetActorPool())
+        m_body = pool->GetPlayerActorFromPool();
+    if (m_body != nullptr)
+        SetUpCollisionNode();
+
+    // Tools and tests may run without the event system.
+    if (ovEvent::IsStarted())
+    {
+        m_cutSceneStart.Initialise("CutSceneStartEvent", this, &ovPlayerCreature::CutSceneStart);
+        m_cutSceneOver.Initialise("CutSceneOverRestartGame", this, &ovPlayerCreature::CutSceneOver);
+        m_emptyCutScene.Initialise("EmptyCutSceneEvent", this, &ovPlayerCreature::EmptyCutScene);
+    }
+
     ovPlayerManager* players = ovPlayerManager::GetInstance();
     m_registration = players->GetNextRegistration();
     players->RegisterPlayer(*this, m_registration);
+
+    // The meta-game player's microphone (there are two slots; a player past them hears through
+    // another's); microphone 0 listens from view 0's camera.
+    if (ovSoundSystem3::Instance() != nullptr)
+    {
+        if (m_registration.m_metaGamePlayer >= 0 &&
+            m_registration.m_metaGamePlayer < ovSoundSystem3::c_microphoneCount)
+        {
+            m_microphone = m_registration.m_metaGamePlayer;
+            ovSoundSystem3::CreateMicrophone(nullptr, m_microphone);
+        }
+        if (const ovGame* game = ovGame::s_instance; game != nullptr && game->GetViewCount() > 0 &&
+                                                     game->GetView(0) != nullptr &&
+                                                     game->GetView(0)->GetCamera() != nullptr)
+            ovSoundSystem3::PositionMicrophone(game->GetView(0)->GetCamera(), mlVector3D(0.0f, 0.0f, 0.0f), false,
+                                               0);
+    }
+    if (ovSoundZoneManager* zones = ovSoundZoneManager::Instance())
+        zones->UsePlayerPositionAsMicrophone(true);
+
+    int32_t defaultWeapon = 0;
+    int32_t smartBombAmmo = 1;
+    bool enableZidoder = true;
     if (placement != nullptr)
     {
         m_defaultCamera = ovScriptRoutines::ovGetMarrowData(*placement, "DefaultCamera", 0);
-        m_defaultWeapon = ovScriptRoutines::ovGetMarrowData(*placement, "DefaultWeapon", 0);
-        m_smartBombAmmo = ovScriptRoutines::ovGetMarrowData(*placement, "SmartBombAmmo", 1);
-        m_enableZidoder = ovScriptRoutines::ovGetMarrowData(*placement, "EnableZidoder", true);
+        defaultWeapon = ovScriptRoutines::ovGetMarrowData(*placement, "DefaultWeapon", 0);
+        smartBombAmmo = ovScriptRoutines::ovGetMarrowData(*placement, "SmartBombAmmo", 1);
+        enableZidoder = ovScriptRoutines::ovGetMarrowData(*placement, "EnableZidoder", true);
     }
+    m_inventory.PreInitialise(defaultWeapon, smartBombAmmo, enableZidoder);
+}
+
+void ovPlayerCreature::SetUpCollisionNode()
+{
+    spSceneNode* bodyNode = m_body->GetNode();
+    spSceneNode* node = bodyNode->FindNode("CollGeo_Body");
+    if (node == nullptr || node->GetTypeInformation() != plxCollisionNode::GetStaticTypeInformation())
+        return;
+    m_collisionNode = static_cast<plxCollisionNode*>(node);
+    m_collisionNode->SetScale(0.75f);
+    m_collisionNode->SetPosition(m_collisionNode->GetLocalToParentTransformOrIdentity().GetTranslation() +
+                                 mlVector3D(0.0f, 0.0f, 0.27f));
+    m_collisionNode->SetTypeName("CharacterEntity");
+    m_collisionNode->SetCollisionHandler(GetCollisionHandler());
+    m_collisionNode->SetUserData(this);
+    m_collisionNode->Register("PlayerCreature");
+    m_collisionNode->Enable();
+    const bool draw = shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_renderNonSceneCollision;
+    m_collisionNode->SetAttribute(0x1, draw);
+    m_collisionNode->SetAttribute(0x2, draw);
 }
 
 ovPlayerCreature::~ovPlayerCreature()
 {
+    // Only the microphone it created: another player's stays.
+    if (m_microphone >= 0)
+        ovSoundSystem3::DestroyMicrophone(m_microphone);
+    if (ovEvent::IsStarted())
+    {
+        m_cutSceneStart.UnInitialise();
+        m_cutSceneOver.UnInitialise();
+        m_emptyCutScene.UnInitialise();
+    }
+    // The body goes back to the pool without its collision entity.
+    if (m_collisionNode != nullptr)
+    {
+        m_collisionNode->Disable();
+        m_collisionNode->Deregister();
+        m_collisionNode = nullptr;
+    }
+    if (m_body != nullptr)
+        if (ovActorPool* pool = ovAnimationManager::GetActorPool())
+            pool->ReturnPlayerActorToPool(m_body);
+    m_body = nullptr;
+    m_inventory.Uninitialise();
     ovPlayerManager::GetInstance()->DeregisterPlayer(*this);
 }
 
 void ovPlayerCreature::Initialise(ovActorBase* actor)
 {
     ovCreatureBase::Initialise(actor);
+    if (m_body != nullptr)
+        m_body->Initialise();
+    m_inventory.Initialise(this);
     if (HasRecord(m_registration.m_metaGamePlayer) &&
         ovMetaGameTransientData::IsSubLevelFirstOfLevel(ovMetaGameTransientData::GetSubLevel()))
         ovMetaGameTransientData::SetPlayerHealth(m_registration.m_metaGamePlayer, 100.0f);
+    if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
+        ovGame::s_instance->GetHUD()->SetPlayer(0, this);
 
     m_view = ViewOf(m_registration.m_playerIndex);
     if (m_view != nullptr)
@@ -87,15 +184,21 @@ void ovPlayerCreature::Initialise(ovActorBase* actor)
         m_view->SetThirdPersonCameraOffset(m_defaultCamera);
     }
 
-    // Without a body the creature stands where its placement puts it.
     TeleportPlayer(m_startPosition, m_startOrientation);
 
     m_target = nullptr;
-    m_strafing = false;
+    m_strafeState = 0;
     m_targetOffset = c_targetOffset;
-    m_transparent = false;
+    m_transparencyTarget = 1.0f;
     m_transparency = 1.0f;
+    if (m_body != nullptr)
+    {
+        m_body->BlendPlayerBodyTransparency(1.0f, 0.0f);
+        m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+    }
     SET_ModeControllable();
+    m_strafeLeftTime = 0.0f;
+    m_strafeRightTime = 0.0f;
     m_dodgeTimer = 0.0f;
 }
 
@@ -106,6 +209,8 @@ void ovPlayerCreature::TeleportPlayer(const mlVector3D& position, const mlQuater
     m_facingAngle = m_movementAngle;
     m_orientation = mlQuaternion(mlAxis_Z, m_movementAngle);
     m_aimPoint = m_position;
+    if (m_body != nullptr)
+        m_body->TeleportPlayer(position, orientation);
     TeleportCollisionNode();
 }
 
@@ -115,8 +220,44 @@ void ovPlayerCreature::SetStartPlace(const mlVector3D& position, const mlQuatern
     m_startOrientation = orientation;
 }
 
+mlVector3D ovPlayerCreature::GetPosition() const
+{
+    return m_body != nullptr ? m_body->GetPosition() : m_position;
+}
+
+void ovPlayerCreature::SetPosition(const mlVector3D& position)
+{
+    if (m_body != nullptr)
+        m_body->SetPosition(position);
+    else
+        m_position = position;
+}
+
+mlQuaternion ovPlayerCreature::GetOrientation() const
+{
+    return m_body != nullptr ? mlQuaternion(mlAxis_Z, m_movementAngle) : m_orientation;
+}
+
+spSceneNode* ovPlayerCreature::GetNode() const
+{
+    return m_body != nullptr ? m_body->GetNode() : ovCreatureBase::GetNode();
+}
+
+mlVector3D ovPlayerCreature::GetVelocity() const
+{
+    return m_body != nullptr ? m_body->GetVelocity() : mlVector3D(0.0f, 0.0f, 0.0f);
+}
+
+float ovPlayerCreature::GetMaxVelocity() const
+{
+    return m_body != nullptr ? m_body->GetPreferredRunSpeed() * m_debugOptions.GetRunSpeed()
+                             : ovCreatureBase::GetMaxVelocity();
+}
+
 const mlMatrix3x4& ovPlayerCreature::GetMatrix() const
 {
+    if (m_body != nullptr)
+        return m_body->GetMatrix();
     m_matrix.SetRotation(GetOrientation());
     m_matrix[3] = GetPosition();
     return m_matrix;
@@ -124,6 +265,8 @@ const mlMatrix3x4& ovPlayerCreature::GetMatrix() const
 
 void ovPlayerCreature::SetMode(ModeFunction mode, ModeFunction weaponMode, ModeNumber number)
 {
+    if (m_collisionNode != nullptr)
+        m_collisionNode->Enable();
     m_previousModeNumber = m_modeNumber;
     m_mode = mode;
     m_weaponMode = weaponMode;
@@ -151,6 +294,50 @@ void ovPlayerCreature::SET_ModeControllable()
             ModeNumber_Controllable);
 }
 
+void ovPlayerCreature::EnterDoNothing()
+{
+    SetMode(&ovPlayerCreature::ModeDoNothing, &ovPlayerCreature::WeaponModeDoNothing, ModeNumber_DoNothing);
+    if (m_collisionNode != nullptr)
+        m_collisionNode->Disable();
+}
+
+void ovPlayerCreature::CutSceneStart(const char*, void*)
+{
+    if (ovInputManager* input = ovInputManager::GetInstance())
+        input->SetCommandMode(ovInputCmdMode_CutScene);
+    m_savedWeaponType = m_inventory.GetCurrentWeaponTraits().m_type;
+    m_savedWeaponLevel = m_inventory.GetCurrentWeaponTraits().m_level;
+    SetPlayerWeapon(0, 0);
+    EnterDoNothing();
+    if (m_body != nullptr)
+        m_body->UnsetTargetPos();
+}
+
+void ovPlayerCreature::CutSceneOver(const char*, void*)
+{
+    if (ovInputManager* input = ovInputManager::GetInstance())
+        input->SetCommandMode(ovInputCmdMode_InGame);
+    SET_ModeControllable();
+    SetPlayerWeapon(m_savedWeaponType, m_savedWeaponLevel);
+    if (m_body != nullptr)
+    {
+        m_body->SetGun(m_body->GetGun(), true);
+        m_body->Animate(true);
+        m_body->GetNode()->SetAttribute(0x2, true);
+    }
+}
+
+void ovPlayerCreature::EmptyCutScene(const char*, void*)
+{
+    EnterDoNothing();
+}
+
+void ovPlayerCreature::SetPlayerWeapon(int32_t type, int32_t level)
+{
+    if (m_inventory.SetCurrentWeapon(type, level) && m_body != nullptr)
+        m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+}
+
 void ovPlayerCreature::Update(float dt)
 {
     if (m_mode != nullptr)
@@ -160,22 +347,221 @@ void ovPlayerCreature::Update(float dt)
     m_invulnerabilityTimer -= dt;
     m_pickupLossCoolDown -= dt;
     m_dodgeTimer -= dt;
+    if (m_body != nullptr)
+        m_body->Update(dt);
     UpdateTransparency(dt);
 }
 
-void ovPlayerCreature::ModeControllable(float)
+bool ovPlayerCreature::IsDodging() const
+{
+    if (m_body == nullptr || !m_body->IsDodging())
+        return false;
+    return m_dodgeTimer > 0.6f || (m_dodgeTimer > 0.0f && m_dodgeTimer < 0.4f);
+}
+
+void ovPlayerCreature::SetLiftNode(spSceneNode* node, const mlTransform& offset, bool attach)
+{
+    if (attach)
+    {
+        m_liftNode = node;
+        m_liftOffset.SetRotation(offset.GetRotation());
+        m_liftOffset.SetTranslation(offset.GetTranslation());
+        m_liftOffset.SetScale(offset.GetScale());
+    }
+    else if (m_liftNode == node)
+    {
+        m_liftNode = nullptr;
+    }
+}
+
+void ovPlayerCreature::ModeControllable(float dt)
 {
     ModeHouseKeep();
+    if (HasRecord(m_registration.m_metaGamePlayer))
+    {
+        ovMetaGameStatistics& statistics = ovMetaGameTransientData::GetStatisticsInstance(
+            ovMetaGameStatisticsType_SubLevel, m_registration.m_metaGamePlayer);
+        statistics.SetSecondsTakenToComplete(statistics.GetSecondsTakenToComplete() + dt);
+    }
+    const ovInputManager* input = ovInputManager::GetInstance();
+    const ovPlayer player = m_registration.m_inputPlayer;
+    if (m_view != nullptr && m_view->IsSlewScriptActive())
+    {
+        if (input != nullptr && input->WasPressed(player, Command_PlaceAtCamera))
+        {
+            const mlTransform* camera =
+                m_view->GetCamera() != nullptr ? m_view->GetCamera()->GetLocalToParentTransform() : nullptr;
+            SetPosition(camera != nullptr ? camera->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f));
+            TeleportCollisionNode();
+        }
+        return;
+    }
+
+    auto axis = [&](int command) { return input != nullptr ? input->GetAxis(player, command) : 0.0f; };
+    auto held = [&](int command) { return input != nullptr && input->IsDown(player, command); };
+    auto pressed = [&](int command) { return input != nullptr && input->WasPressed(player, command); };
+
+    float f = axis(Command_Forward);
+    float t = axis(Command_Turn);
+    if (shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_enableDpadMovement)
+    {
+        f += axis(Command_DPadRight) - axis(Command_DPadLeft);
+        t += axis(Command_DPadUp) - axis(Command_DPadDown);
+    }
+    f = std::clamp(f, -1.0f, 1.0f);
+    t = std::clamp(t, -1.0f, 1.0f);
+    if (std::fabs(f) < c_stickDeadZone && std::fabs(t) < c_stickDeadZone)
+    {
+        f = 0.0f;
+        t = 0.0f;
+    }
+    m_lastStick = mlVector3D(f, t, 0.0f);
+    // Weapon-upgrade losses wait for the inventory's levels.
+    m_loseAllPickups = false;
+    m_loseOneLevel = false;
+
+    const bool crouch = held(Command_Crouch);
+    if (m_body != nullptr)
+        m_body->Crouch(crouch);
+
+    m_strafeState = 0;
+    m_strafeLeftTime = held(Command_StrafeLeft) ? m_strafeLeftTime + dt : 0.0f;
+    m_strafeRightTime = held(Command_StrafeRight) ? m_strafeRightTime + dt : 0.0f;
+    const float left = m_strafeLeftTime;
+    const float right = m_strafeRightTime;
+    if (left > 0.0f && (right == 0.0f || left < right))
+        m_strafeState = 1;
+    else if (right > 0.0f && (left == 0.0f || right < left))
+        m_strafeState = 2;
+
+    const float sign = t < 0.0f ? -1.0f : t > 0.0f ? 1.0f : 0.0f;
+    if (m_body == nullptr)
+    {
+        // Without a body only the yaws follow the stick.
+        const float turn = -0.16f * m_debugOptions.m_turnRate * sign * std::pow(std::fabs(t), 4.0f);
+        m_movementAngle += turn;
+        m_facingAngle += turn;
+        return;
+    }
+    ovPlayerAnimationHandler& body = *m_body;
+
+    if (crouch && !body.IsDodging() && m_strafeState == 0 && body.GetSpeed() != 0.0f && std::fabs(f) > 0.4f)
+    {
+        mlVector3D velocity = body.GetVelocity();
+        velocity.z = 0.0f;
+        const float length = velocity.Magnitude();
+        if (length > 0.0f)
+            velocity = velocity * (1.0f / length);
+        body.SetDirectionAndSpeed(velocity, 0.0f);
+        body.Dodge(velocity);
+        m_dodgeTimer = c_dodgeTime;
+    }
+
+    body.UnsetTargetPos();
+    mlVector3D direction(1.0f, 0.0f, 0.0f);
+    if (m_strafeState != 0)
+    {
+        if (pressed(Command_TurnRound))
+        {
+            m_movementAngle = ovScriptRoutines::ExtractSafeAxisZ(body.GetFacingQuaternion()) + c_mlPi;
+            m_facingAngle = m_movementAngle;
+        }
+        const float turn = -0.16f * m_debugOptions.m_turnRate * sign * std::pow(std::fabs(t), 6.0f);
+        m_movementAngle += turn;
+        m_facingAngle += turn;
+        float a;
+        if (m_strafeState == 1)
+        {
+            a = axis(Command_StrafeLeft);
+            m_movementAngle = m_facingAngle + c_mlPi / 2.0f + f * c_mlPi / 3.0f;
+        }
+        else
+        {
+            a = axis(Command_StrafeRight);
+            m_movementAngle = m_facingAngle - c_mlPi / 2.0f - f * c_mlPi / 3.0f;
+        }
+        direction = mlVector3D(std::cos(m_movementAngle), std::sin(m_movementAngle), 0.0f);
+        float speed = 0.0f;
+        if (a > 0.0f)
+            speed = (body.GetAimTimeLeft() <= 0.0f ? body.GetPreferredRunSpeed() : body.GetPreferredSkipSpeed()) *
+                    m_debugOptions.m_strafeSpeedScale;
+        body.SetDirectionAndSpeed(direction, speed);
+        if (crouch && !body.IsDodging())
+        {
+            body.Dodge(direction);
+            m_dodgeTimer = c_dodgeTime;
+        }
+    }
+    else
+    {
+        m_targetOffset = c_walkingTargetOffset;
+        if (pressed(Command_TurnRound))
+        {
+            m_movementAngle = ovScriptRoutines::ExtractSafeAxisZ(body.GetFacingQuaternion()) + c_mlPi;
+            m_facingAngle = m_movementAngle;
+            body.Shoot();
+        }
+        const float turn = -0.16f * m_debugOptions.m_turnRate * sign * std::pow(std::fabs(t), 4.0f);
+        m_movementAngle += turn;
+        m_facingAngle += turn;
+        float magnitude = std::fabs(f);
+        if (std::fabs(f) > 0.2f && std::max(std::fabs(f), std::fabs(t)) > 0.8f)
+            magnitude = std::max(std::fabs(f), std::fabs(t));
+        const bool backwards = f > 0.0f;
+        direction = mlVector3D(std::cos(m_movementAngle), std::sin(m_movementAngle), 0.0f);
+        if (backwards)
+            direction = direction * -1.0f;
+        float speed = 0.0f;
+        if (magnitude >= 0.85f && !(backwards && body.GetAimTimeLeft() > 0.0f))
+            speed = body.GetPreferredRunSpeed();
+        else if (magnitude >= 0.4f)
+            speed = body.GetPreferredSkipSpeed();
+        body.SetDirectionAndSpeed(direction, speed * m_debugOptions.GetRunSpeed());
+    }
+
+    if (!body.IsDodging())
+    {
+        if (HasRecord(m_registration.m_metaGamePlayer) && GetCurrentHealth() <= 0.0f)
+        {
+            body.SetDead(true);
+            if (input != nullptr)
+                input->Vibrate(player, 0.0f, 0.0f);
+            SetMode(&ovPlayerCreature::ModeDeath, &ovPlayerCreature::WeaponModeDoNothing, ModeNumber_Dead);
+            ovCreatureSystem::EnableUpdates(false);
+        }
+        const float step = ovGame::s_instance != nullptr && ovGame::s_instance->GetSimulationRate() > 0.0f
+                               ? 1.0f / ovGame::s_instance->GetSimulationRate()
+                               : c_defaultStep;
+        body.SetPosition(body.GetPosition() + body.GetVelocity() * step);
+    }
 }
 
 void ovPlayerCreature::ModeHouseKeep()
 {
-    SetPlayerHeight();
+    if (m_liftNode != nullptr)
+    {
+        const mlVector3D lift = spSceneUtil::GetWorldSpacePosition(m_liftNode);
+        mlVector3D position = GetPosition();
+        position.z = lift.z + m_liftOffset.GetTranslation().z;
+        SetPosition(position);
+    }
+    else
+    {
+        SetPlayerHeight();
+    }
+    if (m_view != nullptr && !m_view->IsSlewScriptActive())
+        if (const ovInputManager* input = ovInputManager::GetInstance())
+            if (input->WasPressed(m_registration.m_inputPlayer, Command_CycleWeapon))
+            {
+                m_inventory.CycleCurrentWeapon(true);
+                if (m_body != nullptr)
+                    m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+            }
 }
 
 void ovPlayerCreature::SetPlayerHeight()
 {
-    const mlVector3D query = m_position + mlVector3D(0.0f, 0.0f, c_groundQueryLift);
+    const mlVector3D query = GetPosition() + mlVector3D(0.0f, 0.0f, c_groundQueryLift);
     plHeightMapResult ground{};
     if (!plCollisionScene::GetHeightMapData(ground, query, 0) || ground.m_height < 0.0f)
         return;
@@ -187,7 +573,9 @@ void ovPlayerCreature::SetPlayerHeight()
     if (plCollisionScene::GetHeightMapData(ahead, probe, 0) && ahead.m_height > 0.0f &&
         ahead.m_height < c_ledgeStep)
         position = probe - mlVector3D(0.0f, 0.0f, ahead.m_height);
-    m_position = position;
+    SetPosition(position);
+    if (m_body != nullptr)
+        m_body->SetGroundType(ground.m_surfaceType);
 }
 
 float ovPlayerCreature::GetCurrentHealth() const
@@ -230,12 +618,29 @@ void ovPlayerCreature::AddPotentialTarget(ovCreatureBase* creature)
 
 void ovPlayerCreature::SetTransparency(bool transparent)
 {
-    m_transparent = transparent;
+    if (transparent && m_transparencyTarget == 1.0f)
+    {
+        m_transparencyTarget = 0.0f;
+        if (m_body != nullptr)
+            m_body->BlendPlayerBodyTransparency(0.0f, c_transparencyFadeTime);
+    }
+    else if (!transparent && m_transparencyTarget < 1.0f)
+    {
+        m_transparencyTarget = 1.0f;
+        if (m_body != nullptr)
+            m_body->BlendPlayerBodyTransparency(1.0f, c_transparencyFadeTime);
+    }
+}
+
+float ovPlayerCreature::GetTransparencyValue() const
+{
+    return m_body != nullptr && m_body->GetMeshSurfaceCount() > 0 ? m_body->GetOpacity() : m_transparency;
 }
 
 void ovPlayerCreature::UpdateTransparency(float dt)
 {
-    const float target = m_transparent ? 0.0f : 1.0f;
+    // Without a body the creature keeps the fade itself.
+    const float target = m_transparencyTarget;
     const float step = dt / c_transparencyFadeTime;
     if (m_transparency < target)
         m_transparency = m_transparency + step < target ? m_transparency + step : target;

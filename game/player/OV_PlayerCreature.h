@@ -1,17 +1,24 @@
 #pragma once
 // The creature the player steers. It registers with the player manager when it is built (which gives
-// it its controller, view and meta-game numbers) and reads its placement: "DefaultCamera",
+// it its controller, view and meta-game numbers), borrows its animated body from the actor pool,
+// creates the microphone of its meta-game player and reads its placement: "DefaultCamera",
 // "DefaultWeapon", "SmartBombAmmo" and "EnableZidoder". Spawned, it takes its start place from the
-// placement, becomes its view's target and enters the controllable mode, which picks its camera.
-// While the actor pool lends it no body it answers where it stands and faces, its matrix and the
-// point enemies aim at from its own values instead of a body's, and keeps itself on the ground of
-// the collision scene. The cameras read the facing and aiming values, which the control code sets
-// each step.
+// placement, becomes its view's target and enters the controllable mode, which picks its camera and
+// turns the controller's sticks and buttons into the body's movement, turns and dodges each step.
+// Where it stands, faces and moves is the body's. While the actor pool lends it no body it answers
+// from its own place and yaws and keeps itself on the ground of the collision scene.
 
+#include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/player/OV_PlayerDebugOptions.h"
+#include "game/player/OV_PlayerInventory.h"
 #include "game/player/OV_PlayerManager.h"
 
+#include "support/ML_Transform.h"
+
+class ovPlayerAnimationHandler;
 class ovView;
+class plxCollisionNode;
 
 class ovPlayerCreature : public ovCreatureBase
 {
@@ -34,15 +41,37 @@ public:
         ModeNumber_Dead = 2,
     };
 
+    // Input commands read by the controllable mode.
+    enum Command : int32_t
+    {
+        Command_DPadDown = 41,
+        Command_DPadUp = 42,
+        Command_DPadLeft = 43,
+        Command_DPadRight = 44,
+        Command_Forward = 45,
+        Command_Turn = 46,
+        Command_CycleWeapon = 49,
+        Command_StrafeLeft = 52,
+        Command_StrafeRight = 53,
+        Command_Crouch = 54,
+        Command_TurnRound = 55,
+        Command_PlaceAtCamera = 65,
+    };
+    // Sticks below this on both axes count as centred.
+    static constexpr float c_stickDeadZone = 0.15f;
+    static constexpr float c_dodgeTime = 1.0f;
+    // The step without a game.
+    static constexpr float c_defaultStep = 1.0f / 30.0f;
+
     // Placement may be null: defaults (camera 0, weapon 0, one smart bomb, the Zidoder on).
     explicit ovPlayerCreature(const dkObject* placement);
-    // Leaves the player manager.
+    // Destroys its microphone, returns its body and leaves the player manager.
     ~ovPlayerCreature() override;
 
     // In play: the start place of its placement, health 100 on the first sub-level of a level, the
     // view's target with the default camera offset, controllable.
     void Initialise(ovActorBase* actor) override;
-    // The mode, then the weapon mode; the timers; the body's transparency.
+    // The mode, then the weapon mode (none while null); the timers; the body.
     void Update(float dt) override;
     // Enters the controllable mode: the walking aim offset, and the view's camera (the boss camera on
     // sub-levels 18 and 27, else the third-person one).
@@ -53,12 +82,19 @@ public:
     // Where Initialise puts it: its placement, unless the player manager placed it.
     void SetStartPlace(const mlVector3D& position, const mlQuaternion& orientation);
 
-    mlVector3D GetPosition() const override { return m_position; }
-    // The transform: the orientation's rows over the position; the cameras read it.
+    mlVector3D GetPosition() const override;
+    // The body's matrix (its position, turned by the facing yaw); without a body the orientation's
+    // rows over the position. The cameras read it.
     const mlMatrix3x4& GetMatrix() const override;
-    mlQuaternion GetOrientation() const override { return m_orientation; }
-    void SetPosition(const mlVector3D& position) { m_position = position; }
+    // The rotation about Z by the movement yaw.
+    mlQuaternion GetOrientation() const override;
+    spSceneNode* GetNode() const override;
+    // Moves the body only.
+    void SetPosition(const mlVector3D& position);
     void SetOrientation(const mlQuaternion& orientation) { m_orientation = orientation; }
+    mlVector3D GetVelocity() const;
+    // The body's run speed times the run-speed scale.
+    float GetMaxVelocity() const override;
     float GetMaxHealth() const override { return 100.0f; }
     // The meta-game player's health; -1 while the meta-game holds no record of that player.
     float GetCurrentHealth() const override;
@@ -82,8 +118,22 @@ public:
     // The current target: null when none, or when it is dead or not alive.
     ovCreatureBase* GetTarget() const;
     void SetTarget(ovCreatureBase* target) { m_target = target; }
-    bool IsLeftRightStrafing() const { return m_strafing; }
-    void SetLeftRightStrafing(bool strafing) { m_strafing = strafing; }
+    bool IsLeftRightStrafing() const { return m_strafeState != 0; }
+    void SetLeftRightStrafing(bool strafing) { m_strafeState = strafing ? 1 : 0; }
+    // 0 none, 1 left, 2 right.
+    int32_t GetStrafeState() const { return m_strafeState; }
+    // The body dodges, outside the middle of the roll (dodge timer above 0.6, or between 0 and 0.4).
+    bool IsDodging() const;
+    float GetDodgeTimer() const { return m_dodgeTimer; }
+    void SetDodgeTimer(float seconds) { m_dodgeTimer = seconds; }
+    // While attached, the player's height follows the node plus the offset's translation.
+    void SetLiftNode(spSceneNode* node, const mlTransform& offset, bool attach);
+    // Makes the inventory's current weapon that type and level and hands its traits to the body.
+    void SetPlayerWeapon(int32_t type, int32_t level);
+    ovPlayerAnimationHandler* GetAnimationHandler() const { return m_body; }
+    ovPlayerInventory& GetInventory() { return m_inventory; }
+    ovPlayerDebugOptions& GetPlayerOptions() { return m_debugOptions; }
+    plxCollisionNode* GetCollisionNodeOfBody() const { return m_collisionNode; }
 
     // The potential targets; entries may be null. Adding past the capacity is ignored.
     int GetPotentialTargetListCount() const { return m_potentialTargetCount; }
@@ -94,15 +144,17 @@ public:
     // true fades the body to transparent (0), false back to opaque (1), over the fade time; nothing
     // when it is that way already.
     void SetTransparency(bool transparent);
-    bool IsTransparent() const { return m_transparent; }
-    // The body's current transparency value, 1 opaque.
-    float GetTransparencyValue() const { return m_transparency; }
+    bool IsTransparent() const { return m_transparencyTarget < 1.0f; }
+    // The body's current opacity, 1 opaque.
+    float GetTransparencyValue() const;
 
     const ovPlayerRegistration& GetRegistration() const { return m_registration; }
     int GetDefaultCamera() const { return m_defaultCamera; }
-    int GetDefaultWeapon() const { return m_defaultWeapon; }
-    int GetSmartBombAmmo() const { return m_smartBombAmmo; }
-    bool IsZidoderEnabled() const { return m_enableZidoder; }
+    int GetDefaultWeapon() const { return m_inventory.GetDefaultWeapon(); }
+    int GetSmartBombAmmo() const { return m_inventory.GetSmartBombAmmo(); }
+    bool IsZidoderEnabled() const { return m_inventory.IsZidoderEnabled(); }
+    // The sticks of the last controllable step after the dead zone: forward, turn.
+    const mlVector3D& GetLastStick() const { return m_lastStick; }
     ModeNumber GetModeNumber() const { return m_modeNumber; }
     ModeNumber GetPreviousModeNumber() const { return m_previousModeNumber; }
     // The view it is the target of; null before Initialise or without a game.
@@ -114,10 +166,19 @@ private:
     void SetMode(ModeFunction mode, ModeFunction weaponMode, ModeNumber number);
     void ModeDoNothing(float) {}
     void WeaponModeDoNothing(float) {}
-    // Keeps the player on the ground; steering from the controller is not built.
+    // The controller steers the body.
     void ModeControllable(float dt);
+    // Firing is not built.
     void WeaponModeControllable(float) {}
+    // Respawning is not built.
+    void ModeDeath(float) {}
     void ModeHouseKeep();
+    void CutSceneStart(const char*, void*);
+    void CutSceneOver(const char*, void*);
+    void EmptyCutScene(const char*, void*);
+    void EnterDoNothing();
+    // The body's CollGeo_Body as the player's collision node, when it is one.
+    void SetUpCollisionNode();
     // The ground under the position: the position put on it, stepping up a ledge below 0.2 ahead.
     void SetPlayerHeight();
     // The fade of the body's transparency towards its target.
@@ -134,11 +195,29 @@ private:
     mlVector3D m_aimPoint;
     mlVector3D m_targetOffset;
     ovCreatureBase* m_target = nullptr;
-    bool m_strafing = false;
+    int32_t m_strafeState = 0;
+    float m_strafeLeftTime = 0.0f;
+    float m_strafeRightTime = 0.0f;
     ovCreatureBase* m_potentialTargets[c_maxPotentialTargets] = {};
     int m_potentialTargetCount = 0;
-    bool m_transparent = false;
+    float m_transparencyTarget = 1.0f;
     float m_transparency = 1.0f;
+    ovEventCallBack<ovPlayerCreature> m_cutSceneStart;
+    ovEventCallBack<ovPlayerCreature> m_cutSceneOver;
+    ovEventCallBack<ovPlayerCreature> m_emptyCutScene;
+    int32_t m_savedWeaponType = 0;
+    int32_t m_savedWeaponLevel = 0;
+    ovPlayerAnimationHandler* m_body = nullptr;
+    ovPlayerDebugOptions m_debugOptions;
+    ovPlayerInventory m_inventory;
+    plxCollisionNode* m_collisionNode = nullptr;
+    spSceneNode* m_liftNode = nullptr;
+    mlTransform m_liftOffset;
+    // The microphone created for the meta-game player; -1 none.
+    int32_t m_microphone = -1;
+    mlVector3D m_lastStick;
+    bool m_loseAllPickups = false;
+    bool m_loseOneLevel = false;
 
     ModeFunction m_mode = nullptr;
     ModeFunction m_weaponMode = nullptr;
@@ -147,9 +226,6 @@ private:
     ovPlayerRegistration m_registration;
     int32_t m_savedCameraScriptType = 0;
     int32_t m_defaultCamera = 0;
-    int32_t m_defaultWeapon = 0;
-    int32_t m_smartBombAmmo = 1;
-    bool m_enableZidoder = true;
     float m_invulnerabilityTimer = 0.0f;
     float m_pickupLossCoolDown = 0.0f;
     float m_dodgeTimer = 0.0f;

@@ -1,6 +1,8 @@
 #pragma once
 // The player's head-up display. Its elements are not built yet: it updates and draws nothing.
 
+class ovPlayerCreature;
+
 class ovPlayerHUD
 {
 public:
@@ -15,4 +17,6 @@ public:
     void Render() {}
     // Back to its start state (level reset).
     void Restart() {}
+    // The player the display shows as the index's.
+    void SetPlayer(int, ovPlayerCreature*) {}
 };

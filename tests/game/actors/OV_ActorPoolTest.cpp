@@ -1,7 +1,7 @@
-// The actor pool over test-written pool files, its bodies made by test makers, and the factory's
-// names.
+// The actor pool over test-written pool files, its bodies made by test makers and the agent's model,
+// and the factory's names.
 
-#include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_PlayerBodyFolder.h"
 #include "tests/game/support/OV_PoolBody.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -20,14 +20,14 @@ namespace
 
 using Entries = std::vector<std::pair<std::string, int>>;
 
-class ovActorPoolTest : public ovTest::GameFolder
+// The agent's model is loaded from the disc; the pool files are the test's own.
+class ovActorPoolTest : public ovTest::PlayerBodyFolder
 {
 protected:
     void SetUp() override
     {
-        ovTest::GameFolder::SetUp();
-        ovTransientOptions::SetGameContext(ovGameContext_InGame);
-        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Wyck);
+        ovTest::PlayerBodyFolder::SetUp();
+        UseFolderAgain();
     }
 
     // host/<name>.pol with the entries.
@@ -53,7 +53,7 @@ TEST_F(ovActorPoolTest, AnEmptyFileStillHoldsThePlayerBodies)
         std::vector<ovPlayerAnimationHandler*> bodies;
         while (ovPlayerAnimationHandler* body = pool.GetPlayerActorFromPool())
         {
-            EXPECT_EQ(body->GetCharacter(), ovMetaGameCharacter_Wyck);
+            EXPECT_EQ(body->GetCharacter(), ovMetaGameCharacter_Quin);
             bodies.push_back(body);
         }
         EXPECT_EQ(bodies.size(), multiplayer ? 2u : 1u);
@@ -62,6 +62,15 @@ TEST_F(ovActorPoolTest, AnEmptyFileStillHoldsThePlayerBodies)
             pool.ReturnPlayerActorToPool(body);
         EXPECT_EQ(pool.TotalAllocatedActorCount(), 0);
     }
+}
+
+TEST_F(ovActorPoolTest, AnAgentWhoseModelIsNotLoadedGetsNoBody)
+{
+    // Only the first agent's model is loaded: the pool builds the chosen agent, not that one.
+    WritePool("empty", {});
+    ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Wyck);
+    ovActorPool pool("empty");
+    EXPECT_EQ(pool.GetPlayerActorFromPool(), nullptr);
 }
 
 TEST_F(ovActorPoolTest, OtherContextsReadNoFileAndHoldNoPlayerBody)

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -131,7 +133,8 @@ protected:
 TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 {
     std::string trace;
-    ASSERT_EQ(RunProgram(RunScript(), trace), 0) << trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram(RunScript(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     // Start-up, the menu's executor up and down, the archive and meta-game data, the in-game run of the
     // demo level up and down, then shutdown in reverse.
     EXPECT_TRUE(
@@ -182,11 +185,48 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width / 2)], black);
     EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width - 1)], black);
 
-    // The game's last frame, through the third-person camera behind the player at the level's start:
-    // the background above the horizon, the floor's texels below it, each one of the texture's two
-    // colours or a bilinear blend of them (the first and last rows are halved by the display's field
-    // blending), except where the level's tyre fire ahead of the player burns: a box standing on the
-    // floor in the middle of the view, its flames and smoke rising above the horizon.
+    // The pad script runs the player forward for 25 steps at its run speed (5.082 x 1.3 units a second,
+    // 25 steps a second) and turns it right for 4 steps at the full turn of 0.08 a step.
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float facing = 0.0f;
+    const size_t ends = trace.find("ovLevelManager -- the player ends at");
+    ASSERT_NE(ends, std::string::npos) << trace;
+    ASSERT_EQ(std::sscanf(trace.c_str() + ends, "ovLevelManager -- the player ends at (%f, %f, %f) facing %f", &x, &y,
+                          &z, &facing),
+              4);
+    EXPECT_NEAR(x, 5.082f * 1.3f, 0.05f);
+    EXPECT_NEAR(y, 0.0f, 0.05f);
+    EXPECT_NEAR(z, 0.0f, 0.01f);
+    EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
+
+    // The mix the run wrote holds sound: the level's ambient loop and tunes reach the player's
+    // microphone.
+    {
+        std::ifstream in(mix, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string wav = bytes.str();
+        const size_t data = wav.find("data");
+        ASSERT_NE(data, std::string::npos);
+        ASSERT_GT(wav.size(), data + 8);
+        int loud = 0;
+        for (size_t at = data + 8; at + 1 < wav.size(); at += 2)
+        {
+            const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) |
+                                                        static_cast<uint8_t>(wav[at + 1]) << 8);
+            loud += std::abs(sample) > 64 ? 1 : 0;
+        }
+        EXPECT_GT(loud, 1000);
+    }
+
+    // The game's last frame, through the third-person camera behind the player: the background above
+    // the horizon, the floor's texels below it, each one of the texture's two colours or a bilinear
+    // blend of them (the first and last rows are halved by the display's field blending), except where
+    // the player stands and where the level's tyre fire burns: a box standing on the floor, its flames
+    // and smoke rising above the horizon, now left of the middle since the player turned right.
     std::vector<uint32_t> texture(16 * 16);
     int textureWidth = 0;
     int textureHeight = 0;
@@ -210,51 +250,124 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 return false;
         return true;
     };
+    auto near = [&](uint32_t pixel, uint32_t texel)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(channel(pixel, c) - channel(texel, c)) > 4)
+                return false;
+        return true;
+    };
+    // The agent's texture: a 4 x 2 grid of cells of one colour each.
+    std::vector<uint32_t> agent(64 * 32);
+    int agentWidth = 0;
+    int agentHeight = 0;
+    const fs::path characters = m_top / "characters";
+    ASSERT_EQ(std::system(("python3 '" + (fs::path(ORV_SOURCE_DIR) / "tools/levels/demo/characters/make-characters").string() +
+                           "' '" + characters.string() + "'")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(host::ReadPng((characters / "quin.png").c_str(), agent.data(), agent.size(), agentWidth, agentHeight));
+    ASSERT_EQ(agentWidth, 64);
+    auto cell = [&](int column, int row) { return agent[static_cast<size_t>((row * 16 + 8) * 64 + column * 16 + 8)]; };
+    const uint32_t jacket = cell(0, 0);
+    const uint32_t trousers = cell(1, 0);
+    const uint32_t skin = cell(2, 0);
+    auto isAgent = [&](uint32_t pixel)
+    {
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 4; ++column)
+                if (near(pixel, cell(column, row)))
+                    return true;
+        return false;
+    };
+
     ASSERT_TRUE(host::ReadPng(frames.back().c_str(), pixels.data(), pixels.size(), width, height));
+    auto pixelAt = [&](float px, float py)
+    {
+        return pixels[static_cast<size_t>(static_cast<int>(py) * width + static_cast<int>(px))];
+    };
+    // Where the projection of the last step puts the player's parts, the frame shows their texels (the
+    // pelvis's origin lies at the jacket's hem, so either may cover it).
+    const struct
+    {
+        const char* part;
+        uint32_t texel;
+        uint32_t other;
+    } parts[] = {{"Head_geo", skin, skin},
+                 {"Jacket_geo", jacket, jacket},
+                 {"Pelvis_geo", trousers, jacket},
+                 {"LShin_geo", trousers, trousers},
+                 {"RShin_geo", trousers, trousers}};
+    int agentLeft = width;
+    int agentRight = -1;
+    for (const auto& part : parts)
+    {
+        const std::string line = std::string("ovLevelManager -- the player's \"") + part.part + "\" shows at (";
+        const size_t at = trace.find(line);
+        ASSERT_NE(at, std::string::npos) << part.part << "\n" << trace;
+        float px = 0.0f;
+        float py = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + line.size(), "%f, %f", &px, &py), 2) << part.part;
+        ASSERT_GE(px, 0.0f);
+        ASSERT_GE(py, 0.0f);
+        ASSERT_LT(px, static_cast<float>(width));
+        ASSERT_LT(py, static_cast<float>(height));
+        EXPECT_TRUE(near(pixelAt(px, py), part.texel) || near(pixelAt(px, py), part.other))
+            << part.part << " at " << px << ", " << py << ": " << std::hex << pixelAt(px, py);
+        agentLeft = std::min(agentLeft, static_cast<int>(px));
+        agentRight = std::max(agentRight, static_cast<int>(px));
+    }
+    // The player stands in the middle, the camera behind it.
+    EXPECT_GT(agentLeft, width / 3);
+    EXPECT_LT(agentRight, 2 * width / 3);
+
     int horizon = 0;
     while (horizon < height && pixels[static_cast<size_t>(horizon * width + width / 8)] == black)
         ++horizon;
     // The camera looks down on the player: the horizon lies in the upper half.
     EXPECT_GT(horizon, height / 5);
     EXPECT_LT(horizon, height / 2);
-    // The box of what is neither background nor floor.
+    // The box of the flames: what is neither background, floor nor the agent's texels.
     int left = width;
     int right = -1;
     int top = height;
     int bottom = -1;
     int fiery = 0;
+    int agentPixels = 0;
     int seenA = 0;
     int seenB = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
         {
-            const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
-            const bool expected =
-                y < horizon ? pixel == black : y == horizon || y == height - 1 || onFloor(pixel);
-            if (!expected)
-            {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                // Flame pixels: red well above blue.
-                fiery +=
-                    channel(pixel, 0) > channel(pixel, 2) + 64 || channel(pixel, 2) > channel(pixel, 0) + 64
-                        ? 1
-                        : 0;
-            }
+            const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+            // Turned, the floor's far edge slants: right of the sampled column it reaches above the horizon.
+            const bool expected = pixel == black || onFloor(pixel) || py == horizon || py == height - 1;
             seenA += pixel == a ? 1 : 0;
             seenB += pixel == b ? 1 : 0;
+            if (expected)
+                continue;
+            if (isAgent(pixel))
+            {
+                ++agentPixels;
+                continue;
+            }
+            // Flame pixels: red well above blue.
+            if (channel(pixel, 0) > channel(pixel, 2) + 64 || channel(pixel, 2) > channel(pixel, 0) + 64)
+            {
+                ++fiery;
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
         }
-    // The fire: in the middle third, standing on the floor below the horizon and rising above it.
-    EXPECT_GT(left, width / 3);
-    EXPECT_LT(right, 2 * width / 3);
-    EXPECT_LE(left, width / 2);
-    EXPECT_GE(right, width / 2);
+    EXPECT_GT(agentPixels, 2000);
+    EXPECT_GT(fiery, 100);
+    // The fire: left of the middle, standing on the floor below the horizon and rising above it.
+    EXPECT_LT(right, width / 2 + width / 8);
+    EXPECT_LT(left, width / 2);
     EXPECT_LT(top, horizon);
     EXPECT_GT(bottom, horizon);
-    EXPECT_LT(bottom, horizon + (height - horizon) / 2);
-    EXPECT_GT(fiery, 100);
     EXPECT_GT(seenA, width * 10);
     EXPECT_GT(seenB, width * 10);
 }

@@ -1,0 +1,111 @@
+// library: orv_game
+// One step of the player creature on the disc's demo level: the pad's stick read by the input
+// manager, the controllable mode turning it into movement, the body's update and its frame record.
+// Against a 33.3 ms frame the step should stay under 20 us.
+
+#include "tests/render/SP_TestVertexSet.h"
+
+#include "game/actors/animation/OV_AnimationManager.h"
+#include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/player/OV_PlayerAnimationHandler.h"
+#include "game/player/OV_PlayerCreature.h"
+#include "game/player/OV_PlayerManager.h"
+
+#include "files/HR_Directory.h"
+#include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/lib/PAD_Pad.h"
+#include "render/extras/textures/SP_TextureArchive.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "shell/IL_Port.h"
+#include "shell/OV_InputManager.h"
+#include "shell/SH_GameConfig.h"
+#include "support/KSW_Platform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+constexpr float c_step = 1.0f / 25.0f;
+
+void BM_PlayerStep(benchmark::State& state)
+{
+    const hostSettings saved = hostSettings::Current();
+    hostSettings settings = saved;
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    settings.hasDisc = true;
+    hostSettings::Set(settings);
+    g_kswUseFinalMedia = true;
+    hrDirectory::SetRoot("\\ORV2\\");
+    {
+        shGameConfig config;
+        config.m_sceneDirectory = "levels/demo/";
+        config.m_defaultScene = "demo";
+        ovTransientOptions::SetGameContext(ovGameContext_InGame);
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+        ovMetaGameTransientData::Startup();
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        auto textures = std::make_unique<spTextureArchiveSimple>();
+        ovAnimationManager::Startup(nullptr, false);
+        ovCollisionManager::Startup();
+        ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
+
+        auto input = std::make_unique<ovInputManager>();
+        input->Startup(ovInputManagerSymbolMapConversion_None);
+        input->SetCommandMode(ovInputCmdMode_InGame);
+        padPorts::SetModel(0, padModel::DualShock2);
+        padPorts::SetConnected(0, true);
+        padPorts::SetAnalog(0, true);
+        for (int i = 0; i < 8; ++i)
+        {
+            ee::IdleWait();
+            input->Update(c_step);
+        }
+        // Running forward and turning: every branch of the stick's way to the body.
+        padPorts::SetStick(0, host::PadLY, 0);
+        padPorts::SetStick(0, host::PadLX, 200);
+
+        {
+            ovPlayerCreature player(nullptr);
+            player.Initialise(nullptr);
+            if (player.GetAnimationHandler() == nullptr)
+                state.SkipWithError("no player body");
+            for (auto _ : state)
+            {
+                input->Update(c_step);
+                player.Update(c_step);
+                // Far from the level's edge.
+                if (player.GetPosition().x > 1000.0f)
+                    player.SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
+                benchmark::DoNotOptimize(player.GetAnimationHandler()->GetLastUpdateData());
+            }
+            player.SetStatus(ovCreatureBase::StatusDead, false);
+        }
+        input->Shutdown();
+        input.reset();
+        ilPort::ClearRegistries();
+        padPorts::Reset();
+        ovCollisionManager::Shutdown();
+        ovPlayerManager::Shutdown();
+        ovAnimationManager::Shutdown();
+        textures.reset();
+        spSceneNodeFactory::Shutdown();
+        ovMetaGameTransientData::Shutdown();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+    }
+    hostSettings::Set(saved);
+}
+BENCHMARK(BM_PlayerStep);
+
+} // namespace

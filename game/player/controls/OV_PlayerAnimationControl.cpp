@@ -1,0 +1,68 @@
+#include "game/player/controls/OV_PlayerAnimationControl.h"
+
+#include "game/player/controls/OV_AnimationController.h"
+
+float ovPlayerAnimationControl::s_transitionTime = 0.3333f;
+
+ovPlayerAnimationControl::ovPlayerAnimationControl(const InitData& data)
+    : m_actor(data.m_actor), m_character(data.m_character)
+{
+    m_previous.m_gun = c_noGun;
+}
+
+void ovPlayerAnimationControl::PreUpdate(const UpdateData& data)
+{
+    s_transitionTime = -1.0f;
+    if (data.m_gun != m_previous.m_gun)
+        SetGun(data.m_gun);
+}
+
+void ovPlayerAnimationControl::Update(UpdateData& data)
+{
+    if (m_tweening)
+    {
+        m_tweenElapsed += data.m_dt;
+        if (m_tweenElapsed < m_tweenDuration)
+        {
+            m_weight = m_tweenStart + (m_tweenElapsed / m_tweenDuration) * (m_tweenTarget - m_tweenStart);
+        }
+        else
+        {
+            m_tweening = false;
+            m_weight = m_tweenTarget;
+        }
+    }
+    _Update(data);
+    m_previous = data;
+}
+
+void ovPlayerAnimationControl::StartWeightTween(float target, float time)
+{
+    m_tweenStart = m_weight;
+    m_tweenTarget = target;
+    m_tweenDuration = time;
+    m_tweenElapsed = 0.0f;
+    m_tweening = true;
+}
+
+void ovPlayerAnimationControl::SetTransitionTime(float seconds)
+{
+    if (s_transitionTime == -1.0f)
+        s_transitionTime = seconds;
+}
+
+void ovPlayerAnimationControl::SwapSlots(ovAnimationController** current, ovAnimationController* const* next,
+                                         int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        ovAnimationController* old = current[i];
+        ovAnimationController* now = next[i];
+        if (old != nullptr && now != nullptr && old != now)
+        {
+            now->MatchControllerSettings(*old);
+            old->SetPlaying(false);
+        }
+        current[i] = now;
+    }
+}
