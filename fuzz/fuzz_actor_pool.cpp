@@ -2,7 +2,8 @@
 // Arbitrary bytes as a sub-level's actor-pool file ("PoolData" of class names and counts), read as
 // text from the host folder in game: a damaged file or an unknown class name stops the reading,
 // never a crash, a read outside the data or a heap block left behind. Six of the factory's class
-// names make a small body; the pool's bodies of those are all lent and returned again.
+// names make a small body; the pool's bodies of those are all lent and returned again (no player
+// body: the agent's model is not loaded).
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_PoolBody.h"
@@ -49,10 +50,10 @@ void LendAndReturn(ovActorPool& pool)
                 std::abort();
         }
     }
+    // Player bodies are built only while the agent's model is loaded, which this harness does not do.
     ovPlayerAnimationHandler* player = pool.GetPlayerActorFromPool();
-    if (player == nullptr || pool.TotalAllocatedActorCount() != 1)
+    if (player != nullptr)
         std::abort();
-    pool.ReturnPlayerActorToPool(player);
     if (pool.TotalAllocatedActorCount() != 0)
         std::abort();
 }
