@@ -226,6 +226,19 @@ void ovDeathThrowAndSpin::Rest()
     }
 }
 
+void ovDeathThrowAndSpin::Launch(const mlVector3D& direction, float gravity, const mlVector3D& spinAxis,
+                                 float spinSpeed)
+{
+    Bind();
+    m_throw.m_velocity = direction * c_throwSpeed;
+    m_throw.m_acceleration = mlVector3DZero;
+    m_fall.m_velocity = mlVector3DZero;
+    m_fall.m_acceleration = mlVector3D(0.0f, 0.0f, gravity);
+    m_spin.m_axis = spinAxis;
+    m_spin.m_angularSpeed = spinSpeed;
+    m_spin.m_angularAcceleration = 0.0f;
+}
+
 ovDeathThrowAndSpin::Flight ovDeathThrowAndSpin::Fly(float dt, ovActorBase* actor, float clearance,
                                                      const char* command)
 {
@@ -281,17 +294,10 @@ bool ovDeathDrepp::Start()
 {
     if (IsActive())
         return false;
-    m_parts.Bind();
-    m_parts.m_throw.m_velocity = GetNormalisedReactionDirection() * c_throwSpeed;
-    m_parts.m_throw.m_acceleration = mlVector3DZero;
-    m_parts.m_fall.m_velocity = mlVector3DZero;
-    m_parts.m_fall.m_acceleration = mlVector3D(0.0f, 0.0f, -19.6f);
     const float r1 = RandomUnit();
     const float r2 = RandomUnit();
     const float r3 = RandomUnit();
-    m_parts.m_spin.m_axis = mlVector3D(r3, r2, r1);
-    m_parts.m_spin.m_angularSpeed = -15.7079639f;
-    m_parts.m_spin.m_angularAcceleration = 0.0f;
+    m_parts.Launch(GetNormalisedReactionDirection(), -19.6f, mlVector3D(r3, r2, r1), -15.7079639f);
     if (m_deathController != nullptr)
     {
         PlayOnceAndHold(m_deathController);
@@ -339,14 +345,8 @@ bool ovDeathEnthoran::Start()
 {
     if (IsActive())
         return false;
-    m_parts.Bind();
-    m_parts.m_throw.m_velocity = GetNormalisedReactionDirection() * c_throwSpeed;
-    m_parts.m_throw.m_acceleration = mlVector3DZero;
-    m_parts.m_fall.m_velocity = mlVector3DZero;
-    m_parts.m_fall.m_acceleration = mlVector3D(0.0f, 0.0f, -14.7000008f);
-    m_parts.m_spin.m_axis = mlVector3D(1.0f, 0.0f, 0.0f);
-    m_parts.m_spin.m_angularSpeed = s_slowSpinNext ? -6.28318548f : -25.1327419f;
-    m_parts.m_spin.m_angularAcceleration = 0.0f;
+    m_parts.Launch(GetNormalisedReactionDirection(), -14.7000008f, mlVector3D(1.0f, 0.0f, 0.0f),
+                   s_slowSpinNext ? -6.28318548f : -25.1327419f);
     s_slowSpinNext = !s_slowSpinNext;
     ovCommandSound::PlayOneShot(static_cast<ovSoundList::soundIDlist>(93), NodeTranslation(m_parts.m_actor));
     return true;
@@ -394,20 +394,13 @@ bool ovDeathKelortian::Start(const mlVector3D& hitPoint, const mlVector3D& direc
 {
     if (IsActive())
         return false;
-    m_parts.Bind();
     mlVector3D throwDirection = GetNormalisedReactionDirection() * (0.1f * 4.0f) + direction * 0.9f;
     throwDirection.Normalise();
-    m_parts.m_throw.m_velocity = throwDirection * c_throwSpeed;
-    m_parts.m_throw.m_acceleration = mlVector3DZero;
-    m_parts.m_fall.m_velocity = mlVector3DZero;
-    m_parts.m_fall.m_acceleration = mlVector3D(0.0f, 0.0f, -12.25f);
     // A hit in line with the direction gives no axis across them: spin about X.
     mlVector3D axis = mlVectorCross(hitPoint - m_data->m_actorBase->GetPosition(), direction);
     if (!axis.NormaliseSafe())
         axis = mlVector3D(1.0f, 0.0f, 0.0f);
-    m_parts.m_spin.m_axis = axis;
-    m_parts.m_spin.m_angularSpeed = -12.566371f;
-    m_parts.m_spin.m_angularAcceleration = 0.0f;
+    m_parts.Launch(throwDirection, -12.25f, axis, -12.566371f);
     PlayOnceAndHold(m_deathController);
     // The two smoke trails come from the particle system's pool of rocket trails; without one
     // (none pooled yet) the death goes on without smoke.

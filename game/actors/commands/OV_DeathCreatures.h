@@ -97,6 +97,9 @@ public:
     void Step();
     // Both controllers stop with their motion cleared.
     void Rest();
+    // Binds the parts and sets them going: thrown along the direction at the throw speed, falling
+    // under the gravity, spun about the axis at the angular speed.
+    void Launch(const mlVector3D& direction, float gravity, const mlVector3D& spinAxis, float spinSpeed);
     // Advances the clock; while flying, moves the parts and ends the flight once the body is below
     // the clearance above the ground, hits the world or the time limit passes. `command` prefixes
     // the fatal of a state out of range.
