@@ -98,7 +98,9 @@ TEST_F(ovOrientNoAnimTest, TheBodyTurnsAtTheRateAndTheLastStepIsCut)
             const float yaw = Yaw();
             EXPECT_LE(std::fabs(yaw - previous), c.speedScale * c_mlPi * ovCommandTest::c_step + 1e-4f);
             if (turn.IsActive())
+            {
                 EXPECT_GE((yaw - previous) * c.sign, 0.0f);
+            }
             previous = yaw;
             ++steps;
         }
