@@ -10,6 +10,7 @@
 #include "support/KSW_Fatal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <strings.h>
 
@@ -38,6 +39,73 @@ private:
     int m_first = 0;
     int m_second = 0;
 };
+
+// The brackets around a vector or colour in text. Reading takes them as words, so that the indent
+// before them and the spacing inside need not match byte for byte.
+void Open(hrSerialiser& s)
+{
+    if (s.Binary())
+        return;
+    if (s.Input())
+    {
+        char word[hrSerialiser::c_maxToken + 1];
+        s.TextWord(word);
+        if (std::strcmp(word, "(") != 0)
+            s.SetGood(false);
+        return;
+    }
+    s.TextFormatting("( ");
+}
+
+void Close(hrSerialiser& s)
+{
+    if (s.Binary())
+        return;
+    if (s.Input())
+    {
+        char word[hrSerialiser::c_maxToken + 1];
+        s.TextWord(word);
+        if (std::strcmp(word, ")") != 0)
+            s.SetGood(false);
+        return;
+    }
+    s.TextFormatting(")\n");
+}
+
+void Space(hrSerialiser& s)
+{
+    if (!s.Binary() && !s.Input())
+        s.TextFormatting(" ");
+}
+
+// "( x y z )" and a line break in text; twelve bytes in binary.
+void Vector(hrSerialiser& s, mlVector3D& v)
+{
+    Open(s);
+    s.Serialise(v.x);
+    Space(s);
+    s.Serialise(v.y);
+    Space(s);
+    s.Serialise(v.z);
+    Space(s);
+    Close(s);
+}
+
+// Red, green, blue and alpha bytes, "( r g b a )" and a line break in text; packed alpha first.
+void Colour(hrSerialiser& s, uint32_t& packed)
+{
+    unsigned char bytes[4] = {static_cast<unsigned char>(packed >> 16), static_cast<unsigned char>(packed >> 8),
+                              static_cast<unsigned char>(packed), static_cast<unsigned char>(packed >> 24)};
+    Open(s);
+    for (unsigned char& byte : bytes)
+    {
+        s.Serialise(byte);
+        Space(s);
+    }
+    Close(s);
+    packed = static_cast<uint32_t>(bytes[3]) << 24 | static_cast<uint32_t>(bytes[0]) << 16 |
+             static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+}
 
 void Count(hrSerialiser& s, int32_t& value, const char* label)
 {
@@ -98,31 +166,34 @@ bool ovSurfacePositionData::Serialise(hrSerialiser& s)
         {
             mlVector3D position(0.0f, 0.0f, 0.0f);
             uint32_t colour = 0;
-            spSerialise(s, position, nullptr);
-            spSerialiseColorPacked(s, colour, nullptr);
+            Vector(s, position);
+            Colour(s, colour);
             m_positions.push_back(position);
             m_colours.push_back(colour);
             if (hasNormals)
             {
                 mlVector3D normal(0.0f, 0.0f, 0.0f);
-                spSerialise(s, normal, nullptr);
+                Vector(s, normal);
                 m_normals.push_back(normal);
             }
         }
         whole = s.Good();
-        if (whole)
-            m_count = count;
-        else
+        if (!whole)
+        {
+            // The block is left open: the reading stops here.
             CreateArray(0, false);
+            return false;
+        }
+        m_count = count;
     }
     else
     {
         for (int32_t i = 0; i < m_count; ++i)
         {
-            spSerialise(s, m_positions[static_cast<size_t>(i)], nullptr);
-            spSerialiseColorPacked(s, m_colours[static_cast<size_t>(i)], nullptr);
+            Vector(s, m_positions[static_cast<size_t>(i)]);
+            Colour(s, m_colours[static_cast<size_t>(i)]);
             if (hasNormals)
-                spSerialise(s, m_normals[static_cast<size_t>(i)], nullptr);
+                Vector(s, m_normals[static_cast<size_t>(i)]);
         }
     }
     s.EndBlock();
@@ -350,6 +421,7 @@ bool ovSurfaceParticleSet::SerialiseData(hrSerialiser& s)
         {
             int value = m_order[static_cast<size_t>(i)];
             s.Serialise(value);
+            Space(s);
         }
     }
     if (orderCount != 0)

@@ -28,12 +28,6 @@ class ovSurfaceParticleIterator;
 class ovSurfacePositionData
 {
 public:
-    ovSurfacePositionData() = default;
-    ovSurfacePositionData(const ovSurfacePositionData&) = delete;
-    ovSurfacePositionData& operator=(const ovSurfacePositionData&) = delete;
-    ovSurfacePositionData(ovSurfacePositionData&&) = default;
-    ovSurfacePositionData& operator=(ovSurfacePositionData&&) = default;
-
     // Resizes the arrays keeping the first entries; count <= 0 frees them. Normals exist afterwards
     // only with the flag.
     void CreateArray(int32_t count, bool withNormals);

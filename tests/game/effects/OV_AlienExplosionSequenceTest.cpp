@@ -1,7 +1,8 @@
 // The death explosion's clock over a pool of two sequences from the archive, the sound system started
-// with the explosion sounds and the step at 0.1 s.
+// with the explosion sounds and the step at 0.125 s.
 
 #include "tests/game/sound/OV_SoundFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
@@ -18,7 +19,8 @@
 namespace
 {
 
-constexpr float c_step = 0.1f;
+// Exact in binary, so that the clock lands on the durations without rounding.
+constexpr float c_step = 0.125f;
 
 class ovAlienExplosionSequenceTest : public ovSoundTest::Fixture
 {
@@ -104,7 +106,7 @@ TEST_F(ovAlienExplosionSequenceTest, EachTypePlaysItsSoundOnceAndRunsForItsDurat
             EXPECT_EQ(LatestSound(), c.sound);
         EXPECT_FLOAT_EQ(sequence.Duration(), c.duration);
         // Finished in the first step whose time passes the duration.
-        const int steps = static_cast<int>(c.duration / c_step + 1e-3f) + 1;
+        const int steps = static_cast<int>(c.duration / c_step) + 1;
         Steps(steps - 1);
         EXPECT_FALSE(sequence.IsFinished());
         Steps(1);
@@ -121,12 +123,12 @@ TEST_F(ovAlienExplosionSequenceTest, AnUnforcedReleaseWaitsForTheDurationAndAFor
     Steps(1);
     EXPECT_FALSE(held.Release(false));
     EXPECT_TRUE(held.IsActive());
-    EXPECT_FLOAT_EQ(held.GetElapsedTime(), 0.1f);
+    EXPECT_FLOAT_EQ(held.GetElapsedTime(), 0.125f);
     Steps(2);
     EXPECT_TRUE(held.IsFinished());
     // The clock of a finished sequence stands still.
     Steps(3);
-    EXPECT_FLOAT_EQ(held.GetElapsedTime(), 0.3f);
+    EXPECT_FLOAT_EQ(held.GetElapsedTime(), 0.375f);
     EXPECT_TRUE(held.IsActive());
     EXPECT_TRUE(held.Release(false));
     EXPECT_FALSE(held.IsActive());
@@ -136,7 +138,7 @@ TEST_F(ovAlienExplosionSequenceTest, AnUnforcedReleaseWaitsForTheDurationAndAFor
     EXPECT_TRUE(forced.Release(true));
     EXPECT_TRUE(forced.IsActive());
     EXPECT_TRUE(forced.IsReleaseRequested());
-    Steps(7); // 1.2 s: not past the duration yet
+    Steps(4); // 1.125 s: not past the duration yet
     EXPECT_TRUE(forced.IsActive());
     Steps(1);
     EXPECT_FALSE(forced.IsActive());
@@ -160,7 +162,7 @@ TEST_F(ovAlienExplosionSequenceTest, TypeEightNeedsItsNodeInAScene)
     EXPECT_FLOAT_EQ(on.Duration(), 4.0f);
     EXPECT_FLOAT_EQ(on.GetPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(on.GetPosition().z, 3.0f);
-    Steps(40);
+    Steps(32);
     EXPECT_FALSE(on.IsFinished());
     Steps(1);
     EXPECT_TRUE(on.IsFinished());
@@ -199,6 +201,7 @@ TEST_F(ovAlienExplosionSequenceTest, ASoundWithoutItsPlayerIsFatal)
 {
     EXPECT_DEATH(
         {
+            ovTest::FatalToStderr();
             ovOneShotSoundPlayer::s_instance = nullptr;
             Begin(21);
         },
