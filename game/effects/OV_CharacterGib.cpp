@@ -40,6 +40,8 @@ constexpr float c_unboundedRadius = 3.4028235e37f;
 // Edges whose faces meet at a dot product above this are not sharp.
 constexpr float c_sharpEdgeDot = 0.0625f;
 constexpr int32_t c_bouncePriority = 5;
+// The attribute of a node the traversal shows; a body part a piece replaces loses it.
+constexpr uint32_t c_shownBit = 0x2;
 
 float Unit()
 {
@@ -288,12 +290,12 @@ void ovCharacterGib::Begin(ovCharacterGibOccurance occurance, spSceneNode* node,
 
     if (part != nullptr)
     {
-        if (!part->HasAttribute(spSceneNodeAttribute_Visible))
+        if (!part->HasAttribute(c_shownBit))
         {
             Stop();
             return;
         }
-        part->SetAttribute(spSceneNodeAttribute_Visible, false);
+        part->SetAttribute(c_shownBit, false);
     }
 
     m_body.Initialise();
