@@ -107,6 +107,28 @@ void Colour(hrSerialiser& s, uint32_t& packed)
              static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
 }
 
+// Points and directions through a transform's matrix (scale, rotation, translation): the same
+// result as the transform's own operations, without a quaternion per point.
+mlVector3D MatrixPoint(const mlTransform& transform, const mlVector3D& p)
+{
+    transform.UpdateMatrixIfNecessary();
+    const mlMatrix3x4& m = transform.m_matrix;
+    return mlVector3D(p.x * m.m_row[0].x + p.y * m.m_row[1].x + p.z * m.m_row[2].x + m.m_row[3].x,
+                      p.x * m.m_row[0].y + p.y * m.m_row[1].y + p.z * m.m_row[2].y + m.m_row[3].y,
+                      p.x * m.m_row[0].z + p.y * m.m_row[1].z + p.z * m.m_row[2].z + m.m_row[3].z);
+}
+
+mlVector3D MatrixDirection(const mlTransform& transform, const mlVector3D& v)
+{
+    transform.UpdateMatrixIfNecessary();
+    const mlMatrix3x4& m = transform.m_matrix;
+    mlVector3D r(v.x * m.m_row[0].x + v.y * m.m_row[1].x + v.z * m.m_row[2].x,
+                 v.x * m.m_row[0].y + v.y * m.m_row[1].y + v.z * m.m_row[2].y,
+                 v.x * m.m_row[0].z + v.y * m.m_row[1].z + v.z * m.m_row[2].z);
+    r.NormaliseSafe();
+    return r;
+}
+
 void Count(hrSerialiser& s, int32_t& value, const char* label)
 {
     int v = value;
@@ -611,14 +633,9 @@ void ovSurfaceParticleIterator::InternalIterator::GetDataInWorldSpaceOfRandomPar
         normal = mlVector3DZero;
         return;
     }
-    position = m_localToWorld.TransformPoint(data.m_positions[k]);
+    position = MatrixPoint(m_localToWorld, data.m_positions[k]);
     colour = data.m_colours[k];
-    normal = mlVector3DZero;
-    if (data.HasNormals())
-    {
-        normal = m_localToWorld.TransformVector(data.m_normals[k]);
-        normal.NormaliseSafe();
-    }
+    normal = data.HasNormals() ? MatrixDirection(m_localToWorld, data.m_normals[k]) : mlVector3DZero;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -812,13 +829,10 @@ void ovSurfaceParticleIterator::GetDataInWorldSpace(mlVector3D& position, uint32
     if (data == nullptr)
         return;
     const size_t k = static_cast<size_t>(it.m_particleIndex);
-    position = it.m_localToWorld.TransformPoint(data->m_positions[k]);
+    position = MatrixPoint(it.m_localToWorld, data->m_positions[k]);
     colour = data->m_colours[k];
     if (data->HasNormals())
-    {
-        normal = it.m_localToWorld.TransformVector(data->m_normals[k]);
-        normal.NormaliseSafe();
-    }
+        normal = MatrixDirection(it.m_localToWorld, data->m_normals[k]);
 }
 
 void ovSurfaceParticleIterator::GetDataInWorldSpaceWithVelocity(mlVector3D& position, uint32_t& colour,
@@ -832,7 +846,7 @@ void ovSurfaceParticleIterator::GetDataInWorldSpaceWithVelocity(mlVector3D& posi
     const ovSurfacePositionData* data = it.Current();
     if (data == nullptr)
         return;
-    velocity = position - it.m_previousLocalToWorld.TransformPoint(data->m_positions[static_cast<size_t>(it.m_particleIndex)]);
+    velocity = position - MatrixPoint(it.m_previousLocalToWorld, data->m_positions[static_cast<size_t>(it.m_particleIndex)]);
 }
 
 int32_t ovSurfaceParticleIterator::CalculateParticleCount() const
