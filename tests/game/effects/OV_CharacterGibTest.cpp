@@ -3,15 +3,23 @@
 // standing in a scene; the step is 0.125 s.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
+#include "tests/game/sound/OV_SoundFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/render/scene/SP_MeshTestFixture.h"
 
+#include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/materials/OV_ModelArchive.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationManager.h"
 #include "files/HR_ZipArchive.h"
+#include "physics/PL_CollisionEntity.h"
+#include "physics/PL_CollisionEvent.h"
+#include "physics/PL_CollisionManager.h"
+#include "physics/PL_CollisionMaterial.h"
 #include "render/scene/SP_BoundingVolume.h"
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_MeshSurface.h"
@@ -260,6 +268,112 @@ TEST_F(ovCharacterGibTest, ABounceSoundsAtItsImpulseOverFifty)
     EXPECT_FLOAT_EQ(ovCharacterGib::BounceVolume(25.0f), 0.5f);
     EXPECT_FLOAT_EQ(ovCharacterGib::BounceVolume(50.0f), 1.0f);
     EXPECT_FLOAT_EQ(ovCharacterGib::BounceVolume(80.0f), 1.0f);
+}
+
+// A piece with a box bouncing: the collision manager holds its entity, each step's contact is an event
+// of the ground the test puts on it, and the sound system plays the metal bounce.
+class ovCharacterGibBounceTest : public ovSoundTest::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        ovSoundTest::Fixture::SetUp();
+        WriteText({{"Gib_Metal", {"clank"}}});
+        Start();
+        ovSoundNode::SetMasterSfxVolume(1.0f);
+        ovSoundSystem3::CreateMicrophone(nullptr, 0);
+        plCollisionManager::Startup(16, 64, 64, 8);
+        plCollisionManager::CreateMaterial(ovCollisionEntity::c_strCharacterGib);
+        m_ground = plCollisionManager::CreateMaterial("ground");
+        m_ground->m_type = 1;
+        m_savedStep = ovGame::GetStepTime();
+        ovGame::SetStepTime(c_step);
+        auto* thigh = new spSceneNode;
+        thigh->SetName("Thigh");
+        thigh->SetParent(&m_scene);
+        auto* node = new spSceneNode;
+        node->SetName("thigh");
+        node->SetBoundingVolume(spBoundingVolume(mlVector3D(0.0f, 0.0f, 0.0f), 1.0f));
+        m_gib = std::make_unique<ovCharacterGib>(node, 0, ovSoundList::Gib_Metal);
+        m_gib->Begin(ovCharacterGibOccurance_Burst, thigh, mlVector3DZero, 0.0f, mlVector3DZero, mlVector3DZero);
+    }
+    void TearDown() override
+    {
+        m_gib.reset();
+        plCollisionManager::Shutdown();
+        ovGame::SetStepTime(m_savedStep);
+        ovSoundTest::Fixture::TearDown();
+    }
+
+    // One step, touching the ground with the impulse when it is above 0.
+    void Step(float impulse)
+    {
+        plCollisionEntity* entity = m_gib->GetCollisionEntity();
+        ASSERT_NE(entity, nullptr);
+        entity->TickSetup();
+        if (impulse > 0.0f)
+        {
+            plCollisionEvent* event = entity->GetNextFreeEvent();
+            ASSERT_NE(event, nullptr);
+            event->m_material = m_ground;
+            event->m_impulse = impulse;
+            event->m_position = mlVector3D(1.0f, 2.0f, 0.0f);
+        }
+        m_gib->Update();
+    }
+    static uint32_t Started() { return ovOneShotSoundPlayer::s_uniqueID - 1; }
+
+    float m_savedStep = 0.0f;
+    spScene m_scene;
+    plCollisionMaterial* m_ground = nullptr;
+    std::unique_ptr<ovCharacterGib> m_gib;
+};
+
+TEST_F(ovCharacterGibBounceTest, TheFirstFourContactsSoundHalfASecondApart)
+{
+    ASSERT_NE(m_gib->GetCollisionEntity(), nullptr);
+    const uint32_t before = Started();
+    // Contacts at 0.125, 0.25, 0.875, 1.5 and 2.25 s.
+    const float impulses[] = {25.0f, 80.0f, 0, 0, 0, 0, 60.0f, 0, 0, 0, 0, 10.0f, 0, 0, 0, 0, 0, 90.0f};
+    const uint32_t sounded[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3};
+    for (size_t i = 0; i < sizeof(impulses) / sizeof(impulses[0]); ++i)
+    {
+        Step(impulses[i]);
+        EXPECT_EQ(Started() - before, sounded[i]) << "step " << i + 1;
+        if (i == 0)
+        {
+            const ovSoundNode* node = nullptr;
+            for (int n = 0; n < ovOneShotSoundPlayer::c_nodeCount; ++n)
+                if (ovOneShotSoundPlayer::Node(n).GetUniqueID() == Started())
+                    node = &ovOneShotSoundPlayer::Node(n);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->GetSoundID(), ovSoundList::Gib_Metal);
+            EXPECT_FLOAT_EQ(node->GetEmitterVolume(), 0.5f);
+        }
+    }
+    EXPECT_EQ(m_gib->GetContactFrames(), 5);
+}
+
+TEST_F(ovCharacterGibBounceTest, TwentyOneContactStepsStartTheFade)
+{
+    for (int i = 0; i < 20; ++i)
+        Step(1.0f);
+    EXPECT_FLOAT_EQ(m_gib->GetLife(), 3.0f);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(m_gib->GetLife(), 21 * c_step);
+    Step(0.0f);
+    EXPECT_NEAR(m_gib->GetSurfaceAnimation()->GetPartition(0).m_opacity, 0.875f, 1.0f / 64.0f);
+}
+
+TEST_F(ovCharacterGibBounceTest, ABounceWithoutItsSoundPlayerIsFatal)
+{
+    EXPECT_DEATH(
+        {
+            ovTest::FatalToStderr();
+            ovOneShotSoundPlayer::s_instance = nullptr;
+            Step(10.0f);
+        },
+        "ovOneShotSoundPlayer not instantiated!");
 }
 
 } // namespace
