@@ -103,7 +103,9 @@ TEST_F(ovAlienExplosionSequenceTest, EachTypePlaysItsSoundOnceAndRunsForItsDurat
         ovAlienExplosionSequence& sequence = Begin(c.type);
         EXPECT_EQ(Started() - before, c.sound >= 0 ? 1u : 0u);
         if (c.sound >= 0)
+        {
             EXPECT_EQ(LatestSound(), c.sound);
+        }
         EXPECT_FLOAT_EQ(sequence.Duration(), c.duration);
         // Finished in the first step whose time passes the duration.
         const int steps = static_cast<int>(c.duration / c_step) + 1;
