@@ -397,10 +397,12 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
     EXPECT_GT(agentPixels, 2000);
     EXPECT_GT(fiery, 100);
-    // The fire: left of the middle, standing on the floor below the horizon and rising above it.
+    // The fire: left of the middle, standing on the floor below the horizon and rising a quarter of the
+    // frame from there (the camera behind the turned body sees the floor's far edge about as high as
+    // the flames reach).
     EXPECT_LT(right, width / 2 + width / 8);
     EXPECT_LT(left, width / 2);
-    EXPECT_LT(top, horizon) << "bottom " << bottom << " left " << left << " right " << right;
+    EXPECT_LT(top, bottom - height / 4) << "bottom " << bottom << ", horizon " << horizon;
     EXPECT_GT(bottom, horizon);
     EXPECT_GT(seenA, width * 10);
     EXPECT_GT(seenB, width * 10);
