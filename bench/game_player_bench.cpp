@@ -7,6 +7,7 @@
 
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Event.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
@@ -64,6 +65,7 @@ void BM_PlayerStep(benchmark::State& state)
         ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
         // The body's footsteps are played; the sound layer runs without a driver.
         config.m_enableCantor = false;
+        ovEvent::Startup();
         ovSoundSystem3::Startup(60.0f);
         ovSoundSystem3::PostStartup();
 
@@ -106,6 +108,7 @@ void BM_PlayerStep(benchmark::State& state)
         padPorts::Reset();
         ovSoundSystem3::Shutdown();
         ovSoundList::DestroyAllSoundProperties();
+        ovEvent::Shutdown();
         ovCollisionManager::Shutdown();
         ovPlayerManager::Shutdown();
         ovAnimationManager::Shutdown();
