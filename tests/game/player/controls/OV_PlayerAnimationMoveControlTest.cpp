@@ -153,9 +153,13 @@ TEST_F(ovPlayerAnimationMoveControlTest, BackwardsThePhaseFallsAndWraps)
         EXPECT_LT(phase, 1.0f);
         // The rate has eased below 0 after three steps.
         if (i > 2 && phase > before)
+        {
             wrapped = true;
+        }
         else if (i > 2)
+        {
             EXPECT_LT(phase, before) << i;
+        }
         before = phase;
     }
     EXPECT_TRUE(wrapped);
