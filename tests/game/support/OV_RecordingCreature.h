@@ -5,6 +5,7 @@
 
 #include "tests/game/support/OV_EventLog.h"
 
+#include "game/actors/OV_ActorBase.h"
 #include "game/creatures/OV_CreatureBase.h"
 
 namespace ovTest
@@ -26,6 +27,14 @@ public:
     }
     mlVector3D GetPosition() const override { return m_placed ? m_at : ovCreatureBase::GetPosition(); }
     const kswString& GetActorName() const override { return m_actorName; }
+    // From now on the creature answers the body as its own without borrowing it (the test keeps it;
+    // null: its own again).
+    void UseBody(ovActorBase* body) { m_usedBody = body; }
+    ovActorBase* GetActor() const override { return m_usedBody != nullptr ? m_usedBody : ovCreatureBase::GetActor(); }
+    spSceneNode* GetNode() const override
+    {
+        return m_usedBody != nullptr ? m_usedBody->GetNode() : ovCreatureBase::GetNode();
+    }
 
     // Contacts handed to the creature, of every kind.
     int m_contacts = 0;
@@ -52,6 +61,7 @@ private:
     EventLog* m_log;
     kswString m_actorName;
     bool m_placed = false;
+    ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
 };
 
