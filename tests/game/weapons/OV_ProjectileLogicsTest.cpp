@@ -162,16 +162,19 @@ TEST_F(ovProjectileLogicHomingTest, DuringItsDelayItNeitherTurnsNorSpeedsUp)
     logic.SetStaticData(&m_record);
     logic.Setup(mlVector3DZero, mlQuaternionIdentity);
     logic.SetTarget(mlVector3D(0.0f, 1.0f, 0.0f), false);
+    // Four steps of 0.125 s use the delay up: no turn in them, and no speed gained before the last,
+    // at whose end the delay is over.
     for (int step = 0; step < 4; ++step)
     {
+        EXPECT_EQ(logic.GetSpeed(), 10.0f) << step;
         ASSERT_TRUE(logic.Update(0.125f));
         EXPECT_NEAR(Forward(logic).x, 1.0f, 1e-6f) << step;
-        EXPECT_EQ(logic.GetSpeed(), 10.0f) << step;
     }
     EXPECT_EQ(logic.GetHomingDelayLeft(), 0.0f);
+    EXPECT_EQ(logic.GetSpeed(), 10.25f);
     ASSERT_TRUE(logic.Update(0.125f));
     EXPECT_NEAR(Forward(logic).y, 1.0f, 1e-3f) << "turns once the delay is over";
-    EXPECT_EQ(logic.GetSpeed(), 10.25f);
+    EXPECT_EQ(logic.GetSpeed(), 10.5f);
 }
 
 TEST_F(ovProjectileLogicHomingTest, ItTurnsByTheAngleToItsTargetAtMostItsTurnSpeedAStep)
@@ -294,7 +297,10 @@ TEST_F(ovProjectileLogicsTest, APhysicsShotGainsGravityTimesItsMassEveryStepWhat
 
 TEST_F(ovProjectileLogicsTest, AFollowingShotTakesItsNodesWorldPlaceEveryStep)
 {
-    spSceneNode parent;
+    // The root's own transform does not count: the parent hangs below one.
+    spSceneNode root;
+    spSceneNode& parent = *new spSceneNode;
+    parent.SetParent(&root);
     spSceneNode* node = new spSceneNode;
     node->SetParent(&parent);
     parent.SetPosition(mlVector3D(10.0f, 0.0f, 0.0f));
