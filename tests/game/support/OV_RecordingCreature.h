@@ -8,6 +8,8 @@
 #include "game/actors/OV_ActorBase.h"
 #include "game/creatures/OV_CreatureBase.h"
 
+#include <initializer_list>
+
 namespace ovTest
 {
 
@@ -34,6 +36,29 @@ public:
     spSceneNode* GetNode() const override
     {
         return m_usedBody != nullptr ? m_usedBody->GetNode() : ovCreatureBase::GetNode();
+    }
+    // From now on the creature offers these target points (at most c_maxTargets), whatever its body says.
+    static constexpr int c_maxTargets = 8;
+    void SetTargetPoints(std::initializer_list<mlVector3D> points)
+    {
+        m_targetCount = 0;
+        for (const mlVector3D& point : points)
+            if (m_targetCount < c_maxTargets)
+                m_targets[m_targetCount++] = point;
+        m_targetsSet = true;
+    }
+    int GetTargetPositionCount() const override
+    {
+        return m_targetsSet ? m_targetCount : ovCreatureBase::GetTargetPositionCount();
+    }
+    bool GetTargetPosition(int index, mlVector3D& out) const override
+    {
+        if (!m_targetsSet)
+            return ovCreatureBase::GetTargetPosition(index, out);
+        if (index < 0 || index >= m_targetCount)
+            return false;
+        out = m_targets[index];
+        return true;
     }
 
     // Contacts handed to the creature, of every kind.
@@ -63,6 +88,9 @@ private:
     bool m_placed = false;
     ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
+    bool m_targetsSet = false;
+    int m_targetCount = 0;
+    mlVector3D m_targets[c_maxTargets];
 };
 
 } // namespace ovTest
