@@ -152,8 +152,6 @@ void BM_KiteBoltsInAFrame(benchmark::State& state)
         display.SetCamera(camera);
         const ovRenderingInfo info(display, nullptr, 1);
         const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
-        device.SetTransform(spRenderTransform_WorldToCamera, worldToCamera);
-        device.SetTransform(spRenderTransform_ModelToCamera, worldToCamera);
         ovSpriteKiteVisualStaticData record;
         ovSpriteKiteBoltVisual kite;
         kite.SetStaticData(&record);
@@ -162,6 +160,8 @@ void BM_KiteBoltsInAFrame(benchmark::State& state)
         for (auto _ : state)
         {
             spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+            device.SetTransform(spRenderTransform_WorldToCamera, worldToCamera);
+            device.SetTransform(spRenderTransform_ModelToCamera, worldToCamera);
             for (int i = 0; i < c_kites; ++i)
             {
                 const float f = static_cast<float>(i);
