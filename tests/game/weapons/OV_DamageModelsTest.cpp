@@ -59,7 +59,7 @@ TEST_F(ovDamageModelsTest, RecordsReadTheirBlocksAndTakeDefaultsOnAnyFailure)
     EXPECT_TRUE(ReadRecord(scalar, "~ScalarDamageBlock\n{\n\tScalarDamageMin:\t2\n\tScalarDamageMax:\t6\n}\n"));
     EXPECT_EQ(scalar.m_minimum, 2.0f);
     EXPECT_EQ(scalar.m_maximum, 6.0f);
-    EXPECT_FALSE(ReadRecord(scalar, "~ScalarDamageBlock\n{\n\tScalarDamageMin:\t2\n\tScalarDamageMax:\tx\n}\n"));
+    EXPECT_FALSE(ReadRecord(scalar, "~ScalarDamageBlock\n{\n\tScalarDamageMin:\t2\n\tScalarDamageMax:\t"));
     EXPECT_EQ(scalar.m_minimum, 0.01f);
     EXPECT_EQ(scalar.m_maximum, 1.0f);
 

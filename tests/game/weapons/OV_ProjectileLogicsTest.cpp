@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 namespace
@@ -72,7 +73,7 @@ TEST_F(ovProjectileLogicsTest, TheHomingTurnSpeedIsDegreesInTheFileAndRadiansInM
     EXPECT_FLOAT_EQ(homing.m_turnSpeed, c_pi / 2.0f);
     EXPECT_EQ(homing.m_delay, 0.5f);
     const std::string text = WriteRecord(homing);
-    EXPECT_NE(text.find("HomingWeaponTurnSpeed:\t90"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("HomingWeaponTurnSpeed: *\t90\n"))) << text;
     // Writing leaves memory in radians.
     EXPECT_FLOAT_EQ(homing.m_turnSpeed, c_pi / 2.0f);
     ovProjectileLogicHomingStaticData again;
