@@ -46,6 +46,20 @@ public:
         EventLog* m_log;
     };
 
+    // An interest control whose remaining yaw is the script's.
+    class Control : public ovActorInterestPointInfo2Wrapper
+    {
+    public:
+        Control(ovActorInterestPointInfo2* interest, const float* yaw)
+            : ovActorInterestPointInfo2Wrapper(interest), m_yaw(yaw)
+        {
+        }
+        float HowCloseToTargetOrientation_AxisZ() override { return *m_yaw; }
+
+    private:
+        const float* m_yaw;
+    };
+
     explicit ScriptedBodyOn(EventLog* log) : RecordingBodyOn<Base>(log), m_alertControl(log) {}
 
     void Update(float) override { ++m_updates; }
@@ -141,6 +155,9 @@ public:
     }
     bool IsTurnOnSpotActive() override { return m_turnOnSpot.m_active; }
     bool IsTurnOnSpotReady() override { return m_turnOnSpot.m_ready; }
+    // The turn control and target control 0 (every index).
+    ovActorInterestPointInfo2Wrapper* GetTurnOnSpotControl() override { return &m_turnControl; }
+    ovActorInterestPointInfo2Wrapper* GetTargetControl(int) override { return &m_targetControl; }
 
     float m_health = 10.0f;
     bool m_dead = false;
@@ -166,6 +183,12 @@ public:
     Command m_attack;
     Command m_turnOnSpot;
     Alert m_alertControl;
+    // The yaw the turn control reports left to turn.
+    float m_remainingYaw = 0.0f;
+    ovActorInterestPointInfo2 m_turnInterest;
+    ovActorInterestPointInfo2 m_targetInterest;
+    Control m_turnControl{&m_turnInterest, &m_remainingYaw};
+    Control m_targetControl{&m_targetInterest, &m_remainingYaw};
 
 private:
     void Start(Command& command, std::string_view what)
