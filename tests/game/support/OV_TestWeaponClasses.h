@@ -200,6 +200,15 @@ public:
         if (g_weaponOptions.m_muzzle > 0.0f)
             m_muzzleEffect = new ovMuzzleEffectBase(this, g_weaponOptions.m_muzzle);
     }
+    // Counts the charge-up calls and keeps the last fraction.
+    void WeaponCharge(float fraction) override
+    {
+        ++m_charges;
+        m_lastCharge = fraction;
+    }
+
+    int m_charges = 0;
+    float m_lastCharge = -1.0f;
 };
 
 // Counts its starts and remembers the current directory of the last one.
