@@ -13,6 +13,9 @@
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/player/OV_PlayerManager.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundSystem3.h"
 
 #include "files/DK_DataTypes.h"
 #include "files/DK_Dictionary.h"
@@ -20,6 +23,7 @@
 #include "shell/SH_Random.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ovTest
@@ -36,6 +40,12 @@ protected:
     }
     void TearDown() override
     {
+        // The sound system takes its players and zones down with it.
+        if (ovSoundSystem3::Instance() != nullptr)
+        {
+            ovSoundSystem3::Shutdown();
+            ovSoundList::DestroyAllSoundProperties();
+        }
         if (ovCreatureSystem::IsUp())
             ovCreatureSystem::Shutdown();
         dkDictionaryManager::Shutdown();
@@ -52,6 +62,30 @@ protected:
         Write("host/creature.tmd", CommandNodeDictionaryText());
         Write("host/creature_Demo.tdb", CommandNodeDatabaseText(nodes));
         ovCreatureSystem::Startup("creature_Demo");
+    }
+
+    // The sound layer without a driver over a sound list of the one named sound: the one-shot player
+    // exists and plays it.
+    void StartSounds(const char* sound)
+    {
+        // Labels padded to the serialiser's 16 columns, then a tab.
+        Write("host/soundlst.txt", std::string("~SoundList\n{\n1\n~") + sound +
+                                       "\n{\nMinDist:         \t0\nVolume:          \t1\n"
+                                       "MinPitchBend:    \t1\nMaxPitchBend:    \t1\n\"tone\"\n}\n}\n");
+        m_config.m_enableCantor = false;
+        ovSoundSystem3::Startup(60.0f);
+        ovSoundSystem3::PostStartup();
+    }
+
+    // The sound ids of the one-shot sounds started since the unique id was the mark.
+    static std::vector<int> OneShotsSince(uint32_t mark)
+    {
+        std::vector<int> ids;
+        for (uint32_t id = mark; id < ovOneShotSoundPlayer::s_uniqueID; ++id)
+            for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
+                if (ovOneShotSoundPlayer::Node(i).GetUniqueID() == id)
+                    ids.push_back(static_cast<int>(ovOneShotSoundPlayer::Node(i).GetSoundID()));
+        return ids;
     }
 
     static ovCommandNode* Node(int id) { return ovCommandNodeSystem::FindNode(id); }

@@ -1,7 +1,8 @@
 #pragma once
 // A creature's body that writes what is asked of it into the log it shares with its creature: it
 // stands where Initialise puts it, shows the node and height helper the test gives it, and answers
-// fixed health (7 of 9) and three target positions.
+// fixed health (7 of 9) and three target positions. A body of a kind with a class of its own
+// records through RecordingBodyOn<that class>.
 
 #include "tests/game/support/OV_EventLog.h"
 
@@ -12,10 +13,11 @@
 namespace ovTest
 {
 
-class RecordingBody : public ovActorBase
+template <class Base>
+class RecordingBodyOn : public Base
 {
 public:
-    explicit RecordingBody(EventLog* log) : m_log(log) {}
+    explicit RecordingBodyOn(EventLog* log) : m_log(log) {}
 
     void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
                     ovCreatureBase* creature) override
@@ -76,5 +78,7 @@ public:
     mlVector3D m_position{0.0f, 0.0f, 0.0f};
     mlQuaternion m_orientation = mlQuaternionIdentity;
 };
+
+using RecordingBody = RecordingBodyOn<ovActorBase>;
 
 } // namespace ovTest

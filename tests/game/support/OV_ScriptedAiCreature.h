@@ -2,12 +2,15 @@
 // An AI creature of a test kind: it owns every generic mode and offers each optional one only when the
 // test switches it on; the action modes it offers beyond the generic ones (shoot at the player, charge,
 // squat attack, ...) are recording modes that log their calls and return after a set number of
-// updates. Its trace lines are kept, and a test may fix the node FindNextNode answers.
+// updates. The shooting modes and the squat and ambush attacks are the real ones, for tests to call
+// directly. Its trace lines are kept, and a test may fix the node FindNextNode answers.
 
 #include "tests/game/support/OV_EventLog.h"
 
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/creatures/modes/OV_AiModeNodeFollow.h"
+#include "game/creatures/modes/OV_AiModeShoot.h"
+#include "game/creatures/modes/OV_AiModeSquatAmbush.h"
 #include "game/creatures/modes/OV_AiModeTrigger.h"
 
 #include <string>
@@ -50,7 +53,8 @@ private:
 class ScriptedAiCreature : public ovCreatureAi2
 {
 public:
-    explicit ScriptedAiCreature(const dkObject* placement, EventLog* log, const char* actorName = "ScriptedBody")
+    explicit ScriptedAiCreature(const dkObject* placement, EventLog* log,
+                                const char* actorName = "ScriptedBody")
         : ovCreatureAi2(placement), m_log(log), m_actorName(actorName), m_shoot(log, "ShootAtPlayer"),
           m_charge(log, "Charge"), m_squatAttack(log, "SquatAttack"), m_ambushAttack(log, "AmbushAttack"),
           m_jump(log, "JumpForwards"), m_preAlert(log, "PreAlert")
@@ -74,10 +78,7 @@ public:
         ++m_triggers;
         ovCreatureAi2::Trigger();
     }
-    void ResetAllModes() override
-    {
-        m_log->push_back("ResetAllModes");
-    }
+    void ResetAllModes() override { m_log->push_back("ResetAllModes"); }
 
     ovAiModeNoParams* GetModeInitialAttack() override { return &m_attackMain; }
     ovAiModeNoParams* GetModeInitialPatrol() override { return &m_patrolMain; }
@@ -99,15 +100,41 @@ public:
     ovAiModeWait* GetModeWait() override { return &m_wait; }
     ovAiModeSquat* GetModeSquat() override { return &m_squat; }
     ovAiModeStandup* GetModeStandup() override { return &m_standup; }
-    ovAiModeReload* GetModeReload() override { return &m_reload; }
+    ovAiModeReload* GetModeReload() override { return m_hasReload ? &m_reload : nullptr; }
+    ovAiModeActorAttack* GetModeActorAttack() override { return &m_actorAttack; }
     ovAiModeAmbushJump* GetModeAmbushJump() override { return &m_ambushJump; }
 
     std::vector<ovAiMode*> AllModes()
     {
-        return {&m_patrolMain, &m_attackMain, &m_follow,      &m_goto,      &m_wasteTime, &m_trigger,
-                &m_triggerNoReset, &m_alertMode, &m_die,     &m_wait,      &m_idle,      &m_squatStart,
-                &m_reload,     &m_squat,      &m_standup,     &m_ambushJump, &m_shoot,    &m_charge,
-                &m_squatAttack, &m_ambushAttack, &m_jump,     &m_preAlert};
+        return {&m_patrolMain,
+                &m_attackMain,
+                &m_follow,
+                &m_goto,
+                &m_wasteTime,
+                &m_trigger,
+                &m_triggerNoReset,
+                &m_alertMode,
+                &m_die,
+                &m_wait,
+                &m_idle,
+                &m_squatStart,
+                &m_reload,
+                &m_squat,
+                &m_standup,
+                &m_ambushJump,
+                &m_shoot,
+                &m_charge,
+                &m_squatAttack,
+                &m_ambushAttack,
+                &m_jump,
+                &m_preAlert,
+                &m_actorAttack,
+                &m_shootAtPlayer,
+                &m_shootStraight,
+                &m_shootGridWise,
+                &m_suppressingFire,
+                &m_squatAttackMode,
+                &m_ambushAttackMode};
     }
 
     EventLog* m_log;
@@ -119,6 +146,7 @@ public:
     bool m_hasPreAlert = false;
     bool m_hasWasteTime = true;
     bool m_hasShoot = true;
+    bool m_hasReload = true;
 
     ovAiModePatrolMain m_patrolMain;
     ovAiModeAttackMain m_attackMain;
@@ -142,6 +170,13 @@ public:
     RecordingMode m_ambushAttack;
     RecordingMode m_jump;
     RecordingMode m_preAlert;
+    ovAiModeActorAttack m_actorAttack;
+    ovAiModeShootAtPlayer m_shootAtPlayer;
+    ovAiModeShootStraight m_shootStraight;
+    ovAiModeShootGridWise m_shootGridWise;
+    ovAiModeSuppressingFire m_suppressingFire;
+    ovAiModeSquatAttack m_squatAttackMode;
+    ovAiModeAmbushAttack m_ambushAttackMode;
 };
 
 } // namespace ovTest

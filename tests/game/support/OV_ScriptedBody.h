@@ -1,18 +1,24 @@
 #pragma once
 // A creature's body driven by a script: the test sets whether each command is ready and active, the
 // health, death and hurt answers, the speed scale and the distance left to the move's target; the
-// body writes every command it is given into the shared log. A started command becomes active.
+// body writes every command it is given into the shared log. A started command becomes active. A
+// body of a kind with a class of its own is scripted through ScriptedBodyOn<that class>.
 
 #include "tests/game/support/OV_RecordingBody.h"
 
 #include "game/actors/commands/OV_CommandBase.h"
 
+#include <vector>
+
 namespace ovTest
 {
 
-class ScriptedBody : public RecordingBody
+template <class Base>
+class ScriptedBodyOn : public RecordingBodyOn<Base>
 {
 public:
+    using RecordingBodyOn<Base>::m_log;
+
     // Whether a command can start now and whether it still runs.
     struct Command
     {
@@ -40,7 +46,21 @@ public:
         EventLog* m_log;
     };
 
-    explicit ScriptedBody(EventLog* log) : RecordingBody(log), m_alertControl(log) {}
+    // An interest control whose remaining yaw is the script's.
+    class Control : public ovActorInterestPointInfo2Wrapper
+    {
+    public:
+        Control(ovActorInterestPointInfo2* interest, const float* yaw)
+            : ovActorInterestPointInfo2Wrapper(interest), m_yaw(yaw)
+        {
+        }
+        float HowCloseToTargetOrientation_AxisZ() override { return *m_yaw; }
+
+    private:
+        const float* m_yaw;
+    };
+
+    explicit ScriptedBodyOn(EventLog* log) : RecordingBodyOn<Base>(log), m_alertControl(log) {}
 
     void Update(float) override { ++m_updates; }
     float GetHealth() const override { return m_health; }
@@ -48,10 +68,7 @@ public:
     bool WasHurtLastFrame() const override { return m_hurt; }
     float GetGlobalSpeedScale() override { return m_speedScale; }
 
-    void StopAllCommands() override
-    {
-        m_log->push_back("StopAllCommands");
-    }
+    void StopAllCommands() override { m_log->push_back("StopAllCommands"); }
     bool IsAnyCommandActive() override { return m_anyActive; }
 
     void SetAlert(bool alert, bool) override
@@ -94,7 +111,10 @@ public:
         m_ambushDirection = direction;
         Start(m_ambush, direction ? "StartAmbush true" : "StartAmbush false");
     }
-    bool IsAmbushActive(bool direction) override { return direction == m_ambushDirection && m_ambush.m_active; }
+    bool IsAmbushActive(bool direction) override
+    {
+        return direction == m_ambushDirection && m_ambush.m_active;
+    }
     bool IsAmbushReady(bool direction) override
     {
         m_ambushDirection = direction;
@@ -112,6 +132,32 @@ public:
     }
     bool IsIdleActive() override { return m_idle.m_active; }
     bool IsIdleReady() override { return m_idle.m_ready; }
+    // One attack command serves every attack number; the numbers started are kept in order.
+    void StartAttack(int attack) override
+    {
+        m_attacksStarted.push_back(attack);
+        Start(m_attack, "StartAttack");
+    }
+    bool IsAttackActive(int) override { return m_attack.m_active; }
+    bool IsAttackReady(int) override { return m_attack.m_ready; }
+    bool IsTrackingAttack(int) override { return m_trackingAttack; }
+    // The action option's attack number.
+    int GetAttackNumber(int) override { return m_attackNumber; }
+    // The log names the tracking flag.
+    void StartTurnOnSpot(bool tracking) override
+    {
+        Start(m_turnOnSpot, tracking ? "StartTurnOnSpot true" : "StartTurnOnSpot false");
+    }
+    void StopTurnOnSpot() override
+    {
+        m_turnOnSpot.m_active = false;
+        m_log->push_back("StopTurnOnSpot");
+    }
+    bool IsTurnOnSpotActive() override { return m_turnOnSpot.m_active; }
+    bool IsTurnOnSpotReady() override { return m_turnOnSpot.m_ready; }
+    // The turn control and target control 0 (every index).
+    ovActorInterestPointInfo2Wrapper* GetTurnOnSpotControl() override { return &m_turnControl; }
+    ovActorInterestPointInfo2Wrapper* GetTargetControl(int) override { return &m_targetControl; }
 
     float m_health = 10.0f;
     bool m_dead = false;
@@ -123,6 +169,9 @@ public:
     mlVector3D m_moveTarget{0.0f, 0.0f, 0.0f};
     bool m_ambushDirection = true;
     ActorIdleType m_idleType = ActorIdle_Alert;
+    bool m_trackingAttack = false;
+    int m_attackNumber = 0;
+    std::vector<int> m_attacksStarted;
     int m_updates = 0;
     Command m_alertCommand;
     Command m_move;
@@ -131,7 +180,15 @@ public:
     Command m_reload;
     Command m_ambush;
     Command m_idle;
+    Command m_attack;
+    Command m_turnOnSpot;
     Alert m_alertControl;
+    // The yaw the turn control reports left to turn.
+    float m_remainingYaw = 0.0f;
+    ovActorInterestPointInfo2 m_turnInterest;
+    ovActorInterestPointInfo2 m_targetInterest;
+    Control m_turnControl{&m_turnInterest, &m_remainingYaw};
+    Control m_targetControl{&m_targetInterest, &m_remainingYaw};
 
 private:
     void Start(Command& command, std::string_view what)
@@ -140,5 +197,7 @@ private:
         m_log->push_back(what);
     }
 };
+
+using ScriptedBody = ScriptedBodyOn<ovActorBase>;
 
 } // namespace ovTest

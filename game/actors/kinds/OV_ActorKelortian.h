@@ -1,0 +1,21 @@
+#pragma once
+// The Kelortian's body as far as its creature reaches into it: the move-speed factor its charge
+// writes and the power-up glow. The body itself (model, move and bomb commands) is not built yet,
+// so this class leaves the actor operations to a derived body and makes no glow.
+
+#include "game/actors/OV_ActorBase.h"
+
+class ovKelortianPowerupSequence;
+
+class ovActorKelortian : public ovActorBase
+{
+public:
+    // The move speed is multiplied by this; 1.0 outside a bomb run.
+    float m_moveSpeedFactor = 1.0f;
+
+    // The power-up glow; null while the body makes none.
+    ovKelortianPowerupSequence* GetPowerupSequence() const { return m_powerupSequence; }
+
+protected:
+    ovKelortianPowerupSequence* m_powerupSequence = nullptr;
+};
