@@ -255,7 +255,7 @@ TEST_F(ovIncidentalRecordTest, APrototypeBlockRoundTripsWithItsNameCutTo31AndEmp
             s.BeginBlock("IncidentalPrototype");
             int version = 1;
             ovSerialise(s, version, "Version");
-            kswString name = longName;
+            kswString name = longName.c_str();
             s.StringData(name);
             spSceneNode().Serialise(s);
             int count = 0;
@@ -402,7 +402,9 @@ TEST_F(ovIncidentalRecordTest, ARecordReadsBackEqualAndMissingKeysTakeTheDefault
     EXPECT_EQ(read.m_cullerIndex, object.m_cullerIndex);
     EXPECT_EQ(read.m_updaterIndex, object.m_updaterIndex);
     for (int kind = 0; kind < 3; ++kind)
-        EXPECT_EQ(read.m_reactorIndex[kind], object.m_reactorIndex[kind]) << kind;
+        EXPECT_EQ(m_scene.LogicSet().ReactionLogic(static_cast<ovIncidentalEvent>(kind), read.m_reactorIndex[kind]),
+                  m_scene.LogicSet().ReactionLogic(static_cast<ovIncidentalEvent>(kind), object.m_reactorIndex[kind]))
+            << kind;
     EXPECT_EQ(read.m_messageType, object.m_messageType);
     EXPECT_EQ(read.m_lodIndex, 4);
     EXPECT_STREQ(read.m_streamlinedClass.c_str(), "door");

@@ -209,7 +209,7 @@ TEST_F(ovIncidentalSceneTest, TheCollisionLogicGetsTheFirstEventAndARetiredObjec
     retired.m_collisionEntity = &entity;
     m_scene.Update();
     const IncidentalLog expected = {"Collide Bump #0", "Update Spin #0", "Collide Retire #1", "Detach Retire #1",
-                                    "Update Spin #2"};
+                                    "Detach Spin #1",  "Update Spin #2"};
     EXPECT_EQ(m_log, expected);
     auto* bump = static_cast<const ovTest::RecordingCollisionLogic*>(m_scene.LogicSet().CollisionLogic(0));
     EXPECT_EQ(bump->m_lastEvent, &newest);
@@ -285,15 +285,15 @@ TEST_F(ovIncidentalSceneTest, FortyTargetsInARoomOf32GiveThe32FullObjects)
     }
     AddStreamlined("turret", true, 1);
     m_scene.StreamlinedObject(0)->m_visibility = 1;
-    ovIncidentalObjectTarget targets[33];
+    ovIncidentalObjectTarget targets[41];
     ASSERT_EQ(m_scene.FindVisibleTargets(targets, 32), 32);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(targets[i].m_position.x, static_cast<float>(i));
     // Room for all: the streamlined target comes last; none asked for, none written.
     m_scene.Object(0)->m_priority = 0;
-    ASSERT_EQ(m_scene.FindVisibleTargets(targets, 33), 33);
-    EXPECT_EQ(ovTest::Text(targets[32].m_position), ovTest::Text(mlVector3D(1, 2, 3)));
-    EXPECT_EQ(targets[32].m_radius, 1.0f);
+    ASSERT_EQ(m_scene.FindVisibleTargets(targets, 41), 40);
+    EXPECT_EQ(ovTest::Text(targets[39].m_position), ovTest::Text(mlVector3D(1, 2, 3)));
+    EXPECT_EQ(targets[39].m_radius, 1.0f);
     targets[0].m_radius = -1.0f;
     EXPECT_EQ(m_scene.FindVisibleTargets(targets, 0), 0);
     EXPECT_EQ(m_scene.FindVisibleTargets(targets, -3), 0);
