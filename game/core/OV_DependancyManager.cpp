@@ -4,6 +4,7 @@
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/incidentals/OV_IncidentalObjectStreamlined.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 
 #include "shell/SH_GameConfig.h"
@@ -536,16 +537,16 @@ void ovDependancyManager::ReserveIncidentalDependancies(const ovIncidentalScene&
     { ++tally[logic != nullptr ? logic->GetName() : kswString()]; };
     for (int i = 0; i < scene.ObjectCount(); ++i)
     {
-        const ovIncidentalObject& object = scene.Object(i);
-        count(logics.CullLogic(object.m_cullLogic));
-        count(logics.UpdateLogic(object.m_updateLogic));
-        for (int event = 0; event < ovIncidentalEvent_Count; ++event)
-            count(logics.ReactionLogic(static_cast<ovIncidentalEvent>(event), object.m_reactionLogic[event]));
+        const ovIncidentalObject& object = *scene.Object(i);
+        count(logics.CullLogic(object.m_cullerIndex));
+        count(logics.UpdateLogic(object.m_updaterIndex));
+        for (int kind = 0; kind < c_ovIncidentalReactionKinds; ++kind)
+            count(logics.ReactionLogic(static_cast<ovIncidentalEvent>(kind), object.m_reactorIndex[kind]));
     }
     for (int i = 0; i < scene.StreamlinedObjectCount(); ++i)
     {
-        const ovIncidentalPrototype* prototype = scene.Prototype(scene.StreamlinedObject(i).m_prototype);
-        ++tally[prototype != nullptr ? prototype->GetName() : kswString()];
+        const ovIncidentalPrototype* prototype = scene.Prototype(scene.StreamlinedObject(i)->m_prototypeIndex);
+        ++tally[prototype != nullptr ? kswString(prototype->GetName()) : kswString()];
     }
     auto t = [&](const char* name)
     {

@@ -474,7 +474,8 @@ void ovLevelManager::Startup_IncidentalScene()
     m_incidentalScene = new ovIncidentalSceneInGame;
     m_incidentalScene->Startup();
     AttachToSceneTree(*m_incidentalScene, ovManagedNodeType_IncidentalScene, nullptr);
-    for (int i = 0; i < ovIncidentalSceneInGame::c_lodCount; ++i)
+    // Detail letters L0 to L8; the last level keeps its default distance.
+    for (int i = 0; i < ovIncidentalSceneInGame::c_lodCount - 1; ++i)
     {
         const char name[3] = {'L', static_cast<char>('0' + i), '\0'};
         if (const ovLevelLODSetting* setting = m_levelDetails->GetLODSettingForName(name))
@@ -498,7 +499,9 @@ void ovLevelManager::LoadIncidentalScene(const kswString&, bool withPrototypes)
         if (stream.Good())
         {
             hrSerialiser serialiser(&stream);
-            m_incidentalScene->SerialisePrototypeSet(serialiser, true);
+            if (!m_incidentalScene->SerialisePrototypeSet(serialiser, true))
+                kswReportFileFallback("ovLevelManager", "incidental prototypes", "IncidentalPrototypes.bin",
+                                      "damaged", "the prototypes read before the damage kept");
         }
         m_incidentalScene->ResolvePrototypes();
     }

@@ -1,119 +1,152 @@
 #pragma once
-// The level's incidental scenery as the resource budgets read it: the placed objects with the
-// indices of their logics, the streamlined objects with their prototypes, the prototypes' names
-// and the named logics of the logic set.
+// The scene node that owns a level's incidental scenery: the shared prototypes, the full objects
+// (plain records driven by the logic set's shared logics), the streamlined objects (small classes of
+// their own) and the table of message types. Once per step it updates the active objects, once per
+// frame it culls them, and it delivers text messages to them. Its arrays are reserved when a level's
+// objects are gathered; play takes objects only from free slots and that reserved room.
 
-#include "support/KSW_String.h"
+#include "game/incidentals/OV_IncidentalLogic.h"
+#include "game/incidentals/OV_IncidentalObject.h"
+
+#include "render/scene/SP_SceneNode.h"
+
+#include "support/ML_Vector.h"
 
 #include <cstdint>
 #include <vector>
 
-// The three events an incidental object reacts to.
-enum ovIncidentalEvent : int32_t
+class dkDatabase;
+class dkObject;
+class hrSerialiser;
+class ovIncidentalObjectStreamlined;
+
+// Gate the per-step work of the full and of the streamlined objects; both true at start.
+extern bool g_ovUpdateIncidentalObjects;
+extern bool g_ovUpdateStreamlinedIncidentalObjects;
+
+// What FindVisibleTargets fills.
+struct ovIncidentalObjectTarget
 {
-    ovIncidentalEvent_0 = 0,
-    ovIncidentalEvent_1 = 1,
-    ovIncidentalEvent_2 = 2,
-    ovIncidentalEvent_Count = 3,
+    mlVector3D m_position;
+    float m_radius;
 };
 
-// One logic of the set, known by name.
-class ovIncidentalLogic
+class ovIncidentalScene : public spSceneNode
 {
+    SP_DECLARE_TYPE(ovIncidentalScene)
+
 public:
-    explicit ovIncidentalLogic(const kswString& name) : m_name(name) {}
-    const kswString& GetName() const { return m_name; }
+    static constexpr int c_lodCount = 10;
+    static constexpr float c_defaultClipDistance = 1000.0f;
+    static constexpr int c_maxMessageTypes = 128;
+    static constexpr int c_messageTypeSize = 64;
+    static constexpr int c_reservedObjects = 32;
 
-private:
-    kswString m_name;
-};
+    // The logic set gets the placeholder flag; arrays reserved, clips at 1000, no message types.
+    explicit ovIncidentalScene(bool createDummyLogics);
+    // Decommissions every object and template, deletes the streamlined objects, every prototype tree,
+    // the parameters and the logic set.
+    ~ovIncidentalScene() override;
 
-// The cull, update and reaction logics of a scene; owns them.
-class ovIncidentalLogicSet
-{
-public:
-    ovIncidentalLogicSet() = default;
-    ~ovIncidentalLogicSet();
-    ovIncidentalLogicSet(const ovIncidentalLogicSet&) = delete;
-    ovIncidentalLogicSet& operator=(const ovIncidentalLogicSet&) = delete;
+    // Per step: for each active object the collision logic with its entity's first event, then (when
+    // still active) the update logic and its counter; then each active streamlined object; then the
+    // children.
+    void Update() override;
+    // Per frame: the cull logics' BeginFrame, each active object's cull logic against the frustum's
+    // far clip (its collision entity follows the result), each active streamlined object, the far
+    // clip restored, then the children.
+    void Cull() override;
+    // Not supported: fatal.
+    void SerialiseData(hrSerialiser& s) override;
+    void CloneData(spSceneNode* destination) const override;
 
-    // The logic at the index, or null for an index outside the set.
-    const ovIncidentalLogic* CullLogic(int index) const { return At(m_cull, index); }
-    const ovIncidentalLogic* UpdateLogic(int index) const { return At(m_update, index); }
-    const ovIncidentalLogic* ReactionLogic(ovIncidentalEvent event, int index) const;
+    virtual void Startup() { m_started = true; }
+    virtual void Shutdown() { m_started = false; }
+    bool IsStarted() const { return m_started; }
 
-    // Adds a logic; returns its index.
-    int AddCullLogic(const kswString& name) { return Add(m_cull, name); }
-    int AddUpdateLogic(const kswString& name) { return Add(m_update, name); }
-    int AddReactionLogic(ovIncidentalEvent event, const kswString& name);
+    // One line of text: the type before the first blank (cut to 63 characters), the arguments after
+    // the first run of blanks. Reaches the message-handler logic of each active object registered for
+    // a type equal to it (case ignored), then every active streamlined object. A null text does nothing.
+    void RecieveMessage(const char* message);
+    // The index of the registered type equal to it (case ignored), else a new entry (at most 63
+    // characters kept); -1 when 127 are registered already or for a null name.
+    int ReactToMessageType(const char* type);
+    int MessageTypeCount() const { return m_messageTypeCount; }
+    // The registered name, "" outside the table.
+    const char* MessageType(int index) const;
 
-private:
-    using List = std::vector<ovIncidentalLogic*>;
-    static const ovIncidentalLogic* At(const List& list, int index);
-    static int Add(List& list, const kswString& name);
+    // A free slot made active with a fresh object, else a new one appended (beyond the reserved room
+    // only when growth is allowed); null when there is neither.
+    ovIncidentalObject* CreateObject(bool allowGrowth);
+    // Extra slots reserved when the objects are gathered.
+    void AllocateSpareObjects(int count) { m_spareObjectCount = count; }
+    int SpareObjectCount() const { return m_spareObjectCount; }
+    // Reserves room for the count plus the spare slots (never less than is held).
+    void ReserveObjects(int count);
+    // Appends a streamlined object, now owned; fatal beyond the reserved room is not checked: the
+    // gatherer reserves first.
+    void AddStreamlinedObject(ovIncidentalObjectStreamlined& object);
+    void ReserveStreamlinedObjects(int count);
+    // Every object back to a free slot, every streamlined object deleted.
+    void DestroyAllObjects();
 
-    List m_cull;
-    List m_update;
-    List m_reaction[ovIncidentalEvent_Count];
-};
+    // Up to maxCount visible objects with a priority, then visible targetable streamlined objects;
+    // how many were written (0, nothing written, for maxCount of 0 or less).
+    int FindVisibleTargets(ovIncidentalObjectTarget* targets, int maxCount) const;
 
-// A placed object: the indices of its cull, update and reaction logics (-1: none).
-struct ovIncidentalObject
-{
-    int32_t m_cullLogic = -1;
-    int32_t m_updateLogic = -1;
-    int32_t m_reactionLogic[ovIncidentalEvent_Count] = {-1, -1, -1};
-};
+    // Ignored outside 0 to 9.
+    void SetClipDistanceForLOD(int lod, float distance);
+    // LOD 0's distance outside 0 to 9.
+    float GetClipDistanceForLOD(int lod) const;
 
-// A streamlined object: the index of its prototype.
-struct ovStreamlinedIncidentalObject
-{
-    int32_t m_prototype = -1;
-};
-
-class ovIncidentalPrototype
-{
-public:
-    explicit ovIncidentalPrototype(const kswString& name) : m_name(name) {}
-    const kswString& GetName() const { return m_name; }
-
-private:
-    kswString m_name;
-};
-
-class ovIncidentalScene
-{
-public:
-    ovIncidentalScene() = default;
-    // Deletes its objects and prototypes.
-    ~ovIncidentalScene();
-    ovIncidentalScene(const ovIncidentalScene&) = delete;
-    ovIncidentalScene& operator=(const ovIncidentalScene&) = delete;
-
+    // Null outside the arrays.
+    ovIncidentalObject* Object(int index);
+    const ovIncidentalObject* Object(int index) const;
+    ovIncidentalObjectStreamlined* StreamlinedObject(int index) const;
     int ObjectCount() const { return static_cast<int>(m_objects.size()); }
-    const ovIncidentalObject& Object(int index) const { return m_objects[static_cast<size_t>(index)]; }
-    int StreamlinedObjectCount() const { return static_cast<int>(m_streamlined.size()); }
-    const ovStreamlinedIncidentalObject& StreamlinedObject(int index) const
-    {
-        return m_streamlined[static_cast<size_t>(index)];
-    }
-    int PrototypeCount() const { return static_cast<int>(m_prototypes.size()); }
-    // The prototype at the index, or null outside the list.
+    int ObjectCapacity() const { return static_cast<int>(m_objects.capacity()); }
+    int StreamlinedObjectCount() const { return static_cast<int>(m_streamlinedObjects.size()); }
+    ovIncidentalPrototype* Prototype(int index);
     const ovIncidentalPrototype* Prototype(int index) const;
-    const ovIncidentalLogicSet& LogicSet() const { return m_logicSet; }
-    ovIncidentalLogicSet& LogicSet() { return m_logicSet; }
+    int PrototypeCount() const { return m_prototypes.GetCount(); }
+    // The index of the prototype of that name (case ignored), -1 when none.
+    int PrototypeIndex(const char* name) const { return m_prototypes.IndexOf(name); }
+    ovIncidentalPrototypeSet& Prototypes() { return m_prototypes; }
+    ovIncidentalLogicSet& LogicSet() { return *m_logicSet; }
+    const ovIncidentalLogicSet& LogicSet() const { return *m_logicSet; }
 
-    void AddObject(const ovIncidentalObject& object) { m_objects.push_back(object); }
-    void AddStreamlinedObject(const ovStreamlinedIncidentalObject& object)
-    {
-        m_streamlined.push_back(object);
-    }
-    // Returns the prototype's index.
-    int AddPrototype(const kswString& name);
+    // Records. Reads or writes the prototype set as the serialiser's direction says; writing with
+    // onlyUsed keeps the prototypes some object names. Reading: false when the data is damaged (a
+    // fatal error while damage is fatal); what was read before stays.
+    bool SerialisePrototypeSet(hrSerialiser& s, bool onlyUsedPrototypes);
+    // One prototype block; reading replaces its trees. attach passes on to the logic utilities.
+    bool SerialiseChild(hrSerialiser& s, ovIncidentalPrototype& prototype, bool attach);
+    // One object block (versions 1 to 6 read, 6 written).
+    bool SerialiseChild(hrSerialiser& s, ovIncidentalObject& object, bool attach);
+    // The object's database record, owned by the caller.
+    dkObject* CreateDatastore(const ovIncidentalObject& object) const;
+    // Fills the object from a record and activates it; missing keys take their defaults.
+    void GatherIncidentalObject(const dkObject& record, ovIncidentalObject& object);
+    // Empty name, no trees, default template, zero box.
+    ovIncidentalPrototype BuildEmptyPrototype() const { return ovIncidentalPrototype(); }
+    // The prototype's box from the node's tree.
+    void InitialisePrototype(ovIncidentalPrototype& prototype, spSceneNode& node) const;
 
 private:
+    // The message-handler value of an object: name, blank, type (an empty type only when
+    // emptyType); the name alone; or empty without a logic.
+    kswString MessageHandlerValue(const ovIncidentalObject& object, bool emptyType) const;
+    void DeletePrototypeTrees(ovIncidentalPrototype& prototype);
+    bool ReadPrototypeTree(hrSerialiser& s, spSceneNode*& tree, bool quadricReflections);
+
+    ovIncidentalPrototypeSet m_prototypes;
+    dkDatabase* m_parameters = nullptr;
     std::vector<ovIncidentalObject> m_objects;
-    std::vector<ovStreamlinedIncidentalObject> m_streamlined;
-    std::vector<ovIncidentalPrototype*> m_prototypes;
-    ovIncidentalLogicSet m_logicSet;
+    std::vector<ovIncidentalObjectStreamlined*> m_streamlinedObjects;
+    ovIncidentalLogicSet* m_logicSet;
+    bool m_started = false;
+    int32_t m_spareObjectCount = 0;
+    char m_messageTypes[c_maxMessageTypes][c_messageTypeSize];
+    int32_t m_messageTypeCount = 0;
+    float m_lodClipDistances[c_lodCount];
 };

@@ -1,43 +1,32 @@
 #pragma once
-// The level's interactive scenery as a node of the game scene. The incidental objects themselves are
-// not built yet: the scene keeps the clip distances of its detail levels, reads no prototypes and
-// places no objects.
+// The incidental scene that runs during play. The catalogue of logics and streamlined classes, the
+// spare object slots, the resolution of the prototypes' textures, the gathering of the level's objects
+// and the "Incidental" message event are not built yet: those calls do nothing here.
 
+#include "game/incidentals/OV_IncidentalObjectFactory.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 
-#include "render/scene/SP_SceneNode.h"
-
 class dkDatabase;
-class hrSerialiser;
 
-class ovIncidentalSceneInGame : public spSceneNode, public ovIncidentalScene
+class ovIncidentalSceneInGame : public ovIncidentalScene
 {
     SP_DECLARE_TYPE(ovIncidentalSceneInGame)
 
 public:
-    static constexpr int c_lodCount = 9;
-
-    ovIncidentalSceneInGame() = default;
+    // Without placeholder logics: a name no logic carries gives the object no logic of that kind.
+    ovIncidentalSceneInGame() : ovIncidentalScene(false) {}
     ~ovIncidentalSceneInGame() override = default;
 
-    virtual void Startup() {}
-    virtual void Shutdown() {}
+    void Startup() override { ovIncidentalScene::Startup(); }
+    // Stops the scene and forgets the streamlined classes.
+    void Shutdown() override
+    {
+        ovIncidentalScene::Shutdown();
+        ovIncidentalObjectFactory::Shutdown();
+    }
 
-    void SerialisePrototypeSet(hrSerialiser&, bool) {}
-    void ResolvePrototypes() {}
+    void ResolvePrototypes() const {}
     void Gather(dkDatabase&) {}
-    void DestroyAllObjects() {}
     void CreateEvent() {}
     void ReleaseEvent() {}
-
-    // Level 0 to 8; others are ignored.
-    void SetClipDistanceForLOD(int level, float distance)
-    {
-        if (level >= 0 && level < c_lodCount)
-            m_clipDistances[level] = distance;
-    }
-    float GetClipDistanceForLOD(int level) const { return m_clipDistances[level]; }
-
-private:
-    float m_clipDistances[c_lodCount] = {};
 };

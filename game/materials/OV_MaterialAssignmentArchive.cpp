@@ -8,6 +8,8 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "render/scene/SP_VertexSet.h"
 
+bool g_ovEnableQuadricREFL = false;
+
 ovMaterialAssignmentArchive::ovMaterialAssignmentArchive()
 {
     m_assignments.reserve(16);

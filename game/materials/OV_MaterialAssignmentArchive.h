@@ -12,6 +12,10 @@
 class ovPrototypeSet;
 class spSceneNode;
 
+// Set by incidental code around the material synthesis of its geometry; false at start. No material
+// kind reads it yet.
+extern bool g_ovEnableQuadricREFL;
+
 // One rule; the base suits nothing.
 class ovMaterialAssignment
 {

@@ -6,6 +6,8 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/incidentals/OV_IncidentalScene.h"
+#include "game/incidentals/OV_IncidentalUtil.h"
+#include "tests/game/support/OV_RecordingIncidentals.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +85,7 @@ TEST_F(ovDependancyManagerTest, Defaults)
 TEST_F(ovDependancyManagerTest, EmptyLevelHasDefaultsPlayerAndCommonEffects)
 {
     StartPool({});
-    ovIncidentalScene scene;
+    ovIncidentalScene scene(false);
     Budget().ResolveActorDependancies();
     Budget().ResolveLevelDependancies(&scene);
 
@@ -217,27 +219,29 @@ TEST_F(ovDependancyManagerTest, CreatureCountsFromTheActorPool)
 
 TEST_F(ovDependancyManagerTest, IncidentalTally)
 {
-    ovIncidentalScene scene;
-    ovIncidentalLogicSet& logics = scene.LogicSet();
-    int hydrant = logics.AddReactionLogic(ovIncidentalEvent_1, "HydrantSpray");
-    int sizzle = logics.AddUpdateLogic("ComputerSizzle");
-    int demolish = logics.AddReactionLogic(ovIncidentalEvent_0, "DemolishExplosion");
-    int barrel = logics.AddCullLogic("DemolishExplosionBarrel");
+    // A converting scene makes a placeholder logic for each name it reads.
+    ovIncidentalScene scene(true);
     for (int i = 0; i < 4; ++i)
+        ovIncidentalUtil::ApplyReactionLogic(*scene.CreateObject(false), scene, ovIncidentalEvent_Combustion,
+                                             "HydrantSpray", false);
+    ovIncidentalObject& object = *scene.CreateObject(false);
+    ovIncidentalUtil::ApplyUpdateLogic(object, scene, "ComputerSizzle", false);
+    ovIncidentalUtil::ApplyReactionLogic(object, scene, ovIncidentalEvent_Collision, "DemolishExplosion", false);
+    ovIncidentalUtil::ApplyCullLogic(object, scene, "DemolishExplosionBarrel", false);
+    for (const char* name : {"Car", "car"})
     {
-        ovIncidentalObject object;
-        object.m_reactionLogic[1] = hydrant;
-        scene.AddObject(object);
+        ovIncidentalPrototype prototype;
+        prototype.SetName(name);
+        scene.Prototypes().Add(prototype);
     }
-    ovIncidentalObject object;
-    object.m_updateLogic = sizzle;
-    object.m_reactionLogic[0] = demolish;
-    object.m_cullLogic = barrel;
-    scene.AddObject(object);
-    int car = scene.AddPrototype("Car");
-    int lowerCar = scene.AddPrototype("car");
-    for (int prototype : {car, lowerCar, 7})
-        scene.AddStreamlinedObject({prototype});
+    // Placed on the prototypes by index: names compare exactly here, case included.
+    for (int prototype : {0, 1, 7})
+    {
+        std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord("Car", "car", mlVector3D(0, 0, 0)));
+        auto* car = new ovTest::RecordingStreamlined(*record, scene);
+        car->m_prototypeIndex = prototype;
+        scene.AddStreamlinedObject(*car);
+    }
 
     Budget().ReserveIncidentalDependancies(scene);
     EXPECT_EQ(Event(72), 8);

@@ -267,6 +267,7 @@ TEST_F(ovLevelManagerTest, LoadsTheChunksIntoTheirDetailLevels)
     ASSERT_NE(m_manager->GetIncidentalScene(), nullptr);
     EXPECT_EQ(m_manager->GetIncidentalScene()->GetClipDistanceForLOD(0), 30.0f);
     EXPECT_EQ(m_manager->GetIncidentalScene()->GetClipDistanceForLOD(8), 60.0f);
+    EXPECT_EQ(m_manager->GetIncidentalScene()->GetClipDistanceForLOD(9), 1000.0f);
     EXPECT_TRUE(ovCreatureSystem::IsUp());
     EXPECT_EQ(ovCreatureSystem::GetTotalCreatures(), 0);
     EXPECT_TRUE(ovCutSceneSystem::IsUp());
