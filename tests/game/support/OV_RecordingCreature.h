@@ -5,7 +5,10 @@
 
 #include "tests/game/support/OV_EventLog.h"
 
+#include "game/actors/OV_ActorBase.h"
 #include "game/creatures/OV_CreatureBase.h"
+
+#include <initializer_list>
 
 namespace ovTest
 {
@@ -26,6 +29,37 @@ public:
     }
     mlVector3D GetPosition() const override { return m_placed ? m_at : ovCreatureBase::GetPosition(); }
     const kswString& GetActorName() const override { return m_actorName; }
+    // From now on the creature answers the body as its own without borrowing it (the test keeps it;
+    // null: its own again).
+    void UseBody(ovActorBase* body) { m_usedBody = body; }
+    ovActorBase* GetActor() const override { return m_usedBody != nullptr ? m_usedBody : ovCreatureBase::GetActor(); }
+    spSceneNode* GetNode() const override
+    {
+        return m_usedBody != nullptr ? m_usedBody->GetNode() : ovCreatureBase::GetNode();
+    }
+    // From now on the creature offers these target points (at most c_maxTargets), whatever its body says.
+    static constexpr int c_maxTargets = 8;
+    void SetTargetPoints(std::initializer_list<mlVector3D> points)
+    {
+        m_targetCount = 0;
+        for (const mlVector3D& point : points)
+            if (m_targetCount < c_maxTargets)
+                m_targets[m_targetCount++] = point;
+        m_targetsSet = true;
+    }
+    int GetTargetPositionCount() const override
+    {
+        return m_targetsSet ? m_targetCount : ovCreatureBase::GetTargetPositionCount();
+    }
+    bool GetTargetPosition(int index, mlVector3D& out) const override
+    {
+        if (!m_targetsSet)
+            return ovCreatureBase::GetTargetPosition(index, out);
+        if (index < 0 || index >= m_targetCount)
+            return false;
+        out = m_targets[index];
+        return true;
+    }
 
     // Contacts handed to the creature, of every kind.
     int m_contacts = 0;
@@ -52,7 +86,11 @@ private:
     EventLog* m_log;
     kswString m_actorName;
     bool m_placed = false;
+    ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
+    bool m_targetsSet = false;
+    int m_targetCount = 0;
+    mlVector3D m_targets[c_maxTargets];
 };
 
 } // namespace ovTest
