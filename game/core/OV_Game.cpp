@@ -274,6 +274,7 @@ void ovGame::Startup()
     if (m_inputManager != nullptr)
         m_inputManager->SetCommandMode(ovInputCmdMode_InGame);
     ovGraphicsEventsManager::Startup();
+    TraceGraphicsEventPools();
     m_levelManager->Startup_EffectsObjectsScene();
     Startup_SparkleManager();
     ovCollisionManager::Activate(m_scene);
@@ -360,6 +361,20 @@ void ovGame::Startup_SparkleManager()
     kswPlatformOutputDebugString(kswInternal::FormatDebugString(
         "Sparkles: %u pooled in %d kinds, %u generic\n", static_cast<unsigned>(pooled), static_cast<int>(kinds),
         static_cast<unsigned>(sparkles->GetGenericSparkles().size())));
+}
+
+void ovGame::TraceGraphicsEventPools() const
+{
+    int32_t ids = 0;
+    int32_t pooled = 0;
+    for (int32_t id = 0; id < ovGraphicsEventsManager::c_eventTypeCount; ++id)
+    {
+        const int32_t size = ovGraphicsEventsManager::GetPoolSize(static_cast<ovGraphicsEventsManager::EventType>(id));
+        ids += size != 0 ? 1 : 0;
+        pooled += size;
+    }
+    kswPlatformOutputDebugString(kswInternal::FormatDebugString("Graphics events: %d behaviours pooled for %d ids\n",
+                                                                static_cast<int>(pooled), static_cast<int>(ids)));
 }
 
 void ovGame::Shutdown()

@@ -58,6 +58,8 @@ public:
     // of the sub-level's generic sparkles.
     void Startup_EnvironmentalState();
     void Startup_SparkleManager();
+    // One trace line: how many behaviours the graphics-events manager pooled, for how many ids.
+    void TraceGraphicsEventPools() const;
     bool IsGameStarted() const { return m_isStarted; }
 
     // The frame loop: passes of the pacing mode until a step ends the executor. Fatal when there is

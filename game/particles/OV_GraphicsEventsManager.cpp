@@ -3,6 +3,11 @@
 #include "game/core/OV_DependancyManager.h"
 #include "game/particles/OV_GenericBehaviours.h"
 #include "game/particles/OV_TyreFireBehaviours.h"
+#include "game/particles/behaviours/OV_AgentBoltHomingEffects.h"
+#include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
+#include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
+#include "game/particles/behaviours/OV_PuffBehaviours.h"
+#include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 
 #include "support/KSW_Fatal.h"
 
@@ -21,19 +26,19 @@ using Manager = ovGraphicsEventsManager;
 const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(StreamerSplash), // 0
     ROW(Streamer), // 1
-    ROW(ScrapeSparks), // 2
-    ROW(LaserImpact), // 3
-    ROW(LaserSmolder), // 4
-    ROW(CreatureLaserImpact), // 5
-    ROW(SmokePuff), // 6
-    ROW(MediumSmokePuff), // 7
-    ROW(SteamPuff), // 8
-    ROW(PyramidSmoke), // 9
+    BUILT(ScrapeSparks), // 2
+    BUILT(LaserImpact), // 3
+    BUILT(LaserSmolder), // 4
+    BUILT(CreatureLaserImpact), // 5
+    BUILT(SmokePuff), // 6
+    BUILT(MediumSmokePuff), // 7
+    BUILT(SteamPuff), // 8
+    BUILT(PyramidSmoke), // 9
     ROW(Smolder), // 10
-    ROW(DeflectSparks), // 11
+    BUILT(DeflectSparks), // 11
     ROW(PlasmaBall), // 12
     ROW(PlasmaBallImpact), // 13
-    ROW(UnterminatedLeadSparks), // 14
+    BUILT(UnterminatedLeadSparks), // 14
     ROW(GumballSpill), // 15
     {nullptr, nullptr}, // 16: never a pool
     ROW(DustFromCeiling), // 17
@@ -43,19 +48,19 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(GloopySmallCircleSmoke), // 21
     ROW(InitialSparkySpray), // 22
     ROW(BigSparkySpray), // 23
-    ROW(QuinBoltDust), // 24
-    ROW(QuinHomingDust), // 25
-    ROW(QuinHomingWorldImpact), // 26
-    ROW(QuinHomingCreatureImpact), // 27
-    ROW(QuinSpreadMuzzle), // 28
-    ROW(QuinBeamMuzzle), // 29
-    ROW(QuinBeamWorldImpact), // 30
-    ROW(QuinBeamDispersal), // 31
+    BUILT(QuinBoltDust), // 24
+    BUILT(QuinHomingDust), // 25
+    BUILT(QuinHomingWorldImpact), // 26
+    BUILT(QuinHomingCreatureImpact), // 27
+    BUILT(QuinSpreadMuzzle), // 28
+    BUILT(QuinBeamMuzzle), // 29
+    BUILT(QuinBeamWorldImpact), // 30
+    BUILT(QuinBeamDispersal), // 31
     ROW(BurnGlow), // 32
     ROW(SmokeTrail), // 33
-    ROW(QuinBoltWorldImpact), // 34
-    ROW(QuinBoltCreatureImpact), // 35
-    ROW(QuinBoltCreatureImpactTwo), // 36
+    BUILT(QuinBoltWorldImpact), // 34
+    BUILT(QuinBoltCreatureImpact), // 35
+    BUILT(QuinBoltCreatureImpactTwo), // 36
     ROW(FlameJetHuggerOld), // 37
     ROW(FlameJetHuggerQueen), // 38
     ROW(FlameJetHuggerQueenCarpetFire), // 39
@@ -69,11 +74,11 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(TyreFireSmoke), // 47
     BUILT(TyreFireSmokeBase), // 48
     ROW(LightFireSmoke), // 49
-    ROW(QuinSpreadWorldImpact), // 50
-    ROW(QuinSpreadCreatureImpact), // 51
-    ROW(QuinZidoderWorldImpact), // 52
-    ROW(QuinZidoderCreatureImpact), // 53
-    ROW(QuinZidoderDust), // 54
+    BUILT(QuinSpreadWorldImpact), // 50
+    BUILT(QuinSpreadCreatureImpact), // 51
+    BUILT(QuinZidoderWorldImpact), // 52
+    BUILT(QuinZidoderCreatureImpact), // 53
+    BUILT(QuinZidoderDust), // 54
     ROW(EnergySuck), // 55
     ROW(EnergySuckStars), // 56
     ROW(QueenTentacleEnergySuck), // 57
