@@ -46,7 +46,7 @@ public:
         // What the attack sees when it starts.
         m_log->push_back("StartAttack");
         m_started = attack;
-        m_aimedAtStart = m_interest.GetInterestPositionAbsolute();
+        m_aimedAtStart = *m_interest.GetInterestPositionAbsolute();
     }
 
     ovActorInterestPointInfo2 m_interest;

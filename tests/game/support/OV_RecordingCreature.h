@@ -7,6 +7,8 @@
 
 #include "game/creatures/OV_CreatureBase.h"
 
+#include <initializer_list>
+
 namespace ovTest
 {
 
@@ -26,6 +28,29 @@ public:
     }
     mlVector3D GetPosition() const override { return m_placed ? m_at : ovCreatureBase::GetPosition(); }
     const kswString& GetActorName() const override { return m_actorName; }
+    // From now on the creature offers these target points (at most c_maxTargets), whatever its body says.
+    static constexpr int c_maxTargets = 8;
+    void SetTargetPoints(std::initializer_list<mlVector3D> points)
+    {
+        m_targetCount = 0;
+        for (const mlVector3D& point : points)
+            if (m_targetCount < c_maxTargets)
+                m_targets[m_targetCount++] = point;
+        m_targetsSet = true;
+    }
+    int GetTargetPositionCount() const override
+    {
+        return m_targetsSet ? m_targetCount : ovCreatureBase::GetTargetPositionCount();
+    }
+    bool GetTargetPosition(int index, mlVector3D& out) const override
+    {
+        if (!m_targetsSet)
+            return ovCreatureBase::GetTargetPosition(index, out);
+        if (index < 0 || index >= m_targetCount)
+            return false;
+        out = m_targets[index];
+        return true;
+    }
 
     // Contacts handed to the creature, of every kind.
     int m_contacts = 0;
@@ -53,6 +78,9 @@ private:
     kswString m_actorName;
     bool m_placed = false;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
+    bool m_targetsSet = false;
+    int m_targetCount = 0;
+    mlVector3D m_targets[c_maxTargets];
 };
 
 } // namespace ovTest

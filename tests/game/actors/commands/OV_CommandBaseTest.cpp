@@ -138,7 +138,7 @@ TEST_F(ovCommandBaseTest, FamilyBasesKeepWhatTheFamilyNeeds)
     EXPECT_EQ(turn.GetInterest()->GetOriginNode(), m_actor);
     EXPECT_FALSE(turn.IsTracking());
     turn.GetOrientationControl()->SetInterest(mlVector3D(0.0f, 9.0f, 0.0f));
-    EXPECT_EQ(turn.GetInterest()->GetInterestPositionAbsolute().y, 9.0f);
+    EXPECT_EQ(turn.GetInterest()->GetInterestPositionAbsolute()->y, 9.0f);
 }
 
 } // namespace
