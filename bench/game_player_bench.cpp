@@ -7,11 +7,14 @@
 
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Event.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundSystem3.h"
 
 #include "files/HR_Directory.h"
 #include "platform/host/HOST_Clock.h"
@@ -20,6 +23,7 @@
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/IL_Port.h"
+#include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 #include "support/KSW_Platform.h"
@@ -59,7 +63,14 @@ void BM_PlayerStep(benchmark::State& state)
         ovAnimationManager::Startup(nullptr, false);
         ovCollisionManager::Startup();
         ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
+        // The body's footsteps are played; the sound layer runs without a driver.
+        config.m_enableCantor = false;
+        ovEvent::Startup();
+        ovSoundSystem3::Startup(60.0f);
+        ovSoundSystem3::PostStartup();
 
+        // The command table the game shell fills: without it the sticks reach no command.
+        ovInputConfigUtil::InitConfigMaps();
         auto input = std::make_unique<ovInputManager>();
         input->Startup(ovInputManagerSymbolMapConversion_None);
         input->SetCommandMode(ovInputCmdMode_InGame);
@@ -95,6 +106,9 @@ void BM_PlayerStep(benchmark::State& state)
         input.reset();
         ilPort::ClearRegistries();
         padPorts::Reset();
+        ovSoundSystem3::Shutdown();
+        ovSoundList::DestroyAllSoundProperties();
+        ovEvent::Shutdown();
         ovCollisionManager::Shutdown();
         ovPlayerManager::Shutdown();
         ovAnimationManager::Shutdown();

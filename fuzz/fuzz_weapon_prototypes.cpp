@@ -3,11 +3,17 @@
 // manager (weapon-attributes and projectile blocks of firing-trait, logic, visual and damage records)
 // and by a melee manager (weapon block of damage records): a damaged file ends in counts of 1 and
 // records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
-// behind. What loads is lent, fired from and written out again as text.
+// behind. What loads is lent, fired from and written out again as text. The same bytes are also read
+// by every damage, logic and visual record class of the game as a record of its own block.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
+#include "game/weapons/OV_DamageModels.h"
+#include "game/weapons/OV_ProjectileLogics.h"
+#include "game/weapons/OV_ProjectileVisuals.h"
+
+#include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 
@@ -55,6 +61,40 @@ void ReadMeleeFile()
     delete manager;
 }
 
+// One record of the class read from the file (its defaults when that fails) and written out.
+template <typename Record>
+void ReadRecord()
+{
+    Record record;
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        if (!record.Serialise(s))
+            record.SetDefault();
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record.Serialise(s);
+}
+
+void ReadRecords()
+{
+    ReadRecord<ovConstantDamageStaticData>();
+    ReadRecord<ovScalarDamageStaticData>();
+    ReadRecord<ovLinearFalloffDamageStaticData>();
+    ReadRecord<ovPerSecondDamageStaticData>();
+    ReadRecord<ovMeleeWeaponDamageStaticData>();
+    ReadRecord<ovSerialisableMeleeWeaponDamageStaticData>();
+    ReadRecord<ovProjectileLogicStraightStaticData>();
+    ReadRecord<ovProjectileLogicHomingStaticData>();
+    ReadRecord<ovProjectileLogicStaticStaticData>();
+    ReadRecord<ovPhysicsProjectileLogicStaticData>();
+    ReadRecord<ovProjectileLogicFollowNodeStaticData>();
+    ReadRecord<ovSpriteBoltVisualStaticData>();
+    ReadRecord<ovSpriteKiteVisualStaticData>();
+    ReadRecord<ovProjectileModelVisualStaticData>();
+}
+
 void Setup()
 {
     fuzz::HostFolder::Make("weapon-prototypes");
@@ -66,6 +106,7 @@ void Setup()
                             warmUp.size());
     ReadProjectileFile();
     ReadMeleeFile();
+    ReadRecords();
 }
 
 } // namespace
@@ -79,5 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HeapCheck check;
     ReadProjectileFile();
     ReadMeleeFile();
+    ReadRecords();
     return 0;
 }

@@ -86,6 +86,8 @@ public:
     // Moves the collision nodes of the animation actor to their nodes without a sweep, then puts the
     // body on the ground through its height-map helper; each step only when the part exists.
     virtual void TeleportCollisionNode();
+    // The body's collision node; null for a kind without one.
+    virtual plxCollisionNode* GetCollisionNode() const { return nullptr; }
     virtual bool ValidTarget() const = 0;
     virtual int GetTargetPositionCount() = 0;
     virtual bool GetTargetPosition(int index, mlVector3D& out) = 0;

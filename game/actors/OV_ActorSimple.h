@@ -149,7 +149,7 @@ public:
     void CollisionNodeSetStationary(bool stationary);
     ovCharacterSurfacePropertiesAnimation* GetSurfacePropertiesAnimation() { return m_surfaceAnimation; }
 
-    plxCollisionNode* GetCollisionNode() const { return m_collisionNode; }
+    plxCollisionNode* GetCollisionNode() const override { return m_collisionNode; }
     const std::vector<ovCommandBase*>& GetCommands() const { return m_commands; }
     bool IsInitialised() const { return m_initialised; }
     ovPlaySoundDelayed* GetAlertSoundCommand() const { return m_alertSoundCommand; }

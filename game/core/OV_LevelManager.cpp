@@ -7,6 +7,7 @@
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureSystem.h"
+#include "game/creatures/OV_ScriptRoutines.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
@@ -56,6 +57,7 @@
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
+#include "support/ML_Transform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -607,6 +609,10 @@ void ovLevelManager::Shutdown()
                                  : 0.0f;
         kswTraceOutput("ovLevelManager -- the player ends at (%.3f, %.3f, %.3f) facing %.4f radians\n", position.x,
                        position.y, position.z, facing);
+        if (const mlTransform* body = player->GetNode() != nullptr ? player->GetNode()->GetLocalToParentTransform()
+                                                                   : nullptr)
+            kswTraceOutput("ovLevelManager -- the player's body faces %.4f radians\n",
+                           ovScriptRoutines::ExtractSafeAxisZ(body->GetRotation()));
         TracePlayerOnScreen(*player);
     }
     ovCreatureSystem::Shutdown();

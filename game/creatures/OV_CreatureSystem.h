@@ -83,6 +83,8 @@ public:
     static ovCreatureBase* GetCreature(int index) { return s_creatureArray[index]; }
     static int GetDelayedSpawnCount() { return s_toSpawnList != nullptr ? static_cast<int>(s_toSpawnList->size()) : 0; }
     static void EnableUpdates(bool enabled) { s_updatesEnabled = enabled; }
+    // Whether Update steps the creatures other than the player's.
+    static bool AreUpdatesEnabled() { return s_updatesEnabled; }
     // A pooled pick-up out of play, given the placement ID unless it is -1; null when all play.
     static ovCreatureBase* GetFreeWeaponPickup(int placementId);
     static ovCreatureBase* GetFreeHealthPickup(int placementId);

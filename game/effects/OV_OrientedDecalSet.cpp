@@ -25,6 +25,8 @@ ovParticleEmitterBehaviour_LaserBurnSet::ovParticleEmitterBehaviour_LaserBurnSet
     SetFillRules(1.0f, 0.5f, 0.25f);
 }
 
+void ovParticleEmitterBehaviour_LaserBurnSet::Burn(const mlVector3D&, const mlVector3D&, float) {}
+
 ovParticleEmitterBehaviour_PlasmaBurnSet::ovParticleEmitterBehaviour_PlasmaBurnSet() : ovOrientedDecalSet(100)
 {
     SetFillRules(0.5f, 1.0f, 0.0f);

@@ -75,6 +75,8 @@ public:
 
     // A new set, added to the scheduled-object archive as a floating object and begun.
     static ovScheduledObject* CreateMaterialAttachment();
+    // Lays one burn mark at the position facing the normal, of the half size; nothing yet.
+    virtual void Burn(const mlVector3D& position, const mlVector3D& normal, float size);
 
 protected:
     explicit ovParticleEmitterBehaviour_LaserBurnSet(int capacity);

@@ -83,3 +83,18 @@ ovScheduledObject* ovMaterialAttachmentArchive::FindSet(ovMaterialAttachmentCrea
             return set.m_object;
     return nullptr;
 }
+
+bool ovMaterialAttachmentArchive::ReplaceSet(ovMaterialAttachmentCreationFunction creation,
+                                             ovScheduledObject* object)
+{
+    for (Set& set : m_sets)
+        if (set.m_creation == creation)
+        {
+            for (ovScheduledObject*& slot : m_slots)
+                if (slot == set.m_object)
+                    slot = object;
+            set.m_object = object;
+            return true;
+        }
+    return false;
+}

@@ -32,6 +32,9 @@ public:
 
     // The set recorded with that creation function, or null.
     ovScheduledObject* FindSet(ovMaterialAttachmentCreationFunction creation) const;
+    // Points the kind's entry at another object (a stand-in of a tool or test, not owned); the
+    // scheduled-object archive keeps the set it replaces. False when the kind has no set.
+    bool ReplaceSet(ovMaterialAttachmentCreationFunction creation, ovScheduledObject* object);
     int GetSetCount() const { return static_cast<int>(m_sets.size()); }
     // The set of a slot (0 splatter, 1 laser, 2 ray, 3 plasma, 4 gloop footprints), or null.
     ovScheduledObject* GetSlot(int slot) const

@@ -4,6 +4,7 @@
 // set counts and the indices after it are already those of the whole game.
 
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -48,15 +49,15 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<25>, "ovAccurateRubbleTile", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<26>, "ovAccurateRubbleRock", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<27>, "ovAccurateRubbleLiftTile", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<28>, "ovRiduriGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Riduri")},
-    {&Unbuilt<29>, "ovVivizoreGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
-    {&Unbuilt<30>, "ovRuvazuvaGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Ruvazuva")},
-    {&Unbuilt<31>, "ovDezuzuzGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Dezuzuz")},
-    {&Unbuilt<32>, "ovDezuzuzDeathGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Dezuzuz")},
-    {&Unbuilt<33>, "ovSharkGuyGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_SharkGuy")},
-    {&Unbuilt<34>, "ovZuduredGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Zudured")},
-    {&Unbuilt<35>, "ovMechGibSet", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<36>, "ovHoverDroidGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_HoverDroid")},
+    {&ovRiduriGibSet::CreationMethod, "ovRiduriGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Riduri")},
+    {&ovVivizoreGibSet::CreationMethod, "ovVivizoreGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
+    {&ovRuvazuvaGibSet::CreationMethod, "ovRuvazuvaGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Ruvazuva")},
+    {&ovDezuzuzGibSet::CreationMethod, "ovDezuzuzGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Dezuzuz")},
+    {&ovDezuzuzDeathGibSet::CreationMethod, "ovDezuzuzDeathGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Dezuzuz")},
+    {&ovSharkGuyGibSet::CreationMethod, "ovSharkGuyGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_SharkGuy")},
+    {&ovZuduredGibSet::CreationMethod, "ovZuduredGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Zudured")},
+    {&ovMechGibSet::CreationMethod, "ovMechGibSet", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovHoverDroidGibSet::CreationMethod, "ovHoverDroidGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_HoverDroid")},
     {&Unbuilt<37>, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
     {&Unbuilt<38>, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},

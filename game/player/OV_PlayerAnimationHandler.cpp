@@ -10,6 +10,8 @@
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/particles/OV_SceneNodeUtil.h"
+#include "game/player/controls/OV_PlayerAnimationMoveControl.h"
+#include "game/player/controls/OV_PlayerAnimationTurnControl.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationActor.h"
@@ -21,6 +23,7 @@
 #include "render/scene/SP_SurfaceProperties.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Transform.h"
 
 #include <cmath>
@@ -177,6 +180,14 @@ ovPlayerAnimationHandler::ovPlayerAnimationHandler(ovMetaGameCharacter character
     m_surfaceAnimation = new ovCharacterSurfacePropertiesAnimation;
     ovSceneNodeUtil::InsertAtTopOfTree(*m_surfaceAnimation, *m_actor);
     m_surfaceAnimation->CreateData();
+
+    ovPlayerAnimationControl::InitData init;
+    init.m_actor = m_actor;
+    init.m_character = character;
+    init.m_handler = this;
+    m_controls[c_moveControl] = new ovPlayerAnimationMoveControl(init);
+    m_turnControl = new ovPlayerAnimationTurnControl(init);
+    m_controls[c_turnControl] = m_turnControl;
 }
 
 ovPlayerAnimationHandler::~ovPlayerAnimationHandler()
@@ -490,6 +501,8 @@ void ovPlayerAnimationHandler::TeleportPlayer(const mlVector3D& position, const 
     m_actor->SetPosition(position);
     SetOrientation(orientation);
     m_actor->SetOrientation(orientation);
+    if (m_turnControl != nullptr)
+        m_turnControl->SetYaw(m_facingYaw);
 }
 
 mlVector3D ovPlayerAnimationHandler::GetPosition() const
@@ -646,6 +659,8 @@ void ovPlayerAnimationHandler::Footstep(const mlVector3D& position)
         break;
     }
     PlayOneShot(id, position);
+    kswTraceOutput("ovPlayerAnimationHandler -- footstep sound %d at (%.3f, %.3f, %.3f)\n", static_cast<int>(id),
+                   position.x, position.y, position.z);
 }
 
 void ovPlayerAnimationHandler::WalkFootstepHook(const mlVector3D& position, const mlQuaternion&)

@@ -23,6 +23,7 @@ class bkAnimationAimAtNodeController;
 class bkAnimationIKController;
 class ovCharacterSurfacePropertiesAnimation;
 class ovCreatureBase;
+class ovPlayerAnimationTurnControl;
 class spMeshSurface;
 class spSceneNode;
 
@@ -41,6 +42,9 @@ public:
     static constexpr float SKIP_TRAVERSE_SCALAR = 1.5f;
     static constexpr int c_maxMeshSurfaces = 25;
     static constexpr int c_controlCount = 8;
+    // Slots in step order: cinema, dodge, gun, move, idle, turn, pain, talk.
+    static constexpr int c_moveControl = 3;
+    static constexpr int c_turnControl = 5;
     // Transparency never fades below this.
     static constexpr float c_minimumOpacity = 0.3f;
 
@@ -127,9 +131,8 @@ public:
     bkAnimationActor* GetActor() const { return m_actor; }
     // The record the controls got in the last step.
     const ovPlayerAnimationControl::UpdateData& GetLastUpdateData() const { return m_lastData; }
-    // A control slot (0 to 7, in member order); null while not built.
+    // A control slot (0 to 7, in step order); null while not built.
     ovPlayerAnimationControl* GetControl(int index) const { return m_controls[index]; }
-    void SetControl(int index, ovPlayerAnimationControl* control) { m_controls[index] = control; }
 
 private:
     // The opacity on every element of every kept mesh surface.
@@ -147,6 +150,8 @@ private:
     mlMatrix3x4 m_matrixResult;
     // cinema, dodge, gun, move, idle, turn, pain, talk
     ovPlayerAnimationControl* m_controls[c_controlCount] = {};
+    // The slot that owns the node's yaw, told of teleports.
+    ovPlayerAnimationTurnControl* m_turnControl = nullptr;
     int32_t m_dodgeRequest = ovPlayerAnimationControl::MovementState_None;
     bool m_targetInCinema = false;
     int32_t m_gun = 0;

@@ -7,10 +7,14 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_CreatureBaseCollisionHandler.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/incidentals/OV_PickupWeapon.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/sound/OV_SoundZone.h"
 #include "game/ui/OV_PlayerHUD.h"
@@ -20,6 +24,8 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
+#include "support/KSW_Fatal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +41,27 @@ namespace
 constexpr float c_groundQueryLift = 0.5f;
 constexpr float c_ledgeStep = 0.2f;
 constexpr float c_lookAhead = 0.1f;
+
+// Front-end flags: 7 keeps every weapon level; the others protect one player weapon type each.
+constexpr ovCheat c_keepWeaponLevels = 7;
+constexpr ovCheat c_protectedWeapon[ovPlayerInventory::c_cyclicWeaponCount] = {8, 9, 10, 12, 11};
+constexpr ovSoundList::soundPriority c_lossSoundPriority = 5;
+// A thrown pick-up leaves at this speed, within this many radians of the camera's yaw.
+constexpr float c_throwSpeed = 6.0f;
+constexpr float c_throwSpread = 0.61086524f;
+
+bool IsWeaponProtected(int32_t type)
+{
+    return type >= 0 && type < ovPlayerInventory::c_cyclicWeaponCount &&
+           ovTransientOptions::IsCheatEnabled(c_protectedWeapon[type]);
+}
+
+void PlayLossSound(ovSoundList::soundIDlist id, const mlVector3D& position)
+{
+    if (ovOneShotSoundPlayer::s_instance == nullptr)
+        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
+    ovOneShotSoundPlayer::s_instance->PlayVoice(id, position, c_lossSoundPriority);
+}
 
 // The rotation's angle about Z of its Euler angles (yaw, pitch, roll about Z, Y, X).
 float EulerZ(const mlQuaternion& q)
@@ -416,9 +443,7 @@ void ovPlayerCreature::ModeControllable(float dt)
         t = 0.0f;
     }
     m_lastStick = mlVector3D(f, t, 0.0f);
-    // Weapon-upgrade losses wait for the inventory's levels.
-    m_loseAllPickups = false;
-    m_loseOneLevel = false;
+    ApplyWeaponLosses();
 
     const bool crouch = held(Command_Crouch);
     if (m_body != nullptr)
@@ -549,14 +574,107 @@ void ovPlayerCreature::ModeHouseKeep()
     {
         SetPlayerHeight();
     }
-    if (m_view != nullptr && !m_view->IsSlewScriptActive())
-        if (const ovInputManager* input = ovInputManager::GetInstance())
-            if (input->WasPressed(m_registration.m_inputPlayer, Command_CycleWeapon))
+    const ovInputManager* input = ovInputManager::GetInstance();
+    if (m_view != nullptr && !m_view->IsSlewScriptActive() && input != nullptr &&
+        input->WasPressed(m_registration.m_inputPlayer, Command_CycleWeapon))
+    {
+        m_inventory.CycleCurrentWeapon(true);
+        if (m_body != nullptr)
+            m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+    }
+    // The HUD draws nothing yet: hiding it while the free camera runs waits for its renderer.
+    if (m_view != nullptr && input != nullptr && shGameConfig::s_instance != nullptr &&
+        shGameConfig::s_instance->m_enableQATestAids &&
+        input->WasPressed(m_registration.m_inputPlayer, Command_FreeCamera))
+        ToggleFreeCamera();
+}
+
+void ovPlayerCreature::ApplyWeaponLosses()
+{
+    const bool kept = ovTransientOptions::IsCheatEnabled(c_keepWeaponLevels) ||
+                      (shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_dontDropPickups);
+    if (kept)
+        return;
+    const int32_t player = m_registration.m_metaGamePlayer;
+    const bool record = HasRecord(player);
+    if (m_loseAllPickups)
+    {
+        const int32_t type = m_inventory.GetCurrentWeaponTraits().m_type;
+        const int32_t level = m_inventory.GetCurrentWeaponTraits().m_level;
+        if (!IsWeaponProtected(type))
+        {
+            if (level >= 2)
             {
-                m_inventory.CycleCurrentWeapon(true);
-                if (m_body != nullptr)
-                    m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+                PlayLossSound(ovSoundList::Pickup_Pop_All, GetPosition());
+                for (int32_t thrown = level; thrown >= 2; --thrown)
+                    ThrowPickup(type, thrown);
             }
+            if (record)
+                ovMetaGameTransientData::SetPickupCount(player,
+                                                        ovMetaGameTransientData::GetPickupCount(player) - level);
+            m_inventory.ResetWeaponToBaseLevel(type);
+            if (m_body != nullptr)
+                m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+        }
+        m_loseAllPickups = false;
+    }
+    if (m_loseOneLevel)
+    {
+        const int32_t type = m_inventory.GetCurrentWeaponTraits().m_type;
+        if (!IsWeaponProtected(type) && m_inventory.GetCurrentWeaponTraits().m_level >= 1)
+        {
+            if (record)
+                ovMetaGameTransientData::SetPickupCount(player, ovMetaGameTransientData::GetPickupCount(player) - 1);
+            ThrowPickup(type, 1);
+            PlayLossSound(ovSoundList::Pickup_Pop, GetPosition());
+            m_inventory.DecrementCurrentWeaponLevel();
+            if (m_body != nullptr)
+                m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
+        }
+        m_loseOneLevel = false;
+    }
+}
+
+void ovPlayerCreature::ThrowPickup(int32_t type, int32_t level)
+{
+    // Without the creature system there is no pool of pick-ups.
+    if (!ovCreatureSystem::IsUp())
+        return;
+    ovCreatureBase* free = ovCreatureSystem::GetFreeWeaponPickup(GetPlacementId());
+    if (free == nullptr || *free->GetTypeInfo() != ovPickupWeapon::c_typeInfo)
+        return;
+    auto* pickup = static_cast<ovPickupWeapon*>(free);
+    float yaw = 0.0f;
+    if (const ovGame* game = ovGame::s_instance; game != nullptr && game->GetViewCount() > 0 &&
+                                                 game->GetView(0) != nullptr && game->GetView(0)->GetCamera() != nullptr)
+        if (const mlTransform* camera = game->GetView(0)->GetCamera()->GetLocalToParentTransform())
+            yaw = EulerZ(camera->GetRotation());
+    shRandom* random = shRandom::GetInstance();
+    const float u = random != nullptr ? static_cast<float>(random->GetIntegerBelow(shRandom::s_maxPlusOne)) / 65535.0f
+                                      : 0.5f;
+    yaw += -c_throwSpread + 2.0f * c_throwSpread * u;
+    const mlVector3D launch(c_throwSpeed * std::cos(yaw), c_throwSpeed * std::sin(yaw), 0.0f);
+    pickup->SetTypeAndLevel(type, level);
+    pickup->SetTimeOut(ovPickupBase::c_playerDroppedTimeoutDuration);
+    pickup->SetUntouchableTime(ovPickupBase::c_pickupBounceDuration);
+    pickup->SetBounceParameters(mlVector3D(3.0f, 1.5f, 0.0f), ovPickupBase::c_defaultBounceBias + launch);
+    if (ovInitialCreatureData* data = pickup->GetCreatureData())
+        data->SetPosition(GetPosition());
+    ovCreatureSystem::SpawnCreature(pickup, 0);
+}
+
+void ovPlayerCreature::ToggleFreeCamera()
+{
+    if (m_view->IsSlewScriptActive())
+    {
+        m_view->SetCameraScriptType(ovView::CameraScriptType_ThirdPerson);
+        m_view->SetCameraScriptType(static_cast<ovView::CameraScriptType>(m_savedCameraScriptType));
+    }
+    else
+    {
+        m_savedCameraScriptType = m_view->GetCameraScriptType();
+        m_view->SetSlewCamera(ovSlewCameraScript::BehaviourType_Normal);
+    }
 }
 
 void ovPlayerCreature::SetPlayerHeight()

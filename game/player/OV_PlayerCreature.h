@@ -55,6 +55,7 @@ public:
         Command_StrafeRight = 53,
         Command_Crouch = 54,
         Command_TurnRound = 55,
+        Command_FreeCamera = 64,
         Command_PlaceAtCamera = 65,
     };
     // Sticks below this on both axes count as centred.
@@ -130,6 +131,14 @@ public:
     void SetLiftNode(spSceneNode* node, const mlTransform& offset, bool attach);
     // Makes the inventory's current weapon that type and level and hands its traits to the body.
     void SetPlayerWeapon(int32_t type, int32_t level);
+    // Weapon-upgrade losses marked by hits; the next controllable step applies and clears them.
+    void SetLoseAllPickups(bool lose) { m_loseAllPickups = lose; }
+    void SetLoseOneLevel(bool lose) { m_loseOneLevel = lose; }
+    bool IsLosingAllPickups() const { return m_loseAllPickups; }
+    bool IsLosingOneLevel() const { return m_loseOneLevel; }
+    // Throws a free pooled weapon pick-up of the type and level out of the player; nothing when none
+    // is free.
+    void ThrowPickup(int32_t type, int32_t level);
     ovPlayerAnimationHandler* GetAnimationHandler() const { return m_body; }
     ovPlayerInventory& GetInventory() { return m_inventory; }
     ovPlayerDebugOptions& GetPlayerOptions() { return m_debugOptions; }
@@ -173,6 +182,10 @@ private:
     // Respawning is not built.
     void ModeDeath(float) {}
     void ModeHouseKeep();
+    // The losses the hits marked, unless the front end protects the weapon.
+    void ApplyWeaponLosses();
+    // The QA aid: the view's free camera on or off.
+    void ToggleFreeCamera();
     void CutSceneStart(const char*, void*);
     void CutSceneOver(const char*, void*);
     void EmptyCutScene(const char*, void*);

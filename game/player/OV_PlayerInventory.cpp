@@ -21,7 +21,32 @@ bool ovPlayerInventory::SetCurrentWeapon(int32_t type, int32_t level)
     m_current.m_type = type;
     m_current.m_level = level;
     m_current.m_cyclic = type < c_cyclicWeaponCount;
+    m_levels[type] = level;
     return true;
+}
+
+int32_t ovPlayerInventory::DecrementCurrentWeaponLevel()
+{
+    if (m_current.m_type < 0 || m_current.m_type >= c_weaponNone)
+        return m_current.m_level;
+    if (m_levels[m_current.m_type] > 0)
+        --m_levels[m_current.m_type];
+    m_current.m_level = m_levels[m_current.m_type];
+    return m_current.m_level;
+}
+
+void ovPlayerInventory::ResetWeaponToBaseLevel(int32_t type)
+{
+    if (type < 0 || type >= c_weaponNone)
+        return;
+    m_levels[type] = m_levels[type] > c_levelsPerReset ? m_levels[type] - c_levelsPerReset : 0;
+    if (m_current.m_type == type)
+        m_current.m_level = m_levels[type];
+}
+
+int32_t ovPlayerInventory::GetWeaponLevel(int32_t type) const
+{
+    return type >= 0 && type < c_weaponNone ? m_levels[type] : -1;
 }
 
 void ovPlayerInventory::CycleCurrentWeapon(bool forward)

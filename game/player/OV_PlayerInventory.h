@@ -21,6 +21,8 @@ public:
     static constexpr int32_t c_weaponNone = 7;
     // Player weapon types 0 to 4 are the cyclic main weapons.
     static constexpr int32_t c_cyclicWeaponCount = 5;
+    // A reset to the base level takes this many levels away.
+    static constexpr int32_t c_levelsPerReset = 6;
 
     // The placement's values.
     void PreInitialise(int32_t defaultWeapon, int32_t smartBombAmmo, bool enableZidoder);
@@ -33,6 +35,12 @@ public:
     // The next (or previous) main weapon, at level 0.
     void CycleCurrentWeapon(bool forward);
     const ovPlayerWeaponTraits& GetCurrentWeaponTraits() const { return m_current; }
+    // The current weapon one level down (not below 0); returns its new level.
+    int32_t DecrementCurrentWeaponLevel();
+    // The type's level six down (not below 0); the current weapon follows when it is of that type.
+    void ResetWeaponToBaseLevel(int32_t type);
+    // The level the inventory keeps for the type; -1 outside 0 to 6.
+    int32_t GetWeaponLevel(int32_t type) const;
 
     int32_t GetDefaultWeapon() const { return m_defaultWeapon; }
     int32_t GetSmartBombAmmo() const { return m_smartBombAmmo; }
@@ -41,6 +49,8 @@ public:
 private:
     ovPlayerCreature* m_player = nullptr;
     ovPlayerWeaponTraits m_current;
+    // The level of each type, kept while another weapon is current.
+    int32_t m_levels[c_weaponNone] = {};
     int32_t m_defaultWeapon = 0;
     int32_t m_smartBombAmmo = 1;
     bool m_enableZidoder = true;

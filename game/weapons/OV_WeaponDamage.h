@@ -41,8 +41,8 @@ public:
 
     // A new empty record of the model's class (the caller owns it); null for a model without one.
     virtual ovWeaponDamageStaticData* GetStaticStruct() { return nullptr; }
-    // Damage points for the body; 0 here.
-    virtual float GetDamage(const ovWeaponDamageQuery&) { return 0.0f; }
+    // Damage points for the body.
+    virtual float GetDamage(const ovWeaponDamageQuery& query) = 0;
 
     // The record of the projectile's level (not owned), or null.
     void SetStaticData(ovWeaponDamageStaticData* data) { m_staticData = data; }

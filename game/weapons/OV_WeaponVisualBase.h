@@ -9,6 +9,9 @@
 #include "support/ML_Vector.h"
 
 class hrSerialiser;
+class mlMatrix4x4;
+class spRenderDeviceBase;
+class spSceneNode;
 
 class ovWeaponVisualTraitsBase
 {
@@ -68,4 +71,23 @@ public:
 protected:
     spBoundingVolume m_boundingVolume;
     ovWeaponVisualStaticData* m_staticData = nullptr;
+};
+
+// Drawing shared by the visuals.
+class ovWeaponVisualUtility
+{
+public:
+    ovWeaponVisualUtility() = delete;
+
+    // The device's world-to-camera transform after the placement of position, orientation and scale.
+    static void ConstructLocalToCameraMatrix(mlMatrix4x4& out, const mlVector3D& position,
+                                             const mlQuaternion& orientation, float scale,
+                                             spRenderDeviceBase& device);
+    // Draws the tree placed there, with the device's model-to-camera transform restored afterwards;
+    // nothing for a null node or without a device.
+    static void RenderSceneNodeAtPosition(spSceneNode* node, const mlVector3D& position,
+                                          const mlQuaternion& orientation, float scale);
+    // Draws every node of the tree whose attribute bit 0 is set, between its render behaviour's
+    // PreRender and PostRender; children are visited whatever their parent's bit.
+    static void RenderSceneNodeRecursive(spSceneNode* node);
 };

@@ -102,6 +102,12 @@ public:
 
 protected:
     virtual void _Update(UpdateData& data) = 0;
+    // Sets the weight and stops the weight tween.
+    void SetWeight(float weight)
+    {
+        m_weight = weight;
+        m_tweening = false;
+    }
 
     // Makes next the current slots: where the old and the new slot differ, the new one takes over
     // the old one's state and the old one stops.

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         ovTest::PlayerBodyFolder::SetUp();
+        // The move control reports footsteps once the body moves.
+        StartSounds();
         m_body = Pool().GetPlayerActorFromPool();
         ASSERT_NE(m_body, nullptr);
         m_body->Initialise();
@@ -34,9 +36,11 @@ protected:
         ovTest::PlayerBodyFolder::TearDown();
     }
 
-    // The movement state of one step at the velocity, aiming or not.
+    // The movement state of one step at the velocity, aiming or not, the body facing +x (the turn
+    // control turns it towards its heading each step).
     int32_t StateAt(const mlVector3D& velocity, bool aiming)
     {
+        m_body->TeleportPlayer(m_body->GetPosition(), mlQuaternionIdentity);
         m_body->SetDirectionAndSpeed(velocity * (1.0f / velocity.Magnitude()), velocity.Magnitude());
         if (aiming)
             m_body->Charge();
@@ -111,7 +115,6 @@ TEST_F(ovPlayerAnimationHandlerTest, VelocitiesGiveTheirMovementStates)
     m_body->Dodge(mlVector3D(-1.0f, 0.0f, 0.0f));
     EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_DodgeBackwards);
     EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_Forwards);
-    StartSounds();
     m_body->SetDead(true);
     EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_None);
 }
@@ -176,7 +179,6 @@ TEST_F(ovPlayerAnimationHandlerTest, TransparencyFadesNoLowerThanThreeTenthsAndA
 
 TEST_F(ovPlayerAnimationHandlerTest, DeathCriesOnceAndFootstepsFollowTheGround)
 {
-    StartSounds();
     uint32_t mark = ovOneShotSoundPlayer::s_uniqueID;
     m_body->SetDead(true);
     m_body->SetDead(true);

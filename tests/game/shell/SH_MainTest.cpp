@@ -5,6 +5,8 @@
 
 #include "tests/files/HR_TestFolder.h"
 
+#include "game/sound/OV_SoundList.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,8 +195,9 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width / 2)], black);
     EXPECT_EQ(pixels[static_cast<size_t>((height - 2) * width + width - 1)], black);
 
-    // The pad script runs the player forward for 25 steps at its run speed (5.082 x 1.3 units a second,
-    // 25 steps a second) and turns it right for 4 steps at the full turn of 0.08 a step.
+    // The pad script runs the player forward for 20 steps at its run speed (5.082 x 1.3 units a second,
+    // 25 steps a second), turns it right for 4 steps at the full turn of 0.08 a step and runs it 5 more
+    // steps along its new facing.
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
@@ -204,10 +207,41 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     ASSERT_EQ(std::sscanf(trace.c_str() + ends, "ovLevelManager -- the player ends at (%f, %f, %f) facing %f", &x, &y,
                           &z, &facing),
               4);
-    EXPECT_NEAR(x, 5.082f * 1.3f, 0.05f);
-    EXPECT_NEAR(y, 0.0f, 0.05f);
+    const float step = 5.082f * 1.3f / 25.0f;
+    EXPECT_NEAR(x, 20.0f * step + 5.0f * step * std::cos(0.32f), 0.05f);
+    EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
+    // The body's node turns a third of the way to the heading each running step: after the 5 steps it
+    // faces within 0.05 of the player's facing, short of it.
+    float bodyYaw = 0.0f;
+    const size_t faces = trace.find("ovLevelManager -- the player's body faces ");
+    ASSERT_NE(faces, std::string::npos) << trace;
+    ASSERT_EQ(std::sscanf(trace.c_str() + faces, "ovLevelManager -- the player's body faces %f", &bodyYaw), 1);
+    EXPECT_NEAR(bodyYaw, facing, 0.05f);
+    EXPECT_GT(bodyYaw, facing);
+    // While the stick pushes, the pistol set's run cycle plays, and the toes step with the footstep of
+    // the demo floor (its ground type 0: concrete) along the player's way.
+    EXPECT_NE(trace.find("ovPlayerAnimationMoveControl -- \"PRun\" plays at weight "), std::string::npos) << trace;
+    int footsteps = 0;
+    for (size_t at = trace.find("ovPlayerAnimationHandler -- footstep sound "); at != std::string::npos;
+         at = trace.find("ovPlayerAnimationHandler -- footstep sound ", at + 1))
+    {
+        int sound = 0;
+        float fx = 0.0f;
+        float fy = 0.0f;
+        float fz = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at, "ovPlayerAnimationHandler -- footstep sound %d at (%f, %f, %f)",
+                              &sound, &fx, &fy, &fz),
+                  4);
+        EXPECT_EQ(sound, ovSoundList::Footstep_Concrete);
+        EXPECT_GT(fx, -0.5f);
+        EXPECT_LT(fx, x + 0.5f);
+        EXPECT_NEAR(fy, 0.0f, 1.0f);
+        EXPECT_NEAR(fz, 0.0f, 0.5f);
+        ++footsteps;
+    }
+    EXPECT_GE(footsteps, 2);
 
     // The mix the run wrote holds sound: the level's ambient loop and tunes reach the player's
     // microphone.
@@ -371,10 +405,12 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
     EXPECT_GT(agentPixels, 2000);
     EXPECT_GT(fiery, 100);
-    // The fire: left of the middle, standing on the floor below the horizon and rising above it.
+    // The fire: left of the middle, standing on the floor below the horizon and rising a quarter of the
+    // frame from there (the camera behind the turned body sees the floor's far edge about as high as
+    // the flames reach).
     EXPECT_LT(right, width / 2 + width / 8);
     EXPECT_LT(left, width / 2);
-    EXPECT_LT(top, horizon);
+    EXPECT_LT(top, bottom - height / 4) << "bottom " << bottom << ", horizon " << horizon;
     EXPECT_GT(bottom, horizon);
     EXPECT_GT(seenA, width * 10);
     EXPECT_GT(seenB, width * 10);

@@ -46,6 +46,7 @@ public:
     spSceneNode* GetNode() override { return m_node; }
     bkAnimationActor* GetActor() override { return nullptr; }
     ovSceneNodeHeightMapHelper* GetHeightMapHelper() override { return m_helper; }
+    plxCollisionNode* GetCollisionNode() const override { return m_collisionNode; }
     bool ValidTarget() const override { return true; }
     int GetTargetPositionCount() override { return 3; }
     bool GetTargetPosition(int index, mlVector3D& out) override
@@ -70,6 +71,7 @@ public:
     EventLog* m_log;
     ovCreatureBase* m_creature = nullptr;
     spSceneNode* m_node = nullptr;
+    plxCollisionNode* m_collisionNode = nullptr;
     ovSceneNodeHeightMapHelper* m_helper = nullptr;
     mlVector3D m_position{0.0f, 0.0f, 0.0f};
     mlQuaternion m_orientation = mlQuaternionIdentity;

@@ -5,6 +5,7 @@
 
 #include "tests/game/support/OV_EventLog.h"
 
+#include "game/actors/OV_ActorBase.h"
 #include "game/creatures/OV_CreatureBase.h"
 
 #include <initializer_list>
@@ -28,6 +29,14 @@ public:
     }
     mlVector3D GetPosition() const override { return m_placed ? m_at : ovCreatureBase::GetPosition(); }
     const kswString& GetActorName() const override { return m_actorName; }
+    // From now on the creature answers the body as its own without borrowing it (the test keeps it;
+    // null: its own again).
+    void UseBody(ovActorBase* body) { m_usedBody = body; }
+    ovActorBase* GetActor() const override { return m_usedBody != nullptr ? m_usedBody : ovCreatureBase::GetActor(); }
+    spSceneNode* GetNode() const override
+    {
+        return m_usedBody != nullptr ? m_usedBody->GetNode() : ovCreatureBase::GetNode();
+    }
     // From now on the creature offers these target points (at most c_maxTargets), whatever its body says.
     static constexpr int c_maxTargets = 8;
     void SetTargetPoints(std::initializer_list<mlVector3D> points)
@@ -77,6 +86,7 @@ private:
     EventLog* m_log;
     kswString m_actorName;
     bool m_placed = false;
+    ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
     bool m_targetsSet = false;
     int m_targetCount = 0;

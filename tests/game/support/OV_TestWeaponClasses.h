@@ -178,11 +178,36 @@ public:
         }
     }
     void TriggerSound(const mlVector3D&) override { ++m_sounds; }
+    // Impacts, in order, with the event of the last one and the state the projectile was in.
+    void TriggerWorldImpactSound(const ovImpactEffectBase::ImpactEvent& event) override
+    {
+        Impact("world sound", event);
+    }
+    void WorldImpactOccur(const ovImpactEffectBase::ImpactEvent& event) override { Impact("world effect", event); }
+    void TriggerCreatureImpactSound(const ovImpactEffectBase::ImpactEvent& event) override
+    {
+        Impact("creature sound", event);
+    }
+    void CreatureImpactOccur(const ovImpactEffectBase::ImpactEvent& event) override
+    {
+        Impact("creature effect", event);
+    }
 
     TestLogic* Logic() const { return static_cast<TestLogic*>(m_logic); }
     TestVisual* Visual() const { return static_cast<TestVisual*>(m_visual); }
 
     int m_sounds = 0;
+    std::vector<std::string> m_impacts;
+    ovImpactEffectBase::ImpactEvent m_lastEvent;
+    mlVector3D m_positionAtImpact = mlVector3DZero;
+
+private:
+    void Impact(const char* what, const ovImpactEffectBase::ImpactEvent& event)
+    {
+        m_impacts.emplace_back(what);
+        m_lastEvent = event;
+        m_positionAtImpact = GetPosition();
+    }
 };
 
 class TestProjectileWeapon : public ovProjectileWeaponBase
@@ -200,6 +225,15 @@ public:
         if (g_weaponOptions.m_muzzle > 0.0f)
             m_muzzleEffect = new ovMuzzleEffectBase(this, g_weaponOptions.m_muzzle);
     }
+    // Counts the charge-up calls and keeps the last fraction.
+    void WeaponCharge(float fraction) override
+    {
+        ++m_charges;
+        m_lastCharge = fraction;
+    }
+
+    int m_charges = 0;
+    float m_lastCharge = -1.0f;
 };
 
 // Counts its starts and remembers the current directory of the last one.

@@ -348,7 +348,8 @@ TEST_F(ovDeathCreaturesTest, AHoverDroidDeathEndsWithItsBurstOrItsEndAnimation)
     ASSERT_TRUE(death.Start());
     EXPECT_FALSE(death.Start());
     EXPECT_FALSE(death.IsMoving());
-    EXPECT_EQ(OneShotsStarted(), 1u);
+    // The death's sound and its burst's.
+    EXPECT_EQ(OneShotsStarted(), 2u);
     for (int i = 0; i < 5; ++i)
         Step(death);
     EXPECT_TRUE(death.IsActive());

@@ -169,7 +169,8 @@ TEST_F(ovDeathSimpleAnimTest, StartingARunningDeathChangesNothing)
 
     m_actor->SetPosition(mlVector3D(3.0f, 4.0f, 2.0f));
     EXPECT_TRUE(death.Start());
-    EXPECT_EQ(Playing(), 1);
+    // The death's sound and its burst's.
+    EXPECT_EQ(Playing(), 2);
     ASSERT_NE(OneShotNode(1), nullptr);
     EXPECT_EQ(OneShotNode(1)->GetSoundID(), ovSoundList::Pea_Fire);
     EXPECT_EQ(OneShotNode(1)->GetPriority(), 5);
@@ -183,7 +184,7 @@ TEST_F(ovDeathSimpleAnimTest, StartingARunningDeathChangesNothing)
     Step(death);
     float time = m_die->GetTime();
     EXPECT_FALSE(death.Start());
-    EXPECT_EQ(Playing(), 1);
+    EXPECT_EQ(Playing(), 2);
     EXPECT_EQ(m_burst->m_begins, 1);
     EXPECT_EQ(m_die->GetTime(), time);
 }
