@@ -5,16 +5,33 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 
 ovCreatureSectorGenerator::ovCreatureSectorGenerator(const dkObject* placement)
-    : ovCreatureBase(placement),
+    : ovCreatureGeneratorBase(placement),
       m_sectorId(placement != nullptr
                      ? ovScriptRoutines::ovGetMarrowData(*placement, ovCreatureDB::c_sectorGeneratorID.c_str(), -1)
                      : -1)
 {
 }
 
+ovCreatureSectorGenerator::~ovCreatureSectorGenerator()
+{
+    Uninitialise();
+}
+
+void ovCreatureSectorGenerator::Update(float dt)
+{
+    ovCreatureGeneratorBase::Update(dt);
+}
+
+void ovCreatureSectorGenerator::Initialise(ovActorBase* actor)
+{
+    ovCreatureGeneratorBase::Initialise(actor);
+    m_clearing = false;
+}
+
 void ovCreatureSectorGenerator::Trigger()
 {
     ovCreatureSystem::SetActiveSectorGenerator(this);
+    SetMode(&ovCreatureSectorGenerator::SetStartMode);
 }
 
 void ovCreatureSectorGenerator::SetStatus(Status status, bool causedByPlayer)
@@ -23,9 +40,9 @@ void ovCreatureSectorGenerator::SetStatus(Status status, bool causedByPlayer)
     {
         m_clearing = true;
         ovCreatureSystem::ClearActiveSectorGenerator(this);
-        ovCreatureBase::SetStatus(StatusDead, causedByPlayer);
+        ovCreatureGeneratorBase::SetStatus(StatusDead, causedByPlayer);
         m_clearing = false;
         return;
     }
-    ovCreatureBase::SetStatus(status, causedByPlayer);
+    ovCreatureGeneratorBase::SetStatus(status, causedByPlayer);
 }

@@ -16,11 +16,15 @@
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_CreatureFactory.h"
+#include "game/creatures/OV_CreatureGenerator.h"
+#include "game/creatures/OV_CreatureLiftCrane.h"
+#include "game/creatures/OV_CreatureObstacle.h"
 #include "game/creatures/OV_CreatureQueen.h"
 #include "game/creatures/OV_CreatureSectorGenerator.h"
 #include "game/creatures/OV_CreatureSpawner.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/creatures/OV_TriggerCreature.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupHealth.h"
@@ -129,12 +133,19 @@ void ovCreatureSystem::RegisterFactories()
     // The rows of the script class names whose classes exist, in table order.
     std::vector<ovCreatureFactory*>& m = *s_factoryMachines;
     Register<ovPlayerCreature>(m, "ovPlayerCreature");
+    Register<ovTriggerCreature>(m, "ovTriggerCreatureSphere");
+    Register<ovTriggerCreature>(m, "ovTriggerCreatureBox");
+    Register<ovTriggerCreaturePersistantOnEntry>(m, "ovTriggerCreaturePersistantOnEntry");
+    Register<ovTriggerCreatureCamera>(m, "ovTriggerCreatureCamera");
     Register<ovPickupHealth>(m, "ovPickupHealthImpl");
     Register<ovPickupWeapon>(m, "ovPickupWeaponImpl");
     Register<ovPickupPlaced>(m, "ovPickupHealth");
     Register<ovPickupPlaced>(m, "ovPickupWeapon");
+    Register<ovCreatureSpawner>(m, "ovCreatureSpawner");
+    Register<ovCreatureGenerator>(m, "ovCreatureGenerator");
     Register<ovCreatureSectorGenerator>(m, "ovCreatureSectorGenerator");
     Register<ovDifficultyChanger>(m, "ovDifficultyChanger");
+    Register<ovCreatureObstacle>(m, "ovCreatureObstacle");
     Register<ovCreatureRiduri2>(m, "ovCreatureRiduri");
     Register<ovCreatureZoror2>(m, "ovCreatureZoror");
     Register<ovCreatureRedZoror>(m, "ovCreatureRedZoror");
@@ -157,6 +168,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureCornFace>(m, "ovCreatureCornFace");
     Register<ovCreatureDogPoop>(m, "ovCreatureDogPoop");
     Register<ovCreatureBrainoid>(m, "ovCreatureBrainoid");
+    Register<ovCreatureLiftCrane>(m, "ovCreatureLiftCrane");
     Register<ovCreatureQueen>(m, "ovCreatureQueen");
     Register<ovCreatureMutant>(m, "ovCreatureMutant");
     Register<ovCreatureZazadi>(m, "ovCreatureZazadi");
@@ -433,6 +445,21 @@ ovCreatureBase* ovCreatureSystem::SpawnCreatureDelayed(ovCreatureBase* creature)
         return nullptr;
     s_toSpawnList->push_back(creature);
     return creature;
+}
+
+bool ovCreatureSystem::CancelDelayedSpawn(const ovCreatureBase* creature)
+{
+    if (s_toSpawnList == nullptr)
+        return false;
+    for (auto it = s_toSpawnList->begin(); it != s_toSpawnList->end(); ++it)
+    {
+        if (*it == creature)
+        {
+            s_toSpawnList->erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ovCreatureSystem::AddCreature(ovCreatureBase* creature)

@@ -55,6 +55,8 @@ public:
     // A creature without a body spawns at once; one with a body waits for a later step (null when
     // it is in play or queued already).
     static ovCreatureBase* SpawnCreatureDelayed(ovCreatureBase* creature);
+    // Takes the creature's waiting spawn out of the queue; whether it was queued.
+    static bool CancelDelayedSpawn(const ovCreatureBase* creature);
     // Appends a creature made outside the placement data; the system owns it.
     static void AddCreature(ovCreatureBase* creature);
     // Takes the creature out of the active list, its attack token with it (and, with returnActor,

@@ -460,8 +460,9 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     }
     EXPECT_EQ(pooled, 15);
     EXPECT_EQ(placed, 2);
-    // The player, the placed pick-ups with the two they took from the pools, and the difficulty changer.
-    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 6);
+    // The player, the placed pick-ups with the two they took from the pools, the difficulty changer, the
+    // trigger and the generator waiting on it.
+    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 8);
 
     // The level goes before the device and the textures its meshes use.
     m_manager->Shutdown();

@@ -19,7 +19,11 @@
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureFactory.h"
+#include "game/creatures/OV_CreatureLiftCrane.h"
+#include "game/creatures/OV_CreatureObstacle.h"
 #include "game/creatures/OV_CreatureSectorGenerator.h"
+#include "game/creatures/OV_CreatureSpawner.h"
+#include "game/creatures/OV_TriggerCreature.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/enemies/OV_EnemyCreatures.h"
@@ -376,9 +380,9 @@ TEST_F(ovCreatureSystemTest, BadPlacementDataIsFatal)
          ovTest::CreatureDictionaryText(),
          "Could not create creature\n\\(Marrow ID: 1\\) with ScriptClassName of \"ovCreatureRiduri2\"\n - is "
          "this ScriptClassName correctly spelt\\?"},
-        {{{1, "ovTriggerCreatureSphere", true}},
+        {{{1, "ovCreatureBarrier", true}},
          ovTest::CreatureDictionaryText(),
-         "ScriptClassName of \"ovTriggerCreatureSphere\""},
+         "ScriptClassName of \"ovCreatureBarrier\""},
         {{{1, "", false}},
          "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~Marker\n\t{\n\t\tPoint \"False\" \"Position\" 0 0 0 "
          "\"\"\n\t}\n\t~Creature\n\t{\n\t\t:Marker\n\t}\n}\n",
@@ -443,6 +447,14 @@ TEST_F(ovCreatureSystemTest, ClassesAreFoundByTheirFirstNameAndTheirOwnRecord)
         {"ovPickupWeapon", nullptr},
         {"ovPickupWeaponImpl", &ovPickupWeapon::c_typeInfo},
         {"ovCreatureSectorGenerator", &ovCreatureSectorGenerator::c_typeInfo},
+        {"ovTriggerCreatureSphere", &ovTriggerCreature::c_typeInfo},
+        {"ovTriggerCreatureBox", nullptr},
+        {"ovTriggerCreaturePersistantOnEntry", &ovTriggerCreaturePersistantOnEntry::c_typeInfo},
+        {"ovTriggerCreatureCamera", &ovTriggerCreatureCamera::c_typeInfo},
+        {"ovCreatureSpawner", &ovCreatureSpawner::c_typeInfo},
+        {"ovCreatureGenerator", &ovCreatureGenerator::c_typeInfo},
+        {"ovCreatureObstacle", &ovCreatureObstacle::c_typeInfo},
+        {"ovCreatureLiftCrane", &ovCreatureLiftCrane::c_typeInfo},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ovCreatureFactory::GetTypeFromCreatureName(c.name), c.type) << c.name;

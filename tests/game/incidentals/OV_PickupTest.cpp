@@ -10,6 +10,7 @@
 #include "tests/game/support/OV_GameFolder.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
@@ -41,6 +42,7 @@ protected:
     {
         if (ovCreatureSystem::IsUp())
             ovCreatureSystem::Shutdown();
+        ovEvent::Shutdown();
         ovPickupManager::Shutdown();
         ovCollisionManager::Shutdown();
         dkDictionaryManager::Shutdown();
@@ -74,10 +76,12 @@ protected:
 TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
 {
     hrTest::UseRepositoryDisc();
+    // The demo's generator, spawner and trigger name their events.
+    ovEvent::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    // The player, the two placed pick-ups, the difficulty changer and the pools of ten weapon and five
-    // health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 19);
+    // The player, the two placed pick-ups, the difficulty changer, the trigger, the generator, the
+    // spawner and the pools of ten weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 22);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
@@ -95,10 +99,10 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ASSERT_TRUE(*player->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
     EXPECT_EQ(ovPlayerManager::GetInstance()->GetFirstPlayer(), player);
 
-    // In play: the player, the placed ones, the changer and the pick-ups the placed ones took from the
-    // pools, one of each.
+    // In play: the player, the placed ones, the changer, the trigger, the generator and the pick-ups the
+    // placed ones took from the pools, one of each.
     const std::vector<ovCreatureBase*> active = Active();
-    ASSERT_EQ(active.size(), 6u);
+    ASSERT_EQ(active.size(), 8u);
     ovPickupHealth* health = nullptr;
     ovPickupWeapon* weapon = nullptr;
     for (ovCreatureBase* creature : active)
@@ -127,7 +131,7 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     // The placed ones leave at their first step, both of them: a creature leaving in its own update
     // does not end the step's walk of the list. The pick-ups rise at 4 units a second.
     ovCreatureSystem::Update(c_step);
-    EXPECT_EQ(Active().size(), 4u);
+    EXPECT_EQ(Active().size(), 6u);
     EXPECT_GT(health->GetPosition().z, 1.0f);
     EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_step + 1e-4f);
     // The ground met, it rests 0.2 above where it landed, then bobs.

@@ -163,6 +163,14 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "shGameShell::Shutdown()",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // The walk passes through the demo's trigger: it fires "DemoGo" once and is spent, the generator
+    // waiting on it starts its link and the spawner comes into play.
+    EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 9) fires \"DemoGo\"",
+                                "ovTriggerCreature -- (Marrow ID: 9) is spent",
+                                "ovCreatureGenerator -- (Marrow ID: 10) starts its 1 links",
+                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 0 links"}));
+    const size_t fired = trace.find("fires \"DemoGo\"");
+    EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
     // A step of the level, and the frames drawn between steps, take nothing from either heap.
     EXPECT_NE(
         trace.find("ovGame -- steps 61 to 160 asked the game heap for 0 blocks and the system heap for 0\n"),

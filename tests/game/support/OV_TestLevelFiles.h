@@ -65,6 +65,130 @@ inline std::string CreatureDatabaseText(const std::vector<Placement>& placements
     return text + "}\n";
 }
 
+// A placement type of its own fields over "Creature": each field as its dictionary kind ("Bool",
+// "Integer", "Float", "String", "Point", "Link", "LinkArray"), name and default text (none for a link).
+struct PlacementField
+{
+    std::string kind;
+    std::string name;
+    std::string defaultText;
+};
+struct PlacementType
+{
+    std::string name;
+    std::vector<PlacementField> fields;
+};
+// One object of such a type (or of "Marker", which carries only its place): its script class, its
+// "Generate" and the text of the fields it sets ("\"ss\"", "true", "2 5 6" for two links); the others
+// keep their defaults.
+struct TypedPlacement
+{
+    int id;
+    std::string type;
+    std::string scriptClass;
+    bool generate;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string position = "0 0 0";
+};
+
+// The dictionary: "Marker" (place and turn), "Creature" over it, the pick-up templates, then the types.
+inline std::string TypedDictionaryText(const std::vector<PlacementType>& types)
+{
+    std::string text = "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n";
+    text += "\t~Marker\n\t{\n\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n";
+    text += "\t\tQuaternion \"False\" \"Orientation\" 1 0 0 0 \"\"\n\t}\n";
+    text += "\t~Creature\n\t{\n\t\t:Marker\n\t\tBool \"False\" \"Generate\" false \"\"\n";
+    text += "\t\tString \"False\" \"ScriptClassName\" \"\" \"\"\n\t}\n";
+    text += "\t~WeaponPickupImpl\n\t{\n\t\t:Marker\n\t}\n\t~HealthPickupImpl\n\t{\n\t\t:Marker\n\t}\n";
+    for (const PlacementType& type : types)
+    {
+        text += "\t~";
+        text += type.name;
+        text += "\n\t{\n\t\t:Creature\n";
+        for (const PlacementField& field : type.fields)
+        {
+            text += "\t\t";
+            text += field.kind;
+            text += " \"False\" \"";
+            text += field.name;
+            text += "\" ";
+            if (!field.defaultText.empty())
+            {
+                text += field.defaultText;
+                text += " ";
+            }
+            text += "\"\"\n";
+        }
+        text += "\t}\n";
+    }
+    return text + "}\n";
+}
+
+// The placement database of the objects over TypedDictionaryText of the same types.
+inline std::string TypedDatabaseText(const std::vector<PlacementType>& types, const std::vector<TypedPlacement>& objects)
+{
+    std::string text = "3505\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n";
+    text += "\t~Marker\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t}\n";
+    text += "\t~Creature\n\t{\n\t\t\":Marker\"\n\t\t\"Generate\"\n\t\t\"ScriptClassName\"\n\t}\n";
+    for (const PlacementType& type : types)
+    {
+        text += "\t~";
+        text += type.name;
+        text += "\n\t{\n\t\t\":Creature\"\n";
+        for (const PlacementField& field : type.fields)
+        {
+            text += "\t\t\"";
+            text += field.name;
+            text += "\"\n";
+        }
+        text += "\t}\n";
+    }
+    text += "}\n~Instances\n{\n";
+    for (const TypedPlacement& object : objects)
+    {
+        text += "\t~";
+        text += object.type;
+        text += "\n\t{\n\t\tObjectId:       ";
+        text += std::to_string(object.id);
+        text += "\n\t\tNotDefault ";
+        text += object.position;
+        text += "\n\t\tDefault\n";
+        if (object.type == "Marker")
+        {
+            text += "\t}\n";
+            continue;
+        }
+        text += "\t\tNotDefault ";
+        text += object.generate ? "true" : "false";
+        text += "\n\t\tNotDefault \"";
+        text += object.scriptClass;
+        text += "\"\n";
+        for (const PlacementType& type : types)
+        {
+            if (type.name != object.type)
+                continue;
+            for (const PlacementField& field : type.fields)
+            {
+                const std::string* value = nullptr;
+                for (const auto& [name, given] : object.values)
+                    if (name == field.name)
+                        value = &given;
+                text += "\t\t";
+                if (value != nullptr)
+                {
+                    text += "NotDefault ";
+                    text += *value;
+                }
+                else
+                    text += "Default";
+                text += "\n";
+            }
+        }
+        text += "\t}\n";
+    }
+    return text + "}\n";
+}
+
 // One command node of a test-made graph: its place, action option (c_noOption: the object has no such
 // field), repeat count, the IDs it links to (0: a link to nothing) and its forced next node (0: none).
 struct CommandNodePlacement

@@ -1,0 +1,36 @@
+#include "game/creatures/OV_CreatureObstacle.h"
+
+#include "game/creatures/OV_CreatureDB.h"
+#include "game/creatures/OV_CreatureSystem.h"
+#include "game/creatures/OV_InitialCreatureData.h"
+#include "game/creatures/OV_ScriptRoutines.h"
+
+#include "files/DK_Data.h"
+#include "files/DK_Object.h"
+
+ovCreatureObstacle::ovCreatureObstacle(const dkObject* placement) : ovCreatureBase(placement)
+{
+    if (placement == nullptr)
+        return;
+    m_size = ovScriptRoutines::ovGetMarrowData(*placement, ovCreatureDB::c_obstacleSize.c_str(), 1.0f);
+    if (dkData* link = placement->GetData(ovCreatureDB::c_obstacleRayLink))
+        if (link->GetTypeCode() == dkData::Type_Link)
+            if (const dkObject* linked = link->GetDataLink())
+                m_rayLink = linked->GetId();
+}
+
+ovCreatureObstacle::~ovCreatureObstacle() = default;
+
+void ovCreatureObstacle::Initialise(ovActorBase* actor)
+{
+    m_linked = nullptr;
+    if (m_rayLink >= 0)
+        for (int i = 0; i < ovCreatureSystem::GetTotalCreatures() && m_linked == nullptr; ++i)
+        {
+            ovCreatureBase* creature = ovCreatureSystem::GetCreature(i);
+            const ovInitialCreatureData* data = creature->GetCreatureData();
+            if (data != nullptr && data->GetPlacementId() == m_rayLink)
+                m_linked = creature;
+        }
+    ovCreatureBase::Initialise(actor);
+}
