@@ -214,7 +214,10 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
         EXPECT_GT(E::GetPoolSize(id), 0) << id;
     }
     EXPECT_NE(E::GetBehaviour(E::EventType_CircleSmoke), nullptr);
-    EXPECT_EQ(E::GetPoolSize(E::EventType_SmokePuff), 0);
+    EXPECT_GT(ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_Smolder), 0);
+    EXPECT_EQ(E::GetPoolSize(E::EventType_Smolder), 0);
+    EXPECT_EQ(E::GetPoolSize(E::EventType_SmokePuff),
+              ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_SmokePuff));
     EXPECT_FALSE(ovLoadingBar::IsStarted());
     EXPECT_EQ(g_kswPerformanceMode, kswPerformanceMode_RealTime);
     EXPECT_EQ(game.GetInputManager()->GetCommandMode(), ovInputCmdMode_None); // takes effect at Update
