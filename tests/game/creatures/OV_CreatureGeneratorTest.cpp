@@ -26,7 +26,10 @@ protected:
     {
         std::string text = std::to_string(links.size());
         for (int link : links)
-            text += " " + std::to_string(link);
+        {
+            text += ' ';
+            text += std::to_string(link);
+        }
         return text;
     }
     // A plain generator woken by "Go<id>" that fires "AllDead<id>".

@@ -146,7 +146,9 @@ TEST_F(ovIncidentalRecordTest, ObjectBlocksOfVersionsOneFourAndSixRead)
         EXPECT_EQ(m_scene.LogicSet().CombustionLogic(object.m_reactorIndex[ovIncidentalEvent_Combustion]), nullptr);
         EXPECT_EQ(object.m_messageType, c.messageType);
         if (c.messageType >= 0)
+        {
             EXPECT_STREQ(m_scene.MessageType(object.m_messageType), "shatter");
+        }
         EXPECT_EQ(object.m_lodIndex, c.lod);
         EXPECT_EQ(object.m_body.GetMass(), 4.0f);
         EXPECT_STREQ(object.m_streamlinedClass.c_str(), c.version >= 3 ? "door" : "");
@@ -206,8 +208,13 @@ TEST_F(ovIncidentalRecordTest, TheMessageHandlerValueCarriesTheTypeOnlyWhenOneIs
         ovIncidentalUtil::DecommissionObject(object, m_scene);
     }
     // With the table full, no type is stored.
-    for (int i = 0; m_scene.ReactToMessageType(("t" + std::to_string(i)).c_str()) >= 0; ++i)
-        ;
+    for (int i = 0;; ++i)
+    {
+        std::string name = "t";
+        name += std::to_string(i);
+        if (m_scene.ReactToMessageType(name.c_str()) < 0)
+            break;
+    }
     ovIncidentalObject late;
     ovIncidentalUtil::ApplyReactionLogic(late, m_scene, ovIncidentalEvent_MessageHandler, "GlassDestruction newtype", false);
     EXPECT_EQ(late.m_messageType, -1);

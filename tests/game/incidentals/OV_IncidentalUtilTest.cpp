@@ -100,9 +100,13 @@ TEST_F(ovIncidentalUtilTest, AMessageHandlerValueGivesTheLogicAndRegistersItsTyp
         EXPECT_EQ(object.m_reactorIndex[ovIncidentalEvent_MessageHandler], c.logic) << c.value;
         ASSERT_GE(object.m_messageType, 0);
         if (c.value == longName.c_str())
+        {
             EXPECT_EQ(std::string(m_scene.MessageType(object.m_messageType)), std::string(63, 't'));
+        }
         else
+        {
             EXPECT_STREQ(m_scene.MessageType(object.m_messageType), c.type);
+        }
     }
 }
 

@@ -205,9 +205,13 @@ TEST_F(ovDamageModelsTest, AModelWithoutRecordAnswersNothing)
         model->SetStaticData(record);
         // The falloff model without a radius answers its outside damage, 0 by default.
         if (model != &falloff)
+        {
             EXPECT_GT(model->GetDamage({mlVector3DZero, &m_two}), 0.0f);
+        }
         else
+        {
             EXPECT_EQ(model->GetDamage({mlVector3DZero, &m_two}), 0.0f);
+        }
         model->SetStaticData(nullptr);
         delete record;
     }

@@ -208,7 +208,9 @@ TEST_F(ovProjectileLogicHomingTest, ItTurnsByTheAngleToItsTargetAtMostItsTurnSpe
         EXPECT_NEAR(Between(mlVectorX, f), c.turn, 1e-3f);
         EXPECT_NEAR(f.z, 0.0f, 1e-5f) << "in the plane of the target";
         if (c.turn > 0.0f)
+        {
             EXPECT_GT(f.y, 0.0f) << "towards the target";
+        }
     }
 }
 

@@ -380,7 +380,9 @@ TEST_F(ovAiModeKelortianChargeTest, AfterFourAttemptsWithoutReleaseARepositionAl
         if (now != last && now == Charge::State_Reposition)
             runsBetween.push_back(0);
         if (now == Charge::State_FinishPass && last == Charge::State_Reposition)
+        {
             EXPECT_EQ(charge.GetAttempts(), Charge::c_attemptsAfterReposition);
+        }
         last = now;
     }
     EXPECT_EQ(runsBetween, std::vector<int>({4, 2, 2, 0}));

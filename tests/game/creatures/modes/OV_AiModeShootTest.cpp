@@ -273,7 +273,9 @@ TEST_F(ovAiModeShootAtPlayerTest, AimsAtThePlayersFirstPointThenReloadsOnceInFiv
         while (m_creature->GetCurrentMode() == &m_creature->m_actorAttack)
             Step();
         if (c.reloads)
+        {
             EXPECT_EQ(m_creature->GetCurrentMode(), &m_creature->m_reload) << c.draw;
+        }
         else
         {
             ASSERT_EQ(m_creature->GetCurrentMode(), &m_creature->m_wait) << c.draw;

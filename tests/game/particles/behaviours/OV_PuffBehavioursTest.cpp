@@ -299,7 +299,9 @@ TEST_F(ovPuffBehavioursTest, PyramidSmokeSlowsItsLaunchAndDriftsUpForOneSecond)
         EXPECT_FLOAT_EQ(stem.GetReleaseVelocity().x, launch) << update;
         releasing += stem.IsReleaseEnabled() ? 1 : 0;
         if (update == 2)
+        {
             EXPECT_FLOAT_EQ(pyramid.m_drift.z, 2.0f * 0.7f * c_step);
+        }
     }
     EXPECT_EQ(releasing, 29); // a countdown of 30 steps
     // The tick: 0.9 of each velocity plus the drift over dt, then straight motion.

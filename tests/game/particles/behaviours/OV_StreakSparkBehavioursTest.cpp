@@ -208,7 +208,9 @@ TEST_F(ovStreakSparkBehavioursTest, DeflectSparksReleaseNineUpdatesAndKickFromAZ
         stem.Update();
         const int moved = (stem.GetReleaseIndex() - before + 40) % 40;
         if (update == 0)
+        {
             EXPECT_EQ(moved, 20);
+        }
         releasingUpdates += moved != 0 ? 1 : 0;
         released += moved;
     }
