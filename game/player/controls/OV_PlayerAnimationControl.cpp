@@ -2,6 +2,10 @@
 
 #include "game/player/controls/OV_AnimationController.h"
 
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationProcedural.h"
+#include "support/ML_Quaternion.h"
+
 float ovPlayerAnimationControl::s_transitionTime = 0.3333f;
 
 ovPlayerAnimationControl::ovPlayerAnimationControl(const InitData& data)
@@ -64,5 +68,28 @@ void ovPlayerAnimationControl::SwapSlots(ovAnimationController** current, ovAnim
             old->SetPlaying(false);
         }
         current[i] = now;
+    }
+}
+
+void ovPlayerAnimationControl::AddProceduralNodes(bkAnimationActor* actor, const char* const* names, int count,
+                                                  bkAnimationProcedural** sources,
+                                                  bkAnimationControllerProcedural** controllers)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (actor == nullptr || actor->FindNode(names[i]) == nullptr)
+            continue;
+        auto* source = new bkAnimationProcedural(kswString(names[i]));
+        source->SetRotationMode(bkAnimationProcedural::rotationAddActor);
+        source->SetTranslationMode(bkAnimationProcedural::translationAddLocal);
+        sources[i] = source;
+        auto* controller = static_cast<bkAnimationControllerProcedural*>(actor->RegisterAnimation(source));
+        if (controller == nullptr)
+            continue;
+        controller->SetRotation(mlQuaternionIdentity);
+        controller->SetTranslation(mlVector3D(0.0f, 0.0f, 0.0f));
+        controller->SetPriority(0.75f);
+        controller->SetPlaying(true);
+        controllers[i] = controller;
     }
 }

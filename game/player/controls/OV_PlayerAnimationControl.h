@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+class bkAnimationProcedural;
+class bkAnimationControllerProcedural;
+
 class bkAnimationActor;
 class ovAnimationController;
 class ovPlayerAnimationHandler;
@@ -112,6 +115,11 @@ protected:
     // Makes next the current slots: where the old and the new slot differ, the new one takes over
     // the old one's state and the old one stops.
     static void SwapSlots(ovAnimationController** current, ovAnimationController* const* next, int count);
+    // A playing procedural controller (added rotation, local translation, priority 0.75) for each
+    // named node the actor has; a missing node keeps its animation and leaves its pair null. The
+    // sources are the caller's to delete.
+    static void AddProceduralNodes(bkAnimationActor* actor, const char* const* names, int count,
+                                   bkAnimationProcedural** sources, bkAnimationControllerProcedural** controllers);
 
     bkAnimationActor* m_actor;
     ovMetaGameCharacter m_character;

@@ -85,25 +85,11 @@ ovPlayerAnimationMoveControl::ovPlayerAnimationMoveControl(const InitData& data)
     }
     if (m_actor != nullptr)
     {
-        bkAnimationControllerProcedural** controllers[3] = {&m_fulcrum, &m_vector, &m_knee};
-        for (int i = 0; i < 3; ++i)
-        {
-            // A model without the leg nodes keeps its legs as animated.
-            if (m_actor->FindNode(c_proceduralNames[i]) == nullptr)
-                continue;
-            auto* source = new bkAnimationProcedural(kswString(c_proceduralNames[i]));
-            source->SetRotationMode(bkAnimationProcedural::rotationAddActor);
-            source->SetTranslationMode(bkAnimationProcedural::translationAddLocal);
-            m_procedurals[i] = source;
-            auto* controller = static_cast<bkAnimationControllerProcedural*>(m_actor->RegisterAnimation(source));
-            if (controller == nullptr)
-                continue;
-            controller->SetRotation(mlQuaternionIdentity);
-            controller->SetTranslation(mlVector3D(0.0f, 0.0f, 0.0f));
-            controller->SetPriority(0.75f);
-            controller->SetPlaying(true);
-            *controllers[i] = controller;
-        }
+        bkAnimationControllerProcedural* controllers[3] = {};
+        AddProceduralNodes(m_actor, c_proceduralNames, 3, m_procedurals, controllers);
+        m_fulcrum = controllers[0];
+        m_vector = controllers[1];
+        m_knee = controllers[2];
         m_pistolArmWalk = m_actor->GetController(kswString("PArmWalk"));
         m_armWalk = m_actor->GetController(kswString("ArmWalk"));
         m_leftToe = m_actor->FindNode("LToe");

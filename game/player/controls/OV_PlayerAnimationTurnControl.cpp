@@ -91,25 +91,11 @@ ovPlayerAnimationTurnControl::ovPlayerAnimationTurnControl(const InitData& data)
     }
     if (m_actor != nullptr)
     {
-        bkAnimationControllerProcedural** controllers[3] = {&m_head, &m_neck, &m_chest};
-        for (int i = 0; i < 3; ++i)
-        {
-            // A model without the node keeps it as animated.
-            if (m_actor->FindNode(c_proceduralNames[i]) == nullptr)
-                continue;
-            auto* source = new bkAnimationProcedural(kswString(c_proceduralNames[i]));
-            source->SetRotationMode(bkAnimationProcedural::rotationAddActor);
-            source->SetTranslationMode(bkAnimationProcedural::translationAddLocal);
-            m_procedurals[i] = source;
-            auto* controller = static_cast<bkAnimationControllerProcedural*>(m_actor->RegisterAnimation(source));
-            if (controller == nullptr)
-                continue;
-            controller->SetRotation(mlQuaternionIdentity);
-            controller->SetTranslation(mlVector3D(0.0f, 0.0f, 0.0f));
-            controller->SetPriority(0.75f);
-            controller->SetPlaying(true);
-            *controllers[i] = controller;
-        }
+        bkAnimationControllerProcedural* controllers[3] = {};
+        AddProceduralNodes(m_actor, c_proceduralNames, 3, m_procedurals, controllers);
+        m_head = controllers[0];
+        m_neck = controllers[1];
+        m_chest = controllers[2];
     }
     SetWeight(1.0f);
     for (int slot : {Slot_MidArc, Slot_AimUpdown, Slot_RelaxedMidArc})
