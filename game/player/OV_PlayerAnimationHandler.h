@@ -124,6 +124,8 @@ public:
 
     // What the player creature reads.
     bool IsDodging() const { return m_dodging; }
+    // Ends a roll no control has ended by its own count.
+    void EndDodge() { m_dodging = false; }
     float GetAimTimeLeft() const { return m_aimTimeLeft; }
     bool HasTargetPosition() const { return m_hasTargetPosition; }
     bool IsFadeActive() const { return m_fadeActive; }

@@ -374,6 +374,9 @@ void ovPlayerCreature::Update(float dt)
     m_invulnerabilityTimer -= dt;
     m_pickupLossCoolDown -= dt;
     m_dodgeTimer -= dt;
+    // A roll lasts its timer at most, so the body moves again even where no control ends it.
+    if (m_dodgeTimer <= 0.0f && m_body != nullptr)
+        m_body->EndDodge();
     if (m_body != nullptr)
         m_body->Update(dt);
     UpdateTransparency(dt);

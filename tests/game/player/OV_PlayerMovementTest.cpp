@@ -293,6 +293,13 @@ TEST_F(ovPlayerMovementTest, CrouchingDodgesOnlyOnTheRun)
     EXPECT_NEAR(along.x, before.x / before.Magnitude(), 1e-4f);
     EXPECT_NEAR(along.y, before.y / before.Magnitude(), 1e-4f);
     EXPECT_EQ(m_body->GetLastUpdateData().m_movementState, ovPlayerAnimationControl::MovementState_DodgeForwards);
+
+    // The roll ends with its timer: the stick moves the player again.
+    Step(0.0f, 0.0f, {}, static_cast<int>(ovPlayerCreature::c_dodgeTime / c_step) + 1);
+    EXPECT_FALSE(m_body->IsDodging());
+    const mlVector3D stopped = m_body->GetPosition();
+    Step(-1.0f, 0.0f, {}, 2);
+    EXPECT_GT((m_body->GetPosition() - stopped).Magnitude(), 0.0f);
 }
 
 TEST_F(ovPlayerMovementTest, TheDodgeCountsOutsideTheMiddleOfTheRoll)
