@@ -31,7 +31,7 @@ void WriteTexGen(float* out)
         out[4 * i + 2] = m[i].z;
         out[4 * i + 3] = m[i].w;
     }
-    const mlVector3D& camera = ovCameraFrustumToModel()[3];
+    const mlVector3D camera = ovCameraFrustumToModel()[3];
     out[16] = camera.x;
     out[17] = camera.y;
     out[18] = camera.z;
@@ -166,7 +166,7 @@ ovSphericalReflectionMaterial::ovSphericalReflectionMaterial()
 void ovSphericalReflectionMaterial::LoadContext()
 {
     float* out = OpenContext(*this, c_contextSize);
-    const mlVector3D& camera = ovCameraFrustumToModel()[3];
+    const mlVector3D camera = ovCameraFrustumToModel()[3];
     out[0] = camera.x;
     out[1] = camera.y;
     out[2] = camera.z;

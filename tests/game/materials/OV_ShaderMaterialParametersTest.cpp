@@ -18,6 +18,8 @@
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SurfaceProperties.h"
 
+#include "files/DK_Data.h"
+#include "files/DK_DataFactory.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
 #include "platform/hw/vu/VU_Unit.h"
@@ -154,7 +156,10 @@ TEST_F(ovShaderMaterialParametersTest, ApplyToTreeSetsTheBlocksOrResetsThemForAn
 TEST_F(ovShaderMaterialParametersTest, GatherReadsFourPassesAndKeepsTheCount)
 {
     dkObject record;
-    ASSERT_TRUE(utWrite(record, "PassCount", 12));
+    dkData* count = dkDataObjectFactory::MakeData("Integer");
+    count->SetLabel("PassCount");
+    count->SetDataLong(12);
+    record.AddField(count);
     ASSERT_TRUE(utWrite(record, "Shader[0]", kswString("ovPointLightSourceMaterial")));
     ASSERT_TRUE(utWrite(record, "PixelBlend[0]", kswString("Add")));
     ASSERT_TRUE(utWrite(record, "TextureClamp[0]", kswString("uv")));
