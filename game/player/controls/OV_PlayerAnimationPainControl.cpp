@@ -131,7 +131,8 @@ void ovPlayerAnimationTalkControl::_Update(UpdateData& data)
     if (!m_face->IsPlaying())
         return;
     m_mouthTimer = std::min(m_mouthTimer + data.m_dt, m_mouthDuration);
-    const float u = m_mouthTimer / m_mouthDuration;
+    // A face another party started has no movement of its own yet: it counts as ended.
+    const float u = m_mouthDuration > 0.0f ? m_mouthTimer / m_mouthDuration : 1.0f;
     const float x = m_opening ? u : 1.0f - u;
     m_face->SetTime((3.0f * x * x - 2.0f * x * x * x) * m_face->GetLength());
     if (m_mouthTimer >= m_mouthDuration)
