@@ -2,9 +2,12 @@
 // One step of the player creature on the disc's demo level: the pad's stick read by the input
 // manager, the controllable mode turning it into movement, the body's update and its frame record.
 // Against a 33.3 ms frame the step should stay under 20 us.
+// The body's own update with its eight animation controls on the demo agent: moving, aiming, shooting,
+// rolling and taking hits in turn; under 50 us.
 
 #include "tests/render/SP_TestVertexSet.h"
 
+#include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
@@ -30,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -121,5 +125,82 @@ void BM_PlayerStep(benchmark::State& state)
     hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerStep);
+
+void BM_PlayerBodyUpdate(benchmark::State& state)
+{
+    const hostSettings saved = hostSettings::Current();
+    hostSettings settings = saved;
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    settings.hasDisc = true;
+    hostSettings::Set(settings);
+    g_kswUseFinalMedia = true;
+    hrDirectory::SetRoot("\\ORV2\\");
+    {
+        shGameConfig config;
+        config.m_sceneDirectory = "levels/demo/";
+        config.m_defaultScene = "demo";
+        ovTransientOptions::SetGameContext(ovGameContext_InGame);
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+        ovMetaGameTransientData::Startup();
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        auto textures = std::make_unique<spTextureArchiveSimple>();
+        ovAnimationManager::Startup(nullptr, false);
+        config.m_enableCantor = false;
+        ovEvent::Startup();
+        ovSoundSystem3::Startup(60.0f);
+        ovSoundSystem3::PostStartup();
+
+        ovPlayerAnimationHandler* body = ovAnimationManager::GetActorPool()->GetPlayerActorFromPool();
+        if (body == nullptr)
+        {
+            state.SkipWithError("no player body");
+        }
+        else
+        {
+            body->Initialise();
+            body->TeleportPlayer(mlVector3D(0.0f, 0.0f, 0.0f), mlQuaternionIdentity);
+            int step = 0;
+            for (auto _ : state)
+            {
+                // A second and a half of each: walking, running aimed and shooting, a roll, a hit.
+                const int phase = (step / 36) % 4;
+                const float angle = 0.05f * static_cast<float>(step);
+                body->SetDirectionAndSpeed(mlVector3D(std::cos(angle), std::sin(angle), 0.0f),
+                                           phase == 1 ? 5.0f : 2.0f);
+                body->SetTargetPos(mlVector3D(10.0f * std::cos(-angle), 10.0f * std::sin(-angle), 1.5f), nullptr);
+                if (phase == 1 && step % 6 == 0)
+                    body->Shoot();
+                else if (phase == 1)
+                    body->Charge();
+                if (phase == 2 && step % 36 == 0)
+                    body->Dodge(mlVector3D(std::cos(angle), std::sin(angle), 0.0f));
+                if (phase == 3 && step % 12 == 0)
+                    body->TakeDamage(10, 0.5f, ovPlayerAnimationHandler::PainType_Light);
+                body->Update(c_step);
+                benchmark::DoNotOptimize(body->GetLastUpdateData());
+                if (body->GetPosition().Magnitude() > 1000.0f)
+                    body->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
+                ++step;
+            }
+            ovAnimationManager::GetActorPool()->ReturnPlayerActorToPool(body);
+        }
+        ovSoundSystem3::Shutdown();
+        ovSoundList::DestroyAllSoundProperties();
+        ovEvent::Shutdown();
+        ovPlayerManager::Shutdown();
+        ovAnimationManager::Shutdown();
+        textures.reset();
+        spSceneNodeFactory::Shutdown();
+        ovMetaGameTransientData::Shutdown();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+    }
+    hostSettings::Set(saved);
+}
+BENCHMARK(BM_PlayerBodyUpdate);
 
 } // namespace
