@@ -29,6 +29,7 @@
 #include "game/sound/OV_QueenLevelSound.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
+#include "game/ui/OV_PlayerHUD.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -559,6 +560,8 @@ void ovLevelManager::Reset()
     if (m_incidentalScene != nullptr)
         m_incidentalScene->CreateEvent();
     Reset_IncidentalScene();
+    if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
+        ovGame::s_instance->GetHUD()->Restart();
     if (m_levelModel != nullptr)
         m_levelModel->Reset();
     kswPerformanceManagerSetMode(kswPerformanceMode_RealTime);

@@ -35,6 +35,10 @@ public:
     // The next (or previous) main weapon, at level 0.
     void CycleCurrentWeapon(bool forward);
     const ovPlayerWeaponTraits& GetCurrentWeaponTraits() const { return m_current; }
+    // The traits of the current weapon, which the head-up display reads.
+    const ovPlayerWeaponTraits& GetWeaponTraits() const { return m_current; }
+    // Whether the player holds the player weapon: only the current weapon is held yet.
+    bool HasWeapon(int32_t type) const { return m_current.m_type != c_weaponNone && m_current.m_type == type; }
     // The current weapon one level down (not below 0); returns its new level.
     int32_t DecrementCurrentWeaponLevel();
     // The type's level six down (not below 0); the current weapon follows when it is of that type.
