@@ -1,10 +1,12 @@
-// library: orv_render_extras orv_platform
+// library: orv_tools_level orv_render_extras orv_platform
 // Writes the disc's fonts from the debug font's built-in 8 x 8 shapes: font_maker DISC writes
 // DISC/CONSOLE.BMP (the console text's 9 x 14 cells), DISC/FONTS/UT_DEBUG.SBN with its texture
 // DISC/FONTS/UT_DEBUG.BMP (the text font of the debug tools), and DISC/FONTS/BANKGOTHIC.SBN with
-// DISC/FONTS/BANKGOTHIC.BMP (the user interface's font: the same shapes three times as large).
+// the native texture DISC/FONTS/BANKGOTHIC.BTF (the user interface's font: the same shapes three
+// times as large).
 
 #include "render/extras/fonts/SP_Font.h"
+#include "tools/SP_BtfWriter.h"
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -91,6 +93,19 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
     return static_cast<bool>(file);
 }
 
+// The picture as a native texture: white where the shapes are, clear elsewhere.
+std::string NativeTexture(const Picture& picture)
+{
+    std::vector<uint32_t> rgba(picture.index.size());
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = picture.index[i] != 0 ? 0xFFFFFFFFu : 0u;
+    std::string out;
+    kswString error;
+    if (!spBtfWriter::Write(picture.width, picture.height, rgba.data(), out, error))
+        std::fprintf(stderr, "font_maker: %s\n", error.c_str());
+    return out;
+}
+
 // 9 x 14 cells, 28 a row, rows counted from the bottom of the picture.
 std::string ConsoleTexture()
 {
@@ -111,7 +126,7 @@ std::string ConsoleTexture()
 // Cells of 8 x 10 shape pixels (each scale x scale texels) in a width x height texture, the shape one
 // row down; each glyph is the shape's rows and the cell's first six columns, so filtering at a larger
 // scale reads only blank texels around it.
-void BitmapFont(const char* textureName, int scale, int width, int height, std::string& fontBytes,
+void BitmapFont(const char* textureName, int scale, int width, int height, bool native, std::string& fontBytes,
                 std::string& textureBytes)
 {
     Picture picture(width, height);
@@ -133,7 +148,7 @@ void BitmapFont(const char* textureName, int scale, int width, int height, std::
         font.AddGlyph(&glyph, static_cast<uint16_t>(c));
     }
     font.AddSymbol("space", ' ');
-    textureBytes = Bitmap(picture);
+    textureBytes = native ? NativeTexture(picture) : Bitmap(picture);
 
     std::vector<char> buffer(64 * 1024);
     hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
@@ -158,15 +173,15 @@ int main(int argc, char** argv)
     const std::filesystem::path disc = argv[1];
     std::string font;
     std::string texture;
-    BitmapFont("/fonts/UT_debug", 1, 128, 64, font, texture);
+    BitmapFont("/fonts/UT_debug", 1, 128, 64, false, font, texture);
     std::string uiFont;
     std::string uiTexture;
-    BitmapFont("/fonts/bankgothic", 3, 512, 256, uiFont, uiTexture);
+    BitmapFont("/fonts/bankgothic", 3, 512, 256, true, uiFont, uiTexture);
     const bool written = WriteFile(disc / "CONSOLE.BMP", ConsoleTexture()) &&
                          WriteFile(disc / "FONTS" / "UT_DEBUG.SBN", font) &&
                          WriteFile(disc / "FONTS" / "UT_DEBUG.BMP", texture) &&
                          WriteFile(disc / "FONTS" / "BANKGOTHIC.SBN", uiFont) &&
-                         WriteFile(disc / "FONTS" / "BANKGOTHIC.BMP", uiTexture);
+                         !uiTexture.empty() && WriteFile(disc / "FONTS" / "BANKGOTHIC.BTF", uiTexture);
     if (!written)
     {
         std::fprintf(stderr, "font_maker: could not write under %s\n", argv[1]);
