@@ -255,7 +255,9 @@ TEST_F(ovHUDElements2DTest, RadarDistancesGiveBlipsIndicatorsAndThreatCounts)
             EXPECT_NEAR(blips[0].CentreX(), 85.0f, 1e-2f);
             // On the centre the blip has no direction: no skew.
             if (c.distance == 0.0f)
+            {
                 EXPECT_NEAR(blips[0].x0, 81.0f, 1e-2f);
+            }
         }
         else
         {
@@ -264,8 +266,8 @@ TEST_F(ovHUDElements2DTest, RadarDistancesGiveBlipsIndicatorsAndThreatCounts)
         }
         EXPECT_EQ(ovMusicManager::Instance()->GetCreatureThreatNear(), c.close);
         EXPECT_EQ(ovMusicManager::Instance()->GetCreatureThreatFar(), c.medium);
+        // Kept alive: a new creature at a freed one's address would be taken for it.
         ovCreatureSystem::RemoveFromActiveList(&creature, false);
-        m_creatures.clear();
     }
 }
 
@@ -529,7 +531,9 @@ TEST_F(ovHUDElements2DTest, TheHealthStripIsAsLongAsTheHealthAsksAboveThreeVerti
         const std::vector<size_t> strips = StripLengths();
         EXPECT_EQ(strips.size(), c.vertices != 0 ? 1u : 0u);
         if (!strips.empty())
+        {
             EXPECT_EQ(strips[0], c.vertices);
+        }
     }
 }
 
