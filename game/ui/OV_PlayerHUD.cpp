@@ -368,7 +368,9 @@ ovPlayerHUD::~ovPlayerHUD()
     delete m_sceneDisplay;
     delete m_camera;
     delete m_scene;
-    ovEvent::UnwaitEvent(m_eventHandler);
+    // It waits on no event; with the event system gone there is nothing to withdraw.
+    if (ovEvent::IsStarted())
+        ovEvent::UnwaitEvent(m_eventHandler);
     delete m_eventHandler;
 }
 
