@@ -201,7 +201,7 @@ void ovPlayerCreature::Initialise(ovActorBase* actor)
         ovMetaGameTransientData::IsSubLevelFirstOfLevel(ovMetaGameTransientData::GetSubLevel()))
         ovMetaGameTransientData::SetPlayerHealth(m_registration.m_metaGamePlayer, 100.0f);
     if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
-        ovGame::s_instance->GetHUD()->SetPlayer(0, this);
+        ovGame::s_instance->GetHUD()->SetPlayer(this, 0);
 
     m_view = ViewOf(m_registration.m_playerIndex);
     if (m_view != nullptr)
@@ -585,7 +585,6 @@ void ovPlayerCreature::ModeHouseKeep()
         if (m_body != nullptr)
             m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
     }
-    // The HUD draws nothing yet: hiding it while the free camera runs waits for its renderer.
     if (m_view != nullptr && input != nullptr && shGameConfig::s_instance != nullptr &&
         shGameConfig::s_instance->m_enableQATestAids &&
         input->WasPressed(m_registration.m_inputPlayer, Command_FreeCamera))
@@ -668,15 +667,21 @@ void ovPlayerCreature::ThrowPickup(int32_t type, int32_t level)
 
 void ovPlayerCreature::ToggleFreeCamera()
 {
+    // The head-up display hides while the free camera runs.
+    ovPlayerHUD* hud = ovGame::s_instance != nullptr ? ovGame::s_instance->GetHUD() : nullptr;
     if (m_view->IsSlewScriptActive())
     {
         m_view->SetCameraScriptType(ovView::CameraScriptType_ThirdPerson);
         m_view->SetCameraScriptType(static_cast<ovView::CameraScriptType>(m_savedCameraScriptType));
+        if (hud != nullptr)
+            hud->GetRenderer()->SetVisible(true);
     }
     else
     {
         m_savedCameraScriptType = m_view->GetCameraScriptType();
         m_view->SetSlewCamera(ovSlewCameraScript::BehaviourType_Normal);
+        if (hud != nullptr)
+            hud->GetRenderer()->SetVisible(false);
     }
 }
 

@@ -144,6 +144,18 @@ public:
     ovPlayerDebugOptions& GetPlayerOptions() { return m_debugOptions; }
     plxCollisionNode* GetCollisionNodeOfBody() const { return m_collisionNode; }
 
+    // A power-up target: the creature and which of its target points is marked.
+    struct TargetInfo
+    {
+        ovCreatureBase* m_creature = nullptr;
+        int32_t m_targetIndex = 0;
+    };
+    // The charge of the power-up weapon, 0 to 1; firing is not built, so nothing charges.
+    float GetWeaponPowerLevel() const { return 0.0f; }
+    // The power-up targets; none while nothing charges. Null for an index not below the count.
+    int GetPowerUpTargetListCount() const { return 0; }
+    const TargetInfo* GetPowerUpTargetInfoAtIndex(int) const { return nullptr; }
+
     // The potential targets; entries may be null. Adding past the capacity is ignored.
     int GetPotentialTargetListCount() const { return m_potentialTargetCount; }
     ovCreatureBase* GetPotentialTargetAtIndex(int index) const;

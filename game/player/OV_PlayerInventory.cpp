@@ -22,6 +22,7 @@ bool ovPlayerInventory::SetCurrentWeapon(int32_t type, int32_t level)
     m_current.m_level = level;
     m_current.m_cyclic = type < c_cyclicWeaponCount;
     m_levels[type] = level;
+    m_held |= 1u << type;
     return true;
 }
 

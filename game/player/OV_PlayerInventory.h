@@ -35,6 +35,10 @@ public:
     // The next (or previous) main weapon, at level 0.
     void CycleCurrentWeapon(bool forward);
     const ovPlayerWeaponTraits& GetCurrentWeaponTraits() const { return m_current; }
+    // The traits of the current weapon, which the head-up display reads.
+    const ovPlayerWeaponTraits& GetWeaponTraits() const { return m_current; }
+    // Whether the player holds the weapon: every weapon that has been made current is held.
+    bool HasWeapon(int32_t type) const { return type >= 0 && type < c_weaponNone && (m_held >> type & 1u) != 0; }
     // The current weapon one level down (not below 0); returns its new level.
     int32_t DecrementCurrentWeaponLevel();
     // The type's level six down (not below 0); the current weapon follows when it is of that type.
@@ -51,6 +55,8 @@ private:
     ovPlayerWeaponTraits m_current;
     // The level of each type, kept while another weapon is current.
     int32_t m_levels[c_weaponNone] = {};
+    // Bit t: weapon type t is held.
+    uint32_t m_held = 0;
     int32_t m_defaultWeapon = 0;
     int32_t m_smartBombAmmo = 1;
     bool m_enableZidoder = true;

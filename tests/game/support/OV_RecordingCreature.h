@@ -61,6 +61,24 @@ public:
         return true;
     }
 
+    // From now on the creature answers these, whatever its body says.
+    void SetHealth(float current, float maximum)
+    {
+        m_healthSet = true;
+        m_health = current;
+        m_maxHealth = maximum;
+    }
+    float GetCurrentHealth() const override { return m_healthSet ? m_health : ovCreatureBase::GetCurrentHealth(); }
+    float GetMaxHealth() const override { return m_healthSet ? m_maxHealth : ovCreatureBase::GetMaxHealth(); }
+    void SetTargetable(bool validTarget, bool onRadar)
+    {
+        m_targetableSet = true;
+        m_validTarget = validTarget;
+        m_onRadar = onRadar;
+    }
+    bool ValidTarget() const override { return m_targetableSet ? m_validTarget : ovCreatureBase::ValidTarget(); }
+    bool AppearsOnRadar() const override { return m_targetableSet ? m_onRadar : ovCreatureBase::AppearsOnRadar(); }
+
     // Contacts handed to the creature, of every kind.
     int m_contacts = 0;
 
@@ -89,6 +107,12 @@ private:
     ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
     bool m_targetsSet = false;
+    bool m_healthSet = false;
+    float m_health = 0.0f;
+    float m_maxHealth = 0.0f;
+    bool m_targetableSet = false;
+    bool m_validTarget = true;
+    bool m_onRadar = true;
     int m_targetCount = 0;
     mlVector3D m_targets[c_maxTargets];
 };
