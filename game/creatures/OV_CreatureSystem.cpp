@@ -26,6 +26,7 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/OV_TriggerCreature.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
+#include "game/creatures/kinds/OV_CreatureZoror2.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupManager.h"
