@@ -14,6 +14,7 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 #include "support/SP_Color.h"
 
@@ -290,4 +291,7 @@ void ovActorZoror2::StartDeath()
     m_move->SnapStop();
     m_death->Start();
     m_exploded = true;
+    const mlVector3D at = GetPosition();
+    kswTraceOutput("ovActorZoror -- explodes at (%.3f, %.3f, %.3f)%s\n", at.x, at.y, at.z,
+                   m_weapon->IsReadyToFire() ? "" : " without its explosion weapon");
 }
