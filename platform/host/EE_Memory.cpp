@@ -124,6 +124,7 @@ void PopulateShadow(const void* memory, size_t bytes)
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t begin = ((reinterpret_cast<uintptr_t>(memory) >> scale) + offset) & ~(page - 1);
     const uintptr_t end = ((reinterpret_cast<uintptr_t>(memory) + bytes) >> scale) + offset;
+    (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 #endif
@@ -147,6 +148,8 @@ void EnsureArena()
     if (memory == MAP_FAILED || reinterpret_cast<uintptr_t>(memory) + bytes > 0x80000000u)
         HostDie("cannot reserve the console's main memory below 2 GiB");
 
+    // Touched a megabyte at a time as the heap grows: huge pages spare a fault per 4 KiB.
+    (void)madvise(memory, bytes, MADV_HUGEPAGE);
     s_arena.base = static_cast<uint8_t*>(memory);
     s_arena.bytes = bytes;
     s_arena.mallocStart = s_arena.base + c_scratchPadBytes;
