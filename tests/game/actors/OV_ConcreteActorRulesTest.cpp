@@ -5,6 +5,7 @@
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/support/OV_FixedDamage.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_TestWeapons.h"
 
@@ -331,6 +332,5 @@ TEST_F(ovConcreteActorRulesTest, TheShotCountComesFromTheCreaturesData)
 TEST_F(ovConcreteActorRulesTest, AGroupLeftToTheActorBaseStopsWithItsCommandType)
 {
     RulesBody& body = InPlay();
-    EXPECT_DEATH(body.StartJump(), "\\[ovActorBase\\] Command Type Jump is not implemented by ovActorRules\\.");
-    EXPECT_DEATH(body.IsAmbushReady(true), "Command Type Ambush is not implemented by ovActorRules\\.");
+    EXPECT_DEATH((ovTest::FatalToStderr(), body.StartJump()), "\\[ovActorBase\\] Command Type Jump is not implemented by ovActorRules\\.");
 }

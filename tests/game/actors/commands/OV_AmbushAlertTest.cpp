@@ -2,6 +2,7 @@
 // the body stands at the origin facing +x.
 
 #include "tests/game/actors/commands/OV_CommandTestBody.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/actors/commands/OV_AmbushAlert.h"
 
@@ -177,7 +178,7 @@ TEST_F(ovAmbushAlertTest, AnAlertWithoutRecordOwnerOrClipIsFatal)
     ownerless.m_actor = nullptr;
     ovAlertSimpleStaticData missing = m_alert;
     missing.m_controllerName = &c_missing;
-    EXPECT_DEATH(ovAlertSimple(nullptr), "ovAlertSimple::ovAlertSimple no static data\n");
-    EXPECT_DEATH(ovAlertSimple{&ownerless}, "ovAlertSimple::ovAlertSimple no actorBase\n");
-    EXPECT_DEATH(ovAlertSimple{&missing}, "ovAlertSimple::ovAlertSimple could not find a controller\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovAlertSimple(nullptr)), "ovAlertSimple::ovAlertSimple no static data\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovAlertSimple{&ownerless}), "ovAlertSimple::ovAlertSimple no actorBase\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovAlertSimple{&missing}), "ovAlertSimple::ovAlertSimple could not find a controller\n");
 }

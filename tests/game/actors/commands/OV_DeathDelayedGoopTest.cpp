@@ -3,6 +3,7 @@
 // archive. The collision scene is started where a test puts a wall in the way.
 
 #include "tests/game/actors/commands/OV_CommandTestBody.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_RecordingEffects.h"
 
@@ -173,6 +174,8 @@ TEST_F(ovDeathDelayedGoopTest, AWallWithinTheSlideBurstsAtOnce)
 TEST_F(ovDeathDelayedGoopTest, ABurstAtOnceIsSilentUnlessTheFirstSoundIsAlwaysPlayed)
 {
     m_data.m_immediateBurstChance = 100.0f;
+    // No gore: the burst's own sounds stay out of the count.
+    m_data.m_explosionType = ovAlienExplosionType_None;
     uint32_t before = OneShotsStarted();
     std::unique_ptr<ovDeathDelayedGoop> death = Started();
     for (int i = 0; i < 20; ++i)
@@ -225,7 +228,7 @@ TEST_F(ovDeathDelayedGoopTest, TheBodyShakesUpwardsAndHarderThenBursts)
     EXPECT_NEAR(death->GetShakeAxis().Magnitude(), 1.0f, 1e-5f);
     float early = 0.0f;
     float late = 0.0f;
-    for (int i = 0; i < 15 && death->GetState() == State::State_Shaking; ++i)
+    for (int i = 0; i < 20 && death->GetState() == State::State_Shaking; ++i)
     {
         Step(*death);
         const float offset = std::fabs(m_actor->GetPosition().z);
@@ -302,7 +305,7 @@ TEST_F(ovDeathDelayedGoopTest, MissingRecordOwnerOrClipIsFatal)
     ovDeathDelayedGoopStaticData missing = m_data;
     const kswString other("FLY");
     missing.m_animationName = &other;
-    EXPECT_DEATH(ovDeathDelayedGoop(nullptr), "ovDeathDelayedGoop::ovDeathDelayedGoop no static data\n");
-    EXPECT_DEATH(ovDeathDelayedGoop{&ownerless}, "ovDeathDelayedGoop::ovDeathDelayedGoop no actorBase\n");
-    EXPECT_DEATH(ovDeathDelayedGoop{&missing}, "ovDeathDelayedGoop::ovDeathDelayedGoop could not find a controller\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathDelayedGoop(nullptr)), "ovDeathDelayedGoop::ovDeathDelayedGoop no static data\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathDelayedGoop{&ownerless}), "ovDeathDelayedGoop::ovDeathDelayedGoop no actorBase\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovDeathDelayedGoop{&missing}), "ovDeathDelayedGoop::ovDeathDelayedGoop could not find a controller\n");
 }

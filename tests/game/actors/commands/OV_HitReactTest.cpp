@@ -2,6 +2,7 @@
 // the Vovudedo's body records the turns it is asked for and turns for as long as the test says.
 
 #include "tests/game/actors/commands/OV_CommandTestBody.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/actors/commands/OV_HitReact.h"
 
@@ -179,17 +180,17 @@ TEST_F(ovHitReactTest, MissingRecordsOwnersAndClipsAreFatal)
     const ovHitReactSimpleAnimStaticData missing = Simple(&c_missing, ovSoundList::None);
     ovHitReactSimpleAnimStaticData ownerless = Simple(&c_hit, ovSoundList::None);
     ownerless.m_actor = nullptr;
-    EXPECT_DEATH(ovHitReactSimpleAnim(nullptr), "ovHitReactSimpleAnim::ovHitReactSimpleAnim no static data\n");
-    EXPECT_DEATH(ovHitReactSimpleAnim{&ownerless}, "ovHitReactSimpleAnim::ovHitReactSimpleAnim no actorBase\n");
-    EXPECT_DEATH(ovHitReactSimpleAnim{&missing},
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactSimpleAnim(nullptr)), "ovHitReactSimpleAnim::ovHitReactSimpleAnim no static data\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactSimpleAnim{&ownerless}), "ovHitReactSimpleAnim::ovHitReactSimpleAnim no actorBase\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactSimpleAnim{&missing}),
                  "ovHitReactSimpleAnim::ovHitReactSimpleAnim could not find a controller\n");
 
     ovHitReactVovudedoAnimStaticData second = Vovudedo();
     second.m_secondAnimationName = &c_missing;
     ovHitReactVovudedoAnimStaticData noOwner = Vovudedo();
     noOwner.m_actor = nullptr;
-    EXPECT_DEATH(ovHitReactVovudedoAnim(nullptr), "ovHitReactVovudedoAnim::ovHitReactVovudedoAnim no static data\n");
-    EXPECT_DEATH(ovHitReactVovudedoAnim{&noOwner}, "ovHitReactVovudedoAnim::ovHitReactVovudedoAnim no actorBase\n");
-    EXPECT_DEATH(ovHitReactVovudedoAnim{&second},
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactVovudedoAnim(nullptr)), "ovHitReactVovudedoAnim::ovHitReactVovudedoAnim no static data\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactVovudedoAnim{&noOwner}), "ovHitReactVovudedoAnim::ovHitReactVovudedoAnim no actorBase\n");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactVovudedoAnim{&second}),
                  "ovHitReactVovudedoAnim::ovHitReactVovudedoAnim could not find a controller\n");
 }
