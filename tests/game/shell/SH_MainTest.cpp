@@ -172,6 +172,14 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSpawner -- (Marrow ID: 11) in play with 0 links"}));
     const size_t fired = trace.find("fires \"DemoGo\"");
     EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
+    // The blue Zoror takes its body from the pool at its placement, wakes as the walk comes near, runs
+    // at the player, blows itself up nearer the player than it started and gives its body back.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 12) takes \"ovActorZoror\" from the pool at "
+                                "(10.000, -2.000, 0.000)",
+                                "ovActorZoror -- explodes at (",
+                                "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
+        << trace;
+    EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
     // A step of the level, and the frames drawn between steps, take nothing from either heap.
     EXPECT_NE(
         trace.find("ovGame -- steps 61 to 160 asked the game heap for 0 blocks and the system heap for 0\n"),
@@ -213,6 +221,15 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
+    // The Zoror ended nearer the player than its placement.
+    const size_t explodes = trace.find("ovActorZoror -- explodes at (");
+    ASSERT_NE(explodes, std::string::npos) << trace;
+    float zx = 0.0f;
+    float zy = 0.0f;
+    float zz = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + explodes, "ovActorZoror -- explodes at (%f, %f, %f)", &zx, &zy, &zz), 3);
+    const float started = std::hypot(10.0f - x, -2.0f - y);
+    EXPECT_LT(std::hypot(zx - x, zy - y), started - 1.0f);
     // The body's node turns a third of the way to the heading each running step: after the 5 steps it
     // faces within 0.05 of the player's facing, short of it.
     float bodyYaw = 0.0f;
