@@ -48,8 +48,10 @@ mlVector3D ovBezierCurve::GetPosition(float t) const
 {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     const float u = 1.0f - t;
-    return m_points[0] * (u * u * u) + m_points[1] * (3.0f * t * u * u) + m_points[2] * (3.0f * t * t * u) +
-           m_points[3] * (t * t * t);
+    // Weighed from the start point, so that equal control points give exactly that point.
+    const mlVector3D& p0 = m_points[0];
+    return p0 + (m_points[1] - p0) * (3.0f * t * u * u) + (m_points[2] - p0) * (3.0f * t * t * u) +
+           (m_points[3] - p0) * (t * t * t);
 }
 
 float ovBezierCurve::GetCurveLength(float tEnd, float step) const

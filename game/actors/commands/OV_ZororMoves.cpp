@@ -253,11 +253,16 @@ void ovZororMoveEvasive::Update(float dt)
     m_rightCue.Update();
     m_leapEnd.Update();
 
-    if (m_state == State_Running && !m_plainRun)
+    if (m_state == State_Running)
     {
         m_sideStepTimer -= dt;
-        if (m_longMove)
+        if (m_plainRun)
         {
+            // An ordinary run: neither side-steps nor the leap.
+        }
+        else if (m_longMove)
+        {
+            // The side is chosen again on each step until its cue comes round.
             if (m_sideStepTimer <= 0.0f)
             {
                 bool left;
@@ -284,8 +289,6 @@ void ovZororMoveEvasive::Update(float dt)
             m_leapTimeElapsed = 0.0f;
         }
     }
-    else if (m_state == State_Running)
-        m_sideStepTimer -= dt;
 
     // The simple actor's health stops at 0, so 0 counts as dead.
     if (m_startSound != 0 && m_data->m_actor->GetHealth() <= 0.0f)
@@ -295,7 +298,7 @@ void ovZororMoveEvasive::Update(float dt)
     }
 }
 
-void ovZororMoveEvasive::EndSideStep(float dt, bkAnimationController* step, float resumeTime)
+void ovZororMoveEvasive::EndSideStep(bkAnimationController* step, float resumeTime)
 {
     step->SetPlaying(false);
     RestartRun(resumeTime);
@@ -305,14 +308,13 @@ void ovZororMoveEvasive::EndSideStep(float dt, bkAnimationController* step, floa
     m_footstep2.Prepare();
     m_mode = &ovZororMoveEvasive::MovingMode;
     m_state = State_Running;
-    (void)dt;
 }
 
 void ovZororMoveEvasive::LeftSideStepMode(float dt)
 {
     if (m_leftStep->FinishesWithinTime(dt))
     {
-        EndSideStep(dt, m_leftStep, m_data->m_rightCueTime);
+        EndSideStep(m_leftStep, m_data->m_rightCueTime);
         return;
     }
     ovScriptRoutines::AddLocalOffsetToPosition(
@@ -323,7 +325,7 @@ void ovZororMoveEvasive::RightSideStepMode(float dt)
 {
     if (m_rightStep->FinishesWithinTime(dt))
     {
-        EndSideStep(dt, m_rightStep, m_data->m_leftCueTime);
+        EndSideStep(m_rightStep, m_data->m_leftCueTime);
         return;
     }
     ovScriptRoutines::AddLocalOffsetToPosition(

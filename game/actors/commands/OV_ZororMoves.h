@@ -96,7 +96,7 @@ private:
     float BackToPlayerAngle() const;
     void ChooseTurnAway();
     void SideStep(bool left);
-    void EndSideStep(float dt, bkAnimationController* step, float resumeTime);
+    void EndSideStep(bkAnimationController* step, float resumeTime);
     void RestartRun(float time);
     float DrawSideStepTime() const;
 

@@ -30,7 +30,7 @@ float Yaw(const spSceneNode& node)
 float Lean(const spSceneNode& node)
 {
     const mlVector3D up = node.GetOrientation().TransformVector(mlVector3D(0.0f, 0.0f, 1.0f));
-    return std::acos(std::fmin(1.0f, up.z));
+    return std::atan2(std::sqrt(up.x * up.x + up.y * up.y), up.z);
 }
 
 class ovMoveHoverDroidTest : public ovCommandTest::Fixture
@@ -59,7 +59,8 @@ TEST_F(ovMoveHoverDroidTest, AMostlyVerticalMoveFliesStraightAndTurnsToThePlayer
     const ovBezierCurve& curve = move.GetCurve();
     EXPECT_EQ(curve.GetControlPoint(1).x, 0.0f);
     EXPECT_EQ(curve.GetControlPoint(1).z, 0.0f);
-    EXPECT_NEAR(move.GetCurveLength(), std::sqrt(101.0f), 0.01f);
+    // Sampled to 0.95, where a line with its handles on its ends is 0.99275 of the way.
+    EXPECT_NEAR(move.GetCurveLength(), 0.99275f * std::sqrt(101.0f), 0.01f);
     float gap = 0.5f * c_mlPi;
     for (int i = 0; i < 5; ++i)
     {

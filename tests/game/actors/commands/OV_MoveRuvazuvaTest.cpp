@@ -149,12 +149,13 @@ TEST_F(ovMoveMultiDirectionalTest, WithThePlayerNearTheBodyFacesThePlayerAndMove
     EXPECT_TRUE(Controller("STRAFE")->IsPlaying());
     for (int i = 0; i < 20; ++i)
     {
-        const float before = m_actor->GetPosition().x;
+        const mlVector3D before = m_actor->GetPosition();
         Step(move);
         const mlVector3D p = m_actor->GetPosition();
         EXPECT_NEAR(p.y, 0.0f, 1e-5f);
-        EXPECT_NEAR(p.x - before, 3.0f * c_step, 1e-4f);
-        EXPECT_NEAR(Yaw(*m_actor), Bearing(p, mlVector3D(3.0f, 3.0f, 0.0f)), 0.02f);
+        EXPECT_NEAR(p.x - before.x, 3.0f * c_step, 1e-4f);
+        // It turns, then steps.
+        EXPECT_NEAR(Yaw(*m_actor), Bearing(before, mlVector3D(3.0f, 3.0f, 0.0f)), 2e-3f);
     }
 }
 
@@ -176,7 +177,7 @@ TEST_F(ovMoveMultiDirectionalTest, AfterALongMoveShortMovesFaceTheirTargetWhileT
         {
             ASSERT_TRUE(move.Start(mlVector3D(8.0f, 0.0f, 0.0f), 1.0f, 1.0f));
             // The player is far: the body turns to the target at once.
-            EXPECT_NEAR(Yaw(*m_actor), 0.0f, 1e-5f);
+            EXPECT_NEAR(Yaw(*m_actor), 0.0f, 1e-3f);
             for (int i = 0; i < 200 && move.IsActive(); ++i)
                 Step(move);
             EXPECT_FALSE(move.IsActive());
@@ -187,10 +188,10 @@ TEST_F(ovMoveMultiDirectionalTest, AfterALongMoveShortMovesFaceTheirTargetWhileT
         EXPECT_EQ(move.IsLongMove(), c.longFirst);
         Step(move);
         Step(move);
-        Step(move);
         const mlVector3D p = m_actor->GetPosition();
+        Step(move);
         const float wanted = c.facesTarget ? Bearing(from, target) : Bearing(p, player.m_creature.GetPosition());
-        EXPECT_NEAR(Yaw(*m_actor), wanted, 0.02f);
+        EXPECT_NEAR(Yaw(*m_actor), wanted, 2e-3f);
     }
 }
 

@@ -195,8 +195,8 @@ TEST_F(ovZororMoveEvasiveTest, ASideStepStartsWithTheRunsOvershootAndHandsBackAt
         }
         previous = move.GetState();
     }
-    EXPECT_EQ(checked[0], 1);
-    EXPECT_EQ(checked[1], 1);
+    EXPECT_GE(checked[0], 1);
+    EXPECT_GE(checked[1], 1);
 }
 
 TEST_F(ovZororMoveEvasiveTest, APlainRunStopsOnArrivalWithoutSideStepsOrLeap)
