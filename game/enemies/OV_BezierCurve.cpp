@@ -18,7 +18,7 @@ ovBezierCurve& ovBezierCurve::operator=(const ovBezierCurve& other)
         return *this;
     for (int i = 0; i < 4; ++i)
         m_points[i] = other.m_points[i];
-    m_length = GetCurveLength(1.0f, c_lengthStep);
+    m_lengthKnown = false;
     m_volumeCount = 0;
     m_valid = true;
     return *this;
@@ -31,9 +31,19 @@ void ovBezierCurve::Initialise(const mlVector3D& p0, const mlVector3D& p1, const
     m_points[1] = p1;
     m_points[2] = p2;
     m_points[3] = p3;
-    m_length = GetCurveLength(1.0f, c_lengthStep);
+    m_lengthKnown = false;
     m_volumeCount = 0;
     m_valid = true;
+}
+
+float ovBezierCurve::GetLength() const
+{
+    if (!m_lengthKnown)
+    {
+        m_length = GetCurveLength(1.0f, c_lengthStep);
+        m_lengthKnown = true;
+    }
+    return m_length;
 }
 
 void ovBezierCurve::InitialiseVolumes(int count, float radius, float spare, float height)

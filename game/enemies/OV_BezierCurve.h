@@ -15,7 +15,7 @@ public:
     ovBezierCurve& operator=(const ovBezierCurve& other);
     ovBezierCurve(const ovBezierCurve&) = delete;
 
-    // Start, start handle, end handle, end; the length is summed over chords of parameter 0.001.
+    // Start, start handle, end handle, end.
     void Initialise(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2, const mlVector3D& p3);
     // The collision sweep's sphere count, radius, a spare value and the height added to its samples.
     void InitialiseVolumes(int count, float radius, float spare, float height);
@@ -33,7 +33,9 @@ public:
     float GetCurvatureXY(float t, float dt, float h) const;
 
     bool IsValid() const { return m_valid; }
-    float GetLength() const { return m_length; }
+    // Summed over chords of parameter 0.001 when first asked after the points were set: a mover
+    // that measures its curve its own way does not pay for it.
+    float GetLength() const;
     const mlVector3D& GetControlPoint(int index) const { return m_points[index]; }
     int GetVolumeCount() const { return m_volumeCount; }
 
@@ -45,5 +47,6 @@ private:
     float m_volumeRadius = 0.0f;
     float m_spareVolumeValue = 0.0f;
     float m_volumeHeight = 0.0f;
-    float m_length = 0.0f;
+    mutable float m_length = 0.0f;
+    mutable bool m_lengthKnown = true;
 };
