@@ -77,7 +77,7 @@ void BM_BoltsAndTrailsStepAndFrame(benchmark::State& state)
     std::filesystem::create_directories(folder.Path() + "/weapons/QuinBolt");
     folder.Write("weapons/QuinBolt/QuinBolt.txt", BoltText());
     ovWeaponTrailManager::RegisterTrailMaker("ovRuvazuvaBoltTrail", nullptr, &ovTest::TestTrail::Make);
-    plCollisionManager::Startup(64, 256, 16, 8);
+    plCollisionManager::Startup(64, 1024, 16, 8);
     W::Startup();
     const W::ManagerStartupDetails details{1, c_bolts};
     W::InitWeaponManager(W::WeaponType_QuinBolt, &details);

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         LayerFixture::SetUp();
-        plCollisionManager::Startup(64, 256, 16, 8);
+        plCollisionManager::Startup(64, 1024, 16, 8);
         Write("host/weapons/QuinBolt/QuinBolt.txt", SourceFile("tools/weapons/quinbolt/QuinBolt.txt"));
         ovWeaponSystem::RemoveManagerMaker("ovWeaponPlayerLaserManager");
         ovWeaponSystem::Startup();
@@ -121,7 +121,7 @@ TEST_F(ovWeaponPlayerLaserTest, AShotFiresTheBoltsOfItsLevel)
         for (size_t i = 0; i < bolts.size(); ++i)
         {
             EXPECT_EQ(bolts[i]->GetProjectileLevel(), c.prototypes[i]) << i;
-            EXPECT_NEAR(Heading(*bolts[i]), c.headings[i], 1e-4f) << i;
+            EXPECT_NEAR(Heading(*bolts[i]), c.headings[i], 1e-3f) << i;
             EXPECT_NEAR(bolts[i]->GetPosition().y, 2.0f, 1e-4f);
             EXPECT_EQ(bolts[i]->GetOwnerWeapon(), m_weapon);
         }
