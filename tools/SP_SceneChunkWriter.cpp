@@ -119,6 +119,8 @@ bool Build(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& me
         spMeshSurface* surface = MakeSurface(obj, textures.back().get(), error);
         if (surface == nullptr)
             return false;
+        if (!mesh.m_surface.empty())
+            surface->SetName(mesh.m_surface.c_str());
         surface->SetParent(parent, spSceneNode::c_last);
     }
     std::string buffer(1 << 24, '\0');

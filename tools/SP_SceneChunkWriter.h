@@ -18,6 +18,7 @@ struct Mesh
     kswString m_node;    // the node it hangs under
     kswString m_objPath; // the OBJ file (a host path)
     kswString m_texture; // the texture's name, the file's without extension
+    kswString m_surface; // the mesh surface's own name; empty: none
 };
 
 // The binary scene file of the text chunk (a file name the file system finds) with the meshes; false

@@ -12,6 +12,7 @@
 #include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponRecord.h"
 #include "game/weapons/OV_WeaponSystem.h"
+#include "game/weapons/OV_WeaponTrailManager.h"
 #include "game/weapons/OV_WeaponVisualBase.h"
 
 #include "files/HR_Directory.h"
@@ -288,6 +289,32 @@ public:
     static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new TestMeleeManager(type); }
 
     ovWeaponBase* WeaponCreationMethod() override { return new TestMeleeWeapon(m_weaponType); }
+};
+
+// A sprite trail of 20 points aged out after a second, counting its calls; the maker of a trail type
+// whose class has none yet.
+class TestTrail : public ovSpriteTrail
+{
+public:
+    static constexpr int32_t c_capacity = 20;
+    static constexpr float c_maximumAge = 1.0f;
+
+    TestTrail() : ovSpriteTrail(c_capacity, c_maximumAge) {}
+    static ovWeaponProjectileTrailBase* Make() { return new TestTrail; }
+
+    bool Update(float dt) override
+    {
+        ++m_updates;
+        return ovSpriteTrail::Update(dt);
+    }
+    void Render() override
+    {
+        ++m_renders;
+        ovSpriteTrail::Render();
+    }
+
+    int m_updates = 0;
+    int m_renders = 0;
 };
 
 // One value line of a prototype file: depth tabs, the key filled to 16, a tab, the value.

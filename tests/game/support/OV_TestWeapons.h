@@ -21,6 +21,9 @@ protected:
         TestProjectileManager::s_startups = 0;
         TestProjectileManager::s_shutdowns = 0;
         TestProjectileManager::s_directory.clear();
+        // An earlier start-up may have left the game's own makers registered.
+        ovWeaponSystem::RemoveManagerMaker("ovWeaponPlayerLaserManager");
+        ovWeaponSystem::RemoveManagerMaker("ovWeaponMulkoranManager");
         ovWeaponSystem::RegisterManagerMaker("ovWeaponPlayerLaserManager", nullptr,
                                              &TestProjectileManager::Make);
         ovWeaponSystem::RegisterManagerMaker("ovWeaponMulkoranManager", nullptr, &TestMeleeManager::Make);
