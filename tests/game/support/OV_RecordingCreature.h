@@ -7,6 +7,7 @@
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureSystem.h"
 
 #include <initializer_list>
 
@@ -61,6 +62,23 @@ public:
         return true;
     }
 
+    // From now on the creature is a target with the health (its unique id set), whatever its body says.
+    void MakeTarget(float health, int32_t uid = 1)
+    {
+        m_isTarget = true;
+        m_health = health;
+        SetUID(uid);
+    }
+    void SetHealth(float health) { m_health = health; }
+    // Out of the creature system's active list (which keeps it while the system is not up) and dead.
+    void TakeOutOfPlay()
+    {
+        ovCreatureSystem::RemoveFromActiveList(this, false);
+        SetStatus(StatusDead, false);
+    }
+    bool ValidTarget() const override { return m_isTarget || ovCreatureBase::ValidTarget(); }
+    float GetCurrentHealth() const override { return m_isTarget ? m_health : ovCreatureBase::GetCurrentHealth(); }
+
     // Contacts handed to the creature, of every kind.
     int m_contacts = 0;
 
@@ -89,6 +107,8 @@ private:
     ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
     bool m_targetsSet = false;
+    bool m_isTarget = false;
+    float m_health = 0.0f;
     int m_targetCount = 0;
     mlVector3D m_targets[c_maxTargets];
 };
