@@ -480,42 +480,63 @@ void ovDynamicLightingControl::SetPointLightSourceMode(PointLightSourceMode mode
     }
 }
 
-bool ovDynamicLightingControl::BuildAttenuationPasses(int mode, int count,
+bool ovDynamicLightingControl::BuildAttenuationPasses(int mode, int count, spTexture* first, spTexture* second,
                                                       ovShaderSwitcherMaterialParameters& parameters)
 {
+    using Pass = ovSimpleShaderMaterialParameters::PassParameters;
     constexpr uint32_t c_baseOnly = 0x80000000u;
+    constexpr int c_keepBlend = ovSimpleShaderMaterialParameters::c_keepPixelBlend;
+    constexpr int c_keepClamp = ovSimpleShaderMaterialParameters::c_keepClamp;
+    constexpr int c_clampUV = 3;
+    if (mode != PointLightSourceMode_AttenuationTwoPass && mode != PointLightSourceMode_AttenuationSinglePass)
+        return false;
+    const int n = Clamp(count, 0,
+                        mode == PointLightSourceMode_AttenuationTwoPass ? c_maxAttenuationLayersTwoPass
+                                                                         : c_maxAttenuationLayersSinglePass);
+    // A layer's passes draw only while its light can reach the surface.
+    const ovShaderSwitcherMaterialParameters::Query queries[] = {
+        &ovPointLightSourceEnvironment::QueryEffectedByLayerZero, &ovPointLightSourceEnvironment::QueryEffectedByLayerOne,
+        &ovPointLightSourceEnvironment::QueryEffectedByLayerTwo};
+    for (int k = 0; k < n && k < 3; ++k)
+        parameters.SetQuery(k, queries[k]);
+
     if (mode == PointLightSourceMode_AttenuationTwoPass)
     {
-        const int n = Clamp(count, 0, c_maxAttenuationLayersTwoPass);
         uint32_t layerMask = 0;
         for (int k = 0; k < n; ++k)
         {
             const uint32_t bit = 1u << k;
             layerMask |= bit;
-            parameters.SetPass(2 * k, ovAttenuationMapPassOne::ShaderName(k), "AttenuationMapPassOne",
-                               k == 0 ? spPixelBlendMode_Opaque : spPixelBlendMode_AddAlpha, 3, bit);
-            parameters.SetPass(2 * k + 1, ovAttenuationMapPassTwo::ShaderName(k), "AttenuationMapPassTwo",
-                               spPixelBlendMode_Subtract, 3, bit);
+            parameters.SetPassParameters(2 * k, Pass(ovAttenuationMapPassOne::ShaderName(k), first,
+                                                     k == 0 ? spPixelBlendMode_Opaque : spPixelBlendMode_AddAlpha,
+                                                     c_clampUV, ovColorSource_Diffuse, spColorWhite));
+            parameters.SetEnablingQueries(2 * k, bit);
+            parameters.SetPassParameters(2 * k + 1, Pass(ovAttenuationMapPassTwo::ShaderName(k), second,
+                                                         spPixelBlendMode_Subtract, c_clampUV, ovColorSource_Diffuse,
+                                                         spColorWhite));
+            parameters.SetEnablingQueries(2 * k + 1, bit);
         }
-        parameters.SetPass(2 * n, "", "", spPixelBlendMode_AddAlpha,
-                           ovShaderSwitcherMaterialParameters::c_keepClamp, layerMask);
-        parameters.SetPass(2 * n + 1, "", "", ovShaderSwitcherMaterialParameters::c_keepPixelBlend,
-                           ovShaderSwitcherMaterialParameters::c_keepClamp, c_baseOnly);
-        parameters.GetPass(2 * n + 1).m_disablingQueries = layerMask;
-        parameters.GetPass(0).m_enablingQueries = layerMask;
+        parameters.SetPassParameters(
+            2 * n, Pass("", nullptr, spPixelBlendMode_AddAlpha, c_keepClamp, ovColorSource_Diffuse, spColorWhite));
+        parameters.SetPassParameters(2 * n + 1,
+                                     Pass("", nullptr, c_keepBlend, c_keepClamp, ovColorSource_Diffuse, spColorWhite));
+        parameters.SetEnablingQueries(0, layerMask);
+        parameters.SetEnablingQueries(2 * n, layerMask);
+        parameters.SetEnablingQueries(2 * n + 1, c_baseOnly);
+        parameters.SetDisablingQueries(2 * n + 1, layerMask);
+        parameters.SetPassCount(2 * n + 2);
         return true;
     }
-    if (mode == PointLightSourceMode_AttenuationSinglePass)
+    parameters.SetPassParameters(0, Pass("", nullptr, c_keepBlend, c_keepClamp, ovColorSource_Diffuse, spColorWhite));
+    parameters.SetEnablingQueries(0, c_baseOnly);
+    for (int k = 0; k < n; ++k)
     {
-        const int n = Clamp(count, 0, c_maxAttenuationLayersSinglePass);
-        parameters.SetPass(0, "", "", ovShaderSwitcherMaterialParameters::c_keepPixelBlend,
-                           ovShaderSwitcherMaterialParameters::c_keepClamp, c_baseOnly);
-        for (int k = 0; k < n; ++k)
-            parameters.SetPass(k + 1, ovAttenuationMapSinglePass::ShaderName(k),
-                               "MultiplicativeAttenuationMapPassTwo", spPixelBlendMode_Add, 3, 1u << k);
-        return true;
+        parameters.SetPassParameters(k + 1, Pass(ovAttenuationMapSinglePass::ShaderName(k), first, spPixelBlendMode_Add,
+                                                 c_clampUV, ovColorSource_Diffuse, spColorWhite));
+        parameters.SetEnablingQueries(k + 1, 1u << k);
     }
-    return false;
+    parameters.SetPassCount(n + 1);
+    return true;
 }
 
 void ovDynamicLightingControl::RegisterGeometry(spSceneNode& tree, ovDynamicLightingDomain domain)
@@ -535,34 +556,27 @@ void ovDynamicLightingControl::RegisterGeometry(spSceneNode& tree, ovDynamicLigh
         ovShaderUtil::ApplyToTree(tree, ovPointLightSourceMaterial::ShaderName(), false, 0xFFFFFFFFu);
         ovShaderUtil::ApplyToTree(prototypes, ovPointLightSourceMaterial::ShaderName(), false, 0xFFFFFFFFu);
     }
-    else if (mode == PointLightSourceMode_AttenuationTwoPass ||
-             mode == PointLightSourceMode_AttenuationSinglePass)
+    else if (mode == PointLightSourceMode_AttenuationTwoPass)
     {
         ovTextureSource* source = ovTextureSource::GetInstance();
-        if (mode == PointLightSourceMode_AttenuationTwoPass)
-        {
-            spTexture* one = source != nullptr ? source->GetTexture("AttenuationMapPassOne") : nullptr;
-            spTexture* two = source != nullptr ? source->GetTexture("AttenuationMapPassTwo") : nullptr;
-            if (one == nullptr || two == nullptr || !one->IsLoaded() || !two->IsLoaded())
-                KSW_FATAL("Could not load attenuation map textures");
-        }
-        else if (source != nullptr)
-        {
-            source->GetTexture("MultiplicativeAttenuationMapPassTwo");
-        }
+        spTexture* one = source != nullptr ? source->GetTexture("AttenuationMapPassOne") : nullptr;
+        spTexture* two = source != nullptr ? source->GetTexture("AttenuationMapPassTwo") : nullptr;
+        if (one == nullptr || two == nullptr || !one->IsLoaded() || !two->IsLoaded())
+            KSW_FATAL("Could not load attenuation map textures");
         ovShaderSwitcherMaterialParameters parameters;
-        BuildAttenuationPasses(mode, m_pointLightCount[d], parameters);
-        if (mode == PointLightSourceMode_AttenuationTwoPass)
-        {
-            parameters.ApplyToTree(tree, nullptr);
-            parameters.ApplyToTree(prototypes, nullptr);
-        }
-        else
-        {
-            const ovMeshElementSelection_ElementsWithPixelBlendModesThatAre opaque(spPixelBlendMode_Opaque);
-            parameters.ApplyToTree(tree, &opaque);
-            parameters.ApplyToTree(prototypes, &opaque);
-        }
+        BuildAttenuationPasses(mode, m_pointLightCount[d], one, two, parameters);
+        ovSimpleShaderMaterialParameters::ApplyToTree(tree, parameters, nullptr);
+        ovSimpleShaderMaterialParameters::ApplyToTree(prototypes, parameters, nullptr);
+    }
+    else if (mode == PointLightSourceMode_AttenuationSinglePass)
+    {
+        ovTextureSource* source = ovTextureSource::GetInstance();
+        spTexture* map = source != nullptr ? source->GetTexture("MultiplicativeAttenuationMapPassTwo") : nullptr;
+        ovShaderSwitcherMaterialParameters parameters;
+        BuildAttenuationPasses(mode, m_pointLightCount[d], map, nullptr, parameters);
+        const ovMeshElementSelection_ElementsWithPixelBlendModesThatAre opaque(spPixelBlendMode_Opaque);
+        ovSimpleShaderMaterialParameters::ApplyToTree(tree, parameters, &opaque);
+        ovSimpleShaderMaterialParameters::ApplyToTree(prototypes, parameters, &opaque);
     }
     if (m_directionalLightSourceMode[d] == DirectionalLightSourceMode_Quadric)
     {

@@ -25,6 +25,7 @@ class ovPointLightSourceEnvironment;
 class ovShaderSwitcherMaterialParameters;
 class ovStationaryPointLightSourceSet;
 class spSceneNode;
+class spTexture;
 
 // One bit flag per domain; the index is the bit position.
 enum ovDynamicLightingDomain : int32_t
@@ -178,8 +179,10 @@ public:
     void SetPointLightSourceMode(PointLightSourceMode mode, int domainMask, int count);
     // Prepares a loaded model for its domain's lighting.
     void RegisterGeometry(spSceneNode& tree, ovDynamicLightingDomain domain);
-    // The passes of point-light mode 3 or 4 for count layers (at most 4 and 9); false for other modes.
-    static bool BuildAttenuationPasses(int mode, int count, ovShaderSwitcherMaterialParameters& parameters);
+    // The passes and layer queries of point-light mode 3 (textures of pass one and two) or 4 (the
+    // multiplicative map first) for count layers (at most 4 and 9); false for other modes.
+    static bool BuildAttenuationPasses(int mode, int count, spTexture* first, spTexture* second,
+                                       ovShaderSwitcherMaterialParameters& parameters);
 
     // The attach and set operations take ownership: an object nothing takes is deleted at once, and
     // one replaced and held by no domain any more is deleted.

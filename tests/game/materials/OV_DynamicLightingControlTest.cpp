@@ -382,30 +382,46 @@ TEST_F(ovDynamicLightingControlTest, IlluminationGeometryFollowsItsBehaviour)
 
 TEST(ovDynamicLightingControlPassTest, AttenuationPassesStayWithinTenPasses)
 {
+    using Parameters = ovShaderSwitcherMaterialParameters;
     ovShaderSwitcherMaterialParameters two;
-    ASSERT_TRUE(Control::BuildAttenuationPasses(Control::PointLightSourceMode_AttenuationTwoPass, 12, two));
-    EXPECT_EQ(two.GetPass(0).m_shaderName, "ovAttenuationMapPassOne[0]");
-    EXPECT_EQ(two.GetPass(0).m_pixelBlend, spPixelBlendMode_Opaque);
-    EXPECT_EQ(two.GetPass(0).m_enablingQueries, 0xFu);
-    EXPECT_EQ(two.GetPass(2).m_pixelBlend, spPixelBlendMode_AddAlpha);
-    EXPECT_EQ(two.GetPass(7).m_shaderName, "ovAttenuationMapPassTwo[3]");
-    EXPECT_EQ(two.GetPass(7).m_pixelBlend, spPixelBlendMode_Subtract);
-    EXPECT_EQ(two.GetPass(8).m_shaderName, "");
-    EXPECT_EQ(two.GetPass(8).m_enablingQueries, 0xFu);
-    EXPECT_EQ(two.GetPass(9).m_enablingQueries, 0x80000000u);
-    EXPECT_EQ(two.GetPass(9).m_disablingQueries, 0xFu);
-    EXPECT_EQ(two.GetPass(9).m_pixelBlend, ovShaderSwitcherMaterialParameters::c_keepPixelBlend);
+    ASSERT_TRUE(
+        Control::BuildAttenuationPasses(Control::PointLightSourceMode_AttenuationTwoPass, 12, nullptr, nullptr, two));
+    EXPECT_EQ(two.GetPassCount(), 10);
+    EXPECT_EQ(two.GetPassParameters(0).m_shaderName, "ovAttenuationMapPassOne[0]");
+    EXPECT_EQ(two.GetPassParameters(0).m_pixelBlend, spPixelBlendMode_Opaque);
+    EXPECT_EQ(two.GetEnablingQueries(0), 0xFu);
+    EXPECT_EQ(two.GetPassParameters(2).m_pixelBlend, spPixelBlendMode_AddAlpha);
+    EXPECT_EQ(two.GetPassParameters(7).m_shaderName, "ovAttenuationMapPassTwo[3]");
+    EXPECT_EQ(two.GetPassParameters(7).m_pixelBlend, spPixelBlendMode_Subtract);
+    EXPECT_EQ(two.GetPassParameters(8).m_shaderName, "");
+    EXPECT_EQ(two.GetEnablingQueries(8), 0xFu);
+    EXPECT_EQ(two.GetEnablingQueries(9), 0x80000000u);
+    EXPECT_EQ(two.GetDisablingQueries(9), 0xFu);
+    EXPECT_EQ(two.GetPassParameters(9).m_pixelBlend, Parameters::c_keepPixelBlend);
+    // The layer queries of the three layers that have them.
+    EXPECT_EQ(two.GetQuery(0), &ovPointLightSourceEnvironment::QueryEffectedByLayerZero);
+    EXPECT_EQ(two.GetQuery(2), &ovPointLightSourceEnvironment::QueryEffectedByLayerTwo);
+    EXPECT_EQ(two.GetQuery(3), nullptr);
+    EXPECT_EQ(two.MaxSwitcherQueryCount(), 3);
 
     ovShaderSwitcherMaterialParameters single;
+    ASSERT_TRUE(Control::BuildAttenuationPasses(Control::PointLightSourceMode_AttenuationSinglePass, 12, nullptr,
+                                                nullptr, single));
+    EXPECT_EQ(single.GetPassCount(), 10);
+    EXPECT_EQ(single.GetEnablingQueries(0), 0x80000000u);
+    EXPECT_EQ(single.GetPassParameters(9).m_shaderName, "ovAttenuationMapSinglePass[8]");
+    EXPECT_EQ(single.GetEnablingQueries(9), 1u << 8);
+    EXPECT_EQ(single.GetPassParameters(9).m_pixelBlend, spPixelBlendMode_Add);
+
+    ovShaderSwitcherMaterialParameters one;
     ASSERT_TRUE(
-        Control::BuildAttenuationPasses(Control::PointLightSourceMode_AttenuationSinglePass, 12, single));
-    EXPECT_EQ(single.GetPass(0).m_enablingQueries, 0x80000000u);
-    EXPECT_EQ(single.GetPass(9).m_shaderName, "ovAttenuationMapSinglePass[8]");
-    EXPECT_EQ(single.GetPass(9).m_enablingQueries, 1u << 8);
-    EXPECT_EQ(single.GetPass(9).m_pixelBlend, spPixelBlendMode_Add);
+        Control::BuildAttenuationPasses(Control::PointLightSourceMode_AttenuationSinglePass, 1, nullptr, nullptr, one));
+    EXPECT_EQ(one.GetPassCount(), 2);
+    EXPECT_EQ(one.MaxSwitcherQueryCount(), 1);
+    EXPECT_EQ(one.GetQuery(1), nullptr);
 
     ovShaderSwitcherMaterialParameters none;
-    EXPECT_FALSE(Control::BuildAttenuationPasses(Control::PointLightSourceMode_Material, 3, none));
+    EXPECT_FALSE(Control::BuildAttenuationPasses(Control::PointLightSourceMode_Material, 3, nullptr, nullptr, none));
 }
 
 TEST(ovDynamicLightingControlDeathTest, TwoPassModeNeedsItsTextures)
