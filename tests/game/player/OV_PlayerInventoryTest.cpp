@@ -69,6 +69,7 @@ TEST_F(ovPlayerInventoryTest, AFreshLevelOwnsTheAgentsDefaultWeaponOnly)
 
     // A later sub-level takes what the meta-game kept: levels 2 of type 1 and 0 of type 3, type 1
     // current; without the Zidoder enabled there is no power-up weapon.
+    ovMetaGameTransientData::SetWeaponLevel(0, 0, -1);
     ovMetaGameTransientData::SetWeaponLevel(0, 1, 2);
     ovMetaGameTransientData::SetCurrentWeapon(0, 1);
     Begin(false, 0, false);

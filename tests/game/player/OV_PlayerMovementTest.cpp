@@ -299,9 +299,14 @@ TEST_F(ovPlayerMovementTest, HitsMarkedForLossesTakeWeaponLevelsUnlessProtected)
         {false, 2, 9, 2, 10, -1},
         {true, 3, 7, 3, 10, -1},
     };
+    m_weapons.Start({ovWeaponSystem::WeaponType_QuinSpread}, 6);
+    m_player->GetInventory().Initialise(m_player.get());
+    m_player->GetInventory().AdjustWeaponLevel(1, 1);
     for (const auto& c : cases)
     {
         ovMetaGameTransientData::SetPickupCount(0, 10);
+        m_player->GetInventory().AdjustWeaponLevel(1, -10);
+        m_player->GetInventory().AdjustWeaponLevel(1, c.level);
         m_player->SetPlayerWeapon(1, c.level);
         if (c.protection >= 0)
             ovTransientOptions::SetCheatEnabled(c.protection, true);

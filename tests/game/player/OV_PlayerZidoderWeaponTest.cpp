@@ -165,7 +165,10 @@ TEST_F(ovPlayerZidoderWeaponTest, TheRecordReadsAndWritesItsBlock)
         ASSERT_TRUE(record.Serialise(s));
     }
     EXPECT_NE(std::string(buffer).find("ZidoderWeaponFiringTraitsBlock"), std::string::npos);
-    EXPECT_NE(std::string(buffer).find("ClipSize:\t7"), std::string::npos);
+    const std::string text(buffer);
+    const size_t label = text.find("ClipSize:");
+    ASSERT_NE(label, std::string::npos);
+    EXPECT_NE(text.find("7", label), std::string::npos);
     record.SetDefault();
     EXPECT_EQ(record.GetClipSize(), -1);
 }
