@@ -4,7 +4,11 @@
 // Against a 33.3 ms frame the step should stay under 20 us.
 // The body's own update with its eight animation controls on the demo agent: moving, aiming, shooting,
 // rolling and taking hits in turn; under 50 us.
+// The player's targeting over 100 creatures in play with 2 target points each, all in the forward cone,
+// with the sort: under 200 us, and no allocation once the lists have grown (their capacity is
+// checked). Its reference sorts the same 200 records alone.
 
+#include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "game/actors/OV_ActorPool.h"
@@ -12,6 +16,7 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_CreatureSystem.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
 #include "game/player/OV_PlayerCreature.h"
@@ -34,8 +39,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -202,5 +209,63 @@ void BM_PlayerBodyUpdate(benchmark::State& state)
     hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerBodyUpdate);
+constexpr int c_targetCreatures = 100;
+
+// Creature i stands ahead of the player at a distance and offset of its own, inside the cone.
+mlVector3D TargetPoint(int i, int point)
+{
+    const float ahead = 3.0f + 0.37f * static_cast<float>(i);
+    const float aside = (static_cast<float>(i % 9) - 4.0f) * 0.2f * (ahead / 2.0f + 0.22f) / 1.0f;
+    return mlVector3D(ahead, aside * 0.9f, 1.0f + 0.5f * static_cast<float>(point));
+}
+
+void BM_PlayerTargeting(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<ovTest::RecordingCreature>> creatures;
+    for (int i = 0; i < c_targetCreatures; ++i)
+    {
+        creatures.push_back(std::make_unique<ovTest::RecordingCreature>(nullptr, ""));
+        creatures.back()->MakeTarget(10.0f, i + 1);
+        creatures.back()->SetTargetPoints({TargetPoint(i, 0), TargetPoint(i, 1)});
+        ovCreatureSystem::SpawnCreature(creatures.back().get(), 0);
+    }
+    {
+        ovPlayerCreature player(nullptr);
+        player.UpdatePowerUpModePotentialTargets();
+        if (player.GetPotentialTargetListCount() != 2 * c_targetCreatures)
+            state.SkipWithError("creatures outside the cone");
+        const ovPlayerCreature::TargetInfo* first = player.GetPotentialTargetInfoAtIndex(0);
+        for (auto _ : state)
+        {
+            player.UpdatePowerUpModePotentialTargets();
+            benchmark::DoNotOptimize(player.GetPotentialTargetAtIndex(0));
+        }
+        // The list kept its storage: nothing was allocated in the loop.
+        if (player.GetPotentialTargetInfoAtIndex(0) != first)
+            state.SkipWithError("the target list grew in the loop");
+    }
+    for (auto& creature : creatures)
+        creature->TakeOutOfPlay();
+    ovPlayerManager::Shutdown();
+}
+BENCHMARK(BM_PlayerTargeting);
+
+void BM_PlayerTargetingSortOnly(benchmark::State& state)
+{
+    std::vector<ovPlayerCreature::TargetInfo> records(2 * c_targetCreatures);
+    for (int i = 0; i < 2 * c_targetCreatures; ++i)
+    {
+        records[static_cast<size_t>(i)].m_localPosition = TargetPoint(i / 2, i % 2);
+        records[static_cast<size_t>(i)].m_distance = records[static_cast<size_t>(i)].m_localPosition.Magnitude();
+    }
+    std::vector<ovPlayerCreature::TargetInfo> work = records;
+    for (auto _ : state)
+    {
+        std::copy(records.begin(), records.end(), work.begin());
+        std::sort(work.begin(), work.end(), &ovPlayerCreature::TargetInfo::CompareDistanceFromCenter);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_PlayerTargetingSortOnly);
 
 } // namespace

@@ -4,7 +4,8 @@
 // by the player's bolt manager (the bolt's own records) and by a melee manager (weapon block of damage records): a damaged file ends in counts of 1 and
 // records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
 // behind. What loads is lent, fired from and written out again as text. The same bytes are also read
-// by every damage, logic and visual record class of the game as a record of its own block.
+// by every damage, logic and visual record class of the game as a record of its own block, and by the
+// player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -68,6 +69,21 @@ void ReadBoltFile()
         if (ovProjectileBase* p = manager->FindProjectile(level))
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
+void ReadZidoderFile()
+{
+    auto* manager = new ovTest::TestZidoderManager(ovWeaponSystem::WeaponType_QuinZidoder);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 3};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            // Firing plays the Zidoder's sound, which needs the sound layer: the request only.
+            if (weapon->GetFireRequest() != nullptr)
+                weapon->ResetFireRequest();
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
     }
     hrTextMemoryOutputStream out(s_output, c_outputBytes);
     {
@@ -110,6 +126,7 @@ void ReadRecord()
 
 void ReadRecords()
 {
+    ReadRecord<ovZidoderWeaponFiringTraitsStaticData>();
     ReadRecord<ovConstantDamageStaticData>();
     ReadRecord<ovScalarDamageStaticData>();
     ReadRecord<ovLinearFalloffDamageStaticData>();
@@ -139,8 +156,11 @@ void Setup()
     fuzz::HostFolder::Write("QuinBolt.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     fuzz::HostFolder::Write("MulkoranClub.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
                             warmUp.size());
+    const std::string zidoder = ovTest::ZidoderPrototypeText({4, -1}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
+    fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()), zidoder.size());
     ReadProjectileFile();
     ReadBoltFile();
+    ReadZidoderFile();
     ReadMeleeFile();
     ReadRecords();
 }
@@ -153,9 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_ready;
     fuzz::HostFolder::Write("QuinBolt.txt", data, size);
     fuzz::HostFolder::Write("MulkoranClub.txt", data, size);
+    fuzz::HostFolder::Write("QuinZidoder.txt", data, size);
     fuzz::HeapCheck check;
     ReadProjectileFile();
     ReadBoltFile();
+    ReadZidoderFile();
     ReadMeleeFile();
     ReadRecords();
     return 0;

@@ -111,6 +111,37 @@ public:
     void SetGun(int32_t gun, bool);
     int32_t GetGun() const { return m_gun; }
 
+    // Scripted poses for the cinema control: a pose id and, for most, the pose time in seconds (the
+    // others keep the stored time).
+    void CinemaHero(float time) { SetCinemaPose(1, time); }
+    void CinemaCommunicate(float time) { SetCinemaPose(2, time); }
+    void CinemaTalk(float time) { SetCinemaPose(3, time); }
+    void CinemaHighAngryTalk(float time) { SetCinemaPose(4, time); }
+    void CinemaTalkHips(float time) { SetCinemaPose(5, time); }
+    void CinemaTalkArmsDown(float time) { SetCinemaPose(6, time); }
+    void CinemaTalkArmsFolded(float time) { SetCinemaPose(7, time); }
+    void CinemaFoldArms(float time) { SetCinemaPose(8, time); }
+    void CinemaHeadNod() { m_cinemaPose = 9; }
+    void CinemaLookLeft(float time) { SetCinemaPose(10, time); }
+    void CinemaLookRight(float time) { SetCinemaPose(11, time); }
+    void CinemaLookLeftBack(float time) { SetCinemaPose(12, time); }
+    void CinemaLookRightBack(float time) { SetCinemaPose(13, time); }
+    void CinemaLookBack(float time) { SetCinemaPose(14, time); }
+    void CinemaPushButton() { m_cinemaPose = 15; }
+    void CinemaDiveRoll() { m_cinemaPose = 16; }
+    void CinemaLandFromRoll() { m_cinemaPose = 17; }
+    void CinemaQuinChaseHim() { m_cinemaPose = 18; }
+    void CinemaQuinSilent() { m_cinemaPose = 19; }
+    void CinemaQuinWatchMegaPhone() { m_cinemaPose = 20; }
+    void CinemaWyckCordonedOff() { m_cinemaPose = 21; }
+    void CinemaWyckSlick() { m_cinemaPose = 22; }
+    void CinemaWyckDealWithThis() { m_cinemaPose = 23; }
+    int32_t GetCinemaPose() const { return m_cinemaPose; }
+    float GetPoseTime() const { return m_poseTime; }
+    // The cut-scene aim: SetTargetPos with no creature, and UnsetTargetPos.
+    void SetTargetPosCutscene(const mlVector3D& position) { SetTargetPos(position, nullptr); }
+    void UnsetTargetPosCutscene() { UnsetTargetPos(); }
+
     void Dodge(mlVector3D direction);
     void Crouch(bool crouch) { m_crouch = crouch; }
     void TakeDamage(int damage, float healthFraction, PainType type);

@@ -281,7 +281,7 @@ void ovHUDRenderer::UpdateTargets()
         marker->SetAttribute(0x2, true);
         marker->m_suspended = false;
         mlVector3D target;
-        creature->GetTargetPosition(info->m_targetIndex, target);
+        creature->GetTargetPosition(info->m_targetPointIndex, target);
         marker->SetPosition(cameraToWorld.TransformPointInverse(target));
 
         bkAnimationController* lockOn = m_lockOnControllers[i];
