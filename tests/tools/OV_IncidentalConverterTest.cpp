@@ -4,6 +4,7 @@
 #include "tools/OV_IncidentalConverter.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include "game/incidentals/OV_IncidentalScene.h"
 
@@ -12,6 +13,7 @@
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "files/UT_DataAccess.h"
+#include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +23,19 @@
 namespace
 {
 
-// A node as the exporter writes it, with its children.
-std::string Node(const char* name, const std::string& children = {})
+// A node as the exporter writes it, indented by its depth, with its children.
+std::string Node(const char* name, int depth, const std::string& children = {})
 {
-    const auto volume = [](const char* type)
+    const std::string t(static_cast<size_t>(depth), '\t');
+    const auto volume = [&t](const char* type)
     {
-        return std::string("~BoundingVolume\n{\nVersion\t1\nHasBoundingVolume\ttrue\nType\t") + type +
-               "\nSphere Centre\t( 0 0 0 )\nSphere Radius\t-1\n}\n";
+        return t + "\t~BoundingVolume\n" + t + "\t{\n" + t + "\t\tVersion\t1\n" + t + "\t\tHasBoundingVolume\ttrue\n" + t +
+               "\t\tType\t" + type + "\n" + t + "\t\tSphere Centre\t( 0 0 0 )\n" + t + "\t\tSphere Radius\t-1\n" + t +
+               "\t}\n";
     };
-    return std::string("~SceneNode \"") + name +
-           "\"\n{\nVersion\t3\nposition ( 0 0 0 )\nrotation ( 0 0 0 1 )\nscale 1\nattributes 0\n" + volume("1") +
-           volume("0") + children + "}\n";
+    return t + "~SceneNode \"" + name + "\"\n" + t + "{\n" + t + "\tVersion\t3\n" + t + "\tposition        ( 0 0 0 )\n" + t +
+           "\trotation        ( 0 0 0 1 )\n" + t + "\tscale           1\n" + t + "\tattributes      0\n" + volume("1") +
+           volume("0") + children + t + "}\n";
 }
 
 // A root holding the named nodes.
@@ -39,8 +43,8 @@ std::string Chunk(std::initializer_list<const char*> names)
 {
     std::string children;
     for (const char* name : names)
-        children += Node(name);
-    return Node("root", children);
+        children += Node(name, 1);
+    return Node("root", 0, children);
 }
 
 const char* const c_cube = "v -1 -2 0\nv 1 -2 0\nv 1 2 0\nv -1 2 3\nf 1 2 3\nf 1 3 4\n";
@@ -69,25 +73,30 @@ protected:
 TEST_F(ovIncidentalConverterTest, AChunkOfStandinsBecomesPrototypesTheGameReadsBack)
 {
     Write("host/props.stxt", Chunk({"D_Crate", "D1_Crate", "D3_Crate", "D_Barrel_2", "Lamp", "D0_Lamp"}));
-    Write("host/cube.obj", c_cube);
+    Write("cube.obj", c_cube);
+    const std::string cube = (m_top / "cube.obj").string();
     dkDatabase parameters;
     auto* crate = new dkObject;
     crate->SetTypeName("IncidentalParameters");
     utWrite(*crate, "Name", kswString("CRATE"));
     utWrite(*crate, "Culler", kswString("Normal"));
     utWrite(*crate, "Collision", kswString("DemolishWoodBox"));
-    utWrite(*crate, "Mass", 4.0f);
+    crate->AddData("Mass", 4.0f);
     parameters.AddObject(crate);
 
     std::string bytes;
     kswString error;
     ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes(
-        "props.stxt", {{"D_Crate", "cube.obj", "wood"}, {"D_Barrel_2", "cube.obj", "metal"}}, &parameters, bytes,
+        "props.stxt", {{"D_Crate", cube.c_str(), "wood"}, {"D_Barrel_2", cube.c_str(), "metal"}}, &parameters, bytes,
         error))
         << error.c_str();
 
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    spTextureArchiveSimple textures;
+    g_hackLoadTextures = false;
     ovIncidentalScene scene(true);
     ASSERT_TRUE(Read(bytes, scene));
     // "D0_Lamp" is no alternative slot and "Lamp" no standin: two prototypes.
@@ -112,7 +121,8 @@ TEST_F(ovIncidentalConverterTest, AChunkOfStandinsBecomesPrototypesTheGameReadsB
     const ovIncidentalPrototype& barrel = *scene.Prototype(1);
     EXPECT_STREQ(barrel.GetName(), "Barrel");
     EXPECT_EQ(barrel.m_alternativeSceneCount, 0);
-    EXPECT_EQ(barrel.m_template.m_cullerIndex, -1);
+    // Written as "Default", read back by a scene with placeholders as the placeholder of that name.
+    EXPECT_STREQ(scene.LogicSet().CullLogic(barrel.m_template.m_cullerIndex)->GetName().c_str(), "Default");
     EXPECT_EQ(barrel.m_template.m_body.GetMass(), 1.0f);
 }
 

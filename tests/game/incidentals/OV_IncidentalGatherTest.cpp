@@ -30,7 +30,7 @@ dkObject* Parameters(const char* name, float mass)
     auto* record = new dkObject;
     record->SetTypeName("IncidentalParameters");
     utWrite(*record, "Name", kswString(name));
-    utWrite(*record, "Mass", mass);
+    record->AddData("Mass", mass);
     return record;
 }
 
