@@ -8,6 +8,7 @@
 // follow, then the text database's, read over a fixed dictionary of the object record.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
@@ -48,6 +49,9 @@ void Setup()
     kswSetTraceMask(0);
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
+    // Meshes read their vertex sets into memory.
+    static spTest::TestRenderDevice s_device;
+    spTest::UseMemoryVertexSets(s_device);
     ovEvent::Startup();
     ovCollisionManager::Startup();
     fuzz::HostFolder::Write("incidental.tmd", c_dictionary, sizeof(c_dictionary) - 1);

@@ -14,6 +14,10 @@
 #include "files/DK_Database.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/device/SP_DeviceRect.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_SceneTraversal.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +62,8 @@ protected:
         ovEvent::Shutdown();
     }
 
+    // Outlives the scene, whose teardown detaches the logics that note into it.
+    IncidentalLog m_log;
     std::unique_ptr<ovIncidentalSceneInGame> m_scene;
 };
 
@@ -106,7 +112,7 @@ TEST_F(ovIncidentalSceneInGameTest, TheTablesHoldEveryNameInOrderAndTheBuiltLogi
 
 TEST_F(ovIncidentalSceneInGameTest, MessagesArriveThroughTheEventOnlyWhileTheHandlerWaits)
 {
-    IncidentalLog log;
+    IncidentalLog& log = m_log;
     m_scene->LogicSet().AddMessageHandlerLogic(*new ovTest::RecordingMessageHandlerLogic("Listen", &log));
     ovIncidentalObject& object = *m_scene->CreateObject(true);
     ovIncidentalUtil::ApplyReactionLogic(object, *m_scene, ovIncidentalEvent_MessageHandler, "Listen shatter", true);
@@ -131,7 +137,7 @@ TEST_F(ovIncidentalSceneInGameTest, MessagesArriveThroughTheEventOnlyWhileTheHan
 
 TEST_F(ovIncidentalSceneInGameTest, WithItsExecutionKeyOffTheObjectsStayStillWhileCullingGoesOn)
 {
-    IncidentalLog log;
+    IncidentalLog& log = m_log;
     m_scene->LogicSet().AddUpdateLogic(*new ovTest::RecordingUpdateLogic("Drift", &log, mlVector3D(1, 0, 0)));
     m_scene->LogicSet().AddCullLogic(*new ovTest::RecordingCullLogic("Seen", &log));
     ovIncidentalObject& object = *m_scene->CreateObject(true);
@@ -144,7 +150,16 @@ TEST_F(ovIncidentalSceneInGameTest, WithItsExecutionKeyOffTheObjectsStayStillWhi
     profiler.SetKeyState(static_cast<utExecution>(63), utExecutionProfiler::KeyState_Off);
     log.clear();
     m_scene->Update();
+    spCamera camera;
+    spViewport viewport;
+    viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
+    spDisplayListPerNode list{4};
+    spDisplayList* lists[1] = {&list};
+    spSceneTraversalInfo info(lists, 1, viewport, 0, 0, camera);
+    info.PushMatrix(mlMatrix3x4Identity);
+    spSceneTraversalInfo::SetTraversalInfo(&info);
     m_scene->Cull();
+    spSceneTraversalInfo::SetTraversalInfo(nullptr);
     EXPECT_EQ(object.m_body.GetPosition().x, 1.0f);
     EXPECT_EQ(object.m_updateCount, 1);
     EXPECT_EQ(log, (IncidentalLog{"Cull Seen #0"}));

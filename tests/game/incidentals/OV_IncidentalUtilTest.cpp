@@ -7,6 +7,7 @@
 #include "game/incidentals/OV_IncidentalUtil.h"
 
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
@@ -15,6 +16,7 @@
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationSourceSet.h"
 #include "physics/PL_CollisionManager.h"
+#include "render/device/SP_VideoMemory.h"
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -30,6 +32,33 @@ namespace incidentalUtilTest
 {
 
 using ovTest::IncidentalLog;
+
+// The scene tree's partitions over a test device's video memory, for nodes the utilities attach.
+class ManagedTree
+{
+public:
+    ManagedTree()
+    {
+        g_videoMemoryUserPartition = m_partition;
+        m_device.SetVideoPartition(m_partition);
+        m_manager = std::make_unique<ovSceneTreeManager>(*m_root, false, true);
+    }
+    ~ManagedTree()
+    {
+        m_manager.reset();
+        m_root.reset();
+        delete m_partition;
+        g_videoMemoryUserPartition = m_saved;
+    }
+    spSceneNode* NonRendering() const { return m_manager->GetAttachNode(ovManagedNodeType_NonRendering); }
+
+private:
+    spTest::TestRenderDevice m_device;
+    spVideoMemoryPartition* m_saved = g_videoMemoryUserPartition;
+    spVideoMemoryPartition* m_partition = new spVideoMemoryPartition(nullptr);
+    std::unique_ptr<spScene> m_root = std::make_unique<spScene>();
+    std::unique_ptr<ovSceneTreeManager> m_manager;
+};
 
 class ovIncidentalUtilTest : public testing::Test
 {
@@ -187,8 +216,7 @@ TEST_F(ovIncidentalUtilTest, AStreamlinedActorIsMadeOnceUnderOneHolderInTheNonRe
 {
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
-    spSceneNode root;
-    ovSceneTreeManager manager(root, false, true);
+    ManagedTree tree;
     ovIncidentalPrototype animated;
     animated.SetName("animated");
     animated.m_scene = new spSceneNode;
@@ -215,7 +243,7 @@ TEST_F(ovIncidentalUtilTest, AStreamlinedActorIsMadeOnceUnderOneHolderInTheNonRe
     ASSERT_NE(actor, nullptr);
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(actor->GetParent(), holder);
-    EXPECT_EQ(holder->GetParent(), manager.GetAttachNode(ovManagedNodeType_NonRendering));
+    EXPECT_EQ(holder->GetParent(), tree.NonRendering());
     EXPECT_FALSE(holder->HasAttribute(0x2));
     ovIncidentalUtil::CreateAnimationActor(*object, m_scene);
     EXPECT_EQ(object->m_animationActor, actor);
@@ -225,15 +253,14 @@ TEST_F(ovIncidentalUtilTest, AStreamlinedActorIsMadeOnceUnderOneHolderInTheNonRe
     EXPECT_EQ(ovTest::Text(holder->GetPosition()), ovTest::Text(mlVector3D(1, 2, 3)));
     // Actor and holder leave the partition with the object.
     object.reset();
-    EXPECT_EQ(manager.GetAttachNode(ovManagedNodeType_NonRendering)->GetFirstChild(), nullptr);
+    EXPECT_EQ(tree.NonRendering()->GetFirstChild(), nullptr);
     spSceneNodeFactory::Shutdown();
 }
 
 TEST_F(ovIncidentalUtilTest, ABackgroundCollisionNodeCoversThePrototypesBoxAtThePlacement)
 {
     ovCollisionManager::Startup();
-    spScene root;
-    ovSceneTreeManager manager(root, false, true);
+    ManagedTree tree;
     ovIncidentalPrototype door;
     door.SetName("door");
     door.m_boundingBox = spBoundingBox(mlVector3D(-1, -2, 0), mlVector3D(1, 2, 4));
@@ -251,7 +278,7 @@ TEST_F(ovIncidentalUtilTest, ABackgroundCollisionNodeCoversThePrototypesBoxAtThe
         EXPECT_STREQ(node->GetTypeName().c_str(), "IncidentalBackground");
         EXPECT_EQ(node->GetCollisionHandler(), &handler);
         EXPECT_EQ(node->GetUserData(), &object);
-        EXPECT_EQ(node->GetParent(), manager.GetAttachNode(ovManagedNodeType_NonRendering));
+        EXPECT_EQ(node->GetParent(), tree.NonRendering());
         EXPECT_EQ(ovTest::Text(node->GetPosition()), ovTest::Text(mlVector3D(5, 6, 7)));
         EXPECT_EQ(node->HasAttribute(0x1), view);
         EXPECT_EQ(node->HasAttribute(0x2), view);
