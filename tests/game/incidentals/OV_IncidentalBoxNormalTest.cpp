@@ -126,8 +126,11 @@ TEST_F(ovIncidentalBoxNormalTest, TheBoxCoversThePrototypeAPointIsWidenedAndAFla
         ASSERT_NE(object.m_collisionModel, nullptr);
         mlVector3D low, high;
         static_cast<plCollisionModelBox*>(object.m_collisionModel)->GetMinMaxCorners(low, high);
-        EXPECT_EQ(ovTest::Text(low), ovTest::Text(c.boxMin));
-        EXPECT_EQ(ovTest::Text(high), ovTest::Text(c.boxMax));
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_FLOAT_EQ((&low.x)[axis], (&c.boxMin.x)[axis]) << axis;
+            EXPECT_FLOAT_EQ((&high.x)[axis], (&c.boxMax.x)[axis]) << axis;
+        }
         ASSERT_NE(object.m_collisionModelPath, nullptr);
         ASSERT_NE(object.m_collisionEntity, nullptr);
         EXPECT_NE(object.m_collisionEntity->GetFlags() & plCollisionEntity::Flag_Stationary, 0);
@@ -154,7 +157,8 @@ TEST_F(ovIncidentalBoxNormalTest, BeyondItsLevelOfDetailDistanceAnObjectIsNotDra
     EXPECT_EQ(near.m_visibility, 1);
     EXPECT_EQ(far.m_visibility, 2);
     EXPECT_EQ(farButCoarse.m_visibility, 1);
-    EXPECT_EQ(m_first.GetNodeCount(), 2);
+    // The two drawn, and the scene node itself.
+    EXPECT_EQ(m_first.GetNodeCount(), 3);
     EXPECT_EQ(near.m_collisionEntity->GetFlags() & plCollisionEntity::Flag_Invisible, 0);
     EXPECT_NE(far.m_collisionEntity->GetFlags() & plCollisionEntity::Flag_Invisible, 0);
     // The shared tree is left lifted by a hair, not at the identity.

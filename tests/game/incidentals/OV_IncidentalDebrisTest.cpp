@@ -7,7 +7,9 @@
 
 #include "tests/game/support/OV_RecordingIncidentals.h"
 
+#include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
+#include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +34,15 @@ protected:
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_PaperFloat("PaperFloat"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_CrumbleGib("CrumbleGib"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Physics("Physics"));
-        logics.AddCollisionLogic(*new ovTest::RecordingCollisionLogic("Hit", &m_log));
+        // A real volume: pieces drop only a collision logic that gave them an entity.
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Box("Hit"));
+        ovCollisionManager::Startup();
         m_scene.ReserveObjects(8);
     }
     void TearDown() override
     {
         m_scene.DestroyAllObjects();
+        ovCollisionManager::Shutdown();
         ovGame::SetStepTime(1.0f / 30.0f);
     }
 
@@ -66,7 +71,6 @@ TEST_F(ovIncidentalDebrisTest, AGibOffScreenRetiresOnItsNextStepAndAtRestOnlyDro
 {
     ovIncidentalObject& flying = Piece("Gib", mlVector3D(10, 0, 0));
     ovIncidentalObject& resting = Piece("Gib", mlVector3D(0, 0, 0));
-    m_log.clear();
     m_scene.Update();
     // Falling from rest it is still slower than 1 after one step: its collision goes, it stays.
     EXPECT_TRUE(resting.IsActive());
@@ -74,12 +78,14 @@ TEST_F(ovIncidentalDebrisTest, AGibOffScreenRetiresOnItsNextStepAndAtRestOnlyDro
     EXPECT_EQ(flying.m_reactorIndex[ovIncidentalEvent_Collision], 0);
     EXPECT_GT(flying.m_transform.GetTranslation().x, 0.0f);
     EXPECT_EQ(ovTest::Text(flying.m_transform.GetTranslation()), ovTest::Text(flying.m_body.GetPosition()));
-    // Culled away while flying: retired by the next step, its collision detached first.
+    EXPECT_EQ(resting.m_collisionEntity, nullptr);
+    EXPECT_NE(flying.m_collisionEntity, nullptr);
+    // Culled away while flying: retired by the next step, its collision released first.
     flying.m_visibility = 2;
-    m_log.clear();
     m_scene.Update();
     EXPECT_FALSE(flying.IsActive());
-    EXPECT_EQ(m_log, (IncidentalLog{"Detach Hit #0"}));
+    EXPECT_EQ(flying.m_collisionEntity, nullptr);
+    EXPECT_EQ(flying.m_reactorIndex[ovIncidentalEvent_Collision], -1);
     EXPECT_TRUE(resting.IsActive());
 }
 
