@@ -1,6 +1,7 @@
 #include "platform/hw/gs/GS_Display.h"
 
 #include "platform/host/HOST_Image.h"
+#include "platform/host/HOST_Pages.h"
 #include "platform/host/HOST_Settings.h"
 #include "platform/hw/gs/GS_Hardware.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace
@@ -95,9 +95,8 @@ gsPicture* Picture()
 {
     if (s_picture == nullptr)
     {
-        void* memory =
-            mmap(nullptr, sizeof(gsPicture), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
+        void* memory = host::MapPages(sizeof(gsPicture));
+        if (memory == nullptr)
             gsReport("GS: no memory for the displayed picture");
         else
             s_picture = ::new (memory) gsPicture;

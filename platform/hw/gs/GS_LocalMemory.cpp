@@ -1,11 +1,12 @@
 #include "platform/hw/gs/GS_LocalMemory.h"
 
+#include "platform/host/HOST_Pages.h"
+
 #include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
 namespace
 {
@@ -176,11 +177,10 @@ bool DispatchPsm(uint32_t psm, F&& f)
 } // namespace
 
 gsLocalMemory::gsLocalMemory()
-    : m_words(static_cast<uint32_t*>(
-          mmap(nullptr, c_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+    : m_words(static_cast<uint32_t*>(host::MapPages(c_bytes)))
 {
     // A new mapping reads as zero.
-    if (m_words == MAP_FAILED)
+    if (m_words == nullptr)
     {
         std::fputs("GS: no memory for the local memory\n", stderr);
         std::abort();
@@ -190,7 +190,7 @@ gsLocalMemory::gsLocalMemory()
 gsLocalMemory::~gsLocalMemory()
 {
     FinishDrawing();
-    munmap(m_words, c_bytes);
+    host::UnmapPages(m_words, c_bytes);
 }
 
 void gsLocalMemory::Clear()

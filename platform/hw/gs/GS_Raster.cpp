@@ -1,5 +1,6 @@
 #include "platform/hw/gs/GS_Raster.h"
 
+#include "platform/host/HOST_Pages.h"
 #include "platform/host/HOST_Settings.h"
 #include "platform/hw/gs/GS_RasterCommand.h"
 #include "platform/hw/gs/GS_Report.h"
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <new>
 #include <sched.h>
-#include <sys/mman.h>
 
 namespace gsRaster
 {
@@ -1160,8 +1160,8 @@ bool gsRasterizer::Idle(int thread)
 void gsRasterizer::StartThreads()
 {
     // The queue lives outside the heap: the console's set is built before it exists.
-    void* memory = mmap(nullptr, sizeof(Queue), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
+    void* memory = host::MapPages(sizeof(Queue));
+    if (memory == nullptr)
     {
         gsReport("GS: no memory for the drawing queue; drawing on one thread");
         return;
@@ -1223,7 +1223,7 @@ void gsRasterizer::StopThreads()
     }
     m_running = 0;
     m_queue->~Queue();
-    munmap(m_queue, sizeof(Queue));
+    host::UnmapPages(m_queue, sizeof(Queue));
     m_queue = nullptr;
     m_accessCount = 0;
     if (m_memory != nullptr && m_memory->Drawing() == this)

@@ -36,10 +36,20 @@ DrawnMemoryParts DrawnMemory(int threads)
     return parts;
 }
 
-std::vector<uint8_t> BytesOf(const gsLocalMemory& memory)
+// The bytes of a drawn memory, its drawing finished, read in place: a copy of the 4 MiB would cost more
+// than the drawing.
+struct DrawnBytes
 {
-    const uint8_t* bytes = memory.Bytes();
-    return std::vector<uint8_t>(bytes, bytes + gsLocalMemory::c_bytes);
+    std::unique_ptr<gsLocalMemory> memory;
+
+    const uint8_t* data() const { return memory->Bytes(); }
+    size_t size() const { return gsLocalMemory::c_bytes; }
+};
+
+DrawnBytes BytesOf(std::unique_ptr<gsLocalMemory> memory)
+{
+    (void)memory->Bytes();
+    return DrawnBytes{std::move(memory)};
 }
 
 class gsRasterizerTest : public gsTest::DrawFixture
@@ -968,10 +978,10 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
                                                 static_cast<uint64_t>(y * 16 + r() % 16) << 16 |
                                                 static_cast<uint64_t>(r()) << 32);
             }
-            return BytesOf(*memory);
+            return BytesOf(std::move(memory));
         };
-        const std::vector<uint8_t> staged = draw(false);
-        const std::vector<uint8_t> inOrder = draw(true);
+        const DrawnBytes staged = draw(false);
+        const DrawnBytes inOrder = draw(true);
         ASSERT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0) << "round " << round;
     }
 }
@@ -1042,10 +1052,10 @@ TEST_F(gsRasterizerTest, StagedSpansAlongATexelRowGiveTheBytesOfPixelByPixelDraw
                 gs->WriteRegister(gs::RGBAQ, (r() & 0x7F7F7F7F) | 0x3F800000ull << 32);
                 XyzPixel(*gs, i < 2 ? 1 : 62, i % 2 == 0 ? 1 : 31, 0x8000 + i * 0x100);
             }
-            return BytesOf(*memory);
+            return BytesOf(std::move(memory));
         };
-        const std::vector<uint8_t> staged = draw(false);
-        const std::vector<uint8_t> inOrder = draw(true);
+        const DrawnBytes staged = draw(false);
+        const DrawnBytes inOrder = draw(true);
         EXPECT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0)
             << "frame " << c.framePsm << " clamp " << std::hex << c.clamp;
     }
@@ -1181,10 +1191,10 @@ TEST_F(gsRasterizerTest, TexturesOverTheDepthWrittenReadItPixelByPixel)
         XyzPixel(*gs, 1, 0, 0x00ABCDEF);
         gs->WriteRegister(gs::UV, 63 * 16 | (8ull * 16) << 16);
         XyzPixel(*gs, 64, 8, 0x00ABCDEF);
-        return BytesOf(*memory);
+        return BytesOf(std::move(memory));
     };
-    const std::vector<uint8_t> fast = draw(false);
-    const std::vector<uint8_t> inOrder = draw(true);
+    const DrawnBytes fast = draw(false);
+    const DrawnBytes inOrder = draw(true);
     EXPECT_EQ(std::memcmp(fast.data(), inOrder.data(), fast.size()), 0);
 }
 
@@ -1234,10 +1244,10 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
             XyzPixel(*gs, x + 8, y0);
             gs->WriteRegister(gs::UV, ((x + 8) * 16) | static_cast<uint64_t>((y0 + 32) * 16) << 16);
             XyzPixel(*gs, x + 16, y0 + 32);
-            return BytesOf(*memory);
+            return BytesOf(std::move(memory));
         };
-        const std::vector<uint8_t> copied = draw(false);
-        const std::vector<uint8_t> blended = draw(true);
+        const DrawnBytes copied = draw(false);
+        const DrawnBytes blended = draw(true);
         ASSERT_EQ(std::memcmp(copied.data(), blended.data(), copied.size()), 0) << "round " << round;
     }
 }
@@ -1292,10 +1302,10 @@ TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
             const uint32_t x1 = coordinate(64, 128), y1 = coordinate(80, 160);
             XyzPixel(*gs, swap ? x1 : x0, swap ? y1 : y0);
             XyzPixel(*gs, swap ? x0 : x1, swap ? y0 : y1, r());
-            return BytesOf(*memory);
+            return BytesOf(std::move(memory));
         };
-        const std::vector<uint8_t> filled = draw(false, round / 16 % 2 == 0 ? 1 : 8);
-        const std::vector<uint8_t> blended = draw(true, 1);
+        const DrawnBytes filled = draw(false, round / 16 % 2 == 0 ? 1 : 8);
+        const DrawnBytes blended = draw(true, 1);
         ASSERT_EQ(std::memcmp(filled.data(), blended.data(), filled.size()), 0)
             << "round " << round << ", frame " << framePsm << ", depth " << depthPsm;
     }
