@@ -162,7 +162,7 @@ TEST_F(ovIncidentalSceneInGameTest, WithItsExecutionKeyOffTheObjectsStayStillWhi
     spSceneTraversalInfo::SetTraversalInfo(nullptr);
     EXPECT_EQ(object.m_body.GetPosition().x, 1.0f);
     EXPECT_EQ(object.m_updateCount, 1);
-    EXPECT_EQ(log, (IncidentalLog{"Cull Seen #0"}));
+    EXPECT_EQ(log, (IncidentalLog{"BeginFrame Seen", "Cull Seen #0"}));
     profiler.EndFrame();
 }
 
