@@ -209,6 +209,7 @@ void BM_PlayerBodyUpdate(benchmark::State& state)
     hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerBodyUpdate);
+
 constexpr int c_targetCreatures = 100;
 
 // Creature i stands ahead of the player at a distance and offset of its own, inside the cone.

@@ -69,6 +69,16 @@ void ReadBoltFile()
         if (ovProjectileBase* p = manager->FindProjectile(level))
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    {
+        hrSerialiser s(&out);
+        manager->WritePrototypes(s);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
 void ReadZidoderFile()
 {
     auto* manager = new ovTest::TestZidoderManager(ovWeaponSystem::WeaponType_QuinZidoder);

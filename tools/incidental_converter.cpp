@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             return 2;
         }
         meshes.push_back({argument.substr(0, equals).c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
-                          argument.substr(colon + 1).c_str()});
+                          argument.substr(colon + 1).c_str(), ""});
     }
     std::string prototypes;
     kswString error;

@@ -149,32 +149,6 @@ public:
     bool SetDead(bool dead);
     bool IsDead() const { return m_dead; }
 
-    // Scripted poses for the cinema control, started on the next step while a cut-scene runs; the
-    // time is how long a timed pose holds. Those without a time keep the stored one.
-    void CinemaHero(float time) { SetCinemaPose(1, time); }
-    void CinemaCommunicate(float time) { SetCinemaPose(2, time); }
-    void CinemaTalk(float time) { SetCinemaPose(3, time); }
-    void CinemaHighAngryTalk(float time) { SetCinemaPose(4, time); }
-    void CinemaTalkHips(float time) { SetCinemaPose(5, time); }
-    void CinemaTalkArmsDown(float time) { SetCinemaPose(6, time); }
-    void CinemaTalkArmsFolded(float time) { SetCinemaPose(7, time); }
-    void CinemaFoldArms(float time) { SetCinemaPose(8, time); }
-    void CinemaHeadNod() { m_cinemaPose = 9; }
-    void CinemaLookLeft(float time) { SetCinemaPose(10, time); }
-    void CinemaLookRight(float time) { SetCinemaPose(11, time); }
-    void CinemaLookLeftBack(float time) { SetCinemaPose(12, time); }
-    void CinemaLookRightBack(float time) { SetCinemaPose(13, time); }
-    void CinemaLookBack(float time) { SetCinemaPose(14, time); }
-    void CinemaPushButton() { m_cinemaPose = 15; }
-    void CinemaDiveRoll() { m_cinemaPose = 16; }
-    void CinemaLandFromRoll() { m_cinemaPose = 17; }
-    void CinemaQuinChaseHim() { m_cinemaPose = 18; }
-    void CinemaQuinSilent() { m_cinemaPose = 19; }
-    void CinemaQuinWatchMegaPhone() { m_cinemaPose = 20; }
-    void CinemaWyckCordonedOff() { m_cinemaPose = 21; }
-    void CinemaWyckSlick() { m_cinemaPose = 22; }
-    void CinemaWyckDealWithThis() { m_cinemaPose = 23; }
-
     void SetGroundType(uint32_t bits) { m_groundType = bits; }
     uint32_t GetGroundType() const { return m_groundType; }
     // To the opacity (at least 0.3) over the time; only with mesh surfaces.

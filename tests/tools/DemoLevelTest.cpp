@@ -84,9 +84,9 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         std::string lower = name;
         lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
         pieces.push_back({(std::string("D_") + name).c_str(),
-                          (c_sources / "incidentals" / (lower + ".obj")).string().c_str(), "demo"});
+                          (c_sources / "incidentals" / (lower + ".obj")).string().c_str(), "demo", ""});
         pieces.push_back({(std::string("D1_") + name).c_str(),
-                          (c_sources / "incidentals" / (lower + "_pieces.obj")).string().c_str(), "demo"});
+                          (c_sources / "incidentals" / (lower + "_pieces.obj")).string().c_str(), "demo", ""});
     }
     std::string prototypes;
     ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes("incidentals/prototypes.stxt", pieces, nullptr, prototypes,

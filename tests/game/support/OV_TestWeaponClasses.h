@@ -317,6 +317,8 @@ public:
 
     int m_updates = 0;
     int m_renders = 0;
+};
+
 // A weapon that records its shots: how many went off, with which target, target point and node, and
 // the charge it was last told. It refuses fire requests while s_refuse is set.
 class RecordingWeapon : public ovWeaponBase
