@@ -56,7 +56,7 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     Write("host/demo00.stxt", Contents(c_sources / "demo00.stxt"));
     const std::string obj = (c_sources / "demo.obj").string();
     std::string scene;
-    ASSERT_TRUE(spSceneChunkWriter::Write("demo00.stxt", {{"L0", obj.c_str(), "demo"}}, scene, error))
+    ASSERT_TRUE(spSceneChunkWriter::Write("demo00.stxt", {{"L0", obj.c_str(), "demo", ""}}, scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo00.sbin", scene}}) == Contents(c_level / "DEMO00.ZIP"));
     // The effects model: placements only.

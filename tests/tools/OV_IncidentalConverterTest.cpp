@@ -87,7 +87,7 @@ TEST_F(ovIncidentalConverterTest, AChunkOfStandinsBecomesPrototypesTheGameReadsB
     std::string bytes;
     kswString error;
     ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes(
-        "props.stxt", {{"D_Crate", cube.c_str(), "wood"}, {"D_Barrel_2", cube.c_str(), "metal"}}, &parameters, bytes,
+        "props.stxt", {{"D_Crate", cube.c_str(), "wood", ""}, {"D_Barrel_2", cube.c_str(), "metal", ""}}, &parameters, bytes,
         error))
         << error.c_str();
 

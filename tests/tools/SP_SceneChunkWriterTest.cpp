@@ -67,7 +67,7 @@ TEST_F(spSceneChunkWriterTest, TheChunkReadsBackWithItsTexturedMesh)
                                                  "f 1/1 2/2 3/3 4/4\n");
     std::string bytes;
     kswString error;
-    ASSERT_TRUE(spSceneChunkWriter::Write("chunk00.stxt", {{"L0", quad.c_str(), "floor"}}, bytes, error))
+    ASSERT_TRUE(spSceneChunkWriter::Write("chunk00.stxt", {{"L0", quad.c_str(), "floor", ""}}, bytes, error))
         << error.c_str();
     // The writer's factory went again.
     EXPECT_FALSE(spSceneNodeFactory::IsRunning());
@@ -134,8 +134,8 @@ TEST_F(spSceneChunkWriterTest, MissingPartsAreRefusedWithAMessage)
     } cases[] = {
         {"missing.stxt", {}, "missing.stxt: cannot be read"},
         {"bad.stxt", {}, "bad.stxt: does not start with a node of a known class"},
-        {"chunk00.stxt", {{"L1", quad.c_str(), "t"}}, "chunk00.stxt: no node \"L1\""},
-        {"chunk00.stxt", {{"L0", bad.c_str(), "t"}}, bad + ": OBJ line 2: a corner names no position"},
+        {"chunk00.stxt", {{"L1", quad.c_str(), "t", ""}}, "chunk00.stxt: no node \"L1\""},
+        {"chunk00.stxt", {{"L0", bad.c_str(), "t", ""}}, bad + ": OBJ line 2: a corner names no position"},
     };
     for (const auto& c : cases)
     {
