@@ -133,6 +133,9 @@ void ovPickupManager::Startup(dkDatabase*)
         bkAnimationActor* actor = MakeActor(c_modelNames[p]);
         if (actor == nullptr)
             continue;
+        // The actor's textures are drawn from the pick-ups' group too.
+        if (trees != nullptr)
+            ovTextureGroupUtil::AddTexturesToTextureGroup(*actor, c_nodeType, false);
         s_prototypeActor[p] = new spSceneNodePrototype(actor);
         s_prototypeActor[p]->AddReference();
     }
@@ -149,6 +152,10 @@ void ovPickupManager::Startup(dkDatabase*)
 
     if (trees == nullptr)
         return;
+    // The ring actors are made later: their prototype's textures join the group now.
+    if (bkAnimationPrototype* rings =
+            bkAnimationManager::FindPrototype(kswString("AnimProto_") + c_spriteModelName))
+        ovTextureGroupUtil::AddTexturesToTextureGroup(*rings, c_nodeType, false);
     if (!trees->IsTextureGroupResolved(c_nodeType))
         trees->ResolveTextureGroup(c_nodeType);
     for (spSceneNodePrototype* prototype : s_prototypeActor)
