@@ -63,13 +63,17 @@ void BM_WeaponSystemStepAndFrame(benchmark::State& state)
     benchHostFolder folder("weapons");
     shGameConfig config;
     const std::string text = ovTest::PrototypeText({{-1, 0.0f, 0.0f}}, {{10.0f, 1.0e9f, 1, 0.5f, 4.0f}});
+    // The test makers go in before the weapon system's start-up registers the game's own.
+    for (W::WeaponType type : c_types)
+    {
+        W::RemoveManagerMaker(W::GetManagerClassName(type));
+        W::RegisterManagerMaker(W::GetManagerClassName(type), nullptr, &ovTest::TestProjectileManager::Make);
+    }
     W::Startup();
     const int perManager = (c_inFlight + c_managers - 1) / c_managers;
     int launched = 0;
     for (W::WeaponType type : c_types)
     {
-        const char* className = W::GetManagerClassName(type);
-        W::RegisterManagerMaker(className, nullptr, &ovTest::TestProjectileManager::Make);
         const std::string name = W::GetWeaponName(type);
         std::filesystem::create_directories(folder.Path() + "/weapons/" + name);
         folder.Write("weapons/" + name + "/" + name + ".txt", text);

@@ -1,10 +1,11 @@
 // library: orv_game
 // Arbitrary bytes as a weapon prototype file read as text from the host folder, by a projectile
-// manager (weapon-attributes and projectile blocks of firing-trait, logic, visual and damage records)
-// and by a melee manager (weapon block of damage records): a damaged file ends in counts of 1 and
+// manager (weapon-attributes and projectile blocks of firing-trait, logic, visual and damage records),
+// by the player's bolt manager (the bolt's own records) and by a melee manager (weapon block of damage records): a damaged file ends in counts of 1 and
 // records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
 // behind. What loads is lent, fired from and written out again as text. The same bytes are also read
-// by every damage, logic and visual record class of the game as a record of its own block.
+// by every damage, logic and visual record class of the game as a record of its own block, and by the
+// player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -12,10 +13,13 @@
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
+#include "game/weapons/OV_QuinBoltProjectile.h"
+#include "game/weapons/OV_WeaponPlayerLaser.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "physics/PL_CollisionManager.h"
 
 #include <cstdint>
 
@@ -37,6 +41,59 @@ void ReadProjectileFile()
         if (ovProjectileBase* p = manager->FindProjectile(level))
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    {
+        hrSerialiser s(&out);
+        manager->WritePrototypes(s);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
+// The same bytes as the bolt manager's file: firing-trait records of the bolt weapon and bolt records
+// (straight logic, bolt kite, constant damage); every prototype's bolt is launched and stepped.
+void ReadBoltFile()
+{
+    auto* manager = new ovWeaponPlayerLaserManager(ovWeaponSystem::WeaponType_QuinBolt);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 6};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        (void)manager->GetClipSize(level);
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            (void)weapon->GetFireRequest();
+            manager->ReleaseWeapon(weapon);
+        }
+        if (ovProjectileBase* p = manager->FindProjectile(level))
+            p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
+        manager->UpdateWeapons(0.1f);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    {
+        hrSerialiser s(&out);
+        manager->WritePrototypes(s);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
+void ReadZidoderFile()
+{
+    auto* manager = new ovTest::TestZidoderManager(ovWeaponSystem::WeaponType_QuinZidoder);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 3};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            // Firing plays the Zidoder's sound, which needs the sound layer: the request only.
+            if (weapon->GetFireRequest() != nullptr)
+                weapon->ResetFireRequest();
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
     }
     hrTextMemoryOutputStream out(s_output, c_outputBytes);
     {
@@ -79,6 +136,7 @@ void ReadRecord()
 
 void ReadRecords()
 {
+    ReadRecord<ovZidoderWeaponFiringTraitsStaticData>();
     ReadRecord<ovConstantDamageStaticData>();
     ReadRecord<ovScalarDamageStaticData>();
     ReadRecord<ovLinearFalloffDamageStaticData>();
@@ -93,18 +151,26 @@ void ReadRecords()
     ReadRecord<ovSpriteBoltVisualStaticData>();
     ReadRecord<ovSpriteKiteVisualStaticData>();
     ReadRecord<ovProjectileModelVisualStaticData>();
+    ReadRecord<ovQuinBoltFiringTraitsStaticData>();
+    ReadRecord<ovQuinBoltStaticData>();
 }
 
 void Setup()
 {
     fuzz::HostFolder::Make("weapon-prototypes");
+    // The bolts' collision nodes.
+    plCollisionManager::Startup(16, 64, 16, 8);
     s_output = new char[c_outputBytes];
     // Everything made once on first use (the file repositories, the string pools) exists from here on.
     const std::string warmUp = ovTest::PrototypeText({{3, 2.0f, 0.5f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
     fuzz::HostFolder::Write("QuinBolt.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     fuzz::HostFolder::Write("MulkoranClub.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
                             warmUp.size());
+    const std::string zidoder = ovTest::ZidoderPrototypeText({4, -1}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
+    fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()), zidoder.size());
     ReadProjectileFile();
+    ReadBoltFile();
+    ReadZidoderFile();
     ReadMeleeFile();
     ReadRecords();
 }
@@ -117,8 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_ready;
     fuzz::HostFolder::Write("QuinBolt.txt", data, size);
     fuzz::HostFolder::Write("MulkoranClub.txt", data, size);
+    fuzz::HostFolder::Write("QuinZidoder.txt", data, size);
     fuzz::HeapCheck check;
     ReadProjectileFile();
+    ReadBoltFile();
+    ReadZidoderFile();
     ReadMeleeFile();
     ReadRecords();
     return 0;

@@ -46,6 +46,11 @@ public:
         const T* p = m_oldest + i;
         return p < m_end ? *p : *(p - GetCapacity());
     }
+    T& operator[](int32_t i)
+    {
+        T* p = m_oldest + i;
+        return p < m_end ? *p : *(p - GetCapacity());
+    }
 
 private:
     T* Advance(T* p) const { return p + 1 == m_end ? m_begin : p + 1; }

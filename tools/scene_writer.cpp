@@ -1,7 +1,7 @@
 // library: orv_tools_level
-// Writes a level chunk: scene_writer CHUNK.stxt OUTPUT [NODE=MESH.obj:TEXTURE ...] reads the chunk's
-// text form (a path under the current folder), hangs each OBJ mesh under its node with the texture
-// named, and writes the binary scene file to OUTPUT, or, when OUTPUT ends in ".zip", a zip archive
+// Writes a level chunk: scene_writer CHUNK.stxt OUTPUT [NODE[/SURFACE]=MESH.obj:TEXTURE ...] reads the
+// chunk's text form (a path under the current folder), hangs each OBJ mesh under its node with the
+// texture named (as a mesh surface named SURFACE when given), and writes the binary scene file to OUTPUT, or, when OUTPUT ends in ".zip", a zip archive
 // holding it as "<CHUNK>.sbin".
 
 #include "tools/SP_SceneChunkWriter.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: scene_writer CHUNK.stxt OUTPUT [NODE=MESH.obj:TEXTURE ...]\n");
+        std::fprintf(stderr, "usage: scene_writer CHUNK.stxt OUTPUT [NODE[/SURFACE]=MESH.obj:TEXTURE ...]\n");
         return 2;
     }
     // Files are read from the host folder, not the disc.
@@ -35,9 +35,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "scene_writer: \"%s\" is not NODE=MESH.obj:TEXTURE\n", argv[i]);
             return 2;
         }
-        meshes.push_back({argument.substr(0, equals).c_str(),
-                          argument.substr(equals + 1, colon - equals - 1).c_str(),
-                          argument.substr(colon + 1).c_str()});
+        std::string node = argument.substr(0, equals);
+        std::string surface;
+        const size_t slash = node.find('/');
+        if (slash != std::string::npos)
+        {
+            surface = node.substr(slash + 1);
+            node.resize(slash);
+        }
+        meshes.push_back({node.c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
+                          argument.substr(colon + 1).c_str(), surface.c_str()});
     }
     std::string scene;
     kswString error;

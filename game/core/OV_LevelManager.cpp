@@ -29,6 +29,7 @@
 #include "game/sound/OV_QueenLevelSound.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
+#include "game/ui/OV_PlayerHUD.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -515,6 +516,9 @@ void ovLevelManager::Reset_IncidentalScene()
     if (m_incidentalScene == nullptr)
         return;
     m_incidentalScene->DestroyAllObjects();
+    m_incidentalScene->ReleaseEvent();
+    m_incidentalScene->CreateEvent();
+    m_incidentalScene->DestroyAllObjects();
     hrDirectory::Push(SubLevelDirectory());
     LoadIncidentalScene(SubLevelFile(), false);
     hrDirectory::Pop();
@@ -559,6 +563,8 @@ void ovLevelManager::Reset()
     if (m_incidentalScene != nullptr)
         m_incidentalScene->CreateEvent();
     Reset_IncidentalScene();
+    if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
+        ovGame::s_instance->GetHUD()->Restart();
     if (m_levelModel != nullptr)
         m_levelModel->Reset();
     kswPerformanceManagerSetMode(kswPerformanceMode_RealTime);
@@ -617,6 +623,16 @@ void ovLevelManager::Shutdown()
             kswTraceOutput("ovLevelManager -- the player's body faces %.4f radians\n",
                            ovScriptRoutines::ExtractSafeAxisZ(body->GetRotation()));
         TracePlayerOnScreen(*player);
+        // What the head-up display shows of the player.
+        const int32_t record = player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
+                                   ? static_cast<ovPlayerCreature*>(player)->GetRegistration().m_metaGamePlayer
+                                   : -1;
+        if (ovMetaGameTransientData::IsStarted() && record >= 0 &&
+            record < ovMetaGameTransientData::GetPlayerRecordCount())
+            kswTraceOutput("ovLevelManager -- the player has health %.3f of %.3f, %d lives and %d smart bombs\n",
+                           player->GetCurrentHealth(), player->GetMaxHealth(),
+                           static_cast<int>(ovMetaGameTransientData::GetPlayerLives(record)),
+                           static_cast<int>(ovMetaGameTransientData::GetSmartBombAmmo(record)));
     }
     ovCreatureSystem::Shutdown();
     if (ovQueenLevelSound::IsActive())

@@ -169,7 +169,6 @@ public:
 
 OV_CREATURE_KIND(ovCreatureRiduri2, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureDezuzuz2, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureZoror2, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureRedZoror, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureMulkoran, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureVivizore2, ovCreatureAi2)

@@ -26,6 +26,7 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/OV_TriggerCreature.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
+#include "game/creatures/kinds/OV_CreatureZoror2.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupManager.h"
@@ -45,6 +46,7 @@
 #include "shell/SH_GameConfig.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <cstring>
 
@@ -102,6 +104,15 @@ bool WarpCommandDown(const ovInputManager& input, int32_t command)
         if (input.WasPressed(player, command) || input.IsDown(player, command))
             return true;
     return false;
+}
+
+// One line per body handed back, with where it ends.
+void TraceReturn(ovCreatureBase* creature, ovActorBase* actor)
+{
+    const mlVector3D at = actor->GetPosition();
+    kswTraceOutput("ovCreatureSystem -- (Marrow ID: %d) returns \"%s\" to the pool at (%.3f, %.3f, %.3f)\n",
+                   static_cast<int>(creature->GetPlacementId()), creature->GetActorName().c_str(), at.x, at.y,
+                   at.z);
 }
 
 } // namespace
@@ -428,11 +439,16 @@ ovCreatureBase* ovCreatureSystem::SpawnCreature(ovCreatureBase* creature, int te
     ovActorBase* actor = pool != nullptr ? pool->GetActorFromPool(actorName) : nullptr;
     if (actor == nullptr)
     {
+        kswTraceOutput("ovCreatureSystem -- (Marrow ID: %d) finds no free \"%s\" in the pool\n",
+                       static_cast<int>(creature->GetPlacementId()), actorName.c_str());
         creature->SetParent(nullptr, 0);
         return nullptr;
     }
     LinkActive(creature);
     creature->Initialise(actor);
+    const mlVector3D at = actor->GetPosition();
+    kswTraceOutput("ovCreatureSystem -- (Marrow ID: %d) takes \"%s\" from the pool at (%.3f, %.3f, %.3f)\n",
+                   static_cast<int>(creature->GetPlacementId()), actorName.c_str(), at.x, at.y, at.z);
     actor->TeleportIn(static_cast<ovTeleportInType>(teleportInType));
     return creature;
 }
@@ -479,7 +495,10 @@ void ovCreatureSystem::ReturnActor(ovCreatureBase* creature)
     if (actor == nullptr)
         return;
     if (ovActorPool* pool = GetActorPool())
+    {
+        TraceReturn(creature, actor);
         pool->ReturnActorToPool(creature->GetActorName(), actor);
+    }
     creature->ReleaseActor();
 }
 
@@ -542,7 +561,10 @@ void ovCreatureSystem::ReturnCreature(ovCreatureBase* creature, ovCreatureBase::
         return;
     creature->Reset();
     if (ovActorPool* pool = GetActorPool())
+    {
+        TraceReturn(creature, actor);
         pool->ReturnActorToPool(creature->GetActorName(), actor);
+    }
     if (creature->GetActor() != nullptr)
         creature->ReleaseActor();
 }

@@ -10,7 +10,11 @@
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/particles/OV_SceneNodeUtil.h"
+#include "game/player/controls/OV_PlayerAnimationCinemaControl.h"
+#include "game/player/controls/OV_PlayerAnimationGunControl.h"
+#include "game/player/controls/OV_PlayerAnimationIdleControl.h"
 #include "game/player/controls/OV_PlayerAnimationMoveControl.h"
+#include "game/player/controls/OV_PlayerAnimationPainControl.h"
 #include "game/player/controls/OV_PlayerAnimationTurnControl.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
@@ -92,12 +96,6 @@ bool IsExcluded(const char* name)
         if (std::strcmp(name, excluded) == 0)
             return true;
     return false;
-}
-
-// The arms' blend between the animated and the aimed vector.
-mlVector3D PlayerArmInterpolate(float t, const mlVector3D& a, const mlVector3D& b)
-{
-    return a + (b - a) * t;
 }
 
 float ElementOpacity(const spMeshElement& element)
@@ -185,9 +183,15 @@ ovPlayerAnimationHandler::ovPlayerAnimationHandler(ovMetaGameCharacter character
     init.m_actor = m_actor;
     init.m_character = character;
     init.m_handler = this;
-    m_controls[c_moveControl] = new ovPlayerAnimationMoveControl(init);
+    m_controls[c_cinemaControl] = new ovPlayerAnimationCinemaControl(init);
+    m_controls[c_dodgeControl] = new ovPlayerAnimationDodgeControl(init);
     m_turnControl = new ovPlayerAnimationTurnControl(init);
     m_controls[c_turnControl] = m_turnControl;
+    m_controls[c_moveControl] = new ovPlayerAnimationMoveControl(init);
+    m_controls[c_idleControl] = new ovPlayerAnimationIdleControl(init);
+    m_controls[c_gunControl] = new ovPlayerAnimationGunControl(init);
+    m_controls[c_painControl] = new ovPlayerAnimationPainControl(init);
+    m_controls[c_talkControl] = new ovPlayerAnimationTalkControl(init);
 }
 
 ovPlayerAnimationHandler::~ovPlayerAnimationHandler()
@@ -197,11 +201,14 @@ ovPlayerAnimationHandler::~ovPlayerAnimationHandler()
         spSceneNode* jacket = m_actor->FindNode("Jacket_geo");
         caster->ReleaseBlobShadow(jacket != nullptr ? jacket : m_actor);
     }
-    for (ovPlayerAnimationControl*& control : m_controls)
+    // In the order they were built.
+    for (int slot : {c_cinemaControl, c_dodgeControl, c_turnControl, c_moveControl, c_idleControl, c_gunControl,
+                     c_painControl, c_talkControl})
     {
-        delete control;
-        control = nullptr;
+        delete m_controls[slot];
+        m_controls[slot] = nullptr;
     }
+    m_turnControl = nullptr;
     m_actor->SetParent(nullptr);
     // The actor owns everything in its tree.
     delete m_actor;
@@ -387,7 +394,7 @@ void ovPlayerAnimationHandler::Update(float dt)
     m_secondFireNode = data.m_alternateFireNode;
     if (data.m_walkTurnRequest)
         m_walkTurn = true;
-    if (m_dodging && !data.m_dodging && m_controls[1] != nullptr)
+    if (m_dodging && !data.m_dodging)
         m_dodging = false;
     m_lastData = data;
 

@@ -43,8 +43,14 @@ public:
     static constexpr int c_maxMeshSurfaces = 25;
     static constexpr int c_controlCount = 8;
     // Slots in step order: cinema, dodge, gun, move, idle, turn, pain, talk.
+    static constexpr int c_cinemaControl = 0;
+    static constexpr int c_dodgeControl = 1;
+    static constexpr int c_gunControl = 2;
     static constexpr int c_moveControl = 3;
+    static constexpr int c_idleControl = 4;
     static constexpr int c_turnControl = 5;
+    static constexpr int c_painControl = 6;
+    static constexpr int c_talkControl = 7;
     // Transparency never fades below this.
     static constexpr float c_minimumOpacity = 0.3f;
 
@@ -105,6 +111,37 @@ public:
     void SetGun(int32_t gun, bool);
     int32_t GetGun() const { return m_gun; }
 
+    // Scripted poses for the cinema control: a pose id and, for most, the pose time in seconds (the
+    // others keep the stored time).
+    void CinemaHero(float time) { SetCinemaPose(1, time); }
+    void CinemaCommunicate(float time) { SetCinemaPose(2, time); }
+    void CinemaTalk(float time) { SetCinemaPose(3, time); }
+    void CinemaHighAngryTalk(float time) { SetCinemaPose(4, time); }
+    void CinemaTalkHips(float time) { SetCinemaPose(5, time); }
+    void CinemaTalkArmsDown(float time) { SetCinemaPose(6, time); }
+    void CinemaTalkArmsFolded(float time) { SetCinemaPose(7, time); }
+    void CinemaFoldArms(float time) { SetCinemaPose(8, time); }
+    void CinemaHeadNod() { m_cinemaPose = 9; }
+    void CinemaLookLeft(float time) { SetCinemaPose(10, time); }
+    void CinemaLookRight(float time) { SetCinemaPose(11, time); }
+    void CinemaLookLeftBack(float time) { SetCinemaPose(12, time); }
+    void CinemaLookRightBack(float time) { SetCinemaPose(13, time); }
+    void CinemaLookBack(float time) { SetCinemaPose(14, time); }
+    void CinemaPushButton() { m_cinemaPose = 15; }
+    void CinemaDiveRoll() { m_cinemaPose = 16; }
+    void CinemaLandFromRoll() { m_cinemaPose = 17; }
+    void CinemaQuinChaseHim() { m_cinemaPose = 18; }
+    void CinemaQuinSilent() { m_cinemaPose = 19; }
+    void CinemaQuinWatchMegaPhone() { m_cinemaPose = 20; }
+    void CinemaWyckCordonedOff() { m_cinemaPose = 21; }
+    void CinemaWyckSlick() { m_cinemaPose = 22; }
+    void CinemaWyckDealWithThis() { m_cinemaPose = 23; }
+    int32_t GetCinemaPose() const { return m_cinemaPose; }
+    float GetPoseTime() const { return m_poseTime; }
+    // The cut-scene aim: SetTargetPos with no creature, and UnsetTargetPos.
+    void SetTargetPosCutscene(const mlVector3D& position) { SetTargetPos(position, nullptr); }
+    void UnsetTargetPosCutscene() { UnsetTargetPos(); }
+
     void Dodge(mlVector3D direction);
     void Crouch(bool crouch) { m_crouch = crouch; }
     void TakeDamage(int damage, float healthFraction, PainType type);
@@ -124,7 +161,7 @@ public:
 
     // What the player creature reads.
     bool IsDodging() const { return m_dodging; }
-    // Ends a roll no control has ended by its own count.
+    // The creature's upper bound on a roll: clears the flag before the dodge control has.
     void EndDodge() { m_dodging = false; }
     float GetAimTimeLeft() const { return m_aimTimeLeft; }
     bool HasTargetPosition() const { return m_hasTargetPosition; }
@@ -137,6 +174,11 @@ public:
     ovPlayerAnimationControl* GetControl(int index) const { return m_controls[index]; }
 
 private:
+    void SetCinemaPose(int32_t pose, float time)
+    {
+        m_cinemaPose = pose;
+        m_poseTime = time;
+    }
     // The opacity on every element of every kept mesh surface.
     void ApplyOpacity(float opacity);
     void Footstep(const mlVector3D& position);

@@ -13,7 +13,10 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_PickupWeapon.h"
+#include "game/incidentals/OV_IncidentalScene.h"
+#include "game/materials/OV_PointLightSource.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
+#include "game/player/OV_TargetRenderer.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/sound/OV_SoundZone.h"
@@ -26,12 +29,14 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 #include <cmath>
 
 const mlVector3D ovPlayerCreature::c_targetOffset(500.0f, 0.0f, 10.5f);
 const mlVector3D ovPlayerCreature::c_walkingTargetOffset(500.0f, 0.0f, 1.6f);
+const spColor ovPlayerCreature::c_ovPlayerPowerupLightColor(0.2f, 0.175f, 0.1f, 0.0f);
 
 namespace
 {
@@ -101,6 +106,12 @@ ovPlayerCreature::ovPlayerCreature(const dkObject* placement)
     if (m_body != nullptr)
         SetUpCollisionNode();
 
+    m_targetRenderer = new ovTargetRenderer;
+    m_targetRenderer->SetPlayer(this);
+    m_incidentalTargets = new ovIncidentalObjectTarget[c_incidentalTargetCount];
+    m_potentialTargets.reserve(c_potentialTargetsReserved);
+    m_powerUpTargets.reserve(c_powerUpTargetsReserved);
+
     // Tools and tests may run without the event system.
     if (ovEvent::IsStarted())
     {
@@ -108,6 +119,10 @@ ovPlayerCreature::ovPlayerCreature(const dkObject* placement)
         m_cutSceneOver.Initialise("CutSceneOverRestartGame", this, &ovPlayerCreature::CutSceneOver);
         m_emptyCutScene.Initialise("EmptyCutSceneEvent", this, &ovPlayerCreature::EmptyCutScene);
     }
+
+    // Lighting domains 2 and 4, dark until the charge weapon charges.
+    m_powerUpLight = new ovRetainedPointSubSource;
+    m_powerUpLight->Start(20, 0, mlVector3D(0.0f, 0.0f, 0.0f), c_ovPlayerPowerupLightColor, 0.0f);
 
     ovPlayerManager* players = ovPlayerManager::GetInstance();
     m_registration = players->GetNextRegistration();
@@ -167,6 +182,14 @@ void ovPlayerCreature::SetUpCollisionNode()
 
 ovPlayerCreature::~ovPlayerCreature()
 {
+    if (HasMetaRecord())
+    {
+        const ovMetaGameStatistics& statistics = ovMetaGameTransientData::GetStatisticsInstance(
+            ovMetaGameStatisticsType_SubLevel, m_registration.m_metaGamePlayer);
+        kswTraceOutput("ovPlayerCreature -- (Marrow ID: %d) fired %u times, %u projectiles\n",
+                       static_cast<int>(GetPlacementId()), statistics.GetTimesPlayerFiredWeapon(),
+                       statistics.GetProjectilesFired());
+    }
     // Only the microphone it created: another player's stays.
     if (m_microphone >= 0)
         ovSoundSystem3::DestroyMicrophone(m_microphone);
@@ -183,10 +206,17 @@ ovPlayerCreature::~ovPlayerCreature()
         m_collisionNode->Deregister();
         m_collisionNode = nullptr;
     }
+    delete m_powerUpLight;
+    m_powerUpLight = nullptr;
+    delete m_targetRenderer;
+    m_targetRenderer = nullptr;
     if (m_body != nullptr)
         if (ovActorPool* pool = ovAnimationManager::GetActorPool())
             pool->ReturnPlayerActorToPool(m_body);
     m_body = nullptr;
+    delete[] m_incidentalTargets;
+    m_incidentalTargets = nullptr;
+    m_powerUpTargets.clear();
     m_inventory.Uninitialise();
     ovPlayerManager::GetInstance()->DeregisterPlayer(*this);
 }
@@ -201,7 +231,7 @@ void ovPlayerCreature::Initialise(ovActorBase* actor)
         ovMetaGameTransientData::IsSubLevelFirstOfLevel(ovMetaGameTransientData::GetSubLevel()))
         ovMetaGameTransientData::SetPlayerHealth(m_registration.m_metaGamePlayer, 100.0f);
     if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
-        ovGame::s_instance->GetHUD()->SetPlayer(0, this);
+        ovGame::s_instance->GetHUD()->SetPlayer(this, 0);
 
     m_view = ViewOf(m_registration.m_playerIndex);
     if (m_view != nullptr)
@@ -213,9 +243,24 @@ void ovPlayerCreature::Initialise(ovActorBase* actor)
 
     TeleportPlayer(m_startPosition, m_startOrientation);
 
-    m_target = nullptr;
+    m_currentRequest = nullptr;
+    m_smartBombRequest = nullptr;
+    m_powerUpRequest = nullptr;
+    m_fireCurrentPending = false;
+    m_firePowerUpPending = false;
+    m_fireSmartBombPending = false;
+    m_lockedTarget = nullptr;
+    m_automaticTarget = nullptr;
+    m_targetPointIndex = 0;
     m_strafeState = 0;
+    m_chargeTime = 0.0f;
+    m_chargeTimeAtRelease = 0.0f;
+    m_charging = false;
     m_targetOffset = c_targetOffset;
+    m_chargeLoopVoice = 0xffffffffu;
+    m_chargeLoopPlaying = false;
+    m_deathVoice = 0;
+    m_pickupVoice = 0;
     m_transparencyTarget = 1.0f;
     m_transparency = 1.0f;
     if (m_body != nullptr)
@@ -303,6 +348,8 @@ void ovPlayerCreature::SetMode(ModeFunction mode, ModeFunction weaponMode, ModeN
 void ovPlayerCreature::SET_ModeControllable()
 {
     m_targetOffset = c_walkingTargetOffset;
+    m_chargeTime = 0.0f;
+    m_chargeTimeAtRelease = 0.0f;
     if (m_view != nullptr)
     {
         const int32_t subLevel = ovMetaGameTransientData::GetSubLevel();
@@ -379,6 +426,7 @@ void ovPlayerCreature::Update(float dt)
         m_body->EndDodge();
     if (m_body != nullptr)
         m_body->Update(dt);
+    UpdateChargeFeedback();
     UpdateTransparency(dt);
 }
 
@@ -585,7 +633,6 @@ void ovPlayerCreature::ModeHouseKeep()
         if (m_body != nullptr)
             m_body->SetWeaponTraits(m_inventory.GetCurrentWeaponTraits());
     }
-    // The HUD draws nothing yet: hiding it while the free camera runs waits for its renderer.
     if (m_view != nullptr && input != nullptr && shGameConfig::s_instance != nullptr &&
         shGameConfig::s_instance->m_enableQATestAids &&
         input->WasPressed(m_registration.m_inputPlayer, Command_FreeCamera))
@@ -668,15 +715,21 @@ void ovPlayerCreature::ThrowPickup(int32_t type, int32_t level)
 
 void ovPlayerCreature::ToggleFreeCamera()
 {
+    // The head-up display hides while the free camera runs.
+    ovPlayerHUD* hud = ovGame::s_instance != nullptr ? ovGame::s_instance->GetHUD() : nullptr;
     if (m_view->IsSlewScriptActive())
     {
         m_view->SetCameraScriptType(ovView::CameraScriptType_ThirdPerson);
         m_view->SetCameraScriptType(static_cast<ovView::CameraScriptType>(m_savedCameraScriptType));
+        if (hud != nullptr)
+            hud->GetRenderer()->SetVisible(true);
     }
     else
     {
         m_savedCameraScriptType = m_view->GetCameraScriptType();
         m_view->SetSlewCamera(ovSlewCameraScript::BehaviourType_Normal);
+        if (hud != nullptr)
+            hud->GetRenderer()->SetVisible(false);
     }
 }
 
@@ -715,26 +768,6 @@ bool ovPlayerCreature::GetTargetPosition(int, mlVector3D& out) const
 mlQuaternion ovPlayerCreature::GetFacingOrientation() const
 {
     return mlQuaternion(mlAxis_Z, m_facingAngle);
-}
-
-ovCreatureBase* ovPlayerCreature::GetTarget() const
-{
-    if (m_target == nullptr || !m_target->IsAlive())
-        return nullptr;
-    return m_target;
-}
-
-ovCreatureBase* ovPlayerCreature::GetPotentialTargetAtIndex(int index) const
-{
-    if (index < 0 || index >= m_potentialTargetCount)
-        return nullptr;
-    return m_potentialTargets[index];
-}
-
-void ovPlayerCreature::AddPotentialTarget(ovCreatureBase* creature)
-{
-    if (m_potentialTargetCount < c_maxPotentialTargets)
-        m_potentialTargets[m_potentialTargetCount++] = creature;
 }
 
 void ovPlayerCreature::SetTransparency(bool transparent)

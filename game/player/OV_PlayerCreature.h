@@ -7,6 +7,10 @@
 // turns the controller's sticks and buttons into the body's movement, turns and dodges each step.
 // Where it stands, faces and moves is the body's. While the actor pool lends it no body it answers
 // from its own place and yaws and keeps itself on the ground of the collision scene.
+// Each controllable step it also finds its targets (a forward cone of creatures and scenery, sorted,
+// and a narrow cone of visible creatures for the charge weapon), aims the body, and fires the
+// inventory's weapons; hits hurt it and strip weapon levels, pick-ups heal it or add weapons, and at
+// no health it dies and respawns with a life less or ends the run.
 
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureBase.h"
@@ -15,17 +19,79 @@
 #include "game/player/OV_PlayerManager.h"
 
 #include "support/ML_Transform.h"
+#include "support/SP_Color.h"
 
+#include <vector>
+
+class ovCutSceneInterface;
+class ovPickupBase;
 class ovPlayerAnimationHandler;
+class ovRetainedPointSubSource;
+class ovTargetRenderer;
 class ovView;
+class ovWeaponBase;
+class ovWeaponFireRequestBase;
 class plxCollisionNode;
+struct ovIncidentalObjectTarget;
 
 class ovPlayerCreature : public ovCreatureBase
 {
     OV_CREATURE_TYPE(ovPlayerCreature)
 
 public:
-    static constexpr int c_maxPotentialTargets = 16;
+    // One candidate of the target lists.
+    struct TargetInfo
+    {
+        // Null for a piece of scenery.
+        ovCreatureBase* m_creature = nullptr;
+        float m_distance = 0.0f;
+        // The target point in the player's frame (x ahead, y aside, z up), measured from eye height.
+        mlVector3D m_localPosition;
+        mlVector3D m_targetPoint;
+        int32_t m_targetPointIndex = 0;
+        bool m_markedFirst = false;
+        bool m_scenery = false;
+        // Seconds out of sight, for the power-up list.
+        float m_outOfSightTime = 0.0f;
+
+        // Whether a sorts before b: marked first, else nearer.
+        static bool Compare(const TargetInfo& a, const TargetInfo& b);
+        // Marked first, else less far aside.
+        static bool CompareDistanceFromCenter(const TargetInfo& a, const TargetInfo& b);
+        // Within 5 before farther, then less far aside.
+        static bool CompareDistanceFromCenterSmart(const TargetInfo& a, const TargetInfo& b);
+        // By layer of distance over offset aside (6 or more, 2 to 6, below 2), then marked, then
+        // nearer.
+        static bool CompareDistanceFromCenterLayered(const TargetInfo& a, const TargetInfo& b);
+    };
+
+    static constexpr int c_potentialTargetsReserved = 32;
+    static constexpr int c_powerUpTargetsReserved = 16;
+    static constexpr int c_incidentalTargetCount = 32;
+    // The power-up, scenery and creature cones: slope and apex of each.
+    enum ConeValue
+    {
+        Cone_PowerUpSlope,
+        Cone_PowerUpApex,
+        Cone_ScenerySlope,
+        Cone_SceneryApex,
+        Cone_CreatureSlope,
+        Cone_CreatureApex,
+        Cone_Count,
+    };
+    // Eye height above the feet.
+    static constexpr float c_eyeHeight = 1.7f;
+    // A power-up target out of sight longer than this leaves the list.
+    static constexpr float c_outOfSightTime = 0.5f;
+    // Charging counts after this many seconds and is full this many after.
+    static constexpr float c_chargeDelay = 0.4f;
+    static constexpr float c_chargeTime = 5.0f;
+    static const spColor c_ovPlayerPowerupLightColor;
+    static constexpr float c_pickupLossCoolDown = 3.0f;
+    static constexpr float c_respawnInvulnerability = 5.0f;
+    // The dead mode fades after this many seconds and respawns after this many.
+    static constexpr float c_deathFadeTime = 2.5f;
+    static constexpr float c_deathTime = 5.0f;
     // Seconds a change of transparency takes.
     static constexpr float c_transparencyFadeTime = 0.5f;
     // The aim offset in the player's yaw frame until the first controllable step, and walking.
@@ -50,6 +116,8 @@ public:
         Command_DPadRight = 44,
         Command_Forward = 45,
         Command_Turn = 46,
+        Command_Fire = 47,
+        Command_SmartBomb = 48,
         Command_CycleWeapon = 49,
         Command_StrafeLeft = 52,
         Command_StrafeRight = 53,
@@ -112,13 +180,69 @@ public:
     // The body's facing while it turns.
     mlQuaternion GetAnimationsFacingOrientation() const { return m_animationsFacing; }
     void SetAnimationsFacingOrientation(const mlQuaternion& q) { m_animationsFacing = q; }
-    // The world point the player aims at.
-    mlVector3D GetPlayersTargetPosition() const { return m_aimPoint; }
-    void SetPlayersTargetPosition(const mlVector3D& point) { m_aimPoint = point; }
+    // The world point the player aims at: the usable locked or automatic target's point; else
+    // straight ahead at the distance and height of the best candidate; else the target offset ahead.
+    mlVector3D GetPlayersTargetPosition() const;
+    // The aim point captured at the last fire press.
+    const mlVector3D& GetCapturedAimPoint() const { return m_aimPoint; }
     const mlVector3D& GetTargetOffset() const { return m_targetOffset; }
-    // The current target: null when none, or when it is dead or not alive.
+    // The locked target while it is usable (set, with a unique id and health above 0); else null.
     ovCreatureBase* GetTarget() const;
-    void SetTarget(ovCreatureBase* target) { m_target = target; }
+    void SetTarget(ovCreatureBase* target) { m_lockedTarget = target; }
+    int32_t GetTargetPointIndex() const { return m_targetPointIndex; }
+
+    // Rebuilds the target lists and aims the body; the first step of the controllable weapon mode.
+    void UpdatePowerUpModePotentialTargets();
+    // Drops power-up targets that died, stopped being targets or stayed out of sight too long.
+    void RemoveOccludedTargetsFromTargetList();
+    // Appends the visible destructible scenery in the scenery cone.
+    void TargetIncidental();
+    int GetPowerUpTargetListCount() const { return static_cast<int>(m_powerUpTargets.size()); }
+    // Null past the count.
+    const TargetInfo* GetPowerUpTargetInfoAtIndex(int index) const;
+    const TargetInfo* GetPotentialTargetInfoAtIndex(int index) const;
+    // The power-up cone's slope and apex.
+    void GetTargetConeInformation(float& slope, float& apex) const;
+    float GetConeValue(ConeValue value) const { return m_coneInfo[value]; }
+
+    // The charge level 0 to 1 (the square root of the charge past 0.4 s over 5 s); 0 while not
+    // charging.
+    float GetWeaponPowerLevel() const;
+    // The charge level of the last released charge shot.
+    float GetWeaponFirePowerLevel() const;
+    float GetChargeTime() const { return m_chargeTime; }
+    void SetChargeTime(float seconds) { m_chargeTime = seconds; }
+    float GetChargeTimeAtRelease() const { return m_chargeTimeAtRelease; }
+    void SetChargeTimeAtRelease(float seconds) { m_chargeTimeAtRelease = seconds; }
+    bool IsCharging() const { return m_charging; }
+    void SetCharging(bool charging) { m_charging = charging; }
+    bool IsWeaponFirePending() const { return m_fireCurrentPending; }
+    bool IsPowerUpFirePending() const { return m_firePowerUpPending; }
+    bool IsSmartBombPending() const { return m_fireSmartBombPending; }
+    // The cut-scene command "ShootAt": the current weapon fires at once towards the point.
+    void ShootAtPosition(const mlVector3D& position);
+    // The power-up light as last set: its radius and colour.
+    float GetPowerUpLightRadius() const { return m_powerUpLightRadius; }
+    const spColor& GetPowerUpLightColour() const { return m_powerUpLightColour; }
+    uint32_t GetChargeLoopVoice() const { return m_chargeLoopVoice; }
+
+    // Applies one hit of the weapon (may be null): pain, the weapon-level loss it marks, the hit sound,
+    // the shake and the health; nothing while invulnerable or in the safe part of a dodge.
+    void SET_ModeWeaponHit(ovWeaponBase* weapon, float damage);
+    // The reactions to the collision manager's contacts.
+    void WeaponHitMsg(void* data, uint32_t typeBits);
+    void PickupMsg(void* data, uint32_t typeBits);
+    void IncidentalTrainCollisionMsg(void* data, uint32_t typeBits);
+    float GetInvulnerabilityTimer() const { return m_invulnerabilityTimer; }
+    void SetInvulnerabilityTimer(float seconds) { m_invulnerabilityTimer = seconds; }
+    float GetPickupLossCoolDown() const { return m_pickupLossCoolDown; }
+    // Seconds in the dead mode and whether it faded out.
+    float GetTimeDead() const { return m_timeDead; }
+    bool IsDeathFaded() const { return m_deathFaded; }
+
+    // Registers the player's script commands: "ShootAt", the body's aim and the agent's poses.
+    void PrepareInterface(ovCutSceneInterface* cutSceneInterface) override;
+    ovTargetRenderer* GetTargetRenderer() const { return m_targetRenderer; }
     bool IsLeftRightStrafing() const { return m_strafeState != 0; }
     void SetLeftRightStrafing(bool strafing) { m_strafeState = strafing ? 1 : 0; }
     // 0 none, 1 left, 2 right.
@@ -144,10 +268,12 @@ public:
     ovPlayerDebugOptions& GetPlayerOptions() { return m_debugOptions; }
     plxCollisionNode* GetCollisionNodeOfBody() const { return m_collisionNode; }
 
-    // The potential targets; entries may be null. Adding past the capacity is ignored.
-    int GetPotentialTargetListCount() const { return m_potentialTargetCount; }
+    // The potential targets, best first; a scenery record has no creature.
+    int GetPotentialTargetListCount() const { return static_cast<int>(m_potentialTargets.size()); }
+    // Null past the count.
     ovCreatureBase* GetPotentialTargetAtIndex(int index) const;
-    void ClearPotentialTargets() { m_potentialTargetCount = 0; }
+    void ClearPotentialTargets() { m_potentialTargets.clear(); }
+    // Appends a record of the creature at its position (tools and camera checks).
     void AddPotentialTarget(ovCreatureBase* creature);
 
     // true fades the body to transparent (0), false back to opaque (1), over the fade time; nothing
@@ -169,6 +295,12 @@ public:
     // The view it is the target of; null before Initialise or without a game.
     ovView* GetView() const { return m_view; }
 
+protected:
+    // Weapon hits, pick-ups and train impacts, by the other node's collision type bits.
+    void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data) override;
+    // The body moves to the normalised position.
+    void DoHandleCollisionNormalisation(plxCollisionNode* node, const mlVector3D& position) override;
+
 private:
     using ModeFunction = void (ovPlayerCreature::*)(float);
 
@@ -177,10 +309,27 @@ private:
     void WeaponModeDoNothing(float) {}
     // The controller steers the body.
     void ModeControllable(float dt);
-    // Firing is not built.
-    void WeaponModeControllable(float) {}
-    // Respawning is not built.
-    void ModeDeath(float) {}
+    // The fire and smart-bomb buttons: targets, charge, requests, and the shots pending from the last
+    // step.
+    void WeaponModeControllable(float dt);
+    // Death, the death line, then a respawn or the end of the run.
+    void ModeDeath(float dt);
+    // The pending shot of the current weapon along the line from the eye to the captured aim point.
+    void FireWeapon();
+    // The pending power-up shot, level ahead of the view's camera.
+    void FirePowerUpWeapon();
+    // The charge loop, the power-up weapon's charge and the light follow the charge level.
+    void UpdateChargeFeedback();
+    // Whether the creature may be aimed at: set, with a unique id and health above 0.
+    static bool IsUsable(const ovCreatureBase* creature);
+    // The locked target when usable, else null.
+    ovCreatureBase* UsableLockedTarget() const;
+    // The eye of view 0's camera: its position, zero without a transform.
+    static mlVector3D CameraPosition();
+    float SimulationStep() const;
+    // The hit and pick-up sounds.
+    void PlaySound(int id, const mlVector3D& position);
+    bool HasMetaRecord() const;
     void ModeHouseKeep();
     // The losses the hits marked, unless the front end protects the weapon.
     void ApplyWeaponLosses();
@@ -207,12 +356,36 @@ private:
     mlQuaternion m_animationsFacing = mlQuaternionIdentity;
     mlVector3D m_aimPoint;
     mlVector3D m_targetOffset;
-    ovCreatureBase* m_target = nullptr;
+    ovCreatureBase* m_lockedTarget = nullptr;
+    ovCreatureBase* m_automaticTarget = nullptr;
+    int32_t m_targetPointIndex = 0;
+    std::vector<TargetInfo> m_potentialTargets;
+    std::vector<TargetInfo> m_powerUpTargets;
+    ovIncidentalObjectTarget* m_incidentalTargets = nullptr;
+    float m_coneInfo[Cone_Count] = {34.0f, 0.05f, 2.0f, 1.5f, 2.0f, 0.22f};
+    ovTargetRenderer* m_targetRenderer = nullptr;
+    bool m_fireCurrentPending = false;
+    bool m_firePowerUpPending = false;
+    bool m_fireSmartBombPending = false;
+    ovWeaponFireRequestBase* m_currentRequest = nullptr;
+    ovWeaponFireRequestBase* m_smartBombRequest = nullptr;
+    ovWeaponFireRequestBase* m_powerUpRequest = nullptr;
+    float m_chargeTime = 0.0f;
+    float m_chargeTimeAtRelease = 0.0f;
+    bool m_charging = false;
+    uint32_t m_chargeLoopVoice = 0xffffffffu;
+    bool m_chargeLoopPlaying = false;
+    uint32_t m_deathVoice = 0;
+    uint32_t m_pickupVoice = 0;
+    ovRetainedPointSubSource* m_powerUpLight = nullptr;
+    float m_powerUpLightRadius = 0.0f;
+    spColor m_powerUpLightColour = spColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // The dead mode's clock and fade, kept from one death to the next.
+    float m_timeDead = 0.0f;
+    bool m_deathFaded = false;
     int32_t m_strafeState = 0;
     float m_strafeLeftTime = 0.0f;
     float m_strafeRightTime = 0.0f;
-    ovCreatureBase* m_potentialTargets[c_maxPotentialTargets] = {};
-    int m_potentialTargetCount = 0;
     float m_transparencyTarget = 1.0f;
     float m_transparency = 1.0f;
     ovEventCallBack<ovPlayerCreature> m_cutSceneStart;

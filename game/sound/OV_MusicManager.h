@@ -47,6 +47,8 @@ public:
         m_threatNear = near;
         m_threatFar = far;
     }
+    int32_t GetCreatureThreatNear() const { return m_threatNear; }
+    int32_t GetCreatureThreatFar() const { return m_threatFar; }
 
     // The tune of a level: "SILENT", "ACTION", "COOL", or "" for any other value.
     static const char* TuneName(MusicLevel level);

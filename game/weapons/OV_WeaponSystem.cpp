@@ -6,6 +6,7 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_WeaponPlayerLaser.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
 #include "files/HR_Directory.h"
@@ -85,7 +86,11 @@ class ovWeaponSystemDisplay : public spSceneNode
     SP_DECLARE_TYPE(ovWeaponSystemDisplay)
 
 public:
-    void Render() override { ovWeaponTrailManager::Render(); }
+    void Render() override
+    {
+        if (ovWeaponTrailManager* trails = ovWeaponTrailManager::Instance())
+            trails->Render();
+    }
 };
 
 } // namespace
@@ -169,7 +174,8 @@ bool ovWeaponSystem::RemoveManagerMaker(const char* className)
 
 void ovWeaponSystem::RegisterManagerClasses()
 {
-    // The manager classes of the weapon types register here as they are built.
+    RegisterManagerMaker("ovWeaponPlayerLaserManager", OV_TYPEID(ovWeaponPlayerLaserManager),
+                         &ovWeaponPlayerLaserManager::Make);
 }
 
 const char* ovWeaponSystem::GetManagerClassName(int32_t type)
@@ -253,7 +259,8 @@ void ovWeaponSystem::Update(float dt)
                    for (ovWeaponManagerBase* manager : m_weaponManagerList)
                        if (manager != nullptr)
                            manager->UpdateWeapons(dt);
-                   ovWeaponTrailManager::Update(dt);
+                   if (ovWeaponTrailManager* trails = ovWeaponTrailManager::Instance())
+                       trails->Update(dt);
                    ovLocalDamage::Update(dt);
                });
 }

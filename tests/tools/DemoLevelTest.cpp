@@ -2,6 +2,7 @@
 
 #include "tools/BK_GltfModel.h"
 #include "tools/CT3_ToneLibraryWriter.h"
+#include "tools/OV_IncidentalConverter.h"
 #include "tools/PL_CollisionSceneBuilder.h"
 #include "tools/SP_BtfWriter.h"
 #include "tools/SP_SceneChunkWriter.h"
@@ -11,6 +12,7 @@
 
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSourceSet.h"
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
@@ -25,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -74,8 +77,60 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "DEMO.BTF"));
 
+    // The incidental prototypes: a crate and a barrel with their pieces.
+    Write("host/incidentals/prototypes.stxt", Contents(c_sources / "incidentals" / "prototypes.stxt"));
+    std::vector<spSceneChunkWriter::Mesh> pieces;
+    for (const char* name : {"Crate", "Barrel"})
+    {
+        std::string lower = name;
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+        pieces.push_back({(std::string("D_") + name).c_str(),
+                          (c_sources / "incidentals" / (lower + ".obj")).string().c_str(), "demo", ""});
+        pieces.push_back({(std::string("D1_") + name).c_str(),
+                          (c_sources / "incidentals" / (lower + "_pieces.obj")).string().c_str(), "demo", ""});
+    }
+    std::string prototypes;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes("incidentals/prototypes.stxt", pieces, nullptr, prototypes,
+                                                         error))
+        << error.c_str();
+    EXPECT_TRUE(prototypes == Contents(c_level / "INCIDENTALPROTOTYPES.BIN"));
+
     EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
     EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidentalscene.tdb") == Contents(c_level / "INCIDENTALSCENE.TDB"));
+    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
+}
+
+// The player bolt's prototype file is copied as it is; its muzzle flare model holds the mesh surfaces
+// "flare", "tail" and "halo" under its root.
+TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
+{
+    const fs::path bolt = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons" / "quinbolt");
+    const fs::path disc = c_disc / "WEAPONS" / "QUINBOLT";
+    EXPECT_TRUE(Contents(bolt / "QuinBolt.txt") == Contents(disc / "QUINBOLT.TXT"));
+    Write("host/flare_bolt.stxt", Contents(bolt / "flare_bolt.stxt"));
+    std::vector<spSceneChunkWriter::Mesh> meshes;
+    for (const char* part : {"flare", "tail", "halo"})
+        meshes.push_back({"flare_bolt", (bolt / (std::string(part) + ".obj")).string().c_str(), "flare_bolt", part});
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("flare_bolt.stxt", meshes, scene, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"flare_bolt.sbin", scene}}) == Contents(disc / "FLARE_BOLT.ZIP"));
+
+    Write("host/flare_bolt.sbin", scene);
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    {
+        std::unique_ptr<spSceneNode> root(spSceneManager::LoadSceneNode("flare_bolt", spSceneFileFormat_Binary));
+        ASSERT_NE(root, nullptr);
+        for (const char* part : {"flare", "tail", "halo"})
+        {
+            spSceneNode* node = root->FindNode(part);
+            ASSERT_NE(node, nullptr) << part;
+            EXPECT_TRUE(node->GetTypeInformation() == spMeshSurface::GetStaticTypeInformation()) << part;
+        }
+    }
+    spSceneNodeFactory::Shutdown();
 }
 
 TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)

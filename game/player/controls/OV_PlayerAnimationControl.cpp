@@ -55,6 +55,24 @@ void ovPlayerAnimationControl::SetTransitionTime(float seconds)
         s_transitionTime = seconds;
 }
 
+namespace
+{
+
+// Two slots of a set may drive one animation: the first of them hands it over, and the second must
+// not take the stopped state back over it.
+bool HandedOver(const ovAnimationController* const* next, int slot)
+{
+    const bkAnimationController* to = next[slot]->GetController();
+    if (to == nullptr)
+        return false;
+    for (int earlier = 0; earlier < slot; ++earlier)
+        if (next[earlier] != nullptr && next[earlier]->GetController() == to)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void ovPlayerAnimationControl::SwapSlots(ovAnimationController** current, ovAnimationController* const* next,
                                          int count)
 {
@@ -62,7 +80,7 @@ void ovPlayerAnimationControl::SwapSlots(ovAnimationController** current, ovAnim
     {
         ovAnimationController* old = current[i];
         ovAnimationController* now = next[i];
-        if (old != nullptr && now != nullptr && old != now)
+        if (old != nullptr && now != nullptr && old != now && !HandedOver(next, i))
         {
             now->MatchControllerSettings(*old);
             old->SetPlaying(false);

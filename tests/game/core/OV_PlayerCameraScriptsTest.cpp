@@ -213,9 +213,8 @@ TEST_F(ovPlayerCameraScriptsTest, ScriptsWithoutAPlayerTargetContributeNothingNe
         EXPECT_EQ(script->GetPosition().z, before.z);
     }
 
-    // With the player: first person at the eye offset, looking at the aim point.
+    // With the player: first person at the eye offset, looking at the aim point (500 ahead).
     m_player.SetPosition(mlVector3D(1, 1, 0));
-    m_player.SetPlayersTargetPosition(mlVector3D(11, 1, 1.6f));
     first.SetTarget(&m_player);
     first.Update(0.1f, mlVector3DZero, mlQuaternionIdentity, 0.0f);
     EXPECT_NEAR(first.GetPosition().x, 1.2f, 1e-5f);

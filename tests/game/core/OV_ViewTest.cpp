@@ -88,7 +88,6 @@ TEST_F(ovViewTest, CameraTypesAndSwitching)
 
     // The cut-scene camera starts where the camera is.
     view.SetCameraScriptType(ovView::CameraScriptType_FirstPerson);
-    m_player.SetPlayersTargetPosition(mlVector3D(10, 0, 1.6f));
     view.GetCamera()->UpdateScripts(1.0f / 30.0f);
     view.SetCutSceneCamera(ovCutSceneCameraScript::BehaviourType_Hold);
     EXPECT_EQ(view.GetCameraScriptType(), ovView::CameraScriptType_None);

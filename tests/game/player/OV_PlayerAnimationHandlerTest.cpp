@@ -111,9 +111,19 @@ TEST_F(ovPlayerAnimationHandlerTest, VelocitiesGiveTheirMovementStates)
         EXPECT_EQ(StateAt(c.velocity, c.aiming), c.state) << c.velocity.x << ", " << c.velocity.y;
         EXPECT_EQ(m_body->GetLastUpdateData().m_hasTarget, c.hasTarget) << c.velocity.x << ", " << c.velocity.y;
     }
-    // A dodge asks for its state for one step; the dead have no state.
+    // A dodge asks for its state for one step: the roll keeps it for the controls until it ends, and
+    // then the velocity's state is back. The dead have no state.
     m_body->Dodge(mlVector3D(-1.0f, 0.0f, 0.0f));
     EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_DodgeBackwards);
+    EXPECT_TRUE(m_body->IsDodging());
+    m_body->GetActor()->UpdateAnimation(0.04f);
+    EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_DodgeBackwards);
+    for (int i = 0; i < 50 && m_body->IsDodging(); ++i)
+    {
+        m_body->GetActor()->UpdateAnimation(0.04f);
+        StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false);
+    }
+    EXPECT_FALSE(m_body->IsDodging());
     EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_Forwards);
     m_body->SetDead(true);
     EXPECT_EQ(StateAt(mlVector3D(4.0f, 0.0f, 0.0f), false), Control::MovementState_None);

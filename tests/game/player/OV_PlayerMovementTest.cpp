@@ -2,7 +2,7 @@
 
 #include "game/player/OV_PlayerCreature.h"
 
-#include "tests/game/support/OV_PlayerBodyFolder.h"
+#include "tests/game/support/OV_PlayerPadFixture.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
@@ -12,120 +12,19 @@
 
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/scene/SP_SceneNode.h"
-#include "support/ML_Transform.h"
-#include "platform/lib/PAD_Pad.h"
-#include "platform/host/HOST_Clock.h"
-#include "shell/IL_Peripheral.h"
-#include "shell/IL_Port.h"
-#include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <memory>
 
 namespace
 {
 
-constexpr float c_step = 1.0f / 25.0f;
-// The stick byte at rest.
-constexpr uint8_t c_centre = 127;
+constexpr float c_step = ovTest::c_padStep;
 
-uint8_t Byte(float value)
+class ovPlayerMovementTest : public ovTest::PlayerPadFixture
 {
-    return static_cast<uint8_t>(std::lround(value < 0.0f ? 127.0f + value * 127.0f : 127.0f + value * 128.0f));
-}
-
-class ovPlayerMovementTest : public ovTest::PlayerBodyFolder
-{
-protected:
-    void SetUp() override
-    {
-        ovTest::PlayerBodyFolder::SetUp();
-        ovCollisionManager::Startup();
-        // The command table the game shell fills at start-up: without it no command has a part.
-        ovInputConfigUtil::InitConfigMaps();
-        m_input = std::make_unique<ovInputManager>();
-        m_input->Startup(ovInputManagerSymbolMapConversion_None);
-        m_input->SetCommandMode(ovInputCmdMode_InGame);
-        padPorts::SetModel(0, padModel::DualShock2);
-        padPorts::SetConnected(0, true);
-        padPorts::SetAnalog(0, true);
-        for (int i = 0; i < 8; ++i)
-            Read();
-        ASSERT_TRUE(m_input->IsControllerConnected(0));
-        ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
-        // Footsteps and the death cry are played.
-        StartSounds();
-        m_player = std::make_unique<ovPlayerCreature>(nullptr);
-        m_player->Initialise(nullptr);
-        m_body = m_player->GetAnimationHandler();
-        ASSERT_NE(m_body, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_player != nullptr)
-            m_player->SetStatus(ovCreatureBase::StatusDead, false);
-        m_player.reset();
-        m_input->Shutdown();
-        m_input.reset();
-        ilPort::ClearRegistries();
-        padPorts::Reset();
-        ovCollisionManager::Shutdown();
-        ovTest::PlayerBodyFolder::TearDown();
-    }
-
-    void Read()
-    {
-        ee::IdleWait();
-        m_input->Update(c_step);
-    }
-    // Buttons held with a pressure (the D-pad's pressures are axes), as Step holds them.
-    void Press(host::PadButton button, float pressure)
-    {
-        m_buttons[button] = pressure > 0.0f;
-        padPorts::SetButton(0, button, pressure > 0.0f, static_cast<uint8_t>(std::lround(pressure * 255.0f)));
-    }
-    // Sticks (forward axis, turn axis) and buttons held for the steps. The pad shows a change at the
-    // next blank, so the manager reads twice before each step.
-    void Step(float forward, float turn, std::initializer_list<host::PadButton> held = {}, int steps = 1)
-    {
-        Change(m_sticks[0], Byte(forward), [](uint8_t v) { padPorts::SetStick(0, host::PadLY, v); });
-        Change(m_sticks[1], Byte(turn), [](uint8_t v) { padPorts::SetStick(0, host::PadLX, v); });
-        bool down[host::PadButtonCount] = {};
-        for (host::PadButton button : held)
-            down[button] = true;
-        for (int b = 0; b < host::PadButtonCount; ++b)
-            if (down[b] != m_buttons[b] && !m_pressed[b])
-            {
-                m_buttons[b] = down[b];
-                padPorts::SetButton(0, static_cast<host::PadButton>(b), down[b]);
-            }
-        for (int i = 0; i < steps; ++i)
-        {
-            Read();
-            Read();
-            m_player->Update(c_step);
-        }
-    }
-    template <typename Set>
-    static void Change(uint8_t& held, uint8_t value, Set set)
-    {
-        if (held != value)
-            set(value);
-        held = value;
-    }
-    float Axis(int command) const { return m_input->GetAxis(0, command); }
-
-    std::unique_ptr<ovInputManager> m_input;
-    std::unique_ptr<ovPlayerCreature> m_player;
-    uint8_t m_sticks[2] = {c_centre, c_centre};
-    bool m_buttons[host::PadButtonCount] = {};
-    // Held through Press: Step leaves them alone.
-    bool m_pressed[host::PadButtonCount] = {};
-    ovPlayerAnimationHandler* m_body = nullptr;
 };
 
 TEST_F(ovPlayerMovementTest, NoHealthLeftEntersTheDeadMode)
@@ -148,6 +47,9 @@ TEST_F(ovPlayerMovementTest, ACutSceneStopsTheModesAndGivesTheWeaponBack)
     plxCollisionNode* collision = m_player->GetCollisionNodeOfBody();
     ASSERT_NE(collision, nullptr);
     EXPECT_FALSE(collision->IsDisabled());
+    m_weapons.Start({ovWeaponSystem::WeaponType_QuinBolt, ovWeaponSystem::WeaponType_QuinAreaEffect});
+    m_player->GetInventory().Initialise(m_player.get());
+    ASSERT_TRUE(m_player->GetInventory().AdjustWeaponLevel(3, 3));
     m_player->SetPlayerWeapon(3, 2);
     EXPECT_EQ(m_body->GetGun(), 1);
 
@@ -397,9 +299,14 @@ TEST_F(ovPlayerMovementTest, HitsMarkedForLossesTakeWeaponLevelsUnlessProtected)
         {false, 2, 9, 2, 10, -1},
         {true, 3, 7, 3, 10, -1},
     };
+    m_weapons.Start({ovWeaponSystem::WeaponType_QuinSpread}, 6);
+    m_player->GetInventory().Initialise(m_player.get());
+    m_player->GetInventory().AdjustWeaponLevel(1, 1);
     for (const auto& c : cases)
     {
         ovMetaGameTransientData::SetPickupCount(0, 10);
+        m_player->GetInventory().AdjustWeaponLevel(1, -10);
+        m_player->GetInventory().AdjustWeaponLevel(1, c.level);
         m_player->SetPlayerWeapon(1, c.level);
         if (c.protection >= 0)
             ovTransientOptions::SetCheatEnabled(c.protection, true);

@@ -2,6 +2,7 @@
 // demo level, on the virtual clock so the script meets the same frames on any machine.
 
 #include "platform/host/HOST_Image.h"
+#include "platform/lib/DEV_Font.h"
 
 #include "tests/files/HR_TestFolder.h"
 
@@ -171,6 +172,14 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSpawner -- (Marrow ID: 11) in play with 0 links"}));
     const size_t fired = trace.find("fires \"DemoGo\"");
     EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
+    // The blue Zoror takes its body from the pool at its placement, wakes as the walk comes near, runs
+    // at the player, blows itself up nearer the player than it started and gives its body back.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 12) takes \"ovActorZoror\" from the pool at "
+                                "(10.000, -2.000, 0.000)",
+                                "ovActorZoror -- explodes at (",
+                                "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
+        << trace;
+    EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
     // A step of the level, and the frames drawn between steps, take nothing from either heap.
     EXPECT_NE(
         trace.find("ovGame -- steps 61 to 160 asked the game heap for 0 blocks and the system heap for 0\n"),
@@ -212,6 +221,15 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
+    // The Zoror ended nearer the player than its placement.
+    const size_t explodes = trace.find("ovActorZoror -- explodes at (");
+    ASSERT_NE(explodes, std::string::npos) << trace;
+    float zx = 0.0f;
+    float zy = 0.0f;
+    float zz = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + explodes, "ovActorZoror -- explodes at (%f, %f, %f)", &zx, &zy, &zz), 3);
+    const float started = std::hypot(10.0f - x, -2.0f - y);
+    EXPECT_LT(std::hypot(zx - x, zy - y), started - 1.0f);
     // The body's node turns a third of the way to the heading each running step: after the 5 steps it
     // faces within 0.05 of the player's facing, short of it.
     float bodyYaw = 0.0f;
@@ -364,8 +382,17 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(agentLeft, width / 3);
     EXPECT_LT(agentRight, 2 * width / 3);
 
+    // The head-up display: its gauges, portrait, lives and score at the top left, the radar at the bottom
+    // left, the weapons with their gauges and the smart bombs at the bottom right. The floor check leaves
+    // them out.
+    auto inHud = [&](int px, int py)
+    {
+        return (px < 230 && py < 110) || (px < 140 && py >= height - 115) ||
+               (px >= width - 170 && py >= height - 200) || (px >= 440 && px < 500 && py >= height - 175 && py < height - 140);
+    };
     int horizon = 0;
-    while (horizon < height && pixels[static_cast<size_t>(horizon * width + width / 8)] == black)
+    while (horizon < height &&
+           (inHud(width / 8, horizon) || pixels[static_cast<size_t>(horizon * width + width / 8)] == black))
         ++horizon;
     // The camera looks down on the player: the horizon lies in the upper half.
     EXPECT_GT(horizon, height / 5);
@@ -384,6 +411,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
         {
+            if (inHud(px, py))
+                continue;
             const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
             // Turned, the floor's far edge slants: right of the sampled column it reaches above the horizon.
             const bool expected = pixel == black || onFloor(pixel) || py == horizon || py == height - 1;
@@ -427,6 +456,102 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(bottom, horizon);
     EXPECT_GT(seenA, width * 10);
     EXPECT_GT(seenB, width * 10);
+
+    // The head-up display shows what the game holds of the player.
+    const std::string shown = "ovLevelManager -- the player has health ";
+    const size_t shownAt = trace.find(shown);
+    ASSERT_NE(shownAt, std::string::npos) << trace;
+    float health = 0.0f;
+    float maxHealth = 0.0f;
+    int lives = 0;
+    int bombs = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + shownAt + shown.size(), "%f of %f, %d lives and %d smart bombs", &health,
+                          &maxHealth, &lives, &bombs),
+              4);
+    ASSERT_GT(maxHealth, 0.0f);
+    ASSERT_GE(lives, 0);
+    ASSERT_LT(lives, 10);
+    ASSERT_GE(bombs, 0);
+    ASSERT_LT(bombs, 10);
+    auto pixelAtImmediate = [&](float x, float y) { return pixelAt(x, static_cast<float>(height) - y); };
+    // The radar's frame: the rim of each quarter around the centre (85, 70) has the frame's blue added,
+    // inside it only a faint fill.
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f})
+        {
+            const float rim = 0.93f * 0.70710678f;
+            const float inside = 0.7f * 0.70710678f;
+            EXPECT_GE(channel(pixelAtImmediate(85.0f + sx * 51.2f * rim, 70.0f + sy * 47.36f * rim), 2), 240)
+                << sx << ", " << sy;
+            EXPECT_LT(channel(pixelAtImmediate(85.0f + sx * 51.2f * inside, 70.0f + sy * 47.36f * inside), 2), 220)
+                << sx << ", " << sy;
+        }
+    // The health strip: pair k of the arc about (71.5, 60) at 110.5 + 2k degrees, as many pairs as the
+    // health asks for show its half-transparent yellow over the dark sky, the others none.
+    const int strip = static_cast<int>(140.0f * std::min(1.0f, health / maxHealth)) / 2;
+    for (int k = 1; k < 69; ++k)
+    {
+        if (std::abs(k - strip) < 2)
+            continue;
+        const float theta = (110.5f + 2.0f * static_cast<float>(k)) * 0.0174533f;
+        auto radius = [&](float ra, float rb)
+        { return ra * rb / std::sqrt(std::pow(ra * std::cos(theta), 2.0f) + std::pow(rb * std::sin(theta), 2.0f)); };
+        const float r = 0.5f * (radius(24.32f, 35.968f) + radius(34.56f, 40.448f));
+        const int red = channel(pixelAt(71.5f + 0.8f * r * std::cos(theta), 60.0f + r * std::sin(theta)), 0);
+        if (k < strip)
+        {
+            EXPECT_GT(red, 100) << "pair " << k;
+            EXPECT_LT(red, 170) << "pair " << k;
+        }
+        else
+        {
+            EXPECT_LT(red, 60) << "pair " << k;
+        }
+    }
+    // The lives and smart-bomb counts, "X%d" at (50, H - 66) and (452, 155) at scale 0.55: each glyph of
+    // the interface font is the debug font's 6 x 8 shape, a shape pixel 1.65 display pixels square. Of the
+    // characters X and 0 to 9, the one whose lit cells stand out most from its clear cells is the one shown.
+    auto glyphShown = [&](float x, float y, int index)
+    {
+        char best = '?';
+        float bestScore = -1e9f;
+        for (const char candidate : std::string("X0123456789"))
+        {
+            bool cells[8][6] = {};
+            const devFontShape* shape = devFontGetShape(static_cast<unsigned char>(candidate));
+            for (int r = 0; shape != nullptr && r < shape->count; ++r)
+            {
+                const uint16_t packed = shape->rectangles[r];
+                for (int j = (packed >> 4 & 15); j <= (packed >> 4 & 15) + (packed >> 12 & 15) && j < 8; ++j)
+                    for (int i = (packed & 15); i <= (packed & 15) + (packed >> 8 & 15) && i < 6; ++i)
+                        cells[j][i] = true;
+            }
+            float lit = 0.0f;
+            float clear = 0.0f;
+            int litCount = 0;
+            for (int row = 0; row < 8; ++row)
+                for (int column = 0; column < 6; ++column)
+                {
+                    const uint32_t pixel =
+                        pixelAt(x + 9.9f * static_cast<float>(index) + (static_cast<float>(column) + 0.5f) * 1.65f,
+                                static_cast<float>(height) - y + (static_cast<float>(row) + 0.5f) * 1.65f);
+                    const float brightness = static_cast<float>(channel(pixel, 0) + channel(pixel, 1) + channel(pixel, 2));
+                    (cells[row][column] ? lit : clear) += brightness;
+                    litCount += cells[row][column] ? 1 : 0;
+                }
+            const float score = lit / static_cast<float>(litCount) - clear / static_cast<float>(48 - litCount);
+            if (score > bestScore)
+            {
+                bestScore = score;
+                best = candidate;
+            }
+        }
+        return best;
+    };
+    EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 0), 'X');
+    EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 1), static_cast<char>('0' + lives));
+    EXPECT_EQ(glyphShown(452.0f, 155.0f, 0), 'X');
+    EXPECT_EQ(glyphShown(452.0f, 155.0f, 1), static_cast<char>('0' + bombs));
 }
 
 TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)

@@ -7,6 +7,7 @@
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureSystem.h"
 
 #include <initializer_list>
 
@@ -61,6 +62,47 @@ public:
         return true;
     }
 
+    // From now on the creature answers these, whatever its body says.
+    void SetHealth(float current, float maximum)
+    {
+        SetHealth(current);
+        m_maxHealthSet = true;
+        m_maxHealth = maximum;
+    }
+    void SetHealth(float current)
+    {
+        m_healthSet = true;
+        m_health = current;
+    }
+    float GetCurrentHealth() const override { return m_healthSet ? m_health : ovCreatureBase::GetCurrentHealth(); }
+    float GetMaxHealth() const override { return m_maxHealthSet ? m_maxHealth : ovCreatureBase::GetMaxHealth(); }
+    void SetTargetable(bool validTarget, bool onRadar)
+    {
+        m_targetableSet = true;
+        m_validTarget = validTarget;
+        m_onRadar = onRadar;
+    }
+    // From now on the creature is a target with the health (its unique id set), whatever its body says.
+    void MakeTarget(float health, int32_t uid = 1)
+    {
+        m_isTarget = true;
+        SetHealth(health);
+        SetUID(uid);
+    }
+    // Out of the creature system's active list (which keeps it while the system is not up) and dead.
+    void TakeOutOfPlay()
+    {
+        ovCreatureSystem::RemoveFromActiveList(this, false);
+        SetStatus(StatusDead, false);
+    }
+    bool ValidTarget() const override
+    {
+        if (m_targetableSet)
+            return m_validTarget;
+        return m_isTarget || ovCreatureBase::ValidTarget();
+    }
+    bool AppearsOnRadar() const override { return m_targetableSet ? m_onRadar : ovCreatureBase::AppearsOnRadar(); }
+
     // Contacts handed to the creature, of every kind.
     int m_contacts = 0;
 
@@ -89,6 +131,14 @@ private:
     ovActorBase* m_usedBody = nullptr;
     mlVector3D m_at{0.0f, 0.0f, 0.0f};
     bool m_targetsSet = false;
+    bool m_healthSet = false;
+    float m_health = 0.0f;
+    bool m_maxHealthSet = false;
+    float m_maxHealth = 0.0f;
+    bool m_targetableSet = false;
+    bool m_validTarget = true;
+    bool m_onRadar = true;
+    bool m_isTarget = false;
     int m_targetCount = 0;
     mlVector3D m_targets[c_maxTargets];
 };

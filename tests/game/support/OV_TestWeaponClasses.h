@@ -3,7 +3,9 @@
 // a logic, a visual and a damage model with records of their own blocks, and the text of their
 // prototype files.
 
+#include "game/player/OV_PlayerZidoderWeapon.h"
 #include "game/weapons/OV_MeleeWeaponBase.h"
+#include "game/weapons/OV_QuinZidoderProjectile.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_ProjectileLogicBase.h"
 #include "game/weapons/OV_WeaponBase.h"
@@ -12,6 +14,7 @@
 #include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponRecord.h"
 #include "game/weapons/OV_WeaponSystem.h"
+#include "game/weapons/OV_WeaponTrailManager.h"
 #include "game/weapons/OV_WeaponVisualBase.h"
 
 #include "files/HR_Directory.h"
@@ -290,6 +293,129 @@ public:
     ovWeaponBase* WeaponCreationMethod() override { return new TestMeleeWeapon(m_weaponType); }
 };
 
+// A sprite trail of 20 points aged out after a second, counting its calls; the maker of a trail type
+// whose class has none yet.
+class TestTrail : public ovSpriteTrail
+{
+public:
+    static constexpr int32_t c_capacity = 20;
+    static constexpr float c_maximumAge = 1.0f;
+
+    TestTrail() : ovSpriteTrail(c_capacity, c_maximumAge) {}
+    static ovWeaponProjectileTrailBase* Make() { return new TestTrail; }
+
+    bool Update(float dt) override
+    {
+        ++m_updates;
+        return ovSpriteTrail::Update(dt);
+    }
+    void Render() override
+    {
+        ++m_renders;
+        ovSpriteTrail::Render();
+    }
+
+    int m_updates = 0;
+    int m_renders = 0;
+};
+
+// A weapon that records its shots: how many went off, with which target, target point and node, and
+// the charge it was last told. It refuses fire requests while s_refuse is set.
+class RecordingWeapon : public ovWeaponBase
+{
+public:
+    explicit RecordingWeapon(ovWeaponSystem::WeaponType type) : ovWeaponBase(type)
+    {
+        m_fireRequest = new ovWeaponFireRequestBase(this);
+    }
+    ovWeaponFireRequestBase* GetFireRequest() override
+    {
+        return s_refuse ? nullptr : ovWeaponBase::GetFireRequest();
+    }
+    bool FireWeaponPrimary(ovWeaponFireRequestBase* request) override
+    {
+        if (BaseFireWeaponInternal(request) == nullptr)
+            return false;
+        ++m_fired;
+        m_lastTarget = request->GetTarget();
+        m_lastTargetIndex = request->GetTargetOffsetIndex();
+        m_lastNode = m_weaponNode;
+        return true;
+    }
+    void WeaponCharge(float charge) override
+    {
+        ++m_charges;
+        m_lastCharge = charge;
+    }
+
+    int m_fired = 0;
+    ovCreatureBase* m_lastTarget = nullptr;
+    int32_t m_lastTargetIndex = -2;
+    spSceneNode* m_lastNode = nullptr;
+    int m_charges = 0;
+    float m_lastCharge = -1.0f;
+    static inline bool s_refuse = false;
+};
+
+// A pool of recording weapons without a prototype file, with the levels and clip size the test sets
+// per weapon type.
+class RecordingWeaponManager : public ovSimpleWeaponManagerBase
+{
+public:
+    explicit RecordingWeaponManager(ovWeaponSystem::WeaponType type) : ovSimpleWeaponManagerBase(type) {}
+    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new RecordingWeaponManager(type); }
+
+    ovWeaponBase* WeaponCreationMethod() override { return new RecordingWeapon(m_weaponType); }
+    int32_t GetFiringTraitCount() const override { return s_levels[m_weaponType]; }
+    int32_t GetClipSize(int32_t) const override { return s_clip[m_weaponType]; }
+
+    RecordingWeapon* Weapon(int32_t i) const { return static_cast<RecordingWeapon*>(GetWeaponAtIndex(i)); }
+    // The weapon lent out, or null.
+    RecordingWeapon* Lent() const
+    {
+        for (int32_t i = 0; i < GetWeaponCount(); ++i)
+            if (GetWeaponAtIndex(i)->GetActive())
+                return Weapon(i);
+        return nullptr;
+    }
+
+    static inline int32_t s_levels[ovWeaponSystem::c_weaponTypeCount] = {};
+    static inline int32_t s_clip[ovWeaponSystem::c_weaponTypeCount] = {};
+};
+
+// A Zidoder projectile of the test parts that remembers where it was launched.
+class RecordingZidoderProjectile : public ovQuinZidoderProjectile
+{
+public:
+    RecordingZidoderProjectile()
+    {
+        m_logic = new TestLogic;
+        m_visual = new TestVisual;
+        m_damage = new TestDamage;
+    }
+    void Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation) override
+    {
+        ovQuinZidoderProjectile::Setup(weapon, position, orientation);
+        m_launches.push_back(orientation);
+        s_order.push_back(this);
+    }
+
+    std::vector<mlQuaternion> m_launches;
+    // Every launch of any Zidoder projectile, in order.
+    static inline std::vector<RecordingZidoderProjectile*> s_order;
+};
+
+// The player's Zidoder with recording projectiles, from a prototype file of Zidoder records.
+class TestZidoderManager : public ovProjectileWeaponManagerBase
+{
+public:
+    explicit TestZidoderManager(ovWeaponSystem::WeaponType type) : ovProjectileWeaponManagerBase(type) {}
+    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new TestZidoderManager(type); }
+
+    ovWeaponBase* WeaponCreationMethod() override { return new ovPlayerZidoderWeapon; }
+    ovProjectileBase* ProjectileCreationMethod() override { return new RecordingZidoderProjectile; }
+};
+
 // One value line of a prototype file: depth tabs, the key filled to 16, a tab, the value.
 inline std::string ValueLine(int depth, const std::string& key, const std::string& value)
 {
@@ -332,6 +458,18 @@ inline std::string PrototypeText(const std::vector<TraitsLevel>& traits,
                 ValueLine(2, "Texture:", "\"bolt\"") + "\t}\n\t~TestDamageBlock\n\t{\n" +
                 ValueLine(2, "Damage:", std::to_string(p.damage)) + "\t}\n";
     return text + "}\n";
+}
+
+// A Zidoder prototype file: one Zidoder firing-traits record per clip size, and the projectile records.
+inline std::string ZidoderPrototypeText(const std::vector<int32_t>& clips, const std::vector<ProjectileLevel>& levels)
+{
+    std::string text = PrototypeText({}, levels);
+    std::string traits =
+        "~WeaponAttributesBlock\n{\n" + ValueLine(1, "WeaponAttributeCount:", std::to_string(clips.size()));
+    for (int32_t clip : clips)
+        traits += "\t~ZidoderWeaponFiringTraitsBlock\n\t{\n" + ValueLine(2, "ClipSize:", std::to_string(clip)) + "\t}\n";
+    traits += "}\n";
+    return traits + text.substr(text.find("~ProjectileBlock"));
 }
 
 } // namespace ovTest

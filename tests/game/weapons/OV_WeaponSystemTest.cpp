@@ -144,23 +144,33 @@ TEST_F(ovWeaponSystemTest, ManagersStartInTheirPrototypeFolderAndARestartShutsDo
 TEST_F(ovWeaponSystemTest, AStepUpdatesManagersTrailsAndLocalDamageUnlessKey57IsOff)
 {
     utExecutionProfiler profiler;
+    ovWeaponTrailManager::RegisterTrailMaker("ovRuvazuvaBoltTrail", nullptr, &ovTest::TestTrail::Make);
     W::Startup();
+    ovWeaponTrailManager::Instance()->InitialiseTrailStore(ovWeaponTrailManager::TrailType_RuvazuvaBolt, 1);
+    auto* trail = static_cast<ovTest::TestTrail*>(
+        ovWeaponTrailManager::Instance()->GetTrail(ovWeaponTrailManager::TrailType_RuvazuvaBolt));
+    ASSERT_NE(trail, nullptr);
+    trail->Setup(nullptr);
+    trail->AddPoint(mlVector3DZero);
     // No manager: the trails and local damage still step.
     W::Update(0.1f);
-    EXPECT_EQ(ovWeaponTrailManager::GetUpdateCount(), 1);
+    EXPECT_EQ(trail->m_updates, 1);
     EXPECT_EQ(ovLocalDamage::GetUpdateCount(), 1);
 
     ovTest::TestProjectileManager* manager = StartBolt(c_oneLevel, 1, 2);
     ovWeaponBase* weapon = manager->GetWeapon(nullptr, 0, nullptr);
     W::Update(0.25f);
     EXPECT_FLOAT_EQ(weapon->GetActiveTime(), 0.25f);
-    EXPECT_EQ(ovWeaponTrailManager::GetUpdateCount(), 2);
+    EXPECT_EQ(trail->m_updates, 2);
 
     profiler.SetKeyState(utExecution_WeaponSystemUpdate, utExecutionProfiler::KeyState_Off);
     W::Update(0.25f);
     EXPECT_FLOAT_EQ(weapon->GetActiveTime(), 0.25f);
-    EXPECT_EQ(ovWeaponTrailManager::GetUpdateCount(), 2);
+    EXPECT_EQ(trail->m_updates, 2);
     EXPECT_EQ(ovLocalDamage::GetUpdateCount(), 2);
+    W::Shutdown();
+    EXPECT_EQ(ovWeaponTrailManager::Instance(), nullptr);
+    ovWeaponTrailManager::RemoveTrailMaker("ovRuvazuvaBoltTrail");
 }
 
 } // namespace

@@ -1,0 +1,250 @@
+// Hits, pick-ups and death of the player in play, handed in as the collision manager hands them:
+// object-collision data with the other node's collision type bits and user data.
+
+#include "game/player/OV_PlayerCreature.h"
+
+#include "tests/game/support/OV_FixedDamage.h"
+#include "tests/game/support/OV_PlayerPadFixture.h"
+
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/incidentals/OV_PickupHealth.h"
+#include "game/incidentals/OV_PickupWeapon.h"
+#include "game/weapons/OV_WeaponSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int c_damageWeaponBit = 1 << 4;  // "AlienWeaponEntity"
+constexpr int c_damagePickupBit = 1 << 9;  // "PickupStationary"
+
+class ovPlayerDamageTest : public ovTest::PlayerPadFixture
+{
+protected:
+    void SetUp() override
+    {
+        ovTest::PlayerPadFixture::SetUp();
+        m_weapons.Start({ovWeaponSystem::WeaponType_QuinBolt}, 5);
+        m_player->GetInventory().Initialise(m_player.get());
+        ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
+        ovMetaGameTransientData::SetPickupCount(0, 5);
+    }
+    void TearDown() override
+    {
+        for (int cheat : {5, 7})
+            ovTransientOptions::SetCheatEnabled(cheat, false);
+        ovCreatureSystem::EnableUpdates(true);
+        ovTest::PlayerPadFixture::TearDown();
+    }
+
+    // A hit by an enemy weapon of the type for the points.
+    void Hit(ovWeaponSystem::WeaponType type, float points)
+    {
+        ovWeaponBase weapon(type);
+        ovTest::FixedDamage damage(points, &weapon);
+        Contact(c_damageWeaponBit, &damage);
+    }
+    void Contact(int typeBits, void* userData)
+    {
+        plxCollisionNode::ObjectCollisionData data{};
+        data.m_otherType = typeBits;
+        data.m_otherUserData = userData;
+        m_player->HandleObjectCollision(&data);
+    }
+    static float Health() { return ovMetaGameTransientData::GetPlayerHealth(0); }
+    int32_t Level() const { return m_player->GetInventory().GetWeaponTraits().m_level; }
+    void SetLevel(int32_t level)
+    {
+        m_player->GetInventory().AdjustWeaponLevel(0, -10);
+        m_player->GetInventory().AdjustWeaponLevel(0, level);
+        ASSERT_EQ(Level(), level);
+    }
+};
+
+TEST_F(ovPlayerDamageTest, TheFirstPartOfADodgeAndInvulnerabilityIgnoreHits)
+{
+    const struct
+    {
+        float dodgeTimer;
+        bool hurts;
+    } cases[] = {{1.0f, false}, {0.8f, false}, {0.61f, false}, {0.5f, true}, {0.3f, false}, {-0.1f, true}};
+    for (const auto& c : cases)
+    {
+        ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
+        m_body->Dodge(mlVector3D(1.0f, 0.0f, 0.0f));
+        m_player->SetDodgeTimer(c.dodgeTimer);
+        Hit(ovWeaponSystem::WeaponType_RiduriLaser, 10.0f);
+        EXPECT_EQ(Health(), c.hurts ? 90.0f : 100.0f) << c.dodgeTimer;
+        m_body->EndDodge();
+    }
+    ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
+    m_player->SetInvulnerabilityTimer(0.2f);
+    Hit(ovWeaponSystem::WeaponType_RiduriLaser, 10.0f);
+    EXPECT_EQ(Health(), 100.0f);
+    // The player's own shots do not hurt it.
+    m_player->SetInvulnerabilityTimer(0.0f);
+    ovWeaponBase own(ovWeaponSystem::WeaponType_QuinBolt);
+    own.SetOwnerCreature(m_player.get());
+    ovTest::FixedDamage damage(10.0f, &own);
+    Contact(1 << 3, &damage);
+    EXPECT_EQ(Health(), 100.0f);
+}
+
+TEST_F(ovPlayerDamageTest, TwoHitsWithinThreeSecondsStripOneLevel)
+{
+    SetLevel(3);
+    // The cool-down starts at 0: a step runs it below.
+    Step(0.0f, 0.0f);
+    Hit(ovWeaponSystem::WeaponType_RiduriLaser, 10.0f);
+    Hit(ovWeaponSystem::WeaponType_RiduriLaser, 10.0f);
+    EXPECT_EQ(Health(), 80.0f);
+    Step(0.0f, 0.0f);
+    EXPECT_EQ(Level(), 2);
+    EXPECT_EQ(ovMetaGameTransientData::GetPickupCount(0), 4);
+    Step(0.0f, 0.0f);
+    EXPECT_EQ(Level(), 2);
+    // After the cool-down a hit strips again.
+    Step(0.0f, 0.0f, {}, 75);
+    Hit(ovWeaponSystem::WeaponType_RiduriLaser, 10.0f);
+    Step(0.0f, 0.0f);
+    EXPECT_EQ(Level(), 1);
+}
+
+TEST_F(ovPlayerDamageTest, SomeWeaponsStripEveryLevelSomeSilently)
+{
+    const struct
+    {
+        ovWeaponSystem::WeaponType weapon;
+        int32_t level;
+        int hitSounds;
+        int32_t pickupsLeft;
+    } cases[] = {
+        {ovWeaponSystem::WeaponType_MulkoranClub, 3, 0, 2},
+        {ovWeaponSystem::WeaponType_RuvazuvaLaser, 3, 1, 2},
+        // Level 1 throws nothing, yet counts.
+        {ovWeaponSystem::WeaponType_RuvazuvaLaser, 1, 1, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.weapon);
+        SetLevel(c.level);
+        ovMetaGameTransientData::SetPickupCount(0, 5);
+        Step(0.0f, 0.0f, {}, 80);
+        const uint32_t mark = SoundMark();
+        Hit(c.weapon, 1.0f);
+        EXPECT_EQ(PlayedSince(mark, ovSoundList::Pea_Explode), c.hitSounds);
+        Step(0.0f, 0.0f);
+        EXPECT_EQ(Level(), 0);
+        EXPECT_EQ(ovMetaGameTransientData::GetPickupCount(0), c.pickupsLeft);
+    }
+    // With flag 7 hits keep every level.
+    ovTransientOptions::SetCheatEnabled(7, true);
+    SetLevel(3);
+    Step(0.0f, 0.0f, {}, 80);
+    Hit(ovWeaponSystem::WeaponType_MulkoranClub, 1.0f);
+    Step(0.0f, 0.0f);
+    EXPECT_EQ(Level(), 3);
+}
+
+TEST_F(ovPlayerDamageTest, GodModeKeepsTheHealth)
+{
+    ovTransientOptions::SetCheatEnabled(5, true);
+    Hit(ovWeaponSystem::WeaponType_RiduriLaser, 150.0f);
+    EXPECT_EQ(Health(), 100.0f);
+    Hit(ovWeaponSystem::WeaponType_RiduriLaser, 30.0f);
+    EXPECT_EQ(Health(), 70.0f);
+}
+
+TEST_F(ovPlayerDamageTest, HealthPickupsHealUpToFullAndSpeakOnlyWhenTheyHeal)
+{
+    const struct
+    {
+        float health;
+        float after;
+        int voices;
+    } cases[] = {{100.0f, 100.0f, 0}, {60.0f, 85.0f, 1}, {90.0f, 100.0f, 0}};
+    for (const auto& c : cases)
+    {
+        ovMetaGameTransientData::SetPlayerHealth(0, c.health);
+        ovPickupHealth pickup(nullptr);
+        pickup.SetPoints(25);
+        const uint32_t mark = SoundMark();
+        Contact(c_damagePickupBit, &pickup);
+        EXPECT_TRUE(pickup.IsAccepted());
+        EXPECT_EQ(Health(), c.after) << c.health;
+        EXPECT_EQ(PlayedSince(mark, ovSoundList::Pickup_Health), 1);
+        // The voice line still playing from the case before stays the only one.
+        EXPECT_LE(PlayedSince(mark, ovSoundList::Quin_HealthPickup), c.voices);
+        // Taken once.
+        Contact(c_damagePickupBit, &pickup);
+        EXPECT_EQ(PlayedSince(mark, ovSoundList::Pickup_Health), 1);
+    }
+}
+
+TEST_F(ovPlayerDamageTest, AWeaponPickupRaisesTheWeaponOnceCollectable)
+{
+    ovPickupWeapon pickup(nullptr);
+    pickup.SetTypeAndLevel(0, 1);
+    pickup.SetUntouchableTime(1.0f);
+    Contact(c_damagePickupBit, &pickup);
+    EXPECT_FALSE(pickup.IsAccepted());
+    EXPECT_EQ(Level(), 0);
+    pickup.SetUntouchableTime(-1.0f);
+    const uint32_t mark = SoundMark();
+    Contact(c_damagePickupBit, &pickup);
+    EXPECT_TRUE(pickup.IsAccepted());
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(m_body->GetWeaponTraits().m_level, 1);
+    EXPECT_EQ(ovMetaGameTransientData::GetPickupCount(0), 6);
+    EXPECT_EQ(PlayedSince(mark, ovSoundList::Pickup_Weapon), 1);
+}
+
+TEST_F(ovPlayerDamageTest, DeathRespawnsWithALifeLessOrEndsTheRun)
+{
+    // Sub-level 7 has no death line: the dead mode waits its 5 s only.
+    ovMetaGameTransientData::SetSubLevel(7);
+    ovMetaGameTransientData::SetMode(1);
+    const struct
+    {
+        int32_t lives;
+        bool respawns;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lives);
+        SetLevel(2);
+        ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+        ovMetaGameTransientData::SetPlayerLives(0, c.lives);
+        ovMetaGameTransientData::SetPlayerHealth(0, 0.0f);
+        Step(0.0f, 0.0f);
+        ASSERT_EQ(m_player->GetModeNumber(), ovPlayerCreature::ModeNumber_Dead);
+        EXPECT_EQ(m_player->GetPotentialTargetListCount(), 0);
+        Step(0.0f, 0.0f, {}, 124);
+        EXPECT_EQ(m_player->GetModeNumber(), ovPlayerCreature::ModeNumber_Dead);
+        EXPECT_TRUE(m_player->IsDeathFaded());
+        Step(0.0f, 0.0f, {}, 2);
+        EXPECT_EQ(m_player->GetTimeDead(), 0.0f);
+        EXPECT_EQ(ovMetaGameTransientData::GetPlayerLives(0), c.lives - 1);
+        EXPECT_EQ(Health(), 100.0f);
+        if (c.respawns)
+        {
+            EXPECT_EQ(m_player->GetModeNumber(), ovPlayerCreature::ModeNumber_Controllable);
+            EXPECT_FALSE(m_body->IsDead());
+            EXPECT_GT(m_player->GetInvulnerabilityTimer(), 4.9f);
+            EXPECT_TRUE(ovCreatureSystem::AreUpdatesEnabled());
+            EXPECT_FALSE(m_player->IsDeathFaded());
+            EXPECT_EQ(Level(), 0);
+            EXPECT_EQ(ovMetaGameTransientData::GetPickupCount(0), 0);
+            EXPECT_EQ(ovTransientOptions::GetSubLevelFinishReason(), ovSubLevelFinishReason_None);
+        }
+        else
+        {
+            EXPECT_EQ(m_player->GetModeNumber(), ovPlayerCreature::ModeNumber_Dead);
+            EXPECT_EQ(ovTransientOptions::GetSubLevelFinishReason(), ovSubLevelFinishReason_PlayerDied);
+        }
+    }
+}
+
+} // namespace
