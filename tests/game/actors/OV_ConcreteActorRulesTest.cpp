@@ -149,7 +149,7 @@ class ovConcreteActorRulesTest : public ovTest::WeaponFixture
 protected:
     void SetUp() override
     {
-        WeaponFixture::SetUp();
+        ovTest::WeaponFixture::SetUp();
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         bkAnimationManager::Startup();
@@ -182,7 +182,7 @@ protected:
         plCollisionManager::Shutdown();
         bkAnimationManager::Shutdown();
         spSceneNodeFactory::Shutdown();
-        WeaponFixture::TearDown();
+        ovTest::WeaponFixture::TearDown();
     }
 
     RulesBody& InPlay()
