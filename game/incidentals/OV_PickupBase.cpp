@@ -8,10 +8,14 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/incidentals/OV_PickupManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 
+#include "animation/BK_AnimationActor.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/extras/effects/SP_EffectBase.h"
+#include "render/extras/effects/SP_EffectGroup.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_GameConfig.h"
@@ -21,6 +25,7 @@
 #include "support/ML_Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -100,6 +105,7 @@ ovPickupBase::ovPickupBase(const dkObject* placement)
     {
         m_pickupRings->SetParent(m_node, spSceneNode::c_last);
         m_pickupRings->SetAttribute(c_shownBit, true);
+        m_pickupRings->m_suspended = true;
     }
 }
 
@@ -122,6 +128,7 @@ void ovPickupBase::Initialise(ovActorBase* actor)
 {
     ovCreatureBase::Initialise(actor);
     ovPickupManager::IncrementActiveResource(ovPickupManager::Prototype_PickupRings);
+    PauseRings(false);
     if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
         tree->AttachNode(*m_node, ovManagedNodeType_Pickup);
     SetPosition(GetStartPosition() + mlVector3D(0.0f, 0.0f, 1.0f));
@@ -220,8 +227,16 @@ void ovPickupBase::EventAccepted()
 
 void ovPickupBase::SetPickupColor(const spColor& colour)
 {
-    // The ring sprites take the colour once there is a ring actor to give it to.
     m_colour = colour;
+    if (m_pickupRings == nullptr)
+        return;
+    for (spSceneNode* node = m_pickupRings; node != nullptr;
+         node = spSceneUtil::GetNextInTreeTraversal(m_pickupRings, node))
+        if (spxEffectGroup* group = ovSceneNodeUtil::CastToEffectGroup(*node))
+            for (int i = 0; i < group->GetEffectCount(); ++i)
+                if (spxEffectBase* effect = group->GetEffect(i);
+                    effect != nullptr && std::strncmp(effect->GetEffectType(), "Sprite", 6) == 0)
+                    effect->SetColor(colour);
 }
 
 void ovPickupBase::Update(float dt)
@@ -352,6 +367,7 @@ void ovPickupBase::DoUninitialise()
     m_collisionNode->Disable();
     m_collisionNode->Deregister();
     SetShown(false);
+    PauseRings(true);
     ovPickupManager::DecrementActiveResource(ovPickupManager::Prototype_PickupRings);
     ovCreatureBase::DoUninitialise();
 }
@@ -361,6 +377,7 @@ void ovPickupBase::Reset()
     ovCreatureBase::Uninitialise();
     m_collisionNode->Disable();
     SetShown(false);
+    PauseRings(true);
     m_landed = false;
 }
 
@@ -405,6 +422,12 @@ void ovPickupBase::ShowModel(spSceneNode* shown, spSceneNode* hidden)
         shown->SetParent(m_node, spSceneNode::c_last);
     if (hidden != nullptr)
         hidden->SetParent(nullptr);
+}
+
+void ovPickupBase::PauseRings(bool paused)
+{
+    if (m_pickupRings != nullptr)
+        m_pickupRings->m_suspended = paused;
 }
 
 bool ovPickupBase::IsShown() const

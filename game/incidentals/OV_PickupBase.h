@@ -1,6 +1,7 @@
 #pragma once
 // What the health and weapon pick-ups share: a creature with no body whose scene tree is its own (a
-// root node, the pick-up manager's ring model and ring actor, none while the manager has no models)
+// root node, the pick-up manager's ring model and its own ring actor; none while the manager has no
+// models)
 // and a collision sphere the player touches. In play it is launched and bounces under gravity until
 // it meets the level's collision scene, then rests, bobbing and turning to the camera; a time-out
 // makes it blink for its last five seconds. Accepted, or timed out, it hides and stops colliding,
@@ -14,6 +15,7 @@
 
 #include "support/SP_Color.h"
 
+class bkAnimationActor;
 class plxCollisionNode;
 
 class ovPickupBase : public ovCreatureBase
@@ -69,6 +71,9 @@ public:
     void SetPickupColor(const spColor& colour);
     const spColor& GetPickupColor() const { return m_colour; }
     spSceneNode* GetModel() const { return m_node; }
+    // The pick-up's own ring actor and its instance of the ring model; null while the manager has none.
+    bkAnimationActor* GetPickupRings() const { return m_pickupRings; }
+    spSceneNode* GetRingsModel() const { return m_ringsModel; }
     plxCollisionNode* GetSphere() const { return m_collisionNode; }
 
     bool IsLanded() const { return m_landed; }
@@ -104,6 +109,7 @@ private:
     using ModeFunction = void (ovPickupBase::*)(float);
 
     void SetShown(bool shown);
+    void PauseRings(bool paused);
     // The collision retyped as resting, at scale 1.
     void Rest();
     // Turns to the first view's camera when this step is the pick-up's turn (or always).
@@ -129,7 +135,7 @@ private:
     mlVector3D m_bounceRandomRange;
     float m_bobOffset = 0.0f;
     spSceneNode* m_node = nullptr;
-    spSceneNode* m_pickupRings = nullptr;
+    bkAnimationActor* m_pickupRings = nullptr;
     spSceneNode* m_ringsModel = nullptr;
     spColor m_colour = spColorWhite;
     bool m_landed = false;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +165,48 @@ TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)
     }
     bkAnimationManager::Shutdown();
     spSceneNodeFactory::Shutdown();
+}
+
+TEST_F(DemoLevelTest, TheToolsRemakeThePickupModels)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path sources = m_top / "characters";
+    const std::string command =
+        "python3 " + (c_sources / "characters" / "make-characters").string() + " " + sources.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string still = Contents(c_sources / "pickup.stxt");
+    const size_t at = still.find("@NAME@");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* name : {"Orvpickup", "SBpickup", "FHpickup", "HHpickup", "PickupRings", "PickupSprites"})
+    {
+        std::string upper = name;
+        std::string lower = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        kswString error;
+        std::string zip;
+        ASSERT_TRUE(bkGltfModel::Convert(Contents(sources / (std::string(name) + ".gltf")), sources.string(),
+                                         name, zip, error))
+            << error.c_str();
+        EXPECT_TRUE(zip == Contents(c_disc / "ANIMATION" / (upper + ".ZIP"))) << name;
+        std::string texture;
+        ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / (lower + ".png")).string().c_str(), texture, error))
+            << error.c_str();
+        EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / (upper + ".BTF"))) << name;
+
+        std::string text = still;
+        text.replace(at, 6, name);
+        Write("host/" + std::string(name) + ".stxt", text);
+        std::string scene;
+        ASSERT_TRUE(spSceneChunkWriter::Write((std::string(name) + ".stxt").c_str(), {}, scene, error))
+            << error.c_str();
+        EXPECT_TRUE(spSceneChunkWriter::Zip({{std::string(name) + ".sbin", scene}}) ==
+                    Contents(c_disc / "PICKUPS" / (upper + ".ZIP")))
+            << name;
+    }
 }
 
 TEST_F(DemoLevelTest, TheSoundToolsRemakeTheDiscSounds)

@@ -8,6 +8,7 @@
 #include "game/incidentals/OV_PickupWeapon.h"
 
 #include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_PickupModels.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
@@ -15,10 +16,17 @@
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 
+#include "game/materials/OV_ModelArchive.h"
+#include "game/particles/OV_SceneNodeUtil.h"
+
+#include "animation/BK_AnimationActor.h"
 #include "files/DK_Dictionary.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneNodeInstance.h"
+#include "render/scene/SP_SceneUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +78,30 @@ protected:
     static int Count(ovPickupManager::Prototype prototype)
     {
         return ovPickupManager::GetActiveResourceCount(prototype);
+    }
+
+    // The prototypes of the instances under the pick-up's root node (the ring model first).
+    static std::vector<const bkAnimationActor*> ShownPrototypes(const ovPickupBase& pickup)
+    {
+        std::vector<const bkAnimationActor*> list;
+        spSceneNode* root = pickup.GetModel();
+        for (spSceneNode* node = root; node != nullptr;
+             node = spSceneUtil::GetNextInTreeTraversal(root, node))
+            if (const spSceneNodeInstance* instance = node->AsSceneNodeInstance())
+                list.push_back(static_cast<const bkAnimationActor*>(instance->GetPrototype()->GetRoot()));
+        return list;
+    }
+    // The colours of every sprite of the pick-up's ring actor.
+    static std::vector<spColor> SpriteColours(const ovPickupBase& pickup)
+    {
+        std::vector<spColor> list;
+        spSceneNode* rings = pickup.GetPickupRings();
+        for (spSceneNode* node = rings; node != nullptr;
+             node = spSceneUtil::GetNextInTreeTraversal(rings, node))
+            if (auto* group = ovSceneNodeUtil::CastToEffectGroup(*node))
+                for (int i = 0; i < group->GetEffectCount(); ++i)
+                    list.push_back(group->GetEffect(i)->GetColor());
+        return list;
     }
 };
 
@@ -231,6 +263,67 @@ TEST_F(ovPickupTest, ATimeOutBlinksForItsLastFiveSecondsThenCollects)
         pickup.Update(c_step);
     EXPECT_TRUE(pickup.IsShown());
     EXPECT_EQ(pickup.GetStatus(), ovCreatureBase::StatusActive);
+}
+
+TEST_F(ovPickupTest, PickupsShowTheirPrototypeAndColourTheirRingSprites)
+{
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    bkAnimationManager::Startup();
+    {
+        ovModelArchive models;
+        ovTest::PickupModels files;
+        files.Make([this](const std::string& path, const std::string& bytes) { Write(path, bytes); });
+        ovPickupManager::Shutdown();
+        ovPickupManager::Startup(nullptr);
+        const auto actor = [](ovPickupManager::Prototype p) { return ovPickupManager::GetPrototypeActor(p); };
+        ASSERT_NE(actor(ovPickupManager::Prototype_PickupRings), nullptr);
+
+        ovPickupHealth health(nullptr);
+        health.SetPoints(25);
+        health.SetBounceParameters(mlVector3D(0, 0, 0), mlVector3D(0, 0, 0));
+        ASSERT_NE(health.GetPickupRings(), nullptr);
+        EXPECT_TRUE(health.GetPickupRings()->m_suspended);
+        health.Initialise(nullptr);
+        const std::vector<const bkAnimationActor*> shown = {actor(ovPickupManager::Prototype_PickupRings),
+                                                            actor(ovPickupManager::Prototype_HHpickup)};
+        EXPECT_EQ(ShownPrototypes(health), shown);
+        const std::vector<spColor> colours = SpriteColours(health);
+        ASSERT_EQ(colours.size(), 2u);
+        for (const spColor& c : colours)
+        {
+            EXPECT_FLOAT_EQ(c.r, 1.0f);
+            EXPECT_FLOAT_EQ(c.g, 0.64f);
+            EXPECT_FLOAT_EQ(c.b, 0.0f);
+            EXPECT_FLOAT_EQ(c.a, 1.0f);
+        }
+        // In play the rings and the shown prototype run; out of play they pause.
+        EXPECT_FALSE(health.GetPickupRings()->m_suspended);
+        EXPECT_FALSE(actor(ovPickupManager::Prototype_HHpickup)->m_suspended);
+        EXPECT_TRUE(actor(ovPickupManager::Prototype_FHpickup)->m_suspended);
+        health.PickupAccepted();
+        health.Update(c_step);
+        EXPECT_EQ(health.GetStatus(), ovCreatureBase::StatusInactive);
+        EXPECT_EQ(Count(ovPickupManager::Prototype_HHpickup), 0);
+        EXPECT_TRUE(health.GetPickupRings()->m_suspended);
+        EXPECT_TRUE(actor(ovPickupManager::Prototype_HHpickup)->m_suspended);
+
+        ovPickupWeapon weapon(nullptr);
+        weapon.SetTypeAndLevel(6, 1);
+        weapon.SetBounceParameters(mlVector3D(0, 0, 0), mlVector3D(0, 0, 0));
+        weapon.Initialise(nullptr);
+        const std::vector<const bkAnimationActor*> bomb = {actor(ovPickupManager::Prototype_PickupRings),
+                                                           actor(ovPickupManager::Prototype_SBpickup)};
+        EXPECT_EQ(ShownPrototypes(weapon), bomb);
+        EXPECT_EQ(Count(ovPickupManager::Prototype_SBpickup), 1);
+        for (const spColor& c : SpriteColours(weapon))
+            EXPECT_FLOAT_EQ(c.g, 0.55f);
+        weapon.Reset();
+        EXPECT_TRUE(weapon.GetPickupRings()->m_suspended);
+        ovPickupManager::Shutdown();
+    }
+    bkAnimationManager::Shutdown();
+    spSceneNodeFactory::Shutdown();
 }
 
 TEST_F(ovPickupTest, APlacedPickupOfAnUnknownKindIsFatal)
