@@ -2,6 +2,7 @@
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/kinds/OV_ActorKinds.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
@@ -65,6 +66,8 @@ ovActorPool::ovActorPool(const kswString& basePath)
     ovGameContext context = ovTransientOptions::GetGameContext();
     if (context != ovGameContext_OpeningCinematic && context != ovGameContext_InGame)
         return;
+    // The game's bodies the file may name.
+    ovRegisterActorKinds();
     hrTextFileInputStream stream(fileName);
     if (!stream.Good())
         KSW_FATAL("ovActorPool::ovActorPool\t -- Unable to serialise %s", fileName.c_str());

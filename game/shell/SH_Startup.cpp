@@ -1,6 +1,5 @@
 #include "game/shell/SH_Startup.h"
 
-#include "game/actors/kinds/OV_ActorKinds.h"
 #include "game/particles/OV_MeshSupport.h"
 
 #include "shell/SH_TraceMask.h"
@@ -46,8 +45,6 @@ void shPlatformPreStartup()
     spxRegisterGBSPTree();
     spxRegisterEffectTypes();
     ovRegisterLegacyMeshClasses();
-    // Bodies the level's pool file may name.
-    ovRegisterActorKinds();
 }
 
 void shPlatformPostStartup()
