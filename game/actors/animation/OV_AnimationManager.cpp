@@ -1,6 +1,7 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 
 #include "game/actors/OV_ActorPool.h"
+#include "game/actors/commands/OV_AttackVivizoreLeap.h"
 #include "game/core/OV_LodManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -282,6 +283,8 @@ void ovAnimationManager::Shutdown()
     delete s_actorPool;
     s_actorPool = nullptr;
     ClearVectors();
+    // The bodies and their models are gone: nothing holds the leap's spin controller any more.
+    ovAttackVivizoreLeap::ReleaseSpinSource();
     delete s_materialAssignmentArchive;
     s_materialAssignmentArchive = nullptr;
     bkAnimationChannel::Shutdown();

@@ -9,6 +9,7 @@
 #include "tests/game/support/OV_TestWeapons.h"
 
 #include "game/actors/OV_ActorWeapon.h"
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/shell/UT_CreatureDebugger.h"
 
 #include "animation/BK_AnimationActor.h"
@@ -20,6 +21,22 @@
 
 namespace ovTest
 {
+
+// Bolts without a clip's end or a reload.
+inline std::string BoltText()
+{
+    return PrototypeText({{-1, 0.0f, 0.0f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
+}
+
+// Projectiles in flight: shots fired.
+inline int CountShots(TestProjectileManager* manager)
+{
+    int shots = 0;
+    ovWeaponProjectileStore* store = manager->GetProjectileStore();
+    for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr; p = store->GetNextActiveProjectile(p))
+        ++shots;
+    return shots;
+}
 
 class ActorWeaponBed : public WeaponFixture
 {
@@ -63,17 +80,9 @@ protected:
     // request is refused while every projectile flies.
     TestProjectileManager* StartBolts(int32_t weapons = 2, int32_t projectiles = 16)
     {
-        return StartBolt(PrototypeText({{-1, 0.0f, 0.0f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}}), weapons, projectiles);
+        return StartBolt(BoltText(), weapons, projectiles);
     }
-    // Projectiles in flight: shots fired.
-    static int Shots(TestProjectileManager* manager)
-    {
-        int shots = 0;
-        ovWeaponProjectileStore* store = manager->GetProjectileStore();
-        for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr; p = store->GetNextActiveProjectile(p))
-            ++shots;
-        return shots;
-    }
+    static int Shots(TestProjectileManager* manager) { return CountShots(manager); }
 
     // The playing clips, then the command.
     void Step(ovCommandBase& command, float dt = c_step)
@@ -91,6 +100,32 @@ protected:
     bkAnimationSourceSet* m_set = nullptr;
     bkAnimationActor* m_actor = nullptr;
     std::unique_ptr<ovCommandTest::Body> m_body;
+};
+
+// The command test bed, with the sound system's players, and the weapon core's test managers: for
+// the attacks that sound while they fire. The test's weapons go before the bed's TearDown.
+class SoundWeaponBed : public WeaponFixtureOn<ovCommandTest::Fixture>
+{
+protected:
+    void SetUp() override
+    {
+        WeaponFixtureOn<ovCommandTest::Fixture>::SetUp();
+        if (!ovMetaGameTransientData::IsStarted())
+            ovMetaGameTransientData::Startup();
+        utCreatureDebugger::Clear();
+    }
+    void TearDown() override
+    {
+        WeaponFixtureOn<ovCommandTest::Fixture>::TearDown();
+        if (ovMetaGameTransientData::IsStarted())
+            ovMetaGameTransientData::Shutdown();
+    }
+
+    TestProjectileManager* StartBolts(int32_t weapons = 2, int32_t projectiles = 16)
+    {
+        return StartBolt(BoltText(), weapons, projectiles);
+    }
+    static int Shots(TestProjectileManager* manager) { return CountShots(manager); }
 };
 
 } // namespace ovTest

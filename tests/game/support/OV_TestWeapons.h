@@ -9,12 +9,14 @@
 namespace ovTest
 {
 
-class WeaponFixture : public GameFolder
+// On any fixture of a temporary game folder (the plain one, or the sound system's).
+template <class Base>
+class WeaponFixtureOn : public Base
 {
 protected:
     void SetUp() override
     {
-        GameFolder::SetUp();
+        Base::SetUp();
         g_weaponOptions = TestWeaponOptions{};
         TestProjectileManager::s_startups = 0;
         TestProjectileManager::s_shutdowns = 0;
@@ -29,14 +31,14 @@ protected:
         ovWeaponSystem::Shutdown();
         ovWeaponSystem::RemoveManagerMaker("ovWeaponPlayerLaserManager");
         ovWeaponSystem::RemoveManagerMaker("ovWeaponMulkoranManager");
-        GameFolder::TearDown();
+        Base::TearDown();
     }
 
     // The type's prototype file in the host folder.
     void WritePrototype(ovWeaponSystem::WeaponType type, const std::string& text)
     {
         const std::string name = ovWeaponSystem::GetWeaponName(type);
-        Write("host/weapons/" + name + "/" + name + ".txt", text);
+        this->Write("host/weapons/" + name + "/" + name + ".txt", text);
     }
 
     // Starts the weapon system and the QuinBolt manager with the file, the weapon and projectile
@@ -54,5 +56,7 @@ protected:
 
     ovWeaponSystem::ManagerStartupDetails m_details;
 };
+
+using WeaponFixture = WeaponFixtureOn<GameFolder>;
 
 } // namespace ovTest

@@ -9,6 +9,8 @@
 
 #include "game/actors/commands/OV_CommandBase.h"
 #include "game/core/OV_Game.h"
+#include "game/creatures/OV_CreatureBase.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationActor.h"
@@ -36,6 +38,7 @@ public:
     explicit Body(bkAnimationActor* actor) : m_actor(actor) {}
 
     mlVector3D GetPosition() override { return m_actor->GetPosition(); }
+    float GetHealth() const override { return m_health; }
     mlQuaternion GetOrientation() override { return m_actor->GetOrientation(); }
     spSceneNode* GetNode() override { return m_actor; }
     bkAnimationActor* GetActor() override { return m_actor; }
@@ -43,12 +46,45 @@ public:
     float GetGlobalSpeedScale() override { return m_speedScale; }
     bool IsAnyCommandActive() override { return m_anyCommandActive; }
     bool IsAlert() override { return m_alert; }
+    // The turn on the spot is scripted: ready or not, and every start counted.
+    bool IsTurnOnSpotReady() override { return m_turnReady; }
+    void StartTurnOnSpot(bool) override { ++m_turnStarts; }
+    ovActorInterestPointInfo2Wrapper* GetTurnOnSpotControl() override { return &m_turnControl; }
 
     bkAnimationActor* m_actor;
+    float m_health = 1.0f;
+    bool m_turnReady = true;
+    int m_turnStarts = 0;
+    ovActorInterestPointInfo2 m_turnInterest;
+    ovActorInterestPointInfo2Wrapper m_turnControl{&m_turnInterest};
     ovSceneNodeHeightMapHelper* m_helper = nullptr; // none: no ground
     float m_speedScale = 1.0f;
     bool m_anyCommandActive = false;
     bool m_alert = false;
+};
+
+// A player standing in: a creature with a plain body, the first player while it lives.
+class Player
+{
+public:
+    explicit Player(const mlVector3D& position)
+    {
+        m_creature.Initialise(&m_body);
+        m_body.m_node.SetPosition(position);
+        ovPlayerManager::GetInstance()->RegisterPlayer(m_creature);
+    }
+    ~Player()
+    {
+        ovPlayerManager::GetInstance()->DeregisterPlayer(m_creature);
+        ovPlayerManager::Shutdown();
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void MoveTo(const mlVector3D& position) { m_body.m_node.SetPosition(position); }
+
+    ovTest::PoolBody m_body;
+    ovCreatureBase m_creature{nullptr};
 };
 
 class Fixture : public ovSoundTest::LayerFixture
