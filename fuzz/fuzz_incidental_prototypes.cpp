@@ -5,6 +5,7 @@
 // a hang.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include "game/incidentals/OV_IncidentalScene.h"
 
@@ -23,6 +24,9 @@ void Setup()
 {
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
+    // Meshes read their vertex sets into memory.
+    static spTest::TestRenderDevice s_device;
+    spTest::UseMemoryVertexSets(s_device);
 }
 
 bool Read(const void* data, int size, ovIncidentalScene& scene)

@@ -76,6 +76,7 @@ public:
     void SetVisibleToEntities(bool visible);
     void SetStationary(bool stationary);
     void SetTorqueAttenuation(float attenuation) { m_torqueAttenuation = attenuation; }
+    float GetTorqueAttenuation() const { return m_torqueAttenuation; }
 
     // Clear bits of the material's masks: every entity of the material is affected.
     void ClearTestTypes(int bits);

@@ -93,8 +93,8 @@ spSceneNode* ReadText(const char* textName, kswString& error)
     return root;
 }
 
-bool Build(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& meshes, std::string& out,
-           kswString& error)
+bool Build(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& meshes,
+           const spSceneChunkWriter::TreeUse& use, kswString& error)
 {
     std::unique_ptr<spSceneNode> root(ReadText(textName, error));
     if (root == nullptr)
@@ -121,11 +121,16 @@ bool Build(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& me
             return false;
         surface->SetParent(parent, spSceneNode::c_last);
     }
+    return use(*root, error);
+}
+
+bool Serialise(spSceneNode& root, std::string& out, kswString& error)
+{
     std::string buffer(1 << 24, '\0');
     hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
     {
         hrSerialiser serialiser(&stream);
-        root->Serialise(serialiser);
+        root.Serialise(serialiser);
     }
     if (!stream.Good())
     {
@@ -147,6 +152,13 @@ void Append(std::string& out, uint32_t value, int bytes)
 bool spSceneChunkWriter::Write(const char* textName, const std::vector<Mesh>& meshes, std::string& out,
                                kswString& error)
 {
+    return Use(textName, meshes, [&out](spSceneNode& root, kswString& failure)
+               { return Serialise(root, out, failure); }, error);
+}
+
+bool spSceneChunkWriter::Use(const char* textName, const std::vector<Mesh>& meshes, const TreeUse& use,
+                             kswString& error)
+{
     const bool startFactory = !spSceneNodeFactory::IsRunning();
     if (startFactory)
     {
@@ -157,7 +169,7 @@ bool spSceneChunkWriter::Write(const char* textName, const std::vector<Mesh>& me
     if (spTextureArchive::GetInstance() == nullptr)
         archive = std::make_unique<spTextureArchiveSimple>();
     spTextureArchiveLink::Install();
-    const bool written = Build(textName, meshes, out, error);
+    const bool written = Build(textName, meshes, use, error);
     archive.reset();
     if (startFactory)
         spSceneNodeFactory::Shutdown();

@@ -7,8 +7,11 @@
 
 #include "support/KSW_String.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class spSceneNode;
 
 namespace spSceneChunkWriter
 {
@@ -24,6 +27,14 @@ struct Mesh
 // with a message when the text does not read, a node is missing, or an OBJ file is refused. Starts
 // and stops the scene node factory and a texture archive when none is up.
 bool Write(const char* textName, const std::vector<Mesh>& meshes, std::string& out, kswString& error);
+
+// What a caller does with a chunk's tree while its textures live: false with a message to refuse it.
+// The tree is deleted afterwards; a node taken out of it is the caller's.
+using TreeUse = std::function<bool(spSceneNode& root, kswString& error)>;
+
+// Builds the chunk's tree as Write does and hands it to the use; false with the message of the
+// reading or of the use.
+bool Use(const char* textName, const std::vector<Mesh>& meshes, const TreeUse& use, kswString& error);
 
 // A zip archive of the entries, stored without compression and without dates, in the given order.
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries);

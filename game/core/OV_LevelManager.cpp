@@ -515,6 +515,9 @@ void ovLevelManager::Reset_IncidentalScene()
     if (m_incidentalScene == nullptr)
         return;
     m_incidentalScene->DestroyAllObjects();
+    m_incidentalScene->ReleaseEvent();
+    m_incidentalScene->CreateEvent();
+    m_incidentalScene->DestroyAllObjects();
     hrDirectory::Push(SubLevelDirectory());
     LoadIncidentalScene(SubLevelFile(), false);
     hrDirectory::Pop();

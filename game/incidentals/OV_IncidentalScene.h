@@ -132,11 +132,44 @@ public:
     // The prototype's box from the node's tree.
     void InitialisePrototype(ovIncidentalPrototype& prototype, spSceneNode& node) const;
 
+    // The objects of the database's "IncidentalObject" records that carry "StreamlinedClass": an
+    // empty class makes a full object (a freed slot first), another a streamlined object by the
+    // factory (nothing for an unknown class). Room for the active objects, the records and the spare
+    // slots is reserved first.
+    void Gather(dkDatabase& database);
+    // A record for every object that is not free.
+    void Write(dkDatabase& database) const;
+
+    // Conversion. Standins are named "D_<prototype>[_<number>]" (an instance or a prototype's main
+    // tree) or "D<digit>_<prototype>" (an alternative tree; digits 1 to 8 are slots 0 to 7).
+    // The prototype's name, cut to size - 1 characters; false for a name that is no standin's.
+    static bool GetPrototypeName(const spSceneNode& node, char* buffer, int size);
+    // From the first '_' at or after the third character, that '_' included; empty without one.
+    static bool GetPrototypeNumber(const spSceneNode& node, char* buffer, int size);
+    // The name's second character; false when it is '_'.
+    static bool GetAlternativeIndexNumber(const spSceneNode& node, char* buffer, int size);
+    ovIncidentalPrototype* FindPrototypeForStandin(spSceneNode& standin);
+    // The parameter record whose "Name" is the standin's prototype (case ignored), or null.
+    dkObject* FindParametersObjectForStandin(spSceneNode& standin);
+    // The parameter record named "default" (case ignored), or null.
+    dkObject* FindDefaultParametersObject();
+    // Copies of the database's "IncidentalParameters" records.
+    void GatherParameters(dkDatabase& database);
+    void RegisterParameters(dkObject& record);
+    // The template from the standin's parameter record, or from parameters; without one the logics
+    // named "Default" and mass 1.
+    void InitialisePrototypeTemplate(ovIncidentalObject& object, spSceneNode& node);
+    void InitialisePrototypeTemplate(ovIncidentalObject& object, spSceneNode& node, dkObject* parameters);
+    // Prototypes from the standins at or below the node: each standin taken leaves its parent and
+    // becomes a prototype's main or alternative tree, now owned by the scene; other nodes are searched.
+    void GatherPrototypes(spSceneNode& node);
+
 private:
     // The message-handler value of an object: name, blank, type (an empty type only when
     // emptyType); the name alone; or empty without a logic.
     kswString MessageHandlerValue(const ovIncidentalObject& object, bool emptyType) const;
     void DeletePrototypeTrees(ovIncidentalPrototype& prototype);
+    dkObject* FindParametersObject(const char* name);
     bool ReadPrototypeTree(hrSerialiser& s, spSceneNode*& tree, bool quadricReflections);
 
     ovIncidentalPrototypeSet m_prototypes;

@@ -1,32 +1,86 @@
 #pragma once
-// The incidental scene that runs during play. The catalogue of logics and streamlined classes, the
-// spare object slots, the resolution of the prototypes' textures, the gathering of the level's objects
-// and the "Incidental" message event are not built yet: those calls do nothing here.
+// The incidental scene that runs during play: its start-up creates every logic object under its
+// registration name and registers every streamlined class under its level-data name (the two tables
+// that level files rely on), reserves the spare object slots debris is taken from, and connects the
+// scene to the game event "Incidental" through which the game sends text messages to the objects.
 
+#include "game/core/OV_Event.h"
 #include "game/incidentals/OV_IncidentalObjectFactory.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 
 class dkDatabase;
+
+// Hands the text of each "Incidental" event to its scene; an event without text is ignored.
+class ovEventHandler_IncidentalMessage : public ovEventHandler
+{
+public:
+    explicit ovEventHandler_IncidentalMessage(ovIncidentalScene* scene) : m_scene(scene) {}
+    void CallBack(const char* eventName, void* data) override;
+
+    ovIncidentalScene* m_scene;
+};
+
+// Sends a message ("<type> <arguments>") to the incidental objects; handled before it returns.
+void ovSendIncidentalMessage(const char* message);
+
+// One row of the logic table: the name, the kind's list and the maker; a row whose class is not
+// built yet has no maker and is passed over.
+struct ovIncidentalLogicRegistration
+{
+    enum Kind : int32_t
+    {
+        Kind_Cull,
+        Kind_Update,
+        Kind_Collision,
+        Kind_MessageHandler,
+    };
+    const char* m_name;
+    Kind m_kind;
+    ovIncidentalLogic* (*m_make)(const char* name);
+};
+
+// One row of the streamlined class table: the level-data name, the class and its maker (none: not
+// built yet, passed over).
+struct ovIncidentalClassRegistration
+{
+    const char* m_name;
+    const ovTypeInfo* m_type;
+    ovIncidentalObjectFactory::Maker m_maker;
+};
 
 class ovIncidentalSceneInGame : public ovIncidentalScene
 {
     SP_DECLARE_TYPE(ovIncidentalSceneInGame)
 
 public:
+    static constexpr int c_spareObjects = 64;
+    static constexpr int c_logicRows = 51;
+    static constexpr int c_classRows = 16;
+    static const ovIncidentalLogicRegistration c_logicTable[c_logicRows];
+    static const ovIncidentalClassRegistration c_classTable[c_classRows];
+
     // Without placeholder logics: a name no logic carries gives the object no logic of that kind.
     ovIncidentalSceneInGame() : ovIncidentalScene(false) {}
+    // Does not release the handler: Shutdown does.
     ~ovIncidentalSceneInGame() override = default;
 
-    void Startup() override { ovIncidentalScene::Startup(); }
-    // Stops the scene and forgets the streamlined classes.
-    void Shutdown() override
-    {
-        ovIncidentalScene::Shutdown();
-        ovIncidentalObjectFactory::Shutdown();
-    }
+    // The factory started, the logics of the table in order, 64 spare slots, the classes of the table
+    // in order, the message handler connected.
+    void Startup() override;
+    // The handler released, the scene stopped, the factory forgotten.
+    void Shutdown() override;
+    // The base step, inside execution key 63: a key switched off leaves the objects still.
+    void Update() override;
 
-    void ResolvePrototypes() const {}
-    void Gather(dkDatabase&) {}
-    void CreateEvent() {}
-    void ReleaseEvent() {}
+    // The prototypes' textures into the partition's group (once the group is resolved, not again) and
+    // their state blocks compiled.
+    void ResolvePrototypes() const;
+    // A handler for this scene waiting on "Incidental"; only when there is none.
+    void CreateEvent();
+    // The handler withdrawn and deleted; nothing without one.
+    void ReleaseEvent();
+    const ovEventHandler_IncidentalMessage* EventHandler() const { return m_eventHandler; }
+
+private:
+    ovEventHandler_IncidentalMessage* m_eventHandler = nullptr;
 };

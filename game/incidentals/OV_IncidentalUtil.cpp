@@ -1,5 +1,6 @@
 #include "game/incidentals/OV_IncidentalUtil.h"
 
+#include "game/core/OV_CollisionManager.h"
 #include "game/incidentals/OV_IncidentalObject.h"
 #include "game/incidentals/OV_IncidentalObjectStreamlined.h"
 #include "game/incidentals/OV_IncidentalScene.h"
@@ -13,6 +14,7 @@
 #include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionManager.h"
 #include "render/scene/SP_InformationNode.h"
+#include "shell/SH_GameConfig.h"
 
 #include <cstring>
 
@@ -77,6 +79,31 @@ void Switch(ovIncidentalObject& object, ovIncidentalScene& scene, Slot slot, ovI
     current = index;
     if (attach)
         Attach(logics, slot, kind, index, object, scene);
+}
+
+// The scene-node flags a collision node shows with when the collision scene view is on.
+constexpr uint32_t c_collisionViewFlags = 0x1 | 0x2;
+
+// An actor from the first animation prototype and source set of the tree, compiled for the
+// incidental partition; null when either is missing.
+bkAnimationActor* MakeActor(spSceneNode& root)
+{
+    bkAnimationPrototype* animation = ovFindFirstNodeOfType<bkAnimationPrototype>(root);
+    bkAnimationSourceSet* sources = ovFindFirstNodeOfType<bkAnimationSourceSet>(root);
+    if (animation == nullptr || sources == nullptr)
+        return nullptr;
+    auto* actor = new bkAnimationActor(animation);
+    actor->RegisterAnimation(sources);
+    ovTextureGroupUtil::CompileStateBlocks(*actor, ovManagedNodeType_IncidentalScene, true);
+    ovPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToEffectGroups(*actor);
+    ovSceneNodeUtil::RemoveBoundingVolumeTrees(*actor);
+    return actor;
+}
+
+void AttachNonRendering(spSceneNode& node)
+{
+    if (ovSceneTreeManager* manager = ovSceneTreeManager::GetInstance())
+        manager->AttachNode(node, ovManagedNodeType_NonRendering);
 }
 
 // Copies at most the limit's characters of [begin, end) into the buffer and ends it.
@@ -174,16 +201,57 @@ void ovIncidentalUtil::CreateAnimationActor(ovIncidentalObject& object, const ov
         root = prototype->m_alternativeScenes[alternative];
     if (root == nullptr)
         return;
-    bkAnimationPrototype* animation = ovFindFirstNodeOfType<bkAnimationPrototype>(*root);
-    bkAnimationSourceSet* sources = ovFindFirstNodeOfType<bkAnimationSourceSet>(*root);
-    if (animation == nullptr || sources == nullptr)
+    object.m_animationActor = MakeActor(*root);
+}
+
+void ovIncidentalUtil::CreateAnimationActor(ovIncidentalObjectStreamlined& object, const ovIncidentalScene&)
+{
+    if (object.m_animationActor != nullptr || object.m_sceneNode == nullptr)
         return;
-    auto* actor = new bkAnimationActor(animation);
-    object.m_animationActor = actor;
-    actor->RegisterAnimation(sources);
-    ovTextureGroupUtil::CompileStateBlocks(*actor, ovManagedNodeType_IncidentalScene, true);
-    ovPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToEffectGroups(*actor);
-    ovSceneNodeUtil::RemoveBoundingVolumeTrees(*actor);
+    object.m_animationActor = MakeActor(*object.m_sceneNode);
+    if (object.m_animationActor == nullptr)
+        return;
+    if (object.m_actorNode == nullptr)
+    {
+        object.m_actorNode = new spSceneNode;
+        object.m_actorNode->SetAttribute(0x2, false);
+        AttachNonRendering(*object.m_actorNode);
+    }
+    object.m_animationActor->SetParent(object.m_actorNode, spSceneNode::c_first);
+}
+
+plxCollisionNode* ovIncidentalUtil::CreateCollisionNode(ovIncidentalObjectStreamlined& object,
+                                                        plxCollisionNode::CollisionHandler* handler,
+                                                        const ovIncidentalScene& scene)
+{
+    mlVector3D minimum(0.0f, 0.0f, 0.0f);
+    mlVector3D maximum(0.0f, 0.0f, 0.0f);
+    if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
+    {
+        minimum = prototype->m_boundingBox.m_min;
+        maximum = prototype->m_boundingBox.m_max;
+    }
+    auto* node = new plxCollisionNode(ovCollisionEntity::c_strIncidentalBackground, minimum, maximum);
+    AttachNonRendering(*node);
+    node->SetLocalToParentTransform(object.m_transform);
+    InitialiseBackgroundCollisionNode(object, *node, handler);
+    node->SetStationary(true);
+    return node;
+}
+
+void ovIncidentalUtil::InitialiseBackgroundCollisionNode(ovIncidentalObjectStreamlined& object,
+                                                         plxCollisionNode& node,
+                                                         plxCollisionNode::CollisionHandler* handler)
+{
+    node.SetTypeName(ovCollisionEntity::c_strIncidentalBackground);
+    node.SetCollisionHandler(handler);
+    node.SetUserData(&object);
+    node.Register(ovCollisionEntity::c_strIncidentalBackground);
+    const bool shown =
+        shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_loadCollisionSceneView;
+    node.SetAttribute(c_collisionViewFlags, shown);
+    node.Enable();
+    node.Teleport();
 }
 
 plCollisionEntity* ovIncidentalUtil::CreateCollisionEntity(ovIncidentalObject& object, ovIncidentalScene&,
@@ -226,3 +294,5 @@ spSceneNode* ovIncidentalUtil::FindStreamlinedInformationNode(ovIncidentalObject
         return nullptr;
     return prototype->m_scene->FindNode(object.m_prototypeIdentifier.c_str());
 }
+
+template ovGlowingSphereFlash* ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>();

@@ -2,9 +2,13 @@
 // The one place where an incidental object's logics are switched, so that the old logic's DetachFrom
 // always runs before the new one's AttachTo; where objects are decommissioned back to free slots;
 // and where animation actors, collision entities and information nodes are found or made for full
-// and streamlined objects. Stateless.
+// and streamlined objects. Stateless. Also the one out-of-line copy of the scheduled-object lookup
+// of the glowing-sphere flash.
 
+#include "game/effects/OV_GlowingSphere.h"
 #include "game/incidentals/OV_IncidentalLogic.h"
+
+#include "physics/nodes/PL_CollisionNode.h"
 
 class ovIncidentalObject;
 class ovIncidentalObjectStreamlined;
@@ -48,6 +52,22 @@ public:
     // (alternative -1) or of that alternative tree; nothing when the object has one or either is missing.
     static void CreateAnimationActor(ovIncidentalObject& object, const ovIncidentalScene& scene, int alternative);
 
+    // An actor from the object's own tree, hung under a holder node (made once, under the scene tree's
+    // non-rendering partition) that the object's update moves; nothing when it has one or either part
+    // is missing.
+    static void CreateAnimationActor(ovIncidentalObjectStreamlined& object, const ovIncidentalScene& scene);
+
+    // A stationary box node over the prototype's bounding box, type "IncidentalBackground", under the
+    // non-rendering partition at the object's placement, readied as below; a box of zero size
+    // without a prototype.
+    static plxCollisionNode* CreateCollisionNode(ovIncidentalObjectStreamlined& object,
+                                                 plxCollisionNode::CollisionHandler* handler,
+                                                 const ovIncidentalScene& scene);
+    // Type, handler, the object as user data, the material registered; shown (flags 0x1 and 0x2)
+    // only when the collision scene view is on; enabled and teleported to its place.
+    static void InitialiseBackgroundCollisionNode(ovIncidentalObjectStreamlined& object, plxCollisionNode& node,
+                                                  plxCollisionNode::CollisionHandler* handler);
+
     // An entity for the object's body and collision model, set stationary; null when the manager makes none.
     static plCollisionEntity* CreateCollisionEntity(ovIncidentalObject& object, ovIncidentalScene& scene,
                                                     plCollisionMaterial* material);
@@ -60,3 +80,6 @@ public:
     static spSceneNode* FindStreamlinedInformationNode(ovIncidentalObjectStreamlined& object,
                                                        const ovIncidentalScene& scene);
 };
+
+// A free flash from the scheduled-object archive, or null when all are busy or there is no archive.
+extern template ovGlowingSphereFlash* ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>();

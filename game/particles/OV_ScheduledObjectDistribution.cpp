@@ -5,6 +5,7 @@
 
 #include "game/effects/OV_AlienExplosionSequence.h"
 #include "game/effects/OV_CharacterGibSet.h"
+#include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -29,7 +30,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<5>, "ovCheapSlimeCurveObject", 20, nullptr},
     {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
     {&Unbuilt<7>, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
-    {&Unbuilt<8>, "ovGlowingSphereFlash", 20, nullptr},
+    {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 20, nullptr},
     {&Unbuilt<9>, "ovGlowingCylinderFlash", 10, nullptr},
     {&Unbuilt<10>, "ovGenericStreakyGlow", 10, nullptr},
     {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 10, nullptr},

@@ -2,6 +2,7 @@
 
 #include "tools/BK_GltfModel.h"
 #include "tools/CT3_ToneLibraryWriter.h"
+#include "tools/OV_IncidentalConverter.h"
 #include "tools/PL_CollisionSceneBuilder.h"
 #include "tools/SP_BtfWriter.h"
 #include "tools/SP_SceneChunkWriter.h"
@@ -73,8 +74,28 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "DEMO.BTF"));
 
+    // The incidental prototypes: a crate and a barrel with their pieces.
+    Write("host/incidentals/prototypes.stxt", Contents(c_sources / "incidentals" / "prototypes.stxt"));
+    std::vector<spSceneChunkWriter::Mesh> pieces;
+    for (const char* name : {"Crate", "Barrel"})
+    {
+        std::string lower = name;
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+        pieces.push_back({(std::string("D_") + name).c_str(),
+                          (c_sources / "incidentals" / (lower + ".obj")).string().c_str(), "demo"});
+        pieces.push_back({(std::string("D1_") + name).c_str(),
+                          (c_sources / "incidentals" / (lower + "_pieces.obj")).string().c_str(), "demo"});
+    }
+    std::string prototypes;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes("incidentals/prototypes.stxt", pieces, nullptr, prototypes,
+                                                         error))
+        << error.c_str();
+    EXPECT_TRUE(prototypes == Contents(c_level / "INCIDENTALPROTOTYPES.BIN"));
+
     EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
     EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidentalscene.tdb") == Contents(c_level / "INCIDENTALSCENE.TDB"));
+    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
 }
 
 TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)

@@ -1,24 +1,64 @@
 // The incidental utilities: logic switching in detach-then-attach order, the message-handler value,
-// decommissioning, animation actors made once and information nodes found past "ExporterInfo".
+// decommissioning, animation actors made once (a streamlined one hung under its holder), background
+// collision nodes over the prototype's box, information nodes found past "ExporterInfo" and the
+// glowing-sphere flash found in its pool.
 
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/render/SP_TestVertexSet.h"
+
+#include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Game.h"
+#include "game/materials/OV_SceneTreeManager.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationSourceSet.h"
+#include "physics/PL_CollisionManager.h"
+#include "render/device/SP_VideoMemory.h"
 #include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "shell/SH_GameConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace incidentalUtilTest
 {
 
 using ovTest::IncidentalLog;
+
+// The scene tree's partitions over a test device's video memory, for nodes the utilities attach.
+class ManagedTree
+{
+public:
+    ManagedTree()
+    {
+        g_videoMemoryUserPartition = m_partition;
+        m_device.SetVideoPartition(m_partition);
+        m_manager = std::make_unique<ovSceneTreeManager>(*m_root, false, true);
+    }
+    ~ManagedTree()
+    {
+        m_manager.reset();
+        m_root.reset();
+        delete m_partition;
+        g_videoMemoryUserPartition = m_saved;
+    }
+    spSceneNode* NonRendering() const { return m_manager->GetAttachNode(ovManagedNodeType_NonRendering); }
+
+private:
+    spTest::TestRenderDevice m_device;
+    spVideoMemoryPartition* m_saved = g_videoMemoryUserPartition;
+    spVideoMemoryPartition* m_partition = new spVideoMemoryPartition(nullptr);
+    std::unique_ptr<spScene> m_root = std::make_unique<spScene>();
+    std::unique_ptr<ovSceneTreeManager> m_manager;
+};
 
 class ovIncidentalUtilTest : public testing::Test
 {
@@ -170,4 +210,121 @@ TEST_F(ovIncidentalUtilTest, TheInformationNodeIsTheFirstOneNotNamedExporterInfo
     info->SetName("door");
     info->SetParent(&root);
     EXPECT_EQ(ovIncidentalUtil::FindInformationNode(root), info);
+}
+
+TEST_F(ovIncidentalUtilTest, AStreamlinedActorIsMadeOnceUnderOneHolderInTheNonRenderingPartition)
+{
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    ManagedTree tree;
+    ovIncidentalPrototype animated;
+    animated.SetName("animated");
+    animated.m_scene = new spSceneNode;
+    static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance())->SetParent(animated.m_scene);
+    (new bkAnimationSourceSet)->SetParent(animated.m_scene);
+    m_scene.Prototypes().Add(animated);
+    ovIncidentalPrototype plain;
+    plain.SetName("plain");
+    plain.m_scene = new spSceneNode;
+    m_scene.Prototypes().Add(plain);
+
+    {
+        std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord("plain", "a", mlVector3D(1, 2, 3)));
+        ovTest::RecordingStreamlined object(*record, m_scene);
+        ovIncidentalUtil::CreateAnimationActor(object, m_scene);
+        EXPECT_EQ(object.m_animationActor, nullptr);
+        EXPECT_EQ(object.m_actorNode, nullptr);
+    }
+    std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord("animated", "a", mlVector3D(1, 2, 3)));
+    auto object = std::make_unique<ovTest::RecordingStreamlined>(*record, m_scene);
+    ovIncidentalUtil::CreateAnimationActor(*object, m_scene);
+    bkAnimationActor* actor = object->m_animationActor;
+    spSceneNode* holder = object->m_actorNode;
+    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(actor->GetParent(), holder);
+    EXPECT_EQ(holder->GetParent(), tree.NonRendering());
+    EXPECT_FALSE(holder->HasAttribute(0x2));
+    ovIncidentalUtil::CreateAnimationActor(*object, m_scene);
+    EXPECT_EQ(object->m_animationActor, actor);
+    EXPECT_EQ(object->m_actorNode, holder);
+    // The object's update carries the holder to its placement.
+    object->Update();
+    EXPECT_EQ(ovTest::Text(holder->GetPosition()), ovTest::Text(mlVector3D(1, 2, 3)));
+    // Actor and holder leave the partition with the object.
+    object.reset();
+    EXPECT_EQ(tree.NonRendering()->GetFirstChild(), nullptr);
+    spSceneNodeFactory::Shutdown();
+}
+
+TEST_F(ovIncidentalUtilTest, ABackgroundCollisionNodeCoversThePrototypesBoxAtThePlacement)
+{
+    ovCollisionManager::Startup();
+    ManagedTree tree;
+    ovIncidentalPrototype door;
+    door.SetName("door");
+    door.m_boundingBox = spBoundingBox(mlVector3D(-1, -2, 0), mlVector3D(1, 2, 4));
+    m_scene.Prototypes().Add(door);
+    plxCollisionNode::CollisionHandler handler;
+    for (const bool view : {false, true})
+    {
+        shGameConfig config;
+        config.m_loadCollisionSceneView = view;
+        std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord("door", "a", mlVector3D(5, 6, 7)));
+        ovTest::RecordingStreamlined object(*record, m_scene);
+        plxCollisionNode* node = ovIncidentalUtil::CreateCollisionNode(object, &handler, m_scene);
+        object.m_collisionNode = node;
+        ASSERT_NE(node, nullptr);
+        EXPECT_STREQ(node->GetTypeName().c_str(), "IncidentalBackground");
+        EXPECT_EQ(node->GetCollisionHandler(), &handler);
+        EXPECT_EQ(node->GetUserData(), &object);
+        EXPECT_EQ(node->GetParent(), tree.NonRendering());
+        EXPECT_EQ(ovTest::Text(node->GetPosition()), ovTest::Text(mlVector3D(5, 6, 7)));
+        EXPECT_EQ(node->HasAttribute(0x1), view);
+        EXPECT_EQ(node->HasAttribute(0x2), view);
+        EXPECT_FALSE(node->IsDisabled());
+        ASSERT_NE(node->GetEntity(), nullptr);
+        EXPECT_NE(node->GetEntity()->GetFlags() & plCollisionEntity::Flag_Stationary, 0);
+        EXPECT_EQ(node->GetMaterial(), plCollisionManager::GetMaterial("IncidentalBackground"));
+        // The box's sphere: half its diagonal.
+        mlVector3D centre;
+        float radius = 0.0f;
+        node->GetDimensionData(centre, radius);
+        EXPECT_NEAR(radius, std::sqrt(1.0f + 4.0f + 4.0f), 1.0e-4f);
+    }
+    ovCollisionManager::Shutdown();
+}
+
+TEST_F(ovIncidentalUtilTest, TheGlowingSphereFlashIsTakenFromItsPoolUntilAllAreBusy)
+{
+    EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>(), nullptr);
+    static const ovScheduledObjectDistribution c_table[] = {
+        {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 2, nullptr}};
+    ovScheduledObjectArchive archive(c_table, 1);
+    ovGlowingSphereFlash* first = ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>();
+    ASSERT_NE(first, nullptr);
+    first->Begin(mlVector3D(1, 2, 3), 3.5f, 0.4f);
+    ovGlowingSphereFlash* second = ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    second->Begin(mlVector3D(0, 0, 0), 1.0f, 0.0f);
+    EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>(), nullptr);
+    EXPECT_FLOAT_EQ(first->GetIntensity(), 0.85f);
+    EXPECT_FLOAT_EQ(first->GetRadius(), 3.5f);
+    // A flash of no duration ends at its first update and frees its place.
+    second->Update();
+    EXPECT_FALSE(second->IsActive());
+    EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>(), second);
+    // The other fades as 0.85 (1 - (age/duration)^2) and ends the update after its age passed it.
+    const float step = ovGame::GetStepTime();
+    first->Update();
+    EXPECT_NEAR(first->GetIntensity(), 0.85f * (1.0f - (step / 0.4f) * (step / 0.4f)), 1.0e-5f);
+    int updates = 1;
+    while (first->IsActive() && updates < 100)
+    {
+        first->Update();
+        ++updates;
+    }
+    EXPECT_EQ(updates, static_cast<int>(std::ceil(0.4f / step)) + 1);
+    EXPECT_EQ(first->GetIntensity(), 0.0f);
 }

@@ -1,0 +1,273 @@
+// Gathering a level's objects from its database, writing them back, and the conversion path's naming of standins ("D_Chair_12", "D3_Chair"), the parameter records that
+// describe prototypes and the gathering of prototypes from an authored scene.
+
+#include "game/incidentals/OV_IncidentalScene.h"
+
+#include "game/incidentals/OV_IncidentalObjectFactory.h"
+
+#include "files/DK_Database.h"
+#include "files/DK_Object.h"
+#include "files/UT_DataAccess.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Copies at most size - 1 characters of [begin, begin + length) and ends the buffer.
+void CopyCut(char* buffer, int size, const char* begin, size_t length)
+{
+    if (size <= 0)
+        return;
+    const size_t kept = length < static_cast<size_t>(size - 1) ? length : static_cast<size_t>(size - 1);
+    std::memcpy(buffer, begin, kept);
+    buffer[kept] = '\0';
+}
+
+// The text up to the next '_' or the end.
+size_t UpToUnderscore(const char* text)
+{
+    const char* underscore = std::strchr(text, '_');
+    return underscore != nullptr ? static_cast<size_t>(underscore - text) : std::strlen(text);
+}
+
+// Same length and equal, case ignored.
+bool SameName(const kswString& a, const char* b)
+{
+    return std::strlen(a.c_str()) == std::strlen(b) && strcasecmp(a.c_str(), b) == 0;
+}
+
+} // namespace
+
+bool ovIncidentalScene::GetPrototypeName(const spSceneNode& node, char* buffer, int size)
+{
+    if (size > 0)
+        buffer[0] = '\0';
+    const char* name = node.GetName();
+    if (name[0] != 'D')
+        return false;
+    const char* rest = nullptr;
+    if (name[1] == '_')
+        rest = name + 2;
+    else if (IsDigit(name[1]) && name[2] == '_')
+        rest = name + 3;
+    else
+        return false;
+    // A name that itself begins with '_' is taken whole.
+    const size_t length = rest[0] == '_' ? std::strlen(rest) : UpToUnderscore(rest);
+    CopyCut(buffer, size, rest, length);
+    return true;
+}
+
+bool ovIncidentalScene::GetPrototypeNumber(const spSceneNode& node, char* buffer, int size)
+{
+    if (size > 0)
+        buffer[0] = '\0';
+    const char* name = node.GetName();
+    if (std::strlen(name) < 3)
+        return true;
+    if (const char* underscore = std::strchr(name + 2, '_'))
+        CopyCut(buffer, size, underscore, std::strlen(underscore));
+    return true;
+}
+
+bool ovIncidentalScene::GetAlternativeIndexNumber(const spSceneNode& node, char* buffer, int size)
+{
+    if (size > 0)
+        buffer[0] = '\0';
+    const char* name = node.GetName();
+    if (name[0] == '\0' || name[1] == '_')
+        return false;
+    CopyCut(buffer, size, name + 1, name[1] != '\0' ? 1 : 0);
+    return true;
+}
+
+ovIncidentalPrototype* ovIncidentalScene::FindPrototypeForStandin(spSceneNode& standin)
+{
+    char name[64];
+    if (!GetPrototypeName(standin, name, sizeof name))
+        return nullptr;
+    return m_prototypes.Find(name);
+}
+
+dkObject* ovIncidentalScene::FindParametersObjectForStandin(spSceneNode& standin)
+{
+    char name[64];
+    if (m_parameters == nullptr || !GetPrototypeName(standin, name, sizeof name))
+        return nullptr;
+    return FindParametersObject(name);
+}
+
+dkObject* ovIncidentalScene::FindDefaultParametersObject()
+{
+    return m_parameters != nullptr ? FindParametersObject("default") : nullptr;
+}
+
+dkObject* ovIncidentalScene::FindParametersObject(const char* name)
+{
+    const kswString empty;
+    for (dkObject* record = m_parameters->GetFirstObject(); record != nullptr; record = m_parameters->GetNextObject())
+        if (SameName(utGather(*record, "Name", empty), name))
+            return record;
+    return nullptr;
+}
+
+void ovIncidentalScene::GatherParameters(dkDatabase& database)
+{
+    if (m_parameters == nullptr)
+        m_parameters = new dkDatabase;
+    for (dkObject* record = database.GetFirstObject(); record != nullptr; record = database.GetNextObject())
+        if (std::strcmp(record->GetTypeName().c_str(), "IncidentalParameters") == 0)
+            RegisterParameters(*record);
+}
+
+void ovIncidentalScene::RegisterParameters(dkObject& record)
+{
+    if (m_parameters == nullptr)
+        m_parameters = new dkDatabase;
+    m_parameters->AddObject(record.Clone(dkObject::c_cloneMerge));
+}
+
+void ovIncidentalScene::InitialisePrototypeTemplate(ovIncidentalObject& object, spSceneNode& node)
+{
+    InitialisePrototypeTemplate(object, node, FindParametersObjectForStandin(node));
+}
+
+void ovIncidentalScene::InitialisePrototypeTemplate(ovIncidentalObject& object, spSceneNode&, dkObject* parameters)
+{
+    if (parameters != nullptr)
+    {
+        GatherIncidentalObject(*parameters, object);
+        object.m_body.SetMass(utGather(*parameters, "Mass", 1.0f));
+        return;
+    }
+    ovIncidentalLogicSet& logics = LogicSet();
+    object.m_cullerIndex = logics.FindCuller("Default");
+    object.m_updaterIndex = logics.FindUpdater("Default");
+    for (int kind = 0; kind < c_ovIncidentalReactionKinds; ++kind)
+        object.m_reactorIndex[kind] = logics.FindReactor(static_cast<ovIncidentalEvent>(kind), "Default");
+    object.m_body.SetMass(1.0f);
+}
+
+void ovIncidentalScene::GatherPrototypes(spSceneNode& node)
+{
+    const char* name = node.GetName();
+    char prototypeName[ovIncidentalPrototype::c_nameSize];
+    if (name[0] == 'D' && name[1] == '_')
+    {
+        dkObject* parameters = FindParametersObjectForStandin(node);
+        CopyCut(prototypeName, sizeof prototypeName, name + 2, UpToUnderscore(name + 2));
+        // The prototype owns the tree from now on.
+        node.SetParent(nullptr);
+        ovIncidentalPrototype* prototype = m_prototypes.Find(prototypeName);
+        if (prototype != nullptr)
+        {
+            InitialisePrototype(*prototype, node);
+            InitialisePrototypeTemplate(prototype->m_template, node, parameters);
+            if (prototype->m_scene != &node)
+                delete prototype->m_scene;
+            prototype->m_scene = &node;
+            return;
+        }
+        ovIncidentalPrototype added = BuildEmptyPrototype();
+        InitialisePrototype(added, node);
+        InitialisePrototypeTemplate(added.m_template, node, parameters);
+        added.m_scene = &node;
+        added.SetName(prototypeName);
+        m_prototypes.Add(added);
+        return;
+    }
+    if (name[0] == 'D' && name[1] >= '1' && name[1] <= '8' && name[2] == '_')
+    {
+        const int slot = name[1] - '1';
+        CopyCut(prototypeName, sizeof prototypeName, name + 3, UpToUnderscore(name + 3));
+        node.SetParent(nullptr);
+        ovIncidentalPrototype* prototype = m_prototypes.Find(prototypeName);
+        if (prototype == nullptr)
+        {
+            ovIncidentalPrototype added = BuildEmptyPrototype();
+            added.SetName(prototypeName);
+            m_prototypes.Add(added);
+            prototype = &m_prototypes[m_prototypes.GetCount() - 1];
+        }
+        if (prototype->m_alternativeScenes[slot] != &node)
+            delete prototype->m_alternativeScenes[slot];
+        prototype->m_alternativeScenes[slot] = &node;
+        int count = 0;
+        for (int i = 0; i < ovIncidentalPrototype::c_maxAlternativeScenes; ++i)
+            if (prototype->m_alternativeScenes[i] != nullptr)
+                count = i + 1;
+        prototype->m_alternativeSceneCount = count;
+        return;
+    }
+    // Not a standin: its children, each taken before the one before it may leave.
+    for (spSceneNode* child = node.GetFirstChild(); child != nullptr;)
+    {
+        spSceneNode* next = child->GetNextSibling();
+        GatherPrototypes(*child);
+        child = next;
+    }
+}
+
+namespace
+{
+
+// An "IncidentalObject" record (the type compared exactly) with a "StreamlinedClass" key, and its class.
+bool ObjectRecord(const dkObject& record, kswString& streamlinedClass)
+{
+    if (std::strcmp(record.GetTypeName().c_str(), "IncidentalObject") != 0)
+        return false;
+    if (record.GetData("StreamlinedClass") == nullptr)
+        return false;
+    streamlinedClass = utGather(record, "StreamlinedClass", kswString());
+    return true;
+}
+
+} // namespace
+
+void ovIncidentalScene::Gather(dkDatabase& database)
+{
+    int full = 0;
+    int streamlined = 0;
+    kswString className;
+    for (dkObject* record = database.GetFirstObject(); record != nullptr; record = database.GetNextObject())
+        if (ObjectRecord(*record, className))
+            ++(className.empty() ? full : streamlined);
+
+    // Room for the objects still active, the records and the spare slots: the freed slots of a reset
+    // are filled again before anything is appended.
+    int active = 0;
+    for (const ovIncidentalObject& object : m_objects)
+        active += object.IsActive() ? 1 : 0;
+    ReserveObjects(active + full);
+    ReserveStreamlinedObjects(StreamlinedObjectCount() + streamlined);
+
+    for (dkObject* record = database.GetFirstObject(); record != nullptr; record = database.GetNextObject())
+    {
+        if (!ObjectRecord(*record, className))
+            continue;
+        if (!className.empty())
+        {
+            if (ovIncidentalObjectStreamlined* object =
+                    ovIncidentalObjectFactory::CreateInstance(className, record, *this))
+                AddStreamlinedObject(*object);
+            continue;
+        }
+        if (ovIncidentalObject* object = CreateObject(true))
+            GatherIncidentalObject(*record, *object);
+    }
+}
+
+void ovIncidentalScene::Write(dkDatabase& database) const
+{
+    for (const ovIncidentalObject& object : m_objects)
+        if (object.m_state != ovIncidentalObject::State_Free)
+            database.AddObject(CreateDatastore(object));
+}

@@ -1,0 +1,203 @@
+#include "game/incidentals/OV_IncidentalSceneInGame.h"
+
+#include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
+#include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
+#include "game/incidentals/OV_IncidentalDebrisLogics.h"
+#include "game/materials/OV_SceneTreeManager.h"
+#include "game/materials/OV_TextureGroupUtil.h"
+
+#include "shell/UT_ExecutionProfiler.h"
+
+namespace
+{
+
+const char* const s_incidentalEventName = "Incidental";
+
+// The execution key of the incidental objects' step.
+constexpr utExecution c_updateKey = static_cast<utExecution>(63);
+
+template <typename T>
+ovIncidentalLogic* Make(const char* name)
+{
+    return new T(name);
+}
+
+using Row = ovIncidentalLogicRegistration;
+
+} // namespace
+
+// In the order that fixes each logic's index within its kind; rows without a maker are classes not
+// built yet.
+const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logicRows] = {
+    {"Normal", Row::Kind_Cull, &Make<ovIncidentalCullLogic_Normal>},
+    {"DynamicLighting", Row::Kind_Cull, nullptr},
+    {"Demolish", Row::Kind_Collision, nullptr},
+    {"DemolishBoxStack", Row::Kind_Collision, nullptr},
+    {"DemolishWoodBox", Row::Kind_Collision, nullptr},
+    {"DemolishShedLight", Row::Kind_Collision, nullptr},
+    {"DemolishSquareVent", Row::Kind_Collision, nullptr},
+    {"DemolishExplosion", Row::Kind_Collision, nullptr},
+    {"DemolishExplosionBarrel", Row::Kind_Collision, nullptr},
+    {"DemolishExplosionFilter", Row::Kind_Collision, nullptr},
+    {"AntiMatterCombust", Row::Kind_Collision, nullptr},
+    {"Skeeter", Row::Kind_Collision, nullptr},
+    {"Gib", Row::Kind_Collision, nullptr},
+    {"SparksSkeeter", Row::Kind_Collision, nullptr},
+    {"FastSkeeter", Row::Kind_Collision, nullptr},
+    {"Box", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Box>},
+    {"MakeWay", Row::Kind_Collision, nullptr},
+    {"ComputerSizzle", Row::Kind_Collision, nullptr},
+    {"GumballMachine", Row::Kind_Collision, nullptr},
+    {"ChairSpin", Row::Kind_Collision, nullptr},
+    {"LampSwing", Row::Kind_Collision, nullptr},
+    {"FileCabDrawer", Row::Kind_Collision, nullptr},
+    {"SpeakerExplosion", Row::Kind_Collision, nullptr},
+    {"Crumble", Row::Kind_Collision, nullptr},
+    {"CrumbleGib", Row::Kind_Collision, nullptr},
+    {"SkipHit", Row::Kind_Collision, nullptr},
+    {"GarbageSpill", Row::Kind_Collision, nullptr},
+    {"HydrantSpray", Row::Kind_Collision, nullptr},
+    {"DustbinHit", Row::Kind_Collision, nullptr},
+    {"DemolishShelf", Row::Kind_Collision, nullptr},
+    {"BuildingRubble", Row::Kind_Collision, nullptr},
+    {"Gib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Gib>},
+    {"FlamingGib", Row::Kind_Update, nullptr},
+    {"CrumbleGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_CrumbleGib>},
+    {"TimedGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_TimedGib>},
+    {"TimedSkeeter", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_TimedSkeeter>},
+    {"Physics", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Physics>},
+    {"Skeeter", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Skeeter>},
+    {"Spin60RPM", Row::Kind_Update, nullptr},
+    {"Spin30RPM", Row::Kind_Update, nullptr},
+    {"Spin20RPM", Row::Kind_Update, nullptr},
+    {"OccasionalSparks", Row::Kind_Update, nullptr},
+    {"ChairSpin", Row::Kind_Update, nullptr},
+    {"FileCabDrawer", Row::Kind_Update, nullptr},
+    {"LampSwing", Row::Kind_Update, nullptr},
+    {"AutomaticDoor_5m", Row::Kind_Update, nullptr},
+    {"CarBodyDrop", Row::Kind_Update, nullptr},
+    {"PaperFloat", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_PaperFloat>},
+    {"GibLongLife", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_GibLongLife>},
+    {"BuildingRubble", Row::Kind_Update, nullptr},
+    {"GlassDestruction", Row::Kind_MessageHandler, nullptr},
+};
+
+// The names level records give in "StreamlinedClass"; "door" and "animdoor" make one class.
+const ovIncidentalClassRegistration ovIncidentalSceneInGame::c_classTable[c_classRows] = {
+    {"door", nullptr, nullptr},         {"Car", nullptr, nullptr},        {"QueenRailing", nullptr, nullptr},
+    {"turret", nullptr, nullptr},       {"lift", nullptr, nullptr},       {"train", nullptr, nullptr},
+    {"Strain", nullptr, nullptr},       {"swingdoor", nullptr, nullptr},  {"destructobridge", nullptr, nullptr},
+    {"liftcrane", nullptr, nullptr},    {"animdoor", nullptr, nullptr},   {"trigger", nullptr, nullptr},
+    {"barrier", nullptr, nullptr},      {"alienTrain", nullptr, nullptr}, {"dBarrier", nullptr, nullptr},
+    {"animloopplay", nullptr, nullptr},
+};
+
+void ovEventHandler_IncidentalMessage::CallBack(const char*, void* data)
+{
+    // Triggers fire events without text: nothing to deliver.
+    if (m_scene != nullptr && data != nullptr)
+        m_scene->RecieveMessage(static_cast<const char*>(data));
+}
+
+void ovSendIncidentalMessage(const char* message)
+{
+    ovEvent::TriggerEvent(s_incidentalEventName, const_cast<char*>(message));
+}
+
+void ovIncidentalSceneInGame::Startup()
+{
+    ovIncidentalObjectFactory::Startup();
+    ovIncidentalScene::Startup();
+    ovIncidentalLogicSet& logics = LogicSet();
+    logics.EnableResizing(true);
+    for (const ovIncidentalLogicRegistration& row : c_logicTable)
+    {
+        if (row.m_make == nullptr)
+            continue;
+        ovIncidentalLogic* logic = row.m_make(row.m_name);
+        switch (row.m_kind)
+        {
+        case Row::Kind_Cull:
+            logics.AddCullLogic(*static_cast<ovIncidentalCullLogic*>(logic));
+            break;
+        case Row::Kind_Update:
+            logics.AddUpdateLogic(*static_cast<ovIncidentalUpdateLogic*>(logic));
+            break;
+        case Row::Kind_Collision:
+            logics.AddCollisionLogic(*static_cast<ovIncidentalCollisionLogic*>(logic));
+            break;
+        case Row::Kind_MessageHandler:
+            logics.AddMessageHandlerLogic(*static_cast<ovIncidentalMessageHandlerLogic*>(logic));
+            break;
+        }
+    }
+    logics.EnableResizing(false);
+    AllocateSpareObjects(c_spareObjects);
+    for (const ovIncidentalClassRegistration& row : c_classTable)
+        if (row.m_maker != nullptr)
+            ovIncidentalObjectFactory::RegisterClass(row.m_name, row.m_type, row.m_maker);
+    CreateEvent();
+}
+
+void ovIncidentalSceneInGame::Shutdown()
+{
+    ReleaseEvent();
+    ovIncidentalScene::Shutdown();
+    ovIncidentalObjectFactory::Shutdown();
+}
+
+void ovIncidentalSceneInGame::Update()
+{
+    utRunTimed(c_updateKey, [this] { ovIncidentalScene::Update(); });
+}
+
+void ovIncidentalSceneInGame::CreateEvent()
+{
+    if (m_eventHandler != nullptr)
+        return;
+    m_eventHandler = new ovEventHandler_IncidentalMessage(this);
+    if (!ovEvent::IsStarted())
+        return;
+    ovEvent::RegisterEvent(s_incidentalEventName);
+    ovEvent::WaitEvent(s_incidentalEventName, m_eventHandler);
+}
+
+void ovIncidentalSceneInGame::ReleaseEvent()
+{
+    if (m_eventHandler == nullptr)
+        return;
+    if (ovEvent::IsStarted())
+        ovEvent::UnwaitEvent(s_incidentalEventName, m_eventHandler);
+    delete m_eventHandler;
+    m_eventHandler = nullptr;
+}
+
+void ovIncidentalSceneInGame::ResolvePrototypes() const
+{
+    ovSceneTreeManager* manager = ovSceneTreeManager::GetInstance();
+    if (manager != nullptr && !manager->IsTextureGroupResolved(ovManagedNodeType_IncidentalScene))
+    {
+        for (int i = 0; i < PrototypeCount(); ++i)
+        {
+            const ovIncidentalPrototype& prototype = *Prototype(i);
+            if (prototype.m_scene != nullptr)
+                ovTextureGroupUtil::AddTexturesToTextureGroup(*prototype.m_scene, ovManagedNodeType_IncidentalScene,
+                                                              true);
+            for (int a = 0; a < prototype.m_alternativeSceneCount; ++a)
+                if (prototype.m_alternativeScenes[a] != nullptr)
+                    ovTextureGroupUtil::AddTexturesToTextureGroup(*prototype.m_alternativeScenes[a],
+                                                                  ovManagedNodeType_IncidentalScene, true);
+        }
+        manager->ResolveTextureGroup(ovManagedNodeType_IncidentalScene);
+    }
+    for (int i = 0; i < PrototypeCount(); ++i)
+    {
+        const ovIncidentalPrototype& prototype = *Prototype(i);
+        if (prototype.m_scene != nullptr)
+            ovTextureGroupUtil::CompileStateBlocks(*prototype.m_scene, ovManagedNodeType_IncidentalScene, false);
+        for (int a = 0; a < prototype.m_alternativeSceneCount; ++a)
+            if (prototype.m_alternativeScenes[a] != nullptr)
+                ovTextureGroupUtil::CompileStateBlocks(*prototype.m_alternativeScenes[a],
+                                                       ovManagedNodeType_IncidentalScene, false);
+    }
+}

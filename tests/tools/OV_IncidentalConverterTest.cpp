@@ -1,0 +1,141 @@
+// The incidental converter: a prototype chunk with its meshes becomes a prototype set file that the
+// game reads back with its prototypes, alternatives and boxes; a chunk without a standin is refused.
+
+#include "tools/OV_IncidentalConverter.h"
+
+#include "tests/files/HR_TestFolder.h"
+#include "tests/render/SP_TestVertexSet.h"
+
+#include "game/incidentals/OV_IncidentalScene.h"
+
+#include "files/DK_Database.h"
+#include "files/DK_Object.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+#include "files/UT_DataAccess.h"
+#include "render/extras/textures/SP_TextureArchive.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+// A node as the exporter writes it, indented by its depth, with its children.
+std::string Node(const char* name, int depth, const std::string& children = {})
+{
+    const std::string t(static_cast<size_t>(depth), '\t');
+    const auto volume = [&t](const char* type)
+    {
+        return t + "\t~BoundingVolume\n" + t + "\t{\n" + t + "\t\tVersion\t1\n" + t + "\t\tHasBoundingVolume\ttrue\n" + t +
+               "\t\tType\t" + type + "\n" + t + "\t\tSphere Centre\t( 0 0 0 )\n" + t + "\t\tSphere Radius\t-1\n" + t +
+               "\t}\n";
+    };
+    return t + "~SceneNode \"" + name + "\"\n" + t + "{\n" + t + "\tVersion\t3\n" + t + "\tposition        ( 0 0 0 )\n" + t +
+           "\trotation        ( 0 0 0 1 )\n" + t + "\tscale           1\n" + t + "\tattributes      0\n" + volume("1") +
+           volume("0") + children + t + "}\n";
+}
+
+// A root holding the named nodes.
+std::string Chunk(std::initializer_list<const char*> names)
+{
+    std::string children;
+    for (const char* name : names)
+        children += Node(name, 1);
+    return Node("root", 0, children);
+}
+
+const char* const c_cube = "v -1 -2 0\nv 1 -2 0\nv 1 2 0\nv -1 2 3\nf 1 2 3\nf 1 3 4\n";
+
+class ovIncidentalConverterTest : public hrTest::Folder
+{
+protected:
+    void TearDown() override
+    {
+        if (spSceneNodeFactory::IsRunning())
+            spSceneNodeFactory::Shutdown();
+        hrTest::Folder::TearDown();
+    }
+
+    // Reads a prototype file into a scene with placeholder logics.
+    static bool Read(const std::string& bytes, ovIncidentalScene& scene)
+    {
+        hrBinaryMemoryInputStream stream(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()));
+        hrSerialiser s(&stream);
+        return scene.SerialisePrototypeSet(s, false);
+    }
+};
+
+} // namespace
+
+TEST_F(ovIncidentalConverterTest, AChunkOfStandinsBecomesPrototypesTheGameReadsBack)
+{
+    Write("host/props.stxt", Chunk({"D_Crate", "D1_Crate", "D3_Crate", "D_Barrel_2", "Lamp", "D0_Lamp"}));
+    Write("cube.obj", c_cube);
+    const std::string cube = (m_top / "cube.obj").string();
+    dkDatabase parameters;
+    auto* crate = new dkObject;
+    crate->SetTypeName("IncidentalParameters");
+    utWrite(*crate, "Name", kswString("CRATE"));
+    utWrite(*crate, "Culler", kswString("Normal"));
+    utWrite(*crate, "Collision", kswString("DemolishWoodBox"));
+    crate->AddData("Mass", 4.0f);
+    parameters.AddObject(crate);
+
+    std::string bytes;
+    kswString error;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes(
+        "props.stxt", {{"D_Crate", cube.c_str(), "wood"}, {"D_Barrel_2", cube.c_str(), "metal"}}, &parameters, bytes,
+        error))
+        << error.c_str();
+
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    spTextureArchiveSimple textures;
+    g_hackLoadTextures = false;
+    ovIncidentalScene scene(true);
+    ASSERT_TRUE(Read(bytes, scene));
+    // "D0_Lamp" is no alternative slot and "Lamp" no standin: two prototypes.
+    ASSERT_EQ(scene.PrototypeCount(), 2);
+    const ovIncidentalPrototype& crateRead = *scene.Prototype(0);
+    EXPECT_STREQ(crateRead.GetName(), "Crate");
+    ASSERT_NE(crateRead.m_scene, nullptr);
+    EXPECT_NE(crateRead.m_scene->GetFirstChild(), nullptr);
+    // Slots 0 and 2 taken: three slots, the middle one written empty.
+    EXPECT_EQ(crateRead.m_alternativeSceneCount, 3);
+    EXPECT_NE(crateRead.m_alternativeScenes[0], nullptr);
+    EXPECT_NE(crateRead.m_alternativeScenes[2], nullptr);
+    EXPECT_EQ(crateRead.m_boundingBox.m_min.x, -1.0f);
+    EXPECT_EQ(crateRead.m_boundingBox.m_min.y, -2.0f);
+    EXPECT_EQ(crateRead.m_boundingBox.m_max.z, 3.0f);
+    // The template follows the parameters, the barrel's the "Default" logics.
+    EXPECT_EQ(crateRead.m_template.m_body.GetMass(), 4.0f);
+    EXPECT_STREQ(scene.LogicSet().CullLogic(crateRead.m_template.m_cullerIndex)->GetName().c_str(), "Normal");
+    EXPECT_STREQ(
+        scene.LogicSet().CollisionLogic(crateRead.m_template.m_reactorIndex[ovIncidentalEvent_Collision])->GetName().c_str(),
+        "DemolishWoodBox");
+    const ovIncidentalPrototype& barrel = *scene.Prototype(1);
+    EXPECT_STREQ(barrel.GetName(), "Barrel");
+    EXPECT_EQ(barrel.m_alternativeSceneCount, 0);
+    // Written as "Default", read back by a scene with placeholders as the placeholder of that name.
+    EXPECT_STREQ(scene.LogicSet().CullLogic(barrel.m_template.m_cullerIndex)->GetName().c_str(), "Default");
+    EXPECT_EQ(barrel.m_template.m_body.GetMass(), 1.0f);
+}
+
+TEST_F(ovIncidentalConverterTest, AChunkWithoutAStandinOrThatDoesNotReadIsRefused)
+{
+    Write("host/empty.stxt", Chunk({"Lamp", "Dx_Chair", "DChair", "D"}));
+    Write("host/broken.stxt", "{");
+    for (const char* name : {"empty.stxt", "broken.stxt", "missing.stxt"})
+    {
+        std::string bytes;
+        kswString error;
+        EXPECT_FALSE(ovIncidentalConverter::ConvertPrototypes(name, {}, nullptr, bytes, error)) << name;
+        EXPECT_STRNE(error.c_str(), "") << name;
+        EXPECT_TRUE(bytes.empty()) << name;
+    }
+}
