@@ -26,7 +26,9 @@ using IncidentalLog = std::vector<std::string>;
 // The vector as text, for comparisons that print what differed.
 inline std::string Text(const mlVector3D& v)
 {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string text = "(";
+    text += std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    return text;
 }
 
 inline std::string IncidentalEntry(const char* what, const kswString& name, const ovIncidentalObject& object,
