@@ -1,7 +1,7 @@
 #include "game/materials/OV_ShaderUtil.h"
 
 #include "game/materials/OV_PointLightSourceMaterial.h"
-#include "game/materials/OV_SpecularMappingMaterial.h"
+#include "game/materials/OV_GlossMappingMaterial.h"
 #include "game/materials/OV_SpotLightSourceMaterial.h"
 #include "game/particles/OV_PrototypeSet.h"
 

@@ -7,7 +7,7 @@
 #include "game/materials/OV_IlluminationGeometry.h"
 #include "game/materials/OV_PointLightSourceMaterial.h"
 #include "game/materials/OV_ProjectiveTextureMaterial.h"
-#include "game/materials/OV_SpecularMappingMaterial.h"
+#include "game/materials/OV_GlossMappingMaterial.h"
 #include "game/materials/OV_SpotLightSourceMaterial.h"
 
 #include "render/device/ps2/SP_Shader_Lighting.h"

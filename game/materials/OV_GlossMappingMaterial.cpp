@@ -1,4 +1,4 @@
-#include "game/materials/OV_SpecularMappingMaterial.h"
+#include "game/materials/OV_GlossMappingMaterial.h"
 
 #include "game/materials/OV_PointLightSourceMaterial.h"
 #include "game/materials/OV_RenderingInfo.h"
