@@ -2,6 +2,7 @@
 // that node turn into impact events for the weapon.
 #include "game/weapons/OV_MeleeWeaponBase.h"
 
+#include "tests/game/support/OV_EventLog.h"
 #include "tests/game/support/OV_RecordingBody.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -77,7 +78,8 @@ protected:
 
     ovTest::RecordingCreature m_owner;
     ovTest::RecordingCreature m_other;
-    ovTest::RecordingBody m_body;
+    ovTest::EventLog m_log;
+    ovTest::RecordingBody m_body{&m_log};
     spSceneNode m_bodyNode;
     std::unique_ptr<plxCollisionNode> m_node;
     std::unique_ptr<RecordingMeleeWeapon> m_weapon;
