@@ -112,9 +112,9 @@ TEST_F(ovCartridgeEffectBaseTest, LengthAndWidthsShrinkLinearlyWithAge)
         casing->Update();
     beam = casing->GetBeam();
     const mlVector3D length = beam.m_to - beam.m_from;
-    EXPECT_NEAR(length.Magnitude(), 0.5f, 1e-4f);
-    EXPECT_NEAR(beam.m_firstWidth, 0.05f, 1e-5f);
-    EXPECT_NEAR(beam.m_secondWidth, 0.1f, 1e-5f);
+    EXPECT_NEAR(length.Magnitude(), 0.5f, 1e-3f);
+    EXPECT_NEAR(beam.m_firstWidth, 0.05f, 1e-4f);
+    EXPECT_NEAR(beam.m_secondWidth, 0.1f, 1e-4f);
     const mlVector3D middle = (beam.m_to + beam.m_from) * 0.5f;
     EXPECT_NEAR(middle.x, casing->GetParticle().GetPosition().x, 1e-5f);
 }

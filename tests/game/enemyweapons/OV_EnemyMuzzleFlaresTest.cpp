@@ -63,7 +63,7 @@ TEST_F(ovEnemyMuzzleFlaresTest, TheRuvazuvaKiteShrinksAndShowsOnlyAfterItsDelay)
     BeginRender();
     flare.Render();
     EXPECT_EQ(m_device->m_primitives.size(), 1u); // the star only
-    flare.Update(0.03f);
+    flare.Update(0.04f);
     m_device->m_primitives.clear();
     flare.Render();
     EXPECT_EQ(m_device->m_primitives.size(), 3u); // star and both kite strips

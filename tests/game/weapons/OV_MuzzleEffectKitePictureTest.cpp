@@ -100,7 +100,7 @@ TEST_F(ovMuzzleEffectKitePictureTest, TheStarAndTheKiteAtTheirProjectedPixels)
     // The kite: its point 8 ahead along +y, its cross-piece 1 up and down at the muzzle.
     EXPECT_TRUE(Lit(At(*picture, p + mlVector3D(0.0f, 4.0f, 0.3f))));
     EXPECT_TRUE(Lit(At(*picture, p + mlVector3D(0.0f, 4.0f, -0.3f))));
-    EXPECT_TRUE(Lit(At(*picture, p + mlVector3D(0.0f, 7.0f, 0.05f))));
+    EXPECT_TRUE(Lit(At(*picture, p + mlVector3D(0.0f, 5.0f, 0.15f))));
     EXPECT_EQ(At(*picture, p + mlVector3D(0.0f, 9.0f, 0.0f)), 0u);
     EXPECT_EQ(At(*picture, p + mlVector3D(0.0f, -3.0f, 0.0f)), 0u);
     EXPECT_EQ(At(*picture, p + mlVector3D(0.0f, 6.0f, 2.0f)), 0u);
