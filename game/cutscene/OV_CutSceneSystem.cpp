@@ -39,7 +39,8 @@ void PutMicrophoneAtCamera(bool followCamera)
 void BoostDialogue(bool boost)
 {
     const float volume = ovSoundNode::GetMasterDialogueVolume();
-    const float boosted = boost ? volume * ovCutSceneSystem::c_dialogueBoost : volume / ovCutSceneSystem::c_dialogueBoost;
+    const float boosted =
+        boost ? volume * ovCutSceneSystem::c_dialogueBoost : volume / ovCutSceneSystem::c_dialogueBoost;
     ovSoundNode::SetMasterDialogueVolume(std::clamp(boosted, 0.0f, 1.0f));
 }
 
