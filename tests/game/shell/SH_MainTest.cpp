@@ -114,6 +114,22 @@ protected:
         return frames;
     }
 
+    // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none.
+    static std::vector<int16_t> MixSamples(const fs::path& wav)
+    {
+        std::stringstream bytes;
+        bytes << std::ifstream(wav, std::ios::binary).rdbuf();
+        const std::string text = bytes.str();
+        std::vector<int16_t> samples;
+        const size_t data = text.find("data");
+        if (data == std::string::npos)
+            return samples;
+        for (size_t at = data + 8; at + 1 < text.size(); at += 2)
+            samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(text[at]) |
+                                                   static_cast<uint8_t>(text[at + 1]) << 8));
+        return samples;
+    }
+
     fs::path m_top;
 };
 
@@ -269,21 +285,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // The mix the run wrote holds sound: the level's ambient loop and tunes reach the player's
     // microphone.
     {
-        std::ifstream in(mix, std::ios::binary);
-        ASSERT_TRUE(in.good());
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string wav = bytes.str();
-        const size_t data = wav.find("data");
-        ASSERT_NE(data, std::string::npos);
-        ASSERT_GT(wav.size(), data + 8);
+        const std::vector<int16_t> samples = MixSamples(mix);
         int loud = 0;
-        for (size_t at = data + 8; at + 1 < wav.size(); at += 2)
-        {
-            const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) |
-                                                        static_cast<uint8_t>(wav[at + 1]) << 8);
+        for (int16_t sample : samples)
             loud += std::abs(sample) > 64 ? 1 : 0;
-        }
         EXPECT_GT(loud, 1000);
     }
 
@@ -660,6 +665,41 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         ++read;
     }
     EXPECT_GE(read, 6) << version;
+}
+
+TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
+{
+    // The run script's way into the demo level; there the player stands and, midway through the level's
+    // 300 steps, turns round on the spot: 40 steps of the full stick, 0.08 radians each. The level's
+    // ambient loop lies to the left of the player's start, so to the right once turned.
+    const fs::path pad = m_top / "turn.pad";
+    WriteFile(pad, "0 P0 DIGITAL\n120 P0 +DOWN\n124 P0 -DOWN\n180 P0 +CROSS\n184 P0 -CROSS\n"
+                   "390 P0 ANALOG\n600 P0 LX 255\n680 P0 LX 128\n");
+    const fs::path mix = m_top / "mix.wav";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
+        << trace;
+    // Each channel's energy over the first and the last third of the mix, the turn lying between them.
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const size_t frames = samples.size() / 2;
+    ASSERT_GT(frames, 48000u);
+    auto energy = [&](size_t from, size_t to, int channel)
+    {
+        double sum = 0.0;
+        for (size_t frame = from; frame < to; ++frame)
+        {
+            const double sample = samples[2 * frame + static_cast<size_t>(channel)];
+            sum += sample * sample;
+        }
+        return sum;
+    };
+    const double leftBefore = energy(0, frames / 3, 0);
+    const double rightBefore = energy(0, frames / 3, 1);
+    const double leftAfter = energy(frames - frames / 3, frames, 0);
+    const double rightAfter = energy(frames - frames / 3, frames, 1);
+    EXPECT_GT(leftBefore, 10.0 * rightBefore) << leftBefore << " " << rightBefore;
+    EXPECT_GT(rightAfter, 10.0 * leftAfter) << leftAfter << " " << rightAfter;
 }
 
 TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
