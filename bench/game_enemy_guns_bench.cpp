@@ -12,6 +12,8 @@
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/materials/OV_RenderingInfo.h"
+#include "game/weapons/OV_ProjectileBase.h"
+#include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponSystem.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
@@ -90,7 +92,7 @@ void BM_TwentyEnemyGunsFiringEveryStep(benchmark::State& state)
         std::filesystem::create_directories(folder.Path() + "/weapons/" + name);
         folder.Write("weapons/" + name + "/" + name + ".txt", GunText());
     }
-    plCollisionManager::Startup(64, 2048, 16, 8);
+    plCollisionManager::Startup(1024, 16384, 16, 8);
     for (W::WeaponType type : c_types)
         W::RemoveManagerMaker(W::GetManagerClassName(type));
     W::Startup();
@@ -136,8 +138,11 @@ void BM_TwentyEnemyGunsFiringEveryStep(benchmark::State& state)
             device.SetTransform(spRenderTransform_ModelToCamera, worldToCamera);
             for (W::WeaponType type : c_types)
             {
-                ovWeaponManagerBase* manager = W::GetWeaponManager(type);
-                manager->Cull();
+                auto* manager = static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(type));
+                const ovWeaponProjectileStore* store = manager->GetProjectileStore();
+                for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr;
+                     p = store->GetNextActiveProjectile(p))
+                    p->SetVisible(p->Cull());
                 manager->Render();
             }
             ovWeaponTrailManager::Instance()->Render();
@@ -168,6 +173,9 @@ void BM_TwentyEnemyGunsFiringEveryStep(benchmark::State& state)
             state.SkipWithError("100 steps and frames allocated");
         if (firedIn100 != 100 * c_guns)
             state.SkipWithError("a gun missed a shot");
+        // The muzzles live on the stack: the scene must not delete them.
+        for (spSceneNode& muzzle : muzzles)
+            muzzle.SetParent(nullptr);
         delete scene;
     }
     W::Shutdown();

@@ -207,10 +207,12 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         std::string::npos)
         << trace;
 
-    // Every tenth displayed frame is written: the menu's, then the game's.
+    // Every tenth frame is written once the display shows one (the start-up's loading takes the first
+    // dozen or so refreshes): the menu's, then the game's.
     const std::vector<fs::path> frames = Captures();
     ASSERT_GE(frames.size(), 30u);
-    EXPECT_EQ(frames.front().filename(), "frame000010.png");
+    EXPECT_EQ(frames.front().filename(), "frame000020.png");
+    EXPECT_EQ(frames[1].filename(), "frame000030.png");
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
