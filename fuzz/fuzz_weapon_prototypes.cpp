@@ -33,6 +33,19 @@ namespace
 constexpr int c_outputBytes = 1 << 20;
 char* s_output = nullptr;
 
+// Writes the prototypes the manager read back out, then takes the manager down.
+template <typename Manager>
+void WriteBackAndDelete(Manager* manager)
+{
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    {
+        hrSerialiser s(&out);
+        manager->WritePrototypes(s);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
 void ReadProjectileFile()
 {
     auto* manager = new ovTest::TestProjectileManager(ovWeaponSystem::WeaponType_QuinBolt);
@@ -46,13 +59,7 @@ void ReadProjectileFile()
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
     }
-    hrTextMemoryOutputStream out(s_output, c_outputBytes);
-    {
-        hrSerialiser s(&out);
-        manager->WritePrototypes(s);
-    }
-    manager->Shutdown();
-    delete manager;
+    WriteBackAndDelete(manager);
 }
 
 // The same bytes as the bolt manager's file: firing-trait records of the bolt weapon and bolt records
@@ -74,13 +81,7 @@ void ReadBoltFile()
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
     }
-    hrTextMemoryOutputStream out(s_output, c_outputBytes);
-    {
-        hrSerialiser s(&out);
-        manager->WritePrototypes(s);
-    }
-    manager->Shutdown();
-    delete manager;
+    WriteBackAndDelete(manager);
 }
 
 void ReadZidoderFile()
@@ -99,13 +100,7 @@ void ReadZidoderFile()
             manager->ReleaseWeapon(weapon);
         }
     }
-    hrTextMemoryOutputStream out(s_output, c_outputBytes);
-    {
-        hrSerialiser s(&out);
-        manager->WritePrototypes(s);
-    }
-    manager->Shutdown();
-    delete manager;
+    WriteBackAndDelete(manager);
 }
 
 void ReadMeleeFile()
