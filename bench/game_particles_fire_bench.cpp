@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr uint32_t c_listBytes = 8 * 1024 * 1024;
+constexpr uint32_t c_listBytes = 4 * 1024 * 1024;
 constexpr int c_huggers = 20;
 constexpr int c_steams = 5;
 

@@ -50,9 +50,13 @@ TEST_F(ovFlameBaseBehavioursTest, AnAttachedFireFadesOverItsBurnTimeAndThenStops
         SCOPED_TRACE(step);
         stem.Update();
         if (step == 15)
+        {
             EXPECT_NEAR(stem.GetColor().a, 0.75f, 1e-4f);
+        }
         if (step <= 29)
+        {
             EXPECT_TRUE(stem.IsReleaseEnabled());
+        }
     }
     EXPECT_FALSE(stem.IsReleaseEnabled());
     // The sprites rise from the node, within the jitter and at 2 to 3 units a second less the drop.
@@ -135,7 +139,9 @@ TEST_F(ovFlameBaseBehavioursTest, ADropLandsOnlyWhenItCrossesThePlaneFromAbove)
         EXPECT_EQ(drop.m_landed, row.lands);
         // A landed drop stays where it landed.
         if (row.lands)
+        {
             EXPECT_NEAR(stem.GetPosition().z, 0.0f, 1e-5f);
+        }
     }
 }
 
