@@ -23,6 +23,13 @@ using Particle = ovParticleEmitterBehaviour::ParticleBase;
 
 class ovFlameJetBehavioursTest : public ovTest::BehaviourFixture
 {
+protected:
+    // The shared flame colour back to its start.
+    void TearDown() override
+    {
+        ovFlameJetHuggerStaticColor = 0x00FFFF00u;
+        BehaviourFixture::TearDown();
+    }
 };
 
 } // namespace

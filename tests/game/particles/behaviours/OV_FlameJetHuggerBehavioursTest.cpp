@@ -22,6 +22,12 @@ using Flame = ovFlameBreathProjectile::Particle;
 class ovFlameJetHuggerBehavioursTest : public ovTest::BehaviourFixture
 {
 protected:
+    // The shared flame colour back to its start.
+    void TearDown() override
+    {
+        ovFlameJetHuggerStaticColor = 0x00FFFF00u;
+        BehaviourFixture::TearDown();
+    }
     // One release into a fresh record.
     static Particle ReleaseOne(ovParticleEmitterBehaviour& hugger)
     {
