@@ -19,6 +19,16 @@ public:
 
     // cos(phase x step), the angle normalised first.
     float operator()() const { return std::cos(mlAngleNormalise(m_phase * m_step)); }
+    // One count on, wrapped at 2 pi / step; a wave of no step stays still.
+    void Advance()
+    {
+        if (!(m_step > 0.0f))
+            return;
+        m_phase += 1.0f;
+        const float turn = c_mlTwoPi / m_step;
+        if (m_phase > turn)
+            m_phase -= turn;
+    }
 
     float m_step = 0.0f;
     float m_phase = 0.0f;

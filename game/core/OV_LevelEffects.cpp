@@ -3,16 +3,22 @@
 
 #include "game/core/OV_LevelManager.h"
 
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/core/OV_View.h"
 #include "game/materials/OV_EffectsObjectsScene.h"
 #include "game/materials/OV_FogLayer.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/OV_PickUtil.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
-#include "game/particles/OV_TyreFireBehaviours.h"
+#include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
 #include "render/scene/SP_MeshSurface.h"
+#include "support/KSW_Trace.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -23,6 +29,10 @@ const kswString c_surfaceFog = "SurfaceFog";
 const kswString c_fireStart = "firestart";
 const kswString c_fireEnd = "fireend";
 const kswString c_tyreFire = "tyrefire";
+
+// The first tyre fire of the level, for the trace of where it shows.
+bool s_tyreFireStarted = false;
+mlVector3D s_firstTyreFire(0.0f, 0.0f, 0.0f);
 
 // Starts one behaviour of the event at the position when its pool has a free one and a stem fits.
 template <typename Behaviour>
@@ -41,6 +51,7 @@ void StartTyreFirePart(ovGraphicsEventsManager::EventType type, const mlVector3D
 
 void ovLevelManager::Startup_EffectsObjectsScene()
 {
+    s_tyreFireStarted = false;
     ovModelArchive* archive = ovModelArchive::GetInstance();
     if (archive == nullptr)
         return;
@@ -88,6 +99,11 @@ void ovLevelManager::Startup_EffectsObjectsScene()
             const mlVector3D p = scene.FindObjectPosition(c_tyreFire, i);
             if (p.x == nowhere.x && p.y == nowhere.y && p.z == nowhere.z)
                 break;
+            if (!s_tyreFireStarted)
+            {
+                s_tyreFireStarted = true;
+                s_firstTyreFire = p;
+            }
             StartTyreFirePart<ovParticleEmitterBehaviour_TyreFire>(
                 ovGraphicsEventsManager::EventType_TyreFire, p);
             StartTyreFirePart<ovParticleEmitterBehaviour_TyreFireSmokeBase>(
@@ -97,4 +113,29 @@ void ovLevelManager::Startup_EffectsObjectsScene()
         }
     }
     archive->ReleaseAndRemoveFromCache(*model);
+}
+
+void ovLevelManager::TraceTyreFireOnScreen() const
+{
+    const ovGame* game = ovGame::s_instance;
+    if (!s_tyreFireStarted || game == nullptr || game->GetViewCount() < 1 || game->GetView(0) == nullptr ||
+        game->GetView(0)->GetSceneDisplay() == nullptr)
+        return;
+    float left = 1e9f;
+    float top = 1e9f;
+    float right = -1e9f;
+    float bottom = -1e9f;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const mlVector3D offset(corner & 1 ? 2.0f : -2.0f, corner & 2 ? 2.0f : -2.0f, corner & 4 ? 5.0f : 0.0f);
+        mlVector2D screen;
+        if (!ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), s_firstTyreFire + offset, screen))
+            return;
+        left = std::min(left, screen.x);
+        right = std::max(right, screen.x);
+        top = std::min(top, screen.y);
+        bottom = std::max(bottom, screen.y);
+    }
+    kswTraceOutput("ovLevelManager -- the tyre fire shows within (%.1f, %.1f) to (%.1f, %.1f)\n", left, top, right,
+                   bottom);
 }

@@ -680,6 +680,7 @@ void ovLevelManager::Shutdown()
             kswTraceOutput("ovLevelManager -- the player's body faces %.4f radians\n",
                            ovScriptRoutines::ExtractSafeAxisZ(body->GetRotation()));
         TracePlayerOnScreen(*player);
+        TraceTyreFireOnScreen();
         // What the head-up display shows of the player.
         const int32_t record = player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
                                    ? static_cast<ovPlayerCreature*>(player)->GetRegistration().m_metaGamePlayer

@@ -49,6 +49,9 @@ public:
     void Reset();
     // The level's effects objects (fog layers, fire wires, tyre fires) from the "_FX" model.
     void Startup_EffectsObjectsScene();
+    // Where the view of player 0 shows the first tyre fire started: a trace line with the screen box of
+    // its flames and smoke (2 units either side, 5 up). Nothing without a fire or a view.
+    void TraceTyreFireOnScreen() const;
 
     ovIncidentalSceneInGame* GetIncidentalScene() const { return m_incidentalScene; }
     ovLevelDetails& GetLevelDetails() const { return *m_levelDetails; }

@@ -43,7 +43,6 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantEyeRayProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovFlameBreathProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMinigunProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezuzuzBoltProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovQueenTentacleProjectile)
@@ -56,6 +55,23 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovLaserBoltTwoProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovRuvazuvaLaserProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE
+
+class ovParticleEmitterBehaviour;
+
+// The queen's and the rottermites' flame breath: a chain of flame particles.
+class ovFlameBreathProjectile : public ovSimpleAlienProjectile
+{
+public:
+    // One flame of the chain; the huggers and boosts dressing it read its position and velocity.
+    struct Particle
+    {
+        mlVector3D m_position{0.0f, 0.0f, 0.0f};
+        mlVector3D m_velocity{0.0f, 0.0f, 0.0f};
+        mlVector3D m_direction{0.0f, 0.0f, 0.0f};
+        mlVector3D m_nextPosition{0.0f, 0.0f, 0.0f};
+        ovParticleEmitterBehaviour* m_behaviour = nullptr;
+    };
+};
 
 // A sprite trail of 20 points that age out in half a second.
 class ovSimpleEnemyTrail : public ovSpriteTrail

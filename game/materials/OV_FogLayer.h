@@ -28,9 +28,21 @@ private:
     spSurfaceProperties m_surface;
 };
 
+class ovParticleEmitterBehaviour_FlameJetHuggerOld;
+
 class ovFireWire : public ovScheduledObject
 {
 public:
+    // One point of the wire; the flame from it to the next reads its position and two vectors.
+    struct Particle
+    {
+        mlVector3D m_position{0.0f, 0.0f, 0.0f};
+        mlVector3D m_velocity{0.0f, 0.0f, 10.0f};
+        mlVector3D m_drift{0.0f, 0.0f, 0.0f};
+        mlVector3D m_previousPosition{0.0f, 0.0f, 0.0f};
+        ovParticleEmitterBehaviour_FlameJetHuggerOld* m_flame = nullptr;
+    };
+
     ovFireWire() = default;
     void Begin(const mlVector3D& start, const mlVector3D& end);
 

@@ -10,3 +10,16 @@ public:
     ovProceduralTextureArchive(const ovProceduralTextureArchive&) = delete;
     ovProceduralTextureArchive& operator=(const ovProceduralTextureArchive&) = delete;
 };
+
+class spTexture;
+
+// The queen's fire plasma, drawn by a sub-scene (not made yet).
+class ovProceduralTexture_QueenFirePlasma;
+
+// The texture of the render surface of the archive's procedural texture of class T; null when the
+// archive has none of that class or it has no surface. The archive makes none yet.
+template <typename T>
+spTexture* ovProceduralTextureArchive_FindTexture()
+{
+    return nullptr;
+}

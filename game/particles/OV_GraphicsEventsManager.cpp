@@ -2,18 +2,23 @@
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/particles/OV_GenericBehaviours.h"
-#include "game/particles/OV_TyreFireBehaviours.h"
 #include "game/particles/behaviours/OV_AgentBoltHomingEffects.h"
 #include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
+#include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
+#include "game/particles/behaviours/OV_FlameJetBehaviours.h"
+#include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
+#include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_SmolderBehaviour.h"
+#include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
+#include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
 #include "support/KSW_Fatal.h"
 
@@ -67,19 +72,19 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(QuinBoltWorldImpact), // 34
     BUILT(QuinBoltCreatureImpact), // 35
     BUILT(QuinBoltCreatureImpactTwo), // 36
-    ROW(FlameJetHuggerOld), // 37
-    ROW(FlameJetHuggerQueen), // 38
-    ROW(FlameJetHuggerQueenCarpetFire), // 39
-    ROW(FlameJetHuggerRottermite), // 40
-    ROW(FlameJetHuggerBlackRottermite), // 41
-    ROW(FlameJetBoost), // 42
-    ROW(FlameDrop), // 43
-    ROW(FlamePuff), // 44
-    ROW(GrassSmolder), // 45
+    BUILT(FlameJetHuggerOld), // 37
+    BUILT(FlameJetHuggerQueen), // 38
+    BUILT(FlameJetHuggerQueenCarpetFire), // 39
+    BUILT(FlameJetHuggerRottermite), // 40
+    BUILT(FlameJetHuggerBlackRottermite), // 41
+    BUILT(FlameJetBoost), // 42
+    BUILT(FlameDrop), // 43
+    BUILT(FlamePuff), // 44
+    BUILT(GrassSmolder), // 45
     BUILT(TyreFire), // 46
     BUILT(TyreFireSmoke), // 47
     BUILT(TyreFireSmokeBase), // 48
-    ROW(LightFireSmoke), // 49
+    BUILT(LightFireSmoke), // 49
     BUILT(QuinSpreadWorldImpact), // 50
     BUILT(QuinSpreadCreatureImpact), // 51
     BUILT(QuinZidoderWorldImpact), // 52
@@ -143,7 +148,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(ZivuvodTrail2), // 110
     ROW(SurfaceParticleCollect), // 111
     ROW(CharredSurface), // 112
-    ROW(AttachedFire), // 113
+    BUILT(AttachedFire), // 113
     ROW(SharkGuyAreaEffectTrail), // 114
     ROW(BrainoidTrail), // 115
     ROW(EnthoranTrail), // 116
@@ -154,8 +159,8 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(BoilerSteamExplosion), // 121
     ROW(BoilerExplosionArm), // 122
     ROW(BoilerExplosionRubbleArm), // 123
-    ROW(BoilerExplosionSteam), // 124
-    ROW(BoilerExplosionSmallSteam), // 125
+    BUILT(BoilerExplosionSteam), // 124
+    BUILT(BoilerExplosionSmallSteam), // 125
     ROW(FireyCylinderGlow), // 126
     ROW(FireTower), // 127
     ROW(FireTowerTornado), // 128

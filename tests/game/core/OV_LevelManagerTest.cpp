@@ -31,7 +31,7 @@
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
-#include "game/particles/OV_TyreFireBehaviours.h"
+#include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 
@@ -53,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <string>
@@ -313,7 +314,7 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
         m_stems->GetStem(7, 0)->GetOwner());
     ASSERT_NE(smoke, nullptr);
     EXPECT_EQ(smoke->GetStem()->GetPosition().z, 6.0f);
-    EXPECT_EQ(smoke->m_duration, 120.0f);
+    EXPECT_EQ(smoke->m_nextGust, 1.0f);
 
     // Two fire wires: the lone "firestart" places none and the search goes on past it.
     EXPECT_EQ(m_scheduled->GetFloatingObjectCount(), 2);
@@ -324,6 +325,29 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
     EXPECT_EQ(m_scheduled->GetFloatingObjectCount(), 4);
     EXPECT_TRUE(ovCreatureSystem::IsUp());
     EXPECT_EQ(m_manager->GetLevelModel()->GetFadeValue(), 1.0f);
+}
+
+TEST_F(ovLevelManagerTest, WithoutAFreeColumnStemATyreFireBurnsWithoutItsSmokeColumn)
+{
+    // One type-7 stem for the two fires: the first takes it, the second burns without its column.
+    delete m_stems;
+    static const ovEmitterStemDistribution stems[] = {
+        {100, 4, ovParticleEmitterType_Standard, nullptr},
+        {120, 1, ovParticleEmitterType_Gemini, nullptr},
+    };
+    m_stems = new ovParticleGroupArchive(stems, 2);
+    StartLevel();
+    std::vector<float> started;
+    for (int type : {0, 7})
+        for (int i = 0; i < m_stems->GetStemCount(type); ++i)
+        {
+            ovParticleEmitterStem* stem = m_stems->GetStem(type, i);
+            if (stem->InUse())
+                started.push_back(stem->GetPosition().x * 10.0f + static_cast<float>(stem->GetType()));
+        }
+    std::sort(started.begin(), started.end());
+    const std::vector<float> fires = {10.0f, 10.0f, 17.0f, 40.0f, 40.0f};
+    EXPECT_EQ(started, fires);
 }
 
 TEST_F(ovLevelManagerTest, TheCollisionSceneViewHidesTheNearLevels)

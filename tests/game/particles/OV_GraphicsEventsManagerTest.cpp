@@ -6,7 +6,7 @@
 #include "game/core/OV_DependancyManager.h"
 #include "game/particles/OV_GenericBehaviours.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
-#include "game/particles/OV_TyreFireBehaviours.h"
+#include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
 #include "render/extras/effects/SP_EffectManager.h"
 

@@ -507,6 +507,52 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(seenA, width * 10);
     EXPECT_GT(seenB, width * 10);
 
+    // The level's tyre fire, where the last step's view shows it: its flames' colours inside its box,
+    // and the flames flicker and drift, so a capture 80 refreshes (1.6 s) earlier differs there.
+    {
+        const std::string line = "ovLevelManager -- the tyre fire shows within (";
+        const size_t at = trace.find(line);
+        ASSERT_NE(at, std::string::npos) << trace;
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + line.size(), "%f, %f) to (%f, %f)", &x0, &y0, &x1, &y1), 4);
+        const int boxLeft = std::max(0, static_cast<int>(x0));
+        const int boxTop = std::max(0, static_cast<int>(y0));
+        const int boxRight = std::min(width - 1, static_cast<int>(x1));
+        const int boxBottom = std::min(height - 1, static_cast<int>(y1));
+        ASSERT_LT(boxLeft, boxRight);
+        ASSERT_LT(boxTop, boxBottom);
+        int flames = 0;
+        for (int py = boxTop; py <= boxBottom; ++py)
+            for (int px = boxLeft; px <= boxRight; ++px)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                flames += channel(pixel, 0) > channel(pixel, 2) + 64 && channel(pixel, 0) > 150 ? 1 : 0;
+            }
+        EXPECT_GT(flames, 50);
+        const std::string last = frames.back().filename().string();
+        int number = 0;
+        ASSERT_EQ(std::sscanf(last.c_str(), "frame%d.png", &number), 1);
+        char earlierName[32];
+        std::snprintf(earlierName, sizeof(earlierName), "frame%06d.png", number - 80);
+        std::vector<uint32_t> earlier(pixels.size());
+        int earlierWidth = 0;
+        int earlierHeight = 0;
+        ASSERT_TRUE(host::ReadPng((m_top / "capture" / earlierName).c_str(), earlier.data(), earlier.size(),
+                                  earlierWidth, earlierHeight));
+        ASSERT_EQ(earlierWidth, width);
+        int changed = 0;
+        for (int py = boxTop; py <= boxBottom; ++py)
+            for (int px = boxLeft; px <= boxRight; ++px)
+            {
+                const size_t k = static_cast<size_t>(py * width + px);
+                changed += pixels[k] != earlier[k] ? 1 : 0;
+            }
+        EXPECT_GT(changed, 50);
+    }
+
     // The head-up display shows what the game holds of the player.
     const std::string shown = "ovLevelManager -- the player has health ";
     const size_t shownAt = trace.find(shown);
