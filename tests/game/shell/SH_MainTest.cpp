@@ -789,15 +789,27 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         std::vector<uint32_t> frame(1024 * 1024);
         int frameWidth = 0;
         int frameHeight = 0;
+        // The scene before the first shot, for what the bolts and flares add to it: the tyre fire's
+        // white-hot core stands behind where they fly.
+        std::vector<uint32_t> scene(1024 * 1024);
+        {
+            const int before = presses.front() / 10 * 10;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", before);
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), scene.data(), scene.size(), frameWidth,
+                                      frameHeight));
+        }
         auto white = [&](int px, int py, int least)
         {
             if (px < 0 || py < 0 || px >= frameWidth || py >= frameHeight)
                 return false;
-            const uint32_t pixel = frame[static_cast<size_t>(py * frameWidth + px)];
-            return std::min({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)}) >= least;
+            const size_t at = static_cast<size_t>(py * frameWidth + px);
+            auto bright = [&](uint32_t pixel)
+            { return std::min({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)}) >= least; };
+            return bright(frame[at]) && !bright(scene[at]);
         };
-        // A kite: near-white pixels (its light blue added up) within 2 pixels of a bolt's place; the
-        // scene there (fire, floor, sky, the figures) is never so bright in every channel.
+        // A kite: near-white pixels (its light blue added up) within 2 pixels of a bolt's place, where
+        // the scene was not so bright in every channel before.
         auto kiteAt = [&](const Seen& b)
         {
             for (int dy = -2; dy <= 2; ++dy)
@@ -806,7 +818,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         return true;
             return false;
         };
-        // A flare: hundreds of white pixels within 30 pixels of its place (the body hides its middle).
+        // A flare: hundreds of new white pixels within 30 pixels of its place (the body hides its middle).
         auto flareAt = [&](const Seen& f)
         {
             int count = 0;
@@ -849,15 +861,6 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         EXPECT_GE(kites, 1) << "no bolt kite where the trace puts one";
         EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
-        // Before the first shot, neither shows there.
-        const int before = presses.front() / 10 * 10;
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame%06d.png", before);
-        ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
-                                  frameHeight));
-        EXPECT_LT(flareAt(flares.front()), 60);
-        for (const Seen& b : bolts)
-            EXPECT_FALSE(kiteAt(b)) << "refresh " << before << ", step " << b.step;
     }
 }
 
