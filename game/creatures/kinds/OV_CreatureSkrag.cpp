@@ -2,9 +2,11 @@
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/actors/animation/OV_ActorInterestPoint.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Transform.h"
 
 const kswString ovCreatureSkrag::s_skragActorName = "ovActorSkrag";
@@ -15,6 +17,11 @@ void ovAiModeVivizoreCharge::Call(ovAiMode* caller)
     m_state = State_Run;
     m_resumeState = State_Reset;
     m_player = nullptr;
+    ovCreatureAi2& owner = *GetOwner();
+    const mlVector3D at = owner.GetPosition();
+    kswTraceOutput("ovCreatureSkrag -- (Marrow ID: %d) charges from (%.3f, %.3f, %.3f) at step %d\n",
+                   static_cast<int>(owner.GetPlacementId()), at.x, at.y, at.z,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
 }
 
 void ovAiModeVivizoreCharge::Reset()
@@ -65,6 +72,10 @@ void ovAiModeVivizoreCharge::Update(float)
         {
             actor->StartAttack(0);
             m_state = State_Attack;
+            const mlVector3D at = owner.GetPosition();
+            kswTraceOutput("ovCreatureSkrag -- (Marrow ID: %d) leaps from (%.3f, %.3f, %.3f) at step %d\n",
+                           static_cast<int>(owner.GetPlacementId()), at.x, at.y, at.z,
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()));
         }
         return;
     case State_Attack:
