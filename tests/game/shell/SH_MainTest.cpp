@@ -169,7 +169,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 9) fires \"DemoGo\"",
                                 "ovTriggerCreature -- (Marrow ID: 9) is spent",
                                 "ovCreatureGenerator -- (Marrow ID: 10) starts its 1 links",
-                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 0 links"}));
+                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 2 links"}));
     const size_t fired = trace.find("fires \"DemoGo\"");
     EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
     // The blue Zoror takes its body from the pool at its placement, wakes as the walk comes near, runs
@@ -221,6 +221,42 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
+    // The spawner brings both Skrags into play with bodies from the pool at their placements, late in
+    // the run; each wakes with the player in range and runs at it, and each gives its body back at the
+    // end. The nearer one ends closer to the player than where it started, still short of its leap.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 13) takes \"ovActorSkrag\" from the pool at "
+                                "(-28.000, 24.000, 0.000)",
+                                "ovCreatureSkrag -- (Marrow ID: 13) charges from (-28.000, 24.000, 0.000)",
+                                "ovCreatureSystem -- (Marrow ID: 14) takes \"ovActorSkrag\" from the pool at "
+                                "(24.000, 16.000, 0.000)",
+                                "ovCreatureSkrag -- (Marrow ID: 14) charges from (24.000, 16.000, 0.000)",
+                                "ovCreatureSystem -- (Marrow ID: 13) returns \"ovActorSkrag\" to the pool at (",
+                                "ovCreatureSystem -- (Marrow ID: 14) returns \"ovActorSkrag\" to the pool at ("}))
+        << trace;
+    EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 13) leaps from ("), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 14) leaps from ("), std::string::npos) << trace;
+    {
+        const float starts[2][2] = {{-28.0f, 24.0f}, {24.0f, 16.0f}};
+        float ends[2] = {0.0f, 0.0f};
+        float started[2] = {0.0f, 0.0f};
+        for (int i = 0; i < 2; ++i)
+        {
+            std::string returns = "ovCreatureSystem -- (Marrow ID: ";
+            returns += std::to_string(13 + i);
+            returns += ") returns \"ovActorSkrag\" to the pool at (";
+            const size_t at = trace.find(returns);
+            ASSERT_NE(at, std::string::npos) << trace;
+            float sx = 0.0f;
+            float sy = 0.0f;
+            float sz = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + returns.size(), "%f, %f, %f)", &sx, &sy, &sz), 3);
+            ends[i] = std::hypot(sx - x, sy - y);
+            started[i] = std::hypot(starts[i][0] - x, starts[i][1] - y);
+            EXPECT_GT(ends[i], 3.0f) << "Skrag " << 13 + i << " stays beyond its leap";
+        }
+        const int nearer = ends[0] <= ends[1] ? 0 : 1;
+        EXPECT_LT(ends[nearer], started[nearer] - 5.0f);
+    }
     // The Zoror ended nearer the player than its placement.
     const size_t explodes = trace.find("ovActorZoror -- explodes at (");
     ASSERT_NE(explodes, std::string::npos) << trace;
