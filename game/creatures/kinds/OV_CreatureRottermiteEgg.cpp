@@ -114,7 +114,8 @@ ovCreatureRottermiteEgg::~ovCreatureRottermiteEgg()
     delete m_collisionBox;
     delete m_tremble;
     // The hatchling leaves play, its body going back to the pool, before it goes.
-    ovCreatureSystem::RemoveFromActiveList(m_hatchling, true);
+    if (ovCreatureSystem::IsUp())
+        ovCreatureSystem::RemoveFromActiveList(m_hatchling, true);
     delete m_hatchling;
 }
 
@@ -182,7 +183,8 @@ void ovCreatureRottermiteEgg::Mode_Dormant(float dt)
     const ovCreatureBase* player = ovScriptRoutines::GetPlayerAsCreatureBase();
     if (player == nullptr)
         return;
-    const float d = std::sqrt(ovScriptRoutines::DistToPlayerSquared(*m_rootNode));
+    // Measured in the world: the root node's scale would shrink the distance.
+    const float d = std::sqrt(ovScriptRoutines::DistPointsSquared(player->GetPosition(), GetPosition()));
     if (d >= c_wakeDistance)
     {
         // The earliest the player could be within reach; a player that cannot move is measured again
