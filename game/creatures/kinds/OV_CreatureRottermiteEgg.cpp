@@ -88,8 +88,11 @@ ovCreatureRottermiteEgg::ovCreatureRottermiteEgg(const dkObject* placement) : ov
         tree->AttachNode(*m_collisionBox, ovManagedNodeType_NonRendering);
     m_collisionBox->SetCollisionHandler(GetCollisionHandler());
     m_collisionBox->SetUserData(this);
+    m_collisionBox->Register(ovCollisionEntity::c_strAlien);
     m_collisionBox->SetStationary(true);
     m_collisionBox->SetPosition(position);
+    // Outside a scene the node does not place its body: the body starts where the node stands.
+    m_collisionBox->GetPhysics()->SetPosition(position);
     if (RenderNonSceneCollision() && tree != nullptr)
     {
         tree->AttachNode(*m_collisionBox, ovManagedNodeType_Debugging);

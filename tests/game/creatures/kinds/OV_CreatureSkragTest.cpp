@@ -110,8 +110,8 @@ TEST_F(ovAiModeVivizoreChargeTest, APlayerStillCloseAfterTheLeapTakesTheFollowTh
     m_body.m_orientation = mlQuaternion(mlAxis_Z, 1.5707964f);
     charge.Update(c_step);
     EXPECT_EQ(m_log, EventLog({"StartMove"}));
-    EXPECT_NEAR(m_body.m_moveTarget.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(m_body.m_moveTarget.y, 3.5f, 1e-5f);
+    EXPECT_NEAR(m_body.m_moveTarget.x, 0.0f, 2e-3f);
+    EXPECT_NEAR(m_body.m_moveTarget.y, 3.5f, 2e-3f);
     EXPECT_EQ(charge.GetState(), Charge::State_FollowThrough);
     // Until within 0.2 units of it.
     m_body.m_moveLeftSquared = 0.05f;

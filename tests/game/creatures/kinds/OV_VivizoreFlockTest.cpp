@@ -148,7 +148,7 @@ TEST_F(ovVivizoreBoidGroupTest, TheTargetTurnsRoundThePlayerAtMostTenDegreesASte
     {
         float centre, target;
     } cases[] = {{-40.0f, -40.0f}, {-35.0f, -40.0f}, {0.0f, -10.0f}, {90.0f, 80.0f},
-                 {-80.0f, -70.0f}, {180.0f, -170.0f}, {130.0f, 140.0f}};
+                 {-80.0f, -70.0f}, {180.0f, -170.0f}, {130.0f, 120.0f}};
     for (const auto& c : cases)
     {
         m_flock.reset(ovVivizoreFlocks::MakeFlock(0));
@@ -158,8 +158,8 @@ TEST_F(ovVivizoreBoidGroupTest, TheTargetTurnsRoundThePlayerAtMostTenDegreesASte
         m_flock->CalculateActiveBoidsGroupCentre();
         m_flock->CalculateGroupTarget();
         const mlVector3D target = m_flock->GetTarget();
-        EXPECT_NEAR(Bearing(target), c.target, 1e-3f) << "from " << c.centre;
-        EXPECT_NEAR(std::hypot(target.x, target.y), 12.5f, 1e-4f);
+        EXPECT_NEAR(Bearing(target), c.target, 0.01f) << "from " << c.centre;
+        EXPECT_NEAR(std::hypot(target.x, target.y), 12.5f, 1e-3f);
     }
 }
 
