@@ -54,10 +54,14 @@ void WriteFiles(const benchHostFolder& folder)
     std::filesystem::create_directories(folder.Path() + "/inputmap");
     std::filesystem::create_directories(folder.Path() + "/strings");
     std::filesystem::create_directories(folder.Path() + "/levels/bench");
+    std::filesystem::create_directories(folder.Path() + "/weapons/quinbolt");
     folder.Write("inputmap/ps2.tsm", RepositoryDiscFile("INPUTMAP/PS2.TSM"));
     folder.Write("strings/eng_usa.stt", RepositoryDiscFile("STRINGS/ENG_USA.STT"));
     folder.Write("soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
     folder.Write("region.trg", "~RegionCode\n{\n\t0\n}\n");
+    // The player's bolt starts with every level.
+    for (const char* file : {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF", "DUST_SPRITE.BTF"})
+        folder.Write(std::string("weapons/quinbolt/") + file, RepositoryDiscFile((std::string("WEAPONS/QUINBOLT/") + file).c_str()));
     folder.Write("levels/bench/AnimManagerConfig.stxt", "Version:        \t2\n\n");
     folder.Write("levels/bench/Creature.pol", "~PoolData\n{\n\t0\n}\n");
     folder.Write("levels/bench/creature.tmd", ovTest::CreatureDictionaryText());

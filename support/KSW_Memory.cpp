@@ -671,6 +671,8 @@ void kswMemoryAllocator::ReplaceHint(uint32_t from, uint32_t to)
 void* kswMemoryAllocator::Allocate(size_t bytes)
 {
     ++s_requests;
+    if (this == s_pool)
+        ++s_poolRequests;
     if (bytes > c_largestRequest)
         return nullptr;
     // The caller's last 8 bytes may lie in the first 8 bytes of the next header.
@@ -759,6 +761,8 @@ uint32_t kswMemoryAllocator::FindLowest(uint32_t from, uint32_t size)
 void* kswMemoryAllocator::AllocateHigh(size_t bytes)
 {
     ++s_requests;
+    if (this == s_pool)
+        ++s_poolRequests;
     if (bytes > c_largestRequest)
         return nullptr;
     uint32_t size = bytes == 0 ? 16u : ((static_cast<uint32_t>(bytes) + 15) & ~15u);

@@ -105,10 +105,14 @@ public:
     // since the program started: a loop that allocates nothing leaves it unchanged.
     static uint64_t GetRequestCount() { return s_requests; }
 
+    // The same count for s_pool alone: the scratch pad's and other heaps' blocks are left out.
+    static uint64_t GetPoolRequestCount() { return s_poolRequests; }
+
     static kswMemoryAllocator* s_pool;
 
 private:
     static inline uint64_t s_requests = 0;
+    static inline uint64_t s_poolRequests = 0;
 
     struct Header
     {

@@ -573,7 +573,7 @@ void ovGame::WatchAllocations(int32_t step)
     constexpr int32_t c_last = 160;
     if (step == c_first)
     {
-        m_watchedGameHeap = kswMemoryAllocator::GetRequestCount();
+        m_watchedGameHeap = kswMemoryAllocator::GetPoolRequestCount();
         m_watchedSystemHeap = ee::MallocCount();
     }
     else if (step == c_last + 1)
@@ -582,7 +582,7 @@ void ovGame::WatchAllocations(int32_t step)
             "ovGame -- steps %d to %d asked the game heap for %llu blocks and the system heap for "
             "%llu\n",
             c_first, c_last,
-            static_cast<unsigned long long>(kswMemoryAllocator::GetRequestCount() - m_watchedGameHeap),
+            static_cast<unsigned long long>(kswMemoryAllocator::GetPoolRequestCount() - m_watchedGameHeap),
             static_cast<unsigned long long>(ee::MallocCount() - m_watchedSystemHeap));
     }
 }

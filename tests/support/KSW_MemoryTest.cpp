@@ -872,7 +872,15 @@ TEST(kswScratchPadTest, HeapCoversTheScratchpadAfterItsData)
     EXPECT_EQ(kswScratchPad::s_alloc->GetTotalBytes(), 16384u - 16u);
     uint32_t free = kswScratchPad::s_alloc->GetPoolTotalFree();
     EXPECT_EQ(free, 16384u - 16u - 176u);
+    // A scratch pad block is a request of its kind of heap but not of the game heap.
+    const uint64_t requests = kswMemoryAllocator::GetRequestCount();
+    const uint64_t poolRequests = kswMemoryAllocator::GetPoolRequestCount();
     auto* block = static_cast<uint8_t*>(kswScratchPad::s_alloc->Allocate(1536));
+    EXPECT_EQ(kswMemoryAllocator::GetRequestCount(), requests + 1);
+    EXPECT_EQ(kswMemoryAllocator::GetPoolRequestCount(), poolRequests);
+    int* volatile held = new int(1);
+    delete held;
+    EXPECT_EQ(kswMemoryAllocator::GetPoolRequestCount(), poolRequests + 1);
     ASSERT_NE(block, nullptr);
     EXPECT_GE(block, pad + 16);
     EXPECT_LE(block + 1536, pad + ee::c_scratchPadBytes);

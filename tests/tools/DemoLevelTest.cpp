@@ -9,6 +9,8 @@
 #include "tools/UT_ObjMesh.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/render/SP_TestRenderDevice.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSourceSet.h"
@@ -121,6 +123,9 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
     {
+        // The meshes' vertex sets come from a device.
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
         std::unique_ptr<spSceneNode> root(spSceneManager::LoadSceneNode("flare_bolt", spSceneFileFormat_Binary));
         ASSERT_NE(root, nullptr);
         for (const char* part : {"flare", "tail", "halo"})

@@ -484,10 +484,9 @@ void ovAnimationManager::LoadConfigFile(const kswString& folder)
 
 bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
 {
-    hrDirectory::Push(folder);
+    // Opened by its full path, so that a fault found later in the reading names where the file lies.
     s_configPath = ConfigPath(folder, c_binaryFileExtension);
-    hrBinaryFileInputStream stream(kswString(c_defaultActorPoolFileName) + "." + c_binaryFileExtension);
-    hrDirectory::Pop();
+    hrBinaryFileInputStream stream(s_configPath);
     if (!stream.Good())
         return false;
     hrSerialiser s(&stream);
@@ -501,10 +500,9 @@ bool ovAnimationManager::LoadConfigAsBinary(const kswString& folder)
 
 bool ovAnimationManager::LoadConfigAsText(const kswString& folder)
 {
-    hrDirectory::Push(folder);
+    // Opened by its full path, so that a fault found later in the reading names where the file lies.
     s_configPath = ConfigPath(folder, c_textFileExtension);
-    hrTextFileInputStream stream(kswString(c_defaultActorPoolFileName) + "." + c_textFileExtension);
-    hrDirectory::Pop();
+    hrTextFileInputStream stream(s_configPath);
     if (!stream.Good())
         return false;
     hrSerialiser s(&stream);

@@ -3,6 +3,7 @@
 // database without creatures: the named phases in order, the systems that exist between them, the pairing
 // faults, the debug tools and the views of a two-player game, and the sparkle preloads.
 #include "game/core/OV_Game.h"
+#include "game/ui/OV_PlayerHUD.h"
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
@@ -94,6 +95,9 @@ protected:
         Write("host/strings/eng_usa.stt", RepositoryDiscFile("STRINGS/ENG_USA.STT"));
         Write("host/soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
         Write("host/region.trg", "~RegionCode\n{\n\t0\n}\n");
+        // The player's bolt starts with every level.
+        for (const char* file : {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF", "DUST_SPRITE.BTF"})
+            Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
         Write("host/levels/empty/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");
         Write("host/levels/empty/creature.tmd", ovTest::CreatureDictionaryText());
@@ -549,6 +553,9 @@ TEST_F(ovGameRunTest, AFixedCameraOverTheFloorSeesItWhereItsProjectionPutsIt)
                            CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)),
                            90.0f, 0.0f);
     view.GetCamera()->UpdateScripts(game.GetSimulationStepTime());
+    // The head-up display's opening fade would cover the view.
+    ASSERT_NE(game.GetHUD(), nullptr);
+    game.GetHUD()->SetFade(0.0f);
     for (int frame = 0; frame < 3; ++frame)
         game.RenderFrame();
     game.GetRenderDevice()->BeginFrame();

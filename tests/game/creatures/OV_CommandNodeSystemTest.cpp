@@ -115,14 +115,16 @@ TEST_F(ovCommandNodeSystemTest, ANodeWithoutRepeatCountOrLinksIsFatal)
     }
 }
 
-// The demo level of the disc walks a loop of four nodes.
+// The demo level of the disc walks a loop of four nodes; its Zoror is a node of its own.
 TEST_F(ovCommandNodeSystemTest, TheDemoLevelBuildsItsLoopOfFourNodes)
 {
     hrTest::UseRepositoryDisc();
     ovCollisionManager::Startup();
     ovPickupManager::Startup(nullptr);
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    ASSERT_EQ(ovCommandNodeSystem::GetNodeCount(), 4);
+    ASSERT_EQ(ovCommandNodeSystem::GetNodeCount(), 5);
+    ASSERT_NE(Node(12), nullptr);
+    EXPECT_EQ(Node(12)->GetNumLinks(), 0);
     const struct
     {
         int id;

@@ -111,9 +111,9 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     // The demo's generator, spawner and trigger name their events.
     ovEvent::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    // The player, the two placed pick-ups, the difficulty changer, the trigger, the generator, the
-    // spawner and the pools of ten weapon and five health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 22);
+    // The player, the Zoror, the two placed pick-ups, the difficulty changer, the trigger, the
+    // generator, the spawner and the pools of ten weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 23);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
@@ -147,7 +147,7 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ASSERT_NE(health, nullptr);
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(health->GetPoints(), 50);
-    EXPECT_EQ(weapon->GetType(), 1);
+    EXPECT_EQ(weapon->GetType(), 0); // the bolt
     EXPECT_EQ(weapon->GetLevel(), 1);
     EXPECT_EQ(health->GetPlacementId(), 2);
     EXPECT_EQ(weapon->GetPlacementId(), 3);

@@ -180,6 +180,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
+    // The walk crosses the bolt pick-up, which raises the bolt to level 1; then the fire button's three
+    // presses are three shots.
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 0 to level 1",
+                                "ovPlayerCreature -- (Marrow ID: 1) fired 3 times, "}))
+        << trace;
     // A step of the level, and the frames drawn between steps, take nothing from either heap.
     EXPECT_NE(
         trace.find("ovGame -- steps 61 to 160 asked the game heap for 0 blocks and the system heap for 0\n"),
@@ -322,8 +327,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // the horizon, the floor's texels below it, each one of the texture's two colours or a bilinear
     // blend of them (the first and last rows are halved by the display's field blending), except where
     // the player stands and where the level's tyre fire burns: a box standing on the floor, its flames
-    // and smoke rising above the horizon, now left of the middle since the player turned right; and the
-    // placed weapon pick-up, right of the player.
+    // and smoke rising above the horizon, now left of the middle since the player turned right. The
+    // weapon pick-up is gone: the walk took it.
     std::vector<uint32_t> texture(16 * 16);
     int textureWidth = 0;
     int textureHeight = 0;
@@ -440,8 +445,6 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     int bottom = -1;
     int fiery = 0;
     int agentPixels = 0;
-    int pickupPixels = 0;
-    int pickupLeft = width;
     int seenA = 0;
     int seenB = 0;
     for (int py = 0; py < height; ++py)
@@ -461,13 +464,6 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 ++agentPixels;
                 continue;
             }
-            // The weapon pick-up's model, light blue, and its white rings.
-            if (channel(pixel, 2) > channel(pixel, 0) + 64 || near(pixel, 0xFFF0F0F0u))
-            {
-                ++pickupPixels;
-                pickupLeft = std::min(pickupLeft, px);
-                continue;
-            }
             // Flame pixels: red well above blue.
             if (channel(pixel, 0) > channel(pixel, 2) + 64)
             {
@@ -480,9 +476,6 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
     EXPECT_GT(agentPixels, 2000);
     EXPECT_GT(fiery, 100);
-    // The weapon pick-up rests on the floor right of the turned player.
-    EXPECT_GT(pickupPixels, 200);
-    EXPECT_GT(pickupLeft, agentRight);
     // The fire: left of the middle, standing on the floor below the horizon and rising a quarter of the
     // frame from there (the camera behind the turned body sees the floor's far edge about as high as
     // the flames reach).

@@ -6,12 +6,14 @@
 
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingCreature.h"
+#include "tests/game/support/OV_TestWeapons.h"
 #include "tests/render/SP_TestConsoleDevice.h"
 
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
+#include "game/weapons/OV_WeaponBase.h"
 #include "game/sound/OV_MusicManager.h"
 
 #include "render/device/SP_Immediate.h"
@@ -59,6 +61,9 @@ protected:
         ovMetaGameTransientData::SetSmartBombAmmo(0, 2);
         ovHUDElements2D::SetRadarBleepTime(0.0f);
         ovHUDElements2D::SetPowerLevelBleepTime(0.0f);
+        m_weapons.Start({ovWeaponSystem::WeaponType_QuinBolt, ovWeaponSystem::WeaponType_QuinSpread,
+                         ovWeaponSystem::WeaponType_QuinHoming, ovWeaponSystem::WeaponType_QuinAreaEffect,
+                         ovWeaponSystem::WeaponType_QuinPlasmaTorch});
         m_player = std::make_unique<ovPlayerCreature>(nullptr);
         m_hud = std::make_unique<ovHUDElements2D>();
         m_hud->SetPlayer(m_player.get());
@@ -70,6 +75,7 @@ protected:
         m_creatures.clear();
         m_hud.reset();
         m_player.reset();
+        m_weapons.Stop();
         ovPlayerManager::Shutdown();
         if (ovMusicManager::Instance() != nullptr)
             ovMusicManager::Shutdown();
@@ -134,14 +140,29 @@ protected:
         EXPECT_EQ(ovCreatureSystem::SpawnCreature(&creature, 0), &creature);
         return creature;
     }
+    // The player starts a later sub-level of its level holding the weapons the meta-game kept for it
+    // (each at level 0, the current one at the level), the current one in hand.
     void Hold(std::initializer_list<int32_t> weapons, int32_t current, int32_t level = 0)
     {
+        int32_t later = 1;
+        while (ovMetaGameTransientData::IsSubLevelFirstOfLevel(later))
+            ++later;
+        ovMetaGameTransientData::SetSubLevel(later);
         for (int32_t weapon : weapons)
-            m_player->GetInventory().SetCurrentWeapon(weapon, 0);
-        m_player->GetInventory().SetCurrentWeapon(current, level);
+            ovMetaGameTransientData::SetWeaponLevel(0, weapon, 0);
+        ovMetaGameTransientData::SetWeaponLevel(0, current, level);
+        ovMetaGameTransientData::SetCurrentWeapon(0, current);
+        ovPlayerInventory& inventory = m_player->GetInventory();
+        inventory.PreInitialise(0, ovMetaGameTransientData::GetSmartBombAmmo(0), false);
+        inventory.Initialise(m_player.get());
+        for (int32_t weapon : weapons)
+            ASSERT_TRUE(inventory.HasWeapon(weapon)) << weapon;
+        ASSERT_NE(inventory.GetCurrentWeapon(), nullptr);
+        ASSERT_EQ(inventory.GetCurrentWeapon()->GetWeaponType(), current);
     }
 
     spTest::ConsoleDevice m_device;
+    ovTest::RecordingWeapons m_weapons;
     std::unique_ptr<ovPlayerCreature> m_player;
     std::unique_ptr<ovHUDElements2D> m_hud;
     std::vector<std::unique_ptr<ovTest::RecordingCreature>> m_creatures;

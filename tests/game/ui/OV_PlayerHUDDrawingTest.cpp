@@ -118,7 +118,7 @@ TEST_F(ovPlayerHUDDrawingTest, RadarQuartersHalfHealthStripFadeAndBars)
     {
         EXPECT_GT(Channel(At(*picture, 85.0f + sx * 50.0f, 70.0f), 2), 200) << sx;
         EXPECT_EQ(Channel(At(*picture, 85.0f + sx * 53.0f, 70.0f), 2), background) << sx;
-        EXPECT_GT(Channel(At(*picture, 85.0f + sx * 20.0f, 70.0f + sx * 46.0f), 2), 200) << sx;
+        EXPECT_GT(Channel(At(*picture, 85.0f + sx * 20.0f, 70.0f + sx * 45.0f), 2), 200) << sx;
         EXPECT_EQ(Channel(At(*picture, 85.0f + sx * 60.0f, 70.0f + sx * 49.0f), 2), background) << sx;
     }
     // Half health: the strip's pairs 0 to 34 show its half-transparent yellow over the frame, the later
