@@ -58,6 +58,7 @@ protected:
         if (pool)
         {
             ovTransientOptions::SetGameContext(ovGameContext_InGame);
+            ovMetaGameTransientData::SetCharacter(0, static_cast<ovMetaGameCharacter>(0));
             Write("host/levels/docks/piera/Creature.pol", "~PoolData\n{\n\t1\n\t\"ovActorRottermite\" 1\n}\n");
             Write("host/levels/docks/piera/AnimManagerConfig.stxt", "Version:        \t2\n\n");
             ovAnimationManager::Startup(nullptr, false);
