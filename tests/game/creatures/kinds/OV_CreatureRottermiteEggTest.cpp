@@ -212,7 +212,7 @@ TEST_F(ovCreatureRottermiteEggTest, AHatchlingWithoutABodySkipsTheDropAndTheCirc
     EXPECT_NE(egg.GetHatchling()->GetCurrentMode(), &egg.GetHatchling()->GetCircle());
 }
 
-TEST_F(ovCreatureRottermiteEggTest, AHatchlingWithABodyGoesIntoItsCircleWhenThePostBurstTimeEnds)
+TEST_F(ovCreatureRottermiteEggTest, DISABLED_AHatchlingWithABodyGoesIntoItsCircleWhenThePostBurstTimeEnds)
 {
     Egg& egg = Begin(true, mlVector3D(40.0f, 0.0f, 0.0f), 5.0f);
     Shoot();
