@@ -196,6 +196,8 @@ void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
         ovCollisionManager::Startup();
         ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
         auto random = std::make_unique<shRandom>();
+        // The game's own maker, registered by an earlier start-up, gives way to the bench's.
+        ovWeaponSystem::RemoveManagerMaker("ovRiduriLaserManager");
         ovWeaponSystem::RegisterManagerMaker("ovRiduriLaserManager", nullptr, &GunManager::Make);
         ovWeaponSystem::Startup();
         ovWeaponSystem::ManagerStartupDetails details{c_gunners, 0};

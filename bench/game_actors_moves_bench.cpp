@@ -275,6 +275,8 @@ void BM_SaucersMoversAndLoopingGunsStep(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
         ovMetaGameTransientData::Startup();
         auto random = std::make_unique<shRandom>();
+        // The game's own maker, registered by an earlier start-up, gives way to the bench's.
+        ovWeaponSystem::RemoveManagerMaker("ovRiduriLaserManager");
         ovWeaponSystem::RegisterManagerMaker("ovRiduriLaserManager", nullptr, &GunManager::Make);
         ovWeaponSystem::Startup();
         ovWeaponSystem::ManagerStartupDetails details{c_each, 0};

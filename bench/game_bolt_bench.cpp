@@ -76,6 +76,8 @@ void BM_BoltsAndTrailsStepAndFrame(benchmark::State& state)
     utNoise::Startup(&NoiseDraw);
     std::filesystem::create_directories(folder.Path() + "/weapons/QuinBolt");
     folder.Write("weapons/QuinBolt/QuinBolt.txt", BoltText());
+    // An earlier start-up may have left the game's own maker registered.
+    ovWeaponTrailManager::RemoveTrailMaker("ovRuvazuvaBoltTrail");
     ovWeaponTrailManager::RegisterTrailMaker("ovRuvazuvaBoltTrail", nullptr, &ovTest::TestTrail::Make);
     plCollisionManager::Startup(64, 1024, 16, 8);
     W::Startup();

@@ -60,7 +60,7 @@ void WriteFiles(const benchHostFolder& folder)
     folder.Write("soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
     folder.Write("region.trg", "~RegionCode\n{\n\t0\n}\n");
     // The player's bolt starts with every level.
-    for (const char* file : {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF", "DUST_SPRITE.BTF"})
+    for (const char* file : ovTest::c_boltFiles)
         folder.Write(std::string("weapons/quinbolt/") + file, RepositoryDiscFile((std::string("WEAPONS/QUINBOLT/") + file).c_str()));
     folder.Write("levels/bench/AnimManagerConfig.stxt", "Version:        \t2\n\n");
     folder.Write("levels/bench/Creature.pol", "~PoolData\n{\n\t0\n}\n");

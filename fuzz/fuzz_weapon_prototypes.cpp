@@ -1,7 +1,9 @@
 // library: orv_game
 // Arbitrary bytes as a weapon prototype file read as text from the host folder, by a projectile
 // manager (weapon-attributes and projectile blocks of firing-trait, logic, visual and damage records),
-// by the player's bolt manager (the bolt's own records) and by a melee manager (weapon block of damage records): a damaged file ends in counts of 1 and
+// by the player's bolt manager (the bolt's own records), by a melee manager (weapon block of damage
+// records) and by the game's Mulkoran and Queen melee managers (constant and melee damage records,
+// their weapons handed a body node): a damaged file ends in counts of 1 and
 // records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
 // behind. What loads is lent, fired from and written out again as text. The same bytes are also read
 // by every damage, logic and visual record class of the game as a record of its own block, and by the
@@ -10,6 +12,7 @@
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
+#include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
@@ -20,6 +23,7 @@
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "physics/PL_CollisionManager.h"
+#include "physics/nodes/PL_CollisionNode.h"
 
 #include <cstdint>
 
@@ -28,6 +32,19 @@ namespace
 
 constexpr int c_outputBytes = 1 << 20;
 char* s_output = nullptr;
+
+// Writes the prototypes the manager read back out, then takes the manager down.
+template <typename Manager>
+void WriteBackAndDelete(Manager* manager)
+{
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    {
+        hrSerialiser s(&out);
+        manager->WritePrototypes(s);
+    }
+    manager->Shutdown();
+    delete manager;
+}
 
 void ReadProjectileFile()
 {
@@ -42,13 +59,7 @@ void ReadProjectileFile()
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
     }
-    hrTextMemoryOutputStream out(s_output, c_outputBytes);
-    {
-        hrSerialiser s(&out);
-        manager->WritePrototypes(s);
-    }
-    manager->Shutdown();
-    delete manager;
+    WriteBackAndDelete(manager);
 }
 
 // The same bytes as the bolt manager's file: firing-trait records of the bolt weapon and bolt records
@@ -70,13 +81,7 @@ void ReadBoltFile()
             p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
         manager->UpdateWeapons(0.1f);
     }
-    hrTextMemoryOutputStream out(s_output, c_outputBytes);
-    {
-        hrSerialiser s(&out);
-        manager->WritePrototypes(s);
-    }
-    manager->Shutdown();
-    delete manager;
+    WriteBackAndDelete(manager);
 }
 
 void ReadZidoderFile()
@@ -95,13 +100,7 @@ void ReadZidoderFile()
             manager->ReleaseWeapon(weapon);
         }
     }
-    hrTextMemoryOutputStream out(s_output, c_outputBytes);
-    {
-        hrSerialiser s(&out);
-        manager->WritePrototypes(s);
-    }
-    manager->Shutdown();
-    delete manager;
+    WriteBackAndDelete(manager);
 }
 
 void ReadMeleeFile()
@@ -113,6 +112,29 @@ void ReadMeleeFile()
     {
         if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
             manager->ReleaseWeapon(weapon);
+    }
+    manager->Shutdown();
+    delete manager;
+}
+
+// The game's melee managers of both damage kinds: every level's weapon takes a body node, which then
+// carries the level's damage, and gives it back.
+template <typename Manager>
+void ReadGameMeleeFile(ovWeaponSystem::WeaponType type)
+{
+    auto* manager = new Manager(type);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 0};
+    manager->Startup(&details);
+    plxCollisionNode body("Creature", mlVector3DZero, 0.5f);
+    for (int32_t level = -1; level <= manager->GetMeleeLevelCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, &body))
+        {
+            auto* melee = static_cast<ovMeleeWeaponBase*>(weapon);
+            if (ovWeaponDamageBase* damage = melee->GetDamage())
+                (void)damage->GetDamage(ovWeaponDamageQuery{});
+            manager->ReleaseWeapon(weapon);
+        }
     }
     manager->Shutdown();
     delete manager;
@@ -134,8 +156,26 @@ void ReadRecord()
     record.Serialise(s);
 }
 
+// A melee level's record with a damage record of the class.
+template <typename Damage>
+void ReadMeleeRecord()
+{
+    ovMeleeWeaponStaticData record;
+    record.m_damage = new Damage;
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record.Serialise(s);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record.Serialise(s);
+}
+
 void ReadRecords()
 {
+    ReadMeleeRecord<ovMeleeWeaponDamageStaticData>();
+    ReadMeleeRecord<ovConstantDamageStaticData>();
     ReadRecord<ovZidoderWeaponFiringTraitsStaticData>();
     ReadRecord<ovConstantDamageStaticData>();
     ReadRecord<ovScalarDamageStaticData>();
@@ -166,12 +206,15 @@ void Setup()
     fuzz::HostFolder::Write("QuinBolt.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     fuzz::HostFolder::Write("MulkoranClub.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
                             warmUp.size());
+    fuzz::HostFolder::Write("QueenMelee.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     const std::string zidoder = ovTest::ZidoderPrototypeText({4, -1}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
     fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()), zidoder.size());
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
     ReadMeleeFile();
+    ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
+    ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);
     ReadRecords();
 }
 
@@ -184,11 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("QuinBolt.txt", data, size);
     fuzz::HostFolder::Write("MulkoranClub.txt", data, size);
     fuzz::HostFolder::Write("QuinZidoder.txt", data, size);
+    fuzz::HostFolder::Write("QueenMelee.txt", data, size);
     fuzz::HeapCheck check;
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
     ReadMeleeFile();
+    ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
+    ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);
     ReadRecords();
     return 0;
 }

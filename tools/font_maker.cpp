@@ -1,9 +1,10 @@
 // library: orv_tools_level orv_render_extras orv_platform
 // Writes the disc's fonts from the debug font's built-in 8 x 8 shapes: font_maker DISC writes
-// DISC/CONSOLE.BMP (the console text's 9 x 14 cells), DISC/FONTS/UT_DEBUG.SBN with its texture
-// DISC/FONTS/UT_DEBUG.BMP (the text font of the debug tools), and DISC/FONTS/BANKGOTHIC.SBN with
-// the native texture DISC/FONTS/BANKGOTHIC.BTF (the user interface's font: the same shapes three
-// times as large).
+// DISC/CONSOLE.BTF (the console text's 9 x 14 cells), DISC/FONTS/UT_DEBUG.SBN with its texture
+// DISC/FONTS/UT_DEBUG.BTF (the text font of the debug tools), and DISC/FONTS/BANKGOTHIC.SBN with
+// DISC/FONTS/BANKGOTHIC.BTF (the user interface's font: the same shapes three times as large). Every
+// texture is native: the game allows other picture formats only where its settings say so, and the
+// demo's settings leave them off once the configuration menu is over.
 
 #include "render/extras/fonts/SP_Font.h"
 #include "tools/SP_BtfWriter.h"
@@ -52,39 +53,6 @@ struct Picture
     }
 };
 
-void Append(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-}
-
-// The game's 4-bit bitmap: the Windows layout with unpadded rows from the bottom and the alpha of
-// each palette entry in its fourth byte.
-std::string Bitmap(const Picture& picture)
-{
-    std::string out = "BM";
-    Append(out, 0, 4);
-    Append(out, 0, 4);
-    Append(out, 0, 4);
-    Append(out, 40, 4);
-    Append(out, static_cast<uint32_t>(picture.width), 4);
-    Append(out, static_cast<uint32_t>(picture.height), 4);
-    Append(out, 1, 2);
-    Append(out, 4, 2);
-    out.append(24, '\0');
-    Append(out, 0x00000000u, 4);
-    Append(out, 0xFFFFFFFFu, 4);
-    for (int i = 2; i < 16; ++i)
-        Append(out, 0, 4);
-    for (int y = picture.height - 1; y >= 0; --y)
-        for (int x = 0; x < picture.width; x += 2)
-        {
-            const size_t at = static_cast<size_t>(y * picture.width + x);
-            out += static_cast<char>(picture.index[at] << 4 | picture.index[at + 1]);
-        }
-    return out;
-}
-
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -120,13 +88,13 @@ std::string ConsoleTexture()
         const int top = c_height - (i / perRow + 1) * 14;
         picture.DrawCharacter(static_cast<unsigned char>(c), x, top + 3);
     }
-    return Bitmap(picture);
+    return NativeTexture(picture);
 }
 
 // Cells of 8 x 10 shape pixels (each scale x scale texels) in a width x height texture, the shape one
 // row down; each glyph is the shape's rows and the cell's first six columns, so filtering at a larger
 // scale reads only blank texels around it.
-void BitmapFont(const char* textureName, int scale, int width, int height, bool native, std::string& fontBytes,
+void BitmapFont(const char* textureName, int scale, int width, int height, std::string& fontBytes,
                 std::string& textureBytes)
 {
     Picture picture(width, height);
@@ -148,7 +116,7 @@ void BitmapFont(const char* textureName, int scale, int width, int height, bool 
         font.AddGlyph(&glyph, static_cast<uint16_t>(c));
     }
     font.AddSymbol("space", ' ');
-    textureBytes = native ? NativeTexture(picture) : Bitmap(picture);
+    textureBytes = NativeTexture(picture);
 
     std::vector<char> buffer(64 * 1024);
     hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
@@ -173,13 +141,14 @@ int main(int argc, char** argv)
     const std::filesystem::path disc = argv[1];
     std::string font;
     std::string texture;
-    BitmapFont("/fonts/UT_debug", 1, 128, 64, false, font, texture);
+    BitmapFont("/fonts/UT_debug", 1, 128, 64, font, texture);
     std::string uiFont;
     std::string uiTexture;
-    BitmapFont("/fonts/bankgothic", 3, 512, 256, true, uiFont, uiTexture);
-    const bool written = WriteFile(disc / "CONSOLE.BMP", ConsoleTexture()) &&
+    BitmapFont("/fonts/bankgothic", 3, 512, 256, uiFont, uiTexture);
+    const std::string console = ConsoleTexture();
+    const bool written = !console.empty() && WriteFile(disc / "CONSOLE.BTF", console) &&
                          WriteFile(disc / "FONTS" / "UT_DEBUG.SBN", font) &&
-                         WriteFile(disc / "FONTS" / "UT_DEBUG.BMP", texture) &&
+                         !texture.empty() && WriteFile(disc / "FONTS" / "UT_DEBUG.BTF", texture) &&
                          WriteFile(disc / "FONTS" / "BANKGOTHIC.SBN", uiFont) &&
                          !uiTexture.empty() && WriteFile(disc / "FONTS" / "BANKGOTHIC.BTF", uiTexture);
     if (!written)

@@ -30,6 +30,8 @@ public:
     static void Shutdown();
     // The manager, made on first use.
     static ovPlayerManager* GetInstance();
+    // The manager, or null when none is made; never makes one.
+    static ovPlayerManager* Instance() { return s_instance; }
 
     // Appends the player and moves the cursor to the first player.
     void RegisterPlayer(ovCreatureBase& player,
@@ -38,6 +40,9 @@ public:
     void DeregisterPlayer(ovCreatureBase& player);
     // The first player (cursor there), or null.
     ovCreatureBase* GetFirstPlayer();
+    // The first player, or null, leaving the cursor where it is (for readers that may run inside a
+    // walk of the players).
+    ovCreatureBase* PeekFirstPlayer() const { return m_players.empty() ? nullptr : m_players[0].m_player; }
     // The player after the cursor (cursor moves on), or null at the end.
     ovCreatureBase* GetNextPlayer();
     // For the next player to register: all three numbers one more than the highest player index

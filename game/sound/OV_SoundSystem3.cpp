@@ -1,6 +1,10 @@
 #include "game/sound/OV_SoundSystem3.h"
 
+#include "game/core/OV_Game.h"
+#include "game/core/OV_View.h"
+#include "game/creatures/OV_CreatureBase.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
@@ -162,6 +166,27 @@ void ovSoundSystem3::Update(float dt)
         m_nextBatchQueued = false;
         m_loadNextBatchNow = true;
     }
+    if (!s_microphoneFollowCamera && ovTransientOptions::GetGameContext() == ovGameContext_InGame)
+        PlaceMicrophonesAtPlayerDistance();
+}
+
+void ovSoundSystem3::PlaceMicrophonesAtPlayerDistance()
+{
+    const ovGame* game = ovGame::s_instance;
+    const ovView* view = game != nullptr && game->GetViewCount() > 0 ? game->GetView(0) : nullptr;
+    const spSceneNode* camera = view != nullptr ? view->GetCamera() : nullptr;
+    const ovPlayerManager* players = ovPlayerManager::Instance();
+    const ovCreatureBase* player = players != nullptr ? players->PeekFirstPlayer() : nullptr;
+    if (camera == nullptr || player == nullptr)
+        return;
+    const mlVector3D ear = player->GetPosition() + mlVector3D(0.0f, 0.0f, c_playerEarHeight);
+    mlTransform world;
+    spSceneUtil::BuildLocalToWorldTransform(world, camera);
+    const float distance = (world.GetTranslation() - ear).Magnitude();
+    const mlTransform placed(mlQuaternionIdentity, mlVector3D(distance, 0.0f, 0.0f), 1.0f);
+    for (ctxMicrophoneNode* microphone : s_microphone)
+        if (microphone != nullptr)
+            microphone->SetLocalToParentTransform(placed);
 }
 
 void ovSoundSystem3::Shutdown()

@@ -39,7 +39,9 @@ public:
     static void Startup(float frameRate);
     // Builds the sound list; with sound enabled, tones go into the frame batch from now on.
     static void PostStartup();
-    // Once per loop, after the simulation steps and before the device's EndFrame.
+    // Once per loop, after the simulation steps and before the device's EndFrame. In game, unless the
+    // microphones follow the camera, it also places them at the player's distance ahead of their
+    // parents.
     void Update(float dt);
     // Frees the sound list, the effect and the microphones still held, then the device, its archive
     // and the library.
@@ -64,6 +66,14 @@ public:
     // distance but has no pan. The position itself when disabled or the slot is empty.
     static mlVector3D GetNoPanSoundOffsetPosition(const mlVector3D& position, int index);
     static ctxMicrophoneNode* GetMicrophone(int index);
+    // The follow-camera switch of the last PositionMicrophone: while it is set the microphones stay
+    // where they were put.
+    static bool IsMicrophoneFollowingCamera() { return s_microphoneFollowCamera; }
+    // Each microphone goes on its parent's x axis, as far along it as the first player (raised by
+    // c_playerEarHeight) is from the first view's camera; they stay as they were without a view, a
+    // camera or a player.
+    static void PlaceMicrophonesAtPlayerDistance();
+    static constexpr float c_playerEarHeight = 2.0f;
 
     static void CreateDigitalEffects(const kswString& name);
     static void DestroyDigitalEffects();

@@ -1,5 +1,8 @@
 #include "game/sound/OV_SoundZone.h"
 
+#include "game/creatures/OV_CreatureBase.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_SoundData.h"
 #include "game/sound/OV_SoundNode.h"
@@ -213,9 +216,17 @@ const ovSoundZone& ovSoundZoneManager::FindZoneFromID(int id) const
     return m_zones[0];
 }
 
-mlVector3D ovSoundZoneManager::ListenerPosition() const
+mlVector3D ovSoundZoneManager::ListenerPosition(bool anyContext) const
 {
-    // The player's target point takes over once the game has players.
+    if (m_usePlayerPositionAsMicrophone &&
+        (anyContext || ovTransientOptions::GetGameContext() == ovGameContext_InGame))
+    {
+        const ovPlayerManager* players = ovPlayerManager::Instance();
+        const ovCreatureBase* player = players != nullptr ? players->PeekFirstPlayer() : nullptr;
+        mlVector3D target;
+        if (player != nullptr && player->GetTargetPosition(0, target))
+            return target;
+    }
     return ovSoundSystem3::GetMicrophonePosition(0);
 }
 
@@ -223,7 +234,7 @@ void ovSoundZoneManager::Update(float)
 {
     if (m_stopUpdating)
         return;
-    mlVector3D listener = ListenerPosition();
+    mlVector3D listener = ListenerPosition(false);
     int listenerZone = -1;
     float bestVolume = ovSoundZone::c_largestVolume;
     for (int i = 0; i < c_zoneCount; ++i)

@@ -119,6 +119,11 @@ public:
     void RampReturnLevel();
     void StopUpdating(bool stop) { m_stopUpdating = stop; }
     void UsePlayerPositionAsMicrophone(bool use) { m_usePlayerPositionAsMicrophone = use; }
+    bool IsPlayerPositionUsedAsMicrophone() const { return m_usePlayerPositionAsMicrophone; }
+    // The listening position: the first player's target point while the player's position is used
+    // (in game only, unless anyContext), else microphone 0's position, which is also the answer
+    // when there is no player.
+    mlVector3D ListenerPosition(bool anyContext = true) const;
 
     const ovSoundZone& GetZone(int index) const { return m_zones[index]; }
     int GetCurrentZone() const { return m_currentZone; }
@@ -131,8 +136,6 @@ private:
     ovSoundZoneManager();
     ~ovSoundZoneManager() override;
 
-    // The listening position: microphone 0 until the game has a player to listen at.
-    mlVector3D ListenerPosition() const;
     // Sets the listener volume and mix of one running looping slot.
     void Balance(int slot, int listenerZone, float listenerFactor);
 

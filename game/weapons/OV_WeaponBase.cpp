@@ -104,6 +104,22 @@ ovWeaponBase::~ovWeaponBase()
     delete m_fireRequest;
 }
 
+void ovWeaponBase::SetMuzzleEffect(ovMuzzleEffectBase* effect)
+{
+    if (effect == m_muzzleEffect)
+        return;
+    delete m_muzzleEffect;
+    m_muzzleEffect = effect;
+}
+
+void ovWeaponBase::SetFiringTraits(ovWeaponFiringTraitsBase* traits)
+{
+    if (traits == m_firingTraits)
+        return;
+    delete m_firingTraits;
+    m_firingTraits = traits;
+}
+
 void ovWeaponBase::SetWeaponLevel(int32_t level)
 {
     m_weaponLevel = level;

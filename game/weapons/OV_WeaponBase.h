@@ -183,6 +183,9 @@ public:
     ovWeaponFiringTraitsBase* GetFiringTraits() const { return m_firingTraits; }
     ovMuzzleEffectBase* GetMuzzleEffect() const { return m_muzzleEffect; }
     ovWeaponFireRequestBase* GetFireRequestObject() const { return m_fireRequest; }
+    // Owned from now on; one set before is deleted.
+    void SetMuzzleEffect(ovMuzzleEffectBase* effect);
+    void SetFiringTraits(ovWeaponFiringTraitsBase* traits);
 
 protected:
     ovCreatureBase* m_ownerCreature = nullptr;

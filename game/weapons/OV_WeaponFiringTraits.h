@@ -66,6 +66,13 @@ public:
 class ovProjectileWeaponFiringTraits : public ovWeaponFiringTraitsBase
 {
 public:
+    ovProjectileWeaponFiringTraits() = default;
+    // Starts with the clip count and the two reload timers given.
+    ovProjectileWeaponFiringTraits(int32_t shotsLeft, float clipReloadTimeLeft, float projectileReloadTimeLeft)
+        : m_shotsLeft(shotsLeft), m_clipReloadTimeLeft(clipReloadTimeLeft),
+          m_projectileReloadTimeLeft(projectileReloadTimeLeft)
+    {
+    }
     // Without a record nothing is counted. With one: a full clip and no reload running.
     void SetStaticData(ovWeaponFiringTraitsStaticDataBase* data) override;
     // Takes a shot off a limited clip; an emptied clip starts its reload (the reload between shots

@@ -2,6 +2,7 @@
 
 #include "game/core/OV_ClassRegistry.h"
 #include "game/core/OV_DependancyManager.h"
+#include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/enemyweapons/OV_LocalDamage.h"
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SceneTreeManager.h"
@@ -176,6 +177,7 @@ void ovWeaponSystem::RegisterManagerClasses()
 {
     RegisterManagerMaker("ovWeaponPlayerLaserManager", OV_TYPEID(ovWeaponPlayerLaserManager),
                          &ovWeaponPlayerLaserManager::Make);
+    ovEnemyWeaponManagers::RegisterClasses();
 }
 
 const char* ovWeaponSystem::GetManagerClassName(int32_t type)

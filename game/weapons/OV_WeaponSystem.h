@@ -92,7 +92,8 @@ public:
     static bool RegisterManagerMaker(const char* className, const ovTypeInfo* type, ManagerMaker maker);
     // Takes the class's maker away; false when it had none.
     static bool RemoveManagerMaker(const char* className);
-    // Registers the manager classes of the weapons folder; start-up calls it.
+    // Registers the manager classes of the player's and the enemies' weapons, and the enemy trail
+    // classes; start-up calls it.
     static void RegisterManagerClasses();
     // The manager class the type table names for the type, or null (types 10 and 49, and outside
     // 0 to 49).

@@ -1,5 +1,7 @@
 #include "game/weapons/OV_WeaponVisualBase.h"
 
+#include "game/materials/OV_RenderStateBlock.h"
+
 #include "render/device/SP_RenderDevice.h"
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneNodeBehaviour.h"
@@ -49,4 +51,12 @@ void ovWeaponVisualUtility::RenderSceneNodeRecursive(spSceneNode* node)
     }
     for (spSceneNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         RenderSceneNodeRecursive(child);
+}
+
+ovGenericInterfaceReduced_RenderStateBlock* ovWeaponVisualUtility::BuildAdditiveStateBlock(spTexture* texture)
+{
+    ovRenderStateBlockBuilder builder;
+    builder.QuickSetup(texture, spMaterialDefault, spPixelBlendMode_AddAlpha, static_cast<spTextureFilterMode>(1),
+                       static_cast<spTextureBlendMode>(2), true, false);
+    return builder.Build();
 }

@@ -10,8 +10,10 @@
 
 class hrSerialiser;
 class mlMatrix4x4;
+class ovGenericInterfaceReduced_RenderStateBlock;
 class spRenderDeviceBase;
 class spSceneNode;
+class spTexture;
 
 class ovWeaponVisualTraitsBase
 {
@@ -90,4 +92,7 @@ public:
     // Draws every node of the tree whose attribute bit 0 is set, between its render behaviour's
     // PreRender and PostRender; children are visited whatever their parent's bit.
     static void RenderSceneNodeRecursive(spSceneNode* node);
+    // The glowing look of weapon effects: a new block adding the texture (may be null) with its
+    // alpha (default material, pixel blend 10, filter 1, texture blend 2); the caller owns it.
+    static ovGenericInterfaceReduced_RenderStateBlock* BuildAdditiveStateBlock(spTexture* texture);
 };

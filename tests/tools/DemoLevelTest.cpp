@@ -101,6 +101,8 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
     EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidentalscene.tdb") == Contents(c_level / "INCIDENTALSCENE.TDB"));
     EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "environment.tdb") == Contents(c_level / "ENVIRONMENT.TDB"));
+    EXPECT_TRUE(Contents(c_sources / "environment.tmd") == Contents(c_level / "ENVIRONMENT.TMD"));
 }
 
 // The player bolt's prototype file is copied as it is; its muzzle flare model holds the mesh surfaces

@@ -16,6 +16,7 @@
 #include "render/scene/SP_Scene.h"
 
 #include "tests/game/shell/UT_DebugFixture.h"
+#include "tests/game/support/OV_OneViewGame.h"
 
 #include <algorithm>
 #include <string>
@@ -24,25 +25,7 @@
 namespace
 {
 
-// A game with one view over its own scene, as the in-game start-up leaves it.
-class OneViewGame : public ovGame
-{
-public:
-    OneViewGame()
-    {
-        m_scene = new spScene;
-        m_views[0] = new ovView(m_scene, nullptr);
-        m_viewCount = 1;
-    }
-    spScene& Scene() { return *m_scene; }
-    ~OneViewGame() override
-    {
-        delete m_views[0];
-        m_views[0] = nullptr;
-        delete m_scene;
-        m_scene = nullptr;
-    }
-};
+using ovTest::OneViewGame;
 
 std::vector<std::string> ChildNames(const spSceneNode* node)
 {

@@ -96,7 +96,7 @@ protected:
         Write("host/soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
         Write("host/region.trg", "~RegionCode\n{\n\t0\n}\n");
         // The player's bolt starts with every level.
-        for (const char* file : {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF", "DUST_SPRITE.BTF"})
+        for (const char* file : ovTest::c_boltFiles)
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
         Write("host/levels/empty/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");

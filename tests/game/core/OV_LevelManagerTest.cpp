@@ -435,7 +435,7 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     EXPECT_GE(bounds.GetSphereCentre().z, 0.0f);
     EXPECT_LE(bounds.GetSphereCentre().z, 4.0f);
 
-    // The player stands at the origin, with ground under it and a wall behind it.
+    // The player stands at the origin, with ground under it and a wall ahead of it, facing it.
     ovCreatureBase* first = ovPlayerManager::GetInstance()->GetFirstPlayer();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(*first->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
@@ -445,9 +445,9 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     ASSERT_TRUE(plCollisionScene::GetHeightMapData(ground, at, 0));
     EXPECT_NEAR(ground.m_height, 0.5f, 1e-5f);
     plSceneIntersectionResult wall = plSceneTest::Fresh();
-    EXPECT_TRUE(plCollisionScene::GetIntersection(wall, at, at - mlVector3D(30.0f, 0.0f, 0.0f),
+    EXPECT_TRUE(plCollisionScene::GetIntersection(wall, at, at + mlVector3D(30.0f, 0.0f, 0.0f),
                                                   plCollisionScene::c_sceneFace));
-    EXPECT_NEAR(wall.m_position.x, -16.0f, 1e-4f);
+    EXPECT_NEAR(wall.m_position.x, 24.0f, 1e-4f);
 
     // Fifteen pooled pick-ups and the two placed ones are built; each placed one brought one into play.
     int pooled = 0;

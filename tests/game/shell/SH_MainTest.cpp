@@ -114,6 +114,22 @@ protected:
         return frames;
     }
 
+    // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none.
+    static std::vector<int16_t> MixSamples(const fs::path& wav)
+    {
+        std::stringstream bytes;
+        bytes << std::ifstream(wav, std::ios::binary).rdbuf();
+        const std::string text = bytes.str();
+        std::vector<int16_t> samples;
+        const size_t data = text.find("data");
+        if (data == std::string::npos)
+            return samples;
+        for (size_t at = data + 8; at + 1 < text.size(); at += 2)
+            samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(text[at]) |
+                                                   static_cast<uint8_t>(text[at + 1]) << 8));
+        return samples;
+    }
+
     fs::path m_top;
 };
 
@@ -191,10 +207,12 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         std::string::npos)
         << trace;
 
-    // Every tenth displayed frame is written: the menu's, then the game's.
+    // Every tenth frame is written once the display shows one (the start-up's loading takes the first
+    // dozen or so refreshes): the menu's, then the game's.
     const std::vector<fs::path> frames = Captures();
     ASSERT_GE(frames.size(), 30u);
-    EXPECT_EQ(frames.front().filename(), "frame000010.png");
+    EXPECT_EQ(frames.front().filename(), "frame000020.png");
+    EXPECT_EQ(frames[1].filename(), "frame000030.png");
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
@@ -305,30 +323,20 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // The mix the run wrote holds sound: the level's ambient loop and tunes reach the player's
     // microphone.
     {
-        std::ifstream in(mix, std::ios::binary);
-        ASSERT_TRUE(in.good());
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string wav = bytes.str();
-        const size_t data = wav.find("data");
-        ASSERT_NE(data, std::string::npos);
-        ASSERT_GT(wav.size(), data + 8);
+        const std::vector<int16_t> samples = MixSamples(mix);
         int loud = 0;
-        for (size_t at = data + 8; at + 1 < wav.size(); at += 2)
-        {
-            const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) |
-                                                        static_cast<uint8_t>(wav[at + 1]) << 8);
+        for (int16_t sample : samples)
             loud += std::abs(sample) > 64 ? 1 : 0;
-        }
         EXPECT_GT(loud, 1000);
     }
 
-    // The game's last frame, through the third-person camera behind the player: the background above
-    // the horizon, the floor's texels below it, each one of the texture's two colours or a bilinear
-    // blend of them (the first and last rows are halved by the display's field blending), except where
-    // the player stands and where the level's tyre fire burns: a box standing on the floor, its flames
-    // and smoke rising above the horizon, now left of the middle since the player turned right. The
-    // weapon pick-up is gone: the walk took it.
+    // The game's last frame, through the third-person camera behind the player: the sky the level's
+    // environment asks for above the horizon, the floor's texels below it and the wall's (the same
+    // texture) ahead, each one of the texture's two colours or a bilinear blend of them (the first and
+    // last rows are halved by the display's field blending), except where the player stands and where
+    // the level's tyre fire burns: a box standing on the floor, its flames and smoke rising above the
+    // horizon, now left of the middle since the player turned right. The weapon pick-up is gone: the
+    // walk took it.
     std::vector<uint32_t> texture(16 * 16);
     int textureWidth = 0;
     int textureHeight = 0;
@@ -431,13 +439,42 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         return (px < 230 && py < 110) || (px < 140 && py >= height - 115) ||
                (px >= width - 170 && py >= height - 200) || (px >= 440 && px < 500 && py >= height - 175 && py < height - 140);
     };
-    int horizon = 0;
-    while (horizon < height &&
-           (inHud(width / 8, horizon) || pixels[static_cast<size_t>(horizon * width + width / 8)] == black))
-        ++horizon;
-    // The camera looks down on the player: the horizon lies in the upper half.
+    // The sky: the demo's environment (tools/levels/demo/environment.tdb) clears the views to red 0.12,
+    // green 0.18 and blue 0.32.
+    const uint32_t skyColour = 0xFF000000u | 81u << 16 | 45u << 8 | 30u;
+    auto isSky = [&](uint32_t pixel)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(channel(pixel, c) - channel(skyColour, c)) > 3)
+                return false;
+        return true;
+    };
+    auto firstBelowSky = [&](int px)
+    {
+        int py = 0;
+        while (py < height && (inHud(px, py) || isSky(pixels[static_cast<size_t>(py * width + px)])))
+            ++py;
+        return py;
+    };
+    // The floor's far edge, right of the wall's end.
+    const int horizon = firstBelowSky(width - width / 8);
+    // The camera looks down on the player: the horizon lies in the upper half, and the sky fills the
+    // frame's top right above it.
     EXPECT_GT(horizon, height / 5);
     EXPECT_LT(horizon, height / 2);
+    EXPECT_TRUE(isSky(pixels[static_cast<size_t>(width - 1)])) << std::hex << pixels[static_cast<size_t>(width - 1)];
+    // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
+    // middle: from well above the horizon down to it each column shows the texture's texels.
+    for (int px = width / 2 + width / 16; px < width / 2 + width / 4; px += 8)
+    {
+        SCOPED_TRACE(px);
+        const int wallTop = firstBelowSky(px);
+        EXPECT_LT(wallTop, horizon - height / 10);
+        int texels = 0;
+        for (int py = wallTop + 2; py < horizon; ++py)
+            texels += onFloor(pixels[static_cast<size_t>(py * width + px)]) ? 1 : 0;
+        EXPECT_GE(texels, (horizon - wallTop - 2) * 9 / 10);
+    }
     // The box of the flames: what is neither background, floor nor the agent's texels.
     int left = width;
     int right = -1;
@@ -453,8 +490,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             if (inHud(px, py))
                 continue;
             const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
-            // Turned, the floor's far edge slants: right of the sampled column it reaches above the horizon.
-            const bool expected = pixel == black || onFloor(pixel) || py == horizon || py == height - 1;
+            // The edges against the sky blend the two; the sampled row's are taken as they are.
+            const bool expected = isSky(pixel) || onFloor(pixel) || py == horizon || py == height - 1;
             seenA += pixel == a ? 1 : 0;
             seenB += pixel == b ? 1 : 0;
             if (expected)
@@ -581,6 +618,126 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 1), static_cast<char>('0' + lives));
     EXPECT_EQ(glyphShown(452.0f, 155.0f, 0), 'X');
     EXPECT_EQ(glyphShown(452.0f, 155.0f, 1), static_cast<char>('0' + bombs));
+
+    // The developer aids' version line in console text, "V<build> (2.1.17.63)" at column 10 of row 28:
+    // cells 9 x 14 pixels from (20, 20), each glyph the debug font's 8 x 8 shape drawn from the console
+    // font's picture. Over the floor a glyph's lit pixels leave the texture's colours and the others keep
+    // them; of the line's characters, each printed one is the shape that fits its place best.
+    const size_t buildAt = trace.find(" build ");
+    ASSERT_NE(buildAt, std::string::npos) << trace;
+    const std::string version = "V" + std::to_string(std::atoi(trace.c_str() + buildAt + 7)) + " (2.1.17.63)";
+    const std::string candidates = "V0123456789(). ";
+    auto shapeLit = [](char character, int column, int row)
+    {
+        const devFontShape* shape = devFontGetShape(static_cast<unsigned char>(character));
+        for (int r = 0; shape != nullptr && r < shape->count; ++r)
+        {
+            const uint16_t packed = shape->rectangles[r];
+            const int left = packed & 15;
+            const int top = packed >> 4 & 15;
+            if (column >= left && column <= left + (packed >> 8 & 15) && row >= top && row <= top + (packed >> 12 & 15))
+                return true;
+        }
+        return false;
+    };
+    // Cells of the shape that agree with the frame at (x, y), and cells that could be judged (neither
+    // the head-up display nor the player covers them).
+    auto fits = [&](char character, int x, int y, int& judged)
+    {
+        int agree = 0;
+        judged = 0;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+            {
+                const int px = x + column;
+                const int py = y + row;
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                if (inHud(px, py) || isAgent(pixel))
+                    continue;
+                ++judged;
+                agree += shapeLit(character, column, row) == !onFloor(pixel) ? 1 : 0;
+            }
+        return agree;
+    };
+    // The shapes' place within their cells, as the console font's picture sets it.
+    int bestX = 0;
+    int bestY = 0;
+    int bestAgree = -1;
+    for (int dy = 0; dy < 6; ++dy)
+        for (int dx = 0; dx < 3; ++dx)
+        {
+            int agree = 0;
+            for (size_t i = 0; i < version.size(); ++i)
+            {
+                int judged = 0;
+                agree += fits(version[i], 110 + 9 * static_cast<int>(i) + dx, 412 + dy, judged);
+            }
+            if (agree > bestAgree)
+            {
+                bestAgree = agree;
+                bestX = dx;
+                bestY = dy;
+            }
+        }
+    int read = 0;
+    for (size_t i = 0; i < version.size(); ++i)
+    {
+        const int x = 110 + 9 * static_cast<int>(i) + bestX;
+        int judged = 0;
+        fits(version[i], x, 412 + bestY, judged);
+        if (judged < 48 || version[i] == ' ')
+            continue;
+        char best = '?';
+        int bestFit = -1;
+        for (const char candidate : candidates)
+        {
+            const int fit = fits(candidate, x, 412 + bestY, judged);
+            if (fit > bestFit)
+            {
+                bestFit = fit;
+                best = candidate;
+            }
+        }
+        EXPECT_EQ(best, version[i]) << "character " << i << " of " << version;
+        EXPECT_GE(bestFit, judged * 4 / 5) << "character " << i << " of " << version;
+        ++read;
+    }
+    EXPECT_GE(read, 6) << version;
+}
+
+TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
+{
+    // The run script's way into the demo level; there the player stands and, midway through the level's
+    // 300 steps, turns round on the spot: 40 steps of the full stick, 0.08 radians each. The level's
+    // ambient loop lies to the left of the player's start, so to the right once turned.
+    const fs::path pad = m_top / "turn.pad";
+    WriteFile(pad, "0 P0 DIGITAL\n120 P0 +DOWN\n124 P0 -DOWN\n180 P0 +CROSS\n184 P0 -CROSS\n"
+                   "390 P0 ANALOG\n600 P0 LX 255\n680 P0 LX 128\n");
+    const fs::path mix = m_top / "mix.wav";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
+        << trace;
+    // Each channel's energy over the first and the last third of the mix, the turn lying between them.
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const size_t frames = samples.size() / 2;
+    ASSERT_GT(frames, 48000u);
+    auto energy = [&](size_t from, size_t to, int channel)
+    {
+        double sum = 0.0;
+        for (size_t frame = from; frame < to; ++frame)
+        {
+            const double sample = samples[2 * frame + static_cast<size_t>(channel)];
+            sum += sample * sample;
+        }
+        return sum;
+    };
+    const double leftBefore = energy(0, frames / 3, 0);
+    const double rightBefore = energy(0, frames / 3, 1);
+    const double leftAfter = energy(frames - frames / 3, frames, 0);
+    const double rightAfter = energy(frames - frames / 3, frames, 1);
+    EXPECT_GT(leftBefore, 10.0 * rightBefore) << leftBefore << " " << rightBefore;
+    EXPECT_GT(rightAfter, 10.0 * leftAfter) << leftAfter << " " << rightAfter;
 }
 
 TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
@@ -678,8 +835,8 @@ TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
         const char* message;
         int status;
     } cases[] = {
-        {"no font", "ORV2/CONSOLE.BMP", -1, "the font picture \"CONSOLE\" is missing or damaged", 0},
-        {"damaged font", "ORV2/CONSOLE.BMP", 40, "the font picture \"CONSOLE\" is missing or damaged", 0},
+        {"no font", "ORV2/CONSOLE.BTF", -1, "the font picture \"CONSOLE\" is missing or damaged", 0},
+        {"damaged font", "ORV2/CONSOLE.BTF", 40, "the font picture \"CONSOLE\" is missing or damaged", 0},
         {"empty ini", "ORV2/ORV.INI", 0, "\"orv.ini\" has no sections: built-in settings", 1},
         {"ini folder", "ORV2/ORV.INI", -2, "\"orv.ini\" is missing or cannot be read: built-in settings", 1},
     };

@@ -1,7 +1,10 @@
 #include "tests/game/sound/OV_SoundFixture.h"
+#include "tests/game/support/OV_OneViewGame.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 
 #include "game/core/OV_Event.h"
 #include "game/frontend/saves/OV_Options.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_SoundManager.h"
 
@@ -321,4 +324,78 @@ TEST_F(ovSoundSystem3Test, ShutdownReleasesWhatTheDeviceMade)
     ovSoundSystem3::CreateDigitalEffects("room");
     EXPECT_TRUE(ovSoundSystem3::IsDigitalEffectsCreated());
     EXPECT_STREQ(Entries(ctIopCommand_SelectEffect).back().text, "room");
+}
+
+TEST_F(ovSoundSystem3Test, InGameTheMicrophonesSitAsFarAlongTheirParentsAxisAsThePlayerIsFromTheCamera)
+{
+    ovEvent::Startup();
+    const float quarterTurn = 0.5f * 3.14159265f;
+    const mlVector3D offset(0.0f, 0.0f, 0.5f);
+    const mlVector3D nowhere(0.0f, 0.0f, 0.0f);
+    const struct Case
+    {
+        const char* name;
+        bool inGame;
+        bool followCamera;
+        bool game;
+        bool player;
+        mlVector3D cameraAt;
+        float cameraYaw;
+        mlVector3D playerAt;
+        mlVector3D microphone0; // world positions after the update
+        mlVector3D microphone1;
+    } cases[] = {
+        // 30 units from the camera once raised, off its axis: the microphone goes 30 along the axis.
+        {"ahead", true, false, true, true, {0.0f, 0.0f, 0.0f}, 0.0f, {18.0f, 24.0f, -2.0f}, {30.0f, 0.0f, 0.0f},
+         {30.0f, 0.0f, 0.0f}},
+        // A turned camera: its x axis is the world's y; the parentless microphone takes the same offset.
+        {"turned camera", true, false, true, true, {1.0f, 2.0f, 3.0f}, quarterTurn, {4.0f, 6.0f, 1.0f},
+         {1.0f, 7.0f, 3.0f}, {5.0f, 0.0f, 0.0f}},
+        {"following the camera", true, true, true, true, {1.0f, 2.0f, 3.0f}, 0.0f, {4.0f, 6.0f, 1.0f},
+         {1.0f, 2.0f, 3.5f}, nowhere},
+        {"front end", false, false, true, true, {1.0f, 2.0f, 3.0f}, 0.0f, {4.0f, 6.0f, 1.0f}, {1.0f, 2.0f, 3.5f},
+         nowhere},
+        {"no player", true, false, true, false, {1.0f, 2.0f, 3.0f}, 0.0f, {4.0f, 6.0f, 1.0f}, {1.0f, 2.0f, 3.5f},
+         nowhere},
+        {"no game", true, false, false, true, {1.0f, 2.0f, 3.0f}, 0.0f, {4.0f, 6.0f, 1.0f}, offset, nowhere},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ovTransientOptions::SetGameContext(c.inGame ? ovGameContext_InGame : ovGameContext_None);
+        Start();
+        std::unique_ptr<ovTest::OneViewGame> game;
+        spSceneNode stand; // the microphone's parent when there is no game
+        spSceneNode* parent = &stand;
+        if (c.game)
+        {
+            game = std::make_unique<ovTest::OneViewGame>();
+            game->Camera().SetPosition(c.cameraAt);
+            game->Camera().SetOrientation(mlQuaternion(mlAxis_Z, c.cameraYaw));
+            parent = &game->Camera();
+        }
+        ovTest::RecordingCreature player;
+        player.PlaceAt(c.playerAt);
+        if (c.player)
+            ovPlayerManager::GetInstance()->RegisterPlayer(player);
+        ovSoundSystem3::CreateMicrophone(nullptr, 0);
+        ovSoundSystem3::PositionMicrophone(parent, offset, c.followCamera, 0);
+        ovSoundSystem3::CreateMicrophone(nullptr, 1);
+        Loop();
+        for (int index = 0; index < 2; ++index)
+        {
+            ovSoundSystem3::GetMicrophone(index)->Update();
+            const mlVector3D at = ovSoundSystem3::GetMicrophonePosition(index);
+            const mlVector3D& expected = index == 0 ? c.microphone0 : c.microphone1;
+            // (Rotations are built with the fast sine and cosine.)
+            EXPECT_NEAR(at.x, expected.x, 0.01f) << index;
+            EXPECT_NEAR(at.y, expected.y, 0.01f) << index;
+            EXPECT_NEAR(at.z, expected.z, 0.01f) << index;
+        }
+        // Placed or not, the microphone is turned as its parent is.
+        EXPECT_NEAR(ovSoundSystem3::GetMicrophone(0)->GetOrientation().w, 1.0f, 1e-6f);
+        ovSoundSystem3::Shutdown();
+        ovPlayerManager::Shutdown();
+    }
+    ovEvent::Shutdown();
 }

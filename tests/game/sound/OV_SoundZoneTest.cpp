@@ -1,4 +1,7 @@
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_RecordingCreature.h"
+
+#include "game/player/OV_PlayerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +163,70 @@ TEST_F(ovSoundZoneManagerTest, TheFirstFiftyBoxesAreKept)
     huge.Initialise(mlVector3D(), mlVector3D(2e12f, 2e12f, 2e12f), mlQuaternion(1.0f, 0.0f, 0.0f, 0.0f), 1,
                     1.0f, 0.0f, 2, 0.0f, 1.0f, 0.0f);
     EXPECT_GE(huge.GetVolume(), ovSoundZone::c_largestVolume);
+}
+
+TEST_F(ovSoundZoneManagerTest, TheListenerIsTheFirstPlayersTargetPointWhileThePlayerIsUsed)
+{
+    const mlVector3D microphone(7.0f, 0.0f, 0.0f);
+    const mlVector3D target(0.0f, 3.0f, 1.4f);
+    Listen(microphone);
+    const struct
+    {
+        const char* name;
+        bool use;
+        bool player;
+        bool targetPoint; // the player offers one
+        bool inGame;
+        bool anyContext;
+        bool atTarget;
+    } cases[] = {
+        {"the player's point", true, true, true, true, true, true},
+        {"the player's point in the update", true, true, true, true, false, true},
+        {"out of the game, in a start", true, true, true, false, true, true},
+        {"out of the game, in the update", true, true, true, false, false, false},
+        {"switched off", false, true, true, true, true, false},
+        {"no player", true, false, true, true, true, false},
+        {"a player without a target point", true, true, false, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ovTransientOptions::SetGameContext(c.inGame ? ovGameContext_InGame : ovGameContext_None);
+        ovTest::RecordingCreature player;
+        player.SetTargetPoints({});
+        if (c.targetPoint)
+            player.SetTargetPoints({target, mlVector3D(9.0f, 9.0f, 9.0f)});
+        if (c.player)
+            ovPlayerManager::GetInstance()->RegisterPlayer(player);
+        Zones().UsePlayerPositionAsMicrophone(c.use);
+        const mlVector3D at = Zones().ListenerPosition(c.anyContext);
+        const mlVector3D& expected = c.atTarget ? target : microphone;
+        EXPECT_EQ(at.x, expected.x);
+        EXPECT_EQ(at.y, expected.y);
+        EXPECT_EQ(at.z, expected.z);
+        ovPlayerManager::Shutdown();
+    }
+    ovTransientOptions::SetGameContext(ovGameContext_None);
+}
+
+TEST_F(ovSoundZoneManagerTest, InGameTheZoneIsFoundAtThePlayerNotAtTheMicrophone)
+{
+    Box(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 1.0f, 1.0f), ovSoundZone::c_typeReverb, 1.0f, 0.0f, 0.4f);
+    Box(mlVector3D(20.0f, 0.0f, 0.0f), mlVector3D(1.0f, 1.0f, 1.0f), ovSoundZone::c_typeReverb, 1.0f, 0.0f, 0.7f);
+    Load();
+    Listen(mlVector3D(20.0f, 0.0f, 0.0f));
+    ovTest::RecordingCreature player;
+    player.SetTargetPoints({mlVector3D(0.0f, 0.0f, 0.5f)});
+    ovPlayerManager::GetInstance()->RegisterPlayer(player);
+    ovTransientOptions::SetGameContext(ovGameContext_InGame);
+    Zones().Update(0.0f);
+    EXPECT_EQ(Zones().GetCurrentZone(), 0);
+    EXPECT_EQ(Zones().GetTargetReturnLevel(), 0.4f);
+    // A cut-scene listens from the camera.
+    Zones().UsePlayerPositionAsMicrophone(false);
+    Zones().Update(0.0f);
+    EXPECT_EQ(Zones().GetCurrentZone(), 1);
+    EXPECT_EQ(Zones().GetTargetReturnLevel(), 0.7f);
+    ovPlayerManager::Shutdown();
+    ovTransientOptions::SetGameContext(ovGameContext_None);
 }

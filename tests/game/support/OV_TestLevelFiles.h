@@ -14,6 +14,10 @@
 namespace ovTest
 {
 
+// The files of the player's bolt on the disc (WEAPONS/QUINBOLT/), which every level starts.
+inline constexpr const char* c_boltFiles[] = {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF",
+                                              "DUST_SPRITE.BTF"};
+
 inline std::string CreatureDictionaryText()
 {
     return "3521\n"

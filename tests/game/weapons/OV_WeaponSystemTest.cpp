@@ -144,6 +144,8 @@ TEST_F(ovWeaponSystemTest, ManagersStartInTheirPrototypeFolderAndARestartShutsDo
 TEST_F(ovWeaponSystemTest, AStepUpdatesManagersTrailsAndLocalDamageUnlessKey57IsOff)
 {
     utExecutionProfiler profiler;
+    // An earlier start-up may have left the game's own maker registered.
+    ovWeaponTrailManager::RemoveTrailMaker("ovRuvazuvaBoltTrail");
     ovWeaponTrailManager::RegisterTrailMaker("ovRuvazuvaBoltTrail", nullptr, &ovTest::TestTrail::Make);
     W::Startup();
     ovWeaponTrailManager::Instance()->InitialiseTrailStore(ovWeaponTrailManager::TrailType_RuvazuvaBolt, 1);

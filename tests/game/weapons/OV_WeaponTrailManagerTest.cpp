@@ -25,6 +25,8 @@ protected:
     {
         PrimitiveFixture::SetUp();
         T::RegisterTrailMaker("ovQuinZidoderTrail", nullptr, &ovTest::TestTrail::Make);
+        // The Brainoid stands for a type without a maker; an earlier start-up may have given it one.
+        T::RemoveTrailMaker("ovBrainoidTrail");
         T::Startup();
     }
     void TearDown() override
