@@ -1,11 +1,12 @@
 // The Rottermite egg in a sub-level started through the creature system, with the one-shot player and
-// a pool of plain Rottermite bodies when the test asks for one: waking, trembling, the burst, the
+// a pool of scripted Rottermite bodies when the test asks for one: waking, trembling, the burst, the
 // hatchling's release into its circling attack and the egg's answers as a target.
 
 #include "game/creatures/kinds/OV_CreatureRottermiteEgg.h"
 
 #include "tests/game/support/OV_CommandNodeLevel.h"
 #include "tests/game/support/OV_PoolBody.h"
+#include "tests/game/support/OV_ScriptedBody.h"
 
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -28,6 +29,13 @@ using Egg = ovCreatureRottermiteEgg;
 
 constexpr float c_step = 0.25f;
 constexpr uint32_t c_shownFlag = 0x2;
+
+// The pool's Rottermite bodies: scripted, so the hatchling's circle can command them.
+ovTest::EventLog s_bodyLog;
+ovActorBase* MakeScriptedBody()
+{
+    return new ovTest::ScriptedBody(&s_bodyLog);
+}
 
 class ovCreatureRottermiteEggTest : public ovTest::CommandNodeLevel
 {
@@ -102,7 +110,7 @@ protected:
         return updates;
     }
 
-    ovTest::ScopedActorMakers m_makers = ovTest::ScopedActorMakers({"ovActorRottermite"});
+    ovTest::ScopedActorMakers m_makers = ovTest::ScopedActorMakers({"ovActorRottermite"}, &MakeScriptedBody);
     std::unique_ptr<Egg> m_egg;
 };
 
@@ -212,7 +220,7 @@ TEST_F(ovCreatureRottermiteEggTest, AHatchlingWithoutABodySkipsTheDropAndTheCirc
     EXPECT_NE(egg.GetHatchling()->GetCurrentMode(), &egg.GetHatchling()->GetCircle());
 }
 
-TEST_F(ovCreatureRottermiteEggTest, DISABLED_AHatchlingWithABodyGoesIntoItsCircleWhenThePostBurstTimeEnds)
+TEST_F(ovCreatureRottermiteEggTest, AHatchlingWithABodyGoesIntoItsCircleWhenThePostBurstTimeEnds)
 {
     Egg& egg = Begin(true, mlVector3D(40.0f, 0.0f, 0.0f), 5.0f);
     Shoot();
