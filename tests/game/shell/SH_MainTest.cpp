@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <vector>
 
@@ -244,22 +245,36 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
-    // The spawner brings both Skrags into play with bodies from the pool at their placements, late in
-    // the run; each wakes with the player in range and runs at it, and each gives its body back at the
-    // end. The nearer one ends closer to the player than where it started, still short of its leap.
+    // The spawner brings both Skrags into play with bodies from the pool at their placements after the
+    // walk; each wakes with the player in range and runs at it, and each gives its body back at the end.
+    // Both end closer to the player than where they started, still short of their leap.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 13) takes \"ovActorSkrag\" from the pool at "
-                                "(-28.000, 24.000, 0.000)",
-                                "ovCreatureSkrag -- (Marrow ID: 13) charges from (-28.000, 24.000, 0.000)",
+                                "(-34.000, 26.000, 0.000)",
+                                "ovCreatureSkrag -- (Marrow ID: 13) charges from (-34.000, 26.000, 0.000)",
                                 "ovCreatureSystem -- (Marrow ID: 14) takes \"ovActorSkrag\" from the pool at "
-                                "(24.000, 16.000, 0.000)",
-                                "ovCreatureSkrag -- (Marrow ID: 14) charges from (24.000, 16.000, 0.000)",
+                                "(30.000, 20.000, 0.000)",
+                                "ovCreatureSkrag -- (Marrow ID: 14) charges from (30.000, 20.000, 0.000)",
                                 "ovCreatureSystem -- (Marrow ID: 13) returns \"ovActorSkrag\" to the pool at (",
                                 "ovCreatureSystem -- (Marrow ID: 14) returns \"ovActorSkrag\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 13) leaps from ("), std::string::npos) << trace;
     EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 14) leaps from ("), std::string::npos) << trace;
+    // The first comes into play while the steps' allocation watch runs (a body from the pool and its
+    // charge take nothing from the heaps), the second with three seconds of the 300 steps left.
+    for (const auto& [id, latest] : {std::pair{13, 160}, std::pair{14, 225}})
     {
-        const float starts[2][2] = {{-28.0f, 24.0f}, {24.0f, 16.0f}};
+        std::string charges = "ovCreatureSkrag -- (Marrow ID: ";
+        charges += std::to_string(id);
+        charges += ") charges from (";
+        const size_t at = trace.find(charges);
+        ASSERT_NE(at, std::string::npos) << trace;
+        int chargeStep = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + charges.size(), "%*f, %*f, %*f) at step %d", &chargeStep), 1);
+        EXPECT_GT(chargeStep, 61) << "Skrag " << id;
+        EXPECT_LE(chargeStep, latest) << "Skrag " << id;
+    }
+    {
+        const float starts[2][2] = {{-34.0f, 26.0f}, {30.0f, 20.0f}};
         float ends[2] = {0.0f, 0.0f};
         float started[2] = {0.0f, 0.0f};
         for (int i = 0; i < 2; ++i)
@@ -276,9 +291,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             ends[i] = std::hypot(sx - x, sy - y);
             started[i] = std::hypot(starts[i][0] - x, starts[i][1] - y);
             EXPECT_GT(ends[i], 3.0f) << "Skrag " << 13 + i << " stays beyond its leap";
+            EXPECT_LT(ends[i], started[i] - 5.0f) << "Skrag " << 13 + i;
         }
-        const int nearer = ends[0] <= ends[1] ? 0 : 1;
-        EXPECT_LT(ends[nearer], started[nearer] - 5.0f);
     }
     // The Zoror ended nearer the player than its placement.
     const size_t explodes = trace.find("ovActorZoror -- explodes at (");
