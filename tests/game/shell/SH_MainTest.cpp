@@ -1162,3 +1162,46 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         EXPECT_NE(lower(said).find("levels/demo/" + lower(run.file)), std::string::npos) << run.trace;
     }
 }
+
+// A Skrag placed near the end of the run's walk reaches the player and leaps: its leap runs from the
+// crouch (state 1) through the arc, the bounce and the hop back to rest (state 0), where its body stands
+// on the floor, well beyond where it left the ground.
+TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
+{
+    const fs::path disc = CopyDisc(true);
+    const fs::path placements = disc / "ORV2" / "LEVELS" / "DEMO" / "CREATURE_DEMO.TDB";
+    {
+        std::stringstream in;
+        in << std::ifstream(placements).rdbuf();
+        std::string text = in.str();
+        const std::string far = "NotDefault -34 26 0";
+        const size_t at = text.find(far);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, far.size(), "NotDefault -4 8 0");
+        WriteFile(placements, text);
+    }
+    std::string trace;
+    ASSERT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSkrag -- (Marrow ID: 13) charges from (-4.000, 8.000, 0.000)",
+                                "ovAttackVivizoreLeap -- (Marrow ID: 13) state 1 at (",
+                                "ovCreatureSkrag -- (Marrow ID: 13) leaps from (",
+                                "ovAttackVivizoreLeap -- (Marrow ID: 13) state 0 at ("}))
+        << trace;
+    const std::string starts = "ovAttackVivizoreLeap -- (Marrow ID: 13) state 1 at (";
+    const std::string ends = "ovAttackVivizoreLeap -- (Marrow ID: 13) state 0 at (";
+    const size_t startAt = trace.find(starts);
+    const size_t endAt = trace.find(ends, startAt);
+    ASSERT_NE(startAt, std::string::npos) << trace;
+    ASSERT_NE(endAt, std::string::npos) << trace;
+    float from[3] = {};
+    float to[3] = {};
+    float above = -1.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + startAt + starts.size(), "%f, %f, %f)", &from[0], &from[1], &from[2]), 3);
+    ASSERT_EQ(std::sscanf(trace.c_str() + endAt + ends.size(), "%f, %f, %f), %f above the ground", &to[0], &to[1],
+                          &to[2], &above),
+              4);
+    EXPECT_NEAR(from[2], 0.0f, 0.01f);
+    EXPECT_NEAR(to[2], 0.0f, 0.01f) << "on the demo's floor";
+    EXPECT_NEAR(above, 0.0f, 0.01f);
+    EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 3.0f) << "carried forwards by the arc and the hop";
+}
