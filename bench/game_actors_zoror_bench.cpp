@@ -156,9 +156,13 @@ void Run(benchmark::State& state, bool update)
     for (int warm = 0; warm < 30; ++warm)
         for (auto& z : zorors)
             z->Step(update);
+    // The test clips log their calls: room for a step's lines, emptied before each step.
+    bkTest::CallLog().clear();
+    bkTest::CallLog().reserve(4096);
     int allocations = 0;
     for (auto _ : state)
     {
+        bkTest::CallLog().clear();
         kswTest::AllocationCounter counter;
         for (auto& z : zorors)
             z->Step(update);

@@ -16,6 +16,7 @@
 #include "game/materials/OV_EdgeGlow.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/materials/OV_RenderingInfo.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
@@ -24,6 +25,8 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneTraversal.h"
 #include "render/scene/ps2/SP_PS2VertexSet.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,10 @@ protected:
         plCollisionManager::Startup(16, 64, 16, 8);
         plCollisionScene::Startup();
         ovDifficultyData::Initialise();
+        // The countdown's beeps go to the one-shot player; with no sound list loaded they stay silent.
+        m_config = std::make_unique<shGameConfig>();
+        m_random = std::make_unique<shRandom>();
+        ovOneShotSoundPlayer::Startup();
         MakeSceneView();
         m_camera->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
         m_viewport.SetScreenRect(spDeviceRect(0, 0, 320, 224));
@@ -70,6 +77,8 @@ protected:
         }
         ClearFrame();
 
+        // The level's deferred control exists before any body makes its glow.
+        m_control = std::make_unique<ovDeferredRenderControl>();
         // The bomb's edge set kept by the model archive, as the animation manager makes it at load.
         m_archive = std::make_unique<ovModelArchive>();
         spMeshSurface* bomb = ovTest::Cube(mlVector3D(0.0f, 0.0f, 0.0f), 1.0f);
@@ -85,8 +94,12 @@ protected:
         m_body.reset();
         m_model.reset();
         m_archive.reset();
+        m_control.reset();
         m_info.reset();
         DeleteSceneView();
+        ovOneShotSoundPlayer::Shutdown();
+        m_random.reset();
+        m_config.reset();
         ovDifficultyData::Deinitialise();
         plCollisionScene::Shutdown();
         plCollisionManager::Shutdown();
@@ -112,7 +125,6 @@ protected:
     // The Zoror's model culled (the glow is kept for the control), then the control's draw.
     void Draw()
     {
-        ovDeferredRenderControl control;
         spSceneTraversalInfo info(nullptr, 0, m_viewport, 0, 0, *m_camera);
         info.m_matrixStack[0] = m_info->GetWorldToCameraMatrix();
         info.m_matrixStackTop = info.m_matrixStack + 1;
@@ -120,7 +132,7 @@ protected:
         m_body->GetActor()->Cull();
         spSceneTraversalInfo::SetTraversalInfo(nullptr);
         m_device->SetTransform(spRenderTransform_ModelToCamera, mlMatrix4x4Identity);
-        control.Render();
+        m_control->Render();
         Send();
     }
 
@@ -128,10 +140,13 @@ protected:
     static uint32_t Green(uint32_t pixel) { return pixel >> 8 & 0xFFu; }
     static uint32_t Blue(uint32_t pixel) { return pixel >> 16 & 0xFFu; }
 
+    std::unique_ptr<shGameConfig> m_config;
+    std::unique_ptr<shRandom> m_random;
     std::unique_ptr<ovRenderingInfo> m_info;
     mlMatrix4x4 m_worldToCamera;
     spPS2VertexSetMaker m_previousMaker;
     std::vector<std::pair<int, uint64_t>> m_savedRegisters;
+    std::unique_ptr<ovDeferredRenderControl> m_control;
     std::unique_ptr<ovModelArchive> m_archive;
     std::unique_ptr<ovTest::ZororModel> m_model;
     ovTest::RecordingCreature m_creature{nullptr, "ovActorZoror"};
@@ -143,8 +158,7 @@ const std::pair<uint32_t, uint32_t> c_rim[] = {{120u, 112u}, {200u, 112u}, {160u
 
 } // namespace
 
-// Left off until the picture bed starts the one-shot sound player the step asks for.
-TEST_F(ovActorZoror2PictureTest, DISABLED_TheCountdownGlowsYellowAndGreenAlongTheBombsEdges)
+TEST_F(ovActorZoror2PictureTest, TheCountdownGlowsYellowAndGreenAlongTheBombsEdges)
 {
     m_body->Initialise(mlVector3D(10.0f, 0.0f, -1.0f), mlQuaternionIdentity, &m_creature);
     ASSERT_NE(m_body->GetGlow(), nullptr);
@@ -176,7 +190,7 @@ TEST_F(ovActorZoror2PictureTest, DISABLED_TheCountdownGlowsYellowAndGreenAlongTh
     EXPECT_GT(Green(Pixel(120, 112)), 0x30u);
 }
 
-TEST_F(ovActorZoror2PictureTest, DISABLED_AfterInitialiseNoGlowShows)
+TEST_F(ovActorZoror2PictureTest, AfterInitialiseNoGlowShows)
 {
     m_body->Initialise(mlVector3D(10.0f, 0.0f, -1.0f), mlQuaternionIdentity, &m_creature);
     m_body->StartSpecific(0);
