@@ -4,6 +4,8 @@
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
+#include "game/creatures/kinds/OV_CreatureRottermite2.h"
+#include "game/creatures/kinds/OV_CreatureVivizore2.h"
 #include "game/creatures/kinds/OV_CreatureZoror2.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 

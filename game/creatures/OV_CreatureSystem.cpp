@@ -26,6 +26,10 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/OV_TriggerCreature.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
+#include "game/creatures/kinds/OV_CreatureRottermite2.h"
+#include "game/creatures/kinds/OV_CreatureRottermiteEgg.h"
+#include "game/creatures/kinds/OV_CreatureSkrag.h"
+#include "game/creatures/kinds/OV_CreatureVivizore2.h"
 #include "game/creatures/kinds/OV_CreatureZoror2.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupHealth.h"
@@ -161,6 +165,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureZoror2>(m, "ovCreatureZoror");
     Register<ovCreatureRedZoror>(m, "ovCreatureRedZoror");
     Register<ovCreatureVivizore2>(m, "ovCreatureVivizore");
+    Register<ovCreatureSkrag>(m, "ovCreatureSkrag");
     Register<ovCreatureMulkoran>(m, "ovCreatureMulkoran");
     Register<ovCreatureRuvazuva2>(m, "ovCreatureRuvazuva");
     Register<ovCreatureKelortian2>(m, "ovCreatureKelortian");
@@ -168,6 +173,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureRottermite2>(m, "ovCreatureRottermite");
     Register<ovCreatureRottermiteBlack2>(m, "ovCreatureRottermiteBlack");
     Register<ovCreatureDezuzuz2>(m, "ovCreatureDezuzuz");
+    Register<ovCreatureRottermiteEgg>(m, "ovCreatureRottermiteEgg");
     Register<ovCreatureDrepp>(m, "ovCreatureDrepp");
     Register<ovCreatureEnthoran>(m, "ovCreatureEnthoran");
     Register<ovCreatureBlueRiduri>(m, "ovCreatureBlueRiduri");

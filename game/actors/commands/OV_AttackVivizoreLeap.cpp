@@ -3,6 +3,7 @@
 #include "game/actors/animation/OV_AnimationTimeTrigger.h"
 #include "game/actors/commands/OV_CommandSound.h"
 #include "game/core/OV_Game.h"
+#include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/enemies/OV_SceneNodeHeightMapHelper.h"
 
@@ -10,6 +11,7 @@
 #include "animation/BK_AnimationController.h"
 #include "animation/BK_AnimationProcedural.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 
 bkAnimationProcedural* ovAttackVivizoreLeap::s_spinProceduralSource = nullptr;
@@ -42,6 +44,13 @@ bkAnimationControllerProcedural* SpinController(bkAnimationActor* model, bkAnima
     if (model->FindNode(c_spinName) == nullptr)
         return nullptr;
     return static_cast<bkAnimationControllerProcedural*>(model->RegisterAnimation(source));
+}
+
+// The placement id of the body's creature; -1 without one.
+int MarrowId(ovActorBase* actor)
+{
+    ovCreatureBase* creature = actor->GetCreature();
+    return creature != nullptr ? static_cast<int>(creature->GetPlacementId()) : -1;
 }
 
 } // namespace
@@ -146,6 +155,10 @@ bool ovAttackVivizoreLeap::Start()
     m_startHeight = NodeTranslation(m_staticData->m_actor->GetActor()).z;
     if (ovSceneNodeHeightMapHelper* helper = m_staticData->m_actor->GetHeightMapHelper())
         helper->Calibrate();
+    const mlVector3D at = m_staticData->m_actor->GetPosition();
+    kswTraceOutput("ovAttackVivizoreLeap -- (Marrow ID: %d) state 1 at (%.3f, %.3f, %.3f) at step %d\n",
+                   MarrowId(m_staticData->m_actor), at.x, at.y, at.z,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     return true;
 }
 
@@ -279,6 +292,11 @@ void ovAttackVivizoreLeap::Update(float elapsed)
         if (m_land == nullptr || m_land->IsFinished())
         {
             SnapStop();
+            const mlVector3D at = m_staticData->m_actor->GetPosition();
+            kswTraceOutput("ovAttackVivizoreLeap -- (Marrow ID: %d) state 0 at (%.3f, %.3f, %.3f), %.3f above the "
+                           "ground, at step %d\n",
+                           MarrowId(m_staticData->m_actor), at.x, at.y, at.z, HeightAboveGround(),
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()));
             return;
         }
         break;

@@ -1,9 +1,11 @@
 #include "game/actors/kinds/OV_ActorKinds.h"
 
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/kinds/OV_ActorSkrag.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
 
 void ovRegisterActorKinds()
 {
     ovActorFactory::RegisterMaker(ovActorFactory::c_NameZoror, &ovActorZoror2::Make);
+    ovActorFactory::RegisterMaker(ovActorFactory::c_NameSkrag, &ovActorSkrag::Make);
 }

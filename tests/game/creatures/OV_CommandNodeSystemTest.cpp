@@ -115,16 +115,22 @@ TEST_F(ovCommandNodeSystemTest, ANodeWithoutRepeatCountOrLinksIsFatal)
     }
 }
 
-// The demo level of the disc walks a loop of four nodes; its Zoror is a node of its own.
+// The demo level of the disc walks a loop of four nodes; its Zoror and its two Skrags are nodes of
+// their own, each with the charge (action option 5).
 TEST_F(ovCommandNodeSystemTest, TheDemoLevelBuildsItsLoopOfFourNodes)
 {
     hrTest::UseRepositoryDisc();
     ovCollisionManager::Startup();
     ovPickupManager::Startup(nullptr);
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    ASSERT_EQ(ovCommandNodeSystem::GetNodeCount(), 5);
-    ASSERT_NE(Node(12), nullptr);
-    EXPECT_EQ(Node(12)->GetNumLinks(), 0);
+    ASSERT_EQ(ovCommandNodeSystem::GetNodeCount(), 7);
+    for (int alone : {12, 13, 14})
+    {
+        SCOPED_TRACE(alone);
+        ASSERT_NE(Node(alone), nullptr);
+        EXPECT_EQ(Node(alone)->GetNumLinks(), 0);
+        EXPECT_EQ(Node(alone)->GetActionOption(), 5);
+    }
     const struct
     {
         int id;

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <vector>
 
@@ -204,7 +205,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 9) fires \"DemoGo\"",
                                 "ovTriggerCreature -- (Marrow ID: 9) is spent",
                                 "ovCreatureGenerator -- (Marrow ID: 10) starts its 1 links",
-                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 0 links"}));
+                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 2 links"}));
     const size_t fired = trace.find("fires \"DemoGo\"");
     EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
     // The blue Zoror takes its body from the pool at its placement, wakes as the walk comes near, runs
@@ -264,6 +265,55 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
+    // The spawner brings both Skrags into play with bodies from the pool at their placements after the
+    // walk; each wakes with the player in range and runs at it, and each gives its body back at the end.
+    // Both end closer to the player than where they started, still short of their leap.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 13) takes \"ovActorSkrag\" from the pool at "
+                                "(-34.000, 26.000, 0.000)",
+                                "ovCreatureSkrag -- (Marrow ID: 13) charges from (-34.000, 26.000, 0.000)",
+                                "ovCreatureSystem -- (Marrow ID: 14) takes \"ovActorSkrag\" from the pool at "
+                                "(30.000, 20.000, 0.000)",
+                                "ovCreatureSkrag -- (Marrow ID: 14) charges from (30.000, 20.000, 0.000)",
+                                "ovCreatureSystem -- (Marrow ID: 13) returns \"ovActorSkrag\" to the pool at (",
+                                "ovCreatureSystem -- (Marrow ID: 14) returns \"ovActorSkrag\" to the pool at ("}))
+        << trace;
+    EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 13) leaps from ("), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 14) leaps from ("), std::string::npos) << trace;
+    // The first comes into play while the steps' allocation watch runs (a body from the pool and its
+    // charge take nothing from the heaps), the second with three seconds of the 300 steps left.
+    for (const auto& [id, latest] : {std::pair{13, 160}, std::pair{14, 225}})
+    {
+        std::string charges = "ovCreatureSkrag -- (Marrow ID: ";
+        charges += std::to_string(id);
+        charges += ") charges from (";
+        const size_t at = trace.find(charges);
+        ASSERT_NE(at, std::string::npos) << trace;
+        int chargeStep = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + charges.size(), "%*f, %*f, %*f) at step %d", &chargeStep), 1);
+        EXPECT_GT(chargeStep, 61) << "Skrag " << id;
+        EXPECT_LE(chargeStep, latest) << "Skrag " << id;
+    }
+    {
+        const float starts[2][2] = {{-34.0f, 26.0f}, {30.0f, 20.0f}};
+        float ends[2] = {0.0f, 0.0f};
+        float started[2] = {0.0f, 0.0f};
+        for (int i = 0; i < 2; ++i)
+        {
+            std::string returns = "ovCreatureSystem -- (Marrow ID: ";
+            returns += std::to_string(13 + i);
+            returns += ") returns \"ovActorSkrag\" to the pool at (";
+            const size_t at = trace.find(returns);
+            ASSERT_NE(at, std::string::npos) << trace;
+            float sx = 0.0f;
+            float sy = 0.0f;
+            float sz = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + returns.size(), "%f, %f, %f)", &sx, &sy, &sz), 3);
+            ends[i] = std::hypot(sx - x, sy - y);
+            started[i] = std::hypot(starts[i][0] - x, starts[i][1] - y);
+            EXPECT_GT(ends[i], 3.0f) << "Skrag " << 13 + i << " stays beyond its leap";
+            EXPECT_LT(ends[i], started[i] - 5.0f) << "Skrag " << 13 + i;
+        }
+    }
     // The Zoror ended nearer the player than its placement.
     const size_t explodes = trace.find("ovActorZoror -- explodes at (");
     ASSERT_NE(explodes, std::string::npos) << trace;
@@ -1306,4 +1356,47 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         EXPECT_NE(said, "") << run.trace;
         EXPECT_NE(lower(said).find("levels/demo/" + lower(run.file)), std::string::npos) << run.trace;
     }
+}
+
+// A Skrag placed near the end of the run's walk reaches the player and leaps: its leap runs from the
+// crouch (state 1) through the arc, the bounce and the hop back to rest (state 0), where its body stands
+// on the floor, well beyond where it left the ground.
+TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
+{
+    const fs::path disc = CopyDisc(true);
+    const fs::path placements = disc / "ORV2" / "LEVELS" / "DEMO" / "CREATURE_DEMO.TDB";
+    {
+        std::stringstream in;
+        in << std::ifstream(placements).rdbuf();
+        std::string text = in.str();
+        const std::string far = "NotDefault -34 26 0";
+        const size_t at = text.find(far);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, far.size(), "NotDefault -4 8 0");
+        WriteFile(placements, text);
+    }
+    std::string trace;
+    ASSERT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSkrag -- (Marrow ID: 13) charges from (-4.000, 8.000, 0.000)",
+                                "ovAttackVivizoreLeap -- (Marrow ID: 13) state 1 at (",
+                                "ovCreatureSkrag -- (Marrow ID: 13) leaps from (",
+                                "ovAttackVivizoreLeap -- (Marrow ID: 13) state 0 at ("}))
+        << trace;
+    const std::string starts = "ovAttackVivizoreLeap -- (Marrow ID: 13) state 1 at (";
+    const std::string ends = "ovAttackVivizoreLeap -- (Marrow ID: 13) state 0 at (";
+    const size_t startAt = trace.find(starts);
+    const size_t endAt = trace.find(ends, startAt);
+    ASSERT_NE(startAt, std::string::npos) << trace;
+    ASSERT_NE(endAt, std::string::npos) << trace;
+    float from[3] = {};
+    float to[3] = {};
+    float above = -1.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + startAt + starts.size(), "%f, %f, %f)", &from[0], &from[1], &from[2]), 3);
+    ASSERT_EQ(std::sscanf(trace.c_str() + endAt + ends.size(), "%f, %f, %f), %f above the ground", &to[0], &to[1],
+                          &to[2], &above),
+              4);
+    EXPECT_NEAR(from[2], 0.0f, 0.01f);
+    EXPECT_NEAR(to[2], 0.0f, 0.01f) << "on the demo's floor";
+    EXPECT_NEAR(above, 0.0f, 0.01f);
+    EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 3.0f) << "carried forwards by the arc and the hop";
 }

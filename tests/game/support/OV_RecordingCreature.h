@@ -75,6 +75,16 @@ public:
         m_health = current;
     }
     float GetCurrentHealth() const override { return m_healthSet ? m_health : ovCreatureBase::GetCurrentHealth(); }
+    // From now on the creature answers this top speed, whatever its body says.
+    void SetMaxVelocity(float speed)
+    {
+        m_maxVelocitySet = true;
+        m_maxVelocity = speed;
+    }
+    float GetMaxVelocity() const override
+    {
+        return m_maxVelocitySet ? m_maxVelocity : ovCreatureBase::GetMaxVelocity();
+    }
     float GetMaxHealth() const override { return m_maxHealthSet ? m_maxHealth : ovCreatureBase::GetMaxHealth(); }
     void SetTargetable(bool validTarget, bool onRadar)
     {
@@ -134,6 +144,8 @@ private:
     bool m_healthSet = false;
     float m_health = 0.0f;
     bool m_maxHealthSet = false;
+    bool m_maxVelocitySet = false;
+    float m_maxVelocity = 0.0f;
     float m_maxHealth = 0.0f;
     bool m_targetableSet = false;
     bool m_validTarget = true;

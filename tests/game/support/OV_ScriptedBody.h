@@ -154,6 +154,18 @@ public:
         m_log->push_back("StopTurnOnSpot");
     }
     bool IsTurnOnSpotActive() override { return m_turnOnSpot.m_active; }
+    // The log names the specific action's number.
+    void StartSpecific(int specific) override
+    {
+        m_specific.m_active = true;
+        m_log->push_back(specific == 1 ? "StartSpecific 1" : "StartSpecific");
+    }
+    void StopSpecific(int specific) override
+    {
+        m_specific.m_active = false;
+        m_log->push_back(specific == 1 ? "StopSpecific 1" : "StopSpecific");
+    }
+    bool IsSpecificActive(int) override { return m_specific.m_active; }
     bool IsTurnOnSpotReady() override { return m_turnOnSpot.m_ready; }
     // The turn control and target control 0 (every index).
     ovActorInterestPointInfo2Wrapper* GetTurnOnSpotControl() override { return &m_turnControl; }
@@ -182,6 +194,7 @@ public:
     Command m_idle;
     Command m_attack;
     Command m_turnOnSpot;
+    Command m_specific;
     Alert m_alertControl;
     // The yaw the turn control reports left to turn.
     float m_remainingYaw = 0.0f;
