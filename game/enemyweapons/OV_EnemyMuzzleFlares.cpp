@@ -5,7 +5,7 @@
 #include "game/materials/OV_RenderStateBlock.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
-#include "game/particles/behaviours/OV_EnemyGunBehaviours.h"
+#include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
 #include "game/weapons/OV_WeaponVisualBase.h"
 
 #include "files/HR_Directory.h"

@@ -5,19 +5,24 @@
 #include "game/particles/behaviours/OV_AgentBoltHomingEffects.h"
 #include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
+#include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
+#include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
+#include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_SmolderBehaviour.h"
+#include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
+#include "game/particles/behaviours/OV_StreamerBehaviours.h"
 #include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
 #include "support/KSW_Fatal.h"
@@ -35,8 +40,8 @@ using Manager = ovGraphicsEventsManager;
 #define BUILT(Name) {"ovParticleEmitterBehaviour_" #Name, &ovBuildBehaviourPool<ovParticleEmitterBehaviour_##Name>}
 
 const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
-    ROW(StreamerSplash), // 0
-    ROW(Streamer), // 1
+    BUILT(StreamerSplash), // 0
+    BUILT(Streamer), // 1
     BUILT(ScrapeSparks), // 2
     BUILT(LaserImpact), // 3
     BUILT(LaserSmolder), // 4
@@ -53,12 +58,12 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(GumballSpill), // 15
     {nullptr, nullptr}, // 16: never a pool
     BUILT(DustFromCeiling), // 17
-    ROW(RiduriFire), // 18
+    BUILT(RiduriFire), // 18
     BUILT(CircleSmoke), // 19
     BUILT(SmallCircleSmoke), // 20
     BUILT(GloopySmallCircleSmoke), // 21
-    ROW(InitialSparkySpray), // 22
-    ROW(BigSparkySpray), // 23
+    BUILT(InitialSparkySpray), // 22
+    BUILT(BigSparkySpray), // 23
     BUILT(QuinBoltDust), // 24
     BUILT(QuinHomingDust), // 25
     BUILT(QuinHomingWorldImpact), // 26
@@ -93,8 +98,8 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(EnergySuck), // 55
     ROW(EnergySuckStars), // 56
     ROW(QueenTentacleEnergySuck), // 57
-    ROW(MatrixSparks), // 58
-    ROW(SmallMatrixSparks), // 59
+    BUILT(MatrixSparks), // 58
+    BUILT(SmallMatrixSparks), // 59
     ROW(GeyserGloopExplosionPhaseOne), // 60
     ROW(GeyserGloopExplosionPhaseOne2), // 61
     ROW(BurntCarSmolder), // 62
@@ -125,9 +130,9 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(VivizoreRocketFireyRingTrail), // 87
     ROW(VivizoreRocketExplosion), // 88
     BUILT(AutoBlasterSmokeTrail), // 89
-    ROW(Projectile50mmSparks), // 90
-    ROW(VerySmallPlasmaExplosionSparks), // 91
-    ROW(SmallPlasmaExplosionSparks), // 92
+    BUILT(Projectile50mmSparks), // 90
+    BUILT(VerySmallPlasmaExplosionSparks), // 91
+    BUILT(SmallPlasmaExplosionSparks), // 92
     ROW(SmallPlasmaExplosionRings), // 93
     ROW(DamagedWeaponSmoke), // 94
     BUILT(TornadoSwirl), // 95
@@ -140,7 +145,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(MechSuperCannonMuzzleFlare), // 102
     ROW(EnergySuckStars2), // 103
     ROW(SpiralAbsorb), // 104
-    ROW(MechSuperCannonSparks), // 105
+    BUILT(MechSuperCannonSparks), // 105
     ROW(SuperCannonEjectionTrail), // 106
     ROW(MutantBossDrippingGloop), // 107
     ROW(DogPoopCreatureImpact), // 108

@@ -46,31 +46,6 @@ mlVector3D Normal(const mlVector4D& plane)
     return mlVector3D(plane.x, plane.y, plane.z);
 }
 
-// A particle that moved from its position to p1, d1 below the plane: reflected about the hit point,
-// its speed kept times the restitution plus a random scatter. One already below passes on.
-void ovBounceParticle(ovParticle& particle, const mlVector3D& p1, float d1, const mlVector4D& plane,
-                      float restitution, float scatter)
-{
-    const mlVector3D n = Normal(plane);
-    const mlVector3D p0(particle.m_position);
-    const float d0 = n * p0 - plane.w;
-    if (d0 < 0.0f)
-    {
-        particle.m_position = mlVector3DPacked(p1);
-        return;
-    }
-    const float t = d0 / (d0 - d1);
-    const mlVector3D hit = p0 * (1.0f - t) + p1 * t;
-    const mlVector3D out = ((p1 - hit) + n * (-2.0f * d1)) * restitution;
-    particle.m_position = mlVector3DPacked(hit + out);
-    const float speed = mlVector3D(particle.m_velocity).Magnitude();
-    // Without restitution (or with no way out) only the scatter is left: a zero vector has no direction.
-    mlVector3D direction = out;
-    if (!direction.NormaliseSafe())
-        direction = c_zero;
-    particle.m_velocity = mlVector3DPacked(direction * (speed * restitution) + Scatter(scatter * speed));
-}
-
 // The clump factor of each index: 0.5 + 0.5 noise(|0.15 j|, 0, 0), built once.
 const float* ClumpTable()
 {
@@ -139,6 +114,29 @@ void SpiralZRange(float radius, float angleStep, float rise, float dt, int first
 }
 
 } // namespace
+
+void ovReflectParticleOffPlane(ovParticle& particle, const mlVector3D& p1, float d1, const mlVector4D& plane,
+                               float restitution, float scatter)
+{
+    const mlVector3D n = Normal(plane);
+    const mlVector3D p0(particle.m_position);
+    const float d0 = n * p0 - plane.w;
+    if (d0 < 0.0f)
+    {
+        particle.m_position = mlVector3DPacked(p1);
+        return;
+    }
+    const float t = d0 / (d0 - d1);
+    const mlVector3D hit = p0 * (1.0f - t) + p1 * t;
+    const mlVector3D out = ((p1 - hit) + n * (-2.0f * d1)) * restitution;
+    particle.m_position = mlVector3DPacked(hit + out);
+    const float speed = mlVector3D(particle.m_velocity).Magnitude();
+    // Without restitution (or with no way out) only the scatter is left: a zero vector has no direction.
+    mlVector3D direction = out;
+    if (!direction.NormaliseSafe())
+        direction = c_zero;
+    particle.m_velocity = mlVector3DPacked(direction * (speed * restitution) + Scatter(scatter * speed));
+}
 
 void ovParticleTickFunction_JustAdvanceTime(float dt, int first, int last, float lifeRate, ovParticle* particles)
 {
@@ -281,7 +279,7 @@ void ovParticleTickFunction_Bounce(const mlVector4D& plane, float restitution, f
         const mlVector3D p1 = mlVector3D(p.m_position) + mlVector3D(p.m_velocity) * dt + g2;
         const float d1 = n * p1 - plane.w;
         if (d1 < 0.0f)
-            ovBounceParticle(p, p1, d1, plane, restitution, scatter);
+            ovReflectParticleOffPlane(p, p1, d1, plane, restitution, scatter);
         else
             p.m_position = mlVector3DPacked(p1);
         p.m_velocity = mlVector3DPacked((mlVector3D(p.m_velocity) + g1) * keep);

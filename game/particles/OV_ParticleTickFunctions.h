@@ -51,6 +51,11 @@ void ovParticleTickFunction_Vortices(const ovParticleVortex* vortices, int count
 void ovParticleTickFunction_Bounce(const mlVector4D& plane, float restitution, float scatter,
                                    const mlVector3D& gravity, float velocityLoss, float dt, int first, int last,
                                    float lifeRate, ovParticle* particles);
+// The bounce of one particle whose step carries it from its position to p1, d1 below the plane: from
+// above, reflected about the hit point with its speed times the restitution plus a scatter of
+// scatter x speed (three draws, z first, even at 0); already below, it only moves to p1.
+void ovReflectParticleOffPlane(ovParticle& particle, const mlVector3D& p1, float d1, const mlVector4D& plane,
+                               float restitution, float scatter);
 // Circles the axis w through the centre while moving along it at the axial speed; the velocity's x
 // and y hold the particle's phase (cos, sin), turned by the angle step every call.
 void ovParticleTickFunction_Spiral(float radius, float angleStep, float axialSpeed, const mlVector3D& centre,
