@@ -633,7 +633,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 << sx << ", " << sy;
         }
     // The health strip: pair k of the arc about (71.5, 60) at 110.5 + 2k degrees, as many pairs as the
-    // health asks for show its half-transparent yellow over the dark sky, the others none.
+    // health asks for show its half-transparent yellow over the dark sky and the fire's grey smoke (never
+    // the opaque yellow's full red), the others none.
     const int strip = static_cast<int>(140.0f * std::min(1.0f, health / maxHealth)) / 2;
     for (int k = 1; k < 69; ++k)
     {
@@ -647,7 +648,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         if (k < strip)
         {
             EXPECT_GT(red, 100) << "pair " << k;
-            EXPECT_LT(red, 170) << "pair " << k;
+            EXPECT_LT(red, 200) << "pair " << k;
         }
         else
         {
