@@ -176,16 +176,18 @@ TEST_F(ovBouncingSparkBehavioursTest, OccurStartsTheMatrixSparksAndTheSmallOnesW
     EXPECT_EQ(small->m_velocityJitter, 2.5f);
     EXPECT_EQ(small->GetStem()->GetPosition().x, 4.0f);
     EXPECT_EQ(small->GetStem()->GetEnabledParticleCount(), 200);
-    // Both pools busy: a third start finds no behaviour and takes no stem.
+    // Every stem that fits lent out: a further start takes nothing.
+    for (int n = 0; n < 8; ++n)
+        ovParticleEmitterBehaviour_MatrixSparks::Occur(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), Floor());
     const auto lent = [this] {
         int n = 0;
         for (int i = 0; i < m_stems->GetStemCount(0); ++i)
             n += m_stems->GetStem(0, i)->InUse() ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(lent(), 2);
+    const int before = lent();
     ovParticleEmitterBehaviour_MatrixSparks::Occur(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), Floor());
-    EXPECT_EQ(lent(), 2);
+    EXPECT_EQ(lent(), before);
     E::Shutdown();
     ovDependancyManager::Shutdown();
 }
