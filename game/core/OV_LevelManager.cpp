@@ -30,6 +30,9 @@
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
 #include "game/ui/OV_PlayerHUD.h"
+#include "game/weapons/OV_ProjectileBase.h"
+#include "game/weapons/OV_WeaponBase.h"
+#include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -524,8 +527,62 @@ void ovLevelManager::Reset_IncidentalScene()
     hrDirectory::Pop();
 }
 
+namespace
+{
+
+// Where the view of player 0 shows a world point; false when the view or the point is not there.
+bool ShowsAt(const mlVector3D& world, mlVector2D& screen)
+{
+    const ovGame* game = ovGame::s_instance;
+    if (game == nullptr || game->GetViewCount() < 1 || game->GetView(0) == nullptr ||
+        game->GetView(0)->GetSceneDisplay() == nullptr)
+        return false;
+    return ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), world, screen);
+}
+
+// What the frames since the last step showed of the player's bolts: where each bolt in flight shows,
+// and, while it burns, where the player's muzzle flare shows beside the right fist.
+void TraceBoltsOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinBolt);
+    ovProjectileWeaponManagerBase* bolts = manager != nullptr ? manager->AsProjectileManager() : nullptr;
+    const ovWeaponProjectileStore* store = bolts != nullptr ? bolts->GetProjectileStore() : nullptr;
+    mlVector2D screen;
+    for (ovProjectileBase* bolt = store != nullptr ? store->GetFirstActiveProjectile() : nullptr; bolt != nullptr;
+         bolt = store->GetNextActiveProjectile(bolt))
+    {
+        const mlVector3D at = bolt->GetPosition();
+        if (ShowsAt(at, screen))
+            kswTraceOutput("ovLevelManager -- step %d: a bolt at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
+                           static_cast<int>(step), at.x, at.y, at.z, screen.x, screen.y);
+    }
+    ovCreatureBase* first = ovCreatureSystem::IsUp() ? ovPlayerManager::GetInstance()->GetFirstPlayer() : nullptr;
+    if (first == nullptr || first->GetTypeInfo() != &ovPlayerCreature::c_typeInfo)
+        return;
+    auto* player = static_cast<ovPlayerCreature*>(first);
+    const ovWeaponBase* weapon = player->GetInventory().GetCurrentWeapon();
+    const ovMuzzleEffectBase* flare = weapon != nullptr ? weapon->GetMuzzleEffect() : nullptr;
+    spSceneNode* muzzle = weapon != nullptr ? weapon->GetWeaponNode() : nullptr;
+    spSceneNode* fist = player->GetNode() != nullptr ? player->GetNode()->FindNode("RFist_geo") : nullptr;
+    if (flare == nullptr || !flare->IsActive() || muzzle == nullptr || fist == nullptr ||
+        weapon->GetWeaponType() != ovWeaponSystem::WeaponType_QuinBolt)
+        return;
+    mlTransform world;
+    spSceneUtil::BuildLocalToWorldTransform(world, fist);
+    mlVector2D hand;
+    if (ShowsAt(spSceneUtil::GetWorldSpacePosition(muzzle), screen) &&
+        ShowsAt(world.TransformPoint(fist->GetBoundingVolume().GetSphereCentre()), hand))
+        kswTraceOutput("ovLevelManager -- step %d: the player's muzzle flare shows at (%.1f, %.1f), the right fist "
+                       "at (%.1f, %.1f)\n",
+                       static_cast<int>(step), screen.x, screen.y, hand.x, hand.y);
+}
+
+} // namespace
+
 void ovLevelManager::Update(float dt)
 {
+    TraceBoltsOnScreen();
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }

@@ -5,8 +5,14 @@
 #include "game/particles/OV_TyreFireBehaviours.h"
 #include "game/particles/behaviours/OV_AgentBoltHomingEffects.h"
 #include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
+#include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
+#include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
+#include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
+#include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
+#include "game/particles/behaviours/OV_SmolderBehaviour.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 
 #include "support/KSW_Fatal.h"
@@ -34,18 +40,18 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(MediumSmokePuff), // 7
     BUILT(SteamPuff), // 8
     BUILT(PyramidSmoke), // 9
-    ROW(Smolder), // 10
+    BUILT(Smolder), // 10
     BUILT(DeflectSparks), // 11
-    ROW(PlasmaBall), // 12
-    ROW(PlasmaBallImpact), // 13
+    BUILT(PlasmaBall), // 12
+    BUILT(PlasmaBallImpact), // 13
     BUILT(UnterminatedLeadSparks), // 14
     ROW(GumballSpill), // 15
     {nullptr, nullptr}, // 16: never a pool
-    ROW(DustFromCeiling), // 17
+    BUILT(DustFromCeiling), // 17
     ROW(RiduriFire), // 18
     BUILT(CircleSmoke), // 19
-    ROW(SmallCircleSmoke), // 20
-    ROW(GloopySmallCircleSmoke), // 21
+    BUILT(SmallCircleSmoke), // 20
+    BUILT(GloopySmallCircleSmoke), // 21
     ROW(InitialSparkySpray), // 22
     ROW(BigSparkySpray), // 23
     BUILT(QuinBoltDust), // 24
@@ -56,8 +62,8 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(QuinBeamMuzzle), // 29
     BUILT(QuinBeamWorldImpact), // 30
     BUILT(QuinBeamDispersal), // 31
-    ROW(BurnGlow), // 32
-    ROW(SmokeTrail), // 33
+    BUILT(BurnGlow), // 32
+    BUILT(SmokeTrail), // 33
     BUILT(QuinBoltWorldImpact), // 34
     BUILT(QuinBoltCreatureImpact), // 35
     BUILT(QuinBoltCreatureImpactTwo), // 36
@@ -113,7 +119,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(VivizoreRocketLaunchSmoke), // 86
     ROW(VivizoreRocketFireyRingTrail), // 87
     ROW(VivizoreRocketExplosion), // 88
-    ROW(AutoBlasterSmokeTrail), // 89
+    BUILT(AutoBlasterSmokeTrail), // 89
     ROW(Projectile50mmSparks), // 90
     ROW(VerySmallPlasmaExplosionSparks), // 91
     ROW(SmallPlasmaExplosionSparks), // 92

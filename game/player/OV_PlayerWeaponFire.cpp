@@ -3,6 +3,7 @@
 #include "game/player/OV_PlayerCreature.h"
 
 #include "game/core/OV_Camera.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -17,6 +18,7 @@
 #include "shell/OV_InputManager.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +178,10 @@ void ovPlayerCreature::WeaponModeControllable(float dt)
             request->SetButtonUpFire(false);
             if (m_body != nullptr)
                 m_body->Shoot();
+            kswTraceOutput("ovPlayerCreature -- (Marrow ID: %d) fires weapon %d at level %d in step %d\n",
+                           static_cast<int>(GetPlacementId()), static_cast<int>(current->GetWeaponType()),
+                           static_cast<int>(current->GetWeaponLevel()),
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()));
             m_currentRequest = request;
             m_fireCurrentPending = true;
             m_aimPoint = GetPlayersTargetPosition();

@@ -218,8 +218,8 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
         EXPECT_GT(E::GetPoolSize(id), 0) << id;
     }
     EXPECT_NE(E::GetBehaviour(E::EventType_CircleSmoke), nullptr);
-    EXPECT_GT(ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_Smolder), 0);
-    EXPECT_EQ(E::GetPoolSize(E::EventType_Smolder), 0);
+    EXPECT_GT(ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_EnergySuck), 0);
+    EXPECT_EQ(E::GetPoolSize(E::EventType_EnergySuck), 0);
     EXPECT_EQ(E::GetPoolSize(E::EventType_SmokePuff),
               ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_SmokePuff));
     EXPECT_FALSE(ovLoadingBar::IsStarted());

@@ -197,7 +197,7 @@ TEST_F(ovGraphicsEventsManagerTest, TheGamesTableNamesEveryClassAndBuildsTheRows
     // Rows of the weapon effects and puffs are built; their counts come from the level's weapons.
     for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 50, 51, 52, 53, 54})
         EXPECT_NE(table[id].m_builder, nullptr) << id;
-    EXPECT_EQ(table[10].m_builder, nullptr); // the smoulder: not yet
+    EXPECT_EQ(table[15].m_builder, nullptr); // the gumball spill: not yet
     ovParticleEmitterBehaviour* smoke = E::GetBehaviour(E::EventType_CircleSmoke);
     ASSERT_NE(smoke, nullptr);
     EXPECT_EQ(smoke->Request().m_wantedCount, 50);

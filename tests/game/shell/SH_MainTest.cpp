@@ -78,6 +78,25 @@ protected:
         return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
     }
 
+    // The refreshes at which the run script presses the fire button in the level (after it puts the
+    // pad in analog mode; the menu's presses come before).
+    static std::vector<int> LevelFirePresses()
+    {
+        std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+        std::vector<int> presses;
+        bool inLevel = false;
+        for (std::string line; std::getline(in, line);)
+        {
+            inLevel = inLevel || line.find("P0 ANALOG") != std::string::npos;
+            int refresh = 0;
+            char button[16] = {};
+            if (inLevel && std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 &&
+                std::string(button) == "CROSS")
+                presses.push_back(refresh);
+        }
+        return presses;
+    }
+
     // A copy of the project's disc to change. Tests about other things than the demo level skip it,
     // which keeps them short.
     fs::path CopyDisc(bool playTheLevel = false)
@@ -196,10 +215,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
-    // The walk crosses the bolt pick-up, which raises the bolt to level 1; then the fire button's three
-    // presses are three shots.
+    // The walk crosses the bolt pick-up, which raises the bolt to level 1; then each of the fire
+    // button's presses is a shot.
     EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 0 to level 1",
-                                "ovPlayerCreature -- (Marrow ID: 1) fired 3 times, "}))
+                                "ovPlayerCreature -- (Marrow ID: 1) fired " +
+                                    std::to_string(LevelFirePresses().size()) + " times, "}))
         << trace;
     // A step of the level, and the frames drawn between steps, take nothing from either heap.
     EXPECT_NE(
@@ -667,6 +687,132 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         ++read;
     }
     EXPECT_GE(read, 6) << version;
+
+    // The player's bolts as the captures show them. Each press of the fire button is a shot of the bolt
+    // at level 1 in a step the trace names; each step traces where the view shows every bolt in flight
+    // and, while it burns, the muzzle flare and the right fist, as the frames since the step before
+    // drew them. A capture of refresh F after the press at refresh P shows the state traced about
+    // (F - P) / 2 - 3 steps after the shot's step (the pad is read at the next step, and a step's
+    // frames follow it); one step either way is allowed.
+    {
+        const std::vector<int> presses = LevelFirePresses();
+        std::vector<int> shotSteps;
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1))
+            shotSteps.push_back(std::atoi(trace.c_str() + at + fires.size()));
+        ASSERT_EQ(shotSteps.size(), presses.size()) << trace;
+        ASSERT_FALSE(presses.empty());
+        struct Seen
+        {
+            int step;
+            float x;
+            float y;
+            float worldX;
+        };
+        std::vector<Seen> bolts;
+        std::vector<Seen> flares;
+        std::vector<Seen> fists;
+        for (size_t at = trace.find("ovLevelManager -- step "); at != std::string::npos;
+             at = trace.find("ovLevelManager -- step ", at + 1))
+        {
+            Seen bolt{};
+            float wy = 0.0f;
+            float wz = 0.0f;
+            Seen fist{};
+            if (std::sscanf(trace.c_str() + at, "ovLevelManager -- step %d: a bolt at (%f, %f, %f) shows at (%f, %f)",
+                            &bolt.step, &bolt.worldX, &wy, &wz, &bolt.x, &bolt.y) == 6)
+                bolts.push_back(bolt);
+            else if (std::sscanf(trace.c_str() + at,
+                                 "ovLevelManager -- step %d: the player's muzzle flare shows at (%f, %f), the right "
+                                 "fist at (%f, %f)",
+                                 &bolt.step, &bolt.x, &bolt.y, &fist.x, &fist.y) == 5)
+            {
+                fist.step = bolt.step;
+                flares.push_back(bolt);
+                fists.push_back(fist);
+            }
+        }
+        // Bolts were in flight, ahead of where the run left the player standing (20 steps along x).
+        ASSERT_FALSE(bolts.empty()) << trace;
+        EXPECT_TRUE(std::any_of(bolts.begin(), bolts.end(), [&](const Seen& b) { return b.worldX > 20.0f * step + 1.5f; }));
+        // The flare burns at the gun in the right fist.
+        ASSERT_FALSE(flares.empty()) << trace;
+        for (size_t i = 0; i < flares.size(); ++i)
+            EXPECT_LT(std::hypot(flares[i].x - fists[i].x, flares[i].y - fists[i].y), 30.0f) << "step " << flares[i].step;
+
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        auto white = [&](int px, int py, int least)
+        {
+            if (px < 0 || py < 0 || px >= frameWidth || py >= frameHeight)
+                return false;
+            const uint32_t pixel = frame[static_cast<size_t>(py * frameWidth + px)];
+            return std::min({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)}) >= least;
+        };
+        // A kite: near-white pixels (its light blue added up) within 2 pixels of a bolt's place; the
+        // scene there (fire, floor, sky, the figures) is never so bright in every channel.
+        auto kiteAt = [&](const Seen& b)
+        {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (white(static_cast<int>(b.x) + dx, static_cast<int>(b.y) + dy, 200))
+                        return true;
+            return false;
+        };
+        // A flare: hundreds of white pixels within 30 pixels of its place (the body hides its middle).
+        auto flareAt = [&](const Seen& f)
+        {
+            int count = 0;
+            for (int dy = -30; dy <= 30; ++dy)
+                for (int dx = -30; dx <= 30; ++dx)
+                    count += dx * dx + dy * dy <= 900 && white(static_cast<int>(f.x) + dx, static_cast<int>(f.y) + dy, 230)
+                                 ? 1
+                                 : 0;
+            return count;
+        };
+        int kites = 0;
+        int flaresSeen = 0;
+        for (const fs::path& path : frames)
+        {
+            const int refresh = std::atoi(path.filename().string().c_str() + 5);
+            const auto shot = std::upper_bound(presses.begin(), presses.end(), refresh);
+            if (shot == presses.begin() || refresh > presses.back() + 40)
+                continue;
+            const size_t k = static_cast<size_t>(shot - presses.begin()) - 1;
+            const int shown = shotSteps[k] + (refresh - presses[k]) / 2 - 3;
+            ASSERT_TRUE(host::ReadPng(path.c_str(), frame.data(), frame.size(), frameWidth, frameHeight));
+            // A flare that shows outshines the bolts just leaving it: those are not judged.
+            std::vector<Seen> shining;
+            for (const Seen& f : flares)
+                if (std::abs(f.step - shown) <= 1 && flareAt(f) >= 300)
+                    shining.push_back(f);
+            flaresSeen += shining.empty() ? 0 : 1;
+            for (const Seen& b : bolts)
+            {
+                const bool outshone = std::any_of(shining.begin(), shining.end(), [&](const Seen& f)
+                                                  { return std::hypot(b.x - f.x, b.y - f.y) < 45.0f; });
+                if (std::abs(b.step - shown) <= 1 && !outshone && kiteAt(b))
+                {
+                    // Ahead of the player, farther than the fist, so higher in the frame.
+                    EXPECT_GT(b.worldX, 20.0f * step + 1.5f) << path;
+                    EXPECT_LT(b.y, fists.front().y) << path;
+                    ++kites;
+                }
+            }
+        }
+        EXPECT_GE(kites, 1) << "no bolt kite where the trace puts one";
+        EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
+        // Before the first shot, neither shows there.
+        const int before = presses.front() / 10 * 10;
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", before);
+        ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                  frameHeight));
+        EXPECT_LT(flareAt(flares.front()), 60);
+        for (const Seen& b : bolts)
+            EXPECT_FALSE(kiteAt(b)) << "refresh " << before << ", step " << b.step;
+    }
 }
 
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
