@@ -1,6 +1,7 @@
 #pragma once
-// The entrance effect of a body that teleports into the level, a pooled scheduled object. It draws
-// nothing yet: a begun sequence is over at its first update.
+// The entrance effect of a body that teleports into the level, a pooled scheduled object. Of the
+// kinds only the portal starts its effects yet (its sparks and bands run on their own); a begun
+// sequence is over at its first update.
 
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -17,6 +18,7 @@ class spSceneNode;
 enum ovTeleportInType : int32_t
 {
     ovTeleportInType_Default = 0,
+    ovTeleportInType_Portal = 3,
     ovTeleportInType_None = 8,
 };
 
@@ -42,5 +44,9 @@ public:
     ovTeleportInType GetType() const { return m_type; }
 
 private:
+    // The portal's sparks over the body's surface points (not for kind 23) and its bands at the
+    // body's position, each when its pool has a free one.
+    void BeginPortal(spSceneNode* body, ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject);
+
     ovTeleportInType m_type = ovTeleportInType_None;
 };

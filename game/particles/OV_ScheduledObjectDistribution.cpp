@@ -7,6 +7,7 @@
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_TeleportInSequence.h"
+#include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
 namespace
@@ -45,8 +46,8 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<20>, "ovGenericStreakyCarona", 5, nullptr},
     {&Unbuilt<21>, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<22>, "ovVolumetricSphereGlowFlash", 5, nullptr},
-    {&Unbuilt<23>, "ovPortalTeleportIn", 4, nullptr},
-    {&Unbuilt<24>, "ovPortalTeleportInBase", 4, nullptr},
+    {&ovPortalTeleportIn::CreationMethod, "ovPortalTeleportIn", 4, nullptr},
+    {&ovPortalTeleportInBase::CreationMethod, "ovPortalTeleportInBase", 4, nullptr},
     {&Unbuilt<25>, "ovAccurateRubbleTile", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<26>, "ovAccurateRubbleRock", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<27>, "ovAccurateRubbleLiftTile", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
