@@ -6,6 +6,7 @@
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
@@ -119,18 +120,7 @@ struct SmokeScene
         }
         return started;
     }
-    int Live() const
-    {
-        int live = 0;
-        for (int i = 0; i < stems->GetStemCount(0); ++i)
-        {
-            const ovParticleEmitterStem* stem = stems->GetStem(0, i);
-            if (stem->InUse())
-                for (int k = 0; k < stem->GetEnabledParticleCount(); ++k)
-                    live += stem->GetParticleArray()[k].m_age < 1.0f ? 1 : 0;
-        }
-        return live;
-    }
+    int Live() const { return benchLiveParticles(*stems); }
     // The debris flies on a little each step.
     void Fly()
     {

@@ -5,6 +5,7 @@
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
@@ -119,14 +120,7 @@ void BM_SparkBurstsStepAndDraw(benchmark::State& state)
     Sparks scene;
     const int started = scene.StartAll();
     spxEffectManager::Update(ovGame::GetStepTime());
-    int live = 0;
-    for (int i = 0; i < scene.stems->GetStemCount(0); ++i)
-    {
-        const ovParticleEmitterStem* stem = scene.stems->GetStem(0, i);
-        if (stem->InUse())
-            for (int k = 0; k < stem->GetEnabledParticleCount(); ++k)
-                live += stem->GetParticleArray()[k].m_age < 1.0f ? 1 : 0;
-    }
+    const int live = benchLiveParticles(*scene.stems);
     const uint32_t free = kswMemoryAllocator::GetTotalFree();
     bool allocated = false;
     for (auto _ : state)
