@@ -190,6 +190,7 @@ ovParticleEmitterBehaviour_FlameJetHuggerQueenCarpetFire::ovParticleEmitterBehav
     m_texture = ovProceduralTextureArchive_FindTexture<ovProceduralTexture_QueenFirePlasma>();
 }
 
+// The generic hugger's update alone: the carpet fire keeps its alpha, without the queen's flicker.
 void ovParticleEmitterBehaviour_FlameJetHuggerQueenCarpetFire::Update()
 {
     ovParticleEmitterBehaviour_FlameJetHugger::Update();

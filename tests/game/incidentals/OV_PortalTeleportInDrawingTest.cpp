@@ -3,24 +3,18 @@
 // inside clear; the portal's sparks on a test surface of two points on a body at the origin, drawn
 // in their fading glow. Each is checked at the pixels the camera's projection gives.
 
+#include "tests/game/support/OV_ScenePictureFixture.h"
 #include "tests/game/support/OV_SurfacePoints.h"
-#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
-#include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include "game/core/OV_Game.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
-#include "game/materials/OV_RenderingInfo.h"
 
-#include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_Random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <memory>
-#include <string>
 
 namespace
 {
@@ -40,15 +34,12 @@ uint32_t Blue(uint32_t pixel)
     return pixel >> 16 & 0xFFu;
 }
 
-class ovPortalTeleportInDrawingTest : public spTest::PS2DrawingFixture, protected spTest::SceneView
+class ovPortalTeleportInDrawingTest : public ovTest::ScenePictureFixture
 {
 protected:
     void SetUp() override
     {
-        PS2DrawingFixture::SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        MakeSceneView();
+        ScenePictureFixture::SetUp();
         const mlVector3D eye(-4.0f, 0.0f, 8.0f);
         m_camera->SetPosition(eye);
         // Turned about +y from looking along +x down towards the arrival point.
@@ -59,44 +50,7 @@ protected:
     void TearDown() override
     {
         ovGame::SetStepTime(m_savedStep);
-        if (m_device != nullptr)
-            StopDevice();
-        DeleteSceneView();
-        spSceneNodeFactory::Shutdown();
-        PS2DrawingFixture::TearDown();
-    }
-
-    // Renders the display, then draws under the rendering info of that render, and returns the
-    // picture on display.
-    std::unique_ptr<gsPicture> Draw(const std::function<void()>& draw)
-    {
-        StartWithFormat(4);
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        m_device->BeginFrame();
-        m_display->Render();
-        {
-            const ovRenderingInfo info(*m_display, nullptr, 1);
-            m_device->SetTransform(spRenderTransform_ModelToCamera, mlMatrix4x4(info.GetWorldToCameraMatrix()));
-            draw();
-        }
-        ShowFrame();
-        auto picture = Displayed();
-        m_device->EndFrame();
-        // With ORV_WRITE_GOLDEN set (a folder), the picture for a person to see.
-        if (const char* folder = std::getenv("ORV_WRITE_GOLDEN"))
-        {
-            const std::string path = std::string(folder) + "/" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
-            EXPECT_TRUE(host::WritePng(path.c_str(), picture->width, picture->height, picture->pixels));
-        }
-        return picture;
-    }
-
-    uint32_t At(const gsPicture& picture, const mlVector3D& world) const
-    {
-        mlVector2D screen;
-        EXPECT_TRUE(m_display->TransformPointToScreen(world, screen));
-        return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y)) & 0xFFFFFFu;
+        ScenePictureFixture::TearDown();
     }
 
     shRandom m_random;

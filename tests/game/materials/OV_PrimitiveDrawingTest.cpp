@@ -11,8 +11,7 @@
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
-#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
-#include "tests/render/scene/SP_SceneViewTestSetUp.h"
+#include "tests/game/support/OV_ScenePictureFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,53 +20,7 @@
 namespace
 {
 
-class ovPrimitiveDrawingTest : public spTest::PS2DrawingFixture, protected spTest::SceneView
-{
-protected:
-    void SetUp() override
-    {
-        PS2DrawingFixture::SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        MakeSceneView();
-    }
-    void TearDown() override
-    {
-        if (m_device != nullptr)
-            StopDevice();
-        DeleteSceneView();
-        spSceneNodeFactory::Shutdown();
-        PS2DrawingFixture::TearDown();
-    }
-
-    // Renders the display, then draws under the rendering info of that render, and returns the
-    // picture on display. The device stays up: screen positions depend on its display mode.
-    std::unique_ptr<gsPicture> Draw(const std::function<void()>& draw)
-    {
-        StartWithFormat(4);
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        m_device->BeginFrame();
-        m_display->Render();
-        {
-            const ovRenderingInfo info(*m_display, nullptr, 1);
-            m_device->SetTransform(spRenderTransform_ModelToCamera,
-                                   mlMatrix4x4(info.GetWorldToCameraMatrix()));
-            draw();
-        }
-        ShowFrame();
-        auto picture = Displayed();
-        m_device->EndFrame();
-        return picture;
-    }
-
-    // The pixel at a world point, without alpha.
-    uint32_t At(const gsPicture& picture, const mlVector3D& world) const
-    {
-        mlVector2D screen;
-        EXPECT_TRUE(m_display->TransformPointToScreen(world, screen));
-        return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y)) & 0xFFFFFFu;
-    }
-};
+using ovPrimitiveDrawingTest = ovTest::ScenePictureFixture;
 
 // Channels of a picture pixel (red low).
 uint32_t Red(uint32_t pixel)

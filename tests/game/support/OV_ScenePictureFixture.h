@@ -1,0 +1,78 @@
+#pragma once
+// A scene view drawn through a whole console device and the GS model: `Draw` renders the display,
+// then draws under the rendering info of that render and returns the picture on display (the device
+// stays up: screen positions depend on its display mode); `At` gives the pixel at a world point. With
+// ORV_WRITE_GOLDEN set (a folder), each drawn picture is written there for a person to see.
+
+#include "game/materials/OV_RenderingInfo.h"
+
+#include "platform/host/HOST_Image.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+#include "tests/render/scene/SP_SceneViewTestSetUp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ovTest
+{
+
+class ScenePictureFixture : public spTest::PS2DrawingFixture, protected spTest::SceneView
+{
+protected:
+    void SetUp() override
+    {
+        PS2DrawingFixture::SetUp();
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        MakeSceneView();
+    }
+    void TearDown() override
+    {
+        if (m_device != nullptr)
+            StopDevice();
+        DeleteSceneView();
+        spSceneNodeFactory::Shutdown();
+        PS2DrawingFixture::TearDown();
+    }
+
+    std::unique_ptr<gsPicture> Draw(const std::function<void()>& draw)
+    {
+        StartWithFormat(4);
+        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+        m_device->BeginFrame();
+        m_display->Render();
+        {
+            const ovRenderingInfo info(*m_display, nullptr, 1);
+            m_device->SetTransform(spRenderTransform_ModelToCamera, mlMatrix4x4(info.GetWorldToCameraMatrix()));
+            draw();
+        }
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        if (const char* folder = std::getenv("ORV_WRITE_GOLDEN"))
+        {
+            std::string path = folder;
+            path += "/";
+            path += testing::UnitTest::GetInstance()->current_test_info()->name();
+            path += ".png";
+            EXPECT_TRUE(host::WritePng(path.c_str(), picture->width, picture->height, picture->pixels));
+        }
+        return picture;
+    }
+
+    // The pixel at a world point, without alpha.
+    uint32_t At(const gsPicture& picture, const mlVector3D& world) const
+    {
+        mlVector2D screen;
+        EXPECT_TRUE(m_display->TransformPointToScreen(world, screen));
+        return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y)) & 0xFFFFFFu;
+    }
+};
+
+} // namespace ovTest
