@@ -10,6 +10,8 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/incidentals/OV_PickupHealth.h"
+#include "game/incidentals/OV_PickupWeapon.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_MaterialAssignmentArchive.h"
@@ -578,11 +580,36 @@ void TraceBoltsOnScreen()
                        static_cast<int>(step), screen.x, screen.y, hand.x, hand.y);
 }
 
+// Every fifth step, where the view of player 0 shows each health and weapon pick-up resting in play
+// (its root, on which its model stands).
+void TracePickupsOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (step % 5 != 0 || !ovCreatureSystem::IsUp())
+        return;
+    mlVector2D screen;
+    for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
+         creature = creature->GetNextActive())
+    {
+        const ovTypeInfo& type = *creature->GetTypeInfo();
+        const bool weapon = type == ovPickupWeapon::c_typeInfo;
+        if (!weapon && !(type == ovPickupHealth::c_typeInfo))
+            continue;
+        const auto* pickup = static_cast<const ovPickupBase*>(creature);
+        if (pickup->IsShown() && pickup->GetMode() == ovPickupBase::Mode_Normal &&
+            ShowsAt(pickup->GetPosition(), screen))
+            kswTraceOutput("ovLevelManager -- step %d: the %s pick-up (Marrow ID: %d) shows at (%.1f, %.1f)\n",
+                           static_cast<int>(step), weapon ? "weapon" : "health",
+                           static_cast<int>(pickup->GetPlacementId()), screen.x, screen.y);
+    }
+}
+
 } // namespace
 
 void ovLevelManager::Update(float dt)
 {
     TraceBoltsOnScreen();
+    TracePickupsOnScreen();
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }
@@ -687,10 +714,12 @@ void ovLevelManager::Shutdown()
                                    : -1;
         if (ovMetaGameTransientData::IsStarted() && record >= 0 &&
             record < ovMetaGameTransientData::GetPlayerRecordCount())
-            kswTraceOutput("ovLevelManager -- the player has health %.3f of %.3f, %d lives and %d smart bombs\n",
-                           player->GetCurrentHealth(), player->GetMaxHealth(),
-                           static_cast<int>(ovMetaGameTransientData::GetPlayerLives(record)),
-                           static_cast<int>(ovMetaGameTransientData::GetSmartBombAmmo(record)));
+            kswTraceOutput(
+                "ovLevelManager -- the player has health %.3f of %.3f, %d lives and %d smart bombs, score %d\n",
+                player->GetCurrentHealth(), player->GetMaxHealth(),
+                static_cast<int>(ovMetaGameTransientData::GetPlayerLives(record)),
+                static_cast<int>(ovMetaGameTransientData::GetSmartBombAmmo(record)),
+                static_cast<int>(ovMetaGameTransientData::GetScore(record)));
     }
     ovCreatureSystem::Shutdown();
     if (ovQueenLevelSound::IsActive())

@@ -1,5 +1,5 @@
 // The pick-ups: the pooled health and weapon pick-ups and the placed ones that bring them into play,
-// on the demo level of the repository's disc and one by one.
+// on the demo level of the repository's disc and one by one; and a weapon pick-up drawn.
 
 #include "game/incidentals/OV_PickupBase.h"
 #include "game/incidentals/OV_PickupHealth.h"
@@ -7,11 +7,15 @@
 #include "game/incidentals/OV_PickupPlaced.h"
 #include "game/incidentals/OV_PickupWeapon.h"
 
+#include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_GameFolder.h"
 #include "tests/game/support/OV_PickupModels.h"
+#include "tests/game/support/OV_ScenePictureFixture.h"
+#include "tests/game/support/OV_SolidBox.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
@@ -20,16 +24,24 @@
 #include "game/particles/OV_SceneNodeUtil.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationManager.h"
 #include "files/DK_Dictionary.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneNodeInstance.h"
 #include "render/scene/SP_SceneUtil.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
+#include "shell/SH_GameConfig.h"
+#include "support/ML_Transform.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -337,3 +349,144 @@ TEST_F(ovPickupTest, APlacedPickupOfAnUnknownKindIsFatal)
 }
 
 } // namespace
+
+// A weapon pick-up drawn through a scene display, a whole console device and the GS model: the pick-up
+// manager's models and sprites from test files and prototypes, the weapon model a blue box 4 wide
+// (1.2 at the actors' scale) and the ring actor's two sprites; the camera 6 in front of the pick-up
+// looks along +x. Each part is checked at the pixels its place in the scene projects to.
+
+namespace
+{
+
+const spColor c_pickupBoxColour(0.0f, 0.0f, 1.0f, 1.0f);
+constexpr int c_pickupWeaponType = 1;
+
+// The file library's temporary host folder, kept beside the picture fixture.
+struct PickupHostFolder : hrTest::Folder
+{
+    void TestBody() override {}
+    using hrTest::Folder::SetUp;
+    using hrTest::Folder::TearDown;
+    using hrTest::Folder::Write;
+};
+
+class ovPickupDrawingTest : public ovTest::ScenePictureFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScenePictureFixture::SetUp();
+        m_folder.SetUp();
+        m_maker = spPS2GetVertexSetMaker();
+        m_reader = spPS2GetGeometrySourceReader();
+        spPS2InstallVertexSetMaker();
+        spPS2InstallGeometrySourceReader();
+        bkAnimationManager::Startup();
+        spxEffectManager::Startup();
+        ovCollisionManager::Startup();
+        ovMetaGameTransientData::Startup();
+        m_camera->SetPosition(mlVector3D(-6.0f, 0.0f, 1.0f));
+        // The meshes are made on the running device.
+        StartWithFormat(4);
+        m_archive = std::make_unique<ovModelArchive>();
+        m_files.Make([this](const std::string& path, const std::string& bytes) { m_folder.Write(path, bytes); }, -1,
+                     [](const std::string& name) -> spSceneNode*
+                     {
+                         if (name != ovPickupManager::c_modelNames[ovPickupManager::Prototype_Orvpickup])
+                             return nullptr;
+                         return ovTest::SolidBox(mlVector3D(0, 0, 0), mlVector3D(2, 2, 2), c_pickupBoxColour);
+                     });
+        ovPickupManager::Startup(nullptr);
+    }
+    void TearDown() override
+    {
+        ovPickupManager::Shutdown();
+        m_archive.reset();
+        m_files.Clear();
+        ovMetaGameTransientData::Shutdown();
+        ovCollisionManager::Shutdown();
+        bkAnimationManager::Shutdown();
+        if (m_device != nullptr)
+            StopDevice();
+        spPS2SetGeometrySourceReader(m_reader);
+        spPS2SetVertexSetMaker(m_maker);
+        m_folder.TearDown();
+        ScenePictureFixture::TearDown();
+    }
+
+    static uint32_t Red(uint32_t pixel) { return pixel & 0xFFu; }
+    static uint32_t Green(uint32_t pixel) { return pixel >> 8 & 0xFFu; }
+    static uint32_t Blue(uint32_t pixel) { return pixel >> 16 & 0xFFu; }
+
+    // The world places of the pick-up's ring sprites.
+    static std::vector<mlVector3D> SpritePlaces(const ovPickupBase& pickup)
+    {
+        std::vector<mlVector3D> places;
+        spSceneNode* rings = pickup.GetPickupRings();
+        for (spSceneNode* node = rings; node != nullptr; node = spSceneUtil::GetNextInTreeTraversal(rings, node))
+            if (spxEffectGroup* group = ovSceneNodeUtil::CastToEffectGroup(*node))
+            {
+                mlTransform world;
+                spSceneUtil::BuildLocalToWorldTransform(world, group);
+                for (int i = 0; i < group->GetEffectCount(); ++i)
+                    places.push_back(world.TransformPoint(group->GetEffect(i)->GetPosition()));
+            }
+        return places;
+    }
+
+    PickupHostFolder m_folder;
+    shGameConfig m_config;
+    spPS2VertexSetMaker m_maker;
+    spPS2GeometrySourceReader m_reader = nullptr;
+    std::unique_ptr<ovModelArchive> m_archive;
+    ovTest::PickupModels m_files;
+};
+
+} // namespace
+
+TEST_F(ovPickupDrawingTest, AWeaponPickupShowsItsModelAndItsSpritesInItsWeaponColour)
+{
+    ovPickupWeapon pickup(nullptr);
+    pickup.SetTypeAndLevel(c_pickupWeaponType, 1);
+    pickup.SetBounceParameters(mlVector3D(0, 0, 0), mlVector3D(0, 0, 0));
+    pickup.Initialise(nullptr);
+    pickup.GetModel()->SetParent(m_scene);
+    const mlVector3D at = pickup.GetPosition();
+    const std::vector<mlVector3D> sprites = SpritePlaces(pickup);
+    ASSERT_EQ(sprites.size(), 2u);
+    // The ring actor is at the actors' scale: its sprites 0.3 of their prototype's offsets out.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR((sprites[static_cast<size_t>(i)] - at - ovTest::PickupModels::SpritePosition(i) * 0.3f).Magnitude(),
+                    0.0f, 1e-4f);
+
+    auto picture = Draw([] {});
+    // The box: blue over its whole face (0.6 either side of the centre), nothing just beyond.
+    for (const mlVector3D& offset : {mlVector3D(0, 0, 0), mlVector3D(0, 0.5f, 0.5f), mlVector3D(0, -0.5f, -0.5f)})
+    {
+        const uint32_t pixel = At(*picture, at + offset);
+        EXPECT_GT(Blue(pixel), 0x60u) << offset.y << std::hex << " " << pixel;
+        EXPECT_EQ(Red(pixel), 0u) << offset.y << std::hex << " " << pixel;
+    }
+    EXPECT_EQ(At(*picture, at + mlVector3D(0, 0, 0.8f)), 0u);
+    // The sprites: the weapon's colour (red 1, green 0.37, blue 0.01) at their places, nothing between
+    // them and the box.
+    const spColor& colour = ovPickupWeapon::GetWeaponColor(c_pickupWeaponType);
+    for (const mlVector3D& place : sprites)
+    {
+        SCOPED_TRACE(place.y);
+        const uint32_t pixel = At(*picture, place);
+        ASSERT_GT(Red(pixel), 0x40u) << std::hex << pixel;
+        EXPECT_NEAR(static_cast<float>(Green(pixel)) / static_cast<float>(Red(pixel)), colour.g / colour.r, 0.05f)
+            << std::hex << pixel;
+        EXPECT_LE(Blue(pixel), 2u) << std::hex << pixel;
+        EXPECT_EQ(At(*picture, at + (place - at) * 0.625f), 0u);
+    }
+
+    // Out of play it is hidden: nothing of it is drawn.
+    pickup.Reset();
+    picture = Draw([] {});
+    EXPECT_EQ(At(*picture, at), 0u);
+    for (const mlVector3D& place : sprites)
+        EXPECT_EQ(At(*picture, place), 0u);
+    pickup.GetModel()->SetParent(nullptr);
+}

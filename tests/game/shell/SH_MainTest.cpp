@@ -611,9 +611,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     float maxHealth = 0.0f;
     int lives = 0;
     int bombs = 0;
-    ASSERT_EQ(std::sscanf(trace.c_str() + shownAt + shown.size(), "%f of %f, %d lives and %d smart bombs", &health,
-                          &maxHealth, &lives, &bombs),
-              4);
+    int shownScore = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + shownAt + shown.size(), "%f of %f, %d lives and %d smart bombs, score %d",
+                          &health, &maxHealth, &lives, &bombs, &shownScore),
+              5);
     ASSERT_GT(maxHealth, 0.0f);
     ASSERT_GE(lives, 0);
     ASSERT_LT(lives, 10);
@@ -699,6 +700,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 1), static_cast<char>('0' + lives));
     EXPECT_EQ(glyphShown(452.0f, 155.0f, 0), 'X');
     EXPECT_EQ(glyphShown(452.0f, 155.0f, 1), static_cast<char>('0' + bombs));
+    // The score, "%010d" at (112, H - 64) in the same glyphs.
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%010d", shownScore);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(glyphShown(112.0f, static_cast<float>(height) - 64.0f, i), digits[i]) << "score digit " << i;
 
     // The developer aids' version line in console text, "V<build> (2.1.17.63)" at column 10 of row 28:
     // cells 9 x 14 pixels from (20, 20), each glyph the debug font's 8 x 8 shape drawn from the console
@@ -912,6 +918,68 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         EXPECT_GE(kites, 1) << "no bolt kite where the trace puts one";
         EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
+    }
+
+    // The two pick-ups before the walk: every fifth step traces where the view shows each one resting in
+    // play (its root, where its model stands on its flat ring). A capture of refresh F shows the state
+    // traced (F - P) / 2 - 3 steps after the first shot's step, P the shot's press (as above); after the
+    // HUD's one-second fade-in (25 steps) and before the stick first pushes (refresh 400) the camera and
+    // the resting pick-ups stand still, so each traced place in those captures shows the pick-up's model,
+    // the bolt's "Orvpickup" or the 50-point health's "FHpickup", or its ring model "PickupRings" (boxes
+    // of one colour each).
+    {
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        const size_t fired = trace.find(fires);
+        ASSERT_NE(fired, std::string::npos) << trace;
+        const int shotStep = std::atoi(trace.c_str() + fired + fires.size());
+        const int press = LevelFirePresses().front();
+        auto modelColour = [&](const char* name)
+        {
+            std::vector<uint32_t> picture(64 * 32);
+            int w = 0;
+            int h = 0;
+            EXPECT_TRUE(host::ReadPng((characters / name).c_str(), picture.data(), picture.size(), w, h)) << name;
+            return picture[8 * 64 + 8];
+        };
+        const uint32_t weaponColour = modelColour("orvpickup.png");
+        const uint32_t healthColour = modelColour("fhpickup.png");
+        const uint32_t ringColour = modelColour("pickuprings.png");
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        int seen[2] = {0, 0};
+        const std::string shows = "ovLevelManager -- step ";
+        for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
+        {
+            int shownStep = 0;
+            char kind[16] = {};
+            int id = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            if (std::sscanf(trace.c_str() + at,
+                            "ovLevelManager -- step %d: the %15s pick-up (Marrow ID: %d) shows at (%f, %f)",
+                            &shownStep, kind, &id, &px, &py) != 5)
+                continue;
+            const bool weapon = std::string(kind) == "weapon";
+            EXPECT_EQ(id, weapon ? 3 : 2) << kind;
+            // The capture nearest the step, if one was written before the walk.
+            const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
+            if (shownStep <= 25 || refresh >= 400 || px < 0.0f || py < 0.0f || px >= static_cast<float>(width) ||
+                py >= static_cast<float>(height) || inHud(static_cast<int>(px), static_cast<int>(py)))
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name))
+                continue;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                      frameHeight));
+            const uint32_t pixel = frame[static_cast<size_t>(static_cast<int>(py) * frameWidth + static_cast<int>(px))];
+            EXPECT_TRUE(near(pixel, weapon ? weaponColour : healthColour) || near(pixel, ringColour))
+                << kind << " pick-up at " << px << ", " << py << " in " << name << ": " << std::hex << pixel;
+            ++seen[weapon ? 0 : 1];
+        }
+        EXPECT_GE(seen[0], 1) << "no capture of the weapon pick-up before the walk";
+        EXPECT_GE(seen[1], 1) << "no capture of the health pick-up before the walk";
     }
 }
 

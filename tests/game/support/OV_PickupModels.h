@@ -1,15 +1,17 @@
 #pragma once
 // The pick-up manager's files and animation for tests: a model file per prototype and the sprite model
 // in "host/pickups/", and a registered animation prototype "AnimProto_<name>" for each; the sprites'
-// model and prototype hold an effect group of two sprites (the model's of radius 2).
+// model and prototype hold an effect group of two sprites (the model's of radius 2; the prototype's of
+// radius 1 at (0, -4, 1) and (0, 4, 1), its group's bounds 5 round its origin). A geometry maker, when
+// set, gives a node hung under each prototype's root (the sprites' too), such as a mesh to draw.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/files/HR_SerialiserFixture.h"
 #include "tests/files/HR_TestFolder.h"
 
 #include "game/incidentals/OV_PickupManager.h"
 
 #include "animation/BK_AnimationManager.h"
+#include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_Sprite.h"
@@ -25,6 +27,13 @@ class PickupModels
 {
 public:
     using Writer = std::function<void(const std::string& path, const std::string& bytes)>;
+    using GeometryMaker = std::function<spSceneNode*(const std::string& name)>;
+    static constexpr float c_spriteRadius = 1.0f;
+    static const mlVector3D& SpritePosition(int index)
+    {
+        static const mlVector3D c_positions[2] = {mlVector3D(0.0f, -4.0f, 1.0f), mlVector3D(0.0f, 4.0f, 1.0f)};
+        return c_positions[index];
+    }
 
     ~PickupModels() { Clear(); }
 
@@ -37,8 +46,9 @@ public:
     }
 
     // Every file and prototype, without the model file of the prototype named (-1: none missing).
-    void Make(const Writer& write, int missingModel = -1)
+    void Make(const Writer& write, int missingModel = -1, const GeometryMaker& geometry = {})
     {
+        m_geometry = geometry;
         for (int p = 0; p < ovPickupManager::Prototype_Count; ++p)
         {
             if (p != missingModel)
@@ -67,27 +77,43 @@ private:
                 group->AddEffect(sprite);
             }
         }
-        const std::string tree =
-            hrTest::WriteBinaryBytes([&](hrSerialiser& s) { root.Serialise(s); }, 1 << 16);
+        // Written without the test library's checks: benchmarks make these files too.
+        std::string tree(1 << 16, '\0');
+        hrBinaryMemoryOutputStream stream(tree.data(), static_cast<int>(tree.size()));
+        {
+            hrSerialiser s(&stream);
+            root.Serialise(s);
+        }
+        tree.resize(static_cast<size_t>(stream.Tell()));
         write("host/pickups/" + name + ".zip", hrTest::MakeZip({{name + ".sbin", tree}}));
     }
 
     void AddPrototype(const std::string& name)
     {
         bkAnimationPrototype* prototype = bkTest::MakePrototype(("AnimProto_" + name).c_str());
+        if (m_geometry)
+            if (spSceneNode* node = m_geometry(name))
+                node->SetParent(prototype->GetChild(0), spSceneNode::c_last);
         if (IsSprites(name))
         {
             auto* group = new spxEffectGroup;
             group->SetName("sprites");
             group->SetParent(prototype->GetChild(0));
-            group->AddEffect(new spxSprite);
-            group->AddEffect(new spxSprite);
+            group->SetBoundingVolume(spBoundingVolume(mlVector3D(0.0f, 0.0f, 0.0f), 5.0f));
+            for (int i = 0; i < 2; ++i)
+            {
+                auto* sprite = new spxSprite;
+                sprite->SetPosition(SpritePosition(i));
+                sprite->SetRadius(c_spriteRadius);
+                group->AddEffect(sprite);
+            }
         }
         m_prototypes.push_back(prototype);
         bkAnimationManager::AddPrototype(prototype);
     }
 
     std::vector<bkAnimationPrototype*> m_prototypes;
+    GeometryMaker m_geometry;
 };
 
 } // namespace ovTest

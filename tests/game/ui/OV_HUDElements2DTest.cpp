@@ -5,6 +5,7 @@
 #include "game/ui/OV_HUDElements2D.h"
 
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_RecordingBody.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_TestWeapons.h"
 #include "tests/render/SP_TestConsoleDevice.h"
@@ -370,6 +371,29 @@ TEST_F(ovHUDElements2DTest, ARecordOfACreatureThatLeftTheActiveListIsCleared)
     m_hud->Restart();
     for (int i = 0; i < c_radarRecordCount; ++i)
         EXPECT_FALSE(m_hud->GetRadarRecord(i).m_used);
+}
+
+TEST_F(ovHUDElements2DTest, ACreatureTeleportingInIsShownThoughNothingElseWouldShowIt)
+{
+    // Off the radar, no target and without health: left out, unless its body teleports in.
+    struct TeleportingBody : ovTest::RecordingBody
+    {
+        using ovTest::RecordingBody::RecordingBody;
+        bool IsTeleporting() const override { return m_teleporting; }
+        bool m_teleporting = false;
+    };
+    ovTest::EventLog log;
+    TeleportingBody body(&log);
+    ovTest::RecordingCreature& creature = Creature(mlVector3D(10.0f, 0.001f, 0.0f));
+    creature.SetTargetable(false, false);
+    creature.SetHealth(0.0f, 10.0f);
+    creature.UseBody(&body);
+    EXPECT_TRUE(WithTexture(Render(), c_blipU, c_blipV).empty());
+    body.m_teleporting = true;
+    const std::vector<Rect> blips = WithTexture(Render(), c_blipU, c_blipV);
+    ASSERT_EQ(blips.size(), 1u);
+    EXPECT_NEAR(blips[0].CentreY(), 70.0f + 1.1f * 10.0f, 1e-3f);
+    creature.UseBody(nullptr);
 }
 
 namespace
