@@ -100,7 +100,8 @@ struct benchZipWriter
         ++count;
     }
 
-    void WriteTo(const std::string& path) const
+    // The whole archive.
+    std::string Bytes() const
     {
         std::string end;
         benchPut(end, 0x06054B50, 4);
@@ -110,8 +111,9 @@ struct benchZipWriter
         benchPut(end, static_cast<uint32_t>(central.size()), 4);
         benchPut(end, static_cast<uint32_t>(zip.size()), 4);
         benchPut(end, 0, 2);
-        std::ofstream(path, std::ios::binary) << zip << central << end;
+        return zip + central + end;
     }
+    void WriteTo(const std::string& path) const { std::ofstream(path, std::ios::binary) << Bytes(); }
 };
 
 // CRC-32 of the bytes, as zip headers hold it.

@@ -83,7 +83,13 @@ void BM_PickupsStepAndFrame(benchmark::State& state)
         ovTest::PickupModels files;
         // The helper names its files under "host/".
         files.Make([&](const std::string& path, const std::string& bytes) { folder.Write(path.substr(5), bytes); }, -1,
-                   &Geometry);
+                   &Geometry,
+                   [](const std::string& entry, const std::string& bytes)
+                   {
+                       benchZipWriter zip;
+                       zip.Add(entry, bytes, 0, benchCrc(bytes), bytes.size());
+                       return zip.Bytes();
+                   });
         ovModelArchive archive;
         ovPickupManager::Startup(nullptr);
 

@@ -580,8 +580,8 @@ void TraceBoltsOnScreen()
                        static_cast<int>(step), screen.x, screen.y, hand.x, hand.y);
 }
 
-// Every fifth step, where the view of player 0 shows each health and weapon pick-up resting in play
-// (its root, on which its model stands).
+// Every fifth step, where the view of player 0 shows each health and weapon pick-up shown in play (its
+// root, on which its model stands).
 void TracePickupsOnScreen()
 {
     const int32_t step = ovGame::GetSimulationFrameCounter();
@@ -596,8 +596,7 @@ void TracePickupsOnScreen()
         if (!weapon && !(type == ovPickupHealth::c_typeInfo))
             continue;
         const auto* pickup = static_cast<const ovPickupBase*>(creature);
-        if (pickup->IsShown() && pickup->GetMode() == ovPickupBase::Mode_Normal &&
-            ShowsAt(pickup->GetPosition(), screen))
+        if (pickup->IsShown() && ShowsAt(pickup->GetPosition(), screen))
             kswTraceOutput("ovLevelManager -- step %d: the %s pick-up (Marrow ID: %d) shows at (%.1f, %.1f)\n",
                            static_cast<int>(step), weapon ? "weapon" : "health",
                            static_cast<int>(pickup->GetPlacementId()), screen.x, screen.y);

@@ -9,6 +9,7 @@
 #include "game/materials/OV_ModelArchive.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationController.h"
 #include "animation/BK_AnimationManager.h"
 #include "files/HR_ZipArchive.h"
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -87,6 +88,11 @@ TEST_F(ovPickupManagerTest, PrototypesAreScaledLoopingPausedActorsAndEachPickupG
         EXPECT_FLOAT_EQ(actor->GetScale(), ovPickupManager::c_actorScale);
         EXPECT_TRUE(actor->m_alwaysApply);
         EXPECT_TRUE(actor->m_suspended);
+        // Its source set's clip plays, looping.
+        const bkAnimationController* turn = actor->GetController(0);
+        ASSERT_NE(turn, nullptr) << p;
+        EXPECT_TRUE(turn->IsPlaying());
+        EXPECT_EQ(turn->GetPlaybackType(), bkAnimationPlaybackType::loop);
         std::unique_ptr<spSceneNode> model(ovPickupManager::GetPrototypeModel(prototype));
         ASSERT_NE(model, nullptr);
         const spSceneNodeInstance* instance = model->AsSceneNodeInstance();

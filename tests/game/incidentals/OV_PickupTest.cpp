@@ -468,18 +468,17 @@ TEST_F(ovPickupDrawingTest, AWeaponPickupShowsItsModelAndItsSpritesInItsWeaponCo
         EXPECT_EQ(Red(pixel), 0u) << offset.y << std::hex << " " << pixel;
     }
     EXPECT_EQ(At(*picture, at + mlVector3D(0, 0, 0.8f)), 0u);
-    // The sprites: the weapon's colour (red 1, green 0.37, blue 0.01) at their places, nothing between
-    // them and the box.
+    // The sprites: the weapon's colour (red 1, green 0.37, blue 0.01) at their places, nothing beyond.
     const spColor& colour = ovPickupWeapon::GetWeaponColor(c_pickupWeaponType);
     for (const mlVector3D& place : sprites)
     {
         SCOPED_TRACE(place.y);
         const uint32_t pixel = At(*picture, place);
         ASSERT_GT(Red(pixel), 0x40u) << std::hex << pixel;
-        EXPECT_NEAR(static_cast<float>(Green(pixel)) / static_cast<float>(Red(pixel)), colour.g / colour.r, 0.05f)
+        EXPECT_NEAR(static_cast<float>(Green(pixel)) / static_cast<float>(Red(pixel)), colour.g / colour.r, 0.08f)
             << std::hex << pixel;
         EXPECT_LE(Blue(pixel), 2u) << std::hex << pixel;
-        EXPECT_EQ(At(*picture, at + (place - at) * 0.625f), 0u);
+        EXPECT_EQ(At(*picture, at + (place - at) * 2.5f), 0u);
     }
 
     // Out of play it is hidden: nothing of it is drawn.

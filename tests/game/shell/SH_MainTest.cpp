@@ -920,13 +920,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
     }
 
-    // The two pick-ups before the walk: every fifth step traces where the view shows each one resting in
-    // play (its root, where its model stands on its flat ring). A capture of refresh F shows the state
-    // traced (F - P) / 2 - 3 steps after the first shot's step, P the shot's press (as above); after the
-    // HUD's one-second fade-in (25 steps) and before the stick first pushes (refresh 400) the camera and
-    // the resting pick-ups stand still, so each traced place in those captures shows the pick-up's model,
-    // the bolt's "Orvpickup" or the 50-point health's "FHpickup", or its ring model "PickupRings" (boxes
-    // of one colour each).
+    // The two pick-ups before the walk: every fifth step traces where the view shows each one in play
+    // (its root, where its model stands on its flat ring). A capture of refresh F shows the state traced
+    // (F - P) / 2 - 3 steps after the first shot's step, P the shot's press (as above); after the HUD's
+    // one-second fade-in (25 steps), when the pick-ups have landed, and before the stick first pushes
+    // (refresh 400) the camera and the pick-ups stand still, so each traced place in those captures shows
+    // the pick-up's model, the bolt's "Orvpickup" or the 50-point health's "FHpickup", or its ring model
+    // "PickupRings" (boxes of one colour each).
     {
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
         const size_t fired = trace.find(fires);

@@ -3,14 +3,17 @@
 // in "host/pickups/", and a registered animation prototype "AnimProto_<name>" for each; the sprites'
 // model and prototype hold an effect group of two sprites (the model's of radius 2; the prototype's of
 // radius 1 at (0, -4, 1) and (0, 4, 1), its group's bounds 5 round its origin). A geometry maker, when
-// set, gives a node hung under each prototype's root (the sprites' too), such as a mesh to draw.
+// set, gives a node hung under each prototype's root (the sprites' too), such as a mesh to draw. Each
+// prototype has its source set "AnimSourceSet_<name>" with a clip "Turn" of 2 s.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/files/HR_TestFolder.h"
+#include "tests/game/support/OV_TestClips.h"
 
 #include "game/incidentals/OV_PickupManager.h"
 
 #include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationSourceSet.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -28,6 +31,8 @@ class PickupModels
 public:
     using Writer = std::function<void(const std::string& path, const std::string& bytes)>;
     using GeometryMaker = std::function<spSceneNode*(const std::string& name)>;
+    // A zip archive of one entry (benchmarks, which have no test library, give their own).
+    using Zipper = std::function<std::string(const std::string& entry, const std::string& bytes)>;
     static constexpr float c_spriteRadius = 1.0f;
     static const mlVector3D& SpritePosition(int index)
     {
@@ -43,12 +48,17 @@ public:
         for (bkAnimationPrototype* prototype : m_prototypes)
             delete prototype;
         m_prototypes.clear();
+        for (bkAnimationSourceSet* set : m_sets)
+            delete set;
+        m_sets.clear();
     }
 
     // Every file and prototype, without the model file of the prototype named (-1: none missing).
-    void Make(const Writer& write, int missingModel = -1, const GeometryMaker& geometry = {})
+    void Make(const Writer& write, int missingModel = -1, const GeometryMaker& geometry = {},
+              const Zipper& zip = &TestZip)
     {
         m_geometry = geometry;
+        m_zip = zip;
         for (int p = 0; p < ovPickupManager::Prototype_Count; ++p)
         {
             if (p != missingModel)
@@ -61,8 +71,12 @@ public:
 
 private:
     static bool IsSprites(const std::string& name) { return name == ovPickupManager::c_spriteModelName; }
+    static std::string TestZip(const std::string& entry, const std::string& bytes)
+    {
+        return hrTest::MakeZip({{entry, bytes}});
+    }
 
-    static void WriteModel(const Writer& write, const std::string& name)
+    void WriteModel(const Writer& write, const std::string& name)
     {
         spSceneNode root;
         root.SetName(name.c_str());
@@ -85,7 +99,7 @@ private:
             root.Serialise(s);
         }
         tree.resize(static_cast<size_t>(stream.Tell()));
-        write("host/pickups/" + name + ".zip", hrTest::MakeZip({{name + ".sbin", tree}}));
+        write("host/pickups/" + name + ".zip", m_zip(name + ".sbin", tree));
     }
 
     void AddPrototype(const std::string& name)
@@ -110,10 +124,16 @@ private:
         }
         m_prototypes.push_back(prototype);
         bkAnimationManager::AddPrototype(prototype);
+        auto* set = new bkAnimationSourceSet;
+        set->SetName(("AnimSourceSet_" + name).c_str());
+        set->AddAnimationSource(new TestClip("Turn", 2.0f));
+        m_sets.push_back(set);
     }
 
     std::vector<bkAnimationPrototype*> m_prototypes;
+    std::vector<bkAnimationSourceSet*> m_sets;
     GeometryMaker m_geometry;
+    Zipper m_zip;
 };
 
 } // namespace ovTest

@@ -284,6 +284,15 @@ protected:
         m_player->SetChargeTime(on ? 2.0f : 0.0f);
     }
     bool Shown(int marker) { return (Renderer().GetMarker(marker)->GetAttributes() & 0x2) != 0; }
+    // The marker of the creature's power-up target; -1 for none.
+    int MarkerOf(const ovCreatureBase* creature) const
+    {
+        for (int i = 0; i < ovHUDRenderer::c_markerCount; ++i)
+            if (const ovPlayerCreature::TargetInfo* info = m_player->GetPowerUpTargetInfoAtIndex(i);
+                info != nullptr && info->m_creature == creature)
+                return i;
+        return -1;
+    }
     mlVector3D MarkerAt(int marker)
     {
         const mlTransform* transform = Renderer().GetMarker(marker)->GetLocalToParentTransform();
@@ -331,7 +340,7 @@ TEST_F(ovHUDMarkersTest, EachTargetGetsAMarkerThatLocksOnWithOneLockSound)
         EXPECT_EQ(Shown(i), i < 3);
         EXPECT_EQ(Renderer().GetMarker(i)->m_suspended, i >= 3);
     }
-    EXPECT_NEAR((MarkerAt(1) - mlVector3D(14.0f, 0.0f, 0.0f)).Magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR((MarkerAt(MarkerOf(m_creatures[1].get())) - mlVector3D(14.0f, 0.0f, 0.0f)).Magnitude(), 0.0f, 1e-5f);
     // Locking on: the targeting loop plays, no lock yet.
     EXPECT_TRUE(Clip(0, "lockon").IsPlaying());
     EXPECT_NE(Renderer().GetTargetingVoice(), 0u);
@@ -352,30 +361,34 @@ TEST_F(ovHUDMarkersTest, EachTargetGetsAMarkerThatLocksOnWithOneLockSound)
     // A target that dies loses its marker; the others keep theirs and lock no more.
     m_creatures[1]->SetHealth(0.0f);
     Steps(1);
-    EXPECT_TRUE(Shown(0));
-    EXPECT_FALSE(Shown(1));
+    EXPECT_TRUE(Shown(MarkerOf(m_creatures[0].get())));
+    EXPECT_FALSE(Shown(MarkerOf(m_creatures[1].get())));
     EXPECT_EQ(LockSounds(), 3);
 }
 
 TEST_F(ovHUDMarkersTest, WhileAFadeRunsTheMarkersKeepTheirLastState)
 {
     Target({10.0f, 12.0f});
+    const int moving = MarkerOf(m_creatures[0].get());
+    const int dying = MarkerOf(m_creatures[1].get());
+    ASSERT_GE(moving, 0);
+    ASSERT_GE(dying, 0);
     Steps(1);
-    ASSERT_TRUE(Shown(1));
+    ASSERT_TRUE(Shown(dying));
     m_hud->FadeOut();
     // The target moves and the other dies: nothing of it reaches the markers while the fade runs.
     m_creatures[0]->SetTargetPoints({mlVector3D(20.0f, 0.0f, 0.0f)});
     m_creatures[1]->SetHealth(0.0f);
     Steps(20);
     EXPECT_TRUE(Renderer().IsFading());
-    EXPECT_NEAR(MarkerAt(0).x, 10.0f, 1e-5f);
-    EXPECT_TRUE(Shown(1));
+    EXPECT_NEAR(MarkerAt(moving).x, 10.0f, 1e-5f);
+    EXPECT_TRUE(Shown(dying));
     EXPECT_EQ(LockSounds(), 0);
     // The fade stopped, the next update catches up.
     m_hud->SetFade(0.0f);
     Steps(1);
-    EXPECT_NEAR(MarkerAt(0).x, 20.0f, 1e-5f);
-    EXPECT_FALSE(Shown(1));
+    EXPECT_NEAR(MarkerAt(moving).x, 20.0f, 1e-5f);
+    EXPECT_FALSE(Shown(dying));
 }
 
 TEST_F(ovHUDMarkersTest, NoPowerHidesEveryMarkerStopsTheLoopAndLetsTheLocksSoundAgain)
