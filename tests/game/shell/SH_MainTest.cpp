@@ -913,6 +913,66 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GE(kites, 1) << "no bolt kite where the trace puts one";
         EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
     }
+
+    // The first shot's muzzle light, a point light of the floor's lighting domain 5 units round the gun,
+    // lasting a quarter of a second: the floor draws its attenuation pass while the light reaches it. The
+    // player stands still from the first press to the turn, so the capture before the press and the first
+    // one at least 4 steps after it (the light still fading) show the same floor. In the lit one the floor
+    // round the player's feet, at the bottom of the frame, shows its texels lightened alike in every
+    // channel (the light is grey), while the floor far ahead keeps them; a capture before the light shows
+    // no such pixels.
+    {
+        const std::vector<int> presses = LevelFirePresses();
+        ASSERT_FALSE(presses.empty());
+        const int press = presses.front();
+        const int before = press / 10 * 10;
+        const int lit = (press + 8 + 9) / 10 * 10;
+        ASSERT_LE(lit, press + 16) << "no capture while the light burns";
+        auto readFrame = [&](int refresh, std::vector<uint32_t>& into)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            int w = 0;
+            int h = 0;
+            into.assign(1024 * 1024, 0u);
+            return host::ReadPng((m_top / "capture" / name).c_str(), into.data(), into.size(), w, h) && w == width &&
+                   h == height;
+        };
+        std::vector<uint32_t> dark;
+        std::vector<uint32_t> unlit;
+        std::vector<uint32_t> bright;
+        ASSERT_TRUE(readFrame(before, dark));
+        ASSERT_TRUE(readFrame(before + 10, unlit));
+        ASSERT_TRUE(readFrame(lit, bright));
+        // The fraction of the band's floor pixels (as the dark capture shows them) that are lightened.
+        auto lightened = [&](const std::vector<uint32_t>& frame, int top, int bottom)
+        {
+            int floor = 0;
+            int lighter = 0;
+            for (int py = top; py < bottom; ++py)
+                for (int px = 0; px < width; ++px)
+                {
+                    const size_t at = static_cast<size_t>(py * width + px);
+                    if (inHud(px, py) || !onFloor(dark[at]))
+                        continue;
+                    ++floor;
+                    int least = 255;
+                    int most = -255;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const int d = channel(frame[at], c) - channel(dark[at], c);
+                        least = std::min(least, d);
+                        most = std::max(most, d);
+                    }
+                    lighter += least >= 12 && most <= 100 && most - least <= 16 ? 1 : 0;
+                }
+            return floor > 0 ? static_cast<float>(lighter) / static_cast<float>(floor) : 0.0f;
+        };
+        const int nearTop = height * 3 / 4;
+        EXPECT_GT(lightened(bright, nearTop, height), 0.5f) << "capture " << lit;
+        EXPECT_LT(lightened(bright, height / 4, height / 2), 0.02f) << "capture " << lit;
+        EXPECT_LT(lightened(unlit, nearTop, height), 0.02f) << "capture " << before + 10;
+    }
 }
 
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
