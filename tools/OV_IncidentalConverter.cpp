@@ -40,7 +40,14 @@ bool WriteDatabase(const ovIncidentalScene& scene, const char* dictionary, std::
     if (dictionary != nullptr && dictionary[0] != '\0')
         database.AddIncludedFile(dictionary);
     scene.Write(database);
-    std::string buffer(c_maxFileSize, '\0');
+    // A record's text takes a few hundred bytes.
+    const size_t size = 65536 + 2048 * static_cast<size_t>(database.GetObjectCount());
+    if (size > static_cast<size_t>(c_maxFileSize))
+    {
+        failure = "the object database is larger than 16 MiB";
+        return false;
+    }
+    std::string buffer(size, '\0');
     hrTextMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
     if (!database.Write(stream))
     {
