@@ -465,6 +465,24 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(agentLeft, width / 3);
     EXPECT_LT(agentRight, 2 * width / 3);
 
+    // The crates and the barrel the last frame drew show the level's texture where their centres project.
+    int incidentals = 0;
+    const std::string incidentalLine = "ovLevelManager -- the incidental \"";
+    for (size_t at = trace.find(incidentalLine); at != std::string::npos; at = trace.find(incidentalLine, at + 1))
+    {
+        char name[32] = {};
+        float px = 0.0f;
+        float py = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + incidentalLine.size(), "%31[^\"]\" shows at (%f, %f)", name, &px, &py),
+                  3);
+        if (px < 0.0f || py < 0.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height))
+            continue;
+        EXPECT_TRUE(onFloor(pixelAt(px, py))) << name << " at " << px << ", " << py << ": " << std::hex << pixelAt(px, py);
+        EXPECT_FALSE(isAgent(pixelAt(px, py))) << name;
+        ++incidentals;
+    }
+    EXPECT_GE(incidentals, 2) << trace;
+
     // The head-up display: its gauges, portrait, lives and score at the top left, the radar at the bottom
     // left, the weapons with their gauges and the smart bombs at the bottom right. The floor check leaves
     // them out.
