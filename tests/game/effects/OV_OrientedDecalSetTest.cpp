@@ -1,20 +1,26 @@
 // Decal sets: where new decals are stored when full, what Render draws (corners, fading alpha, the
 // trimming of faded decals), burn marks, slime splats that merge and are stood in, footprints, and the
-// shoe sole that picks gloop up and lays footprints.
+// shoe sole that picks gloop up and lays footprints; then decals drawn through a whole console device
+// and the GS model, fading with their age, and a footprint along the foot.
 
 #include "tests/game/materials/OV_PrimitiveTestFixture.h"
 #include "tests/game/support/OV_FlatGround.h"
+#include "tests/game/support/OV_ScenePictureFixture.h"
 
+#include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_OrientedDecalSet.h"
 #include "game/effects/OV_ShoeSole.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
+#include "render/extras/effects/SP_EffectManager.h"
 #include "shell/SH_Random.h"
 #include "support/ML_Quaternion.h"
 #include "support/SP_Color.h"
@@ -25,7 +31,7 @@
 namespace orientedDecalSetTest
 {
 
-using Decal = ovOrientedDecalSet::Decal;
+using SetDecal = ovOrientedDecalSet::Decal;
 
 class ovOrientedDecalSetTest : public ovTest::PrimitiveFixture
 {
@@ -51,9 +57,9 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / 0.25f + 0.5f); ++i)
             set.Update();
     }
-    static Decal Mark(float birth, uint32_t colour = 0x123456u, const mlVector3D& centre = {0, 0, 0})
+    static SetDecal DecalMark(float birth, uint32_t colour = 0x123456u, const mlVector3D& centre = {0, 0, 0})
     {
-        return Decal{centre, mlVector3D(1, 0, 0), mlVector3D(0, 2, 0), birth, colour};
+        return SetDecal{centre, mlVector3D(1, 0, 0), mlVector3D(0, 2, 0), birth, colour};
     }
     const std::vector<std::vector<ovTest::StreamVertex>>& Quads() const { return m_device->m_recorder.m_strips; }
     // The alpha byte of a drawn quad (its native form halves it).
@@ -64,9 +70,9 @@ protected:
 };
 
 // A set with the base rules, begun.
-struct Plain : ovOrientedDecalSet
+struct PlainDecalSet : ovOrientedDecalSet
 {
-    explicit Plain(int capacity) : ovOrientedDecalSet(capacity) { Begin(); }
+    explicit PlainDecalSet(int capacity) : ovOrientedDecalSet(capacity) { Begin(); }
 };
 
 } // namespace orientedDecalSetTest
@@ -75,15 +81,15 @@ using namespace orientedDecalSetTest;
 
 TEST_F(ovOrientedDecalSetTest, AFullEvenSetOverwritesEverySecondEntryAndKeepsTheOthers)
 {
-    Plain set(4);
+    PlainDecalSet set(4);
     for (uint32_t i = 0; i < 4; ++i)
-        set.AddDecal(Mark(0.0f, i));
+        set.AddDecal(DecalMark(0.0f, i));
     EXPECT_EQ(set.GetUsedCount(), 4);
     EXPECT_EQ(set.GetLastIndex(), 3);
     const int written[] = {1, 3, 1, 3, 1};
     for (uint32_t i = 0; i < 5; ++i)
     {
-        set.AddDecal(Mark(0.0f, 100 + i));
+        set.AddDecal(DecalMark(0.0f, 100 + i));
         EXPECT_EQ(set.GetLastIndex(), written[i]) << i;
     }
     EXPECT_EQ(set.GetDecal(0).m_color, 0u);
@@ -117,12 +123,12 @@ TEST_F(ovOrientedDecalSetTest, AFullLaserSetKeepsAboutHalfTheNewMarksOneOrTwoEnt
 
 TEST_F(ovOrientedDecalSetTest, RenderDrawsEachLiveDecalFadingAndGivesUpFadedOnesAtTheEnd)
 {
-    Plain set(8);
+    PlainDecalSet set(8);
     set.SetDecalLifeTime(2.0f);
-    set.AddDecal(Mark(0.0f, 0xFF204080u, mlVector3D(1, 2, 3)));
+    set.AddDecal(DecalMark(0.0f, 0xFF204080u, mlVector3D(1, 2, 3)));
     Advance(set, 1.0f);
-    set.AddDecal(Mark(set.GetTime(), 0x00112233u));
-    set.AddDecal(Mark(-5.0f)); // long faded
+    set.AddDecal(DecalMark(set.GetTime(), 0x00112233u));
+    set.AddDecal(DecalMark(-5.0f)); // long faded
     set.Render();
     ASSERT_EQ(Quads().size(), 2u);
     // Corners centre -A -B, +A -B, -A +B, +A +B, default texture coordinates.
@@ -154,7 +160,7 @@ TEST_F(ovOrientedDecalSetTest, RenderDrawsEachLiveDecalFadingAndGivesUpFadedOnes
     set.Render();
     EXPECT_TRUE(Quads().empty());
     EXPECT_EQ(set.GetUsedCount(), 0);
-    set.AddDecal(Mark(set.GetTime(), 7u));
+    set.AddDecal(DecalMark(set.GetTime(), 7u));
     EXPECT_EQ(set.GetLastIndex(), 0);
     EXPECT_EQ(set.GetDecal(0).m_color, 7u);
     // The depth write is given back.
@@ -162,16 +168,16 @@ TEST_F(ovOrientedDecalSetTest, RenderDrawsEachLiveDecalFadingAndGivesUpFadedOnes
 
 TEST_F(ovOrientedDecalSetTest, BeginForgetsEveryDecalAndRestartsTheClock)
 {
-    Plain set(4);
+    PlainDecalSet set(4);
     Advance(set, 2.0f);
-    set.AddDecal(Mark(set.GetTime()));
-    set.AddDecal(Mark(set.GetTime()));
+    set.AddDecal(DecalMark(set.GetTime()));
+    set.AddDecal(DecalMark(set.GetTime()));
     set.Begin();
     EXPECT_EQ(set.GetUsedCount(), 0);
     EXPECT_EQ(set.GetTime(), 0.0f);
     set.Render();
     EXPECT_TRUE(Quads().empty());
-    set.AddDecal(Mark(0.0f));
+    set.AddDecal(DecalMark(0.0f));
     EXPECT_EQ(set.GetLastIndex(), 0);
 }
 
@@ -186,7 +192,7 @@ TEST_F(ovOrientedDecalSetTest, ABurnMarkIsAWhiteSquareOfTheSizeFlatOnTheSurface)
     ASSERT_EQ(set.GetUsedCount(), 2);
     for (int i = 0; i < 2; ++i)
     {
-        const Decal& d = set.GetDecal(i);
+        const SetDecal& d = set.GetDecal(i);
         EXPECT_EQ(d.m_centre.x, 1.0f);
         EXPECT_EQ(d.m_birthTime, 1.5f);
         EXPECT_EQ(d.m_color, 0xFFFFFFu);
@@ -206,7 +212,7 @@ TEST_F(ovOrientedDecalSetTest, PlasmaBurnsFlickerBetweenHalfAndAllOfTheirHalfAlp
 {
     ovParticleEmitterBehaviour_PlasmaBurnSet set;
     set.Begin();
-    set.AddDecal(Mark(0.0f));
+    set.AddDecal(DecalMark(0.0f));
     Advance(set, 5.0f);
     // t = 1/2: 255 x 3/4 x 0.5 x f, f in [0.5, 1].
     const int high = static_cast<int>(255.0f * 0.75f * 0.5f);
@@ -233,7 +239,7 @@ TEST_F(ovOrientedDecalSetTest, ASplatMergesIntoTheNearestEntryHalvingItsAgeAndAv
     Advance(set, 4.0f);
     set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1.0f, 0.5f, 0.0f, 1.0f), 1.0f, false);
     ASSERT_EQ(set.GetUsedCount(), 1);
-    const Decal first = set.GetDecal(0);
+    const SetDecal first = set.GetDecal(0);
     // A new splat: radius 0.3 x size, alpha byte 0, born up to 2 s either side of the clock.
     EXPECT_NEAR((first.m_axisA + first.m_axisB).Magnitude(), 0.3f, 1e-5f);
     EXPECT_EQ(first.m_color, 0x00FF7F00u);
@@ -242,7 +248,7 @@ TEST_F(ovOrientedDecalSetTest, ASplatMergesIntoTheNearestEntryHalvingItsAgeAndAv
     Advance(set, 2.0f);
     set.Splatter(mlVector3D(0.2f, 0, 0), mlVector3D(0, 0, 1), spColor(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, true);
     ASSERT_EQ(set.GetUsedCount(), 1);
-    const Decal& merged = set.GetDecal(0);
+    const SetDecal& merged = set.GetDecal(0);
     EXPECT_NEAR(merged.m_birthTime, first.m_birthTime + 0.5f * (6.0f - first.m_birthTime), 1e-5f);
     EXPECT_NEAR((merged.m_axisA + merged.m_axisB).Magnitude(), 1.05f * std::sqrt(0.09f + 0.09f), 1e-5f);
     // Each byte half-way: alpha 0 -> 127, red 255 -> 127, green 127 -> 63, blue 0 -> 127.
@@ -264,7 +270,7 @@ TEST_F(ovOrientedDecalSetTest, AMergedSplatNeverPassesRadius1Point25AndAFadedEnt
     for (int i = 0; i < 20; ++i)
     {
         set.Splatter(mlVector3D(0.1f, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 3.0f, true);
-        const Decal& d = set.GetDecal(0);
+        const SetDecal& d = set.GetDecal(0);
         ASSERT_LE((d.m_axisA + d.m_axisB).Magnitude(), 1.25f + 1e-5f) << i;
     }
     EXPECT_EQ(set.GetUsedCount(), 1);
@@ -351,7 +357,7 @@ TEST_F(ovOrientedDecalSetTest, AFootprintLiesAlongTheFootInTheColoursRedGreenAnd
     Advance(set, 0.5f);
     set.AddFootstep(mlVector3D(1, 2, 3), mlVector3D(0, 2, 0), mlVector3D(0, 0, 1), 0x80FF0000u);
     ASSERT_EQ(set.GetUsedCount(), 1);
-    const Decal& d = set.GetDecal(0);
+    const SetDecal& d = set.GetDecal(0);
     // A across the foot (forward x up), B along it.
     EXPECT_NEAR(d.m_axisA.x, 0.14f, 1e-6f);
     EXPECT_NEAR(d.m_axisB.y, 0.14f, 1e-6f);
@@ -365,7 +371,7 @@ namespace orientedDecalSetTest
 {
 
 // Flat ground at height 0 facing up.
-class UpGround : public ovTest::FlatGround
+class UpFacingGround : public ovTest::FlatGround
 {
 public:
     using FlatGround::FlatGround;
@@ -386,7 +392,7 @@ protected:
         ovOrientedDecalSetTest::SetUp();
         plCollisionManager::Startup(16, 64, 16, 8);
         plCollisionScene::Startup();
-        plCollisionScene::RegisterDatabase(new UpGround(plCollisionManager::CreateMaterial("ground")));
+        plCollisionScene::RegisterDatabase(new UpFacingGround(plCollisionManager::CreateMaterial("ground")));
         m_scheduled = std::make_unique<ovScheduledObjectArchive>(nullptr, 0);
         m_attachments = std::make_unique<ovMaterialAttachmentArchive>();
         m_splats = ovMaterialAttachmentArchive_FindSet<ovParticleEmitterBehaviour_SlimeSplatterSet>();
@@ -439,7 +445,7 @@ TEST_F(ovShoeSoleTest, AFootDownWithGloopLaysAFootprintAlongTheFootOnTheGround)
     const float underfoot = sole.FootDown(mlVector3D(4, 0, 0.3f), mlQuaternion(mlVectorZ, 1.5707963f));
     EXPECT_EQ(underfoot, 0.0f);
     ASSERT_EQ(m_footprints->GetUsedCount(), 1);
-    const Decal& d = m_footprints->GetDecal(0);
+    const SetDecal& d = m_footprints->GetDecal(0);
     EXPECT_NEAR(d.m_centre.x, 4.0f, 1e-5f);
     EXPECT_NEAR(d.m_centre.z, 0.025f, 1e-5f);
     EXPECT_NEAR(d.m_axisB.y, 0.14f, 1e-5f);
@@ -461,10 +467,101 @@ TEST_F(ovShoeSoleTest, AFootDownWithLittleGloopLaysNothingAndAnswersTheLastUnder
     EXPECT_EQ(m_footprints->GetUsedCount(), 0);
 }
 
+TEST_F(ovShoeSoleTest, AFootDownInAThickSplatStartsTheGloopyRingInTheSolesColourOnTheGround)
+{
+    spxEffectManager::Startup();
+    static const ovEmitterStemDistribution c_stems[] = {{50, 1, ovParticleEmitterType_Standard, nullptr}};
+    ovParticleGroupArchive stems(c_stems, 1);
+    ovDependancyManager::Startup();
+    ovDependancyManager::Instance()->ReserveEventEffects(ovGraphicsEventsManager::EventType_GloopySmallCircleSmoke, 1);
+    ovGraphicsEventsManager::Startup();
+    auto* ring = static_cast<ovParticleEmitterBehaviour_GloopySmallCircleSmoke*>(
+        ovGraphicsEventsManager::GetBehaviour(ovGraphicsEventsManager::EventType_GloopySmallCircleSmoke));
+    ASSERT_NE(ring, nullptr);
+    ovShoeSole sole;
+    m_splats->Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(0.0f, 1.0f, 0.0f, 1.0f), 2.0f, false);
+    sole.Update(mlVector3D(0, 0, 0));
+    EXPECT_EQ(sole.FootDown(mlVector3D(0, 0, 0.2f), mlQuaternion(mlVectorZ, 0.0f)), 1.0f);
+    ASSERT_TRUE(ring->CheckActive());
+    const ovParticleEmitterStem& stem = *ring->GetStem();
+    EXPECT_EQ(stem.GetPosition().z, 0.0f);
+    // The splat's colour word: alpha byte 0, green.
+    EXPECT_EQ(stem.GetColor().g, 1.0f);
+    EXPECT_EQ(stem.GetColor().r, 0.0f);
+    EXPECT_EQ(stem.GetColor().a, 0.0f);
+    EXPECT_EQ(stem.GetTexture(), ring->m_gloopTexture);
+    EXPECT_EQ(m_footprints->GetUsedCount(), 1);
+    // No ring free: the footprint alone.
+    EXPECT_EQ(sole.FootDown(mlVector3D(0, 0, 0.2f), mlQuaternion(mlVectorZ, 0.0f)), 1.0f);
+    EXPECT_EQ(m_footprints->GetUsedCount(), 2);
+    ring->End();
+    ovGraphicsEventsManager::Shutdown();
+    ovDependancyManager::Shutdown();
+    spxEffectManager::Startup();
+}
+
 TEST_F(ovOrientedDecalSetTest, AShoeSoleWithoutASplatterSetReadsNothingUnderfoot)
 {
     ovShoeSole sole;
     sole.Update(mlVector3D(0, 0, 0));
     EXPECT_EQ(sole.GetUnderfoot(), 0.0f);
     EXPECT_EQ(sole.GetGloopAmount(), 0.0f);
+}
+
+namespace decalDrawingTest
+{
+
+using ovOrientedDecalSetDrawingTest = ovTest::ScenePictureFixture;
+
+int DecalRed(uint32_t pixel)
+{
+    return static_cast<int>(pixel & 0xFFu);
+}
+
+} // namespace decalDrawingTest
+
+using namespace decalDrawingTest;
+
+TEST_F(ovOrientedDecalSetDrawingTest, DecalsFadeWithTheirAge)
+{
+    ovGame::SetStepTime(0.5f);
+    ovParticleEmitterBehaviour_LaserBurnSet set;
+    set.Begin();
+    using Decal = ovOrientedDecalSet::Decal;
+    // Facing the camera: axes along y and z. One born now, one half its life ago, one long faded.
+    const mlVector3D a(0, 2, 0), b(0, 0, 2);
+    for (int i = 0; i < 10; ++i)
+        set.Update();
+    set.AddDecal(Decal{mlVector3D(0, 6, 0), a, b, 5.0f, 0xFFFFFFu});
+    set.AddDecal(Decal{mlVector3D(0, 0, 0), a, b, 0.0f, 0xFFFFFFu});
+    set.AddDecal(Decal{mlVector3D(0, -6, 0), a, b, -20.0f, 0xFFFFFFu});
+    auto picture = Draw([&] { set.Render(); });
+    const int fresh = DecalRed(At(*picture, mlVector3D(0, 6, 1)));
+    const int half = DecalRed(At(*picture, mlVector3D(0, 0, 1)));
+    EXPECT_GT(fresh, 0xF0);
+    // 1 - (1/2)^2 of the alpha over black.
+    EXPECT_NEAR(half, 191, 6);
+    EXPECT_EQ(At(*picture, mlVector3D(0, -6, 1)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0, 6, 2.5f)), 0u);
+    EXPECT_EQ(set.GetUsedCount(), 2);
+    ovGame::SetStepTime(1.0f / 30.0f);
+}
+
+TEST_F(ovOrientedDecalSetDrawingTest, AFootprintLiesAlongTheFootAtItsHalfSize)
+{
+    m_camera->SetPosition(mlVector3D(-4, 0, 0));
+    ovGloopFootstepAttachment set;
+    set.Begin();
+    // The foot pointing up the screen, its sole facing the camera.
+    set.AddFootstep(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), mlVector3D(-1, 0, 0), 0xFF00FFu);
+    auto picture = Draw([&] { set.Render(); });
+    for (const mlVector3D& inside : {mlVector3D(0, 0.1f, 0.1f), mlVector3D(0, -0.1f, -0.1f)})
+    {
+        const uint32_t pixel = At(*picture, inside);
+        EXPECT_GT(DecalRed(pixel), 0xF0);
+        EXPECT_EQ(pixel >> 8 & 0xFFu, 0u);
+        EXPECT_GT(pixel >> 16 & 0xFFu, 0xF0u);
+    }
+    for (const mlVector3D& outside : {mlVector3D(0, 0.2f, 0), mlVector3D(0, 0, -0.2f)})
+        EXPECT_EQ(At(*picture, outside), 0u);
 }
