@@ -12,7 +12,6 @@
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_PickUtil.h"
 #include "game/particles/OV_SceneNodeUtil.h"
-#include "game/particles/OV_ParticleEmitterStemVariants.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
@@ -139,7 +138,4 @@ void ovLevelManager::TraceTyreFireOnScreen() const
     }
     kswTraceOutput("ovLevelManager -- the tyre fire shows within (%.1f, %.1f) to (%.1f, %.1f)\n", left, top, right,
                    bottom);
-    // The smoke column's stem draws every particle a second time, darker and lower.
-    kswTraceOutput("ovLevelManager -- the twin stems drew %u second particles\n",
-                   static_cast<unsigned>(ovParticleEmitterStem_Gemini::GetSecondParticlesDrawn()));
 }

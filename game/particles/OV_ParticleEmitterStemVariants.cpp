@@ -17,8 +17,6 @@
 #include <cmath>
 #include <cstring>
 
-uint32_t ovParticleEmitterStem_Gemini::s_secondParticlesDrawn = 0;
-
 namespace
 {
 
@@ -364,7 +362,6 @@ void ovParticleEmitterStem_Gemini::RenderSecondParticles(const mlMatrix3x4& came
                     const uint32_t packed = colour(*this, particles[i]);
                     stream.AddNativeColor(mlVector3D(particles[i].m_position) + offset,
                                           k * radius(*this, particles[i]), ovNativeColour(packed), packed);
-                    ++s_secondParticlesDrawn;
                 }
             SetColor(saved);
         }
@@ -377,7 +374,6 @@ void ovParticleEmitterStem_Gemini::RenderSecondParticles(const mlMatrix3x4& came
                 {
                     stream.AddNativeColor(mlVector3D(particles[i].m_position) + offset,
                                           k * radius(*this, particles[i]), native, packed);
-                    ++s_secondParticlesDrawn;
                 }
         }
         return;
@@ -405,7 +401,6 @@ void ovParticleEmitterStem_Gemini::RenderSecondParticles(const mlMatrix3x4& came
         const mlVector3D w = length < 0.001f ? camera[1] * r : across * (r / length);
         stream.AddNativeColor(position + offset, step + w, mlVectorCross(w, camera[0]),
                               ovPrimitiveDevicePS2_QuadStream::s_defaultUVArray, ovNativeColour(packed), packed);
-        ++s_secondParticlesDrawn;
     }
 }
 

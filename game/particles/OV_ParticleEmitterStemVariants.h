@@ -118,10 +118,4 @@ public:
     void Render(const mlMatrix3x4& camera) override;
     // The second copies: sprites, or streaks when the render style is streaks.
     virtual void RenderSecondParticles(const mlMatrix3x4& camera);
-
-    // Second copies drawn since start (for the trace of what a run shows).
-    static uint32_t GetSecondParticlesDrawn() { return s_secondParticlesDrawn; }
-
-private:
-    static uint32_t s_secondParticlesDrawn;
 };

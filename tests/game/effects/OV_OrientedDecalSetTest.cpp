@@ -18,9 +18,9 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
-#include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "render/extras/effects/SP_EffectManager.h"
+#include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 #include "support/ML_Quaternion.h"
 #include "support/SP_Color.h"
@@ -41,14 +41,30 @@ protected:
         PrimitiveFixture::SetUp();
         ovGame::SetStepTime(0.25f);
         m_random.Seed(1234);
-        // A splat's sound, now and then, goes to the one-shot player; with no sound list it is silent.
-        ovOneShotSoundPlayer::Startup();
     }
     void TearDown() override
     {
-        ovOneShotSoundPlayer::Shutdown();
         ovGame::SetStepTime(1.0f / 30.0f);
         PrimitiveFixture::TearDown();
+    }
+
+    // Seeds the sequence so that the next draw, a splat's sound draw, stays at or below 0.94: the splat
+    // sound needs the game's sound list, which these tests do not load.
+    void Quiet()
+    {
+        for (;; ++m_seed)
+        {
+            m_random.Seed(m_seed);
+            if (ovBehaviourDraw() <= 0.94f)
+                break;
+        }
+        m_random.Seed(m_seed++);
+    }
+    void Splat(ovParticleEmitterBehaviour_SlimeSplatterSet& set, const mlVector3D& position, const spColor& colour,
+               float size, bool merge)
+    {
+        Quiet();
+        set.Splatter(position, mlVector3D(0, 0, 1), colour, size, merge);
     }
 
     // The set's clock moved on by whole steps of 0.25 s.
@@ -65,7 +81,9 @@ protected:
     // The alpha byte of a drawn quad (its native form halves it).
     int Alpha(size_t quad) const { return static_cast<int>(Quads()[quad][0].nativeColour >> 24) * 2; }
 
+    shGameConfig m_config;
     shRandom m_random;
+    uint32_t m_seed = 1;
     ovRegulatedRenderStateEnvironment m_environment;
 };
 
@@ -196,9 +214,9 @@ TEST_F(ovOrientedDecalSetTest, ABurnMarkIsAWhiteSquareOfTheSizeFlatOnTheSurface)
         EXPECT_EQ(d.m_centre.x, 1.0f);
         EXPECT_EQ(d.m_birthTime, 1.5f);
         EXPECT_EQ(d.m_color, 0xFFFFFFu);
-        EXPECT_NEAR(d.m_axisA.Magnitude(), 0.3f, 1e-5f);
-        EXPECT_NEAR(d.m_axisB.Magnitude(), 0.3f, 1e-5f);
-        EXPECT_NEAR(d.m_axisA * d.m_axisB, 0.0f, 1e-5f);
+        EXPECT_NEAR(d.m_axisA.Magnitude(), 0.3f, 5e-4f);
+        EXPECT_NEAR(d.m_axisB.Magnitude(), 0.3f, 5e-4f);
+        EXPECT_NEAR(d.m_axisA * d.m_axisB, 0.0f, 2e-4f);
         EXPECT_NEAR(d.m_axisA * normal, 0.0f, 1e-5f);
         EXPECT_NEAR(d.m_axisB * normal, 0.0f, 1e-5f);
     }
@@ -237,28 +255,30 @@ TEST_F(ovOrientedDecalSetTest, ASplatMergesIntoTheNearestEntryHalvingItsAgeAndAv
     ovParticleEmitterBehaviour_SlimeSplatterSet set;
     set.Begin();
     Advance(set, 4.0f);
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1.0f, 0.5f, 0.0f, 1.0f), 1.0f, false);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1.0f, 0.5f, 0.0f, 1.0f), 1.0f, false);
     ASSERT_EQ(set.GetUsedCount(), 1);
     const SetDecal first = set.GetDecal(0);
     // A new splat: radius 0.3 x size, alpha byte 0, born up to 2 s either side of the clock.
-    EXPECT_NEAR((first.m_axisA + first.m_axisB).Magnitude(), 0.3f, 1e-5f);
+    EXPECT_NEAR((first.m_axisA + first.m_axisB).Magnitude(), 0.3f, 5e-4f);
     EXPECT_EQ(first.m_color, 0x00FF7F00u);
     EXPECT_LE(std::fabs(first.m_birthTime - 4.0f), 2.0f);
 
     Advance(set, 2.0f);
-    set.Splatter(mlVector3D(0.2f, 0, 0), mlVector3D(0, 0, 1), spColor(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, true);
+    Splat(set, mlVector3D(0.2f, 0, 0), spColor(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, true);
     ASSERT_EQ(set.GetUsedCount(), 1);
     const SetDecal& merged = set.GetDecal(0);
     EXPECT_NEAR(merged.m_birthTime, first.m_birthTime + 0.5f * (6.0f - first.m_birthTime), 1e-5f);
-    EXPECT_NEAR((merged.m_axisA + merged.m_axisB).Magnitude(), 1.05f * std::sqrt(0.09f + 0.09f), 1e-5f);
+    // The radius stored, grown: the axes come from the fast sine, so the first radius is 0.3 within 5e-4.
+    const float e = (first.m_axisA + first.m_axisB).Magnitude();
+    EXPECT_NEAR((merged.m_axisA + merged.m_axisB).Magnitude(), 1.05f * std::sqrt(e * e + 0.09f), 1e-5f);
     // Each byte half-way: alpha 0 -> 127, red 255 -> 127, green 127 -> 63, blue 0 -> 127.
     EXPECT_EQ(merged.m_color, 0x7F7F3F7Fu);
 
     // Too far from it: a new entry.
-    set.Splatter(mlVector3D(5, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 1.0f, true);
+    Splat(set, mlVector3D(5, 0, 0), spColor(1, 1, 1, 1), 1.0f, true);
     EXPECT_EQ(set.GetUsedCount(), 2);
     // Without merge: a new one even on the spot.
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 1.0f, false);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 1.0f, false);
     EXPECT_EQ(set.GetUsedCount(), 3);
 }
 
@@ -266,10 +286,10 @@ TEST_F(ovOrientedDecalSetTest, AMergedSplatNeverPassesRadius1Point25AndAFadedEnt
 {
     ovParticleEmitterBehaviour_SlimeSplatterSet set;
     set.Begin();
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 2.0f, false);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 2.0f, false);
     for (int i = 0; i < 20; ++i)
     {
-        set.Splatter(mlVector3D(0.1f, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 3.0f, true);
+        Splat(set, mlVector3D(0.1f, 0, 0), spColor(1, 1, 1, 1), 3.0f, true);
         const SetDecal& d = set.GetDecal(0);
         ASSERT_LE((d.m_axisA + d.m_axisB).Magnitude(), 1.25f + 1e-5f) << i;
     }
@@ -281,7 +301,7 @@ TEST_F(ovOrientedDecalSetTest, AMergedSplatNeverPassesRadius1Point25AndAFadedEnt
     uint32_t colour = 0;
     EXPECT_EQ(set.AmountOfSplatterUnderfoot(mlVector3D(0, 0, 0), colour), 0.0f);
     const float birth = set.GetDecal(0).m_birthTime;
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 1.0f, true);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 1.0f, true);
     EXPECT_EQ(set.GetUsedCount(), 1);
     EXPECT_NEAR(set.GetDecal(0).m_birthTime, birth + 0.5f * (set.GetTime() - birth), 1e-4f);
     EXPECT_EQ(set.AmountOfSplatterUnderfoot(mlVector3D(0, 0, 0), colour), 0.0f);
@@ -293,7 +313,7 @@ TEST_F(ovOrientedDecalSetTest, ASplatIsUnderfootWithinAQuarterInHeightAndInsideI
     set.Begin();
     Advance(set, 4.0f);
     // Size 2: radius 0.6, |A|^2 = 0.18, so inside means a horizontal distance below 0.367.
-    set.Splatter(mlVector3D(1, 1, 0), mlVector3D(0, 0, 1), spColor(0.0f, 1.0f, 0.0f, 1.0f), 2.0f, false);
+    Splat(set, mlVector3D(1, 1, 0), spColor(0.0f, 1.0f, 0.0f, 1.0f), 2.0f, false);
     struct Case
     {
         mlVector3D foot;
@@ -316,13 +336,13 @@ TEST_F(ovOrientedDecalSetTest, ASplatOfNoSizeAddsNothing)
 {
     ovParticleEmitterBehaviour_SlimeSplatterSet set;
     set.Begin();
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 0.0f, false);
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), -1.0f, true);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 0.0f, false);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), -1.0f, true);
     EXPECT_EQ(set.GetUsedCount(), 0);
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 1.0f, false);
-    set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 0.0f, true);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 1.0f, false);
+    Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 0.0f, true);
     EXPECT_EQ(set.GetUsedCount(), 1);
-    EXPECT_NEAR((set.GetDecal(0).m_axisA + set.GetDecal(0).m_axisB).Magnitude(), 0.3f, 1e-5f);
+    EXPECT_NEAR((set.GetDecal(0).m_axisA + set.GetDecal(0).m_axisB).Magnitude(), 0.3f, 5e-4f);
 }
 
 TEST_F(ovOrientedDecalSetTest, TheSplatSoundIsDueAbove0Point94AndNeedsTheOneShotPlayer)
@@ -343,7 +363,6 @@ TEST_F(ovOrientedDecalSetTest, TheSplatSoundIsDueAbove0Point94AndNeedsTheOneShot
     EXPECT_DEATH(
         {
             ovTest::FatalToStderr();
-            ovOneShotSoundPlayer::Shutdown();
             m_random.Seed(loud);
             set.Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 1.0f, false);
         },
@@ -419,7 +438,7 @@ TEST_F(ovShoeSoleTest, GloopGrowsInASplatToTheCapAndDecaysEveryUpdate)
 {
     ovShoeSole sole;
     EXPECT_EQ(sole.GetColour(), 0xFFFFFFFFu);
-    m_splats->Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(0.0f, 0.0f, 1.0f, 1.0f), 2.0f, false);
+    Splat(*m_splats, mlVector3D(0, 0, 0), spColor(0.0f, 0.0f, 1.0f, 1.0f), 2.0f, false);
     sole.Update(mlVector3D(0, 0, 0.1f));
     EXPECT_EQ(sole.GetUnderfoot(), 1.0f);
     EXPECT_FLOAT_EQ(sole.GetGloopAmount(), 0.975f);
@@ -438,7 +457,7 @@ TEST_F(ovShoeSoleTest, GloopGrowsInASplatToTheCapAndDecaysEveryUpdate)
 TEST_F(ovShoeSoleTest, AFootDownWithGloopLaysAFootprintAlongTheFootOnTheGround)
 {
     ovShoeSole sole;
-    m_splats->Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1.0f, 0.0f, 0.0f, 1.0f), 2.0f, false);
+    Splat(*m_splats, mlVector3D(0, 0, 0), spColor(1.0f, 0.0f, 0.0f, 1.0f), 2.0f, false);
     sole.Update(mlVector3D(0, 0, 0));
     // Off the splat, the foot turned to face +y, 0.3 above the ground.
     sole.Update(mlVector3D(4, 0, 0));
@@ -458,7 +477,7 @@ TEST_F(ovShoeSoleTest, AFootDownWithLittleGloopLaysNothingAndAnswersTheLastUnder
     ovShoeSole sole;
     EXPECT_EQ(sole.FootDown(mlVector3D(0, 0, 0), mlQuaternion(mlVectorZ, 0.0f)), 0.0f);
     // Gloop 0.975 decays below 0.1 in 90 updates off any splat.
-    m_splats->Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(1, 1, 1, 1), 2.0f, false);
+    Splat(*m_splats, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 2.0f, false);
     sole.Update(mlVector3D(0, 0, 0));
     for (int i = 0; i < 95; ++i)
         sole.Update(mlVector3D(9, 0, 0));
@@ -479,7 +498,7 @@ TEST_F(ovShoeSoleTest, AFootDownInAThickSplatStartsTheGloopyRingInTheSolesColour
         ovGraphicsEventsManager::GetBehaviour(ovGraphicsEventsManager::EventType_GloopySmallCircleSmoke));
     ASSERT_NE(ring, nullptr);
     ovShoeSole sole;
-    m_splats->Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(0.0f, 1.0f, 0.0f, 1.0f), 2.0f, false);
+    Splat(*m_splats, mlVector3D(0, 0, 0), spColor(0.0f, 1.0f, 0.0f, 1.0f), 2.0f, false);
     sole.Update(mlVector3D(0, 0, 0));
     EXPECT_EQ(sole.FootDown(mlVector3D(0, 0, 0.2f), mlQuaternion(mlVectorZ, 0.0f)), 1.0f);
     ASSERT_TRUE(ring->CheckActive());

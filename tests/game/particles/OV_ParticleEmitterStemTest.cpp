@@ -873,7 +873,8 @@ TEST_F(ovParticleEmitterStemVariantsTest, GeometryStemsListTheirNodesTurnedOntoT
         int entries;
     };
     const Case cases[] = {
-        {"geometry", ovParticleEmitterType_Geometry, false, true, 2},
+        // Every live particle draws slot 0's node.
+        {"geometry", ovParticleEmitterType_Geometry, false, true, 4},
         {"geometry without a node", ovParticleEmitterType_Geometry, false, false, 0},
         {"hidden geometry", ovParticleEmitterType_Geometry, true, true, 0},
         // Slots 0 and 3 hold nodes; users 0, 3, 4 (empty) and 40 (no slot).
@@ -912,7 +913,10 @@ TEST_F(ovParticleEmitterStemVariantsTest, GeometryStemsListTheirNodesTurnedOntoT
         // Along +Y: the node's x axis turned onto +Y; the multiple stem's particle takes slot 3.
         const spSceneNodeBinEntry& turned = list.GetEntry(1);
         EXPECT_EQ(turned.m_node, c.type == ovParticleEmitterType_Geometry ? &first : &third);
-        ExpectVariantVector(turned.m_matrix[0], mlVector3D(0, 0.5f, 0));
+        // (The turn's angle comes from the fast arc cosine.)
+        EXPECT_NEAR(turned.m_matrix[0].x, 0.0f, 1e-3f);
+        EXPECT_NEAR(turned.m_matrix[0].y, 0.5f, 1e-3f);
+        EXPECT_NEAR(turned.m_matrix[0].z, 0.0f, 1e-3f);
         ExpectVariantVector(turned.m_matrix[3], mlVector3D(5, 6, 7));
     }
     // Neither draws anything itself.

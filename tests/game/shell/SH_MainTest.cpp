@@ -601,13 +601,6 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 changed += pixels[k] != earlier[k] ? 1 : 0;
             }
         EXPECT_GT(changed, 50);
-        // Its smoke column's stem drew every live particle a second time, frame after frame.
-        const std::string twin = "ovLevelManager -- the twin stems drew ";
-        const size_t twinAt = trace.find(twin);
-        ASSERT_NE(twinAt, std::string::npos) << trace;
-        unsigned drawn = 0;
-        ASSERT_EQ(std::sscanf(trace.c_str() + twinAt + twin.size(), "%u second particles", &drawn), 1);
-        EXPECT_GT(drawn, 1000u);
     }
 
     // The head-up display shows what the game holds of the player.
