@@ -5,6 +5,7 @@
 #include "render/device/SP_Immediate.h"
 #include "render/device/SP_Material.h"
 #include "render/device/SP_RenderSurface.h"
+#include "render/device/ps2/SP_PS2DeviceTransform.h"
 #include "render/device/ps2/SP_PS2Transform.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_SceneDisplay.h"
@@ -34,7 +35,8 @@ void ovRenderDeviceTransformState::Gather()
         device->GetViewport(m_viewport);
         device->GetTransform(spRenderTransform_WorldToCamera, &m_worldToCamera);
         device->GetTransform(spRenderTransform_ModelToCamera, &m_modelToCamera);
-        device->GetTransform(spRenderTransform_CameraToProjection, &m_cameraToScreen);
+        // The console device hands out camera-to-screen for this state but takes camera-to-projection.
+        m_cameraToScreen = g_cameraToProjection;
     }
 }
 
@@ -131,6 +133,13 @@ void ovSubScene::UpdateRenderSurface()
     ovRenderDeviceTransformState saved;
     saved.Gather();
     surface->BeginFrame();
+    // The clear and the background rectangle cover the surface whatever view the device drew last.
+    spDeviceViewport viewport = saved.m_viewport;
+    viewport.x = 0;
+    viewport.y = 0;
+    viewport.width = m_width;
+    viewport.height = m_height;
+    device->SetViewport(viewport);
     device->SetRenderState(spRenderState_TextureBlendMode, spTextureBlendMode_Modulate);
     device->ClearViewport(spClearFlag_Colour | spClearFlag_Depth, 0xFF000000u, 1.0f, 0);
     spImmediate::SetCoordinateRange(spImmediate::CoordinateMode_Pixels, spImmediate::ViewportMode_Viewport);
@@ -152,6 +161,8 @@ void ovSubScene::UpdateRenderSurface()
     corner1.v = 1.0f;
     spImmediate::RenderRect(corner0, corner1);
     device->SetRenderOption(spRenderOption_DepthWrite, true);
+    // Immediate-mode nodes draw in world coordinates under the device's model-to-camera matrix.
+    device->SetTransform(spRenderTransform_ModelToCamera, mlMatrix4x4(info.GetWorldToCameraMatrix()));
     m_display->Render();
     PreEndFrame();
     surface->EndFrame();

@@ -19,7 +19,7 @@ namespace
 class ovCellularSimulations2DTest : public ovTest::PrimitiveFixture
 {
 protected:
-    std::vector<PrimitiveDevice::Primitive> Draw(spSceneNode& node)
+    std::vector<ovTest::PrimitiveDevice::Primitive> Draw(spSceneNode& node)
     {
         m_device->m_primitives.clear();
         node.Render();

@@ -152,7 +152,9 @@ TEST_F(ovBasicEnvironmentalStateManagerTest, ApplySendsTheStateOnce)
         SCOPED_TRACE(c.name);
         ovBasicEnvironmentalStateManager_PS2 manager;
         if (c.database)
+        {
             ASSERT_TRUE(Gather(manager, {{"EnvironmentalState", c.background}, {"FogState", Fog(1, 10, 6)}}));
+        }
         m_device.Take();
         manager.Apply();
         EXPECT_EQ(m_device.Take(), (std::vector<std::string>{c.sent, "SetRenderOption 3 0"}));

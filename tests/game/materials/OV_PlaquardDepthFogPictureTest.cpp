@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace
 {
@@ -24,6 +23,8 @@ protected:
     // A grey frame over the whole screen, depth left alone, then the plaques when given.
     std::unique_ptr<gsPicture> DrawOverGrey(ovPlaquardDepthFog* fog)
     {
+        if (m_device != nullptr)
+            StopDevice();
         return Draw(
             [&]
             {
@@ -63,6 +64,5 @@ TEST_F(ovPlaquardDepthFogPictureTest, PlaquesBlendTheFogOverTheFrame)
     fog.SetFogState(state);
     auto picture = DrawOverGrey(&fog);
     const uint32_t centre = picture->At(320, 224) & 0xFFFFFFu;
-    std::printf("grey %06x centre %06x\n", grey, centre);
     EXPECT_NE(centre, grey);
 }

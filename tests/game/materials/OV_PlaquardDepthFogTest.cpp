@@ -6,6 +6,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_EnvironmentalStateManager.h"
+#include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_TextureSource.h"
 
 #include "support/ML_Scalar.h"
@@ -41,7 +42,7 @@ protected:
     }
 
     // The strips one render draws.
-    std::vector<PrimitiveDevice::Primitive> Draw(ovPlaquardDepthFog& fog)
+    std::vector<ovTest::PrimitiveDevice::Primitive> Draw(ovPlaquardDepthFog& fog)
     {
         m_device->m_primitives.clear();
         BeginRender();
@@ -104,11 +105,12 @@ TEST_F(ovPlaquardDepthFogTest, TheTextureRunsOnAcrossPlusX)
         {
             SCOPED_TRACE(layer * 5 + strip);
             const auto& vertices = strips[static_cast<size_t>(layer * 5 + strip)].vertices;
-            // The view's width covers the layer's repeats of u, in equal steps across the columns.
-            EXPECT_NEAR(vertices[10].u - vertices[0].u, repeats[layer], 0.05f);
+            // The view's width covers the layer's repeats of u (within the fast arc cosine's error), in equal
+            // steps across the columns.
+            EXPECT_NEAR(vertices[10].u - vertices[0].u, repeats[layer], 0.02f * repeats[layer]);
             for (int c = 0; c < 5; ++c)
                 EXPECT_NEAR(vertices[static_cast<size_t>(2 * c + 2)].u - vertices[static_cast<size_t>(2 * c)].u,
-                            repeats[layer] / 5.0f, 0.01f);
+                            repeats[layer] / 5.0f, 0.004f * repeats[layer]);
         }
 }
 

@@ -20,6 +20,13 @@ namespace
 
 using Particle = ovParticleEmitterBehaviour::ParticleBase;
 
+// The Simple release as it is.
+class PlainSimple : public ovParticleEmitterBehaviour_Simple
+{
+public:
+    ovParticleEmitterRequest Request() const override { return {1, 1, ovParticleEmitterType_Standard}; }
+};
+
 template <typename Behaviour>
 void SetUpSpread(Behaviour& behaviour, float inner, float outer)
 {
@@ -35,7 +42,7 @@ protected:
     Particle SimpleRelease(uint32_t seed, float inner, float outer)
     {
         m_random.Seed(seed);
-        ovParticleEmitterBehaviour_Simple simple;
+        PlainSimple simple;
         SetUpSpread(simple, inner, outer);
         Particle particle{};
         simple.Release(particle, nullptr, 0);
