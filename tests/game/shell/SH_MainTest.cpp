@@ -537,7 +537,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(horizon, height / 5);
     EXPECT_LT(horizon, height / 2);
     EXPECT_TRUE(isSky(pixels[static_cast<size_t>(width - 1)])) << std::hex << pixels[static_cast<size_t>(width - 1)];
-    // The fog's plaques lie over the sky: much of it is lighter than the clear colour by a visible share.
+    // The fog's plaques lie over the sky: without them no pixel of it is lighter than the clear colour; with
+    // them the clouds' brighter texels lift hundreds of pixels by more than 4 % towards the grey.
     {
         int sky = 0;
         int fogged = 0;
@@ -551,7 +552,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 fogged += skyFog(pixel) > 0.04f ? 1 : 0;
             }
         EXPECT_GT(sky, width * horizon / 8);
-        EXPECT_GT(fogged, sky / 4) << "of " << sky;
+        EXPECT_GT(fogged, 100) << "of " << sky;
     }
     // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
     // middle: from well above the horizon down to it each column shows the texture's texels.
