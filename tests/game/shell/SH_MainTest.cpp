@@ -383,7 +383,23 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             b = texel;
     ASSERT_NE(a, b);
     auto channel = [](uint32_t colour, int c) { return static_cast<int>(colour >> (8 * c) & 0xFF); };
-    auto onFloor = [&](uint32_t pixel)
+    // The level's depth fog (tools/levels/demo/environment.tdb): six layers of grey 0.5 from 10 to 40 units
+    // out at alphas up to 0.08, in the white clouds texture whose alpha varies. Each layer in front of a
+    // pixel moves it towards the grey by at most its alpha: a pixel of colour c shows c (1 - f) + g f, the
+    // same f in every channel, f at most 1 - (1 - 0.08 / 6) (1 - 0.16 / 6) ... (1 - 0.08) < 0.26.
+    const float fogGrey = 125.0f; // 127 as the GS modulates it by a white texel
+    const float fogMost = 0.26f;
+    auto unfogged = [&](uint32_t pixel, float f)
+    {
+        uint32_t clear = 0xFF000000u;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float value = (static_cast<float>(channel(pixel, c)) - fogGrey * f) / (1.0f - f);
+            clear |= static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(value)), 0, 255)) << (8 * c);
+        }
+        return clear;
+    };
+    auto onFloorUnfogged = [&](uint32_t pixel)
     {
         const float t = static_cast<float>(channel(pixel, 0) - channel(b, 0)) /
                         static_cast<float>(channel(a, 0) - channel(b, 0));
@@ -393,6 +409,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             if (std::abs(channel(pixel, c) - (t * channel(a, c) + (1.0f - t) * channel(b, c))) > 3.0f)
                 return false;
         return true;
+    };
+    auto onFloor = [&](uint32_t pixel)
+    {
+        for (float f = 0.0f; f <= fogMost; f += 0.01f)
+            if (onFloorUnfogged(unfogged(pixel, f)))
+                return true;
+        return false;
     };
     auto near = [&](uint32_t pixel, uint32_t texel)
     {
@@ -493,11 +516,28 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     };
     // The sky: the demo's environment (tools/levels/demo/environment.tdb) clears the views to red 0.12,
     // green 0.18 and blue 0.32.
+    // Under the fog's share f (the least-squares fit over the three channels) of the grey.
     const uint32_t skyColour = 0xFF000000u | 81u << 16 | 45u << 8 | 30u;
+    auto skyFog = [&](uint32_t pixel)
+    {
+        float across = 0.0f;
+        float along = 0.0f;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float towards = fogGrey - static_cast<float>(channel(skyColour, c));
+            across += (static_cast<float>(channel(pixel, c)) - static_cast<float>(channel(skyColour, c))) * towards;
+            along += towards * towards;
+        }
+        return across / along;
+    };
     auto isSky = [&](uint32_t pixel)
     {
+        const float f = skyFog(pixel);
+        if (f < -0.02f || f > fogMost + 0.02f)
+            return false;
         for (int c = 0; c < 3; ++c)
-            if (std::abs(channel(pixel, c) - channel(skyColour, c)) > 3)
+            if (std::abs(static_cast<float>(channel(pixel, c)) -
+                         (static_cast<float>(channel(skyColour, c)) * (1.0f - f) + fogGrey * f)) > 3.5f)
                 return false;
         return true;
     };
@@ -515,6 +555,23 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(horizon, height / 5);
     EXPECT_LT(horizon, height / 2);
     EXPECT_TRUE(isSky(pixels[static_cast<size_t>(width - 1)])) << std::hex << pixels[static_cast<size_t>(width - 1)];
+    // The fog's plaques lie over the sky: without them no pixel of it is lighter than the clear colour; with
+    // them the clouds' brighter texels lift hundreds of pixels by more than 4 % towards the grey.
+    {
+        int sky = 0;
+        int fogged = 0;
+        for (int py = 0; py < horizon; ++py)
+            for (int px = width / 2; px < width; ++px)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                if (inHud(px, py) || !isSky(pixel))
+                    continue;
+                ++sky;
+                fogged += skyFog(pixel) > 0.04f ? 1 : 0;
+            }
+        EXPECT_GT(sky, width * horizon / 8);
+        EXPECT_GT(fogged, 100) << "of " << sky;
+    }
     // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
     // middle: from well above the horizon down to it each column shows the texture's texels.
     for (int px = width / 2 + width / 16; px < width / 2 + width / 4; px += 8)
