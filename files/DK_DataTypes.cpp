@@ -98,25 +98,46 @@ void Assign(mlVector3D& to, const mlVector3D& from)
     to.Set(from.x, from.y, from.z);
 }
 
+// Text writing: the blank before a value that keeps it apart from the word or value before it
+// (the text stream writes numbers bare).
+hrSerialiser& Blank(hrSerialiser& s)
+{
+    if (!s.Input() && !s.Binary())
+        s.TextFormatting(" ");
+    return s;
+}
+
+// One number, blank first.
+template <typename T>
+hrSerialiser& Number(hrSerialiser& s, T& value)
+{
+    return Blank(s).Serialise(value);
+}
+
 template <typename T>
 void SerialiseValue(hrSerialiser& s, T& value)
 {
-    s.Serialise(value);
+    Number(s, value);
 }
 
 void SerialiseValue(hrSerialiser& s, kswString& value)
 {
-    s.StringData(value);
+    Blank(s).StringData(value);
 }
 
 void SerialiseValue(hrSerialiser& s, mlVector3D& value)
 {
-    s.Serialise(value.x).Serialise(value.y).Serialise(value.z);
+    Number(s, value.x);
+    Number(s, value.y);
+    Number(s, value.z);
 }
 
 void SerialiseValue(hrSerialiser& s, mlQuaternion& value)
 {
-    s.Serialise(value.w).Serialise(value.x).Serialise(value.y).Serialise(value.z);
+    Number(s, value.w);
+    Number(s, value.x);
+    Number(s, value.y);
+    Number(s, value.z);
 }
 
 // A link array element: written as its object's id, read as an id alone.
@@ -127,7 +148,7 @@ void SerialiseValue(hrSerialiser& s, dkLinkRecord& link)
     else
     {
         unsigned short id = IdOf(link.object);
-        s.Serialise(id);
+        Number(s, id);
     }
 }
 
@@ -329,7 +350,7 @@ void dkLinkData::SerialiseDatabaseData(hrSerialiser& s)
         else
         {
             unsigned short id = IdOf(m_object);
-            s.Serialise(id);
+            Number(s, id);
         }
     }
     s.TextNewLine();
@@ -454,18 +475,19 @@ void dkSplineData::SerialiseDatabaseData(hrSerialiser& s)
                              return m_keys[static_cast<size_t>(a)].time < m_keys[static_cast<size_t>(b)].time;
                          });
         int count = static_cast<int>(m_keys.size());
-        s.Serialise(count);
+        Number(s, count);
         for (int index : order)
         {
             float time = m_keys[static_cast<size_t>(index)].time;
             unsigned short id = IdOf(m_keys[static_cast<size_t>(index)].object);
-            s.Serialise(time).Serialise(id);
+            Number(s, time);
+            Number(s, id);
         }
-        s.StringData(m_text);
+        Blank(s).StringData(m_text);
         int parameters = static_cast<int>(m_parameters.size());
-        s.Serialise(parameters);
+        Number(s, parameters);
         for (float& value : m_parameters)
-            s.Serialise(value);
+            Number(s, value);
     }
     s.TextNewLine();
 }
@@ -554,7 +576,7 @@ void dkArrayData<Field, T, Kept>::SerialiseDatabaseData(hrSerialiser& s)
         else
         {
             int count = static_cast<int>(m_values.size());
-            s.Serialise(count);
+            Number(s, count);
             for (const Kept& element : m_values)
             {
                 Kept kept = element;

@@ -119,9 +119,16 @@ bool dkDatabase::SerialiseDictionaryInformation()
             break;
         dkDictionaryManager::LoadDictionary(path);
     }
+    if (!s.Input())
+    {
+        for (kswString path : m_includedFiles)
+            s.StringData(path).TextNewLine();
+    }
     s.EndBlock().TextNewLine();
 
     s.BeginBlock(c_fileDictionaryHeader);
+    if (!s.Input())
+        WriteFileDictionary();
     while (s.Input() && !s.BlockEnded())
     {
         kswString typeName = s.PeekBlockType();
@@ -166,7 +173,19 @@ bool dkDatabase::SerialiseData(bool merged)
     s.BeginBlock(c_instanceHeader);
     ObjectMap loaded;
     ReadLinks links;
-    bool good = !s.Input() || ReadInstances(loaded, merged, links);
+    if (!s.Input())
+    {
+        for (const Entry& entry : m_objects)
+        {
+            auto layout = m_fileDictionary.find(entry.object->GetTypeName());
+            entry.object->SerialiseDatabaseData(s, layout != m_fileDictionary.end() ? layout->second : nullptr, true,
+                                                merged);
+        }
+        s.EndBlock();
+        ClearFileDictionary();
+        return s.Good();
+    }
+    bool good = ReadInstances(loaded, merged, links);
     // An instance that cannot be made leaves the rest of the block unread.
     if (!good && s.Good())
         s.SeekBlockEnd();
@@ -195,6 +214,40 @@ bool dkDatabase::SerialiseData(bool merged)
         ResolveRead(links);
     m_nextId = static_cast<unsigned short>(m_objects.size() + 1);
     return true;
+}
+
+bool dkDatabase::Write(hrStream& stream)
+{
+    if (m_serialiser != nullptr)
+        return false;
+    hrSerialiser serialiser(&stream);
+    m_serialiser = &serialiser;
+    const bool good = SerialiseDictionaryInformation() && SerialiseData(false);
+    m_serialiser = nullptr;
+    return good && stream.Good();
+}
+
+void dkDatabase::WriteFileDictionary()
+{
+    // Each type's entry: the own labels of its first instance, in the order it holds them.
+    hrSerialiser& s = *m_serialiser;
+    for (const Entry& entry : m_objects)
+    {
+        const kswString& typeName = entry.object->GetTypeName();
+        if (m_fileDictionary.count(typeName) != 0)
+            continue;
+        auto* layout = new FileDictionaryObject;
+        m_fileEntries.push_back(layout);
+        m_fileDictionary[typeName] = layout;
+        s.BeginBlock(typeName);
+        for (int i = 0; i < entry.object->GetFieldCount(); ++i)
+        {
+            kswString label = entry.object->GetField(i)->GetLabel();
+            layout->labels.push_back(label);
+            s.StringData(label).TextNewLine();
+        }
+        s.EndBlock();
+    }
 }
 
 void dkDatabase::ResolveRead(const ReadLinks& links)

@@ -58,11 +58,17 @@ public:
     void Close();
 
     // The header: version, included dictionaries (loaded) and the file dictionary. False for another
-    // version. Writing gives the version and two empty blocks.
+    // version. Writing gives the version, the files named by AddIncludedFile and, for each type of
+    // the instances, its own labels in the order the first instance of it holds them.
     bool SerialiseDictionaryInformation();
     // The instance block: every instance read and stored under its id, then every link resolved.
-    // Writing gives an empty block. False when the stream went bad (nothing is stored then).
+    // Writing gives every instance in id order by its type's entry. False when the stream went bad
+    // (nothing is stored then).
     bool SerialiseData(bool merged);
+    // Writes the whole file (header, then instances) into the stream; false when it went bad.
+    bool Write(hrStream& stream);
+    // A dictionary path the written header names.
+    void AddIncludedFile(const kswString& path) { m_includedFiles.push_back(path); }
 
     // Gives the object the next id and takes ownership of it; an object of that id is replaced.
     void AddObject(dkObject* object);
@@ -105,6 +111,8 @@ private:
     // Stores the object under its id, deleting an object it replaces.
     void Store(ObjectMap& objects, dkObject* object);
     void ClearFileDictionary();
+    // The file dictionary of the instances held, written and kept for their writing.
+    void WriteFileDictionary();
     // Reads the instances of the open stream into objects; false on damage or at an instance whose type
     // no loaded dictionary declares.
     bool ReadInstances(ObjectMap& objects, bool merged, ReadLinks& links);
@@ -122,4 +130,5 @@ private:
     std::vector<FileDictionaryObject*> m_fileEntries;
     bool m_readEntireFile = true;
     unsigned short m_nextId = 1;
+    std::vector<kswString> m_includedFiles;
 };

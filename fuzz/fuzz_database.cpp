@@ -1,13 +1,16 @@
-// library: orv_files orv_support
+// library: orv_game orv_files orv_support
 // Arbitrary bytes as a data dictionary and an object database on the host, each text or binary:
-// loading them, reading every field of every instance and dropping it all must end in a failed load
-// at worst, never in a crash, a read outside the data, a hang or a heap block left behind.
+// loading them, reading every field of every instance, gathering the database as a sub-level's
+// environment (background, fog and sun) and applying it, and dropping it all must end in a failed
+// load at worst, never in a crash, a read outside the data, a hang or a heap block left behind.
 //
 // Input: byte 0 picks the forms (bit 0: binary dictionary "d.bmd", else text "d.tmd"; bit 1: binary
 // database "x.bdb", else text "x.tdb"); bytes 1-2 are the dictionary's length (little-endian, cut to
 // what follows); the dictionary's bytes follow, then the database's.
 
 #include "fuzz/FUZZ_Harness.h"
+
+#include "game/materials/OV_EnvironmentalStateManager.h"
 
 #include "files/DK_DataTypes.h"
 #include "files/DK_Database.h"
@@ -136,6 +139,10 @@ void Load(bool binaryDictionary, bool binaryDatabase)
                 sum += Walk(clone);
                 delete clone;
             }
+            ovBasicEnvironmentalStateManager_PS2 environment;
+            environment.GatherFromDatabase(database);
+            environment.Apply();
+            sum += environment.GetFogState().m_startDistance + environment.GetSunState().m_radius;
         }
         database.Close();
     }
@@ -159,6 +166,22 @@ void Setup()
         "\t\tNotDefault 2\n\t}\n}\n";
     fuzz::HostFolder::Write(c_names[0], c_dictionary, sizeof(c_dictionary) - 1);
     fuzz::HostFolder::Write(c_names[2], c_database, sizeof(c_database) - 1);
+    Load(false, false);
+    // One object of each environment type, so the gathers' names exist from here on too.
+    static const uint8_t c_environmentDictionary[] =
+        "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n"
+        "\t~EnvironmentalState\n\t{\n\t\tFloat \"False\" \"F\" 1 \"\"\n\t}\n"
+        "\t~FogState\n\t{\n\t\tFloat \"False\" \"F\" 1 \"\"\n\t}\n"
+        "\t~SunState\n\t{\n\t\tFloat \"False\" \"F\" 1 \"\"\n\t}\n}\n";
+    static const uint8_t c_environmentDatabase[] =
+        "3505\n~IncludedFiles\n{\n\t\"d.tmd\"\n}\n~FileDictionary\n{\n"
+        "\t~EnvironmentalState\n\t{\n\t\t\"F\"\n\t}\n\t~FogState\n\t{\n\t\t\"F\"\n\t}\n"
+        "\t~SunState\n\t{\n\t\t\"F\"\n\t}\n}\n~Instances\n{\n"
+        "\t~EnvironmentalState\n\t{\n\t\tObjectId:       1\n\t\tDefault\n\t}\n"
+        "\t~FogState\n\t{\n\t\tObjectId:       2\n\t\tDefault\n\t}\n"
+        "\t~SunState\n\t{\n\t\tObjectId:       3\n\t\tDefault\n\t}\n}\n";
+    fuzz::HostFolder::Write(c_names[0], c_environmentDictionary, sizeof(c_environmentDictionary) - 1);
+    fuzz::HostFolder::Write(c_names[2], c_environmentDatabase, sizeof(c_environmentDatabase) - 1);
     Load(false, false);
 }
 

@@ -13,6 +13,7 @@
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
+#include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
@@ -188,6 +189,7 @@ void ReadRecords()
     ReadRecord<ovProjectileLogicStaticStaticData>();
     ReadRecord<ovPhysicsProjectileLogicStaticData>();
     ReadRecord<ovProjectileLogicFollowNodeStaticData>();
+    ReadRecord<ovProjectileLogicRigidBodyStaticData>();
     ReadRecord<ovSpriteBoltVisualStaticData>();
     ReadRecord<ovSpriteKiteVisualStaticData>();
     ReadRecord<ovProjectileModelVisualStaticData>();

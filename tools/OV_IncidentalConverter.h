@@ -2,7 +2,9 @@
 // Converts authored incidental scenery into a level's incidental files. The prototypes come from a
 // prototype chunk in text form with its OBJ meshes (as the scene writer hangs them): every standin
 // node "D_<name>" becomes the main tree of prototype <name>, "D<digit>_<name>" (1 to 8) one of its
-// alternative trees, with the templates from any "IncidentalParameters" records given.
+// alternative trees, with the templates from any "IncidentalParameters" records given. A level chunk
+// in the same form places the objects: each standin "D_<name>[_<number>]" (under "L<digit>" groups for
+// its LOD) becomes an object of its prototype, written as a record of the level's database.
 
 #include "tools/SP_SceneChunkWriter.h"
 
@@ -20,5 +22,21 @@ namespace ovIncidentalConverter
 // chunk does not read or holds no standin.
 bool ConvertPrototypes(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& meshes,
                        dkDatabase* parameters, std::string& out, kswString& error);
+
+// What a level's conversion gives: the prototype file (only the prototypes some object uses) and
+// the text of the objects' database, which names the dictionary given.
+struct LevelFiles
+{
+    std::string m_prototypes;
+    std::string m_database;
+};
+
+// The prototypes of the prototype chunk (and of level standins that only a parameter record
+// describes) and the objects of the level chunk; false with a message when either chunk does not
+// read, the level holds no object, or a standin names a prototype that neither chunk nor the
+// parameters describe.
+bool ConvertLevel(const char* prototypeText, const std::vector<spSceneChunkWriter::Mesh>& prototypeMeshes,
+                  const char* levelText, const std::vector<spSceneChunkWriter::Mesh>& levelMeshes,
+                  dkDatabase* parameters, const char* dictionary, LevelFiles& out, kswString& error);
 
 } // namespace ovIncidentalConverter

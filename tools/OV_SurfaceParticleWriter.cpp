@@ -4,6 +4,7 @@
 
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "platform/host/HOST_Image.h"
 
 #include <cmath>
 #include <fstream>
@@ -120,6 +121,32 @@ ovSurfaceParticleSet* Find(ovSurfaceParticleSet& set, const kswString& name)
 }
 
 } // namespace
+
+bool ovSurfaceParticleWriter::ReadPicture(const char* path, Picture& picture, kswString& error)
+{
+    constexpr int c_maxSide = 1024;
+    std::vector<uint32_t> rgba(static_cast<size_t>(c_maxSide) * c_maxSide);
+    int width = 0;
+    int height = 0;
+    host::hostPngFault fault = host::hostPngFault::None;
+    if (!host::ReadPng(path, rgba.data(), rgba.size(), width, height, fault))
+    {
+        error = kswString(path) + ": " + host::PngFaultText(fault);
+        if (fault == host::hostPngFault::TooLarge)
+            error += " (more than 1024 x 1024)";
+        return false;
+    }
+    picture.m_width = width;
+    picture.m_height = height;
+    picture.m_texels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The reader keeps red in the low byte; the sets hold 0xAARRGGBB.
+    for (size_t i = 0; i < picture.m_texels.size(); ++i)
+    {
+        const uint32_t p = rgba[i];
+        picture.m_texels[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+    }
+    return true;
+}
 
 bool ovSurfaceParticleWriter::Build(const std::vector<Node>& nodes, const std::vector<int32_t>& order,
                                     ovSurfaceParticleSet& root, kswString& error)

@@ -34,6 +34,9 @@ public:
         const Picture* m_picture = nullptr; // null: white points
     };
 
+    // A PNG picture of any colour type, at most 1024 x 1024, as texel colours; false with the reason
+    // (naming the file) in error.
+    static bool ReadPicture(const char* path, Picture& picture, kswString& error);
     // Builds the tree into root (empty); false with the reason in error.
     static bool Build(const std::vector<Node>& nodes, const std::vector<int32_t>& order, ovSurfaceParticleSet& root,
                       kswString& error);

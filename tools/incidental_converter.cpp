@@ -1,29 +1,76 @@
 // library: orv_tools_incidentals
-// Writes a level's incidental prototype file: incidental_converter PROTOTYPES.stxt OUTPUT
-// [NODE=MESH.obj:TEXTURE ...] reads the prototype chunk's text form (a path under the current
-// folder), hangs each OBJ mesh under its node with the texture named, gathers the standins "D_<name>"
-// and "D<digit>_<name>" into prototypes and writes the prototype set to OUTPUT.
+// Writes a level's incidental files:
+//   incidental_converter PROTOTYPES.stxt OUTPUT [options] [NODE=MESH.obj:TEXTURE ...]
+// reads the prototype chunk's text form (a path under the current folder), hangs each OBJ mesh under
+// its node with the texture named, gathers the standins "D_<name>" and "D<digit>_<name>" into
+// prototypes and writes the prototype set to OUTPUT. Options:
+//   --parameters PARAMETERS.tdb   the "IncidentalParameters" records describing prototypes
+//   --level LEVEL.stxt DATABASE   the level chunk whose standins place the objects: their database is
+//                                 written to DATABASE and OUTPUT holds only the prototypes they use
+//   --dictionary NAME             the dictionary the database names (default "incidental.tmd")
 
 #include "tools/OV_IncidentalConverter.h"
 
+#include "files/DK_Database.h"
+#include "files/DK_Dictionary.h"
 #include "support/KSW_Platform.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
+
+namespace
+{
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: incidental_converter PROTOTYPES.stxt OUTPUT [--parameters PARAMETERS.tdb] "
+                         "[--level LEVEL.stxt DATABASE] [--dictionary NAME] [NODE=MESH.obj:TEXTURE ...]\n");
+    return 2;
+}
+
+bool Save(const char* path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (file)
+        return true;
+    std::fprintf(stderr, "incidental_converter: %s could not be written\n", path);
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
-    {
-        std::fprintf(stderr, "usage: incidental_converter PROTOTYPES.stxt OUTPUT [NODE=MESH.obj:TEXTURE ...]\n");
-        return 2;
-    }
+        return Usage();
     // Files are read from the host folder, not the disc.
     g_kswUseFinalMedia = false;
+    const char* parametersPath = nullptr;
+    const char* levelPath = nullptr;
+    const char* databasePath = nullptr;
+    const char* dictionary = "incidental.tmd";
     std::vector<spSceneChunkWriter::Mesh> meshes;
     for (int i = 3; i < argc; ++i)
     {
+        if (std::strcmp(argv[i], "--parameters") == 0 && i + 1 < argc)
+        {
+            parametersPath = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--level") == 0 && i + 2 < argc)
+        {
+            levelPath = argv[++i];
+            databasePath = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--dictionary") == 0 && i + 1 < argc)
+        {
+            dictionary = argv[++i];
+            continue;
+        }
         const std::string argument = argv[i];
         const size_t equals = argument.find('=');
         const size_t colon = argument.rfind(':');
@@ -31,24 +78,36 @@ int main(int argc, char** argv)
             colon == equals + 1 || colon + 1 == argument.size())
         {
             std::fprintf(stderr, "incidental_converter: \"%s\" is not NODE=MESH.obj:TEXTURE\n", argv[i]);
-            return 2;
+            return Usage();
         }
         meshes.push_back({argument.substr(0, equals).c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
                           argument.substr(colon + 1).c_str(), ""});
     }
-    std::string prototypes;
+
+    dkDictionaryManager::Startup();
+    dkDatabase parameters;
+    if (parametersPath != nullptr && !parameters.Open(parametersPath, true, true))
+    {
+        std::fprintf(stderr, "incidental_converter: %s does not read as a database\n", parametersPath);
+        return 1;
+    }
     kswString error;
-    if (!ovIncidentalConverter::ConvertPrototypes(argv[1], meshes, nullptr, prototypes, error))
+    bool converted = false;
+    ovIncidentalConverter::LevelFiles files;
+    if (levelPath != nullptr)
+        converted = ovIncidentalConverter::ConvertLevel(argv[1], meshes, levelPath, {}, &parameters, dictionary, files,
+                                                        error);
+    else
+        converted = ovIncidentalConverter::ConvertPrototypes(argv[1], meshes, &parameters, files.m_prototypes, error);
+    dkDictionaryManager::Shutdown();
+    if (!converted)
     {
         std::fprintf(stderr, "incidental_converter: %s\n", error.c_str());
         return 1;
     }
-    std::ofstream file(argv[2], std::ios::binary);
-    file << prototypes;
-    if (!file)
-    {
-        std::fprintf(stderr, "incidental_converter: %s could not be written\n", argv[2]);
+    if (!Save(argv[2], files.m_prototypes))
         return 1;
-    }
+    if (databasePath != nullptr && !Save(databasePath, files.m_database))
+        return 1;
     return 0;
 }

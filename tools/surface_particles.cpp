@@ -1,14 +1,16 @@
 // library: orv_tools_particles
 // Writes a creature's surface particle set files: surface_particles BASE [--order I,J,...]
-// NODE[:PARENT]=MESH.obj:COUNT[:nonormals] ... samples COUNT points on each mesh's faces (white, with
-// face normals unless told) in the node's space, hangs the sets under their parents (the first node
-// is the root; MESH may be "-" for a set without points) and writes BASE.spb and BASE.spt.
+// NODE[:PARENT]=MESH.obj:COUNT[:nonormals][:PICTURE.png] ... samples COUNT points on each mesh's faces
+// (with face normals unless told; white, or the picture's texel at the point's texture coordinates)
+// in the node's space, hangs the sets under their parents (the first node is the root; MESH may be
+// "-" for a set without points) and writes BASE.spb and BASE.spt.
 
 #include "tools/OV_SurfaceParticleWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <list>
 #include <sstream>
 #include <string>
 
@@ -16,10 +18,13 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: surface_particles BASE [--order I,J,...] NODE[:PARENT]=MESH.obj:COUNT[:nonormals] ...\n");
+        std::fprintf(stderr, "usage: surface_particles BASE [--order I,J,...] "
+                             "NODE[:PARENT]=MESH.obj:COUNT[:nonormals][:PICTURE.png] ...\n");
         return 2;
     }
     std::vector<ovSurfaceParticleWriter::Node> nodes;
+    // The nodes point into it: a list never moves its elements.
+    std::list<ovSurfaceParticleWriter::Picture> pictures;
     std::vector<int32_t> order;
     for (int i = 2; i < argc; ++i)
     {
@@ -46,13 +51,32 @@ int main(int argc, char** argv)
         if (parentColon != std::string::npos)
             node.m_parent = names.substr(parentColon + 1).c_str();
         const std::string mesh = argument.substr(equals + 1, colon - equals - 1);
-        std::string rest = argument.substr(colon + 1);
-        if (rest.size() > 10 && rest.compare(rest.size() - 10, 10, ":nonormals") == 0)
+        std::stringstream fields(argument.substr(colon + 1));
+        std::string field;
+        std::getline(fields, field, ':');
+        node.m_points = static_cast<int32_t>(std::strtol(field.c_str(), nullptr, 10));
+        while (std::getline(fields, field, ':'))
         {
-            node.m_normals = false;
-            rest.resize(rest.size() - 10);
+            if (field == "nonormals")
+            {
+                node.m_normals = false;
+                continue;
+            }
+            if (field.size() <= 4 || field.compare(field.size() - 4, 4, ".png") != 0)
+            {
+                std::fprintf(stderr, "surface_particles: \"%s\" is neither nonormals nor a PNG picture\n",
+                             field.c_str());
+                return 2;
+            }
+            kswString error;
+            pictures.emplace_back();
+            if (!ovSurfaceParticleWriter::ReadPicture(field.c_str(), pictures.back(), error))
+            {
+                std::fprintf(stderr, "surface_particles: %s\n", error.c_str());
+                return 1;
+            }
+            node.m_picture = &pictures.back();
         }
-        node.m_points = static_cast<int32_t>(std::strtol(rest.c_str(), nullptr, 10));
         if (mesh != "-")
         {
             std::ifstream file(mesh, std::ios::binary);

@@ -681,12 +681,35 @@ void TracePlayerOnScreen(const ovCreatureBase& player)
     }
 }
 
+// Where the view of player 0 shows the centres of the incidental objects the last frame drew.
+void TraceIncidentalsOnScreen(const ovIncidentalScene& scene)
+{
+    const ovGame* game = ovGame::s_instance;
+    if (game == nullptr || game->GetViewCount() < 1 || game->GetView(0) == nullptr ||
+        game->GetView(0)->GetSceneDisplay() == nullptr)
+        return;
+    for (int i = 0; i < scene.ObjectCount(); ++i)
+    {
+        const ovIncidentalObject& object = *scene.Object(i);
+        const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex);
+        if (!object.IsActive() || object.m_visibility != 1 || prototype == nullptr)
+            continue;
+        const mlVector3D centre = (prototype->m_boundingBox.m_min + prototype->m_boundingBox.m_max) * 0.5f;
+        mlVector2D screen;
+        if (ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(),
+                                           object.m_transform.TransformPoint(centre), screen))
+            kswTraceOutput("ovLevelManager -- the incidental \"%s\" shows at (%.1f, %.1f)\n", prototype->GetName(),
+                           screen.x, screen.y);
+    }
+}
+
 } // namespace
 
 void ovLevelManager::Shutdown()
 {
     if (m_incidentalScene != nullptr)
     {
+        TraceIncidentalsOnScreen(*m_incidentalScene);
         m_incidentalScene->Shutdown();
         delete m_incidentalScene;
         m_incidentalScene = nullptr;

@@ -7,7 +7,9 @@
 #include "game/materials/OV_GenericEdgeGlowMaterial.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/materials/OV_SceneTreeManager.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_SceneNodeUtil.h"
+#include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "physics/PL_CollisionEntity.h"
@@ -417,14 +419,24 @@ void ovCharacterGib::Contacts()
         m_life = std::min(m_life, m_age);
     if (m_contactFrames > c_soundingContacts || m_age - m_lastContactTime <= c_contactInterval)
         return;
-    // A puff of smoke here takes the small circle smoke's behaviour, which its owner has not built:
-    // the draw that would choose it is still made, so that the sequence stays that of the whole game.
-    (void)(Unit() < 0.5f);
+    if (Unit() < 0.5f)
+        Puff(event->GetPosition(), event->GetNormal());
     ovOneShotSoundPlayer& player = SoundPlayer();
     const uint32_t id = player.PlayVoice(m_bounceSound, event->GetPosition(), c_bouncePriority);
     if (id != 0)
         player.SetVoiceVolume(id, BounceVolume(event->GetImpulse()));
     m_lastContactTime = m_age;
+}
+
+void ovCharacterGib::Puff(const mlVector3D& position, const mlVector3D& normal)
+{
+    auto* smoke = static_cast<ovParticleEmitterBehaviour_SmallCircleSmoke*>(
+        ovGraphicsEventsManager::GetBehaviour(ovGraphicsEventsManager::EventType_SmallCircleSmoke));
+    ovParticleGroupArchive* stems = ovParticleGroupArchive::s_instance;
+    if (smoke == nullptr || stems == nullptr)
+        return;
+    if (ovParticleEmitterStem* stem = stems->FindStem(smoke->Request()))
+        smoke->Begin(*stem, position, normal);
 }
 
 void ovCharacterGib::UpdateFloatAway(float dt)

@@ -101,6 +101,8 @@ protected:
     void UpdateWait();
     // Handles this step's collision events (burst only).
     void Contacts();
+    // A small circle smoke on a stem of the archive, flat on the contact; nothing when either is busy.
+    static void Puff(const mlVector3D& position, const mlVector3D& normal);
     void DestroyCollisionEntity();
     void DetachEdgeConverge();
     static mlVector3D RandomUnitVector();

@@ -1,5 +1,45 @@
 #include "game/effects/OV_OrientedDecalSet.h"
 
+#include "game/core/OV_Game.h"
+#include "game/materials/OV_RegulatedRenderState.h"
+#include "game/materials/OV_RenderStateBlock.h"
+#include "game/materials/OV_RenderStateBlockArchive.h"
+#include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+
+#include "support/KSW_Fatal.h"
+#include "support/ML_Scalar.h"
+#include "support/SP_Color.h"
+#include "support/UT_Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr float c_twoPi = 6.2831853f;
+constexpr float c_halfPi = 1.5707963f;
+constexpr ovSoundList::soundPriority c_splatPriority = 6;
+
+// Two unit axes on the plane of the normal, turned about it by a random angle.
+void TurnedAxes(const mlVector3D& normal, mlVector3D& a, mlVector3D& b)
+{
+    mlVector3D u, v;
+    utCalculateBasisAxesOnPlane(normal, u, v);
+    const float angle = c_twoPi * ovBehaviourDraw();
+    a = utRotatedVectorOnBasisAxes(angle, u, v);
+    b = utRotatedVectorOnBasisAxes(angle + c_halfPi, u, v);
+}
+
+uint32_t Byte(float value)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(255.0f * value)) & 0xFFu;
+}
+
+} // namespace
+
 ovOrientedDecalSet::ovOrientedDecalSet(int capacity) : m_decals(new Decal[capacity]), m_capacity(capacity)
 {
     for (int i = 0; i < capacity; ++i)
@@ -19,31 +59,216 @@ void ovOrientedDecalSet::Begin()
     m_clock = 0.0f;
 }
 
+void ovOrientedDecalSet::Update()
+{
+    m_clock += ovGame::GetStepTime();
+}
+
+void ovOrientedDecalSet::AddDecal(const Decal& decal)
+{
+    int slot;
+    if (m_usedCount < m_capacity)
+        slot = m_usedCount++;
+    else
+    {
+        if (ovBehaviourDraw() > m_keepWhenFullChance)
+            return;
+        const int step = ovBehaviourDraw() <= m_singleStepChance ? 1 : 2;
+        slot = m_lastIndex + step;
+        if (slot >= m_capacity)
+            slot -= m_capacity;
+    }
+    m_decals[slot] = decal;
+    m_lastIndex = slot;
+}
+
+void ovOrientedDecalSet::Render()
+{
+    RenderDecals(false);
+}
+
+void ovOrientedDecalSet::RenderDecals(bool flicker)
+{
+    if (m_usedCount == 0)
+        return;
+    ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance();
+    if (environment != nullptr)
+        environment->SetRenderOption(ovRegulatedRenderOption_DepthWrite, false);
+    int lastDrawn = -1;
+    {
+        ovPrimitiveDevicePS2_QuadStream stream(m_stateBlock);
+        for (int i = 0; i < m_usedCount; ++i)
+        {
+            const Decal& decal = m_decals[i];
+            const float age = m_clock - decal.m_birthTime;
+            if (age > m_decalLifeTime)
+                continue;
+            const float t = age / m_decalLifeTime;
+            float alpha;
+            if (flicker)
+                alpha = 255.0f * (1.0f - t * t) * m_alphaScale * (0.5f + 0.5f * ovBehaviourDraw());
+            else
+                alpha = 255.0f * m_alphaScale * (1.0f - t * t);
+            const uint32_t colour =
+                (static_cast<uint32_t>(static_cast<int32_t>(alpha)) & 0xFFu) << 24 | (decal.m_color & 0xFFFFFFu);
+            stream.AddNativeColor(decal.m_centre, decal.m_axisA, decal.m_axisB,
+                                  ovPrimitiveDevicePS2_QuadStream::s_defaultUVArray, ovNativeColour(colour), colour);
+            lastDrawn = i;
+        }
+    }
+    if (environment != nullptr)
+        environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
+    m_usedCount = lastDrawn + 1;
+}
+
+void ovOrientedDecalSet::BuildStateBlock(spTexture* texture, spPixelBlendMode pixelBlendMode)
+{
+    ovRenderStateBlockBuilder builder;
+    builder.QuickSetup(texture, spMaterialDefault, pixelBlendMode, spTextureFilterMode_Bilinear,
+                       spTextureBlendMode_Modulate, true, false);
+    m_ownStateBlock.reset(builder.Build());
+    SetStateBlock(m_ownStateBlock.get());
+}
+
+// Burn sets
+
 ovParticleEmitterBehaviour_LaserBurnSet::ovParticleEmitterBehaviour_LaserBurnSet(int capacity)
     : ovOrientedDecalSet(capacity)
 {
     SetFillRules(1.0f, 0.5f, 0.25f);
+    BuildStateBlock(ovRenderStateBlockArchive::GetCommonTexture(ovTexture_LaserBurn), spPixelBlendMode_Alpha);
 }
 
-void ovParticleEmitterBehaviour_LaserBurnSet::Burn(const mlVector3D&, const mlVector3D&, float) {}
+void ovParticleEmitterBehaviour_LaserBurnSet::Burn(const mlVector3D& position, const mlVector3D& normal, float size)
+{
+    mlVector3D a, b;
+    TurnedAxes(normal, a, b);
+    AddDecal(Decal{position, a * size, b * size, GetTime(), 0xFFFFFFu});
+}
 
 ovParticleEmitterBehaviour_PlasmaBurnSet::ovParticleEmitterBehaviour_PlasmaBurnSet() : ovOrientedDecalSet(100)
 {
     SetFillRules(0.5f, 1.0f, 0.0f);
+    BuildStateBlock(ovRenderStateBlockArchive::GetCommonTexture(ovTexture_Particle), spPixelBlendMode_AddAlpha);
 }
+
+void ovParticleEmitterBehaviour_PlasmaBurnSet::Render()
+{
+    RenderDecals(true);
+}
+
+// Slime splats
 
 ovParticleEmitterBehaviour_SlimeSplatterSet::ovParticleEmitterBehaviour_SlimeSplatterSet()
     : ovOrientedDecalSet(200)
 {
     SetFillRules(0.5f, 0.5f, 0.5f);
+    BuildStateBlock(ovRenderStateBlockArchive::GetCommonTexture(ovTexture_GloopSplat128), spPixelBlendMode_Alpha);
 }
+
+void ovParticleEmitterBehaviour_SlimeSplatterSet::Splatter(const mlVector3D& position, const mlVector3D& normal,
+                                                           const spColor& colour, float size, bool merge)
+{
+    // A splat of no size would leave an entry of radius 0, which a later merge divides by.
+    if (!(size > 0.0f))
+        return;
+    if (ovBehaviourDraw() > 0.94f)
+    {
+        if (ovOneShotSoundPlayer::s_instance == nullptr)
+            KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
+        ovOneShotSoundPlayer::s_instance->PlayVoice(ovSoundList::GoopSplat, position, c_splatPriority);
+    }
+    const float s = 0.3f * size;
+    const float reach = 1.25f + s;
+    const int used = GetUsedCount();
+    if (merge && used > 0)
+    {
+        int nearest = 0;
+        float best = (DecalAt(0).m_centre - position).MagnitudeSquared();
+        for (int i = 1; i < used; ++i)
+        {
+            const Decal& decal = DecalAt(i);
+            const float dx = decal.m_centre.x - position.x;
+            if (dx * dx >= reach * reach)
+                continue;
+            const float d2 = (decal.m_centre - position).MagnitudeSquared();
+            if (d2 < best)
+            {
+                best = d2;
+                nearest = i;
+            }
+        }
+        Decal& decal = DecalAt(nearest);
+        const float e = (decal.m_axisA + decal.m_axisB).Magnitude();
+        if (std::sqrt(best) < s + e)
+        {
+            const float radius = std::min(1.05f * std::sqrt(e * e + s * s), 1.25f);
+            const float scale = radius / e;
+            decal.m_axisA *= scale;
+            decal.m_axisB *= scale;
+            decal.m_birthTime += 0.5f * (GetTime() - decal.m_birthTime);
+            const float channels[4] = {colour.a, colour.r, colour.g, colour.b};
+            uint32_t merged = 0;
+            for (int c = 0; c < 4; ++c)
+            {
+                const int shift = 24 - 8 * c;
+                const float old = static_cast<float>(decal.m_color >> shift & 0xFFu) / 255.0f;
+                merged |= Byte(old + 0.5f * (channels[c] - old)) << shift;
+            }
+            decal.m_color = merged;
+            return;
+        }
+    }
+    mlVector3D a, b;
+    TurnedAxes(normal, a, b);
+    const float half = std::sqrt(s * s / 2.0f);
+    const float birth = GetTime() + (-2.0f + 4.0f * ovBehaviourDraw());
+    AddDecal(Decal{position, a * half, b * half, birth, Byte(colour.r) << 16 | Byte(colour.g) << 8 | Byte(colour.b)});
+}
+
+float ovParticleEmitterBehaviour_SlimeSplatterSet::AmountOfSplatterUnderfoot(const mlVector3D& position,
+                                                                            uint32_t& colour) const
+{
+    const float faded = GetTime() - GetDecalLifeTime();
+    for (int i = 0; i < GetUsedCount(); ++i)
+    {
+        const Decal& decal = GetDecal(i);
+        if (decal.m_birthTime <= faded)
+            continue;
+        const float dz = decal.m_centre.z - position.z;
+        if (dz <= -0.25f || dz >= 0.25f)
+            continue;
+        mlVector3D offset = position - decal.m_centre;
+        offset.z = 0.0f;
+        const float d2 = offset.MagnitudeSquared();
+        if (d2 < 1.0f && d2 < 0.75f * decal.m_axisA.MagnitudeSquared())
+        {
+            colour = decal.m_color;
+            return 1.0f;
+        }
+    }
+    return 0.0f;
+}
+
+// Footprints
 
 ovFootstepAttachment::ovFootstepAttachment(int capacity, float footprintHalfSize)
     : ovOrientedDecalSet(capacity), m_footprintHalfSize(footprintHalfSize)
 {
 }
 
+void ovFootstepAttachment::AddFootstep(const mlVector3D& position, const mlVector3D& forward, const mlVector3D& up,
+                                       uint32_t colour)
+{
+    mlVector3D side = mlVectorCross(forward, up);
+    mlVector3D along = mlVectorCross(up, side);
+    side.Normalise();
+    along.Normalise();
+    AddDecal(Decal{position, side * m_footprintHalfSize, along * m_footprintHalfSize, GetTime(), colour & 0xFFFFFFu});
+}
+
 ovGloopFootstepAttachment::ovGloopFootstepAttachment() : ovFootstepAttachment(30, 0.14f)
 {
     SetDecalLifeTime(3.0f);
+    BuildStateBlock(ovRenderStateBlockArchive::GetCommonTexture(ovTexture_GloopFootstep), spPixelBlendMode_Alpha);
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Oriented decal sets: one long-lived scheduled object per kind of mark (laser, ray and plasma
 // burns, slime splats, gloopy footprints) holding a fixed array of flat square decals on surfaces.
-// The material attachment archive makes one set of each kind when a level starts. Here the sets as
-// far as their settings and Begin.
+// The material attachment archive makes one set of each kind when a level starts; each set is
+// updated and drawn every frame, its decals fading out over the set's decal lifetime. When the array
+// is full, a new decal overwrites an old one in a randomised order.
 
 #include "game/particles/OV_ScheduledObjectArchive.h"
+
+#include "render/device/SP_RenderDevice.h"
 
 #include "support/ML_Vector.h"
 
 #include <cstdint>
+#include <memory>
 
 class ovGenericInterfaceReduced_RenderStateBlock;
+class spColor;
+class spTexture;
 
 class ovOrientedDecalSet : public ovScheduledObject
 {
@@ -33,6 +39,15 @@ public:
 
     // Active, with every decal forgotten and the clock at 0.
     void Begin();
+    // Advances the clock by the game's step.
+    void Update() override;
+    // The live decals as one batch of quads with the set's block, depth write off; alpha
+    // 255 x alpha scale x (1 - t^2) at t = age / lifetime. Faded decals at the end of the array are
+    // given up.
+    void Render() override;
+    // Stores a copy: the next unused entry, or when full (and kept by the keep-when-full chance) the
+    // entry one or two past the last written, wrapping.
+    void AddDecal(const Decal& decal);
 
     float GetTime() const { return m_clock; }
     float GetDecalLifeTime() const { return m_decalLifeTime; }
@@ -41,11 +56,21 @@ public:
 
     int GetCapacity() const { return m_capacity; }
     int GetUsedCount() const { return m_usedCount; }
+    int GetLastIndex() const { return m_lastIndex; }
+    const Decal& GetDecal(int index) const { return m_decals[index]; }
+    ovGenericInterfaceReduced_RenderStateBlock* GetStateBlock() const { return m_stateBlock; }
     float GetAlphaScale() const { return m_alphaScale; }
     float GetKeepWhenFullChance() const { return m_keepWhenFullChance; }
     float GetSingleStepChance() const { return m_singleStepChance; }
 
 protected:
+    // Render's drawing; with flicker each decal's alpha is also scaled by 0.5 + 0.5 r every frame.
+    void RenderDecals(bool flicker);
+    Decal& DecalAt(int index) { return m_decals[index]; }
+    // The set's own block: the texture, the blend mode, bilinear filtering, modulate, depth test on
+    // and depth write off; kept and handed to SetStateBlock.
+    void BuildStateBlock(spTexture* texture, spPixelBlendMode pixelBlendMode);
+
     void SetFillRules(float alphaScale, float keepWhenFullChance, float singleStepChance)
     {
         m_alphaScale = alphaScale;
@@ -64,6 +89,8 @@ private:
     float m_clock = 0.0f;
     float m_decalLifeTime = 10.0f;
     ovGenericInterfaceReduced_RenderStateBlock* m_stateBlock = nullptr;
+    // Built by the kinds of set, which draw with it.
+    std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> m_ownStateBlock;
 };
 
 // Laser scorch marks: 100 decals, half of the new ones kept when full.
@@ -75,7 +102,8 @@ public:
 
     // A new set, added to the scheduled-object archive as a floating object and begun.
     static ovScheduledObject* CreateMaterialAttachment();
-    // Lays one burn mark at the position facing the normal, of the half size; nothing yet.
+    // Lays one white burn mark at the position, flat on the plane of the normal, of the half size,
+    // turned by a random angle.
     virtual void Burn(const mlVector3D& position, const mlVector3D& normal, float size);
 
 protected:
@@ -100,6 +128,8 @@ public:
     ~ovParticleEmitterBehaviour_PlasmaBurnSet() override = default;
 
     static ovScheduledObject* CreateMaterialAttachment();
+    // The base drawing, every decal's alpha flickering by 0.5 + 0.5 r each frame.
+    void Render() override;
 };
 
 // Slime splats: 200 decals at half alpha.
@@ -110,6 +140,15 @@ public:
     ~ovParticleEmitterBehaviour_SlimeSplatterSet() override = default;
 
     static ovScheduledObject* CreateMaterialAttachment();
+    // Throws a splat of radius 0.3 x size flat on the plane of the normal (the splat sound at times).
+    // With merge, a splat within reach of the nearest entry grows that entry (to a radius of at most
+    // 1.25), halves its age and averages its colour; otherwise a new decal with alpha byte 0. A size of
+    // 0 or less throws nothing.
+    void Splatter(const mlVector3D& position, const mlVector3D& normal, const spColor& colour, float size,
+                  bool merge);
+    // 1 with the colour word of the first live splat under the position (within 0.25 in height and
+    // inside its disc), else 0 with the colour unchanged.
+    float AmountOfSplatterUnderfoot(const mlVector3D& position, uint32_t& colour) const;
 };
 
 // Footprints laid along the foot, each a square of twice the half size.
@@ -120,6 +159,10 @@ public:
     ~ovFootstepAttachment() override = default;
 
     float GetFootprintHalfSize() const { return m_footprintHalfSize; }
+    // One footprint at the position, its length along the foot's forward direction, in the colour's
+    // red, green and blue.
+    void AddFootstep(const mlVector3D& position, const mlVector3D& forward, const mlVector3D& up,
+                     uint32_t colour);
 
 private:
     float m_footprintHalfSize;

@@ -25,6 +25,14 @@ public:
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
 };
 
+// A Gib trailing smoke and a burning glow, both started when it is attached and ended with it.
+class ovIncidentalUpdateLogic_FlamingGib : public ovIncidentalUpdateLogic_Gib
+{
+public:
+    using ovIncidentalUpdateLogic_Gib::ovIncidentalUpdateLogic_Gib;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+};
+
 // Heavy drag; retired only off screen; drops its collision when at rest and older than 6 s.
 class ovIncidentalUpdateLogic_GibLongLife : public ovIncidentalUpdateLogic_Gib
 {
@@ -45,6 +53,18 @@ public:
 class ovIncidentalUpdateLogic_CrumbleGib : public ovIncidentalUpdateLogic
 {
 public:
+    using ovIncidentalUpdateLogic::ovIncidentalUpdateLogic;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+};
+
+// Falls showing the previous step's pose; after 40 steps its node is hidden, a dust splash rises where
+// it lies and it keeps no logic (it stays active).
+class ovIncidentalUpdateLogic_BuildingRubble : public ovIncidentalUpdateLogic
+{
+public:
+    static constexpr int c_fallSteps = 40;
+
     using ovIncidentalUpdateLogic::ovIncidentalUpdateLogic;
     void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;

@@ -20,6 +20,10 @@ class dkObject;
 class hrSerialiser;
 class ovIncidentalObjectStreamlined;
 
+// Clears the normals of every mesh surface of the tree (a mesh keeping them for a material named
+// "refl..." has no such material here: materials carry no names).
+void ovStripNormals(spSceneNode& node);
+
 // Gate the per-step work of the full and of the streamlined objects; both true at start.
 extern bool g_ovUpdateIncidentalObjects;
 extern bool g_ovUpdateStreamlinedIncidentalObjects;
@@ -163,8 +167,25 @@ public:
     // Prototypes from the standins at or below the node: each standin taken leaves its parent and
     // becomes a prototype's main or alternative tree, now owned by the scene; other nodes are searched.
     void GatherPrototypes(spSceneNode& node);
+    // Objects from the standins below the root (children in order, depth first): a standin whose
+    // prototype exists (or can be made from its parameter record, or the default record for a
+    // prototype still without a tree) becomes an object and is deleted with its subtree; a standin
+    // without one stays and is listed in missing; other nodes are searched.
+    void GatherAndRemove(const spSceneNode& root, std::vector<kswString>& missing);
+    // The object placed as the standin is in its tree, its LOD from the "L<digit>"/"L_<digit>"
+    // ancestor nearest the tree's root, its logics attached from the prototype's template, its
+    // identifier "IncidentalInfo<number>".
+    void BuildObjectFromStandin(ovIncidentalObject& object, spSceneNode& standin, ovIncidentalPrototype& prototype);
+    // The standin's information node renamed "IncidentalInfo<number>" and moved to the front of the
+    // prototype's tree; left where it is when the prototype has no tree.
+    void FindAndAddInformationNodes(const ovIncidentalPrototype& prototype, spSceneNode& standin);
 
 private:
+    void GatherAndRemoveRecurse(spSceneNode& node, std::vector<kswString>& missing);
+    // The prototype's tree made from a detached copy of the standin's tree at the origin, without
+    // normals, with the standin's information node, optimised.
+    void MakePrototypeTree(ovIncidentalPrototype& prototype, spSceneNode& standin);
+
     // The message-handler value of an object: name, blank, type (an empty type only when
     // emptyType); the name alone; or empty without a logic.
     kswString MessageHandlerValue(const ovIncidentalObject& object, bool emptyType) const;

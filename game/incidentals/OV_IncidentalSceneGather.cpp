@@ -4,17 +4,29 @@
 #include "game/incidentals/OV_IncidentalScene.h"
 
 #include "game/incidentals/OV_IncidentalObjectFactory.h"
+#include "game/incidentals/OV_IncidentalUtil.h"
+#include "game/particles/OV_MeshSupport.h"
+#include "game/particles/OV_SceneNodeUtil.h"
 
 #include "files/DK_Database.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_SceneOptimiser.h"
+#include "render/scene/SP_SceneUtil.h"
+#include "render/scene/SP_VertexSet.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
 {
+
+// Recurse, and the meshes rebuild their face sets and weld equal vertices.
+constexpr uint32_t c_prototypeOptimiseOptions = 97;
 
 bool IsDigit(char c)
 {
@@ -270,4 +282,147 @@ void ovIncidentalScene::Write(dkDatabase& database) const
     for (const ovIncidentalObject& object : m_objects)
         if (object.m_state != ovIncidentalObject::State_Free)
             database.AddObject(CreateDatastore(object));
+}
+
+void ovStripNormals(spSceneNode& node)
+{
+    if (spMeshSurface* mesh = ovSceneNodeUtil::CastToMeshSurface(node))
+    {
+        spVertexSet* vertices = mesh->GetVertexSet();
+        if (vertices != nullptr && (vertices->GetAttributes() & spVertexSet::Normal) != 0)
+            ovSetVertexFormat(*mesh, vertices->GetAttributes() & ~static_cast<uint32_t>(spVertexSet::Normal));
+    }
+    for (spSceneNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        ovStripNormals(*child);
+}
+
+void ovIncidentalScene::FindAndAddInformationNodes(const ovIncidentalPrototype& prototype, spSceneNode& standin)
+{
+    spInformationNode* information = ovIncidentalUtil::FindInformationNode(standin);
+    // Without a tree to take it the node stays with the standin, which deletes it.
+    if (information == nullptr || prototype.m_scene == nullptr)
+        return;
+    char number[16];
+    GetPrototypeNumber(standin, number, sizeof number);
+    information->SetParent(nullptr);
+    const std::string name = std::string("IncidentalInfo") + number;
+    information->SetName(name.c_str());
+    information->SetParent(prototype.m_scene, spSceneNode::c_first);
+}
+
+void ovIncidentalScene::MakePrototypeTree(ovIncidentalPrototype& prototype, spSceneNode& standin)
+{
+    spSceneNode* tree = standin.CloneTree();
+    if (tree == nullptr)
+        return;
+    tree->SetParent(nullptr);
+    tree->SetLocalToParentTransform(mlTransform());
+    ovStripNormals(*tree);
+    prototype.m_scene = tree;
+    FindAndAddInformationNodes(prototype, standin);
+    spSceneOptimiser::Optimise(tree, c_prototypeOptimiseOptions);
+}
+
+void ovIncidentalScene::GatherAndRemove(const spSceneNode& root, std::vector<kswString>& missing)
+{
+    // The next sibling is taken first: a standin visited is deleted.
+    for (spSceneNode* child = root.GetFirstChild(); child != nullptr;)
+    {
+        spSceneNode* next = child->GetNextSibling();
+        GatherAndRemoveRecurse(*child, missing);
+        child = next;
+    }
+}
+
+void ovIncidentalScene::GatherAndRemoveRecurse(spSceneNode& node, std::vector<kswString>& missing)
+{
+    ovIncidentalPrototype* prototype = FindPrototypeForStandin(node);
+    if (prototype == nullptr)
+    {
+        char name[ovIncidentalPrototype::c_nameSize];
+        if (dkObject* parameters = FindParametersObjectForStandin(node))
+        {
+            ovIncidentalPrototype added = BuildEmptyPrototype();
+            InitialisePrototype(added, node);
+            InitialisePrototypeTemplate(added.m_template, node, parameters);
+            MakePrototypeTree(added, node);
+            GetPrototypeName(node, name, sizeof name);
+            added.SetName(name);
+            m_prototypes.Add(added);
+            prototype = FindPrototypeForStandin(node);
+        }
+        else if (GetPrototypeName(node, name, sizeof name))
+        {
+            char line[128];
+            std::snprintf(line, sizeof line, "PrototypeName: (%30s) Node (%30s)", name, node.GetName());
+            missing.push_back(line);
+        }
+    }
+    else if (prototype->m_scene == nullptr)
+    {
+        InitialisePrototype(*prototype, node);
+        dkObject* parameters = FindParametersObjectForStandin(node);
+        if (parameters == nullptr)
+            parameters = FindDefaultParametersObject();
+        if (parameters != nullptr)
+            InitialisePrototypeTemplate(prototype->m_template, node, parameters);
+        MakePrototypeTree(*prototype, node);
+    }
+    else
+    {
+        FindAndAddInformationNodes(*prototype, node);
+    }
+
+    if (prototype == nullptr)
+    {
+        GatherAndRemove(node, missing);
+        return;
+    }
+    if (ovIncidentalObject* object = CreateObject(true))
+        BuildObjectFromStandin(*object, node, *prototype);
+    delete &node;
+}
+
+void ovIncidentalScene::BuildObjectFromStandin(ovIncidentalObject& object, spSceneNode& standin,
+                                               ovIncidentalPrototype& prototype)
+{
+    // The LOD group nearest the root wins; the root itself is not a group.
+    int lod = 0;
+    const spSceneNode* root = &standin;
+    for (const spSceneNode* node = &standin; node->GetParent() != nullptr; node = node->GetParent())
+    {
+        const char* name = node->GetName();
+        if (name[0] == 'L' && name[1] == '_' && IsDigit(name[2]))
+            lod = name[2] - '0';
+        else if (name[0] == 'L' && IsDigit(name[1]))
+            lod = name[1] - '0';
+        root = node->GetParent();
+    }
+
+    mlTransform placement;
+    spSceneUtil::BuildTransform(placement, &standin, root);
+    object.m_transform = placement;
+    object.m_transform.m_matrixValid = false;
+    object.m_body.SetPosition(placement.GetTranslation());
+    object.m_body.SetOrientation(placement.GetRotation());
+
+    object.m_prototypeIndex = -1;
+    for (int i = 0; i < m_prototypes.GetCount(); ++i)
+        if (&m_prototypes[i] == &prototype)
+            object.m_prototypeIndex = i;
+
+    const ovIncidentalObject& model = prototype.m_template;
+    object.m_messageType = model.m_messageType;
+    ovIncidentalUtil::ApplyCullLogic(object, *this, model.m_cullerIndex, true);
+    ovIncidentalUtil::ApplyUpdateLogic(object, *this, model.m_updaterIndex, true);
+    for (int kind = 0; kind < c_ovIncidentalReactionKinds; ++kind)
+        ovIncidentalUtil::ApplyReactionLogic(object, *this, static_cast<ovIncidentalEvent>(kind),
+                                             model.m_reactorIndex[kind], true);
+    object.m_streamlinedClass = model.m_streamlinedClass;
+    object.m_priority = model.m_priority;
+    object.m_lodIndex = lod;
+
+    char number[16];
+    GetPrototypeNumber(standin, number, sizeof number);
+    object.m_prototypeIdentifier = kswString((std::string("IncidentalInfo") + number).c_str());
 }

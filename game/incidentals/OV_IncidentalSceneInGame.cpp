@@ -61,7 +61,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"DemolishShelf", Row::Kind_Collision, nullptr},
     {"BuildingRubble", Row::Kind_Collision, nullptr},
     {"Gib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Gib>},
-    {"FlamingGib", Row::Kind_Update, nullptr},
+    {"FlamingGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_FlamingGib>},
     {"CrumbleGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_CrumbleGib>},
     {"TimedGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_TimedGib>},
     {"TimedSkeeter", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_TimedSkeeter>},
@@ -78,7 +78,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"CarBodyDrop", Row::Kind_Update, nullptr},
     {"PaperFloat", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_PaperFloat>},
     {"GibLongLife", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_GibLongLife>},
-    {"BuildingRubble", Row::Kind_Update, nullptr},
+    {"BuildingRubble", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_BuildingRubble>},
     {"GlassDestruction", Row::Kind_MessageHandler, nullptr},
 };
 

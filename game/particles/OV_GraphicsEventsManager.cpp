@@ -6,6 +6,7 @@
 #include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
+#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
@@ -160,7 +161,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(ZidoderWeaponCharge), // 117
     ROW(EnthoranImpactGloopOne), // 118
     ROW(DustFromCeiling2), // 119
-    ROW(BuildingSplashDust), // 120
+    BUILT(BuildingSplashDust), // 120
     ROW(BoilerSteamExplosion), // 121
     ROW(BoilerExplosionArm), // 122
     ROW(BoilerExplosionRubbleArm), // 123

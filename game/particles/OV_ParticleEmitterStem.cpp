@@ -168,16 +168,6 @@ void ovParticleEmitterStem::GiveBack(ovParticleEmitterBehaviour& behaviour)
     behaviour.StemLost();
 }
 
-ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, int32_t capacity)
-{
-    // The variants are base stems answering for their type until their own classes exist.
-    if (type >= 0 && type < c_ovParticleEmitterTypeCount)
-        return new ovParticleEmitterStem(capacity, type);
-    kswInternal::FatalErrorStream::s_instance << kswInternal::FormatDebugString(
-        "ovCreateParticleEmitterStem -- cannot create particle emitter stem of type (%s)",
-        ovParticleEmitterTypeName(type));
-}
-
 const char* ovParticleEmitterTypeName(ovParticleEmitterType)
 {
     return "";

@@ -97,7 +97,8 @@ private:
     ovParticleEmitterType m_type;
 };
 
-// A new stem of the type's class; the fatal error for a type outside 0 to 11.
+// A new stem of the type's class (OV_ParticleEmitterStemVariants.cpp); the fatal error for a type
+// outside 0 to 11.
 ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, int32_t capacity);
 // The name of a stem type (empty for every type).
 const char* ovParticleEmitterTypeName(ovParticleEmitterType type);

@@ -1,6 +1,7 @@
 #include "DK_TestFixture.h"
 
 #include "files/UT_DataAccess.h"
+#include "support/ML_Vector.h"
 
 #include <fstream>
 #include <iterator>
@@ -387,4 +388,42 @@ TEST_F(dkDatabaseTest, LinksResolveToTheLastInstanceOfTheirId)
     EXPECT_EQ(one->GetData("Target")->GetDataLink(), later);
     EXPECT_EQ(one->GetData("Friends")->GetDataLinkN(0), later);
     EXPECT_EQ(three->GetData("Target")->GetDataLink(), later);
+}
+
+TEST_F(dkDatabaseTest, AWrittenTextDatabaseNamesItsDictionariesAndReadsBackItsInstances)
+{
+    WriteTextFixtures();
+    dkDatabase written;
+    written.AddIncludedFile("base.tmd");
+    for (float scale : {2.0f, 0.5f})
+    {
+        auto* placed = new dkObject;
+        placed->SetTypeName("Placed");
+        placed->AddData("Position", mlVector3D(1.0f, -2.0f, scale));
+        placed->AddData("Scale", scale);
+        written.AddObject(placed);
+    }
+    std::string buffer(4096, '\0');
+    hrTextMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
+    ASSERT_TRUE(written.Write(stream));
+    const std::string text = buffer.substr(0, static_cast<size_t>(stream.Tell()));
+    EXPECT_NE(text.find("\"base.tmd\""), std::string::npos) << text;
+    EXPECT_NE(text.find("~Placed"), std::string::npos) << text;
+
+    WriteHost("written.tdb", text);
+    dkDatabase read;
+    ASSERT_TRUE(read.Open("written.tdb", false, true)) << text;
+    ASSERT_EQ(read.GetObjectCount(), 2);
+    const dkObject& second = *read.GetObject(2);
+    EXPECT_EQ(second.GetData("Scale")->GetDataFloat(), 0.5f);
+    EXPECT_EQ(second.GetData("Position")->GetDataVector().x, 1.0f);
+    EXPECT_EQ(second.GetData("Position")->GetDataVector().z, 0.5f);
+    // What the file does not hold keeps the dictionary's value.
+    EXPECT_EQ(second.GetData("Health")->GetDataLong(), 100);
+    EXPECT_EQ(read.GetObject(1)->GetData("Scale")->GetDataFloat(), 2.0f);
+
+    // A stream too small for the file is reported.
+    std::string small(16, '\0');
+    hrTextMemoryOutputStream tight(small.data(), static_cast<int>(small.size()));
+    EXPECT_FALSE(written.Write(tight));
 }

@@ -13,6 +13,8 @@
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "animation/BK_AnimationManager.h"
+#include "files/DK_Database.h"
+#include "files/DK_Dictionary.h"
 #include "animation/BK_AnimationSourceSet.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneManager.h"
@@ -79,8 +81,10 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "DEMO.BTF"));
 
-    // The incidental prototypes: a crate and a barrel with their pieces.
-    Write("host/incidentals/prototypes.stxt", Contents(c_sources / "incidentals" / "prototypes.stxt"));
+    // The incidentals: a crate and a barrel with their pieces, described by their parameter records,
+    // and the objects the level chunk places.
+    for (const char* name : {"prototypes.stxt", "level.stxt", "parameters.tdb", "incidental.tmd"})
+        Write((std::string("host/incidentals/") + name).c_str(), Contents(c_sources / "incidentals" / name));
     std::vector<spSceneChunkWriter::Mesh> pieces;
     for (const char* name : {"Crate", "Barrel"})
     {
@@ -91,15 +95,22 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         pieces.push_back({(std::string("D1_") + name).c_str(),
                           (c_sources / "incidentals" / (lower + "_pieces.obj")).string().c_str(), "demo", ""});
     }
-    std::string prototypes;
-    ASSERT_TRUE(ovIncidentalConverter::ConvertPrototypes("incidentals/prototypes.stxt", pieces, nullptr, prototypes,
-                                                         error))
-        << error.c_str();
-    EXPECT_TRUE(prototypes == Contents(c_level / "INCIDENTALPROTOTYPES.BIN"));
+    ovIncidentalConverter::LevelFiles incidentals;
+    {
+        g_kswUseFinalMedia = false;
+        dkDictionaryManager::Startup();
+        dkDatabase parameters;
+        ASSERT_TRUE(parameters.Open("incidentals/parameters.tdb", true, true));
+        ASSERT_TRUE(ovIncidentalConverter::ConvertLevel("incidentals/prototypes.stxt", pieces, "incidentals/level.stxt",
+                                                        {}, &parameters, "incidental.tmd", incidentals, error))
+            << error.c_str();
+        dkDictionaryManager::Shutdown();
+    }
+    EXPECT_TRUE(incidentals.m_prototypes == Contents(c_level / "INCIDENTALPROTOTYPES.BIN"));
+    EXPECT_TRUE(incidentals.m_database == Contents(c_level / "INCIDENTALSCENE.TDB"));
 
     EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
     EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
-    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidentalscene.tdb") == Contents(c_level / "INCIDENTALSCENE.TDB"));
     EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
     EXPECT_TRUE(Contents(c_sources / "environment.tdb") == Contents(c_level / "ENVIRONMENT.TDB"));
     EXPECT_TRUE(Contents(c_sources / "environment.tmd") == Contents(c_level / "ENVIRONMENT.TMD"));

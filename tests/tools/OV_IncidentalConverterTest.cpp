@@ -1,5 +1,7 @@
 // The incidental converter: a prototype chunk with its meshes becomes a prototype set file that the
-// game reads back with its prototypes, alternatives and boxes; a chunk without a standin is refused.
+// game reads back with its prototypes, alternatives and boxes; a chunk without a standin is refused; a
+// level chunk's standins become the level's object database, which the game gathers with the used
+// prototypes at their places and LODs, and a standin naming no prototype refuses the level.
 
 #include "tools/OV_IncidentalConverter.h"
 
@@ -8,7 +10,9 @@
 
 #include "game/incidentals/OV_IncidentalScene.h"
 
+#include "files/DK_DataTypes.h"
 #include "files/DK_Database.h"
+#include "files/DK_Dictionary.h"
 #include "files/DK_Object.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -24,7 +28,7 @@ namespace
 {
 
 // A node as the exporter writes it, indented by its depth, with its children.
-std::string Node(const char* name, int depth, const std::string& children = {})
+std::string Node(const char* name, int depth, const std::string& children = {}, const char* position = "0 0 0")
 {
     const std::string t(static_cast<size_t>(depth), '\t');
     const auto volume = [&t](const char* type)
@@ -33,7 +37,7 @@ std::string Node(const char* name, int depth, const std::string& children = {})
                "\t\tType\t" + type + "\n" + t + "\t\tSphere Centre\t( 0 0 0 )\n" + t + "\t\tSphere Radius\t-1\n" + t +
                "\t}\n";
     };
-    return t + "~SceneNode \"" + name + "\"\n" + t + "{\n" + t + "\tVersion\t3\n" + t + "\tposition        ( 0 0 0 )\n" + t +
+    return t + "~SceneNode \"" + name + "\"\n" + t + "{\n" + t + "\tVersion\t3\n" + t + "\tposition        ( " + position + " )\n" + t +
            "\trotation        ( 0 0 0 1 )\n" + t + "\tscale           1\n" + t + "\tattributes      0\n" + volume("1") +
            volume("0") + children + t + "}\n";
 }
@@ -46,6 +50,22 @@ std::string Chunk(std::initializer_list<const char*> names)
         children += Node(name, 1);
     return Node("root", 0, children);
 }
+
+// The level database's dictionary, as the game's level folder holds it.
+const char* const c_dictionary = "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~IncidentalObject\n\t{\n"
+                                 "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                                 "\t\tQuaternion \"False\" \"Rotation\" 1 0 0 0 \"\"\n"
+                                 "\t\tFloat \"False\" \"Scale\" 1 \"\"\n"
+                                 "\t\tString \"False\" \"Prototype\" \"\" \"\"\n"
+                                 "\t\tString \"False\" \"Culler\" \"\" \"\"\n"
+                                 "\t\tString \"False\" \"Updater\" \"\" \"\"\n"
+                                 "\t\tString \"False\" \"Collision\" \"\" \"\"\n"
+                                 "\t\tString \"False\" \"Combustion\" \"\" \"\"\n"
+                                 "\t\tString \"False\" \"MessageHandler\" \"\" \"\"\n"
+                                 "\t\tInteger \"False\" \"LodIndex\" 0 \"\"\n"
+                                 "\t\tString \"False\" \"StreamlinedClass\" \"\" \"\"\n"
+                                 "\t\tString \"False\" \"PrototypeIdentifier\" \"\" \"\"\n"
+                                 "\t\tInteger \"False\" \"Priority\" 0 \"\"\n\t}\n}\n";
 
 const char* const c_cube = "v -1 -2 0\nv 1 -2 0\nv 1 2 0\nv -1 2 3\nf 1 2 3\nf 1 3 4\n";
 
@@ -138,4 +158,110 @@ TEST_F(ovIncidentalConverterTest, AChunkWithoutAStandinOrThatDoesNotReadIsRefuse
         EXPECT_STRNE(error.c_str(), "") << name;
         EXPECT_TRUE(bytes.empty()) << name;
     }
+}
+
+TEST_F(ovIncidentalConverterTest, ALevelsStandinsBecomeADatabaseTheGameGathersWithTheUsedPrototypes)
+{
+    Write("host/props.stxt", Chunk({"D_Crate", "D1_Crate", "D_Barrel", "D_Unused"}));
+    Write("host/level.stxt",
+          Node("level", 0,
+               Node("D_Crate_1", 1, {}, "9 -3 0") +
+                   Node("L2", 1, Node("D_Barrel_5", 2, {}, "1 0 0"), "0 4 0") + Node("D_Crate_2", 1, {}, "9 3 0")));
+    Write("host/incidental.tmd", c_dictionary);
+    Write("cube.obj", c_cube);
+    const std::string cube = (m_top / "cube.obj").string();
+    dkDatabase parameters;
+    auto* crate = new dkObject;
+    crate->SetTypeName("IncidentalParameters");
+    utWrite(*crate, "Name", kswString("Crate"));
+    utWrite(*crate, "Culler", kswString("Normal"));
+    utWrite(*crate, "Collision", kswString("DemolishWoodBox"));
+    auto* priority = new dkLongData;
+    priority->SetLabel("Priority");
+    priority->SetDataLong(1);
+    crate->AddField(priority);
+    parameters.AddObject(crate);
+
+    ovIncidentalConverter::LevelFiles files;
+    kswString error;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertLevel(
+        "props.stxt",
+        {{"D_Crate", cube.c_str(), "wood", ""}, {"D1_Crate", cube.c_str(), "wood", ""}, {"D_Barrel", cube.c_str(), "metal", ""}},
+        "level.stxt", {}, &parameters, "incidental.tmd", files, error))
+        << error.c_str();
+    EXPECT_NE(files.m_database.find("\"incidental.tmd\""), std::string::npos);
+
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    spTextureArchiveSimple textures;
+    g_hackLoadTextures = false;
+    dkDictionaryManager::Startup();
+    {
+        ovIncidentalScene scene(true);
+        ASSERT_TRUE(Read(files.m_prototypes, scene));
+        // Only the used prototypes, the crate with its alternative.
+        ASSERT_EQ(scene.PrototypeCount(), 2);
+        EXPECT_STREQ(scene.Prototype(0)->GetName(), "Crate");
+        EXPECT_EQ(scene.Prototype(0)->m_alternativeSceneCount, 1);
+        EXPECT_STREQ(scene.Prototype(1)->GetName(), "Barrel");
+
+        Write("host/scene.tdb", files.m_database);
+        dkDatabase database;
+        ASSERT_TRUE(database.Open("scene.tdb", false, true)) << files.m_database;
+        scene.Gather(database);
+        ASSERT_EQ(scene.ObjectCount(), 3);
+        struct Case
+        {
+            const char* prototype;
+            mlVector3D at;
+            int lod;
+            int priority;
+            const char* culler;
+        };
+        const Case cases[] = {
+            {"Crate", mlVector3D(9, -3, 0), 0, 1, "Normal"},
+            {"Barrel", mlVector3D(1, 4, 0), 2, 0, "Default"},
+            {"Crate", mlVector3D(9, 3, 0), 0, 1, "Normal"},
+        };
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            const ovIncidentalObject& object = *scene.Object(i);
+            ASSERT_NE(scene.Prototype(object.m_prototypeIndex), nullptr);
+            EXPECT_STREQ(scene.Prototype(object.m_prototypeIndex)->GetName(), cases[i].prototype);
+            EXPECT_FLOAT_EQ(object.m_transform.GetTranslation().x, cases[i].at.x);
+            EXPECT_FLOAT_EQ(object.m_transform.GetTranslation().y, cases[i].at.y);
+            EXPECT_EQ(object.m_lodIndex, cases[i].lod);
+            EXPECT_EQ(object.m_priority, cases[i].priority);
+            ASSERT_NE(scene.LogicSet().CullLogic(object.m_cullerIndex), nullptr);
+            EXPECT_STREQ(scene.LogicSet().CullLogic(object.m_cullerIndex)->GetName().c_str(), cases[i].culler);
+        }
+        EXPECT_STREQ(scene.Object(1)->m_prototypeIdentifier.c_str(), "IncidentalInfo_5");
+        scene.DestroyAllObjects();
+    }
+    dkDictionaryManager::Shutdown();
+}
+
+TEST_F(ovIncidentalConverterTest, ALevelWhoseStandinNamesNoPrototypeIsRefused)
+{
+    Write("host/props.stxt", Chunk({"D_Crate"}));
+    Write("host/level.stxt", Chunk({"D_Crate_1", "D_Ghost_2"}));
+    Write("host/empty.stxt", Chunk({"Lamp"}));
+    for (const char* level : {"level.stxt", "empty.stxt", "missing.stxt"})
+    {
+        ovIncidentalConverter::LevelFiles files;
+        kswString error;
+        EXPECT_FALSE(ovIncidentalConverter::ConvertLevel("props.stxt", {}, level, {}, nullptr, "incidental.tmd", files,
+                                                         error))
+            << level;
+        EXPECT_TRUE(files.m_database.empty()) << level;
+        EXPECT_STRNE(error.c_str(), "") << level;
+    }
+    ovIncidentalConverter::LevelFiles files;
+    kswString error;
+    ASSERT_FALSE(
+        ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr, "incidental.tmd", files, error));
+    EXPECT_NE(std::string(error.c_str()).find("Ghost"), std::string::npos) << error.c_str();
 }

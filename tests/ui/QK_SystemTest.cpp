@@ -246,7 +246,7 @@ TEST_F(qkSystemTest, ScaleContextScalesTheScreenSpaceAndRestoresIt)
 
 std::string ReadFile(const char* name)
 {
-    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/data/ui/" + name, std::ios::binary);
+    std::ifstream in(std::string(ORV_SOURCE_DIR "/tests/data/ui/") + name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

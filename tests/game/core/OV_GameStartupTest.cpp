@@ -61,7 +61,7 @@ namespace gameStartupTest
 
 std::string RepositoryDiscFile(const std::string& path)
 {
-    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/disc/ORV2/" + path, std::ios::binary);
+    std::ifstream file(std::string(ORV_SOURCE_DIR "/disc/ORV2/") + path, std::ios::binary);
     EXPECT_TRUE(file.good()) << path;
     std::stringstream bytes;
     bytes << file.rdbuf();

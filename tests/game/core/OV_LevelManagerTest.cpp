@@ -12,6 +12,7 @@
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -26,6 +27,10 @@
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_FogLayer.h"
 #include "game/materials/OV_ModelArchive.h"
+#include "game/materials/OV_MultipassShaderElementBehaviour.h"
+#include "game/materials/OV_PointLightSource.h"
+#include "game/materials/OV_PointLightSourceMaterial.h"
+#include "game/materials/OV_RenderingInfo.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
@@ -39,6 +44,7 @@
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneGBSP.h"
 #include "render/device/SP_NameRegistry.h"
+#include "render/device/ps2/SP_PS2Transform.h"
 #include "render/device/SP_VideoMemory.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
@@ -46,6 +52,9 @@
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SurfaceProperties.h"
 #include "shell/SH_Random.h"
@@ -214,6 +223,39 @@ protected:
         return names;
     }
 
+    // The disc's demo level started with the game's sound layer (without a driver) and the events, its
+    // meshes in memory vertex sets.
+    void StartDemoLevel()
+    {
+        hrTest::UseRepositoryDisc();
+        m_config.m_sceneDirectory = "levels/demo/";
+        m_config.m_defaultScene = "demo";
+        ovMetaGameTransientData::Shutdown();
+        ovMetaGameTransientData::Startup();
+        m_device = std::make_unique<spTest::TestRenderDevice>();
+        spTest::UseMemoryVertexSets(*m_device);
+        m_textures = std::make_unique<spTextureArchiveSimple>();
+        m_config.m_enableCantor = false;
+        ovEvent::Startup();
+        m_random = std::make_unique<shRandom>();
+        ovSoundSystem3::Startup(60.0f);
+        ovSoundSystem3::PostStartup();
+        StartLevel();
+    }
+    // The demo's mesh of the floor and the wall, in detail level 0.
+    spMeshSurface* DemoFloor() const
+    {
+        spSceneNode* group = m_manager->GetLevelModel()->GetStaticGroup(0);
+        spMeshSurface* mesh = nullptr;
+        for (spSceneNode* n = group->GetFirstChild(); n != nullptr; n = n->GetNextSibling())
+            if (n->GetTypeInformation() == spMeshSurface::GetStaticTypeInformation())
+                mesh = static_cast<spMeshSurface*>(n);
+        return mesh;
+    }
+
+    // The device and textures the level's meshes use outlive the level (TearDown shuts it down).
+    std::unique_ptr<spTest::TestRenderDevice> m_device;
+    std::unique_ptr<spTextureArchiveSimple> m_textures;
     shGameConfig m_config;
     std::unique_ptr<shRandom> m_random;
     ovDynamicLightingControl m_lighting;
@@ -425,29 +467,10 @@ TEST_F(ovLevelManagerTest, AnimationPreviewBuildsNoLevelScene)
 
 TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickups)
 {
-    hrTest::UseRepositoryDisc();
-    m_config.m_sceneDirectory = "levels/demo/";
-    m_config.m_defaultScene = "demo";
-    ovMetaGameTransientData::Shutdown();
-    ovMetaGameTransientData::Startup();
-    spTest::TestRenderDevice device;
-    spTest::UseMemoryVertexSets(device);
-    spTextureArchiveSimple textures;
-    // The level's sound database and sound-level file go to the game's sound layer (here without a
-    // driver).
-    m_config.m_enableCantor = false;
-    ovEvent::Startup();
-    m_random = std::make_unique<shRandom>();
-    ovSoundSystem3::Startup(60.0f);
-    ovSoundSystem3::PostStartup();
-    StartLevel();
+    StartDemoLevel();
 
     // Detail level 0 holds the textured mesh of the floor and the wall.
-    spSceneNode* group = m_manager->GetLevelModel()->GetStaticGroup(0);
-    spMeshSurface* mesh = nullptr;
-    for (spSceneNode* n = group->GetFirstChild(); n != nullptr; n = n->GetNextSibling())
-        if (n->GetTypeInformation() == spMeshSurface::GetStaticTypeInformation())
-            mesh = static_cast<spMeshSurface*>(n);
+    spMeshSurface* mesh = DemoFloor();
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->GetElementCount(), 1);
     const spTexture* texture = mesh->GetElement(0).GetSurfaceProperties()->GetTexture(0);
@@ -487,11 +510,68 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     // The player, the placed pick-ups with the two they took from the pools, the difficulty changer, the
     // trigger and the generator waiting on it.
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 8);
+}
 
-    // The level goes before the device and the textures its meshes use.
-    m_manager->Shutdown();
-    delete m_manager;
-    m_manager = nullptr;
+TEST_F(ovLevelManagerTest, TheDemoFloorDrawsABackgroundLightsPassWhileTheLightReachesIt)
+{
+    // The in-game start-up's first lighting phase: the background's point lights drawn as single-pass
+    // attenuation maps, one layer for each light below the ambient one.
+    ovInitialiseDynamicLighting_PhaseOne();
+    StartDemoLevel();
+    ASSERT_EQ(m_manager->GetLevelDetails().GetDynamicLightingDomain(), ovDynamicLightingDomain_Background);
+    spMeshSurface* floor = DemoFloor();
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(floor->GetElementBehaviour(), nullptr);
+    const int layers = ovMainPointLightSourceBehaviour_Ambient;
+    ASSERT_EQ(layers, 3);
+    // The base pass and one pass of the floor's element for each layer.
+    auto& passes = *static_cast<ovMultipassShaderElementBehaviour*>(floor->GetElementBehaviour());
+    ASSERT_EQ(passes.GetPassCount(), 1 + layers);
+    EXPECT_EQ(floor->GetElementCount(), 1 + layers);
+    EXPECT_EQ(passes.GetPassParameters(0).m_enablingQueries, 0x80000000u);
+    for (int k = 0; k < layers; ++k)
+    {
+        EXPECT_EQ(passes.GetPassParameters(1 + k).m_enablingQueries, 1u << k) << k;
+        EXPECT_EQ(floor->GetElement(1 + k).GetSurfaceProperties()->GetRenderStateGroup().GetPixelBlend(),
+                  spPixelBlendMode_Add)
+            << k;
+    }
+
+    // Seen by a camera at (-50, 0, 0): a muzzle's light 1 unit over the floor ahead of the player reaches
+    // the floor, so its layer's pass is drawn; one far off the level is not.
+    spScene scene;
+    auto* camera = new spCamera;
+    camera->SetParent(&scene);
+    camera->SetPosition(mlVector3D(-50.0f, 0.0f, 0.0f));
+    spViewport viewport;
+    viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
+    spSceneDisplay display;
+    display.SetViewport(&viewport);
+    display.SetCamera(camera);
+    const ovRenderingInfo info(display, nullptr, 0);
+    g_modelToCamera = mlMatrix4x4(info.GetWorldToCameraMatrix());
+    ovSetCurrentShaderEnvironment(m_lighting.GetPointLightSourceEnvironment(ovDynamicLightingDomain_Background));
+    const float savedStep = ovGame::GetStepTime();
+    ovGame::SetStepTime(0.04f);
+    const struct
+    {
+        mlVector3D light;
+        uint32_t mask;
+    } c_cases[] = {{{5.0f, 0.0f, 1.0f}, 0x80000001u}, {{500.0f, 500.0f, 1.0f}, 0x80000000u}};
+    for (const auto& c : c_cases)
+    {
+        SCOPED_TRACE(c.light.x);
+        ovCreatePointLightSource(ovDynamicLightingDomain_Background, 0, c.light, spColor(0.15f, 0.15f, 0.17f, 0.0f),
+                                 5.0f, 0.0f, 1.0f, 0.0f);
+        m_lighting.Update();
+        EXPECT_EQ(passes.QueryMask(*floor), c.mask);
+        // The light goes out.
+        for (int i = 0; i < 50; ++i)
+            m_lighting.Update();
+    }
+    ovGame::SetStepTime(savedStep);
+    ovSetCurrentShaderEnvironment<ovPointLightSourceEnvironment>(nullptr);
+    g_modelToCamera = mlMatrix4x4Identity;
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "tests/render/scene/SP_MeshTestFixture.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/materials/OV_ModelArchive.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -20,6 +23,7 @@
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
+#include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_BoundingVolume.h"
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_MeshSurface.h"
@@ -318,6 +322,7 @@ protected:
             event->m_material = m_ground;
             event->m_impulse = impulse;
             event->m_position = mlVector3D(1.0f, 2.0f, 0.0f);
+            event->m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
         }
         m_gib->Update();
     }
@@ -363,6 +368,53 @@ TEST_F(ovCharacterGibBounceTest, TwentyOneContactStepsStartTheFade)
     EXPECT_FLOAT_EQ(m_gib->GetLife(), 21 * c_step);
     Step(0.0f);
     EXPECT_NEAR(m_gib->GetSurfaceAnimation()->GetPartition(0).m_opacity, 0.875f, 1.0f / 64.0f);
+}
+
+TEST_F(ovCharacterGibBounceTest, HalfTheSoundingContactsPuffSmallSmokeFlatOnTheContact)
+{
+    using E = ovGraphicsEventsManager;
+    E::TableRow table[E::c_eventTypeCount];
+    for (auto& row : table)
+        row = E::TableRow{"row", nullptr};
+    table[E::EventType_SmallCircleSmoke].m_builder = &ovBuildBehaviourPool<ovParticleEmitterBehaviour_SmallCircleSmoke>;
+    spxEffectManager::Startup();
+    ovDependancyManager::Startup();
+    static const ovEmitterStemDistribution c_stems[] = {{50, 4, ovParticleEmitterType_Standard, nullptr}};
+    auto stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
+    E::Startup(table);
+    ASSERT_GE(E::GetPoolSize(E::EventType_SmallCircleSmoke), 2);
+    auto* first = static_cast<ovParticleEmitterBehaviour_SmallCircleSmoke*>(E::GetBehaviour(E::EventType_SmallCircleSmoke));
+    ASSERT_NE(first, nullptr);
+
+    // A draw below one half puffs: the ring lies in the plane of the contact's normal.
+    SetNextRandom(0);
+    Step(25.0f);
+    ASSERT_NE(first->GetStem(), nullptr);
+    EXPECT_FLOAT_EQ(first->GetStem()->GetPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(first->GetStem()->GetPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(first->GetStem()->GetPosition().z, 0.0f);
+    EXPECT_NEAR(first->m_axisU * mlVector3D(0.0f, 0.0f, 1.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR(first->m_axisV * mlVector3D(0.0f, 0.0f, 1.0f), 0.0f, 1e-5f);
+    ovParticleEmitterBehaviour* second = E::GetBehaviour(E::EventType_SmallCircleSmoke);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    // Within half a second of it a contact neither sounds nor puffs.
+    SetNextRandom(0);
+    Step(25.0f);
+    EXPECT_EQ(second->GetStem(), nullptr);
+    for (int i = 0; i < 4; ++i)
+        Step(0.0f);
+    // A draw of one half or more sounds without a puff.
+    const uint32_t before = Started();
+    SetNextRandom(32768);
+    Step(25.0f);
+    EXPECT_EQ(Started() - before, 1u);
+    EXPECT_EQ(second->GetStem(), nullptr);
+
+    E::Shutdown();
+    stems.reset();
+    ovDependancyManager::Shutdown();
+    spxEffectManager::Startup();
 }
 
 TEST_F(ovCharacterGibBounceTest, ABounceWithoutItsSoundPlayerIsFatal)

@@ -1,15 +1,22 @@
 // The body-driven debris logics: pieces retired off screen or by age, their collision dropped at rest,
-// the skeeter's climb cut, the timed pieces' limits counted in steps, and paper over no ground.
+// the skeeter's climb cut, the timed pieces' limits counted in steps, paper over no ground, flaming
+// pieces carrying their smoke and glow, and rubble that lands, hides and raises its dust.
 
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 
+#include "tests/game/particles/behaviours/OV_BehaviourFixture.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
+#include "game/core/OV_DependancyManager.h"
 #include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
+#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
+#include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
+
+#include "render/scene/SP_SceneNode.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +27,14 @@ namespace incidentalDebrisTest
 
 using ovTest::IncidentalLog;
 
-class ovIncidentalDebrisTest : public testing::Test
+using E = ovGraphicsEventsManager;
+
+class ovIncidentalDebrisTest : public ovTest::BehaviourFixture
 {
 protected:
     void SetUp() override
     {
+        BehaviourFixture::SetUp();
         ovIncidentalLogicSet& logics = m_scene.LogicSet();
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Gib("Gib"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_GibLongLife("GibLongLife"));
@@ -34,6 +44,8 @@ protected:
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_PaperFloat("PaperFloat"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_CrumbleGib("CrumbleGib"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Physics("Physics"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_FlamingGib("FlamingGib"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_BuildingRubble("BuildingRubble"));
         // A real volume: pieces drop only a collision logic that gave them an entity.
         logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Box("Hit"));
         ovCollisionManager::Startup();
@@ -43,7 +55,21 @@ protected:
     {
         m_scene.DestroyAllObjects();
         ovCollisionManager::Shutdown();
-        ovGame::SetStepTime(1.0f / 30.0f);
+        if (E::s_instance != nullptr)
+        {
+            E::Shutdown();
+            ovDependancyManager::Shutdown();
+        }
+        BehaviourFixture::TearDown();
+    }
+
+    // One pooled behaviour of each effect the pieces start.
+    static void StartPools()
+    {
+        ovDependancyManager::Startup();
+        for (E::EventType id : {E::EventType_BurnGlow, E::EventType_SmokeTrail, E::EventType_BuildingSplashDust})
+            ovDependancyManager::Instance()->ReserveEventEffects(id, 1);
+        E::Startup();
     }
 
     // A piece at the place, moving, with the update logic and a collision logic.
@@ -163,4 +189,66 @@ TEST_F(ovIncidentalDebrisTest, ACrumbleGibShowsThePreviousStepsPose)
     const mlVector3D moved = crumble.m_body.GetPosition();
     m_scene.Update();
     EXPECT_EQ(ovTest::Text(crumble.m_transform.GetTranslation()), ovTest::Text(moved));
+}
+
+TEST_F(ovIncidentalDebrisTest, AFlamingGibCarriesItsSmokeAndGlowUntilItIsRetired)
+{
+    StartPools();
+    auto* trail = static_cast<ovParticleEmitterBehaviour_SmokeTrail*>(E::GetBehaviour(E::EventType_SmokeTrail));
+    auto* glow = static_cast<ovParticleEmitterBehaviour_BurnGlow*>(E::GetBehaviour(E::EventType_BurnGlow));
+    ASSERT_TRUE(trail != nullptr && glow != nullptr);
+    ovIncidentalObject& piece = Piece("FlamingGib", mlVector3D(10, 0, 0));
+    // Both lent to the piece, with the Gib's limits.
+    EXPECT_EQ(trail->m_object, &piece);
+    EXPECT_EQ(glow->m_object, &piece);
+    EXPECT_EQ(E::GetBehaviour(E::EventType_SmokeTrail), nullptr);
+    EXPECT_EQ(piece.m_body.GetMaximumVelocity(), 100.0f);
+    m_scene.Update();
+    trail->GetStem()->Update();
+    EXPECT_EQ(ovTest::Text(trail->GetStem()->GetPosition()), ovTest::Text(piece.m_transform.GetTranslation()));
+    // Off screen: retired by its step like a Gib; the effects let it go at their next update.
+    piece.m_visibility = 2;
+    m_scene.Update();
+    EXPECT_FALSE(piece.IsActive());
+    trail->GetStem()->Update();
+    glow->GetStem()->Update();
+    EXPECT_EQ(trail->m_object, nullptr);
+    EXPECT_EQ(glow->m_object, nullptr);
+    EXPECT_FALSE(trail->GetStem()->IsReleaseEnabled());
+
+    // Without idle behaviours a second piece flies without them.
+    ovIncidentalObject& bare = Piece("FlamingGib", mlVector3D(10, 0, 0));
+    EXPECT_TRUE(bare.IsActive());
+    EXPECT_EQ(bare.m_body.GetMaximumVelocity(), 100.0f);
+}
+
+TEST_F(ovIncidentalDebrisTest, RubbleFallsFortyTwoStepsThenHidesRaisesItsDustAndKeepsNoLogic)
+{
+    StartPools();
+    auto* dust =
+        static_cast<ovParticleEmitterBehaviour_BuildingSplashDust*>(E::GetBehaviour(E::EventType_BuildingSplashDust));
+    ASSERT_NE(dust, nullptr);
+    spSceneNode node;
+    ovIncidentalObject& rubble = Piece("BuildingRubble", mlVector3D(0, 0, 0), mlVector3D(2, 3, 50));
+    rubble.m_sceneNode = &node;
+    int steps = 0;
+    while (rubble.m_updaterIndex >= 0 && steps < 100)
+    {
+        m_scene.Update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 42);
+    EXPECT_TRUE(rubble.IsActive());
+    EXPECT_FALSE(node.HasAttribute(0x2));
+    EXPECT_EQ(rubble.m_reactorIndex[ovIncidentalEvent_Collision], -1);
+    EXPECT_EQ(rubble.m_collisionEntity, nullptr);
+    // The dust rises where the piece shows, which is the pose of the step before.
+    ASSERT_NE(dust->GetStem(), nullptr);
+    EXPECT_EQ(ovTest::Text(dust->GetStem()->GetPosition()), ovTest::Text(rubble.m_transform.GetTranslation()));
+    EXPECT_LT(rubble.m_transform.GetTranslation().z, 50.0f);
+    EXPECT_GT(rubble.m_transform.GetTranslation().z, rubble.m_body.GetPosition().z);
+    // Nothing moves it any more.
+    const mlVector3D still = rubble.m_body.GetPosition();
+    m_scene.Update();
+    EXPECT_EQ(ovTest::Text(rubble.m_body.GetPosition()), ovTest::Text(still));
 }

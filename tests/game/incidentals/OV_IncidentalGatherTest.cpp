@@ -1,5 +1,6 @@
 // Gathering from an authored scene: the names of standins, their prototype numbers and alternative
-// slots, the parameter records that describe prototypes and the prototypes built from standins.
+// slots, the parameter records that describe prototypes, the prototypes built from standins, and the
+// objects a level's standins place (their LOD groups, placements, logics and information nodes).
 
 #include "game/incidentals/OV_IncidentalScene.h"
 
@@ -8,6 +9,8 @@
 #include "files/DK_Database.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +28,31 @@ spSceneNode* Named(const char* name, spSceneNode* parent = nullptr)
     return node;
 }
 
-dkObject* Parameters(const char* name, float mass)
+dkObject* Parameters(const char* name, float mass, const char* culler = nullptr)
 {
     auto* record = new dkObject;
     record->SetTypeName("IncidentalParameters");
     utWrite(*record, "Name", kswString(name));
     record->AddData("Mass", mass);
+    if (culler != nullptr)
+        utWrite(*record, "Culler", kswString(culler));
     return record;
+}
+
+spSceneNode* Placed(const char* name, spSceneNode* parent, const mlVector3D& at)
+{
+    spSceneNode* node = Named(name, parent);
+    node->SetPosition(at);
+    return node;
+}
+
+// The names of the node's children, in order.
+std::string Children(const spSceneNode& node)
+{
+    std::string names;
+    for (const spSceneNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        names += std::string(names.empty() ? "" : " ") + child->GetName();
+    return names;
 }
 
 } // namespace incidentalGatherTest
@@ -152,4 +173,112 @@ TEST(ovIncidentalGatherTest, ParameterRecordsAreFoundByTheWholeNameAndDefaultSer
     scene.GatherPrototypes(*standin);
     const ovIncidentalPrototype& prototype = *scene.Prototype(0);
     EXPECT_EQ(prototype.m_template.m_body.GetMass(), 5.0f);
+}
+
+TEST(ovIncidentalGatherTest, ALevelsStandinsBecomeObjectsInTheirGroupsAndThoseWithoutAPrototypeStay)
+{
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    {
+        ovIncidentalScene scene(true);
+        dkDatabase parameters;
+        parameters.AddObject(Parameters("Chair", 3.0f, "Normal"));
+        parameters.AddObject(Parameters("Stool", 2.0f, "Spinner"));
+        parameters.AddObject(Parameters("default", 6.0f, "Plain"));
+        scene.GatherParameters(parameters);
+        // A chair with a main tree, a table with only an alternative.
+        spSceneNode prototypes;
+        Named("seat", Named("D_Chair", &prototypes));
+        Named("D1_Table", &prototypes);
+        scene.GatherPrototypes(prototypes);
+        ASSERT_EQ(scene.PrototypeCount(), 2);
+
+        spSceneNode level;
+        level.SetName("level");
+        spSceneNode* chair = Placed("D_Chair_12", &level, mlVector3D(1, 2, 3));
+        (new spInformationNode)->SetParent(chair);
+        spSceneNode* l1 = Placed("L1", &level, mlVector3D(10, 0, 0));
+        spSceneNode* l3 = Named("L_3", l1);
+        Placed("D_Chair_7", l3, mlVector3D(0, 0, 1));
+        Placed("D_Table_1", &level, mlVector3D(0, 5, 0));
+        Named("leg", Placed("D_Stool_2", &level, mlVector3D(0, 0, 2)));
+        spSceneNode* ghost = Named("D_Ghost_3", &level);
+        Placed("D_Chair_9", ghost, mlVector3D(4, 0, 0));
+        Named("Lamp", &level);
+
+        std::vector<kswString> missing;
+        scene.GatherAndRemove(level, missing);
+        // The standins went; the ghost, which names no prototype, stays with what is not a standin.
+        EXPECT_EQ(Children(level), "L1 D_Ghost_3 Lamp");
+        EXPECT_EQ(Children(*l1), "L_3");
+        EXPECT_EQ(l3->GetFirstChild(), nullptr);
+        EXPECT_EQ(ghost->GetFirstChild(), nullptr);
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_STREQ(missing[0].c_str(),
+                     "PrototypeName: (                         Ghost) Node (                     D_Ghost_3)");
+
+        struct Case
+        {
+            const char* identifier;
+            const char* prototype;
+            mlVector3D at;
+            int lod;
+            const char* culler;
+        };
+        const Case cases[] = {
+            {"IncidentalInfo_12", "Chair", mlVector3D(1, 2, 3), 0, "Normal"},
+            // L_3 lies below L1: the group nearest the root wins.
+            {"IncidentalInfo_7", "Chair", mlVector3D(10, 0, 1), 1, "Normal"},
+            // The table's tree is made from its first standin, its template from the default record.
+            {"IncidentalInfo_1", "Table", mlVector3D(0, 5, 0), 0, "Plain"},
+            // The stool's prototype is made from its record alone.
+            {"IncidentalInfo_2", "Stool", mlVector3D(0, 0, 2), 0, "Spinner"},
+            // Under the ghost, placed through it.
+            {"IncidentalInfo_9", "Chair", mlVector3D(4, 0, 0), 0, "Normal"},
+        };
+        ASSERT_EQ(scene.ObjectCount(), 5);
+        for (int i = 0; i < 5; ++i)
+        {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.identifier);
+            const ovIncidentalObject& object = *scene.Object(i);
+            EXPECT_TRUE(object.IsActive());
+            EXPECT_STREQ(object.m_prototypeIdentifier.c_str(), c.identifier);
+            ASSERT_NE(scene.Prototype(object.m_prototypeIndex), nullptr);
+            EXPECT_STREQ(scene.Prototype(object.m_prototypeIndex)->GetName(), c.prototype);
+            EXPECT_EQ(ovTest::Text(object.m_transform.GetTranslation()), ovTest::Text(c.at));
+            EXPECT_EQ(ovTest::Text(object.m_body.GetPosition()), ovTest::Text(c.at));
+            EXPECT_EQ(object.m_lodIndex, c.lod);
+            ASSERT_NE(scene.LogicSet().CullLogic(object.m_cullerIndex), nullptr);
+            EXPECT_STREQ(scene.LogicSet().CullLogic(object.m_cullerIndex)->GetName().c_str(), c.culler);
+        }
+
+        const ovIncidentalPrototype& chairPrototype = *scene.Prototype(0);
+        // The standin's information node moved to the front of the prototype's tree, renamed.
+        ASSERT_NE(chairPrototype.m_scene, nullptr);
+        EXPECT_EQ(Children(*chairPrototype.m_scene), "IncidentalInfo_12 seat");
+        const ovIncidentalPrototype& table = *scene.Prototype(1);
+        ASSERT_NE(table.m_scene, nullptr);
+        EXPECT_EQ(table.m_scene->GetParent(), nullptr);
+        EXPECT_STREQ(table.m_scene->GetName(), "D_Table_1");
+        // At the origin, not where its standin stood.
+        EXPECT_EQ(table.m_scene->GetLocalToParentTransform(), nullptr);
+        EXPECT_EQ(table.m_template.m_body.GetMass(), 6.0f);
+        ASSERT_EQ(scene.PrototypeCount(), 3);
+        const ovIncidentalPrototype& stool = *scene.Prototype(2);
+        ASSERT_NE(stool.m_scene, nullptr);
+        EXPECT_EQ(Children(*stool.m_scene), "leg");
+        EXPECT_EQ(stool.m_template.m_body.GetMass(), 2.0f);
+
+        // Written back as records with their LODs and identifiers.
+        dkDatabase written;
+        scene.Write(written);
+        ASSERT_EQ(written.GetObjectCount(), 5);
+        const dkObject& second = *written.GetObject(2);
+        EXPECT_EQ(utGather(second, "LodIndex", -1), 1);
+        EXPECT_STREQ(utGather(second, "PrototypeIdentifier", kswString()).c_str(), "IncidentalInfo_7");
+        EXPECT_STREQ(utGather(second, "Culler", kswString()).c_str(), "Normal");
+        scene.DestroyAllObjects();
+    }
+    spSceneNodeFactory::Shutdown();
 }

@@ -105,6 +105,16 @@ TEST_F(ovIncidentalSceneInGameTest, TheTablesHoldEveryNameInOrderAndTheBuiltLogi
     // Without placeholders an unknown name names no logic, and no combustion logic is registered.
     EXPECT_EQ(logics.CullLogic(logics.FindCuller("Fancy")), nullptr);
     EXPECT_EQ(logics.CombustionLogic(logics.FindReactor(ovIncidentalEvent_Combustion, "Normal")), nullptr);
+    // The debris logics of this scene, each under its name in the update list, apart from the
+    // collision logics of the same names.
+    for (const char* name : {"Gib", "FlamingGib", "CrumbleGib", "TimedGib", "TimedSkeeter", "Physics", "Skeeter",
+                             "PaperFloat", "GibLongLife", "BuildingRubble"})
+    {
+        const ovIncidentalUpdateLogic* logic = logics.UpdateLogic(logics.FindUpdater(name));
+        ASSERT_NE(logic, nullptr) << name;
+        EXPECT_STREQ(logic->GetName().c_str(), name);
+    }
+    EXPECT_EQ(logics.CollisionLogic(logics.FindReactor(ovIncidentalEvent_Collision, "BuildingRubble")), nullptr);
     EXPECT_EQ(m_scene->SpareObjectCount(), 64);
     EXPECT_TRUE(ovIncidentalObjectFactory::IsStarted());
     EXPECT_TRUE(m_scene->IsStarted());

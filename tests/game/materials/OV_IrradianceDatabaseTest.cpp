@@ -114,7 +114,7 @@ TEST_F(ovIrradianceDatabaseSerialiseTest, RoundTripsLayersAndAppendsWhenReading)
 
 TEST_F(ovIrradianceDatabaseSerialiseTest, ReadsATextSceneFileWithItsLights)
 {
-    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/irradiance_database/database.stxt");
+    std::ifstream file(std::string(ORV_SOURCE_DIR "/tests/data/fuzz/irradiance_database/database.stxt"));
     std::stringstream text;
     text << file.rdbuf();
     spSceneNodeFactory::Startup();

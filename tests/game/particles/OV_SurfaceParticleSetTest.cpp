@@ -10,6 +10,7 @@
 #include "tools/OV_SurfaceParticleWriter.h"
 
 #include "animation/BK_AnimationManager.h"
+#include "platform/host/HOST_Image.h"
 #include "render/scene/SP_Scene.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
@@ -144,6 +145,47 @@ TEST_F(ovSurfaceParticleSetTest, AToolMadeFileReadsBackInBothForms)
             EXPECT_FLOAT_EQ(got.m_normals[i].y, -1.0f);
         }
     }
+}
+
+TEST_F(ovSurfaceParticleSetTest, PointsTakeTheTexelsOfAPngPictureAtTheirTextureCoordinates)
+{
+    // Rows from the top, red in the low byte: red, green over blue, white (half transparent).
+    const uint32_t rgba[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80FFFFFFu};
+    const std::string path = (m_top / "host" / "quadrants.png").string();
+    ASSERT_TRUE(host::WritePng(path.c_str(), 2, 2, rgba));
+    ovSurfaceParticleWriter::Picture picture;
+    kswString error;
+    ASSERT_TRUE(ovSurfaceParticleWriter::ReadPicture(path.c_str(), picture, error)) << error.c_str();
+    ASSERT_EQ(picture.m_width, 2);
+    ASSERT_EQ(picture.m_height, 2);
+    EXPECT_EQ(picture.m_texels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80FFFFFFu}));
+
+    // A unit square whose texture coordinates are its x and y: v runs up, the picture's rows down.
+    const char* const c_mapped = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                 "f 1/1 2/2 3/3 4/4\n";
+    ovSurfaceParticleSet made;
+    ASSERT_TRUE(ovSurfaceParticleWriter::Build({{"Riduri", "", c_mapped, 40, true, &picture}}, {}, made, error))
+        << error.c_str();
+    const ovSurfacePositionData& data = made.GetSurfaceElement(0).GetSurfaceParticleData(0);
+    ASSERT_EQ(data.GetCount(), 40);
+    int quadrants[4] = {};
+    for (int i = 0; i < data.GetCount(); ++i)
+    {
+        const mlVector3D& p = data.m_positions[static_cast<size_t>(i)];
+        const int column = p.x < 0.5f ? 0 : 1;
+        const int row = p.y < 0.5f ? 1 : 0;
+        EXPECT_EQ(data.m_colours[static_cast<size_t>(i)], picture.m_texels[static_cast<size_t>(row * 2 + column)])
+            << p.x << ", " << p.y;
+        ++quadrants[row * 2 + column];
+    }
+    for (int count : quadrants)
+        EXPECT_GT(count, 0);
+
+    // What is not a PNG is refused, naming the file.
+    Write("host/not.png", "not a picture");
+    const std::string bad = (m_top / "host" / "not.png").string();
+    EXPECT_FALSE(ovSurfaceParticleWriter::ReadPicture(bad.c_str(), picture, error));
+    EXPECT_NE(std::string(error.c_str()).find(bad + ": not a PNG"), std::string::npos) << error.c_str();
 }
 
 TEST_F(ovSurfaceParticleSetTest, TheTextFileIsReadOnlyWhenTheBinaryOneFails)

@@ -383,7 +383,23 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             b = texel;
     ASSERT_NE(a, b);
     auto channel = [](uint32_t colour, int c) { return static_cast<int>(colour >> (8 * c) & 0xFF); };
-    auto onFloor = [&](uint32_t pixel)
+    // The level's depth fog (tools/levels/demo/environment.tdb): six layers of grey 0.5 from 10 to 40 units
+    // out at alphas up to 0.08, in the white clouds texture whose alpha varies. Each layer in front of a
+    // pixel moves it towards the grey by at most its alpha: a pixel of colour c shows c (1 - f) + g f, the
+    // same f in every channel, f at most 1 - (1 - 0.08 / 6) (1 - 0.16 / 6) ... (1 - 0.08) < 0.26.
+    const float fogGrey = 125.0f; // 127 as the GS modulates it by a white texel
+    const float fogMost = 0.26f;
+    auto unfogged = [&](uint32_t pixel, float f)
+    {
+        uint32_t clear = 0xFF000000u;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float value = (static_cast<float>(channel(pixel, c)) - fogGrey * f) / (1.0f - f);
+            clear |= static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(value)), 0, 255)) << (8 * c);
+        }
+        return clear;
+    };
+    auto onFloorUnfogged = [&](uint32_t pixel)
     {
         const float t = static_cast<float>(channel(pixel, 0) - channel(b, 0)) /
                         static_cast<float>(channel(a, 0) - channel(b, 0));
@@ -393,6 +409,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             if (std::abs(channel(pixel, c) - (t * channel(a, c) + (1.0f - t) * channel(b, c))) > 3.0f)
                 return false;
         return true;
+    };
+    auto onFloor = [&](uint32_t pixel)
+    {
+        for (float f = 0.0f; f <= fogMost; f += 0.01f)
+            if (onFloorUnfogged(unfogged(pixel, f)))
+                return true;
+        return false;
     };
     auto near = [&](uint32_t pixel, uint32_t texel)
     {
@@ -465,6 +488,24 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(agentLeft, width / 3);
     EXPECT_LT(agentRight, 2 * width / 3);
 
+    // The crates and the barrel the last frame drew show the level's texture where their centres project.
+    int incidentals = 0;
+    const std::string incidentalLine = "ovLevelManager -- the incidental \"";
+    for (size_t at = trace.find(incidentalLine); at != std::string::npos; at = trace.find(incidentalLine, at + 1))
+    {
+        char name[32] = {};
+        float px = 0.0f;
+        float py = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + incidentalLine.size(), "%31[^\"]\" shows at (%f, %f)", name, &px, &py),
+                  3);
+        if (px < 0.0f || py < 0.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height))
+            continue;
+        EXPECT_TRUE(onFloor(pixelAt(px, py))) << name << " at " << px << ", " << py << ": " << std::hex << pixelAt(px, py);
+        EXPECT_FALSE(isAgent(pixelAt(px, py))) << name;
+        ++incidentals;
+    }
+    EXPECT_GE(incidentals, 2) << trace;
+
     // The head-up display: its gauges, portrait, lives and score at the top left, the radar at the bottom
     // left, the weapons with their gauges and the smart bombs at the bottom right. The floor check leaves
     // them out.
@@ -475,11 +516,28 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     };
     // The sky: the demo's environment (tools/levels/demo/environment.tdb) clears the views to red 0.12,
     // green 0.18 and blue 0.32.
+    // Under the fog's share f (the least-squares fit over the three channels) of the grey.
     const uint32_t skyColour = 0xFF000000u | 81u << 16 | 45u << 8 | 30u;
+    auto skyFog = [&](uint32_t pixel)
+    {
+        float across = 0.0f;
+        float along = 0.0f;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float towards = fogGrey - static_cast<float>(channel(skyColour, c));
+            across += (static_cast<float>(channel(pixel, c)) - static_cast<float>(channel(skyColour, c))) * towards;
+            along += towards * towards;
+        }
+        return across / along;
+    };
     auto isSky = [&](uint32_t pixel)
     {
+        const float f = skyFog(pixel);
+        if (f < -0.02f || f > fogMost + 0.02f)
+            return false;
         for (int c = 0; c < 3; ++c)
-            if (std::abs(channel(pixel, c) - channel(skyColour, c)) > 3)
+            if (std::abs(static_cast<float>(channel(pixel, c)) -
+                         (static_cast<float>(channel(skyColour, c)) * (1.0f - f) + fogGrey * f)) > 3.5f)
                 return false;
         return true;
     };
@@ -497,6 +555,23 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(horizon, height / 5);
     EXPECT_LT(horizon, height / 2);
     EXPECT_TRUE(isSky(pixels[static_cast<size_t>(width - 1)])) << std::hex << pixels[static_cast<size_t>(width - 1)];
+    // The fog's plaques lie over the sky: without them no pixel of it is lighter than the clear colour; with
+    // them the clouds' brighter texels lift hundreds of pixels by more than 4 % towards the grey.
+    {
+        int sky = 0;
+        int fogged = 0;
+        for (int py = 0; py < horizon; ++py)
+            for (int px = width / 2; px < width; ++px)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                if (inHud(px, py) || !isSky(pixel))
+                    continue;
+                ++sky;
+                fogged += skyFog(pixel) > 0.04f ? 1 : 0;
+            }
+        EXPECT_GT(sky, width * horizon / 8);
+        EXPECT_GT(fogged, 100) << "of " << sky;
+    }
     // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
     // middle: from well above the horizon down to it each column shows the texture's texels.
     for (int px = width / 2 + width / 16; px < width / 2 + width / 4; px += 8)
@@ -980,6 +1055,66 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         EXPECT_GE(seen[0], 1) << "no capture of the weapon pick-up before the walk";
         EXPECT_GE(seen[1], 1) << "no capture of the health pick-up before the walk";
+    }
+
+    // The first shot's muzzle light, a point light of the floor's lighting domain 5 units round the gun,
+    // lasting a quarter of a second: the floor draws its attenuation pass while the light reaches it. The
+    // player stands still from the first press to the turn, so the capture before the press and the first
+    // one at least 4 steps after it (the light still fading) show the same floor. In the lit one the floor
+    // round the player's feet, at the bottom of the frame, shows its texels lightened alike in every
+    // channel (the light is grey), while the floor far ahead keeps them; a capture before the light shows
+    // no such pixels.
+    {
+        const std::vector<int> presses = LevelFirePresses();
+        ASSERT_FALSE(presses.empty());
+        const int press = presses.front();
+        const int before = press / 10 * 10;
+        const int lit = (press + 8 + 9) / 10 * 10;
+        ASSERT_LE(lit, press + 16) << "no capture while the light burns";
+        auto readFrame = [&](int refresh, std::vector<uint32_t>& into)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            int w = 0;
+            int h = 0;
+            into.assign(1024 * 1024, 0u);
+            return host::ReadPng((m_top / "capture" / name).c_str(), into.data(), into.size(), w, h) && w == width &&
+                   h == height;
+        };
+        std::vector<uint32_t> dark;
+        std::vector<uint32_t> unlit;
+        std::vector<uint32_t> bright;
+        ASSERT_TRUE(readFrame(before, dark));
+        ASSERT_TRUE(readFrame(before + 10, unlit));
+        ASSERT_TRUE(readFrame(lit, bright));
+        // The fraction of the band's floor pixels (as the dark capture shows them) that are lightened.
+        auto lightened = [&](const std::vector<uint32_t>& frame, int top, int bottom)
+        {
+            int floor = 0;
+            int lighter = 0;
+            for (int py = top; py < bottom; ++py)
+                for (int px = 0; px < width; ++px)
+                {
+                    const size_t at = static_cast<size_t>(py * width + px);
+                    if (inHud(px, py) || !onFloor(dark[at]))
+                        continue;
+                    ++floor;
+                    int least = 255;
+                    int most = -255;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const int d = channel(frame[at], c) - channel(dark[at], c);
+                        least = std::min(least, d);
+                        most = std::max(most, d);
+                    }
+                    lighter += least >= 12 && most <= 100 && most - least <= 16 ? 1 : 0;
+                }
+            return floor > 0 ? static_cast<float>(lighter) / static_cast<float>(floor) : 0.0f;
+        };
+        const int nearTop = height * 3 / 4;
+        EXPECT_GT(lightened(bright, nearTop, height), 0.5f) << "capture " << lit;
+        EXPECT_LT(lightened(bright, height / 4, height / 2), 0.02f) << "capture " << lit;
+        EXPECT_LT(lightened(unlit, nearTop, height), 0.02f) << "capture " << before + 10;
     }
 }
 

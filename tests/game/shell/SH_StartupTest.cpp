@@ -35,7 +35,7 @@ TEST_F(shStartupTest, ALevelFileHoldingABspWorldReadsIntoTheTree)
     shPlatformPreStartup();
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
-    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/tests/data/gbsp_floor.stxt", std::ios::binary);
+    std::ifstream file(std::string(ORV_SOURCE_DIR "/tests/data/gbsp_floor.stxt"), std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     ASSERT_FALSE(bytes.str().empty());

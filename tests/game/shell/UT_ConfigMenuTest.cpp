@@ -34,7 +34,7 @@ protected:
         hrTest::Folder::SetUp();
         padPorts::Reset();
         ovInputConfigUtil::InitConfigMaps();
-        std::ifstream disc(std::string(ORV_SOURCE_DIR) + "/disc/ORV2/INPUTMAP/PS2.TSM", std::ios::binary);
+        std::ifstream disc(std::string(ORV_SOURCE_DIR "/disc/ORV2/INPUTMAP/PS2.TSM"), std::ios::binary);
         ASSERT_TRUE(disc.good());
         std::stringstream map;
         map << disc.rdbuf();
@@ -210,7 +210,7 @@ TEST_F(utConfigMenuTest, TheRunScriptCommitsTheSecondSectionAtAnyFrameTime)
         hostClock::SetVBlankRate(50, 1);
         padPorts::Reset();
         char error[256] = {};
-        ASSERT_TRUE(padPorts::LoadScriptFile((std::string(ORV_SOURCE_DIR) + "/tools/run.pad").c_str(), error,
+        ASSERT_TRUE(padPorts::LoadScriptFile((std::string(ORV_SOURCE_DIR "/tools/run.pad")).c_str(), error,
                                              sizeof(error)))
             << error;
         padPorts::SetConnected(0, true);

@@ -43,7 +43,7 @@ protected:
         ilPort::ClearRegistries();
         ovInputConfigUtil::InitConfigMaps();
         m_config = std::make_unique<shGameConfig>();
-        std::ifstream disc(std::string(ORV_SOURCE_DIR) + "/disc/ORV2/INPUTMAP/PS2.TSM", std::ios::binary);
+        std::ifstream disc(std::string(ORV_SOURCE_DIR "/disc/ORV2/INPUTMAP/PS2.TSM"), std::ios::binary);
         ASSERT_TRUE(disc.good());
         std::stringstream map;
         map << disc.rdbuf();

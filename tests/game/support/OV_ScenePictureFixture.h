@@ -1,8 +1,8 @@
 #pragma once
 // A scene view drawn through a whole console device and the GS model: `Draw` renders the display,
-// then draws under the rendering info of that render and returns the picture on display (the device
-// stays up: screen positions depend on its display mode; a test that needs it earlier, say to make
-// meshes, starts it itself with StartWithFormat(4)); `At` gives the pixel at a world point. With
+// then draws under the rendering info of that render and returns the picture on display (the device,
+// started by the first `Draw` unless the test started it, stays up: screen positions depend on its
+// display mode); `At` gives the pixel at a world point. With
 // ORV_WRITE_GOLDEN set (a folder), each drawn picture is written there for a person to see.
 
 #include "game/materials/OV_RenderingInfo.h"

@@ -1,6 +1,7 @@
 #include "game/weapons/OV_ProjectileCollisionHandler.h"
 
 #include "tests/game/support/OV_EventLog.h"
+#include "tests/game/support/OV_PlayerPadFixture.h"
 #include "tests/game/support/OV_RecordingBody.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_TestWeapons.h"
@@ -11,6 +12,7 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/core/OV_DependancyManager.h"
+#include "game/creatures/OV_ScriptRoutines.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/nodes/PL_CollisionNode.h"
@@ -233,6 +235,72 @@ TEST_F(ovProjectileCollisionHandlerTest, ACreatureWithoutABodyIsHitWithoutNodes)
     EXPECT_EQ(m_projectile->m_impacts, (Strings{"creature sound", "creature effect"}));
     EXPECT_EQ(m_projectile->m_lastEvent.m_hitNode, nullptr);
     EXPECT_EQ(m_projectile->m_lastEvent.m_hitCollisionNode, nullptr);
+}
+
+// A shot of the bolt meeting the body of the player in play (collision type 2), whose roll the
+// player creature times.
+class ovProjectileCollisionHandlerPlayerTest : public ovTest::WeaponFixtureOn<ovTest::PlayerPadFixture>
+{
+protected:
+    void SetUp() override
+    {
+        ovTest::WeaponFixtureOn<ovTest::PlayerPadFixture>::SetUp();
+        UseFolderAgain();
+        ovTest::g_weaponOptions.m_collision = 1;
+        ovTest::TestProjectileManager* manager =
+            StartBolt(ovTest::PrototypeText({{-1, 0.0f, 0.0f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}}), 1, 1);
+        m_weapon = manager->GetWeapon(&m_shooter, 0, nullptr);
+        m_projectile = static_cast<ovTest::TestProjectile*>(manager->FindProjectile(1));
+    }
+
+    void HitThePlayer()
+    {
+        m_projectile->m_impacts.clear();
+        m_projectile->Setup(m_weapon, mlVector3D(1.0f, 2.0f, 3.0f), c_alongY);
+        plxCollisionNode::ObjectCollisionData data{};
+        data.m_node = m_projectile->GetCollisionNode();
+        data.m_position = mlVector3D(7.0f, 8.0f, 9.0f);
+        data.m_normal = mlVector3D(1.0f, 0.0f, 0.0f);
+        data.m_otherUserData = static_cast<ovCreatureBase*>(m_player.get());
+        data.m_otherType = 2;
+        m_projectile->GetCollisionHandler()->HandleObjectCollision(&data);
+    }
+
+    ovTest::RecordingCreature m_shooter;
+    ovWeaponBase* m_weapon = nullptr;
+    ovTest::TestProjectile* m_projectile = nullptr;
+};
+
+TEST_F(ovProjectileCollisionHandlerPlayerTest, AShotPassesThePlayerOnlyWhileItsRollCounts)
+{
+    ASSERT_EQ(ovScriptRoutines::GetPlayer(), m_player.get());
+    const struct
+    {
+        bool rolling;
+        float timer;
+        bool hit;
+    } c_cases[] = {{false, 0.0f, true}, {false, 0.8f, true}, {true, 0.8f, false},
+                   {true, 0.5f, true},  {true, 0.3f, false}, {true, -0.1f, true}};
+    for (const auto& c : c_cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.rolling ? "rolling, timer " : "standing, timer ") << c.timer);
+        if (c.rolling)
+            m_body->Dodge(mlVector3D(1.0f, 0.0f, 0.0f));
+        m_player->SetDodgeTimer(c.timer);
+        HitThePlayer();
+        m_body->EndDodge();
+        if (!c.hit)
+        {
+            EXPECT_TRUE(m_projectile->m_impacts.empty());
+            EXPECT_EQ(m_projectile->GetState(), ovProjectileState_InFlight);
+            ExpectNear(m_projectile->GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f));
+            continue;
+        }
+        EXPECT_EQ(m_projectile->m_impacts, (Strings{"creature sound", "creature effect"}));
+        EXPECT_EQ(m_projectile->m_lastEvent.m_collisionType, 2u);
+        EXPECT_EQ(m_projectile->m_lastEvent.m_hitNode, m_player->GetNode());
+        EXPECT_EQ(m_projectile->GetState(), ovProjectileState_Free);
+    }
 }
 
 // A burn set that notes its marks.

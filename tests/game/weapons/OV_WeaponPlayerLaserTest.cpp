@@ -26,7 +26,7 @@ namespace
 
 std::string SourceFile(const char* path)
 {
-    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ifstream file(std::string(ORV_SOURCE_DIR "/") + path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

@@ -352,7 +352,7 @@ TEST_F(spRenderDevice_PlayStation2DrawingTest, ADithered16BitFrameMatchesItsGold
         ASSERT_TRUE(host::WritePng(out, picture->width, picture->height, picture->pixels));
         GTEST_SKIP() << "golden image written to " << out;
     }
-    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/dithered16.png";
+    const std::string path = std::string(ORV_SOURCE_DIR "/tests/data/dithered16.png");
     std::vector<uint32_t> golden(640 * 448);
     int width = 0;
     int height = 0;

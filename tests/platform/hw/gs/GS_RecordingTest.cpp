@@ -50,7 +50,7 @@ std::vector<uint8_t> ReadFile(const std::string& path)
 
 std::string MenuPath()
 {
-    return std::string(ORV_SOURCE_DIR) + "/tests/data/gs_menu.gsrec";
+    return std::string(ORV_SOURCE_DIR "/tests/data/gs_menu.gsrec");
 }
 
 uint64_t Xyz(int x, int y, uint32_t z = 0)
@@ -169,7 +169,7 @@ TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsAn
 {
     for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec"})
     {
-        const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_SOURCE_DIR) + "/tests/data/" + name);
+        const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_SOURCE_DIR "/tests/data/") + name);
         ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << name << ": " << m_recording->Error();
         ASSERT_GE(m_recording->Frames(), 1) << name;
         std::vector<uint8_t> first;

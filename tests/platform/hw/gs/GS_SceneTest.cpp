@@ -25,7 +25,7 @@ TEST(gsSceneTest, TheTestSceneMatchesItsGoldenImage)
     auto picture = std::make_unique<gsPicture>();
     ASSERT_TRUE(gsReadDisplayedPicture(*picture));
 
-    std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/gs_scene.png";
+    std::string path = std::string(ORV_SOURCE_DIR "/tests/data/gs_scene.png");
     std::vector<uint32_t> golden(gsScene::c_width * gsScene::c_height);
     int width = 0, height = 0;
     ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;

@@ -449,7 +449,7 @@ TEST_F(spShaderAssemblyTest, ACubeClippedAgainstTheGuardBandAndTheNearPlaneMatch
         for (uint32_t x = 0; x < c_width; ++x)
             picture[y * c_width + x] = Pixel(x, y) | 0xFF000000u;
     WritePicture("clipped");
-    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/vu1_clipped_cube.png";
+    const std::string path = std::string(ORV_SOURCE_DIR "/tests/data/vu1_clipped_cube.png");
     std::vector<uint32_t> golden(c_width * c_height);
     int width = 0, height = 0;
     ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;

@@ -173,7 +173,7 @@ protected:
             EXPECT_TRUE(host::WritePng(path.c_str(), c_width, c_height, picture.data())) << path;
             return;
         }
-        const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/vu1_" + name + ".png";
+        const std::string path = std::string(ORV_SOURCE_DIR "/tests/data/vu1_") + name + ".png";
         std::vector<uint32_t> golden(c_width * c_height);
         int width = 0, height = 0;
         ASSERT_TRUE(host::ReadPng(path.c_str(), golden.data(), golden.size(), width, height)) << path;

@@ -226,7 +226,7 @@ TEST_F(spxExtrasPS2DrawingTest, SpritesASplineAndAGridMatchTheirGoldenImage)
     grid->SetSteps(5, 5);
     grid->SetColor(spColorFromPacked(c_yellow));
     auto picture = Draw();
-    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR) + "/tests/data/render_extras.png");
+    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR "/tests/data/render_extras.png"));
 }
 
 } // namespace

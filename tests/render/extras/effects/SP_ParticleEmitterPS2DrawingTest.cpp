@@ -188,7 +188,7 @@ TEST_F(spxParticleEmitterPS2DrawingTest, TheQuadStylesMatchTheirGoldenImage)
     for (int i = 0; i < 5; ++i)
         strip->GetParticleArray()[i].m_age = 0.5f + 0.1f * static_cast<float>(i);
     auto picture = Draw();
-    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR) + "/tests/data/effect_styles.png");
+    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR "/tests/data/effect_styles.png"));
 }
 
 } // namespace

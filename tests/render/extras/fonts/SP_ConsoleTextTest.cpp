@@ -336,7 +336,7 @@ TEST_F(spxText2DPageTest, APageOfTextInTheDebugFont)
     EXPECT_TRUE(ShowsCharacter(*picture, 'C', 320 + 129, 108, Drawn(0xFF00FF00u), 6));
 
     // The whole page as a person looked at it.
-    const std::string golden = std::string(ORV_SOURCE_DIR) + "/tests/data/text2d_page.png";
+    const std::string golden = std::string(ORV_SOURCE_DIR "/tests/data/text2d_page.png");
     std::vector<uint32_t> expected(640 * 448);
     int width = 0;
     int height = 0;
