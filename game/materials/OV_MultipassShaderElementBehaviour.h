@@ -47,6 +47,9 @@ public:
     // The query mask of this frame for the surface: bit 31 and the bits of the queries that answer true.
     uint32_t QueryMask(spMeshSurface& surface) const;
     spMeshElementBehaviour* Clone() const override;
+    // The behaviour when it is a multipass one, else null. Element behaviours carry no type: the
+    // multipass ones alive are recorded.
+    static ovMultipassShaderElementBehaviour* Cast(spMeshElementBehaviour* behaviour);
 
 private:
     PassParameters* m_passes;
