@@ -90,7 +90,7 @@ spTexture* g_textures[2] = {};
 // A unit triangle (two elements, the second in the texture) named as given under the parent.
 void AddMesh(spSceneNode& parent, const char* name, spTexture* texture, const spColor& diffuse)
 {
-    spVertexSet* set = g_device->CreateVertexSet(3, spVertexSet::Position | spVertexSet::Normal);
+    spVertexSet* set = spTest::MakeMemoryVertexSet(3, spVertexSet::Position | spVertexSet::Normal);
     set->InitialiseDefaultAttributes();
     {
         spVertexIteratorGroup vertices(*set, spVertexSet::Write);
@@ -158,6 +158,14 @@ void Setup()
     fuzz::HostFolder::Write("t.tdb", reinterpret_cast<const uint8_t*>(c_types), sizeof(c_types) - 1);
     fuzz::HostFolder::Write("a.tdb", reinterpret_cast<const uint8_t*>(c_rules), sizeof(c_rules) - 1);
     Apply();
+    // And what databases that do not load, empty or damaged, make once.
+    static const uint8_t c_damaged[] = "\n";
+    for (size_t bytes : {0, 1})
+    {
+        fuzz::HostFolder::Write("t.tdb", c_damaged, bytes);
+        fuzz::HostFolder::Write("a.tdb", c_damaged, bytes);
+        Apply();
+    }
 }
 
 } // namespace
