@@ -90,7 +90,7 @@ spTexture* g_textures[2] = {};
 // A unit triangle (two elements, the second in the texture) named as given under the parent.
 void AddMesh(spSceneNode& parent, const char* name, spTexture* texture, const spColor& diffuse)
 {
-    spVertexSet* set = spTest::MakeMemoryVertexSet(3, spVertexSet::Position | spVertexSet::Normal);
+    spVertexSet* set = g_device->CreateVertexSet(3, spVertexSet::Position | spVertexSet::Normal);
     set->InitialiseDefaultAttributes();
     {
         spVertexIteratorGroup vertices(*set, spVertexSet::Write);
@@ -142,6 +142,7 @@ void Setup()
     fuzz::HostFolder::Make("material-databases");
     kswSetTraceMask(0);
     g_device = new spTest::TestRenderDevice;
+    spTest::UseMemoryVertexSets(*g_device);
     g_random = new shRandom;
     g_textures[0] = new spTexture("metalPlate", "metalPlate");
     g_textures[1] = new spTexture("REFLwater", "REFLwater");
