@@ -8,24 +8,15 @@
 
 #include "support/KSW_Fatal.h"
 
-#include <unordered_set>
-
-namespace
-{
-
-// Never destroyed: behaviours of static scenes may go after it otherwise.
-std::unordered_set<const spMeshElementBehaviour*>& Alive()
-{
-    static auto* s_alive = new std::unordered_set<const spMeshElementBehaviour*>;
-    return *s_alive;
-}
-
-} // namespace
+ovMultipassShaderElementBehaviour* ovMultipassShaderElementBehaviour::s_firstAlive = nullptr;
 
 ovMultipassShaderElementBehaviour::ovMultipassShaderElementBehaviour(int maxPasses, int queryCount)
     : m_maxPasses(maxPasses > 0 ? maxPasses : 0), m_queryCount(queryCount > 0 ? queryCount : 0)
 {
-    Alive().insert(this);
+    m_nextAlive = s_firstAlive;
+    if (s_firstAlive != nullptr)
+        s_firstAlive->m_previousAlive = this;
+    s_firstAlive = this;
     m_passCount = m_maxPasses > 0 ? 1 : 0;
     m_passes = new PassParameters[static_cast<size_t>(m_maxPasses)];
     for (int i = 0; i < m_maxPasses; ++i)
@@ -37,16 +28,25 @@ ovMultipassShaderElementBehaviour::ovMultipassShaderElementBehaviour(int maxPass
 
 ovMultipassShaderElementBehaviour::~ovMultipassShaderElementBehaviour()
 {
-    Alive().erase(this);
+    if (m_previousAlive != nullptr)
+        m_previousAlive->m_nextAlive = m_nextAlive;
+    else
+        s_firstAlive = m_nextAlive;
+    if (m_nextAlive != nullptr)
+        m_nextAlive->m_previousAlive = m_previousAlive;
     delete[] m_passes;
     delete[] m_queries;
 }
 
 ovMultipassShaderElementBehaviour* ovMultipassShaderElementBehaviour::Cast(spMeshElementBehaviour* behaviour)
 {
-    return behaviour != nullptr && Alive().count(behaviour) != 0
-               ? static_cast<ovMultipassShaderElementBehaviour*>(behaviour)
-               : nullptr;
+    for (ovMultipassShaderElementBehaviour* alive = s_firstAlive; alive != nullptr && behaviour != nullptr;
+         alive = alive->m_nextAlive)
+    {
+        if (alive == behaviour)
+            return alive;
+    }
+    return nullptr;
 }
 
 void ovMultipassShaderElementBehaviour::SetPassCount(int n)
