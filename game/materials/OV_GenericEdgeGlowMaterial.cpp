@@ -116,6 +116,11 @@ void ovEdgeGlowMaterialParameters::Gather(const dkObject& record)
     m_textureScrollV = utGather(record, "TextureScrollV", 0.0f);
 }
 
+ovMaterialParameters* ovEdgeGlowMaterialParameters::CreationMethod(const ovMaterialRegisteredType& type)
+{
+    return new ovEdgeGlowMaterialParameters(&type);
+}
+
 // ovGenericEdgeGlow
 
 ovGenericEdgeGlow::ovGenericEdgeGlow() = default;

@@ -32,6 +32,9 @@ public:
     // "TextureScrollU", "TextureScrollV"; a missing field takes its default (flicker speed 1).
     void Gather(const dkObject& record) override;
 
+    // A new set of the kind with the constructor's values.
+    static ovMaterialParameters* CreationMethod(const ovMaterialRegisteredType& type);
+
     spColor m_interiorColor[2] = {spColorWhite, spColorWhite};
     spColor m_exteriorColor[2] = {spColorWhite, spColorWhite};
     float m_interiorRadius = 0.0f;

@@ -17,7 +17,8 @@ class ovMeshElementSelection;
 struct ovMaterialRegisteredType
 {
     using CreationMethod = ovMaterialParameters* (*)(const ovMaterialRegisteredType& type);
-    using ApplyFunction = void (*)(spSceneNode& node, const ovMaterialParameters& parameters,
+    // Parameters may be null (the kind's defaults); selection may be null (every element).
+    using ApplyFunction = void (*)(spSceneNode& node, const ovMaterialParameters* parameters,
                                    const ovMeshElementSelection* selection);
 
     kswString m_name; // also the type name of the kind's parameter records
@@ -39,6 +40,7 @@ public:
     virtual void Gather(const dkObject& record);
 
     const kswString& MaterialIdentifier() const { return m_identifier; }
+    void SetMaterialIdentifier(const kswString& identifier) { m_identifier = identifier; }
     // Only for a set made with a kind.
     const ovMaterialRegisteredType& GetRegisteredType() const { return *m_registeredType; }
     // The kind, or null.

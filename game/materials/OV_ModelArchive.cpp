@@ -1,5 +1,7 @@
 #include "game/materials/OV_ModelArchive.h"
 
+#include "game/actors/animation/OV_AnimationManager.h"
+#include "game/materials/OV_MaterialAssignmentArchive.h"
 #include "game/materials/OV_TextureGroupUtil.h"
 #include "game/particles/OV_SceneNodeUtil.h"
 
@@ -112,10 +114,15 @@ int ovModelArchive::LoadSource(ovModelDescription& description)
         options &= ~c_withoutOptions;
     if (description.Has(ovModelDescription::Flag_MaterialSynthesis))
     {
-        // The material assignment archive sets the vertex-set attributes before the first pass and
-        // synthesises its materials between the two; until it exists only the passes run.
+        // The creature archive sets the vertex-set attributes before the first pass and synthesises
+        // its materials between the two.
+        ovMaterialAssignmentArchive* materials = ovAnimationManager::GetMaterialAssignmentArchive();
+        if (materials != nullptr)
+            materials->AssignVertexSetAttributes(*root, description.m_name);
         if ((options & 0x2) != 0)
             spSceneOptimiser::Optimise(root, 3);
+        if (materials != nullptr)
+            materials->InitialiseMaterialSynthesis(*root, description.m_name);
         if ((options & ~0x2u) != 0)
             spSceneOptimiser::Optimise(root, options & ~0x2u);
     }

@@ -8,9 +8,15 @@
 
 #include "support/KSW_Fatal.h"
 
+ovMultipassShaderElementBehaviour* ovMultipassShaderElementBehaviour::s_firstAlive = nullptr;
+
 ovMultipassShaderElementBehaviour::ovMultipassShaderElementBehaviour(int maxPasses, int queryCount)
     : m_maxPasses(maxPasses > 0 ? maxPasses : 0), m_queryCount(queryCount > 0 ? queryCount : 0)
 {
+    m_nextAlive = s_firstAlive;
+    if (s_firstAlive != nullptr)
+        s_firstAlive->m_previousAlive = this;
+    s_firstAlive = this;
     m_passCount = m_maxPasses > 0 ? 1 : 0;
     m_passes = new PassParameters[static_cast<size_t>(m_maxPasses)];
     for (int i = 0; i < m_maxPasses; ++i)
@@ -22,8 +28,25 @@ ovMultipassShaderElementBehaviour::ovMultipassShaderElementBehaviour(int maxPass
 
 ovMultipassShaderElementBehaviour::~ovMultipassShaderElementBehaviour()
 {
+    if (m_previousAlive != nullptr)
+        m_previousAlive->m_nextAlive = m_nextAlive;
+    else
+        s_firstAlive = m_nextAlive;
+    if (m_nextAlive != nullptr)
+        m_nextAlive->m_previousAlive = m_previousAlive;
     delete[] m_passes;
     delete[] m_queries;
+}
+
+ovMultipassShaderElementBehaviour* ovMultipassShaderElementBehaviour::Cast(spMeshElementBehaviour* behaviour)
+{
+    for (ovMultipassShaderElementBehaviour* alive = s_firstAlive; alive != nullptr && behaviour != nullptr;
+         alive = alive->m_nextAlive)
+    {
+        if (alive == behaviour)
+            return alive;
+    }
+    return nullptr;
 }
 
 void ovMultipassShaderElementBehaviour::SetPassCount(int n)

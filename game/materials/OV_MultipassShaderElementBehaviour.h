@@ -47,8 +47,14 @@ public:
     // The query mask of this frame for the surface: bit 31 and the bits of the queries that answer true.
     uint32_t QueryMask(spMeshSurface& surface) const;
     spMeshElementBehaviour* Clone() const override;
+    // The behaviour when it is a multipass one, else null. Element behaviours carry no type: the
+    // multipass ones alive are linked in a list (no heap use), walked here.
+    static ovMultipassShaderElementBehaviour* Cast(spMeshElementBehaviour* behaviour);
 
 private:
+    static ovMultipassShaderElementBehaviour* s_firstAlive;
+    ovMultipassShaderElementBehaviour* m_previousAlive = nullptr;
+    ovMultipassShaderElementBehaviour* m_nextAlive = nullptr;
     PassParameters* m_passes;
     int32_t m_passCount = 1;
     int32_t m_maxPasses;

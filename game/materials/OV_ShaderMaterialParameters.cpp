@@ -161,14 +161,14 @@ ovMaterialParameters* ovSimpleShaderMaterialParameters::CreationMethod(const ovM
     return new ovSimpleShaderMaterialParameters(&type);
 }
 
-void ovSimpleShaderMaterialParameters::ApplyToNode(spSceneNode& node, const ovMaterialParameters& parameters,
+void ovSimpleShaderMaterialParameters::ApplyToNode(spSceneNode& node, const ovMaterialParameters* parameters,
                                                    const ovMeshElementSelection* selection)
 {
     spMeshSurface* surface = spMeshSurfaceUtil::DynamicCastToMeshSurface(&node);
-    if (surface == nullptr || HasOtherShader(*surface))
+    if (parameters == nullptr || surface == nullptr || HasOtherShader(*surface))
         return;
     // Both kinds of this apply function are shader sets.
-    static_cast<const ovSimpleShaderMaterialParameters&>(parameters).Apply(*surface, selection);
+    static_cast<const ovSimpleShaderMaterialParameters*>(parameters)->Apply(*surface, selection);
 }
 
 void ovSimpleShaderMaterialParameters::ApplyToTree(spSceneNode& tree,
@@ -176,7 +176,7 @@ void ovSimpleShaderMaterialParameters::ApplyToTree(spSceneNode& tree,
                                                    const ovMeshElementSelection* selection)
 {
     for (spSceneNode* node = &tree; node != nullptr; node = spSceneUtil::GetNextInTreeTraversal(&tree, node))
-        ApplyToNode(*node, parameters, selection);
+        ApplyToNode(*node, &parameters, selection);
 }
 
 void ovSimpleShaderMaterialParameters::ApplyToTree(ovPrototypeSet& prototypes,

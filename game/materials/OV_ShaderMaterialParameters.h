@@ -85,8 +85,8 @@ public:
     // A new set of the kind with pass count 0 (the kind's creation method).
     static ovMaterialParameters* CreationMethod(const ovMaterialRegisteredType& type);
     // The kind's apply function: the parameters on the node when it is a mesh surface whose elements
-    // carry no shader of their own (or a multipass surface's marker).
-    static void ApplyToNode(spSceneNode& node, const ovMaterialParameters& parameters,
+    // carry no shader of their own (or a multipass surface's marker); nothing without parameters.
+    static void ApplyToNode(spSceneNode& node, const ovMaterialParameters* parameters,
                             const ovMeshElementSelection* selection);
     // ApplyToNode on every node of the tree, in pre-order.
     static void ApplyToTree(spSceneNode& tree, const ovSimpleShaderMaterialParameters& parameters,

@@ -60,8 +60,13 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     kswString error;
     Write("host/demo00.stxt", Contents(c_sources / "demo00.stxt"));
     const std::string obj = (c_sources / "demo.obj").string();
+    // The floor in the level's texture, the wall as a surface of its own in "REFLwall".
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
     std::string scene;
-    ASSERT_TRUE(spSceneChunkWriter::Write("demo00.stxt", {{"L0", obj.c_str(), "demo", ""}}, scene, error))
+    ASSERT_TRUE(spSceneChunkWriter::Write("demo00.stxt",
+                                          {{"L0", floor.c_str(), "demo", ""}, {"L0", wall.c_str(), "REFLwall", "wall"}},
+                                          scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo00.sbin", scene}}) == Contents(c_level / "DEMO00.ZIP"));
     // The effects model: placements only.
@@ -80,6 +85,9 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     ASSERT_TRUE(spBtfWriter::WriteFromPng((c_sources / "demo.png").string().c_str(), texture, error))
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "DEMO.BTF"));
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((c_sources / "REFLwall.png").string().c_str(), texture, error))
+        << error.c_str();
+    EXPECT_TRUE(texture == Contents(c_level / "REFLWALL.BTF"));
 
     // The incidentals: a crate and a barrel with their pieces, described by their parameter records,
     // and the objects the level chunk places.
@@ -114,6 +122,12 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
     EXPECT_TRUE(Contents(c_sources / "environment.tdb") == Contents(c_level / "ENVIRONMENT.TDB"));
     EXPECT_TRUE(Contents(c_sources / "environment.tmd") == Contents(c_level / "ENVIRONMENT.TMD"));
+    // The creature material databases and their dictionary, text as well.
+    const fs::path material = c_sources / "material";
+    EXPECT_TRUE(Contents(material / "creaturematerialtype.tdb") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIALTYPE.TDB"));
+    EXPECT_TRUE(Contents(material / "creaturematerialassignment.tdb") ==
+                Contents(c_disc / "MATERIAL" / "CREATUREMATERIALASSIGNMENT.TDB"));
+    EXPECT_TRUE(Contents(material / "creaturematerial.tmd") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIAL.TMD"));
 }
 
 // The player bolt's prototype file is copied as it is; its muzzle flare model holds the mesh surfaces
@@ -333,7 +347,7 @@ protected:
         fs::create_directories(Level());
         fs::copy_file(fs::path(ORV_SOURCE_DIR) / "tools" / "make-demo-level",
                       root / "tools" / "make-demo-level", fs::copy_options::overwrite_existing);
-        for (const char* name : {"demo00.stxt", "demo.obj", "demo.png"})
+        for (const char* name : {"demo00.stxt", "demo.obj", "floor.obj", "wall.obj", "demo.png", "REFLwall.png"})
         {
             std::ofstream file(root / "tools" / "levels" / "demo" / name, std::ios::binary);
             const auto own = sources.find(name);

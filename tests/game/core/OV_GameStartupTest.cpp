@@ -6,6 +6,7 @@
 #include "game/ui/OV_PlayerHUD.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_TestExecutorDevice.h"
 #include "tests/game/support/OV_TestLevelFiles.h"
@@ -90,6 +91,8 @@ protected:
     {
         spTest::PS2DrawingFixture::SetUp();
         padPorts::Reset();
+        // The animation manager's start-up reads them.
+        ovTest::WriteEmptyMaterialDatabases(m_top / "host");
         ovInputConfigUtil::InitConfigMaps();
         Write("host/inputmap/ps2.tsm", RepositoryDiscFile("INPUTMAP/PS2.TSM"));
         Write("host/strings/eng_usa.stt", RepositoryDiscFile("STRINGS/ENG_USA.STT"));

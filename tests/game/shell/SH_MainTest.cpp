@@ -365,9 +365,9 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     }
 
     // The game's last frame, through the third-person camera behind the player: the sky the level's
-    // environment asks for above the horizon, the floor's texels below it and the wall's (the same
-    // texture) ahead, each one of the texture's two colours or a bilinear blend of them (the first and
-    // last rows are halved by the display's field blending), except where the player stands and where
+    // environment asks for above the horizon, the floor's texels below it, each one of the texture's
+    // two colours or a bilinear blend of them (the first and last rows are halved by the display's
+    // field blending), and ahead the wall in its reflection map's texels, except where the player stands and where
     // the level's tyre fire burns: a box standing on the floor, its flames and smoke rising above the
     // horizon, now left of the middle since the player turned right. The weapon pick-up is gone: the
     // walk took it.
@@ -573,7 +573,36 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GT(fogged, 100) << "of " << sky;
     }
     // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
-    // middle: from well above the horizon down to it each column shows the texture's texels.
+    // middle. Its texture "REFLwall" gives it the background reflection map: drawn through the
+    // spherical-reflection shader, it shows the texels of its own picture (two colours in cells of 4)
+    // where the reflection coordinates fall, lit by one colour. Seen from the start the coordinates
+    // cross a cell's edge: its right part shows the light texel, from well above the horizon down to
+    // it, and left of the middle it turns to the dark one.
+    std::vector<uint32_t> wallTexture(16 * 16);
+    ASSERT_TRUE(host::ReadPng((fs::path(ORV_SOURCE_DIR) / "tools/levels/demo/REFLwall.png").c_str(),
+                              wallTexture.data(), wallTexture.size(), textureWidth, textureHeight));
+    const uint32_t light = wallTexture[0];
+    const uint32_t dark = wallTexture[4];
+    ASSERT_GT(channel(light, 1), channel(dark, 1));
+    float lit[3] = {};
+    {
+        const int px = width / 2 + width / 8;
+        const uint32_t sample = pixels[static_cast<size_t>((firstBelowSky(px) + 4) * width + px)];
+        for (int c = 0; c < 3; ++c)
+            lit[c] = static_cast<float>(channel(sample, c)) / static_cast<float>(channel(light, c));
+    }
+    for (float k : lit)
+    {
+        EXPECT_GT(k, 0.5f);
+        EXPECT_LT(k, 1.05f);
+    }
+    auto wallTexel = [&](uint32_t pixel, uint32_t texel)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(static_cast<float>(channel(pixel, c)) - lit[c] * static_cast<float>(channel(texel, c))) > 4.0f)
+                return false;
+        return true;
+    };
     for (int px = width / 2 + width / 16; px < width / 2 + width / 4; px += 8)
     {
         SCOPED_TRACE(px);
@@ -581,9 +610,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_LT(wallTop, horizon - height / 10);
         int texels = 0;
         for (int py = wallTop + 2; py < horizon; ++py)
-            texels += onFloor(pixels[static_cast<size_t>(py * width + px)]) ? 1 : 0;
+            texels += wallTexel(pixels[static_cast<size_t>(py * width + px)], light) ? 1 : 0;
         EXPECT_GE(texels, (horizon - wallTop - 2) * 9 / 10);
     }
+    int darkTexels = 0;
+    for (int px = width / 8; px < width / 2; ++px)
+        darkTexels += wallTexel(pixels[static_cast<size_t>((horizon - height / 20) * width + px)], dark) ? 1 : 0;
+    EXPECT_GT(darkTexels, width / 32);
     // The box of the flames: what is neither background, floor nor the agent's texels.
     int left = width;
     int right = -1;

@@ -4,6 +4,7 @@
 // sets and a texture archive stand in for the console's.
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/render/SP_TestVertexSet.h"
 
@@ -32,6 +33,8 @@ protected:
     void SetUp() override
     {
         hrTest::Folder::SetUp();
+        // The animation manager's start-up reads them.
+        WriteEmptyMaterialDatabases(m_top / "host");
         m_folderSettings = hostSettings::Current();
         hrTest::UseRepositoryDisc();
         m_config.m_sceneDirectory = "levels/demo/";

@@ -3,6 +3,7 @@
 // detail levels, edge sets and render adjustments, actor creation and the controller actions.
 
 #include "tests/game/materials/OV_EdgeMeshes.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_PoolBody.h"
 #include "tests/render/scene/SP_MeshTestFixture.h"
@@ -165,6 +166,8 @@ protected:
     void SetUp() override
     {
         spTest::MeshFixture::SetUp();
+        // The start-up reads them.
+        ovTest::WriteEmptyMaterialDatabases(m_top / "host");
         spSceneNodeFactory::RegisterClass("MeshProbe", MeshProbe::GetStaticTypeInformation(),
                                           spSceneNodeMakerTemplate<MeshProbe>::CreateInstance);
         MeshProbe::s_states.clear();

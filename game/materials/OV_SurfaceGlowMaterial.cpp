@@ -1,0 +1,382 @@
+#include "game/materials/OV_SurfaceGlowMaterial.h"
+
+#include "game/materials/OV_DeferredRenderControl.h"
+#include "game/materials/OV_PointLightSourceMaterial.h"
+#include "game/materials/OV_RegulatedRenderState.h"
+#include "game/materials/OV_RenderStateBlock.h"
+#include "game/materials/OV_RenderStateUtil.h"
+#include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
+#include "game/materials/UT_EnumFromString.h"
+#include "game/particles/OV_SceneNodeUtil.h"
+
+#include "files/UT_DataAccess.h"
+#include "render/device/SP_Material.h"
+#include "render/extras/textures/SP_TextureArchive.h"
+#include "render/scene/SP_FaceSet.h"
+#include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneUtil.h"
+#include "render/scene/SP_VertexSet.h"
+#include "shell/UT_GameRandom.h"
+#include "support/ML_Transform.h"
+#include "support/UT_Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+uint32_t g_ovGlowSpriteCount = 0;
+
+namespace
+{
+
+constexpr float c_sampleTolerance = 0.0001f;
+constexpr float c_insideTolerance = 0.0001f;
+
+bool Near(const mlVector3D& a, const mlVector3D& b)
+{
+    return std::fabs(a.x - b.x) < c_sampleTolerance && std::fabs(a.y - b.y) < c_sampleTolerance &&
+           std::fabs(a.z - b.z) < c_sampleTolerance;
+}
+
+mlVector3D Normal(const mlVector4D& plane)
+{
+    return mlVector3D(plane.x, plane.y, plane.z);
+}
+
+float Clamp01(float value)
+{
+    return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+}
+
+// The number of steps lo, lo + spacing, ... that stay at most hi, stopping past the limit.
+int64_t GridSteps(float lo, float hi, float spacing, int64_t limit)
+{
+    int64_t n = 0;
+    while (n <= limit && lo + static_cast<float>(n) * spacing <= hi)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// ovSurfaceGlowMaterialParameters
+
+ovSurfaceGlowMaterialParameters::ovSurfaceGlowMaterialParameters(const ovMaterialRegisteredType* type)
+    : ovMaterialParameters(type)
+{
+}
+
+void ovSurfaceGlowMaterialParameters::Gather(const dkObject& record)
+{
+    ovMaterialParameters::Gather(record);
+    m_baseRadius = utGather(record, "BaseRadius", 1.0f);
+    m_exteriorRadius = utGather(record, "ExteriorRadius", 1.0f);
+    m_textureName = utGather(record, "Texture", kswEmptyString);
+    m_pixelBlendMode = utEnumFromString(utGather(record, "PixelBlend", kswEmptyString), ovPixelBlendModeToString,
+                                        spPixelBlendMode_AddAlpha);
+    m_color[0] = utGather(record, "Color0", spColorWhite);
+    m_color[1] = utGather(record, "Color1", spColorWhite);
+    m_color[2] = utGather(record, "Color2", spColorWhite);
+    m_glowSpeed = utGather(record, "GlowSpeed", 1.0f);
+    m_distanceBetweenParticles = utGather(record, "DistanceBetweenParticles", 0.05f);
+    m_thickness = utGather(record, "Thickness", 0.0f);
+    m_thicknessInParticles = utGather(record, "ThicknessInParticles", 1);
+    m_pushForward = utGather(record, "PushForward", 0.0f);
+}
+
+ovMaterialParameters* ovSurfaceGlowMaterialParameters::CreationMethod(const ovMaterialRegisteredType& type)
+{
+    return new ovSurfaceGlowMaterialParameters(&type);
+}
+
+// ovSurfaceGlowMaterial
+
+ovSurfaceGlowMaterial::ovSurfaceGlowMaterial()
+{
+    ApplyParameters(ovSurfaceGlowMaterialParameters());
+}
+
+ovSurfaceGlowMaterial::ovSurfaceGlowMaterial(const spMeshSurface& surface,
+                                             const ovSurfaceGlowMaterialParameters& parameters,
+                                             const ovMeshElementSelection* selection)
+{
+    SetAttribute(spSceneNodeAttribute_Visible, true);
+    SetCullBehaviour(new ovDeferredRenderBehaviour, spSceneNodeBehaviourUsage_Owned);
+
+    spSceneNode* root = spSceneUtil::GetSceneNodeRoot(const_cast<spMeshSurface*>(&surface));
+    mlTransform transform;
+    spSceneUtil::BuildTransform(transform, &surface, root);
+    m_surfaceScale = transform.GetScale();
+
+    Sample(surface, selection, parameters.m_distanceBetweenParticles / m_surfaceScale,
+           parameters.m_baseRadius / m_surfaceScale);
+    m_samples.erase(std::remove_if(m_samples.begin(), m_samples.end(),
+                                   [](const SurfaceSample& sample) { return sample.m_weight < c_minimumWeight; }),
+                    m_samples.end());
+    g_ovGlowSpriteCount += static_cast<uint32_t>(m_samples.size());
+
+    ApplyParameters(parameters);
+    const spBoundingVolume& volume = surface.GetBoundingVolume();
+    SetBoundingVolume(spBoundingVolume(volume.GetSphereCentre(),
+                                       volume.GetSphereRadius() +
+                                           std::max(parameters.m_baseRadius, parameters.m_exteriorRadius)));
+}
+
+ovSurfaceGlowMaterial::~ovSurfaceGlowMaterial() = default;
+
+void ovSurfaceGlowMaterial::Sample(const spMeshSurface& surface, const ovMeshElementSelection* selection,
+                                   float spacing, float radius)
+{
+    spVertexSet* set = surface.GetVertexSet();
+    if (set == nullptr)
+        return;
+    const int vertexCount = set->GetVertexCount();
+    {
+        const spVertexIteratorGroup vertices(*set, spVertexSet::Read);
+        auto triangle = [&](int i0, int i1, int i2)
+        {
+            if (i0 < vertexCount && i1 < vertexCount && i2 < vertexCount)
+                BuildUniformParticleData(vertices, i0, i1, i2, spacing, radius);
+        };
+        for (int e = 0; e < surface.GetElementCount(); ++e)
+        {
+            const spMeshElement& element = surface.GetElement(e);
+            if (selection != nullptr && !(*selection)(element, e))
+                continue;
+            const spFaceSet* faces = element.GetFaceSet();
+            if (faces == nullptr)
+                continue;
+            const uint16_t* indices = faces->GetIndexArray();
+            const int count = faces->GetIndexCount();
+            if (faces->GetPrimitiveType() == spFaceSet::TriangleList)
+            {
+                for (int p = 0; p + 2 < count; p += 3)
+                    triangle(indices[p], indices[p + 1], indices[p + 2]);
+            }
+            else if (faces->GetPrimitiveType() == spFaceSet::TriangleStrip)
+            {
+                for (int p = 0; p < count;)
+                {
+                    const int length = indices[p];
+                    if (length > count - p - 1)
+                        break; // a length past the array: the rest is not strips
+                    const uint16_t* strip = indices + p + 1;
+                    for (int j = 0; j + 2 < length; ++j)
+                    {
+                        if (j % 2 == 0)
+                            triangle(strip[j], strip[j + 1], strip[j + 2]);
+                        else
+                            triangle(strip[j + 1], strip[j], strip[j + 2]);
+                    }
+                    p += length + 1;
+                }
+            }
+        }
+    }
+    set->Unlock();
+}
+
+void ovSurfaceGlowMaterial::BuildUniformParticleData(const spVertexIteratorGroup& vertices, int i0, int i1, int i2,
+                                                     float spacing, float radius)
+{
+    if (i0 == i1 || i1 == i2 || i0 == i2 || !vertices.m_position.IsValid())
+        return;
+    // A spacing of 0 (or none at all) would never step across the grid.
+    if (!(spacing > 0.0f) || !std::isfinite(spacing))
+        return;
+    const mlVector3D p0 = vertices.m_position[i0];
+    const mlVector3D p1 = vertices.m_position[i1];
+    const mlVector3D p2 = vertices.m_position[i2];
+
+    mlVector4D plane = utPlaneIntersectingPoints(p0, p1, p2);
+    mlVector3D n = Normal(plane);
+    if (n * n == 0.0f)
+        return; // collinear corners: no area to cover
+    if (vertices.m_normal.IsValid() && n * vertices.m_normal[i0] < 0.0f)
+    {
+        plane = utReversePlane(plane);
+        n = Normal(plane);
+    }
+    mlVector3D axisU;
+    mlVector3D axisW;
+    utCalculateBasisAxesOnPlane(n, axisU, axisW);
+    const mlVector3D origin = n * plane.w;
+
+    const mlVector3D corners[3] = {p0, p1, p2};
+    mlVector4D edges[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const mlVector3D& a = corners[k];
+        const mlVector3D& b = corners[(k + 1) % 3];
+        edges[k] = utPlaneIntersectingPoints(a, b, a + n);
+        if (utSignedDistanceFromPlane(corners[(k + 2) % 3], edges[k]) > 0.0f)
+            edges[k] = utReversePlane(edges[k]);
+    }
+
+    float minU = 0.0f, maxU = 0.0f, minW = 0.0f, maxW = 0.0f;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float u = (corners[k] - origin) * axisU;
+        const float w = (corners[k] - origin) * axisW;
+        minU = k == 0 ? u : std::min(minU, u);
+        maxU = k == 0 ? u : std::max(maxU, u);
+        minW = k == 0 ? w : std::min(minW, w);
+        maxW = k == 0 ? w : std::max(maxW, w);
+    }
+    const float u0 = spacing * std::floor(minU / spacing);
+    const float u1 = spacing * std::ceil(maxU / spacing);
+    const float w0 = spacing * std::floor(minW / spacing);
+    const float w1 = spacing * std::ceil(maxW / spacing);
+    const float jitter = std::min(radius, 0.5f * spacing);
+
+    // A grid too fine for its triangle would take for ever (or never end when the steps vanish
+    // beside the coordinates).
+    const int64_t columns = GridSteps(u0 - jitter, u1 + jitter, spacing, c_maxCellsPerTriangle);
+    const int64_t rows = GridSteps(w0 - jitter, w1 + jitter, spacing, c_maxCellsPerTriangle);
+    if (columns * rows > c_maxCellsPerTriangle)
+        return;
+    for (int64_t row = 0; row < rows; ++row)
+    {
+        const float w = w0 - jitter + static_cast<float>(row) * spacing;
+        for (int64_t column = 0; column < columns; ++column)
+        {
+            const float u = u0 - jitter + static_cast<float>(column) * spacing;
+            int inside = 0;
+            for (int point = 0; point < c_pointsPerCell; ++point)
+            {
+                const float du = -jitter + 2.0f * jitter * static_cast<float>(utGameRandomDraw()) / 65535.0f;
+                const float dw = -jitter + 2.0f * jitter * static_cast<float>(utGameRandomDraw()) / 65535.0f;
+                const mlVector3D q = origin + axisU * (u + du) + axisW * (w + dw);
+                if (utSignedDistanceFromPlane(q, edges[0]) < c_insideTolerance &&
+                    utSignedDistanceFromPlane(q, edges[1]) < c_insideTolerance &&
+                    utSignedDistanceFromPlane(q, edges[2]) < c_insideTolerance)
+                    ++inside;
+            }
+            if (inside > 0)
+                AddSurfaceSample(origin + axisU * u + axisW * w, n,
+                                 static_cast<float>(inside) / static_cast<float>(c_pointsPerCell));
+        }
+    }
+}
+
+void ovSurfaceGlowMaterial::AddSurfaceSample(const mlVector3D& position, const mlVector3D& normal, float weight)
+{
+    for (SurfaceSample& sample : m_samples)
+        if (Near(sample.m_position, position) && Near(sample.m_normal, normal))
+        {
+            sample.m_weight += weight;
+            return;
+        }
+    m_samples.push_back({position, normal, weight});
+}
+
+void ovSurfaceGlowMaterial::ApplyParameters(const ovSurfaceGlowMaterialParameters& parameters)
+{
+    m_materialIdentifier = parameters.MaterialIdentifier();
+    spTextureArchive* archive = spTextureArchive::GetInstance();
+    ovRenderStateBlockBuilder builder;
+    builder.QuickSetup(archive != nullptr && !parameters.m_textureName.empty()
+                           ? archive->GetTexture(parameters.m_textureName.c_str())
+                           : nullptr,
+                       spMaterialDefault, parameters.m_pixelBlendMode, spTextureFilterMode_Bilinear,
+                       spTextureBlendMode_Modulate, true, false);
+    m_stateBlock.reset(builder.Build());
+
+    const spColor& c0 = parameters.m_color[0];
+    const spColor& c1 = parameters.m_color[1];
+    const spColor& c2 = parameters.m_color[2];
+    auto a = [](float x0, float x1, float x2) { return 2.0f * x0 - 4.0f * x1 + 2.0f * x2; };
+    auto b = [](float x0, float x1, float x2) { return 4.0f * x1 - 3.0f * x0 - x2; };
+    m_ramp[0] = spColor(a(c0.r, c1.r, c2.r), a(c0.g, c1.g, c2.g), a(c0.b, c1.b, c2.b), a(c0.a, c1.a, c2.a));
+    m_ramp[1] = spColor(b(c0.r, c1.r, c2.r), b(c0.g, c1.g, c2.g), b(c0.b, c1.b, c2.b), b(c0.a, c1.a, c2.a));
+    m_ramp[2] = c0;
+
+    m_baseRadius = parameters.m_baseRadius / m_surfaceScale;
+    m_exteriorRadius = parameters.m_exteriorRadius / m_surfaceScale;
+    m_thickness = parameters.m_thickness / m_surfaceScale;
+    m_pushForward = parameters.m_pushForward / m_surfaceScale;
+    m_glowSpeed = parameters.m_glowSpeed;
+    m_thicknessInParticles = parameters.m_thicknessInParticles;
+}
+
+float ovSurfaceGlowMaterial::Phase() const
+{
+    float s = m_glowTime * m_glowSpeed;
+    s -= 2.0f * std::floor(s / 2.0f);
+    return s <= 1.0f ? s : 2.0f - s;
+}
+
+spColor ovSurfaceGlowMaterial::RampColor(float t) const
+{
+    auto f = [t](float a, float b, float c) { return Clamp01((a * t + b) * t + c); };
+    return spColor(f(m_ramp[0].r, m_ramp[1].r, m_ramp[2].r), f(m_ramp[0].g, m_ramp[1].g, m_ramp[2].g),
+                   f(m_ramp[0].b, m_ramp[1].b, m_ramp[2].b), f(m_ramp[0].a, m_ramp[1].a, m_ramp[2].a));
+}
+
+void ovSurfaceGlowMaterial::Render()
+{
+    mlVector3D view = ovCameraFrustumToModel().TransformVector(mlVectorZ);
+    view.NormaliseSafe();
+    const mlVector3D push = view * -m_pushForward;
+    {
+        ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorld stream(m_stateBlock.get(), 1.0f, 0.0f);
+        const spColor colour = RampColor(Phase());
+        const float size = m_baseRadius * m_surfaceScale;
+        const uint32_t rgb = static_cast<uint32_t>(255.0f * colour.r) << 16 |
+                             static_cast<uint32_t>(255.0f * colour.g) << 8 | static_cast<uint32_t>(255.0f * colour.b);
+        for (const SurfaceSample& sample : m_samples)
+        {
+            // Weights summed over several triangles may pass 1: held at full alpha.
+            const float alpha = std::min(255.0f, 255.0f * colour.a * sample.m_weight);
+            const uint32_t word = static_cast<uint32_t>(alpha) << 24 | rgb;
+            stream.AddNativeColor(sample.m_position + push, size, ovNativeColour(word), word);
+        }
+    }
+    ovResetDepthWrite();
+}
+
+void ovSurfaceGlowMaterial::CloneData(spSceneNode* destination) const
+{
+    spSceneNode::CloneData(destination);
+    auto* target = static_cast<ovSurfaceGlowMaterial*>(destination);
+    target->m_materialIdentifier = m_materialIdentifier;
+    for (int i = 0; i < 3; ++i)
+        target->m_ramp[i] = m_ramp[i];
+    target->m_baseRadius = m_baseRadius;
+    target->m_exteriorRadius = m_exteriorRadius;
+    target->m_stateBlock.reset(m_stateBlock != nullptr ? m_stateBlock->Clone() : nullptr);
+    target->m_glowSpeed = m_glowSpeed;
+    target->m_thickness = m_thickness;
+    target->m_thicknessInParticles = m_thicknessInParticles;
+    target->m_pushForward = m_pushForward;
+    // The scaled radii are drawn at the original's scale.
+    target->m_surfaceScale = m_surfaceScale;
+    target->m_samples = m_samples;
+}
+
+void ovSurfaceGlowMaterial::ApplyToNode(spSceneNode& node, const ovMaterialParameters* parameters,
+                                        const ovMeshElementSelection* selection)
+{
+    spMeshSurface* surface = ovSceneNodeUtil::CastToMeshSurface(node);
+    if (surface == nullptr)
+        return;
+    const ovSurfaceGlowMaterialParameters defaults;
+    const ovSurfaceGlowMaterialParameters& used =
+        parameters != nullptr ? static_cast<const ovSurfaceGlowMaterialParameters&>(*parameters) : defaults;
+    auto* glow = new ovSurfaceGlowMaterial(*surface, used, selection);
+    glow->SetParent(surface, spSceneNode::c_first);
+}
+
+namespace
+{
+
+spSceneNode* MakeSurfaceGlow()
+{
+    return new ovSurfaceGlowMaterial;
+}
+
+// Cloning finds a node's class by name.
+const spSceneNodeClassRegistration s_registration("\"SurfaceGlow\"", ovSurfaceGlowMaterial::GetStaticTypeInformation(),
+                                                  &MakeSurfaceGlow);
+
+} // namespace
