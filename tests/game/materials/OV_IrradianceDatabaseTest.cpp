@@ -114,7 +114,9 @@ TEST_F(ovIrradianceDatabaseSerialiseTest, RoundTripsLayersAndAppendsWhenReading)
 
 TEST_F(ovIrradianceDatabaseSerialiseTest, ReadsATextSceneFileWithItsLights)
 {
-    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/tests/data/fuzz/irradiance_database/database.stxt");
+    std::string path = ORV_SOURCE_DIR;
+    path += "/tests/data/fuzz/irradiance_database/database.stxt";
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     spSceneNodeFactory::Startup();
