@@ -132,7 +132,13 @@ void BM_LentSpritesStepReference(benchmark::State& state)
 }
 BENCHMARK(BM_LentSpritesStepReference)->Unit(benchmark::kMicrosecond);
 
-// The game's table with every rule dropped: all 99 pools.
+ovScheduledObject* PlainObject()
+{
+    return new ovScheduledObject;
+}
+
+// The game's table with every rule dropped: all 99 pools. The glows' pools hold plain objects of the
+// same count: they draw through a display's camera, which the walks have not.
 std::vector<ovScheduledObjectDistribution> EveryPool()
 {
     std::vector<ovScheduledObjectDistribution> table(s_ovDefaultScheduledObjectDistribution,
@@ -143,6 +149,8 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
         delete row.m_creationRule;
         row.m_creationRule = nullptr;
     }
+    for (int row : {8, 9, 10, 22, 51, 53})
+        table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     return table;
 }
 

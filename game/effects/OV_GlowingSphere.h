@@ -1,7 +1,8 @@
 #pragma once
-// A soft ball of light, and its flash that fades out over a given time, pooled in the scheduled-object
-// archive. The class render-state block is made by the render-state block archive; the ball is not
-// drawn yet.
+// A soft ball of light drawn as seven camera-facing discs stacked from its centre towards the viewer,
+// each the size of the ball's cross-section at its depth; and its flash that fades out over a given
+// time, pooled in the scheduled-object archive. The class render-state block is made by the
+// render-state block archive.
 
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -23,6 +24,21 @@ public:
     // The class block, null while no render-state block archive exists.
     static ovGenericInterfaceReduced_RenderStateBlock* s_stateBlock;
 
+    static constexpr int c_layerCount = 7;
+    static constexpr int c_rimPointCount = 7;
+
+    // Seven heptagons through the class block, depth write off, the largest and brightest at the
+    // centre. Fatal without a current rendering info.
+    void Render() override;
+
+    // Layer k (0 to 6) at t = (k + 1)/8: its radius as a share of the ball's, √(1 − t²), and its
+    // brightness, max(0, 0.25 + 0.75 (t − 1)²).
+    static float LayerRadius(int layer);
+    static float LayerBrightness(int layer);
+
+    void SetCentre(const mlVector3D& centre) { m_centre = centre; }
+    void SetRadius(float radius) { m_radius = radius; }
+    void SetIntensity(float intensity) { m_intensity = intensity; }
     const mlVector3D& GetCentre() const { return m_centre; }
     float GetRadius() const { return m_radius; }
     float GetIntensity() const { return m_intensity; }

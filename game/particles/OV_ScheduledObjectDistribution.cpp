@@ -5,8 +5,13 @@
 
 #include "game/effects/OV_AlienExplosionSequence.h"
 #include "game/effects/OV_CharacterGibSet.h"
+#include "game/effects/OV_GenericStreakyGlow.h"
+#include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
 #include "game/effects/OV_TeleportInSequence.h"
+#include "game/effects/OV_VolumetricSphereGlow.h"
+#include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -32,8 +37,8 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
     {&Unbuilt<7>, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 20, nullptr},
-    {&Unbuilt<9>, "ovGlowingCylinderFlash", 10, nullptr},
-    {&Unbuilt<10>, "ovGenericStreakyGlow", 10, nullptr},
+    {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
+    {&ovGenericStreakyGlow::CreationMethod, "ovGenericStreakyGlow", 10, nullptr},
     {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 10, nullptr},
     {&Unbuilt<12>, "ovStupidRing", 200, nullptr},
     {&Unbuilt<13>, "ovStaticLightningRaise", 10, nullptr},
@@ -45,7 +50,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<19>, "ovBurnTeleportIn", 10, nullptr},
     {&Unbuilt<20>, "ovGenericStreakyCarona", 5, nullptr},
     {&Unbuilt<21>, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<22>, "ovVolumetricSphereGlowFlash", 5, nullptr},
+    {&ovVolumetricSphereGlowFlash::CreationMethod, "ovVolumetricSphereGlowFlash", 5, nullptr},
     {&ovPortalTeleportIn::CreationMethod, "ovPortalTeleportIn", 4, nullptr},
     {&ovPortalTeleportInBase::CreationMethod, "ovPortalTeleportInBase", 4, nullptr},
     {&Unbuilt<25>, "ovAccurateRubbleTile", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
@@ -74,9 +79,9 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<48>, "ovVivizoreChargeShockwave", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
     {&Unbuilt<49>, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<50>, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<51>, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovSmallPlasmaExplosionStreakyGlow::CreationMethod, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<52>, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<53>, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovVolumetricSphereGlowExplosion::CreationMethod, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<54>, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
     {&Unbuilt<56>, "ovBoilerExplosionSequence", 2, new ovEffectsObjectCreationRule_IsWorld(13)},

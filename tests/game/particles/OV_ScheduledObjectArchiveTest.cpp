@@ -6,7 +6,13 @@
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_GenericStreakyGlow.h"
+#include "game/effects/OV_GlowingCylinderFlash.h"
+#include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
 #include "game/effects/OV_TeleportInSequence.h"
+#include "game/effects/OV_VolumetricSphereGlow.h"
+#include "game/effects/OV_VolumetricSphereGlow2.h"
 
 #include "animation/BK_AnimationManager.h"
 #include "render/device/SP_DeviceRect.h"
@@ -147,6 +153,13 @@ TEST_F(ovScheduledObjectArchiveTest, TheGamesTableHas99RowsEachWithItsOwnCreatio
     EXPECT_EQ(names.size(), 99u);
     EXPECT_EQ(Row(3).m_creationMethod, &ovAlienExplosionSequence::CreationMethod);
     EXPECT_EQ(Row(11).m_creationMethod, &ovTeleportInSequence::CreationMethod);
+    // The glows' pools hold the glows themselves.
+    EXPECT_EQ(Row(8).m_creationMethod, &ovGlowingSphereFlash::CreationMethod);
+    EXPECT_EQ(Row(9).m_creationMethod, &ovGlowingCylinderFlash::CreationMethod);
+    EXPECT_EQ(Row(10).m_creationMethod, &ovGenericStreakyGlow::CreationMethod);
+    EXPECT_EQ(Row(22).m_creationMethod, &ovVolumetricSphereGlowFlash::CreationMethod);
+    EXPECT_EQ(Row(51).m_creationMethod, &ovSmallPlasmaExplosionStreakyGlow::CreationMethod);
+    EXPECT_EQ(Row(53).m_creationMethod, &ovVolumetricSphereGlowExplosion::CreationMethod);
     EXPECT_STREQ(Row(12).m_classType, "ovStupidRing");
     EXPECT_EQ(Row(7).m_count, 500);
     EXPECT_STREQ(Row(98).m_classType, "ovQueenTentacleImpactSchedule");

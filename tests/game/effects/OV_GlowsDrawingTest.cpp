@@ -1,0 +1,227 @@
+// The glows through a whole console device and the GS model, the camera at (-12, 0, 0) looking along
+// +x at the glows round the origin, with the class blocks of the render-state block archive and no
+// textures: each glow is checked at the pixels the camera's projection gives for its parts.
+
+#include "tests/game/support/OV_ScenePictureFixture.h"
+
+#include "game/core/OV_Game.h"
+#include "game/effects/OV_GenericStreakyGlow.h"
+#include "game/effects/OV_GlowingCylinderFlash.h"
+#include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
+#include "game/effects/OV_VolumetricSphereGlow.h"
+#include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/materials/OV_RenderStateBlockArchive.h"
+
+#include "shell/SH_Random.h"
+#include "support/UT_Noise.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+uint32_t Red(uint32_t pixel)
+{
+    return pixel & 0xFFu;
+}
+uint32_t Green(uint32_t pixel)
+{
+    return pixel >> 8 & 0xFFu;
+}
+uint32_t Blue(uint32_t pixel)
+{
+    return pixel >> 16 & 0xFFu;
+}
+
+uint32_t NoiseDraw()
+{
+    return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
+}
+
+class ovGlowsDrawingTest : public ovTest::ScenePictureFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScenePictureFixture::SetUp();
+        m_camera->SetPosition(mlVector3D(-12.0f, 0.0f, 0.0f));
+        utNoise::Startup(&NoiseDraw);
+        m_blocks = std::make_unique<ovRenderStateBlockArchive>();
+    }
+    void TearDown() override
+    {
+        m_blocks.reset();
+        utNoise::Shutdown();
+        ScenePictureFixture::TearDown();
+    }
+
+    shRandom m_random;
+    std::unique_ptr<ovRenderStateBlockArchive> m_blocks;
+};
+
+} // namespace
+
+TEST_F(ovGlowsDrawingTest, TheVolumetricGlowsBandsStandOutWhereItsNoiseIsBright)
+{
+    ovVolumetricSphereGlow glow;
+    // One channel only: the bands overlap and add up.
+    glow.SetColour(spColor(1.0f, 0.0f, 0.0f, 1.0f));
+    // Only the +y face boils.
+    for (int i = 0; i < glow.GetVertexCount(); ++i)
+        glow.GetVertices()[i].m_noise = i / 64 == 2 ? 1.0f : 0.0f;
+    auto picture = Draw([&] { glow.Render(); });
+    const uint32_t band = At(*picture, mlVector3D(0.0f, 2.0f, 0.0f));
+    EXPECT_GT(Red(band), 0u) << std::hex << band;
+    EXPECT_EQ(band & 0xFFFF00u, 0u) << std::hex << band;
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, -2.0f, 0.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 2.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 3.6f, 0.0f)), 0u);
+}
+
+TEST_F(ovGlowsDrawingTest, TheStreakBallReachesFromItsInnerRadiusAsFarAsItsNoiseSays)
+{
+    ovVolumetricSphereGlow2 glow;
+    ASSERT_EQ(glow.GetStateBlock(), ovVolumetricSphereGlow2::s_defaultStateBlock);
+    glow.SetInnerRadius(1.0f);
+    glow.SetStreakLength(2.0f);
+    glow.SetStreakWidth(0.1f);
+    glow.SetColour(spColor(0.0f, 0.0f, 1.0f, 1.0f));
+    // Direction 255 is +y: the middle of the +y face.
+    const ovVolumetricSphereGlow2::Vertex& up = ovVolumetricSphereGlow2::GetDirections()[255];
+    ASSERT_NEAR(up.m_direction.y, 1.0f, 1e-6f);
+    // A place in the noise field where that streak is long.
+    float reach = 0.0f;
+    for (int i = 0; i < 100 && reach < 2.0f; ++i)
+    {
+        const mlVector2D scroll(0.37f * static_cast<float>(i), 0.0f);
+        const float noise = utNoise::GetNoise(
+            mlVector3D(std::fabs(scroll.x + 8.0f * up.m_u), std::fabs(scroll.y + 8.0f * up.m_v), 0.0f));
+        reach = 1.0f + (0.5f + 0.5f * noise) * 2.0f;
+        glow.SetNoiseScroll(scroll);
+    }
+    ASSERT_GE(reach, 2.0f);
+    auto picture = Draw([&] { glow.Render(); });
+    const uint32_t streak = At(*picture, mlVector3D(0.0f, 0.5f * (1.0f + reach), 0.0f));
+    EXPECT_GT(Blue(streak), 0u) << std::hex << streak;
+    EXPECT_EQ(streak & 0xFFFFu, 0u) << std::hex << streak;
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 3.6f, 0.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -3.6f)), 0u);
+}
+
+TEST_F(ovGlowsDrawingTest, StreakyGlowsRadiateFromTheirCentreAsFarAsTheirStreaks)
+{
+    ovSphereStreakyGlow sphere;
+    sphere.Begin(mlVector3D(0.0f, 0.0f, 0.0f));
+    sphere.SetLengths(2.0f, 2.0f);
+    sphere.SetWidth(0.1f);
+    auto picture = Draw([&] { sphere.Render(); });
+    EXPECT_NE(At(*picture, mlVector3D(0.0f, 0.0f, 0.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 2.6f, 0.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -2.6f)), 0u);
+    // Half way along the streaks that stand across the view.
+    shRandomGenerator directions(sphere.GetDirectionSeed());
+    int checked = 0;
+    for (int i = 0; i < sphere.GetStreakCount(); ++i)
+    {
+        const float z = -1.0f + 2.0f * static_cast<float>(directions.Get()) * shRandom::s_reciprocalMax;
+        const float y = -1.0f + 2.0f * static_cast<float>(directions.Get()) * shRandom::s_reciprocalMax;
+        const float x = -1.0f + 2.0f * static_cast<float>(directions.Get()) * shRandom::s_reciprocalMax;
+        mlVector3D d(x, y, z);
+        d.Normalise();
+        if (std::fabs(d.x) > 0.5f)
+            continue;
+        EXPECT_NE(At(*picture, d * 1.0f), 0u) << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+TEST_F(ovGlowsDrawingTest, TheHemisphereLeansUpAndTheGenericGlowDrawsThroughItsClassBlock)
+{
+    ovHemisphereStreakyGlow hemisphere;
+    hemisphere.Begin(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 4.0f));
+    hemisphere.SetLengths(2.0f, 2.0f);
+    ovGenericStreakyGlow generic;
+    ASSERT_NE(generic.GetStateBlock(), nullptr);
+    generic.Begin(mlVector3D(0.0f, -4.0f, 0.0f), spColor(1.0f, 0.0f, 0.0f, 1.0f),
+                  spColor(1.0f, 0.0f, 0.0f, 0.0f), 1.0f, 1.0f, 1.0f, 0.1f, 0.1f);
+    auto picture = Draw(
+        [&]
+        {
+            hemisphere.Render();
+            generic.Render();
+        });
+    EXPECT_NE(At(*picture, mlVector3D(0.0f, 0.0f, 1.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -1.0f)), 0u);
+    const uint32_t red = At(*picture, mlVector3D(0.0f, -4.0f, 0.0f));
+    EXPECT_GT(Red(red), 0u) << std::hex << red;
+    EXPECT_EQ(red & 0xFFFF00u, 0u) << std::hex << red;
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, -4.0f, 1.6f)), 0u);
+}
+
+TEST_F(ovGlowsDrawingTest, TheGlowingSphereIsAGreyDiscOfItsRadiusRoundItsCentre)
+{
+    ovGlowingSphere sphere;
+    sphere.SetRadius(2.0f);
+    sphere.SetIntensity(0.1f);
+    auto picture = Draw([&] { sphere.Render(); });
+    // Grey over the ball's cross-section round its centre, nothing beyond it.
+    const uint32_t centre = At(*picture, mlVector3D(0.0f, 0.0f, 0.0f));
+    const uint32_t six = At(*picture, mlVector3D(0.0f, 1.3f, 0.0f));
+    const uint32_t five = At(*picture, mlVector3D(0.0f, 1.6f, 0.0f));
+    for (uint32_t grey : {centre, six, five})
+    {
+        EXPECT_GT(Red(grey), 0u) << std::hex << grey;
+        EXPECT_EQ(Red(grey), Green(grey)) << std::hex << grey;
+        EXPECT_EQ(Green(grey), Blue(grey)) << std::hex << grey;
+    }
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 2.3f, 0.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -2.3f)), 0u);
+}
+
+TEST_F(ovGlowsDrawingTest, TheCylinderFlashIsAPaleBlueColumnStandingOnItsCentre)
+{
+    ovGlowingCylinderFlash flash;
+    // A faint axis, so that the blades overlapping there add up short of white.
+    flash.Begin(mlVector3D(0.0f, 0.0f, -5.0f), 2.0f, 0.5f, 0x207F7FFFu,
+                ovGlowingCylinderFlash::c_defaultRimColour);
+    auto picture = Draw([&] { flash.Render(); });
+    for (float z : {-3.0f, 0.0f, 3.0f})
+    {
+        SCOPED_TRACE(z);
+        const uint32_t axis = At(*picture, mlVector3D(0.0f, 0.0f, z));
+        EXPECT_GT(Blue(axis), Red(axis)) << std::hex << axis;
+        EXPECT_GT(Red(axis), 0u) << std::hex << axis;
+        EXPECT_EQ(Red(axis), Green(axis)) << std::hex << axis;
+        EXPECT_EQ(At(*picture, mlVector3D(0.0f, 2.6f, z)), 0u);
+        EXPECT_EQ(At(*picture, mlVector3D(0.0f, -2.6f, z)), 0u);
+    }
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -7.0f)), 0u);
+}
+
+TEST_F(ovGlowsDrawingTest, TheSmallPlasmaGlowsStreaksLeaveItsCentreInPaleBlue)
+{
+    ovSmallPlasmaExplosionStreakyGlow glow;
+    glow.Begin(mlVector3D(0.0f, 1.0f, 0.0f), 1.0f, 2.0f);
+    auto picture = Draw([&] { glow.Render(); });
+    EXPECT_NE(At(*picture, glow.GetCentre()), 0u);
+    // Along the streaks that stand across the view, away from the centre where they all meet.
+    int checked = 0;
+    for (int32_t i = 0; i < ovSmallPlasmaExplosionStreakyGlow::c_streakCount; ++i)
+    {
+        const mlVector3D reach = glow.StreakEnd(i) - glow.GetCentre();
+        if (std::fabs(reach.x) > 0.6f || reach.Magnitude() < 1.5f)
+            continue;
+        const uint32_t streak = At(*picture, glow.GetCentre() + reach * 0.7f);
+        EXPECT_GT(Blue(streak), Red(streak)) << i << " " << std::hex << streak;
+        EXPECT_GT(Red(streak), 0u) << i << " " << std::hex << streak;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 4.0f, 3.0f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0.0f, -2.0f, -3.0f)), 0u);
+}
