@@ -19,6 +19,7 @@
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_VertexSet.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "shell/SH_GameConfig.h"
@@ -115,6 +116,7 @@ public:
         const std::string folder = m_folder.Path() + "/userinterface/uidata/pregame/demo";
         std::filesystem::create_directories(folder);
         m_folder.Write("userinterface/uidata/pregame/demo/AnimManagerConfig.stxt", config + "}\n");
+        ovTest::WriteEmptyMaterialDatabases(m_folder.Path());
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 
 #include "bench/BENCH_HostFolder.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 
 #include "game/core/OV_Camera.h"
 #include "game/core/OV_Game.h"
@@ -51,6 +52,7 @@ std::string RepositoryDiscFile(const char* path)
 // The host folder with the input map, the strings, the sound list, the region and the level.
 void WriteFiles(const benchHostFolder& folder)
 {
+    ovTest::WriteEmptyMaterialDatabases(folder.Path());
     std::filesystem::create_directories(folder.Path() + "/inputmap");
     std::filesystem::create_directories(folder.Path() + "/strings");
     std::filesystem::create_directories(folder.Path() + "/levels/bench");
