@@ -13,6 +13,7 @@
 
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/render/SP_TestVertexSet.h"
 
 #include <cstdint>
@@ -55,6 +56,14 @@ void Setup()
     char path[2 * fuzz::HostFolder::c_pathBytes];
     fuzz::HostFolder::PathOf(c_folder, path, sizeof(path));
     std::filesystem::create_directories(path);
+    // The creature material databases the manager's start-up reads, empty.
+    fuzz::HostFolder::PathOf("Material", path, sizeof(path));
+    std::filesystem::create_directories(path);
+    const std::string types = ovTest::MaterialDatabaseText("SurfaceGlow", {}, {});
+    const std::string rules = ovTest::MaterialDatabaseText("MaterialAssignment", {}, {});
+    WriteText("Material/CreatureMaterialType.tdb", types.c_str());
+    WriteText("Material/CreatureMaterialAssignment.tdb", rules.c_str());
+    WriteText("Material/CreatureMaterial.tmd", ovTest::c_materialDictionaryText);
     g_config = new shGameConfig;
     spSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
