@@ -1,6 +1,7 @@
 #include "game/materials/OV_EdgeEffects.h"
 
 #include "game/materials/OV_MaterialParameters.h"
+#include "game/materials/OV_MeshTriangles.h"
 #include "game/materials/OV_PrimitiveRenderer.h"
 
 #include "render/device/SP_RenderDevice.h"
@@ -201,40 +202,7 @@ void ovEdgeEffect<T>::AddMeshSurface(const spMeshSurface& surface, bool useVerte
         AddEdge(p2, n2, p0, n0, face, p1, t2, t0);
     };
 
-    for (int e = 0; e < surface.GetElementCount(); ++e)
-    {
-        const spMeshElement& element = surface.GetElement(e);
-        if (selection != nullptr && !(*selection)(element, e))
-            continue;
-        const spFaceSet* faces = element.GetFaceSet();
-        if (faces == nullptr)
-            continue;
-        const uint16_t* indices = faces->GetIndexArray();
-        const int count = faces->GetIndexCount();
-        if (faces->GetPrimitiveType() == spFaceSet::TriangleList)
-        {
-            for (int p = 0; p + 2 < count; p += 3)
-                addTriangle(indices[p], indices[p + 1], indices[p + 2]);
-        }
-        else if (faces->GetPrimitiveType() == spFaceSet::TriangleStrip)
-        {
-            for (int p = 0; p < count;)
-            {
-                const int length = indices[p];
-                if (length > count - p - 1)
-                    break; // a length past the array: the rest cannot be read as strips
-                const uint16_t* strip = indices + p + 1;
-                for (int j = 0; j + 2 < length; ++j)
-                {
-                    if (j % 2 == 0)
-                        addTriangle(strip[j], strip[j + 1], strip[j + 2]);
-                    else
-                        addTriangle(strip[j + 1], strip[j], strip[j + 2]);
-                }
-                p += length + 1;
-            }
-        }
-    }
+    ovForEachSelectedTriangle(surface, selection, addTriangle);
     CalculateBoundingSphere();
     set->Unlock();
 }

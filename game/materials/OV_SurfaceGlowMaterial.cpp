@@ -1,6 +1,7 @@
 #include "game/materials/OV_SurfaceGlowMaterial.h"
 
 #include "game/materials/OV_DeferredRenderControl.h"
+#include "game/materials/OV_MeshTriangles.h"
 #include "game/materials/OV_PointLightSourceMaterial.h"
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_RenderStateBlock.h"
@@ -138,40 +139,7 @@ void ovSurfaceGlowMaterial::Sample(const spMeshSurface& surface, const ovMeshEle
             if (i0 < vertexCount && i1 < vertexCount && i2 < vertexCount)
                 BuildUniformParticleData(vertices, i0, i1, i2, spacing, radius);
         };
-        for (int e = 0; e < surface.GetElementCount(); ++e)
-        {
-            const spMeshElement& element = surface.GetElement(e);
-            if (selection != nullptr && !(*selection)(element, e))
-                continue;
-            const spFaceSet* faces = element.GetFaceSet();
-            if (faces == nullptr)
-                continue;
-            const uint16_t* indices = faces->GetIndexArray();
-            const int count = faces->GetIndexCount();
-            if (faces->GetPrimitiveType() == spFaceSet::TriangleList)
-            {
-                for (int p = 0; p + 2 < count; p += 3)
-                    triangle(indices[p], indices[p + 1], indices[p + 2]);
-            }
-            else if (faces->GetPrimitiveType() == spFaceSet::TriangleStrip)
-            {
-                for (int p = 0; p < count;)
-                {
-                    const int length = indices[p];
-                    if (length > count - p - 1)
-                        break; // a length past the array: the rest is not strips
-                    const uint16_t* strip = indices + p + 1;
-                    for (int j = 0; j + 2 < length; ++j)
-                    {
-                        if (j % 2 == 0)
-                            triangle(strip[j], strip[j + 1], strip[j + 2]);
-                        else
-                            triangle(strip[j + 1], strip[j], strip[j + 2]);
-                    }
-                    p += length + 1;
-                }
-            }
-        }
+        ovForEachSelectedTriangle(surface, selection, triangle);
     }
     set->Unlock();
 }
