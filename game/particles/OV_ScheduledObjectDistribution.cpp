@@ -8,7 +8,9 @@
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
+#include "game/effects/OV_StaticLightning.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
@@ -35,14 +37,14 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<4>, "ovSlimeCurveSimulation", 200, nullptr},
     {&Unbuilt<5>, "ovCheapSlimeCurveObject", 20, nullptr},
     {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
-    {&Unbuilt<7>, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 20, nullptr},
     {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
     {&ovGenericStreakyGlow::CreationMethod, "ovGenericStreakyGlow", 10, nullptr},
     {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 10, nullptr},
     {&Unbuilt<12>, "ovStupidRing", 200, nullptr},
-    {&Unbuilt<13>, "ovStaticLightningRaise", 10, nullptr},
-    {&Unbuilt<14>, "ovGenericStaticLightning", 10, nullptr},
+    {&ovStaticLightningRaise::CreationMethod, "ovStaticLightningRaise", 10, nullptr},
+    {&ovGenericStaticLightning::CreationMethod, "ovGenericStaticLightning", 10, nullptr},
     {&Unbuilt<15>, "ovShockwaveRing", 10, nullptr},
     {&Unbuilt<16>, "ovIndependentPlaquard", 50, nullptr},
     {&Unbuilt<17>, "ovCameraShakeControl", 5, nullptr},
@@ -80,7 +82,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<49>, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<50>, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSmallPlasmaExplosionStreakyGlow::CreationMethod, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<52>, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&ovVolumetricSphereGlowExplosion::CreationMethod, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<54>, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
