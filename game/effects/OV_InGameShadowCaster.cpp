@@ -11,6 +11,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Transform.h"
 
 #include <algorithm>
@@ -180,15 +181,12 @@ void ovBlobShadowBehaviour::DrawStrip(const mlVector3D& ground, const mlVector3D
     draw(spRenderPrimitive_TriangleStrip, strip, c_vertexCount);
 }
 
-void ovBlobShadowBehaviour::Render()
+bool ovBlobShadowBehaviour::Render()
 {
     if (m_variableSize)
-    {
-        RenderVariableSize();
-        return;
-    }
+        return RenderVariableSize();
     if (!m_active || m_hidden)
-        return;
+        return false;
     const mlVector3D position = spSceneUtil::GetWorldSpacePosition(m_shadowOwner);
     m_lastPosition = position;
     mlVector3D ground;
@@ -202,12 +200,13 @@ void ovBlobShadowBehaviour::Render()
     ground.z += ovInGameShadowCaster::c_groundOffset;
     DrawStrip(ground, a * m_size, b * m_size, false);
     m_hidden = true;
+    return true;
 }
 
-void ovBlobShadowBehaviour::RenderVariableSize()
+bool ovBlobShadowBehaviour::RenderVariableSize()
 {
     if (!m_active || m_hidden)
-        return;
+        return false;
     mlTransform world;
     spSceneUtil::BuildLocalToWorldTransform(world, m_shadowOwner);
     const mlVector3D position = world.GetTranslation();
@@ -232,7 +231,8 @@ void ovBlobShadowBehaviour::RenderVariableSize()
 
     mlVector3D x = world.TransformVector(mlVectorX);
     mlVector3D y = world.TransformVector(mlVectorY);
-    if (x.Magnitude() >= 0.00001f && y.Magnitude() >= 0.00001f)
+    const bool drawn = x.Magnitude() >= 0.00001f && y.Magnitude() >= 0.00001f;
+    if (drawn)
     {
         y = mlVectorCross(normal, x);
         x = mlVectorCross(y, normal);
@@ -243,6 +243,7 @@ void ovBlobShadowBehaviour::RenderVariableSize()
         DrawStrip(ground, x * (rx * scale), y * (ry * scale), true);
     }
     m_hidden = true;
+    return drawn;
 }
 
 void ovBlobShadowBehaviour::FindExtents(const spSceneNode* node, const mlTransform& transform,
@@ -289,6 +290,8 @@ void ovInGameShadowCaster::Startup()
     if (m_behaviours != nullptr)
         KSW_FATAL("ovInGameShadowCaster::Startup -- already started");
     m_behaviours = new ovBlobShadowBehaviour*[static_cast<size_t>(m_shadowCount)];
+    m_given = 0;
+    m_drawn = 0;
     for (int i = 0; i < m_shadowCount; ++i)
         m_behaviours[i] = new ovBlobShadowBehaviour;
 }
@@ -297,6 +300,8 @@ void ovInGameShadowCaster::Shutdown()
 {
     if (m_behaviours == nullptr)
         KSW_FATAL("ovInGameShadowCaster::Shutdown -- not started");
+    kswTraceOutput("ovInGameShadowCaster -- %d shadows given, %d drawn\n", static_cast<int>(m_given),
+                   static_cast<int>(m_drawn));
     for (int i = 0; i < m_shadowCount; ++i)
     {
         ovBlobShadowBehaviour* behaviour = m_behaviours[i];
@@ -320,6 +325,7 @@ void ovInGameShadowCaster::RequestBlobShadow(spSceneNode* node, float size, ovBl
         if (m_behaviours[i]->m_shadowOwner != nullptr)
             continue;
         m_behaviours[i]->SetOwner(node, size, m_colour, type == ovBlobShadowType_Variable);
+        ++m_given;
         m_highestUsed = std::max(m_highestUsed, i);
         return;
     }
@@ -376,7 +382,7 @@ void ovInGameShadowCaster::Render()
         environment->SetRenderOption(ovRegulatedRenderOption_DepthWrite, false);
     if (m_behaviours != nullptr)
         for (int i = 0; i <= m_highestUsed; ++i)
-            m_behaviours[i]->Render();
+            m_drawn += m_behaviours[i]->Render() ? 1 : 0;
     if (environment != nullptr)
         environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
     if (profiler != nullptr)

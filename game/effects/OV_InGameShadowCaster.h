@@ -78,9 +78,10 @@ public:
     // Visible for results 0 and 1, hidden otherwise; no opinion of its own.
     CullResult PostCull(CullResult result) override;
 
-    // Draws the shadow when active and not hidden, then hides it until the next visible cull.
-    void Render();
-    void RenderVariableSize();
+    // Draws the shadow when active and not hidden, then hides it until the next visible cull; true when
+    // a shadow was drawn.
+    bool Render();
+    bool RenderVariableSize();
 
     // Widens the x and y extents by the origins of the mesh nodes of the tree, each under the
     // transform combined down the tree.
@@ -129,7 +130,7 @@ public:
 
     // Builds the pool of free behaviours.
     void Startup();
-    // Takes every shadow off its node and deletes the pool.
+    // Takes every shadow off its node and deletes the pool; traces how many shadows were given and drawn.
     void Shutdown();
     bool IsStarted() const { return m_behaviours != nullptr; }
     uint32_t GetColour() const { return m_colour; }
@@ -147,6 +148,9 @@ public:
     static ovBlobShadowBehaviour* FindBlobShadow(const spSceneNode* node);
 
     int32_t GetHighestUsed() const { return m_highestUsed; }
+    // Since Startup: requests that took a shadow, and shadows drawn.
+    int32_t GetGivenCount() const { return m_given; }
+    int32_t GetDrawnCount() const { return m_drawn; }
     ovBlobShadowBehaviour* GetBehaviour(int index) const { return m_behaviours[index]; }
     spTexture* GetTexture() const { return m_texture; }
 
@@ -156,6 +160,8 @@ private:
     ovBlobShadowBehaviour** m_behaviours = nullptr; // owned
     spTexture* m_texture = nullptr;
     uint32_t m_colour = 0;
+    int32_t m_given = 0;
+    int32_t m_drawn = 0;
 
     static ovInGameShadowCaster* s_instance;
 };

@@ -181,6 +181,7 @@ TEST_F(ovInGameShadowCasterTest, RequestsTakeTheLowestFreeShadowAndAFullPoolOrTy
     m_caster.RequestBlobShadow(nodes[0].get(), 0.5f, ovBlobShadowType_Fixed);
     EXPECT_EQ(m_caster.GetBehaviour(0)->GetShadowOwner(), nodes[0].get());
     EXPECT_EQ(m_caster.GetHighestUsed(), 99);
+    EXPECT_EQ(m_caster.GetGivenCount(), 103);
     m_caster.Shutdown();
     for (const auto& node : nodes)
         ASSERT_EQ(node->GetCullBehaviour(), nullptr);
@@ -340,6 +341,7 @@ TEST_F(ovInGameShadowCasterTest, AFixedShadowIsTheSquareOfItsSizeJustAboveFlatGr
         EXPECT_TRUE(DrawShadows().empty());
         shadow.PostCull(spSceneNodeCullBehaviour::CullResult_NoOpinion);
         EXPECT_EQ(DrawShadows().size(), 1u);
+        EXPECT_EQ(m_caster.GetDrawnCount(), 2 * (&c - cases + 1));
         m_caster.ReleaseBlobShadow(&node);
         node.SetParent(nullptr);
     }

@@ -216,6 +216,20 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
+    // The player, the blue Zoror and the Skrag each take a blob shadow, and the caster draws them while
+    // their bodies are seen.
+    {
+        const std::string given = "ovInGameShadowCaster -- ";
+        const size_t at = trace.find(given);
+        ASSERT_NE(at, std::string::npos) << trace;
+        int shadows = 0;
+        int drawn = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at, "ovInGameShadowCaster -- %d shadows given, %d drawn", &shadows,
+                              &drawn),
+                  2);
+        EXPECT_GE(shadows, 3);
+        EXPECT_GT(drawn, 100);
+    }
     // The walk crosses the bolt pick-up, which raises the bolt to level 1; then each of the fire
     // button's presses is a shot.
     EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 0 to level 1",
