@@ -88,7 +88,7 @@ public:
     static void FindExtents(const spSceneNode* node, const mlTransform& transform, const mlTransform& second,
                             float& maxY, float& maxX, float& minY, float& minX, int depth);
 
-    // The four corners of the last drawn shadow, in strip order.
+    // The corners of a shadow's strip.
     static constexpr int c_vertexCount = 4;
 
     bool IsActive() const { return m_active; }
