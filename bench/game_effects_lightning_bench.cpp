@@ -155,18 +155,20 @@ void BM_BlobShadowsCullAndDraw(benchmark::State& state)
     for (int i = 0; i < c_shadows; ++i)
     {
         auto* actor = new spSceneNode;
-        actor->SetPosition(mlVector3D(static_cast<float>(i % 10) * 2.0f, static_cast<float>(i / 10) * 2.0f - 9.0f, 1.0f));
+        actor->SetPosition(
+            mlVector3D(static_cast<float>(i % 10) * 2.0f, static_cast<float>(i / 10) * 2.0f - 9.0f, 1.0f));
         actor->SetParent(&view.GetScene());
         caster.RequestBlobShadow(actor, 0.5f, ovBlobShadowType_Fixed);
         actors.push_back(actor);
     }
-    g_shadowBytes = view.Run(state,
-                             [&]
-                             {
-                                 for (spSceneNode* actor : actors)
-                                     actor->GetCullBehaviour()->PostCull(spSceneNodeCullBehaviour::CullResult_Draw);
-                                 caster.Render();
-                             });
+    g_shadowBytes =
+        view.Run(state,
+                 [&]
+                 {
+                     for (spSceneNode* actor : actors)
+                         actor->GetCullBehaviour()->PostCull(spSceneNodeCullBehaviour::CullResult_Draw);
+                     caster.Render();
+                 });
     caster.Shutdown();
     state.counters["shadows"] = c_shadows;
 }
@@ -181,8 +183,8 @@ BENCHMARK(BM_BlobShadowsListCopy)->Unit(benchmark::kMicrosecond);
 void BM_LightningStreamSegmentsStep(benchmark::State& state)
 {
     EffectView view;
-    const ovScheduledObjectDistribution table[] = {
-        {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", c_segments}};
+    const ovScheduledObjectDistribution table[] = {{&ovIndependentLightningStreamSegment::CreationMethod,
+                                                    "ovIndependentLightningStreamSegment", c_segments}};
     ovScheduledObjectArchive archive(table, 1);
     ovScheduledObjectArchive::Set& set = archive.GetSet(0);
     // Fifty bolts of ten stretches across the view, built again as they die.
@@ -193,8 +195,8 @@ void BM_LightningStreamSegmentsStep(benchmark::State& state)
             const float y = static_cast<float>(bolt % 10) * 2.0f - 9.0f;
             const float z = static_cast<float>(bolt / 10) * 2.0f - 4.0f;
             ovBuildLightning(mlVector3D(0.0f, y, z), mlVector3D(0.0f, y + 1.5f, z + 6.0f),
-                             mlVector3D(0.0f, y - 1.5f, z + 6.0f), static_cast<float>(bolt), 10, 1.0f, 1.0f, true,
-                             0.9f);
+                             mlVector3D(0.0f, y - 1.5f, z + 6.0f), static_cast<float>(bolt), 10, 1.0f, 1.0f,
+                             true, 0.9f);
         }
     };
     build();

@@ -83,7 +83,8 @@ uint32_t ovElectricalBurst::SparkColour(int index) const
 {
     const float fade = 1.0f - m_elapsed * m_elapsed;
     const float age = m_ages[index];
-    const auto alpha = static_cast<uint32_t>(static_cast<int32_t>(255.0f * fade * (1.0f - age * age))) & 0xFFu;
+    const auto alpha =
+        static_cast<uint32_t>(static_cast<int32_t>(255.0f * fade * (1.0f - age * age))) & 0xFFu;
     return alpha << 24 | 0x00FFFFFFu;
 }
 

@@ -79,7 +79,8 @@ const mlVector2D& ovFrameTransformControl::GetLaticeDistortion(int32_t index, in
     return m_back[index]->GetPoint(x, y);
 }
 
-void ovFrameTransformControl::SetLaticeDistortion(int32_t index, int32_t x, int32_t y, const mlVector2D& point)
+void ovFrameTransformControl::SetLaticeDistortion(int32_t index, int32_t x, int32_t y,
+                                                  const mlVector2D& point)
 {
     m_back[index]->SetPoint(x, y, point);
 }
@@ -195,8 +196,8 @@ void ovCommonFrameDistortionControl::Update()
         m_front->CommitToFrameColorTransformOpacity(colour, 0.0f, c_opacityHigh);
         m_noise.CommitToFrameTransform(transform);
         if (combine != nullptr)
-            combine->AddEffect(ovFrameCombineEffect(ovFrameCombineEffect::Type_NoiseWithOpacity, transform, colour,
-                                                    mlVector4D(c_opacityHigh, 0.0f, 0.0f, 0.0f)));
+            combine->AddEffect(ovFrameCombineEffect(ovFrameCombineEffect::Type_NoiseWithOpacity, transform,
+                                                    colour, mlVector4D(c_opacityHigh, 0.0f, 0.0f, 0.0f)));
         ++colour;
         ++transform;
     }

@@ -109,8 +109,8 @@ void ovPinchDistortion::CommitToFrameTransform(int32_t index) const
         return;
     for (int32_t y = 0; y < m_height; ++y)
         for (int32_t x = 0; x < m_width; ++x)
-            control->SetLaticeDistortion(index, x, y,
-                                         control->GetLaticeDistortion(index, x, y) + m_offsets[x + y * m_width]);
+            control->SetLaticeDistortion(
+                index, x, y, control->GetLaticeDistortion(index, x, y) + m_offsets[x + y * m_width]);
 }
 
 // ovNoiseDistortion
@@ -138,8 +138,10 @@ void ovNoiseDistortion::AnimateNoise()
             const mlVector2D p = NormalisedPosition(x, y, m_width, m_height);
             const mlVector2D a = p * 4.5f + m_firstScroll;
             const mlVector2D b = p * 4.5f + m_secondScroll;
-            const float na = utNoise::GetNoiseInternalPS2(mlVector4D(std::fabs(a.x), std::fabs(a.y), 0.0f, 0.0f), k2, k3);
-            const float nb = utNoise::GetNoiseInternalPS2(mlVector4D(std::fabs(b.x), std::fabs(b.y), 0.0f, 0.0f), k2, k3);
+            const float na =
+                utNoise::GetNoiseInternalPS2(mlVector4D(std::fabs(a.x), std::fabs(a.y), 0.0f, 0.0f), k2, k3);
+            const float nb =
+                utNoise::GetNoiseInternalPS2(mlVector4D(std::fabs(b.x), std::fabs(b.y), 0.0f, 0.0f), k2, k3);
             m_lattice[x + y * m_width] =
                 p + mlVector2D(-0.015f + 0.03f * (0.5f + 0.5f * na), -0.015f + 0.03f * (0.5f + 0.5f * nb));
         }
@@ -177,7 +179,8 @@ void ovParticleDistortion::Draw(const mlVector3D& position, float radius, float 
 {
     mlVector2D screen;
     float screenRadius = 0.0f;
-    if (ovRenderingInfo::GetInstance()->TransformParticleToScreenSpace(position, radius, screen, screenRadius))
+    if (ovRenderingInfo::GetInstance()->TransformParticleToScreenSpace(position, radius, screen,
+                                                                       screenRadius))
         DrawScreenSpace(screen, screenRadius, amount);
 }
 
@@ -255,7 +258,8 @@ void ovParticleEmitterStem_Distortion::Render(const mlMatrix3x4&)
                                if (particles[i].m_age <= 1.0f)
                                {
                                    const mlVector3DPacked& p = particles[i].m_position;
-                                   distortion->Draw(mlVector3D(p.x, p.y, p.z), radius(*this, particles[i]), amount);
+                                   distortion->Draw(mlVector3D(p.x, p.y, p.z), radius(*this, particles[i]),
+                                                    amount);
                                }
                        }
                    }

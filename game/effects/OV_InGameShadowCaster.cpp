@@ -28,7 +28,8 @@ uint32_t Byte(float channel)
 
 bool IsBlobShadow(const spSceneNodeCullBehaviour* behaviour)
 {
-    return behaviour != nullptr && behaviour->GetTypeInformation() == ovBlobShadowBehaviour::GetStaticTypeInformation();
+    return behaviour != nullptr &&
+           behaviour->GetTypeInformation() == ovBlobShadowBehaviour::GetStaticTypeInformation();
 }
 
 ovCullGroup* AsCullGroup(spSceneNodeCullBehaviour* behaviour)
@@ -159,7 +160,8 @@ void ovBlobShadowBehaviour::LeaveOwnerCullSlot()
     }
     const bool shared = other == group->GetFirst() ? group->IsFirstShared() : group->IsSecondShared();
     group->RemoveBehaviour(other);
-    node->SetCullBehaviour(other, shared ? spSceneNodeBehaviourUsage_Shared : spSceneNodeBehaviourUsage_Owned);
+    node->SetCullBehaviour(other,
+                           shared ? spSceneNodeBehaviourUsage_Shared : spSceneNodeBehaviourUsage_Owned);
 }
 
 spSceneNodeCullBehaviour::CullResult ovBlobShadowBehaviour::PostCull(CullResult result)

@@ -164,7 +164,8 @@ void ovIndependentLightningStreamSegment::BuildRibbons(spPrimitiveVertex (&first
     for (int k = 0; k < c_pointCount; ++k)
     {
         const Point& point = m_points[k];
-        const auto alpha = static_cast<uint32_t>(static_cast<int32_t>(greatest * point.m_boltParameter)) & 0xFFu;
+        const auto alpha =
+            static_cast<uint32_t>(static_cast<int32_t>(greatest * point.m_boltParameter)) & 0xFFu;
         const uint32_t colour = alpha << 24 | (m_colour & 0x00FFFFFFu);
         const mlVector3D p =
             point.m_curveA + (point.m_curveB - point.m_curveA) * s + point.m_offset * m_jitterScale;
@@ -212,10 +213,11 @@ ovScheduledObject* ovSimpleIndependentLightingStreamSegment::CreationMethod()
 }
 
 void ovSimpleIndependentLightingStreamSegment::Begin(const utHermiteCurveSegment& spine,
-                                                     const utHermiteCurveSegment& edge, const mlVector3D& origin,
-                                                     float halfWidth, const spColor& startColour,
-                                                     const spColor& middleColour, const spColor& endColour,
-                                                     float duration, ovGenericInterfaceReduced_RenderStateBlock* block)
+                                                     const utHermiteCurveSegment& edge,
+                                                     const mlVector3D& origin, float halfWidth,
+                                                     const spColor& startColour, const spColor& middleColour,
+                                                     const spColor& endColour, float duration,
+                                                     ovGenericInterfaceReduced_RenderStateBlock* block)
 {
     ovScheduledObject::Begin();
     m_halfWidth = halfWidth;
@@ -299,8 +301,8 @@ namespace
 class BoltWalk
 {
 public:
-    BoltWalk(const mlVector3D& start, const mlVector3D& end, const mlVector3D& alternativeEnd, float seed, int count,
-             float width, float jaggedness)
+    BoltWalk(const mlVector3D& start, const mlVector3D& end, const mlVector3D& alternativeEnd, float seed,
+             int count, float width, float jaggedness)
         : m_start(start), m_end(end), m_alternativeEnd(alternativeEnd), m_count(count),
           m_step((end - start) * (1.0f / static_cast<float>(count))),
           m_amplitude((end - start).Magnitude() / 25.0f * width * jaggedness),
@@ -359,8 +361,8 @@ void ovLightningBoltPoints(const mlVector3D& start, const mlVector3D& end, const
         walk.Next(i, mainPoints[i], alternativePoints[i], tangents[i]);
 }
 
-void ovBuildLightning(const mlVector3D& start, const mlVector3D& end, const mlVector3D& alternativeEnd, float seed,
-                      int count, float width, float jaggedness, bool flash, float duration)
+void ovBuildLightning(const mlVector3D& start, const mlVector3D& end, const mlVector3D& alternativeEnd,
+                      float seed, int count, float width, float jaggedness, bool flash, float duration)
 {
     if (count <= 0)
         return;

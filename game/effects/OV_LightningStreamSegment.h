@@ -49,7 +49,8 @@ public:
     void Render() override;
 
     // The two ribbons as they are drawn now (flashing, width and block as Render chooses them).
-    void BuildRibbons(spPrimitiveVertex (&first)[2 * c_pointCount], spPrimitiveVertex (&second)[2 * c_pointCount]) const;
+    void BuildRibbons(spPrimitiveVertex (&first)[2 * c_pointCount],
+                      spPrimitiveVertex (&second)[2 * c_pointCount]) const;
     bool IsFlashing() const;
     // The block Render draws with now.
     const ovGenericInterfaceReduced_RenderStateBlock* GetCurrentBlock() const;
@@ -99,9 +100,10 @@ public:
     // Starts the ribbon: the curves relative to the origin, the edge turned about a random axis by up to
     // 30 degrees in its middle; the colour passes the three colours at 0, 0.5 and 1 of its life. A null
     // block selects the default one.
-    void Begin(const utHermiteCurveSegment& spine, const utHermiteCurveSegment& edge, const mlVector3D& origin,
-               float halfWidth, const spColor& startColour, const spColor& middleColour, const spColor& endColour,
-               float duration, ovGenericInterfaceReduced_RenderStateBlock* block);
+    void Begin(const utHermiteCurveSegment& spine, const utHermiteCurveSegment& edge,
+               const mlVector3D& origin, float halfWidth, const spColor& startColour,
+               const spColor& middleColour, const spColor& endColour, float duration,
+               ovGenericInterfaceReduced_RenderStateBlock* block);
     void Update() override;
     // One camera-facing strip of 24 vertices; fatal without a rendering info.
     void Render() override;
@@ -115,7 +117,10 @@ public:
     float GetAge() const { return m_age; }
     float GetDuration() const { return m_duration; }
     const ovGenericInterfaceReduced_RenderStateBlock* GetStateBlock() const { return m_stateBlock; }
-    const ovGenericInterfaceReduced_RenderStateBlock* GetDefaultStateBlock() const { return m_defaultStateBlock; }
+    const ovGenericInterfaceReduced_RenderStateBlock* GetDefaultStateBlock() const
+    {
+        return m_defaultStateBlock;
+    }
 
 private:
     ovGenericInterfaceReduced_RenderStateBlock* m_defaultStateBlock; // owned
@@ -131,8 +136,8 @@ private:
 
 // Builds one bolt of count stretches from start to end, sliding towards the path to alternativeEnd over
 // its life; the seed (0 to 100) fixes its shape. A stretch with no free segment is left out.
-void ovBuildLightning(const mlVector3D& start, const mlVector3D& end, const mlVector3D& alternativeEnd, float seed,
-                      int count, float width, float jaggedness, bool flash, float duration);
+void ovBuildLightning(const mlVector3D& start, const mlVector3D& end, const mlVector3D& alternativeEnd,
+                      float seed, int count, float width, float jaggedness, bool flash, float duration);
 
 // The main and alternative points and the tangents of the stretches a bolt is built from, as
 // ovBuildLightning lays them out; the arrays hold count entries.

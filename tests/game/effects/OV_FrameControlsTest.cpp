@@ -68,8 +68,9 @@ TEST_F(ovFrameControlsTest, TheArchiveMakesOneOfEachControlThatDrawsAndFindsThem
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(transforms->GetTransformCount(), 0);
     EXPECT_EQ(colours->GetTransformCount(), 0);
-    for (const spSceneNode* node : {static_cast<const spSceneNode*>(m_combine), static_cast<const spSceneNode*>(transforms),
-                                    static_cast<const spSceneNode*>(colours), static_cast<const spSceneNode*>(m_distortion)})
+    for (const spSceneNode* node :
+         {static_cast<const spSceneNode*>(m_combine), static_cast<const spSceneNode*>(transforms),
+          static_cast<const spSceneNode*>(colours), static_cast<const spSceneNode*>(m_distortion)})
         EXPECT_TRUE(node->HasAttribute(spSceneNodeAttribute_Visible));
     m_archive.reset();
     EXPECT_EQ(ovAfterImageArchive_FindEffect<ovFrameCombineControl>(), nullptr);
@@ -177,7 +178,10 @@ TEST_F(ovFrameControlsTest, PinchesPushCellsOutwardsAndDoNothingAtTheirCentreOrW
     {
         float radius, exponent;
         bool moves;
-    } cases[] = {{0.5f, 2.0f, false}, {6.0f, 1.0f, false}, {6.0f, 0.0f, false}, {6.0f, -2.0f, false},
+    } cases[] = {{0.5f, 2.0f, false},
+                 {6.0f, 1.0f, false},
+                 {6.0f, 0.0f, false},
+                 {6.0f, -2.0f, false},
                  {6.0f, 2.0f, true}};
     for (const auto& c : cases)
     {

@@ -250,10 +250,10 @@ TEST_F(ovInGameShadowCasterTest, TheGroupPassesCullResultsThroughBothChildren)
         R result, firstPost, expectedSecondSeen, secondPost, expectedPost;
     } cases[] = {
         // PreCull: the first's answer of 2 or more wins, else the second's.
-        {R::CullResult_Drop, R::CullResult_Draw, R::CullResult_Drop, R::CullResult_Draw, R::CullResult_NoOpinion,
-         R::CullResult_Draw, R::CullResult_NoOpinion, R::CullResult_NoOpinion},
-        {R::CullResult_Draw, R::CullResult_Skip, R::CullResult_Skip, R::CullResult_Skip, R::CullResult_NoOpinion,
-         R::CullResult_Skip, R::CullResult_NoOpinion, R::CullResult_NoOpinion},
+        {R::CullResult_Drop, R::CullResult_Draw, R::CullResult_Drop, R::CullResult_Draw,
+         R::CullResult_NoOpinion, R::CullResult_Draw, R::CullResult_NoOpinion, R::CullResult_NoOpinion},
+        {R::CullResult_Draw, R::CullResult_Skip, R::CullResult_Skip, R::CullResult_Skip,
+         R::CullResult_NoOpinion, R::CullResult_Skip, R::CullResult_NoOpinion, R::CullResult_NoOpinion},
         // PostCull: a first child with no opinion passes the node's own result on.
         {R::CullResult_NoOpinion, R::CullResult_NoOpinion, R::CullResult_NoOpinion, R::CullResult_Skip,
          R::CullResult_NoOpinion, R::CullResult_Skip, R::CullResult_NoOpinion, R::CullResult_NoOpinion},
@@ -299,7 +299,8 @@ TEST_F(ovInGameShadowCasterTest, AThirdChildIsFatal)
         "ovCullGroup::AddBehaviour -- cull group currently only supports two children behaviours");
 }
 
-TEST_F(ovInGameShadowCasterTest, AFixedShadowIsTheSquareOfItsSizeJustAboveFlatGroundAndShowsOncePerVisibleCull)
+TEST_F(ovInGameShadowCasterTest,
+       AFixedShadowIsTheSquareOfItsSizeJustAboveFlatGroundAndShowsOncePerVisibleCull)
 {
     const struct
     {

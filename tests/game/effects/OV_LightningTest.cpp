@@ -29,10 +29,12 @@ constexpr int c_segmentPool = 40;
 std::unique_ptr<ovScheduledObjectArchive> MakeLightningArchive(int segments = c_segmentPool)
 {
     const ovScheduledObjectDistribution table[] = {
-        {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", segments},
+        {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment",
+         segments},
         {&ovStaticLightningRaise::CreationMethod, "ovStaticLightningRaise", 2},
         {&ovGenericStaticLightning::CreationMethod, "ovGenericStaticLightning", 2},
-        {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 2},
+        {&ovSimpleIndependentLightingStreamSegment::CreationMethod,
+         "ovSimpleIndependentLightingStreamSegment", 2},
         {&ovElectricalBurst::CreationMethod, "ovElectricalBurst", 2},
     };
     return std::make_unique<ovScheduledObjectArchive>(table, 5);
@@ -160,7 +162,8 @@ TEST_F(ovLightningTest, TheSeedFixesTheBoltsPathsAndItsStretchesJoinUp)
         const auto& last = segments[static_cast<size_t>(i)]->GetPoint(7);
         ExpectNearPoint(last.m_curveA, main[0][i]);
         ExpectNearPoint(last.m_curveB, other[0][i]);
-        EXPECT_FLOAT_EQ(segments[static_cast<size_t>(i)]->GetPoint(0).m_boltParameter, static_cast<float>(i) / n);
+        EXPECT_FLOAT_EQ(segments[static_cast<size_t>(i)]->GetPoint(0).m_boltParameter,
+                        static_cast<float>(i) / n);
         if (i > 0)
             ExpectNearPoint(segments[static_cast<size_t>(i)]->GetPoint(0).m_curveA, main[0][i - 1]);
     }
@@ -172,7 +175,8 @@ TEST_F(ovLightningTest, AFullOrMissingPoolLeavesStretchesOut)
     ovBuildLightning({0, 0, 0}, {10, 0, 0}, {10, 0, 0}, 1.0f, 10, 1.0f, 1.0f, false, 0.9f);
     EXPECT_EQ(ActiveStreamSegments(*m_archive).size(), 3u);
     // No pool of segments on this level, then no archive at all: nothing, quietly.
-    const ovScheduledObjectDistribution none[] = {{&ovElectricalBurst::CreationMethod, "ovElectricalBurst", 1}};
+    const ovScheduledObjectDistribution none[] = {
+        {&ovElectricalBurst::CreationMethod, "ovElectricalBurst", 1}};
     m_archive = std::make_unique<ovScheduledObjectArchive>(none, 1);
     ovBuildLightning({0, 0, 0}, {10, 0, 0}, {10, 0, 0}, 1.0f, 10, 1.0f, 1.0f, false, 0.9f);
     m_archive.reset();
@@ -184,7 +188,8 @@ TEST_F(ovLightningTest, AStreamSegmentFlashesWideThroughItsFlashBlockForItsFirst
     ovIndependentLightningStreamSegment segment;
     ASSERT_NE(segment.GetStateBlock(), segment.GetFlashStateBlock());
     EXPECT_EQ(segment.GetStateBlock()->GetPixelBlendMode(), spPixelBlendMode_AddAlpha);
-    segment.Begin(StraightCurve({0, 0, 0}, {0, 8, 0}), StraightCurve({0, 0, 0}, {0, 8, 4}), 0.5f, 0xC0FF8040u, 0.25f, 0.75f, true, 1.0f);
+    segment.Begin(StraightCurve({0, 0, 0}, {0, 8, 0}), StraightCurve({0, 0, 0}, {0, 8, 4}), 0.5f, 0xC0FF8040u,
+                  0.25f, 0.75f, true, 1.0f);
     spPrimitiveVertex first[16];
     spPrimitiveVertex second[16];
     // Half-width of a ribbon: 0.7071 w √3, w the half width × (1 − s), three times it while flashing.
@@ -193,7 +198,8 @@ TEST_F(ovLightningTest, AStreamSegmentFlashesWideThroughItsFlashBlockForItsFirst
         int updates;
         bool flashing;
         float w;
-    } cases[] = {{0, true, 1.5f}, {3, true, 1.5f * 0.94f}, {4, false, 0.5f * 0.92f}, {25, false, 0.5f * 0.5f}};
+    } cases[] = {
+        {0, true, 1.5f}, {3, true, 1.5f * 0.94f}, {4, false, 0.5f * 0.92f}, {25, false, 0.5f * 0.5f}};
     int done = 0;
     for (const auto& c : cases)
     {
@@ -201,7 +207,8 @@ TEST_F(ovLightningTest, AStreamSegmentFlashesWideThroughItsFlashBlockForItsFirst
         for (; done < c.updates; ++done)
             segment.Update();
         EXPECT_EQ(segment.IsFlashing(), c.flashing);
-        EXPECT_EQ(segment.GetCurrentBlock(), c.flashing ? segment.GetFlashStateBlock() : segment.GetStateBlock());
+        EXPECT_EQ(segment.GetCurrentBlock(),
+                  c.flashing ? segment.GetFlashStateBlock() : segment.GetStateBlock());
         segment.BuildRibbons(first, second);
         const mlVector3D p0(first[0].x, first[0].y, first[0].z);
         const mlVector3D p1(first[1].x, first[1].y, first[1].z);
@@ -227,7 +234,8 @@ TEST_F(ovLightningTest, AStreamSegmentEndsInTheFirstUpdatePastItsDuration)
 {
     auto* segment = static_cast<ovIndependentLightningStreamSegment*>(
         m_archive->FindFreeObject(&ovIndependentLightningStreamSegment::CreationMethod));
-    segment->Begin(StraightCurve({0, 0, 0}, {4, 0, 0}), StraightCurve({0, 0, 0}, {4, 0, 0}), 0.5f, 0xFFFFFFFFu, 0.0f, 1.0f, false, 0.1f);
+    segment->Begin(StraightCurve({0, 0, 0}, {4, 0, 0}), StraightCurve({0, 0, 0}, {4, 0, 0}), 0.5f,
+                   0xFFFFFFFFu, 0.0f, 1.0f, false, 0.1f);
     for (int i = 0; i < 5; ++i)
         segment->Update();
     EXPECT_TRUE(segment->IsActive());
@@ -249,7 +257,8 @@ TEST_F(ovLightningTest, ASegmentsJitterLiesAcrossItsChordAndNeverComesFromANullC
     for (const auto& c : cases)
     {
         ovIndependentLightningStreamSegment segment;
-        segment.Begin(StraightCurve(c.from, c.to), StraightCurve(c.from, c.to), 0.5f, 0xFFFFFFFFu, 0.0f, 1.0f, false, 1.0f);
+        segment.Begin(StraightCurve(c.from, c.to), StraightCurve(c.from, c.to), 0.5f, 0xFFFFFFFFu, 0.0f, 1.0f,
+                      false, 1.0f);
         const mlVector3D chord = c.to - c.from;
         const float j = 0.4f * chord.Magnitude() / 20.0f;
         float largest = 0.0f;
@@ -274,8 +283,8 @@ TEST_F(ovLightningTest, ASimpleSegmentRunsThroughItsThreeColoursAndFacesTheCamer
     const spColor start(1.0f, 0.0f, 0.0f, 1.0f);
     const spColor middle(0.0f, 1.0f, 0.0f, 0.5f);
     const spColor end(0.0f, 0.0f, 1.0f, 0.0f);
-    segment.Begin(StraightCurve({0, 0, 0}, {0, 11, 0}), StraightCurve({0, 0, 0}, {0, 11, 0}), {0, 0, 5}, 0.25f, start, middle, end,
-                  1.0f, nullptr);
+    segment.Begin(StraightCurve({0, 0, 0}, {0, 11, 0}), StraightCurve({0, 0, 0}, {0, 11, 0}), {0, 0, 5},
+                  0.25f, start, middle, end, 1.0f, nullptr);
     EXPECT_EQ(segment.GetStateBlock(), segment.GetDefaultStateBlock());
     EXPECT_EQ(segment.ColourAt(0.0f), 0xFFFF0000u);
     EXPECT_EQ(segment.ColourAt(0.5f), 0x7F00FF00u);
@@ -297,7 +306,8 @@ TEST_F(ovLightningTest, ASimpleSegmentRunsThroughItsThreeColoursAndFacesTheCamer
 
     ovSimpleIndependentLightingStreamSegment steady;
     const spColor grey(0.5f, 0.5f, 0.5f, 0.5f);
-    steady.Begin(StraightCurve({0, 0, 0}, {0, 4, 0}), StraightCurve({0, 0, 0}, {0, 4, 0}), {0, 0, 0}, 0.1f, grey, grey, grey, 2.0f,
+    steady.Begin(StraightCurve({0, 0, 0}, {0, 4, 0}), StraightCurve({0, 0, 0}, {0, 4, 0}), {0, 0, 0}, 0.1f,
+                 grey, grey, grey, 2.0f,
                  const_cast<ovGenericInterfaceReduced_RenderStateBlock*>(segment.GetDefaultStateBlock()));
     EXPECT_EQ(steady.GetStateBlock(), segment.GetDefaultStateBlock());
     for (float s : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f})
@@ -311,7 +321,8 @@ TEST_F(ovLightningTest, ASimpleSegmentRunsThroughItsThreeColoursAndFacesTheCamer
 
 TEST_F(ovLightningTest, ARaiseThrowsOneBoltEveryTwentiethOfASecondToAPointRisingThirtyASecond)
 {
-    auto* raise = static_cast<ovStaticLightningRaise*>(m_archive->FindFreeObject(&ovStaticLightningRaise::CreationMethod));
+    auto* raise = static_cast<ovStaticLightningRaise*>(
+        m_archive->FindFreeObject(&ovStaticLightningRaise::CreationMethod));
     ASSERT_NE(raise, nullptr);
     const mlVector3D origin(1.0f, 2.0f, 3.0f);
     raise->Begin(origin);
@@ -352,8 +363,8 @@ TEST_F(ovLightningTest, ARaiseThrowsOneBoltEveryTwentiethOfASecondToAPointRising
 TEST_F(ovLightningTest, AGenericEmitterWithNoIntervalThrowsInEveryUpdateAndEndsAfterItsDuration)
 {
     m_archive = MakeLightningArchive(200);
-    auto* emitter =
-        static_cast<ovGenericStaticLightning*>(m_archive->FindFreeObject(&ovGenericStaticLightning::CreationMethod));
+    auto* emitter = static_cast<ovGenericStaticLightning*>(
+        m_archive->FindFreeObject(&ovGenericStaticLightning::CreationMethod));
     emitter->Begin({0, 0, 0}, {5, 0, 0}, 0.0f, 2.0f, 0.1f);
     for (int update = 1; update <= 5; ++update)
     {
@@ -384,8 +395,8 @@ TEST_F(ovLightningTest, TheBurstsSparksFadeWithTheirAgeAndTheBurstAndTurnThreeFi
     {
         float elapsed, age;
         uint32_t alpha;
-    } cases[] = {{0.0f, 0.0f, 255}, {0.0f, 0.5f, 191}, {0.0f, 1.0f, 0}, {0.5f, 0.0f, 191}, {0.5f, 0.5f, 143},
-                 {1.0f, 0.0f, 0}};
+    } cases[] = {{0.0f, 0.0f, 255}, {0.0f, 0.5f, 191}, {0.0f, 1.0f, 0},
+                 {0.5f, 0.0f, 191}, {0.5f, 0.5f, 143}, {1.0f, 0.0f, 0}};
     for (const auto& c : cases)
     {
         burst.SetElapsed(c.elapsed);
@@ -408,7 +419,8 @@ TEST_F(ovLightningTest, TheBurstsSparksFadeWithTheirAgeAndTheBurstAndTurnThreeFi
 
 TEST_F(ovLightningTest, TheBurstEndsAfterASecondAndItsOldSparksJumpBackNearTheCentre)
 {
-    auto* burst = static_cast<ovElectricalBurst*>(m_archive->FindFreeObject(&ovElectricalBurst::CreationMethod));
+    auto* burst =
+        static_cast<ovElectricalBurst*>(m_archive->FindFreeObject(&ovElectricalBurst::CreationMethod));
     const mlVector3D centre(5.0f, 0.0f, 0.0f);
     burst->Begin(centre);
     // Eight steps make exactly a second.
@@ -458,8 +470,8 @@ protected:
 TEST_F(ovLightningPictureTest, AStreamSegmentDrawsItsCrossedRibbonsBrightestAtTheBoltsEnd)
 {
     ovIndependentLightningStreamSegment segment;
-    segment.Begin(StraightCurve({0, -3, 0}, {0, 3, 0}), StraightCurve({0, -3, 0}, {0, 3, 0}), 0.3f, 0xFFFFFFFFu, 0.0f, 1.0f, false,
-                  10.0f);
+    segment.Begin(StraightCurve({0, -3, 0}, {0, 3, 0}), StraightCurve({0, -3, 0}, {0, 3, 0}), 0.3f,
+                  0xFFFFFFFFu, 0.0f, 1.0f, false, 10.0f);
     auto picture = Draw([&] { segment.Render(); });
     const uint32_t nearEnd = At(*picture, mlVector3D(0.0f, 2.6f, 0.0f));
     const uint32_t nearStart = At(*picture, mlVector3D(0.0f, -2.6f, 0.0f));
@@ -473,8 +485,8 @@ TEST_F(ovLightningPictureTest, ASimpleSegmentDrawsItsRibbonInItsColour)
 {
     ovSimpleIndependentLightingStreamSegment segment;
     const spColor blue(0.0f, 0.0f, 1.0f, 1.0f);
-    segment.Begin(StraightCurve({0, -3, 0}, {0, 3, 0}), StraightCurve({0, -3, 0}, {0, 3, 0}), {0, 0, 1}, 0.3f, blue, blue, blue, 1.0f,
-                  nullptr);
+    segment.Begin(StraightCurve({0, -3, 0}, {0, 3, 0}), StraightCurve({0, -3, 0}, {0, 3, 0}), {0, 0, 1}, 0.3f,
+                  blue, blue, blue, 1.0f, nullptr);
     auto picture = Draw([&] { segment.Render(); });
     const uint32_t ribbon = At(*picture, mlVector3D(0.0f, 0.0f, 1.0f));
     EXPECT_GT(ribbon >> 16 & 0xFFu, 150u) << std::hex << ribbon;
