@@ -41,7 +41,9 @@ uint32_t ovGloopSpriteColour(const spColor& colour, float brightness)
 
 ovCurveSegmentVisual::ovCurveSegmentVisual()
 {
-    const float u = shRandom::GetInstance()->GetFloat(0.0f, 1.0f);
+    // Pools made before the game's random sequence exists draw 0.
+    shRandom* random = shRandom::GetInstance();
+    const float u = random != nullptr ? random->GetFloat(0.0f, 1.0f) : 0.0f;
     m_thickness = 0.75f + 0.25f * (1.0f - u * u);
 }
 

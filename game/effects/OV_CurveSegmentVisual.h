@@ -17,7 +17,7 @@ public:
     static constexpr int c_maximumWalkCount = 39;
 
     // Default curve, clock 0, radius and sprite count scale 1, white; the thickness factor drawn from
-    // the game's random sequence as 0.75 + 0.25 (1 - U²).
+    // the game's random sequence as 0.75 + 0.25 (1 - U²) (1 without the sequence).
     ovCurveSegmentVisual();
 
     // The archive's block for the class: the common texture "gloopstrand", alpha blend, depth test on, depth

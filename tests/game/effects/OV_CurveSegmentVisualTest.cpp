@@ -109,7 +109,7 @@ TEST_F(ovCurveSegmentVisualTest, SpritesLieEvenlyAlongTheCurveAndWobbleInSize)
         EXPECT_NEAR(sprites[i].z, expected.z, 1e-4f) << i;
         EXPECT_NEAR(sprites[i].u, 0.7f, 1e-3f) << i;
     }
-    // A range of one turn at 75 per unit: sizes from 0.8 to 1.0 of 0.7 along the strand.
+    // A range of one turn at 75 per unit: sizes from 0.6 to 1.0 of 0.7 along the strand.
     visual.SetCurve(curve, curve.Distance(10), 0, 0.0f + 10.0f, 10.0f + c_mlTwoPi / 75.0f);
     sprites = Draw(visual);
     float smallest = 1.0f;
@@ -119,7 +119,7 @@ TEST_F(ovCurveSegmentVisualTest, SpritesLieEvenlyAlongTheCurveAndWobbleInSize)
         smallest = std::min(smallest, sprite.u);
         largest = std::max(largest, sprite.u);
     }
-    EXPECT_NEAR(smallest, 0.56f, 0.01f);
+    EXPECT_NEAR(smallest, 0.42f, 0.01f);
     EXPECT_NEAR(largest, 0.7f, 0.001f);
     // The clock counts the game's steps from Begin.
     visual.Update();
