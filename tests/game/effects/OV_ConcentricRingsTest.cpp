@@ -291,6 +291,12 @@ TEST_F(ovStupidRingTest, RingsOverATreeStartAtItsMeshesOnlyAsDeepAsTheLimit)
     // A limit at the child's depth stops above the meshes.
     ovStupidRing::OccurOnTree(root, world, child->GetDepth());
     EXPECT_TRUE(started().empty());
+    // An exhausted pool skips the rest silently.
+    for (ovScheduledObject* ring : archive.GetSet(0).m_objects)
+        static_cast<ovStupidRing*>(ring)->Begin(mlVector3D(0, 0, 0));
+    ovStupidRing::OccurOnTree(root, world, 0);
+    EXPECT_EQ(archive.GetSet(0).m_activeCount, 200);
+    EXPECT_EQ(started().size(), 200u);
     // Without meshes, nothing at any depth.
     for (spSceneNode* mesh = child->GetFirstChild(); mesh != nullptr; mesh = mesh->GetNextSibling())
         mesh->SetAttribute(spSceneNodeAttribute_Mesh, false);

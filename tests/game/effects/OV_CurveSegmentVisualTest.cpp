@@ -66,6 +66,8 @@ TEST_F(ovCurveSegmentVisualTest, TheCountFollowsLengthDirectionDistanceAndGenera
         {{-19, 0, 0}, {0, 5, 0}, 0, 1.0f, 20},
         // A scale of 2 allows 30.
         {{-47, 0, 0}, {0, 2, 0}, 0, 2.0f, 30},
+        // From 40 up the points are evaluated one by one instead of walked.
+        {{-47, 0, 0}, {0, 2, 0}, 0, 3.0f, 45},
         // Tiny scales: the count would be 0 or 1; two sprites are drawn.
         {{-47, 0, 0}, {2, 0, 0}, 0, 0.05f, 2},
         {{-47, 0, 0}, {2, 0, 0}, 0, 0.1f, 2},
