@@ -11,7 +11,12 @@
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
+#include "game/materials/OV_TextureSource.h"
+
+#include "render/extras/textures/SP_Texture.h"
+#include "render/extras/textures/SP_TextureArchive.h"
 
 #include "shell/SH_Random.h"
 #include "support/UT_Noise.h"
@@ -196,6 +201,61 @@ TEST_F(ovGlowsDrawingTest, TheGlowingSphereIsSevenGreyDiscsBrighteningTowardsIts
     }
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 2.3f, 0.0f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -2.3f)), 0u);
+}
+
+// With the disc's effect textures every glow's block, and the glows that hold their own texture, have
+// the disc's picture of the name; the glowing sphere's "glowingsphere", a soft disc in its alpha, keeps
+// each layer's middle and fades its rim, so the ball grows dark towards its edge where the untextured
+// one stays lit.
+TEST_F(ovGlowsDrawingTest, TheGlowsTakeTheDiscsTexturesAndTheSphereFadesToItsRim)
+{
+    ovGlowingSphere sphere;
+    sphere.SetRadius(2.0f);
+    sphere.SetIntensity(0.3f);
+    auto plain = Draw([&] { sphere.Render(); });
+
+    hrTest::UseRepositoryDisc();
+    cdDrive::Reset();
+    const int loading = spTexture::GetLoadingMode();
+    spTexture::SetLoadingMode(1);
+    spTextureArchiveSimple archive;
+    ovTextureSource source;
+    m_blocks.reset();
+    m_blocks = std::make_unique<ovRenderStateBlockArchive>();
+    const ovVolumetricSphereGlow volumetric;
+    const ovSmallPlasmaExplosionStreakyGlow plasma;
+    spTexture::SetLoadingMode(loading);
+    struct Row
+    {
+        const char* name;
+        const spTexture* texture;
+    };
+    const Row rows[] = {
+        {"glowingsphere", ovGlowingSphere::s_stateBlock->GetTexture()},
+        {"genericstreakyglow", ovGenericStreakyGlow::s_stateBlock->GetTexture()},
+        {"plasmastreakyglow", ovVolumetricSphereGlow2::s_defaultStateBlock->GetTexture()},
+        {"plasmastreakyglow", volumetric.GetTexture()},
+        {"plasmaimpact", plasma.GetTexture()},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.texture, nullptr);
+        EXPECT_TRUE(row.texture->IsLoaded());
+        EXPECT_STREQ(row.texture->GetName().c_str(), row.name);
+        EXPECT_EQ(row.texture->GetWidth(), 64);
+        EXPECT_EQ(row.texture->GetHeight(), 64);
+    }
+
+    auto textured = Draw([&] { sphere.Render(); });
+    const uint32_t middle = At(*textured, mlVector3D(0.0f, 0.0f, 0.0f));
+    const uint32_t edge = At(*textured, mlVector3D(0.0f, 1.7f, 0.0f));
+    const uint32_t plainEdge = At(*plain, mlVector3D(0.0f, 1.7f, 0.0f));
+    EXPECT_GT(Red(middle), 0u) << std::hex << middle;
+    EXPECT_EQ(Red(middle), Blue(middle)) << std::hex << middle;
+    EXPECT_LT(Red(edge), Red(plainEdge) / 2) << std::hex << edge << " untextured " << plainEdge;
+    EXPECT_LT(Red(edge), Red(middle) / 2) << std::hex << edge << " in the middle " << middle;
+    m_blocks.reset();
 }
 
 TEST_F(ovGlowsDrawingTest, TheCylinderFlashIsAPaleBlueColumnStandingOnItsCentre)
