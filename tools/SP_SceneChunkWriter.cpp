@@ -2,6 +2,7 @@
 
 #include "tools/UT_ObjMesh.h"
 
+#include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureArchiveLink.h"
@@ -166,6 +167,8 @@ bool spSceneChunkWriter::Use(const char* textName, const std::vector<Mesh>& mesh
     {
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
+        // Effect groups and the effects they hold.
+        spxRegisterEffectTypes();
     }
     std::unique_ptr<spTextureArchiveSimple> archive;
     if (spTextureArchive::GetInstance() == nullptr)
