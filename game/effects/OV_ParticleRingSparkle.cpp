@@ -4,6 +4,7 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
+#include "render/device/SP_RenderDevice.h"
 #include "shell/SH_Random.h"
 #include "support/ML_Scalar.h"
 #include "support/ML_Transform.h"
@@ -106,15 +107,19 @@ void ovParticleRingSparkle::Render()
     uint32_t colour = 0;
     if (!Prepare(colour))
         return;
+    // The ring's plane turned by the node's rotation, drawn along the world axes from its centre.
     const mlTransform* local = GetLocalToParentTransform();
     const mlQuaternion rotation = local != nullptr ? local->GetRotation() : mlQuaternionIdentity;
     const mlVector3D y = rotation.TransformVector(mlVectorY);
     const mlVector3D z = rotation.TransformVector(mlVectorZ);
+    mlMatrix4x4 saved;
+    ovTurnModelToCameraToWorldAxes(saved);
     {
         ovPrimitiveDevice_OrientedSpriteStreamLocalEqualsWorld stream(m_stateBlock, 1.0f, 0.0f);
         for (int i = 0; i < m_count; ++i)
             stream.Add(rotation.TransformVector(Centre(i)), y, z, m_spriteSize, colour);
     }
+    spGetRenderDevice()->SetTransform(spRenderTransform_ModelToCamera, saved);
     ResetOptions();
 }
 
@@ -123,11 +128,15 @@ void ovParticleRingSparkle::RenderCameraFacing()
     uint32_t colour = 0;
     if (!Prepare(colour))
         return;
+    // Sprites along the world axes from the ring's centre: the node's turn does not move them.
+    mlMatrix4x4 saved;
+    ovTurnModelToCameraToWorldAxes(saved);
     {
         ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorld stream(m_stateBlock, 1.0f, 0.0f);
         const uint32_t native = ovNativeColour(colour);
         for (int i = 0; i < m_count; ++i)
             stream.AddNativeColor(Centre(i), m_spriteSize, native, colour);
     }
+    spGetRenderDevice()->SetTransform(spRenderTransform_ModelToCamera, saved);
     ResetOptions();
 }
