@@ -168,6 +168,17 @@ ovBallExplosionSparkle::ovBallExplosionSparkle(ovSparkleManager* manager) : ovSp
         m_model = s_origModel->CloneTree();
         FindParts();
     }
+    // Each part gets its transform now (the script's first key is scale 1, which needs none), so
+    // that playing allocates nothing.
+    for (spSceneNode* part : {static_cast<spSceneNode*>(m_sphere), static_cast<spSceneNode*>(m_blastWave),
+                              static_cast<spSceneNode*>(m_sparks1), static_cast<spSceneNode*>(m_sparks2),
+                              static_cast<spSceneNode*>(m_lightBeams)})
+        if (part != nullptr)
+        {
+            const float scale = part->GetScale();
+            part->Scale(2.0f);
+            part->SetScale(scale);
+        }
     if (m_model != nullptr)
     {
         auto* switcher = new ovAdditiveStateSwitcher;
