@@ -210,6 +210,14 @@ void ovBallExplosionSparkle::FindParts()
     }
 }
 
+int ovBallExplosionSparkle::GetPartCount() const
+{
+    int count = m_flare != nullptr ? 1 : 0;
+    for (const spMeshSurface* part : {m_sphere, m_blastWave, m_sparks1, m_sparks2, m_lightBeams})
+        count += part != nullptr ? 1 : 0;
+    return count;
+}
+
 ovBallExplosionSparkle* ovBallExplosionSparkle::Occur(const mlVector3D& position, const mlQuaternion& orientation,
                                                       float scale, int32_t flags, spSceneNode* parent)
 {

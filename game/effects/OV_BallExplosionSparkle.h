@@ -71,6 +71,8 @@ public:
     float GetFrame() const { return 1.0f + c_framesPerSecond * m_time; }
 
     static spSceneNode* GetMasterModel() { return s_origModel; }
+    // The parts found in the model, of the six (five meshes and the flare).
+    int GetPartCount() const;
 
     spSceneNode* m_model = nullptr;
     spMeshSurface* m_sphere = nullptr;
