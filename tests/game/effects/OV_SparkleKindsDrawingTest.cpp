@@ -676,6 +676,47 @@ TEST_F(ovSparkleKindsDrawingTest, EachBurstDrawsItsPiecesAlongItsDirections)
     }
 }
 
+TEST_F(ovSparkleKindsDrawingTest, AtTheStartOutwardPiecesSitAtTheCentreAndInwardOnesAtTheRadius)
+{
+    constexpr uint32_t c_seed = 4;
+    constexpr int32_t c_count = 10;
+    auto* sprites = Request<ovSphereSpriteSparkle>(S::SparkleType_SphereSpriteSparkle);
+    ASSERT_NE(sprites, nullptr);
+    sprites->m_seed = c_seed;
+    sprites->m_count = c_count;
+    sprites->m_radius = 3.0f;
+    for (bool inward : {false, true})
+    {
+        SCOPED_TRACE(inward);
+        sprites->m_inward = inward;
+        Manager().Update(0.0f);
+        auto picture = DrawScene();
+        EXPECT_EQ(Lit(Near(*picture, mlVector3D(0, 0, 0))), !inward);
+        for (int32_t i = 0; i < c_count; ++i)
+        {
+            const mlVector3D tip = ovSphereBurstDirection(c_seed, i, 0.0f, false) * 3.0f;
+            if (std::fabs(tip.y) + std::fabs(tip.z) > 0.5f)
+            {
+                EXPECT_EQ(Lit(Near(*picture, tip)), inward) << i;
+            }
+        }
+    }
+    // A ring of no sprites, or fewer, draws nothing.
+    sprites->SetActive(false);
+    for (int32_t count : {0, -3})
+    {
+        ovParticleRingSparkle* ring = ovParticleRingSparkle::Occur(mlVector3D(0, 0, 0), mlQuaternion(1, 0, 0, 0),
+                                                                   nullptr, m_scene, 4.0f, 1.0f, 0.0f, count, 0.0f,
+                                                                   0.3f, count == 0 ? 0 : 1);
+        ASSERT_NE(ring, nullptr);
+        Manager().Update(0.25f);
+        auto picture = DrawScene();
+        for (const mlVector3D& p : {mlVector3D(0, 0, 0), mlVector3D(0, 0, 1.5f), mlVector3D(0, 1.5f, 0)})
+            EXPECT_EQ(At(*picture, p), 0u) << count;
+        ring->SetActive(false);
+    }
+}
+
 TEST_F(ovSparkleKindsDrawingTest, ACircleStripRunsFromItsSecondToItsFirstRingColour)
 {
     // The circle's plane turned onto the world's y-z plane, half-way: rings of radius 0.5 and 2.5.
