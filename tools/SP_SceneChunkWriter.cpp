@@ -1,8 +1,8 @@
 #include "tools/SP_SceneChunkWriter.h"
 
 #include "tools/UT_ObjMesh.h"
-
 #include "render/extras/effects/SP_EffectGroup.h"
+
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureArchiveLink.h"
@@ -170,9 +170,9 @@ bool spSceneChunkWriter::Use(const char* textName, const std::vector<Mesh>& mesh
     {
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
-        // Effect groups and the effects they hold.
-        spxRegisterEffectTypes();
     }
+    // Scene texts may hold effect groups.
+    spxRegisterEffectTypes();
     std::unique_ptr<spTextureArchiveSimple> archive;
     if (spTextureArchive::GetInstance() == nullptr)
         archive = std::make_unique<spTextureArchiveSimple>();
