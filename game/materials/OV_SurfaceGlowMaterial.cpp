@@ -197,8 +197,7 @@ ovSurfaceGlowMaterial::ovSurfaceGlowMaterial(const spMeshSurface& surface,
     m_samples.erase(std::remove_if(m_samples.begin(), m_samples.end(),
                                    [](const SurfaceSample& sample) { return sample.m_weight < c_minimumWeight; }),
                     m_samples.end());
-    m_cellHeads.clear();
-    m_nextInCell.clear();
+    DropIndex();
     g_ovGlowSpriteCount += static_cast<uint32_t>(m_samples.size());
 
     ApplyParameters(parameters);
@@ -397,6 +396,13 @@ int ovSurfaceGlowMaterial::FindSample(const mlVector3D& position, const mlVector
     return found;
 }
 
+void ovSurfaceGlowMaterial::DropIndex()
+{
+    // Its memory too: the index serves the sampling, not the drawing.
+    std::unordered_map<uint64_t, int32_t>().swap(m_cellHeads);
+    std::vector<int32_t>().swap(m_nextInCell);
+}
+
 void ovSurfaceGlowMaterial::IndexSample(int index)
 {
     const mlVector3D& p = m_samples[static_cast<size_t>(index)].m_position;
@@ -487,8 +493,7 @@ void ovSurfaceGlowMaterial::CloneData(spSceneNode* destination) const
     // The scaled radii are drawn at the original's scale.
     target->m_surfaceScale = m_surfaceScale;
     target->m_samples = m_samples;
-    target->m_cellHeads.clear();
-    target->m_nextInCell.clear();
+    target->DropIndex();
 }
 
 void ovSurfaceGlowMaterial::ApplyToNode(spSceneNode& node, const ovMaterialParameters* parameters,

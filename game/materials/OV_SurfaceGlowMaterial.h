@@ -127,6 +127,7 @@ private:
     // samples first when the index does not cover them all.
     int FindSample(const mlVector3D& position, const mlVector3D& normal);
     void IndexSample(int index);
+    void DropIndex();
 
     std::vector<SurfaceSample> m_samples;
     // The samples by cell of position, for merging while sampling: the head of each cell's chain and
