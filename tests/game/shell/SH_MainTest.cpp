@@ -572,7 +572,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_LT(horizon, height / 2);
     EXPECT_TRUE(isSky(pixels[static_cast<size_t>(width - 1)])) << std::hex << pixels[static_cast<size_t>(width - 1)];
     // The fog's plaques lie over the sky: without them no pixel of it is lighter than the clear colour; with
-    // them the clouds' brighter texels lift hundreds of pixels by more than 4 % towards the grey.
+    // them the clouds, which tile across every layer, lift nearly all of it by more than 4 % towards the grey.
     {
         int sky = 0;
         int fogged = 0;
@@ -586,7 +586,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 fogged += skyFog(pixel) > 0.04f ? 1 : 0;
             }
         EXPECT_GT(sky, width * horizon / 8);
-        EXPECT_GT(fogged, 100) << "of " << sky;
+        EXPECT_GT(fogged, sky * 9 / 10) << "of " << sky;
     }
     // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
     // middle. Its texture "REFLwall" gives it the background reflection map: drawn through the
