@@ -370,8 +370,10 @@ void ovInputManager::Shutdown()
 
 void ovInputManager::ReadSymbolMapFile(ovInputManagerSymbolMapType type)
 {
-    const kswString binaryName = kswString(c_ovInputManager_SymbolMapFileName) + ".bsm";
-    const kswString textName = kswString(c_ovInputManager_SymbolMapFileName) + ".tsm";
+    kswString binaryName = c_ovInputManager_SymbolMapFileName;
+    binaryName += ".bsm";
+    kswString textName = c_ovInputManager_SymbolMapFileName;
+    textName += ".tsm";
     bool read = false;
     if (type != ovInputManagerSymbolMapType_Text)
     {

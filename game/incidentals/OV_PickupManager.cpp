@@ -153,8 +153,9 @@ void ovPickupManager::Startup(dkDatabase*)
     if (trees == nullptr)
         return;
     // The ring actors are made later: their prototype's textures join the group now.
-    if (bkAnimationPrototype* rings =
-            bkAnimationManager::FindPrototype(kswString("AnimProto_") + c_spriteModelName))
+    kswString ringsName = "AnimProto_";
+    ringsName += c_spriteModelName;
+    if (bkAnimationPrototype* rings = bkAnimationManager::FindPrototype(ringsName))
         ovTextureGroupUtil::AddTexturesToTextureGroup(*rings, c_nodeType, false);
     if (!trees->IsTextureGroupResolved(c_nodeType))
         trees->ResolveTextureGroup(c_nodeType);

@@ -31,7 +31,7 @@ public:
     void operator()(spRenderPrimitiveType type, const spPrimitiveVertex* vertices, int count) const;
 
 private:
-    bool m_flag = false;
+    [[maybe_unused]] bool m_flag = false;
     int m_savedStateBlockMode = 0;
 };
 

@@ -72,7 +72,8 @@ TEST_F(shTraceMaskTest, KeywordCursorAndOverLongTokens)
     EXPECT_EQ(mask, 0x04000000u);
     EXPECT_EQ(*cursor, '\0');
 
-    const std::string longToken = std::string(79, 'U') + "," + std::string(80, 'x') + ",AI";
+    std::string longToken(79, 'U');
+    longToken.append(",").append(80, 'x').append(",AI");
     cursor = longToken.c_str();
     mask = 7;
     EXPECT_FALSE(shGetBitmask(cursor, mask));
@@ -82,7 +83,9 @@ TEST_F(shTraceMaskTest, KeywordCursorAndOverLongTokens)
     EXPECT_EQ(mask, 0x00020000u);
 
     kswSetTraceMask(0);
-    shSetupTraceMask((std::string(500, 'a') + ",Input").c_str(), nullptr);
+    std::string longList(500, 'a');
+    longList.append(",Input");
+    shSetupTraceMask(longList.c_str(), nullptr);
     EXPECT_EQ(kswGetTraceMask(), 0x10000000u);
 }
 

@@ -435,8 +435,10 @@ kswString s_configPath;
 kswString ConfigPath(const kswString& folder, const char* extension)
 {
     hrDirectory::Push(folder);
-    const kswString path =
-        hrDirectory::FilePath(kswString(ovAnimationManager::c_defaultActorPoolFileName) + "." + extension);
+    kswString name = ovAnimationManager::c_defaultActorPoolFileName;
+    name += '.';
+    name += extension;
+    const kswString path = hrDirectory::FilePath(name);
     hrDirectory::Pop();
     return path;
 }
