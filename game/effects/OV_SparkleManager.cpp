@@ -2,6 +2,7 @@
 
 #include "game/effects/OV_BlastWaveSparkle.h"
 #include "game/effects/OV_QuinZidoderImpactSparkle.h"
+#include "game/effects/OV_RibbonCircleSparkle.h"
 #include "game/effects/OV_SparkleGeneric.h"
 #include "game/materials/OV_SceneTreeManager.h"
 
@@ -20,7 +21,8 @@ ovSparkleBase* Make(ovSparkleManager* manager)
 
 // The class of each kind; null for a kind whose class is not built yet (its pool stays empty).
 constexpr Maker c_makers[ovSparkleBase::c_sparkleTypeCount] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &Make<ovRibbonCircleSparkle>,
     &Make<ovBlastWaveSparkle>, &Make<ovQuinZidoderImpactSparkle>, nullptr, nullptr,
 };
 
