@@ -21,7 +21,6 @@
 #include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
-#include "physics/PL_PhysicsKinematicParticle.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
@@ -31,6 +30,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_Random.h"
 #include "support/UT_Noise.h"
+#include "tests/physics/PL_TestParticle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -241,11 +241,11 @@ void BM_SunGlowAndFlare(benchmark::State& state)
     material->m_type = plCollisionScene::c_sceneFace;
     plCollisionScene::RegisterDatabase(new OpenSky(material));
     plCollisionMaterial* things = plCollisionManager::CreateMaterial("things");
-    std::deque<plPhysicsKinematicParticle> particles;
+    std::deque<plTestParticle> particles;
     std::deque<plCollisionModelSphere> spheres;
     for (int i = 0; i < c_entities; ++i)
     {
-        plPhysicsKinematicParticle& particle = particles.emplace_back();
+        plTestParticle& particle = particles.emplace_back();
         particle.SetPosition(mlVector3D(static_cast<float>(i) - 10.0f, 6.0f, 0.0f));
         plCollisionModelSphere& model = spheres.emplace_back(mlVector3DZero, 0.5f);
         plCollisionEntity* entity = plCollisionManager::CreateCollisionEntity(&particle, &model, things);

@@ -139,6 +139,8 @@ bool ovSunVisual::InSight(const mlVector3D& camera) const
     plCollisionScene::GetIntersection(world, m_sunState.m_position, camera, c_worldTypes);
     if (world.m_time >= 0.0f && world.m_time <= 1.0f)
         return false;
+    if (!plCollisionManager::IsStarted())
+        return true;
     plCollisionEntity* entity = nullptr;
     mlVector3D hit;
     plCollisionManager::TestRay(entity, hit, m_sunState.m_position, camera, c_everyEntity, nullptr);

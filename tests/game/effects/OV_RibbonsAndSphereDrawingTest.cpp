@@ -94,6 +94,7 @@ TEST_F(ovRibbonsAndSphereDrawingTest, ARibbonsPairsNarrowWhereItsSegmentsAreShor
         {"first pair as wide as its segment", {mlVector3D(0, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 3, 0)}, 2.0f,
          {1.0f, 0.5f, 1.0f}},
         {"seventeen points", seventeen, 0.25f, std::vector<float>(16, 0.25f)},
+        {"a point twice", {mlVector3D(0, 0, 0), mlVector3D(0, 0, 0), mlVector3D(0, 2, 0)}, 1.0f, {0.0f, 0.0f, 1.0f}},
     };
     for (const auto& c : cases)
     {

@@ -1,7 +1,7 @@
 // The values of the ribbon circle, the spherical trails, the rotate stem's requests and the caustic
 // sphere: the ring's radius and fade at both ends of its life, its drift and its end; the trail spacing
-// fixed when the effect is made; which requests a type-9 stem answers; the sphere's strip, colour and
-// shimmer.
+// fixed when the effect is made; which requests a type-9 stem answers; the sphere's strip and colours
+// before its first draw.
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_ParticleEmitterStem_Rotate.h"

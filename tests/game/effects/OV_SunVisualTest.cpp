@@ -7,6 +7,7 @@
 #include "tests/game/support/OV_FlatGround.h"
 #include "tests/game/support/OV_GameFolder.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
+#include "tests/physics/PL_TestParticle.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/effects/OV_SunVisual.h"
@@ -18,7 +19,6 @@
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
 #include "physics/PL_CollisionModelSphere.h"
-#include "physics/PL_PhysicsKinematicParticle.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
@@ -231,7 +231,7 @@ protected:
 
     std::unique_ptr<NativeArchive> m_archive;
     std::unique_ptr<ovTextureSource> m_source;
-    std::deque<plPhysicsKinematicParticle> m_particles;
+    std::deque<plTestParticle> m_particles;
     std::deque<plCollisionModelSphere> m_spheres;
     std::unique_ptr<ovTest::GroundScene> m_ground;
     Wall* m_wall = nullptr;
