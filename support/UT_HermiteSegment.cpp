@@ -4,6 +4,7 @@
 
 bool utHermiteCurveSegmentWalk::s_nestingCheck = false;
 bool utHermiteCurveSegmentWalk::s_inputVectorsBuilt = false;
+bool utHermiteCurveSegmentWalk2::s_nestingCheck = false;
 alignas(16) mlVector4D utHermiteCurveSegmentWalk::s_inputVectors[c_tableSize][c_tableSize];
 
 float utHermiteBase::Distance(int n) const
@@ -55,10 +56,7 @@ float utHermiteCurveSegment::Distance(int n) const
     if (Walk::s_nestingCheck)
         return utHermiteBase::Distance(n);
     Walk::s_nestingCheck = true;
-    const int row = n + 1;
-    if (row <= 0 || row >= Walk::c_tableSize)
-        KSW_FATAL("utHermiteCurveSegmentWalk -- ERROR -- bad step count (%i)", row);
-    Walk walk(m_coefficients, row);
+    Walk walk(m_coefficients, n + 1);
     mlVector3D previous = walk.StepForward();
     float length = 0.0f;
     for (int i = 0; i < n; ++i)
@@ -87,19 +85,46 @@ void utHermiteCurveSegmentWalk::BuildInputVectors()
     s_inputVectorsBuilt = true;
 }
 
-utHermiteCurveSegmentWalk::utHermiteCurveSegmentWalk(const mlMatrix4x4& coefficients, int row)
-    : m_coefficients(&coefficients)
+namespace
 {
-    BuildInputVectors();
-    const int r = mlClampT(row, 0, c_tableSize - 1);
-    m_next = &s_inputVectors[r][0];
-    m_last = &s_inputVectors[r][c_tableSize - 1];
+
+// The first entry of the row, which must lie in 1 to 39; builds the table on first use.
+const mlVector4D* WalkRow(int row)
+{
+    using Walk = utHermiteCurveSegmentWalk;
+    if (row < 1 || row >= Walk::c_tableSize)
+        KSW_FATAL("utHermiteCurveSegmentWalk -- ERROR -- bad step count (%i)", row);
+    Walk::BuildInputVectors();
+    return &Walk::s_inputVectors[row][0];
+}
+
+mlVector3D Step(const mlMatrix4x4& coefficients, const mlVector4D*& next, const mlVector4D* last)
+{
+    const mlVector3D position = mlVectorConvertTo3D(coefficients.TransformVector(*next));
+    if (next != last)
+        ++next;
+    return position;
+}
+
+} // namespace
+
+utHermiteCurveSegmentWalk::utHermiteCurveSegmentWalk(const mlMatrix4x4& coefficients, int row)
+    : m_coefficients(&coefficients), m_next(WalkRow(row)), m_last(m_next + (c_tableSize - 1))
+{
 }
 
 mlVector3D utHermiteCurveSegmentWalk::StepForward()
 {
-    const mlVector3D position = mlVectorConvertTo3D(m_coefficients->TransformVector(*m_next));
-    if (m_next != m_last)
-        ++m_next;
-    return position;
+    return Step(*m_coefficients, m_next, m_last);
+}
+
+utHermiteCurveSegmentWalk2::utHermiteCurveSegmentWalk2(const mlMatrix4x4& coefficients, int row)
+    : m_coefficients(&coefficients), m_next(WalkRow(row)),
+      m_last(m_next + (utHermiteCurveSegmentWalk::c_tableSize - 1))
+{
+}
+
+mlVector3D utHermiteCurveSegmentWalk2::StepForward()
+{
+    return Step(*m_coefficients, m_next, m_last);
 }

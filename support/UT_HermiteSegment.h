@@ -51,7 +51,8 @@ class utHermiteCurveSegmentWalk
 public:
     static constexpr int c_tableSize = 40;
 
-    // A walk over the row from its first entry; the table is built if it was not.
+    // A walk of `row` points over that row from its first entry; the table is built if it was not. A
+    // row outside 1 to 39 is fatal.
     utHermiteCurveSegmentWalk(const mlMatrix4x4& coefficients, int row);
 
     // The position at the walk's next entry, then advances; the last entry repeats at the row's end.
@@ -63,6 +64,25 @@ public:
     static bool s_nestingCheck;
     static bool s_inputVectorsBuilt;
     alignas(16) static mlVector4D s_inputVectors[c_tableSize][c_tableSize];
+
+private:
+    const mlMatrix4x4* m_coefficients;
+    const mlVector4D* m_next;
+    const mlVector4D* m_last;
+};
+
+// The same walk a second time, over the same table, with a nesting flag of its own: one walk of each
+// kind may run at once (a curve and its previous shape stepped side by side).
+class utHermiteCurveSegmentWalk2
+{
+public:
+    // A walk of `row` points; a row outside 1 to 39 is fatal.
+    utHermiteCurveSegmentWalk2(const mlMatrix4x4& coefficients, int row);
+
+    // The position at the walk's next entry, then advances; the last entry repeats at the row's end.
+    mlVector3D StepForward();
+
+    static bool s_nestingCheck;
 
 private:
     const mlMatrix4x4* m_coefficients;

@@ -11,6 +11,8 @@
 #include "animation/BK_AnimationStream.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/effects/SP_Sprite.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/extras/textures/SP_TextureArchiveLink.h"
@@ -23,6 +25,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -39,6 +42,8 @@ constexpr int c_maxVertices = 65535;
 const char* const c_collisionPrefix = "CollGeo_";
 constexpr size_t c_collisionPrefixLength = 8;
 const char* const c_collisionTypeName = "CharacterEntity";
+// A node whose extras hold "sprites" is an effect group of that many sprites.
+const char* const c_spritesKey = "sprites";
 constexpr int c_float = TINYGLTF_COMPONENT_TYPE_FLOAT;
 
 // ---- file access ----
@@ -509,6 +514,15 @@ private:
                 return false;
             node = new plxCollisionNode(c_collisionTypeName, low, high);
         }
+        else if (source.extras.IsObject() && source.extras.Has(c_spritesKey))
+        {
+            if (source.mesh >= 0)
+                return Fail("node \"" + name + "\": sprites and a mesh");
+            spxEffectGroup* group = nullptr;
+            if (!BuildSprites(source.extras.Get(c_spritesKey), name, group))
+                return false;
+            node = group;
+        }
         else if (source.mesh >= 0 && source.skin < 0)
         {
             spMeshSurface* surface = nullptr;
@@ -534,6 +548,72 @@ private:
         for (int child : source.children)
             if (!BuildNode(child, *node, model))
                 return false;
+        return true;
+    }
+
+    // The numbers of a value that must be an array of that many finite numbers.
+    static bool Numbers(const tinygltf::Value& value, size_t count, float* out)
+    {
+        if (!value.IsArray() || value.ArrayLen() != count)
+            return false;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const tinygltf::Value& number = value.Get(static_cast<int>(i));
+            if (!number.IsNumber())
+                return false;
+            const double v = number.GetNumberAsDouble();
+            if (!std::isfinite(v) || std::fabs(v) > 1e6)
+                return false;
+            out[i] = static_cast<float>(v);
+        }
+        return true;
+    }
+
+    // An effect group of the sprites the list describes: each an object of "position" (three numbers),
+    // "radius" (above 0), and optionally "color" (four numbers 0 to 1, white when absent) and "texture"
+    // (a name).
+    bool BuildSprites(const tinygltf::Value& list, const std::string& name, spxEffectGroup*& out)
+    {
+        const std::string where = "sprites of \"" + name + "\": ";
+        if (!list.IsArray() || list.ArrayLen() == 0 || list.ArrayLen() > bkGltfModel::c_maxSprites)
+            return Fail(where + "1 to " + std::to_string(bkGltfModel::c_maxSprites) + " expected");
+        std::unique_ptr<spxEffectGroup> group(new spxEffectGroup);
+        for (size_t i = 0; i < list.ArrayLen(); ++i)
+        {
+            const tinygltf::Value& entry = list.Get(static_cast<int>(i));
+            const std::string which = where + "sprite " + std::to_string(i);
+            float position[3];
+            float radius = 0.0f;
+            float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            if (!entry.IsObject() || !Numbers(entry.Get("position"), 3, position))
+                return Fail(which + ": no position of three numbers");
+            const tinygltf::Value& size = entry.Get("radius");
+            if (size.IsNumber())
+                radius = static_cast<float>(size.GetNumberAsDouble());
+            if (!(radius > 0.0f) || radius > 1e6f)
+                return Fail(which + ": no radius above 0 and at most 1000000");
+            if (entry.Has("color") &&
+                (!Numbers(entry.Get("color"), 4, colour) ||
+                 !std::all_of(colour, colour + 4, [](float c) { return c >= 0.0f && c <= 1.0f; })))
+                return Fail(which + ": a color of four numbers 0 to 1 expected");
+            auto* sprite = new spxSprite;
+            group->AddEffect(sprite);
+            sprite->SetPosition(mlVector3D(position[0], position[1], position[2]));
+            sprite->SetRadius(radius);
+            sprite->SetColor(spColor(colour[0], colour[1], colour[2], colour[3]));
+            if (entry.Has("texture"))
+            {
+                const tinygltf::Value& texture = entry.Get("texture");
+                if (!texture.IsString() || texture.Get<std::string>().empty() ||
+                    texture.Get<std::string>().size() >= 64 ||
+                    texture.Get<std::string>().find_first_of("/\\\"") != std::string::npos)
+                    return Fail(which + ": a texture name of 1 to 63 characters without folders or quotes expected");
+                const std::string& textureName = texture.Get<std::string>();
+                m_textures.push_back(std::make_unique<spTexture>(textureName.c_str(), textureName.c_str()));
+                sprite->SetTexture(m_textures.back().get());
+            }
+        }
+        out = group.release();
         return true;
     }
 
@@ -993,6 +1073,7 @@ bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, c
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
     }
+    spxRegisterEffectTypes();
     std::unique_ptr<spTextureArchiveSimple> archive;
     if (spTextureArchive::GetInstance() == nullptr)
         archive = std::make_unique<spTextureArchiveSimple>();

@@ -10,7 +10,9 @@
 //                                     name (white vertices, one element per primitive, its texture
 //                                     named after the material's base-colour image file), skinned
 //                                     meshes are mesh envelopes under "<Actor>_root" whose bones are
-//                                     the skin's joints
+//                                     the skin's joints; a node whose "extras" hold "sprites" is an
+//                                     effect group of that name with one sprite per entry ("position",
+//                                     "radius", optional "color" and "texture")
 //     "AnimSourceSet_<Actor>"         source set: one stream per glTF animation under its name, one
 //                                     channel per animated node and quantity ("bkAnimationTranslation",
 //                                     "bkAnimationRotation", "bkAnimationScale") holding the glTF keys
@@ -34,6 +36,7 @@ constexpr size_t c_maxDataUriBytes = 64u << 20;
 constexpr size_t c_maxFileBytes = 256u << 20;
 constexpr int c_maxNodes = 4096;
 constexpr int c_maxKeys = 65536;
+constexpr size_t c_maxSprites = 256;
 
 // The zip of the model in the bytes of a glTF file (binary when it starts with "glTF"), reading the
 // files it names from the folder (an empty folder: none can be read); false with a message, nothing

@@ -1,6 +1,7 @@
 #include "tools/SP_SceneChunkWriter.h"
 
 #include "tools/UT_ObjMesh.h"
+#include "render/extras/effects/SP_EffectGroup.h"
 
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
@@ -167,6 +168,8 @@ bool spSceneChunkWriter::Use(const char* textName, const std::vector<Mesh>& mesh
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
     }
+    // Scene texts may hold effect groups.
+    spxRegisterEffectTypes();
     std::unique_ptr<spTextureArchiveSimple> archive;
     if (spTextureArchive::GetInstance() == nullptr)
         archive = std::make_unique<spTextureArchiveSimple>();

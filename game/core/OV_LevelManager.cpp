@@ -37,6 +37,7 @@
 #include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
+#include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
 #include "files/DK_Database.h"
 #include "files/HR_Directory.h"
@@ -48,6 +49,7 @@
 #include "physics/nodes/PL_CollisionSceneDisplay.h"
 #include "render/device/SP_NameRegistry.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/gbsp/SP_GBSPCollisionWorld.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
@@ -57,6 +59,8 @@
 #include "render/scene/SP_SceneNodeInstance.h"
 #include "render/scene/SP_VertexSet.h"
 #include "render/scene/SP_BoundingVolume.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
@@ -580,8 +584,45 @@ void TraceBoltsOnScreen()
                        static_cast<int>(step), screen.x, screen.y, hand.x, hand.y);
 }
 
+// Where the view of player 0 shows the centre of each sprite of the pick-up's ring actor that is nearer
+// to the camera than the pick-up's root (so that its model hides none of it), with the sprite's colour.
+void TracePickupSpritesOnScreen(const ovPickupBase& pickup, int32_t step, const char* kind, int id)
+{
+    spSceneNode* rings = pickup.GetPickupRings();
+    const ovGame* game = ovGame::s_instance;
+    const spSceneDisplay* display = game != nullptr && game->GetView(0) != nullptr ? game->GetView(0)->GetSceneDisplay()
+                                                                                    : nullptr;
+    const spCamera* camera = display != nullptr ? display->GetCamera() : nullptr;
+    if (rings == nullptr || camera == nullptr)
+        return;
+    const mlVector3D eye = spSceneUtil::GetWorldSpacePosition(camera);
+    const float rootDistance = (pickup.GetPosition() - eye).Magnitude();
+    mlVector2D screen;
+    for (spSceneNode* node = rings; node != nullptr; node = spSceneUtil::GetNextInTreeTraversal(rings, node))
+    {
+        spxEffectGroup* group = ovSceneNodeUtil::CastToEffectGroup(*node);
+        if (group == nullptr)
+            continue;
+        mlTransform world;
+        spSceneUtil::BuildLocalToWorldTransform(world, group);
+        for (int i = 0; i < group->GetEffectCount(); ++i)
+        {
+            const spxEffectBase* sprite = group->GetEffect(i);
+            if (sprite == nullptr || std::strncmp(sprite->GetEffectType(), "Sprite", 6) != 0)
+                continue;
+            const mlVector3D at = world.TransformPoint(sprite->GetPosition());
+            if ((at - eye).Magnitude() >= rootDistance || !ShowsAt(at, screen))
+                continue;
+            const spColor& colour = sprite->GetColor();
+            kswTraceOutput("ovLevelManager -- step %d: the %s pick-up (Marrow ID: %d) has a sprite in (%.2f, %.2f, "
+                           "%.2f) showing at (%.1f, %.1f)\n",
+                           static_cast<int>(step), kind, id, colour.r, colour.g, colour.b, screen.x, screen.y);
+        }
+    }
+}
+
 // Every fifth step, where the view of player 0 shows each health and weapon pick-up shown in play (its
-// root, on which its model stands).
+// root, on which its model stands), and its sprites in front of it.
 void TracePickupsOnScreen()
 {
     const int32_t step = ovGame::GetSimulationFrameCounter();
@@ -596,10 +637,13 @@ void TracePickupsOnScreen()
         if (!weapon && !(type == ovPickupHealth::c_typeInfo))
             continue;
         const auto* pickup = static_cast<const ovPickupBase*>(creature);
-        if (pickup->IsShown() && ShowsAt(pickup->GetPosition(), screen))
-            kswTraceOutput("ovLevelManager -- step %d: the %s pick-up (Marrow ID: %d) shows at (%.1f, %.1f)\n",
-                           static_cast<int>(step), weapon ? "weapon" : "health",
-                           static_cast<int>(pickup->GetPlacementId()), screen.x, screen.y);
+        if (!pickup->IsShown() || !ShowsAt(pickup->GetPosition(), screen))
+            continue;
+        const char* kind = weapon ? "weapon" : "health";
+        const int id = static_cast<int>(pickup->GetPlacementId());
+        kswTraceOutput("ovLevelManager -- step %d: the %s pick-up (Marrow ID: %d) shows at (%.1f, %.1f)\n",
+                       static_cast<int>(step), kind, id, screen.x, screen.y);
+        TracePickupSpritesOnScreen(*pickup, step, kind, id);
     }
 }
 

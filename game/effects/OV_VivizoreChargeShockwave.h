@@ -1,12 +1,21 @@
 #pragma once
-// The Vivizore's standing charge shockwave; here only its class render-state block, which the render-state
-// block archive makes.
+// The Vivizore's standing charge shockwave: four rings of 20 segments, the texture repeated three times
+// round, drawn with the class block. The Vivizore power-up sequence that starts it animates it.
+
+#include "game/effects/OV_ConcentricRings.h"
 
 class ovGenericInterfaceReduced_RenderStateBlock;
 
-class ovVivizoreChargeShockwave
+class ovVivizoreChargeShockwave : public ovConcentricRings
 {
 public:
+    // Four rings of 20 segments, texture repeat 3 by 1, the class block.
+    ovVivizoreChargeShockwave();
+    ~ovVivizoreChargeShockwave() override = default;
+
+    // One idle shockwave; the archive fills its pool with these.
+    static ovScheduledObject* CreationMethod();
+
     // The archive's block for the class: texture "standingshockwave", additive alpha, depth test on, depth
     // write off.
     static void InitialiseStateBlock(ovGenericInterfaceReduced_RenderStateBlock& block, int index);
@@ -15,4 +24,9 @@ public:
 
     // The class block, null while no render-state block archive exists.
     static ovGenericInterfaceReduced_RenderStateBlock* s_stateBlock;
+
+    float GetAge() const { return m_age; }
+
+private:
+    float m_age = 0.0f;
 };

@@ -5,11 +5,18 @@
 
 #include "game/effects/OV_AlienExplosionSequence.h"
 #include "game/effects/OV_CharacterGibSet.h"
+#include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_PlasmaImpact.h"
+#include "game/effects/OV_ShockwaveRing.h"
+#include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
+#include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
+#include "game/effects/OV_VivizoreChargeShockwave.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
@@ -32,18 +39,18 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<1>, "ovSecondaryCrackSet", 20, nullptr, true},
     {&Unbuilt<2>, "ovShatteredPane", 40, nullptr},
     {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 10, nullptr},
-    {&Unbuilt<4>, "ovSlimeCurveSimulation", 200, nullptr},
-    {&Unbuilt<5>, "ovCheapSlimeCurveObject", 20, nullptr},
+    {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 200, nullptr},
+    {&ovCheapSlimeCurveObject::CreationMethod, "ovCheapSlimeCurveObject", 20, nullptr},
     {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
     {&Unbuilt<7>, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 20, nullptr},
     {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
     {&ovGenericStreakyGlow::CreationMethod, "ovGenericStreakyGlow", 10, nullptr},
     {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 10, nullptr},
-    {&Unbuilt<12>, "ovStupidRing", 200, nullptr},
+    {&ovStupidRing::CreationMethod, "ovStupidRing", 200, nullptr, false, &ovStupidRing::PreClassRender, &ovStupidRing::PostClassRender},
     {&Unbuilt<13>, "ovStaticLightningRaise", 10, nullptr},
     {&Unbuilt<14>, "ovGenericStaticLightning", 10, nullptr},
-    {&Unbuilt<15>, "ovShockwaveRing", 10, nullptr},
+    {&ovShockwaveRing::CreationMethod, "ovShockwaveRing", 10, nullptr},
     {&Unbuilt<16>, "ovIndependentPlaquard", 50, nullptr},
     {&Unbuilt<17>, "ovCameraShakeControl", 5, nullptr},
     {&Unbuilt<18>, "ovEnergySuckCharacterGlow", 10, new ovEffectsObjectCreationRule_IsWorld(18, 9)},
@@ -69,16 +76,16 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<38>, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<40>, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<41>, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovMechBossBeginExplodeShockwave::CreationMethod, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<42>, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<43>, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<44>, "ovConcentratedPlasmaExplosion", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<45>, "ovConcentratedPlasmaExplosionFinalBlast", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<46>, "ovConcentratedPlasmaExplosionEscapingRayOfLight", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<47>, "ovVivizorePowerupSequence", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
-    {&Unbuilt<48>, "ovVivizoreChargeShockwave", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
+    {&ovVivizoreChargeShockwave::CreationMethod, "ovVivizoreChargeShockwave", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
     {&Unbuilt<49>, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<50>, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovPlasmaImpact::CreationMethod, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSmallPlasmaExplosionStreakyGlow::CreationMethod, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<52>, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&ovVolumetricSphereGlowExplosion::CreationMethod, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -134,5 +135,49 @@ TEST(utHermiteCurveSegmentDeathTest, BadStepCountsAreFatal)
                 segment.Distance(n);
             },
             "utHermiteCurveSegmentWalk -- ERROR -- bad step count \\(" + std::to_string(n + 1) + "\\)");
+    }
+}
+
+TEST(utHermiteCurveSegmentDeathTest, WalksOutsideOneToThirtyNineAreFatalForBothWalkers)
+{
+    const utHermiteCurveSegment segment(c_start, c_end);
+    for (int row : {0, 40, -3})
+    {
+        const std::string message = "utHermiteCurveSegmentWalk -- ERROR -- bad step count \\(" + std::to_string(row) + "\\)";
+        const auto fatalToStderr = []
+        {
+            hostSettings settings = hostSettings::Current();
+            settings.trace = hostTraceTarget::Stderr;
+            hostSettings::Set(settings);
+        };
+        EXPECT_DEATH(
+            {
+                fatalToStderr();
+                utHermiteCurveSegmentWalk walk(segment.GetCoefficients(), row);
+            },
+            message);
+        EXPECT_DEATH(
+            {
+                fatalToStderr();
+                utHermiteCurveSegmentWalk2 walk(segment.GetCoefficients(), row);
+            },
+            message);
+    }
+}
+
+TEST(utHermiteCurveSegmentTest, TheTwoWalkersStepTwoCurvesSideBySide)
+{
+    const utHermiteCurveSegment a(c_start, c_end);
+    const utHermiteCurveSegment b(c_end, c_start);
+    // One point of a walk of 1 is the start; walks of 11 visit t = i/10.
+    utHermiteCurveSegmentWalk single(a.GetCoefficients(), 1);
+    EXPECT_TRUE(Near(single.StepForward(), c_start.position, 1e-6f));
+    utHermiteCurveSegmentWalk first(a.GetCoefficients(), 11);
+    utHermiteCurveSegmentWalk2 second(b.GetCoefficients(), 11);
+    for (int i = 0; i <= 10; ++i)
+    {
+        const float t = static_cast<float>(i) / 10.0f;
+        EXPECT_TRUE(Near(first.StepForward(), a.PositionAtTime(t), 1e-5f)) << i;
+        EXPECT_TRUE(Near(second.StepForward(), b.PositionAtTime(t), 1e-5f)) << i;
     }
 }

@@ -11,6 +11,8 @@
 #include "animation/BK_AnimationSource.h"
 #include "animation/BK_AnimationSourceSet.h"
 #include "files/HR_ZipArchive.h"
+#include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/effects/SP_Sprite.h"
 #include "render/scene/SP_MeshEnvelope.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -212,6 +214,48 @@ TEST_F(bkGltfModelTest, AModelComesBackThroughTheLoaderAndPlaysItsKeys)
     actor.reset();
 }
 
+// The arm with sprites in its extras: an effect group of its name, in the prototype and in each actor.
+TEST_F(bkGltfModelTest, ANodeWithSpritesIsAnEffectGroupOfThem)
+{
+    Fixture fixture;
+    fixture.m_nodes = "\"nodes\":[{\"name\":\"hip\",\"translation\":[0,0,1],\"children\":[1,2],\"mesh\":0,"
+                      "\"skin\":0},{\"name\":\"leg\",\"translation\":[0,0,-0.5]},"
+                      "{\"name\":\"arm\",\"translation\":[0,0.5,0],\"extras\":{\"sprites\":["
+                      "{\"position\":[0,-2,1],\"radius\":0.5},"
+                      "{\"position\":[0,2,1],\"radius\":0.25,\"color\":[1,0.5,0,0.75]}]}}]";
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(Convert(fixture.m_model.Text(fixture.Body()), fixture.m_model.m_bin, zip, error)) << error.c_str();
+    Write("host/Quin.zip", zip);
+    std::unique_ptr<spSceneNode> root;
+    {
+        const hrZipArchive archive("Quin.zip", "");
+        root.reset(spSceneManager::LoadSceneNode("Quin", spSceneFileFormat_Binary));
+    }
+    ASSERT_NE(root, nullptr);
+    std::unique_ptr<bkAnimationActor> actor(bkAnimationManager::CreateActor("AnimProto_Quin"));
+    ASSERT_NE(actor, nullptr);
+    for (spSceneNode* tree : {root.get(), static_cast<spSceneNode*>(actor.get())})
+    {
+        spSceneNode* arm = tree->FindNode("arm");
+        ASSERT_NE(arm, nullptr);
+        ASSERT_TRUE(arm->GetTypeInformation() == spxEffectGroup::GetStaticTypeInformation());
+        const auto* group = static_cast<spxEffectGroup*>(arm);
+        ASSERT_EQ(group->GetEffectCount(), 2);
+        EXPECT_STREQ(group->GetEffect(0)->GetEffectType(), "Sprite");
+        EXPECT_FLOAT_EQ(group->GetEffect(0)->GetPosition().y, -2.0f);
+        EXPECT_FLOAT_EQ(group->GetEffect(0)->GetPosition().z, 1.0f);
+        EXPECT_FLOAT_EQ(group->GetEffect(0)->GetRadius(), 0.5f);
+        EXPECT_FLOAT_EQ(group->GetEffect(0)->GetColor().g, 1.0f);
+        EXPECT_FLOAT_EQ(group->GetEffect(1)->GetPosition().y, 2.0f);
+        EXPECT_FLOAT_EQ(group->GetEffect(1)->GetRadius(), 0.25f);
+        EXPECT_FLOAT_EQ(group->GetEffect(1)->GetColor().g, 0.5f);
+        EXPECT_FLOAT_EQ(group->GetEffect(1)->GetColor().a, 0.75f);
+        EXPECT_NEAR(WorldPosition(arm).y - WorldPosition(tree->FindNode("hip")).y, 0.5f, 1e-5f);
+    }
+    actor.reset();
+}
+
 TEST_F(bkGltfModelTest, DamagedModelsAreRefusedWithAMessageAndNothingMade)
 {
     struct Case
@@ -252,6 +296,44 @@ TEST_F(bkGltfModelTest, DamagedModelsAreRefusedWithAMessageAndNothingMade)
              text = f.m_model.Text(f.Body());
          }},
     };
+    // The arm's sprites, damaged.
+    const Case sprites[] = {
+        {"sprites that are no list", "1 to 256 expected", nullptr},
+        {"a position of two numbers", "no position", nullptr},
+        {"radius 0", "no radius above 0", nullptr},
+        {"a radius too large", "no radius above 0", nullptr},
+        {"a colour above 1", "a color of four numbers", nullptr},
+        {"a texture in a folder", "a texture name", nullptr},
+        {"sprites and a mesh", "sprites and a mesh", nullptr},
+    };
+    const char* const spriteLists[] = {
+        "\"glow\"",
+        "[{\"position\":[0,1],\"radius\":1}]",
+        "[{\"position\":[0,1,2],\"radius\":0}]",
+        "[{\"position\":[0,1,2],\"radius\":1e9}]",
+        "[{\"position\":[0,1,2],\"radius\":1,\"color\":[1,1,2,1]}]",
+        "[{\"position\":[0,1,2],\"radius\":1,\"texture\":\"fx/glow\"}]",
+        "[{\"position\":[0,1,2],\"radius\":1}]",
+    };
+    for (size_t i = 0; i < std::size(sprites); ++i)
+    {
+        Fixture fixture;
+        const bool onHip = std::strcmp(sprites[i].what, "sprites and a mesh") == 0;
+        const std::string extras = std::string(",\"extras\":{\"sprites\":") + spriteLists[i] + "}";
+        fixture.m_nodes = "\"nodes\":[{\"name\":\"hip\",\"translation\":[0,0,1],\"children\":[1,2],\"mesh\":0,"
+                          "\"skin\":0" +
+                          (onHip ? extras : "") +
+                          "},{\"name\":\"leg\",\"translation\":[0,0,-0.5]},{\"name\":\"arm\"" +
+                          (onHip ? "" : extras) + "}]";
+        Write("host/model.bin", fixture.m_model.m_bin);
+        std::string zip = "untouched";
+        kswString error;
+        EXPECT_FALSE(bkGltfModel::Convert(fixture.m_model.Text(fixture.Body()), Folder(), "Quin", zip, error))
+            << sprites[i].what;
+        EXPECT_TRUE(zip.empty()) << sprites[i].what;
+        EXPECT_NE(std::string(error.c_str()).find(sprites[i].expected), std::string::npos)
+            << sprites[i].what << ": " << error.c_str();
+    }
     for (const Case& c : cases)
     {
         Fixture fixture;

@@ -16,6 +16,9 @@
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "animation/BK_AnimationSourceSet.h"
+#include "files/HR_ZipArchive.h"
+#include "render/extras/effects/SP_EffectBase.h"
+#include "render/extras/effects/SP_EffectGroup.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -229,8 +232,11 @@ TEST_F(DemoLevelTest, TheToolsRemakeThePickupModels)
             << error.c_str();
         EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / (upper + ".BTF"))) << name;
 
-        std::string text = still;
-        text.replace(at, 6, name);
+        // The sprites' still model is an effect group of sprites, from its own text.
+        const bool sprites = std::string(name) == "PickupSprites";
+        std::string text = sprites ? Contents(c_sources / "pickupsprites.stxt") : still;
+        if (!sprites)
+            text.replace(at, 6, name);
         Write("host/" + std::string(name) + ".stxt", text);
         std::string scene;
         ASSERT_TRUE(spSceneChunkWriter::Write((std::string(name) + ".stxt").c_str(), {}, scene, error))
@@ -238,6 +244,35 @@ TEST_F(DemoLevelTest, TheToolsRemakeThePickupModels)
         EXPECT_TRUE(spSceneChunkWriter::Zip({{std::string(name) + ".sbin", scene}}) ==
                     Contents(c_disc / "PICKUPS" / (upper + ".ZIP")))
             << name;
+        if (!sprites)
+            continue;
+        // Both sprite models hold an effect group of two sprites.
+        Write("host/PickupSprites.sbin", scene);
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        spxRegisterEffectTypes();
+        bkAnimationManager::Startup();
+        {
+            std::unique_ptr<spSceneNode> model(spSceneManager::LoadSceneNode("PickupSprites", spSceneFileFormat_Binary));
+            Write("host/PICKUPSPRITES.ZIP", zip);
+            std::unique_ptr<spSceneNode> animated;
+            {
+                const hrZipArchive archive("PICKUPSPRITES.ZIP", "");
+                animated.reset(spSceneManager::LoadSceneNode("PickupSprites", spSceneFileFormat_Binary));
+            }
+            for (spSceneNode* tree : {model.get(), animated.get()})
+            {
+                ASSERT_NE(tree, nullptr);
+                auto* group = static_cast<spxEffectGroup*>(tree->FindNode("PickupSprites_glow"));
+                ASSERT_NE(group, nullptr);
+                ASSERT_TRUE(group->GetTypeInformation() == spxEffectGroup::GetStaticTypeInformation());
+                ASSERT_EQ(group->GetEffectCount(), 2);
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_STREQ(group->GetEffect(i)->GetEffectType(), "Sprite");
+            }
+        }
+        bkAnimationManager::Shutdown();
+        spSceneNodeFactory::Shutdown();
     }
 }
 

@@ -11,7 +11,12 @@
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
+#include "game/materials/OV_TextureSource.h"
+
+#include "render/extras/textures/SP_Texture.h"
+#include "render/extras/textures/SP_TextureArchive.h"
 
 #include "shell/SH_Random.h"
 #include "support/UT_Noise.h"
@@ -163,24 +168,94 @@ TEST_F(ovGlowsDrawingTest, TheHemisphereLeansUpAndTheGenericGlowDrawsThroughItsC
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, -4.0f, 1.6f)), 0u);
 }
 
-TEST_F(ovGlowsDrawingTest, TheGlowingSphereIsAGreyDiscOfItsRadiusRoundItsCentre)
+// Each layer adds its grey where it covers, so the picture steps up at each layer's rim towards the
+// centre. The intensity keeps the faintest layer's grey above the picture's colour steps (at 0.1 all
+// but the two largest fell under them and the ball looked one flat disc) and the sum below white.
+TEST_F(ovGlowsDrawingTest, TheGlowingSphereIsSevenGreyDiscsBrighteningTowardsItsCentre)
 {
     ovGlowingSphere sphere;
     sphere.SetRadius(2.0f);
-    sphere.SetIntensity(0.1f);
+    sphere.SetIntensity(0.3f);
     auto picture = Draw([&] { sphere.Render(); });
-    // Grey over the ball's cross-section round its centre, nothing beyond it.
-    const uint32_t centre = At(*picture, mlVector3D(0.0f, 0.0f, 0.0f));
-    const uint32_t six = At(*picture, mlVector3D(0.0f, 1.3f, 0.0f));
-    const uint32_t five = At(*picture, mlVector3D(0.0f, 1.6f, 0.0f));
-    for (uint32_t grey : {centre, six, five})
+    // Layer k lies t = (k + 1)/8 of the radius nearer the camera (at x = -12), a corner to its left:
+    // seen through the centre's plane that corner is at radius × its share × 12 / (12 - 2t).
+    auto rim = [](int layer)
     {
-        EXPECT_GT(Red(grey), 0u) << std::hex << grey;
+        const float t = static_cast<float>(layer + 1) / 8.0f;
+        return 2.0f * ovGlowingSphere::LayerRadius(layer) * 12.0f / (12.0f - 2.0f * t);
+    };
+    // Seen from here the two largest layers share their rim to within a fraction of a pixel: the rings
+    // start inside the second's.
+    uint32_t outer = 0;
+    for (int layer = 1; layer < ovGlowingSphere::c_layerCount; ++layer)
+    {
+        SCOPED_TRACE(layer);
+        // Midway between this layer's rim and the next smaller one's (the centre for the last).
+        const float inner = layer + 1 < ovGlowingSphere::c_layerCount ? rim(layer + 1) : 0.0f;
+        const uint32_t grey = At(*picture, mlVector3D(0.0f, 0.5f * (rim(layer) + inner), 0.0f));
         EXPECT_EQ(Red(grey), Green(grey)) << std::hex << grey;
         EXPECT_EQ(Green(grey), Blue(grey)) << std::hex << grey;
+        EXPECT_GT(Red(grey), Red(outer)) << std::hex << grey << " outside it " << outer;
+        EXPECT_LT(Red(grey), 0xFFu) << std::hex << grey;
+        outer = grey;
     }
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 2.3f, 0.0f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, -2.3f)), 0u);
+}
+
+// With the disc's effect textures every glow's block, and the glows that hold their own texture, have
+// the disc's picture of the name; the glowing sphere's "glowingsphere", a soft disc in its alpha, keeps
+// each layer's middle and fades its rim, so the ball grows dark towards its edge where the untextured
+// one stays lit.
+TEST_F(ovGlowsDrawingTest, TheGlowsTakeTheDiscsTexturesAndTheSphereFadesToItsRim)
+{
+    ovGlowingSphere sphere;
+    sphere.SetRadius(2.0f);
+    sphere.SetIntensity(0.3f);
+    auto plain = Draw([&] { sphere.Render(); });
+
+    hrTest::UseRepositoryDisc();
+    cdDrive::Reset();
+    const int loading = spTexture::GetLoadingMode();
+    spTexture::SetLoadingMode(1);
+    spTextureArchiveSimple archive;
+    ovTextureSource source;
+    m_blocks.reset();
+    m_blocks = std::make_unique<ovRenderStateBlockArchive>();
+    const ovVolumetricSphereGlow volumetric;
+    const ovSmallPlasmaExplosionStreakyGlow plasma;
+    spTexture::SetLoadingMode(loading);
+    struct Row
+    {
+        const char* name;
+        const spTexture* texture;
+    };
+    const Row rows[] = {
+        {"glowingsphere", ovGlowingSphere::s_stateBlock->GetTexture()},
+        {"genericstreakyglow", ovGenericStreakyGlow::s_stateBlock->GetTexture()},
+        {"plasmastreakyglow", ovVolumetricSphereGlow2::s_defaultStateBlock->GetTexture()},
+        {"plasmastreakyglow", volumetric.GetTexture()},
+        {"plasmaimpact", plasma.GetTexture()},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.texture, nullptr);
+        EXPECT_TRUE(row.texture->IsLoaded());
+        EXPECT_STREQ(row.texture->GetName().c_str(), row.name);
+        EXPECT_EQ(row.texture->GetWidth(), 64);
+        EXPECT_EQ(row.texture->GetHeight(), 64);
+    }
+
+    auto textured = Draw([&] { sphere.Render(); });
+    const uint32_t middle = At(*textured, mlVector3D(0.0f, 0.0f, 0.0f));
+    const uint32_t edge = At(*textured, mlVector3D(0.0f, 1.7f, 0.0f));
+    const uint32_t plainEdge = At(*plain, mlVector3D(0.0f, 1.7f, 0.0f));
+    EXPECT_GT(Red(middle), 0u) << std::hex << middle;
+    EXPECT_EQ(Red(middle), Blue(middle)) << std::hex << middle;
+    EXPECT_LT(Red(edge), Red(plainEdge) / 2) << std::hex << edge << " untextured " << plainEdge;
+    EXPECT_LT(Red(edge), Red(middle) / 2) << std::hex << edge << " in the middle " << middle;
+    m_blocks.reset();
 }
 
 TEST_F(ovGlowsDrawingTest, TheCylinderFlashIsAPaleBlueColumnStandingOnItsCentre)

@@ -2,7 +2,8 @@
 // model, checked by the pixels at their particles' screen positions: a shown stem's particles where they
 // project, in the colour its owner's PreRender set and not the one its PostRender set; a hidden stem's
 // particles nowhere. Then the stem variants: squares across the velocity, squares moved along their path,
-// shadows darkening what lies under their particles, and the twin's offset second copy.
+// shadows darkening what lies under their particles, the twin's offset second copy, and the geometry
+// node at each particle.
 
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
@@ -12,7 +13,9 @@
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
+#include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_EffectManager.h"
+#include "render/extras/effects/SP_Sprite.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
@@ -155,8 +158,9 @@ protected:
                                                             {4, 1, ovParticleEmitterType_SimpleShadow, nullptr},
                                                             {4, 1, ovParticleEmitterType_Fixed, nullptr},
                                                             {4, 1, ovParticleEmitterType_SimplePath, nullptr},
-                                                            {4, 1, ovParticleEmitterType_Gemini, nullptr}};
-        m_archive = std::make_unique<ovParticleGroupArchive>(c_table, 5);
+                                                            {4, 1, ovParticleEmitterType_Gemini, nullptr},
+                                                            {4, 1, ovParticleEmitterType_Geometry, nullptr}};
+        m_archive = std::make_unique<ovParticleGroupArchive>(c_table, 6);
         spxEffectBase::s_isRootLevel = true;
     }
     void TearDown() override
@@ -261,4 +265,27 @@ TEST_F(ovParticleEmitterStemVariantsDrawingTest, TheTwinsSecondCopyIsDrawnOffset
     EXPECT_LT(Red(second), 0x10);
     // Half the radius: nothing 1.5 up from the second copy.
     EXPECT_EQ(At(*picture, mlVector3D(0, 3, 1.5f)), 0u);
+}
+
+// The geometry node drawn once per particle, turned to its velocity and scaled by its radius: here an
+// effect group holding one white sprite of radius 1 one unit along the node's x and one up its z.
+TEST_F(ovParticleEmitterStemVariantsDrawingTest, TheGeometryNodeIsDrawnAtEachParticleScaledByItsRadius)
+{
+    spxEffectGroup node;
+    auto* sprite = new spxSprite;
+    sprite->SetPosition(mlVector3D(0, 0, 1));
+    sprite->SetRadius(1.0f);
+    sprite->SetColor(spColor(1, 1, 1, 1));
+    node.AddEffect(sprite);
+    ovParticleEmitterStem& stem = Lend(ovParticleEmitterType_Geometry, 2.0f);
+    stem.SetParameterPointer(0, &node);
+    stem.ReleaseParticle(mlVector3D(0, -8, 0), mlVector3D(0, 0, 0), 0, 0.5f);
+    stem.ReleaseParticle(mlVector3D(0, 8, -4), mlVector3D(0, 0, 0), 0, 0.5f);
+    auto picture = Draw([] {});
+    // At radius 2 the sprite stands 2 up from each particle, 2 across.
+    for (const mlVector3D& at : {mlVector3D(0, -8, 2), mlVector3D(0, 8, -2)})
+        EXPECT_GT(Red(At(*picture, at)), 0xF0) << at.y;
+    EXPECT_GT(Red(At(*picture, mlVector3D(0, -9.5f, 3.5f))), 0xF0);
+    EXPECT_EQ(At(*picture, mlVector3D(0, -8, -0.6f)), 0u);
+    EXPECT_EQ(At(*picture, mlVector3D(0, 0, 0)), 0u);
 }

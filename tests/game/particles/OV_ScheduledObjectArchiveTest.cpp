@@ -6,11 +6,18 @@
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_PlasmaImpact.h"
+#include "game/effects/OV_ShockwaveRing.h"
+#include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
+#include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
+#include "game/effects/OV_VivizoreChargeShockwave.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 
@@ -161,6 +168,16 @@ TEST_F(ovScheduledObjectArchiveTest, TheGamesTableHas99RowsEachWithItsOwnCreatio
     EXPECT_EQ(Row(51).m_creationMethod, &ovSmallPlasmaExplosionStreakyGlow::CreationMethod);
     EXPECT_EQ(Row(53).m_creationMethod, &ovVolumetricSphereGlowExplosion::CreationMethod);
     EXPECT_STREQ(Row(12).m_classType, "ovStupidRing");
+    // The slime and ring pools hold their classes; the stupid rings' pool applies the class block.
+    EXPECT_EQ(Row(4).m_creationMethod, &ovSlimeCurveSimulation::CreationMethod);
+    EXPECT_EQ(Row(5).m_creationMethod, &ovCheapSlimeCurveObject::CreationMethod);
+    EXPECT_EQ(Row(12).m_creationMethod, &ovStupidRing::CreationMethod);
+    EXPECT_EQ(Row(12).m_preClassRender, &ovStupidRing::PreClassRender);
+    EXPECT_EQ(Row(12).m_postClassRender, &ovStupidRing::PostClassRender);
+    EXPECT_EQ(Row(15).m_creationMethod, &ovShockwaveRing::CreationMethod);
+    EXPECT_EQ(Row(41).m_creationMethod, &ovMechBossBeginExplodeShockwave::CreationMethod);
+    EXPECT_EQ(Row(48).m_creationMethod, &ovVivizoreChargeShockwave::CreationMethod);
+    EXPECT_EQ(Row(50).m_creationMethod, &ovPlasmaImpact::CreationMethod);
     EXPECT_EQ(Row(7).m_count, 500);
     EXPECT_STREQ(Row(98).m_classType, "ovQueenTentacleImpactSchedule");
 

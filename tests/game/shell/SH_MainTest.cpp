@@ -1094,8 +1094,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // (F - P) / 2 - 3 steps after the first shot's step, P the shot's press (as above); after the HUD's
     // one-second fade-in (25 steps), when the pick-ups have landed, and before the stick first pushes
     // (refresh 400) the camera and the pick-ups stand still, so each traced place in those captures shows
-    // the pick-up's model, the bolt's "Orvpickup" or the 50-point health's "FHpickup", or its ring model
-    // "PickupRings" (boxes of one colour each).
+    // the pick-up's model, the bolt's "Orvpickup" or the 50-point health's "FHpickup", its ring model
+    // "PickupRings" (boxes of one colour each), or one of its sprites turning in front of it.
     {
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
         const size_t fired = trace.find(fires);
@@ -1113,6 +1113,22 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         const uint32_t weaponColour = modelColour("orvpickup.png");
         const uint32_t healthColour = modelColour("fhpickup.png");
         const uint32_t ringColour = modelColour("pickuprings.png");
+        // The colour of a sprite of the pick-up's ring actor, as traced below: one turning in front of the
+        // pick-up's root hides it.
+        auto spriteColour = [&](bool weapon)
+        {
+            const std::string line =
+                "the " + std::string(weapon ? "weapon" : "health") + " pick-up (Marrow ID: " + (weapon ? "3" : "2") +
+                ") has a sprite in (";
+            const size_t at = trace.find(line);
+            float c[3] = {0.0f, 0.0f, 0.0f};
+            if (at == std::string::npos || std::sscanf(trace.c_str() + at + line.size(), "%f, %f, %f", &c[0], &c[1], &c[2]) != 3)
+                return 0xFFFFFFFFu;
+            uint32_t colour = 0;
+            for (int i = 0; i < 3; ++i)
+                colour |= (static_cast<uint32_t>(c[i] * 255.0f) & 0xFFu) << (8 * i);
+            return colour;
+        };
         std::vector<uint32_t> frame(1024 * 1024);
         int frameWidth = 0;
         int frameHeight = 0;
@@ -1143,12 +1159,62 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
                                       frameHeight));
             const uint32_t pixel = frame[static_cast<size_t>(static_cast<int>(py) * frameWidth + static_cast<int>(px))];
-            EXPECT_TRUE(near(pixel, weapon ? weaponColour : healthColour) || near(pixel, ringColour))
+            EXPECT_TRUE(near(pixel, weapon ? weaponColour : healthColour) || near(pixel, ringColour) ||
+                        near(pixel, spriteColour(weapon)))
                 << kind << " pick-up at " << px << ", " << py << " in " << name << ": " << std::hex << pixel;
             ++seen[weapon ? 0 : 1];
         }
         EXPECT_GE(seen[0], 1) << "no capture of the weapon pick-up before the walk";
         EXPECT_GE(seen[1], 1) << "no capture of the health pick-up before the walk";
+
+        // The same steps trace where each sprite of a pick-up's ring actor that stands nearer to the
+        // camera than the pick-up's root shows, and in which colour the pick-up painted it: the weapon's
+        // in its weapon colour, the 50-point health's in red 1.0, green 0.21, blue 0.21. The sprites turn
+        // with the ring clip, a twelfth of a turn in the step between trace and capture, well inside their
+        // squares.
+        int sprites[2] = {0, 0};
+        for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
+        {
+            int shownStep = 0;
+            char kind[16] = {};
+            int id = 0;
+            float r = 0.0f;
+            float g = 0.0f;
+            float b = 0.0f;
+            float px = 0.0f;
+            float py = 0.0f;
+            if (std::sscanf(trace.c_str() + at,
+                            "ovLevelManager -- step %d: the %15s pick-up (Marrow ID: %d) has a sprite in (%f, %f, %f) "
+                            "showing at (%f, %f)",
+                            &shownStep, kind, &id, &r, &g, &b, &px, &py) != 8)
+                continue;
+            const bool weapon = std::string(kind) == "weapon";
+            if (!weapon)
+            {
+                EXPECT_FLOAT_EQ(r, 1.0f);
+                EXPECT_FLOAT_EQ(g, 0.21f);
+                EXPECT_FLOAT_EQ(b, 0.21f);
+            }
+            const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
+            if (shownStep <= 25 || refresh >= 400 || px < 0.0f || py < 0.0f || px >= static_cast<float>(width) ||
+                py >= static_cast<float>(height) || inHud(static_cast<int>(px), static_cast<int>(py)))
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name))
+                continue;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                      frameHeight));
+            const uint32_t colour = spriteColour(weapon);
+            EXPECT_EQ(colour, static_cast<uint32_t>(r * 255.0f) | static_cast<uint32_t>(g * 255.0f) << 8 |
+                                  static_cast<uint32_t>(b * 255.0f) << 16);
+            const uint32_t pixel = frame[static_cast<size_t>(static_cast<int>(py) * frameWidth + static_cast<int>(px))];
+            EXPECT_TRUE(near(pixel, colour)) << kind << " pick-up's sprite at " << px << ", " << py << " in " << name
+                                             << ": " << std::hex << pixel << " for " << colour;
+            ++sprites[weapon ? 0 : 1];
+        }
+        EXPECT_GE(sprites[0], 1) << "no capture of the weapon pick-up's sprites before the walk";
+        EXPECT_GE(sprites[1], 1) << "no capture of the health pick-up's sprites before the walk";
     }
 
     // The first shot's muzzle light, a point light of the floor's lighting domain 5 units round the gun,
