@@ -1,9 +1,9 @@
 // library: orv_game
 // Sparkles and hit flashes at play. One sparkle manager step with 20 blast waves and 10 impact flashes
-// lent and 64 generic sparkles (40 lent), then the 20 blast waves of 99 segments drawn on the console
-// device (a 33.3 ms frame allows 1 ms). One step of 50 bodies whose three partitions each flash and
-// fade: the surface animations' Update and their render-tree switches around each body (0.3 ms
-// allowed). Neither step may allocate.
+// lent and 64 generic sparkles (40 lent; without a model to animate they end at the first step), then
+// the 20 blast waves of 99 segments drawn on the console device (a 33.3 ms frame allows 1 ms). One
+// step of 50 bodies whose three partitions each flash and fade: the surface animations' Update and
+// their render-tree switches around each body (0.3 ms allowed). Neither step may allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"

@@ -25,8 +25,9 @@
 namespace
 {
 
-// One vertex per distinct pair of position and texture point; null with a message past 65,535.
-spMeshSurface* MakeSurface(const utObjMesh& mesh, spTexture* texture, kswString& error)
+// One vertex per distinct pair of position and texture point; null with a message past 65,535. White
+// vertices, or none of their own colour when the material colours the mesh.
+spMeshSurface* MakeSurface(const utObjMesh& mesh, spTexture* texture, bool materialColour, kswString& error)
 {
     std::map<std::pair<int, int>, uint16_t> vertexOf;
     std::vector<utObjMesh::Corner> vertices;
@@ -48,15 +49,17 @@ spMeshSurface* MakeSurface(const utObjMesh& mesh, spTexture* texture, kswString&
         indices.push_back(found->second);
     }
     const int count = static_cast<int>(vertices.size());
+    const uint32_t colour = materialColour ? 0u : static_cast<uint32_t>(spVertexSet::Color);
     auto* set = new spVertexSet_Playstation2(
-        count, spVertexSet::Position | spVertexSet::Color | spVertexSet::TextureCoords, nullptr);
+        count, spVertexSet::Position | colour | spVertexSet::TextureCoords, nullptr);
     set->InitialiseDefaultAttributes();
     {
         spVertexIteratorGroup group(*set, spVertexSet::Write);
         for (int i = 0; i < count; ++i)
         {
             group.m_position[i] = mesh.Position(vertices[static_cast<size_t>(i)]);
-            group.m_color[i] = spColorWhite;
+            if (!materialColour)
+                group.m_color[i] = spColorWhite;
             group.m_textureCoords[i] = mesh.TexturePoint(vertices[static_cast<size_t>(i)]);
         }
     }
@@ -117,7 +120,7 @@ bool Build(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& me
             return false;
         }
         textures.push_back(std::make_unique<spTexture>(mesh.m_texture.c_str(), mesh.m_texture.c_str()));
-        spMeshSurface* surface = MakeSurface(obj, textures.back().get(), error);
+        spMeshSurface* surface = MakeSurface(obj, textures.back().get(), mesh.m_materialColour, error);
         if (surface == nullptr)
             return false;
         if (!mesh.m_surface.empty())

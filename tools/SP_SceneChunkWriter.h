@@ -1,8 +1,8 @@
 #pragma once
 // Makes a level chunk's binary scene file (".sbin") from its text form (".stxt", the nodes the
 // exporter gives: "ExporterInfo", the detail-level nodes "L0" ... and the like) and meshes from OBJ
-// files: each mesh becomes a mesh surface of white vertices with the texture's name as its material's
-// texture, the last child of the named node. Also writes the zip archives a level keeps its chunks
+// files: each mesh becomes a mesh surface of white vertices (or of no vertex colour, coloured by its
+// material) with the texture's name as its material's texture, the last child of the named node. Also writes the zip archives a level keeps its chunks
 // in.
 
 #include "support/KSW_String.h"
@@ -22,6 +22,7 @@ struct Mesh
     kswString m_objPath; // the OBJ file (a host path)
     kswString m_texture; // the texture's name, the file's without extension
     kswString m_surface; // the mesh surface's own name; empty: none
+    bool m_materialColour = false; // no vertex colours: the material's colour shows
 };
 
 // The binary scene file of the text chunk (a file name the file system finds) with the meshes; false

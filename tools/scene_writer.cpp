@@ -1,7 +1,8 @@
 // library: orv_tools_level
-// Writes a level chunk: scene_writer CHUNK.stxt OUTPUT [NODE[/SURFACE]=MESH.obj:TEXTURE ...] reads the
-// chunk's text form (a path under the current folder), hangs each OBJ mesh under its node with the
-// texture named (as a mesh surface named SURFACE when given), and writes the binary scene file to OUTPUT, or, when OUTPUT ends in ".zip", a zip archive
+// Writes a level chunk: scene_writer CHUNK.stxt OUTPUT [NODE[/SURFACE]=MESH.obj:TEXTURE[:material] ...]
+// reads the chunk's text form (a path under the current folder), hangs each OBJ mesh under its node with
+// the texture named (as a mesh surface named SURFACE when given; with ":material" without vertex colours,
+// so that its material colours it), and writes the binary scene file to OUTPUT, or, when OUTPUT ends in ".zip", a zip archive
 // holding it as "<CHUNK>.sbin".
 
 #include "tools/SP_SceneChunkWriter.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: scene_writer CHUNK.stxt OUTPUT [NODE[/SURFACE]=MESH.obj:TEXTURE ...]\n");
+        std::fprintf(stderr,
+                     "usage: scene_writer CHUNK.stxt OUTPUT [NODE[/SURFACE]=MESH.obj:TEXTURE[:material] ...]\n");
         return 2;
     }
     // Files are read from the host folder, not the disc.
@@ -26,8 +28,17 @@ int main(int argc, char** argv)
     std::vector<spSceneChunkWriter::Mesh> meshes;
     for (int i = 3; i < argc; ++i)
     {
-        const std::string argument = argv[i];
+        std::string argument = argv[i];
+        static const std::string c_material = ":material";
         const size_t equals = argument.find('=');
+        bool materialColour = false;
+        if (argument.size() > c_material.size() &&
+            argument.compare(argument.size() - c_material.size(), c_material.size(), c_material) == 0 &&
+            argument.find(':', equals) < argument.size() - c_material.size())
+        {
+            materialColour = true;
+            argument.resize(argument.size() - c_material.size());
+        }
         const size_t colon = argument.rfind(':');
         if (equals == std::string::npos || colon == std::string::npos || colon < equals || equals == 0 ||
             colon == equals + 1 || colon + 1 == argument.size())
@@ -44,7 +55,7 @@ int main(int argc, char** argv)
             node.resize(slash);
         }
         meshes.push_back({node.c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
-                          argument.substr(colon + 1).c_str(), surface.c_str()});
+                          argument.substr(colon + 1).c_str(), surface.c_str(), materialColour});
     }
     std::string scene;
     kswString error;

@@ -17,6 +17,7 @@
 #include "game/core/OV_View.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/effects/OV_InGameShadowCaster.h"
+#include "game/effects/OV_BallExplosionSparkle.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/frontend/OV_UIInGame.h"
 #include "game/frontend/saves/OV_Options.h"
@@ -361,6 +362,10 @@ void ovGame::Startup_SparkleManager()
     kswPlatformOutputDebugString(kswInternal::FormatDebugString(
         "Sparkles: %u pooled in %d kinds, %u generic\n", static_cast<unsigned>(pooled), static_cast<int>(kinds),
         static_cast<unsigned>(sparkles->GetGenericSparkles().size())));
+    if (const auto* ball = static_cast<const ovBallExplosionSparkle*>(
+            sparkles->GetSparkle(ovSparkleBase::SparkleType_BallExplosionSparkle, 0)))
+        kswPlatformOutputDebugString(kswInternal::FormatDebugString(
+            "Sparkles: the ball explosion model holds %d of its 6 parts\n", ball->GetPartCount()));
 }
 
 void ovGame::TraceGraphicsEventPools() const

@@ -1,9 +1,14 @@
 #include "game/effects/OV_SparkleManager.h"
 
+#include "game/effects/OV_BallExplosionSparkle.h"
 #include "game/effects/OV_BlastWaveSparkle.h"
+#include "game/effects/OV_GeometryCircleSparkle.h"
+#include "game/effects/OV_LightningSparkles.h"
+#include "game/effects/OV_ParticleRingSparkle.h"
 #include "game/effects/OV_QuinZidoderImpactSparkle.h"
 #include "game/effects/OV_RibbonCircleSparkle.h"
 #include "game/effects/OV_SparkleGeneric.h"
+#include "game/effects/OV_SphereBurstSparkles.h"
 #include "game/materials/OV_SceneTreeManager.h"
 
 ovSparkleManager* ovSparkleManager::m_instance = nullptr;
@@ -21,9 +26,22 @@ ovSparkleBase* Make(ovSparkleManager* manager)
 
 // The class of each kind; null for a kind whose class is not built yet (its pool stays empty).
 constexpr Maker c_makers[ovSparkleBase::c_sparkleTypeCount] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &Make<ovBallExplosionSparkle>,
+    &Make<ovParticleRingSparkle>,
+    &Make<ovSphereLineSparkle>,
+    &Make<ovSphereStretchSpriteSparkle>,
+    &Make<ovSphereSpriteSparkle>,
+    &Make<ovHemiSphereStretchSpriteSparkle>,
+    &Make<ovRadialLightning>,
+    &Make<ovCreatureLightning>,
+    &Make<ovGeometryCircleSparkle>,
+    &Make<ovRandomMultipleGeometryCircleSparkle>,
+    &Make<ovGeometryCircleSegmentSparkle>,
     &Make<ovRibbonCircleSparkle>,
-    &Make<ovBlastWaveSparkle>, &Make<ovQuinZidoderImpactSparkle>, nullptr, nullptr,
+    &Make<ovBlastWaveSparkle>,
+    &Make<ovQuinZidoderImpactSparkle>,
+    nullptr,
+    nullptr,
 };
 
 bool InRange(int32_t type)

@@ -168,6 +168,56 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
     spSceneNodeFactory::Shutdown();
 }
 
+TEST_F(DemoLevelTest, TheSceneToolRemakesTheBallExplosionModel)
+{
+    const fs::path sources = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "sparkle");
+    Write("host/ballexp.stxt", Contents(sources / "ballexp.stxt"));
+    const struct
+    {
+        const char* surface;
+        const char* obj;
+        const char* texture;
+    } parts[] = {{"exp_sphere", "sphere", "particle"},
+                 {"exp_blastwave", "blastwave", "particle"},
+                 {"exp_sparks1", "sparks1", "spark"},
+                 {"exp_sparks2", "sparks2", "spark"},
+                 {"lightbeams", "lightbeams", "particle"}};
+    std::vector<spSceneChunkWriter::Mesh> meshes;
+    for (const auto& part : parts)
+        meshes.push_back({"ballexp", (sources / (std::string(part.obj) + ".obj")).string().c_str(), part.texture,
+                          part.surface, true});
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("ballexp.stxt", meshes, scene, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"ballexp.sbin", scene}}) == Contents(c_disc / "SPARKLE" / "BALLEXPL.ZIP"));
+
+    // The parts read back as meshes without vertex colours, beside the flare group and its sprite.
+    Write("host/ballexp.sbin", scene);
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    spxRegisterEffectTypes();
+    {
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
+        std::unique_ptr<spSceneNode> root(spSceneManager::LoadSceneNode("ballexp", spSceneFileFormat_Binary));
+        ASSERT_NE(root, nullptr);
+        for (const auto& part : parts)
+        {
+            spSceneNode* node = root->FindNode(part.surface);
+            ASSERT_NE(node, nullptr) << part.surface;
+            ASSERT_TRUE(node->GetTypeInformation() == spMeshSurface::GetStaticTypeInformation()) << part.surface;
+            const spVertexSet* set = static_cast<spMeshSurface*>(node)->GetVertexSet();
+            ASSERT_NE(set, nullptr);
+            EXPECT_EQ(set->GetAttributes() & spVertexSet::Color, 0u) << part.surface;
+        }
+        spSceneNode* flare = root->FindNode("EffectGroup_Flare");
+        ASSERT_NE(flare, nullptr);
+        ASSERT_TRUE(flare->GetTypeInformation() == spxEffectGroup::GetStaticTypeInformation());
+        EXPECT_EQ(static_cast<spxEffectGroup*>(flare)->GetEffectCount(), 1);
+    }
+    spSceneNodeFactory::Shutdown();
+}
+
 TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)
 {
     if (std::system("python3 -c '' 2>/dev/null") != 0)

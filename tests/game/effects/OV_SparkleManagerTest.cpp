@@ -1,4 +1,4 @@
-// The sparkle manager with pools of the built kinds (blast waves and impact flashes) and generic
+// The sparkle manager with pools of built kinds (blast waves and impact flashes) and generic
 // sparkles: lending, stepping, parking and destruction.
 
 #include "game/effects/OV_BlastWaveSparkle.h"
@@ -76,7 +76,7 @@ TEST_F(ovSparkleManagerTest, PoolsAreBuiltOnceForBuiltKindsWithACountParkedAbove
         {S::SparkleType_BlastWaveSparkle, 5, 3}, // a second preload is refused
         {S::SparkleType_QuinZidoderImpactSparkle, 0, 0},
         {S::SparkleType_QuinZidoderImpactSparkle, 2, 2},
-        {S::SparkleType_BallExplosionSparkle, 4, 0}, // not built
+        {S::SparkleType_GenericExplosionSparkle2, 4, 0}, // not built
         {-1, 4, 0},
         {16, 4, 0},
     };
@@ -213,9 +213,15 @@ TEST_F(ovSparkleManagerTest, GenericRequestsMatchAllThreeStringsWhateverTheirLet
         ovSparkleGeneric* lent = RequestGeneric(c.identifier);
         EXPECT_EQ(lent, c.index < 0 ? nullptr : Manager().GetGenericSparkles()[static_cast<size_t>(c.index)]);
     }
-    // Generic sparkles step after the pools.
+    // Without a model there is no animation to wait for: a lent generic sparkle ends at its first
+    // update and is free again.
     Manager().Update(0.25f);
-    EXPECT_EQ(Manager().GetGenericSparkles()[0]->GetTime(), 0.25f);
+    for (const ovSparkleGeneric* sparkle : Manager().GetGenericSparkles())
+    {
+        EXPECT_FALSE(sparkle->IsActive());
+        EXPECT_EQ(sparkle->GetParent(), nullptr);
+    }
+    EXPECT_EQ(RequestGeneric(Identifier("sparkle", "carexplosion")), Manager().GetGenericSparkles()[0]);
 }
 
 TEST_F(ovSparkleManagerTest, ShutdownSwitchesOffAndDetachesLentSparklesBeforeDeletingThem)

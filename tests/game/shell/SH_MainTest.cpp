@@ -200,6 +200,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "shGameShell::Shutdown()",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // Every level reserves a ball explosion, whose model the start-up reads from the disc.
+    EXPECT_NE(trace.find("Sparkles: the ball explosion model holds 6 of its 6 parts\n"), std::string::npos) << trace;
     // The walk passes through the demo's trigger: it fires "DemoGo" once and is spent, the generator
     // waiting on it starts its link and the spawner comes into play.
     EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 9) fires \"DemoGo\"",
