@@ -192,10 +192,11 @@ void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         auto textures = std::make_unique<spTextureArchiveSimple>();
+        // Before the agent loads: its boots' glow samples the sequence.
+        auto random = std::make_unique<shRandom>();
         ovAnimationManager::Startup(nullptr, false);
         ovCollisionManager::Startup();
         ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
-        auto random = std::make_unique<shRandom>();
         // The game's own maker, registered by an earlier start-up, gives way to the bench's.
         ovWeaponSystem::RemoveManagerMaker("ovRiduriLaserManager");
         ovWeaponSystem::RegisterManagerMaker("ovRiduriLaserManager", nullptr, &GunManager::Make);

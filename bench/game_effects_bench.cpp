@@ -137,9 +137,9 @@ ovScheduledObject* PlainObject()
     return new ovScheduledObject;
 }
 
-// The game's table with every rule dropped: all 99 pools. The glows', slime strands' and rings' pools
-// hold plain objects of the same count: they draw through a display's camera, which the walks have
-// not.
+// The game's table with every rule dropped: all 99 pools. The glows', slime strands', rings' and the
+// lightning's pools hold plain objects of the same count: they draw through a display's camera or draw
+// from the game's random sequence, which the walks have not.
 std::vector<ovScheduledObjectDistribution> EveryPool()
 {
     std::vector<ovScheduledObjectDistribution> table(s_ovDefaultScheduledObjectDistribution,
@@ -150,7 +150,7 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
         delete row.m_creationRule;
         row.m_creationRule = nullptr;
     }
-    for (int row : {8, 9, 10, 22, 51, 53})
+    for (int row : {7, 8, 9, 10, 13, 14, 22, 51, 52, 53})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     for (int row : {4, 5, 12, 15, 41, 48, 50})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;

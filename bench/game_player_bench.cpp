@@ -34,6 +34,7 @@
 #include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
 #include "support/KSW_Platform.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,8 @@ void BM_PlayerStep(benchmark::State& state)
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         auto textures = std::make_unique<spTextureArchiveSimple>();
+        // The agent's boots' glow samples the game's random sequence as it loads.
+        shRandom random;
         ovAnimationManager::Startup(nullptr, false);
         ovCollisionManager::Startup();
         ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
@@ -155,6 +158,8 @@ void BM_PlayerBodyUpdate(benchmark::State& state)
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         auto textures = std::make_unique<spTextureArchiveSimple>();
+        // The agent's boots' glow samples the game's random sequence as it loads.
+        shRandom random;
         ovAnimationManager::Startup(nullptr, false);
         config.m_enableCantor = false;
         ovEvent::Startup();

@@ -3,7 +3,7 @@
 // read as the creature archive reads them: every set through its kind's Gather, every rule found its
 // set, then the archive put on a small model (vertex attributes and material synthesis). A run must
 // end in databases that do not load at worst, never in a crash, a read outside the data, a hang or a
-// heap block left behind by the reading.
+// heap block left behind by the reading or the synthesis.
 //
 // Input: bytes 0-1 are the type database's length (little-endian, cut to what follows); its bytes
 // follow, then the assignment database's. Both are text databases that may include the dictionary
@@ -112,7 +112,7 @@ void AddMesh(spSceneNode& parent, const char* name, spTexture* texture, const sp
     mesh->SetParent(&parent);
 }
 
-void Apply(bool onModel = true)
+void Apply()
 {
     ovMaterialAssignmentArchive archive;
     ovInitialiseMaterialAssignmentArchive(archive);
@@ -124,8 +124,6 @@ void Apply(bool onModel = true)
         database.Close();
     }
     dkDictionaryManager::RemoveAllDictionaries();
-    if (!onModel)
-        return;
 
     spSceneNode root;
     root.SetName("MasterActorGroup");
@@ -169,6 +167,7 @@ void Setup()
         fuzz::HostFolder::Write("a.tdb", c_damaged, bytes);
         Apply();
     }
+    g_device->Take();
 }
 
 } // namespace
@@ -188,10 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("a.tdb", data + typeBytes, size - typeBytes);
 
     {
-        // The heap is checked over the reading alone: the test model's meshes leave blocks of their own.
+        // Every block the reading and the synthesis on the model take goes back; the test device's
+        // call log, which grows with each vertex set made and dropped, goes with them.
         fuzz::HeapCheck check;
-        Apply(false);
+        Apply();
+        g_device->Take();
     }
-    Apply();
     return 0;
 }

@@ -2,9 +2,19 @@
 
 #include "game/incidentals/OV_IncidentalScene.h"
 
+#include "game/particles/OV_SceneNodeUtil.h"
+
 #include "files/DK_Database.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "render/extras/textures/SP_Texture.h"
+#include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_SurfaceProperties.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 namespace
 {
@@ -58,6 +68,67 @@ bool WriteDatabase(const ovIncidentalScene& scene, const char* dictionary, std::
     return true;
 }
 
+// The names of the textures the meshes at or below the node draw with.
+void CollectTextureNames(spSceneNode& node, std::set<std::string>& names)
+{
+    if (spMeshSurface* mesh = ovSceneNodeUtil::CastToMeshSurface(node))
+        for (int e = 0; e < mesh->GetElementCount(); ++e)
+            if (const spSurfaceProperties* properties = mesh->GetElement(e).GetSurfaceProperties())
+                for (int stage = 0; stage < 2; ++stage)
+                    if (const spTexture* texture = properties->GetTexture(stage); texture != nullptr)
+                        if (!texture->GetName().empty())
+                            names.insert(texture->GetName().c_str());
+    for (spSceneNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        CollectTextureNames(*child, names);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// The zip of the textures of the prototypes some object uses, each read from the folder.
+bool WriteTextures(ovIncidentalScene& scene, const char* folder, std::string& out, kswString& failure)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < scene.PrototypeCount(); ++i)
+    {
+        bool used = false;
+        for (int k = 0; k < scene.ObjectCount() && !used; ++k)
+            used = scene.Object(k)->m_prototypeIndex == i;
+        ovIncidentalPrototype& prototype = *scene.Prototype(i);
+        if (!used)
+            continue;
+        if (prototype.m_scene != nullptr)
+            CollectTextureNames(*prototype.m_scene, names);
+        for (int a = 0; a < prototype.m_alternativeSceneCount; ++a)
+            if (prototype.m_alternativeScenes[a] != nullptr)
+                CollectTextureNames(*prototype.m_alternativeScenes[a], names);
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& name : names)
+    {
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string bytes;
+        if (!ReadFile(std::string(folder) + "/" + name + ".btf", bytes) &&
+            !ReadFile(std::string(folder) + "/" + upper + ".BTF", bytes))
+        {
+            failure = kswString("no texture file for \"") + name.c_str() + "\" in " + folder;
+            return false;
+        }
+        // The game looks entries up by their names in upper case.
+        entries.emplace_back(upper + ".BTF", std::move(bytes));
+    }
+    out = spSceneChunkWriter::Zip(entries);
+    return true;
+}
+
 } // namespace
 
 bool ovIncidentalConverter::ConvertPrototypes(const char* textName,
@@ -88,7 +159,7 @@ bool ovIncidentalConverter::ConvertLevel(const char* prototypeText,
                                          const char* levelText,
                                          const std::vector<spSceneChunkWriter::Mesh>& levelMeshes,
                                          dkDatabase* parameters, const char* dictionary, LevelFiles& out,
-                                         kswString& error)
+                                         kswString& error, const char* textureFolder)
 {
     // The level is read while the prototype chunk's textures live: both chunks' prototypes are written
     // before either tree goes.
@@ -118,7 +189,9 @@ bool ovIncidentalConverter::ConvertLevel(const char* prototypeText,
                         return false;
                     }
                     return WritePrototypes(scene, true, out.m_prototypes, levelFailure) &&
-                           WriteDatabase(scene, dictionary, out.m_database, levelFailure);
+                           WriteDatabase(scene, dictionary, out.m_database, levelFailure) &&
+                           (textureFolder == nullptr ||
+                            WriteTextures(scene, textureFolder, out.m_textures, levelFailure));
                 },
                 failure);
         },

@@ -23,20 +23,25 @@ namespace ovIncidentalConverter
 bool ConvertPrototypes(const char* textName, const std::vector<spSceneChunkWriter::Mesh>& meshes,
                        dkDatabase* parameters, std::string& out, kswString& error);
 
-// What a level's conversion gives: the prototype file (only the prototypes some object uses) and
-// the text of the objects' database, which names the dictionary given.
+// What a level's conversion gives: the prototype file (only the prototypes some object uses), the
+// text of the objects' database, which names the dictionary given, and, when a texture folder is
+// given, the zip of the textures those prototypes' meshes name ("IncidentalPrototypeTextures.zip").
 struct LevelFiles
 {
     std::string m_prototypes;
     std::string m_database;
+    std::string m_textures;
 };
 
 // The prototypes of the prototype chunk (and of level standins that only a parameter record
 // describes) and the objects of the level chunk; false with a message when either chunk does not
 // read, the level holds no object, or a standin names a prototype that neither chunk nor the
-// parameters describe.
+// parameters describe. With a texture folder, each texture the used prototypes' meshes name is
+// read from "<folder>/<name>.btf" (the name as given, or upper case with ".BTF") into the zip, as
+// "<NAME>.BTF"; a texture with no file there refuses the level.
 bool ConvertLevel(const char* prototypeText, const std::vector<spSceneChunkWriter::Mesh>& prototypeMeshes,
                   const char* levelText, const std::vector<spSceneChunkWriter::Mesh>& levelMeshes,
-                  dkDatabase* parameters, const char* dictionary, LevelFiles& out, kswString& error);
+                  dkDatabase* parameters, const char* dictionary, LevelFiles& out, kswString& error,
+                  const char* textureFolder = nullptr);
 
 } // namespace ovIncidentalConverter

@@ -8,6 +8,8 @@
 //   --level LEVEL.stxt DATABASE   the level chunk whose standins place the objects: their database is
 //                                 written to DATABASE and OUTPUT holds only the prototypes they use
 //   --dictionary NAME             the dictionary the database names (default "incidental.tmd")
+//   --textures FOLDER ZIP         with --level: the textures the used prototypes name, each read as
+//                                 FOLDER/<name>.btf, are written into the zip
 
 #include "tools/OV_IncidentalConverter.h"
 
@@ -26,7 +28,8 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: incidental_converter PROTOTYPES.stxt OUTPUT [--parameters PARAMETERS.tdb] "
-                         "[--level LEVEL.stxt DATABASE] [--dictionary NAME] [NODE=MESH.obj:TEXTURE ...]\n");
+                         "[--level LEVEL.stxt DATABASE] [--dictionary NAME] [--textures FOLDER ZIP] "
+                         "[NODE=MESH.obj:TEXTURE ...]\n");
     return 2;
 }
 
@@ -52,6 +55,8 @@ int main(int argc, char** argv)
     const char* levelPath = nullptr;
     const char* databasePath = nullptr;
     const char* dictionary = "incidental.tmd";
+    const char* textureFolder = nullptr;
+    const char* texturesPath = nullptr;
     std::vector<spSceneChunkWriter::Mesh> meshes;
     for (int i = 3; i < argc; ++i)
     {
@@ -64,6 +69,12 @@ int main(int argc, char** argv)
         {
             levelPath = argv[++i];
             databasePath = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--textures") == 0 && i + 2 < argc)
+        {
+            textureFolder = argv[++i];
+            texturesPath = argv[++i];
             continue;
         }
         if (std::strcmp(argv[i], "--dictionary") == 0 && i + 1 < argc)
@@ -83,6 +94,8 @@ int main(int argc, char** argv)
         meshes.push_back({argument.substr(0, equals).c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
                           argument.substr(colon + 1).c_str(), ""});
     }
+    if (texturesPath != nullptr && levelPath == nullptr)
+        return Usage();
 
     dkDictionaryManager::Startup();
     dkDatabase parameters;
@@ -96,7 +109,7 @@ int main(int argc, char** argv)
     ovIncidentalConverter::LevelFiles files;
     if (levelPath != nullptr)
         converted = ovIncidentalConverter::ConvertLevel(argv[1], meshes, levelPath, {}, &parameters, dictionary, files,
-                                                        error);
+                                                        error, textureFolder);
     else
         converted = ovIncidentalConverter::ConvertPrototypes(argv[1], meshes, &parameters, files.m_prototypes, error);
     dkDictionaryManager::Shutdown();
@@ -108,6 +121,8 @@ int main(int argc, char** argv)
     if (!Save(argv[2], files.m_prototypes))
         return 1;
     if (databasePath != nullptr && !Save(databasePath, files.m_database))
+        return 1;
+    if (texturesPath != nullptr && levelPath != nullptr && !Save(texturesPath, files.m_textures))
         return 1;
     return 0;
 }

@@ -132,6 +132,8 @@ uint32_t NoiseDraw()
 
 // The sprite size the particle shaders scale by, and the screen height it was tuned for.
 constexpr float c_particleSize = 450.0f;
+// The characters' blob shadows: black at alpha 0.7.
+constexpr spColor c_shadowColor(0.0f, 0.0f, 0.0f, 0.7f);
 constexpr float c_spriteTuningHeight = 365.6f;
 
 // The generic sparkles a sub-level preloads besides those of its budgets.
@@ -245,7 +247,7 @@ void ovGame::Startup()
     m_effectsManager = new ovEffectsManager;
     m_effectsManager->StartupPhaseOne();
     ovSimplePrimitives::Startup();
-    m_shadowCaster = new ovInGameShadowCaster(spColor(0.0f, 0.0f, 0.0f, 0.0f));
+    m_shadowCaster = new ovInGameShadowCaster(c_shadowColor);
     m_sceneTreeManager->AttachNode(*m_shadowCaster, ovManagedNodeType_Shadow);
     m_shadowCaster->Startup();
     utNoise::Startup(&NoiseDraw);

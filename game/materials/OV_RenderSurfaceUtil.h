@@ -14,7 +14,8 @@ public:
     // render target is given back.
     static void FillBuffer(spRenderSurface& surface, uint32_t mask);
     // Each pixel of the destination's 32-bit colour takes the source's green as its alpha: the
-    // surface is read as 16-bit texels and written as 16-bit pixels shifted by 8 columns, so each
-    // green byte lands on its own pixel's alpha byte. Depth test and write stay off afterwards.
+    // surface's pages are read as 16-bit texels and written as 16-bit pixels shifted by 8 columns,
+    // so each green byte lands on its own pixel's alpha byte, whatever the surface's size. Depth
+    // test and write stay off afterwards.
     static void MoveGreenToAlpha(spRenderSurface& source, spRenderSurface& destination);
 };

@@ -18,6 +18,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "render/scene/SP_VertexSet.h"
+#include "shell/SH_Random.h"
 #include "shell/UT_GameRandom.h"
 #include "support/ML_Transform.h"
 #include "support/UT_Geometry.h"
@@ -47,6 +48,88 @@ mlVector3D Normal(const mlVector4D& plane)
 float Clamp01(float value)
 {
     return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+}
+
+// Sides of the cells samples are indexed by: far wider than the tolerance, so a position's
+// neighbourhood is nearly always one cell.
+constexpr double c_cellsPerUnit = 64.0;
+constexpr double c_cellLimit = 1e12;
+
+int64_t CellOf(double x)
+{
+    const double cell = std::floor(x * c_cellsPerUnit);
+    // Beyond the limit (or not a number) every position shares one cell: still found, only slower.
+    return cell > -c_cellLimit && cell < c_cellLimit ? static_cast<int64_t>(cell) : 0;
+}
+
+uint64_t CellKey(int64_t x, int64_t y, int64_t z)
+{
+    return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+           static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+}
+
+// As utSignedDistanceFromPlane, inline for the sampling's inner loop.
+float DistanceFromPlane(const mlVector3D& p, const mlVector4D& plane)
+{
+    return mlInternal::Saturate(Normal(plane) * p - plane.w);
+}
+
+// The generator's step taken n times at once: state × multiplier + increment (mod 65536).
+struct RandomJump
+{
+    uint32_t m_multiplier = 1;
+    uint32_t m_increment = 0;
+};
+
+constexpr RandomJump JumpOf(int steps)
+{
+    RandomJump jump;
+    for (int i = 0; i < steps; ++i)
+    {
+        jump.m_multiplier = (jump.m_multiplier * 3141u) & 0xFFFFu;
+        jump.m_increment = (jump.m_increment * 3141u + 13867u) & 0xFFFFu;
+    }
+    return jump;
+}
+
+// The draws of one cell: two for each point.
+constexpr RandomJump c_cellDraws = JumpOf(2 * ovSurfaceGlowMaterial::c_pointsPerCell);
+
+// How many of a cell's points the triangle holds when that does not depend on the draws: all of them
+// when every corner of the jitter square lies inside every edge, none when every corner lies outside
+// one edge, each by a margin far beyond the rounding of the points' own tests; -1 otherwise.
+int CoveredWithoutDrawing(const mlVector3D& origin, const mlVector3D& axisU, const mlVector3D& axisW, float u,
+                          float w, float jitter, const mlVector4D (&edges)[3])
+{
+    const float magnitude = std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) + std::fabs(u) +
+                            std::fabs(w) + 2.0f * jitter;
+    bool inside = true;
+    for (const mlVector4D& edge : edges)
+    {
+        const float margin = 1e-5f * (1.0f + magnitude + std::fabs(edge.w));
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        for (int k = 0; k < 4; ++k)
+        {
+            const float du = (k & 1) != 0 ? jitter : -jitter;
+            const float dw = (k & 2) != 0 ? jitter : -jitter;
+            const float d = DistanceFromPlane(origin + axisU * (u + du) + axisW * (w + dw), edge);
+            lowest = k == 0 ? d : std::min(lowest, d);
+            highest = k == 0 ? d : std::max(highest, d);
+        }
+        // Written so that a NaN decides nothing.
+        if (lowest >= c_insideTolerance + margin)
+            return 0;
+        if (!(highest < c_insideTolerance - margin))
+            inside = false;
+    }
+    return inside ? ovSurfaceGlowMaterial::c_pointsPerCell : -1;
+}
+
+uint32_t Draw(shRandom* random)
+{
+    // Without the sequence utGameRandomDraw stops the program.
+    return random != nullptr ? random->GetIntegerBelow(shRandom::s_maxPlusOne) : utGameRandomDraw();
 }
 
 // The number of steps lo, lo + spacing, ... that stay at most hi, stopping past the limit.
@@ -114,6 +197,7 @@ ovSurfaceGlowMaterial::ovSurfaceGlowMaterial(const spMeshSurface& surface,
     m_samples.erase(std::remove_if(m_samples.begin(), m_samples.end(),
                                    [](const SurfaceSample& sample) { return sample.m_weight < c_minimumWeight; }),
                     m_samples.end());
+    DropIndex();
     g_ovGlowSpriteCount += static_cast<uint32_t>(m_samples.size());
 
     ApplyParameters(parameters);
@@ -203,22 +287,61 @@ void ovSurfaceGlowMaterial::BuildUniformParticleData(const spVertexIteratorGroup
     const int64_t rows = GridSteps(w0 - jitter, w1 + jitter, spacing, c_maxCellsPerTriangle);
     if (columns * rows > c_maxCellsPerTriangle)
         return;
+    shRandom* random = shRandom::GetInstance();
     for (int64_t row = 0; row < rows; ++row)
     {
         const float w = w0 - jitter + static_cast<float>(row) * spacing;
         for (int64_t column = 0; column < columns; ++column)
         {
             const float u = u0 - jitter + static_cast<float>(column) * spacing;
-            int inside = 0;
-            for (int point = 0; point < c_pointsPerCell; ++point)
+            // A cell wholly inside or outside takes its draws in one jump.
+            int inside = random != nullptr ? CoveredWithoutDrawing(origin, axisU, axisW, u, w, jitter, edges) : -1;
+            if (inside >= 0)
             {
-                const float du = -jitter + 2.0f * jitter * static_cast<float>(utGameRandomDraw()) / 65535.0f;
-                const float dw = -jitter + 2.0f * jitter * static_cast<float>(utGameRandomDraw()) / 65535.0f;
-                const mlVector3D q = origin + axisU * (u + du) + axisW * (w + dw);
-                if (utSignedDistanceFromPlane(q, edges[0]) < c_insideTolerance &&
-                    utSignedDistanceFromPlane(q, edges[1]) < c_insideTolerance &&
-                    utSignedDistanceFromPlane(q, edges[2]) < c_insideTolerance)
-                    ++inside;
+                const uint32_t state = random->GetGenerator().GetState();
+                random->Seed(state * c_cellDraws.m_multiplier + c_cellDraws.m_increment);
+            }
+            const int points = inside >= 0 ? 0 : c_pointsPerCell;
+            inside = std::max(inside, 0);
+            // Each edge's distance as a plane in the jitter: a point far enough from the tolerance
+            // is decided by it, the others by the exact test.
+            float centre[3] = {};
+            float alongU[3] = {};
+            float alongW[3] = {};
+            float margin[3] = {};
+            if (points > 0)
+                for (int e = 0; e < 3; ++e)
+                {
+                    const mlVector3D normal = Normal(edges[e]);
+                    centre[e] = DistanceFromPlane(origin + axisU * u + axisW * w, edges[e]);
+                    alongU[e] = normal * axisU;
+                    alongW[e] = normal * axisW;
+                    margin[e] = 1e-5f * (1.0f + std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) +
+                                         std::fabs(u) + std::fabs(w) + 2.0f * jitter + std::fabs(edges[e].w));
+                }
+            for (int point = 0; point < points; ++point)
+            {
+                const float du = -jitter + 2.0f * jitter * static_cast<float>(Draw(random)) / 65535.0f;
+                const float dw = -jitter + 2.0f * jitter * static_cast<float>(Draw(random)) / 65535.0f;
+                int verdict = 1; // 1 inside, 0 outside, -1 undecided
+                for (int e = 0; e < 3 && verdict != 0; ++e)
+                {
+                    const float d = centre[e] + alongU[e] * du + alongW[e] * dw;
+                    if (d >= c_insideTolerance + margin[e])
+                        verdict = 0;
+                    else if (!(d < c_insideTolerance - margin[e]))
+                        verdict = -1;
+                }
+                if (verdict < 0)
+                {
+                    const mlVector3D q = origin + axisU * (u + du) + axisW * (w + dw);
+                    verdict = DistanceFromPlane(q, edges[0]) < c_insideTolerance &&
+                                      DistanceFromPlane(q, edges[1]) < c_insideTolerance &&
+                                      DistanceFromPlane(q, edges[2]) < c_insideTolerance
+                                  ? 1
+                                  : 0;
+                }
+                inside += verdict;
             }
             if (inside > 0)
                 AddSurfaceSample(origin + axisU * u + axisW * w, n,
@@ -229,13 +352,63 @@ void ovSurfaceGlowMaterial::BuildUniformParticleData(const spVertexIteratorGroup
 
 void ovSurfaceGlowMaterial::AddSurfaceSample(const mlVector3D& position, const mlVector3D& normal, float weight)
 {
-    for (SurfaceSample& sample : m_samples)
-        if (Near(sample.m_position, position) && Near(sample.m_normal, normal))
-        {
-            sample.m_weight += weight;
-            return;
-        }
+    const int found = FindSample(position, normal);
+    if (found >= 0)
+    {
+        m_samples[static_cast<size_t>(found)].m_weight += weight;
+        return;
+    }
     m_samples.push_back({position, normal, weight});
+    IndexSample(static_cast<int>(m_samples.size()) - 1);
+}
+
+int ovSurfaceGlowMaterial::FindSample(const mlVector3D& position, const mlVector3D& normal)
+{
+    if (m_nextInCell.size() != m_samples.size())
+    {
+        m_cellHeads.clear();
+        m_nextInCell.clear();
+        for (size_t i = 0; i < m_samples.size(); ++i)
+            IndexSample(static_cast<int>(i));
+    }
+    // Every cell the tolerance box reaches (widened, so rounding loses none); of the samples found
+    // there, the earliest, as a walk through all of them in order would find. The box is far narrower
+    // than a cell: each axis meets one or two cells (or a far one and the shared cell 0).
+    const double reach = 2.0 * c_sampleTolerance;
+    const int64_t xs[2] = {CellOf(position.x - reach), CellOf(position.x + reach)};
+    const int64_t ys[2] = {CellOf(position.y - reach), CellOf(position.y + reach)};
+    const int64_t zs[2] = {CellOf(position.z - reach), CellOf(position.z + reach)};
+    int found = -1;
+    for (int a = 0; a < (xs[0] == xs[1] ? 1 : 2); ++a)
+        for (int b = 0; b < (ys[0] == ys[1] ? 1 : 2); ++b)
+            for (int c = 0; c < (zs[0] == zs[1] ? 1 : 2); ++c)
+            {
+                const auto head = m_cellHeads.find(CellKey(xs[a], ys[b], zs[c]));
+                if (head == m_cellHeads.end())
+                    continue;
+                for (int32_t i = head->second; i >= 0; i = m_nextInCell[static_cast<size_t>(i)])
+                {
+                    const SurfaceSample& sample = m_samples[static_cast<size_t>(i)];
+                    if ((found < 0 || i < found) && Near(sample.m_position, position) && Near(sample.m_normal, normal))
+                        found = i;
+                }
+            }
+    return found;
+}
+
+void ovSurfaceGlowMaterial::DropIndex()
+{
+    // Its memory too: the index serves the sampling, not the drawing.
+    std::unordered_map<uint64_t, int32_t>().swap(m_cellHeads);
+    std::vector<int32_t>().swap(m_nextInCell);
+}
+
+void ovSurfaceGlowMaterial::IndexSample(int index)
+{
+    const mlVector3D& p = m_samples[static_cast<size_t>(index)].m_position;
+    const auto [head, added] = m_cellHeads.try_emplace(CellKey(CellOf(p.x), CellOf(p.y), CellOf(p.z)), index);
+    m_nextInCell.push_back(added ? -1 : head->second);
+    head->second = index;
 }
 
 void ovSurfaceGlowMaterial::ApplyParameters(const ovSurfaceGlowMaterialParameters& parameters)
@@ -320,6 +493,7 @@ void ovSurfaceGlowMaterial::CloneData(spSceneNode* destination) const
     // The scaled radii are drawn at the original's scale.
     target->m_surfaceScale = m_surfaceScale;
     target->m_samples = m_samples;
+    target->DropIndex();
 }
 
 void ovSurfaceGlowMaterial::ApplyToNode(spSceneNode& node, const ovMaterialParameters* parameters,

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class dkObject;
@@ -122,8 +123,17 @@ public:
 
 private:
     void Sample(const spMeshSurface& surface, const ovMeshElementSelection* selection, float spacing, float radius);
+    // The earliest sample within the tolerance of the position with the normal, or -1; indexes the
+    // samples first when the index does not cover them all.
+    int FindSample(const mlVector3D& position, const mlVector3D& normal);
+    void IndexSample(int index);
+    void DropIndex();
 
     std::vector<SurfaceSample> m_samples;
+    // The samples by cell of position, for merging while sampling: the head of each cell's chain and
+    // each sample's next in its chain (-1 ends it). Cleared when the samples change otherwise.
+    std::unordered_map<uint64_t, int32_t> m_cellHeads;
+    std::vector<int32_t> m_nextInCell;
     kswString m_materialIdentifier;
     spColor m_ramp[3] = {spColorWhite, spColorWhite, spColorWhite}; // a, b, c of a t² + b t + c
     float m_baseRadius = 1.0f;     // divided by the surface scale

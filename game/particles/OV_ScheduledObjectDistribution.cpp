@@ -9,11 +9,13 @@
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
 #include "game/effects/OV_PlasmaImpact.h"
 #include "game/effects/OV_ShockwaveRing.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
+#include "game/effects/OV_StaticLightning.h"
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VivizoreChargeShockwave.h"
@@ -42,14 +44,14 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 200, nullptr},
     {&ovCheapSlimeCurveObject::CreationMethod, "ovCheapSlimeCurveObject", 20, nullptr},
     {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
-    {&Unbuilt<7>, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 20, nullptr},
     {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
     {&ovGenericStreakyGlow::CreationMethod, "ovGenericStreakyGlow", 10, nullptr},
     {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 10, nullptr},
     {&ovStupidRing::CreationMethod, "ovStupidRing", 200, nullptr, false, &ovStupidRing::PreClassRender, &ovStupidRing::PostClassRender},
-    {&Unbuilt<13>, "ovStaticLightningRaise", 10, nullptr},
-    {&Unbuilt<14>, "ovGenericStaticLightning", 10, nullptr},
+    {&ovStaticLightningRaise::CreationMethod, "ovStaticLightningRaise", 10, nullptr},
+    {&ovGenericStaticLightning::CreationMethod, "ovGenericStaticLightning", 10, nullptr},
     {&ovShockwaveRing::CreationMethod, "ovShockwaveRing", 10, nullptr},
     {&Unbuilt<16>, "ovIndependentPlaquard", 50, nullptr},
     {&Unbuilt<17>, "ovCameraShakeControl", 5, nullptr},
@@ -87,7 +89,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<49>, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovPlasmaImpact::CreationMethod, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSmallPlasmaExplosionStreakyGlow::CreationMethod, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<52>, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&ovVolumetricSphereGlowExplosion::CreationMethod, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<54>, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},

@@ -112,13 +112,17 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         dkDictionaryManager::Startup();
         dkDatabase parameters;
         ASSERT_TRUE(parameters.Open("incidentals/parameters.tdb", true, true));
+        // Their texture, the level's own, read from the level beside the zip it goes into.
         ASSERT_TRUE(ovIncidentalConverter::ConvertLevel("incidentals/prototypes.stxt", pieces, "incidentals/level.stxt",
-                                                        {}, &parameters, "incidental.tmd", incidentals, error))
+                                                        {}, &parameters, "incidental.tmd", incidentals, error,
+                                                        c_level.string().c_str()))
             << error.c_str();
         dkDictionaryManager::Shutdown();
     }
     EXPECT_TRUE(incidentals.m_prototypes == Contents(c_level / "INCIDENTALPROTOTYPES.BIN"));
     EXPECT_TRUE(incidentals.m_database == Contents(c_level / "INCIDENTALSCENE.TDB"));
+    EXPECT_TRUE(incidentals.m_textures == Contents(c_level / "INCIDENTALPROTOTYPETEXTURES.ZIP"));
+    EXPECT_NE(incidentals.m_textures.find("DEMO.BTF"), std::string::npos);
 
     EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
     EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));

@@ -15,13 +15,16 @@
 #include "files/DK_Dictionary.h"
 #include "files/DK_Object.h"
 #include "files/HR_MemoryStream.h"
+#include "files/HR_File.h"
 #include "files/HR_Serialiser.h"
+#include "files/HR_ZipArchive.h"
 #include "files/UT_DataAccess.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -242,6 +245,64 @@ TEST_F(ovIncidentalConverterTest, ALevelsStandinsBecomeADatabaseTheGameGathersWi
         scene.DestroyAllObjects();
     }
     dkDictionaryManager::Shutdown();
+}
+
+// The used prototypes' textures, and only theirs, go into the zip under their names in upper case,
+// read whichever way the folder spells them; the game opens them through the zip as it does the disc.
+TEST_F(ovIncidentalConverterTest, TheUsedPrototypesTexturesGoIntoTheLevelsZip)
+{
+    Write("host/props.stxt", Chunk({"D_Crate", "D1_Crate", "D_Barrel", "D_Unused"}));
+    Write("host/level.stxt", Chunk({"D_Crate_1", "D_Barrel_2"}));
+    Write("cube.obj", c_cube);
+    Write("btf/wood.btf", "wood texels");
+    Write("btf/SPLINTERS.BTF", "splinter texels");
+    Write("btf/metal.btf", "metal texels");
+    Write("btf/paint.btf", "never named by a used prototype");
+    const std::string cube = (m_top / "cube.obj").string();
+    const std::string folder = (m_top / "btf").string();
+    const std::vector<spSceneChunkWriter::Mesh> meshes = {{"D_Crate", cube.c_str(), "wood", ""},
+                                                          {"D1_Crate", cube.c_str(), "splinters", ""},
+                                                          {"D_Barrel", cube.c_str(), "metal", ""},
+                                                          {"D_Unused", cube.c_str(), "paint", ""}};
+    ovIncidentalConverter::LevelFiles files;
+    kswString error;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertLevel("props.stxt", meshes, "level.stxt", {}, nullptr,
+                                                    "incidental.tmd", files, error, folder.c_str()))
+        << error.c_str();
+    Write("host/textures.zip", files.m_textures);
+    {
+        hrZipArchive archive("textures.zip", "");
+        ASSERT_TRUE(archive.IsArchiveOpen());
+        const struct
+        {
+            const char* name;
+            const char* bytes;
+        } entries[] = {{"wood.btf", "wood texels"}, {"SPLINTERS.btf", "splinter texels"}, {"Metal.BTF", "metal texels"}};
+        for (const auto& entry : entries)
+        {
+            hrFile file(entry.name, "rb");
+            ASSERT_TRUE(file.IsOpen()) << entry.name;
+            std::string bytes(static_cast<size_t>(file.Size()), '\0');
+            ASSERT_EQ(file.Read(bytes.data(), 1, static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+            EXPECT_EQ(bytes, entry.bytes) << entry.name;
+        }
+        int count = 0;
+        hrZipFileDirectory::GetInstance()->Walk([](const char*, hrZipArchive*, int, void* context)
+                                                { ++*static_cast<int*>(context); },
+                                                &count);
+        EXPECT_EQ(count, 3);
+    }
+
+    // Without the texture folder no zip; a named texture missing from the folder refuses the level.
+    ovIncidentalConverter::LevelFiles plain;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertLevel("props.stxt", meshes, "level.stxt", {}, nullptr,
+                                                    "incidental.tmd", plain, error));
+    EXPECT_TRUE(plain.m_textures.empty());
+    std::filesystem::remove(m_top / "btf" / "metal.btf");
+    ovIncidentalConverter::LevelFiles refused;
+    EXPECT_FALSE(ovIncidentalConverter::ConvertLevel("props.stxt", meshes, "level.stxt", {}, nullptr,
+                                                     "incidental.tmd", refused, error, folder.c_str()));
+    EXPECT_NE(std::string(error.c_str()).find("metal"), std::string::npos) << error.c_str();
 }
 
 TEST_F(ovIncidentalConverterTest, ALevelWhoseStandinNamesNoPrototypeIsRefused)

@@ -9,6 +9,7 @@
 #include "game/materials/OV_CellularSimulations2D.h"
 #include "game/materials/OV_ProceduralTextureBehaviours.h"
 #include "game/materials/OV_RegulatedRenderState.h"
+#include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_RenderSurfaceUtil.h"
 
 #include "render/device/SP_Immediate.h"
@@ -266,13 +267,20 @@ TEST_F(ovRenderSurfaceUtilTest, FillBufferWritesTheMaskedChannelsOnly)
 
 TEST_F(ovRenderSurfaceUtilTest, MoveGreenToAlphaCopiesEveryPixelsGreen)
 {
-    GTEST_SKIP() << "the GS model's 16-bit view of a 32-bit surface lands each green four pixels to the left "
-                    "of its own alpha: the register recipe does not copy the channel there yet";
-    // Widths a multiple of 16 and not: the last strip starts before the edge and is cut there.
-    for (int width : {32, 40})
+    // Whole pages (128 x 64 is two across and two down), a width a multiple of 16 and not, and parts
+    // of pages across and down: the 16-bit view covers the surface's pages whatever its size.
+    const struct
     {
-        SCOPED_TRACE(width);
-        spRenderSurface* surface = m_device->CreateRenderSurface(width, 16, 32, spRenderSurfaceType_Texture, nullptr);
+        int width;
+        int height;
+    } sizes[] = {{128, 64}, {32, 16}, {40, 16}, {72, 40}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.width);
+        const int width = size.width;
+        const int height = size.height;
+        spRenderSurface* surface =
+            m_device->CreateRenderSurface(width, height, 32, spRenderSurfaceType_Texture, nullptr);
         ASSERT_NE(surface, nullptr);
         InFrame(
             [&]
@@ -282,15 +290,18 @@ TEST_F(ovRenderSurfaceUtilTest, MoveGreenToAlphaCopiesEveryPixelsGreen)
                 m_device->SetTexture(0, nullptr);
                 m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
                 m_device->SetRenderOption(spRenderOption_DepthTest, false);
-                // Bands of four columns, each its own green, red and blue the column's and alpha low.
-                for (int x = 0; x < width; x += 4)
-                {
-                    const auto green = static_cast<uint32_t>(20 + 5 * x);
-                    const uint32_t colour = 0x10000000u | static_cast<uint32_t>(2 * x) << 16 | green << 8 | 0x30u;
-                    const spScreenVertex a{static_cast<float>(x), 0.0f, colour, 0.0f, 0.0f};
-                    const spScreenVertex b{static_cast<float>(x + 4), 16.0f, colour, 0.0f, 0.0f};
-                    m_device->RenderRect(a, b);
-                }
+                // Squares of four pixels, each its own green, red and blue from its place and alpha low.
+                for (int y = 0; y < height; y += 4)
+                    for (int x = 0; x < width; x += 4)
+                    {
+                        const auto green = static_cast<uint32_t>(20 + (3 * x + 7 * y) % 230);
+                        const uint32_t colour =
+                            0x10000000u | static_cast<uint32_t>(2 * x) << 16 | green << 8 | static_cast<uint32_t>(y);
+                        const spScreenVertex a{static_cast<float>(x), static_cast<float>(y), colour, 0.0f, 0.0f};
+                        const spScreenVertex b{static_cast<float>(x + 4), static_cast<float>(y + 4), colour, 0.0f,
+                                               0.0f};
+                        m_device->RenderRect(a, b);
+                    }
                 surface->EndFrame();
             });
         const std::vector<uint32_t> before = Pixels(*surface);
@@ -298,12 +309,14 @@ TEST_F(ovRenderSurfaceUtilTest, MoveGreenToAlphaCopiesEveryPixelsGreen)
         const std::vector<uint32_t> after = Pixels(*surface);
         ASSERT_EQ(after.size(), before.size());
         int differing = 0;
+        int wrong = 0;
         for (size_t i = 0; i < after.size(); ++i)
         {
-            EXPECT_EQ(after[i] & 0xFFFFFFu, before[i] & 0xFFFFFFu) << i;
-            EXPECT_EQ(Channel(after[i], 3), Channel(before[i], 1)) << i;
+            wrong += (after[i] & 0xFFFFFFu) != (before[i] & 0xFFFFFFu) ? 1 : 0;
+            wrong += Channel(after[i], 3) != Channel(before[i], 1) ? 1 : 0;
             differing += Channel(before[i], 3) != Channel(before[i], 1) ? 1 : 0;
         }
+        EXPECT_EQ(wrong, 0);
         EXPECT_EQ(differing, static_cast<int>(after.size()));
         m_device->DeleteRenderSurface(surface);
     }
@@ -371,10 +384,15 @@ TEST_F(ovProceduralTextureArchiveTest, EachSubLevelGetsItsTextures)
 
 TEST_F(ovProceduralTexturePictureTest, AnEmptySmokeCloudLeavesItsStripsAlphaInTheSurface)
 {
-    GTEST_SKIP() << "the smoke's strips do not reach its surface through the console device yet: the surface "
-                    "keeps its opaque black background";
     ovProceduralTexture_SmokeCloud smoke;
-    InFrame([&] { smoke.UpdateRenderSurface(); });
+    // The game's frames start from the default block: the device takes 32-bit vertex colours, without
+    // which an alpha below 128 reaches the GS as 0 and the strips fail the alpha test.
+    InFrame(
+        [&]
+        {
+            ovRenderStateManager::ApplyDefaultBlock();
+            smoke.UpdateRenderSurface();
+        });
     const std::vector<uint32_t> pixels = Pixels(*smoke.RenderSurface());
     ASSERT_EQ(pixels.size(), 256u * 256u);
     // Every cell 0: each vertex's alpha 63, which the GS writes as the pixels' alpha over the opaque
@@ -384,11 +402,15 @@ TEST_F(ovProceduralTexturePictureTest, AnEmptySmokeCloudLeavesItsStripsAlphaInTh
     EXPECT_GT(alpha, 0u);
     for (uint32_t pixel : pixels)
         ASSERT_EQ(Channel(pixel, 3), alpha);
+    // Untextured here: white added at that alpha, twice (both layers), grey in every channel.
+    const uint32_t centre = pixels[128 * 256 + 128];
+    EXPECT_GT(Channel(centre, 0), alpha);
+    EXPECT_EQ(Channel(centre, 0), Channel(centre, 1));
+    EXPECT_EQ(Channel(centre, 1), Channel(centre, 2));
 }
 
 TEST_F(ovProceduralTexturePictureTest, TheSwirlingCloudsAlphaIsItsGreen)
 {
-    GTEST_SKIP() << "waits for MoveGreenToAlpha on the GS model (see ovRenderSurfaceUtilTest)";
     // The same particles drawn twice from the same draws: once as they are, once with the green moved
     // into the alpha and the (missing, so white) overlay drawn over the colour.
     std::vector<uint32_t> pictures[2];

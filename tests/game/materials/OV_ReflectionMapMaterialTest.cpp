@@ -1,9 +1,11 @@
 // The reflection-map material with the game's shaders registered: its parameter sets, the rewriting of
-// a surface into one or two passes, and the background apply functions of the built-in rule.
+// a surface into one or two passes, the background apply functions of the built-in rule, and a sphere
+// drawn through the spherical-reflection shader.
 
 #include "tests/game/materials/OV_ShaderTestFixture.h"
 #include "tests/game/materials/OV_TestTextureArchive.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "tests/render/device/ps2/SP_VU1ShaderDrawing.h"
 
 #include "game/materials/OV_GlossMappingMaterial.h"
 #include "game/materials/OV_MaterialAssignmentArchive.h"
@@ -15,6 +17,7 @@
 #include "files/DK_DataFactory.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneOptimiser.h"
@@ -22,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -284,4 +290,109 @@ TEST_F(ovReflectionMapMaterialTest, TheApplyFunctionsRewriteMeshSurfacesOnly)
         EXPECT_EQ(background->GetElementBehaviour(), nullptr);
     }
     EXPECT_EQ(ovGenericReflectionMapMaterial::RequiredVertexAttributes(), 0x2004Cu);
+}
+
+namespace
+{
+
+// The spherical-reflection shader drawn through the console device and the hardware model. Camera-space
+// x and y at depth z show at pixel (160 + 320 x / z, 112 - 224 y / z).
+class ovReflectionMapPictureTest : public ovTest::ShaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ovTest::ShaderFixture::SetUp();
+        m_util = std::make_unique<ovShaderUtil>();
+        ovShaderInitialise();
+    }
+    void TearDown() override
+    {
+        spShaderManager::Reset();
+        m_util.reset();
+        g_materialDiffuse = spColorWhite;
+        ovTest::ShaderFixture::TearDown();
+    }
+
+    std::unique_ptr<ovShaderUtil> m_util;
+    spShaderGroup m_group;
+};
+
+} // namespace
+
+// A unit sphere at depth 4, turned half round so that its side facing the camera is model +z (the
+// mapping's pole lies behind it), under a map of four coloured quarters: each pixel shows the quarter
+// its reflected view direction R falls in, s = 0.5 + 0.5 R.x / |R + z| across and t likewise down.
+TEST_F(ovReflectionMapPictureTest, ASphereShowsTheQuarterOfTheMapItsReflectionFallsIn)
+{
+    // Quarters by (s, t): red, green across; blue, white below.
+    const uint32_t quarters[2][2] = {{0x80000080u, 0x80008000u}, {0x80800000u, 0x80808080u}};
+    std::vector<uint32_t> texture(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            texture[static_cast<size_t>(y * 16 + x)] = quarters[y / 8][x / 8];
+    spTest::SetVU1DrawingEnvironment(texture);
+    Send();
+    g_materialDiffuse = spColorWhite;
+    for (const char* name : {"ovSphericalReflectionMaterial", "DefaultTransformClip"})
+    {
+        spShader* shader = spxMicrocodeShaderManager::FindShaderByStandardName(name);
+        ASSERT_NE(shader, nullptr) << name;
+        m_group.AddShader(shader);
+    }
+    spShaderManager::LoadShaderGroup(m_group);
+    const spTest::TestSphere sphere(24, 32);
+    const auto client = spTest::SphereClient(sphere, c_ps2VertexAttributeUntransposedNormals);
+    // Model x and z turned round: camera (x, y, z) = model (-x, y, -z) + (0, 0, 4).
+    spTest::PrepareShaderDraw(mlMatrix4x4({-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 4, 1}),
+                              spTest::ShaderBlock({0, 1}));
+    spTest::CallClient(*client);
+    Send();
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    WritePicture("reflection_sphere_quarters");
+
+    const mlVector3D eye(0.0f, 0.0f, 4.0f); // the camera in model space
+    int checked = 0;
+    int wrong = 0;
+    int seen[2][2] = {};
+    for (uint32_t py = 0; py < spTest::c_height; ++py)
+        for (uint32_t px = 0; px < spTest::c_width; ++px)
+        {
+            mlVector3D n;
+            if (!spTest::SphereNormal(px, py, 320.0f, 224.0f, 1.0f, 4.0f, 0.95f, n))
+                continue;
+            // The camera-space normal in model axes; on the unit sphere the point is its normal.
+            const mlVector3D normal(-n.x, n.y, -n.z);
+            const mlVector3D v = eye - normal;
+            mlVector3D r = normal * (2.0f * (normal * v)) - v;
+            r.Normalise();
+            const float m = std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0f) * (r.z + 1.0f));
+            const float s = 0.5f + 0.5f * r.x / m;
+            const float t = 0.5f + 0.5f * r.y / m;
+            // Away from the quarters' edges (a texel and a half), where rounding could cross them.
+            if (std::fabs(s - 0.5f) < 0.1f || std::fabs(t - 0.5f) < 0.1f || s < 0.1f || s > 0.9f || t < 0.1f ||
+                t > 0.9f)
+                continue;
+            const int across = s < 0.5f ? 0 : 1;
+            const int down = t < 0.5f ? 0 : 1;
+            const uint32_t pixel = Pixel(px, py);
+            // Which of red, green and blue are lit (over half of the brightest channel).
+            uint32_t channels[3];
+            for (int c = 0; c < 3; ++c)
+                channels[c] = pixel >> (8 * c) & 255u;
+            const uint32_t most = std::max({channels[0], channels[1], channels[2]});
+            uint32_t expected = quarters[down][across];
+            bool matches = most > 20;
+            for (int c = 0; c < 3 && matches; ++c)
+                matches = (channels[c] * 2 > most) == ((expected >> (8 * c) & 255u) != 0);
+            wrong += matches ? 0 : 1;
+            ++seen[down][across];
+            ++checked;
+        }
+    EXPECT_GT(checked, 2000);
+    EXPECT_LE(wrong, checked / 100) << "of " << checked;
+    // The rim's reflections reach round to every quarter.
+    for (const auto& row : seen)
+        for (int count : row)
+            EXPECT_GT(count, 50);
 }

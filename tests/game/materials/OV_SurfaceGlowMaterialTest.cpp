@@ -21,6 +21,8 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_VertexSet.h"
 #include "shell/SH_Random.h"
+#include "shell/UT_GameRandom.h"
+#include "support/UT_Geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,110 @@ TEST_F(ovSurfaceGlowMaterialTest, SamplesAreTheWellCoveredCellsOfTheTriangles)
     EXPECT_GE(diagonal, 4);
 }
 
+// The sampling as the material describes it, every point of every cell drawn and tested.
+std::vector<Glow::SurfaceSample> SampledPointByPoint(const mlVector3D (&p)[3], float spacing, float radius)
+{
+    std::vector<Glow::SurfaceSample> samples;
+    mlVector4D plane = utPlaneIntersectingPoints(p[0], p[1], p[2]);
+    const mlVector3D n(plane.x, plane.y, plane.z);
+    mlVector3D axisU;
+    mlVector3D axisW;
+    utCalculateBasisAxesOnPlane(n, axisU, axisW);
+    const mlVector3D origin = n * plane.w;
+    mlVector4D edges[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        edges[k] = utPlaneIntersectingPoints(p[k], p[(k + 1) % 3], p[k] + n);
+        if (utSignedDistanceFromPlane(p[(k + 2) % 3], edges[k]) > 0.0f)
+            edges[k] = utReversePlane(edges[k]);
+    }
+    float lo[2] = {0, 0};
+    float hi[2] = {0, 0};
+    for (int k = 0; k < 3; ++k)
+        for (int a = 0; a < 2; ++a)
+        {
+            const float x = (p[k] - origin) * (a == 0 ? axisU : axisW);
+            lo[a] = k == 0 ? x : std::min(lo[a], x);
+            hi[a] = k == 0 ? x : std::max(hi[a], x);
+        }
+    const float jitter = std::min(radius, 0.5f * spacing);
+    const float u0 = spacing * std::floor(lo[0] / spacing) - jitter;
+    const float w0 = spacing * std::floor(lo[1] / spacing) - jitter;
+    const float u1 = spacing * std::ceil(hi[0] / spacing) + jitter;
+    const float w1 = spacing * std::ceil(hi[1] / spacing) + jitter;
+    for (int row = 0; w0 + static_cast<float>(row) * spacing <= w1; ++row)
+        for (int column = 0; u0 + static_cast<float>(column) * spacing <= u1; ++column)
+        {
+            const float u = u0 + static_cast<float>(column) * spacing;
+            const float w = w0 + static_cast<float>(row) * spacing;
+            int inside = 0;
+            for (int point = 0; point < Glow::c_pointsPerCell; ++point)
+            {
+                const float du = -jitter + 2.0f * jitter * static_cast<float>(utGameRandomDraw()) / 65535.0f;
+                const float dw = -jitter + 2.0f * jitter * static_cast<float>(utGameRandomDraw()) / 65535.0f;
+                const mlVector3D q = origin + axisU * (u + du) + axisW * (w + dw);
+                bool in = true;
+                for (const mlVector4D& edge : edges)
+                    in = in && utSignedDistanceFromPlane(q, edge) < 0.0001f;
+                inside += in ? 1 : 0;
+            }
+            if (inside > 0)
+                samples.push_back({origin + axisU * u + axisW * w, n,
+                                   static_cast<float>(inside) / static_cast<float>(Glow::c_pointsPerCell)});
+        }
+    return samples;
+}
+
+// Cells wholly inside or outside are settled without their draws, and points far from an edge by the
+// edge's plane in the jitter: the samples and the sequence after them are those of the full walk.
+TEST_F(ovSurfaceGlowMaterialTest, SettledCellsGiveTheSamplesAndDrawsOfThePointByPointWalk)
+{
+    const struct
+    {
+        mlVector3D corners[3];
+        float spacing;
+        float radius;
+    } rows[] = {
+        {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, 0.25f, 0.125f},
+        {{{0, 0, 0}, {0.2f, 0, 0}, {0.2f, 0.2f, 0}}, 0.1f, 0.05f},
+        {{{1, -2, 3}, {3.5f, 0.25f, 2}, {-0.5f, 1, 5}}, 0.2f, 0.3f},
+        {{{100, 100, 7}, {103, 100, 7}, {100, 101.5f, 9}}, 0.125f, 0.01f},
+        {{{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}, 0.25f, 0.0f},
+        {{{0, 0, 0}, {5, 0.01f, 0}, {2.5f, 0.02f, 1}}, 0.05f, 0.025f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.corners[1].x);
+        m_random.Seed(321);
+        const std::vector<Glow::SurfaceSample> walked = SampledPointByPoint(row.corners, row.spacing, row.radius);
+        const uint32_t after = m_random.GetGenerator().GetState();
+
+        m_random.Seed(321);
+        spVertexSet* set = spTest::MakeMemoryVertexSet(3, spVertexSet::Position);
+        {
+            spVertexIteratorGroup vertices(*set, spVertexSet::Write);
+            for (int i = 0; i < 3; ++i)
+                vertices.m_position[i] = row.corners[i];
+        }
+        set->Unlock();
+        Glow glow;
+        {
+            const spVertexIteratorGroup vertices(*set, spVertexSet::Read);
+            glow.BuildUniformParticleData(vertices, 0, 1, 2, row.spacing, row.radius);
+        }
+        set->Unlock();
+        spTest::DropMemoryVertexSet(set);
+        EXPECT_EQ(m_random.GetGenerator().GetState(), after);
+        ASSERT_EQ(glow.GetSamples().size(), walked.size());
+        for (size_t i = 0; i < walked.size(); ++i)
+        {
+            EXPECT_EQ(glow.GetSamples()[i].m_weight, walked[i].m_weight) << i;
+            EXPECT_EQ(std::memcmp(&glow.GetSamples()[i].m_position, &walked[i].m_position, sizeof(mlVector3D)), 0);
+        }
+        EXPECT_GT(walked.size(), 0u);
+    }
+}
+
 TEST_F(ovSurfaceGlowMaterialTest, TrianglesAtAnAngleKeepTheirOwnSamplesAlongTheirCommonEdge)
 {
     // Without jitter the cell centres on the shared edge (the y axis) belong to both triangles.
@@ -180,6 +286,62 @@ TEST_F(ovSurfaceGlowMaterialTest, NearbySamplesMergeOnlyWhenPositionAndNormalAgr
         ASSERT_EQ(glow.GetSamples().size(), row.merges ? 1u : 2u);
         EXPECT_EQ(glow.GetSamples()[0].m_weight, row.merges ? 0.75f : 0.5f);
     }
+}
+
+// Points crowded about cell corners of the merge's index, some near several earlier samples at
+// once, far away and not numbers: each lands on the earliest sample a walk through them all finds.
+TEST_F(ovSurfaceGlowMaterialTest, MergingFindsTheEarliestNearbySampleWhereverItLies)
+{
+    std::vector<Glow::SurfaceSample> walked;
+    auto walk = [&walked](const mlVector3D& position, const mlVector3D& normal, float weight)
+    {
+        auto near = [](const mlVector3D& a, const mlVector3D& b)
+        { return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f; };
+        for (Glow::SurfaceSample& sample : walked)
+            if (near(sample.m_position, position) && near(sample.m_normal, normal))
+            {
+                sample.m_weight += weight;
+                return;
+            }
+        walked.push_back({position, normal, weight});
+    };
+    Glow glow;
+    const mlVector3D normals[2] = {{0, 0, 1}, {0, 1, 0}};
+    uint32_t state = 7;
+    auto next = [&state](int below)
+    {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(below));
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 4000; ++i)
+    {
+        mlVector3D position;
+        float* axes[3] = {&position.x, &position.y, &position.z};
+        for (float* axis : axes)
+            *axis = static_cast<float>(next(5) - 2) / 64.0f + static_cast<float>(next(9) - 4) * 0.00006f;
+        if (i % 500 == 0)
+            position.x = i % 1000 == 0 ? 3.0e13f : nan;
+        const mlVector3D& normal = normals[next(2)];
+        // Weights that stay exact in their sums.
+        const float weight = static_cast<float>(1 + next(4)) / 8.0f;
+        walk(position, normal, weight);
+        glow.AddSurfaceSample(position, normal, weight);
+    }
+    const std::vector<Glow::SurfaceSample>& samples = glow.GetSamples();
+    ASSERT_EQ(samples.size(), walked.size());
+    EXPECT_LT(walked.size(), 3500u); // many merged
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        EXPECT_EQ(std::memcmp(&samples[i].m_position, &walked[i].m_position, sizeof(mlVector3D)), 0) << i;
+        EXPECT_EQ(samples[i].m_weight, walked[i].m_weight) << i;
+    }
+    // A copy merges into its own samples too.
+    Glow copy;
+    glow.CloneData(&copy);
+    copy.AddSurfaceSample(walked[10].m_position, walked[10].m_normal, 0.5f);
+    ASSERT_EQ(copy.GetSamples().size(), walked.size());
+    EXPECT_EQ(copy.GetSamples()[10].m_weight, walked[10].m_weight + 0.5f);
 }
 
 TEST_F(ovSurfaceGlowMaterialTest, DegenerateTrianglesAndUnusableSpacingsAddNothing)

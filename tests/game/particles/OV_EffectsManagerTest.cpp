@@ -6,6 +6,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/effects/OV_FrameControls.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/incidentals/OV_StaticSceneReaction.h"
 #include "game/materials/OV_DeferredRenderControl.h"
@@ -13,6 +14,7 @@
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/player/OV_AfterImageArchive.h"
 
 #include "render/device/SP_DeviceRect.h"
 #include "render/device/SP_VideoMemory.h"
@@ -123,6 +125,15 @@ TEST_F(ovEffectsManagerTest, EachPhaseMakesItsObjectsAndHangsFourUnderEffectsInO
     EXPECT_EQ(ovSpriteArchive::GetInstance(), manager.GetSpriteArchive());
     EXPECT_EQ(manager.GetSpriteArchive()->GetCount(), 200);
     EXPECT_NE(manager.GetAfterImageArchive(), nullptr);
+    // The after-image archive's four frame controls hang under the after-image partition.
+    int controls = 0;
+    for (spSceneNode* node = m_trees->GetAttachNode(ovManagedNodeType_AfterImage)->GetFirstChild(); node != nullptr;
+         node = node->GetNextSibling())
+        ++controls;
+    EXPECT_EQ(controls, 4);
+    ASSERT_NE(ovAfterImageArchive_FindEffect<ovCommonFrameDistortionControl>(), nullptr);
+    EXPECT_EQ(ovAfterImageArchive_FindEffect<ovCommonFrameDistortionControl>()->GetParent(),
+              m_trees->GetAttachNode(ovManagedNodeType_AfterImage));
     EXPECT_NE(manager.GetVolumeQueryControl(), nullptr);
     EXPECT_EQ(manager.GetScheduledObjectArchive(), nullptr);
     EXPECT_EQ(manager.GetMaterialAttachmentArchive(), nullptr);
@@ -164,6 +175,8 @@ TEST_F(ovEffectsManagerTest, EachPhaseMakesItsObjectsAndHangsFourUnderEffectsInO
     EXPECT_EQ(manager.GetStaticSceneReaction(), nullptr);
     EXPECT_EQ(manager.GetVolumeQueryControl(), nullptr);
     EXPECT_TRUE(EffectsChildren().empty());
+    EXPECT_EQ(m_trees->GetAttachNode(ovManagedNodeType_AfterImage)->GetFirstChild(), nullptr);
+    EXPECT_EQ(ovAfterImageArchive_FindEffect<ovFrameCombineControl>(), nullptr);
 }
 
 TEST_F(ovEffectsManagerTest, AShutdownWithoutThePhaseTwoTakesDownPhaseOne)

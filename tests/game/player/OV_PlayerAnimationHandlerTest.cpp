@@ -2,6 +2,7 @@
 
 #include "tests/game/support/OV_PlayerBodyFolder.h"
 
+#include "game/materials/OV_SurfaceGlowMaterial.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationActor.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -76,6 +78,32 @@ TEST_F(ovPlayerAnimationHandlerTest, TheBodyIsTheAgentsModelWithItsNamedNodes)
         EXPECT_NE(m_body->GetActor()->GetController(kswString(clip)), nullptr) << clip;
     EXPECT_GT(m_body->GetMeshSurfaceCount(), 10);
     EXPECT_LE(m_body->GetMeshSurfaceCount(), ovPlayerAnimationHandler::c_maxMeshSurfaces);
+}
+
+// The disc's creature material rules dress the agent as it loads: each boot carries a surface glow
+// sampled over its triangles, and nothing else of the body glows.
+TEST_F(ovPlayerAnimationHandlerTest, TheDiscsRulesGiveTheBootsTheirGlow)
+{
+    spSceneNode* node = m_body->GetNode();
+    ASSERT_NE(node, nullptr);
+    for (const char* name : {"LFoot_geo", "RFoot_geo", "Jacket_geo"})
+    {
+        SCOPED_TRACE(name);
+        spSceneNode* mesh = node->FindNode(name);
+        ASSERT_NE(mesh, nullptr);
+        const ovSurfaceGlowMaterial* glow = nullptr;
+        for (spSceneNode* child = mesh->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+            if (child->GetTypeInformation() == ovSurfaceGlowMaterial::GetStaticTypeInformation())
+                glow = static_cast<const ovSurfaceGlowMaterial*>(child);
+        if (std::string(name) == "Jacket_geo")
+        {
+            EXPECT_EQ(glow, nullptr);
+            continue;
+        }
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->GetMaterialIdentifier(), "BootGlow");
+        EXPECT_GT(glow->GetSamples().size(), 10u);
+    }
 }
 
 TEST_F(ovPlayerAnimationHandlerTest, VelocitiesGiveTheirMovementStates)

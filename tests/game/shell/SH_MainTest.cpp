@@ -218,6 +218,20 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
+    // The player, the blue Zoror and the Skrag each take a blob shadow, and the caster draws them while
+    // their bodies are seen.
+    {
+        const std::string given = "ovInGameShadowCaster -- ";
+        const size_t at = trace.find(given);
+        ASSERT_NE(at, std::string::npos) << trace;
+        int shadows = 0;
+        int drawn = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at, "ovInGameShadowCaster -- %d shadows given, %d drawn", &shadows,
+                              &drawn),
+                  2);
+        EXPECT_GE(shadows, 3);
+        EXPECT_GT(drawn, 100);
+    }
     // The walk crosses the bolt pick-up, which raises the bolt to level 1; then each of the fire
     // button's presses is a shot.
     EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 0 to level 1",
@@ -584,7 +598,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_LT(horizon, height / 2);
     EXPECT_TRUE(isSky(pixels[static_cast<size_t>(width - 1)])) << std::hex << pixels[static_cast<size_t>(width - 1)];
     // The fog's plaques lie over the sky: without them no pixel of it is lighter than the clear colour; with
-    // them the clouds' brighter texels lift hundreds of pixels by more than 4 % towards the grey.
+    // them the clouds, which tile across every layer, lift nearly all of it by more than 4 % towards the grey.
     {
         int sky = 0;
         int fogged = 0;
@@ -598,7 +612,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 fogged += skyFog(pixel) > 0.04f ? 1 : 0;
             }
         EXPECT_GT(sky, width * horizon / 8);
-        EXPECT_GT(fogged, 100) << "of " << sky;
+        EXPECT_GT(fogged, sky * 9 / 10) << "of " << sky;
     }
     // The sun in the sky, clear of the head-up display: its glow bright at its centre, and round it the
     // flare multiplying the sky by twice its texels, which are mid grey (no change) but for a bright core

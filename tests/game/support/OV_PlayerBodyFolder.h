@@ -1,6 +1,7 @@
 #pragma once
 // Test support of the player's body: the disc's demo level in game, the agent's model "Quin" loaded by
-// the animation manager, whose actor pool then holds one player body, and the event system. A render device of memory vertex
+// the animation manager, whose actor pool then holds one player body, the event system and the game's
+// random sequence. A render device of memory vertex
 // sets and a texture archive stand in for the console's.
 
 #include "tests/files/HR_TestFolder.h"
@@ -21,6 +22,7 @@
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
 
 #include <memory>
 
@@ -93,6 +95,8 @@ protected:
     hostSettings m_folderSettings;
     spTest::TestRenderDevice m_device;
     std::unique_ptr<spTextureArchiveSimple> m_textures;
+    // The game's random sequence, which loading the agent draws on (the boots' glow samples it).
+    shRandom m_random;
 };
 
 } // namespace ovTest
