@@ -546,14 +546,35 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         return across / along;
     };
+    // The sun lights the fog's layers towards white in its direction (tools/levels/demo/environment.tdb:
+    // lit colour white): a sky pixel is c (1 - f) + g f with the grey g between the fog's and white. The
+    // fit over the three channels gives f and g f; what the fit leaves is not sky.
     auto isSky = [&](uint32_t pixel)
     {
-        const float f = skyFog(pixel);
+        float meanX = 0.0f;
+        float meanY = 0.0f;
+        for (int c = 0; c < 3; ++c)
+        {
+            meanX -= static_cast<float>(channel(skyColour, c)) / 3.0f;
+            meanY += static_cast<float>(channel(pixel, c) - channel(skyColour, c)) / 3.0f;
+        }
+        float xy = 0.0f;
+        float xx = 0.0f;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float x = -static_cast<float>(channel(skyColour, c)) - meanX;
+            xy += x * (static_cast<float>(channel(pixel, c) - channel(skyColour, c)) - meanY);
+            xx += x * x;
+        }
+        const float f = xy / xx;
+        const float gf = meanY - f * meanX;
         if (f < -0.02f || f > fogMost + 0.02f)
+            return false;
+        if (f > 0.02f && (gf / f < fogGrey - 10.0f || gf / f > 265.0f))
             return false;
         for (int c = 0; c < 3; ++c)
             if (std::abs(static_cast<float>(channel(pixel, c)) -
-                         (static_cast<float>(channel(skyColour, c)) * (1.0f - f) + fogGrey * f)) > 3.5f)
+                         (static_cast<float>(channel(skyColour, c)) * (1.0f - f) + gf)) > 3.5f)
                 return false;
         return true;
     };
@@ -624,6 +645,22 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         const uint32_t centre = pixels[static_cast<size_t>(static_cast<int>(sunY) * width + static_cast<int>(sunX))];
         for (int c = 0; c < 3; ++c)
             EXPECT_GT(channel(centre, c), 200u) << std::hex << centre;
+        // Against the lit fog on either side of the flare's square (the fog brightens towards the sun).
+        int around[3] = {0, 0, 0};
+        int aroundCount = 0;
+        for (int py = std::max(0, sunTop); py <= sunBottom; ++py)
+            for (const int px : {sunLeft - 1, sunRight + 1})
+            {
+                if (px < 0 || px >= width || inHud(px, py))
+                    continue;
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                if (!isSky(pixel))
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    around[c] += channel(pixel, c);
+                ++aroundCount;
+            }
+        ASSERT_GT(aroundCount, 0);
         int lighter = 0;
         int darker = 0;
         int unchanged = 0;
@@ -635,15 +672,17 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
                 int above = 0;
                 int below = 0;
+                int same = 0;
                 for (int c = 0; c < 3; ++c)
                 {
-                    const int d = static_cast<int>(channel(pixel, c)) - static_cast<int>(channel(skyColour, c));
+                    const int d = static_cast<int>(channel(pixel, c)) - around[c] / aroundCount;
                     above += d > 12 ? 1 : 0;
                     below += d < -6 ? 1 : 0;
+                    same += std::abs(d) <= 6 ? 1 : 0;
                 }
                 lighter += above == 3 ? 1 : 0;
                 darker += below == 3 ? 1 : 0;
-                unchanged += isSky(pixel) ? 1 : 0;
+                unchanged += same == 3 ? 1 : 0;
             }
         EXPECT_GT(lighter, 100);
         EXPECT_GT(darker, 20);
