@@ -1,8 +1,8 @@
 // library: orv_game
 // The emitter stems at play. One step of sub-level 30's 116 stems, every one lent with every particle
 // live: the effect manager's update (each stem asks its behaviour and moves its particles), the effects
-// manager's update and the world-space group's draw on the console device (a 33.3 ms frame allows
-// 1.5 ms). Lending every stem by its request and giving each back, once a step (50 us allowed). Neither
+// manager's update and the world-space group's draw on the console device under a camera looking at
+// them (a 33.3 ms frame allows 1.5 ms). Lending every stem by its request and giving each back, once a step (50 us allowed). Neither
 // may allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
@@ -10,10 +10,15 @@
 
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/materials/OV_RenderingInfo.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
 
 #include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/scene/SP_Camera.h"
+#include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "support/KSW_Memory.h"
@@ -95,10 +100,41 @@ struct StemScene
     std::vector<std::unique_ptr<LiveBehaviour>> behaviours;
 };
 
+// A camera at (-20, 0, 0) looking along +x at the stems, its rendering info current while the group
+// draws (the rotating-sprite stems face it).
+struct StemView
+{
+    StemView()
+    {
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        auto* camera = new spCamera;
+        camera->SetParent(scene);
+        camera->SetPosition(mlVector3D(-20.0f, 0.0f, 0.0f));
+        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
+        display.SetViewport(&viewport);
+        display.SetCamera(camera);
+        info = std::make_unique<ovRenderingInfo>(display, nullptr, 1);
+    }
+    ~StemView()
+    {
+        info.reset();
+        delete scene;
+        spSceneNodeFactory::Shutdown();
+    }
+    StemView(const StemView&) = delete;
+    StemView& operator=(const StemView&) = delete;
+    spScene* scene = new spScene;
+    spViewport viewport;
+    spSceneDisplay display;
+    std::unique_ptr<ovRenderingInfo> info;
+};
+
 void BM_LentStemsStep(benchmark::State& state)
 {
     benchConsoleDevice();
     benchDisplayList list(c_listBytes);
+    StemView view;
     StemScene scene;
     scene.LendAll();
     ovEffectsManager manager;

@@ -6,7 +6,9 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/effects/OV_SunVisual.h"
 #include "game/materials/OV_EffectsObjectsScene.h"
+#include "game/materials/OV_EnvironmentalStateManager.h"
 #include "game/materials/OV_FogLayer.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
@@ -138,4 +140,36 @@ void ovLevelManager::TraceTyreFireOnScreen() const
     }
     kswTraceOutput("ovLevelManager -- the tyre fire shows within (%.1f, %.1f) to (%.1f, %.1f)\n", left, top, right,
                    bottom);
+}
+
+void ovLevelManager::TraceSunOnScreen() const
+{
+    const ovGame* game = ovGame::s_instance;
+    const ovBasicEnvironmentalStateManager* environment = ovBasicEnvironmentalStateManager::GetInstance();
+    if (environment == nullptr || !environment->GetSunState().m_enabled || game == nullptr ||
+        game->GetViewCount() < 1 || game->GetView(0) == nullptr || game->GetView(0)->GetSceneDisplay() == nullptr)
+        return;
+    // The flare's square, whichever way it faces: a cube of its half size round the sun.
+    const ovSunState& sun = environment->GetSunState();
+    const float h = 2.5f * sun.m_radius;
+    float left = 1e9f;
+    float top = 1e9f;
+    float right = -1e9f;
+    float bottom = -1e9f;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const mlVector3D offset(corner & 1 ? h : -h, corner & 2 ? h : -h, corner & 4 ? h : -h);
+        mlVector2D screen;
+        if (!ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), sun.m_position + offset, screen))
+            return;
+        left = std::min(left, screen.x);
+        right = std::max(right, screen.x);
+        top = std::min(top, screen.y);
+        bottom = std::max(bottom, screen.y);
+    }
+    mlVector2D centre;
+    if (!ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), sun.m_position, centre))
+        return;
+    kswTraceOutput("ovLevelManager -- the sun shows at (%.1f, %.1f) within (%.1f, %.1f) to (%.1f, %.1f)\n",
+                   centre.x, centre.y, left, top, right, bottom);
 }

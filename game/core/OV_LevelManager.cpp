@@ -774,6 +774,7 @@ void ovLevelManager::Shutdown()
                            ovScriptRoutines::ExtractSafeAxisZ(body->GetRotation()));
         TracePlayerOnScreen(*player);
         TraceTyreFireOnScreen();
+        TraceSunOnScreen();
         // What the head-up display shows of the player.
         const int32_t record = player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
                                    ? static_cast<ovPlayerCreature*>(player)->GetRegistration().m_metaGamePlayer

@@ -52,6 +52,8 @@ public:
     // Where the view of player 0 shows the first tyre fire started: a trace line with the screen box of
     // its flames and smoke (2 units either side, 5 up). Nothing without a fire or a view.
     void TraceTyreFireOnScreen() const;
+    // The screen box of the level's sun and its flare in the first view, when the sun is enabled.
+    void TraceSunOnScreen() const;
 
     ovIncidentalSceneInGame* GetIncidentalScene() const { return m_incidentalScene; }
     ovLevelDetails& GetLevelDetails() const { return *m_levelDetails; }

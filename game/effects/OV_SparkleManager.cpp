@@ -6,6 +6,7 @@
 #include "game/effects/OV_LightningSparkles.h"
 #include "game/effects/OV_ParticleRingSparkle.h"
 #include "game/effects/OV_QuinZidoderImpactSparkle.h"
+#include "game/effects/OV_RibbonCircleSparkle.h"
 #include "game/effects/OV_SparkleGeneric.h"
 #include "game/effects/OV_SphereBurstSparkles.h"
 #include "game/materials/OV_SceneTreeManager.h"
@@ -36,7 +37,7 @@ constexpr Maker c_makers[ovSparkleBase::c_sparkleTypeCount] = {
     &Make<ovGeometryCircleSparkle>,
     &Make<ovRandomMultipleGeometryCircleSparkle>,
     &Make<ovGeometryCircleSegmentSparkle>,
-    nullptr,
+    &Make<ovRibbonCircleSparkle>,
     &Make<ovBlastWaveSparkle>,
     &Make<ovQuinZidoderImpactSparkle>,
     nullptr,

@@ -90,8 +90,8 @@ bool ovRuvazuvaLaser::FireWeaponPrimary(ovWeaponFireRequestBase* request)
     mlVector3D p = mlVector3DZero;
     mlQuaternion q = mlQuaternionIdentity;
     request->GetPositionAndOrientation(p, q);
-    ovRibbonCircleSparkle::Occur(p, q, m_ribbonStateBlock, nullptr, 0.3f, 1.8f, 0.3f, 0xFFFFFFFFu, 4,
-                                 q.TransformVector(mlVector3D(-0.6f, 0.0f, 0.0f)), 0.08f);
+    ovRibbonCircleSparkle::Occur(p, q, m_ribbonStateBlock, nullptr, 0.3f, 1.8f, 0.3f, 0.08f, 0xFFFFFFFFu, 4,
+                                 q.TransformVector(mlVector3D(-0.6f, 0.0f, 0.0f)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/particles/OV_ParticleEmitterStemVariants.h"
 
 #include "game/effects/OV_FrameDistortion.h"
+#include "game/effects/OV_ParticleEmitterStem_Rotate.h"
 #include "game/materials/OV_GenericQuadStream.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
@@ -427,6 +428,8 @@ ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, i
         return new ovParticleEmitterStem_Gemini(capacity);
     case ovParticleEmitterType_Distortion:
         return new ovParticleEmitterStem_Distortion(capacity);
+    case ovParticleEmitterType_Rotate:
+        return new ovParticleEmitterStem_Rotate(capacity);
     default:
         break;
     }

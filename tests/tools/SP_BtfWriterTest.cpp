@@ -87,6 +87,85 @@ TEST_F(spBtfWriterTest, PngFilesGiveTheSameTexture)
     EXPECT_EQ(fromPng, direct);
 }
 
+// An 8-bit indexed PNG of the rows of indices, its palette (r, g, b each) and alphas (a tRNS chunk
+// when given).
+std::string IndexedPng(int width, const std::vector<uint8_t>& indices, const std::vector<uint8_t>& palette,
+                       const std::vector<uint8_t>& alphas)
+{
+    const auto be32 = [](std::string& out, uint32_t v)
+    {
+        for (int i = 3; i >= 0; --i)
+            out += static_cast<char>(v >> (8 * i));
+    };
+    const auto chunk = [&](std::string& out, const char* type, const std::string& data)
+    {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string typed = std::string(type) + data;
+        out += typed;
+        be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                              static_cast<uInt>(typed.size()))));
+    };
+    const int height = static_cast<int>(indices.size()) / width;
+    std::string header;
+    be32(header, static_cast<uint32_t>(width));
+    be32(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x03\x00\x00\x00", 5);
+    std::string raw;
+    for (int y = 0; y < height; ++y)
+    {
+        raw += '\0';
+        raw.append(reinterpret_cast<const char*>(indices.data()) + y * width, static_cast<size_t>(width));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", header);
+    chunk(png, "PLTE", std::string(palette.begin(), palette.end()));
+    if (!alphas.empty())
+        chunk(png, "tRNS", std::string(alphas.begin(), alphas.end()));
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", std::string());
+    return png;
+}
+
+TEST_F(spBtfWriterTest, IndexedPngsBecomeEightBitPalettisedTextures)
+{
+    // Four entries, the third half see-through, the fourth repeating the first's colour.
+    const std::vector<uint8_t> palette = {0x80, 0x80, 0x80, 0xFF, 0x20, 0x10, 0x00, 0x40, 0xC0, 0x80, 0x80, 0x80};
+    const std::vector<uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0};
+    Write("indexed.png", IndexedPng(4, indices, palette, {0xFF, 0xFF, 0x80}));
+    std::string file;
+    kswString error;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((m_top / "indexed.png").string().c_str(), file, error)) << error.c_str();
+    // Form, header chunk, texture chunk of the palette and one byte a texel.
+    EXPECT_EQ(file.size(), 12u + 8 + 32 + 8 + 1024 + 8);
+    Write("host/tex/a.btf", file);
+    g_disableBTFNonNativeTextureFormats = true;
+    spTextureNative_Playstation2 texture("a", "tex/a");
+    ASSERT_TRUE(texture.IsLoaded());
+    EXPECT_EQ(texture.GetWidth(), 4);
+    EXPECT_EQ(texture.GetHeight(), 2);
+    EXPECT_EQ(texture.GetDepth(), 8);
+    EXPECT_EQ(texture.GetPaletteCount(), 1);
+    EXPECT_EQ(texture.GetOptions() & spTexture::Option_Opaque, 0u);
+    // Entries come back packed (alpha, red, green, blue), alpha through the synthesiser's range (full
+    // reads back as 254).
+    uint32_t entries[256] = {};
+    texture.GetPaletteEntryArray(entries);
+    EXPECT_EQ(entries[0], 0xFE808080u);
+    EXPECT_EQ(entries[1], 0xFEFF2010u);
+    EXPECT_EQ(entries[2] & 0xFFFFFFu, 0x0040C0u);
+    EXPECT_NEAR(static_cast<double>(entries[2] >> 24), 128.0, 2.0);
+    // Each texel is the first entry of its colour: the fourth entry's texels take the first.
+    const uint8_t* texels = reinterpret_cast<const uint8_t*>(texture.GetConverterData().m_imageData[1]->m_data);
+    const uint8_t expected[8] = {0, 1, 2, 0, 0, 2, 1, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(texels[i], expected[i]) << i;
+}
+
 TEST_F(spBtfWriterTest, BadPicturesAreRefusedWithAMessage)
 {
     std::vector<uint32_t> picture(2048 * 2, 0xFFFFFFFFu);

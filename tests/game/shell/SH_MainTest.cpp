@@ -546,21 +546,68 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         return across / along;
     };
+    // The sun lights the fog's layers towards white in its direction (tools/levels/demo/environment.tdb:
+    // lit colour white): a sky pixel is c (1 - f) + g f with the grey g between the fog's and white. The
+    // fit over the three channels gives f and g f; what the fit leaves is not sky.
     auto isSky = [&](uint32_t pixel)
     {
-        const float f = skyFog(pixel);
+        float meanX = 0.0f;
+        float meanY = 0.0f;
+        for (int c = 0; c < 3; ++c)
+        {
+            meanX -= static_cast<float>(channel(skyColour, c)) / 3.0f;
+            meanY += static_cast<float>(channel(pixel, c) - channel(skyColour, c)) / 3.0f;
+        }
+        float xy = 0.0f;
+        float xx = 0.0f;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float x = -static_cast<float>(channel(skyColour, c)) - meanX;
+            xy += x * (static_cast<float>(channel(pixel, c) - channel(skyColour, c)) - meanY);
+            xx += x * x;
+        }
+        const float f = xy / xx;
+        const float gf = meanY - f * meanX;
         if (f < -0.02f || f > fogMost + 0.02f)
+            return false;
+        if (f > 0.02f && (gf / f < fogGrey - 10.0f || gf / f > 265.0f))
             return false;
         for (int c = 0; c < 3; ++c)
             if (std::abs(static_cast<float>(channel(pixel, c)) -
-                         (static_cast<float>(channel(skyColour, c)) * (1.0f - f) + fogGrey * f)) > 3.5f)
+                         (static_cast<float>(channel(skyColour, c)) * (1.0f - f) + gf)) > 3.5f)
                 return false;
         return true;
     };
+    // The level's sun (tools/levels/demo/environment.tdb) above the floor's far end: its glow and the
+    // square of its flare, where the last step's view shows them, lie over the sky.
+    float sunX = 0.0f;
+    float sunY = 0.0f;
+    int sunLeft = 0;
+    int sunTop = 0;
+    int sunRight = -1;
+    int sunBottom = -1;
+    {
+        const std::string line = "ovLevelManager -- the sun shows at (";
+        const size_t at = trace.find(line);
+        ASSERT_NE(at, std::string::npos) << trace;
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + line.size(), "%f, %f) within (%f, %f) to (%f, %f)", &sunX, &sunY,
+                              &x0, &y0, &x1, &y1),
+                  6);
+        sunLeft = static_cast<int>(x0) - 2;
+        sunTop = static_cast<int>(y0) - 2;
+        sunRight = static_cast<int>(x1) + 2;
+        sunBottom = static_cast<int>(y1) + 2;
+    }
+    auto inSun = [&](int px, int py) { return px >= sunLeft && px <= sunRight && py >= sunTop && py <= sunBottom; };
     auto firstBelowSky = [&](int px)
     {
         int py = 0;
-        while (py < height && (inHud(px, py) || isSky(pixels[static_cast<size_t>(py * width + px)])))
+        while (py < height &&
+               (inHud(px, py) || inSun(px, py) || isSky(pixels[static_cast<size_t>(py * width + px)])))
             ++py;
         return py;
     };
@@ -580,13 +627,66 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             for (int px = width / 2; px < width; ++px)
             {
                 const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
-                if (inHud(px, py) || !isSky(pixel))
+                if (inHud(px, py) || inSun(px, py) || !isSky(pixel))
                     continue;
                 ++sky;
                 fogged += skyFog(pixel) > 0.04f ? 1 : 0;
             }
         EXPECT_GT(sky, width * horizon / 8);
         EXPECT_GT(fogged, sky * 9 / 10) << "of " << sky;
+    }
+    // The sun in the sky, clear of the head-up display: its glow bright at its centre, and round it the
+    // flare multiplying the sky by twice its texels, which are mid grey (no change) but for a bright core
+    // and ring (lighter than the sky) and a dark ring (darker).
+    {
+        EXPECT_LT(sunBottom, horizon);
+        EXPECT_GT(sunY, 0.0f);
+        EXPECT_GT(sunX, static_cast<float>(width / 4));
+        const uint32_t centre = pixels[static_cast<size_t>(static_cast<int>(sunY) * width + static_cast<int>(sunX))];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_GT(channel(centre, c), 200u) << std::hex << centre;
+        // Against the lit fog on either side of the flare's square (the fog brightens towards the sun).
+        int around[3] = {0, 0, 0};
+        int aroundCount = 0;
+        for (int py = std::max(0, sunTop); py <= sunBottom; ++py)
+            for (const int px : {sunLeft - 1, sunRight + 1})
+            {
+                if (px < 0 || px >= width || inHud(px, py))
+                    continue;
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                if (!isSky(pixel))
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    around[c] += channel(pixel, c);
+                ++aroundCount;
+            }
+        ASSERT_GT(aroundCount, 0);
+        int lighter = 0;
+        int darker = 0;
+        int unchanged = 0;
+        for (int py = std::max(0, sunTop); py <= sunBottom; ++py)
+            for (int px = std::max(0, sunLeft); px <= std::min(width - 1, sunRight); ++px)
+            {
+                if (inHud(px, py))
+                    continue;
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                int above = 0;
+                int below = 0;
+                int same = 0;
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int d = static_cast<int>(channel(pixel, c)) - around[c] / aroundCount;
+                    above += d > 12 ? 1 : 0;
+                    below += d < -6 ? 1 : 0;
+                    same += std::abs(d) <= 6 ? 1 : 0;
+                }
+                lighter += above == 3 ? 1 : 0;
+                darker += below == 3 ? 1 : 0;
+                unchanged += same == 3 ? 1 : 0;
+            }
+        EXPECT_GT(lighter, 100);
+        EXPECT_GT(darker, 20);
+        EXPECT_GT(unchanged, lighter);
     }
     // The wall, 8 units short of the floor's far edge, stands between the fire and its end right of the
     // middle. Its texture "REFLwall" gives it the background reflection map: drawn through the
@@ -645,7 +745,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
         {
-            if (inHud(px, py))
+            if (inHud(px, py) || inSun(px, py))
                 continue;
             const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
             // The edges against the sky blend the two; the sampled row's are taken as they are.
