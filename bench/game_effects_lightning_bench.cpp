@@ -5,8 +5,7 @@
 // into the frame distortion and committed (1 ms), each against copying as many bytes as its display list
 // holds. Counter frameShare: the part of a 33.3 ms frame they take.
 
-#include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectView.h"
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_FrameControls.h"
@@ -37,118 +36,18 @@
 namespace
 {
 
-constexpr double c_frameSeconds = 1.0 / 30.0;
-constexpr uint32_t c_listBytes = 4 * 1024 * 1024;
-constexpr float c_step = 1.0f / 30.0f;
 constexpr int c_shadows = 100;
 constexpr int c_segments = 500;
 constexpr int c_stems = 15;
 constexpr int c_stemParticles = 40;
 
-uint32_t NoiseDraw()
-{
-    return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
-}
-
-void FrameShare(benchmark::State& state)
-{
-    state.counters["frameShare"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// Ground at height 0 everywhere, its normal up.
-class LevelGround : public plCollisionSceneDatabase
-{
-public:
-    using plCollisionSceneDatabase::plCollisionSceneDatabase;
-
-    bool GetHeightAboveGround(plHeightMapResult& result, const mlVector3D& position, long) override
-    {
-        result.m_height = position.z;
-        result.m_normal = mlVectorZ;
-        return true;
-    }
-    bool HasHeightTest() const override { return true; }
-};
-
-// A camera at (-30, 0, 10) looking along +x at the origin, its rendering info current, the random
-// sequence, the noise and flat collision ground started, the step at 1/30 s.
-class EffectView
-{
-public:
-    EffectView() : m_device(benchConsoleDevice())
-    {
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        utNoise::Startup(&NoiseDraw);
-        plCollisionManager::Startup(16, 64, 16, 8);
-        plCollisionScene::Startup();
-        plCollisionScene::RegisterDatabase(new LevelGround(plCollisionManager::CreateMaterial("ground")));
-        m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
-        m_scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(m_scene);
-        camera->SetPosition(mlVector3D(-30.0f, 0.0f, 10.0f));
-        m_viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-        m_display.SetViewport(&m_viewport);
-        m_display.SetCamera(camera);
-        m_info = std::make_unique<ovRenderingInfo>(m_display, nullptr, 1);
-        m_worldToCamera = mlMatrix4x4(m_info->GetWorldToCameraMatrix());
-    }
-    ~EffectView()
-    {
-        m_info.reset();
-        delete m_scene;
-        ovGame::SetStepTime(m_savedStep);
-        plCollisionScene::Shutdown();
-        plCollisionManager::Shutdown();
-        utNoise::Shutdown();
-        spSceneNodeFactory::Shutdown();
-    }
-    EffectView(const EffectView&) = delete;
-    EffectView& operator=(const EffectView&) = delete;
-
-    spScene& GetScene() { return *m_scene; }
-
-    // Runs the frame once per iteration; the display list's bytes of the last frame are counted.
-    uint32_t Run(benchmark::State& state, const std::function<void()>& frame)
-    {
-        benchDisplayList list(c_listBytes);
-        uint32_t used = 0;
-        for (auto _ : state)
-        {
-            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-            m_device.SetTransform(spRenderTransform_WorldToCamera, m_worldToCamera);
-            m_device.SetTransform(spRenderTransform_ModelToCamera, m_worldToCamera);
-            frame();
-            used = static_cast<uint32_t>(spPS2_GetCurrentVU1Task() - list.bytes);
-            spPS2Internal_CloseDisplayList();
-            benchmark::ClobberMemory();
-        }
-        FrameShare(state);
-        state.counters["listBytes"] = static_cast<double>(used);
-        return used;
-    }
-
-private:
-    spRenderDevice_PlayStation2& m_device;
-    shRandom m_random;
-    float m_savedStep = 0.0f;
-    spScene* m_scene = nullptr;
-    spViewport m_viewport;
-    spSceneDisplay m_display;
-    std::unique_ptr<ovRenderingInfo> m_info;
-    mlMatrix4x4 m_worldToCamera;
-};
 
 uint32_t g_shadowBytes = 0;
 uint32_t g_segmentBytes = 0;
 
 void BM_BlobShadowsCullAndDraw(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-30.0f, 0.0f, 10.0f), true);
     ovInGameShadowCaster caster(spColor(0.0f, 0.0f, 0.0f, 0.7f));
     caster.Startup();
     std::vector<spSceneNode*> actors;
@@ -182,7 +81,7 @@ BENCHMARK(BM_BlobShadowsListCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_LightningStreamSegmentsStep(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-30.0f, 0.0f, 10.0f), true);
     const ovScheduledObjectDistribution table[] = {{&ovIndependentLightningStreamSegment::CreationMethod,
                                                     "ovIndependentLightningStreamSegment", c_segments}};
     ovScheduledObjectArchive archive(table, 1);
@@ -224,7 +123,7 @@ BENCHMARK(BM_LightningStreamSegmentsListCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_DistortionStemsSplatAndCommit(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-30.0f, 0.0f, 10.0f), true);
     ovAfterImageArchive archive;
     auto* control = ovAfterImageArchive_FindEffect<ovCommonFrameDistortionControl>();
     auto* combine = ovAfterImageArchive_FindEffect<ovFrameCombineControl>();

@@ -5,8 +5,7 @@
 // and the sun's glow and flare with both of its sight tests, the world's over a scene database and the
 // entities' over 20 collision spheres away from its ray (0.2 ms).
 
-#include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectView.h"
 
 #include "game/effects/OV_ParticleEmitterStem_Rotate.h"
 #include "game/effects/OV_PrimitiveScreenSpaceRibbon.h"
@@ -44,80 +43,15 @@
 namespace
 {
 
-constexpr double c_frameSeconds = 1.0 / 30.0;
-constexpr uint32_t c_listBytes = 4 * 1024 * 1024;
 constexpr int c_ribbons = 50;
 constexpr int c_stems = 20;
 constexpr int c_stemParticles = 250;
 constexpr int c_entities = 20;
 
-uint32_t NoiseDraw()
-{
-    return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
-}
-
-// A camera at (-20, 0, 0) looking along +x at the origin, its rendering info current, the noise started.
-class EffectView
-{
-public:
-    EffectView() : m_device(benchConsoleDevice())
-    {
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        utNoise::Startup(&NoiseDraw);
-        m_scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(m_scene);
-        camera->SetPosition(mlVector3D(-20.0f, 0.0f, 0.0f));
-        m_viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-        m_display.SetViewport(&m_viewport);
-        m_display.SetCamera(camera);
-        m_info = std::make_unique<ovRenderingInfo>(m_display, nullptr, 1);
-        m_worldToCamera = mlMatrix4x4(m_info->GetWorldToCameraMatrix());
-    }
-    ~EffectView()
-    {
-        m_info.reset();
-        delete m_scene;
-        utNoise::Shutdown();
-        spSceneNodeFactory::Shutdown();
-    }
-    EffectView(const EffectView&) = delete;
-    EffectView& operator=(const EffectView&) = delete;
-
-    void Run(benchmark::State& state, const std::function<void()>& frame)
-    {
-        benchDisplayList list(c_listBytes);
-        uint32_t used = 0;
-        for (auto _ : state)
-        {
-            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-            m_device.SetTransform(spRenderTransform_WorldToCamera, m_worldToCamera);
-            m_device.SetTransform(spRenderTransform_ModelToCamera, m_worldToCamera);
-            frame();
-            used = static_cast<uint32_t>(spPS2_GetCurrentVU1Task() - list.bytes);
-            spPS2Internal_CloseDisplayList();
-            benchmark::ClobberMemory();
-        }
-        state.counters["frameShare"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["listBytes"] = static_cast<double>(used);
-    }
-
-private:
-    spRenderDevice_PlayStation2& m_device;
-    shRandom m_random;
-    spScene* m_scene = nullptr;
-    spViewport m_viewport;
-    spSceneDisplay m_display;
-    std::unique_ptr<ovRenderingInfo> m_info;
-    mlMatrix4x4 m_worldToCamera;
-};
 
 void BM_ScreenSpaceRibbons(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-20.0f, 0.0f, 0.0f), false);
     view.Run(state,
              [&]
              {
@@ -139,7 +73,7 @@ BENCHMARK(BM_ScreenSpaceRibbons)->Unit(benchmark::kMicrosecond);
 
 void BM_RotateStems(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-20.0f, 0.0f, 0.0f), false);
     std::vector<std::unique_ptr<ovParticleEmitterStem_Rotate>> stems;
     for (int s = 0; s < c_stems; ++s)
     {
@@ -168,7 +102,7 @@ BENCHMARK(BM_RotateStems)->Unit(benchmark::kMicrosecond);
 
 void BM_SphereDrawnFourTimes(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-20.0f, 0.0f, 0.0f), false);
     ovSphereEffect sphere;
     float phase = 0.0f;
     view.Run(state,
@@ -232,7 +166,7 @@ public:
 
 void BM_SunGlowAndFlare(benchmark::State& state)
 {
-    EffectView view;
+    benchEffectView view(mlVector3D(-20.0f, 0.0f, 0.0f), false);
     SunArchive archive;
     ovTextureSource source;
     plCollisionManager::Startup(64, 256, 16, 8);
