@@ -1,4 +1,5 @@
 #include "animation/BK_SplineReduction.h"
+#include "animation/BK_ChannelHelpers.h"
 
 #include "support/ML_Scalar.h"
 
@@ -65,12 +66,6 @@ float SampleTime(float start, int i, float step)
 bool Walkable(float span, float step)
 {
     return step > 0.0f && span >= 0.0f && static_cast<double>(span) / step < c_maxSamples;
-}
-
-template <typename T>
-int SizeOf(const bkAnimationSpline<T>* spline)
-{
-    return spline->GetMemorySize();
 }
 
 float Saving(int size, int size0)

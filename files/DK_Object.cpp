@@ -269,7 +269,7 @@ dkObject* dkObject::CloneAt(char*& next, unsigned int flags) const
         for (const dkObject* object = m_parent; object != nullptr; object = object->m_parent)
             count += object->m_fieldCount;
     }
-    dkObject* clone = new (next) dkObject;
+    dkObject* clone = ::new (next) dkObject;
     clone->m_inPlace = true;
     next += RoundUp16(sizeof(dkObject));
     clone->m_fields = reinterpret_cast<dkData**>(next);

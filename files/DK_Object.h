@@ -32,6 +32,7 @@ public:
     ~dkObject();
     // A clone's block holds its fields and its parent chain too: deleting the clone gives back the
     // whole block.
+    static void* operator new(size_t bytes) { return ::operator new(bytes); }
     static void operator delete(void* object) { ::operator delete(object); }
     dkObject(const dkObject&) = delete;
     dkObject& operator=(const dkObject&) = delete;

@@ -19,6 +19,7 @@ enum mlAxis : int
 constexpr float c_mlPi = 3.14159274f;
 constexpr float c_mlHalfPi = 1.57079637f;
 constexpr float c_mlTwoPi = 6.28318548f;
+constexpr float c_mlDegreesToRadians = 0.017453292f;
 constexpr float c_mlLargestFloat = 3.40282347e38f;
 
 namespace mlInternal

@@ -7,7 +7,6 @@
 namespace
 {
 
-constexpr float c_twoPi = 6.2831855f;
 
 } // namespace
 
@@ -111,7 +110,7 @@ void ovShakeScript::Update(float dt, const mlVector3D&, const mlQuaternion&, flo
                 if (*timers[k] == 0.0f)
                     *timers[k] = periods[k];
             }
-            c[k] = mlCosFast(mlAngleNormalise(c_twoPi * *timers[k] / periods[k]));
+            c[k] = mlCosFast(mlAngleNormalise(c_mlTwoPi * *timers[k] / periods[k]));
         }
         shake.m_amplitude *= p.m_decay;
         const mlVector3D offset(shake.m_amplitude.x * c[0], shake.m_amplitude.y * c[1],

@@ -19,9 +19,7 @@ float g_ovSlewCameraDeadZone = 0.005f;
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 constexpr float c_halfPi = 1.57079633f;
-constexpr float c_twoPi = 6.2831855f;
 constexpr float c_degrees = 0.017453292f;
 
 // Controller commands of the default command table.
@@ -194,7 +192,7 @@ void ovCutSceneCameraScript::ShakeUpdate(float dt)
     if (!(m_shakeElapsed < m_shakeTime))
         return;
     const float decay = std::exp(-(-std::log(0.1f) / m_shakeTime) * m_shakeElapsed);
-    const float s = decay * mlSinFast(mlAngleNormalise((c_twoPi / m_shakePeriod) * m_shakeElapsed));
+    const float s = decay * mlSinFast(mlAngleNormalise((c_mlTwoPi / m_shakePeriod) * m_shakeElapsed));
     mlVector3D offset = m_shakeAmplitude * s;
     if (m_shakeRandomness > 0.0f)
     {
@@ -307,7 +305,7 @@ void ovSlewCameraScript::FlightSimModeUpdate(float dt)
     float bank = e.x;
     m_position += Forward(heading, pitch) * (2.1f * t);
     pitch = mlClamp(pitch + 0.05f * b, -c_halfPi, c_halfPi);
-    bank = mlClamp((bank + 0.05f * a) * 0.95f, -c_pi, c_pi);
+    bank = mlClamp((bank + 0.05f * a) * 0.95f, -c_mlPi, c_mlPi);
     heading += 0.05f * a;
     m_orientation = mlQuaternionFromHeadingPitchBank(heading, pitch, bank);
     m_fieldOfView = 70.0f;

@@ -11,7 +11,6 @@
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 constexpr int c_maxVertices = 2 * (ovBlastWaveSparkle::c_maxSegments + 1);
 
 // The colour with its alpha byte scaled by the fraction.
@@ -69,7 +68,7 @@ int ovBlastWaveSparkle::BuildStrips(float s, spPrimitiveVertex* band, spPrimitiv
     const float height = m_startHeight + s * (m_endHeight - m_startHeight);
     const uint32_t innerColour = FadedColour(m_innerColour, 1.0f - s);
     const uint32_t outerColour = FadedColour(m_outerColour, 1.0f - s);
-    const float step = c_pi / 180.0f * (360.0f / static_cast<float>(segments));
+    const float step = c_mlPi / 180.0f * (360.0f / static_cast<float>(segments));
 
     float sines[c_maxSegments + 1];
     float cosines[c_maxSegments + 1];

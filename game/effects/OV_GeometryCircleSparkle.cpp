@@ -15,7 +15,6 @@ int32_t ovGeometryCircleSparkle::s_requestCount = 0;
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 
 // The colour with its alpha byte scaled by the fraction.
 uint32_t FadedColour(uint32_t colour, float fraction)
@@ -119,7 +118,7 @@ int ovGeometryCircleSparkle::BuildStrip(spPrimitiveVertex* vertices) const
     const uint32_t first = FadedColour(m_firstColour, 1.0f - s);
     const uint32_t second = FadedColour(m_secondColour, 1.0f - s);
     const float height = m_heightStart + s * (m_heightEnd - m_heightStart);
-    const float step = c_pi / 180.0f * (360.0f / static_cast<float>(segments));
+    const float step = c_mlPi / 180.0f * (360.0f / static_cast<float>(segments));
     for (int j = 0; j <= segments; ++j)
     {
         const float a = mlAngleNormalise(static_cast<float>(j) * step);
@@ -198,7 +197,7 @@ int ovGeometryCircleSegmentSparkle::BuildStrip(spPrimitiveVertex* vertices) cons
     const float step = (m_endAngle - m_startAngle) / static_cast<float>(segments);
     for (int j = 0; j <= segments; ++j)
     {
-        const float a = mlAngleNormalise(c_pi / 180.0f * (m_startAngle + static_cast<float>(j) * step));
+        const float a = mlAngleNormalise(c_mlPi / 180.0f * (m_startAngle + static_cast<float>(j) * step));
         const float si = mlSinFast(a);
         const float co = mlCosFast(a);
         vertices[2 * j] =

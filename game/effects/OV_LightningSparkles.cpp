@@ -18,7 +18,6 @@
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 constexpr float c_widths[1] = {0.2f};
 constexpr float c_tangentJitters[1] = {0.5f};
 constexpr float c_phaseRate = 0.26666668f;
@@ -112,7 +111,7 @@ void ovRadialLightning::Render()
     {
         float sine = 0.0f;
         float cosine = 0.0f;
-        mlSinCosFast(mlAngleNormalise(static_cast<float>(i) * 2.0f * c_pi / c_lightningAngularAmount), sine, cosine);
+        mlSinCosFast(mlAngleNormalise(static_cast<float>(i) * 2.0f * c_mlPi / c_lightningAngularAmount), sine, cosine);
         m_ringPoints[i] = mlVector3D(r * cosine, r * sine, 0.0f);
         m_lightning->Render(mlVector3DZero, m_ringPoints[i], phase, b);
     }

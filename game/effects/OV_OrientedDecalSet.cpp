@@ -19,7 +19,6 @@
 namespace
 {
 
-constexpr float c_twoPi = 6.2831853f;
 constexpr float c_halfPi = 1.5707963f;
 constexpr ovSoundList::soundPriority c_splatPriority = 6;
 
@@ -28,7 +27,7 @@ void TurnedAxes(const mlVector3D& normal, mlVector3D& a, mlVector3D& b)
 {
     mlVector3D u, v;
     utCalculateBasisAxesOnPlane(normal, u, v);
-    const float angle = c_twoPi * ovBehaviourDraw();
+    const float angle = c_mlTwoPi * ovBehaviourDraw();
     a = utRotatedVectorOnBasisAxes(angle, u, v);
     b = utRotatedVectorOnBasisAxes(angle + c_halfPi, u, v);
 }

@@ -15,7 +15,6 @@
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 
 void ResetOptions()
 {
@@ -75,7 +74,7 @@ void ovParticleRingSparkle::UpdateSparkle(float dt)
 
 mlVector3D ovParticleRingSparkle::Centre(int i) const
 {
-    const float step = c_pi / 180.0f * (360.0f / static_cast<float>(m_count));
+    const float step = c_mlPi / 180.0f * (360.0f / static_cast<float>(m_count));
     float sine = 0.0f;
     float cosine = 0.0f;
     mlSinCosFast(mlAngleNormalise(static_cast<float>(i) * step), sine, cosine);
@@ -91,7 +90,7 @@ bool ovParticleRingSparkle::Prepare(uint32_t& colour)
         return false;
     // A duration of 0 or less has ended already.
     const float s = m_duration > 0.0f ? (m_time - m_delay) / m_duration : 1.0f;
-    m_currentRadius = m_radius * std::sin(c_pi / 2.0f * s);
+    m_currentRadius = m_radius * std::sin(c_mlPi / 2.0f * s);
     const auto alpha = static_cast<uint32_t>(static_cast<int32_t>(255.0f * (1.0f - s)));
     colour = (alpha & 0xFFu) << 24 | 0xFFFFFFu;
     return true;

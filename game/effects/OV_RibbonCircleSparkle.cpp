@@ -21,7 +21,6 @@ ovRibbonCircleSparkle::Request ovRibbonCircleSparkle::s_lastRequest;
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 
 float ClampNoise(float n)
 {
@@ -82,13 +81,13 @@ float ovRibbonCircleSparkle::Noise(float x, float y) const
 
 float ovRibbonCircleSparkle::RingRadius() const
 {
-    const float e = mlSinFast(mlAngleNormalise(c_pi / 2.0f * Progress()));
+    const float e = mlSinFast(mlAngleNormalise(c_mlPi / 2.0f * Progress()));
     return m_startRadius + e * (m_endRadius - m_startRadius);
 }
 
 uint32_t ovRibbonCircleSparkle::RingColour() const
 {
-    const float e = mlSinFast(mlAngleNormalise(c_pi / 2.0f * Progress()));
+    const float e = mlSinFast(mlAngleNormalise(c_mlPi / 2.0f * Progress()));
     const auto alpha = static_cast<uint32_t>(static_cast<int32_t>(255.0f * (1.0f - e))) & 0xFFu;
     return alpha << 24 | 0x00FFFFFFu;
 }
@@ -101,7 +100,7 @@ mlVector3D ovRibbonCircleSparkle::RingPoint(int i) const
         const float r0 = radius * ClampNoise(Noise(0.0f, 1.0f));
         return mlVector3D(0.25f * Noise(0.0f, r0), 0.0f, r0);
     }
-    const float step = c_pi / 180.0f * (360.0f / m_segmentCount);
+    const float step = c_mlPi / 180.0f * (360.0f / m_segmentCount);
     const float a = mlAngleNormalise(mlAngleNormalise(static_cast<float>(i) * step));
     float sine = 0.0f;
     float cosine = 0.0f;

@@ -12,7 +12,6 @@
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 constexpr float c_streakWidth = 0.25f;
 
 void ResetOptions()
@@ -147,7 +146,7 @@ void ovSphereSpriteSparkle::Render()
         return;
     const float s = Progress(m_time, m_duration);
     const float k = m_inward ? 1.0f - s : s;
-    const float sine = mlSinFast(mlAngleNormalise(c_pi / 180.0f * (270.0f + 90.0f * s)));
+    const float sine = mlSinFast(mlAngleNormalise(c_mlPi / 180.0f * (270.0f + 90.0f * s)));
     const uint32_t colour = Alpha(255.0f * -sine) << 24 | 0xFFFFFFu;
     const uint32_t native = ovNativeColour(colour);
     {

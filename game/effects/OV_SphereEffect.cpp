@@ -5,13 +5,13 @@
 
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "support/UT_Noise.h"
+#include "support/ML_Scalar.h"
 
 #include <cmath>
 
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 constexpr uint32_t c_constructorColour = 0xA020C820u;
 
 // The z axis turned about x by the polar angle, then about z by the longitude.
@@ -25,14 +25,14 @@ mlVector3D LatitudePoint(float polar, float longitude)
 
 ovSphereEffect::ovSphereEffect() : m_vertices(new spPrimitiveVertex[c_vertexCapacity])
 {
-    const float step = c_pi / 20.0f;
+    const float step = c_mlPi / 20.0f;
     for (int32_t i = 0; i < c_bands; ++i)
     {
         const float earlier = i == 0 ? 0.0f : static_cast<float>(i - 1) * step;
         const float later = static_cast<float>(i) * step;
         for (int32_t j = 0; j < c_pairs; ++j)
         {
-            const float longitude = static_cast<float>(j) * c_pi / 10.0f;
+            const float longitude = static_cast<float>(j) * c_mlPi / 10.0f;
             const float u = static_cast<float>(j) * m_textureRepeat.x / 20.0f;
             const int32_t k = 2 * (i * c_pairs + j);
             const mlVector3D a = LatitudePoint(earlier, longitude);

@@ -27,7 +27,7 @@ namespace
 
 constexpr float c_flickerPeriod = 64.0f;
 constexpr float c_scrollRange = 8.0f;
-constexpr float c_flatTolerance = 0.01f;
+constexpr float c_flatEdgeTolerance = 0.01f;
 
 uint32_t Pack(const spColor& c)
 {
@@ -131,7 +131,7 @@ ovGenericEdgeGlow::ovGenericEdgeGlow(const spMeshSurface& surface,
     : ovEdgeEffect<ovGeometryEdgeWithTextureCoords>(surface, true, selection)
 {
     FixBadFaceNormals();
-    RemoveFlatEdges(c_flatTolerance);
+    RemoveFlatEdges(c_flatEdgeTolerance);
     SmoothVertexNormals();
     ApplyParameters(parameters);
     SetCullBehaviour(new ovDeferredRenderBehaviour, spSceneNodeBehaviourUsage_Owned);

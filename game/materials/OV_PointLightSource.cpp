@@ -1,5 +1,7 @@
 #include "game/materials/OV_PointLightSource.h"
 
+#include "support/ML_Scalar.h"
+
 #include "game/core/OV_Game.h"
 
 #include <cmath>
@@ -9,7 +11,6 @@ int32_t ovMainPointLightSourceBehaviour_Ambient = 3;
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
 
 void AddScaled(spColor& sum, const spColor& c, float k)
 {
@@ -159,9 +160,9 @@ void ovMultiPointLightSourceBehaviour::Update()
             const float w = Weight(sub);
             m_position += sub.m_position * (w / total);
             AddScaled(m_colour, sub.m_colour, w);
-            area += w * c_pi * sub.m_radius * sub.m_radius;
+            area += w * c_mlPi * sub.m_radius * sub.m_radius;
         }
-        m_radius = std::sqrt(area / c_pi);
+        m_radius = std::sqrt(area / c_mlPi);
     }
     else if (m_mixMode == MixMode_VolumeAverage || m_mixMode == MixMode_VolumeSum)
     {

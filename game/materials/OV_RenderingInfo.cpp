@@ -17,7 +17,6 @@ ovRenderingInfo* ovRenderingInfo::s_instance = nullptr;
 namespace
 {
 
-constexpr float c_degreesToRadians = 0.017453292f;
 
 // Camera-local (x, y, z) to screen (-y, z, x): the camera looks along its x axis with z up.
 constexpr mlMatrix3x4 c_cameraAxes({0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f},
@@ -51,7 +50,7 @@ ovRenderingInfo::ovRenderingInfo(spSceneDisplay& display, ovRenderingPersistantI
     m_left = m_cameraToWorld.TransformVector(mlVectorY) * inverseScale;
     m_direction = m_cameraToWorld.TransformVector(mlVectorX) * inverseScale;
 
-    m_fieldOfView = camera.GetFieldOfView() * c_degreesToRadians;
+    m_fieldOfView = camera.GetFieldOfView() * c_mlDegreesToRadians;
     const float half = 0.5f * m_fieldOfView;
     m_tanHalf = std::tan(half);
     m_tanHalfSquared = m_tanHalf * m_tanHalf;
@@ -101,7 +100,7 @@ const mlMatrix4x4& ovRenderingInfo::GetWorldToScreen()
                                                   camera.GetParallelFrustumWidth());
     else
         spMatrixUtil::SetProjectionMatrixPerspective(projection, nearClip, farClip, aspect,
-                                                     camera.GetFieldOfView() * c_degreesToRadians);
+                                                     camera.GetFieldOfView() * c_mlDegreesToRadians);
     mlMatrixMultiply(m_worldToScreen, projection, mlMatrix4x4(m_worldToCameraMatrix));
     m_worldToScreenDirty = false;
     return m_worldToScreen;

@@ -16,7 +16,7 @@
 namespace
 {
 
-uint32_t ChannelByte(float value)
+uint32_t ClampedChannelByte(float value)
 {
     return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
 }
@@ -150,7 +150,7 @@ void ovSubScene::UpdateRenderSurface()
     device->SetRenderOption(spRenderOption_DepthWrite, false);
     const spColor& c = m_backgroundColor;
     const uint32_t colour =
-        ChannelByte(c.a) << 24 | ChannelByte(c.r) << 16 | ChannelByte(c.g) << 8 | ChannelByte(c.b);
+        ClampedChannelByte(c.a) << 24 | ClampedChannelByte(c.r) << 16 | ClampedChannelByte(c.g) << 8 | ClampedChannelByte(c.b);
     spScreenVertex corner0;
     corner0.colour = colour;
     spScreenVertex corner1;

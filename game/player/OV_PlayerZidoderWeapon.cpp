@@ -8,6 +8,7 @@
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/ML_Scalar.h"
 
 #include <algorithm>
 
@@ -15,7 +16,6 @@ namespace
 {
 
 constexpr ovSoundList::soundPriority c_soundPriority = 5;
-constexpr float c_degreesToRadians = 0.017453292f;
 
 void PlayZidoderSound(const mlVector3D& position)
 {
@@ -102,7 +102,7 @@ bool ovPlayerZidoderWeapon::FireWeaponPrimary(ovWeaponFireRequestBase* request)
             traits->CountShot();
             const float k = static_cast<float>(i / 2 + 1);
             const float degrees = (i % 2 == 0 ? -k : k) * step;
-            const mlQuaternion turn(mlAxis_Z, degrees * c_degreesToRadians);
+            const mlQuaternion turn(mlAxis_Z, degrees * c_mlDegreesToRadians);
             projectile->Setup(this, position, turn * orientation);
             projectile->SetTarget(target->m_creature, target->m_targetPointIndex);
             projectile->SetScalar(scalar);

@@ -79,6 +79,13 @@ void ovLoopingSoundPlayer::Shutdown()
     s_instance = nullptr;
 }
 
+ovLoopingSoundPlayer& ovLoopingSoundPlayer::Started()
+{
+    if (s_instance == nullptr)
+        KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
+    return *s_instance;
+}
+
 void ovLoopingSoundPlayer::ClearSlot(loopingSoundParams& slot)
 {
     ovSoundNode& node = *slot.node;

@@ -48,6 +48,8 @@ public:
     static void Startup();
     // Stops every sound and frees the streams. Fatal when not started.
     static void Shutdown();
+    // The started player; fatal ("ovLoopingSoundPlayer not instantiated!!") before Startup.
+    static ovLoopingSoundPlayer& Started();
 
     // Starts a looping sound at a world position; its unique id. Fatal for a sound that does not
     // loop and when all 100 slots are taken. stream has no effect.

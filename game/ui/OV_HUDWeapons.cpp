@@ -3,6 +3,8 @@
 // pulses for 0.8 s with two sparkles.
 #include "game/ui/OV_HUDElements2D.h"
 
+#include "support/ML_Scalar.h"
+
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_PrimitiveRenderer.h"
 #include "game/player/OV_PlayerCreature.h"
@@ -18,7 +20,6 @@ namespace
 
 bool s_flipPowerupColours = false;
 
-constexpr float c_pi = 3.14159265f;
 
 bool IsPlayerWeapon(int32_t weapon)
 {
@@ -251,7 +252,7 @@ void ovHUDElements2D::DrawWeapon(int weapon, bool beam)
         }
         else if (slot == 4)
         {
-            s = small + (big - small) * std::sin(0.9f * c_pi * tr / c_rotateTime);
+            s = small + (big - small) * std::sin(0.9f * c_mlPi * tr / c_rotateTime);
         }
         else
         {
@@ -370,7 +371,7 @@ void ovHUDElements2D::RenderSparkles(const ovHUDWeaponSlot& record, float x, flo
 {
     const float p = record.m_pulseTime / c_pulseTime;
     const float radius = 11.3f * (0.3f + 2.2f * (1.0f - p));
-    const float spin = 4.0f * c_pi * p;
+    const float spin = 4.0f * c_mlPi * p;
     spPrimitiveVertex strip[4];
     static const float c_uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
     {
@@ -379,8 +380,8 @@ void ovHUDElements2D::RenderSparkles(const ovHUDWeaponSlot& record, float x, flo
         {
             const float cx = sparkle == 0 ? x + halfWidth - p * travel : x - halfWidth + p * travel;
             const float cy = sparkle == 0 ? y + 8.0f : y - 1.0f;
-            float angle = -0.25f * c_pi + (sparkle == 0 ? -spin : spin);
-            const float steps[4] = {0.0f, 0.5f * c_pi, c_pi, -0.5f * c_pi};
+            float angle = -0.25f * c_mlPi + (sparkle == 0 ? -spin : spin);
+            const float steps[4] = {0.0f, 0.5f * c_mlPi, c_mlPi, -0.5f * c_mlPi};
             for (int k = 0; k < 4; ++k)
             {
                 angle += steps[k];

@@ -40,13 +40,6 @@ void ShowAllTree(spSceneNode& node)
         ShowAllTree(*child);
 }
 
-ovLoopingSoundPlayer& LoopingPlayer()
-{
-    if (ovLoopingSoundPlayer::s_instance == nullptr)
-        KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
-    return *ovLoopingSoundPlayer::s_instance;
-}
-
 mlVector2D DisplaySize()
 {
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
@@ -232,7 +225,7 @@ void ovHUDRenderer::StopTargetingSound()
 {
     if (m_targetingVoice == 0)
         return;
-    LoopingPlayer().StopVoice(m_targetingVoice);
+    ovLoopingSoundPlayer::Started().StopVoice(m_targetingVoice);
     m_targetingVoice = 0;
 }
 
@@ -316,7 +309,7 @@ void ovHUDRenderer::UpdateTargets()
             if (m_targetingVoice == 0)
             {
                 m_targetingVoice =
-                    LoopingPlayer().PlayVoice(ovSoundList::Zidoder_Targeting, playerPosition, false, 5);
+                    ovLoopingSoundPlayer::Started().PlayVoice(ovSoundList::Zidoder_Targeting, playerPosition, false, 5);
                 m_lockSoundStarted[i] = true;
             }
         }

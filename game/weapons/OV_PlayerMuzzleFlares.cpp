@@ -1,5 +1,7 @@
 #include "game/weapons/OV_PlayerMuzzleFlares.h"
 
+#include "support/ML_Scalar.h"
+
 #include "game/materials/OV_ModelArchive.h"
 #include "game/materials/OV_PointLightSource.h"
 #include "game/materials/OV_RegulatedRenderState.h"
@@ -19,7 +21,6 @@
 namespace
 {
 
-constexpr float c_degreesToRadians = 0.017453292f;
 
 // The light's size, then its attack, hold and decay times.
 constexpr float c_lightRadius = 5.0f;
@@ -101,7 +102,7 @@ void ovPlayerMuzzleFlareBase::CaptureMuzzle()
 void ovPlayerMuzzleFlareBase::DrawRollAngle()
 {
     if (shRandom* random = shRandom::GetInstance())
-        m_rollAngle = static_cast<float>(random->GetIntegerBelow(360)) * c_degreesToRadians;
+        m_rollAngle = static_cast<float>(random->GetIntegerBelow(360)) * c_mlDegreesToRadians;
 }
 
 void ovPlayerMuzzleFlareBase::Initialise(ovWeaponFireRequestBase* request)

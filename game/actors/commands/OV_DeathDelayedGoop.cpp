@@ -14,13 +14,13 @@
 #include "support/KSW_Fatal.h"
 #include "support/ML_Euler.h"
 #include "support/UT_SimpleHarmonicMotion.h"
+#include "support/ML_Scalar.h"
 
 #include <cmath>
 
 namespace
 {
 
-constexpr float c_pi = 3.14159265358979f;
 // The slide test starts half a unit up, looks one unit beyond the slide and sweeps this radius.
 constexpr float c_slideTestRaise = 0.5f;
 constexpr float c_slideTestRadius = 0.25f;
@@ -94,7 +94,7 @@ bool ovDeathDelayedGoop::Start(float delay)
 
     ovActorBase* actor = m_data->m_actor;
     const mlVector3D& direction = GetNormalisedReactionDirection();
-    float target = std::atan2(direction.y, direction.x) + c_pi;
+    float target = std::atan2(direction.y, direction.x) + c_mlPi;
     ovScriptRoutines::ClampDegrees(target);
     m_startYaw = mlEulerAnglesFromQuaternion(actor->GetOrientation()).z;
     m_yawChange = target - m_startYaw;

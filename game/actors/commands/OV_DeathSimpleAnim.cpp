@@ -10,13 +10,13 @@
 
 #include "support/KSW_Fatal.h"
 #include "support/ML_Euler.h"
+#include "support/ML_Scalar.h"
 
 #include <cmath>
 
 namespace
 {
 
-constexpr float c_pi = 3.14159265358979f;
 
 // The actor's death controller; fatal (prefixed with the command's name) without record, actor or
 // controller.
@@ -276,7 +276,7 @@ bool ovDeathRotateToFaceReactionDirection::Start()
 
     // Face back along the direction the hit pushed: the short way round.
     const mlVector3D& direction = GetNormalisedReactionDirection();
-    float target = std::atan2(direction.y, direction.x) + c_pi;
+    float target = std::atan2(direction.y, direction.x) + c_mlPi;
     ovScriptRoutines::ClampDegrees(target);
     m_startYaw = mlEulerAnglesFromQuaternion(actor->GetOrientation()).z;
     m_yawChange = target - m_startYaw;

@@ -22,13 +22,6 @@ constexpr ovSoundList::soundPriority c_moveSoundPriority = 5;
 // Action options that start the body crouched: the squat start and the boss spawn.
 constexpr int c_crouchedOptions[] = {14, 15};
 
-ovLoopingSoundPlayer& LoopingPlayer()
-{
-    if (ovLoopingSoundPlayer::s_instance == nullptr)
-        KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
-    return *ovLoopingSoundPlayer::s_instance;
-}
-
 } // namespace
 
 ovActorSkrag::ovActorSkrag()
@@ -167,7 +160,7 @@ void ovActorSkrag::StopMoveSound()
     // Nothing plays: nothing to stop, with or without the looping player.
     if (m_moveSound == 0)
         return;
-    LoopingPlayer().StopVoice(m_moveSound);
+    ovLoopingSoundPlayer::Started().StopVoice(m_moveSound);
     m_moveSound = 0;
 }
 
@@ -183,7 +176,7 @@ void ovActorSkrag::StartMove(const mlVector3D& target)
         return;
     m_move->Start(target, GetGlobalSpeedScale(), 1.0f);
     if (m_moveSound == 0)
-        m_moveSound = LoopingPlayer().PlayVoice(ovSoundList::Skrag_Move, GetPosition(), false, c_moveSoundPriority);
+        m_moveSound = ovLoopingSoundPlayer::Started().PlayVoice(ovSoundList::Skrag_Move, GetPosition(), false, c_moveSoundPriority);
 }
 
 void ovActorSkrag::StopMove()
@@ -217,5 +210,5 @@ ovDeathBase* ovActorSkrag::GetDeathCommand()
 void ovActorSkrag::UpdateKind(float)
 {
     if (m_moveSound != 0)
-        LoopingPlayer().SetVoicePosition(m_moveSound, GetPosition());
+        ovLoopingSoundPlayer::Started().SetVoicePosition(m_moveSound, GetPosition());
 }

@@ -7,7 +7,3 @@ extern bool g_enableBTFTextureLoading;
 extern bool g_enablePSDTextureLoading;
 extern bool g_enableBMPTextureLoading;
 extern bool g_enablePVRTextureLoading;
-
-// Textures whose file name contains this folder (any letter case) are detail textures: they load
-// only from Photoshop files.
-extern const char* const g_spindleDetailTextureDirectory;

@@ -13,6 +13,7 @@
 #include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/device/ps2/SP_PS2NativePalette.h"
 #include "render/device/ps2/SP_TextureNative_Playstation2_Notify.h"
+#include "render/scene/SP_SurfaceProperties.h"
 
 #include "files/HR_Directory.h"
 #include "files/HR_FileStream.h"
@@ -29,7 +30,6 @@ bool g_enableBTFTextureLoading = true;
 bool g_enablePSDTextureLoading = true;
 bool g_enableBMPTextureLoading = true;
 bool g_enablePVRTextureLoading = true;
-const char* const g_spindleDetailTextureDirectory = "detail/";
 bool g_disableTextureUploadOptimisation = false;
 bool g_spPS2_enableTextureSystemMemoryAllocation = true;
 

@@ -378,6 +378,9 @@ TEST_F(ovDynamicLightingControlTest, IlluminationGeometryFollowsItsBehaviour)
     m_control->Update();
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(control->GetIllumination().g, 0.4f);
+    // The control deletes the behaviour it was given (while the counters still live).
+    m_control.reset();
+    EXPECT_EQ(deletions, 1);
 }
 
 TEST(ovDynamicLightingControlPassTest, AttenuationPassesStayWithinTenPasses)
