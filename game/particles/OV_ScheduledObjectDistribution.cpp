@@ -4,15 +4,19 @@
 // set counts and the indices after it are already those of the whole game.
 
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_BurnTeleportIn.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_IndependentPlaquard.h"
+#include "game/effects/OV_LaserImpactFlash.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
 #include "game/effects/OV_PlasmaImpact.h"
 #include "game/effects/OV_ShockwaveRing.h"
+#include "game/effects/OV_SimpleCharacterGlow.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
 #include "game/effects/OV_StaticLightning.h"
@@ -43,7 +47,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 10, nullptr},
     {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 200, nullptr},
     {&ovCheapSlimeCurveObject::CreationMethod, "ovCheapSlimeCurveObject", 20, nullptr},
-    {&Unbuilt<6>, "ovLaserImpactFlash", 10, nullptr},
+    {&ovLaserImpactFlash::CreationMethod, "ovLaserImpactFlash", 10, nullptr},
     {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", 500, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 20, nullptr},
     {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
@@ -53,10 +57,10 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovStaticLightningRaise::CreationMethod, "ovStaticLightningRaise", 10, nullptr},
     {&ovGenericStaticLightning::CreationMethod, "ovGenericStaticLightning", 10, nullptr},
     {&ovShockwaveRing::CreationMethod, "ovShockwaveRing", 10, nullptr},
-    {&Unbuilt<16>, "ovIndependentPlaquard", 50, nullptr},
+    {&ovIndependentPlaquard::CreationMethod, "ovIndependentPlaquard", 50, nullptr},
     {&Unbuilt<17>, "ovCameraShakeControl", 5, nullptr},
-    {&Unbuilt<18>, "ovEnergySuckCharacterGlow", 10, new ovEffectsObjectCreationRule_IsWorld(18, 9)},
-    {&Unbuilt<19>, "ovBurnTeleportIn", 10, nullptr},
+    {&ovEnergySuckCharacterGlow::CreationMethod, "ovEnergySuckCharacterGlow", 10, new ovEffectsObjectCreationRule_IsWorld(18, 9)},
+    {&ovBurnTeleportIn::CreationMethod, "ovBurnTeleportIn", 10, nullptr},
     {&Unbuilt<20>, "ovGenericStreakyCarona", 5, nullptr},
     {&Unbuilt<21>, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovVolumetricSphereGlowFlash::CreationMethod, "ovVolumetricSphereGlowFlash", 5, nullptr},

@@ -10,10 +10,14 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
+#include "game/effects/OV_BurnTeleportIn.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
+#include "game/effects/OV_TeleportInSequence.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/OV_SurfaceParticleSet.h"
+#include "game/particles/OV_SurfaceParticleTestManager.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
@@ -265,6 +269,53 @@ TEST_F(ovCharacterGibTest, ASetWhosePiecesAllFailEndsOnItsNextUpdate)
     EXPECT_TRUE(set->IsActive());
     m_archive->Update();
     EXPECT_FALSE(set->IsActive());
+}
+
+TEST_F(ovCharacterGibTest, ATeleportInSetsOffItsGibsAtOnePointTwoSecondsAndItsBurnSparesTheirParts)
+{
+    LoadPrototype("AnimProto_HoverDroid", {"Thigh"});
+    StartArchive();
+    spSceneNode* body = Character();
+    ASSERT_STREQ(ovCharacterGibSet::GibName(ovCharacterGibSetType_HoverDroid, 0), "Thigh");
+    for (ovCharacterGibSetType gibs : {ovCharacterGibSetType_HoverDroid, ovCharacterGibSetType_Default})
+    {
+        SCOPED_TRACE(gibs);
+        auto* sequence = ovScheduledObjectArchive_FindFreeObject<ovTeleportInSequence>();
+        ASSERT_NE(sequence, nullptr);
+        sequence->Begin(ovTeleportInType_Default, body, mlTransformIdentity,
+                        ovSurfaceParticleTestManager::SurfaceParticleObject_Default, gibs, nullptr);
+        for (int i = 0; i < 9; ++i)
+            sequence->Update();
+        auto* set = ovScheduledObjectArchive_FindFirstObject<ovHoverDroidGibSet>();
+        ASSERT_NE(set, nullptr);
+        EXPECT_FALSE(set->IsActive());
+        sequence->Update();
+        EXPECT_EQ(set->IsActive(), gibs != ovCharacterGibSetType_Default);
+        m_archive->EndAll();
+    }
+
+    // The burn's parts are the sets' nodes: the one a gib flies off as does not burn.
+    ovSurfaceParticleTestManager manager;
+    ovSurfaceParticleSet& root = manager.GetParticleSet(ovSurfaceParticleTestManager::SurfaceParticleObject_Riduri);
+    root.SetSceneNodeName("Body");
+    root.SetIteratorHint(0);
+    root.CreateElements(1);
+    auto* thigh = new ovSurfaceParticleSet;
+    root.AddChild(thigh, false);
+    thigh->SetParent(&root);
+    thigh->SetSceneNodeName("Thigh");
+    thigh->SetIteratorHint(1);
+    thigh->CreateElements(1);
+    for (ovCharacterGibSetType gibs : {ovCharacterGibSetType_HoverDroid, ovCharacterGibSetType_Default})
+    {
+        auto* burn = ovScheduledObjectArchive_FindFreeObject<ovBurnTeleportIn>();
+        ASSERT_NE(burn, nullptr);
+        burn->Begin(ovSurfaceParticleTestManager::SurfaceParticleObject_Riduri, *body, 1.7f, 0.3f, gibs);
+        ASSERT_EQ(burn->GetTransformCount(), 2);
+        EXPECT_TRUE(burn->GetPart(0).m_enabled);
+        EXPECT_EQ(burn->GetPart(1).m_enabled, gibs == ovCharacterGibSetType_Default);
+        burn->End();
+    }
 }
 
 TEST_F(ovCharacterGibTest, ABounceSoundsAtItsImpulseOverFifty)

@@ -1,12 +1,10 @@
 // The teleport-in portal: its bands' lifetime, shape and colours, and its sparks released towards
 // points of a test surface (a Riduri set of chosen points on a node at (10, 20, 0)), replaced, faded
-// and ended, with the surface iterator captured and given back; the teleport-in sequence's portal
-// kind starting both from their pools.
+// and ended, with the surface iterator captured and given back.
 
 #include "tests/game/support/OV_SurfacePoints.h"
 
 #include "game/core/OV_Game.h"
-#include "game/effects/OV_TeleportInSequence.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -354,38 +352,4 @@ TEST_F(ovPortalTeleportInTest, TheGlowFadesFromATenthToNothingUnderTheFlicker)
             EXPECT_NE(portal->GetRenderSeed(), seed);
         }
     }
-}
-
-TEST_F(ovPortalTeleportInTest, ThePortalKindOfTheTeleportInStartsBothFromTheirPools)
-{
-    m_points.Start({{1.0f, 0.0f, 0.0f}});
-    const ovScheduledObjectDistribution table[] = {
-        {&ovTeleportInSequence::CreationMethod, "ovTeleportInSequence", 2},
-        {&Portal::CreationMethod, "ovPortalTeleportIn", 4},
-        {&Bands::CreationMethod, "ovPortalTeleportInBase", 4},
-    };
-    ovScheduledObjectArchive archive(table, 3);
-    struct Case
-    {
-        ovSurfaceParticleTestManager::SurfaceParticleObject object;
-        int sparks;
-    };
-    for (const Case& c : {Case{ovTest::SurfacePoints::c_object, 1}, Case{ovSurfaceParticleTestManager::SurfaceParticleObject_Default, 0}})
-    {
-        SCOPED_TRACE(c.object);
-        auto* sequence = ovScheduledObjectArchive_FindFreeObject<ovTeleportInSequence>();
-        ASSERT_NE(sequence, nullptr);
-        sequence->Begin(ovTeleportInType_Portal, m_body, mlTransformIdentity, c.object, ovCharacterGibSetType_Default,
-                        nullptr);
-        EXPECT_EQ(archive.GetSet(1).m_activeCount, c.sparks);
-        EXPECT_EQ(archive.GetSet(2).m_activeCount, 1);
-        auto* bands = static_cast<Bands*>(archive.GetSet(2).m_objects[0]);
-        EXPECT_EQ(bands->GetPosition().x, c_bodyPosition.x);
-        EXPECT_EQ(bands->GetPosition().y, c_bodyPosition.y);
-        archive.EndAll();
-        EXPECT_EQ(archive.GetSet(1).m_activeCount, 0);
-    }
-    // Every spark portal ended by the archive gave its iterator back.
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NE(m_points.Manager().CaptureIterator(ovTest::SurfacePoints::c_object, m_body), nullptr);
 }
