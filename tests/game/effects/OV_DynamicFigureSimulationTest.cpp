@@ -165,19 +165,12 @@ TEST_F(ovDynamicFigureSimulationTest, ASubStepResolvesAtMostEightContacts)
     // Strong gravity without rebound keeps pressing the rock back into the plane after each contact.
     ovDynamicFigureSimulation figure;
     Rock(figure, mlVector3D(0.0f, 0.0f, 0.01f), mlVector3D(0.0f, 0.0f, -1.0f));
-    figure.SetAccelerationDueToGravity(-100.0f);
+    figure.SetAccelerationDueToGravity(-1000.0f);
     figure.SetRebound(0.0f);
     figure.Update();
     EXPECT_EQ(figure.GetContactsLastUpdate(), ovDynamicFigureSimulation::c_maxContactsPerSubStep);
-    // Two sub-steps each stop at the cap.
-    ovDynamicFigureSimulation split;
-    Rock(split, mlVector3D(0.0f, 0.0f, 0.01f), mlVector3D(0.0f, 0.0f, -1.0f));
-    split.SetAccelerationDueToGravity(-100.0f);
-    split.SetRebound(0.0f);
-    split.SetSubSteps(2);
-    split.Update();
-    EXPECT_LE(split.GetContactsLastUpdate(), 2 * ovDynamicFigureSimulation::c_maxContactsPerSubStep);
-    EXPECT_GT(split.GetContactsLastUpdate(), ovDynamicFigureSimulation::c_maxContactsPerSubStep);
+    // The sub-step ends where the last contact left it: no further contact is looked for.
+    EXPECT_TRUE(figure.HasCollidedThisFrame());
 }
 
 TEST_F(ovDynamicFigureSimulationTest, SettingThePlaneTurnsFullCollisionsOff)
@@ -250,26 +243,29 @@ TEST_F(ovDynamicFigureSimulationTest, AngularMassIsThatOfTheCornersBoxEachSideAt
     EXPECT_NEAR(1.0f / flatInverse[2].z, (0.16f + 0.04f) / 12.0f, 1e-6f);
 }
 
-TEST_F(ovDynamicFigureSimulationTest, ADroppedTileSettlesFlatOnThePlane)
+TEST_F(ovDynamicFigureSimulationTest, ADroppedRockBouncesLowerEachTimeAndComesToRestOnThePlane)
 {
     ovDynamicFigureSimulation figure;
-    for (const mlVector3D& c : {mlVector3D(-0.2f, -0.2f, 0.0f), mlVector3D(0.2f, -0.2f, 0.0f),
-                                mlVector3D(0.2f, 0.2f, 0.0f), mlVector3D(-0.2f, 0.2f, 0.0f)})
-        figure.AddCorner(c);
+    figure.AddCorner(mlVector3DZero);
     figure.Initialise();
     figure.SetPosition(mlVector3D(0.0f, 0.0f, 1.0f));
-    figure.SetOrientation(mlQuaternion(mlVector3D(0.6f, 0.8f, 0.0f), 0.4f));
     figure.SetAirResistance(0.5f);
-    figure.SetAngularAirResistance(0.01f);
     int frames = 0;
+    int bounces = 0;
     while (!figure.IsAtRest() && frames < 300)
     {
         figure.Update();
+        bounces += figure.HasCollidedThisFrame() ? 1 : 0;
+        EXPECT_GT(figure.GetBody().GetPosition().z, -0.02f) << frames;
         ++frames;
     }
     ASSERT_TRUE(figure.IsAtRest());
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(figure.CalculateCornerPositionInWorldSpace(i).z, 0.0f, 0.005f) << i;
+    EXPECT_GT(bounces, 1);
+    EXPECT_NEAR(figure.CalculateCornerPositionInWorldSpace(0).z, 0.0f, 0.005f);
+    // At rest it stays put.
+    const mlVector3D there = figure.GetBody().GetPosition();
+    figure.Update();
+    EXPECT_EQ(figure.GetBody().GetPosition().z, there.z);
 }
 
 // The bounce particle

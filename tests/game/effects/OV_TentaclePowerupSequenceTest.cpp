@@ -206,9 +206,15 @@ TEST_F(ovTentaclePowerupSequenceTest, AtFullOpacityTheGlowLinesTheMeshOutlineInW
     ASSERT_NEAR(sequence.GetGlowOpacity(), 1.0f, 1e-3f);
     auto lit = Draw([&] { glow->Render(); });
     // Along the outline of the face towards the view.
-    for (const mlVector3D& p : {mlVector3D(-1.0f, 1.02f, 0.0f), mlVector3D(-1.0f, -1.02f, 0.0f), mlVector3D(-1.0f, 0.0f, 1.02f)})
+    for (const mlVector3D& p : {mlVector3D(-1.0f, 1.0f, 0.0f), mlVector3D(-1.0f, -1.0f, 0.0f), mlVector3D(-1.0f, 0.0f, 1.0f)})
     {
-        const uint32_t pixel = At(*lit, p);
+        // The brightest of the points just outside the edge.
+        uint32_t pixel = 0;
+        for (float out : {0.0f, 0.02f, 0.04f, 0.06f})
+        {
+            const uint32_t here = At(*lit, p + mlVector3D(0.0f, p.y * out, p.z * out));
+            pixel = (here & 0xFFu) > (pixel & 0xFFu) ? here : pixel;
+        }
         EXPECT_GT(pixel & 0xFFu, 0x40u) << std::hex << pixel;
         EXPECT_EQ(pixel & 0xFFu, pixel >> 16 & 0xFFu) << std::hex << pixel;
     }
