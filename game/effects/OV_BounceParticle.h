@@ -1,6 +1,6 @@
 #pragma once
-// A kinematic particle that bounces on a plane (a casing, a fragment). Its bounce is not built yet:
-// here it only falls under gravity and never reports a bounce.
+// A point mass that falls under a gravity force and bounces off one fixed plane, keeping a fraction of
+// its speed at each bounce (a casing, a streamer drop, a bouncing bolt).
 
 #include "physics/PL_PhysicsKinematicParticle.h"
 
@@ -11,9 +11,13 @@ class ovBounceParticle : public plPhysicsKinematicParticle
 public:
     static constexpr float c_gravity = 9.8f;
 
-    // The plane to bounce on (normal, distance), the rebound and the friction; no bounce reported.
-    void InitialiseBounceParticle(const mlVector4D& plane, float rebound, float friction);
-    // Gravity along -Z for dt seconds, then the step.
+    ovBounceParticle() = default;
+
+    // The plane (unit normal, distance), the gravity factor and the restitution; clears the bounce and
+    // initialises the particle.
+    virtual void InitialiseBounceParticle(const mlVector4D& plane, float gravityFactor, float restitution);
+    // Gravity, the step, and a bounce when the step crosses the plane from above: the reflected overshoot
+    // scaled by the restitution gives the new position and the direction of flight.
     void Tick(float dt) override;
 
     void SetBouncePlane(const mlVector4D& plane) { m_bouncePlane = plane; }
@@ -21,12 +25,12 @@ public:
     // Whether the particle bounced during its last tick.
     bool HasBounced() const { return m_bounced; }
     void SetBounced(bool bounced) { m_bounced = bounced; }
-    float GetRebound() const { return m_rebound; }
-    float GetFriction() const { return m_friction; }
+    float GetGravityFactor() const { return m_gravityFactor; }
+    float GetRestitution() const { return m_restitution; }
 
 private:
-    mlVector4D m_bouncePlane{0.0f, 0.0f, 1.0f, 0.0f};
-    float m_rebound = 0.0f;
-    float m_friction = 0.0f;
+    mlVector4D m_bouncePlane{0.0f, 0.0f, 0.0f, 0.0f};
+    float m_gravityFactor = 0.0f;
+    float m_restitution = 1.0f;
     bool m_bounced = false;
 };

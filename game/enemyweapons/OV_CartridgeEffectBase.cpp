@@ -22,7 +22,7 @@ ovCartridgeEffectBase* ovCartridgeEffectBase::Occur(const mlVector3D& position, 
     if (effect == nullptr)
         return nullptr;
     effect->Begin();
-    effect->m_particle.InitialiseBounceParticle(groundPlane, c_rebound, c_friction);
+    effect->m_particle.InitialiseBounceParticle(groundPlane, c_gravityFactor, c_restitution);
     effect->m_particle.SetPosition(position);
     effect->m_particle.SetVelocity(velocity);
     effect->m_orientation = orientation;

@@ -34,8 +34,8 @@ public:
     };
 
     static constexpr float c_life = 2.0f;
-    static constexpr float c_rebound = 2.0f;
-    static constexpr float c_friction = 0.8f;
+    static constexpr float c_gravityFactor = 2.0f;
+    static constexpr float c_restitution = 0.8f;
 
     ovCartridgeEffectBase() = default;
     ~ovCartridgeEffectBase() override = default;

@@ -3,6 +3,7 @@
 // built yet has a creation method of its own making a plain scheduled object, so that its pool, the
 // set counts and the indices after it are already those of the whole game.
 
+#include "game/effects/OV_AccurateRubble.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
 #include "game/effects/OV_BurnTeleportIn.h"
 #include "game/effects/OV_CharacterGibSet.h"
@@ -14,6 +15,7 @@
 #include "game/effects/OV_LaserImpactFlash.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_MechBossWeaponEffects.h"
 #include "game/effects/OV_PlasmaImpact.h"
 #include "game/effects/OV_ShockwaveRing.h"
 #include "game/effects/OV_SimpleCharacterGlow.h"
@@ -66,9 +68,9 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovVolumetricSphereGlowFlash::CreationMethod, "ovVolumetricSphereGlowFlash", 5, nullptr},
     {&ovPortalTeleportIn::CreationMethod, "ovPortalTeleportIn", 4, nullptr},
     {&ovPortalTeleportInBase::CreationMethod, "ovPortalTeleportInBase", 4, nullptr},
-    {&Unbuilt<25>, "ovAccurateRubbleTile", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<26>, "ovAccurateRubbleRock", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<27>, "ovAccurateRubbleLiftTile", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovAccurateRubbleTile::CreationMethod, "ovAccurateRubbleTile", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovAccurateRubbleRock::CreationMethod, "ovAccurateRubbleRock", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovAccurateRubbleLiftTile::CreationMethod, "ovAccurateRubbleLiftTile", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovRiduriGibSet::CreationMethod, "ovRiduriGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Riduri")},
     {&ovVivizoreGibSet::CreationMethod, "ovVivizoreGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
     {&ovRuvazuvaGibSet::CreationMethod, "ovRuvazuvaGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Ruvazuva")},
@@ -83,14 +85,14 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<40>, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossBeginExplodeShockwave::CreationMethod, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<42>, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<43>, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovSuperCannonEjection::CreationMethod, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovPlasmaLaunchExpandingCircle::CreationMethod, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<44>, "ovConcentratedPlasmaExplosion", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<45>, "ovConcentratedPlasmaExplosionFinalBlast", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<46>, "ovConcentratedPlasmaExplosionEscapingRayOfLight", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<47>, "ovVivizorePowerupSequence", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
     {&ovVivizoreChargeShockwave::CreationMethod, "ovVivizoreChargeShockwave", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
-    {&Unbuilt<49>, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovBouncingMechAutoBlasterProjectile::CreationMethod, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovPlasmaImpact::CreationMethod, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSmallPlasmaExplosionStreakyGlow::CreationMethod, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},

@@ -5,6 +5,8 @@
 #include "game/core/OV_Game.h"
 #include "shell/SH_Random.h"
 
+#include "tests/game/support/OV_FlatGround.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +78,8 @@ TEST_F(ovCartridgeEffectBaseTest, ACasingLivesTwoSecondsOfSteps)
 
 TEST_F(ovCartridgeEffectBaseTest, ItFallsSpinsAndABounceRaisesItsOrientationToTheEighthPower)
 {
+    // The ground at height 0 gives the casing its plane at every step.
+    const ovTest::GroundScene ground;
     m_random.Seed(4);
     ovCartridgeEffectBase* casing = Throw();
     ASSERT_NE(casing, nullptr);
@@ -90,8 +94,11 @@ TEST_F(ovCartridgeEffectBaseTest, ItFallsSpinsAndABounceRaisesItsOrientationToTh
     // Without a bounce only the spin turns it.
     EXPECT_NEAR(casing->GetOrientation().w, spin.w, 1e-6f);
     const mlQuaternion before = casing->GetOrientation();
-    casing->GetParticle().SetBounced(true);
+    // Just above the ground, falling into it within the step.
+    casing->GetParticle().SetPosition(mlVector3D(1.0f, 0.0f, 0.01f));
+    casing->GetParticle().SetVelocity(mlVector3D(1.0f, 0.0f, -3.0f));
     casing->Update();
+    ASSERT_TRUE(casing->GetParticle().HasBounced());
     mlQuaternion expected = before * before;
     expected = expected * expected;
     expected = expected * expected;

@@ -40,16 +40,23 @@ protected:
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_StreamerSplash, count);
         E::Startup();
     }
-    // The streamer bound, its body at the position with the velocity over the floor, bouncing now.
+    // The point moved onto the plane, then 0.01 above it.
+    static mlVector3D JustAbove(const mlVector3D& point, const mlVector4D& plane = mlVector4D(0.0f, 0.0f, 1.0f, 0.0f))
+    {
+        const mlVector3D n(plane.x, plane.y, plane.z);
+        return point - n * (n * point - plane.w - 0.01f);
+    }
+    // The streamer bound, its body at the position with the velocity over the plane.
     ovParticleEmitterStem& Launch(const mlVector3D& position, const mlVector3D& velocity,
                                   const mlVector4D& plane = mlVector4D(0.0f, 0.0f, 1.0f, 0.0f))
     {
         ovParticleEmitterStem& stem = Stem(m_streamer);
         m_streamer.Begin(stem);
-        m_streamer.m_bounce.InitialiseBounceParticle(plane, 0.5f, 0.1f);
+        // No gravity and full restitution: a body just above its plane bounces in the next update
+        // with its velocity reflected.
+        m_streamer.m_bounce.InitialiseBounceParticle(plane, 0.0f, 1.0f);
         m_streamer.m_bounce.SetPosition(position);
         m_streamer.m_bounce.SetVelocity(velocity);
-        m_streamer.m_bounce.SetBounced(true);
         m_streamer.m_framesLeft = 10;
         return stem;
     }
@@ -122,7 +129,7 @@ TEST_F(ovStreamerBehavioursTest, ABounceStartsASplashAlongTheSurfaceHalfAsFastAg
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        ovParticleEmitterStem& stem = Launch(mlVector3D(1.0f, 2.0f, 3.0f), row.velocity, row.plane);
+        ovParticleEmitterStem& stem = Launch(JustAbove(mlVector3D(1.0f, 2.0f, 3.0f), row.plane), row.velocity, row.plane);
         auto* splash =
             static_cast<ovParticleEmitterBehaviour_StreamerSplash*>(E::GetBehaviour(E::EventType_StreamerSplash));
         ASSERT_NE(splash, nullptr);
@@ -153,7 +160,7 @@ TEST_F(ovStreamerBehavioursTest, ABounceStraightIntoTheSurfaceGivesAStillSplash)
 {
     Splashes(1);
     // The step's fall keeps the velocity along the normal.
-    Launch(mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(0.0f, 0.0f, -5.0f));
+    Launch(JustAbove(mlVector3D(0.0f, 0.0f, 1.0f)), mlVector3D(0.0f, 0.0f, -5.0f));
     m_streamer.Update();
     auto* splash = static_cast<ovParticleEmitterBehaviour_StreamerSplash*>(E::GetBehaviour(E::EventType_StreamerSplash));
     EXPECT_EQ(splash, nullptr);
@@ -181,7 +188,7 @@ TEST_F(ovStreamerBehavioursTest, ABounceWithoutAFreeSplashOrStemStartsNothingEls
     {
         SCOPED_TRACE(row.name);
         Splashes(row.pool);
-        ovParticleEmitterStem& stem = Launch(mlVector3D(1.0f, 2.0f, 3.0f), mlVector3D(2.0f, 0.0f, -1.0f));
+        ovParticleEmitterStem& stem = Launch(JustAbove(mlVector3D(1.0f, 2.0f, 3.0f)), mlVector3D(2.0f, 0.0f, -1.0f));
         if (row.busy)
         {
             auto* splash =
