@@ -5,10 +5,17 @@
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 
 #include "game/effects/OV_CharacterGibSet.h"
+#include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_ParticleFunctions.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/OV_TyreFireColours.h"
 
+#include "render/extras/effects/SP_EffectManager.h"
+#include "shell/SH_GameConfig.h"
+
+#include "tests/files/HR_TestFolder.h"
 #include "tests/game/particles/behaviours/OV_SurfaceEffectFixture.h"
+#include "tests/render/scene/SP_MeshTestFixture.h"
 
 namespace
 {
@@ -205,4 +212,87 @@ TEST_F(ovSurfaceBurstBehavioursTest, WithoutAnIteratorTheStemIsSetUpAndEndsAtIts
     }
     for (ovSurfaceParticleIterator* it : all)
         m_points.Manager().ReleaseIterator(it);
+}
+
+namespace
+{
+
+// The geyser on a set whose sub-set "RiduriBlaster" (five units up) is the Riduri gib set's piece: the
+// piece's part model on the host, the model archive and the scheduled objects built, so that the gib
+// set names its piece.
+class ovSurfaceBurstGibTest : public spTest::MeshFixture
+{
+protected:
+    void SetUp() override
+    {
+        spTest::MeshFixture::SetUp();
+        ovGame::SetStepTime(1.0f / 30.0f);
+        spxEffectManager::Startup();
+        m_random.Seed(99);
+        spSceneNode part;
+        part.SetName("RiduriBlaster");
+        Write("host/animation/parts/RiduriBlaster.zip", hrTest::MakeZip({{"RiduriBlaster.sbin", WriteTree(part)}}));
+        static const ovEmitterStemDistribution c_stems[] = {{250, 1, ovParticleEmitterType_Standard, nullptr}};
+        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
+        spxEffectBase::s_isRootLevel = true;
+        m_body = new spSceneNode;
+        m_body->SetName("Riduri");
+        m_body->SetParent(&m_scene);
+        const char* const square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+        const char* const high = "v 0 0 5\nv 1 0 5\nv 1 1 5\nv 0 1 5\nf 1 2 3 4\n";
+        m_points.StartMade({{"Riduri", "", square, 200, true, nullptr},
+                            {"RiduriBlaster", "Riduri", high, 200, true, nullptr},
+                            {"Fulcrum", "Riduri", square, 200, true, nullptr}});
+        m_models = std::make_unique<ovModelArchive>();
+        m_archive = std::make_unique<ovScheduledObjectArchive>();
+    }
+    void TearDown() override
+    {
+        m_archive.reset();
+        m_models.reset();
+        m_stems.reset();
+        spxEffectManager::Startup();
+        spTest::MeshFixture::TearDown();
+    }
+
+    // Particles of the burst launched from the high sub-set.
+    int HighParticles(int32_t gibSetType)
+    {
+        ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne geyser;
+        ovParticleEmitterStem* stem = m_stems->FindStem(geyser.Request());
+        EXPECT_NE(stem, nullptr);
+        geyser.Begin(*stem, ovTest::SurfacePoints::c_object, *m_body, spColor(1.0f, 1.0f, 1.0f, 1.0f), mlVector3DZero,
+                     gibSetType);
+        int high = 0;
+        int live = 0;
+        for (int i = 0; i < stem->GetEnabledParticleCount(); ++i)
+            if (stem->GetParticleArray()[i].m_age < 1.0f)
+            {
+                ++live;
+                high += stem->GetParticleArray()[i].m_position.z > 4.0f ? 1 : 0;
+            }
+        EXPECT_EQ(live, gibSetType == 9 ? 150 : 100);
+        geyser.End();
+        return high;
+    }
+
+    shGameConfig m_config;
+    shRandom m_random;
+    ovTest::SurfacePoints m_points;
+    spScene m_scene;
+    spSceneNode* m_body = nullptr;
+    std::unique_ptr<ovParticleGroupArchive> m_stems;
+    std::unique_ptr<ovModelArchive> m_models;
+    std::unique_ptr<ovScheduledObjectArchive> m_archive;
+};
+
+} // namespace
+
+TEST_F(ovSurfaceBurstGibTest, GibSetTypeNineHidesNothingAndAnotherHidesItsPiecesSubSets)
+{
+    ASSERT_EQ(ovCharacterGibSet::GibCount(ovCharacterGibSetType_Riduri), 1);
+    EXPECT_EQ(HighParticles(ovCharacterGibSetType_Default), 50);
+    EXPECT_EQ(HighParticles(ovCharacterGibSetType_Riduri), 0);
+    // The next capture shows every sub-set again.
+    EXPECT_EQ(HighParticles(ovCharacterGibSetType_Default), 50);
 }
