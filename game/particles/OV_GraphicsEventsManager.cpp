@@ -8,10 +8,12 @@
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
 #include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
+#include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
@@ -24,7 +26,11 @@
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 #include "game/particles/behaviours/OV_StreamerBehaviours.h"
+#include "game/particles/behaviours/OV_SurfaceBurnInBehaviours.h"
+#include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
+#include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
 #include "game/particles/behaviours/OV_TyreFireBehaviours.h"
+#include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
 
 #include "support/KSW_Fatal.h"
 
@@ -101,11 +107,11 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(QueenTentacleEnergySuck), // 57
     BUILT(MatrixSparks), // 58
     BUILT(SmallMatrixSparks), // 59
-    ROW(GeyserGloopExplosionPhaseOne), // 60
-    ROW(GeyserGloopExplosionPhaseOne2), // 61
+    BUILT(GeyserGloopExplosionPhaseOne), // 60
+    BUILT(GeyserGloopExplosionPhaseOne2), // 61
     ROW(BurntCarSmolder), // 62
-    ROW(TurnToDustPhaseThree), // 63
-    ROW(TurnToDustPhaseThreeConstantColor), // 64
+    BUILT(TurnToDustPhaseThree), // 63
+    BUILT(TurnToDustPhaseThreeConstantColor), // 64
     ROW(KelortianBombBallistic), // 65
     ROW(KelortianDirectionalJets), // 66
     ROW(DreppBeamDispersal), // 67
@@ -115,12 +121,12 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(GarbageSpill), // 71
     ROW(WaterJet), // 72
     ROW(WaterSplash), // 73
-    ROW(TurnToGloopPhaseTwo), // 74
-    ROW(SurfaceLiquidBurnIn), // 75
-    ROW(SurfaceLiquidBurnIn2), // 76
+    BUILT(TurnToGloopPhaseTwo), // 74
+    BUILT(SurfaceLiquidBurnIn), // 75
+    BUILT(SurfaceLiquidBurnIn2), // 76
     ROW(QuinAreaEffectBallistic), // 77
     ROW(CylinderSpiral), // 78
-    ROW(RandomTeleportFlicker), // 79
+    BUILT(RandomTeleportFlicker), // 79
     ROW(QuinZidoderWeaponCharge), // 80
     ROW(QuinPlasmaTorchWorldSmolder), // 81
     ROW(QuinPlasmaTorchWorldSmolderTwo), // 82
@@ -148,12 +154,12 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(SpiralAbsorb), // 104
     BUILT(MechSuperCannonSparks), // 105
     ROW(SuperCannonEjectionTrail), // 106
-    ROW(MutantBossDrippingGloop), // 107
+    BUILT(MutantBossDrippingGloop), // 107
     ROW(DogPoopCreatureImpact), // 108
     ROW(CreamCornCreatureImpact), // 109
     ROW(ZivuvodTrail2), // 110
-    ROW(SurfaceParticleCollect), // 111
-    ROW(CharredSurface), // 112
+    BUILT(SurfaceParticleCollect), // 111
+    BUILT(CharredSurface), // 112
     BUILT(AttachedFire), // 113
     ROW(SharkGuyAreaEffectTrail), // 114
     ROW(BrainoidTrail), // 115
@@ -170,16 +176,16 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(FireyCylinderGlow), // 126
     ROW(FireTower), // 127
     ROW(FireTowerTornado), // 128
-    ROW(GloopImpactExplosion), // 129
-    ROW(MediumGloopSurfaceExplosion), // 130
-    ROW(MediumGloopSurfaceExplosion2), // 131
-    ROW(MediumGloopSurfaceExplosion3), // 132
+    BUILT(GloopImpactExplosion), // 129
+    BUILT(MediumGloopSurfaceExplosion), // 130
+    BUILT(MediumGloopSurfaceExplosion2), // 131
+    BUILT(MediumGloopSurfaceExplosion3), // 132
     ROW(MediumGloopExplosionArm), // 133
     ROW(MediumGloopExplosionArm2), // 134
-    ROW(MediumGloopSurfaceExplosion4), // 135
-    ROW(WateryMediumGloopSurfaceExplosion), // 136
-    ROW(WateryMediumGloopSurfaceExplosion2), // 137
-    ROW(WateryMediumGloopSurfaceExplosion3), // 138
+    BUILT(MediumGloopSurfaceExplosion4), // 135
+    BUILT(WateryMediumGloopSurfaceExplosion), // 136
+    BUILT(WateryMediumGloopSurfaceExplosion2), // 137
+    BUILT(WateryMediumGloopSurfaceExplosion3), // 138
     ROW(MutantEyeBeamImpactSparks), // 139
     ROW(MutantEyeBeamImpactRings), // 140
     ROW(GloopySpitOrb), // 141

@@ -8,7 +8,11 @@
 #include "game/particles/OV_SurfaceParticleSet.h"
 #include "game/particles/OV_SurfaceParticleTestManager.h"
 
+#include "tools/OV_SurfaceParticleWriter.h"
+
 #include "animation/BK_AnimationManager.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -56,6 +60,19 @@ public:
             data.m_positions[i] = points[i];
             data.m_colours[i] = 0xFFFFFFFFu;
         }
+        m_manager->Startup();
+        return *m_manager;
+    }
+
+    // A new started manager over the set the set tool builds from the nodes (the root named "Riduri").
+    ovSurfaceParticleTestManager& StartMade(const std::vector<ovSurfaceParticleWriter::Node>& nodes,
+                                            const std::vector<int32_t>& order = {})
+    {
+        m_manager.reset();
+        m_manager = std::make_unique<ovSurfaceParticleTestManager>();
+        kswString error;
+        EXPECT_TRUE(ovSurfaceParticleWriter::Build(nodes, order, m_manager->GetParticleSet(c_object), error))
+            << error.c_str();
         m_manager->Startup();
         return *m_manager;
     }
