@@ -8,6 +8,7 @@
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
 #include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
@@ -24,6 +25,7 @@
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 #include "game/particles/behaviours/OV_StreamerBehaviours.h"
+#include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 #include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
 #include "support/KSW_Fatal.h"
@@ -104,7 +106,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(GeyserGloopExplosionPhaseOne), // 60
     ROW(GeyserGloopExplosionPhaseOne2), // 61
     ROW(BurntCarSmolder), // 62
-    ROW(TurnToDustPhaseThree), // 63
+    BUILT(TurnToDustPhaseThree), // 63
     ROW(TurnToDustPhaseThreeConstantColor), // 64
     ROW(KelortianBombBallistic), // 65
     ROW(KelortianDirectionalJets), // 66
@@ -135,7 +137,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(VerySmallPlasmaExplosionSparks), // 91
     BUILT(SmallPlasmaExplosionSparks), // 92
     ROW(SmallPlasmaExplosionRings), // 93
-    ROW(DamagedWeaponSmoke), // 94
+    BUILT(DamagedWeaponSmoke), // 94
     BUILT(TornadoSwirl), // 95
     ROW(MechBossExplosionSuckIn), // 96
     ROW(HaloParticleExplosion), // 97

@@ -11,6 +11,7 @@
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_MechBossRisingCylinder.h"
 #include "game/effects/OV_PlasmaImpact.h"
 #include "game/effects/OV_ShockwaveRing.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
@@ -77,7 +78,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<37>, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
     {&Unbuilt<38>, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<40>, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovMechBossRisingCylinder::CreationMethod, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossBeginExplodeShockwave::CreationMethod, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<42>, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<43>, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
