@@ -624,3 +624,25 @@ TEST_F(ovAlienExplosionRecipesTest, TheSmallSparkleExplosionSmokesInTheStepPassi
     Started(E::EventType_CircleSmoke)[0]->End();
     sequence.Release(false);
 }
+
+TEST_F(ovAlienExplosionRecipesTest, AReusedSmokeTakesItsFirstVelocityFromItsNewPlace)
+{
+    auto* smoke = static_cast<ovParticleEmitterBehaviour_DamagedWeaponSmoke*>(
+        g_recordedPools[E::EventType_DamagedWeaponSmoke][0]);
+    ovParticleEmitterStem* stem = m_stems->FindStem(smoke->Request());
+    ASSERT_NE(stem, nullptr);
+    // A first use that ends 10 units away.
+    smoke->Begin(*stem, mlVector3D(10.0f, 0.0f, 0.0f), mlVector3DZero);
+    smoke->Update();
+    smoke->SetAttachedObjectPosition(mlVector3D(10.0f, 1.0f, 0.0f));
+    smoke->End();
+    // The next use at (0, 1, 0), still there a step later: no motion, no trailing velocity.
+    stem = m_stems->FindStem(smoke->Request());
+    ASSERT_NE(stem, nullptr);
+    smoke->Begin(*stem, mlVector3D(0.0f, 1.0f, 0.0f), mlVector3D(0.0f, 0.0f, 1.0f));
+    smoke->Update();
+    smoke->SetAttachedObjectPosition(mlVector3D(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(stem->GetReleaseVelocity().MagnitudeSquared(), 0.0f);
+    EXPECT_FLOAT_EQ(smoke->m_drift.z, 2.0f);
+    smoke->End();
+}
