@@ -60,8 +60,9 @@ void ovParticleEmitterBehaviour_DamagedWeaponSmoke::Begin(ovParticleEmitterStem&
     stem.SetDisabled(false);
     m_velocityFactor = -0.1f;
     stem.SetPosition(position);
-    // The trail starts at the position: a reused smoke would otherwise take its first velocity from
-    // where its previous use ended.
+    // The trail starts still at the position: a reused smoke or stem would otherwise trail from where
+    // its previous use ended.
+    stem.SetReleaseVelocity(mlVector3DZero);
     m_objectPosition = position;
     m_previousPosition = position;
     m_lastMoveTime = m_time;
