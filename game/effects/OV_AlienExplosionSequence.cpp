@@ -116,7 +116,7 @@ void ovAlienExplosionSequence::Begin(ovAlienExplosionType type, spSceneNode* nod
             KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
         player->PlayVoice(static_cast<ovSoundList::soundIDlist>(sound), m_position, c_soundPriority);
     }
-    // The type's effects belong to its recipe.
+    BeginRecipe();
 }
 
 float ovAlienExplosionSequence::Duration() const
@@ -145,7 +145,7 @@ void ovAlienExplosionSequence::Update()
     if (m_finished)
         return;
     m_elapsedTime += ovGame::GetStepTime();
-    // The type's step work (its recipe) runs here, before the duration is tested.
+    UpdateRecipe();
     if (m_elapsedTime > Duration())
     {
         if (m_releaseRequested)

@@ -78,8 +78,29 @@ public:
     const spColor& GetBaseColor() const { return m_baseColor; }
     // The smoke the sequence follows (type 8), owned by the graphics-events manager.
     void SetSmokeBehaviour(ovParticleEmitterBehaviour* smoke) { m_smokeBehaviour = smoke; }
+    ovParticleEmitterBehaviour* GetSmokeBehaviour() const { return m_smokeBehaviour; }
+    float GetCylinderTimer() const { return m_cylinderTimer; }
+
+    // The four fixed points the Mech boss's final explosion may cut the camera to.
+    static const mlVector3D c_cameraCutPoints[4];
+    // The point of the four looking most along the view direction at the centre: checking the second,
+    // third and fourth in turn, the first whose dot product beats each of the other three; else the first.
+    static int32_t ChooseCameraCutPoint(const mlVector3D& centre, const mlVector3D& viewDirection);
 
 private:
+    // The type's start (OV_AlienExplosionRecipes.cpp).
+    void BeginRecipe();
+    // The type's work of one step, before the duration is tested.
+    void UpdateRecipe();
+    // Type 8: follows the node with the smoke.
+    void UpdateWeaponSmoke();
+    // Type 7: the staged Mech boss explosion.
+    void UpdateMechBossExplosion();
+    // Sprays the strands of types 0, 3 and 6 for one step.
+    void SprayStrands();
+    // Captures a sprite and starts the flash on it at the point; nothing without a sprite.
+    static void StartFlash(ovSpriteBehaviour_GenericFlash& flash, const mlVector3D& point);
+
     float m_elapsedTime = 0.0f;
     spSceneNode* m_node = nullptr;
     mlTransform m_transform;

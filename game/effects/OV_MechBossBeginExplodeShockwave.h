@@ -24,6 +24,7 @@ public:
     void Update() override;
 
     float GetAge() const { return m_age; }
+    void SetAge(float age) { m_age = age; }
 
 private:
     std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> m_ownBlock;

@@ -365,10 +365,10 @@ void ovParticleEmitterBehaviour_TornadoSwirl::Begin(ovParticleEmitterStem& stem,
     m_duration = 3.0f;
     m_swirlRadius = radius;
     m_releaseCounter = 0;
-    // The first columns lie on the previous use's segment (the origin for a new instance).
-    DrawColumns();
     m_columnStart = position;
     m_columnEnd = position;
+    // The first columns stand at the position until the first regrouping.
+    DrawColumns();
     m_regroupAfter = 20;
     stem.SetParameter(0, mlVector4D(c_mlTwoPi, 0.0f, 0.0f, 0.0f));
 }

@@ -147,7 +147,7 @@ public:
     void Release(ParticleBase& particle, const mlTransform* toWorld, int index) override;
     void Tick(float dt, int first, int last, float lifeRate, ParticleBase* particles) override;
 
-    // Binds and shows the stem at the position; the first columns lie on the previous use's segment.
+    // Binds and shows the stem at the position; the first columns stand at the position.
     void Begin(ovParticleEmitterStem& stem, const mlVector3D& position, float radius);
 
     float m_elapsed = 0.0f;

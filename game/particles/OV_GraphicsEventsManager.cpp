@@ -9,6 +9,7 @@
 #include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
+#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
@@ -141,7 +142,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(VerySmallPlasmaExplosionSparks), // 91
     BUILT(SmallPlasmaExplosionSparks), // 92
     ROW(SmallPlasmaExplosionRings), // 93
-    ROW(DamagedWeaponSmoke), // 94
+    BUILT(DamagedWeaponSmoke), // 94
     BUILT(TornadoSwirl), // 95
     ROW(MechBossExplosionSuckIn), // 96
     ROW(HaloParticleExplosion), // 97

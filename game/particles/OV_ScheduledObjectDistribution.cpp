@@ -15,6 +15,7 @@
 #include "game/effects/OV_LaserImpactFlash.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_MechBossRisingCylinder.h"
 #include "game/effects/OV_MechBossWeaponEffects.h"
 #include "game/effects/OV_PlasmaImpact.h"
 #include "game/effects/OV_ShockwaveRing.h"
@@ -83,7 +84,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<37>, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
     {&Unbuilt<38>, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<40>, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovMechBossRisingCylinder::CreationMethod, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossBeginExplodeShockwave::CreationMethod, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSuperCannonEjection::CreationMethod, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovPlasmaLaunchExpandingCircle::CreationMethod, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},

@@ -291,9 +291,13 @@ TEST_F(ovGenericBehavioursTest, TheTornadoRegroupsAtThe22ndReleaseThenEvery21st)
 {
     ovParticleEmitterBehaviour_TornadoSwirl tornado;
     ovParticleEmitterStem& stem = Stem(tornado);
-    // The first use draws its columns between the origin and the origin.
+    // Every first column stands at the position.
     tornado.Begin(stem, mlVector3D(5, 5, 0), 2.0f);
-    EXPECT_EQ(tornado.m_columnCentres[0].x, 0.0f);
+    for (const mlVector3D& centre : tornado.m_columnCentres)
+    {
+        EXPECT_EQ(centre.x, 5.0f);
+        EXPECT_EQ(centre.y, 5.0f);
+    }
     EXPECT_EQ(tornado.m_columnStart.x, 5.0f);
     EXPECT_EQ(stem.Parameter(0).x, 6.2831855f);
     std::vector<int> regroups;

@@ -1,0 +1,139 @@
+// library: orv_game
+// Ten gloop-burst death explosions (type 0) at once on the console device: each iteration ends the
+// archive's objects, begins ten explosions on ten bodies standing in a row (each throws the Mech's
+// two gib pieces and sprays its first two strands), then steps the archive once (the strands thrown
+// so far move, the gibs fly) and draws it. Against a 33.3 ms frame it should stay under 5 ms.
+
+#include "bench/BENCH_EffectView.h"
+
+#include "game/core/OV_CollisionManager.h"
+#include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_CharacterGibSet.h"
+#include "game/effects/OV_CheapSlimeCurveObject.h"
+#include "game/effects/OV_SlimeCurveSimulation.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/materials/OV_RenderStateBlockArchive.h"
+#include "game/sound/OV_SoundNode.h"
+#include "game/sound/OV_SoundSystem3.h"
+
+#include "animation/BK_AnimationManager.h"
+#include "animation/BK_AnimationActor.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/lib/IOP_SoundDriver.h"
+#include "render/scene/SP_MeshSurface.h"
+#include "shell/SH_GameConfig.h"
+#include "support/KSW_Platform.h"
+#include "support/KSW_Trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int c_explosions = 10;
+
+const char c_soundList[] = "~SoundList\n{\n"
+                           "1\n~GoopExplode\n{\nMinDist:        \t1\nVolume:         \t1\n"
+                           "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"goop\"\n}\n}\n";
+
+// The sound system over a list of the explosion's sound, from a folder of its own.
+struct SoundBed
+{
+    std::string folder;
+
+    SoundBed()
+    {
+        char path[] = "/tmp/orv-bench-explosions-XXXXXX";
+        if (mkdtemp(path) == nullptr)
+            std::abort();
+        folder = path;
+        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
+        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
+        std::fclose(file);
+        hostSettings settings = hostSettings::Current();
+        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
+        hostSettings::Set(settings);
+        g_kswUseFinalMedia = false;
+        kswSetTraceMask(0);
+        iopSoundDriver::GetInstance()->Reset();
+        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
+        ovSoundSystem3::Startup(60.0f);
+        ovSoundSystem3::PostStartup();
+        iopSoundDriver::GetInstance()->SetTracing(false);
+        ovSoundSystem3::CreateMicrophone(nullptr, 0);
+        ovSoundNode::SetMasterSfxVolume(1.0f);
+    }
+    ~SoundBed()
+    {
+        ovSoundSystem3::Shutdown();
+        iopSoundDriver::GetInstance()->Reset();
+        std::remove((folder + "/soundlst.txt").c_str());
+        rmdir(folder.c_str());
+    }
+    SoundBed(const SoundBed&) = delete;
+    SoundBed& operator=(const SoundBed&) = delete;
+};
+
+void BM_TenGloopBurstsStep(benchmark::State& state)
+{
+    shGameConfig config;
+    SoundBed sound;
+    benchEffectView view(mlVector3D(-12.0f, 0.0f, 2.0f), true);
+    plCollisionManager::CreateMaterial(ovCollisionEntity::c_strCharacterGib);
+    bkAnimationManager::Startup();
+    auto* mech = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
+    mech->SetName("AnimProto_Mech");
+    for (const char* piece : {"LArmPiece", "RArmPiece"})
+    {
+        auto* surface = new spMeshSurface;
+        surface->SetName(piece);
+        surface->SetParent(mech);
+    }
+    bkAnimationManager::AddPrototype(mech);
+    {
+        const ovScheduledObjectDistribution table[] = {
+            {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", c_explosions, nullptr},
+            {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 200, nullptr},
+            {&ovCheapSlimeCurveObject::CreationMethod, "ovCheapSlimeCurveObject", 20, nullptr},
+            {&ovMechGibSet::CreationMethod, "ovMechGibSet", c_explosions, nullptr}};
+        ovScheduledObjectArchive archive(table, static_cast<int32_t>(std::size(table)));
+        ovRenderStateBlockArchive blocks;
+        spSceneNode* bodies[c_explosions];
+        for (int i = 0; i < c_explosions; ++i)
+        {
+            bodies[i] = new spSceneNode;
+            bodies[i]->SetParent(&view.GetScene());
+            bodies[i]->SetPosition(mlVector3D(0.0f, -4.5f + static_cast<float>(i), 0.0f));
+            auto* fulcrum = new spSceneNode;
+            fulcrum->SetName("Fulcrum");
+            fulcrum->SetParent(bodies[i]);
+            fulcrum->SetPosition(mlVector3D(0.0f, 0.0f, 1.0f));
+        }
+        int strands = 0;
+        view.Run(state,
+                 [&]
+                 {
+                     archive.EndAll();
+                     for (spSceneNode* body : bodies)
+                         if (auto* sequence = ovScheduledObjectArchive_FindFreeObject<ovAlienExplosionSequence>())
+                             sequence->Begin(static_cast<ovAlienExplosionType>(0), body, mlTransformIdentity,
+                                             ovSurfaceParticleTestManager::SurfaceParticleObject_Default,
+                                             static_cast<ovCharacterGibSetType>(7), nullptr,
+                                             ovAlienExplosionSequence::s_defaultBaseColor);
+                     archive.Update();
+                     strands = ovSlimeCurveSimulation::s_activeCount;
+                     archive.Render();
+                 });
+        state.counters["strands"] = strands;
+        archive.EndAll();
+    }
+    delete mech;
+    bkAnimationManager::Shutdown();
+}
+BENCHMARK(BM_TenGloopBurstsStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
