@@ -6,15 +6,13 @@
 // rubble again every two seconds of steps, outside the timing.
 
 #include "bench/BENCH_EffectView.h"
+#include "bench/BENCH_Terrain.h"
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_AccurateRubble.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
-#include "physics/PL_CollisionSceneFaceData.h"
-#include "physics/PL_CollisionSceneGrid.h"
-#include "physics/PL_CollisionSceneGridBuilder.h"
 #include "shell/SH_Random.h"
 
 #include <benchmark/benchmark.h>
@@ -28,45 +26,6 @@ namespace
 
 constexpr int c_pool = 40;
 constexpr int c_restartSteps = 60;
-constexpr int c_terrainSize = 181;
-
-float RubbleTerrainHeight(float x, float y)
-{
-    return 0.5f * std::sin(x * 0.7f) * std::cos(y * 0.9f);
-}
-
-void BuildRubbleTerrain()
-{
-    const int k = c_terrainSize;
-    plCollisionSceneGridBuilder cells(mlVector3DZero, 1.0f, k / 8 + 1, k / 8 + 1, 8);
-    std::vector<plCollisionFace> faces;
-    faces.reserve(static_cast<size_t>(2 * k * k));
-    const auto at = [](int x, int y)
-    {
-        return mlVector3D(static_cast<float>(x), static_cast<float>(y),
-                          RubbleTerrainHeight(static_cast<float>(x), static_cast<float>(y)));
-    };
-    for (int j = 0; j < k; ++j)
-    {
-        for (int i = 0; i < k; ++i)
-        {
-            const mlVector3D triangles[2][3] = {{at(i, j), at(i + 1, j), at(i, j + 1)},
-                                                {at(i + 1, j + 1), at(i, j + 1), at(i + 1, j)}};
-            for (const auto& t : triangles)
-            {
-                plCollisionFace face;
-                face.SetCorners(t[0], t[1], t[2], false, 0);
-                cells.AddElement(static_cast<int>(faces.size()), static_cast<float>(i), static_cast<float>(j),
-                                 static_cast<float>(i) + 0.999f, static_cast<float>(j) + 0.999f);
-                faces.push_back(face);
-            }
-        }
-    }
-    plCollisionSceneGrid grid;
-    cells.Build(grid);
-    static_cast<plCollisionSceneFaceData*>(plCollisionScene::GetFaceData())
-        ->Build(faces.data(), static_cast<int>(faces.size()), grid);
-}
 
 // Ends everything, throws 40 tiles and 40 rocks from five points and lifts 40 tiles round a sixth.
 void ThrowRubble(ovScheduledObjectArchive& archive)
@@ -121,7 +80,7 @@ void BM_RubbleTilesFullCollisions(benchmark::State& state)
     ovGame::SetStepTime(1.0f / 30.0f);
     plCollisionManager::Startup(64, 256, 64, 16);
     plCollisionScene::Startup();
-    BuildRubbleTerrain();
+    benchBuildTerrain();
     {
         std::vector<std::unique_ptr<ovAccurateRubbleTile>> tiles;
         for (int n = 0; n < c_pool; ++n)
