@@ -6,6 +6,7 @@
 
 #include "bench/BENCH_EffectView.h"
 #include "bench/BENCH_LiveParticles.h"
+#include "bench/BENCH_SurfaceSet.h"
 
 #include "game/core/OV_Game.h"
 #include "game/particles/OV_EffectsManager.h"
@@ -33,7 +34,7 @@ namespace
 {
 
 using Object = ovSurfaceParticleTestManager::SurfaceParticleObject;
-constexpr Object c_object = ovSurfaceParticleTestManager::SurfaceParticleObject_Riduri;
+constexpr Object c_object = benchSurfaceSet::c_object;
 constexpr int c_points = 2000;
 
 // The creature "Riduri" at the origin, 10 units ahead of the camera, its set a 2 x 2 patch of points facing the camera, the stems
@@ -53,29 +54,6 @@ struct SurfaceScene
             {250, 1, ovParticleEmitterType_Standard, nullptr},  {300, 1, ovParticleEmitterType_Standard, nullptr},
             {1000, 1, ovParticleEmitterType_Standard, nullptr}, {150, 1, ovParticleEmitterType_Rotate, nullptr}};
         stems = std::make_unique<ovParticleGroupArchive>(c_stems, 6);
-        bkAnimationManager::Startup();
-        prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
-        prototype->SetName("AnimProto_Riduri");
-        bkAnimationManager::AddPrototype(prototype);
-        manager = std::make_unique<ovSurfaceParticleTestManager>();
-        ovSurfaceParticleSet& set = manager->GetParticleSet(c_object);
-        set.SetSceneNodeName("Riduri");
-        set.SetIteratorHint(0);
-        set.CreateElements(1);
-        ovSurfaceParticleElement& element = set.GetSurfaceElement(0);
-        element.m_count = 1;
-        element.m_data.resize(1);
-        ovSurfacePositionData& data = element.GetSurfaceParticleData(0);
-        data.CreateArray(c_points, true);
-        for (int i = 0; i < c_points; ++i)
-        {
-            const float a = static_cast<float>(i % 50) / 25.0f - 1.0f;
-            const float b = static_cast<float>(i / 50) / 20.0f - 1.0f;
-            data.m_positions[static_cast<size_t>(i)] = mlVector3D(0.0f, a, b);
-            data.m_normals[static_cast<size_t>(i)] = mlVector3D(-1.0f, 0.0f, 0.0f);
-            data.m_colours[static_cast<size_t>(i)] = 0xFF60A040u;
-        }
-        manager->Startup();
         body = new spSceneNode;
         body->SetName("Riduri");
         body->SetParent(&scene);
@@ -89,9 +67,6 @@ struct SurfaceScene
         gloop.End();
         skin.End();
         jets.End();
-        manager.reset();
-        bkAnimationManager::Shutdown();
-        delete prototype;
         stems.reset();
         group.reset();
         spxEffectManager::Startup();
@@ -137,10 +112,9 @@ struct SurfaceScene
 
     shGameConfig config;
     shRandom random;
+    benchSurfaceSet points{c_points};
     spScene scene;
     spSceneNode* body = nullptr;
-    bkAnimationPrototype* prototype = nullptr;
-    std::unique_ptr<ovSurfaceParticleTestManager> manager;
     std::unique_ptr<ovWorldSpaceEffectGroup> group;
     std::unique_ptr<ovParticleGroupArchive> stems;
     ovParticleEmitterBehaviour_SurfaceLiquidBurnIn burnIn;

@@ -217,3 +217,26 @@ void ovUpwardsRubbleExplosion(const mlVector3D& position)
         rock->SetAge(0.0f);
     }
 }
+
+void ovStartRubbleLift(const mlVector3D& position)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        for (int j = 0; j < 20; ++j)
+        {
+            if (!(RubbleDraw() < 0.35f))
+                continue;
+            const int dj = 10 - j;
+            const int di = 10 - i;
+            const float d = static_cast<float>(dj * dj + di * di) + (-15.0f + 30.0f * RubbleDraw());
+            if (!(d > 25.0f && d < 100.0f))
+                continue;
+            auto* tile = ovScheduledObjectArchive_FindFreeObject<ovAccurateRubbleLiftTile>();
+            if (tile == nullptr)
+                continue;
+            const mlVector3D place(position.x - 0.8f * static_cast<float>(j - 10),
+                                   position.y - 0.8f * static_cast<float>(i - 10), 0.0f);
+            tile->Begin(place, mlQuaternionIdentity, place);
+        }
+    }
+}

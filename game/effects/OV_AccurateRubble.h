@@ -102,3 +102,7 @@ private:
 // Nine tiles on a 3 × 3 grid from the position and twenty rocks from the position itself, thrown
 // upwards; fewer when their pools run short.
 void ovUpwardsRubbleExplosion(const mlVector3D& position);
+
+// A ragged ring of lift tiles on the ground 4 to 8 units about the position (cells 0.8 apart, about a
+// third of them taken); a busy pool skips a tile.
+void ovStartRubbleLift(const mlVector3D& position);

@@ -10,18 +10,25 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_View.h"
+#include "game/effects/OV_AccurateRubble.h"
+#include "game/effects/OV_CameraShakeControl.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
+#include "game/effects/OV_ConcentratedPlasmaExplosion.h"
 #include "game/effects/OV_GenericExplosionSparkle.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_MechBossCylinderGlow.h"
 #include "game/effects/OV_MechBossRisingCylinder.h"
+#include "game/effects/OV_MechBossStreakyGlow.h"
 #include "game/effects/OV_OrientedDecalSet.h"
 #include "game/effects/OV_ShockwaveRing.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/effects/OV_ZuvizInRuinedMesh.h"
+#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/particles/OV_GenericBehaviours.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
@@ -30,9 +37,12 @@
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 #include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
+#include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
+#include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
+#include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
 
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneUtil.h"
@@ -46,6 +56,7 @@
 #include "support/UT_HermiteSegment.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -56,7 +67,11 @@ using Events = ovGraphicsEventsManager;
 // The scene-node flag bit the cull traversal requires.
 constexpr uint32_t c_recipeCullFlag = 0x2u;
 const mlVector3D c_recipeXAxis(1.0f, 0.0f, 0.0f);
+const mlVector3D c_recipeYAxis(0.0f, 1.0f, 0.0f);
 const mlVector3D c_recipeZAxis(0.0f, 0.0f, 1.0f);
+// The Mech's final shake over 9 s.
+const float c_recipeShake[] = {0.0f, 0.0f, 0.125f, 0.35f, 0.35f, 0.75f, 0.9f, 1.0f,
+                               1.0f, 1.0f, 1.0f,   1.0f,  0.3f,  0.0f,  0.0f};
 
 // A draw in [0, 1]; 0 without the game's sequence.
 float U()
@@ -70,11 +85,7 @@ float U()
 template <typename T, typename... Args>
 T* StartBehaviour(Events::EventType id, Args&&... args)
 {
-    ovParticleEmitterStem* stem = nullptr;
-    T* behaviour = ovTakeBehaviourAndStem<T>(id, stem);
-    if (behaviour != nullptr)
-        behaviour->Begin(*stem, std::forward<Args>(args)...);
-    return behaviour;
+    return ovStartBehaviour<T>(id, std::forward<Args>(args)...);
 }
 
 // A free object of the class begun with the arguments; null when none is free.
@@ -105,12 +116,16 @@ mlVector3D CameraPosition()
     return camera != nullptr ? spSceneUtil::GetWorldSpacePosition(camera) : mlVector3DZero;
 }
 
+mlQuaternion CameraOrientation()
+{
+    spSceneNode* camera = CameraNode();
+    return camera != nullptr ? spSceneUtil::GetWorldSpaceOrientation(camera) : mlQuaternionIdentity;
+}
+
 // Cameras look along their x axis.
 mlVector3D ViewDirection()
 {
-    spSceneNode* camera = CameraNode();
-    return camera != nullptr ? spSceneUtil::GetWorldSpaceOrientation(camera).TransformVector(c_recipeXAxis)
-                             : c_recipeXAxis;
+    return CameraOrientation().TransformVector(c_recipeXAxis);
 }
 
 // k times the unit vector from the camera to the point, flattened (not normalised again).
@@ -121,6 +136,12 @@ mlVector3D AwayFromCamera(const mlVector3D& point, float k)
     d = d * k;
     d.z = 0.0f;
     return d;
+}
+
+spColor WithAlpha(spColor colour, float alpha)
+{
+    colour.a = alpha;
+    return colour;
 }
 
 mlVector3D Normalised(mlVector3D v)
@@ -253,10 +274,27 @@ void ovAlienExplosionSequence::BeginRecipe()
             m_surfaceAnimation->StartFade(duration, 0);
     };
 
+    const bool onSet = NamesSet(m_surfaceObject) && m_node != nullptr;
     switch (static_cast<int32_t>(m_type))
     {
     case 0:
     case 6:
+        if (onSet)
+        {
+            const mlVector3D view = ViewDirection();
+            StartBehaviour<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
+                Events::EventType_GeyserGloopExplosionPhaseOne, m_surfaceObject, *m_node,
+                WithAlpha(m_baseColor, 0.6f), view, ovCharacterGibSetType_Default);
+            if (auto* second = StartBehaviour<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
+                    Events::EventType_GeyserGloopExplosionPhaseOne2, m_surfaceObject, *m_node,
+                    WithAlpha(m_baseColor, 0.275f), view, ovCharacterGibSetType_Default))
+            {
+                ovParticleEmitterStem* stem = second->GetStem();
+                stem->SetParticleLife(1.7f);
+                stem->SetRadius(0.5f);
+                stem->SetRadiusDelta(0.25f);
+            }
+        }
         gibs(ovCharacterGibOccurance_Burst, P, 300.0f, AwayFromCamera(P, 6.0f), mlVector3DZero);
         if (m_surfaceAnimation != nullptr)
             Hide(m_surfaceAnimation);
@@ -265,6 +303,15 @@ void ovAlienExplosionSequence::BeginRecipe()
         m_position = m_transform.GetTranslation();
         break;
     case 5:
+        if (onSet)
+        {
+            StartBehaviour<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
+                Events::EventType_GeyserGloopExplosionPhaseOne, m_surfaceObject, *m_node,
+                WithAlpha(m_baseColor, 0.125f), mlVector3DZero, ovCharacterGibSetType_Default);
+            StartBehaviour<ovParticleEmitterBehaviour_TurnToGloopPhaseTwo>(
+                Events::EventType_TurnToGloopPhaseTwo, m_surfaceObject, *m_node,
+                WithAlpha(m_baseColor, 0.5f));
+        }
         gibs(ovCharacterGibOccurance_Burst, P, 300.0f, AwayFromCamera(P, 6.0f), mlVector3DZero);
         if (m_surfaceAnimation != nullptr)
             m_surfaceAnimation->StartFade(1.0f, 0.1f, 1.8f, ovCharacterSurfacePropertiesAnimation::FadeTo_StraightAlpha,
@@ -292,6 +339,14 @@ void ovAlienExplosionSequence::BeginRecipe()
     case 10:
     {
         const mlVector3D Q = P + mlVector3D(0.0f, 0.0f, 1.0f);
+        StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion>(
+            Events::EventType_MediumGloopSurfaceExplosion, m_surfaceObject, m_node, nullptr, m_baseColor);
+        StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion2>(
+            Events::EventType_MediumGloopSurfaceExplosion2, Q, m_baseColor);
+        StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion3>(
+            Events::EventType_MediumGloopSurfaceExplosion3, Q);
+        StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion4>(
+            Events::EventType_MediumGloopSurfaceExplosion4, Q, m_baseColor);
         StartPooled<ovGenericStreakyGlow>(Q, spColor(1.0f, 1.0f, 1.0f, 0.35f), spColor(1.0f, 1.0f, 1.0f, 0.0f), 0.5f,
                                           2.6f, 1.0f, 0.04f, 0.01f);
         StartFlash(m_flash3, Q);
@@ -300,9 +355,35 @@ void ovAlienExplosionSequence::BeginRecipe()
         break;
     }
     case 11:
+    {
+        const mlQuaternion camera = CameraOrientation();
+        float a = (20.0f + 30.0f * U()) * c_mlDegreesToRadians;
+        if (U() < 0.5f)
+            a = -a;
+        mlVector3D W = utRotatedVectorOnBasisAxes(a, camera.TransformVector(c_recipeXAxis),
+                                                  camera.TransformVector(c_recipeYAxis));
+        W.z = 0.0f;
+        W.NormaliseSafe();
+        StartBehaviour<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion>(
+            Events::EventType_WateryMediumGloopSurfaceExplosion, m_surfaceObject, m_node, nullptr,
+            m_baseColor, W);
+        if (auto* second = StartBehaviour<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion>(
+                Events::EventType_WateryMediumGloopSurfaceExplosion2, m_surfaceObject, m_node, nullptr,
+                m_baseColor, W))
+        {
+            ovParticleEmitterStem* stem = second->GetStem();
+            stem->SetRadius(0.2f);
+            stem->SetRadiusDelta(0.1f);
+            stem->SetParameter(0, mlVector4D(4.141593f, 0.0f, 0.0f, 0.0f));
+            stem->SetColorFunction(ovParticleColorFunction_UsePadFadeAlpha2);
+        }
+        StartBehaviour<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion3>(
+            Events::EventType_WateryMediumGloopSurfaceExplosion3, P + mlVector3D(0.0f, 0.0f, 1.25f),
+            m_baseColor, W);
         gibs(ovCharacterGibOccurance_Burst, P, 300.0f, AwayFromCamera(P, 6.0f), mlVector3DZero);
         Hide(m_node);
         break;
+    }
     case 1:
     {
         const mlVector3D Q = m_transform.TransformPoint(P);
@@ -328,6 +409,9 @@ void ovAlienExplosionSequence::BeginRecipe()
     case 2:
     {
         const mlVector3D Q = P + mlVector3D(0.0f, 0.0f, 1.85f);
+        StartPooled<ovGenericStreakyCarona>(Q, spColor(1.0f, 0.57f, 0.4f, 0.25f),
+                                            spColor(1.0f, 0.57f, 0.4f, 0.0f), 0.2f, 3.5f, 2.0f, 0.0f, 0.0f,
+                                            mlVector3DZero, 1.0f);
         gibs(ovCharacterGibOccurance_Burst, Q, 50.0f, AwayFromCamera(P, 10.0f), mlVector3DZero);
         Hide(m_node);
         break;
@@ -372,6 +456,8 @@ void ovAlienExplosionSequence::BeginRecipe()
         StartPooled<ovVolumetricSphereGlowExplosion>(P + mlVector3D(0.0f, 0.0f, 2.0f), 1.0f);
         for (int i = 0; i < 2; ++i)
             StartBehaviour<ovParticleEmitterBehaviour_TornadoSwirl>(Events::EventType_TornadoSwirl, P, 7.5f);
+        StartPooled<ovCameraShakeControl>(9.0f, c_recipeShake, static_cast<int32_t>(std::size(c_recipeShake)),
+                                          g_ovCameraShakeControlTraits_Default);
 
         const mlVector3D& point = c_cameraCutPoints[ChooseCameraCutPoint(P, ViewDirection())];
         const mlVector3D d = P - point;
@@ -556,6 +642,9 @@ void ovAlienExplosionSequence::UpdateMechBossExplosion()
     if (t > 2.8f && !m_glowsStarted)
     {
         m_glowsStarted = true;
+        StartPooled<ovMechBossCylinderGlow>(P);
+        StartPooled<ovMechBossStreakyGlow>(P);
+        ovStartRubbleLift(P);
         // The suck-in is a tornado swirl of its own pool.
         if (auto* suckIn = StartBehaviour<ovParticleEmitterBehaviour_TornadoSwirl>(
                 Events::EventType_MechBossExplosionSuckIn, P, 10.0f))
@@ -573,7 +662,10 @@ void ovAlienExplosionSequence::UpdateMechBossExplosion()
         ovCharacterGibSet::Occur(m_gibSetType, ovCharacterGibOccurance_FloatAway, m_node, P, 0.0f, mlVector3DZero, P);
     }
     if (t > 5.3f && !m_plasmaStarted)
+    {
         m_plasmaStarted = true;
+        StartPooled<ovConcentratedPlasmaExplosion>(P + mlVector3D(0.0f, 0.0f, 7.0f), 1.0f);
+    }
     if (t > 0.4f && t < 5.25f)
     {
         m_cylinderTimer += ovGame::GetStepTime();
@@ -584,7 +676,10 @@ void ovAlienExplosionSequence::UpdateMechBossExplosion()
         }
     }
     if (t > 6.0f && !m_ruinedMeshStarted)
+    {
         m_ruinedMeshStarted = true;
+        StartPooled<ovZuvizInRuinedMesh>(P + mlVector3D(0.0f, 0.0f, 30.0f), m_transform.GetRotation());
+    }
     if (t > 8.3f)
     {
         if (ovView* view = FirstView())

@@ -13,8 +13,12 @@
 #include "game/effects/OV_StaticLightning.h"
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
+#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/materials/OV_TextureSource.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_PortalRingBehaviour.h"
+#include "game/particles/behaviours/OV_SurfaceBurnInBehaviours.h"
 #include "game/player/OV_AfterImageArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
@@ -121,6 +125,11 @@ void ovTeleportInSequence::Begin(ovTeleportInType type, spSceneNode* body, const
         if (surfaceObject != ovSurfaceParticleTestManager::SurfaceParticleObject_Default &&
             surfaceObject != ovSurfaceParticleTestManager::SurfaceParticleObject_None)
         {
+            if (auto* burnIn = ovStartBehaviour<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn>(
+                    ovGraphicsEventsManager::EventType_SurfaceLiquidBurnIn, surfaceObject, *body,
+                    static_cast<int32_t>(gibSet)))
+                ovStartBehaviour<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn2>(
+                    ovGraphicsEventsManager::EventType_SurfaceLiquidBurnIn2, *burnIn);
             if (auto* burn = ovScheduledObjectArchive_FindFreeObject<ovBurnTeleportIn>())
                 burn->Begin(surfaceObject, *body, 1.7f, 0.3f, gibSet);
             PlaySound(ovSoundList::Teleport_No_Gun);
@@ -215,7 +224,12 @@ void ovTeleportInSequence::Update()
         }
         return;
     case ovTeleportInType_Portal:
-        if (t > 1.5f)
+        if (t <= 1.5f)
+        {
+            if (body && Uniform() < 0.06666667f)
+                PortalRing(false);
+        }
+        else
         {
             if (body)
                 ArrivalBurst();
@@ -318,11 +332,32 @@ void ovTeleportInSequence::ArrivalBurst()
     PlaySound(ovSoundList::Teleport_Flash);
     const mlVector3D centre = spSceneUtil::GetWorldSpacePosition(m_node);
     const mlVector3D raised = centre + mlVector3D(0.0f, 0.0f, 1.1f);
+    if (auto* corona = ovScheduledObjectArchive_FindFreeObject<ovGenericStreakyCarona>())
+        corona->Begin(raised, spColor(1.0f, 1.0f, 1.0f, 0.2f), spColor(1.0f, 1.0f, 1.0f, 0.0f), 0.3f, 4.0f,
+                      2.0f, 0.0f, 0.0f, mlVector3DZero, 0.5f);
     if (auto* column = ovScheduledObjectArchive_FindFreeObject<ovGlowingCylinderFlash>())
         column->Begin(centre, 4.25f, 0.35f, 0x30AF7FFFu, 0x00AF7FFFu);
+    for (int i = 0; i < 3; ++i)
+        PortalRing(true);
     if (ovSpriteArchive* sprites = ovSpriteArchive::GetInstance())
     {
         if (ovSprite* sprite = sprites->CaptureSprite())
             m_lensFlare.Begin(*sprite, raised, 1.0f);
     }
+}
+
+void ovTeleportInSequence::PortalRing(bool big)
+{
+    const spSceneDisplay* display = GameDisplay();
+    const spSceneNode* camera = display != nullptr ? display->GetCamera() : nullptr;
+    const mlQuaternion orientation =
+        camera != nullptr ? spSceneUtil::GetWorldSpaceOrientation(camera) : mlQuaternionIdentity;
+    const float x = -0.75f + 1.5f * Uniform();
+    const float y = -0.75f + 1.5f * Uniform();
+    const float z = -0.75f + 1.5f * Uniform();
+    mlVector3D axis = orientation.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)) + mlVector3D(x, y, z);
+    axis.NormaliseSafe();
+    const mlVector3D centre = spSceneUtil::GetWorldSpacePosition(m_node) + mlVector3D(0.0f, 0.0f, 1.1f);
+    ovStartBehaviour<ovParticleEmitterBehaviour_PortalTeleportInRing>(
+        ovGraphicsEventsManager::EventType_PortalTeleportInRing, centre, axis, big);
 }

@@ -70,8 +70,11 @@ private:
     void BeginPortal(spSceneNode& body, ovSurfaceParticleTestManager::SurfaceParticleObject surfaceObject);
     // Kind 0 after the gibs: rings over the body and the frame pinch, at progress p.
     void RingsAndPinch(float progress);
-    // Kind 3's arrival: flash, column of light and lens flare; the body shown.
+    // Kind 3's arrival: flash, corona, column of light, three big rings and lens flare; the body shown.
     void ArrivalBurst();
+    // Kind 3's portal ring (graphics event 196), big or small, 1.1 above the body across the view
+    // with a random tilt.
+    void PortalRing(bool big);
     // The sphere glow flash 1.5 above the start position.
     void SphereFlash();
     void PlaySound(int32_t sound) const;

@@ -1,5 +1,7 @@
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 
+#include "game/core/OV_Game.h"
+
 #include "shell/SH_Random.h"
 
 void ovDezevFireyProjectileSphericalParticles::Begin(const mlVector3D& position)
@@ -12,6 +14,11 @@ void ovDezevFireyProjectileCentre::Begin(const mlVector3D& position)
 {
     ovScheduledObject::Begin();
     m_position = position;
+}
+
+ovScheduledObject* ovGenericStreakyCarona::CreationMethod()
+{
+    return new ovGenericStreakyCarona;
 }
 
 void ovGenericStreakyCarona::Begin(const mlVector3D& position, const spColor& startColor, const spColor& endColor,
@@ -29,8 +36,16 @@ void ovGenericStreakyCarona::Begin(const mlVector3D& position, const spColor& st
     m_streakB = streakB;
     m_offset = offset;
     m_last = last;
+    m_age = 0.0f;
     if (shRandom* random = shRandom::GetInstance())
         m_seed = random->GetIntegerBelow(shRandom::s_maxPlusOne);
+}
+
+void ovGenericStreakyCarona::Update()
+{
+    m_age += ovGame::GetStepTime();
+    if (!(m_age <= m_duration))
+        End();
 }
 
 ovKickScheduledObject::ovKickScheduledObject(ovScheduledObject& object) : m_object(object)

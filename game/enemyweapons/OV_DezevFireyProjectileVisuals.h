@@ -40,16 +40,25 @@ class ovGenericStreakyCarona : public ovScheduledObject
 {
 public:
     ovGenericStreakyCarona() = default;
+    // One idle corona; the archive fills its pool with these.
+    static ovScheduledObject* CreationMethod();
+
     // Over the duration the colour runs from start to end and the size likewise; a seed is drawn from
     // the game's sequence.
     void Begin(const mlVector3D& position, const spColor& startColor, const spColor& endColor, float duration,
                float startSize, float endSize, float streakA, float streakB, const mlVector3D& offset,
                float last);
+    // Ages by the step; ends once past the duration (its drawing is not built yet).
+    void Update() override;
 
     const mlVector3D& GetPosition() const { return m_position; }
     const spColor& GetStartColor() const { return m_startColor; }
+    const spColor& GetEndColor() const { return m_endColor; }
     float GetDuration() const { return m_duration; }
     float GetStartSize() const { return m_startSize; }
+    float GetEndSize() const { return m_endSize; }
+    float GetLast() const { return m_last; }
+    float GetAge() const { return m_age; }
 
 private:
     mlVector3D m_position{0.0f, 0.0f, 0.0f};
@@ -63,6 +72,7 @@ private:
     mlVector3D m_offset{0.0f, 0.0f, 0.0f};
     float m_last = 0.0f;
     uint32_t m_seed = 0;
+    float m_age = 0.0f;
 };
 
 // A scene node standing for a scheduled object: the scene's update and render reach it.

@@ -19,6 +19,7 @@
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
+#include "game/particles/behaviours/OV_PortalRingBehaviour.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
 #include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
@@ -244,7 +245,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(ElectricalDestructionSparks), // 193
     ROW(ElectricalDestructionSparksArm), // 194
     ROW(ElectricalDestructionSparksArm2), // 195
-    ROW(PortalTeleportInRing), // 196
+    BUILT(PortalTeleportInRing), // 196
     ROW(FlameJetHuggerQueenCarpetFire2), // 197
     ROW(FlameJetHuggerQueenCarpetFire3), // 198
     ROW(QueenTentacleImpactSparks), // 199

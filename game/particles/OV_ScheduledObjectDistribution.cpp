@@ -6,8 +6,10 @@
 #include "game/effects/OV_AccurateRubble.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
 #include "game/effects/OV_BurnTeleportIn.h"
+#include "game/effects/OV_CameraShakeControl.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CheapSlimeCurveObject.h"
+#include "game/effects/OV_ConcentratedPlasmaExplosion.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
@@ -15,7 +17,9 @@
 #include "game/effects/OV_LaserImpactFlash.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_MechBossCylinderGlow.h"
 #include "game/effects/OV_MechBossRisingCylinder.h"
+#include "game/effects/OV_MechBossStreakyGlow.h"
 #include "game/effects/OV_MechBossWeaponEffects.h"
 #include "game/effects/OV_PlasmaImpact.h"
 #include "game/effects/OV_ShockwaveRing.h"
@@ -28,6 +32,8 @@
 #include "game/effects/OV_VivizoreChargeShockwave.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/effects/OV_ZuvizInRuinedMesh.h"
+#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -61,10 +67,10 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovGenericStaticLightning::CreationMethod, "ovGenericStaticLightning", 10, nullptr},
     {&ovShockwaveRing::CreationMethod, "ovShockwaveRing", 10, nullptr},
     {&ovIndependentPlaquard::CreationMethod, "ovIndependentPlaquard", 50, nullptr},
-    {&Unbuilt<17>, "ovCameraShakeControl", 5, nullptr},
+    {&ovCameraShakeControl::CreationMethod, "ovCameraShakeControl", 5, nullptr},
     {&ovEnergySuckCharacterGlow::CreationMethod, "ovEnergySuckCharacterGlow", 10, new ovEffectsObjectCreationRule_IsWorld(18, 9)},
     {&ovBurnTeleportIn::CreationMethod, "ovBurnTeleportIn", 10, nullptr},
-    {&Unbuilt<20>, "ovGenericStreakyCarona", 5, nullptr},
+    {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 5, nullptr},
     {&Unbuilt<21>, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovVolumetricSphereGlowFlash::CreationMethod, "ovVolumetricSphereGlowFlash", 5, nullptr},
     {&ovPortalTeleportIn::CreationMethod, "ovPortalTeleportIn", 4, nullptr},
@@ -82,13 +88,13 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovMechGibSet::CreationMethod, "ovMechGibSet", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovHoverDroidGibSet::CreationMethod, "ovHoverDroidGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_HoverDroid")},
     {&Unbuilt<37>, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
-    {&Unbuilt<38>, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<39>, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovMechBossCylinderGlow::CreationMethod, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
+    {&ovMechBossStreakyGlow::CreationMethod, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossRisingCylinder::CreationMethod, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossBeginExplodeShockwave::CreationMethod, "ovMechBossBeginExplodeShockwave", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSuperCannonEjection::CreationMethod, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovPlasmaLaunchExpandingCircle::CreationMethod, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
-    {&Unbuilt<44>, "ovConcentratedPlasmaExplosion", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovConcentratedPlasmaExplosion::CreationMethod, "ovConcentratedPlasmaExplosion", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<45>, "ovConcentratedPlasmaExplosionFinalBlast", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<46>, "ovConcentratedPlasmaExplosionEscapingRayOfLight", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<47>, "ovVivizorePowerupSequence", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
@@ -98,7 +104,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovSmallPlasmaExplosionStreakyGlow::CreationMethod, "ovSmallPlasmaExplosionStreakyGlow", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&ovVolumetricSphereGlowExplosion::CreationMethod, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<54>, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovZuvizInRuinedMesh::CreationMethod, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
     {&Unbuilt<56>, "ovBoilerExplosionSequence", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
     {&Unbuilt<57>, "ovFireTower", 2, new ovEffectsObjectCreationRule_IsWorld(13, 27)},

@@ -9,6 +9,7 @@
 #include "support/ML_Vector.h"
 
 #include <cstdint>
+#include <utility>
 
 class spTexture;
 
@@ -44,4 +45,16 @@ T* ovTakeBehaviourAndStem(ovGraphicsEventsManager::EventType id, ovParticleEmitt
         return nullptr;
     stem = ovParticleGroupArchive::s_instance->FindStem(behaviour->Request());
     return stem != nullptr ? behaviour : nullptr;
+}
+
+// A behaviour of the id begun (its class's Begin) on a stem for its request, with the arguments after
+// the stem; null, nothing started, when either is missing.
+template <typename T, typename... Args>
+T* ovStartBehaviour(ovGraphicsEventsManager::EventType id, Args&&... args)
+{
+    ovParticleEmitterStem* stem = nullptr;
+    T* behaviour = ovTakeBehaviourAndStem<T>(id, stem);
+    if (behaviour != nullptr)
+        behaviour->Begin(*stem, std::forward<Args>(args)...);
+    return behaviour;
 }

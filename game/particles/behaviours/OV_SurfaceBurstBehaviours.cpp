@@ -1,6 +1,7 @@
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 
 #include "game/core/OV_Game.h"
+#include "game/effects/OV_AttachedSurfaceParticles.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/OV_ParticleTickFunctions.h"
@@ -233,10 +234,10 @@ mlVector3D ovParticleEmitterBehaviour_MutantBossDrippingGloop::InitialVelocityFo
            carried;
 }
 
-void ovParticleEmitterBehaviour_MutantBossDrippingGloop::Begin(
-    ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object, spSceneNode& node,
-    const mlTransform* transforms, const mlTransform* previousTransforms, int32_t transformCount,
-    const spColor& colour)
+template <typename SetTransforms>
+void ovParticleEmitterBehaviour_MutantBossDrippingGloop::BeginDrips(
+    ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object,
+    spSceneNode& node, const spColor& colour, SetTransforms setTransforms)
 {
     m_scaledColor[0] = 0.4f * colour.a * 255.0f;
     m_scaledColor[1] = colour.r * 255.0f;
@@ -245,12 +246,7 @@ void ovParticleEmitterBehaviour_MutantBossDrippingGloop::Begin(
     ovParticleEmitterBehaviour::Begin(stem);
     if (ovSurfaceParticleIterator* iterator = ovCaptureSurfaceIterator(object, &node))
     {
-        if (transforms != nullptr && previousTransforms != nullptr)
-            for (int32_t i = 0; i < transformCount; ++i)
-            {
-                iterator->SetLocalToWorld(transforms[i], i);
-                iterator->SetPreviousLocalToWorld(previousTransforms[i], i);
-            }
+        setTransforms(*iterator);
         iterator->Begin();
         iterator->BuildLocalToWorldTransform(false);
         const float stepsPerSecond = ovSimulationStepsPerSecond();
@@ -262,4 +258,38 @@ void ovParticleEmitterBehaviour_MutantBossDrippingGloop::Begin(
     }
     SetUpBurstStem(stem, 1.0f, 0.4f, 0.5f, spColor(colour.r, colour.g, colour.b, 0.4f * colour.a), m_texture,
                    ovParticleColorFunction_UsePadFadeAlpha2);
+}
+
+void ovParticleEmitterBehaviour_MutantBossDrippingGloop::Begin(
+    ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object,
+    spSceneNode& node, const mlTransform* transforms, const mlTransform* previousTransforms,
+    int32_t transformCount, const spColor& colour)
+{
+    BeginDrips(stem, object, node, colour,
+               [&](ovSurfaceParticleIterator& iterator)
+               {
+                   if (transforms != nullptr && previousTransforms != nullptr)
+                       for (int32_t i = 0; i < transformCount; ++i)
+                       {
+                           iterator.SetLocalToWorld(transforms[i], i);
+                           iterator.SetPreviousLocalToWorld(previousTransforms[i], i);
+                       }
+               });
+}
+
+void ovParticleEmitterBehaviour_MutantBossDrippingGloop::Begin(
+    ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object,
+    spSceneNode& node, const ovAttachedSurfaceParticles* carrier, const spColor& colour)
+{
+    BeginDrips(stem, object, node, colour,
+               [carrier](ovSurfaceParticleIterator& iterator)
+               {
+                   if (carrier == nullptr)
+                       return;
+                   for (int i = 0; i < carrier->GetTransformCount(); ++i)
+                   {
+                       iterator.SetLocalToWorld(carrier->GetCurrentTransform(i), i);
+                       iterator.SetPreviousLocalToWorld(carrier->GetPreviousTransform(i), i);
+                   }
+               });
 }

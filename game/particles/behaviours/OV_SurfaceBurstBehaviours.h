@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class ovAttachedSurfaceParticles;
 class spSceneNode;
 class spTexture;
 
@@ -173,6 +174,9 @@ public:
     void Begin(ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object,
                spSceneNode& node, const mlTransform* transforms, const mlTransform* previousTransforms,
                int32_t transformCount, const spColor& colour);
+    // The same, the body's transforms those the attached surface particles follow (none when null).
+    void Begin(ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object,
+               spSceneNode& node, const ovAttachedSurfaceParticles* carrier, const spColor& colour);
 
     spTexture* m_texture = nullptr;
     float m_scaledColor[4] = {255.0f, 255.0f, 255.0f, 255.0f}; // alpha, red, green, blue
@@ -181,4 +185,10 @@ public:
     float m_dropSpeed = 1.0f;
     float m_surfaceVelocityFactor = 0.15f;
     float m_surfaceSpeedLimit = 60.0f;
+
+private:
+    // The drips, setTransforms(iterator) placing the body's transforms before the walk.
+    template <typename SetTransforms>
+    void BeginDrips(ovParticleEmitterStem& stem, ovSurfaceParticleTestManager::SurfaceParticleObject object,
+                    spSceneNode& node, const spColor& colour, SetTransforms setTransforms);
 };

@@ -1,5 +1,6 @@
 // Rubble tiles, rocks and lift tiles in pools of the scheduled-object archive: how many an explosion
-// throws, the push each tile gets, their lives, and the lift tile's corners, pull and launch.
+// throws, the push each tile gets, their lives, the lift tile's corners, pull and launch, and the ring
+// of lift tiles.
 
 #include "game/effects/OV_AccurateRubble.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -221,5 +223,49 @@ TEST_F(ovAccurateRubbleTest, AfterFourAndAHalfSecondsTheTileIsFlungOnceAndFalls)
     if (!figure.HasCollidedThisFrame())
     {
         EXPECT_NEAR(v2.z, v1.z - 9.8f / 30.0f, 1e-4f);
+    }
+}
+
+TEST_F(ovAccurateRubbleTest, TheLiftThrowsARaggedRingOfTilesOnTheGroundAroundThePoint)
+{
+    for (int pool : {40, 5})
+    {
+        SCOPED_TRACE(pool);
+        Pools(0, 0, pool);
+        const mlVector3D c(3.0f, 4.0f, 3.0f);
+        // The cells drawn, a third of them, within the jittered ring; each tile begun draws its four pulls.
+        shRandomGenerator g = Copy();
+        std::vector<mlVector3D> expected;
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 20; ++j)
+            {
+                if (!(R(g) < 0.35f))
+                    continue;
+                const float d =
+                    static_cast<float>((10 - j) * (10 - j) + (10 - i) * (10 - i)) + (-15.0f + 30.0f * R(g));
+                if (!(d > 25.0f && d < 100.0f) || static_cast<int>(expected.size()) == pool)
+                    continue;
+                expected.emplace_back(c.x - 0.8f * static_cast<float>(j - 10),
+                                      c.y - 0.8f * static_cast<float>(i - 10), 0.0f);
+                for (int k = 0; k < 4; ++k)
+                    R(g);
+            }
+        ovStartRubbleLift(c);
+        ASSERT_EQ(m_objects->GetSet(2).m_activeCount, static_cast<int>(expected.size()));
+        EXPECT_EQ(expected.size(), static_cast<size_t>(pool));
+        for (size_t n = 0; n < expected.size(); ++n)
+        {
+            const auto& tile = Object<ovAccurateRubbleLiftTile>(2, static_cast<int>(n));
+            EXPECT_EQ(tile.GetLiftCentre().x, expected[n].x) << n;
+            EXPECT_EQ(tile.GetLiftCentre().y, expected[n].y) << n;
+            EXPECT_EQ(tile.GetLiftCentre().z, 0.0f) << n;
+            // Raised 0.1 off the ground, never on the centre's own cell.
+            EXPECT_NEAR(tile.GetLiftFigure().GetBody().GetPosition().z, 0.1f, 1e-6f) << n;
+            const float distance = std::hypot(expected[n].x - c.x, expected[n].y - c.y);
+            EXPECT_GT(distance, 2.0f) << n;
+            EXPECT_LT(distance, 9.0f) << n;
+        }
+        EXPECT_EQ(State(), g.GetState());
+        m_objects.reset();
     }
 }

@@ -4,26 +4,43 @@
 // every size the recipes ask for and the strands' pool; the sound system plays the explosions.
 
 #include "tests/game/sound/OV_SoundFixture.h"
+#include "tests/game/support/OV_FlatGround.h"
+#include "tests/game/support/OV_RecordedBehaviourPools.h"
 #include "tests/game/support/OV_SurfacePoints.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
+#include "game/core/OV_LevelDetails.h"
+#include "game/core/OV_LevelModel.h"
+#include "game/effects/OV_AccurateRubble.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_CameraShakeControl.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
+#include "game/effects/OV_ConcentratedPlasmaExplosion.h"
 #include "game/effects/OV_GenericExplosionSparkle.h"
+#include "game/effects/OV_GenericStreakyGlow.h"
+#include "game/effects/OV_MechBossCylinderGlow.h"
 #include "game/effects/OV_MechBossRisingCylinder.h"
+#include "game/effects/OV_MechBossStreakyGlow.h"
+#include "game/effects/OV_OrientedDecalSet.h"
 #include "game/effects/OV_ShockwaveRing.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
+#include "game/effects/OV_ZuvizInRuinedMesh.h"
+#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
+#include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
+#include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
+#include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -37,9 +54,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -49,19 +68,8 @@ using E = ovGraphicsEventsManager;
 constexpr uint32_t c_shownBit = 0x2;
 constexpr int32_t c_mechGibs = 7;
 
-// The behaviours each recorded pool was built with, by id.
-std::map<int32_t, std::vector<ovParticleEmitterBehaviour*>> g_recordedPools;
-
-template <typename T>
-ovParticleEmitterBehaviour** RecordedPool(E::EventType id)
-{
-    ovParticleEmitterBehaviour** pool = ovBuildBehaviourPool<T>(id);
-    std::vector<ovParticleEmitterBehaviour*>& recorded = g_recordedPools[id];
-    recorded.clear();
-    for (int32_t i = 0; pool != nullptr && i < ovGraphicsEventCount(id); ++i)
-        recorded.push_back(pool[i]);
-    return pool;
-}
+using ovTest::g_recordedPools;
+using ovTest::RecordRow;
 
 class ovAlienExplosionRecipesTest : public ovSoundTest::Fixture
 {
@@ -96,36 +104,52 @@ protected:
         bkAnimationManager::AddPrototype(m_mech);
 
         ovDependancyManager::Startup();
-        const struct
-        {
-            E::EventType id;
-            int32_t count;
-        } counts[] = {{E::EventType_CircleSmoke, 2},          {E::EventType_InitialSparkySpray, 1},
-                      {E::EventType_BigSparkySpray, 1},       {E::EventType_TurnToDustPhaseThree, 1},
-                      {E::EventType_SmallPlasmaExplosionSparks, 2}, {E::EventType_DamagedWeaponSmoke, 1},
-                      {E::EventType_TornadoSwirl, 2},         {E::EventType_AttachedFire, 3}};
-        for (const auto& c : counts)
-            ovDependancyManager::Instance()->ReserveEventEffects(c.id, c.count);
         for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
             m_table[i] = E::GetGameTable()[i];
-        m_table[E::EventType_CircleSmoke].m_builder = &RecordedPool<ovParticleEmitterBehaviour_CircleSmoke>;
-        m_table[E::EventType_InitialSparkySpray].m_builder =
-            &RecordedPool<ovParticleEmitterBehaviour_InitialSparkySpray>;
-        m_table[E::EventType_BigSparkySpray].m_builder = &RecordedPool<ovParticleEmitterBehaviour_BigSparkySpray>;
-        m_table[E::EventType_TurnToDustPhaseThree].m_builder =
-            &RecordedPool<ovParticleEmitterBehaviour_TurnToDustPhaseThree>;
-        m_table[E::EventType_SmallPlasmaExplosionSparks].m_builder =
-            &RecordedPool<ovParticleEmitterBehaviour_SmallPlasmaExplosionSparks>;
-        m_table[E::EventType_DamagedWeaponSmoke].m_builder =
-            &RecordedPool<ovParticleEmitterBehaviour_DamagedWeaponSmoke>;
-        m_table[E::EventType_TornadoSwirl].m_builder = &RecordedPool<ovParticleEmitterBehaviour_TornadoSwirl>;
-        m_table[E::EventType_AttachedFire].m_builder = &RecordedPool<ovParticleEmitterBehaviour_AttachedFire>;
+        RecordRow<ovParticleEmitterBehaviour_CircleSmoke>(m_table, E::EventType_CircleSmoke, 2);
+        RecordRow<ovParticleEmitterBehaviour_InitialSparkySpray>(m_table, E::EventType_InitialSparkySpray, 1);
+        RecordRow<ovParticleEmitterBehaviour_BigSparkySpray>(m_table, E::EventType_BigSparkySpray, 1);
+        RecordRow<ovParticleEmitterBehaviour_TurnToDustPhaseThree>(m_table, E::EventType_TurnToDustPhaseThree,
+                                                                   1);
+        RecordRow<ovParticleEmitterBehaviour_SmallPlasmaExplosionSparks>(
+            m_table, E::EventType_SmallPlasmaExplosionSparks, 2);
+        RecordRow<ovParticleEmitterBehaviour_DamagedWeaponSmoke>(m_table, E::EventType_DamagedWeaponSmoke, 1);
+        RecordRow<ovParticleEmitterBehaviour_TornadoSwirl>(m_table, E::EventType_TornadoSwirl, 2);
+        RecordRow<ovParticleEmitterBehaviour_TornadoSwirl>(m_table, E::EventType_MechBossExplosionSuckIn, 1);
+        RecordRow<ovParticleEmitterBehaviour_AttachedFire>(m_table, E::EventType_AttachedFire, 3);
+        // The surface bursts.
+        RecordRow<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
+            m_table, E::EventType_GeyserGloopExplosionPhaseOne, 1);
+        RecordRow<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne2>(
+            m_table, E::EventType_GeyserGloopExplosionPhaseOne2, 1);
+        RecordRow<ovParticleEmitterBehaviour_TurnToGloopPhaseTwo>(m_table, E::EventType_TurnToGloopPhaseTwo,
+                                                                  1);
+        RecordRow<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion>(
+            m_table, E::EventType_MediumGloopSurfaceExplosion, 1);
+        RecordRow<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion2>(
+            m_table, E::EventType_MediumGloopSurfaceExplosion2, 1);
+        RecordRow<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion3>(
+            m_table, E::EventType_MediumGloopSurfaceExplosion3, 1);
+        RecordRow<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion4>(
+            m_table, E::EventType_MediumGloopSurfaceExplosion4, 1);
+        RecordRow<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion>(
+            m_table, E::EventType_WateryMediumGloopSurfaceExplosion, 1);
+        RecordRow<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion2>(
+            m_table, E::EventType_WateryMediumGloopSurfaceExplosion2, 1);
+        RecordRow<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion3>(
+            m_table, E::EventType_WateryMediumGloopSurfaceExplosion3, 1);
         E::Startup(m_table);
 
         static const ovEmitterStemDistribution c_stems[] = {
-            {1000, 1, ovParticleEmitterType_Standard, nullptr}, {300, 3, ovParticleEmitterType_Standard, nullptr},
-            {250, 2, ovParticleEmitterType_Standard, nullptr},  {200, 2, ovParticleEmitterType_Standard, nullptr},
-            {100, 4, ovParticleEmitterType_Standard, nullptr},  {50, 4, ovParticleEmitterType_Standard, nullptr}};
+            {1000, 1, ovParticleEmitterType_Standard, nullptr},
+            {500, 1, ovParticleEmitterType_Standard, nullptr},
+            {300, 3, ovParticleEmitterType_Standard, nullptr},
+            {250, 3, ovParticleEmitterType_Standard, nullptr},
+            {200, 2, ovParticleEmitterType_Standard, nullptr},
+            {100, 6, ovParticleEmitterType_Standard, nullptr},
+            {50, 4, ovParticleEmitterType_Standard, nullptr},
+            {150, 1, ovParticleEmitterType_Rotate, nullptr},
+            {250, 1, ovParticleEmitterType_Rotate, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
 
         const ovScheduledObjectDistribution table[] = {
@@ -133,11 +157,23 @@ protected:
             {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 64, nullptr},
             {&ovMechGibSet::CreationMethod, "ovMechGibSet", 1, nullptr},
             {&ovMechBossRisingCylinder::CreationMethod, "ovMechBossRisingCylinder", 40, nullptr},
-            {&ovShockwaveRing::CreationMethod, "ovShockwaveRing", 3, nullptr}};
+            {&ovShockwaveRing::CreationMethod, "ovShockwaveRing", 3, nullptr},
+            {&ovGenericStreakyGlow::CreationMethod, "ovGenericStreakyGlow", 1, nullptr},
+            {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 1, nullptr},
+            {&ovCameraShakeControl::CreationMethod, "ovCameraShakeControl", 1, nullptr},
+            {&ovMechBossCylinderGlow::CreationMethod, "ovMechBossCylinderGlow", 1, nullptr},
+            {&ovMechBossStreakyGlow::CreationMethod, "ovMechBossStreakyGlow", 1, nullptr},
+            {&ovConcentratedPlasmaExplosion::CreationMethod, "ovConcentratedPlasmaExplosion", 1, nullptr},
+            {&ovZuvizInRuinedMesh::CreationMethod, "ovZuvizInRuinedMesh", 1, nullptr},
+            {&ovAccurateRubbleLiftTile::CreationMethod, "ovAccurateRubbleLiftTile", 40, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
     }
     void TearDown() override
     {
+        for (auto& [id, pool] : g_recordedPools)
+            for (ovParticleEmitterBehaviour* behaviour : pool)
+                if (behaviour->CheckActive())
+                    behaviour->End();
         m_archive.reset();
         m_stems.reset();
         E::Shutdown();
@@ -216,11 +252,7 @@ protected:
     }
     static std::vector<ovParticleEmitterBehaviour*> Started(E::EventType id)
     {
-        std::vector<ovParticleEmitterBehaviour*> started;
-        for (ovParticleEmitterBehaviour* behaviour : g_recordedPools[id])
-            if (behaviour->CheckActive())
-                started.push_back(behaviour);
-        return started;
+        return ovTest::StartedBehaviours(id);
     }
     static bool GibsThrown()
     {
@@ -330,9 +362,139 @@ TEST_F(ovAlienExplosionRecipesTest, ABurstWithoutASetStillThrowsGibsAndHidesTheB
         // 0 and 6 hide the surface animation, the others the body.
         const spSceneNode& hidden = type == 0 || type == 6 ? static_cast<spSceneNode&>(*m_surface) : body;
         EXPECT_FALSE(hidden.HasAttribute(c_shownBit));
-        EXPECT_EQ(Started(E::EventType_TurnToDustPhaseThree).size(), 0u);
+        for (E::EventType id : {E::EventType_TurnToDustPhaseThree, E::EventType_GeyserGloopExplosionPhaseOne,
+                                E::EventType_GeyserGloopExplosionPhaseOne2, E::EventType_TurnToGloopPhaseTwo})
+            EXPECT_EQ(Started(id).size(), 0u) << id;
         m_archive->EndAll();
     }
+}
+
+TEST_F(ovAlienExplosionRecipesTest, GloopBurstsStartTheirSurfaceEffectsOnTheCreaturesSet)
+{
+    std::vector<mlVector3D> points;
+    for (int i = 0; i < 40; ++i)
+        points.emplace_back(0.1f * static_cast<float>(i), 0.0f, 1.0f);
+    m_points->Start(points);
+    using Geyser = ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne;
+    const E::EventType ids[] = {E::EventType_GeyserGloopExplosionPhaseOne,
+                                E::EventType_GeyserGloopExplosionPhaseOne2,
+                                E::EventType_TurnToGloopPhaseTwo,
+                                E::EventType_MediumGloopSurfaceExplosion,
+                                E::EventType_MediumGloopSurfaceExplosion2,
+                                E::EventType_MediumGloopSurfaceExplosion3,
+                                E::EventType_MediumGloopSurfaceExplosion4,
+                                E::EventType_WateryMediumGloopSurfaceExplosion,
+                                E::EventType_WateryMediumGloopSurfaceExplosion2,
+                                E::EventType_WateryMediumGloopSurfaceExplosion3};
+    const struct
+    {
+        int type;
+        std::vector<E::EventType> started;
+    } cases[] = {
+        {0, {E::EventType_GeyserGloopExplosionPhaseOne, E::EventType_GeyserGloopExplosionPhaseOne2}},
+        {6, {E::EventType_GeyserGloopExplosionPhaseOne, E::EventType_GeyserGloopExplosionPhaseOne2}},
+        {5, {E::EventType_GeyserGloopExplosionPhaseOne, E::EventType_TurnToGloopPhaseTwo}},
+        {10,
+         {E::EventType_MediumGloopSurfaceExplosion, E::EventType_MediumGloopSurfaceExplosion2,
+          E::EventType_MediumGloopSurfaceExplosion3, E::EventType_MediumGloopSurfaceExplosion4}},
+        {11,
+         {E::EventType_WateryMediumGloopSurfaceExplosion, E::EventType_WateryMediumGloopSurfaceExplosion2,
+          E::EventType_WateryMediumGloopSurfaceExplosion3}},
+    };
+    const spColor& G = ovAlienExplosionSequence::s_defaultBaseColor;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        Begin(c.type, &Creature(), ovTest::SurfacePoints::c_object);
+        for (E::EventType id : ids)
+        {
+            const bool expected = std::find(c.started.begin(), c.started.end(), id) != c.started.end();
+            EXPECT_EQ(Started(id).size(), expected ? 1u : 0u) << id;
+        }
+        EXPECT_TRUE(GibsThrown());
+        const auto stem = [](E::EventType id) -> const ovParticleEmitterStem&
+        { return *Started(id)[0]->GetStem(); };
+        const auto padAlpha = [](E::EventType id)
+        { return static_cast<float>(static_cast<const Geyser*>(Started(id)[0])->m_padColors[0] >> 24); };
+        switch (c.type)
+        {
+        case 0:
+        case 6:
+        {
+            // G at alpha 0.6 and 0.275, carrying the view direction (x without a camera).
+            EXPECT_NEAR(padAlpha(E::EventType_GeyserGloopExplosionPhaseOne), 0.6f * 255.0f, 1.0f);
+            EXPECT_NEAR(padAlpha(E::EventType_GeyserGloopExplosionPhaseOne2), 0.275f * 255.0f, 1.0f);
+            const auto* first =
+                static_cast<const Geyser*>(Started(E::EventType_GeyserGloopExplosionPhaseOne)[0]);
+            EXPECT_FLOAT_EQ(first->m_baseVelocity.x, first->m_carryFactor);
+            const ovParticleEmitterStem& second = stem(E::EventType_GeyserGloopExplosionPhaseOne2);
+            EXPECT_NEAR(second.GetAgeRate(), 1.0f / 1.7f, 1e-6f);
+            EXPECT_FLOAT_EQ(second.GetRadius(), 0.5f);
+            EXPECT_FLOAT_EQ(second.GetRadiusDelta(), 0.25f);
+            break;
+        }
+        case 5:
+        {
+            EXPECT_NEAR(padAlpha(E::EventType_GeyserGloopExplosionPhaseOne), 0.125f * 255.0f, 1.0f);
+            const auto* geyser =
+                static_cast<const Geyser*>(Started(E::EventType_GeyserGloopExplosionPhaseOne)[0]);
+            EXPECT_EQ(geyser->m_baseVelocity.x, 0.0f);
+            EXPECT_FLOAT_EQ(stem(E::EventType_TurnToGloopPhaseTwo).GetColor().r, G.r);
+            break;
+        }
+        case 10:
+            // The centre layers one above the body at (2, 0, 0).
+            for (E::EventType id :
+                 {E::EventType_MediumGloopSurfaceExplosion2, E::EventType_MediumGloopSurfaceExplosion3,
+                  E::EventType_MediumGloopSurfaceExplosion4})
+            {
+                EXPECT_FLOAT_EQ(stem(id).GetPosition().x, 2.0f) << id;
+                EXPECT_FLOAT_EQ(stem(id).GetPosition().z, 1.0f) << id;
+            }
+            EXPECT_EQ(Active<ovGenericStreakyGlow>().size(), 1u);
+            break;
+        default:
+        {
+            const ovParticleEmitterStem& second = stem(E::EventType_WateryMediumGloopSurfaceExplosion2);
+            EXPECT_FLOAT_EQ(second.GetRadius(), 0.2f);
+            EXPECT_FLOAT_EQ(second.GetRadiusDelta(), 0.1f);
+            EXPECT_FLOAT_EQ(second.Parameter(0).x, 4.141593f);
+            EXPECT_EQ(second.GetColorFunction(), &ovParticleColorFunction_UsePadFadeAlpha2);
+            // The droplets 1.25 above the body along W: level, 20 to 50 degrees off the camera's x axis
+            // (x itself without a camera).
+            const ovParticleEmitterStem& drops = stem(E::EventType_WateryMediumGloopSurfaceExplosion3);
+            EXPECT_FLOAT_EQ(drops.GetPosition().z, 1.25f);
+            const mlVector3D W = drops.GetReleaseVelocity() * (1.0f / 6.0f);
+            EXPECT_NEAR(W.Magnitude(), 1.0f, 1e-5f);
+            EXPECT_EQ(W.z, 0.0f);
+            EXPECT_GE(W.x, std::cos(50.0f * c_mlDegreesToRadians) - 1e-5f);
+            EXPECT_LE(W.x, std::cos(20.0f * c_mlDegreesToRadians) + 1e-5f);
+            break;
+        }
+        }
+        for (E::EventType id : ids)
+            for (ovParticleEmitterBehaviour* behaviour : Started(id))
+                behaviour->End();
+        m_archive->EndAll();
+    }
+}
+
+TEST_F(ovAlienExplosionRecipesTest, TheElectricalDestructionThrowsAStreakyCoronaAboveTheBody)
+{
+    ovAlienExplosionSequence& sequence = Begin(2, &Creature());
+    const std::vector<ovGenericStreakyCarona*> coronas = Active<ovGenericStreakyCarona>();
+    ASSERT_EQ(coronas.size(), 1u);
+    const ovGenericStreakyCarona& corona = *coronas[0];
+    EXPECT_FLOAT_EQ(corona.GetPosition().z, 1.85f);
+    EXPECT_FLOAT_EQ(corona.GetStartColor().a, 0.25f);
+    EXPECT_FLOAT_EQ(corona.GetStartColor().g, 0.57f);
+    EXPECT_FLOAT_EQ(corona.GetEndColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(corona.GetDuration(), 0.2f);
+    EXPECT_FLOAT_EQ(corona.GetStartSize(), 3.5f);
+    EXPECT_FLOAT_EQ(corona.GetEndSize(), 2.0f);
+    EXPECT_FLOAT_EQ(corona.GetLast(), 1.0f);
+    sequence.Release(true);
+    m_archive->EndAll();
 }
 
 TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsStartTheirSpraysAndSmoke)
@@ -357,6 +519,47 @@ TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsStartTheirSpraysAndSmoke)
                 behaviour->End();
         m_archive->EndAll();
     }
+}
+
+TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsBurnAMarkOnTheGroundBelowTheBody)
+{
+    plCollisionScene::Startup();
+    auto* ground = new ovTest::UpFacingGround(plCollisionManager::CreateMaterial("ground"));
+    ground->m_height = -0.5f;
+    plCollisionScene::RegisterDatabase(ground);
+    ovMaterialAttachmentArchive attachments;
+    auto* burns = ovMaterialAttachmentArchive_FindSet<ovParticleEmitterBehaviour_LaserBurnSet>();
+    ASSERT_NE(burns, nullptr);
+    const struct
+    {
+        int type;
+        float height; // of the body
+        int marks;
+        float size;
+    } cases[] = {{1, 0.0f, 1, 1.0f}, {9, 0.0f, 1, 1.0f}, {13, 0.9f, 1, 1.5f}, {13, 1.1f, 0, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.height);
+        spSceneNode& body = Creature();
+        body.SetPosition(mlVector3D(2.0f, 0.0f, c.height));
+        const int before = burns->GetUsedCount();
+        Begin(c.type, &body).Release(true);
+        ASSERT_EQ(burns->GetUsedCount() - before, c.marks);
+        if (c.marks > 0)
+        {
+            const ovOrientedDecalSet::Decal& mark = burns->GetDecal(burns->GetUsedCount() - 1);
+            EXPECT_FLOAT_EQ(mark.m_centre.x, 2.0f);
+            EXPECT_NEAR(mark.m_centre.z, -0.5f + 0.01f, 1e-5f);
+            EXPECT_NEAR(mark.m_axisA.Magnitude(), c.size, 1e-3f);
+            EXPECT_NEAR(mark.m_axisA.z, 0.0f, 1e-5f);
+        }
+        for (E::EventType id :
+             {E::EventType_InitialSparkySpray, E::EventType_BigSparkySpray, E::EventType_CircleSmoke})
+            for (ovParticleEmitterBehaviour* behaviour : Started(id))
+                behaviour->End();
+        m_archive->EndAll();
+    }
+    plCollisionScene::Shutdown();
 }
 
 TEST_F(ovAlienExplosionRecipesTest, BurningFiresOnlyOnTheThighsPresent)
@@ -562,6 +765,74 @@ TEST_F(ovAlienExplosionRecipesTest, TheMechsFinalExplosionRaisesEverLargerCylind
     EXPECT_EQ(step, 266);
     for (ovParticleEmitterBehaviour* tornado : Started(E::EventType_TornadoSwirl))
         tornado->End();
+    sequence.Release(false);
+}
+
+TEST_F(ovAlienExplosionRecipesTest, TheMechsFinalExplosionRunsEachOnceOnlyStepOnceAndFadesTheLevelOutAndBack)
+{
+    SetRate(32.0f);
+    ovLevelDetails details;
+    ovLevelModel level(&details);
+    ovAlienExplosionSequence& sequence = Begin(7, &Creature());
+
+    const std::vector<ovCameraShakeControl*> shakes = Active<ovCameraShakeControl>();
+    ASSERT_EQ(shakes.size(), 1u);
+    EXPECT_FLOAT_EQ(shakes[0]->GetTotalTime(), 9.0f);
+    ASSERT_EQ(shakes[0]->GetValueCount(), 15);
+    EXPECT_FLOAT_EQ(shakes[0]->GetValue(2), 0.125f);
+    EXPECT_FLOAT_EQ(shakes[0]->GetValue(12), 0.3f);
+    EXPECT_FLOAT_EQ(shakes[0]->GetTraits().m_lowFrequencyScale, 5.0f);
+
+    // The time of the step that begins each once-only piece, and how often it is begun.
+    std::map<std::string, std::vector<float>> begun;
+    const auto note = [&](const char* name, std::vector<ovScheduledObject*> active)
+    {
+        for (ovScheduledObject* object : active)
+        {
+            begun[name].push_back(sequence.GetElapsedTime());
+            object->Update();
+            EXPECT_FALSE(object->IsActive()) << name;
+        }
+    };
+    const auto all = [](auto objects)
+    { return std::vector<ovScheduledObject*>(objects.begin(), objects.end()); };
+    size_t lifted = 0;
+    float fadeAtOneSecond = 0.0f;
+    while (!sequence.IsFinished())
+    {
+        Run(sequence, 1);
+        level.Update();
+        if (sequence.GetElapsedTime() == 1.0f)
+            fadeAtOneSecond = level.GetFadeValue();
+        note("cylinder glow", all(Active<ovMechBossCylinderGlow>()));
+        note("streaky glow", all(Active<ovMechBossStreakyGlow>()));
+        note("plasma", all(Active<ovConcentratedPlasmaExplosion>()));
+        for (ovZuvizInRuinedMesh* zuviz : Active<ovZuvizInRuinedMesh>())
+        {
+            EXPECT_FLOAT_EQ(zuviz->GetPosition().z, 30.0f);
+            EXPECT_FLOAT_EQ(zuviz->GetOrientation().w, 1.0f);
+        }
+        note("Zuviz", all(Active<ovZuvizInRuinedMesh>()));
+        if (Active<ovAccurateRubbleLiftTile>().size() != lifted)
+        {
+            EXPECT_EQ(lifted, 0u);
+            lifted = Active<ovAccurateRubbleLiftTile>().size();
+            begun["rubble"].push_back(sequence.GetElapsedTime());
+        }
+    }
+    const std::map<std::string, std::vector<float>> expected = {{"cylinder glow", {2.8125f}},
+                                                                {"streaky glow", {2.8125f}},
+                                                                {"rubble", {2.8125f}},
+                                                                {"plasma", {5.3125f}},
+                                                                {"Zuviz", {6.03125f}}};
+    EXPECT_EQ(begun, expected);
+    EXPECT_EQ(Started(E::EventType_MechBossExplosionSuckIn).size(), 1u);
+    // Down to 0.25 within its first second; in the step passing 8.3 s back to 1.0 over 3 s.
+    EXPECT_FLOAT_EQ(fadeAtOneSecond, 0.25f);
+    EXPECT_FLOAT_EQ(level.GetFadeValue(), 0.25f + (1.0f - 0.25f) / 96.0f);
+    for (int i = 0; i < 96; ++i)
+        level.Update();
+    EXPECT_FLOAT_EQ(level.GetFadeValue(), 1.0f);
     sequence.Release(false);
 }
 

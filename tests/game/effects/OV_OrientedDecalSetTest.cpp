@@ -389,18 +389,7 @@ TEST_F(ovOrientedDecalSetTest, AFootprintLiesAlongTheFootInTheColoursRedGreenAnd
 namespace orientedDecalSetTest
 {
 
-// Flat ground at height 0 facing up.
-class UpFacingGround : public ovTest::FlatGround
-{
-public:
-    using FlatGround::FlatGround;
-    bool GetHeightAboveGround(plHeightMapResult& result, const mlVector3D& position, long hint) override
-    {
-        FlatGround::GetHeightAboveGround(result, position, hint);
-        result.m_normal = mlVector3D(0, 0, 1);
-        return true;
-    }
-};
+using ovTest::UpFacingGround;
 
 // The level's decal sets, kept by a scheduled-object archive, over up-facing ground.
 class ovShoeSoleTest : public ovOrientedDecalSetTest

@@ -1,8 +1,10 @@
 // The teleport-in sequence over pools of the effects it starts (counted by their active objects), the
-// sound system started with its sounds (counted by the one-shot player's voices) and the step at
-// 0.125 s: what each kind starts, hides and shows, and when it ends.
+// particle behaviours it starts (recorded pools with stems for them), the sound system started with its
+// sounds (counted by the one-shot player's voices) and the step at 0.125 s: what each kind starts, hides
+// and shows, and when it ends.
 
 #include "tests/game/sound/OV_SoundFixture.h"
+#include "tests/game/support/OV_RecordedBehaviourPools.h"
 #include "tests/game/support/OV_SurfacePoints.h"
 
 #include "game/core/OV_Game.h"
@@ -14,9 +16,14 @@
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
+#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
+#include "game/particles/OV_ParticleFunctions.h"
+#include "game/particles/behaviours/OV_PortalRingBehaviour.h"
+#include "game/particles/behaviours/OV_SurfaceBurnInBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
+#include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNode.h"
@@ -24,12 +31,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
 
+using E = ovGraphicsEventsManager;
 constexpr float c_sequenceStep = 0.125f;
 constexpr auto c_noPoints = ovSurfaceParticleTestManager::SurfaceParticleObject_Default;
+constexpr int32_t c_rings = 40;
 
 // The pools, in the table's order.
 enum Pool
@@ -43,6 +53,7 @@ enum Pool
     Pool_Bands,
     Pool_Glow,
     Pool_Ring,
+    Pool_Corona,
     Pool_Count,
 };
 
@@ -68,8 +79,25 @@ protected:
             {&ovPortalTeleportInBase::CreationMethod, "ovPortalTeleportInBase", 2, nullptr},
             {&ovEnergySuckCharacterGlow::CreationMethod, "ovEnergySuckCharacterGlow", 2, nullptr},
             {&ovStupidRing::CreationMethod, "ovStupidRing", 200, nullptr},
+            {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 2, nullptr},
         };
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, Pool_Count);
+        ovDependancyManager::Startup();
+        for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
+            m_table[i] = E::GetGameTable()[i];
+        ovTest::RecordRow<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn>(
+            m_table, E::EventType_SurfaceLiquidBurnIn, 1);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn2>(
+            m_table, E::EventType_SurfaceLiquidBurnIn2, 1);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_PortalTeleportInRing>(
+            m_table, E::EventType_PortalTeleportInRing, c_rings);
+        E::Startup(m_table);
+        spxEffectManager::Startup();
+        static const ovEmitterStemDistribution c_stems[] = {
+            {38, 1, ovParticleEmitterType_Standard, nullptr},
+            {100, 1, ovParticleEmitterType_Standard, nullptr},
+            {50, c_rings, ovParticleEmitterType_Standard, nullptr}};
+        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
         m_body = new spSceneNode;
         m_body->SetName("Riduri");
         m_body->SetParent(&m_scene);
@@ -79,6 +107,15 @@ protected:
     }
     void TearDown() override
     {
+        for (auto& [id, pool] : ovTest::g_recordedPools)
+            for (ovParticleEmitterBehaviour* behaviour : pool)
+                if (behaviour->CheckActive())
+                    behaviour->End();
+        m_stems.reset();
+        spxEffectManager::Startup();
+        E::Shutdown();
+        ovTest::g_recordedPools.clear();
+        ovDependancyManager::Shutdown();
         m_archive.reset();
         ovGame::SetStepTime(m_savedStep);
         ovSoundTest::Fixture::TearDown();
@@ -115,6 +152,8 @@ protected:
 
     float m_savedStep = 0.0f;
     std::unique_ptr<ovScheduledObjectArchive> m_archive;
+    E::TableRow m_table[E::c_eventTypeCount];
+    std::unique_ptr<ovParticleGroupArchive> m_stems;
     spScene m_scene;
     spSceneNode* m_body = nullptr;
     ovCharacterSurfacePropertiesAnimation* m_surface = nullptr;
@@ -136,7 +175,7 @@ TEST_F(ovTeleportInSequenceTest, EachKindStartsItsEffectsHidesItsNodeAndEndsOnSc
     const Case cases[] = {
         {1, 0.25f, true, {0, 0, 1}, {0, 0, 0, 1}, -1},
         {2, 1.5f, true, {}, {}, -1},
-        {3, 1.5f, true, {0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 1}, ovSoundList::Teleport_Flash},
+        {3, 1.5f, true, {0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, ovSoundList::Teleport_Flash},
         {4, 1.5f, false, {}, {0, 0, 0, 0, 1}, ovSoundList::Teleport_Flash},
         {5, 1.0f, false, {}, {0, 0, 0, 0, 1}, -1},
         {6, 1.5f, false, {}, {}, -1},
@@ -315,4 +354,152 @@ TEST_F(ovTeleportInSequenceTest, ThePinchRadiusNeverPassesPSquaredTimesEightCell
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ovTeleportInSequence::PinchRadius(c.progress, c.distance), c.radius)
             << c.progress << " " << c.distance;
+}
+
+TEST_F(ovTeleportInSequenceTest, KindZeroStartsTheLiquidBurnInWithItsDropletsOnlyOnASurfaceWithPoints)
+{
+    ovTest::SurfacePoints points;
+    points.Start({{0.0f, 0.0f, 1.0f}});
+    for (auto object : {ovTest::SurfacePoints::c_object, c_noPoints,
+                        ovSurfaceParticleTestManager::SurfaceParticleObject_None})
+    {
+        SCOPED_TRACE(object);
+        Begin(0, m_body, object);
+        const std::vector<ovParticleEmitterBehaviour*> fronts =
+            ovTest::StartedBehaviours(E::EventType_SurfaceLiquidBurnIn);
+        const std::vector<ovParticleEmitterBehaviour*> drops =
+            ovTest::StartedBehaviours(E::EventType_SurfaceLiquidBurnIn2);
+        const size_t expected = object == ovTest::SurfacePoints::c_object ? 1u : 0u;
+        ASSERT_EQ(fronts.size(), expected);
+        ASSERT_EQ(drops.size(), expected);
+        if (expected == 1u)
+        {
+            auto* front = static_cast<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn*>(fronts[0]);
+            auto* drop = static_cast<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn2*>(drops[0]);
+            EXPECT_EQ(front->m_node, m_body);
+            EXPECT_EQ(front->m_slaveCount, 1);
+            EXPECT_EQ(front->m_slaves[0], drop);
+            EXPECT_EQ(drop->m_master, front);
+            // The table's settings: the front glows still, the droplets fade.
+            const struct
+            {
+                const ovParticleEmitterStem* stem;
+                float life, radius, delta;
+                spColor colour;
+                spxParticleEmitterBase::ColorFunction function;
+            } stems[] = {{front->GetStem(), 0.1f, 0.05f, 0.0f, spColor(1.0f, 0.7f, 0.45f, 1.0f),
+                          &spxParticleEmitterBase::ColorFunction_Default},
+                         {drop->GetStem(), 0.45f, 0.04f, -0.02f, spColor(1.0f, 0.35f, 0.275f, 0.7f),
+                          &ovParticleColorFunction_FadeAlpha}};
+            for (const auto& row : stems)
+            {
+                SCOPED_TRACE(row.life);
+                EXPECT_NEAR(row.stem->GetAgeRate(), 1.0f / row.life, 1e-4f);
+                EXPECT_FLOAT_EQ(row.stem->GetRadius(), row.radius);
+                EXPECT_FLOAT_EQ(row.stem->GetRadiusDelta(), row.delta);
+                EXPECT_FLOAT_EQ(row.stem->GetColor().g, row.colour.g);
+                EXPECT_FLOAT_EQ(row.stem->GetColor().a, row.colour.a);
+                EXPECT_EQ(row.stem->GetColorFunction(), row.function);
+                EXPECT_EQ(row.stem->GetPixelBlend(), 10);
+                EXPECT_EQ(row.stem->GetRenderStyle(), spxParticleEmitterBase::RenderStyle_Balls);
+                EXPECT_EQ(row.stem->GetPosition().MagnitudeSquared(), 0.0f);
+                EXPECT_FALSE(row.stem->IsDisabled());
+            }
+            EXPECT_FALSE(front->GetStem()->IsReleaseEnabled());
+            front->End();
+            drop->End();
+        }
+        m_archive->EndAll();
+    }
+}
+
+TEST_F(ovTeleportInSequenceTest, ThePortalKindThrowsSmallRingsWhileItWaitsThenThreeBigOnesAndItsCorona)
+{
+    ovGame::SetStepTime(0.01f);
+    ovTeleportInSequence& sequence = Begin(3, m_body);
+    // One draw a step while it waits; a ring draws its three tilts.
+    shRandomGenerator g(shRandom::GetInstance()->GetGenerator().GetState());
+    int small = 0;
+    for (;;)
+    {
+        sequence.Update();
+        if (!sequence.IsActive())
+            break;
+        if (static_cast<float>(g.Get()) * shRandom::s_reciprocalMax < 0.06666667f)
+        {
+            ++small;
+            for (int i = 0; i < 3; ++i)
+                g.Get();
+        }
+        ASSERT_EQ(static_cast<int>(ovTest::StartedBehaviours(E::EventType_PortalTeleportInRing).size()),
+                  small);
+    }
+    EXPECT_GT(small, 3);
+    EXPECT_LT(small, c_rings - 3);
+    const std::vector<ovParticleEmitterBehaviour*> rings =
+        ovTest::StartedBehaviours(E::EventType_PortalTeleportInRing);
+    ASSERT_EQ(static_cast<int>(rings.size()), small + 3);
+    int big = 0;
+    for (const ovParticleEmitterBehaviour* ring : rings)
+    {
+        // 1.1 above the body at (10, 20, 0).
+        EXPECT_EQ(ring->GetStem()->GetPosition().x, 10.0f);
+        EXPECT_FLOAT_EQ(ring->GetStem()->GetPosition().z, 1.1f);
+        big += ring->GetStem()->GetRadius() == 0.15f ? 1 : 0;
+    }
+    EXPECT_EQ(big, 3);
+    ASSERT_EQ(Active(Pool_Corona), 1);
+    const auto& corona =
+        *static_cast<const ovGenericStreakyCarona*>(m_archive->GetSet(Pool_Corona).m_objects[0]);
+    EXPECT_FLOAT_EQ(corona.GetPosition().z, 1.1f);
+    EXPECT_FLOAT_EQ(corona.GetStartColor().a, 0.2f);
+    EXPECT_FLOAT_EQ(corona.GetStartColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(corona.GetEndColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(corona.GetDuration(), 0.3f);
+    EXPECT_FLOAT_EQ(corona.GetStartSize(), 4.0f);
+    EXPECT_FLOAT_EQ(corona.GetEndSize(), 2.0f);
+    EXPECT_FLOAT_EQ(corona.GetLast(), 0.5f);
+}
+
+TEST_F(ovTeleportInSequenceTest, APortalRingsStartTakesItsStemSettingsAndLiesAcrossItsAxis)
+{
+    const struct
+    {
+        bool big;
+        mlVector3D axis;
+        float radius;
+    } cases[] = {{true, {0.0f, 0.0f, 1.0f}, 0.15f}, {false, {0.6f, 0.0f, 0.8f}, 0.1f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.big);
+        ovParticleEmitterBehaviour_PortalTeleportInRing ring;
+        EXPECT_FLOAT_EQ(ring.m_duration, 0.25f);
+        EXPECT_FLOAT_EQ(ring.m_speedMin, 5.0f);
+        EXPECT_FLOAT_EQ(ring.m_speedMax, 7.0f);
+        ovParticleEmitterStem* stem = m_stems->FindStem(ring.Request());
+        ASSERT_NE(stem, nullptr);
+        EXPECT_EQ(stem->GetEnabledParticleCount(), 50);
+        ring.Begin(*stem, mlVector3D(1.0f, 2.0f, 3.0f), c.axis, c.big);
+        EXPECT_TRUE(stem->IsReleaseEnabled());
+        EXPECT_FALSE(stem->IsDisabled());
+        EXPECT_NEAR(stem->GetAgeRate(), 1.0f / 0.75f, 1e-5f);
+        EXPECT_NEAR(stem->GetReleaseInterval(), 1.0f / 200.0f, 1e-7f);
+        EXPECT_FLOAT_EQ(stem->GetRadius(), c.radius);
+        EXPECT_FLOAT_EQ(stem->GetRadiusDelta(), -c.radius);
+        EXPECT_EQ(stem->GetPosition().y, 2.0f);
+        EXPECT_EQ(stem->GetReleaseVelocity().MagnitudeSquared(), 0.0f);
+        EXPECT_FLOAT_EQ(stem->GetColor().a, 0.25f);
+        EXPECT_FLOAT_EQ(stem->GetColor().b, 1.0f);
+        EXPECT_EQ(stem->GetColorFunction(), &spxParticleEmitterBase::ColorFunction_Default);
+        EXPECT_EQ(stem->GetPixelBlend(), 10);
+        EXPECT_EQ(stem->GetRenderStyle(), spxParticleEmitterBase::RenderStyle_Balls);
+        // Two unit axes spanning the plane across the axis.
+        for (const mlVector3D& a : {ring.m_ringAxisA, ring.m_ringAxisB})
+        {
+            EXPECT_NEAR(a.Magnitude(), 1.0f, 1e-5f);
+            EXPECT_NEAR(a * c.axis, 0.0f, 1e-5f);
+        }
+        EXPECT_NEAR(ring.m_ringAxisA * ring.m_ringAxisB, 0.0f, 1e-5f);
+        ring.End();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Flat ground for the commands that keep a body on the height maps: the collision manager and scene
-// started with one database whose ground lies at a set height everywhere.
+// started with one database whose ground lies at a set height everywhere (and, for effects that lie on
+// it, ground that also faces up).
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
@@ -23,6 +24,19 @@ public:
     bool HasHeightTest() const override { return true; }
 
     float m_height = 0.0f;
+};
+
+// The flat ground facing up: its queries give the normal too.
+class UpFacingGround : public FlatGround
+{
+public:
+    using FlatGround::FlatGround;
+    bool GetHeightAboveGround(plHeightMapResult& result, const mlVector3D& position, long hint) override
+    {
+        FlatGround::GetHeightAboveGround(result, position, hint);
+        result.m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
+        return true;
+    }
 };
 
 // The scene with the ground while it lives; the scene owns the database.

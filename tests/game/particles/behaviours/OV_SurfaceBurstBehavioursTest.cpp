@@ -4,6 +4,7 @@
 
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 
+#include "game/effects/OV_AttachedSurfaceParticles.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_ParticleFunctions.h"
@@ -191,6 +192,41 @@ TEST_F(ovSurfaceBurstBehavioursTest, DrippingGloopCarriesAShareOfTheBodysMotionC
     EXPECT_NEAR(stem.GetParticleArray()[0].m_velocity.z, 3.0f - 1.0f + 0.15f * 30.0f, 1e-3f);
     EXPECT_NEAR(stem.GetColor().a, 0.4f, 1e-6f);
     EXPECT_EQ(stem.GetColorFunction(), &ovParticleColorFunction_UsePadFadeAlpha2);
+}
+
+TEST_F(ovSurfaceBurstBehavioursTest, DrippingGloopTakesTheBodysMotionFromItsAttachedSurfaceParticles)
+{
+    MakeSet(50);
+    // The attached points follow the body one unit up in a step: 30 a second.
+    ovAttachedSurfaceParticles attached;
+    attached.Begin(c_object, *m_body);
+    attached.Update();
+    m_body->SetPosition(mlVector3D(5.0f, 0.0f, 1.0f));
+    attached.Update();
+    ASSERT_GE(attached.GetTransformCount(), 1);
+    Drips drips;
+    ovParticleEmitterStem& stem = Stem(drips);
+
+    // Without them the previous transforms stay the identity: the whole offset is taken for one step's
+    // move, capped at 60 a second.
+    drips.Begin(stem, c_object, *m_body, static_cast<const ovAttachedSurfaceParticles*>(nullptr),
+                spColor(1.0f, 1.0f, 1.0f, 1.0f));
+    const mlVector3D offset(5.0f, 0.0f, 1.0f);
+    const mlVector3D capped = offset * (0.15f * 60.0f / offset.Magnitude());
+    EXPECT_NEAR(mlVector3D(stem.GetParticleArray()[0].m_velocity).x, -3.0f + capped.x, 1e-3f);
+    drips.End();
+
+    drips.Begin(stem, c_object, *m_body, &attached, spColor(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(Live(stem), 50);
+    EXPECT_EQ(FreeIterators(), 6);
+    for (int i = 0; i < 50; ++i)
+    {
+        const mlVector3D velocity(stem.GetParticleArray()[i].m_velocity);
+        ASSERT_NEAR(velocity.x, -3.0f, 1e-4f) << i;
+        ASSERT_NEAR(velocity.z, 3.0f - 1.0f + 0.15f * 30.0f, 1e-3f) << i;
+    }
+    drips.End();
+    attached.End();
 }
 
 TEST_F(ovSurfaceBurstBehavioursTest, WithoutAnIteratorTheStemIsSetUpAndEndsAtItsNextUpdate)
