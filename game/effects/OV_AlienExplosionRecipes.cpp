@@ -138,7 +138,7 @@ mlVector3D AwayFromCamera(const mlVector3D& point, float k)
     return d;
 }
 
-spColor WithAlpha(spColor colour, float alpha)
+spColor RecipeAlpha(spColor colour, float alpha)
 {
     colour.a = alpha;
     return colour;
@@ -284,10 +284,10 @@ void ovAlienExplosionSequence::BeginRecipe()
             const mlVector3D view = ViewDirection();
             StartBehaviour<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
                 Events::EventType_GeyserGloopExplosionPhaseOne, m_surfaceObject, *m_node,
-                WithAlpha(m_baseColor, 0.6f), view, ovCharacterGibSetType_Default);
+                RecipeAlpha(m_baseColor, 0.6f), view, ovCharacterGibSetType_Default);
             if (auto* second = StartBehaviour<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
                     Events::EventType_GeyserGloopExplosionPhaseOne2, m_surfaceObject, *m_node,
-                    WithAlpha(m_baseColor, 0.275f), view, ovCharacterGibSetType_Default))
+                    RecipeAlpha(m_baseColor, 0.275f), view, ovCharacterGibSetType_Default))
             {
                 ovParticleEmitterStem* stem = second->GetStem();
                 stem->SetParticleLife(1.7f);
@@ -307,10 +307,10 @@ void ovAlienExplosionSequence::BeginRecipe()
         {
             StartBehaviour<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
                 Events::EventType_GeyserGloopExplosionPhaseOne, m_surfaceObject, *m_node,
-                WithAlpha(m_baseColor, 0.125f), mlVector3DZero, ovCharacterGibSetType_Default);
+                RecipeAlpha(m_baseColor, 0.125f), mlVector3DZero, ovCharacterGibSetType_Default);
             StartBehaviour<ovParticleEmitterBehaviour_TurnToGloopPhaseTwo>(
                 Events::EventType_TurnToGloopPhaseTwo, m_surfaceObject, *m_node,
-                WithAlpha(m_baseColor, 0.5f));
+                RecipeAlpha(m_baseColor, 0.5f));
         }
         gibs(ovCharacterGibOccurance_Burst, P, 300.0f, AwayFromCamera(P, 6.0f), mlVector3DZero);
         if (m_surfaceAnimation != nullptr)

@@ -39,7 +39,7 @@ namespace
 using E = ovGraphicsEventsManager;
 constexpr float c_sequenceStep = 0.125f;
 constexpr auto c_noPoints = ovSurfaceParticleTestManager::SurfaceParticleObject_Default;
-constexpr int32_t c_rings = 40;
+constexpr int32_t c_portalRings = 40;
 
 // The pools, in the table's order.
 enum Pool
@@ -90,13 +90,13 @@ protected:
         ovTest::RecordRow<ovParticleEmitterBehaviour_SurfaceLiquidBurnIn2>(
             m_table, E::EventType_SurfaceLiquidBurnIn2, 1);
         ovTest::RecordRow<ovParticleEmitterBehaviour_PortalTeleportInRing>(
-            m_table, E::EventType_PortalTeleportInRing, c_rings);
+            m_table, E::EventType_PortalTeleportInRing, c_portalRings);
         E::Startup(m_table);
         spxEffectManager::Startup();
         static const ovEmitterStemDistribution c_stems[] = {
             {38, 1, ovParticleEmitterType_Standard, nullptr},
             {100, 1, ovParticleEmitterType_Standard, nullptr},
-            {50, c_rings, ovParticleEmitterType_Standard, nullptr}};
+            {50, c_portalRings, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
         m_body = new spSceneNode;
         m_body->SetName("Riduri");
@@ -435,7 +435,7 @@ TEST_F(ovTeleportInSequenceTest, ThePortalKindThrowsSmallRingsWhileItWaitsThenTh
                   small);
     }
     EXPECT_GT(small, 3);
-    EXPECT_LT(small, c_rings - 3);
+    EXPECT_LT(small, c_portalRings - 3);
     const std::vector<ovParticleEmitterBehaviour*> rings =
         ovTest::StartedBehaviours(E::EventType_PortalTeleportInRing);
     ASSERT_EQ(static_cast<int>(rings.size()), small + 3);
