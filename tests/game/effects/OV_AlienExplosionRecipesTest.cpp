@@ -33,6 +33,7 @@
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
+#include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
@@ -141,13 +142,14 @@ protected:
         E::Startup(m_table);
 
         static const ovEmitterStemDistribution c_stems[] = {
-            {1000, 1, ovParticleEmitterType_Standard, nullptr},
             {500, 1, ovParticleEmitterType_Standard, nullptr},
             {300, 3, ovParticleEmitterType_Standard, nullptr},
             {250, 3, ovParticleEmitterType_Standard, nullptr},
             {200, 2, ovParticleEmitterType_Standard, nullptr},
             {100, 6, ovParticleEmitterType_Standard, nullptr},
             {50, 4, ovParticleEmitterType_Standard, nullptr},
+            // Last, so that smaller requests find their own sizes first.
+            {1000, 1, ovParticleEmitterType_Standard, nullptr},
             {150, 1, ovParticleEmitterType_Rotate, nullptr},
             {250, 1, ovParticleEmitterType_Rotate, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
