@@ -4,6 +4,8 @@
 // attack, restarted as soon as it ends. Against a 33.3 ms frame the step should stay under 300 us; the
 // heap allocations of the steps are counted (none are allowed).
 
+#include "bench/BENCH_SourceDir.h"
+
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -174,7 +176,7 @@ void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
 {
     const hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
     settings.hasDisc = true;
     hostSettings::Set(settings);
     g_kswUseFinalMedia = true;

@@ -4,6 +4,8 @@
 // soon as it ends, against a 33.3 ms frame (under 300 us), with the heap allocations of the steps
 // counted (none are allowed).
 
+#include "bench/BENCH_SourceDir.h"
+
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -263,7 +265,7 @@ void BM_SaucersMoversAndLoopingGunsStep(benchmark::State& state)
 {
     const hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
     settings.hasDisc = true;
     hostSettings::Set(settings);
     g_kswUseFinalMedia = true;

@@ -8,6 +8,8 @@
 // with the sort: under 200 us, and no allocation once the lists have grown (their capacity is
 // checked). Its reference sorts the same 200 records alone.
 
+#include "bench/BENCH_SourceDir.h"
+
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/render/SP_TestVertexSet.h"
 
@@ -54,7 +56,7 @@ void BM_PlayerStep(benchmark::State& state)
 {
     const hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
     settings.hasDisc = true;
     hostSettings::Set(settings);
     g_kswUseFinalMedia = true;
@@ -140,7 +142,7 @@ void BM_PlayerBodyUpdate(benchmark::State& state)
 {
     const hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
     settings.hasDisc = true;
     hostSettings::Set(settings);
     g_kswUseFinalMedia = true;

@@ -6,6 +6,7 @@
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_SourceDir.h"
 
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -157,7 +158,7 @@ void BM_SparkleKindsStepAndFrame(benchmark::State& state)
     spPS2InstallGeometrySourceReader();
     const hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
+    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
     settings.hasDisc = true;
     hostSettings::Set(settings);
     const bool finalMedia = g_kswUseFinalMedia;
