@@ -3,6 +3,11 @@
 // benchmark's own. ORV_SOURCE_DIR is the checkout's path relative to the folder the benchmark is built
 // in, so a checkout in another folder compiles to the same bytes (and hits the compiler cache).
 
+#include "files/HR_Directory.h"
+#include "platform/host/HOST_Settings.h"
+#include "support/KSW_Platform.h"
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -18,3 +23,31 @@ inline std::string benchSourceDir()
         folder.pop_back();
     return folder;
 }
+
+// While it lives, the checkout's disc/ stands for the disc, read as final media from "\\ORV2\\"; the
+// host settings, the media flag and the root it found come back after.
+class benchCheckoutDisc
+{
+public:
+    benchCheckoutDisc() : m_saved(hostSettings::Current()), m_finalMedia(g_kswUseFinalMedia)
+    {
+        hostSettings settings = m_saved;
+        std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
+        settings.hasDisc = true;
+        hostSettings::Set(settings);
+        g_kswUseFinalMedia = true;
+        hrDirectory::SetRoot("\\ORV2\\");
+    }
+    ~benchCheckoutDisc()
+    {
+        hrDirectory::SetRoot("");
+        g_kswUseFinalMedia = m_finalMedia;
+        hostSettings::Set(m_saved);
+    }
+    benchCheckoutDisc(const benchCheckoutDisc&) = delete;
+    benchCheckoutDisc& operator=(const benchCheckoutDisc&) = delete;
+
+private:
+    hostSettings m_saved;
+    bool m_finalMedia;
+};

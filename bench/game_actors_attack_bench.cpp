@@ -28,8 +28,6 @@
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSource.h"
 #include "animation/BK_AnimationSourceSet.h"
-#include "files/HR_Directory.h"
-#include "platform/host/HOST_Settings.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
@@ -174,13 +172,7 @@ struct Gunner
 
 void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     {
         shGameConfig config;
         config.m_sceneDirectory = "levels/demo/";
@@ -281,7 +273,6 @@ void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_GunnersTrackingThePlayerStep)->Unit(benchmark::kMicrosecond);
 

@@ -26,9 +26,7 @@
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundSystem3.h"
 
-#include "files/HR_Directory.h"
 #include "platform/host/HOST_Clock.h"
-#include "platform/host/HOST_Settings.h"
 #include "platform/lib/PAD_Pad.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -54,13 +52,7 @@ constexpr float c_step = 1.0f / 25.0f;
 
 void BM_PlayerStep(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     {
         shGameConfig config;
         config.m_sceneDirectory = "levels/demo/";
@@ -134,19 +126,12 @@ void BM_PlayerStep(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerStep);
 
 void BM_PlayerBodyUpdate(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", benchSourceDir().c_str());
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     {
         shGameConfig config;
         config.m_sceneDirectory = "levels/demo/";
@@ -213,7 +198,6 @@ void BM_PlayerBodyUpdate(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerBodyUpdate);
 
