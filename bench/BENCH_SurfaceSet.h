@@ -7,6 +7,7 @@
 #include "game/particles/OV_SurfaceParticleSet.h"
 #include "game/particles/OV_SurfaceParticleTestManager.h"
 
+#include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
 
 #include <memory>
