@@ -124,7 +124,9 @@ TEST_F(ovSmokeTrailBehavioursTest, WeaponSmokeTrailsAgainstThePartDriftsAlongItA
     smoke.Update();
     smoke.SetAttachedObjectPosition(start + mlVector3D(0.1f, 0.0f, 0.0f));
     EXPECT_NEAR(stem.GetReleaseVelocity().x, -0.3f, 1e-4f);
+    // Both waves back at their peak for the release and the tick below.
     smoke.m_speedPulse.m_phase = 0.0f;
+    smoke.m_liftPulse.m_phase = 0.0f;
     shRandomGenerator g = Copy();
     const mlVector3D jitter = Cube(g, 1.0f);
     const mlVector3D offset = Cube(g, 0.05f);
