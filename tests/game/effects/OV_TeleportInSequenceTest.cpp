@@ -194,7 +194,7 @@ TEST_F(ovTeleportInSequenceTest, TheLightningKindSpiralsStarsDownFromFiveAboveTh
         ovTeleportInSequence& sequence = Begin(1, m_body);
         sequence.Update();
         sequence.Update();
-        EXPECT_FALSE(spiral->CheckActive());
+        EXPECT_EQ(spiral->CheckActive(), use == 1);
         // Past 0.25 s, with the column of light.
         sequence.Update();
         EXPECT_FALSE(sequence.IsActive());

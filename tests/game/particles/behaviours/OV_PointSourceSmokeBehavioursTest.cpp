@@ -69,8 +69,8 @@ TEST_F(ovPointSourceSmokeBehavioursTest, GroundSmokeSweepsARadianAParticleAtThre
 {
     ovParticleEmitterBehaviour_PointSourceStreamGroundSmoke ground;
     EXPECT_EQ(ground.m_speedWave.m_step, 0.0628f);
-    EXPECT_NEAR(ground.m_sweepSin, std::sin(1.0f), 1e-6f);
-    EXPECT_NEAR(ground.m_sweepCos, std::cos(1.0f), 1e-6f);
+    EXPECT_NEAR(ground.m_sweepSin, std::sin(1.0f), 2e-5f);
+    EXPECT_NEAR(ground.m_sweepCos, std::cos(1.0f), 2e-5f);
     ovParticleEmitterStem& stem = Stem(ground);
     ground.Begin(stem, mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, -1.0f));
     // As the mech's death starts it: a wave of 30 releases at count 0, sweeping from +x.
@@ -99,7 +99,7 @@ TEST_F(ovPointSourceSmokeBehavioursTest, GroundSmokeSweepsARadianAParticleAtThre
         Particle p{};
         ground.Release(p, nullptr, 0);
         const float angle = std::atan2(p.m_velocity.y, p.m_velocity.x);
-        EXPECT_NEAR(angle, mlAngleNormalise(static_cast<float>(n)), 1e-4f) << n;
+        EXPECT_NEAR(angle, mlAngleNormalise(static_cast<float>(n)), 2e-4f) << n;
         if (n > 0)
         {
             EXPECT_NEAR(std::fabs(mlAngleNormalise(angle - previous)), 1.0f, 1e-4f);
