@@ -357,8 +357,8 @@ void ovAlienExplosionSequence::BeginRecipe()
             const float radius = 2.0f + 1.5f * U();
             const float polar = -0.5f * c_mlPi + c_mlPi * U();
             const float azimuth = c_mlTwoPi * U();
-            const mlVector3D E =
-                mlVector3D(0.0f, 0.0f, 0.75f) + utSphericalCoordinatesToCartesian(azimuth, polar, mlVector3DZero, radius);
+            const mlVector3D E = mlVector3D(0.0f, 0.0f, 0.75f) +
+                                 utSphericalCoordinatesToCartesian(azimuth, polar, mlVector3DZero, radius);
             const int32_t shorter = DrawBelowThree();
             for (int32_t k = 0; k < shorter; ++k)
             {
