@@ -25,7 +25,7 @@ void SetBoilerGreys(float a0, float g0, float a1, float g1, float a2, float g2)
 }
 
 // A draw of GetFloat(-h, h); 0 without the game's sequence.
-float Signed(float half)
+float BoilerJitter(float half)
 {
     shRandom* random = shRandom::GetInstance();
     return random != nullptr ? random->GetFloat(-half, half) : 0.0f;
@@ -180,13 +180,13 @@ void ovParticleEmitterBehaviour_BoilerExplosionRubbleArm::Release(ParticleBase& 
                                                                  int index)
 {
     ovParticleEmitterBehaviour_GenericSmokeTrail::Release(particle, toWorld, index);
-    const float vx = Signed(m_velocityJitter);
-    const float vy = Signed(m_velocityJitter);
-    const float vz = Signed(m_velocityJitter);
+    const float vx = BoilerJitter(m_velocityJitter);
+    const float vy = BoilerJitter(m_velocityJitter);
+    const float vz = BoilerJitter(m_velocityJitter);
     particle.m_velocity = mlVector3DPacked(mlVector3D(particle.m_velocity) + mlVector3D(vx, vy, vz));
-    const float px = Signed(m_positionJitter);
-    const float py = Signed(m_positionJitter);
-    const float pz = Signed(m_positionJitter);
+    const float px = BoilerJitter(m_positionJitter);
+    const float py = BoilerJitter(m_positionJitter);
+    const float pz = BoilerJitter(m_positionJitter);
     particle.m_position = mlVector3DPacked(mlVector3D(particle.m_position) + mlVector3D(px, py, pz));
     shRandom* random = shRandom::GetInstance();
     particle.m_user = random != nullptr ? random->GetIntegerBelow(static_cast<uint32_t>(m_rubblePieceCount)) : 0u;

@@ -12,6 +12,7 @@
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_EmitterTranslation.h"
 #include "game/particles/OV_ParticleFunctions.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
 
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneUtil.h"
@@ -43,7 +44,7 @@ protected:
 };
 
 // A model root holding count mesh surfaces, one of them under a plain child node.
-spSceneNode* Rubble(int count)
+spSceneNode* RubbleModel(int count)
 {
     auto* root = new spSceneNode;
     auto* group = new spSceneNode;
@@ -54,7 +55,7 @@ spSceneNode* Rubble(int count)
 }
 
 // The mesh surfaces below the root, in pre-order.
-std::vector<spMeshSurface*> Meshes(spSceneNode* root)
+std::vector<spMeshSurface*> RubbleMeshes(spSceneNode* root)
 {
     std::vector<spMeshSurface*> meshes;
     for (spSceneNode* node = root != nullptr ? spSceneUtil::GetNextInTreeTraversal(root, root) : nullptr;
@@ -219,7 +220,7 @@ TEST_F(ovBoilerExplosionBehavioursTest, TheRubbleArmHandsTheStemAtMostThirtyTwoP
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.meshes);
-        std::unique_ptr<spSceneNode> model(row.meshes >= 0 ? Rubble(row.meshes) : nullptr);
+        std::unique_ptr<spSceneNode> model(row.meshes >= 0 ? RubbleModel(row.meshes) : nullptr);
         ovParticleEmitterBehaviour_BoilerExplosionRubbleArm rubble;
         rubble.m_rubbleModel = model.get();
         ovParticleEmitterStem stem(25, ovParticleEmitterType_MultipleGeometry);
@@ -228,7 +229,7 @@ TEST_F(ovBoilerExplosionBehavioursTest, TheRubbleArmHandsTheStemAtMostThirtyTwoP
             stem.SetParameter(slot, mlVector4D(1.0f, 1.0f, 1.0f, 1.0f));
         rubble.Begin(stem, mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f));
         EXPECT_EQ(rubble.m_rubblePieceCount, row.pieces);
-        const std::vector<spMeshSurface*> meshes = Meshes(model.get());
+        const std::vector<spMeshSurface*> meshes = RubbleMeshes(model.get());
         for (int slot = 0; slot < ovParticleEmitterStem::c_parameterCount; ++slot)
         {
             const void* expected = slot < row.pieces ? meshes[static_cast<size_t>(slot)] : nullptr;

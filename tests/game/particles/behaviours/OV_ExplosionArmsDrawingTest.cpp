@@ -9,6 +9,7 @@
 
 #include "support/ML_Scalar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
