@@ -93,11 +93,12 @@ TEST_F(ovExplosionArmsDrawingTest, SmokeyGrenadeArmsBendDownwards)
     const mlVector3D start(0.0f, 0.0f, 3.0f);
     ovParticleEmitterBehaviour_SmokeyExplosionArm left;
     ovParticleEmitterBehaviour_SmokeyExplosionArm right;
+    // Each stem handed to its arm at once: an idle stem is lent again.
     ovParticleEmitterStem* leftStem = m_stems->FindStem(left.Request());
-    ovParticleEmitterStem* rightStem = m_stems->FindStem(right.Request());
     ASSERT_NE(leftStem, nullptr);
-    ASSERT_NE(rightStem, nullptr);
     left.Begin(*leftStem, start, mlVector3D(0.0f, -15.0f, 0.0f), nullptr);
+    ovParticleEmitterStem* rightStem = m_stems->FindStem(right.Request());
+    ASSERT_NE(rightStem, nullptr);
     right.Begin(*rightStem, start, mlVector3D(0.0f, 15.0f, 0.0f), nullptr);
     // Brighter smoke for the picture; the arms' own alpha of 0.125 is faint.
     leftStem->SetColor(spColor(1.0f, 1.0f, 1.0f, 1.0f));
