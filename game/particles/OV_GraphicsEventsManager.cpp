@@ -5,16 +5,19 @@
 #include "game/particles/behaviours/OV_AgentBoltHomingEffects.h"
 #include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
+#include "game/particles/behaviours/OV_BoilerExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
-#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
-#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
+#include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
 #include "game/particles/behaviours/OV_EnemyProjectileTrails.h"
+#include "game/particles/behaviours/OV_EnthoranGloopBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
+#include "game/particles/behaviours/OV_GloopArmBehaviours.h"
 #include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
@@ -25,6 +28,8 @@
 #include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
 #include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeyGrenadeBehaviours.h"
 #include "game/particles/behaviours/OV_SmolderBehaviour.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
@@ -171,12 +176,12 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(BrainoidTrail), // 115
     BUILT(EnthoranTrail), // 116
     ROW(ZidoderWeaponCharge), // 117
-    ROW(EnthoranImpactGloopOne), // 118
-    ROW(DustFromCeiling2), // 119
+    BUILT(EnthoranImpactGloopOne), // 118
+    BUILT(DustFromCeiling2), // 119
     BUILT(BuildingSplashDust), // 120
-    ROW(BoilerSteamExplosion), // 121
-    ROW(BoilerExplosionArm), // 122
-    ROW(BoilerExplosionRubbleArm), // 123
+    BUILT(BoilerSteamExplosion), // 121
+    BUILT(BoilerExplosionArm), // 122
+    BUILT(BoilerExplosionRubbleArm), // 123
     BUILT(BoilerExplosionSteam), // 124
     BUILT(BoilerExplosionSmallSteam), // 125
     ROW(FireyCylinderGlow), // 126
@@ -186,8 +191,8 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(MediumGloopSurfaceExplosion), // 130
     BUILT(MediumGloopSurfaceExplosion2), // 131
     BUILT(MediumGloopSurfaceExplosion3), // 132
-    ROW(MediumGloopExplosionArm), // 133
-    ROW(MediumGloopExplosionArm2), // 134
+    BUILT(MediumGloopExplosionArm), // 133
+    BUILT(MediumGloopExplosionArm2), // 134
     BUILT(MediumGloopSurfaceExplosion4), // 135
     BUILT(WateryMediumGloopSurfaceExplosion), // 136
     BUILT(WateryMediumGloopSurfaceExplosion2), // 137
@@ -244,11 +249,11 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(DezevGreenProjectileMuzzleRing), // 188
     ROW(DezevFireyProjectileMuzzleGlow), // 189
     ROW(DezevFireyProjectileMuzzleSmoke), // 190
-    ROW(SmokeyGrenadeTrail), // 191
-    ROW(SmokeyExplosionArm), // 192
-    ROW(ElectricalDestructionSparks), // 193
-    ROW(ElectricalDestructionSparksArm), // 194
-    ROW(ElectricalDestructionSparksArm2), // 195
+    BUILT(SmokeyGrenadeTrail), // 191
+    BUILT(SmokeyExplosionArm), // 192
+    BUILT(ElectricalDestructionSparks), // 193
+    BUILT(ElectricalDestructionSparksArm), // 194
+    BUILT(ElectricalDestructionSparksArm2), // 195
     ROW(PortalTeleportInRing), // 196
     ROW(FlameJetHuggerQueenCarpetFire2), // 197
     ROW(FlameJetHuggerQueenCarpetFire3), // 198

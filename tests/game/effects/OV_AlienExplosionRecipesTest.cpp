@@ -19,17 +19,20 @@
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
+#include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
+#include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
+#include "game/particles/behaviours/OV_GloopArmBehaviours.h"
+#include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
-#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
-#include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
-#include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationManager.h"
 #include "physics/PL_CollisionManager.h"
+#include "render/device/SP_ColorPacked.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_Scene.h"
@@ -105,7 +108,10 @@ protected:
         } counts[] = {{E::EventType_CircleSmoke, 2},          {E::EventType_InitialSparkySpray, 1},
                       {E::EventType_BigSparkySpray, 1},       {E::EventType_TurnToDustPhaseThree, 1},
                       {E::EventType_SmallPlasmaExplosionSparks, 2}, {E::EventType_DamagedWeaponSmoke, 1},
-                      {E::EventType_TornadoSwirl, 2},         {E::EventType_AttachedFire, 3}};
+                      {E::EventType_TornadoSwirl, 2},         {E::EventType_AttachedFire, 3},
+                      {E::EventType_MediumGloopExplosionArm, 8}, {E::EventType_ElectricalDestructionSparks, 1},
+                      {E::EventType_ElectricalDestructionSparksArm, 3},
+                      {E::EventType_ElectricalDestructionSparksArm2, 6}};
         for (const auto& c : counts)
             ovDependancyManager::Instance()->ReserveEventEffects(c.id, c.count);
         // The rocket explosion, the plasma rings and the Mech's suck-in, one each.
@@ -132,6 +138,14 @@ protected:
             &RecordedPool<ovParticleEmitterBehaviour_SmallPlasmaExplosionRings>;
         m_table[E::EventType_MechBossExplosionSuckIn].m_builder =
             &RecordedPool<ovParticleEmitterBehaviour_MechBossExplosionSuckIn>;
+        m_table[E::EventType_MediumGloopExplosionArm].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_MediumGloopExplosionArm>;
+        m_table[E::EventType_ElectricalDestructionSparks].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_ElectricalDestructionSparks>;
+        m_table[E::EventType_ElectricalDestructionSparksArm].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm>;
+        m_table[E::EventType_ElectricalDestructionSparksArm2].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm2>;
         E::Startup(m_table);
 
         static const ovEmitterStemDistribution c_stems[] = {
@@ -378,6 +392,83 @@ TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsStartTheirSpraysAndSmoke)
                 behaviour->End();
         m_archive->EndAll();
     }
+}
+
+TEST_F(ovAlienExplosionRecipesTest, TheGloopBurstThrowsEightArmsOfItsColour)
+{
+    spSceneNode& body = Creature();
+    Begin(10, &body);
+    const mlVector3D Q(2.0f, 0.0f, 1.0f);
+    const std::vector<ovParticleEmitterBehaviour*> arms = Started(E::EventType_MediumGloopExplosionArm);
+    ASSERT_EQ(arms.size(), 8u);
+    const uint32_t gloop = spColorToPacked(ovAlienExplosionSequence::s_defaultBaseColor);
+    for (ovParticleEmitterBehaviour* behaviour : arms)
+    {
+        const auto& arm = *static_cast<ovParticleEmitterBehaviour_MediumGloopExplosionArm*>(behaviour);
+        const mlVector3D v = arm.m_body.GetVelocity();
+        const float speed = v.Magnitude();
+        EXPECT_GE(speed, 15.0f - 1e-3f);
+        EXPECT_LE(speed, 25.0f + 1e-3f);
+        // Along the arm's direction an eighth of a unit out of the burst's centre.
+        const mlVector3D start = arm.m_body.GetPosition() - Q;
+        EXPECT_NEAR(start.Magnitude(), 0.125f, 1e-5f);
+        EXPECT_NEAR(start * v, 0.125f * speed, 1e-3f);
+        EXPECT_EQ(arm.m_packedColor, gloop);
+        behaviour->End();
+    }
+    m_archive->EndAll();
+}
+
+TEST_F(ovAlienExplosionRecipesTest, TheElectricalBurstStartsItsSparksAndThreeArmsWithUpToTwoShorterEach)
+{
+    int shorterSeen = 0;
+    for (uint32_t seed : {321u, 4u, 999u})
+    {
+        SCOPED_TRACE(seed);
+        m_random.Seed(seed);
+        spSceneNode& body = Creature();
+        Begin(2, &body);
+        const mlVector3D Q(2.0f, 0.0f, 1.85f);
+        const std::vector<ovParticleEmitterBehaviour*> sparks = Started(E::EventType_ElectricalDestructionSparks);
+        ASSERT_EQ(sparks.size(), 1u);
+        EXPECT_EQ(sparks[0]->GetStem()->GetPosition().z, Q.z);
+        const std::vector<ovParticleEmitterBehaviour*> arms = Started(E::EventType_ElectricalDestructionSparksArm);
+        const std::vector<ovParticleEmitterBehaviour*> shorter = Started(E::EventType_ElectricalDestructionSparksArm2);
+        ASSERT_EQ(arms.size(), 3u);
+        EXPECT_LE(shorter.size(), 6u);
+        shorterSeen += static_cast<int>(shorter.size());
+        for (ovParticleEmitterBehaviour* behaviour : arms)
+        {
+            const auto& arm = *static_cast<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm*>(behaviour);
+            EXPECT_EQ(arm.m_body.GetPosition().x, Q.x);
+            // 2 to 3.5 out of a point 0.75 above.
+            const float reach = (arm.m_body.GetVelocity() - mlVector3D(0.0f, 0.0f, 0.75f)).Magnitude();
+            EXPECT_GE(reach, 2.0f - 1e-4f);
+            EXPECT_LE(reach, 3.5f + 1e-4f);
+            EXPECT_FLOAT_EQ(1.0f / arm.GetStem()->GetReleaseInterval(), 200.0f);
+        }
+        // Each shorter arm is launched within half a unit on each axis of one of the three.
+        for (ovParticleEmitterBehaviour* behaviour : shorter)
+        {
+            const auto& arm = *static_cast<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm*>(behaviour);
+            EXPECT_FLOAT_EQ(1.0f / arm.GetStem()->GetReleaseInterval(), 100.0f);
+            bool close = false;
+            for (ovParticleEmitterBehaviour* other : arms)
+            {
+                const auto* main = static_cast<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm*>(other);
+                const mlVector3D d = arm.m_body.GetVelocity() - main->m_body.GetVelocity();
+                close = close || (std::fabs(d.x) <= 0.5f && std::fabs(d.y) <= 0.5f && std::fabs(d.z) <= 0.5f);
+            }
+            EXPECT_TRUE(close);
+        }
+        EXPECT_TRUE(GibsThrown());
+        for (E::EventType id : {E::EventType_ElectricalDestructionSparks, E::EventType_ElectricalDestructionSparksArm,
+                                E::EventType_ElectricalDestructionSparksArm2})
+            for (ovParticleEmitterBehaviour* behaviour : Started(id))
+                behaviour->End();
+        m_archive->EndAll();
+    }
+    EXPECT_GT(shorterSeen, 0);
 }
 
 TEST_F(ovAlienExplosionRecipesTest, BurningFiresOnlyOnTheThighsPresent)
