@@ -35,10 +35,13 @@
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
-#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
+#include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
+#include "game/particles/behaviours/OV_GloopArmBehaviours.h"
 #include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
@@ -78,6 +81,13 @@ float U()
 {
     shRandom* random = shRandom::GetInstance();
     return random != nullptr ? random->GetFloat(0.0f, 1.0f) : 0.0f;
+}
+
+// 0, 1 or 2: three times the next state over 65536; 0 without the game's sequence.
+int32_t DrawBelowThree()
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? static_cast<int32_t>(random->GetIntegerBelow(3)) : 0;
 }
 
 // A draw of the behaviour's class for the id with a stem for its request, begun with the arguments;
@@ -341,6 +351,18 @@ void ovAlienExplosionSequence::BeginRecipe()
         const mlVector3D Q = P + mlVector3D(0.0f, 0.0f, 1.0f);
         StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion>(
             Events::EventType_MediumGloopSurfaceExplosion, m_surfaceObject, m_node, nullptr, m_baseColor);
+        // Eight arms of gloop, flattened towards the ground plane.
+        for (int arm = 0; arm < 8; ++arm)
+        {
+            const float azimuth = c_mlTwoPi * U();
+            const float polar = -0.5f * c_mlPi + c_mlPi * U();
+            mlVector3D D = utSphericalCoordinatesToCartesian(azimuth, polar, mlVector3DZero, 1.0f);
+            D.z *= 0.35f;
+            D.NormaliseSafe();
+            const float v = 15.0f + 10.0f * U();
+            StartBehaviour<ovParticleEmitterBehaviour_MediumGloopExplosionArm>(
+                Events::EventType_MediumGloopExplosionArm, Q + D * 0.125f, D * v, m_baseColor);
+        }
         StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion2>(
             Events::EventType_MediumGloopSurfaceExplosion2, Q, m_baseColor);
         StartBehaviour<ovParticleEmitterBehaviour_MediumGloopSurfaceExplosion3>(
@@ -402,6 +424,8 @@ void ovAlienExplosionSequence::BeginRecipe()
                                                                       spColor(0.0f, 1.0f, 0.0f, 0.3f));
         StartBehaviour<ovParticleEmitterBehaviour_BigSparkySpray>(Events::EventType_BigSparkySpray, P,
                                                                   spColor(0.0f, 1.0f, 0.0f, 1.0f));
+        StartBehaviour<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(Events::EventType_VivizoreRocketExplosion,
+                                                                           P);
         gibs(ovCharacterGibOccurance_Burst, P, 125.0f, AwayFromCamera(P, 1.0f), mlVector3DZero);
         Hide(m_node);
         BurnMark(P, 1.0f);
@@ -409,9 +433,32 @@ void ovAlienExplosionSequence::BeginRecipe()
     case 2:
     {
         const mlVector3D Q = P + mlVector3D(0.0f, 0.0f, 1.85f);
+        StartBehaviour<ovParticleEmitterBehaviour_ElectricalDestructionSparks>(
+            Events::EventType_ElectricalDestructionSparks, Q);
         StartPooled<ovGenericStreakyCarona>(Q, spColor(1.0f, 0.57f, 0.4f, 0.25f),
                                             spColor(1.0f, 0.57f, 0.4f, 0.0f), 0.2f, 3.5f, 2.0f, 0.0f, 0.0f,
                                             mlVector3DZero, 1.0f);
+        // Three arms, each with up to two shorter ones launched a little apart.
+        for (int arm = 0; arm < 3; ++arm)
+        {
+            const float radius = 2.0f + 1.5f * U();
+            const float polar = -0.5f * c_mlPi + c_mlPi * U();
+            const float azimuth = c_mlTwoPi * U();
+            const mlVector3D E = mlVector3D(0.0f, 0.0f, 0.75f) +
+                                 utSphericalCoordinatesToCartesian(azimuth, polar, mlVector3DZero, radius);
+            const int32_t shorter = DrawBelowThree();
+            for (int32_t k = 0; k < shorter; ++k)
+            {
+                const float jx = -0.5f + U();
+                const float jy = -0.5f + U();
+                const float jz = -0.5f + U();
+                if (auto* spark = StartBehaviour<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm>(
+                        Events::EventType_ElectricalDestructionSparksArm2, Q, E + mlVector3D(jx, jy, jz)))
+                    spark->GetStem()->SetReleaseRate(100.0f);
+            }
+            StartBehaviour<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm>(
+                Events::EventType_ElectricalDestructionSparksArm, Q, E);
+        }
         gibs(ovCharacterGibOccurance_Burst, Q, 50.0f, AwayFromCamera(P, 10.0f), mlVector3DZero);
         Hide(m_node);
         break;
@@ -444,6 +491,8 @@ void ovAlienExplosionSequence::BeginRecipe()
             StartBehaviour<ovParticleEmitterBehaviour_SmallPlasmaExplosionSparks>(
                 Events::EventType_SmallPlasmaExplosionSparks, Q, D);
         }
+        StartBehaviour<ovParticleEmitterBehaviour_SmallPlasmaExplosionRings>(
+            Events::EventType_SmallPlasmaExplosionRings, Q);
         for (float duration : {0.5f, 0.8f, 0.9f})
             StartPooled<ovShockwaveRing>(Q, 1.0f, 15.0f, duration);
         fade(0.5f);

@@ -5,7 +5,7 @@
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
-#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
+#include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 
 #include "physics/PL_CollisionScene.h"

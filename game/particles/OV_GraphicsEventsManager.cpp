@@ -5,29 +5,39 @@
 #include "game/particles/behaviours/OV_AgentBoltHomingEffects.h"
 #include "game/particles/behaviours/OV_AgentSpreadBeamZidoderEffects.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
+#include "game/particles/behaviours/OV_BoilerExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
-#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
-#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
+#include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
+#include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
+#include "game/particles/behaviours/OV_EnemyProjectileTrails.h"
+#include "game/particles/behaviours/OV_EnthoranGloopBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
+#include "game/particles/behaviours/OV_GloopArmBehaviours.h"
 #include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
+#include "game/particles/behaviours/OV_PointSourceSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_PortalRingBehaviour.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
 #include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeyGrenadeBehaviours.h"
 #include "game/particles/behaviours/OV_SmolderBehaviour.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 #include "game/particles/behaviours/OV_StreamerBehaviours.h"
+#include "game/particles/behaviours/OV_SuperCannonFlareBehaviour.h"
 #include "game/particles/behaviours/OV_SurfaceBurnInBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
@@ -105,7 +115,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(QuinZidoderCreatureImpact), // 53
     BUILT(QuinZidoderDust), // 54
     ROW(EnergySuck), // 55
-    ROW(EnergySuckStars), // 56
+    BUILT(EnergySuckStars), // 56
     ROW(QueenTentacleEnergySuck), // 57
     BUILT(MatrixSparks), // 58
     BUILT(SmallMatrixSparks), // 59
@@ -127,52 +137,52 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(SurfaceLiquidBurnIn), // 75
     BUILT(SurfaceLiquidBurnIn2), // 76
     ROW(QuinAreaEffectBallistic), // 77
-    ROW(CylinderSpiral), // 78
+    BUILT(CylinderSpiral), // 78
     BUILT(RandomTeleportFlicker), // 79
     ROW(QuinZidoderWeaponCharge), // 80
     ROW(QuinPlasmaTorchWorldSmolder), // 81
     ROW(QuinPlasmaTorchWorldSmolderTwo), // 82
     ROW(QuinPlasmaTorchWorldSmoke), // 83
     ROW(QuinPlasmaTorchCreatureSmolder), // 84
-    ROW(VivizoreRocketSmokeTrail), // 85
-    ROW(VivizoreRocketLaunchSmoke), // 86
-    ROW(VivizoreRocketFireyRingTrail), // 87
-    ROW(VivizoreRocketExplosion), // 88
+    BUILT(VivizoreRocketSmokeTrail), // 85
+    BUILT(VivizoreRocketLaunchSmoke), // 86
+    BUILT(VivizoreRocketFireyRingTrail), // 87
+    BUILT(VivizoreRocketExplosion), // 88
     BUILT(AutoBlasterSmokeTrail), // 89
     BUILT(Projectile50mmSparks), // 90
     BUILT(VerySmallPlasmaExplosionSparks), // 91
     BUILT(SmallPlasmaExplosionSparks), // 92
-    ROW(SmallPlasmaExplosionRings), // 93
+    BUILT(SmallPlasmaExplosionRings), // 93
     BUILT(DamagedWeaponSmoke), // 94
     BUILT(TornadoSwirl), // 95
-    ROW(MechBossExplosionSuckIn), // 96
-    ROW(HaloParticleExplosion), // 97
-    ROW(PointSourceStreamSmoke), // 98
-    ROW(PointSourceStreamGroundSmoke), // 99
-    ROW(CircleSmokeFadeIn), // 100
-    ROW(PlasmaTrail), // 101
-    ROW(MechSuperCannonMuzzleFlare), // 102
-    ROW(EnergySuckStars2), // 103
-    ROW(SpiralAbsorb), // 104
+    BUILT(MechBossExplosionSuckIn), // 96
+    BUILT(HaloParticleExplosion), // 97
+    BUILT(PointSourceStreamSmoke), // 98
+    BUILT(PointSourceStreamGroundSmoke), // 99
+    BUILT(CircleSmokeFadeIn), // 100
+    BUILT(PlasmaTrail), // 101
+    BUILT(MechSuperCannonMuzzleFlare), // 102
+    BUILT(EnergySuckStars2), // 103
+    BUILT(SpiralAbsorb), // 104
     BUILT(MechSuperCannonSparks), // 105
-    ROW(SuperCannonEjectionTrail), // 106
+    BUILT(SuperCannonEjectionTrail), // 106
     BUILT(MutantBossDrippingGloop), // 107
     ROW(DogPoopCreatureImpact), // 108
     ROW(CreamCornCreatureImpact), // 109
-    ROW(ZivuvodTrail2), // 110
+    BUILT(ZivuvodTrail2), // 110
     BUILT(SurfaceParticleCollect), // 111
     BUILT(CharredSurface), // 112
     BUILT(AttachedFire), // 113
-    ROW(SharkGuyAreaEffectTrail), // 114
-    ROW(BrainoidTrail), // 115
-    ROW(EnthoranTrail), // 116
+    BUILT(SharkGuyAreaEffectTrail), // 114
+    BUILT(BrainoidTrail), // 115
+    BUILT(EnthoranTrail), // 116
     ROW(ZidoderWeaponCharge), // 117
-    ROW(EnthoranImpactGloopOne), // 118
-    ROW(DustFromCeiling2), // 119
+    BUILT(EnthoranImpactGloopOne), // 118
+    BUILT(DustFromCeiling2), // 119
     BUILT(BuildingSplashDust), // 120
-    ROW(BoilerSteamExplosion), // 121
-    ROW(BoilerExplosionArm), // 122
-    ROW(BoilerExplosionRubbleArm), // 123
+    BUILT(BoilerSteamExplosion), // 121
+    BUILT(BoilerExplosionArm), // 122
+    BUILT(BoilerExplosionRubbleArm), // 123
     BUILT(BoilerExplosionSteam), // 124
     BUILT(BoilerExplosionSmallSteam), // 125
     ROW(FireyCylinderGlow), // 126
@@ -182,8 +192,8 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(MediumGloopSurfaceExplosion), // 130
     BUILT(MediumGloopSurfaceExplosion2), // 131
     BUILT(MediumGloopSurfaceExplosion3), // 132
-    ROW(MediumGloopExplosionArm), // 133
-    ROW(MediumGloopExplosionArm2), // 134
+    BUILT(MediumGloopExplosionArm), // 133
+    BUILT(MediumGloopExplosionArm2), // 134
     BUILT(MediumGloopSurfaceExplosion4), // 135
     BUILT(WateryMediumGloopSurfaceExplosion), // 136
     BUILT(WateryMediumGloopSurfaceExplosion2), // 137
@@ -240,11 +250,11 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     ROW(DezevGreenProjectileMuzzleRing), // 188
     ROW(DezevFireyProjectileMuzzleGlow), // 189
     ROW(DezevFireyProjectileMuzzleSmoke), // 190
-    ROW(SmokeyGrenadeTrail), // 191
-    ROW(SmokeyExplosionArm), // 192
-    ROW(ElectricalDestructionSparks), // 193
-    ROW(ElectricalDestructionSparksArm), // 194
-    ROW(ElectricalDestructionSparksArm2), // 195
+    BUILT(SmokeyGrenadeTrail), // 191
+    BUILT(SmokeyExplosionArm), // 192
+    BUILT(ElectricalDestructionSparks), // 193
+    BUILT(ElectricalDestructionSparksArm), // 194
+    BUILT(ElectricalDestructionSparksArm2), // 195
     BUILT(PortalTeleportInRing), // 196
     ROW(FlameJetHuggerQueenCarpetFire2), // 197
     ROW(FlameJetHuggerQueenCarpetFire3), // 198

@@ -34,11 +34,15 @@
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/OV_ParticleFunctions.h"
-#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
+#include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
+#include "game/particles/behaviours/OV_GloopArmBehaviours.h"
 #include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
 #include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
@@ -46,6 +50,7 @@
 
 #include "animation/BK_AnimationManager.h"
 #include "physics/PL_CollisionManager.h"
+#include "render/device/SP_ColorPacked.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_Scene.h"
@@ -116,7 +121,10 @@ protected:
             m_table, E::EventType_SmallPlasmaExplosionSparks, 2);
         RecordRow<ovParticleEmitterBehaviour_DamagedWeaponSmoke>(m_table, E::EventType_DamagedWeaponSmoke, 1);
         RecordRow<ovParticleEmitterBehaviour_TornadoSwirl>(m_table, E::EventType_TornadoSwirl, 2);
-        RecordRow<ovParticleEmitterBehaviour_TornadoSwirl>(m_table, E::EventType_MechBossExplosionSuckIn, 1);
+        RecordRow<ovParticleEmitterBehaviour_MechBossExplosionSuckIn>(m_table, E::EventType_MechBossExplosionSuckIn, 1);
+        RecordRow<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(m_table, E::EventType_VivizoreRocketExplosion, 1);
+        RecordRow<ovParticleEmitterBehaviour_SmallPlasmaExplosionRings>(m_table, E::EventType_SmallPlasmaExplosionRings,
+                                                                        1);
         RecordRow<ovParticleEmitterBehaviour_AttachedFire>(m_table, E::EventType_AttachedFire, 3);
         // The surface bursts.
         RecordRow<ovParticleEmitterBehaviour_GeyserGloopExplosionPhaseOne>(
@@ -139,6 +147,14 @@ protected:
             m_table, E::EventType_WateryMediumGloopSurfaceExplosion2, 1);
         RecordRow<ovParticleEmitterBehaviour_WateryMediumGloopSurfaceExplosion3>(
             m_table, E::EventType_WateryMediumGloopSurfaceExplosion3, 1);
+        // The gloop arms and the electrical destruction's sparks and arms.
+        RecordRow<ovParticleEmitterBehaviour_MediumGloopExplosionArm>(m_table, E::EventType_MediumGloopExplosionArm, 8);
+        RecordRow<ovParticleEmitterBehaviour_ElectricalDestructionSparks>(
+            m_table, E::EventType_ElectricalDestructionSparks, 1);
+        RecordRow<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm>(
+            m_table, E::EventType_ElectricalDestructionSparksArm, 3);
+        RecordRow<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm2>(
+            m_table, E::EventType_ElectricalDestructionSparksArm2, 6);
         E::Startup(m_table);
 
         static const ovEmitterStemDistribution c_stems[] = {
@@ -515,8 +531,17 @@ TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsStartTheirSpraysAndSmoke)
         ASSERT_EQ(Started(E::EventType_BigSparkySpray).size(), 1u);
         EXPECT_FLOAT_EQ(Started(E::EventType_InitialSparkySpray)[0]->GetStem()->GetColor().a, c.initialAlpha);
         EXPECT_EQ(Started(E::EventType_CircleSmoke).size(), c.smoke);
+        // The green one also bursts in the rocket's green rings, at the creature.
+        const std::vector<ovParticleEmitterBehaviour*> rings = Started(E::EventType_VivizoreRocketExplosion);
+        ASSERT_EQ(rings.size(), c.type == 9 ? 1u : 0u);
+        if (!rings.empty())
+        {
+            EXPECT_EQ(rings[0]->GetStem()->GetPosition().x, 2.0f);
+            EXPECT_TRUE(rings[0]->GetStem()->IsReleaseEnabled());
+        }
         EXPECT_TRUE(GibsThrown());
-        for (E::EventType id : {E::EventType_InitialSparkySpray, E::EventType_BigSparkySpray, E::EventType_CircleSmoke})
+        for (E::EventType id : {E::EventType_InitialSparkySpray, E::EventType_BigSparkySpray, E::EventType_CircleSmoke,
+                                E::EventType_VivizoreRocketExplosion})
             for (ovParticleEmitterBehaviour* behaviour : Started(id))
                 behaviour->End();
         m_archive->EndAll();
@@ -562,6 +587,83 @@ TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsBurnAMarkOnTheGroundBelowThe
         m_archive->EndAll();
     }
     plCollisionScene::Shutdown();
+}
+
+TEST_F(ovAlienExplosionRecipesTest, TheGloopBurstThrowsEightArmsOfItsColour)
+{
+    spSceneNode& body = Creature();
+    Begin(10, &body);
+    const mlVector3D Q(2.0f, 0.0f, 1.0f);
+    const std::vector<ovParticleEmitterBehaviour*> arms = Started(E::EventType_MediumGloopExplosionArm);
+    ASSERT_EQ(arms.size(), 8u);
+    const uint32_t gloop = spColorToPacked(ovAlienExplosionSequence::s_defaultBaseColor);
+    for (ovParticleEmitterBehaviour* behaviour : arms)
+    {
+        const auto& arm = *static_cast<ovParticleEmitterBehaviour_MediumGloopExplosionArm*>(behaviour);
+        const mlVector3D v = arm.m_body.GetVelocity();
+        const float speed = v.Magnitude();
+        EXPECT_GE(speed, 15.0f - 1e-3f);
+        EXPECT_LE(speed, 25.0f + 1e-3f);
+        // Along the arm's direction an eighth of a unit out of the burst's centre.
+        const mlVector3D start = arm.m_body.GetPosition() - Q;
+        EXPECT_NEAR(start.Magnitude(), 0.125f, 1e-5f);
+        EXPECT_NEAR(start * v, 0.125f * speed, 1e-3f);
+        EXPECT_EQ(arm.m_packedColor, gloop);
+        behaviour->End();
+    }
+    m_archive->EndAll();
+}
+
+TEST_F(ovAlienExplosionRecipesTest, TheElectricalBurstStartsItsSparksAndThreeArmsWithUpToTwoShorterEach)
+{
+    int shorterSeen = 0;
+    for (uint32_t seed : {321u, 4u, 999u})
+    {
+        SCOPED_TRACE(seed);
+        m_random.Seed(seed);
+        spSceneNode& body = Creature();
+        Begin(2, &body);
+        const mlVector3D Q(2.0f, 0.0f, 1.85f);
+        const std::vector<ovParticleEmitterBehaviour*> sparks = Started(E::EventType_ElectricalDestructionSparks);
+        ASSERT_EQ(sparks.size(), 1u);
+        EXPECT_EQ(sparks[0]->GetStem()->GetPosition().z, Q.z);
+        const std::vector<ovParticleEmitterBehaviour*> arms = Started(E::EventType_ElectricalDestructionSparksArm);
+        const std::vector<ovParticleEmitterBehaviour*> shorter = Started(E::EventType_ElectricalDestructionSparksArm2);
+        ASSERT_EQ(arms.size(), 3u);
+        EXPECT_LE(shorter.size(), 6u);
+        shorterSeen += static_cast<int>(shorter.size());
+        for (ovParticleEmitterBehaviour* behaviour : arms)
+        {
+            const auto& arm = *static_cast<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm*>(behaviour);
+            EXPECT_EQ(arm.m_body.GetPosition().x, Q.x);
+            // 2 to 3.5 out of a point 0.75 above.
+            const float reach = (arm.m_body.GetVelocity() - mlVector3D(0.0f, 0.0f, 0.75f)).Magnitude();
+            EXPECT_GE(reach, 2.0f - 1e-4f);
+            EXPECT_LE(reach, 3.5f + 1e-4f);
+            EXPECT_FLOAT_EQ(1.0f / arm.GetStem()->GetReleaseInterval(), 200.0f);
+        }
+        // Each shorter arm is launched within half a unit on each axis of one of the three.
+        for (ovParticleEmitterBehaviour* behaviour : shorter)
+        {
+            const auto& arm = *static_cast<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm*>(behaviour);
+            EXPECT_FLOAT_EQ(1.0f / arm.GetStem()->GetReleaseInterval(), 100.0f);
+            bool close = false;
+            for (ovParticleEmitterBehaviour* other : arms)
+            {
+                const auto* main = static_cast<ovParticleEmitterBehaviour_ElectricalDestructionSparksArm*>(other);
+                const mlVector3D d = arm.m_body.GetVelocity() - main->m_body.GetVelocity();
+                close = close || (std::fabs(d.x) <= 0.5f && std::fabs(d.y) <= 0.5f && std::fabs(d.z) <= 0.5f);
+            }
+            EXPECT_TRUE(close);
+        }
+        EXPECT_TRUE(GibsThrown());
+        for (E::EventType id : {E::EventType_ElectricalDestructionSparks, E::EventType_ElectricalDestructionSparksArm,
+                                E::EventType_ElectricalDestructionSparksArm2})
+            for (ovParticleEmitterBehaviour* behaviour : Started(id))
+                behaviour->End();
+        m_archive->EndAll();
+    }
+    EXPECT_GT(shorterSeen, 0);
 }
 
 TEST_F(ovAlienExplosionRecipesTest, BurningFiresOnlyOnTheThighsPresent)
@@ -767,6 +869,9 @@ TEST_F(ovAlienExplosionRecipesTest, TheMechsFinalExplosionRaisesEverLargerCylind
     EXPECT_EQ(step, 266);
     for (ovParticleEmitterBehaviour* tornado : Started(E::EventType_TornadoSwirl))
         tornado->End();
+    // The suck-in, had a stem been free for it, is begun by the sequence; end it either way.
+    for (ovParticleEmitterBehaviour* suckIn : Started(E::EventType_MechBossExplosionSuckIn))
+        suckIn->End();
     sequence.Release(false);
 }
 
@@ -867,6 +972,8 @@ TEST_F(ovAlienExplosionRecipesTest, TheWeaponExplosionStartsSparksRingsAndAFade)
 {
     ovAlienExplosionSequence& sequence = Begin(8, &Creature());
     EXPECT_EQ(Started(E::EventType_SmallPlasmaExplosionSparks).size(), 2u);
+    ASSERT_EQ(Started(E::EventType_SmallPlasmaExplosionRings).size(), 1u);
+    Started(E::EventType_SmallPlasmaExplosionRings)[0]->End();
     std::vector<float> durations;
     for (ovShockwaveRing* ring : Active<ovShockwaveRing>())
         durations.push_back(ring->GetDuration());

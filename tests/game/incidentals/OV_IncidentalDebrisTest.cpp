@@ -13,7 +13,7 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_DependancyManager.h"
 #include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
-#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
+#include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 
 #include "render/scene/SP_SceneNode.h"

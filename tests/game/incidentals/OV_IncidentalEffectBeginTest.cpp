@@ -1,7 +1,7 @@
 // The effects incidental logics start: the building splash dust's settings, its pool and its release
 // stopped after 0.3 s, and spark bursts that each draw their own direction.
 
-#include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
+#include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 
 #include "tests/game/particles/behaviours/OV_BehaviourFixture.h"
@@ -64,9 +64,9 @@ TEST_F(ovIncidentalEffectBeginTest, SplashDustIsAFlatDenseBurstThatStopsReleasin
     EXPECT_TRUE(stem.IsReleaseEnabled());
     EXPECT_FALSE(stem.IsDisabled());
     EXPECT_EQ(dust->m_elapsed, 0.0f);
-    EXPECT_EQ(dust->m_phase, 0.0f);
+    EXPECT_EQ(dust->m_fallWave.m_phase, 0.0f);
     // One turn every 1.5 s of 30 steps a second.
-    EXPECT_FLOAT_EQ(dust->m_cycleRate, c_mlTwoPi / 45.0f);
+    EXPECT_FLOAT_EQ(dust->m_fallWave.m_step, c_mlTwoPi / 45.0f);
 
     // Nine updates (0.3 s) still release; the tenth passes 0.3 s and stops.
     for (int update = 1; update <= 10; ++update)
