@@ -17,6 +17,7 @@
 #include "game/particles/behaviours/OV_SmolderTorchBehaviours.h"
 #include "game/particles/behaviours/OV_SpillWaterBehaviours.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
 
 #include "physics/nodes/PL_CollisionNode.h"
@@ -69,6 +70,9 @@ struct SpillScene
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_WaterSplash, c_splashes);
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_GumballSpill, c_spills);
         E::Startup();
+        // The jets' loops need the players and the sounds' classes, not a sound list.
+        ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+        ovSoundList::SetSoundIDNames();
         ovSoundZoneManager::Startup();
         ovLoopingSoundPlayer::Startup();
         scene.SetAttribute(spSceneNodeAttribute_Scene, true);
@@ -87,6 +91,7 @@ struct SpillScene
         group.reset();
         ovLoopingSoundPlayer::Shutdown();
         ovSoundZoneManager::Shutdown();
+        ovSoundList::DestroyAllSoundProperties();
         spxEffectManager::Startup();
     }
 

@@ -8,6 +8,7 @@
 #include "tests/game/particles/behaviours/OV_BehaviourDrawingFixture.h"
 
 #include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
 
 namespace
@@ -95,6 +96,9 @@ TEST_F(ovSuckWaterDrawingTest, TheSucksGlowsBrightenAsTheyCloseOnTheTarget)
 
 TEST_F(ovSuckWaterDrawingTest, TheJetsBallsAreDrawnAlongTheirArc)
 {
+    // The jet's loop needs the players and the sounds' classes, not a sound list.
+    ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+    ovSoundList::SetSoundIDNames();
     ovSoundZoneManager::Startup();
     ovLoopingSoundPlayer::Startup();
     {
@@ -127,4 +131,5 @@ TEST_F(ovSuckWaterDrawingTest, TheJetsBallsAreDrawnAlongTheirArc)
     }
     ovLoopingSoundPlayer::Shutdown();
     ovSoundZoneManager::Shutdown();
+    ovSoundList::DestroyAllSoundProperties();
 }
