@@ -212,7 +212,8 @@ void ovParticleEmitterBehaviour_WaterSplash::Update()
     }
     if (m_moved)
         return;
-    const float r1 = ovBehaviourDraw();
+    // Three draws; the first would be the height's, which stays.
+    ovBehaviourDraw();
     const float r2 = ovBehaviourDraw();
     const float r3 = ovBehaviourDraw();
     m_stem->SetPosition(mlVector3D(m_centre.x - 1.0f + 2.0f * r3, m_centre.y - 1.0f + 2.0f * r2, m_centre.z));

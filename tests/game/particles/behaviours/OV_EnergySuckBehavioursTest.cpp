@@ -153,7 +153,8 @@ TEST_F(ovEnergySuckBehavioursTest, AnAttachedSuckFollowsItsNodeWhileFlyingPartic
 {
     ovParticleEmitterBehaviour_AttachedEnergySuck suck;
     ovParticleEmitterStem& stem = Stem(suck);
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     node.SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 0.0f), 1.0f));
     suck.Begin(stem, mlVector3D(3.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f));
     suck.m_node = &node;
@@ -178,7 +179,8 @@ TEST_F(ovEnergySuckBehavioursTest, TheQueenSucksParticlesChaseTheMovingEmitter)
     ovParticleEmitterBehaviour_QueenTentacleEnergySuck suck;
     ovParticleEmitterStem& stem = Stem(suck);
     EXPECT_EQ(stem.GetEnabledParticleCount(), 50);
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     node.SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 0.0f), 1.0f));
     suck.Begin(stem, mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f));
     suck.m_node = &node;
@@ -255,13 +257,13 @@ TEST_F(ovEnergySuckBehavioursTest, OccurBeginsAnIdleBehaviourOfEvent55WhileOneIs
     // Without a manager nothing happens.
     ovParticleEmitterBehaviour_EnergySuck::Occur(mlVector3D(1.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f));
     ovDependancyManager::Startup();
-    ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_EnergySuck, 1);
     ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_QueenTentacleEnergySuck, 2);
     E::Startup();
     EXPECT_STREQ(E::s_instance->GetClassName(E::EventType_EnergySuck), "ovParticleEmitterBehaviour_EnergySuck");
     EXPECT_STREQ(E::s_instance->GetClassName(E::EventType_QueenTentacleEnergySuck),
                  "ovParticleEmitterBehaviour_QueenTentacleEnergySuck");
-    EXPECT_EQ(E::GetPoolSize(E::EventType_EnergySuck), 1);
+    const int pool = E::GetPoolSize(E::EventType_EnergySuck);
+    ASSERT_GE(pool, 1);
     EXPECT_EQ(E::GetPoolSize(E::EventType_QueenTentacleEnergySuck), 2);
     auto* queen = E::GetBehaviour(E::EventType_QueenTentacleEnergySuck);
     ASSERT_NE(queen, nullptr);
@@ -272,7 +274,9 @@ TEST_F(ovEnergySuckBehavioursTest, OccurBeginsAnIdleBehaviourOfEvent55WhileOneIs
     ASSERT_TRUE(suck->CheckActive());
     EXPECT_EQ(suck->GetStem()->GetPosition().x, 1.0f);
     EXPECT_EQ(suck->m_offset.y, 4.0f);
-    // The only one is busy: a second Occur finds none.
+    // While stems last every behaviour of the pool is taken; then Occur finds none and does nothing.
+    for (int i = 1; i < pool; ++i)
+        ovParticleEmitterBehaviour_EnergySuck::Occur(mlVector3D(0.0f, 9.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f));
     ovParticleEmitterBehaviour_EnergySuck::Occur(mlVector3D(0.0f, 9.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(suck->m_offset.y, 4.0f);
     E::Shutdown();

@@ -42,7 +42,9 @@ TEST_F(ovSmolderTorchBehavioursTest, TheTorchFlamesStemsFollowTheirTable)
     for (size_t i = before; i < before + 3; ++i)
         EXPECT_EQ(m_archive.m_lookups[i], "/weapons/quinplasmatorch/flames4");
     EXPECT_EQ(std::string(hrDirectory::Get().c_str()), folder);
+    spSceneNode root;
     plxCollisionNode node("Creature", mlVector3D(0.0f, 0.0f, 0.0f), 1.0f);
+    node.SetParent(&root);
     node.SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(2.0f, 0.0f, 0.0f), 1.0f));
     const mlVector3D at(1.0f, 2.0f, 3.0f), velocity(0.0f, 0.0f, 4.0f);
     const struct
@@ -232,7 +234,9 @@ TEST_F(ovSmolderTorchBehavioursTest, TheSmokeColumnsLifeMovesBetweenItsBoundsOve
         if (i == 0)
             first = life;
         if (i == 210)
+        {
             EXPECT_NEAR(life, first, 1e-3f);
+        }
         low = std::min(low, life);
         high = std::max(high, life);
         // Rising at 2 to 2.4, never below the source's jitter.

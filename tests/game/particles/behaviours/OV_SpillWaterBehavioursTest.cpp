@@ -152,8 +152,12 @@ TEST_F(ovSpillWaterBehavioursTest, ASpillReleasesSevenTimesThenBouncesUntilFiveS
         {
             stem.Update();
             for (int k = 0; k < stem.GetEnabledParticleCount(); ++k)
+            {
                 if (stem.GetParticleArray()[k].m_age < 1.0f)
+                {
                     EXPECT_GE(stem.GetParticleArray()[k].m_position.z, -radius - 1e-4f);
+                }
+            }
         }
         EXPECT_EQ(Alive(stem), 7);
         for (int i = 0; i < 20 && spill->CheckActive(); ++i)

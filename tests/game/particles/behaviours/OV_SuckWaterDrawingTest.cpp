@@ -11,6 +11,8 @@
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
 
+#include "shell/SH_GameConfig.h"
+
 namespace
 {
 
@@ -77,11 +79,27 @@ TEST_F(ovSuckWaterDrawingTest, TheSucksGlowsBrightenAsTheyCloseOnTheTarget)
     }
     EXPECT_GT(late, 5);
     EXPECT_EQ(lit, late);
-    // Newborn glows are clear: the source is darker than the target, where they gather.
-    EXPECT_GT(Around(*picture, target), 2u * Around(*picture, source) + 100u);
-    EXPECT_EQ(At(*picture, mlVector3D(0.0f, 2.2f, 2.2f)), 0u);
+    // The newest glow alone, now and nine updates on: nearer the target and brighter.
+    const int kept = Youngest(*stem);
+    ASSERT_GE(kept, 0);
+    uint32_t brightness[2] = {};
+    float distance[2] = {};
+    for (int draw = 0; draw < 2; ++draw)
+    {
+        if (draw == 1)
+            for (int step = 0; step < 9; ++step)
+                stem->Update();
+        const Particle saved = stem->GetParticleArray()[kept];
+        KeepOnly(*stem, kept);
+        picture = Draw();
+        brightness[draw] = Around(*picture, mlVector3D(saved.m_position));
+        distance[draw] = (mlVector3D(saved.m_position) - target).Magnitude();
+    }
+    EXPECT_LT(distance[1], 0.5f * distance[0]);
+    EXPECT_GT(brightness[1], brightness[0] + 100u);
     // Release over, the last glows land: only the target is lit.
-    for (int step = 0; step < 18; ++step)
+    suck.Begin(*stem, source, target);
+    for (int step = 0; step < 28; ++step)
         stem->Update();
     ASSERT_FALSE(stem->IsReleaseEnabled());
     int alive = 0;
@@ -97,6 +115,7 @@ TEST_F(ovSuckWaterDrawingTest, TheSucksGlowsBrightenAsTheyCloseOnTheTarget)
 TEST_F(ovSuckWaterDrawingTest, TheJetsBallsAreDrawnAlongTheirArc)
 {
     // The jet's loop needs the players and the sounds' classes, not a sound list.
+    const shGameConfig config;
     ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
     ovSoundList::SetSoundIDNames();
     ovSoundZoneManager::Startup();

@@ -43,7 +43,8 @@ TEST_F(ovWeaponChargeBehavioursTest, TheDreppChargeBeginsASecondOfFadingConvergi
     EXPECT_EQ(TextureName(charge.m_texture), "dispersal_sprite");
     ovParticleEmitterStem& stem = Stem(charge);
     EXPECT_EQ(stem.GetEnabledParticleCount(), 200);
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     Place(node, mlVector3D(1.0f, 2.0f, 3.0f));
     charge.Begin(stem, node);
     EXPECT_FLOAT_EQ(stem.GetReleaseInterval(), 0.01f);
@@ -80,7 +81,8 @@ TEST_F(ovWeaponChargeBehavioursTest, AGlowOnePointTwoFiveOffAlongXLeavesAtMinusT
     ovParticleEmitterBehaviour_QuinZidoderWeaponCharge quin;
     ovParticleEmitterBehaviour_ZidoderWeaponCharge zidoder;
     EXPECT_EQ(TextureName(zidoder.m_texture), "zidoder_blue_trail");
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     Place(node, mlVector3D(4.0f, 0.0f, 0.0f));
     const struct
     {
@@ -137,7 +139,8 @@ TEST_F(ovWeaponChargeBehavioursTest, ANodeMovedAfterTheReleaseLeavesTheGlowConve
 {
     ovParticleEmitterBehaviour_DreppWeaponCharge charge;
     ovParticleEmitterStem& stem = Stem(charge);
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     Place(node, mlVector3D(0.0f, 1.0f, 0.0f));
     charge.Begin(stem, node);
     charge.Update();
@@ -181,7 +184,8 @@ TEST_F(ovWeaponChargeBehavioursTest, ChargesWithoutANodeStayPutAndEndReleaseStop
     EXPECT_FALSE(stem.IsReleaseEnabled());
     quin.End();
     // The Zidoder charge follows a node when it has one.
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     Place(node, mlVector3D(0.0f, 0.0f, 6.0f));
     zidoder.Begin(Stem(zidoder));
     zidoder.m_node = &node;

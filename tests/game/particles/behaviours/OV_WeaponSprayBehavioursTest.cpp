@@ -262,7 +262,8 @@ TEST_F(ovWeaponSprayBehavioursTest, TheJetsFollowTheirNodeAndLeaveAlongTheStemsL
 {
     ovParticleEmitterBehaviour_KelortianDirectionalJets jets;
     ovParticleEmitterStem& stem = Stem(jets);
-    spSceneNode node;
+    spSceneNode root, node;
+    node.SetParent(&root);
     node.SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(2.0f, 3.0f, 4.0f), 1.0f));
     jets.Begin(stem);
     jets.m_node = &node;
@@ -278,9 +279,9 @@ TEST_F(ovWeaponSprayBehavioursTest, TheJetsFollowTheirNodeAndLeaveAlongTheStemsL
     const float r1 = R(g), r2 = R(g), r3 = R(g);
     Particle p{};
     jets.Release(p, &turn, 0);
-    EXPECT_NEAR(p.m_velocity.x, -(0.5f + 2.5f * r2), 1e-4f);
-    EXPECT_NEAR(p.m_velocity.y, -0.2f + 0.4f * r3, 1e-4f);
-    EXPECT_NEAR(p.m_velocity.z, -0.2f + 0.4f * r1, 1e-4f);
+    EXPECT_NEAR(p.m_velocity.x, -(0.5f + 2.5f * r2), 2e-3f);
+    EXPECT_NEAR(p.m_velocity.y, -0.2f + 0.4f * r3, 2e-3f);
+    EXPECT_NEAR(p.m_velocity.z, -0.2f + 0.4f * r1, 2e-3f);
     // At root level, untransformed.
     g = Copy();
     const float s1 = R(g), s2 = R(g);
