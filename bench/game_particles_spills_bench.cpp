@@ -46,7 +46,7 @@ constexpr int c_splashes = 6;
 constexpr int c_spills = 5;
 constexpr int32_t c_long = 1 << 30;
 
-// The pools, a stem for each effect at root level in the world-space group, the creatures the torch
+// The pools, a stem for each effect (smallest first, as the archive lends the first that fits) at root level in the world-space group, the creatures the torch
 // burns in a scene, and the sound players the jets start their loops on.
 struct SpillScene
 {
@@ -56,10 +56,10 @@ struct SpillScene
         spxEffectManager::SetAllowUpdateViaSceneTree(false);
         group = std::make_unique<ovWorldSpaceEffectGroup>();
         static const ovEmitterStemDistribution c_stems[] = {
-            {180, c_jets, ovParticleEmitterType_Standard, nullptr},
             {10, c_torch + c_splashes, ovParticleEmitterType_Standard, nullptr},
             {20, c_torch + c_spills, ovParticleEmitterType_Standard, nullptr},
             {40, c_torch, ovParticleEmitterType_Standard, nullptr},
+            {180, c_jets, ovParticleEmitterType_Standard, nullptr},
             {200, c_torch, ovParticleEmitterType_Standard, nullptr}};
         stems = std::make_unique<ovParticleGroupArchive>(c_stems, 5);
         ovDependancyManager::Startup();
