@@ -4,6 +4,8 @@
 // attack, restarted as soon as it ends. Against a 33.3 ms frame the step should stay under 300 us; the
 // heap allocations of the steps are counted (none are allowed).
 
+#include "bench/BENCH_SourceDir.h"
+
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -26,8 +28,6 @@
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSource.h"
 #include "animation/BK_AnimationSourceSet.h"
-#include "files/HR_Directory.h"
-#include "platform/host/HOST_Settings.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
@@ -172,13 +172,7 @@ struct Gunner
 
 void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     {
         shGameConfig config;
         config.m_sceneDirectory = "levels/demo/";
@@ -279,7 +273,6 @@ void BM_GunnersTrackingThePlayerStep(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_GunnersTrackingThePlayerStep)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 // soon as it ends, against a 33.3 ms frame (under 300 us), with the heap allocations of the steps
 // counted (none are allowed).
 
+#include "bench/BENCH_SourceDir.h"
+
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -24,8 +26,6 @@
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSource.h"
 #include "animation/BK_AnimationSourceSet.h"
-#include "files/HR_Directory.h"
-#include "platform/host/HOST_Settings.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
@@ -261,13 +261,7 @@ BENCHMARK(BM_HoverDroidStart)->Unit(benchmark::kMicrosecond);
 
 void BM_SaucersMoversAndLoopingGunsStep(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     World& world = TheWorld();
     {
         shGameConfig config;
@@ -327,7 +321,6 @@ void BM_SaucersMoversAndLoopingGunsStep(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_SaucersMoversAndLoopingGunsStep)->Unit(benchmark::kMicrosecond);
 

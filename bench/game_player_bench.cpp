@@ -8,6 +8,8 @@
 // with the sort: under 200 us, and no allocation once the lists have grown (their capacity is
 // checked). Its reference sorts the same 200 records alone.
 
+#include "bench/BENCH_SourceDir.h"
+
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/render/SP_TestVertexSet.h"
 
@@ -24,9 +26,7 @@
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundSystem3.h"
 
-#include "files/HR_Directory.h"
 #include "platform/host/HOST_Clock.h"
-#include "platform/host/HOST_Settings.h"
 #include "platform/lib/PAD_Pad.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -52,13 +52,7 @@ constexpr float c_step = 1.0f / 25.0f;
 
 void BM_PlayerStep(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     {
         shGameConfig config;
         config.m_sceneDirectory = "levels/demo/";
@@ -132,19 +126,12 @@ void BM_PlayerStep(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerStep);
 
 void BM_PlayerBodyUpdate(benchmark::State& state)
 {
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     {
         shGameConfig config;
         config.m_sceneDirectory = "levels/demo/";
@@ -211,7 +198,6 @@ void BM_PlayerBodyUpdate(benchmark::State& state)
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
     }
-    hostSettings::Set(saved);
 }
 BENCHMARK(BM_PlayerBodyUpdate);
 

@@ -10,6 +10,7 @@
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SourceDir.h"
 #include "tests/game/support/OV_MaterialDatabases.h"
 
 #include "game/core/OV_Camera.h"
@@ -43,7 +44,7 @@ constexpr double c_frameBudgetSeconds = 2.0 / 60.0;
 
 std::string RepositoryDiscFile(const char* path)
 {
-    std::ifstream file(std::string(ORV_SOURCE_DIR) + "/disc/ORV2/" + path, std::ios::binary);
+    std::ifstream file(benchSourceDir() + "/disc/ORV2/" + path, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

@@ -6,6 +6,7 @@
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_SourceDir.h"
 
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -17,9 +18,7 @@
 #include "game/effects/OV_SphereBurstSparkles.h"
 #include "game/materials/OV_RenderingInfo.h"
 
-#include "files/HR_Directory.h"
 #include "platform/host/EE_Memory.h"
-#include "platform/host/HOST_Settings.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/scene/SP_Camera.h"
@@ -155,14 +154,7 @@ void BM_SparkleKindsStepAndFrame(benchmark::State& state)
     const spPS2GeometrySourceReader reader = spPS2GetGeometrySourceReader();
     spPS2InstallVertexSetMaker();
     spPS2InstallGeometrySourceReader();
-    const hostSettings saved = hostSettings::Current();
-    hostSettings settings = saved;
-    std::snprintf(settings.discDir, sizeof(settings.discDir), "%s/disc", ORV_SOURCE_DIR);
-    settings.hasDisc = true;
-    hostSettings::Set(settings);
-    const bool finalMedia = g_kswUseFinalMedia;
-    g_kswUseFinalMedia = true;
-    hrDirectory::SetRoot("\\ORV2\\");
+    const benchCheckoutDisc disc;
     shRandom random;
     utNoise::Startup(&NoiseDraw);
     spSceneNodeFactory::Startup();
@@ -229,9 +221,6 @@ void BM_SparkleKindsStepAndFrame(benchmark::State& state)
     }
     spSceneNodeFactory::Shutdown();
     utNoise::Shutdown();
-    hrDirectory::SetRoot("");
-    g_kswUseFinalMedia = finalMedia;
-    hostSettings::Set(saved);
     spPS2SetGeometrySourceReader(reader);
     spPS2SetVertexSetMaker(maker);
     state.counters["sparkles"] = 11 * c_perKind;

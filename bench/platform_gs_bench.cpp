@@ -6,6 +6,9 @@
 // the program itself drew in its configuration menu, replayed from their recording
 // (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the demo level
 // (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads.
+
+#include "bench/BENCH_SourceDir.h"
+
 #include "platform/hw/gs/GS_LocalMemory.h"
 #include "platform/hw/gs/GS_Privileged.h"
 #include "platform/hw/gs/GS_Raster.h"
@@ -152,7 +155,7 @@ void BM_GsGameFrameFillReference(benchmark::State& state)
 // frames before it left it): the time from its first register write until its pixels are drawn.
 void ReplayFrame(benchmark::State& state, const char* name, int frame, int threads)
 {
-    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/data/" + name;
+    const std::string path = benchSourceDir() + "/tests/data/" + name;
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto recording = std::make_unique<gsRecording>();
