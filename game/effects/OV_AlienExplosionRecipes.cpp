@@ -28,9 +28,10 @@
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
-#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 
@@ -321,6 +322,8 @@ void ovAlienExplosionSequence::BeginRecipe()
                                                                       spColor(0.0f, 1.0f, 0.0f, 0.3f));
         StartBehaviour<ovParticleEmitterBehaviour_BigSparkySpray>(Events::EventType_BigSparkySpray, P,
                                                                   spColor(0.0f, 1.0f, 0.0f, 1.0f));
+        StartBehaviour<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(Events::EventType_VivizoreRocketExplosion,
+                                                                           P);
         gibs(ovCharacterGibOccurance_Burst, P, 125.0f, AwayFromCamera(P, 1.0f), mlVector3DZero);
         Hide(m_node);
         BurnMark(P, 1.0f);
@@ -360,6 +363,8 @@ void ovAlienExplosionSequence::BeginRecipe()
             StartBehaviour<ovParticleEmitterBehaviour_SmallPlasmaExplosionSparks>(
                 Events::EventType_SmallPlasmaExplosionSparks, Q, D);
         }
+        StartBehaviour<ovParticleEmitterBehaviour_SmallPlasmaExplosionRings>(
+            Events::EventType_SmallPlasmaExplosionRings, Q);
         for (float duration : {0.5f, 0.8f, 0.9f})
             StartPooled<ovShockwaveRing>(Q, 1.0f, 15.0f, duration);
         fade(0.5f);

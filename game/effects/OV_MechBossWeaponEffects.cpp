@@ -13,6 +13,7 @@
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 #include "game/weapons/OV_MechAutoBlasterDraw.h"
 
 #include "render/device/SP_Material.h"
@@ -107,8 +108,15 @@ void ovSuperCannonEjection::Begin(const mlVector3D& position, const mlVector3D& 
     m_figure.SetCoefficientOfFriction(0.25f);
     m_duration = 1.5f;
     m_age = 0.0f;
-    // The ejection trail's class comes with the super cannon; until then the shell flies without one.
-    m_trail = nullptr;
+    // The trail stays held without a stem too; the pushes and the stop then do nothing.
+    auto* trail = static_cast<ovParticleEmitterBehaviour_SuperCannonEjectionTrail*>(
+        ovGraphicsEventsManager::GetBehaviour(ovGraphicsEventsManager::EventType_SuperCannonEjectionTrail));
+    if (trail != nullptr && ovParticleGroupArchive::s_instance != nullptr)
+    {
+        if (ovParticleEmitterStem* stem = ovParticleGroupArchive::s_instance->FindStem(trail->Request()))
+            trail->Begin(*stem, position);
+    }
+    m_trail = trail;
 }
 
 void ovSuperCannonEjection::Update()

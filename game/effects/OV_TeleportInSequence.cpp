@@ -15,6 +15,8 @@
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/materials/OV_TextureSource.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/player/OV_AfterImageArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
@@ -197,6 +199,10 @@ void ovTeleportInSequence::Update()
             {
                 if (auto* column = ovScheduledObjectArchive_FindFreeObject<ovGlowingCylinderFlash>())
                     column->Begin(m_position, 15.0f, 0.5f, 0x597F7FFFu, 0x007F7FFFu);
+                ovParticleEmitterStem* stem = nullptr;
+                if (auto* spiral = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_CylinderSpiral>(
+                        ovGraphicsEventsManager::EventType_CylinderSpiral, stem))
+                    spiral->Begin(*stem, m_position + mlVector3D(0.0f, 0.0f, 5.0f), m_position, 1.125f);
                 if (auto* burst = ovScheduledObjectArchive_FindFreeObject<ovElectricalBurst>())
                     burst->Begin(m_position + mlVector3D(0.0f, 0.0f, 1.0f));
             }

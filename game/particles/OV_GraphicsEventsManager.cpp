@@ -9,8 +9,9 @@
 #include "game/particles/behaviours/OV_BuildingSplashDustBehaviour.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
-#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
+#include "game/particles/behaviours/OV_EnemyProjectileTrails.h"
 #include "game/particles/behaviours/OV_EnergySuckBehaviours.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
@@ -20,16 +21,20 @@
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
+#include "game/particles/behaviours/OV_PointSourceSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
 #include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_SmolderBehaviour.h"
 #include "game/particles/behaviours/OV_SmolderTorchBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SpillWaterBehaviours.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 #include "game/particles/behaviours/OV_StreamerBehaviours.h"
+#include "game/particles/behaviours/OV_SuperCannonFlareBehaviour.h"
 #include "game/particles/behaviours/OV_SurfaceBurnInBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceBurstBehaviours.h"
 #include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
@@ -110,7 +115,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(QuinZidoderCreatureImpact), // 53
     BUILT(QuinZidoderDust), // 54
     BUILT(EnergySuck), // 55
-    ROW(EnergySuckStars), // 56
+    BUILT(EnergySuckStars), // 56
     BUILT(QueenTentacleEnergySuck), // 57
     BUILT(MatrixSparks), // 58
     BUILT(SmallMatrixSparks), // 59
@@ -132,45 +137,45 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(SurfaceLiquidBurnIn), // 75
     BUILT(SurfaceLiquidBurnIn2), // 76
     BUILT(QuinAreaEffectBallistic), // 77
-    ROW(CylinderSpiral), // 78
+    BUILT(CylinderSpiral), // 78
     BUILT(RandomTeleportFlicker), // 79
     BUILT(QuinZidoderWeaponCharge), // 80
     BUILT(QuinPlasmaTorchWorldSmolder), // 81
     BUILT(QuinPlasmaTorchWorldSmolderTwo), // 82
     BUILT(QuinPlasmaTorchWorldSmoke), // 83
     BUILT(QuinPlasmaTorchCreatureSmolder), // 84
-    ROW(VivizoreRocketSmokeTrail), // 85
-    ROW(VivizoreRocketLaunchSmoke), // 86
-    ROW(VivizoreRocketFireyRingTrail), // 87
-    ROW(VivizoreRocketExplosion), // 88
+    BUILT(VivizoreRocketSmokeTrail), // 85
+    BUILT(VivizoreRocketLaunchSmoke), // 86
+    BUILT(VivizoreRocketFireyRingTrail), // 87
+    BUILT(VivizoreRocketExplosion), // 88
     BUILT(AutoBlasterSmokeTrail), // 89
     BUILT(Projectile50mmSparks), // 90
     BUILT(VerySmallPlasmaExplosionSparks), // 91
     BUILT(SmallPlasmaExplosionSparks), // 92
-    ROW(SmallPlasmaExplosionRings), // 93
+    BUILT(SmallPlasmaExplosionRings), // 93
     BUILT(DamagedWeaponSmoke), // 94
     BUILT(TornadoSwirl), // 95
-    ROW(MechBossExplosionSuckIn), // 96
-    ROW(HaloParticleExplosion), // 97
-    ROW(PointSourceStreamSmoke), // 98
-    ROW(PointSourceStreamGroundSmoke), // 99
-    ROW(CircleSmokeFadeIn), // 100
-    ROW(PlasmaTrail), // 101
-    ROW(MechSuperCannonMuzzleFlare), // 102
-    ROW(EnergySuckStars2), // 103
-    ROW(SpiralAbsorb), // 104
+    BUILT(MechBossExplosionSuckIn), // 96
+    BUILT(HaloParticleExplosion), // 97
+    BUILT(PointSourceStreamSmoke), // 98
+    BUILT(PointSourceStreamGroundSmoke), // 99
+    BUILT(CircleSmokeFadeIn), // 100
+    BUILT(PlasmaTrail), // 101
+    BUILT(MechSuperCannonMuzzleFlare), // 102
+    BUILT(EnergySuckStars2), // 103
+    BUILT(SpiralAbsorb), // 104
     BUILT(MechSuperCannonSparks), // 105
-    ROW(SuperCannonEjectionTrail), // 106
+    BUILT(SuperCannonEjectionTrail), // 106
     BUILT(MutantBossDrippingGloop), // 107
     BUILT(DogPoopCreatureImpact), // 108
     BUILT(CreamCornCreatureImpact), // 109
-    ROW(ZivuvodTrail2), // 110
+    BUILT(ZivuvodTrail2), // 110
     BUILT(SurfaceParticleCollect), // 111
     BUILT(CharredSurface), // 112
     BUILT(AttachedFire), // 113
-    ROW(SharkGuyAreaEffectTrail), // 114
-    ROW(BrainoidTrail), // 115
-    ROW(EnthoranTrail), // 116
+    BUILT(SharkGuyAreaEffectTrail), // 114
+    BUILT(BrainoidTrail), // 115
+    BUILT(EnthoranTrail), // 116
     BUILT(ZidoderWeaponCharge), // 117
     ROW(EnthoranImpactGloopOne), // 118
     ROW(DustFromCeiling2), // 119

@@ -4,7 +4,10 @@
 #include "game/actors/commands/OV_CommandSound.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/enemies/OV_SceneNodeHeightMapHelper.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
@@ -402,16 +405,29 @@ bool ovDeathKelortian::Start(const mlVector3D& hitPoint, const mlVector3D& direc
         axis = mlVector3D(1.0f, 0.0f, 0.0f);
     m_parts.Launch(throwDirection, -12.25f, axis, -12.566371f);
     PlayOnceAndHold(m_deathController);
-    // The two smoke trails come from the particle system's pool of rocket trails; without one
-    // (none pooled yet) the death goes on without smoke.
-    m_trails[0] = nullptr;
-    m_trails[1] = nullptr;
+    // Two rocket smoke trails from the body; one without a free behaviour or stem is skipped.
+    for (ovParticleEmitterBehaviour_VivizoreRocketSmokeTrail*& trail : m_trails)
+    {
+        ovParticleEmitterStem* stem = nullptr;
+        trail = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_VivizoreRocketSmokeTrail>(
+            ovGraphicsEventsManager::EventType_VivizoreRocketSmokeTrail, stem);
+        if (trail != nullptr)
+            trail->Begin(*stem, m_data->m_actorBase->GetPosition());
+    }
     ovCommandSound::PlayOneShot(static_cast<ovSoundList::soundIDlist>(179), hitPoint);
     return true;
 }
 
 void ovDeathKelortian::Update_Smoke()
 {
+    // The trails leave two points of the spun part.
+    const spSceneNode* spun = m_parts.m_spunNode;
+    const mlQuaternion o = spSceneUtil::GetWorldSpaceOrientation(spun);
+    const mlVector3D p = spSceneUtil::GetWorldSpacePosition(spun);
+    if (m_trails[0] != nullptr)
+        m_trails[0]->SetAttachedObjectPosition(p + o.TransformVector(mlVector3D(-0.5f, 0.2f, 0.3f)));
+    if (m_trails[1] != nullptr)
+        m_trails[1]->SetAttachedObjectPosition(p + o.TransformVector(mlVector3D(-0.5f, -0.2f, 0.3f)));
     // One step in five on average puffs smoke; the draw is made whether or not a puff is free.
     const uint32_t draw = shRandom::GetInstance()->GetIntegerBelow(5);
     (void)draw;
@@ -437,8 +453,15 @@ void ovDeathKelortian::Update(float dt)
 void ovDeathKelortian::SnapStop()
 {
     m_parts.Land();
-    m_trails[0] = nullptr;
-    m_trails[1] = nullptr;
+    for (ovParticleEmitterBehaviour_VivizoreRocketSmokeTrail*& trail : m_trails)
+    {
+        if (trail != nullptr && trail->GetStem() != nullptr)
+        {
+            trail->GetStem()->EnableRelease(false);
+            trail->GetStem()->SetReleaseVelocity(mlVector3DZero);
+        }
+        trail = nullptr;
+    }
 }
 
 // ---- ovDeathHoverDroid ----

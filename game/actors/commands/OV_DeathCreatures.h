@@ -19,7 +19,7 @@ class bkAnimationController;
 class bkAnimationControllerProcedural;
 class bkAnimationProcedural;
 class ovCharacterSurfacePropertiesAnimation;
-class ovParticleEmitterBehaviour;
+class ovParticleEmitterBehaviour_VivizoreRocketSmokeTrail;
 
 class ovDeathDreppStaticData
 {
@@ -203,6 +203,8 @@ public:
     bool IsMoving() override { return m_parts.IsFlying(); }
 
     const ovDeathThrowAndSpin& GetParts() const { return m_parts; }
+    // The smoke trail i (0 or 1) while the death holds it.
+    ovParticleEmitterBehaviour_VivizoreRocketSmokeTrail* GetTrail(int i) const { return m_trails[i]; }
 
 private:
     // The trails follow the spun part; now and then a puff of smoke.
@@ -211,7 +213,7 @@ private:
     ovDeathKelortianStaticData* m_data;
     ovDeathThrowAndSpin m_parts;
     bkAnimationController* m_deathController = nullptr;
-    ovParticleEmitterBehaviour* m_trails[2] = {};
+    ovParticleEmitterBehaviour_VivizoreRocketSmokeTrail* m_trails[2] = {};
 };
 
 class ovDeathHoverDroidStaticData

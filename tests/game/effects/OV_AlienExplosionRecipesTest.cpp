@@ -19,7 +19,9 @@
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
-#include "game/particles/behaviours/OV_DamagedWeaponSmokeBehaviour.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
@@ -106,6 +108,10 @@ protected:
                       {E::EventType_TornadoSwirl, 2},         {E::EventType_AttachedFire, 3}};
         for (const auto& c : counts)
             ovDependancyManager::Instance()->ReserveEventEffects(c.id, c.count);
+        // The rocket explosion, the plasma rings and the Mech's suck-in, one each.
+        for (E::EventType id : {E::EventType_VivizoreRocketExplosion, E::EventType_SmallPlasmaExplosionRings,
+                                E::EventType_MechBossExplosionSuckIn})
+            ovDependancyManager::Instance()->ReserveEventEffects(id, 1);
         for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
             m_table[i] = E::GetGameTable()[i];
         m_table[E::EventType_CircleSmoke].m_builder = &RecordedPool<ovParticleEmitterBehaviour_CircleSmoke>;
@@ -120,6 +126,12 @@ protected:
             &RecordedPool<ovParticleEmitterBehaviour_DamagedWeaponSmoke>;
         m_table[E::EventType_TornadoSwirl].m_builder = &RecordedPool<ovParticleEmitterBehaviour_TornadoSwirl>;
         m_table[E::EventType_AttachedFire].m_builder = &RecordedPool<ovParticleEmitterBehaviour_AttachedFire>;
+        m_table[E::EventType_VivizoreRocketExplosion].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_VivizoreRocketExplosion>;
+        m_table[E::EventType_SmallPlasmaExplosionRings].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_SmallPlasmaExplosionRings>;
+        m_table[E::EventType_MechBossExplosionSuckIn].m_builder =
+            &RecordedPool<ovParticleEmitterBehaviour_MechBossExplosionSuckIn>;
         E::Startup(m_table);
 
         static const ovEmitterStemDistribution c_stems[] = {
@@ -351,8 +363,17 @@ TEST_F(ovAlienExplosionRecipesTest, SparkyExplosionsStartTheirSpraysAndSmoke)
         ASSERT_EQ(Started(E::EventType_BigSparkySpray).size(), 1u);
         EXPECT_FLOAT_EQ(Started(E::EventType_InitialSparkySpray)[0]->GetStem()->GetColor().a, c.initialAlpha);
         EXPECT_EQ(Started(E::EventType_CircleSmoke).size(), c.smoke);
+        // The green one also bursts in the rocket's green rings, at the creature.
+        const std::vector<ovParticleEmitterBehaviour*> rings = Started(E::EventType_VivizoreRocketExplosion);
+        ASSERT_EQ(rings.size(), c.type == 9 ? 1u : 0u);
+        if (!rings.empty())
+        {
+            EXPECT_EQ(rings[0]->GetStem()->GetPosition().x, 2.0f);
+            EXPECT_TRUE(rings[0]->GetStem()->IsReleaseEnabled());
+        }
         EXPECT_TRUE(GibsThrown());
-        for (E::EventType id : {E::EventType_InitialSparkySpray, E::EventType_BigSparkySpray, E::EventType_CircleSmoke})
+        for (E::EventType id : {E::EventType_InitialSparkySpray, E::EventType_BigSparkySpray, E::EventType_CircleSmoke,
+                                E::EventType_VivizoreRocketExplosion})
             for (ovParticleEmitterBehaviour* behaviour : Started(id))
                 behaviour->End();
         m_archive->EndAll();
@@ -562,6 +583,9 @@ TEST_F(ovAlienExplosionRecipesTest, TheMechsFinalExplosionRaisesEverLargerCylind
     EXPECT_EQ(step, 266);
     for (ovParticleEmitterBehaviour* tornado : Started(E::EventType_TornadoSwirl))
         tornado->End();
+    // The suck-in, had a stem been free for it, is begun by the sequence; end it either way.
+    for (ovParticleEmitterBehaviour* suckIn : Started(E::EventType_MechBossExplosionSuckIn))
+        suckIn->End();
     sequence.Release(false);
 }
 
@@ -594,6 +618,8 @@ TEST_F(ovAlienExplosionRecipesTest, TheWeaponExplosionStartsSparksRingsAndAFade)
 {
     ovAlienExplosionSequence& sequence = Begin(8, &Creature());
     EXPECT_EQ(Started(E::EventType_SmallPlasmaExplosionSparks).size(), 2u);
+    ASSERT_EQ(Started(E::EventType_SmallPlasmaExplosionRings).size(), 1u);
+    Started(E::EventType_SmallPlasmaExplosionRings)[0]->End();
     std::vector<float> durations;
     for (ovShockwaveRing* ring : Active<ovShockwaveRing>())
         durations.push_back(ring->GetDuration());

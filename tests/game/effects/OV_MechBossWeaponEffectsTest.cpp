@@ -9,6 +9,7 @@
 #include "game/core/OV_DependancyManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/behaviours/OV_AutoBlasterSmokeTrail.h"
+#include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 
 #include "support/ML_Scalar.h"
 
@@ -124,6 +125,46 @@ TEST_F(ovMechBossWeaponEffectsTest, TheShellsEndStopsItsTrailAndForgetsIt)
     EXPECT_EQ(shell.GetTrail(), nullptr);
     EXPECT_FALSE(trail.GetStem()->IsReleaseEnabled());
     EXPECT_EQ(trail.GetStem()->GetReleaseVelocity().MagnitudeSquared(), 0.0f);
+}
+
+TEST_F(ovMechBossWeaponEffectsTest, TheShellTrailsPlasmaRingsFromItsStartUntilItEnds)
+{
+    E::Shutdown();
+    ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_SuperCannonEjectionTrail, 1);
+    E::Startup();
+    const ovTest::GroundScene ground;
+    ovSuperCannonEjection shell;
+    shell.Begin(mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(1.0f, 0.0f, 0.0f));
+    auto* trail = static_cast<ovParticleEmitterBehaviour_SuperCannonEjectionTrail*>(shell.GetTrail());
+    ASSERT_NE(trail, nullptr);
+    ovParticleEmitterStem* stem = trail->GetStem();
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetPosition().z, 1.0f);
+    EXPECT_EQ(stem->GetTexture(), trail->m_texture);
+    // Each step the shell feeds its position; the rings keep 7% of its velocity.
+    mlVector3D last = shell.GetFigure().GetBody().GetPosition();
+    for (int step = 0; step < 3; ++step)
+    {
+        stem->Update();
+        shell.Update();
+        const mlVector3D now = shell.GetFigure().GetBody().GetPosition();
+        EXPECT_EQ(trail->m_objectPosition.x, now.x);
+        if (step > 0)
+        {
+            EXPECT_NEAR(stem->GetReleaseVelocity().x, 0.07f * (now.x - last.x) / c_step, 1e-3f) << step;
+        }
+        last = now;
+    }
+    EXPECT_GT(Alive(*stem), 0);
+    shell.End();
+    EXPECT_EQ(shell.GetTrail(), nullptr);
+    EXPECT_FALSE(stem->IsReleaseEnabled());
+    EXPECT_EQ(stem->GetReleaseVelocity().MagnitudeSquared(), 0.0f);
+    // Its rings live on until the stem finds them all dead.
+    EXPECT_TRUE(trail->CheckActive());
+    for (int step = 0; step < 20 && trail->CheckActive(); ++step)
+        stem->Update();
+    EXPECT_FALSE(trail->CheckActive());
 }
 
 TEST_F(ovMechBossWeaponEffectsTest, TheShellsSpritesFadeWithTheSquareOfItsAge)

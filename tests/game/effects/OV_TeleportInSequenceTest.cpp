@@ -5,6 +5,7 @@
 #include "tests/game/sound/OV_SoundFixture.h"
 #include "tests/game/support/OV_SurfacePoints.h"
 
+#include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_BurnTeleportIn.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
@@ -15,8 +16,11 @@
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
+#include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNode.h"
@@ -170,6 +174,50 @@ TEST_F(ovTeleportInSequenceTest, EachKindStartsItsEffectsHidesItsNodeAndEndsOnSc
         m_archive->EndAll();
         m_body->SetAttribute(ovTeleportInSequence::c_shownFlag, true);
     }
+}
+
+TEST_F(ovTeleportInSequenceTest, TheLightningKindSpiralsStarsDownFromFiveAboveTheBody)
+{
+    using E = ovGraphicsEventsManager;
+    spxEffectManager::Startup();
+    ovDependancyManager::Startup();
+    ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_CylinderSpiral, 1);
+    E::Startup();
+    const ovEmitterStemDistribution stems[] = {{200, 1, ovParticleEmitterType_Standard, nullptr}};
+    auto group = std::make_unique<ovParticleGroupArchive>(stems, 1);
+    auto* spiral =
+        static_cast<ovParticleEmitterBehaviour_CylinderSpiral*>(E::GetBehaviour(E::EventType_CylinderSpiral));
+    ASSERT_NE(spiral, nullptr);
+    for (int use = 0; use < 2; ++use)
+    {
+        SCOPED_TRACE(use);
+        ovTeleportInSequence& sequence = Begin(1, m_body);
+        sequence.Update();
+        sequence.Update();
+        EXPECT_EQ(spiral->CheckActive(), use == 1);
+        // Past 0.25 s, with the column of light.
+        sequence.Update();
+        EXPECT_FALSE(sequence.IsActive());
+        EXPECT_EQ(Active(Pool_Column), 1);
+        // The second time the only spiral is still busy: the entrance goes on without one.
+        ASSERT_TRUE(spiral->CheckActive());
+        if (use == 0)
+        {
+            EXPECT_EQ(spiral->m_start.z, 5.0f);
+            EXPECT_EQ(spiral->m_end.z, 0.0f);
+            EXPECT_EQ(spiral->m_end.x, 10.0f);
+            EXPECT_EQ(spiral->m_end.y, 20.0f);
+            EXPECT_EQ(spiral->m_radius, 1.125f);
+            EXPECT_EQ(spiral->GetStem()->GetPosition().z, 5.0f);
+            EXPECT_EQ(spiral->GetStem()->GetEnabledParticleCount(), 200);
+        }
+        m_archive->EndAll();
+    }
+    spiral->End();
+    group.reset();
+    E::Shutdown();
+    ovDependancyManager::Shutdown();
+    spxEffectManager::Startup();
 }
 
 TEST_F(ovTeleportInSequenceTest, WithoutANodeAKindThatNeedsOneOnlyCountsItsTime)

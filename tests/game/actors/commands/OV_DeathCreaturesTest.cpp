@@ -5,20 +5,26 @@
 #include "tests/game/actors/commands/OV_CommandTestBody.h"
 
 #include "game/actors/commands/OV_DeathCreatures.h"
+#include "game/core/OV_DependancyManager.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/enemies/OV_SceneNodeHeightMapHelper.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 
 #include "animation/BK_AnimationProcedural.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
+#include "render/extras/effects/SP_EffectManager.h"
+#include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace ovDeathCreaturesTests
 {
@@ -336,6 +342,64 @@ TEST_F(ovDeathCreaturesTest, KelortianSpinsAboutTheAxisAcrossTheHitAndTheDirecti
         const mlVector3D& v = death.GetParts().m_throw.m_velocity;
         EXPECT_NEAR(v.Magnitude(), 8.0f, 1e-4f);
     }
+}
+
+TEST_F(ovDeathCreaturesTest, AKelortianTrailsRocketSmokeFromItsSpunPartUntilItStops)
+{
+    using E = ovGraphicsEventsManager;
+    spxEffectManager::Startup();
+    ovDependancyManager::Startup();
+    ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_VivizoreRocketSmokeTrail, 3);
+    E::Startup();
+    const ovEmitterStemDistribution stems[] = {{300, 2, ovParticleEmitterType_Standard, nullptr}};
+    auto group = std::make_unique<ovParticleGroupArchive>(stems, 1);
+    auto* data = new ovDeathKelortianStaticData;
+    data->m_actorBase = m_body.get();
+    data->m_thrownNodeName = &c_hip;
+    data->m_spunNodeName = &c_leg;
+    ovDeathKelortian death(data);
+    m_actor->SetPosition(mlVector3D(1.0f, 2.0f, 10.0f));
+    ASSERT_TRUE(death.Start());
+    ASSERT_NE(death.GetTrail(0), nullptr);
+    ASSERT_NE(death.GetTrail(1), nullptr);
+    EXPECT_NE(death.GetTrail(0), death.GetTrail(1));
+    for (int i = 0; i < 2; ++i)
+    {
+        ovParticleEmitterStem* stem = death.GetTrail(i)->GetStem();
+        ASSERT_NE(stem, nullptr);
+        EXPECT_EQ(stem->GetPosition().x, 1.0f);
+        EXPECT_EQ(stem->GetPosition().z, 10.0f);
+        EXPECT_EQ(death.GetTrail(i)->m_scale, 0.64f);
+    }
+    // Each step the trails take two points of the spun part, either side of it.
+    for (int step = 0; step < 3; ++step)
+    {
+        Step(death);
+        const spSceneNode* spun = death.GetParts().m_spunNode;
+        const mlQuaternion o = spSceneUtil::GetWorldSpaceOrientation(spun);
+        const mlVector3D p = spSceneUtil::GetWorldSpacePosition(spun);
+        const mlVector3D points[2] = {p + o.TransformVector(mlVector3D(-0.5f, 0.2f, 0.3f)),
+                                      p + o.TransformVector(mlVector3D(-0.5f, -0.2f, 0.3f))};
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_NEAR((death.GetTrail(i)->m_objectPosition - points[i]).Magnitude(), 0.0f, 1e-5f) << step;
+        }
+    }
+    ovParticleEmitterStem* first = death.GetTrail(0)->GetStem();
+    death.SnapStop();
+    EXPECT_EQ(death.GetTrail(0), nullptr);
+    EXPECT_EQ(death.GetTrail(1), nullptr);
+    EXPECT_FALSE(first->IsReleaseEnabled());
+    EXPECT_EQ(first->GetReleaseVelocity().MagnitudeSquared(), 0.0f);
+    // Without a free stem the death goes on without its trails.
+    ASSERT_TRUE(death.Start());
+    EXPECT_EQ(death.GetTrail(0), nullptr);
+    EXPECT_EQ(death.GetTrail(1), nullptr);
+    death.SnapStop();
+    group.reset();
+    E::Shutdown();
+    ovDependancyManager::Shutdown();
+    spxEffectManager::Startup();
 }
 
 TEST_F(ovDeathCreaturesTest, AHoverDroidDeathEndsWithItsBurstOrItsEndAnimation)
