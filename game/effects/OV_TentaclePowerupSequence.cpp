@@ -2,10 +2,14 @@
 
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_Game.h"
+#include "game/effects/OV_SimpleCharacterGlow.h"
 #include "game/materials/OV_EdgeGlow.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/materials/OV_SceneTreeManager.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_SceneNodeUtil.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_EnergySuckBehaviours.h"
 
 #include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNode.h"
@@ -72,6 +76,9 @@ ovTentaclePowerupSequence::ovTentaclePowerupSequence(spSceneNode& tentacle)
             // The walk goes on past the new child: it is no mesh surface.
         }
     }
+    m_characterGlow = ovScheduledObjectArchive_FindFreeObject<ovEnergySuckCharacterGlow>();
+    if (m_characterGlow != nullptr)
+        m_characterGlow->ovSimpleCharacterGlow::Begin(tentacle, mlTransform());
     m_root = &tentacle;
     ovDynamicLightingControl* lighting = ovDynamicLightingControl::s_instance;
     if (lighting != nullptr &&
@@ -82,6 +89,9 @@ ovTentaclePowerupSequence::ovTentaclePowerupSequence(spSceneNode& tentacle)
 
 ovTentaclePowerupSequence::~ovTentaclePowerupSequence()
 {
+    if (m_characterGlow != nullptr)
+        m_characterGlow->End();
+    m_characterGlow = nullptr;
     if (m_root != nullptr)
         ovDeleteNodesOfType<ovGeometricEnergySuck>(*m_root);
     m_glows.clear();
@@ -93,10 +103,35 @@ void ovTentaclePowerupSequence::StartPowerup(float duration)
     m_peaked = false;
     m_duration = duration;
     m_elapsed = 0.0f;
+    if (m_root == nullptr)
+        return;
+    const auto frames = static_cast<int32_t>(0.65f * duration * ovSimulationStepsPerSecond());
+    for (spSceneNode* node = m_root; node != nullptr; node = spSceneUtil::GetNextInTreeTraversal(m_root, node))
+    {
+        if (ovSceneNodeUtil::CastToMeshSurface(*node) == nullptr)
+            continue;
+        ovParticleEmitterStem* stem = nullptr;
+        auto* suck = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_QueenTentacleEnergySuck>(
+            ovGraphicsEventsManager::EventType_QueenTentacleEnergySuck, stem);
+        if (suck == nullptr)
+            continue;
+        const mlVector3D zero(0.0f, 0.0f, 0.0f);
+        suck->Begin(*stem, zero, zero);
+        suck->m_node = node;
+        stem->SetReleaseRate(50.0f);
+        stem->SetRadius(1.5f);
+        stem->SetRadiusDelta(-1.5f);
+        stem->SetColor(spColor(0.05f, 0.2f, 0.7f, 0.7f));
+        suck->m_framesLeft = frames;
+        suck->m_totalFrames = frames;
+        suck->m_spread = 20.0f;
+    }
 }
 
-void ovTentaclePowerupSequence::Apply(float level, float opacity)
+void ovTentaclePowerupSequence::Apply(float level, float opacity, float intensity)
 {
+    if (m_characterGlow != nullptr)
+        m_characterGlow->SetIntensity(intensity);
     if (ovTentaclePowerupIlluminationGeometryBehaviour* light = ovTentaclePowerupIlluminationGeometryBehaviour::Find())
         light->ApplyColour(spColor(0.5f * level, 0.5f * level, level, 1.0f));
     m_glowOpacity = opacity;
@@ -123,16 +158,16 @@ void ovTentaclePowerupSequence::Update()
         const float r = random != nullptr ? random->GetFloat(0.0f, 1.0f) : 0.0f;
         float level = -0.05f + 0.1f * r + 2.0f * p;
         level = level < 0.0f ? 0.0f : (level > 1.0f ? 1.0f : level);
-        Apply(level, p);
+        Apply(level, p, p);
     }
     else if (p < 1.0f + c_fadeLength)
     {
         const float q = 1.0f - (p - 1.0f) / c_fadeLength;
-        Apply(q, q);
+        Apply(q, q, 2.0f * q > 1.0f ? 1.0f : 2.0f * q);
     }
     else
     {
-        Apply(0.0f, 0.0f);
+        Apply(0.0f, 0.0f, 0.0f);
         m_active = false;
         m_peakedThisUpdate = false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The glow of a queen tentacle charging up: edge glows over each of its meshes that brighten with the
-// progress and fade after it, and a blue light added to the scene through the lighting's illumination
-// geometry of domain 32, shared by every tentacle (the brightest of them wins each frame).
+// progress and fade after it, a character glow over the whole tentacle, energy sucks drawn into every
+// mesh, and a blue light added to the scene through the lighting's illumination geometry of domain 32,
+// shared by every tentacle (the brightest of them wins each frame).
 
 #include "game/materials/OV_DynamicLightingControl.h"
 
@@ -9,6 +10,7 @@
 
 #include <vector>
 
+class ovEnergySuckCharacterGlow;
 class ovGeometricEnergySuck;
 class spSceneNode;
 
@@ -46,14 +48,16 @@ public:
     static constexpr float c_peak = 0.8f;
     static constexpr float c_fadeLength = 0.15f;
 
-    // Glows on the meshes under the tentacle's "T6_geo" node, and the shared illumination behaviour.
+    // Glows on the meshes under the tentacle's "T6_geo" node, a free character glow begun on the
+    // tentacle (none when the pool has none), and the shared illumination behaviour.
     explicit ovTentaclePowerupSequence(spSceneNode& tentacle);
-    // Deletes every energy-suck glow of the tentacle's tree.
+    // Ends the character glow and deletes every energy-suck glow of the tentacle's tree.
     virtual ~ovTentaclePowerupSequence();
     ovTentaclePowerupSequence(const ovTentaclePowerupSequence&) = delete;
     ovTentaclePowerupSequence& operator=(const ovTentaclePowerupSequence&) = delete;
 
-    // (Re)starts a run of the duration.
+    // (Re)starts a run of the duration and starts an energy suck (graphics event 57) into every mesh of
+    // the tentacle's tree while behaviours and stems last.
     void StartPowerup(float duration);
     // Brightens to the duration, fades over 0.15 of it after; nothing while idle.
     virtual void Update();
@@ -64,9 +68,10 @@ public:
     float GetElapsed() const { return m_elapsed; }
     const std::vector<ovGeometricEnergySuck*>& GetGlows() const { return m_glows; }
     float GetGlowOpacity() const { return m_glowOpacity; }
+    ovEnergySuckCharacterGlow* GetCharacterGlow() const { return m_characterGlow; }
 
 private:
-    void Apply(float level, float opacity);
+    void Apply(float level, float opacity, float intensity);
 
     bool m_active = false;
     bool m_peakedThisUpdate = false;
@@ -74,6 +79,7 @@ private:
     float m_duration = 0.0f;
     float m_elapsed = 0.0f;
     std::vector<ovGeometricEnergySuck*> m_glows;
+    ovEnergySuckCharacterGlow* m_characterGlow = nullptr;
     spSceneNode* m_root = nullptr;
     float m_glowOpacity = 0.0f;
 };

@@ -8,7 +8,7 @@
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
-#include "game/particles/behaviours/OV_EnemyGunBehaviours.h"
+#include "game/particles/behaviours/OV_WeaponChargeBehaviours.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponFiringTraits.h"
@@ -175,12 +175,12 @@ ovDreppBazooka::~ovDreppBazooka()
 
 void ovDreppBazooka::WeaponCharge(float charge)
 {
-    if (m_charge == c_notCharging)
+    if (m_charge == c_notCharging && m_weaponNode != nullptr)
     {
         ovParticleEmitterStem* stem = nullptr;
         if (auto* particles = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_DreppWeaponCharge>(
                 ovGraphicsEventsManager::EventType_DreppWeaponCharge, stem))
-            particles->Begin(*stem, m_weaponNode);
+            particles->Begin(*stem, *m_weaponNode);
     }
     m_charge = charge;
 }

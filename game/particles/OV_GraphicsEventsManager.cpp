@@ -13,6 +13,7 @@
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
 #include "game/particles/behaviours/OV_EnemyProjectileTrails.h"
+#include "game/particles/behaviours/OV_EnergySuckBehaviours.h"
 #include "game/particles/behaviours/OV_EnthoranGloopBehaviour.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
@@ -32,7 +33,9 @@
 #include "game/particles/behaviours/OV_SmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_SmokeyGrenadeBehaviours.h"
 #include "game/particles/behaviours/OV_SmolderBehaviour.h"
+#include "game/particles/behaviours/OV_SmolderTorchBehaviours.h"
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
+#include "game/particles/behaviours/OV_SpillWaterBehaviours.h"
 #include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
@@ -43,6 +46,9 @@
 #include "game/particles/behaviours/OV_SurfaceFlickerBehaviours.h"
 #include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 #include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
+#include "game/particles/behaviours/OV_WeaponChargeBehaviours.h"
+#include "game/particles/behaviours/OV_WeaponSprayBehaviours.h"
+#include "game/particles/behaviours/OV_ZidoderChargeBehaviour.h"
 
 #include "support/KSW_Fatal.h"
 
@@ -74,7 +80,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(PlasmaBall), // 12
     BUILT(PlasmaBallImpact), // 13
     BUILT(UnterminatedLeadSparks), // 14
-    ROW(GumballSpill), // 15
+    BUILT(GumballSpill), // 15
     {nullptr, nullptr}, // 16: never a pool
     BUILT(DustFromCeiling), // 17
     BUILT(RiduriFire), // 18
@@ -114,36 +120,36 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(QuinZidoderWorldImpact), // 52
     BUILT(QuinZidoderCreatureImpact), // 53
     BUILT(QuinZidoderDust), // 54
-    ROW(EnergySuck), // 55
+    BUILT(EnergySuck), // 55
     BUILT(EnergySuckStars), // 56
-    ROW(QueenTentacleEnergySuck), // 57
+    BUILT(QueenTentacleEnergySuck), // 57
     BUILT(MatrixSparks), // 58
     BUILT(SmallMatrixSparks), // 59
     BUILT(GeyserGloopExplosionPhaseOne), // 60
     BUILT(GeyserGloopExplosionPhaseOne2), // 61
-    ROW(BurntCarSmolder), // 62
+    BUILT(BurntCarSmolder), // 62
     BUILT(TurnToDustPhaseThree), // 63
     BUILT(TurnToDustPhaseThreeConstantColor), // 64
-    ROW(KelortianBombBallistic), // 65
-    ROW(KelortianDirectionalJets), // 66
-    ROW(DreppBeamDispersal), // 67
-    ROW(GenericImpactSpark), // 68
-    ROW(DreppBazookaCreatureImpact), // 69
-    ROW(DreppWeaponCharge), // 70
-    ROW(GarbageSpill), // 71
-    ROW(WaterJet), // 72
-    ROW(WaterSplash), // 73
+    BUILT(KelortianBombBallistic), // 65
+    BUILT(KelortianDirectionalJets), // 66
+    BUILT(DreppBeamDispersal), // 67
+    BUILT(GenericImpactSpark), // 68
+    BUILT(DreppBazookaCreatureImpact), // 69
+    BUILT(DreppWeaponCharge), // 70
+    BUILT(GarbageSpill), // 71
+    BUILT(WaterJet), // 72
+    BUILT(WaterSplash), // 73
     BUILT(TurnToGloopPhaseTwo), // 74
     BUILT(SurfaceLiquidBurnIn), // 75
     BUILT(SurfaceLiquidBurnIn2), // 76
-    ROW(QuinAreaEffectBallistic), // 77
+    BUILT(QuinAreaEffectBallistic), // 77
     BUILT(CylinderSpiral), // 78
     BUILT(RandomTeleportFlicker), // 79
-    ROW(QuinZidoderWeaponCharge), // 80
-    ROW(QuinPlasmaTorchWorldSmolder), // 81
-    ROW(QuinPlasmaTorchWorldSmolderTwo), // 82
-    ROW(QuinPlasmaTorchWorldSmoke), // 83
-    ROW(QuinPlasmaTorchCreatureSmolder), // 84
+    BUILT(QuinZidoderWeaponCharge), // 80
+    BUILT(QuinPlasmaTorchWorldSmolder), // 81
+    BUILT(QuinPlasmaTorchWorldSmolderTwo), // 82
+    BUILT(QuinPlasmaTorchWorldSmoke), // 83
+    BUILT(QuinPlasmaTorchCreatureSmolder), // 84
     BUILT(VivizoreRocketSmokeTrail), // 85
     BUILT(VivizoreRocketLaunchSmoke), // 86
     BUILT(VivizoreRocketFireyRingTrail), // 87
@@ -167,8 +173,8 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(MechSuperCannonSparks), // 105
     BUILT(SuperCannonEjectionTrail), // 106
     BUILT(MutantBossDrippingGloop), // 107
-    ROW(DogPoopCreatureImpact), // 108
-    ROW(CreamCornCreatureImpact), // 109
+    BUILT(DogPoopCreatureImpact), // 108
+    BUILT(CreamCornCreatureImpact), // 109
     BUILT(ZivuvodTrail2), // 110
     BUILT(SurfaceParticleCollect), // 111
     BUILT(CharredSurface), // 112
@@ -176,7 +182,7 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(SharkGuyAreaEffectTrail), // 114
     BUILT(BrainoidTrail), // 115
     BUILT(EnthoranTrail), // 116
-    ROW(ZidoderWeaponCharge), // 117
+    BUILT(ZidoderWeaponCharge), // 117
     BUILT(EnthoranImpactGloopOne), // 118
     BUILT(DustFromCeiling2), // 119
     BUILT(BuildingSplashDust), // 120

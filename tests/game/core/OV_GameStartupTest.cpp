@@ -210,8 +210,8 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     ASSERT_NE(ovScheduledObjectArchive::GetInstance(), nullptr);
     EXPECT_EQ(ovScheduledObjectArchive::GetInstance()->GetSetCount(), 22);
     EXPECT_NE(ovWorldSpaceEffectGroup::s_instance, nullptr);
-    // The graphics-event pools from the dependency manager's counts: circle smoke and the tyre fire's
-    // three; none for an id whose class is not built.
+    // The graphics-event pools from the dependency manager's counts: circle smoke, the tyre fire's
+    // three and the energy suck.
     ASSERT_NE(ovGraphicsEventsManager::s_instance, nullptr);
     using E = ovGraphicsEventsManager;
     for (E::EventType id : {E::EventType_CircleSmoke, E::EventType_TyreFire, E::EventType_TyreFireSmoke,
@@ -222,7 +222,8 @@ TEST_F(ovGameStartupTest, StartupRunsItsPhasesInOrderAndShutdownTakesThemDownInR
     }
     EXPECT_NE(E::GetBehaviour(E::EventType_CircleSmoke), nullptr);
     EXPECT_GT(ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_EnergySuck), 0);
-    EXPECT_EQ(E::GetPoolSize(E::EventType_EnergySuck), 0);
+    EXPECT_EQ(E::GetPoolSize(E::EventType_EnergySuck),
+              ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_EnergySuck));
     EXPECT_EQ(E::GetPoolSize(E::EventType_SmokePuff),
               ovDependancyManager::Instance()->GetEventEffectCount(E::EventType_SmokePuff));
     EXPECT_FALSE(ovLoadingBar::IsStarted());

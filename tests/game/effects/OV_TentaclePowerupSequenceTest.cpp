@@ -1,12 +1,20 @@
 // The tentacle power-up over a tentacle of cube meshes on the console device: its edge glows, the
-// shared blue light of domain 32, the peak flag and the run's end; and a glow drawn at full opacity.
+// shared blue light of domain 32, the peak flag and the run's end, its character glow and its energy
+// sucks; and a glow drawn at full opacity.
 
 #include "tests/game/support/OV_ScenePictureFixture.h"
 
+#include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
+#include "game/effects/OV_SimpleCharacterGlow.h"
 #include "game/effects/OV_TentaclePowerupSequence.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_EdgeGlow.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/particles/behaviours/OV_EnergySuckBehaviours.h"
+
+#include "render/extras/effects/SP_EffectManager.h"
 
 #include "render/device/ps2/SP_PS2GeometrySet.h"
 #include "render/scene/SP_MeshSurface.h"
@@ -18,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -221,4 +230,134 @@ TEST_F(ovTentaclePowerupSequenceTest, AtFullOpacityTheGlowLinesTheMeshOutlineInW
     // Inside the outline and beyond the glow's half-unit band: nothing.
     EXPECT_EQ(At(*lit, mlVector3D(0.0f, 0.0f, 0.0f)), 0u);
     EXPECT_EQ(At(*lit, mlVector3D(0.0f, 2.0f, 0.0f)), 0u);
+}
+
+namespace
+{
+
+// The power-up with the pools it draws on: character glows and the energy sucks of event 57 with
+// their stems.
+class ovTentaclePowerupPoolsTest : public ovTentaclePowerupSequenceTest
+{
+protected:
+    void SetUp() override
+    {
+        ovTentaclePowerupSequenceTest::SetUp();
+        spxEffectManager::Startup();
+        spxParticleEmitterBase::SetTimeStep(1.0f / 30.0f);
+        spxEffectBase::s_isRootLevel = true;
+    }
+    void TearDown() override
+    {
+        m_objects.reset();
+        m_stems.reset();
+        if (ovGraphicsEventsManager::s_instance != nullptr)
+            ovGraphicsEventsManager::Shutdown();
+        if (ovDependancyManager::Instance() != nullptr)
+            ovDependancyManager::Shutdown();
+        spxEffectManager::Startup();
+        ovTentaclePowerupSequenceTest::TearDown();
+    }
+    void Pools(int glows, int sucks, int stems)
+    {
+        const ovScheduledObjectDistribution objects[] = {
+            {&ovEnergySuckCharacterGlow::CreationMethod, "ovEnergySuckCharacterGlow", glows, nullptr}};
+        m_objects = std::make_unique<ovScheduledObjectArchive>(objects, 1);
+        ovDependancyManager::Startup();
+        ovDependancyManager::Instance()->ReserveEventEffects(ovGraphicsEventsManager::EventType_QueenTentacleEnergySuck,
+                                                             sucks);
+        ovGraphicsEventsManager::Startup();
+        const ovEmitterStemDistribution table[] = {{50, stems, ovParticleEmitterType_Standard, nullptr}};
+        m_stems = std::make_unique<ovParticleGroupArchive>(table, 1);
+    }
+    std::vector<ovParticleEmitterBehaviour_QueenTentacleEnergySuck*> Running() const
+    {
+        std::vector<ovParticleEmitterBehaviour_QueenTentacleEnergySuck*> running;
+        for (int i = 0; i < m_stems->GetStemCount(ovParticleEmitterType_Standard); ++i)
+            if (auto* owner = m_stems->GetStem(ovParticleEmitterType_Standard, i)->GetOwner())
+                running.push_back(static_cast<ovParticleEmitterBehaviour_QueenTentacleEnergySuck*>(owner));
+        return running;
+    }
+
+    std::unique_ptr<ovScheduledObjectArchive> m_objects;
+    std::unique_ptr<ovParticleGroupArchive> m_stems;
+};
+
+} // namespace
+
+TEST_F(ovTentaclePowerupPoolsTest, EveryMeshGetsAnEnergySuckWhileBehavioursAndStemsLast)
+{
+    Pools(1, 4, 3);
+    // No geometry node: no edge glows, but the sucks all the same.
+    auto tentacle = Tentacle("other_geo", {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 3.0f)});
+    ovTentaclePowerupSequence sequence(*tentacle);
+    EXPECT_TRUE(sequence.GetGlows().empty());
+    sequence.StartPowerup(2.0f);
+    std::vector<ovParticleEmitterBehaviour_QueenTentacleEnergySuck*> sucks = Running();
+    ASSERT_EQ(sucks.size(), 2u);
+    spSceneNode* geometry = tentacle->FindNode("other_geo");
+    spSceneNode* meshes[2] = {geometry->GetFirstChild(), geometry->GetFirstChild()->GetNextSibling()};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* suck = sucks[static_cast<size_t>(i)];
+        const ovParticleEmitterStem* stem = suck->GetStem();
+        EXPECT_EQ(suck->m_node, meshes[i]);
+        EXPECT_FLOAT_EQ(stem->GetReleaseInterval(), 0.02f);
+        EXPECT_EQ(stem->GetRadius(), 1.5f);
+        EXPECT_EQ(stem->GetRadiusDelta(), -1.5f);
+        EXPECT_EQ(stem->GetColor().a, 0.7f);
+        EXPECT_EQ(stem->GetColor().g, 0.2f);
+        EXPECT_EQ(stem->GetColor().b, 0.7f);
+        // trunc(0.65 x 2 x 30).
+        EXPECT_EQ(suck->m_framesLeft, 39);
+        EXPECT_EQ(suck->m_totalFrames, 39);
+        EXPECT_EQ(suck->m_spread, 20.0f);
+        EXPECT_FLOAT_EQ(stem->GetAgeRate(), 2.0f);
+    }
+    // The suck follows its mesh, fading.
+    meshes[1]->SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 3.0f), 1.0f));
+    sucks[1]->GetStem()->Update();
+    EXPECT_EQ(sucks[1]->GetStem()->GetPosition().z, 3.0f);
+    EXPECT_NEAR(sucks[1]->GetStem()->GetColor().a, 1.0f - (1.0f / 39.0f) * (1.0f / 39.0f), 1e-5f);
+    // A second start finds one stem left.
+    auto other = Tentacle("T6_geo", {mlVector3D(0.0f, 3.0f, 0.0f), mlVector3D(0.0f, 3.0f, 3.0f)});
+    ovTentaclePowerupSequence second(*other);
+    second.StartPowerup(1.0f);
+    EXPECT_EQ(Running().size(), 3u);
+}
+
+TEST_F(ovTentaclePowerupPoolsTest, TheCharacterGlowRisesWithTheRunFadesAtTwiceTheRateAndEndsWithTheSequence)
+{
+    Pools(1, 0, 1);
+    auto tentacle = Tentacle("T6_geo", {mlVector3D(0.0f, 0.0f, 0.0f)});
+    ovEnergySuckCharacterGlow* glow = nullptr;
+    {
+        ovTentaclePowerupSequence sequence(*tentacle);
+        glow = sequence.GetCharacterGlow();
+        ASSERT_NE(glow, nullptr);
+        EXPECT_TRUE(glow->IsActive());
+        EXPECT_EQ(glow->GetNode(), tentacle.get());
+        // No energy-suck pool: the run goes on without its sucks.
+        sequence.StartPowerup(1.0f);
+        Updates(sequence, 15);
+        EXPECT_NEAR(glow->GetIntensity(), 0.5f, 1e-4f);
+        Updates(sequence, 16);
+        // Fading at q = 1 - (1/30) / 0.15: twice q, at most 1.
+        const float q = 1.0f - (31.0f / 30.0f - 1.0f) / 0.15f;
+        EXPECT_NEAR(glow->GetIntensity(), 2.0f * q > 1.0f ? 1.0f : 2.0f * q, 1e-4f);
+        Updates(sequence, 2);
+        EXPECT_NEAR(glow->GetIntensity(), 2.0f * (1.0f - (33.0f / 30.0f - 1.0f) / 0.15f), 1e-4f);
+        Updates(sequence, 2);
+        EXPECT_FALSE(sequence.IsActive());
+        EXPECT_EQ(glow->GetIntensity(), 0.0f);
+        // The only glow is taken: a second tentacle runs without one.
+        auto other = Tentacle("T6_geo", {mlVector3D(0.0f, 3.0f, 0.0f)});
+        ovTentaclePowerupSequence second(*other);
+        EXPECT_EQ(second.GetCharacterGlow(), nullptr);
+        second.StartPowerup(1.0f);
+        Updates(second, 40);
+        EXPECT_FALSE(second.IsActive());
+    }
+    EXPECT_FALSE(glow->IsActive());
 }

@@ -197,7 +197,9 @@ TEST_F(ovGraphicsEventsManagerTest, TheGamesTableNamesEveryClassAndBuildsTheRows
     // Rows of the weapon effects and puffs are built; their counts come from the level's weapons.
     for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 50, 51, 52, 53, 54})
         EXPECT_NE(table[id].m_builder, nullptr) << id;
-    EXPECT_EQ(table[15].m_builder, nullptr); // the gumball spill: not yet
+    // So are the sucks, smoulders, sprays, charges, spills and water.
+    for (int id : {15, 55, 57, 62, 65, 66, 67, 68, 69, 70, 71, 72, 73, 77, 80, 81, 82, 83, 84, 108, 109, 117})
+        EXPECT_NE(table[id].m_builder, nullptr) << id;
     ovParticleEmitterBehaviour* smoke = E::GetBehaviour(E::EventType_CircleSmoke);
     ASSERT_NE(smoke, nullptr);
     EXPECT_EQ(smoke->Request().m_wantedCount, 50);

@@ -1,5 +1,0 @@
-#include "game/particles/behaviours/OV_EnemyGunBehaviours.h"
-
-void ovParticleEmitterBehaviour_DreppWeaponCharge::Begin(ovParticleEmitterStem&, spSceneNode*)
-{
-}
