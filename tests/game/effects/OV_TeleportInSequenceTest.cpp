@@ -94,12 +94,14 @@ protected:
             m_table, E::EventType_SurfaceLiquidBurnIn2, 1);
         ovTest::RecordRow<ovParticleEmitterBehaviour_PortalTeleportInRing>(
             m_table, E::EventType_PortalTeleportInRing, c_portalRings);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_CylinderSpiral, 1);
         E::Startup(m_table);
         spxEffectManager::Startup();
         static const ovEmitterStemDistribution c_stems[] = {
             {38, 1, ovParticleEmitterType_Standard, nullptr},
             {100, 1, ovParticleEmitterType_Standard, nullptr},
-            {50, c_portalRings, ovParticleEmitterType_Standard, nullptr}};
+            {50, c_portalRings, ovParticleEmitterType_Standard, nullptr},
+            {200, 1, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
         m_body = new spSceneNode;
         m_body->SetName("Riduri");
@@ -216,13 +218,6 @@ TEST_F(ovTeleportInSequenceTest, EachKindStartsItsEffectsHidesItsNodeAndEndsOnSc
 
 TEST_F(ovTeleportInSequenceTest, TheLightningKindSpiralsStarsDownFromFiveAboveTheBody)
 {
-    using E = ovGraphicsEventsManager;
-    spxEffectManager::Startup();
-    ovDependancyManager::Startup();
-    ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_CylinderSpiral, 1);
-    E::Startup();
-    const ovEmitterStemDistribution stems[] = {{200, 1, ovParticleEmitterType_Standard, nullptr}};
-    auto group = std::make_unique<ovParticleGroupArchive>(stems, 1);
     auto* spiral =
         static_cast<ovParticleEmitterBehaviour_CylinderSpiral*>(E::GetBehaviour(E::EventType_CylinderSpiral));
     ASSERT_NE(spiral, nullptr);
@@ -252,10 +247,6 @@ TEST_F(ovTeleportInSequenceTest, TheLightningKindSpiralsStarsDownFromFiveAboveTh
         m_archive->EndAll();
     }
     spiral->End();
-    group.reset();
-    E::Shutdown();
-    ovDependancyManager::Shutdown();
-    spxEffectManager::Startup();
 }
 
 TEST_F(ovTeleportInSequenceTest, WithoutANodeAKindThatNeedsOneOnlyCountsItsTime)
