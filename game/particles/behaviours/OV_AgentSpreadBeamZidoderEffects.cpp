@@ -105,12 +105,7 @@ void ovParticleEmitterBehaviour_QuinBeamDispersal::Release(ParticleBase& particl
                                                            int index)
 {
     ovParticleEmitterBehaviour::Release(particle, toWorld, index);
-    const float t = ovBehaviourDraw();
-    particle.m_position = mlVector3DPacked(m_beamStart + (m_beamEnd - m_beamStart) * t);
-    const float z = -0.75f + 1.5f * ovBehaviourDraw();
-    const float y = -0.75f + 1.5f * ovBehaviourDraw();
-    const float x = -0.25f + 0.5f * ovBehaviourDraw();
-    particle.m_velocity = mlVector3DPacked(x, y, z);
+    ovReleaseAlongBeam(particle, m_beamStart, m_beamEnd);
 }
 
 // QuinSpreadWorldImpact

@@ -30,6 +30,17 @@ void ovCountDownRelease(ovParticleEmitterStem& stem, int32_t& framesLeft)
         stem.EnableRelease(false);
 }
 
+void ovReleaseAlongBeam(spxParticleEmitterBase::ParticleBase& particle, const mlVector3D& start,
+                        const mlVector3D& end)
+{
+    const float t = ovBehaviourDraw();
+    particle.m_position = mlVector3DPacked(start + (end - start) * t);
+    const float z = -0.75f + 1.5f * ovBehaviourDraw();
+    const float y = -0.75f + 1.5f * ovBehaviourDraw();
+    const float x = -0.25f + 0.5f * ovBehaviourDraw();
+    particle.m_velocity = mlVector3DPacked(x, y, z);
+}
+
 float ovSimulationStepsPerSecond()
 {
     if (ovGame::s_instance != nullptr)

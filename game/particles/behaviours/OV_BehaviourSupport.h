@@ -21,6 +21,11 @@ mlVector3D ovBehaviourDrawCube(float half);
 // so a count started at 0 or below stops at once instead of releasing for ever.
 void ovCountDownRelease(ovParticleEmitterStem& stem, int32_t& framesLeft);
 
+// A beam dispersal's particle: placed at a random point of the beam from start to end, drifting up to
+// 0.75 a second across it in z and y and 0.25 in x (draws: along, z, y, x).
+void ovReleaseAlongBeam(spxParticleEmitterBase::ParticleBase& particle, const mlVector3D& start,
+                        const mlVector3D& end);
+
 // The game's simulation steps per second (the reciprocal of the step time without a game).
 float ovSimulationStepsPerSecond();
 

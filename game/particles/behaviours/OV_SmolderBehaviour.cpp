@@ -67,10 +67,9 @@ void ovParticleEmitterBehaviour_Smolder::Release(ParticleBase& particle, const m
     particle.m_user = grey + 256u * grey + 65536u * grey;
 }
 
-void ovParticleEmitterBehaviour_Smolder::Begin(ovParticleEmitterStem& stem, const mlVector3D& position,
-                                               const mlVector3D& direction)
+void ovBeginSmolderStem(ovParticleEmitterStem& stem, const mlVector3D& position, spTexture* texture,
+                        spxParticleEmitterBase::ColorFunction colorFunction)
 {
-    ovParticleEmitterBehaviour::Begin(stem);
     stem.SetReleaseRate(30.0f);
     stem.SetParticleLife(0.1f);
     stem.SetReleaseVelocity(mlVector3D(0.0f, 0.0f, 0.0f));
@@ -80,14 +79,21 @@ void ovParticleEmitterBehaviour_Smolder::Begin(ovParticleEmitterStem& stem, cons
     stem.SetRenderStyle(spxParticleEmitterBase::RenderStyle_Balls);
     stem.SetColor(spColor(1.0f, 1.0f, 1.0f, 0.35f));
     stem.SetPixelBlend(2);
-    stem.SetTexture(m_texture);
-    // The grey of each particle, whatever the style draws (balls ask the colour function only).
-    stem.SetColorFunction(ovParticleColorFunction_Smolder);
+    stem.SetTexture(texture);
+    stem.SetColorFunction(colorFunction);
     stem.SetVertexFunction(ovParticleVertexFunction_Smolder);
     stem.SetPosition(position);
-    m_origin = position;
     stem.Backdate(0.05f);
     stem.SetDisabled(false);
+}
+
+void ovParticleEmitterBehaviour_Smolder::Begin(ovParticleEmitterStem& stem, const mlVector3D& position,
+                                               const mlVector3D& direction)
+{
+    ovParticleEmitterBehaviour::Begin(stem);
+    // The grey of each particle, whatever the style draws (balls ask the colour function only).
+    ovBeginSmolderStem(stem, position, m_texture, ovParticleColorFunction_Smolder);
+    m_origin = position;
     m_direction = direction;
     const float steps = ovSimulationStepsPerSecond();
     for (int k = 0; k < 4; ++k)

@@ -21,6 +21,12 @@ class spTexture;
 uint32_t ovParticleColorFunction_Smolder(const spxParticleEmitterBase& emitter,
                                          const spxParticleEmitterBase::ParticleBase& particle);
 
+// The smoulders' stem: white balls of 0.35 alpha, radius 0.3 growing by 0.25, 30 a second living 0.1 s,
+// drawn through the smoulder vertex function and the colour function given, released at the position
+// and backdated 0.05 s.
+void ovBeginSmolderStem(ovParticleEmitterStem& stem, const mlVector3D& position, spTexture* texture,
+                        spxParticleEmitterBase::ColorFunction colorFunction);
+
 class ovParticleEmitterBehaviour_Smolder : public ovParticleEmitterBehaviour
 {
 public:

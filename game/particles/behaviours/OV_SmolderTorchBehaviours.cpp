@@ -4,6 +4,7 @@
 #include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/OV_ParticleTickFunctions.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_SmolderBehaviour.h"
 
 #include "physics/nodes/PL_CollisionNode.h"
 
@@ -192,21 +193,7 @@ void ovParticleEmitterBehaviour_QuinPlasmaTorchWorldSmoke::Begin(ovParticleEmitt
                                                                  const mlVector3D& direction)
 {
     ovParticleEmitterBehaviour::Begin(stem);
-    stem.SetReleaseRate(30.0f);
-    stem.SetParticleLife(0.1f);
-    stem.SetReleaseVelocity(mlVector3D(0.0f, 0.0f, 0.0f));
-    stem.SetRadius(0.3f);
-    stem.SetRadiusDelta(0.25f);
-    stem.EnableRelease(true);
-    stem.SetRenderStyle(spxParticleEmitterBase::RenderStyle_Balls);
-    stem.SetColor(spColor(1.0f, 1.0f, 1.0f, 0.35f));
-    stem.SetPixelBlend(2);
-    stem.SetTexture(m_texture);
-    stem.SetColorFunction(ovParticleColorFunction_FadeAlpha);
-    stem.SetVertexFunction(ovParticleVertexFunction_Smolder);
-    stem.SetPosition(position);
-    stem.Backdate(0.05f);
-    stem.SetDisabled(false);
+    ovBeginSmolderStem(stem, position, m_texture, ovParticleColorFunction_FadeAlpha);
     m_position = position;
     m_direction = direction;
     const float steps = ovSimulationStepsPerSecond();
