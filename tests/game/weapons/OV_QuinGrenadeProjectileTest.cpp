@@ -214,7 +214,7 @@ TEST_F(ovQuinGrenadeProjectileTest, HigherLevelsAddTheBlastWaveAndTheSparks)
         EXPECT_EQ(sparks->CheckActive(), c.sparks);
         if (c.sparks)
         {
-            const ovParticleEmitterStem& stem = *sparks->GetStem();
+            ovParticleEmitterStem& stem = *sparks->GetStem();
             EXPECT_NEAR(1.0f / stem.GetReleaseInterval(), 1500.0f, 1.5f);
             EXPECT_EQ(stem.GetPosition().y, 2.0f);
             sparks->End();
