@@ -86,12 +86,14 @@ void BM_GrenadesAndSplashesStepAndFrame(benchmark::State& state)
     ovSoundSystem3::PostStartup();
     iopSoundDriver::GetInstance()->SetTracing(false);
     std::filesystem::create_directories(folder.Path() + "/weapons/QuinAreaEffect");
-    folder.Write("weapons/QuinAreaEffect/QuinAreaEffect.txt", DiscFile("tools/weapons/quinareaeffect/QuinAreaEffect.txt"));
+    folder.Write("weapons/QuinAreaEffect/QuinAreaEffect.txt",
+                 DiscFile("tools/weapons/quinareaeffect/QuinAreaEffect.txt"));
     plCollisionManager::Startup(64, 1024, 16, 8);
     W::Startup();
     const W::ManagerStartupDetails details{1, c_grenades + c_splashes};
     W::InitWeaponManager(W::WeaponType_QuinAreaEffect, &details);
-    auto* manager = static_cast<ovWeaponPlayerAreaEffectManager*>(W::GetWeaponManager(W::WeaponType_QuinAreaEffect));
+    auto* manager =
+        static_cast<ovWeaponPlayerAreaEffectManager*>(W::GetWeaponManager(W::WeaponType_QuinAreaEffect));
     {
         auto* scene = new spScene;
         auto* camera = new spCamera;
@@ -183,8 +185,9 @@ void BM_GrenadesAndSplashesStepAndFrame(benchmark::State& state)
     iopSoundDriver::GetInstance()->Reset();
     utNoise::Shutdown();
     spSceneNodeFactory::Shutdown();
-    state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frameShare"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GrenadesAndSplashesStepAndFrame)->Unit(benchmark::kMicrosecond);
 

@@ -199,7 +199,8 @@ void ovAreaEffectProjectileCollisionHandler::GoOffAt(const mlVector3D& position)
     static_cast<ovAreaEffectProjectileBase*>(m_projectile)->TriggerAreaEffect(position);
 }
 
-void ovAreaEffectProjectileCollisionHandler::HandleWorldCollision_Internal(plxCollisionNode::WorldCollisionData* data)
+void ovAreaEffectProjectileCollisionHandler::HandleWorldCollision_Internal(
+    plxCollisionNode::WorldCollisionData* data)
 {
     GoOffAt(data->m_position);
 }
@@ -208,7 +209,8 @@ void ovAreaEffectProjectileCollisionHandler::HandleObjectCollision_Internal(
     plxCollisionNode::ObjectCollisionData* data)
 {
     const ovWeaponBase* weapon = m_projectile->GetOwnerWeapon();
-    if (weapon != nullptr && weapon->GetOwnerCreature() == static_cast<ovCreatureBase*>(data->m_otherUserData))
+    if (weapon != nullptr &&
+        weapon->GetOwnerCreature() == static_cast<ovCreatureBase*>(data->m_otherUserData))
         return;
     if (data->m_otherType == c_incidentalType)
         return;

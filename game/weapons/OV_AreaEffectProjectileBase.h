@@ -135,7 +135,8 @@ public:
     bool Update(float dt) override;
     // As the projectile base's, with an area-effect handler when none is given, and the node's volume
     // never drawn.
-    void CreateCollisionData(const kswString& collisionType, ovProjectileCollisionHandler* handler = nullptr) override;
+    void CreateCollisionData(const kswString& collisionType,
+                             ovProjectileCollisionHandler* handler = nullptr) override;
     ovWeaponProjectileStaticData* GetStaticDataStruct() override;
     void ConstructFromStaticData(ovWeaponProjectileStaticData* data) override;
 

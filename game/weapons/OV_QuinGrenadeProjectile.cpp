@@ -59,7 +59,8 @@ float ovQuinGrenadeAreaEffectLogic::GetTimeScalar() const
 
 // Splash.
 
-void ovQuinGrenadeSplashCollisionHandler::HandleObjectCollision_Internal(plxCollisionNode::ObjectCollisionData* data)
+void ovQuinGrenadeSplashCollisionHandler::HandleObjectCollision_Internal(
+    plxCollisionNode::ObjectCollisionData* data)
 {
     if (ovQuinGrenadeAreaEffectVisual* visual = m_areaEffect->GetSplashVisual())
         visual->TriggerImpactWave(data->m_position);
@@ -145,14 +146,16 @@ void ovQuinGrenadeAreaEffect::Render() const
 
 // Grenade.
 
-void ovQuinGrenadeProjectileCollisionHandler::HandleObjectCollision_Internal(plxCollisionNode::ObjectCollisionData* data)
+void ovQuinGrenadeProjectileCollisionHandler::HandleObjectCollision_Internal(
+    plxCollisionNode::ObjectCollisionData* data)
 {
     static_cast<ovAreaEffectProjectileBase*>(m_projectile)->TriggerAreaEffect(data->m_position);
 }
 
 ovQuinGrenadeProjectile::ovQuinGrenadeProjectile()
 {
-    CreateCollisionData(ovCollisionEntity::c_strPlayerWeapon, new ovQuinGrenadeProjectileCollisionHandler(this));
+    CreateCollisionData(ovCollisionEntity::c_strPlayerWeapon,
+                        new ovQuinGrenadeProjectileCollisionHandler(this));
     m_logic = new ovRigidBodyProjectileLogic;
     m_visual = new ovQuinGrenadeVisual;
     m_damage = new ovConstantDamage;

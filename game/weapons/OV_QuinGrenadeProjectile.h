@@ -42,7 +42,10 @@ class ovQuinGrenadeAreaEffectLogic : public ovAreaEffectLogicBase
 public:
     // Adds dt; true while the elapsed time is at most the maximum active time.
     bool Update(float dt) override;
-    ovAreaEffectLogicStaticData* GetStaticStruct() override { return new ovQuinGrenadeAreaEffectLogicStaticData; }
+    ovAreaEffectLogicStaticData* GetStaticStruct() override
+    {
+        return new ovQuinGrenadeAreaEffectLogicStaticData;
+    }
     // The damage radius.
     float GetRadius() const override;
     // Elapsed time over the maximum active time.
@@ -56,7 +59,10 @@ private:
 class ovQuinGrenadeSplashCollisionHandler : public ovCollisionNodeHandler
 {
 public:
-    explicit ovQuinGrenadeSplashCollisionHandler(ovQuinGrenadeAreaEffect* areaEffect) : m_areaEffect(areaEffect) {}
+    explicit ovQuinGrenadeSplashCollisionHandler(ovQuinGrenadeAreaEffect* areaEffect)
+        : m_areaEffect(areaEffect)
+    {
+    }
     void HandleObjectCollision_Internal(plxCollisionNode::ObjectCollisionData* data) override;
 
 private:

@@ -111,7 +111,8 @@ float Noise(float x, float y, float z)
 
 mlQuaternion TurnedXYZ(float x, float y, float z)
 {
-    return mlQuaternion(mlVectorX, x) * mlQuaternion(mlVector3D(0.0f, 1.0f, 0.0f), y) * mlQuaternion(mlVectorZ, z);
+    return mlQuaternion(mlVectorX, x) * mlQuaternion(mlVector3D(0.0f, 1.0f, 0.0f), y) *
+           mlQuaternion(mlVectorZ, z);
 }
 
 uint32_t WithAlpha(uint32_t colour, float alpha)
@@ -277,7 +278,8 @@ void ovQuinGrenadeVisual::DrawGlowCapsule(const mlVector3D& from, const mlVector
             vertices[1] = ovPrimitiveVertex(e + side * b, insideColour, 0.0f, 0.0f);
             for (int k = 0; k < c_angles; ++k)
             {
-                vertices[2 + 2 * k] = ovPrimitiveVertex(rim(e, out, k, b), insideColour, s_table.m_sin[k], s_table.m_cos[k]);
+                vertices[2 + 2 * k] =
+                    ovPrimitiveVertex(rim(e, out, k, b), insideColour, s_table.m_sin[k], s_table.m_cos[k]);
                 vertices[3 + 2 * k] = ovPrimitiveVertex(e, insideColour, 0.5f, 0.0f);
             }
             core(spRenderPrimitive_TriangleStrip, vertices, 12);
@@ -291,7 +293,8 @@ void ovQuinGrenadeVisual::DrawGlowCapsule(const mlVector3D& from, const mlVector
 ovQuinGrenadeAreaEffectVisualStaticData::ovQuinGrenadeAreaEffectVisualStaticData()
 {
     if (ovModelArchive* archive = ovModelArchive::GetInstance())
-        m_model = archive->Load(ovModelDescription(c_ballName, c_splashFolder, c_splashModelFlags, ovManagedNodeType_None));
+        m_model = archive->Load(
+            ovModelDescription(c_ballName, c_splashFolder, c_splashModelFlags, ovManagedNodeType_None));
     m_ballNode = m_model != nullptr ? m_model->FindNode(c_ballName) : nullptr;
     if (m_ballNode != nullptr)
     {
@@ -366,7 +369,8 @@ void ovQuinGrenadeAreaEffectVisual::Render(const mlVector3D& position, const mlQ
             const float nx = Noise(std::fabs(p.x * t), std::fabs(p.y * t), layer);
             const float ny = Noise(std::fabs(p.y * t), std::fabs(p.x * t), layer);
             const float nz = Noise(std::fabs(p.z * t), std::fabs(p.z * t), layer);
-            const mlQuaternion turn = TurnedXYZ(c_mlPi * (1.0f + nx), c_mlPi * (1.0f + ny), c_mlPi * (1.0f + nz));
+            const mlQuaternion turn =
+                TurnedXYZ(c_mlPi * (1.0f + nx), c_mlPi * (1.0f + ny), c_mlPi * (1.0f + nz));
             const float scale = 0.7f * r + u * (r - 0.7f * r);
             ovWeaponVisualUtility::RenderSceneNodeAtPosition(data->m_ballNode, position, turn, scale);
         }
@@ -388,17 +392,19 @@ void ovQuinGrenadeAreaEffectVisual::TriggerBlastWave(const mlVector3D& position)
     TriggerWave(position, 3.0f, 6.0f, 0.5f, c_blastInnerColour, c_blastOuterColour);
 }
 
-void ovQuinGrenadeAreaEffectVisual::TriggerWave(const mlVector3D& position, float firstScale, float secondScale,
-                                                float duration, uint32_t innerColour, uint32_t outerColour)
+void ovQuinGrenadeAreaEffectVisual::TriggerWave(const mlVector3D& position, float firstScale,
+                                                float secondScale, float duration, uint32_t innerColour,
+                                                uint32_t outerColour)
 {
     float degrees[3] = {0.0f, 0.0f, 0.0f};
     if (shRandom* random = shRandom::GetInstance())
         for (float& d : degrees)
             d = static_cast<float>(random->GetIntegerBelow(359));
-    const mlQuaternion orientation = TurnedXYZ(degrees[0] * c_mlDegreesToRadians, degrees[1] * c_mlDegreesToRadians,
-                                               degrees[2] * c_mlDegreesToRadians);
+    const mlQuaternion orientation =
+        TurnedXYZ(degrees[0] * c_mlDegreesToRadians, degrees[1] * c_mlDegreesToRadians,
+                  degrees[2] * c_mlDegreesToRadians);
     const auto* data = static_cast<const ovQuinGrenadeAreaEffectVisualStaticData*>(m_staticData);
-    ovGeometryCircleSparkle::Occur(position, orientation, data != nullptr ? data->m_plainBlock : nullptr, nullptr,
-                                   firstScale, secondScale, 0.0f, 0.0f, duration, innerColour, outerColour, 30,
-                                   c_catmullRomLinear, 0.0f, 0);
+    ovGeometryCircleSparkle::Occur(position, orientation, data != nullptr ? data->m_plainBlock : nullptr,
+                                   nullptr, firstScale, secondScale, 0.0f, 0.0f, duration, innerColour,
+                                   outerColour, 30, c_catmullRomLinear, 0.0f, 0);
 }

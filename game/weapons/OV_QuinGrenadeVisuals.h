@@ -122,7 +122,10 @@ public:
     {
         return new ovQuinGrenadeAreaEffectVisualStaticData;
     }
-    ovAreaEffectWeaponVisualTraitsBase* GetTraitStruct() override { return new ovQuinGrenadeAreaEffectVisualTraits; }
+    ovAreaEffectWeaponVisualTraitsBase* GetTraitStruct() override
+    {
+        return new ovQuinGrenadeAreaEffectVisualTraits;
+    }
 
     // A small circle wave of random orientation where something touches the splash.
     void TriggerImpactWave(const mlVector3D& position);

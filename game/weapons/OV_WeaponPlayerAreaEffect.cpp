@@ -30,7 +30,8 @@ constexpr mlVector3D c_yAxis(0.0f, 1.0f, 0.0f);
 
 // Firing-trait record.
 
-const kswString ovAreaEffectWeaponFiringTraitsStaticData::c_firingTraitsBlockString = "WeaponFiringTraitsBlock";
+const kswString ovAreaEffectWeaponFiringTraitsStaticData::c_firingTraitsBlockString =
+    "WeaponFiringTraitsBlock";
 const kswString ovAreaEffectWeaponFiringTraitsStaticData::c_initialVelocityString = "InitialVelocity:";
 const kswString ovAreaEffectWeaponFiringTraitsStaticData::c_reloadTimeString = "ReloadTime:";
 
@@ -73,11 +74,12 @@ ovWeaponFireRequestBase* ovPlayerAreaEffectWeapon::GetFireRequest()
     // A grenade held from an earlier ask that never fired goes back first; nothing else would free it
     // until the weapon goes back to its manager.
     ovProjectileBase* held = m_fireRequest != nullptr ? m_fireRequest->GetProjectile() : nullptr;
-    const bool holding =
-        held != nullptr && held->GetState() == ovProjectileState_Reserved && held->GetReservingWeapon() == this;
+    const bool holding = held != nullptr && held->GetState() == ovProjectileState_Reserved &&
+                         held->GetReservingWeapon() == this;
     if (holding)
         held->Release();
-    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinAreaEffect);
+    ovWeaponManagerBase* manager =
+        ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinAreaEffect);
     ovProjectileWeaponManagerBase* grenades = manager != nullptr ? manager->AsProjectileManager() : nullptr;
     ovProjectileBase* grenade = grenades != nullptr ? grenades->FindProjectile(m_weaponLevel) : nullptr;
     ovWeaponFireRequestBase* request = grenade != nullptr ? ovWeaponBase::GetFireRequest() : nullptr;
@@ -104,9 +106,10 @@ bool ovPlayerAreaEffectWeapon::FireWeaponPrimary(ovWeaponFireRequestBase* reques
 {
     if (BaseFireWeaponInternal(request) == nullptr)
         return false;
-    const auto* record = m_firingTraits != nullptr ? static_cast<const ovAreaEffectWeaponFiringTraitsStaticData*>(
-                                                         m_firingTraits->GetStaticData())
-                                                   : nullptr;
+    const auto* record =
+        m_firingTraits != nullptr
+            ? static_cast<const ovAreaEffectWeaponFiringTraitsStaticData*>(m_firingTraits->GetStaticData())
+            : nullptr;
     const float speed = record != nullptr ? record->m_initialVelocity : 10.0f;
     mlVector3D position;
     mlQuaternion orientation;

@@ -128,8 +128,8 @@ bool ovWeaponQuinSmartBomb::FireWeaponPrimary(ovWeaponFireRequestBase* request)
     player->PlayVoice(ovSoundList::Zoror_BigExplode, m_centre, c_soundPriority);
     m_duration = c_duration;
     ovBlastWaveSparkle::Occur(m_centre + mlVector3D(0.0f, 0.0f, c_waveHeight), mlQuaternionIdentity,
-                              m_blastWaveStateBlock, nullptr, 0.0f, c_maximumRadius, 2.0f, 6.0f, m_duration / 2.0f,
-                              c_waveInnerColour, c_waveOuterColour, c_waveSegments);
+                              m_blastWaveStateBlock, nullptr, 0.0f, c_maximumRadius, 2.0f, 6.0f,
+                              m_duration / 2.0f, c_waveInnerColour, c_waveOuterColour, c_waveSegments);
     kswTraceOutput("ovWeaponQuinSmartBomb -- blast at (%.3f, %.3f, %.3f)\n", static_cast<double>(m_centre.x),
                    static_cast<double>(m_centre.y), static_cast<double>(m_centre.z));
     return true;

@@ -77,7 +77,10 @@ public:
     plxCollisionNode* GetBlastNode() const { return m_blastNode; }
     ovConstantDamage* GetDamage() const { return m_damage; }
     ovQuinSmartBombVisual* GetVisual() const { return m_visual; }
-    static ovGenericInterfaceReduced_RenderStateBlock* GetBlastWaveStateBlock() { return m_blastWaveStateBlock; }
+    static ovGenericInterfaceReduced_RenderStateBlock* GetBlastWaveStateBlock()
+    {
+        return m_blastWaveStateBlock;
+    }
     // The orientation of sphere draw i.
     static mlQuaternion SphereOrientation(int32_t i);
 
@@ -101,13 +104,17 @@ class ovQuinSmartBombManager : public ovSimpleWeaponManagerBase
 public:
     OV_TYPE_RECORD(ovQuinSmartBombManager)
 
-    explicit ovQuinSmartBombManager(ovWeaponSystem::WeaponType type = ovWeaponSystem::WeaponType_QuinSmartBomb)
+    explicit ovQuinSmartBombManager(
+        ovWeaponSystem::WeaponType type = ovWeaponSystem::WeaponType_QuinSmartBomb)
         : ovSimpleWeaponManagerBase(type)
     {
     }
     ~ovQuinSmartBombManager() override;
 
-    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new ovQuinSmartBombManager(type); }
+    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type)
+    {
+        return new ovQuinSmartBombManager(type);
+    }
 
     // The weapon pool, then the prototype file. Fatal without the file:
     // "ovWeaponQuinSmartBomb::Startup() -- Cannot open weapon prototypes file".

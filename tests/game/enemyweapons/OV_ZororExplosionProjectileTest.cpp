@@ -52,8 +52,8 @@ TEST_F(ovZororExplosionProjectileTest, ContactsNeverEndItItsAgeDoes)
 {
     plxCollisionNode* node = m_explosion->GetCollisionNode();
     ovProjectileCollisionHandler* handler = m_explosion->GetCollisionHandler();
-    plxCollisionNode::ObjectCollisionData creature{node, mlVector3D(1.0f, 2.0f, 3.0f), mlVector3DZero, nullptr, 2,
-                                                   nullptr};
+    plxCollisionNode::ObjectCollisionData creature{
+        node, mlVector3D(1.0f, 2.0f, 3.0f), mlVector3DZero, nullptr, 2, nullptr};
     plxCollisionNode::WorldCollisionData wall{node, mlVector3D(1.0f, 2.0f, 3.0f), mlVector3DZero, 0, nullptr};
     handler->HandleObjectCollision_Internal(&creature);
     handler->HandleWorldCollision_Internal(&wall);

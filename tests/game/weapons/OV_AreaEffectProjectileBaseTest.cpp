@@ -82,8 +82,8 @@ protected:
     ovCreatureBase* Thrower() { return reinterpret_cast<ovCreatureBase*>(&m_throwerMark); }
     void Touch(void* other, int type, const mlVector3D& at)
     {
-        plxCollisionNode::ObjectCollisionData data{P().GetCollisionNode(), at, mlVector3DZero, other, type,
-                                                   nullptr};
+        plxCollisionNode::ObjectCollisionData data{
+            P().GetCollisionNode(), at, mlVector3DZero, other, type, nullptr};
         P().GetCollisionHandler()->HandleObjectCollision_Internal(&data);
     }
 
@@ -182,7 +182,8 @@ TEST_F(ovAreaEffectProjectileBaseTest, ARecordWithoutABlockTakesItsDefaultsAndTh
     hrSerialiser bad(&missing);
     std::unique_ptr<ovAreaEffectStaticData> fresh(grenade.GetAreaEffect()->GetStaticStruct());
     EXPECT_FALSE(fresh->Serialise(bad));
-    EXPECT_EQ(static_cast<const ovQuinGrenadeAreaEffectLogicStaticData*>(fresh->m_logic)->m_damageRadius, 0.025f);
+    EXPECT_EQ(static_cast<const ovQuinGrenadeAreaEffectLogicStaticData*>(fresh->m_logic)->m_damageRadius,
+              0.025f);
 }
 
 TEST_F(ovAreaEffectProjectileBaseTest, DeletingThroughEachBaseRunsTheDerivedDestructor)

@@ -35,15 +35,13 @@ constexpr float c_step = 1.0f / 30.0f;
 class ovQuinGrenadeProjectileTest : public ovSoundTest::LayerFixture
 {
 protected:
-    void BeforeStart() override
-    {
-        WriteText({{"AreaEffect_Explode", {"boom"}}});
-    }
+    void BeforeStart() override { WriteText({{"AreaEffect_Explode", {"boom"}}}); }
     void SetUp() override
     {
         LayerFixture::SetUp();
         spxEffectManager::Startup();
-        static const ovEmitterStemDistribution c_stems[] = {{100, 1, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {100, 1, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_QuinAreaEffectBallistic, 1);
@@ -93,7 +91,10 @@ protected:
         m_grenade->SetInitialData(velocity, mlQuaternionIdentity);
         return *m_grenade;
     }
-    ovQuinGrenadeAreaEffect& Splash() const { return *static_cast<ovQuinGrenadeAreaEffect*>(m_grenade->GetAreaEffect()); }
+    ovQuinGrenadeAreaEffect& Splash() const
+    {
+        return *static_cast<ovQuinGrenadeAreaEffect*>(m_grenade->GetAreaEffect());
+    }
 
     std::unique_ptr<ovParticleGroupArchive> m_stems;
     std::optional<ovTest::GroundScene> m_ground;
@@ -116,7 +117,8 @@ TEST_F(ovQuinGrenadeProjectileTest, ItGoesOffNearTheGroundOrWhereItsFlightEnds)
     {
         SCOPED_TRACE(c.ground);
         StartWorld(c.ground);
-        ovQuinGrenadeProjectile& grenade = Throw(0, mlVector3D(0.0f, 0.0f, 2.0f), mlVector3D(10.0f, 0.0f, 0.0f));
+        ovQuinGrenadeProjectile& grenade =
+            Throw(0, mlVector3D(0.0f, 0.0f, 2.0f), mlVector3D(10.0f, 0.0f, 0.0f));
         float t = 0.0f;
         mlVector3D last = grenade.GetPosition();
         while (grenade.GetAreaEffectState() == State::AreaEffectState_InFlight && t < 10.0f)
@@ -153,8 +155,12 @@ TEST_F(ovQuinGrenadeProjectileTest, AWallBouncesItAndAnObjectSetsItOffWhereItTou
     // The flying grenade carries no damage; the splash sphere carries the grenade's.
     EXPECT_EQ(grenade.GetCollisionNode()->GetUserData(), nullptr);
     const uint32_t sounds = ovOneShotSoundPlayer::s_uniqueID;
-    plxCollisionNode::ObjectCollisionData touch{grenade.GetCollisionNode(), mlVector3D(3.0f, 4.0f, 5.0f),
-                                                mlVector3D(0.0f, 0.0f, 1.0f), nullptr, 4, nullptr};
+    plxCollisionNode::ObjectCollisionData touch{grenade.GetCollisionNode(),
+                                                mlVector3D(3.0f, 4.0f, 5.0f),
+                                                mlVector3D(0.0f, 0.0f, 1.0f),
+                                                nullptr,
+                                                4,
+                                                nullptr};
     handler->HandleObjectCollision_Internal(&touch);
     ASSERT_EQ(grenade.GetAreaEffectState(), State::AreaEffectState_GoneOff);
     EXPECT_EQ(Splash().GetPosition().y, 4.0f);
@@ -186,8 +192,12 @@ TEST_F(ovQuinGrenadeProjectileTest, TheSplashLastsItsMaximumTimeAtAFixedRadius)
     EXPECT_EQ(Splash().GetSplashNode()->GetParent(), nullptr);
     // Something touching the splash shows a wave there.
     const int32_t waves = ovGeometryCircleSparkle::GetRequestCount();
-    plxCollisionNode::ObjectCollisionData touch{Splash().GetSplashNode(), mlVector3D(1.0f, 0.0f, 5.0f),
-                                                mlVector3D(0.0f, 0.0f, 1.0f), nullptr, 4, nullptr};
+    plxCollisionNode::ObjectCollisionData touch{Splash().GetSplashNode(),
+                                                mlVector3D(1.0f, 0.0f, 5.0f),
+                                                mlVector3D(0.0f, 0.0f, 1.0f),
+                                                nullptr,
+                                                4,
+                                                nullptr};
     Splash().GetSplashNode()->GetCollisionHandler()->HandleObjectCollision(&touch);
     EXPECT_EQ(ovGeometryCircleSparkle::GetRequestCount(), waves + 1);
 }
@@ -207,7 +217,8 @@ TEST_F(ovQuinGrenadeProjectileTest, HigherLevelsAddTheBlastWaveAndTheSparks)
         auto* sparks = static_cast<ovParticleEmitterBehaviour_QuinAreaEffectBallistic*>(
             E::GetBehaviour(E::EventType_QuinAreaEffectBallistic));
         ASSERT_NE(sparks, nullptr);
-        ovQuinGrenadeProjectile& grenade = Throw(c.level, mlVector3D(0.0f, 0.0f, 5.0f), mlVector3D(0.0f, 0.0f, 0.0f));
+        ovQuinGrenadeProjectile& grenade =
+            Throw(c.level, mlVector3D(0.0f, 0.0f, 5.0f), mlVector3D(0.0f, 0.0f, 0.0f));
         const int32_t waves = ovGeometryCircleSparkle::GetRequestCount();
         grenade.TriggerAreaEffect(mlVector3D(1.0f, 2.0f, 3.0f));
         EXPECT_EQ(ovGeometryCircleSparkle::GetRequestCount() - waves, c.waves);

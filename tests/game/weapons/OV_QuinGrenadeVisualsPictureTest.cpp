@@ -129,7 +129,6 @@ TEST_F(ovQuinGrenadeVisualsPictureTest, TheSplashShowsCoronaBallsAndCentreByItsT
         EXPECT_EQ(ball.m_draws, c.balls) << c.t;
     }
     record.m_ballNode = nullptr;
-X
-    EXPECT_NEAR(ovQuinGrenadeAreaEffectVisual::SphereCurve(0.0f), 0.0f, 1e-6f);
+    X EXPECT_NEAR(ovQuinGrenadeAreaEffectVisual::SphereCurve(0.0f), 0.0f, 1e-6f);
     EXPECT_NEAR(ovQuinGrenadeAreaEffectVisual::SphereCurve(1.0f), 1.0f, 1e-6f);
 }

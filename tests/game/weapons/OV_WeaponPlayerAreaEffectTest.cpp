@@ -33,7 +33,9 @@ class ovWeaponPlayerAreaEffectTest : public ovSoundTest::LayerFixture
 protected:
     void BeforeStart() override
     {
-        WriteText({{"AreaEffect_Fire", {"throw"}}, {"AreaEffect_FullPower", {"full"}}, {"AreaEffect_Explode", {"boom"}}});
+        WriteText({{"AreaEffect_Fire", {"throw"}},
+                   {"AreaEffect_FullPower", {"full"}},
+                   {"AreaEffect_Explode", {"boom"}}});
     }
     void SetUp() override
     {
@@ -136,7 +138,8 @@ TEST_F(ovWeaponPlayerAreaEffectTest, TheLayerVoiceFollowsTheLevel)
         int32_t level;
         float volume; // 0: no layer voice
         float pitch;
-    } cases[] = {{0, 0.0f, 1.0f}, {1, 0.6f, 1.0f}, {2, 0.7f, 1.1f}, {3, 0.8f, 1.2f}, {4, 0.9f, 1.3f}, {5, 1.0f, 1.4f}};
+    } cases[] = {{0, 0.0f, 1.0f}, {1, 0.6f, 1.0f}, {2, 0.7f, 1.1f},
+                 {3, 0.8f, 1.2f}, {4, 0.9f, 1.3f}, {5, 1.0f, 1.4f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.level);

@@ -80,7 +80,8 @@ TEST_F(ovWeaponQuinSmartBombTest, TheBlastGrowsAtTheFirerToFiftyAndEndsPastOneAn
     EXPECT_FALSE(sphere->IsDisabled());
     EXPECT_EQ(sphere->GetPosition().z, 7.0f);
     EXPECT_EQ(sphere->GetUserData(), m_bomb->GetDamage());
-    EXPECT_EQ(static_cast<const ovConstantDamageStaticData*>(m_bomb->GetDamage()->GetStaticData())->m_damage, 200.0f);
+    EXPECT_EQ(static_cast<const ovConstantDamageStaticData*>(m_bomb->GetDamage()->GetStaticData())->m_damage,
+              200.0f);
     EXPECT_EQ(m_bomb->GetDamage()->GetOwnerWeapon(), m_bomb);
     // The wave: 0.5 above the firer, out to 50 over half the blast.
     auto* wave = static_cast<ovBlastWaveSparkle*>(
@@ -131,12 +132,14 @@ TEST_F(ovWeaponQuinSmartBombTest, ItRefusesDuringABlastWithoutAFirerOrWithoutADa
     StartManager("~DamageBlock\n{\n\tDamageCount:     \tmany\n}\n");
     EXPECT_EQ(m_manager->GetDamageCount(), 0);
     // Two records: the first is the blast's.
-    StartManager("~DamageBlock\n{\n\tDamageCount:     \t2\n\t~ConstantDamageBlock\n\t{\n\t\tConstantDamage:  \t9\n\t}\n"
+    StartManager("~DamageBlock\n{\n\tDamageCount:     \t2\n\t~ConstantDamageBlock\n\t{\n\t\tConstantDamage:  "
+                 "\t9\n\t}\n"
                  "\t~ConstantDamageBlock\n\t{\n\t\tConstantDamage:  \t8\n\t}\n}\n");
     ASSERT_EQ(m_manager->GetDamageCount(), 2);
     EXPECT_EQ(m_manager->GetStaticDamageData(1)->m_damage, 8.0f);
     ASSERT_TRUE(Fire());
-    EXPECT_EQ(static_cast<const ovConstantDamageStaticData*>(m_bomb->GetDamage()->GetStaticData())->m_damage, 9.0f);
+    EXPECT_EQ(static_cast<const ovConstantDamageStaticData*>(m_bomb->GetDamage()->GetStaticData())->m_damage,
+              9.0f);
 }
 
 TEST_F(ovWeaponQuinSmartBombTest, TheSphereIsDrawnFourTimesFadingAsItGrows)
@@ -153,7 +156,8 @@ TEST_F(ovWeaponQuinSmartBombTest, TheSphereIsDrawnFourTimesFadingAsItGrows)
     {
         mlVector3D axis;
         float angle;
-    } draws[] = {{mlVectorZ, 0.0f}, {mlVectorZ, 1.2740903f}, {mlVectorX, 0.7330383f}, {mlVectorZ, 4.1887903f}};
+    } draws[] = {
+        {mlVectorZ, 0.0f}, {mlVectorZ, 1.2740903f}, {mlVectorX, 0.7330383f}, {mlVectorZ, 4.1887903f}};
     for (int32_t i = 0; i < ovWeaponQuinSmartBomb::c_sphereDraws; ++i)
     {
         const mlQuaternion q = ovWeaponQuinSmartBomb::SphereOrientation(i);
