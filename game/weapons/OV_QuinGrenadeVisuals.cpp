@@ -71,17 +71,23 @@ bool Entry(hrSerialiser& s, const char* key, T& value)
     return s.Good();
 }
 
-// A colour's line: red, green, blue and alpha, tab-separated.
+// A colour's line: red, green, blue and alpha, tab-separated. A number read takes the space after it
+// with it, so the separators are written only.
 bool Entry(hrSerialiser& s, const char* key, spColor& colour)
 {
+    const auto separate = [&s]
+    {
+        if (!s.Binary() && !s.Input())
+            s.TextFormatting("\t");
+    };
     s.TextLabel(key);
     s.TextFormatting("\t");
     s.Serialise(colour.r);
-    s.TextFormatting("\t");
+    separate();
     s.Serialise(colour.g);
-    s.TextFormatting("\t");
+    separate();
     s.Serialise(colour.b);
-    s.TextFormatting("\t");
+    separate();
     s.Serialise(colour.a);
     s.TextNewLine();
     return s.Good();

@@ -5,6 +5,7 @@
 #include "game/effects/OV_BlastWaveSparkle.h"
 #include "game/effects/OV_SphereEffect.h"
 #include "game/materials/OV_RegulatedRenderState.h"
+#include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/weapons/OV_DamageModels.h"

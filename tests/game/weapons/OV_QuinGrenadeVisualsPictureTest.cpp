@@ -129,6 +129,7 @@ TEST_F(ovQuinGrenadeVisualsPictureTest, TheSplashShowsCoronaBallsAndCentreByItsT
         EXPECT_EQ(ball.m_draws, c.balls) << c.t;
     }
     record.m_ballNode = nullptr;
-    X EXPECT_NEAR(ovQuinGrenadeAreaEffectVisual::SphereCurve(0.0f), 0.0f, 1e-6f);
+    // The balls' brightness curve: 0 at their start (fully bright), 1 at their end (dark).
+    EXPECT_NEAR(ovQuinGrenadeAreaEffectVisual::SphereCurve(0.0f), 0.0f, 1e-6f);
     EXPECT_NEAR(ovQuinGrenadeAreaEffectVisual::SphereCurve(1.0f), 1.0f, 1e-6f);
 }
