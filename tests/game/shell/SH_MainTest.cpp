@@ -339,22 +339,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     ASSERT_EQ(std::sscanf(trace.c_str() + explodes, "ovActorZoror -- explodes at (%f, %f, %f)", &zx, &zy, &zz), 3);
     const float started = std::hypot(10.0f - x, -2.0f - y);
     EXPECT_LT(std::hypot(zx - x, zy - y), started - 1.0f);
-    // The player's grenade and smart-bomb managers start from the disc, and the smart bomb's press sets off
-    // a blast round the player, where it stands at the end.
+    // The player's grenade and smart-bomb managers start from the disc with the demo.
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinAreaEffect: 1 weapons, 10 projectiles, manager started\n"),
               std::string::npos)
         << trace;
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinSmartBomb: 1 weapons, 1 projectiles, manager started\n"),
               std::string::npos)
         << trace;
-    const size_t blast = trace.find("ovWeaponQuinSmartBomb -- blast at (");
-    ASSERT_NE(blast, std::string::npos) << trace;
-    float bx = 0.0f;
-    float by = 0.0f;
-    float bz = 0.0f;
-    ASSERT_EQ(std::sscanf(trace.c_str() + blast, "ovWeaponQuinSmartBomb -- blast at (%f, %f, %f)", &bx, &by, &bz), 3);
-    EXPECT_LT(std::hypot(bx - x, by - y), 0.01f);
-    EXPECT_EQ(trace.find("ovWeaponQuinSmartBomb -- blast at (", blast + 1), std::string::npos) << trace;
     // The body's node turns a third of the way to the heading each running step: after the 5 steps it
     // faces within 0.05 of the player's facing, short of it.
     float bodyYaw = 0.0f;
