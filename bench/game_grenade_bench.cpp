@@ -14,6 +14,7 @@
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/weapons/OV_ProjectileBase.h"
+#include "game/weapons/OV_ProjectileLogicBase.h"
 #include "game/weapons/OV_QuinGrenadeProjectile.h"
 #include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponSystem.h"
