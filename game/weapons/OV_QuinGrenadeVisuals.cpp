@@ -199,8 +199,10 @@ void ovQuinGrenadeVisual::Render(const mlVector3D& position, const mlQuaternion&
                     Pack(traits.m_glowColour));
 }
 
-void ovQuinGrenadeVisual::DrawGlowCapsule(const mlVector3D& from, const mlVector3D& to, float beamRadius,
-                                          float glowRadius, uint32_t insideColour, uint32_t glowColour) const
+void ovQuinGrenadeVisual::BuildGlowCapsule(const mlVector3D& from, const mlVector3D& to, float beamRadius,
+                                           float glowRadius, uint32_t insideColour, uint32_t glowColour,
+                                           const mlVector3D& cameraPosition, const mlVector3D& cameraUp,
+                                           const mlVector3D& cameraDirection, CapsuleStrips& strips)
 {
     static constexpr int c_angles = 5;
     static const struct Table
@@ -217,79 +219,94 @@ void ovQuinGrenadeVisual::DrawGlowCapsule(const mlVector3D& from, const mlVector
         }
     } s_table;
 
-    const ovRenderingInfo* info = ovRenderingInfo::GetInstance();
-    const auto* data = static_cast<const ovQuinGrenadeVisualStaticData*>(m_staticData);
     mlVector3D axis = to - from;
-    // A capsule of no length lies along the camera's up axis.
     if (!axis.NormaliseSafe())
-        axis = info->GetCameraUp();
-    mlVector3D view = to - info->GetCameraPosition();
+        axis = cameraUp;
+    mlVector3D view = to - cameraPosition;
     view.NormaliseSafe();
     mlVector3D side = mlVectorCross(axis, view);
     side.NormaliseSafe();
-    const mlVector3D& direction = info->GetCameraDirection();
     const uint32_t fade = glowColour & 0x00FFFFFFu;
     const float b = beamRadius;
     const float g = glowRadius;
-
     const auto rim = [&](const mlVector3D& end, const mlVector3D& out, int k, float r)
     { return end + (out * s_table.m_sin[k] + side * s_table.m_cos[k]) * r; };
     const auto outward = [&](int end)
-    { return end == 0 ? mlVectorCross(side, direction) : mlVectorCross(direction, side); };
+    { return end == 0 ? mlVectorCross(side, cameraDirection) : mlVectorCross(cameraDirection, side); };
 
-    spPrimitiveVertex vertices[12];
+    int strip = 0;
+    spPrimitiveVertex* v = strips.m_vertices[strip];
+    v[0] = ovPrimitiveVertex(from - side * g, fade);
+    v[1] = ovPrimitiveVertex(to - side * g, fade);
+    v[2] = ovPrimitiveVertex(from - side * b, glowColour);
+    v[3] = ovPrimitiveVertex(to - side * b, glowColour);
+    v[4] = ovPrimitiveVertex(from + side * b, glowColour);
+    v[5] = ovPrimitiveVertex(to + side * b, glowColour);
+    v[6] = ovPrimitiveVertex(from + side * g, fade);
+    v[7] = ovPrimitiveVertex(to + side * g, fade);
+    strips.m_counts[strip++] = 8;
+    for (int end = 0; end < 2; ++end)
+    {
+        const mlVector3D& e = end == 0 ? from : to;
+        const mlVector3D out = outward(end);
+        v = strips.m_vertices[strip];
+        v[0] = ovPrimitiveVertex(e, glowColour);
+        v[1] = ovPrimitiveVertex(e + side * b, glowColour);
+        for (int k = 0; k < c_angles; ++k)
+        {
+            v[2 + 2 * k] = ovPrimitiveVertex(rim(e, out, k, b), glowColour);
+            v[3 + 2 * k] = ovPrimitiveVertex(e, glowColour);
+        }
+        strips.m_counts[strip++] = 12;
+        v = strips.m_vertices[strip];
+        for (int k = 0; k < c_angles; ++k)
+        {
+            v[2 * k] = ovPrimitiveVertex(rim(e, out, k, b), glowColour);
+            v[2 * k + 1] = ovPrimitiveVertex(rim(e, out, k, g), fade);
+        }
+        strips.m_counts[strip++] = 10;
+    }
+    v = strips.m_vertices[strip];
+    v[0] = ovPrimitiveVertex(from - side * b, insideColour, 0.0f, 0.0f);
+    v[1] = ovPrimitiveVertex(to - side * b, insideColour, 1.0f, 0.0f);
+    v[2] = ovPrimitiveVertex(from + side * b, insideColour, 1.0f, 1.0f);
+    v[3] = ovPrimitiveVertex(to + side * b, insideColour, 0.0f, 1.0f);
+    strips.m_counts[strip++] = 4;
+    for (int end = 0; end < 2; ++end)
+    {
+        const mlVector3D& e = end == 0 ? from : to;
+        const mlVector3D out = outward(end);
+        v = strips.m_vertices[strip];
+        v[0] = ovPrimitiveVertex(e, insideColour, 0.5f, 0.0f);
+        v[1] = ovPrimitiveVertex(e + side * b, insideColour, 0.0f, 0.0f);
+        for (int k = 0; k < c_angles; ++k)
+        {
+            v[2 + 2 * k] =
+                ovPrimitiveVertex(rim(e, out, k, b), insideColour, s_table.m_sin[k], s_table.m_cos[k]);
+            v[3 + 2 * k] = ovPrimitiveVertex(e, insideColour, 0.5f, 0.0f);
+        }
+        strips.m_counts[strip++] = 12;
+    }
+}
+
+void ovQuinGrenadeVisual::DrawGlowCapsule(const mlVector3D& from, const mlVector3D& to, float beamRadius,
+                                          float glowRadius, uint32_t insideColour, uint32_t glowColour) const
+{
+    const ovRenderingInfo* info = ovRenderingInfo::GetInstance();
+    const auto* data = static_cast<const ovQuinGrenadeVisualStaticData*>(m_staticData);
+    // Built per draw on the stack: nothing is allocated while playing.
+    CapsuleStrips strips;
+    BuildGlowCapsule(from, to, beamRadius, glowRadius, insideColour, glowColour, info->GetCameraPosition(),
+                     info->GetCameraUp(), info->GetCameraDirection(), strips);
     {
         ovPrimitiveRenderer glow(data != nullptr ? data->m_plainBlock : nullptr);
-        vertices[0] = ovPrimitiveVertex(from - side * g, fade);
-        vertices[1] = ovPrimitiveVertex(to - side * g, fade);
-        vertices[2] = ovPrimitiveVertex(from - side * b, glowColour);
-        vertices[3] = ovPrimitiveVertex(to - side * b, glowColour);
-        vertices[4] = ovPrimitiveVertex(from + side * b, glowColour);
-        vertices[5] = ovPrimitiveVertex(to + side * b, glowColour);
-        vertices[6] = ovPrimitiveVertex(from + side * g, fade);
-        vertices[7] = ovPrimitiveVertex(to + side * g, fade);
-        glow(spRenderPrimitive_TriangleStrip, vertices, 8);
-        for (int end = 0; end < 2; ++end)
-        {
-            const mlVector3D& e = end == 0 ? from : to;
-            const mlVector3D out = outward(end);
-            vertices[0] = ovPrimitiveVertex(e, glowColour);
-            vertices[1] = ovPrimitiveVertex(e + side * b, glowColour);
-            for (int k = 0; k < c_angles; ++k)
-            {
-                vertices[2 + 2 * k] = ovPrimitiveVertex(rim(e, out, k, b), glowColour);
-                vertices[3 + 2 * k] = ovPrimitiveVertex(e, glowColour);
-            }
-            glow(spRenderPrimitive_TriangleStrip, vertices, 12);
-            for (int k = 0; k < c_angles; ++k)
-            {
-                vertices[2 * k] = ovPrimitiveVertex(rim(e, out, k, b), glowColour);
-                vertices[2 * k + 1] = ovPrimitiveVertex(rim(e, out, k, g), fade);
-            }
-            glow(spRenderPrimitive_TriangleStrip, vertices, 10);
-        }
+        for (int i = 0; i < CapsuleStrips::c_glowStrips; ++i)
+            glow(spRenderPrimitive_TriangleStrip, strips.m_vertices[i], strips.m_counts[i]);
     }
     {
         ovPrimitiveRenderer core(data != nullptr ? data->m_causticBlock : nullptr);
-        vertices[0] = ovPrimitiveVertex(from - side * b, insideColour, 0.0f, 0.0f);
-        vertices[1] = ovPrimitiveVertex(to - side * b, insideColour, 1.0f, 0.0f);
-        vertices[2] = ovPrimitiveVertex(from + side * b, insideColour, 1.0f, 1.0f);
-        vertices[3] = ovPrimitiveVertex(to + side * b, insideColour, 0.0f, 1.0f);
-        core(spRenderPrimitive_TriangleStrip, vertices, 4);
-        for (int end = 0; end < 2; ++end)
-        {
-            const mlVector3D& e = end == 0 ? from : to;
-            const mlVector3D out = outward(end);
-            vertices[0] = ovPrimitiveVertex(e, insideColour, 0.5f, 0.0f);
-            vertices[1] = ovPrimitiveVertex(e + side * b, insideColour, 0.0f, 0.0f);
-            for (int k = 0; k < c_angles; ++k)
-            {
-                vertices[2 + 2 * k] =
-                    ovPrimitiveVertex(rim(e, out, k, b), insideColour, s_table.m_sin[k], s_table.m_cos[k]);
-                vertices[3 + 2 * k] = ovPrimitiveVertex(e, insideColour, 0.5f, 0.0f);
-            }
-            core(spRenderPrimitive_TriangleStrip, vertices, 12);
-        }
+        for (int i = CapsuleStrips::c_glowStrips; i < CapsuleStrips::c_stripCount; ++i)
+            core(spRenderPrimitive_TriangleStrip, strips.m_vertices[i], strips.m_counts[i]);
     }
     ResetRenderOptions();
 }

@@ -7,6 +7,7 @@
 #include "game/weapons/OV_AreaEffectWeaponVisualBase.h"
 #include "game/weapons/OV_WeaponVisualBase.h"
 
+#include "render/device/SP_RenderDevice.h"
 #include "support/SP_Color.h"
 
 #include <cstdint>
@@ -61,9 +62,23 @@ public:
     // Offset zero, radius half the beam length.
     void CalculateCollisionSphereAndOffset(mlVector3D& offset, float& radius) override;
 
-    // The capsule from one end to the other, always showing its full width to the camera: the glow
-    // (band, then half disc and half ring at each end) on the plain block, then the core (band and
-    // half discs) on the caustic block. Fatal without a rendering info.
+    // The capsule's triangle strips: the glow's band, then at the first end and at the second its half
+    // disc and half ring; then the core's band and its half disc at each end.
+    struct CapsuleStrips
+    {
+        static constexpr int c_stripCount = 8;
+        static constexpr int c_glowStrips = 5;
+        spPrimitiveVertex m_vertices[c_stripCount][12];
+        int m_counts[c_stripCount] = {};
+    };
+    // The strips of the capsule from one end to the other, always showing its full width to a camera
+    // at the place looking along the direction (a capsule of no length lies along the camera's up).
+    static void BuildGlowCapsule(const mlVector3D& from, const mlVector3D& to, float beamRadius,
+                                 float glowRadius, uint32_t insideColour, uint32_t glowColour,
+                                 const mlVector3D& cameraPosition, const mlVector3D& cameraUp,
+                                 const mlVector3D& cameraDirection, CapsuleStrips& strips);
+    // The capsule's glow strips on the plain block, then its core's on the caustic block. Fatal without
+    // a rendering info.
     void DrawGlowCapsule(const mlVector3D& from, const mlVector3D& to, float beamRadius, float glowRadius,
                          uint32_t insideColour, uint32_t glowColour) const;
 
