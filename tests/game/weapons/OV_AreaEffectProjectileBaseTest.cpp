@@ -55,6 +55,7 @@ public:
         m_areaEffect = m_noting = new NotingAreaEffect;
         DisableCollision();
     }
+    void ForgetAreaEffect() { m_areaEffect = nullptr; }
     NotingAreaEffect* m_noting;
 };
 
@@ -116,6 +117,17 @@ TEST_F(ovAreaEffectProjectileBaseTest, AFlightThatEndsInTheAirGoesOffWhereTheLog
     EXPECT_FALSE(P().Update(0.25f));
     P().Cleanup();
     EXPECT_EQ(P().GetAreaEffectState(), State::AreaEffectState_Idle);
+}
+
+TEST_F(ovAreaEffectProjectileBaseTest, WithoutAnAreaEffectItEndsWithItsFlight)
+{
+    // A projectile that lost its area effect has nothing to run after its flight: it ends, not stays.
+    delete P().m_noting;
+    P().m_noting = nullptr;
+    P().ForgetAreaEffect();
+    EXPECT_TRUE(P().Update(0.25f));
+    EXPECT_FALSE(P().Update(0.25f));
+    EXPECT_EQ(P().GetAreaEffectState(), State::AreaEffectState_InFlight);
 }
 
 TEST_F(ovAreaEffectProjectileBaseTest, TheThrowerAndIncidentalsChangeNothingAnyOtherContactSetsItOff)
