@@ -8,6 +8,7 @@
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_Sprite.h"
@@ -78,23 +79,15 @@ struct SpriteScene
 void BM_LentSpritesStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     SpriteScene scene;
     ovEffectsManager manager;
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        spxEffectManager::Update(ovGame::GetStepTime());
-        manager.Update();
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         benchEffectsStep();
+                         manager.Update();
+                         scene.group->Render();
+                     });
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * c_sprites);
 }
 BENCHMARK(BM_LentSpritesStep)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,7 @@
 // of the 33.3 ms frame allowed). Neither the asking nor the step may allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
@@ -115,7 +115,6 @@ BENCHMARK(BM_GetBehaviourOfABusyPoolOf80)->Unit(benchmark::kNanosecond);
 void BM_SixtyGenericEffectsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     shGameConfig config;
     shRandom random;
     spxEffectManager::Startup();
@@ -155,8 +154,7 @@ void BM_SixtyGenericEffectsStep(benchmark::State& state)
         bursts.back()->GetStem()->SetRadius(0.1f);
     }
     // Long enough for every stem to fill.
-    for (int step = 0; step < 60; ++step)
-        spxEffectManager::Update(ovGame::GetStepTime());
+    benchWarmUp(60, benchEffectsStep);
     int live = 0;
     for (int type = 0; type < 1; ++type)
         for (int i = 0; i < stems->GetStemCount(type); ++i)
@@ -165,23 +163,16 @@ void BM_SixtyGenericEffectsStep(benchmark::State& state)
             for (int k = 0; k < stem->GetEnabledParticleCount(); ++k)
                 live += stem->GetParticleArray()[k].m_age < 1.0f ? 1 : 0;
         }
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
     float x = 0.0f;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        x += 0.01f;
-        for (auto& trail : trails)
-            trail->SetAttachedObjectPosition(mlVector3D(10.0f, x, 0.0f));
-        spxEffectManager::Update(ovGame::GetStepTime());
-        group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         x += 0.01f;
+                         for (auto& trail : trails)
+                             trail->SetAttachedObjectPosition(mlVector3D(10.0f, x, 0.0f));
+                         benchEffectsStep();
+                         group->Render();
+                     });
     state.counters["particles"] = live;
     tornados.clear();
     bursts.clear();

@@ -5,7 +5,7 @@
 // the timing; a band portal that ends is begun again inside it. The step may not allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 
 #include "tests/game/support/OV_SurfacePoints.h"
 
@@ -41,7 +41,6 @@ void Restart(ovPortalTeleportIn& portal, spSceneNode* body)
 void BM_PortalsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     shRandom random;
     const float savedStep = ovGame::GetStepTime();
     ovGame::SetStepTime(c_step);
@@ -64,41 +63,34 @@ void BM_PortalsStep(benchmark::State& state)
         bands[static_cast<size_t>(i)].Begin(mlVector3D(static_cast<float>(i), 0.0f, 0.0f));
     }
 
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        for (ovPortalTeleportIn& portal : sparks)
-        {
-            if (!(portal.GetTime() + c_step < portal.GetReleaseDuration()))
-            {
-                state.PauseTiming();
-                Restart(portal, body);
-                state.ResumeTiming();
-            }
-        }
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        for (ovPortalTeleportIn& portal : sparks)
-        {
-            portal.Update();
-            portal.Render();
-        }
-        for (ovPortalTeleportInBase& portal : bands)
-        {
-            if (!portal.IsActive())
-                portal.Begin(portal.GetPosition());
-            portal.Update();
-            portal.Render();
-        }
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         for (ovPortalTeleportIn& portal : sparks)
+                         {
+                             if (!(portal.GetTime() + c_step < portal.GetReleaseDuration()))
+                             {
+                                 state.PauseTiming();
+                                 Restart(portal, body);
+                                 state.ResumeTiming();
+                             }
+                         }
+                         for (ovPortalTeleportIn& portal : sparks)
+                         {
+                             portal.Update();
+                             portal.Render();
+                         }
+                         for (ovPortalTeleportInBase& portal : bands)
+                         {
+                             if (!portal.IsActive())
+                                 portal.Begin(portal.GetPosition());
+                             portal.Update();
+                             portal.Render();
+                         }
+                     });
     for (ovPortalTeleportIn& portal : sparks)
         portal.End();
     ovGame::SetStepTime(savedStep);
-    if (allocated)
-        state.SkipWithError("the step allocated");
     state.counters["sparks"] = c_portals * ovPortalTeleportIn::c_maxParticles;
 }
 BENCHMARK(BM_PortalsStep)->Unit(benchmark::kMicrosecond);

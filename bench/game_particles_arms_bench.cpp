@@ -5,7 +5,7 @@
 // 33.3 ms frame). The step may not allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_Game.h"
@@ -123,33 +123,24 @@ struct ArmsScene
 void BM_ExplosionArmsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     ArmsScene scene;
     const int started = scene.StartAll();
     // A third of a second in: the arms flying and trailing, the steam spreading.
-    for (int step = 0; step < 10; ++step)
-        spxEffectManager::Update(ovGame::GetStepTime());
+    benchWarmUp(10, benchEffectsStep);
     const int live = scene.Live();
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
     int step = 0;
     int restarts = 0;
-    for (auto _ : state)
-    {
-        if (++step == c_cycle)
-        {
-            step = 0;
-            restarts += scene.StartAll() == started ? 1 : 0;
-        }
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        spxEffectManager::Update(ovGame::GetStepTime());
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         if (++step == c_cycle)
+                         {
+                             step = 0;
+                             restarts += scene.StartAll() == started ? 1 : 0;
+                         }
+                         benchEffectsStep();
+                         scene.group->Render();
+                     });
     if (started != 1 + 2 * c_boilerArms + c_gloopArms + c_smokeyArms)
         state.SkipWithError("not every effect started");
     state.counters["effects"] = started;

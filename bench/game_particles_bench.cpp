@@ -6,7 +6,7 @@
 // may allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -133,12 +133,11 @@ struct StemView
 void BM_LentStemsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     StemView view;
     StemScene scene;
     scene.LendAll();
     ovEffectsManager manager;
-    spxEffectManager::Update(ovGame::GetStepTime());
+    benchEffectsStep();
     int live = 0;
     int lent = 0;
     for (const auto& behaviour : scene.behaviours)
@@ -148,20 +147,13 @@ void BM_LentStemsStep(benchmark::State& state)
             for (int i = 0; i < stem->GetEnabledParticleCount(); ++i)
                 live += stem->GetParticleArray()[i].m_age < 1.0f ? 1 : 0;
         }
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        spxEffectManager::Update(ovGame::GetStepTime());
-        manager.Update();
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         benchEffectsStep();
+                         manager.Update();
+                         scene.group->Render();
+                     });
     state.counters["stems"] = lent;
     state.counters["particles"] = live;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * live);

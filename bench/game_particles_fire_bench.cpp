@@ -5,7 +5,7 @@
 // step may not allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 
 #include "game/core/OV_Game.h"
 #include "game/particles/OV_EffectsManager.h"
@@ -105,23 +105,15 @@ struct FireScene
 void BM_FireAndSteamStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     FireScene scene;
     const int live = scene.Fill();
-    spxEffectManager::Update(ovGame::GetStepTime());
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        spxEffectManager::Update(ovGame::GetStepTime());
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchEffectsStep();
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         benchEffectsStep();
+                         scene.group->Render();
+                     });
     if (live != 90 + 50 + 120 + c_huggers * 100 + c_steams * 250)
         state.SkipWithError("not every stem started");
     state.counters["particles"] = live;

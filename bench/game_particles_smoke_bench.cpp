@@ -5,7 +5,7 @@
 // device (1.5 ms allowed of the 33.3 ms frame). The step may not allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -138,30 +138,22 @@ struct SmokeScene
 void BM_SmokeTrailsAndSmouldersStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     SmokeScene scene;
     const int started = scene.StartAll();
+    const auto step = [&]
+    {
+        scene.Fly();
+        benchEffectsStep();
+    };
     // Three seconds: every ring full, the smoulders' lives swaying.
-    for (int step = 0; step < 90; ++step)
-    {
-        scene.Fly();
-        spxEffectManager::Update(ovGame::GetStepTime());
-    }
+    benchWarmUp(90, step);
     const int live = scene.Live();
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        scene.Fly();
-        spxEffectManager::Update(ovGame::GetStepTime());
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         step();
+                         scene.group->Render();
+                     });
     if (started != 20 + 5 + 5 + 2 * c_debris)
         state.SkipWithError("not every effect started");
     state.counters["effects"] = started;

@@ -4,7 +4,7 @@
 // the console device (3 ms allowed of the 33.3 ms frame). The step may not allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -116,24 +116,16 @@ struct Sparks
 void BM_SparkBurstsStepAndDraw(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     Sparks scene;
     const int started = scene.StartAll();
-    spxEffectManager::Update(ovGame::GetStepTime());
+    benchEffectsStep();
     const int live = benchLiveParticles(*scene.stems);
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        spxEffectManager::Update(ovGame::GetStepTime());
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         benchEffectsStep();
+                         scene.group->Render();
+                     });
     if (started != 20)
         state.SkipWithError("not every burst started");
     state.counters["bursts"] = started;

@@ -6,7 +6,7 @@
 // step may not allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -191,30 +191,22 @@ struct SpillScene
 void BM_TorchWaterAndSpillsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     SpillScene scene;
     scene.StartAll();
+    const auto step = [&]
+    {
+        scene.KeepGoing();
+        benchEffectsStep();
+    };
     // Three seconds: every ring full.
-    for (int step = 0; step < 90; ++step)
-    {
-        scene.KeepGoing();
-        spxEffectManager::Update(ovGame::GetStepTime());
-    }
+    benchWarmUp(90, step);
     const int live = scene.Live();
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        scene.KeepGoing();
-        spxEffectManager::Update(ovGame::GetStepTime());
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         step();
+                         scene.group->Render();
+                     });
     if (scene.started != 4 * c_torch + c_jets + c_splashes + c_spills)
         state.SkipWithError("not every effect started");
     state.counters["effects"] = scene.started;

@@ -7,7 +7,7 @@
 // allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -187,26 +187,17 @@ struct TrailScene
 void BM_SpiralsExplosionsAndTrailsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     TrailScene scene;
     scene.StartAll();
     // Three seconds: every ring full.
-    for (int step = 0; step < 90; ++step)
-        scene.Step();
+    benchWarmUp(90, [&] { scene.Step(); });
     const int live = scene.Live();
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        scene.Step();
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         scene.Step();
+                         scene.group->Render();
+                     });
     if (scene.started != c_shots + 6 * c_each + 1)
         state.SkipWithError("not every effect started");
     state.counters["effects"] = scene.started;

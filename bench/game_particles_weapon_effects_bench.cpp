@@ -7,7 +7,7 @@
 // Neither may allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -137,7 +137,6 @@ struct BoltEffects
 void BM_BusyBoltEffectsStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     BoltEffects scene({20, 20, 20, 20, 20});
     // Kept busy and full: every countdown long, every particle living on.
     int started = 0;
@@ -152,21 +151,14 @@ void BM_BusyBoltEffectsStep(benchmark::State& state)
             behaviour->GetStem()->SetParticleLife(1.0e6f);
             behaviour->GetStem()->Backdate(1.0f);
         }
-    spxEffectManager::Update(ovGame::GetStepTime());
+    benchEffectsStep();
     const int live = benchLiveParticles(*scene.stems);
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        spxEffectManager::Update(ovGame::GetStepTime());
-        scene.group->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
-    if (allocated)
-        state.SkipWithError("the step allocated");
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         benchEffectsStep();
+                         scene.group->Render();
+                     });
     if (started != 100)
         state.SkipWithError("not every effect started");
     state.counters["effects"] = started;

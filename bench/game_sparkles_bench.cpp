@@ -6,7 +6,7 @@
 // their render-tree switches around each body (0.3 ms allowed). Neither step may allocate.
 
 #include "bench/BENCH_ConsoleDevice.h"
-#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectStep.h"
 
 #include "game/effects/OV_BlastWaveSparkle.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
@@ -39,7 +39,6 @@ constexpr float c_step = 1.0f / 30.0f;
 void BM_SparkleManagerStep(benchmark::State& state)
 {
     benchConsoleDevice();
-    benchDisplayList list(c_listBytes);
     ovSparkleManager::Startup();
     ovSparkleManager& manager = *ovSparkleManager::GetInstance();
     manager.PreloadSparkle(ovSparkleBase::SparkleType_BlastWaveSparkle, c_blastWaves);
@@ -59,21 +58,14 @@ void BM_SparkleManagerStep(benchmark::State& state)
     for (int i = 0; i < c_genericLent; ++i)
         manager.RequestSparkle(identifier, mlVector3D(0, 0, 0), mlQuaternion(1, 0, 0, 0), 1.0f, &parent);
 
-    const uint32_t free = kswMemoryAllocator::GetTotalFree();
-    bool allocated = false;
-    for (auto _ : state)
-    {
-        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        manager.Update(c_step);
-        for (ovBlastWaveSparkle* wave : waves)
-            wave->Render();
-        allocated = allocated || kswMemoryAllocator::GetTotalFree() != free;
-        benchmark::ClobberMemory();
-    }
-    spPS2Internal_CloseDisplayList();
+    benchStepAndDraw(state, c_listBytes,
+                     [&]
+                     {
+                         manager.Update(c_step);
+                         for (ovBlastWaveSparkle* wave : waves)
+                             wave->Render();
+                     });
     ovSparkleManager::Shutdown();
-    if (allocated)
-        state.SkipWithError("the step allocated");
     state.counters["lent"] = c_blastWaves + c_impacts + c_genericLent;
 }
 BENCHMARK(BM_SparkleManagerStep)->Unit(benchmark::kMicrosecond);
