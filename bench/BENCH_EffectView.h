@@ -100,6 +100,7 @@ public:
     benchEffectView& operator=(const benchEffectView&) = delete;
 
     spScene& GetScene() { return *m_scene; }
+    shRandom& GetRandom() { return m_random; }
 
     // Runs the frame once per iteration; gives the display list's bytes of the last frame (counter
     // listBytes).
