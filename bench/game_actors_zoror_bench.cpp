@@ -4,6 +4,8 @@
 // update. Beside it the reference of the same bodies' clips alone. Against a 33.3 ms frame the step
 // should stay under 500 us; the heap allocations of the steps are counted (none are allowed).
 
+#include "bench/BENCH_SoundBed.h"
+
 #include "tests/game/materials/OV_EdgeMeshes.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_ZororModel.h"
@@ -57,36 +59,16 @@ const char c_soundList[] = "~SoundList\n{\n"
 // Zoror's model.
 struct World
 {
-    std::string folder;
     shGameConfig config;
     shRandom random;
     spTest::TestRenderDevice device;
     std::unique_ptr<ovModelArchive> archive;
     std::unique_ptr<ovDeferredRenderControl> control;
     std::unique_ptr<ovTest::ZororModel> model;
+    benchSoundBed sound{c_soundList, "zoror"};
 
     World()
     {
-        char path[] = "/tmp/orv-bench-zoror-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
-
         spTest::UseMemoryVertexSets(device);
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
@@ -102,13 +84,6 @@ struct World
                                                          ovManagedNodeType_None),
                                false);
         model = std::make_unique<ovTest::ZororModel>(bomb);
-    }
-    ~World()
-    {
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
     }
 };
 

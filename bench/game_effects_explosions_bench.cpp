@@ -8,6 +8,7 @@
 
 #include "bench/BENCH_EffectView.h"
 #include "bench/BENCH_LiveParticles.h"
+#include "bench/BENCH_SoundBed.h"
 #include "bench/BENCH_SurfaceSet.h"
 
 #include "game/core/OV_CollisionManager.h"
@@ -16,28 +17,17 @@
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
-#include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
-#include "game/sound/OV_SoundNode.h"
-#include "game/sound/OV_SoundSystem3.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
-#include "platform/host/HOST_Settings.h"
-#include "platform/lib/IOP_SoundDriver.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_MeshSurface.h"
 #include "shell/SH_GameConfig.h"
-#include "support/KSW_Platform.h"
-#include "support/KSW_Trace.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -49,48 +39,10 @@ const char c_soundList[] = "~SoundList\n{\n"
                            "1\n~GoopExplode\n{\nMinDist:        \t1\nVolume:         \t1\n"
                            "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"goop\"\n}\n}\n";
 
-// The sound system over a list of the explosion's sound, from a folder of its own.
-struct SoundBed
-{
-    std::string folder;
-
-    SoundBed()
-    {
-        char path[] = "/tmp/orv-bench-explosions-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
-    }
-    ~SoundBed()
-    {
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
-    }
-    SoundBed(const SoundBed&) = delete;
-    SoundBed& operator=(const SoundBed&) = delete;
-};
-
 void BM_TenGloopBurstsStep(benchmark::State& state)
 {
     shGameConfig config;
-    SoundBed sound;
+    benchSoundBed sound(c_soundList, "explosions");
     benchEffectView view(mlVector3D(-12.0f, 0.0f, 2.0f), true);
     plCollisionManager::CreateMaterial(ovCollisionEntity::c_strCharacterGib);
     benchSurfaceSet points(c_points);

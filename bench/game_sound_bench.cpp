@@ -5,6 +5,8 @@
 // zones; the frame is the device's frame around the sound system's update. The reference is the same
 // frame with an empty level. Nothing may be allocated in a frame.
 
+#include "bench/BENCH_SoundBed.h"
+
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
@@ -101,34 +103,14 @@ void BuildLevel(dkDatabase& level)
 
 struct Layer
 {
-    std::string folder;
     shGameConfig config;
     shRandom random;
     dkDatabase level;
     int frame = 0;
+    benchSoundBed sound{c_soundList, "sound"};
 
     explicit Layer(bool busy)
     {
-        char path[] = "/tmp/orv-bench-sound-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        std::string list = folder + "/soundlst.txt";
-        FILE* file = std::fopen(list.c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
         ovSoundNode::SetMasterDialogueVolume(1.0f);
         if (busy)
         {
@@ -138,14 +120,6 @@ struct Layer
         }
         for (int i = 0; i < 10; ++i)
             Frame(busy);
-    }
-
-    ~Layer()
-    {
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
     }
 
     void Frame(bool busy)
