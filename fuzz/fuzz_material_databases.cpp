@@ -25,63 +25,15 @@
 #include "render/scene/SP_VertexSet.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Trace.h"
+#include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/render/SP_TestVertexSet.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
-
-const char c_dictionary[] = R"(3521
-~IncludedFiles
-{
-}
-~Dictionary
-{
-	~MaterialAssignment
-	{
-		String "False" "MaterialIdentifier" "" ""
-		String "False" "MeshName" "" ""
-		String "False" "ModelName" "" ""
-		Integer "False" "ElementStart" -1 ""
-		Integer "False" "ElementEnd" -1 ""
-		String "False" "DiffuseColorMask" "1 1 1 1" ""
-		String "False" "TextureMask" "" ""
-	}
-	~SurfaceGlow
-	{
-		String "False" "MaterialIdentifier" "" ""
-		Float "False" "BaseRadius" 1 ""
-		Float "False" "ExteriorRadius" 1 ""
-		String "False" "Texture" "" ""
-		String "False" "PixelBlend" "AddAlpha" ""
-		String "False" "Color0" "1 1 1 1" ""
-		String "False" "Color1" "1 1 1 1" ""
-		String "False" "Color2" "1 1 1 1" ""
-		Float "False" "GlowSpeed" 1 ""
-		Float "False" "DistanceBetweenParticles" 0.05 ""
-		Float "False" "Thickness" 0 ""
-		Integer "False" "ThicknessInParticles" 1 ""
-		Float "False" "PushForward" 0 ""
-	}
-	~GenericReflectionMap
-	{
-		String "False" "MaterialIdentifier" "" ""
-		Integer "False" "PassCount" 1 ""
-		String "False" "Mapping[0]" "Static" ""
-		String "False" "Mapping[1]" "Static" ""
-		String "False" "PixelBlend[0]" "Opaque" ""
-		String "False" "PixelBlend[1]" "Opaque" ""
-	}
-	~SimpleMaterial
-	{
-		String "False" "MaterialIdentifier" "" ""
-		Integer "False" "PassCount" 0 ""
-		String "False" "Shader[0]" "" ""
-	}
-}
-)";
 
 spTest::TestRenderDevice* g_device = nullptr;
 shRandom* g_random = nullptr;
@@ -137,6 +89,11 @@ void Apply()
     archive.InitialiseMaterialSynthesis(root, "ZuvizBoss");
 }
 
+void WriteText(const char* name, const std::string& text)
+{
+    fuzz::HostFolder::Write(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 void Setup()
 {
     fuzz::HostFolder::Make("material-databases");
@@ -146,18 +103,14 @@ void Setup()
     g_random = new shRandom;
     g_textures[0] = new spTexture("metalPlate", "metalPlate");
     g_textures[1] = new spTexture("REFLwater", "REFLwater");
-    fuzz::HostFolder::Write("m.tmd", reinterpret_cast<const uint8_t*>(c_dictionary), sizeof(c_dictionary) - 1);
+    WriteText("m.tmd", ovTest::c_materialDictionaryText);
     // Everything made once on first use exists from here on: one glow, one rule.
-    static const char c_types[] = "3505\n~IncludedFiles\n{\n\t\"m.tmd\"\n}\n~FileDictionary\n{\n\t~SurfaceGlow\n\t{\n"
-                                  "\t\t\"MaterialIdentifier\"\n\t\t\"DistanceBetweenParticles\"\n\t}\n}\n~Instances\n{\n"
-                                  "\t~SurfaceGlow\n\t{\n\t\tObjectId:       1\n\t\tNotDefault \"Halo\"\n"
-                                  "\t\tNotDefault 0.25\n\t}\n}\n";
-    static const char c_rules[] = "3505\n~IncludedFiles\n{\n\t\"m.tmd\"\n}\n~FileDictionary\n{\n\t~MaterialAssignment\n"
-                                  "\t{\n\t\t\"MaterialIdentifier\"\n\t\t\"MeshName\"\n\t}\n}\n~Instances\n{\n"
-                                  "\t~MaterialAssignment\n\t{\n\t\tObjectId:       1\n\t\tNotDefault \"Halo\"\n"
-                                  "\t\tNotDefault \"Body*\"\n\t}\n}\n";
-    fuzz::HostFolder::Write("t.tdb", reinterpret_cast<const uint8_t*>(c_types), sizeof(c_types) - 1);
-    fuzz::HostFolder::Write("a.tdb", reinterpret_cast<const uint8_t*>(c_rules), sizeof(c_rules) - 1);
+    WriteText("t.tdb", ovTest::MaterialDatabaseText("SurfaceGlow",
+                                                    {"\"MaterialIdentifier\"", "\"DistanceBetweenParticles\""},
+                                                    {"NotDefault \"Halo\"\n\t\tNotDefault 0.25"}, "m.tmd"));
+    WriteText("a.tdb", ovTest::MaterialDatabaseText("MaterialAssignment",
+                                                    {"\"MaterialIdentifier\"", "\"MeshName\""},
+                                                    {"NotDefault \"Halo\"\n\t\tNotDefault \"Body*\""}, "m.tmd"));
     Apply();
     // And what databases that do not load, empty or damaged, make once.
     static const uint8_t c_damaged[] = "\n";

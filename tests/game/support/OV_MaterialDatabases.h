@@ -12,7 +12,7 @@
 namespace ovTest
 {
 
-// The types of both databases, as the disc's dictionary declares them.
+// The material types of both databases, as the disc's dictionary declares them.
 inline const char* const c_materialDictionaryText = R"(3521
 ~IncludedFiles
 {
@@ -45,16 +45,32 @@ inline const char* const c_materialDictionaryText = R"(3521
 		Integer "False" "ThicknessInParticles" 1 ""
 		Float "False" "PushForward" 0 ""
 	}
+	~GenericReflectionMap
+	{
+		String "False" "MaterialIdentifier" "" ""
+		Integer "False" "PassCount" 1 ""
+		String "False" "Mapping[0]" "Static" ""
+		String "False" "Mapping[1]" "Static" ""
+		String "False" "PixelBlend[0]" "Opaque" ""
+		String "False" "PixelBlend[1]" "Opaque" ""
+	}
+	~SimpleMaterial
+	{
+		String "False" "MaterialIdentifier" "" ""
+		Integer "False" "PassCount" 0 ""
+		String "False" "Shader[0]" "" ""
+	}
 }
 )";
 
-// A text database of one type including "CreatureMaterial.tmd" beside it: the labels its file
-// dictionary lists (quoted) and one instance per body (its field lines after the id).
+// A text database of one type including the dictionary beside it: the labels its file dictionary
+// lists (quoted) and one instance per body (its field lines after the id).
 inline std::string MaterialDatabaseText(const std::string& type, const std::vector<std::string>& labels,
-                                        const std::vector<std::string>& bodies)
+                                        const std::vector<std::string>& bodies,
+                                        const std::string& dictionary = "CreatureMaterial.tmd")
 {
-    std::string text = "3505\n~IncludedFiles\n{\n\t\"CreatureMaterial.tmd\"\n}\n~FileDictionary\n{\n\t~" +
-                       type + "\n\t{\n";
+    std::string text = "3505\n~IncludedFiles\n{\n\t\"" + dictionary + "\"\n}\n~FileDictionary\n{\n\t~" + type +
+                       "\n\t{\n";
     for (const std::string& label : labels)
         text += "\t\t" + label + "\n";
     text += "\t}\n}\n~Instances\n{\n";
