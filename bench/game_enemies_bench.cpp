@@ -4,7 +4,8 @@
 // length over the same chords. And one simulation step of 20 Drepps: a third flying between two
 // points, a third charging and shooting from the air, a third stepping aside; each Drepp's clips,
 // then its update. Beside it the reference of the same bodies' clips alone. Against a 33.3 ms frame
-// the step should stay under 300 us; the heap allocations of the steps are counted (none are allowed).
+// the step should stay under 300 us; the heap allocations of the updates are counted (none are
+// allowed; the test clips' own call log is left out).
 
 #include "tests/game/support/OV_DreppModel.h"
 #include "tests/game/support/OV_RecordingCreature.h"
@@ -49,8 +50,8 @@ constexpr float c_step = 1.0f / 30.0f;
 // A curve of about 40 units with a gentle S-bend.
 void FortyUnits(ovBezierCurve& curve)
 {
-    curve.Initialise(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(13.0f, 6.0f, 0.0f), mlVector3D(26.0f, -6.0f, 1.0f),
-                     mlVector3D(39.0f, 0.0f, 1.0f));
+    curve.Initialise(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(13.0f, 6.0f, 0.0f),
+                     mlVector3D(26.0f, -6.0f, 1.0f), mlVector3D(39.0f, 0.0f, 1.0f));
 }
 
 void BM_CurveGetTime40(benchmark::State& state)
@@ -87,8 +88,14 @@ const char c_soundList[] = "~SoundList\n{\n"
 class Bazooka : public ovWeaponBase
 {
 public:
-    explicit Bazooka(ovWeaponSystem::WeaponType type) : ovWeaponBase(type) { m_fireRequest = new ovWeaponFireRequestBase(this); }
-    bool FireWeaponPrimary(ovWeaponFireRequestBase* request) override { return BaseFireWeaponInternal(request) != nullptr; }
+    explicit Bazooka(ovWeaponSystem::WeaponType type) : ovWeaponBase(type)
+    {
+        m_fireRequest = new ovWeaponFireRequestBase(this);
+    }
+    bool FireWeaponPrimary(ovWeaponFireRequestBase* request) override
+    {
+        return BaseFireWeaponInternal(request) != nullptr;
+    }
 };
 
 class BazookaManager : public ovWeaponManagerBase
@@ -96,7 +103,10 @@ class BazookaManager : public ovWeaponManagerBase
 public:
     explicit BazookaManager(ovWeaponSystem::WeaponType type) : ovWeaponManagerBase(type) {}
     static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new BazookaManager(type); }
-    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override { CreateWeapons(details->m_weaponCount); }
+    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override
+    {
+        CreateWeapons(details->m_weaponCount);
+    }
     void Shutdown() override { DeleteWeapons(); }
     ovWeaponBase* WeaponCreationMethod() override { return new Bazooka(m_weaponType); }
 
@@ -173,11 +183,9 @@ struct Drepp
     bool there = false;
     int attacks = 0;
 
-    void Step(bool update)
+    void StepClips() { ovTest::DreppModel::StepClips(*body->GetActor(), c_step); }
+    void Update()
     {
-        ovTest::DreppModel::StepClips(*body->GetActor(), c_step);
-        if (!update)
-            return;
         if (role == 0 && body->IsMoveReady() && !body->IsMoveActive())
         {
             there = !there;
@@ -212,9 +220,20 @@ void Run(benchmark::State& state, bool update)
         d.body->Initialise(at, mlQuaternionIdentity, &d.creature);
         d.body->GetActor()->GetController(ovActorDrepp::c_animName_FLY)->SetPlaying(true);
     }
-    for (int warm = 0; warm < 60; ++warm)
+    const auto step = [&drepps, update](int& allocations)
+    {
         for (auto& d : drepps)
-            d->Step(update);
+            d->StepClips();
+        // The test clips' call log allocates; the Drepps' own updates must not.
+        kswTest::AllocationCounter counter;
+        if (update)
+            for (auto& d : drepps)
+                d->Update();
+        allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
+    };
+    int warmAllocations = 0;
+    for (int warm = 0; warm < 60; ++warm)
+        step(warmAllocations);
     // The test clips log their calls: room for a step's lines, emptied before each step.
     bkTest::CallLog().clear();
     bkTest::CallLog().reserve(4096);
@@ -222,10 +241,7 @@ void Run(benchmark::State& state, bool update)
     for (auto _ : state)
     {
         bkTest::CallLog().clear();
-        kswTest::AllocationCounter counter;
-        for (auto& d : drepps)
-            d->Step(update);
-        allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
+        step(allocations);
     }
     int attacks = 0;
     for (auto& d : drepps)

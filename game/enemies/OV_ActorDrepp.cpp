@@ -103,15 +103,15 @@ ovActorDrepp::ovActorDrepp()
     AddCommand(m_hoverAttack);
 
     m_groundAttackRecord = new ovAttackSimpleGunStaticData{this,
-                                                          &ovCreatureDB::c_animName_SHOOT,
-                                                          1,
-                                                          c_dreppGroundReleaseTime,
-                                                          m_weapon,
-                                                          0.0f,
-                                                          1.0f,
-                                                          ovSoundList::Drepp_Attack,
-                                                          c_dreppGroundChargeTime,
-                                                          1.0f};
+                                                           &ovCreatureDB::c_animName_SHOOT,
+                                                           1,
+                                                           c_dreppGroundReleaseTime,
+                                                           m_weapon,
+                                                           0.0f,
+                                                           1.0f,
+                                                           ovSoundList::Drepp_Attack,
+                                                           c_dreppGroundChargeTime,
+                                                           1.0f};
     m_groundAttack = new ovAttackSimpleGun(m_groundAttackRecord);
     AddCommand(m_groundAttack);
 
@@ -184,10 +184,12 @@ ovActorDrepp::~ovActorDrepp()
     delete m_bodyRecord;
 }
 
-void ovActorDrepp::Initialise(const mlVector3D& position, const mlQuaternion& orientation, ovCreatureBase* creature)
+void ovActorDrepp::Initialise(const mlVector3D& position, const mlQuaternion& orientation,
+                              ovCreatureBase* creature)
 {
     ovActorSimple::Initialise(position, orientation, creature);
-    const int shots = ovCreatureDataManager::GetInteger(creature, ovInitialCreatureData::DataElementClipSize, 1);
+    const int shots =
+        ovCreatureDataManager::GetInteger(creature, ovInitialCreatureData::DataElementClipSize, 1);
     m_hoverAttackRecord->m_shotsPerAttack = shots;
     m_groundAttackRecord->m_shotCount = shots;
     m_weapon->Initialise(creature);

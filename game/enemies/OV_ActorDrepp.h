@@ -47,7 +47,8 @@ public:
 
     // In play; both attacks take the creature's "ClipSize" (1 without) as their shots; the bazooka
     // armed; alive.
-    void Initialise(const mlVector3D& position, const mlQuaternion& orientation, ovCreatureBase* creature) override;
+    void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
+                    ovCreatureBase* creature) override;
     // Out of play, the bazooka given back, dead.
     void Uninitialise() override;
     // Out of health once the death has ended: dead and out of play; otherwise the commands.

@@ -4,7 +4,7 @@ const kswString ovCreatureDrepp::s_actorName = "ovActorDrepp";
 
 ovCreatureDrepp::ovCreatureDrepp(const dkObject* placement) : ovCreatureAiKind(placement)
 {
-    AdoptModes({&m_attackMain, &m_follow, &m_gotoNextNode, &m_patrolMain, &m_triggerCallback, &m_shootAtPlayer,
-                &m_ambushAttack, &m_actorAttack, &m_wait, &m_ambushJump},
+    AdoptModes({&m_attackMain, &m_follow, &m_gotoNextNode, &m_patrolMain, &m_triggerCallback,
+                &m_shootAtPlayer, &m_ambushAttack, &m_actorAttack, &m_wait, &m_ambushJump},
                &m_triggerCallback);
 }

@@ -20,7 +20,8 @@ constexpr const char* c_takeOffLandCommand = "[ovMoveTakeOffLand::ovMoveTakeOffL
 constexpr float c_takeOffLandAccelerationLean = 1.25f;
 constexpr float c_takeOffLandBrakingLean = -0.5f;
 
-const ovMoveTakeOffLandStaticData* TakeOffLandChecked(bkAnimationActor* actor, const ovMoveTakeOffLandStaticData* data)
+const ovMoveTakeOffLandStaticData* TakeOffLandChecked(bkAnimationActor* actor,
+                                                      const ovMoveTakeOffLandStaticData* data)
 {
     if (data == nullptr)
         KSW_FATAL("%s no static data\n", c_takeOffLandCommand);
@@ -33,7 +34,8 @@ bkAnimationController* FindStoppedController(bkAnimationActor* actor, const kswS
 {
     bkAnimationController* controller = name != nullptr ? actor->GetController(*name) : nullptr;
     if (controller == nullptr)
-        KSW_FATAL("%s could not find animation %s\n", c_takeOffLandCommand, name != nullptr ? name->c_str() : "");
+        KSW_FATAL("%s could not find animation %s\n", c_takeOffLandCommand,
+                  name != nullptr ? name->c_str() : "");
     controller->SetPlaying(false);
     return controller;
 }
@@ -50,8 +52,10 @@ void PlayFromStartOnce(bkAnimationController* controller, float speed)
 } // namespace
 
 ovMoveTakeOffLand::ovMoveTakeOffLand(bkAnimationActor* actor, const ovMoveTakeOffLandStaticData* data)
-    : ovMoveBase(actor), m_data(TakeOffLandChecked(actor, data)), m_fly(FindStoppedController(actor, data->m_flyAnimation)),
-      m_launch(FindStoppedController(actor, data->m_launchAnimation)), m_land(FindStoppedController(actor, data->m_landAnimation)),
+    : ovMoveBase(actor), m_data(TakeOffLandChecked(actor, data)),
+      m_fly(FindStoppedController(actor, data->m_flyAnimation)),
+      m_launch(FindStoppedController(actor, data->m_launchAnimation)),
+      m_land(FindStoppedController(actor, data->m_landAnimation)),
       m_landSoundTrigger(m_land, data->m_landSoundTime)
 {
     // One step at the unscaled top speed.
@@ -251,7 +255,8 @@ void ovMoveTakeOffLand::UpdateOrientation()
     m_actor->SetOrientation(mlQuaternionIdentity);
     mlQuaternion wanted = mlQuaternionIdentity;
     if (const ovCreatureBase* player = ovScriptRoutines::GetPlayerAsCreatureBase())
-        wanted = mlQuaternion(mlAxis_Z, ovScriptRoutines::AngleToWorldPosition(*m_actor, player->GetPosition()));
+        wanted =
+            mlQuaternion(mlAxis_Z, ovScriptRoutines::AngleToWorldPosition(*m_actor, player->GetPosition()));
     else
         wanted = mlQuaternion(mlAxis_Z, ovScriptRoutines::ExtractSafeAxisZ(old));
     const mlVector3D toTarget = m_target - NodePosition();

@@ -80,7 +80,8 @@ void ovStopAndAttack::Mode_WeaponShooting(float)
     const ovCreatureBase* player = ovPlayerManager::GetInstance()->GetFirstPlayer();
     if (offset > 0.0f && player != nullptr)
     {
-        const mlVector3D back = m_staticData->m_actor->GetOrientation().TransformVector(mlVector3D(-offset, 0.0f, 0.0f));
+        const mlVector3D back =
+            m_staticData->m_actor->GetOrientation().TransformVector(mlVector3D(-offset, 0.0f, 0.0f));
         m_staticData->m_weapon->GetAimControl()->SetInterest(player->GetPosition() + back);
     }
     m_staticData->m_weapon->Fire();

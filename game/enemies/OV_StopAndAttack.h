@@ -21,9 +21,9 @@ struct ovStopAndAttackStaticData
     kswString m_pauseAnimation;  // stopped while shooting, played again at the end
     kswString m_attackAnimation; // played once per shot
     int32_t m_shotsPerAttack = 1;
-    float m_releaseTime = 0.0f;  // time in the attack animation of the shot
+    float m_releaseTime = 0.0f; // time in the attack animation of the shot
     ovActorWeapon* m_weapon = nullptr;
-    float m_chargeUpTime = 0.0f; // before every shot
+    float m_chargeUpTime = 0.0f;                                // before every shot
     ovSoundList::soundIDlist m_attackSound = ovSoundList::None; // as each shot's animation starts
     // The aim point's distance from the player, back towards the owner's facing; 0 or less: the aim
     // the weapon already has.

@@ -6,10 +6,10 @@
 #include "game/enemies/OV_ActorDrepp.h"
 
 #include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/support/OV_DreppModel.h"
 #include "tests/game/support/OV_FixedDamage.h"
 #include "tests/game/support/OV_FlatGround.h"
 #include "tests/game/support/OV_RecordingCreature.h"
-#include "tests/game/support/OV_DreppModel.h"
 #include "tests/game/support/OV_TestWeapons.h"
 
 #include "game/actors/OV_ActorFactory.h"
@@ -100,7 +100,10 @@ protected:
         ovTest::DreppModel::StepClips(*m_body->GetActor(), dt);
         m_body->Update(dt);
     }
-    static mlVector3D Aim(ovActorWeapon& weapon) { return *weapon.GetAimControl()->GetInterestPositionAbsolute(); }
+    static mlVector3D Aim(ovActorWeapon& weapon)
+    {
+        return *weapon.GetAimControl()->GetInterestPositionAbsolute();
+    }
 
     float m_savedStep = 0.0f;
     std::unique_ptr<shRandom> m_random;
@@ -114,9 +117,9 @@ TEST_F(ovActorDreppTest, ItsCommandsUpdateInOrderAndItsRecordsHoldTheDreppsValue
 {
     const uint32_t before = m_random->GetGenerator().GetState();
     ovActorDrepp& body = InPlay();
-    const std::vector<ovCommandBase*> order = {body.GetMove(), body.GetHoverAttack(), body.GetGroundAttack(),
-                                               body.GetTurn(),  body.GetStep(true),    body.GetStep(false),
-                                               body.GetHitReaction(), body.GetDeathCommand()};
+    const std::vector<ovCommandBase*> order = {
+        body.GetMove(),     body.GetHoverAttack(), body.GetGroundAttack(), body.GetTurn(),
+        body.GetStep(true), body.GetStep(false),   body.GetHitReaction(),  body.GetDeathCommand()};
     EXPECT_EQ(body.GetCommands(), order);
     EXPECT_FLOAT_EQ(body.GetNode()->GetLocalToParentTransformOrIdentity().GetScale(), 1.3f);
 
@@ -220,7 +223,7 @@ TEST_F(ovActorDreppTest, OptionZeroChoosesTheHoverAttackHighUpOrFlyingWhereNoGro
         int option;
         int attack;
     } const cases[] = {
-        {false, 1.0f, false, 0, 0}, {false, 1.0f, true, 0, 1}, {false, 9.0f, false, 0, 0},
+        {false, 1.0f, false, 0, 0}, {false, 1.0f, true, 0, 1},  {false, 9.0f, false, 0, 0},
         {false, 9.0f, true, 9, 0},  {false, 9.0f, true, 10, 0}, {true, 9.0f, false, 0, 1},
         {true, 2.0f, true, 0, 0},   {true, 2.01f, false, 0, 1}, {true, 9.0f, true, 9, 0},
         {true, 9.0f, true, 10, 0},  {true, 9.0f, true, 3, 0},
@@ -325,8 +328,12 @@ TEST_F(ovActorDreppTest, AHitHurtsWithoutAReactionAndTheBodyLeavesPlayWhenItsDea
     ovActorDrepp& body = InPlay();
     body.SetHealth(10.0f);
     ovTest::FixedDamage damage(4.0f, nullptr);
-    plxCollisionNode::ObjectCollisionData contact{body.GetCollisionNode(), mlVector3D(0.0f, 0.0f, 1.0f),
-                                                  mlVector3D(1.0f, 0.0f, 0.0f), &damage, 0x8, nullptr};
+    plxCollisionNode::ObjectCollisionData contact{body.GetCollisionNode(),
+                                                  mlVector3D(0.0f, 0.0f, 1.0f),
+                                                  mlVector3D(1.0f, 0.0f, 0.0f),
+                                                  &damage,
+                                                  0x8,
+                                                  nullptr};
     body.DoHandleObjectCollision(&contact);
     EXPECT_EQ(body.GetHealth(), 6.0f);
     EXPECT_FALSE(body.GetHitReaction()->IsActive());

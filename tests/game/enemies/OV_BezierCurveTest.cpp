@@ -4,18 +4,23 @@
 
 #include "game/enemies/OV_BezierCurve.h"
 
+#include "tests/render/SP_TestVertexSet.h"
+
 #include "game/materials/OV_SceneTreeManager.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
+#include "render/device/SP_VideoMemory.h"
+#include "render/scene/SP_Scene.h"
 #include "support/ML_Euler.h"
 #include "support/SP_Wireframe.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ovBezierCurveTests
@@ -195,10 +200,38 @@ TEST_F(ovBezierCurveWorldTest, TheSweepRaisesEachChordAndStopsAtTheFirstHit)
     EXPECT_FALSE(curve.IsCollided());
 }
 
+// The scene tree's partitions over a test device's video memory.
+class SceneTree
+{
+public:
+    SceneTree()
+    {
+        g_videoMemoryUserPartition = m_partition;
+        m_device.SetVideoPartition(m_partition);
+        m_manager = std::make_unique<ovSceneTreeManager>(*m_root, false, true);
+    }
+    ~SceneTree()
+    {
+        m_manager.reset();
+        m_root.reset();
+        delete m_partition;
+        g_videoMemoryUserPartition = m_saved;
+    }
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+    spSceneNode* GetAttachNode(ovManagedNodeType type) const { return m_manager->GetAttachNode(type); }
+
+private:
+    spTest::TestRenderDevice m_device;
+    spVideoMemoryPartition* m_saved = g_videoMemoryUserPartition;
+    spVideoMemoryPartition* m_partition = new spVideoMemoryPartition(nullptr);
+    std::unique_ptr<spScene> m_root = std::make_unique<spScene>();
+    std::unique_ptr<ovSceneTreeManager> m_manager;
+};
+
 TEST_F(ovBezierCurveWorldTest, AnAssignedCurveHasNoVolumesAndHangsUnderTheDebuggingPartition)
 {
-    spSceneNode root;
-    ovSceneTreeManager tree(root, false, true);
+    SceneTree tree;
     ovBezierCurve planned;
     Straight(planned);
     planned.InitialiseVolumes(4, 0.8f, 0.1f, 1.0f);

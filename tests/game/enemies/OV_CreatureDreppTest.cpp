@@ -43,13 +43,13 @@ TEST_F(ovCreatureDreppTest, ItBorrowsTheDreppBodyAndOwnsTenDistinctModes)
     EXPECT_EQ(drepp.GetActorName(), "ovActorDrepp");
     EXPECT_EQ(*drepp.GetTypeInfo(), ovCreatureDrepp::c_typeInfo);
     EXPECT_EQ(drepp.GetModeCount(), 10);
-    const ovAiMode* modes[] = {drepp.GetModeInitialAttack(), drepp.GetModeCommandNodeFollow(),
-                               drepp.GetModeGotoNextNode(),  drepp.GetModeInitialPatrol(),
-                               drepp.GetModeTriggerCallback(), drepp.GetModeShootAtPlayer(),
-                               drepp.GetModeAmbushAttack(),  drepp.GetModeActorAttack(),
-                               drepp.GetModeWait(),          drepp.GetModeAmbushJump()};
-    std::set<const ovAiMode*> distinct;
-    for (const ovAiMode* mode : modes)
+    ovAiMode* modes[] = {
+        drepp.GetModeInitialAttack(), drepp.GetModeCommandNodeFollow(), drepp.GetModeGotoNextNode(),
+        drepp.GetModeInitialPatrol(), drepp.GetModeTriggerCallback(),   drepp.GetModeShootAtPlayer(),
+        drepp.GetModeAmbushAttack(),  drepp.GetModeActorAttack(),       drepp.GetModeWait(),
+        drepp.GetModeAmbushJump()};
+    std::set<ovAiMode*> distinct;
+    for (ovAiMode* mode : modes)
     {
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->GetOwner(), &drepp);
@@ -92,6 +92,8 @@ TEST_F(ovCreatureDreppTest, ResettingAllModesLeavesTheTriggerCallbackToTheStartO
     EXPECT_TRUE(drepp.GetModeAmbushJump()->GetDirection());
     EXPECT_NE(trigger.GetState(), 5);
 
+    // Back in play from the pool.
+    drepp.Reset();
     drepp.Initialise(&m_body);
     EXPECT_EQ(trigger.GetState(), 5);
 }

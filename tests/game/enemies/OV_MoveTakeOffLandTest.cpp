@@ -77,8 +77,19 @@ protected:
     kswString m_fly{"FLY"};
     kswString m_launch{"LAUNCH"};
     kswString m_land{"LAND"};
-    ovMoveTakeOffLandStaticData m_record{&m_fly, &m_launch, &m_land, 1.17f, 1.43f, 2.0f, 3.0f, 2.0f, false,
-                                         nullptr, 1.0f, 0.72f, ovSoundList::Drepp_Fly};
+    ovMoveTakeOffLandStaticData m_record{&m_fly,
+                                         &m_launch,
+                                         &m_land,
+                                         1.17f,
+                                         1.43f,
+                                         2.0f,
+                                         3.0f,
+                                         2.0f,
+                                         false,
+                                         nullptr,
+                                         1.0f,
+                                         0.72f,
+                                         ovSoundList::Drepp_Fly};
     std::unique_ptr<ovTest::GroundScene> m_ground;
 };
 
@@ -88,7 +99,7 @@ TEST_F(ovMoveTakeOffLandTest, FromTheGroundItRisesFourTenthsWhileTheLaunchPlaysT
     m_actor->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
     ovMoveTakeOffLand move(m_actor, &m_record);
     EXPECT_FALSE(Controller("FLY")->IsPlaying());
-    EXPECT_EQ(move.GetArrivalDistanceSquared(), 0.01f);
+    EXPECT_FLOAT_EQ(move.GetArrivalDistanceSquared(), 0.01f);
     EXPECT_TRUE(move.Start(mlVector3D(10.0f, 0.0f, 3.0f), 1.0f, 1.0f));
     EXPECT_EQ(move.GetState(), State::State_TakingOff);
     EXPECT_TRUE(move.IsActive());

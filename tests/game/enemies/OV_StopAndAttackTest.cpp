@@ -166,9 +166,10 @@ TEST_F(ovStopAndAttackTest, TheShotAimsTheOffsetBeforeThePlayerAgainstTheOwnersF
             ++steps;
         }
         const mlVector3D aim = *m_gun->GetAimControl()->GetInterestPositionAbsolute();
-        EXPECT_NEAR(aim.x, c.aim.x, 1e-4f);
-        EXPECT_NEAR(aim.y, c.aim.y, 1e-4f);
-        EXPECT_NEAR(aim.z, c.aim.z, 1e-4f);
+        // The body's quarter turn is built with fast sines.
+        EXPECT_NEAR(aim.x, c.aim.x, 1e-3f);
+        EXPECT_NEAR(aim.y, c.aim.y, 1e-3f);
+        EXPECT_NEAR(aim.z, c.aim.z, 1e-3f);
         while (attack.IsActive() && steps < 200)
         {
             Step(attack);
@@ -195,7 +196,8 @@ TEST_F(ovStopAndAttackTest, SnapStopLeavesTheLoopPaused)
 
 TEST_F(ovStopAndAttackTest, AMissingRecordActorOrClipIsFatal)
 {
-    EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(nullptr)), "ovStopAndAttack: static data is NULL!");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(nullptr)),
+                 "ovStopAndAttack: static data is NULL!");
     ovStopAndAttackStaticData noActor = m_record;
     noActor.m_actor = nullptr;
     EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(&noActor)), "ovStopAndAttack: no actor!");
@@ -205,7 +207,8 @@ TEST_F(ovStopAndAttackTest, AMissingRecordActorOrClipIsFatal)
                  "ovStopAndAttack: cannot find controller to stop!");
     ovStopAndAttackStaticData noShot = m_record;
     noShot.m_attackAnimation = "SHOOT";
-    EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(&noShot)), "ovStopAndAttack: cannot find attack controller!");
+    EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(&noShot)),
+                 "ovStopAndAttack: cannot find attack controller!");
 }
 
 } // namespace ovStopAndAttackTests

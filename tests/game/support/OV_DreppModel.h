@@ -42,9 +42,15 @@ public:
         {
             const char* name;
             float length;
-        } clips[] = {{"FLY", 1.0f},       {"LAUNCH", c_launchLength},   {"LAND", c_landLength},
-                     {"SHOOT2", c_hoverShotLength}, {"SHOOT", c_groundShotLength}, {"LSIDESTEP", 1.2f},
-                     {"RSIDESTEP", 1.2f}, {"HIT", 0.5f},                {"DIE", 1.0f}};
+        } clips[] = {{"FLY", 1.0f},
+                     {"LAUNCH", c_launchLength},
+                     {"LAND", c_landLength},
+                     {"SHOOT2", c_hoverShotLength},
+                     {"SHOOT", c_groundShotLength},
+                     {"LSIDESTEP", 1.2f},
+                     {"RSIDESTEP", 1.2f},
+                     {"HIT", 0.5f},
+                     {"DIE", 1.0f}};
         for (const auto& clip : clips)
             m_set->AddAnimationSource(new bkTest::TestSource(clip.length, clip.name));
     }
