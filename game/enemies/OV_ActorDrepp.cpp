@@ -201,6 +201,9 @@ void ovActorDrepp::Uninitialise()
     ovActorSimple::Uninitialise();
     m_weapon->Uninitialise();
     SetDead(true);
+    // The commands were stopped while the body still lived, which keeps the flight sound: a body
+    // out of play makes none.
+    m_move->SnapStop();
 }
 
 void ovActorDrepp::Update(float dt)

@@ -49,7 +49,7 @@ public:
     // armed; alive.
     void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
                     ovCreatureBase* creature) override;
-    // Out of play, the bazooka given back, dead.
+    // Out of play, the bazooka given back, dead, the flight sound ended.
     void Uninitialise() override;
     // Out of health once the death has ended: dead and out of play; otherwise the commands.
     void Update(float dt) override;

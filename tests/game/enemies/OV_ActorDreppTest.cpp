@@ -100,6 +100,17 @@ protected:
         ovTest::DreppModel::StepClips(*m_body->GetActor(), dt);
         m_body->Update(dt);
     }
+    // Whether a looping slot plays the flight sound under the handle.
+    static bool FlightSoundPlays(uint32_t handle)
+    {
+        for (int i = 0; i < ovLoopingSoundPlayer::c_slotCount; ++i)
+        {
+            const ovLoopingSoundPlayer::loopingSoundParams& slot = ovLoopingSoundPlayer::Slot(i);
+            if (slot.inUse && slot.node != nullptr && slot.node->GetUniqueID() == handle)
+                return slot.node->GetSoundID() == ovSoundList::Drepp_Fly;
+        }
+        return false;
+    }
     static mlVector3D Aim(ovActorWeapon& weapon)
     {
         return *weapon.GetAimControl()->GetInterestPositionAbsolute();
@@ -352,6 +363,25 @@ TEST_F(ovActorDreppTest, AHitHurtsWithoutAReactionAndTheBodyLeavesPlayWhenItsDea
     EXPECT_TRUE(body.IsDead());
     EXPECT_FALSE(body.IsInitialised());
     EXPECT_FALSE(body.GetWeapon()->IsInitialised());
+}
+
+// Out of play alive, as at the end of a level: the move stops without a dead owner, the body then
+// ends its flight sound itself.
+TEST_F(ovActorDreppTest, ABodyTakenOutOfPlayAliveEndsItsFlightSound)
+{
+    ovActorDrepp& body = InPlay(mlVector3D(0.0f, 0.0f, 5.0f));
+    body.StartMove(mlVector3D(10.0f, 0.0f, 5.0f));
+    Step();
+    const uint32_t sound = body.GetMove()->GetFlightSound();
+    ASSERT_NE(sound, 0u);
+    ASSERT_TRUE(FlightSoundPlays(sound));
+    body.Uninitialise();
+    EXPECT_EQ(body.GetMove()->GetFlightSound(), 0u);
+    EXPECT_FALSE(FlightSoundPlays(sound));
+    // Back in play it flies with a new one.
+    InPlay(mlVector3D(0.0f, 0.0f, 5.0f));
+    body.StartMove(mlVector3D(10.0f, 0.0f, 5.0f));
+    EXPECT_TRUE(FlightSoundPlays(body.GetMove()->GetFlightSound()));
 }
 
 TEST_F(ovActorDreppTest, TheActorFactoryMakesItByName)
