@@ -10,6 +10,8 @@
 
 #include "game/actors/OV_ActorWeapon.h"
 
+#include "support/KSW_Memory.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +22,18 @@ namespace ovStopAndAttackTests
 
 using W = ovWeaponSystem;
 using ovCommandTest::c_step;
+
+// The next allocation from the game's heap fails; the ones after it are served again.
+void FailNextAllocation()
+{
+    static void* (*s_served)(size_t) = nullptr;
+    s_served = kswMemoryAllocateCallback;
+    kswMemoryAllocateCallback = [](size_t) -> void*
+    {
+        kswMemoryAllocateCallback = s_served;
+        return nullptr;
+    };
+}
 
 class ovStopAndAttackTest : public ovCommandTest::Fixture
 {
@@ -194,7 +208,7 @@ TEST_F(ovStopAndAttackTest, SnapStopLeavesTheLoopPaused)
     EXPECT_FALSE(Controller("FLY")->IsPlaying());
 }
 
-TEST_F(ovStopAndAttackTest, AMissingRecordActorOrClipIsFatal)
+TEST_F(ovStopAndAttackTest, AMissingRecordActorClipOrTriggerIsFatal)
 {
     EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(nullptr)),
                  "ovStopAndAttack: static data is NULL!");
@@ -209,6 +223,9 @@ TEST_F(ovStopAndAttackTest, AMissingRecordActorOrClipIsFatal)
     noShot.m_attackAnimation = "SHOOT";
     EXPECT_DEATH((ovTest::FatalToStderr(), ovStopAndAttack(&noShot)),
                  "ovStopAndAttack: cannot find attack controller!");
+    // Its only allocation is the release trigger.
+    EXPECT_DEATH((ovTest::FatalToStderr(), FailNextAllocation(), ovStopAndAttack(&m_record)),
+                 "ovStopAndAttack: cannot get release trigger!");
 }
 
 } // namespace ovStopAndAttackTests
