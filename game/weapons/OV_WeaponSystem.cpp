@@ -7,7 +7,11 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_PlayerHomingWeapon.h"
+#include "game/weapons/OV_QuinPlasmaTorch.h"
+#include "game/weapons/OV_QuinZidoderProjectile.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
+#include "game/weapons/OV_WeaponPlayerSpread.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
 #include "files/HR_Directory.h"
@@ -177,6 +181,16 @@ void ovWeaponSystem::RegisterManagerClasses()
 {
     RegisterManagerMaker("ovWeaponPlayerLaserManager", OV_TYPEID(ovWeaponPlayerLaserManager),
                          &ovWeaponPlayerLaserManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerSpreadManager", OV_TYPEID(ovWeaponPlayerSpreadManager),
+                         &ovWeaponPlayerSpreadManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerHomingManager", OV_TYPEID(ovWeaponPlayerHomingManager),
+                         &ovWeaponPlayerHomingManager::Make);
+    RegisterManagerMaker("ovQuinPlasmaTorchManager", OV_TYPEID(ovQuinPlasmaTorchManager),
+                         &ovQuinPlasmaTorchManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerZidoderManager", OV_TYPEID(ovWeaponPlayerZidoderManager),
+                         &ovWeaponPlayerZidoderManager::Make);
+    ovWeaponTrailManager::RegisterTrailMaker("ovQuinZidoderTrail", OV_TYPEID(ovQuinZidoderTrail),
+                                             &ovQuinZidoderTrail::Make);
     ovEnemyWeaponManagers::RegisterClasses();
 }
 

@@ -101,6 +101,8 @@ protected:
         // The player's bolt starts with every level.
         for (const char* file : ovTest::c_boltFiles)
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
+        for (const char* file : ovTest::c_quinWeaponFiles)
+            Write(std::string("host/weapons/") + file, RepositoryDiscFile(std::string("WEAPONS/") + file));
         Write("host/levels/empty/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");
         Write("host/levels/empty/creature.tmd", ovTest::CreatureDictionaryText());

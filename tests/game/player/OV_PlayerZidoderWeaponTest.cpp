@@ -35,6 +35,7 @@ protected:
         const std::string name = ovWeaponSystem::GetWeaponName(ovWeaponSystem::WeaponType_QuinZidoder);
         Write("host/weapons/" + name + "/" + name + ".txt",
               ovTest::ZidoderPrototypeText({4, -1, 0}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}}));
+        ovWeaponSystem::RemoveManagerMaker("ovWeaponPlayerZidoderManager");
         ovWeaponSystem::RegisterManagerMaker("ovWeaponPlayerZidoderManager", nullptr, &ovTest::TestZidoderManager::Make);
         m_weapons.Start({ovWeaponSystem::WeaponType_QuinBolt});
         m_details = {1, 8};
