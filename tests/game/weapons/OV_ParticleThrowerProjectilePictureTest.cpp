@@ -60,7 +60,7 @@ TEST_F(ovParticleThrowerProjectilePictureTest, TheFlamesLieAlongTheStreamAtTheir
         const float t = p.m_age / p.m_life;
         const float s = ovParticleThrowerProjectile::c_sizeSpline(t);
         // Only flames large and bright enough to cover their centre pixel.
-        if (0.08f + 0.72f * s < 0.4f || t > 0.5f)
+        if (0.08f + 0.72f * s < 0.2f || t > 0.7f)
             continue;
         const mlVector3D centre =
             p.m_position + p.m_beam * ovParticleThrowerProjectile::c_positionSpline(t) + p.m_spread * s;

@@ -17,6 +17,7 @@
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNode.h"
 
 #include <algorithm>
@@ -105,8 +106,11 @@ protected:
 
 TEST_F(ovParticleThrowerProjectileTest, TheStreamEndsAtTheFirstCreatureOrWallAndOnlyAWallSmoulders)
 {
+    // Collision nodes take their places and sizes only in a scene.
+    spScene scene;
     plxCollisionNode alien("TestAlien", mlVector3DZero, 1.0f);
     int body = 0;
+    alien.SetParent(&scene);
     alien.SetPosition(mlVector3D(8.0f, 0.0f, 1.0f));
     alien.Register("alien");
     alien.SetUserData(&body);
@@ -134,7 +138,9 @@ TEST_F(ovParticleThrowerProjectileTest, TheStreamEndsAtTheFirstCreatureOrWallAnd
         auto* puff = static_cast<ovParticleEmitterBehaviour_QuinPlasmaTorchWorldSmolder*>(
             E::GetBehaviour(E::EventType_QuinPlasmaTorchWorldSmolder));
         Launch();
+        m_stream->GetCollisionNode()->SetParent(&scene);
         ASSERT_TRUE(m_stream->Update(c_step));
+        m_stream->GetCollisionNode()->Update();
         EXPECT_NEAR(m_stream->GetStreamLength(), c.length, 1e-3f);
         EXPECT_NEAR(m_stream->GetEndPoint().x, c.length, 1e-3f);
         EXPECT_NEAR(m_stream->GetEndPoint().z, 1.0f, 1e-5f);

@@ -121,8 +121,8 @@ TEST_F(ovQuinSpreadProjectileTest, ImpactsAreSmallAtLevelsZeroAndOneLargeUpToFiv
     } cases[] = {
         {0, 5.0f, 0.5f, 0.7f, 0.17f, 0.03f, 0.3f, 0.3f, 0.4f}, {1, 5.0f, 0.5f, 0.7f, 0.17f, 0.03f, 0.3f, 0.3f, 0.4f},
         {2, 7.0f, 0.7f, 0.9f, 0.2f, 0.04f, 0.6f, 0.3f, 0.6f},  {3, 7.0f, 0.7f, 0.9f, 0.2f, 0.04f, 0.6f, 0.3f, 0.6f},
-        {5, 7.0f, 0.7f, 0.9f, 0.2f, 0.04f, 0.6f, 0.3f, 0.6f},  {-1, 0.0f},
-        {6, 0.0f},
+        {5, 7.0f, 0.7f, 0.9f, 0.2f, 0.04f, 0.6f, 0.3f, 0.6f},  {-1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {6, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
     };
     ovQuinSpreadProjectile spread;
     for (const auto& c : cases)

@@ -15,6 +15,7 @@
 #include "render/scene/SP_SceneNode.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -243,7 +244,7 @@ TEST_F(ovWeaponPlayerSpreadTest, TheRecordReadsDegreesAndWritesThemBack)
     const std::string text(buffer);
     const size_t angle = text.find("FiringAngle:");
     ASSERT_NE(angle, std::string::npos) << text;
-    EXPECT_EQ(text.compare(text.find_first_not_of(" \t", angle + 12), 2, "40"), 0) << text;
+    EXPECT_NEAR(std::strtof(text.c_str() + angle + 12, nullptr), 40.0f, 1e-3f) << text;
     EXPECT_NEAR(record.m_firingAngle, 40.0f * 0.017453292f, 1e-6f);
     // A stream that is not good gives the defaults.
     hrTextFileInputStream missing(kswString("missing.txt"));
