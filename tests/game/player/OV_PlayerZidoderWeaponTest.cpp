@@ -123,6 +123,8 @@ TEST_F(ovPlayerZidoderWeaponTest, TheFanSpreadsUpToTheClipSizeOverTheTargets)
             EXPECT_EQ(p->GetTarget(), expected);
             EXPECT_EQ(p->GetTargetPointIndex(), 0);
             EXPECT_NEAR(p->GetScalar(), 0.9591663f, 1e-5f);
+            // The manager made a trail for each of its eight projectiles.
+            EXPECT_NE(p->GetTrail(), nullptr);
         }
     }
     // One projectile of the pool's eight is left: the fan stops after it, false.

@@ -399,14 +399,13 @@ public:
     static inline std::vector<RecordingZidoderProjectile*> s_order;
 };
 
-// The player's Zidoder with recording projectiles, from a prototype file of Zidoder records.
-class TestZidoderManager : public ovProjectileWeaponManagerBase
+// The player's Zidoder manager with recording projectiles, from a prototype file of Zidoder records.
+class TestZidoderManager : public ovWeaponPlayerZidoderManager
 {
 public:
-    explicit TestZidoderManager(ovWeaponSystem::WeaponType type) : ovProjectileWeaponManagerBase(type) {}
+    explicit TestZidoderManager(ovWeaponSystem::WeaponType type) : ovWeaponPlayerZidoderManager(type) {}
     static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new TestZidoderManager(type); }
 
-    ovWeaponBase* WeaponCreationMethod() override { return new ovPlayerZidoderWeapon; }
     ovProjectileBase* ProjectileCreationMethod() override { return new RecordingZidoderProjectile; }
 };
 
