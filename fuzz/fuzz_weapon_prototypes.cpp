@@ -9,7 +9,9 @@
 // by every damage, logic and visual record class of the game as a record of its own block, and by the
 // player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots. The
 // player's spread, homing and plasma torch managers read them as their files too, lend a weapon of
-// every level and ask it for a shot.
+// every level and ask it for a shot. They
+// are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
+// thrown and stepped) and the smart bomb's damage block.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -20,6 +22,9 @@
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
 #include "game/weapons/OV_QuinBoltProjectile.h"
+#include "game/weapons/OV_QuinGrenadeProjectile.h"
+#include "game/weapons/OV_QuinGrenadeVisuals.h"
+#include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_PlayerHomingWeapon.h"
 #include "game/weapons/OV_QuinHomingProjectile.h"
 #include "game/weapons/OV_QuinPlasmaTorch.h"
@@ -27,6 +32,7 @@
 #include "game/weapons/OV_QuinZidoderProjectile.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
 #include "game/weapons/OV_WeaponPlayerSpread.h"
+#include "game/weapons/OV_WeaponQuinSmartBomb.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
@@ -110,6 +116,45 @@ void ReadZidoderFile()
         }
     }
     WriteBackAndDelete(manager);
+}
+
+// The grenade manager's file: every level's weapon reserves a grenade and gives it back, every level's
+// grenade flies a few steps; then written out again.
+void ReadAreaEffectFile()
+{
+    auto* manager = new ovWeaponPlayerAreaEffectManager(ovWeaponSystem::WeaponType_QuinAreaEffect);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 2};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            if (weapon->GetFireRequest() != nullptr)
+                weapon->ResetFireRequest();
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        if (auto* grenade = static_cast<ovQuinGrenadeProjectile*>(manager->FindProjectile(level)))
+        {
+            grenade->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
+            grenade->SetInitialData(mlVector3D(1.0f, 0.0f, 0.0f), mlQuaternionIdentity);
+        }
+        manager->UpdateWeapons(0.1f);
+    }
+    WriteBackAndDelete(manager);
+}
+
+// The smart bomb's damage block, every record asked for.
+void ReadSmartBombFile()
+{
+    auto* manager = new ovQuinSmartBombManager(ovWeaponSystem::WeaponType_QuinSmartBomb);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 0};
+    manager->Startup(&details);
+    for (int32_t i = -1; i <= manager->GetDamageCount(); ++i)
+        if (const ovConstantDamageStaticData* record = manager->GetStaticDamageData(i))
+            (void)record->m_damage;
+    manager->Shutdown();
+    delete manager;
 }
 
 // The same bytes as the file of a player weapon's manager: a weapon of every level asks for a shot
@@ -240,6 +285,9 @@ void ReadRecords()
     ReadRecord<ovQuinSpreadStaticData>();
     ReadRecord<ovQuinHomingStaticData>();
     ReadRecord<ovQuinZidoderStaticData>();
+    ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
+    ReadRecord<ovQuinGrenadeVisualStaticData>();
+    ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
 }
 
 void Setup()
@@ -259,9 +307,13 @@ void Setup()
     for (const char* name : {"QuinSpread.txt", "QuinHoming.txt", "QuinPlasmaTorch.txt"})
         fuzz::HostFolder::Write(name, reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     ReadPlayerWeaponFiles();
+    fuzz::HostFolder::Write("QuinAreaEffect.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
+    ReadAreaEffectFile();
+    ReadSmartBombFile();
     ReadMeleeFile();
     ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
     ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);
@@ -280,11 +332,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("QueenMelee.txt", data, size);
     for (const char* name : {"QuinSpread.txt", "QuinHoming.txt", "QuinPlasmaTorch.txt"})
         fuzz::HostFolder::Write(name, data, size);
+    fuzz::HostFolder::Write("QuinAreaEffect.txt", data, size);
+    fuzz::HostFolder::Write("QuinSmartBomb.txt", data, size);
     fuzz::HeapCheck check;
     ReadPlayerWeaponFiles();
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
+    ReadAreaEffectFile();
+    ReadSmartBombFile();
     ReadMeleeFile();
     ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
     ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);

@@ -10,8 +10,10 @@
 #include "game/weapons/OV_PlayerHomingWeapon.h"
 #include "game/weapons/OV_QuinPlasmaTorch.h"
 #include "game/weapons/OV_QuinZidoderProjectile.h"
+#include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
 #include "game/weapons/OV_WeaponPlayerSpread.h"
+#include "game/weapons/OV_WeaponQuinSmartBomb.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
 #include "files/HR_Directory.h"
@@ -191,6 +193,9 @@ void ovWeaponSystem::RegisterManagerClasses()
                          &ovWeaponPlayerZidoderManager::Make);
     ovWeaponTrailManager::RegisterTrailMaker("ovQuinZidoderTrail", OV_TYPEID(ovQuinZidoderTrail),
                                              &ovQuinZidoderTrail::Make);
+    RegisterManagerMaker("ovWeaponPlayerAreaEffectManager", OV_TYPEID(ovWeaponPlayerAreaEffectManager),
+                         &ovWeaponPlayerAreaEffectManager::Make);
+    RegisterManagerMaker("ovQuinSmartBombManager", OV_TYPEID(ovQuinSmartBombManager), &ovQuinSmartBombManager::Make);
     ovEnemyWeaponManagers::RegisterClasses();
 }
 

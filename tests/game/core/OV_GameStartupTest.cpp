@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -103,6 +104,13 @@ protected:
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
         for (const char* file : ovTest::c_quinWeaponFiles)
             Write(std::string("host/weapons/") + file, RepositoryDiscFile(std::string("WEAPONS/") + file));
+        for (const char* file : ovTest::c_grenadeAndBombFiles)
+        {
+            std::string lower = file;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            Write("host/weapons/" + lower, RepositoryDiscFile(std::string("WEAPONS/") + file));
+        }
         Write("host/levels/empty/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");
         Write("host/levels/empty/creature.tmd", ovTest::CreatureDictionaryText());

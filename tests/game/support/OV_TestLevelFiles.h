@@ -20,6 +20,12 @@ inline constexpr const char* c_boltFiles[] = {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", 
 // The prototype files of the first character's other weapons with managers, under WEAPONS/ on the disc,
 // which every level with a player starts too.
 inline constexpr const char* c_quinWeaponFiles[] = {"QUINSPREAD/QUINSPREAD.TXT", "QUINZIDODER/QUINZIDODER.TXT"};
+// The files of the player's grenades and smart bomb on the disc, which every level starts: each a path
+// under WEAPONS/.
+inline constexpr const char* c_grenadeAndBombFiles[] = {
+    "QUINAREAEFFECT/QUINAREAEFFECT.TXT", "QUINAREAEFFECT/AREAEFFECT_BALL.ZIP", "QUINAREAEFFECT/AREA_EFF_BALL.BTF",
+    "QUINAREAEFFECT/AREA_EFF_CNTRE.BTF", "QUINAREAEFFECT/AREAEFFECT_CORONA.BTF", "QUINAREAEFFECT/PARTICLE_AREA1.BTF",
+    "GENERICGFX/GENERICCAUSTIC.BTF",     "QUINSMARTBOMB/QUINSMARTBOMB.TXT"};
 
 inline std::string CreatureDictionaryText()
 {
