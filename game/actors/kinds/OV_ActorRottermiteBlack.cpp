@@ -38,7 +38,8 @@ ovActorRottermiteBlack::ovActorRottermiteBlack()
     m_bodyRecord->m_targetNodeName = &ovCreatureDB::c_nodeName_Fulcrum;
     m_bodyRecord->m_targetOffset = mlVector3D(0.0f, 0.0f, 0.0f);
     m_bodyRecord->m_blobShadowRadius = 1.0f;
-    m_bodyRecord->m_teleportSurfaceObject = static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(9);
+    m_bodyRecord->m_teleportSurfaceObject =
+        static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(9);
     m_bodyRecord->m_teleportGibSet = static_cast<ovCharacterGibSetType>(10);
     m_bodyRecord->m_alertSound = ovSoundList::None;
     PostBaseClassConstructor(m_bodyRecord, true);
@@ -103,16 +104,11 @@ ovActorRottermiteBlack::ovActorRottermiteBlack()
 
     m_turnRecord = new ovOrientNoAnimStaticData{this, 3.1415927f, ovSoundList::None};
 
-    m_gunRecord = new ovAttackSimpleGunStaticData{this,
-                                                  &ovCreatureDB::c_animName_HOWL,
-                                                  1,
-                                                  c_flameReleaseTime,
-                                                  m_flame,
-                                                  0.0f,
-                                                  1.0f,
-                                                  ovSoundList::Rottermite_FlameBreath,
-                                                  0.0f,
-                                                  1.0f};
+    m_gunRecord = new ovAttackSimpleGunStaticData{this,    &ovCreatureDB::c_animName_HOWL,
+                                                  1,       c_flameReleaseTime,
+                                                  m_flame, 0.0f,
+                                                  1.0f,    ovSoundList::Rottermite_FlameBreath,
+                                                  0.0f,    1.0f};
 
     m_hit = new ovHitReactSimpleAnim(m_hitRecord);
     AddCommand(m_hit);

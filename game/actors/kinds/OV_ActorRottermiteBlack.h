@@ -45,7 +45,8 @@ public:
 
     // In play with both weapons armed, alive, the drop available again and the body at 1.2 times its
     // size.
-    void Initialise(const mlVector3D& position, const mlQuaternion& orientation, ovCreatureBase* creature) override;
+    void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
+                    ovCreatureBase* creature) override;
     // Out of play; both weapons given back.
     void Uninitialise() override;
 

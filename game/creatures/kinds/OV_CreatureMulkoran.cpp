@@ -46,7 +46,8 @@ void ovAiModeMulkoranCharge::Update(float)
         }
         actor->StopMove();
         const mlVector3D raise(0.0f, 0.0f, c_eyeRaise);
-        if (ovScriptRoutines::LineOfSight(target + raise, own + raise, c_sightRadius) && !actor->IsMoveActive())
+        if (ovScriptRoutines::LineOfSight(target + raise, own + raise, c_sightRadius) &&
+            !actor->IsMoveActive())
         {
             m_resumeState = State_AfterStrike;
             owner.GetModeActorAttack()->Call(this, 1, true);

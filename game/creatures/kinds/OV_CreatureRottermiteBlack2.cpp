@@ -91,7 +91,8 @@ void ovAiModeRottermiteBlackJump::Update_JumpForwards(float dt)
 {
     ovCreatureAi2& owner = *GetOwner();
     const mlVector3D own = owner.GetPosition();
-    const mlVector3D landing = own + Turned(owner.GetOrientation(), m_actor->GetJumpLocalDisplacement() * c_landingScale);
+    const mlVector3D landing =
+        own + Turned(owner.GetOrientation(), m_actor->GetJumpLocalDisplacement() * c_landingScale);
     if (IsJumpPathFree(own, landing))
     {
         m_actor->StartJump();
@@ -212,7 +213,8 @@ void ovAiModeRottermiteBlackCharge::Update(float)
         return;
     }
     const spSceneNode* node = actor->GetNode();
-    const mlTransform& transform = node != nullptr ? node->GetLocalToParentTransformOrIdentity() : mlTransformIdentity;
+    const mlTransform& transform =
+        node != nullptr ? node->GetLocalToParentTransformOrIdentity() : mlTransformIdentity;
     const mlVector3D left = transform.TransformPoint(mlVector3D(c_wedgeReach, c_wedgeHalfWidth, 0.0f));
     const mlVector3D right = transform.TransformPoint(mlVector3D(c_wedgeReach, -c_wedgeHalfWidth, 0.0f));
     const mlVector3D own = owner.GetPosition();
@@ -232,17 +234,19 @@ void ovAiModeRottermiteBlackCharge::Update(float)
 
 // The creature.
 
-ovCreatureRottermiteBlack2::ovCreatureRottermiteBlack2(const dkObject* placement) : ovCreatureAiKind(placement)
+ovCreatureRottermiteBlack2::ovCreatureRottermiteBlack2(const dkObject* placement)
+    : ovCreatureAiKind(placement)
 {
-    AdoptModes({&m_attackMain, &m_follow, &m_gotoNextNode, &m_patrolMain, &m_triggerCallback, &m_charge, &m_die,
-                &m_shootAtPlayer, &m_shootStraight, &m_shootGridWise, &m_actorAttack, &m_wait, &m_jump},
+    AdoptModes({&m_attackMain, &m_follow, &m_gotoNextNode, &m_patrolMain, &m_triggerCallback, &m_charge,
+                &m_die, &m_shootAtPlayer, &m_shootStraight, &m_shootGridWise, &m_actorAttack, &m_wait,
+                &m_jump},
                &m_triggerCallback);
 }
 
 void ovCreatureRottermiteBlack2::ResetAllModes()
 {
-    ovAiMode* const order[] = {&m_attackMain, &m_follow,      &m_gotoNextNode,  &m_patrolMain,
-                               &m_charge,     &m_jump,        &m_die,           &m_actorAttack,
+    ovAiMode* const order[] = {&m_attackMain,    &m_follow,        &m_gotoNextNode,  &m_patrolMain,
+                               &m_charge,        &m_jump,          &m_die,           &m_actorAttack,
                                &m_shootAtPlayer, &m_shootStraight, &m_shootGridWise, &m_wait};
     for (ovAiMode* mode : order)
         mode->Reset();

@@ -25,7 +25,8 @@ public:
         m_prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
         m_prototype->SetName("AnimProto_BlackRottermite");
         spSceneNode* root = bkTest::Node("root", m_prototype);
-        auto* collision = new plxCollisionNode("", mlVector3D(-0.5f, -0.3f, 0.0f), mlVector3D(0.5f, 0.3f, 0.6f));
+        auto* collision =
+            new plxCollisionNode("", mlVector3D(-0.5f, -0.3f, 0.0f), mlVector3D(0.5f, 0.3f, 0.6f));
         collision->SetName("CollGeo_Body");
         collision->SetParent(root, spSceneNode::c_last);
         bkTest::Node("FIRE", root);
@@ -36,7 +37,7 @@ public:
         {
             const char* name;
             float length;
-        } clips[] = {{"RUN", 0.5f},  {"LEAP", c_leapLength}, {"DROP", 1.0f},
+        } clips[] = {{"RUN", 0.5f}, {"LEAP", c_leapLength}, {"DROP", 1.0f},
                      {"HIT", 0.5f}, {"DIE", 1.0f},          {"HOWL", 1.0f}};
         for (const auto& clip : clips)
             m_set->AddAnimationSource(new bkTest::TestSource(clip.length, clip.name));

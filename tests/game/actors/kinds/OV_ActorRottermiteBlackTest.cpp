@@ -83,7 +83,10 @@ protected:
         ovTest::BlackRottermiteModel::StepClips(*m_body->GetActor(), dt);
         m_body->Update(dt);
     }
-    bkAnimationController& Clip(const char* name) { return *m_body->GetActor()->GetController(kswString(name)); }
+    bkAnimationController& Clip(const char* name)
+    {
+        return *m_body->GetActor()->GetController(kswString(name));
+    }
 
     float m_savedStep = 0.0f;
     std::unique_ptr<shRandom> m_random;

@@ -37,7 +37,8 @@ public:
     {
         Test(result, a, b);
     }
-    void TestCylinder(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b, float) override
+    void TestCylinder(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b,
+                      float) override
     {
         Test(result, a, b);
     }
@@ -101,10 +102,8 @@ TEST_F(ovAiModeMulkoranChargeTest, FromThreeUnitsOnItChasesAndCloserItStopsAndSt
         mlVector3D at;
         bool strikes;
     } cases[] = {
-        {mlVector3D(3.0f, 0.0f, 0.0f), false},
-        {mlVector3D(0.0f, 0.0f, 3.0f), false}, // height counts
-        {mlVector3D(10.0f, 4.0f, 0.0f), false},
-        {mlVector3D(2.999f, 0.0f, 0.0f), true},
+        {mlVector3D(3.0f, 0.0f, 0.0f), false},  {mlVector3D(0.0f, 0.0f, 3.0f), false}, // height counts
+        {mlVector3D(10.0f, 4.0f, 0.0f), false}, {mlVector3D(2.999f, 0.0f, 0.0f), true},
         {mlVector3D(1.0f, 1.0f, 0.0f), true},
     };
     for (const auto& c : cases)
@@ -168,7 +167,7 @@ TEST_F(ovAiModeMulkoranChargeTest, AfterTheStrikeOnlyTheGroundDistanceDecidesBet
         mlVector3D player;
         bool waits;
     } cases[] = {
-        {mlVector3D(0.0f, 0.0f, 5.0f), true}, // high above, 2 units away on the ground
+        {mlVector3D(0.0f, 0.0f, 5.0f), true},   // high above, 2 units away on the ground
         {mlVector3D(-1.0f, 0.0f, 0.0f), false}, // exactly 3 units
         {mlVector3D(-5.0f, 0.0f, 0.0f), false},
     };

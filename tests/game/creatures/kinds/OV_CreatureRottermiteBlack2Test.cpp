@@ -72,7 +72,8 @@ public:
     {
         Test(result, a, b);
     }
-    void TestCylinder(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b, float) override
+    void TestCylinder(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b,
+                      float) override
     {
         Test(result, a, b);
     }
@@ -132,7 +133,10 @@ protected:
     // The next draw of the random sequence is the value.
     void NextDraw(uint32_t value) { m_random->Seed(shRandomGenerator::StateBefore(value)); }
     // The draw after the next is the value.
-    void SecondDraw(uint32_t value) { m_random->Seed(shRandomGenerator::StateBefore(shRandomGenerator::StateBefore(value))); }
+    void SecondDraw(uint32_t value)
+    {
+        m_random->Seed(shRandomGenerator::StateBefore(shRandomGenerator::StateBefore(value)));
+    }
     // The jump called by the charge, with the player ahead in the wedge.
     Jump& Jumping()
     {
@@ -252,7 +256,8 @@ TEST_F(ovCreatureRottermiteBlack2Test, AFreeLandingLeapsWithCollisionOffAndLands
     EXPECT_LE(length, 12.0f + 1e-4f);
     jump.SetTimer(-0.01f);
     jump.Update(c_step);
-    EXPECT_EQ(m_creature->GetCurrentMode(), m_creature->GetModeWait()) << "the move still runs; the time is up";
+    EXPECT_EQ(m_creature->GetCurrentMode(), m_creature->GetModeWait())
+        << "the move still runs; the time is up";
 }
 
 TEST_F(ovCreatureRottermiteBlack2Test, TheLandingIsOneAndAHalfLeapsAhead)

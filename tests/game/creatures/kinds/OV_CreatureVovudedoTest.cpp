@@ -23,7 +23,8 @@ protected:
         ovTest::CommandNodeLevel::SetUp();
         StartLevel({{1, 0.0f, 0.0f, 1, 1, {}}});
     }
-    static uint32_t Spawned(ovMetaGamePlayer player, ovMetaGameStatisticsType type = ovMetaGameStatisticsType_SubLevel)
+    static uint32_t Spawned(ovMetaGamePlayer player,
+                            ovMetaGameStatisticsType type = ovMetaGameStatisticsType_SubLevel)
     {
         return ovMetaGameTransientData::GetStatisticsInstance(type, player).GetVovudedoSpawned();
     }
@@ -35,7 +36,8 @@ TEST_F(ovCreatureVovudedoTest, WithTwoPlayersEachPlacedVovudedoCountsOneSpawnInB
     ovMetaGameTransientData::Shutdown();
     ovMetaGameTransientData::Startup();
     ASSERT_EQ(ovMetaGameTransientData::GetPlayerRecordCount(), 2);
-    ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_SubLevel, 1).SetVovudedoSpawned(5);
+    ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_SubLevel, 1)
+        .SetVovudedoSpawned(5);
     {
         ovCreatureVovudedo first(&Placement(70));
         ovCreatureVovudedo second(&Placement(71));

@@ -41,7 +41,8 @@ public:
     {
         Test(result, a, b);
     }
-    void TestCylinder(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b, float) override
+    void TestCylinder(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b,
+                      float) override
     {
         Test(result, a, b);
     }
@@ -67,8 +68,8 @@ public:
 // The way the body faces on the ground plane: its X axis reversed.
 mlVector3D Facing(const bkAnimationActor& model)
 {
-    const mlVector3D x =
-        model.GetLocalToParentTransformOrIdentity().GetRotation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+    const mlVector3D x = model.GetLocalToParentTransformOrIdentity().GetRotation().TransformVector(
+        mlVector3D(1.0f, 0.0f, 0.0f));
     return mlVector3D(-x.x, -x.y, 0.0f);
 }
 
@@ -188,7 +189,8 @@ TEST_F(ovAiModeZororKamikazeTest, TheWindUpTurnsTheBodyToThePlayerUnlessItAlread
     const struct
     {
         mlVector3D at;
-    } cases[] = {{mlVector3D(0.0f, -3.0f, 0.0f)}, {mlVector3D(2.0f, 2.0f, 0.0f)}, {mlVector3D(-1.0f, 0.5f, 0.0f)}};
+    } cases[] = {
+        {mlVector3D(0.0f, -3.0f, 0.0f)}, {mlVector3D(2.0f, 2.0f, 0.0f)}, {mlVector3D(-1.0f, 0.5f, 0.0f)}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.at.x * 10.0f + c.at.y);
@@ -228,7 +230,8 @@ TEST_F(ovAiModeZororKamikazeTest, WithoutAPlayerItWaitsInItsState)
 TEST_F(ovAiModeZororKamikazeTest, TheScorePointsLandInElementTwoAndTheKindOffersItsKamikaze)
 {
     ASSERT_NE(m_creature->GetCreatureData(), nullptr);
-    EXPECT_EQ(m_creature->GetCreatureData()->GetInteger(ovInitialCreatureData::DataElementScorePoints, -1), 250);
+    EXPECT_EQ(m_creature->GetCreatureData()->GetInteger(ovInitialCreatureData::DataElementScorePoints, -1),
+              250);
     EXPECT_EQ(m_creature->GetModeActionOption(5), &m_creature->GetKamikaze());
     EXPECT_EQ(m_creature->GetActorName(), kswString("ovActorZoror"));
     EXPECT_EQ(m_creature->GetModeCount(), 7);
