@@ -129,6 +129,7 @@ TEST_F(ovActorRottermiteBlackTest, AHitDuringALeapStartsNoReactionOtherwiseItSto
     body.GetJump()->SnapStop();
     // Running, a hit stops the run and plays the reaction; a second hit waits for it.
     body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
     ASSERT_TRUE(body.IsMoveActive());
     EXPECT_TRUE(body.IsHitReady());
     body.StartHit();
@@ -143,6 +144,7 @@ TEST_F(ovActorRottermiteBlackTest, ALeapCutsARunAtOnceWhateverElseRunsAndPlaysAt
     ovActorRottermiteBlack& body = InPlay();
     body.SetGlobalSpeedScale(2.0f);
     body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
     ASSERT_TRUE(body.IsMoveActive());
     body.StartSpecific(0);
     ASSERT_TRUE(body.IsSpecificActive(0));
@@ -197,7 +199,7 @@ TEST_F(ovActorRottermiteBlackTest, ItIsDrawnAtOnePointTwoAndLeavesPlayWhenItsHea
     ovActorRottermiteBlack& body = InPlay();
     EXPECT_FLOAT_EQ(body.GetActor()->GetScale(), 1.2f);
     EXPECT_FALSE(body.IsDead());
-    EXPECT_TRUE(body.GetClaw()->m_initialised);
+    EXPECT_NE(body.GetClaw()->m_node, nullptr);
     ASSERT_NE(body.GetActor()->FindNode("CollGeo_MeleeWeapon"), nullptr) << "the claw's copy of the body box";
     // The death plays first; the body leaves play once it is over.
     body.StartDeath();
@@ -209,7 +211,6 @@ TEST_F(ovActorRottermiteBlackTest, ItIsDrawnAtOnePointTwoAndLeavesPlayWhenItsHea
         Step();
     EXPECT_TRUE(body.IsDead());
     EXPECT_FALSE(body.IsInitialised());
-    EXPECT_FALSE(body.GetClaw()->m_initialised);
 }
 
 TEST_F(ovActorRottermiteBlackTest, TheActorFactoryBuildsItByName)

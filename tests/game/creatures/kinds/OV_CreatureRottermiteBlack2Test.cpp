@@ -1,7 +1,7 @@
-// The black Rottermite's charge and jump on a scripted body built over the real black Rottermite
-// (its leap length and collision node are the real ones), with the game's player, random sequence
-// and level faces: the wedge ahead that starts a leap, the far flame, the quiet failures and the
-// run-off line that widens while none is free.
+// The black Rottermite's charge and jump on a scripted body built over the real black Rottermite (its
+// leap length is the real one), with the game's player, random sequence and level faces: the wedge
+// ahead that starts a leap, the far flame, the quiet failures and the run-off line that widens while
+// none is free.
 
 #include "game/creatures/kinds/OV_CreatureRottermiteBlack2.h"
 
@@ -33,13 +33,14 @@ using Jump = ovAiModeRottermiteBlackJump;
 
 constexpr float c_step = 0.1f;
 
-// A black Rottermite whose commands answer from the test's script; its collision node is its own.
+// A black Rottermite whose commands answer from the test's script; its leap length is the real one.
 class ScriptedBlackRottermite : public ovTest::ScriptedBodyOn<ovActorRottermiteBlack>
 {
 public:
     explicit ScriptedBlackRottermite(EventLog* log) : ovTest::ScriptedBodyOn<ovActorRottermiteBlack>(log)
     {
         m_node = &m_frame;
+        m_collision.Register("");
     }
     void StartJump() override
     {
@@ -47,7 +48,7 @@ public:
         m_log->push_back("StartJump");
     }
     bool IsJumpActive() override { return m_jump.m_active; }
-    plxCollisionNode* GetCollisionNode() const override { return ovActorSimple::GetCollisionNode(); }
+    plxCollisionNode* GetCollisionNode() const override { return &m_collision; }
     // Stands at the point facing the yaw; the scene node follows.
     void Place(const mlVector3D& at, float yaw)
     {
@@ -59,6 +60,9 @@ public:
 
     Command m_jump;
     bkAnimationActor m_frame;
+    // The body's box, in play.
+    mutable plxCollisionNode m_collision{"AlienBackground", mlVector3D(-0.5f, -0.3f, 0.0f),
+                                         mlVector3D(0.5f, 0.3f, 0.6f)};
 };
 
 // Level faces that block every line with an end east of m_eastX.

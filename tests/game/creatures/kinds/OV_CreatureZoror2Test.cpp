@@ -14,7 +14,6 @@
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
-#include "support/ML_Euler.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +213,9 @@ TEST_F(ovAiModeZororKamikazeTest, APlayerStandingOnTheZororTurnsNothing)
     kamikaze.Update(c_step);
     const mlQuaternion q = m_model->GetLocalToParentTransformOrIdentity().GetRotation();
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
-    EXPECT_NEAR(mlEulerAnglesFromQuaternion(q).z, 0.5f, 1e-5f);
+    const mlQuaternion set(mlAxis_Z, 0.5f);
+    EXPECT_EQ(q.z, set.z) << "not turned";
+    EXPECT_EQ(q.w, set.w);
 }
 
 TEST_F(ovAiModeZororKamikazeTest, WithoutAPlayerItWaitsInItsState)
