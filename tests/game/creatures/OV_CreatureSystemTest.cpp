@@ -346,16 +346,16 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
 {
     WriteLevel({{1, "ovCreatureRiduri", true},
                 {2, "ovPlayerCreature", true},
-                {3, "ovCreatureMulkoran", true},
+                {3, "ovCreatureShnoova", true},
                 {4, "ovCreatureDogPoop", false}});
     ovCreatureSystem::Startup("creature_Demo");
     ovCreatureBase* riduri = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
-    ovCreatureBase* mulkoran = ovCreatureSystem::GetCreature(2);
+    ovCreatureBase* shnoova = ovCreatureSystem::GetCreature(2);
     ovCreatureBase* dogPoop = ovCreatureSystem::GetCreature(3);
     ovCreatureSystem::SpawnCreature(dogPoop, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, mulkoran, player, riduri}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, shnoova, player, riduri}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
@@ -363,7 +363,7 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     EXPECT_TRUE(player->IsAlive());
     EXPECT_FALSE(Listed(dogPoop));
     EXPECT_EQ(dogPoop->GetStatus(), ovCreatureBase::StatusInactive);
-    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{mulkoran, riduri, player}));
+    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{shnoova, riduri, player}));
     EXPECT_GT(riduri->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);
 }
