@@ -2,13 +2,12 @@
 // The creature classes of the regular enemies; CornFace, DogPoop and SharkGuy derive from Zudured.
 
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/enemies/OV_CreatureZudured.h"
 
 OV_CREATURE_KIND(ovCreatureDrepp, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureEnthoran, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureHoverDroid, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreaturePlantGuy, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureZudured, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureSharkGuy, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureCornFace, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureDogPoop, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureBrainoid, ovCreatureAi2)

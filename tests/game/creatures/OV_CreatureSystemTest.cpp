@@ -16,6 +16,7 @@
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/creatures/kinds/OV_CreatureRiduri2.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureFactory.h"
