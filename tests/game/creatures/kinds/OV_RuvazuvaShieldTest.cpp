@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // Named, not anonymous: the test files of a unit share one translation unit.
@@ -352,6 +353,10 @@ TEST_F(ovRuvazuvaShieldDrawingTest, AtFullStrengthTheDomeTintsWithinItsRadiusAnd
     for (const mlVector3D& p : {mlVector3D(0.0f, 1.45f, 0.0f), mlVector3D(0.0f, 0.0f, -1.5f),
                                 mlVector3D(0.0f, 1.2f, 1.2f), mlVector3D(0.0f, 3.0f, 0.0f)})
         EXPECT_EQ(At(*picture, p), 0u) << p.y << ", " << p.z;
+    // The whole picture. After a change that moves pixels on purpose, run this test with
+    // ORV_GOLDEN_OUT=tests/data/ruvazuva_shield.png, look at the image, and keep it only if it looks
+    // right.
+    ExpectGoldenImage(*picture, std::string(ORV_SOURCE_DIR "/tests/data/ruvazuva_shield.png"));
 }
 
 TEST_F(ovRuvazuvaShieldDrawingTest, AtStrengthZeroNothingIsDrawn)
