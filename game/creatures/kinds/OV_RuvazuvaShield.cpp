@@ -50,18 +50,18 @@ ovGenericInterfaceReduced_RenderStateBlock* ShieldBlock(const char* texture, spP
     return builder.Build();
 }
 
-ovLoopingSoundPlayer& Hum()
+ovLoopingSoundPlayer& ShieldHum()
 {
     return ovLoopingSoundPlayer::Started();
 }
 
-uint32_t WithAlpha(uint32_t colour, uint32_t alpha)
+uint32_t ShieldColour(uint32_t colour, uint32_t alpha)
 {
     return (alpha << 24) | (colour & 0xFFFFFFu);
 }
 
 // The summed absolute noise at two scales, finer scales weighing less.
-float Turbulence(const mlVector3D& p)
+float ShieldTurbulence(const mlVector3D& p)
 {
     float sum = 0.0f;
     for (const float scale : {3.0f, 1.5f})
@@ -75,7 +75,7 @@ float Turbulence(const mlVector3D& p)
 }
 
 // An edge of the dome: its bulge towards the camera, radius, alpha and texture v.
-struct DomeEdge
+struct ShieldDomeEdge
 {
     float x;
     float radius;
@@ -109,8 +109,8 @@ void ovShieldCollisionHandler::HandleObjectCollision_Internal(plxCollisionNode::
     mlVector3D out = data->m_position - centre;
     out.NormaliseSafe();
     const mlVector3D at = centre + out * traits.m_radius;
-    const uint32_t clear = WithAlpha(traits.m_colour, 0u);
-    const uint32_t half = WithAlpha(traits.m_colour, 0x80u);
+    const uint32_t clear = ShieldColour(traits.m_colour, 0u);
+    const uint32_t half = ShieldColour(traits.m_colour, 0x80u);
     plxCollisionNode* parent = m_shield->GetCollisionNode();
     ovGeometryCircleSparkle::Occur(at, q, m_impactBlock, parent, 0.8f, 1.0f, 0.0f, 0.0f, 0.7f, clear, half, 30,
                                    c_catmullRomLinear, 3.0f, 0);
@@ -166,7 +166,7 @@ void ovRuvazuvaShield::StopHum()
 {
     if (m_loopSound == 0)
         return;
-    Hum().StopVoice(m_loopSound);
+    ShieldHum().StopVoice(m_loopSound);
     m_loopSound = 0;
 }
 
@@ -175,7 +175,7 @@ void ovRuvazuvaShield::Activate()
     if (m_shieldState != ShieldState_Inactive)
         return;
     if (m_owner != nullptr)
-        m_loopSound = Hum().PlayVoice(m_traits.m_soundId, m_owner->GetPosition(), false, c_shieldSoundPriority);
+        m_loopSound = ShieldHum().PlayVoice(m_traits.m_soundId, m_owner->GetPosition(), false, c_shieldSoundPriority);
     SetAttribute(spSceneNodeAttribute_Visible, true);
     m_collisionNode->Enable();
     m_scroll = 0.0f;
@@ -255,7 +255,7 @@ void ovRuvazuvaShield::Update()
         m_scroll = 0.0f;
     m_collisionNode->SetPosition(spSceneUtil::GetWorldSpacePosition(this));
     if (m_loopSound != 0 && m_owner != nullptr)
-        Hum().SetVoicePosition(m_loopSound, m_owner->GetPosition());
+        ShieldHum().SetVoicePosition(m_loopSound, m_owner->GetPosition());
 }
 
 void ovRuvazuvaShield::Render()
@@ -284,13 +284,13 @@ void ovRuvazuvaShield::Render()
     const uint32_t baseAlpha = m_traits.m_colour >> 24;
     {
         const ovPrimitiveRenderer draw(m_causticBlock);
-        DomeEdge previous{0.0f, radius, baseAlpha, 0.0f};
+        ShieldDomeEdge previous{0.0f, radius, baseAlpha, 0.0f};
         for (int32_t r = 0; r < m_ringCount; ++r)
         {
             const float theta = static_cast<float>(r + 1) * ringAngle;
             const float a = 1.0f - static_cast<float>(r + 1) / static_cast<float>(m_ringCount + 1);
             const float alpha = static_cast<float>(baseAlpha) * c_ringAlphaCurve(mlClamp(1.0f - a, 0.0f, 1.0f));
-            const DomeEdge next{radius * std::sin(theta), radius * std::cos(theta),
+            const ShieldDomeEdge next{radius * std::sin(theta), radius * std::cos(theta),
                                 static_cast<uint32_t>(mlClamp(alpha, 0.0f, 255.0f)),
                                 static_cast<float>(r + 1) / static_cast<float>(m_ringCount) + m_scroll};
             int32_t k = 0;
@@ -300,11 +300,12 @@ void ovRuvazuvaShield::Render()
                 const float sinPhi = std::sin(phi);
                 const float cosPhi = std::cos(phi);
                 const float u = 6.0f * static_cast<float>(s) / static_cast<float>(m_segmentCount);
-                for (const DomeEdge* edge : {&previous, &next})
+                const ShieldDomeEdge* const edges[2] = {&previous, &next};
+                for (const ShieldDomeEdge* edge : edges)
                 {
                     const mlVector3D p(edge->x, edge->radius * sinPhi, edge->radius * cosPhi);
-                    m_strip[k++] = ovPrimitiveVertex(p, WithAlpha(m_traits.m_colour, edge->alpha),
-                                                     u + 0.5f * Turbulence(p), edge->v);
+                    m_strip[k++] = ovPrimitiveVertex(p, ShieldColour(m_traits.m_colour, edge->alpha),
+                                                     u + 0.5f * ShieldTurbulence(p), edge->v);
                 }
             }
             draw(spRenderPrimitive_TriangleStrip, m_strip, k);
@@ -321,9 +322,9 @@ void ovRuvazuvaShield::Render()
             const float sinPhi = std::sin(phi);
             const float cosPhi = std::cos(phi);
             m_strip[k++] = ovPrimitiveVertex(mlVector3D(0.0f, radius * sinPhi, radius * cosPhi),
-                                             WithAlpha(m_traits.m_colour, c_rimAlpha));
+                                             ShieldColour(m_traits.m_colour, c_rimAlpha));
             m_strip[k++] = ovPrimitiveVertex(mlVector3D(0.0f, outer * sinPhi, outer * cosPhi),
-                                             WithAlpha(m_traits.m_colour, 0u));
+                                             ShieldColour(m_traits.m_colour, 0u));
         }
         draw(spRenderPrimitive_TriangleStrip, m_strip, k);
     }
