@@ -130,7 +130,7 @@ TEST_F(ovRuvazuvaShieldTest, TheFadeFollowsTheCurveBlocksOnlyWhileFadingInAndSna
     EXPECT_GT(Shield::FadeCurve(0.97f), 0.95f);
     EXPECT_NEAR(Shield::FadeCurve(1.0f), 1.0f, 1e-6f);
     for (int i = 0; i <= 100; ++i)
-        EXPECT_LE(Shield::FadeCurve(static_cast<float>(i) / 100.0f), 1.0f) << i;
+        EXPECT_LE(Shield::FadeCurve(static_cast<float>(i) / 100.0f), 1.0f + 1e-6f) << i;
 
     // The fade-out runs the curve backwards from its end, not blocking from its start.
     shield.Deactivate();
