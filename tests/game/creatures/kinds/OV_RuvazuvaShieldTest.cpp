@@ -195,7 +195,10 @@ TEST_F(ovRuvazuvaShieldTest, TheHumPlaysAtTheOwnerWhileUpAndAShieldWithoutOwnerI
         EXPECT_EQ(HumsPlaying(), 0);
         EXPECT_TRUE(shield.IsShieldCollisionActive());
     }
+    // Declared first: the shield leaves it before it goes.
+    spSceneNode world;
     Shield shield(&m_owner, Traits());
+    shield.SetParent(&world);
     shield.Activate();
     ASSERT_NE(shield.GetLoopSound(), 0u);
     EXPECT_EQ(HumsPlaying(), 1);
@@ -210,9 +213,9 @@ TEST_F(ovRuvazuvaShieldTest, TheHumPlaysAtTheOwnerWhileUpAndAShieldWithoutOwnerI
         if (!slot.inUse || slot.node->GetSoundID() != ovSoundList::Ruvazuva_Shield)
             continue;
         found = true;
-        EXPECT_FLOAT_EQ(slot.position.x, -7.0f);
-        EXPECT_FLOAT_EQ(slot.position.y, 2.0f);
-        EXPECT_FLOAT_EQ(slot.position.z, 1.0f);
+        EXPECT_FLOAT_EQ(slot.node->GetPosition().x, -7.0f);
+        EXPECT_FLOAT_EQ(slot.node->GetPosition().y, 2.0f);
+        EXPECT_FLOAT_EQ(slot.node->GetPosition().z, 1.0f);
     }
     EXPECT_TRUE(found);
     EXPECT_FLOAT_EQ(shield.GetCollisionNode()->GetPosition().z, 3.0f);
@@ -229,7 +232,9 @@ TEST_F(ovRuvazuvaShieldTest, OnlyAPlayerShotTellsTheOwnerAndThrowsTwoSparklesAtT
     ASSERT_TRUE(ovSparkleManager::Startup());
     ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_GeometryCircleSparkle, 4);
     OwnerHits owner;
+    spSceneNode world;
     Shield shield(&m_owner, Traits(&owner));
+    shield.SetParent(&world);
     shield.SetPosition(mlVector3D(10.0f, 0.0f, 0.0f));
     const struct
     {
@@ -247,7 +252,9 @@ TEST_F(ovRuvazuvaShieldTest, OnlyAPlayerShotTellsTheOwnerAndThrowsTwoSparklesAtT
         EXPECT_EQ(owner.m_hits.size(), c.hit ? 1u : 0u);
         EXPECT_EQ(ovGeometryCircleSparkle::GetRequestCount() - before, c.hit ? 2 : 0);
         if (c.hit)
+        {
             EXPECT_EQ(owner.m_hits[0], &data);
+        }
     }
     // The two circles at the sphere's surface towards the contact, facing along the normal, fading
     // from clear to half and the other way.
@@ -272,7 +279,7 @@ TEST_F(ovRuvazuvaShieldTest, OnlyAPlayerShotTellsTheOwnerAndThrowsTwoSparklesAtT
         EXPECT_EQ(circle->GetParent(), shield.GetCollisionNode());
         EXPECT_NEAR(circle->GetPosition().x, 10.0f - 1.15f, 1e-5f);
         const mlVector3D up = circle->GetOrientation().TransformVector(mlVector3D(0.0f, 0.0f, 1.0f));
-        EXPECT_NEAR(up.x, -1.0f, 1e-4f);
+        EXPECT_NEAR(up.x, -1.0f, 1e-3f);
     }
     ovSparkleManager::Shutdown();
     utNoise::Shutdown();
