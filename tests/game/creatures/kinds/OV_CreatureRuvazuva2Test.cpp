@@ -8,6 +8,8 @@
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_ScriptedBody.h"
 
+#include "game/player/OV_PlayerCreature.h"
+
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
@@ -52,6 +54,21 @@ private:
     }
 };
 
+// The player, a player creature (the sight searches answer player creatures) standing where the test
+// puts it.
+class StandingPlayer : public ovPlayerCreature
+{
+public:
+    StandingPlayer() : ovPlayerCreature(nullptr) {}
+    mlVector3D GetPosition() const override { return m_at; }
+    bool GetTargetPosition(int, mlVector3D& out) const override
+    {
+        out = m_at;
+        return true;
+    }
+    mlVector3D m_at{0.0f, 0.0f, 0.0f};
+};
+
 class ovCreatureRuvazuva2Test : public ovTest::CommandNodeLevel
 {
 protected:
@@ -75,11 +92,18 @@ protected:
     void TearDown() override
     {
         m_creature.reset();
+        m_standing.reset();
         plCollisionScene::Shutdown();
         plCollisionManager::Shutdown();
         ovTest::CommandNodeLevel::TearDown();
     }
 
+    void Place(const mlVector3D& at)
+    {
+        if (!m_standing)
+            m_standing = std::make_unique<StandingPlayer>();
+        m_standing->m_at = at;
+    }
     ovAiModeRuvazuvaGotoNextNode& LookOut() { return m_creature->GetLookOut(); }
     Shoot& Shooting() { return m_creature->GetShooting(); }
     void Step() { m_creature->GetCurrentMode()->Update(c_step); }
@@ -91,7 +115,7 @@ protected:
     // The look-out's turn with the player at the point; whether the routine started.
     bool LooksOut(const mlVector3D& player, bool hurt)
     {
-        PlacePlayer(player);
+        Place(player);
         m_body.m_hurt = hurt;
         m_creature->SetCurrentMode(&LookOut());
         m_log.clear();
@@ -109,6 +133,7 @@ protected:
     EventLog m_log;
     ovTest::ScriptedBody m_body{&m_log};
     std::unique_ptr<ovCreatureRuvazuva2> m_creature;
+    std::unique_ptr<StandingPlayer> m_standing;
     SightWall* m_wall = nullptr;
 };
 
