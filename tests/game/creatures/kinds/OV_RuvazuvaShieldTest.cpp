@@ -285,6 +285,29 @@ TEST_F(ovRuvazuvaShieldTest, OnlyAPlayerShotTellsTheOwnerAndThrowsTwoSparklesAtT
     utNoise::Shutdown();
 }
 
+TEST_F(ovRuvazuvaShieldTest, AShieldDeletedBeforeItsImpactSparklesEndLeavesThemToTheirPool)
+{
+    utNoise::Startup([] { return 0u; });
+    ASSERT_TRUE(ovSparkleManager::Startup());
+    ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_GeometryCircleSparkle, 2);
+    {
+        Shield shield(&m_owner, Traits());
+        plxCollisionNode::ObjectCollisionData data{shield.GetCollisionNode(), mlVector3D(1.0f, 0.0f, 0.0f),
+                                                   mlVector3D(1.0f, 0.0f, 0.0f), nullptr, 8, nullptr};
+        shield.GetCollisionHandler()->HandleObjectCollision_Internal(&data);
+    }
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        ovSparkleBase* circle =
+            ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_GeometryCircleSparkle, i);
+        EXPECT_TRUE(circle->IsActive());
+        EXPECT_EQ(circle->GetParent(), nullptr);
+    }
+    // The pool still owns both and frees them once.
+    ovSparkleManager::Shutdown();
+    utNoise::Shutdown();
+}
+
 TEST_F(ovRuvazuvaShieldTest, TheStripIsSizedFromTheTraitsAndCountsBelowOneCountAsOne)
 {
     const struct
