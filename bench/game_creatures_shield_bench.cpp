@@ -75,7 +75,8 @@ struct StreetGrid
     }
     void Place(int i)
     {
-        creature.PlaceAt(mlVector3D(-319.0f + static_cast<float>(i % 8) * 2.5f, 291.0f + static_cast<float>(i % 40) * 2.5f, 0.0f));
+        creature.PlaceAt(mlVector3D(-319.0f + static_cast<float>(i % 8) * 2.5f,
+                                    291.0f + static_cast<float>(i % 40) * 2.5f, 0.0f));
     }
 
     shRandom random;

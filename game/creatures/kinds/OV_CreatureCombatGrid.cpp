@@ -25,10 +25,10 @@ enum GridLine : int32_t
 };
 
 constexpr GridLine c_octantLines[8][2] = {
-    {GridLine_PlusColumn, GridLine_None},      {GridLine_PlusColumn, GridLine_PlusRow},
-    {GridLine_PlusRow, GridLine_None},         {GridLine_MinusColumn, GridLine_PlusRow},
-    {GridLine_MinusColumn, GridLine_None},     {GridLine_MinusColumn, GridLine_MinusRow},
-    {GridLine_MinusRow, GridLine_None},        {GridLine_PlusColumn, GridLine_MinusRow},
+    {GridLine_PlusColumn, GridLine_None},  {GridLine_PlusColumn, GridLine_PlusRow},
+    {GridLine_PlusRow, GridLine_None},     {GridLine_MinusColumn, GridLine_PlusRow},
+    {GridLine_MinusColumn, GridLine_None}, {GridLine_MinusColumn, GridLine_MinusRow},
+    {GridLine_MinusRow, GridLine_None},    {GridLine_PlusColumn, GridLine_MinusRow},
 };
 
 // A grid coordinate of a local coordinate: truncated, clamped as a float into [0, count - 1],
@@ -178,7 +178,8 @@ bool ovCreatureCombatGrid::CalculateNewMove()
     shRandom* random = shRandom::GetInstance();
     do
     {
-        const uint32_t index = random != nullptr ? random->GetIntegerBelow(static_cast<uint32_t>(m_candidateCount)) : 0u;
+        const uint32_t index =
+            random != nullptr ? random->GetIntegerBelow(static_cast<uint32_t>(m_candidateCount)) : 0u;
         m_chosenCell = m_candidates[index];
     } while (m_chosenCell == m_creatureCell && random != nullptr);
     return true;

@@ -66,10 +66,27 @@ ovCreatureRiduri2::ovCreatureRiduri2(const dkObject* placement) : ovCreatureAiKi
 {
     // The trigger callback without actor reset stays off the list: ResetAllModes leaves both
     // callbacks alone.
-    AdoptModes({&m_alert, &m_attackMain, &m_follow, &m_gotoNextNode, &m_patrolMain, &m_wasteTime,
-                &m_triggerCallback, &m_activationSquatStart, &m_ambushAttack, &m_die, &m_idle, &m_shootAtPlayer,
-                &m_squatAttack, &m_suppressingFire, &m_shootStraight, &m_actorAttack, &m_ambushJump, &m_squat,
-                &m_standup, &m_wait, &m_reload},
+    AdoptModes({&m_alert,
+                &m_attackMain,
+                &m_follow,
+                &m_gotoNextNode,
+                &m_patrolMain,
+                &m_wasteTime,
+                &m_triggerCallback,
+                &m_activationSquatStart,
+                &m_ambushAttack,
+                &m_die,
+                &m_idle,
+                &m_shootAtPlayer,
+                &m_squatAttack,
+                &m_suppressingFire,
+                &m_shootStraight,
+                &m_actorAttack,
+                &m_ambushJump,
+                &m_squat,
+                &m_standup,
+                &m_wait,
+                &m_reload},
                &m_triggerCallback);
     m_triggerCallbackNoActorReset.SetOwner(this);
 }

@@ -33,12 +33,12 @@ void ovAiModeRuvazuvaGotoNextNode::DoUpdateBehaviour(float)
         return;
     if (actor->WasHurtLastFrame())
     {
-        if (ovScriptRoutines::FindClosestVisiblePlayer_NonDirectional(*owner, c_lookRange, 0.0f, c_sightRadius) ==
-            nullptr)
+        if (ovScriptRoutines::FindClosestVisiblePlayer_NonDirectional(*owner, c_lookRange, 0.0f,
+                                                                      c_sightRadius) == nullptr)
             return;
     }
-    else if (ovScriptRoutines::FindClosestVisiblePlayer_Directional(*owner, c_lookRange, c_lookHalfAngle, 0.0f,
-                                                                    c_sightRadius) == nullptr ||
+    else if (ovScriptRoutines::FindClosestVisiblePlayer_Directional(*owner, c_lookRange, c_lookHalfAngle,
+                                                                    0.0f, c_sightRadius) == nullptr ||
              !ovCreatureSystem::CanAttackNow(owner))
         return;
     actor->StopAllCommands();
@@ -73,7 +73,8 @@ void ovAiModeRuvazuvaShootAtPlayer::Update(float dt)
     if (actor == nullptr || player == nullptr)
         return;
 
-    m_canSee = ovScriptRoutines::LineOfSight(RuvazuvaSightPoint(*owner), RuvazuvaSightPoint(*player), c_sightRadius);
+    m_canSee =
+        ovScriptRoutines::LineOfSight(RuvazuvaSightPoint(*owner), RuvazuvaSightPoint(*player), c_sightRadius);
     if (m_canSee)
         m_giveUpTimer = c_giveUpDuration;
     else

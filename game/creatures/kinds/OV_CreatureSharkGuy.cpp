@@ -76,9 +76,9 @@ void ovAiModeSharkGuyStreets::Update(float dt)
 int32_t ovAiModeSharkGuyStreets::ChooseAttack() const
 {
     const ovCreatureBase* player = ovScriptRoutines::GetPlayerAsCreatureBase();
-    const float d2 = player != nullptr
-                         ? ovScriptRoutines::DistPointsSquared2D(GetOwner()->GetPosition(), player->GetPosition())
-                         : ovScriptRoutines::c_noPlayerDistanceSquared;
+    const float d2 = player != nullptr ? ovScriptRoutines::DistPointsSquared2D(GetOwner()->GetPosition(),
+                                                                               player->GetPosition())
+                                       : ovScriptRoutines::c_noPlayerDistanceSquared;
     if (m_variant.m_leavesAtHalf)
         return d2 < c_closeSquared ? 2 : 6;
     if (d2 < c_closeSquared)
@@ -246,16 +246,18 @@ const ovAiModeSharkGuyStreets::Variant ovAiModeSharkGuyStreetsB::c_variant{
     "[ovAiModeSharkGuyStreetsB::Attack_PartB] - Entered an unknown state."};
 
 ovAiModeSharkGuyStreetsA::ovAiModeSharkGuyStreetsA()
-    : ovAiModeSharkGuyStreets(c_variant,
-                              new ovCreatureCombatGrid(mlTransform(mlQuaternionIdentity, mlVector3D(78.5f, 5.0f, 0.0f), 1.0f),
-                                                       mlVector3D(20.0f, 30.0f, 0.0f), 8, 12, 4))
+    : ovAiModeSharkGuyStreets(
+          c_variant,
+          new ovCreatureCombatGrid(mlTransform(mlQuaternionIdentity, mlVector3D(78.5f, 5.0f, 0.0f), 1.0f),
+                                   mlVector3D(20.0f, 30.0f, 0.0f), 8, 12, 4))
 {
 }
 
 ovAiModeSharkGuyStreetsB::ovAiModeSharkGuyStreetsB()
-    : ovAiModeSharkGuyStreets(c_variant,
-                              new ovCreatureCombatGrid(mlTransform(mlQuaternionIdentity, mlVector3D(-320.0f, 290.0f, 0.0f), 1.0f),
-                                                       mlVector3D(20.0f, 100.0f, 0.0f), 8, 40, 5))
+    : ovAiModeSharkGuyStreets(
+          c_variant,
+          new ovCreatureCombatGrid(mlTransform(mlQuaternionIdentity, mlVector3D(-320.0f, 290.0f, 0.0f), 1.0f),
+                                   mlVector3D(20.0f, 100.0f, 0.0f), 8, 40, 5))
 {
 }
 

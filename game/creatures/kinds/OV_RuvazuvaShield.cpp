@@ -45,8 +45,8 @@ ovGenericInterfaceReduced_RenderStateBlock* ShieldBlock(const char* texture, spP
         if (spTextureArchive* archive = spTextureArchive::GetInstance())
             found = archive->GetTexture(texture);
     ovRenderStateBlockBuilder builder;
-    builder.QuickSetup(found, spMaterialDefault, blend, spTextureFilterMode_Bilinear, spTextureBlendMode_Modulate,
-                       true, false);
+    builder.QuickSetup(found, spMaterialDefault, blend, spTextureFilterMode_Bilinear,
+                       spTextureBlendMode_Modulate, true, false);
     return builder.Build();
 }
 
@@ -112,10 +112,10 @@ void ovShieldCollisionHandler::HandleObjectCollision_Internal(plxCollisionNode::
     const uint32_t clear = ShieldColour(traits.m_colour, 0u);
     const uint32_t half = ShieldColour(traits.m_colour, 0x80u);
     plxCollisionNode* parent = m_shield->GetCollisionNode();
-    ovGeometryCircleSparkle::Occur(at, q, m_impactBlock, parent, 0.8f, 1.0f, 0.0f, 0.0f, 0.7f, clear, half, 30,
-                                   c_catmullRomLinear, 3.0f, 0);
-    ovGeometryCircleSparkle::Occur(at, q, m_impactBlock, parent, 1.0f, 1.2f, 0.0f, 0.0f, 0.7f, half, clear, 30,
-                                   c_catmullRomLinear, 3.0f, 0);
+    ovGeometryCircleSparkle::Occur(at, q, m_impactBlock, parent, 0.8f, 1.0f, 0.0f, 0.0f, 0.7f, clear, half,
+                                   30, c_catmullRomLinear, 3.0f, 0);
+    ovGeometryCircleSparkle::Occur(at, q, m_impactBlock, parent, 1.0f, 1.2f, 0.0f, 0.0f, 0.7f, half, clear,
+                                   30, c_catmullRomLinear, 3.0f, 0);
 }
 
 // The shield.
@@ -129,7 +129,8 @@ ovRuvazuvaShield::ovRuvazuvaShield(ovActorBase* owner, const ShieldTraits& trait
     hrDirectory::Push(c_shieldDirectory);
     m_causticBlock = ShieldBlock("caustic", spPixelBlendMode_AddAlpha);
     m_rimBlock = ShieldBlock(nullptr, spPixelBlendMode_Alpha);
-    m_collisionNode = new plxCollisionNode(ovCollisionEntity::c_strShield, mlVector3D(0.0f, 0.0f, 0.0f), m_traits.m_radius);
+    m_collisionNode =
+        new plxCollisionNode(ovCollisionEntity::c_strShield, mlVector3D(0.0f, 0.0f, 0.0f), m_traits.m_radius);
     m_collisionHandler = new ovShieldCollisionHandler(this);
     hrDirectory::Pop();
     m_collisionNode->SetCollisionHandler(m_collisionHandler);
@@ -175,7 +176,8 @@ void ovRuvazuvaShield::Activate()
     if (m_shieldState != ShieldState_Inactive)
         return;
     if (m_owner != nullptr)
-        m_loopSound = ShieldHum().PlayVoice(m_traits.m_soundId, m_owner->GetPosition(), false, c_shieldSoundPriority);
+        m_loopSound =
+            ShieldHum().PlayVoice(m_traits.m_soundId, m_owner->GetPosition(), false, c_shieldSoundPriority);
     SetAttribute(spSceneNodeAttribute_Visible, true);
     m_collisionNode->Enable();
     m_scroll = 0.0f;
@@ -280,7 +282,8 @@ void ovRuvazuvaShield::Render()
 
     const float radius = m_traits.m_radius * m_strength;
     const float segmentAngle = 360.0f / static_cast<float>(m_segmentCount) * c_shieldDegreesToRadians;
-    const float ringAngle = m_traits.m_arcDegrees / static_cast<float>(m_ringCount) * c_shieldDegreesToRadians;
+    const float ringAngle =
+        m_traits.m_arcDegrees / static_cast<float>(m_ringCount) * c_shieldDegreesToRadians;
     const uint32_t baseAlpha = m_traits.m_colour >> 24;
     {
         const ovPrimitiveRenderer draw(m_causticBlock);
@@ -289,10 +292,11 @@ void ovRuvazuvaShield::Render()
         {
             const float theta = static_cast<float>(r + 1) * ringAngle;
             const float a = 1.0f - static_cast<float>(r + 1) / static_cast<float>(m_ringCount + 1);
-            const float alpha = static_cast<float>(baseAlpha) * c_ringAlphaCurve(mlClamp(1.0f - a, 0.0f, 1.0f));
+            const float alpha =
+                static_cast<float>(baseAlpha) * c_ringAlphaCurve(mlClamp(1.0f - a, 0.0f, 1.0f));
             const ShieldDomeEdge next{radius * std::sin(theta), radius * std::cos(theta),
-                                static_cast<uint32_t>(mlClamp(alpha, 0.0f, 255.0f)),
-                                static_cast<float>(r + 1) / static_cast<float>(m_ringCount) + m_scroll};
+                                      static_cast<uint32_t>(mlClamp(alpha, 0.0f, 255.0f)),
+                                      static_cast<float>(r + 1) / static_cast<float>(m_ringCount) + m_scroll};
             int32_t k = 0;
             for (int32_t s = 0; s <= m_segmentCount; ++s)
             {

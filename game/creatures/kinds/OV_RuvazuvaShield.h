@@ -58,8 +58,8 @@ public:
         float m_rimWidth;     // soft rim at full strength
         float m_activateTime; // seconds of the fade-in
         float m_deactivateTime;
-        ovSoundList::soundIDlist m_soundId; // looping while the shield is up
-        uint32_t m_colour;                  // packed: alpha, red, green, blue from the top byte down
+        ovSoundList::soundIDlist m_soundId;         // looping while the shield is up
+        uint32_t m_colour;                          // packed: alpha, red, green, blue from the top byte down
         ovShieldOwnerCallBackBase* m_ownerCallback; // null: none; not owned
     };
 

@@ -31,8 +31,8 @@ protected:
     {
         auto grid = std::make_unique<ovCreatureCombatGrid>(
             mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 0.0f), 1.0f),
-            mlVector3D(cell * static_cast<float>(columns), cell * static_cast<float>(rows), 7.0f), columns, rows,
-            radius);
+            mlVector3D(cell * static_cast<float>(columns), cell * static_cast<float>(rows), 7.0f), columns,
+            rows, radius);
         grid->m_creature = &m_creature;
         grid->m_target = &m_target;
         return grid;
@@ -40,8 +40,10 @@ protected:
     // Both creatures at the centres of their cells (column, row) of a grid of cells of the size.
     void Stand(int tc, int tr, int cc, int cr, float cell = 1.0f)
     {
-        m_target.PlaceAt(mlVector3D((static_cast<float>(tc) + 0.5f) * cell, (static_cast<float>(tr) + 0.5f) * cell, 0.0f));
-        m_creature.PlaceAt(mlVector3D((static_cast<float>(cc) + 0.5f) * cell, (static_cast<float>(cr) + 0.5f) * cell, 0.0f));
+        m_target.PlaceAt(
+            mlVector3D((static_cast<float>(tc) + 0.5f) * cell, (static_cast<float>(tr) + 0.5f) * cell, 0.0f));
+        m_creature.PlaceAt(
+            mlVector3D((static_cast<float>(cc) + 0.5f) * cell, (static_cast<float>(cr) + 0.5f) * cell, 0.0f));
     }
     static std::vector<int32_t> Candidates(const ovCreatureCombatGrid& grid)
     {
@@ -72,7 +74,8 @@ TEST_F(ovCreatureCombatGridTest, ConstructionKeepsTheShapeAndRaisesRadiiBelowOne
         EXPECT_FLOAT_EQ(grid.GetCellSize().y, 2.5f);
         EXPECT_EQ(grid.GetCellSize().z, 0.0f);
         EXPECT_FALSE(grid.GetPlacement().m_matrixValid);
-        for (const int32_t cell : {grid.GetTargetCell(), grid.GetOriginCell(), grid.GetChosenCell(), grid.GetCreatureCell()})
+        for (const int32_t cell :
+             {grid.GetTargetCell(), grid.GetOriginCell(), grid.GetChosenCell(), grid.GetCreatureCell()})
             EXPECT_EQ(cell, -1);
         EXPECT_EQ(grid.m_creature, nullptr);
         EXPECT_EQ(grid.m_target, nullptr);
@@ -89,9 +92,14 @@ TEST_F(ovCreatureCombatGridTest, PointsFallIntoTheirCellsAndOutsidePointsIntoThe
         mlVector3D at;
         int32_t cell;
     } cases[] = {
-        {{79.0f, 5.5f, 0.0f}, 0},         {{81.1f, 5.5f, 40.0f}, 1},       {{79.0f, 7.6f, 0.0f}, 8},
-        {{98.4f, 34.9f, 0.0f}, 95},       {{0.0f, 0.0f, 0.0f}, 0},         {{500.0f, 17.0f, 0.0f}, 7 + 4 * 8},
-        {{80.0f, -100.0f, 0.0f}, 0},      {{90.0f, 100.0f, 0.0f}, 4 + 11 * 8},
+        {{79.0f, 5.5f, 0.0f}, 0},
+        {{81.1f, 5.5f, 40.0f}, 1},
+        {{79.0f, 7.6f, 0.0f}, 8},
+        {{98.4f, 34.9f, 0.0f}, 95},
+        {{0.0f, 0.0f, 0.0f}, 0},
+        {{500.0f, 17.0f, 0.0f}, 7 + 4 * 8},
+        {{80.0f, -100.0f, 0.0f}, 0},
+        {{90.0f, 100.0f, 0.0f}, 4 + 11 * 8},
         // Just left of the origin truncates to column 0 as well.
         {{77.5f, 5.5f, 0.0f}, 0},
     };
@@ -103,8 +111,9 @@ TEST_F(ovCreatureCombatGridTest, PointsFallIntoTheirCellsAndOutsidePointsIntoThe
     EXPECT_FLOAT_EQ(centre.y, 5.0f + 3.75f);
     EXPECT_EQ(centre.z, 0.0f);
     // A turned grid: its columns run along world y.
-    const ovCreatureCombatGrid turned(mlTransform(mlQuaternion(mlAxis_Z, 1.5707964f), mlVector3D(0.0f, 0.0f, 0.0f), 1.0f),
-                                      mlVector3D(4.0f, 4.0f, 0.0f), 4, 4, 1);
+    const ovCreatureCombatGrid turned(
+        mlTransform(mlQuaternion(mlAxis_Z, 1.5707964f), mlVector3D(0.0f, 0.0f, 0.0f), 1.0f),
+        mlVector3D(4.0f, 4.0f, 0.0f), 4, 4, 1);
     EXPECT_EQ(turned.CellOf(mlVector3D(-0.5f, 2.5f, 0.0f)), 2);
     const mlVector3D turnedCentre = turned.WorldCentre(2);
     EXPECT_NEAR(turnedCentre.x, -0.5f, 1e-3f);
@@ -142,9 +151,8 @@ TEST_F(ovCreatureCombatGridTest, EachOctantScansTheLinesFacingTheCreature)
         int dx, dy;
         std::vector<std::pair<int, int>> lines; // (column or -1, row or -1) per line
     } cases[] = {
-        {6, 0, {{12, -1}}},         {6, 6, {{12, -1}, {-1, 12}}}, {0, 6, {{-1, 12}}},
-        {-6, 6, {{8, -1}, {-1, 12}}}, {-6, 0, {{8, -1}}},       {-6, -6, {{8, -1}, {-1, 8}}},
-        {0, -6, {{-1, 8}}},         {6, -6, {{12, -1}, {-1, 8}}},
+        {6, 0, {{12, -1}}}, {6, 6, {{12, -1}, {-1, 12}}}, {0, 6, {{-1, 12}}}, {-6, 6, {{8, -1}, {-1, 12}}},
+        {-6, 0, {{8, -1}}}, {-6, -6, {{8, -1}, {-1, 8}}}, {0, -6, {{-1, 8}}}, {6, -6, {{12, -1}, {-1, 8}}},
     };
     for (const auto& c : cases)
     {
@@ -156,7 +164,8 @@ TEST_F(ovCreatureCombatGridTest, EachOctantScansTheLinesFacingTheCreature)
         for (const auto& line : c.lines)
             for (int i = 8; i <= 12; ++i)
             {
-                const int32_t cell = line.first >= 0 ? Cell(*grid, line.first, i) : Cell(*grid, i, line.second);
+                const int32_t cell =
+                    line.first >= 0 ? Cell(*grid, line.first, i) : Cell(*grid, i, line.second);
                 if (std::find(expected.begin(), expected.end(), cell) == expected.end())
                     expected.push_back(cell);
             }
@@ -260,7 +269,8 @@ TEST_F(ovCreatureCombatGridTest, TheChoiceIsOneSeededDrawOverTheCandidates)
         m_random.Seed(shRandomGenerator::StateBefore(draw));
         grid->CalculateNewMove();
         ASSERT_EQ(grid->GetCandidateCount(), 5);
-        EXPECT_EQ(grid->GetChosenCell(), grid->GetCandidate(static_cast<int32_t>(5u * draw / 65536u))) << draw;
+        EXPECT_EQ(grid->GetChosenCell(), grid->GetCandidate(static_cast<int32_t>(5u * draw / 65536u)))
+            << draw;
         EXPECT_EQ(m_random.GetGenerator().GetState(), draw) << "one draw";
         EXPECT_NE(grid->GetChosenCell(), grid->GetCreatureCell());
     }

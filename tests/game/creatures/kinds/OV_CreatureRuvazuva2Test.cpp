@@ -39,7 +39,10 @@ public:
     explicit SightWall(plCollisionMaterial* material) : plCollisionSceneDatabase(material) {}
     bool HasRayTest() const override { return true; }
     bool HasCylinderTest() const override { return true; }
-    void TestRay(plSceneIntersectionResult& result, const mlVector3D&, const mlVector3D&) override { Test(result); }
+    void TestRay(plSceneIntersectionResult& result, const mlVector3D&, const mlVector3D&) override
+    {
+        Test(result);
+    }
     void TestCylinder(plSceneIntersectionResult& result, const mlVector3D&, const mlVector3D&, float) override
     {
         Test(result);
@@ -180,8 +183,8 @@ TEST_F(ovCreatureRuvazuva2Test, HurtItShootsAtAPlayerInSightWithinFiftyAheadOnly
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.player.x << ", " << c.player.y << (c.hurt ? " hurt" : "") << " tokens "
-                                        << c.tokens << (c.blocked ? " blocked" : ""));
+        SCOPED_TRACE(testing::Message() << c.player.x << ", " << c.player.y << (c.hurt ? " hurt" : "")
+                                        << " tokens " << c.tokens << (c.blocked ? " blocked" : ""));
         ovCreatureSystem::ReleaseAttackToken(m_creature.get());
         ovDifficultyData::s_simAttackingCreatures = c.tokens;
         m_wall->m_blocked = c.blocked;

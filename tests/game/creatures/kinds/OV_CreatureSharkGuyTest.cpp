@@ -100,8 +100,8 @@ TEST_F(ovCreatureSharkGuyTest, SubLevelsNineteenAndTwentyTakeTheStreetModesOther
         ovMetaGameSubLevel subLevel;
         ovAiModeNoParams* mode;
     } cases[] = {
-        {19, &m_creature->GetStreetsA()}, {20, &m_creature->GetStreetsB()}, {18, zudured},
-        {21, zudured},                    {ovMetaGameSubLevel_None, zudured},
+        {19, &m_creature->GetStreetsA()},   {20, &m_creature->GetStreetsB()}, {18, zudured}, {21, zudured},
+        {ovMetaGameSubLevel_None, zudured},
     };
     for (const auto& c : cases)
     {
@@ -244,9 +244,8 @@ TEST_F(ovCreatureSharkGuyTest, ModeBChoosesItsAttackByRangeFiveUnitsExactlyIsNot
         uint32_t draw;
         int attack;
     } cases[] = {
-        {4.99f, 60000u, 2},
-        {5.0f, 0u, 2},     {5.0f, 30000u, 4},     {5.0f, 65535u, 5},
-        {7.49f, 30000u, 4}, {7.5f, 30000u, 3},    {7.5f, 65535u, 5}, {20.0f, 0u, 2},
+        {4.99f, 60000u, 2}, {5.0f, 0u, 2},     {5.0f, 30000u, 4}, {5.0f, 65535u, 5},
+        {7.49f, 30000u, 4}, {7.5f, 30000u, 3}, {7.5f, 65535u, 5}, {20.0f, 0u, 2},
     };
     Streets& b = m_creature->GetStreetsB();
     for (const auto& c : cases)
@@ -313,9 +312,12 @@ TEST_F(ovCreatureSharkGuyTest, AReturnWithoutAResumeStateAndAnUpdateAfterResetAr
         bool reset;
         const char* message;
     } cases[] = {
-        {&m_creature->GetStreetsA(), false, "\\[ovAiModeSharkGuyStreetsA::Attack_PartA\\] - Entered an unknown state\\."},
-        {&m_creature->GetStreetsB(), false, "\\[ovAiModeSharkGuyStreetsB::Attack_PartA\\] - Entered an unknown state\\."},
-        {&m_creature->GetStreetsA(), true, "\\[ovAiModeSharkGuyStreetsA::Attack_PartA\\] - Entered an unknown state\\."},
+        {&m_creature->GetStreetsA(), false,
+         "\\[ovAiModeSharkGuyStreetsA::Attack_PartA\\] - Entered an unknown state\\."},
+        {&m_creature->GetStreetsB(), false,
+         "\\[ovAiModeSharkGuyStreetsB::Attack_PartA\\] - Entered an unknown state\\."},
+        {&m_creature->GetStreetsA(), true,
+         "\\[ovAiModeSharkGuyStreetsA::Attack_PartA\\] - Entered an unknown state\\."},
     };
     for (const auto& c : cases)
     {

@@ -39,7 +39,8 @@ constexpr float c_shieldStep = 1.0f / 32.0f;
 
 Shield::ShieldTraits Traits(ovShieldOwnerCallBackBase* callback = nullptr)
 {
-    return {1.15f, 30.0f, 6.0f, 80.0f, 0.2f, 0.25f, 0.25f, ovSoundList::Ruvazuva_Shield, 0xFF2020C8u, callback};
+    return {1.15f,       30.0f,   6.0f, 80.0f, 0.2f, 0.25f, 0.25f, ovSoundList::Ruvazuva_Shield,
+            0xFF2020C8u, callback};
 }
 
 // The owner's side of an impact: the hits it was told of.
@@ -246,8 +247,12 @@ TEST_F(ovRuvazuvaShieldTest, OnlyAPlayerShotTellsTheOwnerAndThrowsTwoSparklesAtT
         SCOPED_TRACE(c.type);
         owner.m_hits.clear();
         const int32_t before = ovGeometryCircleSparkle::GetRequestCount();
-        plxCollisionNode::ObjectCollisionData data{shield.GetCollisionNode(), mlVector3D(8.0f, 0.0f, 0.0f),
-                                                   mlVector3D(-1.0f, 0.0f, 0.0f), nullptr, c.type, nullptr};
+        plxCollisionNode::ObjectCollisionData data{shield.GetCollisionNode(),
+                                                   mlVector3D(8.0f, 0.0f, 0.0f),
+                                                   mlVector3D(-1.0f, 0.0f, 0.0f),
+                                                   nullptr,
+                                                   c.type,
+                                                   nullptr};
         shield.GetCollisionHandler()->HandleObjectCollision_Internal(&data);
         EXPECT_EQ(owner.m_hits.size(), c.hit ? 1u : 0u);
         EXPECT_EQ(ovGeometryCircleSparkle::GetRequestCount() - before, c.hit ? 2 : 0);
@@ -292,8 +297,12 @@ TEST_F(ovRuvazuvaShieldTest, AShieldDeletedBeforeItsImpactSparklesEndLeavesThemT
     ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_GeometryCircleSparkle, 2);
     {
         Shield shield(&m_owner, Traits());
-        plxCollisionNode::ObjectCollisionData data{shield.GetCollisionNode(), mlVector3D(1.0f, 0.0f, 0.0f),
-                                                   mlVector3D(1.0f, 0.0f, 0.0f), nullptr, 8, nullptr};
+        plxCollisionNode::ObjectCollisionData data{shield.GetCollisionNode(),
+                                                   mlVector3D(1.0f, 0.0f, 0.0f),
+                                                   mlVector3D(1.0f, 0.0f, 0.0f),
+                                                   nullptr,
+                                                   8,
+                                                   nullptr};
         shield.GetCollisionHandler()->HandleObjectCollision_Internal(&data);
     }
     for (uint32_t i = 0; i < 2; ++i)
