@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,6 +66,15 @@ void WriteFiles(const benchHostFolder& folder)
     // The player's bolt starts with every level.
     for (const char* file : ovTest::c_boltFiles)
         folder.Write(std::string("weapons/quinbolt/") + file, RepositoryDiscFile((std::string("WEAPONS/QUINBOLT/") + file).c_str()));
+    // So do the player's grenades and smart bomb.
+    for (const char* file : ovTest::c_grenadeAndBombFiles)
+    {
+        std::string path = std::string("weapons/") + file;
+        for (char& c : path)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::filesystem::create_directories(folder.Path() + "/" + path.substr(0, path.rfind('/')));
+        folder.Write(path, RepositoryDiscFile((std::string("WEAPONS/") + file).c_str()));
+    }
     folder.Write("levels/bench/AnimManagerConfig.stxt", "Version:        \t2\n\n");
     folder.Write("levels/bench/Creature.pol", "~PoolData\n{\n\t0\n}\n");
     folder.Write("levels/bench/creature.tmd", ovTest::CreatureDictionaryText());

@@ -7,7 +7,9 @@
 // records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
 // behind. What loads is lent, fired from and written out again as text. The same bytes are also read
 // by every damage, logic and visual record class of the game as a record of its own block, and by the
-// player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots.
+// player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots. They
+// are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
+// thrown and stepped) and the smart bomb's damage block.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -18,7 +20,11 @@
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
 #include "game/weapons/OV_QuinBoltProjectile.h"
+#include "game/weapons/OV_QuinGrenadeProjectile.h"
+#include "game/weapons/OV_QuinGrenadeVisuals.h"
+#include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
+#include "game/weapons/OV_WeaponQuinSmartBomb.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_MemoryStream.h"
@@ -102,6 +108,45 @@ void ReadZidoderFile()
         }
     }
     WriteBackAndDelete(manager);
+}
+
+// The grenade manager's file: every level's weapon reserves a grenade and gives it back, every level's
+// grenade flies a few steps; then written out again.
+void ReadAreaEffectFile()
+{
+    auto* manager = new ovWeaponPlayerAreaEffectManager(ovWeaponSystem::WeaponType_QuinAreaEffect);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 2};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            if (weapon->GetFireRequest() != nullptr)
+                weapon->ResetFireRequest();
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        if (auto* grenade = static_cast<ovQuinGrenadeProjectile*>(manager->FindProjectile(level)))
+        {
+            grenade->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
+            grenade->SetInitialData(mlVector3D(1.0f, 0.0f, 0.0f), mlQuaternionIdentity);
+        }
+        manager->UpdateWeapons(0.1f);
+    }
+    WriteBackAndDelete(manager);
+}
+
+// The smart bomb's damage block, every record asked for.
+void ReadSmartBombFile()
+{
+    auto* manager = new ovQuinSmartBombManager(ovWeaponSystem::WeaponType_QuinSmartBomb);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 0};
+    manager->Startup(&details);
+    for (int32_t i = -1; i <= manager->GetDamageCount(); ++i)
+        if (const ovConstantDamageStaticData* record = manager->GetStaticDamageData(i))
+            (void)record->m_damage;
+    manager->Shutdown();
+    delete manager;
 }
 
 void ReadMeleeFile()
@@ -195,6 +240,9 @@ void ReadRecords()
     ReadRecord<ovProjectileModelVisualStaticData>();
     ReadRecord<ovQuinBoltFiringTraitsStaticData>();
     ReadRecord<ovQuinBoltStaticData>();
+    ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
+    ReadRecord<ovQuinGrenadeVisualStaticData>();
+    ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
 }
 
 void Setup()
@@ -211,9 +259,13 @@ void Setup()
     fuzz::HostFolder::Write("QueenMelee.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     const std::string zidoder = ovTest::ZidoderPrototypeText({4, -1}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
     fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()), zidoder.size());
+    fuzz::HostFolder::Write("QuinAreaEffect.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
+    ReadAreaEffectFile();
+    ReadSmartBombFile();
     ReadMeleeFile();
     ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
     ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);
@@ -230,10 +282,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("MulkoranClub.txt", data, size);
     fuzz::HostFolder::Write("QuinZidoder.txt", data, size);
     fuzz::HostFolder::Write("QueenMelee.txt", data, size);
+    fuzz::HostFolder::Write("QuinAreaEffect.txt", data, size);
+    fuzz::HostFolder::Write("QuinSmartBomb.txt", data, size);
     fuzz::HeapCheck check;
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
+    ReadAreaEffectFile();
+    ReadSmartBombFile();
     ReadMeleeFile();
     ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
     ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);

@@ -32,3 +32,18 @@ float ovRigidBodyProjectileLogic2::GetDampingConstant() const
     const auto* record = static_cast<const ovProjectileLogicRigidBodyStaticData*>(m_staticData);
     return record != nullptr ? record->m_damping : 0.0f;
 }
+
+void ovRigidBodyProjectileLogic::Setup(const mlVector3D& position, const mlQuaternion& orientation)
+{
+    ovRigidBodyProjectileLogic2::Setup(position, orientation);
+    m_age = 0.0f;
+}
+
+bool ovRigidBodyProjectileLogic::Update(float dt)
+{
+    ovRigidBodyProjectileLogic2::Update(dt);
+    m_age += dt;
+    const auto* record = static_cast<const ovProjectileLogicRigidBodyStaticData*>(m_staticData);
+    const float lifeTime = record != nullptr ? record->m_lifeTime : ovProjectileLogicRigidBodyStaticData::c_lifeTime;
+    return m_age <= lifeTime;
+}

@@ -43,3 +43,18 @@ private:
     mlVector3D m_velocity = mlVector3DZero;
     mlQuaternion m_spin = mlQuaternionIdentity;
 };
+
+// The tumbling flight of thrown grenades: moves and turns as the light logic does and ends when its
+// age passes the record's life time (5 s without a record). It does not bounce yet.
+class ovRigidBodyProjectileLogic : public ovRigidBodyProjectileLogic2
+{
+public:
+    // Also age 0.
+    void Setup(const mlVector3D& position, const mlQuaternion& orientation) override;
+    // The light logic's step; false once the age has passed the life time.
+    bool Update(float dt) override;
+    float GetAge() const { return m_age; }
+
+private:
+    float m_age = 0.0f;
+};

@@ -7,7 +7,9 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
+#include "game/weapons/OV_WeaponQuinSmartBomb.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
 #include "files/HR_Directory.h"
@@ -177,6 +179,9 @@ void ovWeaponSystem::RegisterManagerClasses()
 {
     RegisterManagerMaker("ovWeaponPlayerLaserManager", OV_TYPEID(ovWeaponPlayerLaserManager),
                          &ovWeaponPlayerLaserManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerAreaEffectManager", OV_TYPEID(ovWeaponPlayerAreaEffectManager),
+                         &ovWeaponPlayerAreaEffectManager::Make);
+    RegisterManagerMaker("ovQuinSmartBombManager", OV_TYPEID(ovQuinSmartBombManager), &ovQuinSmartBombManager::Make);
     ovEnemyWeaponManagers::RegisterClasses();
 }
 

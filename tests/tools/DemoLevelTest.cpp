@@ -172,6 +172,31 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
     spSceneNodeFactory::Shutdown();
 }
 
+// The grenade's, the smart bomb's and the Zoror blast's prototype files are copied as they are; the
+// splash model holds the material-coloured mesh surface "ball" under its root "AreaEffect_Ball".
+TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheGrenadeAndSmartBombFiles)
+{
+    const fs::path weapons = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons");
+    const struct
+    {
+        const char* source;
+        const char* disc;
+    } copies[] = {{"quinareaeffect/QuinAreaEffect.txt", "QUINAREAEFFECT/QUINAREAEFFECT.TXT"},
+                  {"quinsmartbomb/QuinSmartBomb.txt", "QUINSMARTBOMB/QUINSMARTBOMB.TXT"},
+                  {"otassiexplosion/OtassiExplosion.txt", "OTASSIEXPLOSION/OTASSIEXPLOSION.TXT"}};
+    for (const auto& copy : copies)
+        EXPECT_TRUE(Contents(weapons / copy.source) == Contents(c_disc / "WEAPONS" / copy.disc)) << copy.source;
+    const fs::path splash = weapons / "quinareaeffect";
+    Write("host/AreaEffect_Ball.stxt", Contents(splash / "AreaEffect_Ball.stxt"));
+    const std::vector<spSceneChunkWriter::Mesh> meshes = {
+        {"AreaEffect_Ball", (splash / "ball.obj").string().c_str(), "area_eff_ball", "ball", true}};
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("AreaEffect_Ball.stxt", meshes, scene, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"AreaEffect_Ball.sbin", scene}}) ==
+                Contents(c_disc / "WEAPONS" / "QUINAREAEFFECT" / "AREAEFFECT_BALL.ZIP"));
+}
+
 TEST_F(DemoLevelTest, TheSceneToolRemakesTheBallExplosionModel)
 {
     const fs::path sources = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "sparkle");

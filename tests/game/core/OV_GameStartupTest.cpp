@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,13 @@ protected:
         // The player's bolt starts with every level.
         for (const char* file : ovTest::c_boltFiles)
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
+        for (const char* file : ovTest::c_grenadeAndBombFiles)
+        {
+            std::string lower = file;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            Write("host/weapons/" + lower, RepositoryDiscFile(std::string("WEAPONS/") + file));
+        }
         Write("host/levels/empty/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");
         Write("host/levels/empty/creature.tmd", ovTest::CreatureDictionaryText());

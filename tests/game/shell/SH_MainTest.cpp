@@ -339,6 +339,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     ASSERT_EQ(std::sscanf(trace.c_str() + explodes, "ovActorZoror -- explodes at (%f, %f, %f)", &zx, &zy, &zz), 3);
     const float started = std::hypot(10.0f - x, -2.0f - y);
     EXPECT_LT(std::hypot(zx - x, zy - y), started - 1.0f);
+    // The player's grenade and smart-bomb managers start from the disc with the demo.
+    EXPECT_NE(trace.find("ovWeaponSystem -- QuinAreaEffect: 1 weapons, 10 projectiles, manager started\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("ovWeaponSystem -- QuinSmartBomb: 1 weapons, 1 projectiles, manager started\n"),
+              std::string::npos)
+        << trace;
     // The body's node turns a third of the way to the heading each running step: after the 5 steps it
     // faces within 0.05 of the player's facing, short of it.
     float bodyYaw = 0.0f;

@@ -17,6 +17,12 @@ namespace ovTest
 // The files of the player's bolt on the disc (WEAPONS/QUINBOLT/), which every level starts.
 inline constexpr const char* c_boltFiles[] = {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF",
                                               "DUST_SPRITE.BTF"};
+// The files of the player's grenades and smart bomb on the disc, which every level starts: each a path
+// under WEAPONS/.
+inline constexpr const char* c_grenadeAndBombFiles[] = {
+    "QUINAREAEFFECT/QUINAREAEFFECT.TXT", "QUINAREAEFFECT/AREAEFFECT_BALL.ZIP", "QUINAREAEFFECT/AREA_EFF_BALL.BTF",
+    "QUINAREAEFFECT/AREA_EFF_CNTRE.BTF", "QUINAREAEFFECT/AREAEFFECT_CORONA.BTF", "QUINAREAEFFECT/PARTICLE_AREA1.BTF",
+    "GENERICGFX/GENERICCAUSTIC.BTF",     "QUINSMARTBOMB/QUINSMARTBOMB.TXT"};
 
 inline std::string CreatureDictionaryText()
 {
