@@ -2,9 +2,9 @@
 // The creature classes of the regular enemies; CornFace, DogPoop and SharkGuy derive from Zudured.
 
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/enemies/OV_CreatureDrepp.h"
 #include "game/enemies/OV_CreatureZudured.h"
 
-OV_CREATURE_KIND(ovCreatureDrepp, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureEnthoran, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureHoverDroid, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreaturePlantGuy, ovCreatureAi2)

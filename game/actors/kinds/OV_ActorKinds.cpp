@@ -3,9 +3,11 @@
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
+#include "game/enemies/OV_ActorDrepp.h"
 
 void ovRegisterActorKinds()
 {
     ovActorFactory::RegisterMaker(ovActorFactory::c_NameZoror, &ovActorZoror2::Make);
     ovActorFactory::RegisterMaker(ovActorFactory::c_NameSkrag, &ovActorSkrag::Make);
+    ovActorFactory::RegisterMaker(ovActorFactory::c_NameDrepp, &ovActorDrepp::Make);
 }

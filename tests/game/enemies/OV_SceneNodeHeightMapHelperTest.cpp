@@ -97,4 +97,17 @@ TEST_F(ovSceneNodeHeightMapHelperTest, WithoutGroundTheLastKnownHeightHolds)
     EXPECT_EQ(m_node.GetPosition().z, 6.0f);
 }
 
+// Where ground answers too, the calibrated height is the ground until the node moves.
+TEST_F(ovSceneNodeHeightMapHelperTest, AfterCalibrateTheSamePositionIsOnTheGround)
+{
+    m_node.SetPosition(mlVector3D(1.0f, 1.0f, 5.0f));
+    ovSceneNodeHeightMapHelper helper(&m_node);
+    EXPECT_EQ(helper.GetHeightAboveGround(), 3.0f);
+    helper.Calibrate();
+    EXPECT_EQ(helper.GetHeightAboveGround(), 0.0f);
+    EXPECT_EQ(m_ground->m_queries, 1);
+    m_node.SetPosition(mlVector3D(1.0f, 1.0f, 6.0f));
+    EXPECT_EQ(helper.GetHeightAboveGround(), 4.0f);
+}
+
 } // namespace
