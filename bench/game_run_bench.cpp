@@ -66,6 +66,10 @@ void WriteFiles(const benchHostFolder& folder)
     // The player's bolt starts with every level.
     for (const char* file : ovTest::c_boltFiles)
         folder.Write(std::string("weapons/quinbolt/") + file, RepositoryDiscFile((std::string("WEAPONS/QUINBOLT/") + file).c_str()));
+    std::filesystem::create_directories(folder.Path() + "/weapons/QUINSPREAD");
+    std::filesystem::create_directories(folder.Path() + "/weapons/QUINZIDODER");
+    for (const char* file : ovTest::c_quinWeaponFiles)
+        folder.Write(std::string("weapons/") + file, RepositoryDiscFile((std::string("WEAPONS/") + file).c_str()));
     // So do the player's grenades and smart bomb.
     for (const char* file : ovTest::c_grenadeAndBombFiles)
     {

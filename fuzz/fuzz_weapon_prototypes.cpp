@@ -7,7 +7,9 @@
 // records at their defaults, never in a crash, a read outside the data, a hang or a heap block left
 // behind. What loads is lent, fired from and written out again as text. The same bytes are also read
 // by every damage, logic and visual record class of the game as a record of its own block, and by the
-// player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots. They
+// player's Zidoder manager (Zidoder firing-trait records), whose weapons then ask for their shots. The
+// player's spread, homing and plasma torch managers read them as their files too, lend a weapon of
+// every level and ask it for a shot. They
 // are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
 // thrown and stepped) and the smart bomb's damage block.
 
@@ -23,7 +25,13 @@
 #include "game/weapons/OV_QuinGrenadeProjectile.h"
 #include "game/weapons/OV_QuinGrenadeVisuals.h"
 #include "game/weapons/OV_WeaponPlayerAreaEffect.h"
+#include "game/weapons/OV_PlayerHomingWeapon.h"
+#include "game/weapons/OV_QuinHomingProjectile.h"
+#include "game/weapons/OV_QuinPlasmaTorch.h"
+#include "game/weapons/OV_QuinSpreadProjectile.h"
+#include "game/weapons/OV_QuinZidoderProjectile.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
+#include "game/weapons/OV_WeaponPlayerSpread.h"
 #include "game/weapons/OV_WeaponQuinSmartBomb.h"
 
 #include "files/HR_FileStream.h"
@@ -149,6 +157,38 @@ void ReadSmartBombFile()
     delete manager;
 }
 
+// The same bytes as the file of a player weapon's manager: a weapon of every level asks for a shot
+// (firing plays sounds, which need the sound layer) and every prototype's projectile is launched and
+// stepped.
+template <typename Manager>
+void ReadPlayerWeaponFile(ovWeaponSystem::WeaponType type)
+{
+    auto* manager = new Manager(type);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 4};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            if (weapon->GetFireRequest() != nullptr)
+                weapon->ResetFireRequest();
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        if (ovProjectileBase* p = manager->FindProjectile(level))
+            p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
+        manager->UpdateWeapons(0.1f);
+    }
+    WriteBackAndDelete(manager);
+}
+
+void ReadPlayerWeaponFiles()
+{
+    ReadPlayerWeaponFile<ovWeaponPlayerSpreadManager>(ovWeaponSystem::WeaponType_QuinSpread);
+    ReadPlayerWeaponFile<ovWeaponPlayerHomingManager>(ovWeaponSystem::WeaponType_QuinHoming);
+    ReadPlayerWeaponFile<ovQuinPlasmaTorchManager>(ovWeaponSystem::WeaponType_QuinPlasmaTorch);
+}
+
 void ReadMeleeFile()
 {
     auto* manager = new ovTest::TestMeleeManager(ovWeaponSystem::WeaponType_MulkoranClub);
@@ -240,6 +280,11 @@ void ReadRecords()
     ReadRecord<ovProjectileModelVisualStaticData>();
     ReadRecord<ovQuinBoltFiringTraitsStaticData>();
     ReadRecord<ovQuinBoltStaticData>();
+    ReadRecord<ovSpreadWeaponFiringTraitsStaticData>();
+    ReadRecord<ovHomingWeaponFiringTraitsStaticData>();
+    ReadRecord<ovQuinSpreadStaticData>();
+    ReadRecord<ovQuinHomingStaticData>();
+    ReadRecord<ovQuinZidoderStaticData>();
     ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
     ReadRecord<ovQuinGrenadeVisualStaticData>();
     ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
@@ -259,6 +304,9 @@ void Setup()
     fuzz::HostFolder::Write("QueenMelee.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     const std::string zidoder = ovTest::ZidoderPrototypeText({4, -1}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
     fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()), zidoder.size());
+    for (const char* name : {"QuinSpread.txt", "QuinHoming.txt", "QuinPlasmaTorch.txt"})
+        fuzz::HostFolder::Write(name, reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    ReadPlayerWeaponFiles();
     fuzz::HostFolder::Write("QuinAreaEffect.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     ReadProjectileFile();
@@ -282,9 +330,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("MulkoranClub.txt", data, size);
     fuzz::HostFolder::Write("QuinZidoder.txt", data, size);
     fuzz::HostFolder::Write("QueenMelee.txt", data, size);
+    for (const char* name : {"QuinSpread.txt", "QuinHoming.txt", "QuinPlasmaTorch.txt"})
+        fuzz::HostFolder::Write(name, data, size);
     fuzz::HostFolder::Write("QuinAreaEffect.txt", data, size);
     fuzz::HostFolder::Write("QuinSmartBomb.txt", data, size);
     fuzz::HeapCheck check;
+    ReadPlayerWeaponFiles();
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();

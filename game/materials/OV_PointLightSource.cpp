@@ -232,6 +232,10 @@ void CreateMuzzleLight(int number, const mlVector3D& position, const spColor& ba
 
 } // namespace
 
+float g_ovPlayerMuzzleLightDefaultAttackTime = 0.05f;
+float g_ovPlayerMuzzleLightDefaultHoldTime = 0.0f;
+float g_ovPlayerMuzzleLightDefaultDecayTime = 0.2f;
+
 void ovCreatePlayerMuzzlePointLightSource(const mlVector3D& position, const spColor& backgroundColour,
                                           const spColor& characterColour, float radius, float fadeIn,
                                           float hold, float fadeOut)

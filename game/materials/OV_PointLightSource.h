@@ -88,6 +88,11 @@ private:
     bool m_idle = true;
 };
 
+// The default attack, hold and decay times of a player muzzle light, seconds.
+extern float g_ovPlayerMuzzleLightDefaultAttackTime;
+extern float g_ovPlayerMuzzleLightDefaultHoldTime;
+extern float g_ovPlayerMuzzleLightDefaultDecayTime;
+
 // A timed sub-source in every domain of the mask that has a behaviour of the number.
 void ovCreatePointLightSource(int domainMask, int number, const mlVector3D& position, const spColor& colour,
                               float radius, float fadeIn, float hold, float fadeOut);

@@ -373,3 +373,13 @@ void ovQuinHomingMuzzleFlare::Render()
                               {Part_Flare, a + (b - a) * (1.0f - t), m_rollAngle, 1.0f - t}};
     DrawParts(parts, 2);
 }
+
+// Zidoder flare.
+
+void ovQuinZidoderMuzzleFlare::Initialise(ovWeaponFireRequestBase* request)
+{
+    ovMuzzleEffectBase::Initialise(request);
+    CaptureMuzzle();
+    ovCreatePlayerMuzzlePointLightSource(m_position, spColor(0.5f, 0.5f, 0.5f, 2.0f), spColor(0.5f, 0.5f, 0.5f, 0.75f),
+                                         15.0f, 0.0f, 0.1f, 0.3f);
+}

@@ -144,3 +144,14 @@ public:
     // Start value a and end value b of the level.
     static void Range(int32_t level, float& a, float& b);
 };
+
+// The homing flare at the Zidoder's muzzle (0.3 s), lit by a bright muzzle light of its own.
+class ovQuinZidoderMuzzleFlare : public ovQuinHomingMuzzleFlare
+{
+public:
+    explicit ovQuinZidoderMuzzleFlare(ovWeaponBase* owner) : ovQuinHomingMuzzleFlare(owner, 0.3f) {}
+
+    // Elapsed 0, active, the muzzle place from the owner's weapon node (not the request) and its
+    // light.
+    void Initialise(ovWeaponFireRequestBase* request) override;
+};

@@ -7,8 +7,12 @@
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_PlayerHomingWeapon.h"
+#include "game/weapons/OV_QuinPlasmaTorch.h"
+#include "game/weapons/OV_QuinZidoderProjectile.h"
 #include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
+#include "game/weapons/OV_WeaponPlayerSpread.h"
 #include "game/weapons/OV_WeaponQuinSmartBomb.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
@@ -179,6 +183,16 @@ void ovWeaponSystem::RegisterManagerClasses()
 {
     RegisterManagerMaker("ovWeaponPlayerLaserManager", OV_TYPEID(ovWeaponPlayerLaserManager),
                          &ovWeaponPlayerLaserManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerSpreadManager", OV_TYPEID(ovWeaponPlayerSpreadManager),
+                         &ovWeaponPlayerSpreadManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerHomingManager", OV_TYPEID(ovWeaponPlayerHomingManager),
+                         &ovWeaponPlayerHomingManager::Make);
+    RegisterManagerMaker("ovQuinPlasmaTorchManager", OV_TYPEID(ovQuinPlasmaTorchManager),
+                         &ovQuinPlasmaTorchManager::Make);
+    RegisterManagerMaker("ovWeaponPlayerZidoderManager", OV_TYPEID(ovWeaponPlayerZidoderManager),
+                         &ovWeaponPlayerZidoderManager::Make);
+    ovWeaponTrailManager::RegisterTrailMaker("ovQuinZidoderTrail", OV_TYPEID(ovQuinZidoderTrail),
+                                             &ovQuinZidoderTrail::Make);
     RegisterManagerMaker("ovWeaponPlayerAreaEffectManager", OV_TYPEID(ovWeaponPlayerAreaEffectManager),
                          &ovWeaponPlayerAreaEffectManager::Make);
     RegisterManagerMaker("ovQuinSmartBombManager", OV_TYPEID(ovQuinSmartBombManager), &ovQuinSmartBombManager::Make);

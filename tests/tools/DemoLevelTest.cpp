@@ -144,6 +144,12 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
     const fs::path bolt = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons" / "quinbolt");
     const fs::path disc = c_disc / "WEAPONS" / "QUINBOLT";
     EXPECT_TRUE(Contents(bolt / "QuinBolt.txt") == Contents(disc / "QUINBOLT.TXT"));
+    // So are the spread's and the Zidoder's.
+    const fs::path weapons = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons");
+    EXPECT_TRUE(Contents(weapons / "quinspread" / "QuinSpread.txt") ==
+                Contents(c_disc / "WEAPONS" / "QUINSPREAD" / "QUINSPREAD.TXT"));
+    EXPECT_TRUE(Contents(weapons / "quinzidoder" / "QuinZidoder.txt") ==
+                Contents(c_disc / "WEAPONS" / "QUINZIDODER" / "QUINZIDODER.TXT"));
     Write("host/flare_bolt.stxt", Contents(bolt / "flare_bolt.stxt"));
     std::vector<spSceneChunkWriter::Mesh> meshes;
     for (const char* part : {"flare", "tail", "halo"})

@@ -102,6 +102,8 @@ protected:
         // The player's bolt starts with every level.
         for (const char* file : ovTest::c_boltFiles)
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
+        for (const char* file : ovTest::c_quinWeaponFiles)
+            Write(std::string("host/weapons/") + file, RepositoryDiscFile(std::string("WEAPONS/") + file));
         for (const char* file : ovTest::c_grenadeAndBombFiles)
         {
             std::string lower = file;

@@ -35,6 +35,7 @@ protected:
         const std::string name = ovWeaponSystem::GetWeaponName(ovWeaponSystem::WeaponType_QuinZidoder);
         Write("host/weapons/" + name + "/" + name + ".txt",
               ovTest::ZidoderPrototypeText({4, -1, 0}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}}));
+        ovWeaponSystem::RemoveManagerMaker("ovWeaponPlayerZidoderManager");
         ovWeaponSystem::RegisterManagerMaker("ovWeaponPlayerZidoderManager", nullptr, &ovTest::TestZidoderManager::Make);
         m_weapons.Start({ovWeaponSystem::WeaponType_QuinBolt});
         m_details = {1, 8};
@@ -122,6 +123,8 @@ TEST_F(ovPlayerZidoderWeaponTest, TheFanSpreadsUpToTheClipSizeOverTheTargets)
             EXPECT_EQ(p->GetTarget(), expected);
             EXPECT_EQ(p->GetTargetPointIndex(), 0);
             EXPECT_NEAR(p->GetScalar(), 0.9591663f, 1e-5f);
+            // The manager made a trail for each of its eight projectiles.
+            EXPECT_NE(p->GetTrail(), nullptr);
         }
     }
     // One projectile of the pool's eight is left: the fan stops after it, false.

@@ -200,6 +200,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "shGameShell::Shutdown()",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // Quin's spread and Zidoder managers start with the level from their files on the disc.
+    EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 1 weapons, 90 projectiles, manager started\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("ovWeaponSystem -- QuinZidoder: 1 weapons, 8 projectiles, manager started\n"),
+              std::string::npos)
+        << trace;
     // Every level reserves a ball explosion, whose model the start-up reads from the disc.
     EXPECT_NE(trace.find("Sparkles: the ball explosion model holds 6 of its 6 parts\n"), std::string::npos) << trace;
     // The walk passes through the demo's trigger: it fires "DemoGo" once and is spent, the generator

@@ -17,6 +17,9 @@ namespace ovTest
 // The files of the player's bolt on the disc (WEAPONS/QUINBOLT/), which every level starts.
 inline constexpr const char* c_boltFiles[] = {"QUINBOLT.TXT", "FLARE_BOLT.ZIP", "FLARE_BOLT.BTF", "BOLT_STREAK.BTF",
                                               "DUST_SPRITE.BTF"};
+// The prototype files of the first character's other weapons with managers, under WEAPONS/ on the disc,
+// which every level with a player starts too.
+inline constexpr const char* c_quinWeaponFiles[] = {"QUINSPREAD/QUINSPREAD.TXT", "QUINZIDODER/QUINZIDODER.TXT"};
 // The files of the player's grenades and smart bomb on the disc, which every level starts: each a path
 // under WEAPONS/.
 inline constexpr const char* c_grenadeAndBombFiles[] = {

@@ -383,16 +383,10 @@ public:
     static inline int32_t s_clip[ovWeaponSystem::c_weaponTypeCount] = {};
 };
 
-// A Zidoder projectile of the test parts that remembers where it was launched.
+// A Zidoder projectile that remembers where it was launched.
 class RecordingZidoderProjectile : public ovQuinZidoderProjectile
 {
 public:
-    RecordingZidoderProjectile()
-    {
-        m_logic = new TestLogic;
-        m_visual = new TestVisual;
-        m_damage = new TestDamage;
-    }
     void Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation) override
     {
         ovQuinZidoderProjectile::Setup(weapon, position, orientation);
@@ -405,14 +399,13 @@ public:
     static inline std::vector<RecordingZidoderProjectile*> s_order;
 };
 
-// The player's Zidoder with recording projectiles, from a prototype file of Zidoder records.
-class TestZidoderManager : public ovProjectileWeaponManagerBase
+// The player's Zidoder manager with recording projectiles, from a prototype file of Zidoder records.
+class TestZidoderManager : public ovWeaponPlayerZidoderManager
 {
 public:
-    explicit TestZidoderManager(ovWeaponSystem::WeaponType type) : ovProjectileWeaponManagerBase(type) {}
+    explicit TestZidoderManager(ovWeaponSystem::WeaponType type) : ovWeaponPlayerZidoderManager(type) {}
     static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new TestZidoderManager(type); }
 
-    ovWeaponBase* WeaponCreationMethod() override { return new ovPlayerZidoderWeapon; }
     ovProjectileBase* ProjectileCreationMethod() override { return new RecordingZidoderProjectile; }
 };
 
@@ -460,16 +453,26 @@ inline std::string PrototypeText(const std::vector<TraitsLevel>& traits,
     return text + "}\n";
 }
 
-// A Zidoder prototype file: one Zidoder firing-traits record per clip size, and the projectile records.
+// A Zidoder prototype file: one Zidoder firing-traits record per clip size, and the Zidoder's
+// projectile records (homing logic of the speed and range, heads from the radius to twice it, damage
+// from 0 to the damage).
 inline std::string ZidoderPrototypeText(const std::vector<int32_t>& clips, const std::vector<ProjectileLevel>& levels)
 {
-    std::string text = PrototypeText({}, levels);
-    std::string traits =
+    std::string text =
         "~WeaponAttributesBlock\n{\n" + ValueLine(1, "WeaponAttributeCount:", std::to_string(clips.size()));
     for (int32_t clip : clips)
-        traits += "\t~ZidoderWeaponFiringTraitsBlock\n\t{\n" + ValueLine(2, "ClipSize:", std::to_string(clip)) + "\t}\n";
-    traits += "}\n";
-    return traits + text.substr(text.find("~ProjectileBlock"));
+        text += "\t~ZidoderWeaponFiringTraitsBlock\n\t{\n" + ValueLine(2, "ClipSize:", std::to_string(clip)) + "\t}\n";
+    text += "}\n~ProjectileBlock\n{\n" + ValueLine(1, "ProjectileCount:", std::to_string(levels.size()));
+    for (const ProjectileLevel& p : levels)
+        text += "\t~HomingWeaponBlock\n\t{\n" + ValueLine(2, "HomingWeaponSpeed:", std::to_string(p.speed)) +
+                ValueLine(2, "HomingWeaponAcceleration:", "0") +
+                ValueLine(2, "HomingWeaponRange:", std::to_string(p.range)) +
+                ValueLine(2, "HomingWeaponTurnSpeed:", "10") + ValueLine(2, "HomingWeaponDelay:", "0") +
+                "\t}\n\t~QuinZidoderBlock\n\t{\n" + ValueLine(2, "ZidoderMinRadius:", std::to_string(p.radius)) +
+                ValueLine(2, "ZidoderMaxRadius:", std::to_string(2.0f * p.radius)) +
+                "\t}\n\t~ScalarDamageBlock\n\t{\n" + ValueLine(2, "ScalarDamageMin:", "0") +
+                ValueLine(2, "ScalarDamageMax:", std::to_string(p.damage)) + "\t}\n";
+    return text + "}\n";
 }
 
 } // namespace ovTest

@@ -55,7 +55,8 @@ TEST_F(ovWeaponSystemTest, SlotTablesTurnSlotsIntoSlotsAndTypes)
 TEST_F(ovWeaponSystemTest, TypesWithoutAManagerMakeNothingAndPushNoDirectory)
 {
     W::Startup();
-    // 10 and 49 have no manager class, 50 is no type, QuinSpread's class has no maker.
+    // 10 and 49 have no manager class, 50 is no type, QuinSpread's class has no maker here.
+    W::RemoveManagerMaker("ovWeaponPlayerSpreadManager");
     for (int32_t type : {10, 49, 50, -1, static_cast<int32_t>(W::WeaponType_QuinSpread)})
     {
         const int depth = hrDirectory::Depth();
@@ -79,6 +80,7 @@ TEST_F(ovWeaponSystemTest, ALevelStartMakesTheReservedTypesAndTracesEach)
     WritePrototype(W::WeaponType_QuinBolt, c_oneLevel);
     ovDependancyManager::Startup();
     W::Startup();
+    W::RemoveManagerMaker("ovWeaponPlayerSpreadManager");
     W::StartupLevelWeapons();
     EXPECT_EQ(W::GetWeaponManager(W::WeaponType_QuinBolt), nullptr) << "all records zero";
 

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         PrimitiveFixture::SetUp();
+        T::RemoveTrailMaker("ovQuinZidoderTrail");
         T::RegisterTrailMaker("ovQuinZidoderTrail", nullptr, &ovTest::TestTrail::Make);
         // The Brainoid stands for a type without a maker; an earlier start-up may have given it one.
         T::RemoveTrailMaker("ovBrainoidTrail");
