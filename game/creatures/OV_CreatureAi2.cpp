@@ -9,6 +9,7 @@
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupBase.h"
 #include "game/incidentals/OV_PickupHealth.h"
@@ -192,6 +193,9 @@ void ovCreatureAi2::GeneratePickup()
     const bool started = ovMetaGameTransientData::IsStarted();
     const float probability = started ? ovMetaGameTransientData::GetProbabilityOfPickupDropping(0) : 0.0f;
     if (r >= probability && m_randomPickupDrop != RandomDrop_Always)
+        return;
+    // A Vovudedo never drops a random pick-up.
+    if (*GetTypeInfo() == ovCreatureVovudedo::c_typeInfo)
         return;
     const int character = started ? static_cast<int>(ovMetaGameTransientData::GetCharacter(0)) : 0;
     const int slot = static_cast<int>(random != nullptr ? random->GetIntegerBelow(3) : 0);

@@ -167,8 +167,5 @@ public:
         ovAiModeStandStill m_standStill;                                                                     \
     };
 
-OV_CREATURE_KIND(ovCreatureDezuzuz2, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureRedZoror, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureMulkoran, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureZevodivivu, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureRottermiteBlack2, ovCreatureAi2)

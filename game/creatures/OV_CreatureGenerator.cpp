@@ -4,9 +4,9 @@
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_CreatureSectorGenerator.h"
 #include "game/creatures/OV_CreatureSystem.h"
-#include "game/creatures/OV_CreatureVovudedo.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/OV_TriggerCreature.h"
+#include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
 

@@ -25,14 +25,18 @@
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/OV_TriggerCreature.h"
+#include "game/creatures/kinds/OV_CreatureDezuzuz2.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
-#include "game/creatures/kinds/OV_CreatureRottermite2.h"
+#include "game/creatures/kinds/OV_CreatureMulkoran.h"
 #include "game/creatures/kinds/OV_CreatureRiduri2.h"
+#include "game/creatures/kinds/OV_CreatureRottermite2.h"
+#include "game/creatures/kinds/OV_CreatureRottermiteBlack2.h"
 #include "game/creatures/kinds/OV_CreatureRottermiteEgg.h"
 #include "game/creatures/kinds/OV_CreatureRuvazuva2.h"
 #include "game/creatures/kinds/OV_CreatureSharkGuy.h"
 #include "game/creatures/kinds/OV_CreatureSkrag.h"
 #include "game/creatures/kinds/OV_CreatureVivizore2.h"
+#include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/creatures/kinds/OV_CreatureZoror2.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupHealth.h"
@@ -171,6 +175,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureSkrag>(m, "ovCreatureSkrag");
     Register<ovCreatureMulkoran>(m, "ovCreatureMulkoran");
     Register<ovCreatureRuvazuva2>(m, "ovCreatureRuvazuva");
+    Register<ovCreatureVovudedo>(m, "ovCreatureVovudedo");
     Register<ovCreatureKelortian2>(m, "ovCreatureKelortian");
     Register<ovCreatureZevodivivu>(m, "ovCreatureZevodivivu");
     Register<ovCreatureRottermite2>(m, "ovCreatureRottermite");

@@ -10,6 +10,7 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureActivation.h"
+#include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupManager.h"
@@ -410,6 +411,40 @@ TEST_F(ovCreatureAi2DropTest, AKilledCreatureDropsWhatItsPlacementSays)
             EXPECT_NEAR(dropped->GetPosition().y, 3.0f, 1e-5f);
             dropped->SetStatus(ovCreatureBase::StatusDead, false);
         }
+    }
+}
+
+TEST_F(ovCreatureAi2DropTest, ARandomDropThatComesUpGivesAWeaponButNeverForAVovudedo)
+{
+    // Every draw is below a probability this large.
+    for (int level = 0; level < c_ovMetaGameLevelCount; ++level)
+        ovMetaGameTransientData::SetLevelDifficultyMultiplier(level, ovMetaGameDifficultyMultiplierType_PickupDrop,
+                                                              1000.0f);
+    ovMetaGameTransientData::SetSubLevel(7);
+    const size_t weaponsBefore = InPlay<ovPickupWeapon>().size();
+    const struct
+    {
+        bool vovudedo;
+        size_t dropped;
+    } cases[] = {{false, 1}, {true, 0}};
+    int id = 200;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.vovudedo ? "Vovudedo" : "another kind");
+        dkObject& placement = Placement(id++);
+        AddBool(placement, "RandomPickupDrop", true);
+        ScriptedBody body(&m_log);
+        ScriptedAiCreature scripted(&placement, &m_log);
+        ovCreatureVovudedo vovudedo(&placement);
+        ovCreatureAi2& creature = c.vovudedo ? static_cast<ovCreatureAi2&>(vovudedo) : scripted;
+        creature.PostStartup(&placement);
+        ASSERT_EQ(creature.GetRandomPickupDrop(), 1);
+        creature.Initialise(&body);
+        creature.SetStatus(ovCreatureBase::StatusDead, true);
+        const std::vector<ovPickupWeapon*> weapons = InPlay<ovPickupWeapon>();
+        ASSERT_EQ(weapons.size(), weaponsBefore + c.dropped);
+        if (c.dropped != 0)
+            weapons.front()->SetStatus(ovCreatureBase::StatusDead, false);
     }
 }
 

@@ -347,16 +347,16 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
 {
     WriteLevel({{1, "ovCreatureRedZoror", true},
                 {2, "ovPlayerCreature", true},
-                {3, "ovCreatureMulkoran", true},
+                {3, "ovCreatureZevodivivu", true},
                 {4, "ovCreatureDogPoop", false}});
     ovCreatureSystem::Startup("creature_Demo");
     ovCreatureBase* redZoror = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
-    ovCreatureBase* mulkoran = ovCreatureSystem::GetCreature(2);
+    ovCreatureBase* zevodivivu = ovCreatureSystem::GetCreature(2);
     ovCreatureBase* dogPoop = ovCreatureSystem::GetCreature(3);
     ovCreatureSystem::SpawnCreature(dogPoop, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, mulkoran, player, redZoror}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, zevodivivu, player, redZoror}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
@@ -364,7 +364,7 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     EXPECT_TRUE(player->IsAlive());
     EXPECT_FALSE(Listed(dogPoop));
     EXPECT_EQ(dogPoop->GetStatus(), ovCreatureBase::StatusInactive);
-    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{mulkoran, redZoror, player}));
+    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{zevodivivu, redZoror, player}));
     EXPECT_GT(redZoror->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);
 }
