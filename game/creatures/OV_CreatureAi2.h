@@ -167,9 +167,5 @@ public:
         ovAiModeStandStill m_standStill;                                                                     \
     };
 
-OV_CREATURE_KIND(ovCreatureRiduri2, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureRedZoror, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureRuvazuva2, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureZevodivivu, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureBlueRiduri, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureShnoova, ovCreatureAi2)

@@ -3,12 +3,11 @@
 
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/enemies/OV_CreatureDrepp.h"
+#include "game/enemies/OV_CreatureZudured.h"
 
 OV_CREATURE_KIND(ovCreatureEnthoran, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureHoverDroid, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreaturePlantGuy, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureZudured, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureSharkGuy, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureCornFace, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureDogPoop, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureBrainoid, ovCreatureAi2)

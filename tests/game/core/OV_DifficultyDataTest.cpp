@@ -2,6 +2,7 @@
 
 #include "game/creatures/OV_CreatureActivation.h"
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/creatures/kinds/OV_CreatureRiduri2.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/enemies/OV_EnemyCreatures.h"
 #include "game/player/OV_PlayerManager.h"

@@ -100,10 +100,10 @@ TEST_F(ovCreatureAi2Test, AnUnknownOptionIsFatalWithItsValue)
 }
 
 // A kind that supplies none of the modes the generic modes call without testing.
-class Bare : public ovCreatureRiduri2
+class Bare : public ovCreatureZevodivivu
 {
 public:
-    Bare() : ovCreatureRiduri2(nullptr) {}
+    Bare() : ovCreatureZevodivivu(nullptr) {}
     const kswString& GetActorName() const override { return m_name; }
     kswString m_name = "ovActorRiduri2";
 };

@@ -6,6 +6,7 @@
 #include "tests/game/support/OV_GameFolder.h"
 
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/creatures/kinds/OV_CreatureRiduri2.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/enemies/OV_EnemyCreatures.h"

@@ -16,6 +16,7 @@
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/creatures/kinds/OV_CreatureRiduri2.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureFactory.h"
@@ -159,14 +160,14 @@ protected:
 
 TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWithoutThePool)
 {
-    WriteLevel({{1, "ovCreatureRiduri", true},
+    WriteLevel({{1, "ovCreatureRedZoror", true},
                 {2, "", false},
                 {3, "ovCreatureDogPoop", false},
                 {4, "ovDifficultyChanger", true}});
     ovCreatureSystem::Startup("creature_Demo");
     // Markers are no creatures; the pick-up templates carry no "Generate".
     ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 3);
-    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureRiduri2::c_typeInfo);
+    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureRedZoror::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(1)->GetTypeInfo() == ovCreatureDogPoop::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(2)->GetTypeInfo() == ovDifficultyChanger::c_typeInfo);
     EXPECT_EQ(ovCreatureSystem::FindCreature(3), ovCreatureSystem::GetCreature(1));
@@ -202,7 +203,7 @@ TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWitho
 TEST_F(ovCreatureSystemTest, DelayedSpawnsLandOneAStepTheLatestFirstAndNoneTwice)
 {
     StartPool(2);
-    WriteLevel({{1, "ovCreatureRiduri", true}});
+    WriteLevel({{1, "ovCreatureRedZoror", true}});
     ovCreatureSystem::Startup("creature_Demo");
     Walker* first = Add(c_body);
     Walker* second = Add(c_body);
@@ -344,18 +345,18 @@ TEST_F(ovCreatureSystemTest, LendingSpawnsInViewKeepsTheBodyAndTakingBackFollows
 
 TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGenerated)
 {
-    WriteLevel({{1, "ovCreatureRiduri", true},
+    WriteLevel({{1, "ovCreatureRedZoror", true},
                 {2, "ovPlayerCreature", true},
-                {3, "ovCreatureShnoova", true},
+                {3, "ovCreatureZevodivivu", true},
                 {4, "ovCreatureDogPoop", false}});
     ovCreatureSystem::Startup("creature_Demo");
-    ovCreatureBase* riduri = ovCreatureSystem::GetCreature(0);
+    ovCreatureBase* redZoror = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
-    ovCreatureBase* shnoova = ovCreatureSystem::GetCreature(2);
+    ovCreatureBase* zevodivivu = ovCreatureSystem::GetCreature(2);
     ovCreatureBase* dogPoop = ovCreatureSystem::GetCreature(3);
     ovCreatureSystem::SpawnCreature(dogPoop, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, shnoova, player, riduri}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, zevodivivu, player, redZoror}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
@@ -363,8 +364,8 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     EXPECT_TRUE(player->IsAlive());
     EXPECT_FALSE(Listed(dogPoop));
     EXPECT_EQ(dogPoop->GetStatus(), ovCreatureBase::StatusInactive);
-    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{shnoova, riduri, player}));
-    EXPECT_GT(riduri->GetUID(), playerUID);
+    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{zevodivivu, redZoror, player}));
+    EXPECT_GT(redZoror->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);
 }
 
