@@ -1,9 +1,9 @@
 // library: orv_game
 // Arbitrary bytes as a sub-level's actor-pool file ("PoolData" of class names and counts), read as
 // text from the host folder in game: a damaged file or an unknown class name stops the reading,
-// never a crash, a read outside the data or a heap block left behind. Six of the factory's class
-// names make a small body; the pool's bodies of those are all lent and returned again (no player
-// body: the agent's model is not loaded).
+// never a crash, a read outside the data or a heap block left behind. Every class name of the factory
+// makes a small body; the pool's bodies are all lent and returned again (no player body: the agent's
+// model is not loaded).
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_PoolBody.h"
@@ -25,10 +25,22 @@
 namespace
 {
 
+// Every name of the factory's table: the game's own kinds then stay unregistered, as their models are
+// not loaded here.
 const kswString* const c_names[] = {
-    &ovActorFactory::c_NameRiduri2,   &ovActorFactory::c_NameMech,  &ovActorFactory::c_NameQueen,
-    &ovActorFactory::c_NameKelortian, &ovActorFactory::c_NameDezev, &ovActorFactory::c_NameZoror,
+    &ovActorFactory::c_NameRiduri2,     &ovActorFactory::c_NameMulkoran,    &ovActorFactory::c_NameZoror,
+    &ovActorFactory::c_NameRedZoror,    &ovActorFactory::c_NameRuvazuva,    &ovActorFactory::c_NameVivizore,
+    &ovActorFactory::c_NameKelortian,   &ovActorFactory::c_NameMech,        &ovActorFactory::c_NameVovudedo,
+    &ovActorFactory::c_NameQueen,       &ovActorFactory::c_NameMutant,      &ovActorFactory::c_NameZazadi,
+    &ovActorFactory::c_NameRottermite,  &ovActorFactory::c_NameDezuzuz,     &ovActorFactory::c_NameSkrag,
+    &ovActorFactory::c_NameRottermiteBlack, &ovActorFactory::c_NameZevodivivu, &ovActorFactory::c_NameDrepp,
+    &ovActorFactory::c_NameEnthoran,    &ovActorFactory::c_NameBlueRiduri,  &ovActorFactory::c_NameShnoova,
+    &ovActorFactory::c_NameHoverDroid,  &ovActorFactory::c_NamePlantGuy,    &ovActorFactory::c_NameSharkGuy,
+    &ovActorFactory::c_NameZudured,     &ovActorFactory::c_NameCornFace,    &ovActorFactory::c_NameDogPoop,
+    &ovActorFactory::c_NameZivuvodFat,  &ovActorFactory::c_NameZivuvodTall, &ovActorFactory::c_NameZivuvodShort,
+    &ovActorFactory::c_NameBrainoid,    &ovActorFactory::c_NameDezev,
 };
+static_assert(sizeof(c_names) / sizeof(c_names[0]) == ovActorFactory::c_nameCount);
 
 // Reserved once for the most bodies of a class, so the checked inputs allocate nothing for it.
 std::vector<ovActorBase*> s_lent;

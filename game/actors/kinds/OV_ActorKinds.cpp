@@ -6,10 +6,22 @@
 #include "game/actors/kinds/OV_ActorZoror2.h"
 #include "game/enemies/OV_ActorDrepp.h"
 
+namespace
+{
+
+// A maker installed for the name already (a tool's or a test's) stays.
+void RegisterBodyKind(const kswString& name, ovActorFactory::Maker maker)
+{
+    if (!ovActorFactory::HasMaker(name))
+        ovActorFactory::RegisterMaker(name, maker);
+}
+
+} // namespace
+
 void ovRegisterActorKinds()
 {
-    ovActorFactory::RegisterMaker(ovActorFactory::c_NameZoror, &ovActorZoror2::Make);
-    ovActorFactory::RegisterMaker(ovActorFactory::c_NameSkrag, &ovActorSkrag::Make);
-    ovActorFactory::RegisterMaker(ovActorFactory::c_NameRottermiteBlack, &ovActorRottermiteBlack::Make);
-    ovActorFactory::RegisterMaker(ovActorFactory::c_NameDrepp, &ovActorDrepp::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZoror, &ovActorZoror2::Make);
+    RegisterBodyKind(ovActorFactory::c_NameSkrag, &ovActorSkrag::Make);
+    RegisterBodyKind(ovActorFactory::c_NameRottermiteBlack, &ovActorRottermiteBlack::Make);
+    RegisterBodyKind(ovActorFactory::c_NameDrepp, &ovActorDrepp::Make);
 }
