@@ -1,25 +1,20 @@
 #include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 
-#include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/weapons/OV_QuinGrenadeProjectile.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "shell/SH_Random.h"
-#include "support/KSW_Fatal.h"
 #include "support/ML_Scalar.h"
 
 namespace
 {
 
-// The layer voice of a level: volume and pitch (below 0: left as it is); none outside 1 to 5.
-struct Layer
-{
-    float m_volume;
-    float m_pitch;
-};
-constexpr Layer c_layers[] = {{0.6f, -1.0f}, {0.7f, 1.1f}, {0.8f, 1.2f}, {0.9f, 1.3f}, {1.0f, 1.4f}};
+// The layer voice of a level, the same in a free or a stolen slot (pitch below 0: left as it is); none
+// outside 1 to 5.
+constexpr ovPlayerWeaponVoices::Layer c_layers[] = {
+    {0.6f, 0.6f, -1.0f}, {0.7f, 0.7f, 1.1f}, {0.8f, 0.8f, 1.2f}, {0.9f, 0.9f, 1.3f}, {1.0f, 1.0f, 1.4f}};
 
-const Layer* LayerOf(int32_t level)
+const ovPlayerWeaponVoices::Layer* LayerOf(int32_t level)
 {
     return level >= 1 && level <= 5 ? &c_layers[level - 1] : nullptr;
 }
@@ -133,40 +128,8 @@ bool ovPlayerAreaEffectWeapon::FireWeaponPrimary(ovWeaponFireRequestBase* reques
 
 void ovPlayerAreaEffectWeapon::PlayFireSound(const mlVector3D& position)
 {
-    ovOneShotSoundPlayer* player = ovOneShotSoundPlayer::s_instance;
-    if (player == nullptr)
-        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
-    // A finished shot frees its slot; its layer plays out by itself.
-    for (uint32_t& shot : m_shotVoices)
-        if (shot != 0 && !player->IsVoicePlaying(shot))
-            shot = 0;
-    int32_t slot = 0;
-    while (slot < c_voiceSlotCount && m_shotVoices[slot] != 0)
-        ++slot;
-    const bool stealing = slot == c_voiceSlotCount;
-    if (stealing)
-    {
-        // The last slot whose voice is older than slot 0's, else slot 0.
-        slot = 0;
-        for (int32_t i = 0; i < c_voiceSlotCount; ++i)
-            if (m_shotVoices[i] < m_shotVoices[0])
-                slot = i;
-        player->StopVoice(m_shotVoices[slot]);
-    }
-    m_shotVoices[slot] = player->PlayVoice(ovSoundList::AreaEffect_Fire, position, c_soundPriority);
-    const Layer* layer = LayerOf(m_weaponLevel);
-    if (layer == nullptr)
-        return;
-    if (stealing && m_layerVoices[slot] != 0)
-        player->StopVoice(m_layerVoices[slot]);
-    const uint32_t voice = player->PlayVoice(ovSoundList::AreaEffect_FullPower, position, c_soundPriority);
-    m_layerVoices[slot] = voice;
-    // A voice the player refused is 0, which no setter may be given.
-    if (voice == 0)
-        return;
-    player->SetVoiceVolume(voice, layer->m_volume);
-    if (layer->m_pitch >= 0.0f)
-        player->SetVoicePitch(voice, layer->m_pitch);
+    m_voices.Play(position, ovSoundList::AreaEffect_Fire, -1.0f, ovSoundList::AreaEffect_FullPower,
+                  LayerOf(m_weaponLevel));
 }
 
 // Manager.

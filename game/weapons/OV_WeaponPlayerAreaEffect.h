@@ -9,6 +9,7 @@
 #include "game/core/OV_TypeInfo.h"
 #include "game/weapons/OV_WeaponBase.h"
 #include "game/weapons/OV_WeaponFiringTraits.h"
+#include "game/weapons/OV_PlayerWeaponVoices.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
 
 #include "support/KSW_String.h"
@@ -58,8 +59,7 @@ private:
 class ovPlayerAreaEffectWeapon : public ovWeaponBase
 {
 public:
-    static constexpr int32_t c_voiceSlotCount = 3;
-    static constexpr int32_t c_soundPriority = 5;
+    static constexpr int32_t c_voiceSlotCount = ovPlayerWeaponVoices::c_slotCount;
     // The throw leaves tilted up by this much about the muzzle's Y axis (radians, negative: up).
     static constexpr float c_tilt = -10.0f * 0.017453292f;
 
@@ -81,12 +81,11 @@ public:
     // and about Y.
     static mlQuaternion Spin(float r1, float r2, float r3);
 
-    uint32_t GetShotVoice(int32_t slot) const { return m_shotVoices[slot]; }
-    uint32_t GetLayerVoice(int32_t slot) const { return m_layerVoices[slot]; }
+    uint32_t GetShotVoice(int32_t slot) const { return m_voices.GetShotVoice(slot); }
+    uint32_t GetLayerVoice(int32_t slot) const { return m_voices.GetLayerVoice(slot); }
 
 private:
-    uint32_t m_shotVoices[c_voiceSlotCount] = {};
-    uint32_t m_layerVoices[c_voiceSlotCount] = {};
+    ovPlayerWeaponVoices m_voices;
 };
 
 class ovWeaponPlayerAreaEffectManager : public ovProjectileWeaponManagerBase
