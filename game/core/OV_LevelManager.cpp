@@ -8,6 +8,7 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/enemies/OV_CreatureSurveillanceCam.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/incidentals/OV_PickupHealth.h"
@@ -647,12 +648,37 @@ void TracePickupsOnScreen()
     }
 }
 
+// Every fifth step, where the view of player 0 shows the middle of each surveillance camera's lit patch
+// while the camera is on, with the camera's status.
+void TraceCameraBeamsOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (step % 5 != 0 || !ovCreatureSystem::IsUp())
+        return;
+    mlVector2D screen;
+    for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
+         creature = creature->GetNextActive())
+    {
+        if (!(*creature->GetTypeInfo() == ovCreatureSurveillanceCam::c_typeInfo))
+            continue;
+        const auto* camera = static_cast<const ovCreatureSurveillanceCam*>(creature);
+        if (camera->GetCameraStatus() == ovCreatureSurveillanceCam::Camera_Off ||
+            !ShowsAt(camera->GetTorch()->GetCentre(), screen))
+            continue;
+        kswTraceOutput("ovLevelManager -- step %d: the surveillance camera (Marrow ID: %d) in status %d lights the "
+                       "floor at (%.1f, %.1f)\n",
+                       static_cast<int>(step), static_cast<int>(camera->GetPlacementId()),
+                       static_cast<int>(camera->GetCameraStatus()), screen.x, screen.y);
+    }
+}
+
 } // namespace
 
 void ovLevelManager::Update(float dt)
 {
     TraceBoltsOnScreen();
     TracePickupsOnScreen();
+    TraceCameraBeamsOnScreen();
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }

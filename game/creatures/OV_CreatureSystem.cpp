@@ -193,6 +193,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureCornFace>(m, "ovCreatureCornFace");
     Register<ovCreatureDogPoop>(m, "ovCreatureDogPoop");
     Register<ovCreatureBrainoid>(m, "ovCreatureBrainoid");
+    Register<ovCreatureSurveillanceCam>(m, "ovCreatureSurveillanceCam");
     Register<ovCreatureLiftCrane>(m, "ovCreatureLiftCrane");
     Register<ovCreatureQueen>(m, "ovCreatureQueen");
     Register<ovCreatureMutant>(m, "ovCreatureMutant");

@@ -4,7 +4,9 @@
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
+#include "game/enemies/OV_ActorBrainoid.h"
 #include "game/enemies/OV_ActorDrepp.h"
+#include "game/enemies/OV_ActorEnthoran.h"
 
 namespace
 {
@@ -24,4 +26,6 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameSkrag, &ovActorSkrag::Make);
     RegisterBodyKind(ovActorFactory::c_NameRottermiteBlack, &ovActorRottermiteBlack::Make);
     RegisterBodyKind(ovActorFactory::c_NameDrepp, &ovActorDrepp::Make);
+    RegisterBodyKind(ovActorFactory::c_NameEnthoran, &ovActorEnthoran::Make);
+    RegisterBodyKind(ovActorFactory::c_NameBrainoid, &ovActorBrainoid::Make);
 }

@@ -1286,6 +1286,74 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GE(sprites[1], 1) << "no capture of the health pick-up's sprites before the walk";
     }
 
+    // The surveillance camera right of the start sweeps the floor ahead with its red beam until the lit
+    // patch finds the player standing at the start: it raises "DemoCamSaw" once, follows the player and
+    // switches itself off six seconds later, before the last frame. Every fifth step traces where the
+    // view shows the middle of the lit patch; the captures of the sweep before the walk (mapped to steps
+    // as the pick-ups' are) show the floor there turned red by the beam's additive red.
+    {
+        const std::string detects = "ovCreatureSurveillanceCam -- (Marrow ID: 15) detects the player at step ";
+        const std::string off = "ovCreatureSurveillanceCam -- (Marrow ID: 15) switches off at step ";
+        ASSERT_TRUE(InOrder(trace, {detects + "", off + ""})) << trace;
+        EXPECT_EQ(trace.find(detects, trace.find(detects) + 1), std::string::npos) << trace;
+        EXPECT_NE(trace.find(" and raises \"DemoCamSaw\""), std::string::npos) << trace;
+        const int detectStep = std::atoi(trace.c_str() + trace.find(detects) + detects.size());
+        const int offStep = std::atoi(trace.c_str() + trace.find(off) + off.size());
+        EXPECT_GT(detectStep, 25);
+        EXPECT_LT(offStep, 280);
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        const size_t fired = trace.find(fires);
+        ASSERT_NE(fired, std::string::npos) << trace;
+        const int shotStep = std::atoi(trace.c_str() + fired + fires.size());
+        const int press = LevelFirePresses().front();
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        int lit = 0;
+        const std::string shows = "ovLevelManager -- step ";
+        for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
+        {
+            int shownStep = 0;
+            int id = 0;
+            int status = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            if (std::sscanf(trace.c_str() + at,
+                            "ovLevelManager -- step %d: the surveillance camera (Marrow ID: %d) in status %d lights "
+                            "the floor at (%f, %f)",
+                            &shownStep, &id, &status, &px, &py) != 5)
+                continue;
+            EXPECT_EQ(id, 15);
+            EXPECT_LT(shownStep, offStep);
+            const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
+            if (status != 1 || shownStep <= 25 || refresh >= 400 || px < 3.0f || py < 3.0f ||
+                px >= static_cast<float>(width - 3) || py >= static_cast<float>(height - 3) ||
+                inHud(static_cast<int>(px), static_cast<int>(py)))
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name))
+                continue;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                      frameHeight));
+            // The patch's middle, a step either way: red well above the floor's green and blue.
+            int red = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                {
+                    const uint32_t pixel = frame[static_cast<size_t>((static_cast<int>(py) + dy) * frameWidth +
+                                                                     static_cast<int>(px) + dx)];
+                    red += !onFloor(pixel) && channel(pixel, 0) > channel(pixel, 1) + 40 &&
+                                   channel(pixel, 0) > channel(pixel, 2) + 40
+                               ? 1
+                               : 0;
+                }
+            EXPECT_GE(red, 25) << "the beam's patch at " << px << ", " << py << " in " << name;
+            ++lit;
+        }
+        EXPECT_GE(lit, 1) << "no capture of the beam's patch before the walk";
+    }
+
     // The first shot's muzzle light, a point light of the floor's lighting domain 5 units round the gun,
     // lasting a quarter of a second: the floor draws its attenuation pass while the light reaches it. The
     // player stands still from the first press to the turn, so the capture before the press and the first
