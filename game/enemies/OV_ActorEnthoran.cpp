@@ -135,8 +135,11 @@ void ovActorEnthoran::Initialise(const mlVector3D& position, const mlQuaternion&
 
 void ovActorEnthoran::Uninitialise()
 {
+    // The simple actor's end of play marks the body dead; the Enthoran's keeps the flag as it was.
+    const bool dead = IsDead();
     ovActorSimple::Uninitialise();
     m_weapon->Uninitialise();
+    SetDead(dead);
 }
 
 void ovActorEnthoran::Update(float dt)

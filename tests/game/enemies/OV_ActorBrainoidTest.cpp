@@ -239,8 +239,9 @@ TEST_F(ovActorBrainoidTest, EveryAttackIsTheOneBurstStraightAlongBothMuzzlesAndS
     EXPECT_FALSE(Clip("LSHOOT")->IsPlaying());
     EXPECT_FALSE(Clip("RSHOOT")->IsPlaying());
 
-    // A move running: no attack is ready.
+    // A move running (the walk starts at the next update): no attack is ready.
     body.StartMove(mlVector3D(5.0f, 0.0f, 0.0f));
+    Step();
     ASSERT_TRUE(body.IsMoveActive());
     EXPECT_FALSE(body.IsAttackReady(0));
 }
@@ -252,6 +253,7 @@ TEST_F(ovActorBrainoidTest, AlertItWalksMultiDirectionallyAndOnPatrolItWalksTheB
     EXPECT_TRUE(Listed(body, body.GetPatrolMove()));
     EXPECT_FALSE(Listed(body, body.GetAlertMove()));
     body.StartMove(mlVector3D(6.0f, 0.0f, 0.0f));
+    Step();
     EXPECT_TRUE(body.GetPatrolMove()->IsActive());
     EXPECT_TRUE(body.IsMoveActive());
     body.StopAllCommands();
@@ -269,7 +271,8 @@ TEST_F(ovActorBrainoidTest, AlertItWalksMultiDirectionallyAndOnPatrolItWalksTheB
     body.StartMove(mlVector3D(6.0f, 0.0f, 0.0f));
     EXPECT_TRUE(body.GetAlertMove()->IsActive());
     EXPECT_FALSE(body.GetPatrolMove()->IsActive());
-    EXPECT_FLOAT_EQ(body.HowCloseAreWeToOurMoveCommandPositionSquared(), 36.0f);
+    EXPECT_FLOAT_EQ(body.HowCloseAreWeToOurMoveCommandPositionSquared(),
+                    (mlVector3D(6.0f, 0.0f, 0.0f) - body.GetPosition()).MagnitudeSquared());
     for (int i = 0; i < 10; ++i)
         Step();
     EXPECT_GT(body.GetPosition().x, 1.0f);

@@ -195,7 +195,6 @@ TEST_F(ovActorEnthoranTest, EveryAttackButZeroIsReadyAndEachStartsTheOneGun)
         EXPECT_FALSE(body.IsAttackReady(0));
         EXPECT_TRUE(body.IsAttackReady(1));
     }
-    body.StopAttack(9);
     ovTest::RecordingWeapon& lent = *ovTest::RecordingWeapons::Manager(W::WeaponType_EnthoranGun)->Lent();
     for (int i = 0; i < 60 && body.GetGun()->IsActive(); ++i)
         Step();
@@ -242,6 +241,7 @@ TEST_F(ovActorEnthoranTest, MovesAndTurnsWaitForTheOtherCommandsAndTheFlightTake
     body.StartTurnOnSpot(true);
     EXPECT_FALSE(body.IsTurnOnSpotActive());
     body.StopAllCommands();
+    ASSERT_TRUE(body.IsAttackReady(0));
     body.StartAttack(0);
     ASSERT_TRUE(body.GetGun()->IsActive());
     body.StartMove(mlVector3D(-30.0f, 0.0f, 5.0f));

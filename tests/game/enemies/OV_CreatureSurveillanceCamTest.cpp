@@ -8,11 +8,11 @@
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/actors/commands/OV_CommandTestBody.h"
 #include "tests/game/support/OV_FlatGround.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_PlacedLevel.h"
 #include "tests/game/support/OV_TestLevelFiles.h"
 
 #include "game/core/OV_Event.h"
-#include "game/creatures/OV_ScriptRoutines.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -114,6 +114,8 @@ protected:
         m_database = std::make_unique<dkDatabase>();
         EXPECT_TRUE(utLoadDatabase(m_database.get(), "level"));
         m_camera = std::make_unique<ovCreatureSurveillanceCam>(m_database->GetObject(20u));
+        // Where the game hangs it under the scene tree: its placement counts in its world transforms.
+        m_camera->GetModel()->SetParent(&m_world);
         m_camera->Initialise(nullptr);
         return *m_camera;
     }
@@ -141,6 +143,7 @@ protected:
 
     bkAnimationPrototype* m_prototype = nullptr;
     ovTest::EventCounter m_events;
+    spSceneNode m_world;
     std::unique_ptr<dkDatabase> m_database;
     std::unique_ptr<ovCommandTest::Player> m_player;
     std::unique_ptr<ovCreatureSurveillanceCam> m_camera;
@@ -183,8 +186,8 @@ TEST_F(ovCreatureSurveillanceCamTest, ItReadsItsKeysBuildsItsTurretAndSweepsToAn
     EXPECT_EQ(camera.GetCameraStatus(), ovCreatureSurveillanceCam::Camera_Scanning);
     EXPECT_EQ(m_events.Count("CamSaw"), 0);
     // The bearing is set absolutely on its node.
-    EXPECT_NEAR(ovScriptRoutines::ExtractSafeAxisZ(camera.GetBearingNode()->GetOrientation()), camera.GetBearing(),
-                1e-4f);
+    const mlVector3D facing = camera.GetBearingNode()->GetOrientation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(std::atan2(facing.y, facing.x), camera.GetBearing(), 1e-4f);
 }
 
 TEST_F(ovCreatureSurveillanceCamTest, OnlyTheHorizontalDistanceFromTheSpotToThePlayerDetects)
@@ -338,6 +341,7 @@ TEST_F(ovCreatureSurveillanceCamDeathTest, MissingPartsAndKeysAreFatalByName)
     {
         EXPECT_DEATH(
             {
+                ovTest::FatalToStderr();
                 m_prototype->FindNode(c.node)->SetName("renamed");
                 Camera(CameraFields());
             },
@@ -348,10 +352,11 @@ TEST_F(ovCreatureSurveillanceCamDeathTest, MissingPartsAndKeysAreFatalByName)
         Fields fields = CameraFields();
         const std::string name = fields[key].first;
         fields.erase(fields.begin() + static_cast<long>(key));
-        EXPECT_DEATH(Camera(fields), "ovCreatureSurveillanceCam: placement has no \"" + name + "\"");
+        EXPECT_DEATH((ovTest::FatalToStderr(), Camera(fields)), "ovCreatureSurveillanceCam: placement has no \"" + name + "\"");
     }
     EXPECT_DEATH(
         {
+            ovTest::FatalToStderr();
             ovCreatureSurveillanceCam& camera = Camera(CameraFields());
             camera.Update(c_step);
             PlayerAt(camera.GetBeamSpot());

@@ -121,7 +121,9 @@ TEST_F(ovCustomMoveLogicTest, TheZonesOfBodyAndTargetPickTheRoute)
         EXPECT_EQ(logic.Applicable(c.target), c.applies) << c.what;
         EXPECT_EQ(Route(logic), c.route) << c.what;
         if (c.applies)
+        {
             EXPECT_EQ(logic.GetRouteKind(), c.kind) << c.what;
+        }
     }
 }
 

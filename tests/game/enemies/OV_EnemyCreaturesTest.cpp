@@ -42,6 +42,8 @@ protected:
 
 TEST_F(ovEnemyCreaturesTest, TheEnthoranOwnsTenModesAndNoAmbush)
 {
+    ovTest::EventLog log;
+    ovTest::ScriptedBody body(&log);
     ovCreatureEnthoran creature(&Placement(70));
     EXPECT_EQ(creature.GetActorName(), kswString("ovActorEnthoran"));
     EXPECT_EQ(creature.GetModeCount(), 10);
@@ -56,8 +58,6 @@ TEST_F(ovEnemyCreaturesTest, TheEnthoranOwnsTenModesAndNoAmbush)
     EXPECT_EQ(creature.GetModeActionOption(4), creature.GetModeDie());
     EXPECT_EQ(creature.GetModeActionOption(9), nullptr);
 
-    ovTest::EventLog log;
-    ovTest::ScriptedBody body(&log);
     creature.Initialise(&body);
     auto& trigger = static_cast<ovTriggerCallback&>(*creature.GetModeTriggerCallback());
     trigger.Call(nullptr);
@@ -73,6 +73,8 @@ TEST_F(ovEnemyCreaturesTest, TheEnthoranOwnsTenModesAndNoAmbush)
 
 TEST_F(ovEnemyCreaturesTest, TheBrainoidOwnsNineteenModesAndNoReload)
 {
+    ovTest::EventLog log;
+    ovTest::ScriptedBody body(&log);
     ovCreatureBrainoid creature(&Placement(71));
     EXPECT_EQ(creature.GetActorName(), kswString("ovActorBrainoid"));
     EXPECT_EQ(creature.GetModeCount(), 19);
@@ -96,8 +98,6 @@ TEST_F(ovEnemyCreaturesTest, TheBrainoidOwnsNineteenModesAndNoReload)
         EXPECT_EQ(creature.GetModeActionOption(c.option), c.mode) << c.option;
 
     // The trigger callbacks are left to the start of play.
-    ovTest::EventLog log;
-    ovTest::ScriptedBody body(&log);
     creature.Initialise(&body);
     auto& trigger = static_cast<ovTriggerCallback&>(*creature.GetModeTriggerCallback());
     trigger.Call(nullptr);

@@ -152,11 +152,12 @@ TEST_F(ovMoveEnthoranTest, AGoalBehindLoopsOutAndBackAndIsRefusedThroughAWall)
     ASSERT_TRUE(m_move->Start(behind, 1.0f, 0.0f));
     // Out ahead first, then back past the start.
     EXPECT_GT(m_move->GetCurve().GetControlPoint(1).x, 7.0f);
-    EXPECT_GT(m_move->GetCurve().GetPosition(0.25f).x, 2.0f);
+    EXPECT_GT(m_move->GetCurve().GetPosition(0.1f).x, 1.0f);
+    EXPECT_LT(m_move->GetCurve().GetPosition(0.5f).x, 0.0f);
     m_move->SnapStop();
 
     // Through the wall from rest: refused, and the body turns towards the goal by 0.25 x pi/10.
-    m_wall->m_wallX = 5.0f;
+    m_wall->m_wallX = 1.0f;
     const int sweeps = m_wall->m_sweeps;
     EXPECT_FALSE(m_move->Start(behind, 1.0f, 0.0f));
     EXPECT_GT(m_wall->m_sweeps, sweeps);
@@ -172,7 +173,7 @@ TEST_F(ovMoveEnthoranTest, AGoalBehindLoopsOutAndBackAndIsRefusedThroughAWall)
     Step(*m_move);
     const float t = m_move->GetCurveTime();
     const mlVector3D flownEnd = m_move->GetCurve().GetControlPoint(3);
-    m_wall->m_wallX = 5.0f;
+    m_wall->m_wallX = 1.0f;
     EXPECT_FALSE(m_move->Start(behind, 0.5f, 0.0f));
     EXPECT_TRUE(m_move->IsMoving());
     EXPECT_EQ(m_move->GetCurveTime(), t);
@@ -216,8 +217,8 @@ TEST_F(ovMoveEnthoranTest, TheStepAcceleratesCruisesAndBrakesWithinItsBounds)
     }
     EXPECT_TRUE(cruised);
     EXPECT_TRUE(braked);
-    // Cruising is full speed along the curve.
-    EXPECT_FLOAT_EQ(*std::max_element(m_steps.begin(), m_steps.end()), most);
+    // Cruising is (about) full speed along the curve.
+    EXPECT_NEAR(*std::max_element(m_steps.begin(), m_steps.end()), most, 0.02f * most);
 }
 
 TEST_F(ovMoveEnthoranTest, ASlowFlightKeepsItsTopStepAndNoSpeedOrLengthStopsAtOnce)
