@@ -665,10 +665,11 @@ void TraceCameraBeamsOnScreen()
         if (camera->GetCameraStatus() == ovCreatureSurveillanceCam::Camera_Off ||
             !ShowsAt(camera->GetTorch()->GetCentre(), screen))
             continue;
+        const mlVector3D& centre = camera->GetTorch()->GetCentre();
         kswTraceOutput("ovLevelManager -- step %d: the surveillance camera (Marrow ID: %d) in status %d lights the "
-                       "floor at (%.1f, %.1f)\n",
+                       "floor round (%.2f, %.2f) at (%.1f, %.1f)\n",
                        static_cast<int>(step), static_cast<int>(camera->GetPlacementId()),
-                       static_cast<int>(camera->GetCameraStatus()), screen.x, screen.y);
+                       static_cast<int>(camera->GetCameraStatus()), centre.x, centre.y, screen.x, screen.y);
     }
 }
 

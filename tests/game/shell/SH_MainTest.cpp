@@ -1291,6 +1291,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // switches itself off six seconds later, before the last frame. Every fifth step traces where the
     // view shows the middle of the lit patch; the captures of the sweep before the walk (mapped to steps
     // as the pick-ups' are) show the floor there turned red by the beam's additive red.
+    // (tools/levels/demo/creature_demo.tdb places the camera.)
     {
         const std::string detects = "ovCreatureSurveillanceCam -- (Marrow ID: 15) detects the player at step ";
         const std::string off = "ovCreatureSurveillanceCam -- (Marrow ID: 15) switches off at step ";
@@ -1318,15 +1319,23 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             int status = 0;
             float px = 0.0f;
             float py = 0.0f;
+            float wx = 0.0f;
+            float wy = 0.0f;
             if (std::sscanf(trace.c_str() + at,
                             "ovLevelManager -- step %d: the surveillance camera (Marrow ID: %d) in status %d lights "
-                            "the floor at (%f, %f)",
-                            &shownStep, &id, &status, &px, &py) != 5)
+                            "the floor round (%f, %f) at (%f, %f)",
+                            &shownStep, &id, &status, &wx, &wy, &px, &py) != 7)
                 continue;
+            // Sweeping, the patch lies on the floor ahead of the camera, near the start.
+            if (status == 1)
+            {
+                EXPECT_GT(wx, -6.5f);
+                EXPECT_LT(std::hypot(wx, wy), 4.0f);
+            }
             EXPECT_EQ(id, 15);
             EXPECT_LT(shownStep, offStep);
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
-            if (status != 1 || shownStep <= 25 || refresh >= 400 || px < 3.0f || py < 3.0f ||
+            if (status != 1 || refresh >= 400 || px < 3.0f || py < 3.0f ||
                 px >= static_cast<float>(width - 3) || py >= static_cast<float>(height - 3) ||
                 inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
