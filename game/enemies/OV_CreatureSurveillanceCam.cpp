@@ -16,6 +16,7 @@
 #include "game/particles/OV_SceneNodeUtil.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationManager.h"
 #include "files/DK_Object.h"
 #include "render/extras/effects/SP_EffectBase.h"
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -34,6 +35,7 @@ namespace
 constexpr uint32_t c_cameraShownBits = 0x3;
 constexpr uint32_t c_torchVisibleBit = 0x1;
 
+const char* const c_cameraPrototype = "AnimProto_camera";
 const char* const c_cameraKeys[] = {"DefaultPitch",   "MaxPitch",          "MaxBearing",    "ScanSpeed",
                                     "CylinderRadius", "DeactivationEvent", "DetectionEvent"};
 
@@ -161,7 +163,15 @@ ovCreatureSurveillanceCam::ovCreatureSurveillanceCam(const dkObject* placement) 
     m_detectionEvent = ovScriptRoutines::ovGetMarrowData(*placement, "DetectionEvent", "");
     m_pitch = m_defaultPitch;
 
-    m_model = ovAnimationManager::CreateActor("AnimProto_camera", true);
+    // A level whose animation files lack the model plays on without the camera.
+    if (bkAnimationManager::FindPrototype(kswString(c_cameraPrototype)) == nullptr)
+    {
+        kswReportFileFallback("level", "surveillance camera model", c_cameraPrototype, "missing",
+                              "the camera stays off");
+        m_status = Camera_Off;
+        return;
+    }
+    m_model = ovAnimationManager::CreateActor(c_cameraPrototype, true);
     if (m_model == nullptr)
         KSW_FATAL("ovCreatureSurveillanceCam: can't find actor!\n");
     if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
@@ -223,12 +233,16 @@ mlVector3D ovCreatureSurveillanceCam::TipAxis(const mlVector3D& axis) const
 
 mlVector3D ovCreatureSurveillanceCam::GetBeamSpot() const
 {
+    if (m_tip == nullptr)
+        return GetPosition();
     return utPointProjectedOnPlane(TipPosition(), TipAxis(mlVector3D(1.0f, 0.0f, 0.0f)), m_groundPlane);
 }
 
 void ovCreatureSurveillanceCam::Update(float dt)
 {
     ovCreatureBase::Update(dt);
+    if (m_model == nullptr)
+        return;
     if (!m_groundPlaneKnown)
     {
         m_groundPlane = ovCollisionManager::CalculateGroundPlane(TipPosition());

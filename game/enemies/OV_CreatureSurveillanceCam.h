@@ -92,7 +92,8 @@ public:
     static constexpr float c_seekPitchLimit = 1.0471976f;
 
     // Reads the seven placement keys (each required), builds the model under the creatures'
-    // partition at the placement and the beam under the effects'. Fatal: "ovCreatureSurveillanceCam:
+    // partition at the placement and the beam under the effects'. Without the model among the
+    // animation library's prototypes it reports it missing and stays off. Fatal: "ovCreatureSurveillanceCam:
     // placement has no \"%s\"\n", "ovCreatureSurveillanceCam: can't find actor!\n", "... can't find
     // bearing node!\n", "... can't find pitch node!\n", "... can't find tip node!\n", "... can't find
     // beam node!\n".
@@ -127,7 +128,7 @@ public:
     spSceneNode* GetTip() const { return m_tip; }
     spxEffectGroup* GetBeamNode() const { return m_beamNode; }
     ovTorchTerminator* GetTorch() const { return m_torch; }
-    // Where the beam's axis meets the ground plane.
+    // Where the beam's axis meets the ground plane; the placement without a model.
     mlVector3D GetBeamSpot() const;
 
 private:

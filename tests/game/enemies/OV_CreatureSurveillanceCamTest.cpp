@@ -115,7 +115,8 @@ protected:
         EXPECT_TRUE(utLoadDatabase(m_database.get(), "level"));
         m_camera = std::make_unique<ovCreatureSurveillanceCam>(m_database->GetObject(20u));
         // Where the game hangs it under the scene tree: its placement counts in its world transforms.
-        m_camera->GetModel()->SetParent(&m_world);
+        if (m_camera->GetModel() != nullptr)
+            m_camera->GetModel()->SetParent(&m_world);
         m_camera->Initialise(nullptr);
         return *m_camera;
     }
@@ -296,6 +297,20 @@ TEST_F(ovCreatureSurveillanceCamTest, WithoutASweepItRestsAndWithoutAPlayerItNei
     }
     EXPECT_TRUE(std::isfinite(camera.GetBeamSpot().x));
     EXPECT_EQ(camera.GetCameraStatus(), ovCreatureSurveillanceCam::Camera_Scanning);
+}
+
+TEST_F(ovCreatureSurveillanceCamTest, WithoutItsModelALevelPlaysOnWithTheCameraOff)
+{
+    delete m_prototype;
+    m_prototype = nullptr;
+    ovCreatureSurveillanceCam& camera = Camera(CameraFields());
+    EXPECT_EQ(camera.GetModel(), nullptr);
+    EXPECT_EQ(camera.GetTorch(), nullptr);
+    EXPECT_EQ(camera.GetCameraStatus(), ovCreatureSurveillanceCam::Camera_Off);
+    PlayerAt(mlVector3D(0.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 30; ++i)
+        camera.Update(c_step);
+    EXPECT_EQ(m_events.Count("CamSaw"), 0);
 }
 
 TEST_F(ovCreatureSurveillanceCamTest, TheBeamsFanIsOneStripOfRimAndCentreOnTheGround)
