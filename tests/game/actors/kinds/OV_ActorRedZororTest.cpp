@@ -243,6 +243,8 @@ TEST_F(ovActorRedZororTest, AMissingBombNodeOrSoundPlayerIsFatalWithItsText)
 {
     m_model = std::make_unique<ovTest::RedZororModel>(false);
     EXPECT_DEATH((ovTest::FatalToStderr(), ovActorRedZoror()), "ovActorZoror: can't find bomb node!\n");
+    // One model of the name at a time.
+    m_model.reset();
     m_model = std::make_unique<ovTest::RedZororModel>();
     ovActorRedZoror& body = InPlay();
     EXPECT_DEATH(
