@@ -162,28 +162,30 @@ TEST_F(ovActorZevodivivuTest, TheFactoryBuildsItWithItsCommandsInOrderAndARunOfI
 {
     ovRegisterActorKinds();
     m_random->Seed(shRandomGenerator::StateBefore(32768u));
-    std::unique_ptr<ovActorBase> made(ovActorFactory::NewOVActor(ovActorFactory::c_NameZevodivivu));
-    auto* body = static_cast<ovActorZevodivivu*>(made.get());
+    m_body.reset(static_cast<ovActorZevodivivu*>(ovActorFactory::NewOVActor(ovActorFactory::c_NameZevodivivu)));
+    ovActorZevodivivu& body = *m_body;
     // The pace of the run: 1 + 0.6 u from one draw.
-    EXPECT_FLOAT_EQ(body->GetRunRecord()->m_animationSpeedFactor, 1.0f + 0.6f * 32768.0f / 65535.0f);
-    EXPECT_EQ(body->GetCommands().size(), 16u);
-    EXPECT_EQ(body->GetCommands().front(), body->GetThrow());
-    EXPECT_EQ(body->GetCommands().back(), body->GetAlert());
-    EXPECT_EQ(body->GetDeathCommand(), body->GetCommands()[4]);
+    EXPECT_FLOAT_EQ(body.GetRunRecord()->m_animationSpeedFactor, 1.0f + 0.6f * 32768.0f / 65535.0f);
+    EXPECT_EQ(body.GetCommands().size(), 16u);
+    EXPECT_EQ(body.GetCommands().front(), body.GetThrow());
+    EXPECT_EQ(body.GetCommands().back(), body.GetAlert());
+    EXPECT_EQ(body.GetDeathCommand(), body.GetCommands()[4]);
     // Out of alert it walks; alert it runs.
-    body->Initialise(mlVector3D(0.0f, 0.0f, 0.0f), mlQuaternionIdentity, &m_creature);
-    body->StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(body->GetPatrolWalk()->IsActive());
-    body->StopMove();
-    EXPECT_FALSE(body->IsMoveActive());
-    body->StartAlert();
-    EXPECT_TRUE(body->IsAlert());
-    EXPECT_TRUE(body->IsAlertActive());
-    body->GetAlert()->SnapStop();
-    body->StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(body->GetRun()->IsActive());
-    EXPECT_FALSE(body->GetPatrolWalk()->IsActive());
-    body->Uninitialise();
+    InPlay();
+    body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_TRUE(body.GetPatrolWalk()->IsActive());
+    EXPECT_TRUE(body.IsMoveActive());
+    body.StopMove();
+    EXPECT_FALSE(body.IsMoveActive());
+    body.StartAlert();
+    EXPECT_TRUE(body.IsAlert());
+    EXPECT_TRUE(body.IsAlertActive());
+    body.GetAlert()->SnapStop();
+    body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_TRUE(body.GetRun()->IsActive());
+    EXPECT_FALSE(body.GetPatrolWalk()->IsActive());
 }
 
 TEST_F(ovActorZevodivivuTest, TheAttackFollowsTheRangeTheLineAndOneDrawBetweenEightAndElevenAndAHalf)
@@ -229,6 +231,8 @@ TEST_F(ovActorZevodivivuTest, TheAttackFollowsTheRangeTheLineAndOneDrawBetweenEi
 TEST_F(ovActorZevodivivuTest, WithoutAPlayerThereIsNoAttackAndAThrowIdlesInstead)
 {
     ovActorZevodivivu& body = InPlay();
+    // Alert, its idle set has an idle to play.
+    body.SetAlert(true, false);
     EXPECT_EQ(body.GetAttackNumber(0), Z::Attack_None);
     EXPECT_EQ(body.GetAttackNumber(16), Z::Attack_None);
     body.StartAttack(Z::Attack_Throw);
@@ -333,7 +337,7 @@ TEST_F(ovActorZevodivivuTest, AmbushesOnOneSideAlternateAndAHitForgetsTheSecondL
         const char* name;
         uint32_t draw;
         bool roll;
-    } cases[] = {{"roll", 0u, true}, {"side-leap", 65535u, false}};
+    } cases[] = {{"side-leap", 65535u, false}, {"roll", 0u, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
