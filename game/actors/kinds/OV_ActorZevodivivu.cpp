@@ -339,7 +339,7 @@ bool ovActorZevodivivu::IsReloading() const
     return m_reload != nullptr && m_reload->IsPlaying();
 }
 
-void ovActorZevodivivu::StopReload()
+void ovActorZevodivivu::StopReloadAnimation()
 {
     if (m_reload != nullptr)
         m_reload->SetPlaying(false);
@@ -498,11 +498,11 @@ void ovActorZevodivivu::StopAttack(int attack)
     {
     case Attack_Throw:
         m_throw->Stop();
-        StopReload();
+        StopReloadAnimation();
         return;
     case Attack_Bowl:
         m_bowl->Stop();
-        StopReload();
+        StopReloadAnimation();
         return;
     case Attack_None:
         m_idle->Stop();
@@ -604,7 +604,7 @@ void ovActorZevodivivu::StartHit()
     if (m_grenadeInHand && IsAttackReady(Attack_Throw))
     {
         m_drop->Start();
-        StopReload();
+        StopReloadAnimation();
     }
 }
 

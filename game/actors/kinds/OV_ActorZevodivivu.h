@@ -145,7 +145,7 @@ private:
     ovMoveBiped* CurrentMove();
     // The reload controller is playing.
     bool IsReloading() const;
-    void StopReload();
+    void StopReloadAnimation();
 
     ovActorInterestPointInfo2 m_aimPoint;
     ovActorWeaponStaticData* m_grenadeRecord;
