@@ -6,7 +6,7 @@
 // the creature wakes, when it is dying or dead, how it picks its next node and which mode an action
 // option selects.
 //
-// The placeholder kinds at the end stand still until their own issues give them modes.
+// OV_CREATURE_KIND at the end makes a placeholder kind that stands still until it gets its modes.
 
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/modes/OV_AiMode.h"
@@ -166,6 +166,3 @@ public:
     private:                                                                                                 \
         ovAiModeStandStill m_standStill;                                                                     \
     };
-
-OV_CREATURE_KIND(ovCreatureRedZoror, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureZevodivivu, ovCreatureAi2)

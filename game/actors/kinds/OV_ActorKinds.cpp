@@ -1,8 +1,10 @@
 #include "game/actors/kinds/OV_ActorKinds.h"
 
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
+#include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
 #include "game/enemies/OV_ActorBrainoid.h"
 #include "game/enemies/OV_ActorDrepp.h"
@@ -28,4 +30,6 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameDrepp, &ovActorDrepp::Make);
     RegisterBodyKind(ovActorFactory::c_NameEnthoran, &ovActorEnthoran::Make);
     RegisterBodyKind(ovActorFactory::c_NameBrainoid, &ovActorBrainoid::Make);
+    RegisterBodyKind(ovActorFactory::c_NameRedZoror, &ovActorRedZoror::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZevodivivu, &ovActorZevodivivu::Make);
 }

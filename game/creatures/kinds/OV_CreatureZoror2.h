@@ -40,6 +40,8 @@ public:
 
     int32_t GetState() const { return m_state; }
     float GetTimer() const { return m_timer; }
+    float GetZororStoppingDist() const { return m_stoppingDist; }
+    float GetZororPauseTime() const { return m_pauseTime; }
 
 private:
     // The body snaps to face the player on the ground plane.

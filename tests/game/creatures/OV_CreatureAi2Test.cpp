@@ -100,12 +100,15 @@ TEST_F(ovCreatureAi2Test, AnUnknownOptionIsFatalWithItsValue)
 }
 
 // A kind that supplies none of the modes the generic modes call without testing.
-class Bare : public ovCreatureZevodivivu
+class Bare : public ovCreatureAi2
 {
 public:
-    Bare() : ovCreatureZevodivivu(nullptr) {}
+    Bare() : ovCreatureAi2(nullptr) { m_standStill.SetOwner(this); }
     const kswString& GetActorName() const override { return m_name; }
+    ovAiModeNoParams* GetModeInitialAttack() override { return &m_standStill; }
+    ovAiModeNoParams* GetModeInitialPatrol() override { return &m_standStill; }
     kswString m_name = "ovActorRiduri2";
+    ovAiModeStandStill m_standStill;
 };
 
 TEST_F(ovCreatureAi2Test, MissingCalledModesAreFatalNamingActorAndMode)

@@ -160,14 +160,14 @@ protected:
 
 TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWithoutThePool)
 {
-    WriteLevel({{1, "ovCreatureRedZoror", true},
+    WriteLevel({{1, "ovCreatureHoverDroid", true},
                 {2, "", false},
                 {3, "ovCreatureDogPoop", false},
                 {4, "ovDifficultyChanger", true}});
     ovCreatureSystem::Startup("creature_Demo");
     // Markers are no creatures; the pick-up templates carry no "Generate".
     ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 3);
-    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureRedZoror::c_typeInfo);
+    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureHoverDroid::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(1)->GetTypeInfo() == ovCreatureDogPoop::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(2)->GetTypeInfo() == ovDifficultyChanger::c_typeInfo);
     EXPECT_EQ(ovCreatureSystem::FindCreature(3), ovCreatureSystem::GetCreature(1));
@@ -203,7 +203,7 @@ TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWitho
 TEST_F(ovCreatureSystemTest, DelayedSpawnsLandOneAStepTheLatestFirstAndNoneTwice)
 {
     StartPool(2);
-    WriteLevel({{1, "ovCreatureRedZoror", true}});
+    WriteLevel({{1, "ovCreatureHoverDroid", true}});
     ovCreatureSystem::Startup("creature_Demo");
     Walker* first = Add(c_body);
     Walker* second = Add(c_body);
@@ -345,18 +345,18 @@ TEST_F(ovCreatureSystemTest, LendingSpawnsInViewKeepsTheBodyAndTakingBackFollows
 
 TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGenerated)
 {
-    WriteLevel({{1, "ovCreatureRedZoror", true},
+    WriteLevel({{1, "ovCreatureHoverDroid", true},
                 {2, "ovPlayerCreature", true},
-                {3, "ovCreatureZevodivivu", true},
+                {3, "ovCreatureHoverDroid", true},
                 {4, "ovCreatureDogPoop", false}});
     ovCreatureSystem::Startup("creature_Demo");
-    ovCreatureBase* redZoror = ovCreatureSystem::GetCreature(0);
+    ovCreatureBase* droid = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
-    ovCreatureBase* zevodivivu = ovCreatureSystem::GetCreature(2);
+    ovCreatureBase* otherDroid = ovCreatureSystem::GetCreature(2);
     ovCreatureBase* dogPoop = ovCreatureSystem::GetCreature(3);
     ovCreatureSystem::SpawnCreature(dogPoop, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, zevodivivu, player, redZoror}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, otherDroid, player, droid}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
@@ -364,8 +364,8 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     EXPECT_TRUE(player->IsAlive());
     EXPECT_FALSE(Listed(dogPoop));
     EXPECT_EQ(dogPoop->GetStatus(), ovCreatureBase::StatusInactive);
-    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{zevodivivu, redZoror, player}));
-    EXPECT_GT(redZoror->GetUID(), playerUID);
+    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{otherDroid, droid, player}));
+    EXPECT_GT(droid->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);
 }
 
