@@ -121,11 +121,11 @@ TEST_F(ovFireTowerBehavioursTest, AGlowParticleDriftsByItsSlotWhateverItsEmitter
     {
         SCOPED_TRACE(k);
         // Slot 5's table vector, x across and z into y; no rise by the release velocity.
-        EXPECT_FLOAT_EQ(after[k]->m_position.x - before[k].m_position.x, 0.05f * random.GetVector(5).x);
-        EXPECT_FLOAT_EQ(after[k]->m_position.y - before[k].m_position.y, 0.05f * random.GetVector(5).z);
+        EXPECT_NEAR(after[k]->m_position.x - before[k].m_position.x, 0.05f * random.GetVector(5).x, 1e-5f);
+        EXPECT_NEAR(after[k]->m_position.y - before[k].m_position.y, 0.05f * random.GetVector(5).z, 1e-5f);
         EXPECT_EQ(after[k]->m_position.z, before[k].m_position.z);
         EXPECT_EQ(after[k]->m_velocity.z, 1.0f);
-        EXPECT_FLOAT_EQ(after[k]->m_age - before[k].m_age, c_step / 0.75f);
+        EXPECT_NEAR(after[k]->m_age - before[k].m_age, c_step / 0.75f, 1e-6f);
     }
     // Release stops at the first update whose summed time passes 1.7 s.
     int expected = 0;

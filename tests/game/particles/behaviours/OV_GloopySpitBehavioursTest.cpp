@@ -132,7 +132,7 @@ TEST_F(ovGloopySpitBehavioursTest, TheTrailsSpeedPulsesFromHalfToTwiceOverThirty
         EXPECT_EQ(p.m_velocity.y, 0.0f);
         EXPECT_EQ(p.m_user, Scaled(0xFF99D6FFu, k)) << i;
         EXPECT_LE(std::fabs(p.m_position.x), 0.15f);
-        if (rows[row].particle == i)
+        if (row < 5 && rows[row].particle == i)
         {
             EXPECT_NEAR(p.m_velocity.x, 4.0f * rows[row].factor, 1e-4f) << i;
             ++row;

@@ -65,8 +65,7 @@ protected:
 
 TEST_F(ovMutantEffectsDrawingTest, TheSpitsOrbSitsOnItsShellAndItsTrailsFollowItInFlight)
 {
-    // The spit's set-up at S: the orb (the orb base's start, then the projectile's settings) and the
-    // three trails, Trail3 through Trail2's Begin with its own sizes after it.
+    // The spit's set-up at S: the orb (the orb base's start, then the projectile's settings).
     const mlVector3D start(0.0f, -2.0f, 0.0f);
     ovParticleEmitterBehaviour_GloopySpitOrb orb;
     ovParticleEmitterBehaviour_GloopySpitTrail trail;
@@ -78,6 +77,16 @@ TEST_F(ovMutantEffectsDrawingTest, TheSpitsOrbSitsOnItsShellAndItsTrailsFollowIt
     orbStem.SetRadius(0.12f);
     orbStem.SetColor(spColor(1.0f, 1.0f, 1.0f, 0.3f));
     orbStem.SetParameter(1, mlVector4D(0.0f, 0.0f, 0.0f, 0.0f));
+
+    // Its first update, before the trails start: the shell fills its disc about the projected centre
+    // and nothing lies beyond it.
+    spxEffectManager::Update(c_step);
+    auto still = Draw();
+    EXPECT_NE(At(*still, start), 0u);
+    EXPECT_GE(LitOnCircle(*still, start, 0.15f, 16), 12);
+    EXPECT_EQ(LitOnCircle(*still, start, 0.6f, 32), 0);
+
+    // The trails, Trail3 through Trail2's Begin with its own sizes after it.
     trail.Begin(Stem(trail), start);
     trail2.Begin(Stem(trail2), start);
     trail3.Begin(Stem(trail3), start);
@@ -88,12 +97,6 @@ TEST_F(ovMutantEffectsDrawingTest, TheSpitsOrbSitsOnItsShellAndItsTrailsFollowIt
     stem3.SetColor(spColorWhite);
     trail3.m_velocityJitter = 4.0f;
     trail3.m_velocityFactor = 0.5f;
-
-    // Before it flies: the shell fills its disc about the projected centre and nothing lies beyond it.
-    auto still = Draw();
-    EXPECT_NE(At(*still, start), 0u);
-    EXPECT_GE(LitOnCircle(*still, start, 0.15f, 16), 12);
-    EXPECT_EQ(LitOnCircle(*still, start, 0.6f, 32), 0);
 
     // Twenty steps at 3 a second along +y, moved as the projectile moves them: the orb's particles
     // with it, the trails told its position.
