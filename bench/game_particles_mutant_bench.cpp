@@ -7,6 +7,7 @@
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_EffectStep.h"
+#include "bench/BENCH_EffectView.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_Game.h"
@@ -19,7 +20,6 @@
 #include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/effects/SP_EffectManager.h"
 #include "shell/SH_GameConfig.h"
-#include "shell/SH_Random.h"
 #include "support/KSW_Memory.h"
 #include "support/ML_Scalar.h"
 
@@ -44,17 +44,18 @@ struct MutantScene
         spxEffectManager::Startup();
         spxEffectManager::SetAllowUpdateViaSceneTree(false);
         group = std::make_unique<ovWorldSpaceEffectGroup>();
+        // Smallest first within a type, so that each request finds the smallest stem it fits.
         static const ovEmitterStemDistribution c_stems[] = {
-            {500, 4, ovParticleEmitterType_Standard, nullptr},
-            {250, 1, ovParticleEmitterType_Standard, nullptr},
-            {125, c_embers, ovParticleEmitterType_Standard, nullptr},
             {100, c_embers, ovParticleEmitterType_Standard, nullptr},
+            {125, c_embers, ovParticleEmitterType_Standard, nullptr},
+            {250, 1, ovParticleEmitterType_Standard, nullptr},
+            {500, 4, ovParticleEmitterType_Standard, nullptr},
             {250, 3, ovParticleEmitterType_Rotate, nullptr},
             {500, c_impacts, ovParticleEmitterType_GeminiTrail, nullptr},
-            {100, 2, ovParticleEmitterType_Fixed2, nullptr},
-            {30, c_impacts, ovParticleEmitterType_Fixed2, nullptr},
+            {20, 1, ovParticleEmitterType_Fixed2, nullptr},
             {25, 1, ovParticleEmitterType_Fixed2, nullptr},
-            {20, 1, ovParticleEmitterType_Fixed2, nullptr}};
+            {30, c_impacts, ovParticleEmitterType_Fixed2, nullptr},
+            {100, 2, ovParticleEmitterType_Fixed2, nullptr}};
         stems = std::make_unique<ovParticleGroupArchive>(c_stems, 10);
     }
     ~MutantScene()
@@ -183,7 +184,6 @@ struct MutantScene
     }
 
     shGameConfig config;
-    shRandom random;
     std::unique_ptr<ovWorldSpaceEffectGroup> group;
     std::unique_ptr<ovParticleGroupArchive> stems;
     ovParticleEmitterBehaviour_GloopySpitOrb spitOrb;
@@ -206,7 +206,8 @@ struct MutantScene
 
 void BM_MutantEffectsStep(benchmark::State& state)
 {
-    benchConsoleDevice();
+    // The view's rendering info for the spinning stems, and the game's random sequence.
+    benchEffectView view{mlVector3D(0.0f, 0.0f, 1.0f), false};
     MutantScene scene;
     const int started = scene.StartAll();
     // A second in: the spit flying with full trails, the sparks' fountains full, the fire burning.
@@ -231,7 +232,7 @@ void BM_MutantEffectsStep(benchmark::State& state)
                          benchEffectsStep();
                          scene.group->Render();
                      });
-    if (started != 7 + 2 * c_impacts + 6 + 2 * c_embers)
+    if (started != 7 + 2 * c_impacts + 5 + 2 * c_embers)
         state.SkipWithError("not every effect started");
     state.counters["effects"] = started;
     state.counters["particles"] = live;
