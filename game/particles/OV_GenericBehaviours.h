@@ -161,7 +161,8 @@ public:
     int32_t m_releaseCounter = 0;
     int32_t m_regroupAfter = 0;
 
-private:
+protected:
+    // Four column centres between the two ends (draw r) and their directions (sin a, cos a, 0), a = 2 pi r.
     void DrawColumns();
 };
 

@@ -15,11 +15,14 @@
 #include "game/particles/behaviours/OV_EnemyProjectileTrails.h"
 #include "game/particles/behaviours/OV_EnergySuckBehaviours.h"
 #include "game/particles/behaviours/OV_EnthoranGloopBehaviour.h"
+#include "game/particles/behaviours/OV_EyeBeamImpactBehaviours.h"
+#include "game/particles/behaviours/OV_FireTowerBehaviours.h"
 #include "game/particles/behaviours/OV_FlameBaseBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetBehaviours.h"
 #include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
 #include "game/particles/behaviours/OV_GloopArmBehaviours.h"
 #include "game/particles/behaviours/OV_GloopSurfaceExplosionBehaviours.h"
+#include "game/particles/behaviours/OV_GloopySpitBehaviours.h"
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
@@ -37,6 +40,7 @@
 #include "game/particles/behaviours/OV_SparkySprayBehaviours.h"
 #include "game/particles/behaviours/OV_SpillWaterBehaviours.h"
 #include "game/particles/behaviours/OV_SpiralSuckInBehaviours.h"
+#include "game/particles/behaviours/OV_SpitExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 #include "game/particles/behaviours/OV_StreamerBehaviours.h"
@@ -191,9 +195,9 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(BoilerExplosionRubbleArm), // 123
     BUILT(BoilerExplosionSteam), // 124
     BUILT(BoilerExplosionSmallSteam), // 125
-    ROW(FireyCylinderGlow), // 126
-    ROW(FireTower), // 127
-    ROW(FireTowerTornado), // 128
+    BUILT(FireyCylinderGlow), // 126
+    BUILT(FireTower), // 127
+    BUILT(FireTowerTornado), // 128
     BUILT(GloopImpactExplosion), // 129
     BUILT(MediumGloopSurfaceExplosion), // 130
     BUILT(MediumGloopSurfaceExplosion2), // 131
@@ -204,19 +208,19 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(WateryMediumGloopSurfaceExplosion), // 136
     BUILT(WateryMediumGloopSurfaceExplosion2), // 137
     BUILT(WateryMediumGloopSurfaceExplosion3), // 138
-    ROW(MutantEyeBeamImpactSparks), // 139
-    ROW(MutantEyeBeamImpactRings), // 140
-    ROW(GloopySpitOrb), // 141
-    ROW(GloopySpitOrbGlow), // 142
-    ROW(GloopySpitTrail), // 143
-    ROW(GloopySpitTrail2), // 144
-    ROW(GloopySpitTrail3), // 145
-    ROW(GloopSpitTrailDisapate), // 146
-    ROW(GloopSpitTrailDisapate2), // 147
-    ROW(MutantSpitExplosionSwordsSparks), // 148
-    ROW(MutantSpitExplosionOrb), // 149
-    ROW(SubProjectileTrail), // 150
-    ROW(MutantSpitSubProjectileStreakSuck), // 151
+    BUILT(MutantEyeBeamImpactSparks), // 139
+    BUILT(MutantEyeBeamImpactRings), // 140
+    BUILT(GloopySpitOrb), // 141
+    BUILT(GloopySpitOrbGlow), // 142
+    BUILT(GloopySpitTrail), // 143
+    BUILT(GloopySpitTrail2), // 144
+    BUILT(GloopySpitTrail3), // 145
+    BUILT(GloopSpitTrailDisapate), // 146
+    BUILT(GloopSpitTrailDisapate2), // 147
+    BUILT(MutantSpitExplosionSwordsSparks), // 148
+    BUILT(MutantSpitExplosionOrb), // 149
+    BUILT(SubProjectileTrail), // 150
+    BUILT(MutantSpitSubProjectileStreakSuck), // 151
     ROW(ZazadiChargeTornado), // 152
     ROW(ZazadiChargeUpSparks), // 153
     ROW(ZazadiChargeUpCircleSmoke), // 154

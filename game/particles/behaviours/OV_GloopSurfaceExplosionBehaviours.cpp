@@ -61,7 +61,7 @@ float Clamp01(float value)
 
 void ovReleaseGloopBurstParticle(ovParticleEmitterBehaviour_Simple& behaviour,
                                  ovParticleEmitterBehaviour::ParticleBase& particle, const mlTransform* toWorld,
-                                 int index)
+                                 int index, bool lead)
 {
     behaviour.ovParticleEmitterBehaviour::Release(particle, toWorld, index);
     mlVector3D velocity(particle.m_velocity);
@@ -88,8 +88,10 @@ void ovReleaseGloopBurstParticle(ovParticleEmitterBehaviour_Simple& behaviour,
     const float y = Between(behaviour.m_boxMin.y, behaviour.m_boxMax.y);
     const float z = Between(behaviour.m_boxMin.z, behaviour.m_boxMax.z);
     particle.m_velocity = mlVector3DPacked(velocity);
-    particle.m_position =
-        mlVector3DPacked(mlVector3D(particle.m_position) + mlVector3D(x, y, z) + velocity * 0.083333336f);
+    mlVector3D position = mlVector3D(particle.m_position) + mlVector3D(x, y, z);
+    if (lead)
+        position += velocity * 0.083333336f;
+    particle.m_position = mlVector3DPacked(position);
 }
 
 // GloopImpactExplosion

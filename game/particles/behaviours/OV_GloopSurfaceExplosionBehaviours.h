@@ -120,7 +120,7 @@ public:
 };
 
 // The release of MediumGloopSurfaceExplosion2 and 4: the base start, the Simple speed (a sphere, or a
-// cube), the box, then a twelfth of a second along the velocity.
+// cube), the box, then (with lead) a twelfth of a second along the velocity.
 void ovReleaseGloopBurstParticle(ovParticleEmitterBehaviour_Simple& behaviour,
                                  ovParticleEmitterBehaviour::ParticleBase& particle, const mlTransform* toWorld,
-                                 int index);
+                                 int index, bool lead = true);
