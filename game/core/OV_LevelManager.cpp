@@ -24,6 +24,7 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
 #include "game/particles/OV_PickUtil.h"
+#include "game/player/OV_AfterImageArchive.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
@@ -690,6 +691,8 @@ void ovLevelManager::Reset()
     if (m_incidentalScene != nullptr)
         m_incidentalScene->CreateEvent();
     Reset_IncidentalScene();
+    if (ovAfterImageArchive* archive = ovAfterImageArchive::GetInstance())
+        archive->Reset();
     if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
         ovGame::s_instance->GetHUD()->Restart();
     if (m_levelModel != nullptr)

@@ -13,6 +13,8 @@
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureBarrier.h"
+#include "game/creatures/OV_CreatureDestructiblePortal.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_CreatureFactory.h"
@@ -167,6 +169,9 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureGenerator>(m, "ovCreatureGenerator");
     Register<ovCreatureSectorGenerator>(m, "ovCreatureSectorGenerator");
     Register<ovDifficultyChanger>(m, "ovDifficultyChanger");
+    Register<ovCreatureBarrier>(m, "ovCreatureBarrier");
+    Register<ovCreatureDestructiblePortal>(m, "ovCreaturePortal");
+    Register<ovCreatureDestructiblePortal>(m, "ovCreatureDestructiblePortal");
     Register<ovCreatureObstacle>(m, "ovCreatureObstacle");
     Register<ovCreatureRiduri2>(m, "ovCreatureRiduri");
     Register<ovCreatureZoror2>(m, "ovCreatureZoror");
