@@ -117,7 +117,7 @@ void ovBarrierVisual2::Begin(const mlVector3D& a, const mlVector3D& b, float fli
     if (posts)
     {
         spSceneNode* emitter = m_model != nullptr ? m_model->FindNode(c_emitterNodeName) : nullptr;
-        if (emitter != nullptr && length > c_shortestPostedBeam)
+        if (length > c_shortestPostedBeam)
         {
             m_components.emplace_back(emitter, ovBarrierPartTransform(a + d * c_postInset, d, mirrored), false, false);
             m_components.emplace_back(emitter, ovBarrierPartTransform(b - d * c_postInset, d * -1.0f, mirrored), false,
@@ -129,7 +129,7 @@ void ovBarrierVisual2::Begin(const mlVector3D& a, const mlVector3D& b, float fli
         spSceneNode* field = m_model != nullptr ? m_model->FindNode(c_laserFieldNodeName) : nullptr;
         const int count = static_cast<int>(std::floor(length / c_segmentLength));
         const mlVector3D start = (a + b) * 0.5f - d * (static_cast<float>(count) * c_segmentLength * 0.5f);
-        for (int i = 0; field != nullptr && i < count; ++i)
+        for (int i = 0; i < count; ++i)
             m_components.emplace_back(field,
                                       ovBarrierPartTransform(start + d * (static_cast<float>(i) * c_segmentLength), d,
                                                              mirrored),

@@ -21,7 +21,7 @@ public:
 
     // Skipped while not active when hidden when off; a bright-controlled part first sets its first
     // mesh surface's elements to opacity 1.0 when bright, else 0.75. Then the node is culled under the
-    // traversal's matrix times the part's transform. Nothing outside a traversal.
+    // traversal's matrix times the part's transform. Nothing outside a traversal or without a node.
     void Cull(bool active, bool bright);
 
     spSceneNode* GetNode() const { return m_node; }
@@ -60,7 +60,7 @@ public:
     ~ovBarrierVisual2() override;
 
     // Rebuilds the parts from end a to end b: the posts or the laser segments, upright or mirrored;
-    // then bright, with the flicker time. A part whose node the model lacks is left out.
+    // then bright, with the flicker time. A part whose node the model lacks draws nothing.
     void Begin(const mlVector3D& a, const mlVector3D& b, float flickerTime, bool posts, bool mirrored);
     // Advances the flicker by the game's step time (wrapping at 100); bright while the noise at
     // 60 × the time is above 0.

@@ -134,6 +134,34 @@ bool ovCreatureBarrierBase::HasMirror(bool hasMirrorField)
     return ovMetaGameTransientData::GetSubLevel() == c_mirroredSubLevel || hasMirrorField;
 }
 
+void ovCreatureBarrierBase::SwitchOn(plxCollisionNode& box, uint32_t& humVoice, const mlTransform& soundTransform,
+                                     const mlVector3D& soundBox)
+{
+    box.Enable();
+    box.SetAttribute(c_barrierShownFlag, BarrierRendersCollision());
+    if (humVoice == 0)
+        humVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(ovSoundList::Barrier_Hum, soundTransform, soundBox,
+                                                                c_barrierSoundPriority);
+}
+
+void ovCreatureBarrierBase::SwitchOff(plxCollisionNode& box, uint32_t& humVoice, const mlVector3D& position)
+{
+    box.Disable();
+    box.SetAttribute(c_barrierShownFlag, false);
+    StopHum(humVoice);
+    if (ovOneShotSoundPlayer::s_instance == nullptr)
+        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
+    ovOneShotSoundPlayer::s_instance->PlayVoice(ovSoundList::Barrier_Off, position, c_barrierSoundPriority);
+}
+
+void ovCreatureBarrierBase::StopHum(uint32_t& humVoice)
+{
+    if (humVoice == 0)
+        return;
+    ovLoopingSoundPlayer::Started().StopVoice(humVoice);
+    humVoice = 0;
+}
+
 // The laser barrier.
 
 ovCreatureBarrier::ovCreatureBarrier(const dkObject* placement)
@@ -196,7 +224,7 @@ ovCreatureBarrier::~ovCreatureBarrier()
         delete visual;
         visual = nullptr;
     }
-    StopHum();
+    StopHum(m_humVoice);
     delete m_eventHandler;
     delete m_collisionNode;
 }
@@ -216,21 +244,9 @@ plxCollisionNode* ovCreatureBarrier::GetCollisionNode() const
     return m_collisionNode;
 }
 
-void ovCreatureBarrier::StopHum()
-{
-    if (m_humVoice == 0)
-        return;
-    ovLoopingSoundPlayer::Started().StopVoice(m_humVoice);
-    m_humVoice = 0;
-}
-
 void ovCreatureBarrier::ActivateBarrier()
 {
-    m_collisionNode->Enable();
-    m_collisionNode->SetAttribute(c_barrierShownFlag, BarrierRendersCollision());
-    if (m_humVoice == 0)
-        m_humVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(ovSoundList::Barrier_Hum, m_soundTransform, m_soundBox,
-                                                                  c_barrierSoundPriority);
+    SwitchOn(*m_collisionNode, m_humVoice, m_soundTransform, m_soundBox);
     for (ovBarrierVisual2* visual : m_visuals)
         if (visual != nullptr)
             visual->SetActive(true);
@@ -238,12 +254,7 @@ void ovCreatureBarrier::ActivateBarrier()
 
 void ovCreatureBarrier::DeactivateBarrier()
 {
-    m_collisionNode->Disable();
-    m_collisionNode->SetAttribute(c_barrierShownFlag, false);
-    StopHum();
-    if (ovOneShotSoundPlayer::s_instance == nullptr)
-        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
-    ovOneShotSoundPlayer::s_instance->PlayVoice(ovSoundList::Barrier_Off, GetPosition(), c_barrierSoundPriority);
+    SwitchOff(*m_collisionNode, m_humVoice, GetPosition());
     for (ovBarrierVisual2* visual : m_visuals)
         if (visual != nullptr)
             visual->SetActive(false);
@@ -253,6 +264,6 @@ void ovCreatureBarrier::DoUninitialise()
 {
     m_collisionNode->Disable();
     m_collisionNode->SetAttribute(c_barrierShownFlag, false);
-    StopHum();
+    StopHum(m_humVoice);
     ovCreatureBase::DoUninitialise();
 }

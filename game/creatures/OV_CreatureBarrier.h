@@ -60,6 +60,14 @@ protected:
                          mlVector3D& a, mlVector3D& b);
     // Whether the barrier has mirror visuals: sub-level 15 or "HasMirror".
     static bool HasMirror(bool hasMirrorField);
+    // The box on (shown only when collision is drawn) and the hum started when none plays. Fatal
+    // without the looping player.
+    static void SwitchOn(plxCollisionNode& box, uint32_t& humVoice, const mlTransform& soundTransform,
+                         const mlVector3D& soundBox);
+    // The box off and hidden, the hum stopped, "Barrier_Off" at the point. Fatal without the players.
+    static void SwitchOff(plxCollisionNode& box, uint32_t& humVoice, const mlVector3D& position);
+    // Stops the hum when one plays and forgets it.
+    static void StopHum(uint32_t& humVoice);
 };
 
 class ovCreatureBarrier : public ovCreatureBarrierBase
@@ -96,8 +104,6 @@ protected:
     void DoUninitialise() override;
 
 private:
-    void StopHum();
-
     ovBarrierEventHandler* m_eventHandler;
     plxCollisionNode* m_collisionNode = nullptr;
     ovBarrierVisual2* m_visuals[c_visualCount] = {};

@@ -15,6 +15,7 @@
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureBarrier.h"
 #include "game/creatures/OV_CreatureDestructiblePortal.h"
+#include "game/creatures/OV_CreatureOrvTape.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_CreatureFactory.h"
@@ -170,6 +171,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureSectorGenerator>(m, "ovCreatureSectorGenerator");
     Register<ovDifficultyChanger>(m, "ovDifficultyChanger");
     Register<ovCreatureBarrier>(m, "ovCreatureBarrier");
+    Register<ovCreatureOrvTape>(m, "ovCreatureOrvTape");
     Register<ovCreatureDestructiblePortal>(m, "ovCreaturePortal");
     Register<ovCreatureDestructiblePortal>(m, "ovCreatureDestructiblePortal");
     Register<ovCreatureObstacle>(m, "ovCreatureObstacle");

@@ -1,6 +1,7 @@
-// The laser barrier built from placement objects: where its laser segments and posts stand for beams of
-// several lengths, a wall shortening one side, the mirror visuals, switching on and off by its events
-// with the hum and the switch-off sound, and a placement without "Width".
+// The laser and tape barriers built from placement objects: where the laser segments and posts stand
+// for beams of several lengths, a wall shortening one side, the mirror visuals, switching on and off by
+// the events with the hum and the switch-off sound, a placement without "Width"; the tape's band, its
+// layers, its mirror image and its scrolling.
 
 #include "game/creatures/OV_CreatureBarrier.h"
 
@@ -9,6 +10,9 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_BarrierVisual.h"
 #include "game/creatures/OV_CreatureFactory.h"
+#include "game/creatures/OV_CreatureOrvTape.h"
+#include "game/creatures/OV_OrvTape.h"
+#include "game/core/OV_Game.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 
@@ -22,8 +26,12 @@
 
 #include "tests/files/HR_TestFolder.h"
 
+#include "tests/render/SP_TestRenderDevice.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,18 +109,32 @@ protected:
         ovTest::CommandNodeLevel::TearDown();
     }
 
-    // A barrier of the half length at the point facing along x, with the events "On" and "Off".
-    ovCreatureBarrier& Build(float width, const mlVector3D& at, bool hasMirror = false)
+    // The placement of a barrier of the half length at the point facing along x, with the events "On"
+    // and "Off".
+    dkObject& BarrierPlacement(float width, const mlVector3D& at, bool hasMirror)
     {
-        dkObject& placement = Placement(static_cast<int>(m_barriers.size()) + 20);
+        dkObject& placement = Placement(static_cast<int>(m_objects.size()) + 20);
         placement.AddData("Position", at);
         placement.AddData("ActivationEvent", kswString("On"));
         placement.AddData("DeactivationEvent", kswString("Off"));
         placement.AddData("Height", 3.0f);
         placement.AddData("Width", width);
         AddBool(placement, "HasMirror", hasMirror);
-        m_barriers.push_back(std::make_unique<ovCreatureBarrier>(&placement));
-        return *m_barriers.back();
+        return placement;
+    }
+    ovCreatureBarrier& Build(float width, const mlVector3D& at, bool hasMirror = false)
+    {
+        auto barrier = std::make_unique<ovCreatureBarrier>(&BarrierPlacement(width, at, hasMirror));
+        ovCreatureBarrier& made = *barrier;
+        m_barriers.push_back(std::move(barrier));
+        return made;
+    }
+    ovCreatureOrvTape& BuildTape(float width, const mlVector3D& at, bool hasMirror = false)
+    {
+        auto tape = std::make_unique<ovCreatureOrvTape>(&BarrierPlacement(width, at, hasMirror));
+        ovCreatureOrvTape& made = *tape;
+        m_barriers.push_back(std::move(tape));
+        return made;
     }
     static int HumsPlaying()
     {
@@ -141,7 +163,7 @@ protected:
 
     CrossWall* m_wall = nullptr;
     std::unique_ptr<ovModelArchive> m_models;
-    std::vector<std::unique_ptr<ovCreatureBarrier>> m_barriers;
+    std::vector<std::unique_ptr<ovCreatureBarrierBase>> m_barriers;
 };
 
 TEST_F(ovCreatureBarrierTest, SegmentsAreCentredAndPostsStandInFromTheEndsOfALongEnoughBeam)
@@ -294,6 +316,127 @@ TEST_F(ovCreatureBarrierTest, TheFactoryMakesItAndAPlacementWithoutWidthIsFatal)
             ovCreatureBarrier barrier(&placement);
         },
         "\\(Marrow ID: 33\\) has no \"Width\" field");
+}
+
+TEST_F(ovCreatureBarrierTest, ASixMetreTapeRepeatsItsFieldOnceAndItsTextFourTenths)
+{
+    // Ends at y -3.15 and 3.15, one above the floor; the band inset 0.15 from each: 6.0 long.
+    const ovCreatureOrvTape& tape = BuildTape(3.15f, mlVector3D(0.0f, 0.0f, 0.0f));
+    ovOrvTapeVisual& band = *tape.GetVisual(0);
+    ASSERT_EQ(band.GetComponents().size(), 1u);
+    EXPECT_EQ(band.GetComponents()[0].GetNode(), &band.GetBand());
+    const ovOrvTape& quads = band.GetBand();
+    EXPECT_EQ(quads.GetSpeed(), 1.0f);
+    // 2h / 6 with h 0.33.
+    const float layer = 0.11f;
+    const struct
+    {
+        uint32_t alpha;
+        float uEnd;
+        float vBottom;
+        float vTop;
+    } layers[ovOrvTape::c_quadCount] = {{102, 1.0f, layer, 0.0f},
+                                         {102, 1.0f, layer + 0.15f * layer, 0.15f * layer},
+                                         {102, 1.0f, layer + 0.3f * layer, 0.3f * layer},
+                                         {76, 0.4f, 0.07421875f, 0.015625f}};
+    for (int q = 0; q < ovOrvTape::c_quadCount; ++q)
+    {
+        SCOPED_TRACE(q);
+        // Bottom-left, bottom-right, top-left, top-right.
+        const float ys[4] = {-3.0f, 3.0f, -3.0f, 3.0f};
+        const float zs[4] = {0.67f, 0.67f, 1.33f, 1.33f};
+        const float us[4] = {0.0f, layers[q].uEnd, 0.0f, layers[q].uEnd};
+        const float vs[4] = {layers[q].vBottom, layers[q].vBottom, layers[q].vTop, layers[q].vTop};
+        for (int k = 0; k < 4; ++k)
+        {
+            const spPrimitiveVertex& v = quads.GetVertex(q, k);
+            EXPECT_NEAR(v.y, ys[k], 1e-5f) << k;
+            EXPECT_NEAR(v.z, zs[k], 1e-5f) << k;
+            EXPECT_NEAR(v.u, us[k], 1e-5f) << k;
+            EXPECT_NEAR(v.v, vs[k], 1e-5f) << k;
+            EXPECT_EQ(v.colour, layers[q].alpha << 24 | 0xFFFFFFu) << k;
+        }
+    }
+    // The units stand at the ends facing each other; all of it hides while the tape is off.
+    const ovOrvTapeVisual& units = *tape.GetVisual(1);
+    ASSERT_EQ(units.GetComponents().size(), 2u);
+    EXPECT_NEAR(units.GetComponents()[0].GetTransform().GetTranslation().y, -3.15f, 1e-5f);
+    EXPECT_NEAR(units.GetComponents()[1].GetTransform().GetTranslation().y, 3.15f, 1e-5f);
+    EXPECT_NEAR(units.GetComponents()[1].GetTransform().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)).y, -1.0f, 1e-5f);
+    for (const ovOrvTapeVisual* visual : {&band, &units})
+        for (const ovBarrierVisualComponent& part : visual->GetComponents())
+        {
+            EXPECT_TRUE(part.IsHiddenWhenOff());
+            EXPECT_FALSE(part.IsBrightControlled());
+        }
+}
+
+TEST_F(ovCreatureBarrierTest, ATapesMirrorLiesTwoBelowUpsideDownAndSwitchingKeepsItsParts)
+{
+    ovCreatureOrvTape& tape = BuildTape(3.15f, mlVector3D(0.0f, 0.0f, 0.0f), true);
+    ASSERT_NE(tape.GetVisual(2), nullptr);
+    ASSERT_NE(tape.GetVisual(3), nullptr);
+    const ovOrvTape& upright = tape.GetVisual(0)->GetBand();
+    const ovOrvTape& mirror = tape.GetVisual(2)->GetBand();
+    for (int q = 0; q < ovOrvTape::c_quadCount; ++q)
+        for (int k = 0; k < 4; ++k)
+        {
+            // Reflected in the floor: the band's line 2.0 lower, its bottom row above its top.
+            const spPrimitiveVertex& a = upright.GetVertex(q, k);
+            const spPrimitiveVertex& b = mirror.GetVertex(q, k);
+            EXPECT_NEAR(b.z, -a.z, 1e-5f) << q << ", " << k;
+            EXPECT_EQ(b.u, a.u);
+            EXPECT_EQ(b.v, a.v);
+        }
+    for (const ovBarrierVisualComponent& part : tape.GetVisual(3)->GetComponents())
+    {
+        EXPECT_NEAR(part.GetTransform().GetTranslation().z, -1.0f, 1e-5f);
+        EXPECT_NEAR(part.GetTransform().TransformVector(mlVector3D(0.0f, 0.0f, 1.0f)).z, -1.0f, 1e-5f);
+    }
+
+    const ovBarrierVisualComponent* before = tape.GetVisual(1)->GetComponents().data();
+    ovEvent::TriggerEvent("On", nullptr);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_TRUE(tape.GetVisual(v)->IsActive()) << v;
+    EXPECT_EQ(HumsPlaying(), 1);
+    const uint32_t mark = ovOneShotSoundPlayer::s_uniqueID;
+    ovEvent::TriggerEvent("Off", nullptr);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_FALSE(tape.GetVisual(v)->IsActive()) << v;
+    EXPECT_EQ(HumsPlaying(), 0);
+    EXPECT_EQ(OneShotsSince(mark), std::vector<int>{ovSoundList::Barrier_Off});
+    EXPECT_TRUE(static_cast<plxCollisionNode*>(tape.GetCollisionNode())->IsDisabled());
+    ovEvent::TriggerEvent("On", nullptr);
+    EXPECT_EQ(tape.GetVisual(1)->GetComponents().data(), before);
+    EXPECT_EQ(tape.GetVisual(1)->GetComponents().size(), 2u);
+}
+
+TEST_F(ovCreatureBarrierTest, TheBandScrollsItsLayersUnlessPaused)
+{
+    const ovCreatureOrvTape& tape = BuildTape(3.15f, mlVector3D(0.0f, 0.0f, 0.0f));
+    ovOrvTape& band = tape.GetVisual(0)->GetBand();
+    const float saved = ovGame::GetStepTime();
+    ovGame::SetStepTime(0.5f);
+    const float text = band.GetVertex(3, 0).u;
+    const float field = band.GetVertex(0, 1).v;
+    spTest::TestRenderDevice device;
+    band.Render();
+    EXPECT_NEAR(band.GetScrollTime(), 0.0125f, 1e-6f);
+    // The text layer moves along by 0.05 × speed × step; the field layers in their circles.
+    EXPECT_NEAR(band.GetVertex(3, 0).u, text + 0.025f, 1e-6f);
+    EXPECT_NE(band.GetVertex(0, 1).v, field);
+    ovGame::SetPaused(true);
+    band.Render();
+    ovGame::SetPaused(false);
+    EXPECT_NEAR(band.GetScrollTime(), 0.0125f, 1e-6f);
+    // The four quads as strips, each with its layer's block.
+    const std::vector<std::string> log = device.GetLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("RenderPrimitive 4 4 ", 0) == 0; }),
+              8);
+    ovGame::SetStepTime(saved);
+    EXPECT_EQ(ovOrvTape::GetStateBlock(0), ovOrvTape::GetStateBlock(2));
+    EXPECT_NE(ovOrvTape::GetStateBlock(0), ovOrvTape::GetStateBlock(3));
 }
 
 } // namespace creatureBarrierTest
