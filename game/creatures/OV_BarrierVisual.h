@@ -28,6 +28,7 @@ public:
     const mlTransform& GetTransform() const { return m_transform; }
     bool IsBrightControlled() const { return m_brightControlled != 0; }
     bool IsHiddenWhenOff() const { return m_hideWhenOff != 0; }
+    float GetValue() const { return m_value; }
 
 private:
     spSceneNode* m_node; // inside the visual's model, not owned

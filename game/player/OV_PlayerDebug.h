@@ -30,6 +30,8 @@ public:
     float GetConeSlope() const { return m_coneSlope; }
     float GetConeApex() const { return m_coneApex; }
     float GetConeWidth() const { return m_coneWidth; }
+    // Null: the page makes none.
+    utDebugControl* GetValueControl(int index) const { return m_valueControls[index]; }
 
 private:
     ovPlayerCreature* m_player = nullptr;

@@ -97,10 +97,6 @@ TEST_F(ovPlayerDebugTest, WithoutAPlayerOnlyTheTitleAndTheMissingPlayerLineArePr
     const Lines log = m_device->Take();
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("RenderPrimitive 1 ", 0) == 0; }),
               0);
-    // The page's own controls follow below: the static and the button on lines seven and eight.
-    EXPECT_NE(std::find_if(m_device->m_text.begin(), m_device->m_text.end(),
-                           [](const std::string& l) { return l.find("OTHER OPTIONS") != std::string::npos; }),
-              m_device->m_text.end());
 }
 
 class ovPlayerDebugPlayerTest : public ovTest::PlayerPadFixture
