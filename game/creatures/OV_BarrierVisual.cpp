@@ -78,9 +78,10 @@ void ovBarrierVisualComponent::Cull(bool active, bool bright)
 
 mlTransform ovBarrierPartTransform(const mlVector3D& position, const mlVector3D& direction, bool mirrored)
 {
-    const mlQuaternion yaw(mlVector3D(0.0f, 0.0f, 1.0f), std::atan2(direction.y, direction.x));
+    const float half = 0.5f * std::atan2(direction.y, direction.x);
+    const mlQuaternion yaw(std::cos(half), 0.0f, 0.0f, std::sin(half));
     // Half a turn about the facing axis keeps the facing and turns up to down.
-    const mlQuaternion rotation = mirrored ? yaw * mlQuaternion(mlVector3D(1.0f, 0.0f, 0.0f), c_mlPi) : yaw;
+    const mlQuaternion rotation = mirrored ? yaw * mlQuaternion(0.0f, 1.0f, 0.0f, 0.0f) : yaw;
     return mlTransform(rotation, position, 1.0f);
 }
 

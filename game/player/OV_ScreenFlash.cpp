@@ -79,7 +79,8 @@ spColor ovScreenFlash::CurrentFlashColor() const
         const float t = m_elapsed / m_rise;
         return m_startColor + t * (m_targetColor - m_startColor);
     }
-    if (m_elapsed <= m_rise + m_fall)
+    // A flash of no length has no colour (its fall would divide 0 by 0).
+    if (IsRunning() && m_fall > 0.0f)
     {
         const float d = m_elapsed - m_rise;
         const float k = 1.0f - std::pow(1.0f - d / m_fall, 1.5f);

@@ -38,9 +38,10 @@ public:
     // fades out over the fall time.
     void StartFlash(const spColor& target, float rise, float fall);
     // The colour at the elapsed time: linear during the rise, the target's alpha falling along
-    // 1 - (1 - d / fall)^1.5 during the fall, all 0 after.
+    // 1 - (1 - d / fall)^1.5 during the fall, all 0 after and while idle.
     spColor CurrentFlashColor() const;
-    bool IsRunning() const { return m_elapsed <= m_rise + m_fall; }
+    // Until rise + fall has passed; a flash never started (no rise, no fall) is idle.
+    bool IsRunning() const { return m_rise + m_fall > 0.0f && m_elapsed <= m_rise + m_fall; }
 
     float GetElapsed() const { return m_elapsed; }
     float GetRise() const { return m_rise; }

@@ -1,9 +1,10 @@
 // A laser barrier's look drawn through a scene display, the console device and the whole hardware
 // model: its "shieldemitter" model read by the model archive, the laser field under the Effects
 // partition and the posts under OpaqueEffects, at the pixels the projection gives; the field hidden
-// while the barrier is off.
+// while the barrier is off. Beside it a tape barrier's band, its four layers added up.
 
 #include "game/creatures/OV_BarrierVisual.h"
+#include "game/creatures/OV_OrvTape.h"
 
 #include "tests/game/support/OV_ScenePictureFixture.h"
 #include "tests/render/SP_TestVertexSet.h"
@@ -187,6 +188,24 @@ TEST_F(ovBarrierDrawingTest, SwitchedOffOnlyThePostsShow)
     EXPECT_GT(Red(At(*shortBeam, mlVector3D(0.0f, 0.5f, 0.75f))), 0x60u);
     EXPECT_EQ(At(*shortBeam, mlVector3D(0.0f, 1.1f, 0.75f)), 0u);
     EXPECT_EQ(At(*shortBeam, mlVector3D(0.0f, -1.1f, 0.15f)), 0u);
+}
+
+TEST_F(ovBarrierDrawingTest, ATapesBandAddsItsFourLayersBetweenItsEnds)
+{
+    ovOrvTape band;
+    band.Calibrate(mlVector3D(0.0f, -2.0f, 0.7f), mlVector3D(0.0f, 2.0f, 0.7f), false, 0.33f);
+    auto picture = Draw([&] { band.Render(); });
+    // Three layers of 0.4 and one of 0.3, untextured here, add up past white inside the band.
+    for (const mlVector3D& p : {mlVector3D(0.0f, 0.0f, 0.7f), mlVector3D(0.0f, -1.9f, 0.45f),
+                                mlVector3D(0.0f, 1.9f, 0.95f)})
+    {
+        const uint32_t pixel = At(*picture, p);
+        EXPECT_GT(Red(pixel), 0xE0u) << p.y << ", " << p.z << std::hex << " " << pixel;
+        EXPECT_GT(Green(pixel), 0xE0u) << p.y << ", " << p.z;
+    }
+    for (const mlVector3D& p : {mlVector3D(0.0f, 0.0f, 1.1f), mlVector3D(0.0f, 0.0f, 0.3f),
+                                mlVector3D(0.0f, 2.2f, 0.7f), mlVector3D(0.0f, -2.2f, 0.7f)})
+        EXPECT_EQ(At(*picture, p), 0u) << p.y << ", " << p.z;
 }
 
 } // namespace barrierDrawingTest

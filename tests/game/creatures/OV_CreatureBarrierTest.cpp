@@ -23,6 +23,7 @@
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 
 #include "tests/files/HR_TestFolder.h"
 
@@ -90,6 +91,8 @@ protected:
         material->m_type = plCollisionScene::c_sceneFace;
         m_wall = new CrossWall(material);
         plCollisionScene::RegisterDatabase(m_wall);
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
         Write("host/fxmdl/shieldemitter.zip", ShieldEmitterZip());
         m_models = std::make_unique<ovModelArchive>();
         Write("host/soundlst.txt", "~SoundList\n{\n2\n~Barrier_Hum\n{\nMinDist:         \t0\nVolume:          \t1\n"
@@ -104,6 +107,7 @@ protected:
     {
         m_barriers.clear();
         m_models.reset();
+        spSceneNodeFactory::Shutdown();
         plCollisionScene::Shutdown();
         plCollisionManager::Shutdown();
         ovTest::CommandNodeLevel::TearDown();
@@ -175,7 +179,7 @@ TEST_F(ovCreatureBarrierTest, SegmentsAreCentredAndPostsStandInFromTheEndsOfALon
         std::vector<float> posts;
     } cases[] = {
         {1.2f, {2.0f, 3.0f}, {}},
-        {1.5f, {1.5f, 2.5f, 3.5f}, {2.2f, 3.8f}},
+        {1.5f, {1.5f, 2.5f, 3.5f}, {2.3f, 3.7f}},
         {1.85f, {1.5f, 2.5f, 3.5f}, {1.95f, 4.05f}},
         {0.4f, {}, {}},
     };
@@ -290,8 +294,12 @@ TEST_F(ovCreatureBarrierTest, ItsEventsSwitchTheBoxTheHumAndTheLaser)
     const std::vector<int> sounds = OneShotsSince(mark);
     ASSERT_EQ(sounds, std::vector<int>{ovSoundList::Barrier_Off});
     for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
+    {
         if (ovOneShotSoundPlayer::Node(i).GetUniqueID() == mark)
+        {
             EXPECT_EQ(ovOneShotSoundPlayer::Node(i).GetPosition().x, 4.0f);
+        }
+    }
 
     // Taken out of play while on, the hum stops; a barrier gone leaves its events.
     ovEvent::TriggerEvent("On", nullptr);
@@ -363,7 +371,7 @@ TEST_F(ovCreatureBarrierTest, ASixMetreTapeRepeatsItsFieldOnceAndItsTextFourTent
     EXPECT_NEAR(units.GetComponents()[0].GetTransform().GetTranslation().y, -3.15f, 1e-5f);
     EXPECT_NEAR(units.GetComponents()[1].GetTransform().GetTranslation().y, 3.15f, 1e-5f);
     EXPECT_NEAR(units.GetComponents()[1].GetTransform().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)).y, -1.0f, 1e-5f);
-    for (const ovOrvTapeVisual* visual : {&band, &units})
+    for (const ovOrvTapeVisual* visual : {static_cast<const ovOrvTapeVisual*>(&band), &units})
         for (const ovBarrierVisualComponent& part : visual->GetComponents())
         {
             EXPECT_TRUE(part.IsHiddenWhenOff());

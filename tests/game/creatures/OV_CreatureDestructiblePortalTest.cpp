@@ -16,7 +16,9 @@
 #include "animation/BK_AnimationController.h"
 #include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSourceSet.h"
+#include "physics/PL_CollisionManager.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,9 @@ protected:
     void SetUp() override
     {
         PlacedLevel::SetUp();
+        plCollisionManager::Startup(16, 64, 16, 8);
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
         ovActorFactory::RegisterMaker(c_body, &TeleportingBody::Make);
         TeleportingBody::s_types.clear();
         StartPool(4);
@@ -75,6 +80,8 @@ protected:
         delete m_set;
         bkAnimationManager::RemovePrototype(m_prototype);
         delete m_prototype;
+        spSceneNodeFactory::Shutdown();
+        plCollisionManager::Shutdown();
         PlacedLevel::TearDown();
     }
 

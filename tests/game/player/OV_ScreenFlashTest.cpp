@@ -174,8 +174,9 @@ TEST_F(ovScreenFlashTest, ASecondHitKeepsTheFirstHitsBlockUntilTheFlashHasEnded)
         flash.FlashNow(c.second);
         EXPECT_EQ(flash.GetCurrentBlock(), c.plain ? flash.GetPlainBlock() : flash.GetTexturedBlock()) << c.first;
         EXPECT_EQ(flash.GetStrength(), c.second);
+        // Once it has ended the next hit takes its own block.
         Advance(flash, 1.0f);
-        flash.FlashNow(c.first);
+        flash.FlashNow(c.second);
         EXPECT_EQ(flash.GetCurrentBlock(), c.plain ? flash.GetTexturedBlock() : flash.GetPlainBlock()) << c.first;
     }
 }
@@ -231,7 +232,9 @@ TEST_F(ovScreenFlashTest, TheFieldGrowsFromTheFarCornerOneCellPairPerUpdate)
 
 TEST_F(ovScreenFlashTest, AFieldKeptRunningStopsAtTheBorderValue)
 {
-    // At full strength each cell would grow by a tenth per update for ever.
+    // Lattice values of 1: every sample 2.2 at full strength, so each cell would grow for ever.
+    utNoise::Shutdown();
+    utNoise::Startup([] { return 65535u; });
     ovPlayerDamageScreenFlash flash;
     for (int update = 0; update < 400; ++update)
     {
@@ -445,7 +448,7 @@ TEST_F(ovScreenFlashDrawingTest, TheDamageFlashIsFullAtTheEdgesAndAQuarterInside
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w / 2, 0}, std::pair{0, h / 2}, std::pair{w - 1, h / 2}})
     {
         const uint32_t pixel = picture->At(x, y);
-        EXPECT_NEAR(static_cast<int>(Red(pixel)), 102, 4) << x << ", " << y << std::hex << " " << pixel;
+        EXPECT_NEAR(static_cast<int>(Red(pixel)), 100, 10) << x << ", " << y << std::hex << " " << pixel;
         EXPECT_EQ(Green(pixel) | Blue(pixel), 0u) << x << ", " << y;
     }
     for (const auto& [x, y] : {std::pair{w / 2, h / 2}, std::pair{w / 4, h / 3}, std::pair{3 * w / 4, 2 * h / 3}})

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1284,6 +1285,59 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         EXPECT_GE(sprites[0], 1) << "no capture of the weapon pick-up's sprites before the walk";
         EXPECT_GE(sprites[1], 1) << "no capture of the health pick-up's sprites before the walk";
+    }
+
+    // The laser barrier switched on by "DemoGo": every fifth step traces where the view shows the middle of
+    // the lowest beam of each of its laser segments. A capture of refresh F shows the state traced
+    // (F - P) / 2 - 3 steps after the first shot's step (as above); there the beam is drawn white over the
+    // floor, at least for the segment nearest the camera (farther ones may fall to the scene's culling of
+    // small nodes).
+    {
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        const size_t fired = trace.find(fires);
+        ASSERT_NE(fired, std::string::npos) << trace;
+        const int shotStep = std::atoi(trace.c_str() + fired + fires.size());
+        const int press = LevelFirePresses().front();
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        std::map<int, int> shown; // capture refresh: segments seen in it
+        const std::string segment = "ovLevelManager -- step ";
+        for (size_t at = trace.find(segment); at != std::string::npos; at = trace.find(segment, at + 1))
+        {
+            int step = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            if (std::sscanf(trace.c_str() + at,
+                            "ovLevelManager -- step %d: the barrier (Marrow ID: 15) shows a laser segment at (%f, %f)",
+                            &step, &px, &py) != 3)
+                continue;
+            EXPECT_GT(at, trace.find("fires \"DemoGo\"")) << "a laser segment before the trigger";
+            const int refresh = press + 2 * (step - shotStep + 3);
+            if (refresh % 10 != 0 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
+                py >= static_cast<float>(height - 2) || inHud(static_cast<int>(px), static_cast<int>(py)))
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name))
+                continue;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                      frameHeight));
+            shown.emplace(refresh, 0);
+            // The beam is a line a few pixels wide: white within two pixels of the traced point.
+            bool white = false;
+            for (int dy = -2; dy <= 2 && !white; ++dy)
+                for (int dx = -2; dx <= 2 && !white; ++dx)
+                {
+                    const uint32_t pixel =
+                        frame[static_cast<size_t>((static_cast<int>(py) + dy) * frameWidth + static_cast<int>(px) + dx)];
+                    white = (pixel & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0xE0 && (pixel >> 16 & 0xFF) > 0xE0;
+                }
+            shown[refresh] += white ? 1 : 0;
+        }
+        EXPECT_GE(shown.size(), 10u) << "too few captures of the switched-on barrier";
+        for (const auto& [refresh, seen] : shown)
+            EXPECT_GE(seen, 1) << "no laser segment of the barrier in capture " << refresh;
     }
 
     // The first shot's muzzle light, a point light of the floor's lighting domain 5 units round the gun,
