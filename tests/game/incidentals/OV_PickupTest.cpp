@@ -124,8 +124,9 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ovEvent::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
     // The player, the Zoror, the two Skrags, the two placed pick-ups, the difficulty changer, the
-    // trigger, the generator, the spawner and the pools of ten weapon and five health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 25);
+    // trigger, the generator, the spawner, the laser barrier and the pools of ten weapon and five health
+    // pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 26);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
@@ -143,10 +144,10 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ASSERT_TRUE(*player->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
     EXPECT_EQ(ovPlayerManager::GetInstance()->GetFirstPlayer(), player);
 
-    // In play: the player, the placed ones, the changer, the trigger, the generator and the pick-ups the
-    // placed ones took from the pools, one of each.
+    // In play: the player, the placed ones, the changer, the trigger, the generator, the barrier and the
+    // pick-ups the placed ones took from the pools, one of each.
     const std::vector<ovCreatureBase*> active = Active();
-    ASSERT_EQ(active.size(), 8u);
+    ASSERT_EQ(active.size(), 9u);
     ovPickupHealth* health = nullptr;
     ovPickupWeapon* weapon = nullptr;
     for (ovCreatureBase* creature : active)

@@ -1289,9 +1289,9 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 
     // The laser barrier switched on by "DemoGo": every fifth step traces where the view shows the middle of
     // the lowest beam of each of its laser segments. A capture of refresh F shows the state traced
-    // (F - P) / 2 - 3 steps after the first shot's step (as above); there the beam is drawn white over the
-    // floor, at least for the segment nearest the camera (farther ones may fall to the scene's culling of
-    // small nodes).
+    // (F - P) / 2 - 3 steps after the first shot's step (as above); from the end of the first walk (refresh
+    // 440), where the camera moves little from step to step, the beam is drawn white over the floor there, at
+    // least for the segment nearest the camera (farther ones may fall to the scene's culling of small nodes).
     {
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
         const size_t fired = trace.find(fires);
@@ -1314,7 +1314,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 continue;
             EXPECT_GT(at, trace.find("fires \"DemoGo\"")) << "a laser segment before the trigger";
             const int refresh = press + 2 * (step - shotStep + 3);
-            if (refresh % 10 != 0 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
+            if (refresh % 10 != 0 || refresh < 440 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
                 py >= static_cast<float>(height - 2) || inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
             char name[32];
