@@ -24,7 +24,10 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
+#include "game/creatures/OV_BarrierVisual.h"
+#include "game/creatures/OV_CreatureBarrier.h"
 #include "game/particles/OV_PickUtil.h"
+#include "game/player/OV_AfterImageArchive.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
@@ -673,6 +676,33 @@ void TraceCameraBeamsOnScreen()
     }
 }
 
+// Every fifth step, where the view of player 0 shows the middle of the lowest beam of each laser segment
+// of each switched-on laser barrier.
+void TraceBarriersOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (step % 5 != 0 || !ovCreatureSystem::IsUp())
+        return;
+    mlVector2D screen;
+    for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
+         creature = creature->GetNextActive())
+    {
+        if (!(*creature->GetTypeInfo() == ovCreatureBarrier::c_typeInfo))
+            continue;
+        const ovBarrierVisual2* field = static_cast<const ovCreatureBarrier*>(creature)->GetVisual(0);
+        if (field == nullptr || !field->IsActive())
+            continue;
+        for (const ovBarrierVisualComponent& segment : field->GetComponents())
+        {
+            if (!ShowsAt(segment.GetTransform().TransformPoint(mlVector3D(0.5f, 0.0f, 0.3f)), screen))
+                continue;
+            kswTraceOutput("ovLevelManager -- step %d: the barrier (Marrow ID: %d) shows a laser segment at (%.1f, "
+                           "%.1f)\n",
+                           static_cast<int>(step), static_cast<int>(creature->GetPlacementId()), screen.x, screen.y);
+        }
+    }
+}
+
 } // namespace
 
 void ovLevelManager::Update(float dt)
@@ -680,6 +710,7 @@ void ovLevelManager::Update(float dt)
     TraceBoltsOnScreen();
     TracePickupsOnScreen();
     TraceCameraBeamsOnScreen();
+    TraceBarriersOnScreen();
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }
@@ -717,6 +748,8 @@ void ovLevelManager::Reset()
     if (m_incidentalScene != nullptr)
         m_incidentalScene->CreateEvent();
     Reset_IncidentalScene();
+    if (ovAfterImageArchive* archive = ovAfterImageArchive::GetInstance())
+        archive->Reset();
     if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
         ovGame::s_instance->GetHUD()->Restart();
     if (m_levelModel != nullptr)

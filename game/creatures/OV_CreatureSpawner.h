@@ -115,6 +115,15 @@ public:
 protected:
     using Mode = void (ovCreatureSpawner::*)(float dt);
     void SetMode(Mode mode) { m_mode = mode; }
+    Mode GetMode() const { return m_mode; }
+    // The teleport-in type of the spawns that follow.
+    void SetTeleportInType(int type) { m_teleportInType = type; }
+    int GetTeleportInType() const { return m_teleportInType; }
+    const kswString& GetEventName() const { return m_eventName; }
+
+    void SpawnMode(float dt);
+    // Dead once no child of its own is alive.
+    void FinalWaitForAllChildrenDeadMode(float dt);
 
 private:
     ovCreatureBase* SpawnIt();
@@ -122,11 +131,9 @@ private:
     bool IsWaitPoint(uint32_t index) const { return m_spawnList[index]->m_creature == nullptr; }
     void KillLinks();
 
-    void SpawnMode(float dt);
     void DelayMode(float dt);
     void SetWaitAllChildrenDeadMode(float dt);
     void SetWaitAllFriendsChildrenDeadMode(float dt);
-    void FinalWaitForAllChildrenDeadMode(float dt);
 
     Mode m_mode = nullptr;
     int m_teleportInType = 0;

@@ -13,6 +13,9 @@
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureBarrier.h"
+#include "game/creatures/OV_CreatureDestructiblePortal.h"
+#include "game/creatures/OV_CreatureOrvTape.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_CreatureFactory.h"
@@ -169,6 +172,10 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureGenerator>(m, "ovCreatureGenerator");
     Register<ovCreatureSectorGenerator>(m, "ovCreatureSectorGenerator");
     Register<ovDifficultyChanger>(m, "ovDifficultyChanger");
+    Register<ovCreatureBarrier>(m, "ovCreatureBarrier");
+    Register<ovCreatureOrvTape>(m, "ovCreatureOrvTape");
+    Register<ovCreatureDestructiblePortal>(m, "ovCreaturePortal");
+    Register<ovCreatureDestructiblePortal>(m, "ovCreatureDestructiblePortal");
     Register<ovCreatureObstacle>(m, "ovCreatureObstacle");
     Register<ovCreatureRiduri2>(m, "ovCreatureRiduri");
     Register<ovCreatureZoror2>(m, "ovCreatureZoror");

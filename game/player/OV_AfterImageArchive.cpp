@@ -2,11 +2,12 @@
 
 #include "game/effects/OV_FrameControls.h"
 #include "game/materials/OV_SceneTreeManager.h"
+#include "game/player/OV_ScreenFlash.h"
 
 ovAfterImageArchive* ovAfterImageArchive::s_instance = nullptr;
 
 ovAfterImageArchive::ovAfterImageArchive(int32_t transformCount)
-    : m_effects{new ovFrameCombineControl, new ovFrameTransformControl(transformCount),
+    : m_effects{new ovPlayerDamageScreenFlash, new ovPickupScreenFlash, new ovFrameCombineControl, new ovFrameTransformControl(transformCount),
                 new ovFrameColorTransformControl(transformCount), new ovCommonFrameDistortionControl}
 {
     if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
@@ -32,4 +33,12 @@ spSceneNode* ovAfterImageArchive::FindEffect(const spTypeInformation& type) cons
         if (effect != nullptr && effect->GetTypeInformation() == type)
             return effect;
     return nullptr;
+}
+
+void ovAfterImageArchive::Reset()
+{
+    if (auto* damage = static_cast<ovScreenFlash*>(FindEffect(ovPlayerDamageScreenFlash::GetStaticTypeInformation())))
+        damage->Reset();
+    if (auto* pickup = static_cast<ovScreenFlash*>(FindEffect(ovPickupScreenFlash::GetStaticTypeInformation())))
+        pickup->Reset();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen after-image effects, made by the effects manager's first start-up phase and destroyed
-// at its shutdown: one of each frame control, attached under the scene tree's after-image partition
-// (which updates and renders them) and found by class.
+// at its shutdown: the player's damage and pick-up flashes and one of each frame control, attached
+// under the scene tree's after-image partition (which updates and renders them) and found by class.
 
 #include "render/scene/SP_SceneNode.h"
 
@@ -10,10 +10,11 @@
 class ovAfterImageArchive
 {
 public:
-    // Becomes the instance; makes the four controls and attaches them when a scene-tree manager exists.
+    // Becomes the instance; makes the two flashes and the four controls, in that order, and attaches
+    // them when a scene-tree manager exists.
     // The transform and colour-transform controls get the count of buffers (the game's have none).
     explicit ovAfterImageArchive(int32_t transformCount = 0);
-    // Deletes the controls and clears the instance.
+    // Deletes the effects and clears the instance.
     ~ovAfterImageArchive();
 
     ovAfterImageArchive(const ovAfterImageArchive&) = delete;
@@ -21,10 +22,12 @@ public:
 
     static ovAfterImageArchive* GetInstance() { return s_instance; }
 
-    // The control of that class, or null.
+    // The effect of that class, or null.
     spSceneNode* FindEffect(const spTypeInformation& type) const;
+    // Resets the damage flash and the pick-up flash.
+    void Reset();
 
-    static constexpr int c_effectCount = 4;
+    static constexpr int c_effectCount = 6;
 
 private:
     spSceneNode* m_effects[c_effectCount] = {}; // owned

@@ -10,6 +10,8 @@
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/particles/OV_SceneNodeUtil.h"
+#include "game/player/OV_AfterImageArchive.h"
+#include "game/player/OV_ScreenFlash.h"
 #include "game/player/controls/OV_PlayerAnimationCinemaControl.h"
 #include "game/player/controls/OV_PlayerAnimationGunControl.h"
 #include "game/player/controls/OV_PlayerAnimationIdleControl.h"
@@ -627,8 +629,10 @@ void ovPlayerAnimationHandler::Dodge(mlVector3D direction)
                          : ovPlayerAnimationControl::MovementState_DodgeForwards;
 }
 
-void ovPlayerAnimationHandler::TakeDamage(int, float, PainType type)
+void ovPlayerAnimationHandler::TakeDamage(int, float healthFraction, PainType type)
 {
+    if (ovPlayerDamageScreenFlash* flash = ovAfterImageArchive_FindEffect<ovPlayerDamageScreenFlash>())
+        flash->FlashNow(1.0f - healthFraction);
     m_pain = type == PainType_Light ? 1 : type == PainType_Heavy ? 2 : 25;
 }
 

@@ -144,6 +144,8 @@ public:
 
     void Dodge(mlVector3D direction);
     void Crouch(bool crouch) { m_crouch = crouch; }
+    // Starts the damage screen flash at strength 1 - health fraction (none without one) and sets the
+    // pain code by the type; the damage amount is not used.
     void TakeDamage(int damage, float healthFraction, PainType type);
     // The agent's death cry when it becomes dead; true.
     bool SetDead(bool dead);

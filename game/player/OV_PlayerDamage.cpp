@@ -9,7 +9,9 @@
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
+#include "game/player/OV_AfterImageArchive.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
+#include "game/player/OV_ScreenFlash.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/ui/OV_PlayerHUD.h"
 #include "game/weapons/OV_WeaponBase.h"
@@ -66,6 +68,13 @@ bool Silent(int32_t type)
     default:
         return false;
     }
+}
+
+// The after-image archive's pick-up flash in the pick-up's colour, when there is one.
+void FlashPickupScreen(const ovCreatureBase* pickup)
+{
+    if (ovPickupScreenFlash* flash = ovAfterImageArchive_FindEffect<ovPickupScreenFlash>())
+        flash->FlashNow(pickup);
 }
 
 ovPlayerHUD* HUD()
@@ -184,6 +193,7 @@ void ovPlayerCreature::PickupMsg(void* data, uint32_t)
             return;
         pickup->ProcessCollision();
         pickup->PickupAccepted();
+        FlashPickupScreen(pickup);
         PlaySound(ovSoundList::Pickup_Health, position);
         const float health = record ? ovMetaGameTransientData::GetPlayerHealth(player) : 100.0f;
         if (health < 100.0f)
@@ -207,6 +217,7 @@ void ovPlayerCreature::PickupMsg(void* data, uint32_t)
         if (speak && !voiceBusy)
             m_pickupVoice = ovOneShotSoundPlayer::s_instance->PlayVoice(
                 wyck ? ovSoundList::Wyck_WeaponPickup : ovSoundList::Quin_WeaponPickup, position, c_soundPriority);
+        FlashPickupScreen(pickup);
         pickup->PickupAccepted();
         const int32_t type = pickup->GetType();
         const int32_t before = m_inventory.GetWeaponLevel(type);
@@ -248,6 +259,8 @@ void ovPlayerCreature::ModeDeath(float dt)
         return;
 
     m_timeDead = 0.0f;
+    if (ovAfterImageArchive* archive = ovAfterImageArchive::GetInstance())
+        archive->Reset();
     const int32_t player = m_registration.m_metaGamePlayer;
     int32_t lives = 0;
     if (HasMetaRecord())

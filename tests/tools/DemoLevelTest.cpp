@@ -253,6 +253,40 @@ TEST_F(DemoLevelTest, TheSceneToolRemakesTheBallExplosionModel)
     spSceneNodeFactory::Shutdown();
 }
 
+TEST_F(DemoLevelTest, TheSceneToolRemakesTheLaserBarrierModel)
+{
+    const fs::path sources = c_sources / "fxmdl";
+    Write("host/shieldemitter.stxt", Contents(sources / "shieldemitter.stxt"));
+    std::vector<spSceneChunkWriter::Mesh> meshes;
+    for (const char* part : {"laserfield", "emitter"})
+        meshes.push_back({"shieldemitter", (sources / (std::string(part) + ".obj")).string().c_str(), "particle", part,
+                          false});
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("shieldemitter.stxt", meshes, scene, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"shieldemitter.sbin", scene}}) ==
+                Contents(c_disc / "FXMDL" / "SHIELDEMITTER.ZIP"));
+
+    // The two parts read back as meshes under the root: the segment a unit long, the post 1.4 high.
+    Write("host/shieldemitter.sbin", scene);
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    {
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
+        std::unique_ptr<spSceneNode> root(spSceneManager::LoadSceneNode("shieldemitter", spSceneFileFormat_Binary));
+        ASSERT_NE(root, nullptr);
+        for (const char* part : {"laserfield", "emitter"})
+        {
+            spSceneNode* node = root->FindNode(part);
+            ASSERT_NE(node, nullptr) << part;
+            ASSERT_TRUE(node->GetTypeInformation() == spMeshSurface::GetStaticTypeInformation()) << part;
+            EXPECT_EQ(node->GetParent(), root.get()) << part;
+        }
+    }
+    spSceneNodeFactory::Shutdown();
+}
+
 TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)
 {
     if (std::system("python3 -c '' 2>/dev/null") != 0)

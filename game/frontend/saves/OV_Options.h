@@ -41,6 +41,7 @@ public:
     static bool IsStarted() { return s_started; }
 
     static bool GetOptionBool(ovOptionNameBool name) { return s_valueBool[name]; }
+    static void SetOptionBool(ovOptionNameBool name, bool value) { s_valueBool[name] = value; }
     static int32_t GetOptionInt(ovOptionNameInt name) { return s_valueInt[name]; }
     static float GetOptionFloat(ovOptionNameFloat name) { return s_valueFloat[name]; }
     // Pushes the stored options into the running game: stereo into the sound system (while it runs),

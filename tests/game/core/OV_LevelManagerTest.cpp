@@ -508,8 +508,9 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     EXPECT_EQ(pooled, 15);
     EXPECT_EQ(placed, 2);
     // The player, the placed pick-ups with the two they took from the pools, the difficulty changer, the
-    // trigger and the generator waiting on it, and the surveillance camera.
-    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 9);
+    // trigger, the generator waiting on it, the surveillance camera and the laser barrier (off until the
+    // trigger fires).
+    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 10);
 }
 
 TEST_F(ovLevelManagerTest, TheDemoFloorDrawsABackgroundLightsPassWhileTheLightReachesIt)

@@ -124,9 +124,9 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ovEvent::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
     // The player, the Zoror, the two Skrags, the two placed pick-ups, the difficulty changer, the
-    // trigger, the generator, the spawner, the surveillance camera and the pools of ten weapon and five
-    // health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 26);
+    // trigger, the generator, the spawner, the surveillance camera, the laser barrier and the pools of ten
+    // weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 27);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
@@ -145,9 +145,9 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     EXPECT_EQ(ovPlayerManager::GetInstance()->GetFirstPlayer(), player);
 
     // In play: the player, the placed ones, the changer, the trigger, the generator, the surveillance
-    // camera and the pick-ups the placed ones took from the pools, one of each.
+    // camera, the barrier and the pick-ups the placed ones took from the pools, one of each.
     const std::vector<ovCreatureBase*> active = Active();
-    ASSERT_EQ(active.size(), 9u);
+    ASSERT_EQ(active.size(), 10u);
     ovPickupHealth* health = nullptr;
     ovPickupWeapon* weapon = nullptr;
     for (ovCreatureBase* creature : active)

@@ -125,12 +125,12 @@ TEST_F(ovEffectsManagerTest, EachPhaseMakesItsObjectsAndHangsFourUnderEffectsInO
     EXPECT_EQ(ovSpriteArchive::GetInstance(), manager.GetSpriteArchive());
     EXPECT_EQ(manager.GetSpriteArchive()->GetCount(), 200);
     EXPECT_NE(manager.GetAfterImageArchive(), nullptr);
-    // The after-image archive's four frame controls hang under the after-image partition.
+    // The after-image archive's two flashes and four frame controls hang under the after-image partition.
     int controls = 0;
     for (spSceneNode* node = m_trees->GetAttachNode(ovManagedNodeType_AfterImage)->GetFirstChild(); node != nullptr;
          node = node->GetNextSibling())
         ++controls;
-    EXPECT_EQ(controls, 4);
+    EXPECT_EQ(controls, 6);
     ASSERT_NE(ovAfterImageArchive_FindEffect<ovCommonFrameDistortionControl>(), nullptr);
     EXPECT_EQ(ovAfterImageArchive_FindEffect<ovCommonFrameDistortionControl>()->GetParent(),
               m_trees->GetAttachNode(ovManagedNodeType_AfterImage));

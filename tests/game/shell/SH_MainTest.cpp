@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1293,8 +1294,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // as the pick-ups' are) show the floor there turned red by the beam's additive red.
     // (tools/levels/demo/creature_demo.tdb places the camera.)
     {
-        const std::string detects = "ovCreatureSurveillanceCam -- (Marrow ID: 15) detects the player at step ";
-        const std::string off = "ovCreatureSurveillanceCam -- (Marrow ID: 15) switches off at step ";
+        const std::string detects = "ovCreatureSurveillanceCam -- (Marrow ID: 16) detects the player at step ";
+        const std::string off = "ovCreatureSurveillanceCam -- (Marrow ID: 16) switches off at step ";
         ASSERT_TRUE(InOrder(trace, {detects + "", off + ""})) << trace;
         EXPECT_EQ(trace.find(detects, trace.find(detects) + 1), std::string::npos) << trace;
         EXPECT_NE(trace.find(" and raises \"DemoCamSaw\""), std::string::npos) << trace;
@@ -1332,7 +1333,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 EXPECT_GT(wx, -6.5f);
                 EXPECT_LT(std::hypot(wx, wy), 4.0f);
             }
-            EXPECT_EQ(id, 15);
+            EXPECT_EQ(id, 16);
             EXPECT_LT(shownStep, offStep);
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
             if (status != 1 || refresh >= 400 || px < 3.0f || py < 3.0f ||
@@ -1361,6 +1362,59 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             ++lit;
         }
         EXPECT_GE(lit, 1) << "no capture of the beam's patch before the walk";
+    }
+
+    // The laser barrier switched on by "DemoGo": every fifth step traces where the view shows the middle of
+    // the lowest beam of each of its laser segments. A capture of refresh F shows the state traced
+    // (F - P) / 2 - 3 steps after the first shot's step (as above); from the end of the first walk (refresh
+    // 440), where the camera moves little from step to step, the beam is drawn white over the floor there, at
+    // least for the segment nearest the camera (farther ones may fall to the scene's culling of small nodes).
+    {
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        const size_t fired = trace.find(fires);
+        ASSERT_NE(fired, std::string::npos) << trace;
+        const int shotStep = std::atoi(trace.c_str() + fired + fires.size());
+        const int press = LevelFirePresses().front();
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        std::map<int, int> shown; // capture refresh: segments seen in it
+        const std::string segment = "ovLevelManager -- step ";
+        for (size_t at = trace.find(segment); at != std::string::npos; at = trace.find(segment, at + 1))
+        {
+            int step = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            if (std::sscanf(trace.c_str() + at,
+                            "ovLevelManager -- step %d: the barrier (Marrow ID: 15) shows a laser segment at (%f, %f)",
+                            &step, &px, &py) != 3)
+                continue;
+            EXPECT_GT(at, trace.find("fires \"DemoGo\"")) << "a laser segment before the trigger";
+            const int refresh = press + 2 * (step - shotStep + 3);
+            if (refresh % 10 != 0 || refresh < 440 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
+                py >= static_cast<float>(height - 2) || inHud(static_cast<int>(px), static_cast<int>(py)))
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name))
+                continue;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                      frameHeight));
+            shown.emplace(refresh, 0);
+            // The beam is a line a few pixels wide: white within two pixels of the traced point.
+            bool white = false;
+            for (int dy = -2; dy <= 2 && !white; ++dy)
+                for (int dx = -2; dx <= 2 && !white; ++dx)
+                {
+                    const uint32_t pixel =
+                        frame[static_cast<size_t>((static_cast<int>(py) + dy) * frameWidth + static_cast<int>(px) + dx)];
+                    white = (pixel & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0xE0 && (pixel >> 16 & 0xFF) > 0xE0;
+                }
+            shown[refresh] += white ? 1 : 0;
+        }
+        EXPECT_GE(shown.size(), 10u) << "too few captures of the switched-on barrier";
+        for (const auto& [refresh, seen] : shown)
+            EXPECT_GE(seen, 1) << "no laser segment of the barrier in capture " << refresh;
     }
 
     // The first shot's muzzle light, a point light of the floor's lighting domain 5 units round the gun,

@@ -1,6 +1,6 @@
 #pragma once
 // A test-written sub-level of typed placement objects run by the real creature system: the placement
-// types of the spawners, generators, triggers, obstacles and lift cranes with their fields, linked
+// types of the spawners, generators, triggers, obstacles, lift cranes and portals with their fields, linked
 // test creatures ("ovTestCreature", a body when "ActorName" names the pool's), an optional pool of
 // bodies, an event board whose named events are counted, and the step.
 
@@ -61,6 +61,16 @@ inline std::vector<PlacementType> LogicPlacementTypes()
         {"TriggerCreatureCone", trigger},
         {"CreatureObstacle", {{"Float", "Size", "1"}, {"Link", "RayLink", ""}}},
         {"CreatureLiftCrane", {{"Integer", "CraneId", "1"}, {"Link", "SpawnerLink", ""}}},
+        {"CreatureDestructiblePortal",
+         {{"Integer", "FriendsGroup", "0"},
+          {"Integer", "NumberOfCycles", "1"},
+          {"String", "EventWhenAllDead", "\"\""},
+          {"Float", "CycleTimerDelay", "0"},
+          {"Float", "TimerDelay", "0"},
+          {"Bool", "ExplicitSpawningControl", "false"},
+          {"String", "SpawnList", "\"\""},
+          {"LinkArray", "CreaturesToSpawn", "0"},
+          {"Float", "Health", "5"}}},
     };
 }
 
