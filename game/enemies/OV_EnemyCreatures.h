@@ -3,11 +3,9 @@
 
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/enemies/OV_CreatureDrepp.h"
+#include "game/enemies/OV_CreaturePlantGuy.h"
 #include "game/enemies/OV_CreatureZudured.h"
 
 OV_CREATURE_KIND(ovCreatureEnthoran, ovCreatureAi2)
 OV_CREATURE_KIND(ovCreatureHoverDroid, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreaturePlantGuy, ovCreatureAi2)
-OV_CREATURE_KIND(ovCreatureCornFace, ovCreatureZudured)
-OV_CREATURE_KIND(ovCreatureDogPoop, ovCreatureZudured)
 OV_CREATURE_KIND(ovCreatureBrainoid, ovCreatureAi2)

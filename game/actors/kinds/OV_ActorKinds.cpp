@@ -5,6 +5,8 @@
 #include "game/actors/kinds/OV_ActorSkrag.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
 #include "game/enemies/OV_ActorDrepp.h"
+#include "game/enemies/OV_ActorPlantGuy.h"
+#include "game/enemies/OV_ActorZudured.h"
 
 namespace
 {
@@ -24,4 +26,8 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameSkrag, &ovActorSkrag::Make);
     RegisterBodyKind(ovActorFactory::c_NameRottermiteBlack, &ovActorRottermiteBlack::Make);
     RegisterBodyKind(ovActorFactory::c_NameDrepp, &ovActorDrepp::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZudured, &ovActorZudured::Make);
+    RegisterBodyKind(ovActorFactory::c_NameCornFace, &ovActorCornFace::Make);
+    RegisterBodyKind(ovActorFactory::c_NameDogPoop, &ovActorDogPoop::Make);
+    RegisterBodyKind(ovActorFactory::c_NamePlantGuy, &ovActorPlantGuy::Make);
 }
