@@ -19,6 +19,7 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 
 namespace
@@ -88,6 +89,7 @@ ovAmbushSimpleStaticData* ZuduredStep(const kswString* animation, float speed, o
 } // namespace
 
 const ovZuduredKind ovActorZudured::c_kind = {
+    "ovActorZudured",
     "AnimProto_Zudured",
     "AnimSourceSet_Zudured",
     ovSurfaceParticleTestManager::SurfaceParticleObject_Zudured,
@@ -114,6 +116,7 @@ const ovZuduredKind ovActorZudured::c_kind = {
 };
 
 const ovZuduredKind ovActorCornFace::c_kind = {
+    "ovActorCornFace",
     "AnimProto_Creamcorn",
     "AnimSourceSet_Creamcorn",
     ovSurfaceParticleTestManager::SurfaceParticleObject_Creamcorn,
@@ -140,6 +143,7 @@ const ovZuduredKind ovActorCornFace::c_kind = {
 };
 
 const ovZuduredKind ovActorDogPoop::c_kind = {
+    "ovActorDogPoop",
     "AnimProto_Poopdog",
     "AnimSourceSet_Poopdog",
     ovSurfaceParticleTestManager::SurfaceParticleObject_Poopdog,
@@ -488,10 +492,12 @@ void ovActorZudured::StartAttack(int attack)
 {
     ovActorWeapon* weapon = attack != 0 ? m_volleyWeapon : m_shotWeapon;
     m_target->CopyTargetInto(0, weapon->GetAimControl());
-    if (attack != 0)
-        m_volley->Start();
-    else
-        m_shot->Start();
+    ovAttackBase* command = attack != 0 ? m_volley : m_shot;
+    if (!command->Start())
+        return;
+    const mlVector3D at = GetPosition();
+    kswTraceOutput("%s -- %s from (%.3f, %.3f, %.3f)\n", m_kind.m_actorName,
+                   attack != 0 ? "fires a volley" : "fires a shot", at.x, at.y, at.z);
 }
 
 void ovActorZudured::StopAttack(int attack)

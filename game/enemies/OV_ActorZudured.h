@@ -48,6 +48,7 @@ class ovStandupSimpleStaticData;
 // What sets a body of the Zudured's pattern apart.
 struct ovZuduredKind
 {
+    const char* m_actorName; // in trace lines
     const char* m_prototypeName;
     const char* m_sourceSetName;
     ovSurfaceParticleTestManager::SurfaceParticleObject m_surfaceObject;
