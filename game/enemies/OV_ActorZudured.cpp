@@ -21,6 +21,7 @@
 #include "animation/BK_AnimationController.h"
 #include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
+#include "support/ML_Transform.h"
 
 namespace
 {

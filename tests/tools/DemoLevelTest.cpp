@@ -15,6 +15,7 @@
 #include "animation/BK_AnimationManager.h"
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
+#include "animation/BK_AnimationSource.h"
 #include "animation/BK_AnimationSourceSet.h"
 #include "files/HR_ZipArchive.h"
 #include "render/extras/effects/SP_EffectBase.h"
@@ -315,6 +316,9 @@ TEST_F(DemoLevelTest, TheCharacterToolsRemakeTheZuduredAndItsGun)
     RegisterSceneNodeTypes();
     bkAnimationManager::Startup();
     {
+        // The meshes' vertex sets come from a device.
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
         std::unique_ptr<spSceneNode> model;
         {
             const hrZipArchive archive("ZUDURED.ZIP", "");

@@ -141,6 +141,8 @@ TEST_F(ovActorPlantGuyTest, ItIsATargetOnlyWhileItsVolleyFiresTheClipSizeOrSeven
         EXPECT_EQ(body.GetVolleyRecord()->m_shotCount, c.shots);
         EXPECT_FALSE(body.ValidTarget());
         ASSERT_TRUE(body.IsAttackReady(0));
+        auto& weapon = *static_cast<ovTest::RecordingWeapon*>(body.GetWeapon()->GetWeapon());
+        const int before = weapon.m_fired;
         body.GetTargetControl(0)->SetInterest(mlVector3D(5.0f, 0.0f, 1.0f));
         body.StartAttack(0);
         ASSERT_TRUE(body.IsAttackActive(0));
@@ -152,8 +154,7 @@ TEST_F(ovActorPlantGuyTest, ItIsATargetOnlyWhileItsVolleyFiresTheClipSizeOrSeven
             Step();
             ++steps;
         }
-        auto& weapon = *static_cast<ovTest::RecordingWeapon*>(body.GetWeapon()->GetWeapon());
-        EXPECT_EQ(weapon.m_fired, c.shots);
+        EXPECT_EQ(weapon.m_fired - before, c.shots);
         EXPECT_FALSE(body.ValidTarget());
         m_creature.SetCreatureData(nullptr);
     }

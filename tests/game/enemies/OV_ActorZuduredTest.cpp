@@ -28,6 +28,7 @@
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/enemies/OV_AttackSweep.h"
+#include "game/sound/OV_PlaySoundDelayed.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
@@ -163,8 +164,13 @@ TEST_F(ovActorZuduredTest, ItsCommandsUpdateInOrderAndTheKinsBodiesAreLargerWith
         SCOPED_TRACE(c.prototype);
         SetNextRandom(0x8000);
         std::unique_ptr<ovActorZudured> body = Make(c.kind);
-        // One draw per move: the run's pace, then the walk's.
-        const uint32_t first = 0x8000;
+        // The kin's coming-in sound waits a drawn delay first; then one draw per move: the run's pace,
+        // then the walk's.
+        const bool comingIn = body->GetAlertSoundCommand() != nullptr;
+        EXPECT_EQ(comingIn, !c.sweeping);
+        uint32_t first = 0x8000;
+        if (comingIn)
+            first = (first * 3141u + 13867u) & 0xFFFFu;
         const uint32_t second = (first * 3141u + 13867u) & 0xFFFFu;
         EXPECT_EQ(RandomState(), second);
         EXPECT_FLOAT_EQ(body->GetAlertMoveRecord()->m_animationSpeedFactor,
@@ -174,11 +180,13 @@ TEST_F(ovActorZuduredTest, ItsCommandsUpdateInOrderAndTheKinsBodiesAreLargerWith
 
         EXPECT_EQ(body->GetActor()->GetPrototype()->GetName(), kswString(c.prototype));
         EXPECT_FLOAT_EQ(body->GetActor()->GetScale(), c.scale);
-        const std::vector<ovCommandBase*> order = {
+        std::vector<ovCommandBase*> order = {
             body->GetShot(),       body->GetVolley(),      body->GetHitReaction(), body->GetDeath(),
             body->GetAlertMove(),  body->GetPatrolMove(),  body->GetIdle(),        body->GetSquat(),
             body->GetStandup(),    body->GetStep(true),    body->GetStep(false),   body->GetTurn(),
             body->GetAlert(),      body->GetReload()};
+        if (comingIn)
+            order.insert(order.begin(), body->GetAlertSoundCommand());
         EXPECT_EQ(body->GetCommands(), order);
         EXPECT_EQ(body->GetGunSpray() != nullptr, c.sweeping);
         EXPECT_EQ(body->GetLoopingGun() == nullptr, c.sweeping);
@@ -321,6 +329,7 @@ TEST_F(ovActorZuduredTest, AttacksAndTheTurnStartWithoutAReadinessTestAndAimThei
 {
     ovActorZudured& body = InPlay();
     body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
     ASSERT_TRUE(body.IsMoveActive());
     EXPECT_FALSE(body.IsAttackReady(0));
     EXPECT_FALSE(body.IsAttackReady(1));
@@ -351,6 +360,7 @@ TEST_F(ovActorZuduredTest, AlertnessSwapsTheWalkForTheRunInTheCommandList)
     EXPECT_TRUE(listed(body.GetPatrolMove()));
     EXPECT_FALSE(listed(body.GetAlertMove()));
     body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
     EXPECT_TRUE(body.GetPatrolMove()->IsActive());
     body.StopMove();
     EXPECT_FALSE(body.IsMoveActive());
@@ -365,6 +375,7 @@ TEST_F(ovActorZuduredTest, AlertnessSwapsTheWalkForTheRunInTheCommandList)
     EXPECT_FALSE(listed(body.GetPatrolMove()));
     body.StopAllCommands();
     body.StartMove(mlVector3D(10.0f, 0.0f, 0.0f));
+    Step();
     EXPECT_TRUE(body.GetAlertMove()->IsActive());
     EXPECT_FALSE(body.GetPatrolMove()->IsActive());
 }

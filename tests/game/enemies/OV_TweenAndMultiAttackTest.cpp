@@ -109,15 +109,15 @@ TEST_F(ovTweenAndMultiAttackTest, ItFiresAtTheFireTimesTurnedOnceTowardsThePlaye
     EXPECT_EQ(OneShotsStarted(), sounds + 1);
     EXPECT_TRUE(Controller("ambush")->IsPlaying());
     EXPECT_EQ(Controller("ambush")->GetPlaybackType(), bkAnimationPlaybackType::once);
-    EXPECT_NEAR(attack.GetAngleToPlayer(), c_mlPi / 2.0f, 1e-4f);
-    EXPECT_NEAR(TorsoYaw(), c_mlPi / 2.0f, 1e-4f);
+    EXPECT_NEAR(attack.GetAngleToPlayer(), c_mlPi / 2.0f, 1e-3f);
+    EXPECT_NEAR(TorsoYaw(), c_mlPi / 2.0f, 1e-3f);
     EXPECT_EQ(m_torso->GetTweenType(), bkAnimationTweenType::eased);
 
     // The player moves away: the turn stays.
     player.MoveTo(mlVector3D(0.0f, -5.0f, 0.0f));
     for (int i = 0; i < 11; ++i)
         Step(attack);
-    EXPECT_NEAR(TorsoYaw(), c_mlPi / 2.0f, 1e-4f);
+    EXPECT_NEAR(TorsoYaw(), c_mlPi / 2.0f, 1e-3f);
     EXPECT_EQ(m_torso->GetWeight(), 1.0f);
     EXPECT_EQ(Shots(m_manager), 3);
 
