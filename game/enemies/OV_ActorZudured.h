@@ -113,7 +113,8 @@ public:
 
     // Options 0, 8, 9 and 10: the shot or the volley at random (one draw); others: the shot.
     int GetAttackNumber(int option) override;
-    // The target goes into the aim of the attack's gun, then the attack starts; no readiness test.
+    // The target goes into the aim of the attack's gun, then the attack starts; no readiness test. A
+    // started attack writes a trace line.
     void StartAttack(int attack) override;
     void StopAttack(int attack) override;
     bool IsAttackActive(int attack) override;
