@@ -15,6 +15,7 @@
 #include "animation/BK_AnimationManager.h"
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
+#include "animation/BK_AnimationSource.h"
 #include "animation/BK_AnimationSourceSet.h"
 #include "files/HR_ZipArchive.h"
 #include "render/extras/effects/SP_EffectBase.h"
@@ -316,6 +317,62 @@ TEST_F(DemoLevelTest, TheCharacterToolsRemakeThePlayersFigure)
         std::unique_ptr<spSceneNode> root(spSceneManager::LoadSceneNode("AgentIK", spSceneFileFormat_Text));
         ASSERT_NE(root, nullptr);
         EXPECT_NE(bkAnimationManager::FindSourceSet("AgentIK"), nullptr);
+    }
+    bkAnimationManager::Shutdown();
+    spSceneNodeFactory::Shutdown();
+}
+
+// The demo's Zudured: its figure and texture from the character script, its harpoon gun's prototype
+// copied as it is; the figure carries the nodes its body looks up and a clip of every name its
+// commands ask for.
+TEST_F(DemoLevelTest, TheCharacterToolsRemakeTheZuduredAndItsGun)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path sources = m_top / "characters";
+    const std::string command =
+        "python3 " + (c_sources / "characters" / "make-characters").string() + " " + sources.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(bkGltfModel::Convert(Contents(sources / "Zudured.gltf"), sources.string(), "Zudured", zip, error))
+        << error.c_str();
+    EXPECT_TRUE(zip == Contents(c_disc / "ANIMATION" / "ZUDURED.ZIP"));
+    std::string texture;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "zudured.png").string().c_str(), texture, error))
+        << error.c_str();
+    EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / "ZUDURED.BTF"));
+    const fs::path gun = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons" / "zuduredgun");
+    EXPECT_TRUE(Contents(gun / "ZuduredGun.txt") == Contents(c_disc / "WEAPONS" / "ZUDUREDGUN" / "ZUDUREDGUN.TXT"));
+
+    Write("host/ZUDURED.ZIP", zip);
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    bkAnimationManager::Startup();
+    {
+        // The meshes' vertex sets come from a device.
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
+        std::unique_ptr<spSceneNode> model;
+        {
+            const hrZipArchive archive("ZUDURED.ZIP", "");
+            model.reset(spSceneManager::LoadSceneNode("Zudured", spSceneFileFormat_Binary));
+        }
+        ASSERT_NE(model, nullptr);
+        for (const char* node : {"CollGeo_Body", "Fulcrum", "FIRE", "ZuduredWeapon"})
+            EXPECT_NE(model->FindNode(node), nullptr) << node;
+        const bkAnimationSourceSet* clips = bkAnimationManager::FindSourceSet("AnimSourceSet_Zudured");
+        ASSERT_NE(clips, nullptr);
+        std::map<std::string, float> lengths;
+        for (int i = 0; i < clips->GetAnimationSourceCount(); ++i)
+            if (bkAnimationSource* source = clips->GetAnimationSource(i))
+                lengths[source->GetName().c_str()] = source->GetLength();
+        for (const char* clip : {"SHOOT", "MACHINEGUN", "DIE", "RUN", "PATROL", "WAIT", "PATROLNEUTRAL", "AMBUSH",
+                                 "LSIDESTEP", "RSIDESTEP", "SURPRISE", "RELOAD"})
+        {
+            ASSERT_EQ(lengths.count(clip), 1u) << clip;
+            EXPECT_GT(lengths[clip], 0.0f) << clip;
+        }
     }
     bkAnimationManager::Shutdown();
     spSceneNodeFactory::Shutdown();

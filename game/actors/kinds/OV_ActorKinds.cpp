@@ -9,6 +9,8 @@
 #include "game/enemies/OV_ActorBrainoid.h"
 #include "game/enemies/OV_ActorDrepp.h"
 #include "game/enemies/OV_ActorEnthoran.h"
+#include "game/enemies/OV_ActorPlantGuy.h"
+#include "game/enemies/OV_ActorZudured.h"
 
 namespace
 {
@@ -32,4 +34,8 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameBrainoid, &ovActorBrainoid::Make);
     RegisterBodyKind(ovActorFactory::c_NameRedZoror, &ovActorRedZoror::Make);
     RegisterBodyKind(ovActorFactory::c_NameZevodivivu, &ovActorZevodivivu::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZudured, &ovActorZudured::Make);
+    RegisterBodyKind(ovActorFactory::c_NameCornFace, &ovActorCornFace::Make);
+    RegisterBodyKind(ovActorFactory::c_NameDogPoop, &ovActorDogPoop::Make);
+    RegisterBodyKind(ovActorFactory::c_NamePlantGuy, &ovActorPlantGuy::Make);
 }

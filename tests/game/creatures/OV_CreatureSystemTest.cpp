@@ -348,22 +348,23 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     WriteLevel({{1, "ovCreatureHoverDroid", true},
                 {2, "ovPlayerCreature", true},
                 {3, "ovCreatureHoverDroid", true},
-                {4, "ovCreatureDogPoop", false}});
+                {4, "ovCreatureMutant", false}});
     ovCreatureSystem::Startup("creature_Demo");
     ovCreatureBase* droid = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
     ovCreatureBase* otherDroid = ovCreatureSystem::GetCreature(2);
-    ovCreatureBase* dogPoop = ovCreatureSystem::GetCreature(3);
-    ovCreatureSystem::SpawnCreature(dogPoop, 0);
+    // A creature of no body, spawned.
+    ovCreatureBase* spawned = ovCreatureSystem::GetCreature(3);
+    ovCreatureSystem::SpawnCreature(spawned, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{dogPoop, otherDroid, player, droid}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{spawned, otherDroid, player, droid}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
     EXPECT_EQ(player->GetUID(), playerUID);
     EXPECT_TRUE(player->IsAlive());
-    EXPECT_FALSE(Listed(dogPoop));
-    EXPECT_EQ(dogPoop->GetStatus(), ovCreatureBase::StatusInactive);
+    EXPECT_FALSE(Listed(spawned));
+    EXPECT_EQ(spawned->GetStatus(), ovCreatureBase::StatusInactive);
     EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{otherDroid, droid, player}));
     EXPECT_GT(droid->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);

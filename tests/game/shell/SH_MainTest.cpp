@@ -226,6 +226,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
+    // The Zudured takes its body from the pool at its placement behind the start and, never woken in the
+    // run, fires nothing; it gives its body back when the level ends.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 41) takes \"ovActorZudured\" from the pool at "
+                                "(-30.000, -30.000, 0.000)",
+                                "ovCreatureSystem -- (Marrow ID: 41) returns \"ovActorZudured\" to the pool at ("}))
+        << trace;
+    EXPECT_EQ(trace.find("ovActorZudured -- fires"), std::string::npos) << trace;
     // The player, the blue Zoror and the Skrag each take a blob shadow, and the caster draws them while
     // their bodies are seen.
     {
