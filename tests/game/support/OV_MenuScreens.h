@@ -5,7 +5,7 @@
 // items name are placeholders of fixed sizes, and the font "bankgothic" has sized glyphs on a 512 x 64
 // texture: the letters 'a' to 'j' are 10 to 100 pixels wide at the simple menu's and the status bar's
 // scale 0.63, the digits '1' to '9' 10 to 90 and '0' 100 pixels at the static menu's scale 1.3, and a
-// line is 16 pixels high at 0.63.
+// line is 16 pixels high at 0.63. The text control hangs each line's glyphs below its position.
 
 #include "tests/render/extras/fonts/SP_FontTestFiles.h"
 
@@ -130,6 +130,9 @@ inline std::string MenuFontBytes()
         glyph = spTest::Glyph(0.0f, 0.0f, digit, c_glyphHeight);
         font.AddGlyph(&glyph, static_cast<uint16_t>('0' + i));
     }
+    // The text control measures "A" to learn the texture's size.
+    spxFontGlyph glyph = spTest::Glyph(0.0f, 0.0f, 10.0f / c_width, c_glyphHeight);
+    font.AddGlyph(&glyph, static_cast<uint16_t>('A'));
     font.SetTextureName(c_menuFontTexture);
     return spTest::FontBytes(font);
 }

@@ -63,12 +63,12 @@ TEST_F(ovItemMenuStaticTest, ChoicesAreBracketedIconedAndCentredOnOneColumn)
     ovTest::MenuScreens::Show("main", 1.0f);
     const std::vector<std::string> log = Draw("main");
     const auto glyphs = Glyphs(log);
-    // "66", "8", "0": every text centred on 316 - 16 - 60 = 240.
-    ASSERT_EQ(glyphs.size(), 4u);
-    EXPECT_NEAR(glyphs[0].left, 180.0f, 1e-3f);
-    EXPECT_NEAR(glyphs[1].right, 300.0f, 1e-3f);
-    EXPECT_NEAR(glyphs[2].left, 200.0f, 1e-3f);
-    EXPECT_NEAR(glyphs[3].left, 190.0f, 1e-3f);
+    // The status bar's "j", then "66", "8", "0": every text centred on 316 - 16 - 60 = 240.
+    ASSERT_EQ(glyphs.size(), 5u);
+    EXPECT_NEAR(glyphs[1].left, 180.0f, 1e-3f);
+    EXPECT_NEAR(glyphs[2].right, 300.0f, 1e-3f);
+    EXPECT_NEAR(glyphs[3].left, 200.0f, 1e-3f);
+    EXPECT_NEAR(glyphs[4].left, 190.0f, 1e-3f);
     EXPECT_FLOAT_EQ(Menu().GetMaxHalfWidth(), 60.0f);
 
     const auto fills = Rects(log, "/userinterface/menus/brack_big_blu_fill");

@@ -121,11 +121,11 @@ TEST_F(ovMenuScreenPictureTest, SimpleMenuShowsTheCurrentLineBlueAndTheSliderFil
     auto& menu = ovTest::MenuScreens::Get<ovItemMenuSimple>("options", "menu");
     static_cast<ovItemOptionSlider*>(menu.GetOptionItem(1))->SetCurrentValue(0.5f);
     const auto picture = Draw("options");
-    // The current line "i" (150 to 240, y 300 to 316) blue; the next line "h" white.
-    EXPECT_GT(At(*picture, 195.0f, 308.0f, 2), 200);
-    EXPECT_LT(At(*picture, 195.0f, 308.0f, 0), 40);
-    EXPECT_GT(At(*picture, 190.0f, 292.0f, 0), 200);
-    EXPECT_GT(At(*picture, 190.0f, 292.0f, 2), 200);
+    // The current line "i" (150 to 240, y 284 to 300) blue; the next line "h" (y 268 to 284) white.
+    EXPECT_GT(At(*picture, 195.0f, 292.0f, 2), 200);
+    EXPECT_LT(At(*picture, 195.0f, 292.0f, 0), 40);
+    EXPECT_GT(At(*picture, 190.0f, 276.0f, 0), 200);
+    EXPECT_GT(At(*picture, 190.0f, 276.0f, 2), 200);
     // The slider (290 to 490, y 286 to 294) filled green to its middle, the spine grey beyond.
     EXPECT_GT(At(*picture, 340.0f, 290.0f, 1), 200);
     const int spine = At(*picture, 440.0f, 290.0f, 1);
@@ -139,18 +139,18 @@ TEST_F(ovMenuScreenPictureTest, StaticMenuAndStatusBarShowBracketsFillsLogoAndTe
     ovTest::MenuScreens::Show("main", 1.0f);
     ovTest::MenuScreens::Get<ovItemMenuStatic>("main", "icons").SetChoiceAvailable(1, false);
     const auto picture = Draw("main");
-    // The first line's blue fill (188 to 444, y 383 to 415) below its text, its bracket's outer edge
-    // bright; the unavailable second line's fill red.
-    EXPECT_GT(At(*picture, 250.0f, 388.0f, 2), 120);
-    EXPECT_LT(At(*picture, 250.0f, 388.0f, 0), 20);
-    EXPECT_GT(At(*picture, 190.0f, 388.0f, 0), 100);
-    EXPECT_GT(At(*picture, 442.0f, 388.0f, 0), 100);
-    EXPECT_GT(At(*picture, 250.0f, 335.0f, 0), 120);
-    EXPECT_LT(At(*picture, 250.0f, 335.0f, 2), 20);
-    // The status bar: the logo (153 to 185, y 38 to 62) white, its text "j" (355 to 455, y 42 to 58)
-    // white over the blue fill, the fill beside it blue only.
+    // The first line's blue fill (188 to 444, y 383 to 415) right of its text and icon, its bracket's
+    // outer edges bright; the unavailable second line's fill red.
+    EXPECT_GT(At(*picture, 400.0f, 400.0f, 2), 120);
+    EXPECT_LT(At(*picture, 400.0f, 400.0f, 0), 20);
+    EXPECT_GT(At(*picture, 190.0f, 410.0f, 0), 100);
+    EXPECT_GT(At(*picture, 442.0f, 410.0f, 0), 100);
+    EXPECT_GT(At(*picture, 400.0f, 340.0f, 0), 120);
+    EXPECT_LT(At(*picture, 400.0f, 340.0f, 2), 20);
+    // The status bar: the logo (153 to 185, y 38 to 62) white, its text "j" (355 to 455, hanging from
+    // y 42) white, the fill (y 40 to 60) beside the logo blue only.
     EXPECT_GT(At(*picture, 169.0f, 50.0f, 0), 200);
-    EXPECT_GT(At(*picture, 405.0f, 50.0f, 0), 200);
+    EXPECT_GT(At(*picture, 405.0f, 35.0f, 0), 200);
     EXPECT_LT(At(*picture, 550.0f, 50.0f, 0), 40);
     EXPECT_GT(At(*picture, 550.0f, 50.0f, 2), 60);
 }
