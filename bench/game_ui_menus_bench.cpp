@@ -17,6 +17,7 @@
 #include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "support/KSW_Memory.h"
+#include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 
 #include <benchmark/benchmark.h>
@@ -56,8 +57,11 @@ void BM_StaticMenuScreenFrame(benchmark::State& state)
                 std::ofstream(file, std::ios::binary) << bytes;
             },
             &WhitePicture, false, benchSourceDir());
-        ovTest::MenuScreens::Show("main", 1.0f);
         benchDisplayList list(c_listBytes);
+        // Moving in measures the texts, which sets the font's texture on the device.
+        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+        ovTest::MenuScreens::Show("main", 1.0f);
+        spPS2Internal_CloseDisplayList();
         for (int i = 0; i < 4; ++i)
         {
             spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
