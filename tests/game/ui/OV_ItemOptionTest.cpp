@@ -152,4 +152,34 @@ TEST_F(ovItemOptionTest, ValuesOutsideTheirRangeAreHeldOrFatal)
         "ovItemOptionToggle::SetCurrentOption - setting 2 outside the 2 of \"sound\"");
 }
 
+TEST_F(ovItemOptionTest, ASettingCountPastTheLimitIsDamage)
+{
+    Write("host/t.tui", "~UISystem\n{\n\tVersion = 1\n\t~Screen \"s\"\n\t{\n\t\tVersion = 2\n\t\t\"m\"\t0\t0\n"
+                        "\t\t~OVItemMenuSimple \"m\"\n\t\t{\n\t\t\tVersion = 1:4:1\n\t\t\t\"active visible \"\n"
+                        "\t\t\t\"\"\t\"\"\t\"\"\t\"\"\n\t\t\t0\t0\t0\t0\n\t\t\t1\n"
+                        "\t\t\t\"KEY_Sound\"\t\"HELP_Sound\"\n\t\t\t~OVItemOptionToggle \"t\"\n\t\t\t{\n"
+                        "\t\t\t\tVersion = 1:1:1\n\t\t\t\t\"active visible \"\n\t\t\t\t300\n\t\t\t}\n\t\t}\n\t}\n}\n");
+    auto read = [](qkSystem& system)
+    {
+        hrTextFileInputStream stream("t.tui");
+        hrSerialiser ser(&stream);
+        return system.LoadFromSerialiser(ser);
+    };
+    qkSystem system(ovTest::MenuScreens::UI().GetItemFactory(), ovTest::MenuScreens::UI().GetScreenFactory());
+    EXPECT_DEATH(
+        {
+            hrTest::FatalToStderr();
+            read(system);
+        },
+        "ovItemOptionToggle \"t\": 300 settings is damaged data");
+    kswSetDamageIsFatal(false);
+    EXPECT_FALSE(read(system));
+    kswSetDamageIsFatal(true);
+    auto* menu = static_cast<ovItemMenuSimple*>(system.GetScreen("s")->GetItem("m"));
+    ASSERT_NE(menu, nullptr);
+    auto* toggle = static_cast<ovItemOptionToggle*>(menu->GetOptionItem(0));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->GetOptionCount(), 0u);
+}
+
 } // namespace
