@@ -1,6 +1,7 @@
-// library: orv_ui
+// library: orv_game
 // Arbitrary bytes as the UI system's data file, read as "fuzz.bui" (binary) and as "fuzz.tui" (text)
-// through ovUISystem with the tests' screen and item classes. A small good file "inc" in both forms
+// through ovUISystem with the tests' screen and item classes, the plain screen and the game's menu
+// items (the sound system started quiet for their feedback sounds). A small good file "inc" in both forms
 // is there to be included, and the input may include itself or the other form; damage ends the
 // reading quietly. The menu read is then shown and driven with key repeat for a few frames; nothing
 // may crash, hang, read outside the data or leave a heap block behind.
@@ -8,6 +9,14 @@
 #include "fuzz/FUZZ_Harness.h"
 
 #include "tests/ui/QK_TestClasses.h"
+
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/sound/OV_SoundSystem3.h"
+#include "game/ui/OV_UIItemList.h"
+
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
+#include "support/KSW_Trace.h"
 
 #include "ui/OV_UISystem.h"
 #include "ui/QK_System.h"
@@ -20,9 +29,23 @@ namespace
 {
 
 const ovUIFactoryEntry<qkScreen> c_screens[] = {
-    {"TestScreen", &ovUIRegisterClass<qkTest::TestScreen, qkScreen>}};
-const ovUIFactoryEntry<qkItem> c_items[] = {{"TestItem", &ovUIRegisterClass<qkTest::TestItem, qkItem>},
-                                            {"OtherItem", &ovUIRegisterClass<qkTest::OtherItem, qkItem>}};
+    {"TestScreen", &ovUIRegisterClass<qkTest::TestScreen, qkScreen>},
+    {"Screen", &ovUIRegisterClass<qkScreen, qkScreen>}};
+// The tests' items, then the game's list.
+constexpr int c_itemCount = 2 + ovUIItemList::c_count;
+ovUIFactoryEntry<qkItem> g_items[c_itemCount] = {{"TestItem", &ovUIRegisterClass<qkTest::TestItem, qkItem>},
+                                                 {"OtherItem", &ovUIRegisterClass<qkTest::OtherItem, qkItem>}};
+
+// The menus' feedback sounds.
+const char c_soundList[] = "~SoundList\n{\n"
+                           "1\n~UI_Select\n{\nMinDist:        \t1\nVolume:         \t1\n"
+                           "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"select\"\n}\n"
+                           "1\n~UI_Navigate\n{\nMinDist:        \t1\nVolume:         \t1\n"
+                           "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"navigate\"\n}\n"
+                           "1\n~UI_Cancel\n{\nMinDist:        \t1\nVolume:         \t1\n"
+                           "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"cancel\"\n}\n"
+                           "1\n~UI_Invalid\n{\nMinDist:        \t1\nVolume:         \t1\n"
+                           "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"invalid\"\n}\n}\n";
 
 const char c_include[] = "~UISystem\n{\n\tVersion = 1\n\t~TestScreen \"inc\"\n\t{\n\t\tVersion = 2:3\n\t\t1\n"
                          "\t\t\"i\" 0 0\n\t\t~TestItem \"i\"\n\t\t{\n\t\t\tVersion = 1:2\n\t\t\t\"visible "
@@ -33,8 +56,19 @@ void Run(OVUISystemDataType type);
 void Setup()
 {
     fuzz::HostFolder::Make("ui-data");
-    ovUISystem::SetScreenList({c_screens, 1});
-    ovUISystem::SetItemList({c_items, 2});
+    kswSetTraceMask(0);
+    static shGameConfig s_config;
+    s_config.m_enableCantor = false;
+    static shRandom s_random;
+    ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
+    fuzz::HostFolder::Write("soundlst.txt", reinterpret_cast<const uint8_t*>(c_soundList), sizeof(c_soundList) - 1);
+    ovSoundSystem3::Startup(60.0f);
+    ovSoundSystem3::PostStartup();
+    ovSoundSystem3::CreateMicrophone(nullptr, 0);
+    for (int i = 0; i < ovUIItemList::c_count; ++i)
+        g_items[2 + i] = ovUIItemList::g_entries[i];
+    ovUISystem::SetScreenList({c_screens, 2});
+    ovUISystem::SetItemList({g_items, c_itemCount});
     fuzz::HostFolder::Write("inc.tui", reinterpret_cast<const uint8_t*>(c_include), sizeof(c_include) - 1);
     // The binary twin of the include, written from the text one; the first reading also makes what
     // the file library keeps for good.

@@ -1,9 +1,14 @@
 #include "game/ui/OV_UIItemList.h"
 
+#include "game/ui/OV_ItemMenu.h"
+#include "game/ui/OV_ItemMenuStatic.h"
+#include "game/ui/OV_ItemOption.h"
+#include "game/ui/OV_ItemStatusBar.h"
+
 namespace ovUIItemList
 {
 
-// No class of the list exists yet: an entry gets its registration (ovUIRegisterClass) with its class.
+// An entry gets its registration (ovUIRegisterClass) with its class; null while the class does not exist.
 const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItem3DSceneAjents", nullptr},
     {"OVItem3DSceneModel", nullptr},
@@ -22,14 +27,14 @@ const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItemMenuMain", nullptr},
     {"OVItemMenuNameEntry", nullptr},
     {"OVItemMenuScrolling", nullptr},
-    {"OVItemMenuSimple", nullptr},
-    {"OVItemMenuStatic", nullptr},
+    {"OVItemMenuSimple", &ovUIRegisterClass<ovItemMenuSimple, qkItem>},
+    {"OVItemMenuStatic", &ovUIRegisterClass<ovItemMenuStatic, qkItem>},
     {"OVItemNameEntry", nullptr},
-    {"OVItemOptionSlider", nullptr},
+    {"OVItemOptionSlider", &ovUIRegisterClass<ovItemOptionSlider, qkItem>},
     {"OVItemOptionText", nullptr},
-    {"OVItemOptionToggle", nullptr},
+    {"OVItemOptionToggle", &ovUIRegisterClass<ovItemOptionToggle, qkItem>},
     {"OVItemSlideShow", nullptr},
-    {"OVItemStatusBar", nullptr},
+    {"OVItemStatusBar", &ovUIRegisterClass<ovItemStatusBar, qkItem>},
     {"OVItemStringList", nullptr},
     {"OVItemText", nullptr},
     {"OVItemTextBlockTyping", nullptr},

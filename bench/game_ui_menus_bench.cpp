@@ -1,0 +1,100 @@
+// library: orv_game
+// One frame of the static menu's test screen ("main" of tests/data/ui/menus.tui: a status bar and a
+// static menu of three iconed choices) on the console device: the screen's update and the drawing of
+// its items into a display list, beside copying 16 KiB. Counter frameShare:
+// the part of a 33.3 ms frame it takes. A frame that allocates stops the benchmark with an error.
+
+#include "bench/BENCH_ConsoleDevice.h"
+#include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SourceDir.h"
+
+#include "tests/game/support/OV_MenuScreens.h"
+
+#include "platform/host/EE_Memory.h"
+#include "platform/lib/EE_Kernel.h"
+#include "render/device/SP_Immediate.h"
+#include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
+#include "support/KSW_Memory.h"
+#include "support/KSW_Time.h"
+#include "support/KSW_Trace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+constexpr uint32_t c_listBytes = 256 * 1024;
+constexpr double c_frameSeconds = 1.0 / 30.0;
+
+spTexture* WhitePicture(const ovTest::MenuTexture& texture)
+{
+    auto* made = new spTextureNative_Playstation2(texture.width, texture.height, 32);
+    uint32_t* texels = made->GetConverterData().m_imageData[0]->m_data;
+    std::fill(texels, texels + texture.width * texture.height, 0x80FFFFFFu);
+    return made;
+}
+
+void BM_StaticMenuScreenFrame(benchmark::State& state)
+{
+    spRenderDevice_PlayStation2& device = benchConsoleDevice();
+    spImmediate::SetDevice(&device);
+    kswSetTraceMask(0);
+    kswPS2TimerInternal::Start();
+    benchHostFolder folder("menus");
+    {
+        ovTest::MenuScreens screens(
+            [&folder](const std::string& path, const std::string& bytes)
+            {
+                // Paths are given under "host/".
+                const std::filesystem::path file = std::filesystem::path(folder.Path()) / path.substr(5);
+                std::filesystem::create_directories(file.parent_path());
+                std::ofstream(file, std::ios::binary) << bytes;
+            },
+            &WhitePicture, false, benchSourceDir());
+        benchDisplayList list(c_listBytes);
+        // Moving in measures the texts, which sets the font's texture on the device.
+        spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+        ovTest::MenuScreens::Show("main", 1.0f);
+        spPS2Internal_CloseDisplayList();
+        for (int i = 0; i < 4; ++i)
+        {
+            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+            ovTest::MenuScreens::System().Update(1.0f / 30.0f);
+            ovTest::MenuScreens::System().Render();
+            spPS2Internal_CloseDisplayList();
+        }
+        const uint32_t free = kswMemoryAllocator::GetTotalFree();
+        const uint64_t mallocs = ee::MallocCount();
+        bool allocated = false;
+        for (auto _ : state)
+        {
+            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+            ovTest::MenuScreens::System().Update(1.0f / 30.0f);
+            ovTest::MenuScreens::System().Render();
+            spPS2Internal_CloseDisplayList();
+            benchmark::ClobberMemory();
+            allocated = allocated || kswMemoryAllocator::GetTotalFree() != free || ee::MallocCount() != mallocs;
+        }
+        if (allocated)
+            state.SkipWithError("the menu screen allocated");
+    }
+    spImmediate::SetDevice(nullptr);
+    state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StaticMenuScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The reference: copying 16 KiB, about what a frame of the screen streams.
+void BM_CopyMenuListBytes(benchmark::State& state)
+{
+    benchCopyListBytes(state, 16 * 1024);
+}
+BENCHMARK(BM_CopyMenuListBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
