@@ -15,6 +15,8 @@
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundZone.h"
 
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "shell/SH_Random.h"
@@ -74,6 +76,9 @@ void BM_GlassHit(benchmark::State& state)
     shRandom random;
     const float savedStep = ovGame::GetStepTime();
     ovGame::SetStepTime(c_step);
+    ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+    ovSoundList::SetSoundIDNames();
+    ovSoundZoneManager::Startup();
     ovOneShotSoundPlayer::Startup();
     {
         const ovScheduledObjectDistribution table[] = {
@@ -105,6 +110,8 @@ void BM_GlassHit(benchmark::State& state)
             state.SkipWithError("the hit allocated");
     }
     ovOneShotSoundPlayer::Shutdown();
+    ovSoundZoneManager::Shutdown();
+    ovSoundList::DestroyAllSoundProperties();
     ovGame::SetStepTime(savedStep);
 }
 BENCHMARK(BM_GlassHit)->Unit(benchmark::kMicrosecond);

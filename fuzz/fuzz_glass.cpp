@@ -16,6 +16,8 @@
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundZone.h"
 
 #include "files/HR_MemoryStream.h"
 #include "physics/PL_CollisionManager.h"
@@ -151,6 +153,9 @@ void Setup()
     g_config = new shGameConfig;
     g_random = new shRandom;
     ovGame::SetStepTime(1.0f / 30.0f);
+    ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+    ovSoundList::SetSoundIDNames();
+    ovSoundZoneManager::Startup();
     ovOneShotSoundPlayer::Startup();
     plCollisionManager::Startup(16, 64, 16, 8);
     g_material = plCollisionManager::CreateMaterial("GBSP");

@@ -8,6 +8,7 @@
 #include "game/core/OV_Game.h"
 #include "game/incidentals/OV_GlassRenderBehaviour.h"
 #include "game/incidentals/OV_GlassShatter.h"
+#include "game/materials/OV_PrimitiveRenderer.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
 #include "tests/render/extras/SP_GBSPTestTrees.h"
@@ -24,7 +25,7 @@ namespace
 
 using spTest::V;
 
-uint32_t Green(uint32_t pixel)
+uint32_t PaneGreen(uint32_t pixel)
 {
     return pixel >> 8 & 0xFFu;
 }
@@ -71,37 +72,44 @@ protected:
 
 } // namespace
 
-TEST_F(ovGlassDrawingTest, APaneBecomingStarredFadesItsGlassUnderAGrowingCrackDisc)
+TEST_F(ovGlassDrawingTest, APaneBecomingStarredFadesItsGlassAndShowsTheCrackDiscRoundTheImpact)
 {
     // The impact near a corner of the leaf: the disc covers the corner and cuts the two edges there.
-    spxGBSPLeaf leaf = spTest::Wall(0.0f, -1.0f, -1.0f, 1.0f, 1.0f);
+    spxGBSPLeaf leaf = spTest::Wall(0.0f, 1.0f, -1.0f, -1.0f, 1.0f);
     spSurfaceProperties surface;
     surface.GetRenderStateGroup().SetPixelBlend(2);
     surface.GetRenderStateGroup().SetTextureBlend(2);
     ovGBSPRenderBehaviour_BecomingStarred behaviour(nullptr);
     behaviour.m_centre = V(0.0f, -0.8f, -0.8f);
     behaviour.m_radius = 0.5f;
-    behaviour.m_progress = 0.5f;
     auto draw = [&] {
+        // The tree draws its leaves with the device's own states, not a state block.
+        const ovPrimitiveRenderer states;
         spxGBSPCurrentState state;
         spxGBSPPrimitiveStream stream;
         behaviour.Render(leaf, surface, state, stream);
     };
-    auto picture = Draw(draw);
-    const uint32_t impact = At(*picture, V(0.0f, -0.8f, -0.8f));
-    const uint32_t glass = At(*picture, V(0.0f, 0.5f, 0.5f));
-    // The glass shows at half its strength; the cracks brighten it round the impact.
-    EXPECT_GT(Green(glass), 0u) << std::hex << glass;
-    EXPECT_GT(Green(impact), Green(glass) + 0x30u) << std::hex << impact << " glass " << glass;
-    EXPECT_EQ(At(*picture, V(0.0f, 1.5f, 0.0f)), 0u);
+    // Just starred: the glass still shows everywhere, the faint cracks do not yet.
+    behaviour.m_progress = 0.25f;
+    auto early = Draw(draw);
+    const uint32_t glass = At(*early, V(0.0f, 0.5f, 0.5f));
+    EXPECT_GT(PaneGreen(glass), 0u) << std::hex << glass;
+    EXPECT_EQ(At(*early, V(0.0f, -0.8f, -0.8f)), glass);
+    EXPECT_EQ(At(*early, V(0.0f, 1.5f, 0.0f)), 0u);
     EXPECT_TRUE(behaviour.m_incomplete);
 
-    // Further out only glass, until the disc has grown to it.
-    const uint32_t beyond = At(*picture, V(0.0f, -0.8f, -0.2f));
-    EXPECT_EQ(beyond, glass) << std::hex << beyond;
-    behaviour.m_radius = 1.0f;
+    // Fully progressed: the glass is gone and the white cracks show round the impact, not beyond.
+    behaviour.m_progress = 1.0f;
+    auto late = Draw(draw);
+    const uint32_t impact = At(*late, V(0.0f, -0.8f, -0.8f));
+    EXPECT_GT(PaneGreen(impact), PaneGreen(glass)) << std::hex << impact;
+    EXPECT_EQ(impact & 0xFFu, impact >> 16 & 0xFFu) << std::hex << impact << " white";
+    EXPECT_EQ(At(*late, V(0.0f, 0.5f, 0.5f)), 0u);
+    EXPECT_EQ(At(*late, V(0.0f, -0.8f, 0.2f)), 0u) << "outside the disc";
+    // Grown, the disc reaches further.
+    behaviour.m_radius = 1.5f;
     auto grown = Draw(draw);
-    EXPECT_GT(Green(At(*grown, V(0.0f, -0.8f, -0.2f))), Green(glass) + 0x10u) << "the disc has reached it";
+    EXPECT_NE(At(*grown, V(0.0f, -0.8f, 0.2f)), 0u);
 }
 
 TEST_F(ovGlassDrawingTest, FallingShardsAndSplintersAreDrawnWhereTheyAre)
@@ -130,3 +138,4 @@ TEST_F(ovGlassDrawingTest, FallingShardsAndSplintersAreDrawnWhereTheyAre)
     EXPECT_EQ(At(*later, V(0.0f, 1.0f, 0.0f)), 0u);
     pane->End();
 }
+

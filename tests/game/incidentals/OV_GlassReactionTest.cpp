@@ -14,6 +14,8 @@
 #include "game/incidentals/OV_StaticSceneReaction.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_SecondaryCrackSet.h"
 
 #include "physics/PL_CollisionManager.h"
@@ -62,6 +64,10 @@ protected:
     {
         m_savedStep = ovGame::GetStepTime();
         ovGame::SetStepTime(1.0f / 30.0f);
+        // The players need the sounds' classes, not a sound list.
+        ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+        ovSoundList::SetSoundIDNames();
+        ovSoundZoneManager::Startup();
         ovOneShotSoundPlayer::Startup();
         const ovScheduledObjectDistribution table[] = {
             {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr}};
@@ -72,6 +78,8 @@ protected:
     {
         m_archive.reset();
         ovOneShotSoundPlayer::Shutdown();
+        ovSoundZoneManager::Shutdown();
+        ovSoundList::DestroyAllSoundProperties();
         ovGame::SetStepTime(m_savedStep);
     }
 

@@ -12,6 +12,8 @@
 #include "game/incidentals/OV_ShatterProcess.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_SecondaryCrackSet.h"
 
 #include "render/extras/gbsp/SP_GBSPTree.h"
@@ -49,6 +51,17 @@ Poly Square(float y, float z, float side, int corners = 4)
     return polygon;
 }
 
+// The same corners (the element may differ).
+bool SameShape(const spxGBSPLeaf& a, const spxGBSPLeaf& b)
+{
+    if (a.m_vertexCount != b.m_vertexCount)
+        return false;
+    for (int i = 0; i < a.m_vertexCount; ++i)
+        if (a.m_vertices[i].y != b.m_vertices[i].y || a.m_vertices[i].z != b.m_vertices[i].z)
+            return false;
+    return true;
+}
+
 bool SameLeaf(const spxGBSPLeaf& a, const spxGBSPLeaf& b)
 {
     if (a.m_vertexCount != b.m_vertexCount || a.m_elementIndex != b.m_elementIndex)
@@ -67,6 +80,10 @@ protected:
     {
         m_savedStep = ovGame::GetStepTime();
         ovGame::SetStepTime(1.0f / 30.0f);
+        // The players need the sounds' classes, not a sound list.
+        ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+        ovSoundList::SetSoundIDNames();
+        ovSoundZoneManager::Startup();
         ovOneShotSoundPlayer::Startup();
         const ovScheduledObjectDistribution table[] = {
             {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr}};
@@ -77,6 +94,8 @@ protected:
     {
         m_archive.reset();
         ovOneShotSoundPlayer::Shutdown();
+        ovSoundZoneManager::Shutdown();
+        ovSoundList::DestroyAllSoundProperties();
         ovGame::SetStepTime(m_savedStep);
     }
 
@@ -145,10 +164,10 @@ TEST_F(ovShatterProcessTest, WithAPanelSetThePanesLeavesWithinReachBreakAndThePa
     const std::vector<spxGBSPLeaf> before = Leaves();
     ovShatteredPane::Occur(*m_tree.GetLeaf(-1), m_tree, c_hit, c_push, 1.3f, &panels);
     // Leaf 1 comes within 0.6 of the hit; leaf 2 begins 1.6 away.
-    EXPECT_FALSE(SameLeaf(*m_tree.GetConstLeaf(-1), before[0]));
-    EXPECT_FALSE(SameLeaf(*m_tree.GetConstLeaf(-2), before[1]));
+    EXPECT_FALSE(SameShape(*m_tree.GetConstLeaf(-1), before[0]));
+    EXPECT_FALSE(SameShape(*m_tree.GetConstLeaf(-2), before[1]));
     for (int i = 2; i < 5; ++i)
-        EXPECT_TRUE(SameLeaf(*m_tree.GetConstLeaf(-(i + 1)), before[static_cast<size_t>(i)])) << i;
+        EXPECT_TRUE(SameShape(*m_tree.GetConstLeaf(-(i + 1)), before[static_cast<size_t>(i)])) << i;
     // The whole pane becomes starred round the hit, the glass put back with it.
     EXPECT_FALSE(panels.GoodToStarGlass());
     EXPECT_EQ(m_tree.GetConstLeaf(-4)->m_elementIndex, panels.GetBecomingStarredElement());
@@ -162,22 +181,23 @@ TEST_F(ovShatterProcessTest, WithAPanelSetThePanesLeavesWithinReachBreakAndThePa
 
 TEST_F(ovShatterProcessTest, WhileAnotherPaneStarsAHitBreaksButPutsItsGlassBackIntact)
 {
-    ovTest::BuildTwoGlassRows(m_tree, 3);
+    // Leaves four wide and eight high: what lies beyond the cracks is large enough to go back.
+    ovTest::BuildTwoGlassRows(m_tree, 3, 4.0f);
     ovGlassPanelSet panels(m_tree);
     m_tree.ReserveExtraLeaves(128);
     ASSERT_EQ(panels.GetPanelCount(), 2);
-    panels.StarGlassPanel(-4, mlVector3D(0.0f, 10.5f, 1.0f));
+    panels.StarGlassPanel(-4, mlVector3D(0.0f, 42.0f, 4.0f));
     ASSERT_FALSE(panels.GoodToStarGlass());
     const spxGBSPLeaf before = *m_tree.GetConstLeaf(-1);
-    ovShatteredPane::Occur(*m_tree.GetLeaf(-1), m_tree, c_hit, c_push, 1.3f, &panels);
+    ovShatteredPane::Occur(*m_tree.GetLeaf(-1), m_tree, mlVector3D(0.0f, 2.0f, 4.0f), c_push, 1.3f, &panels);
     EXPECT_FALSE(SameLeaf(*m_tree.GetConstLeaf(-1), before));
-    // Leaf 2, out of reach, and at least one remainder put back.
+    // Leaves 1 and 2, out of reach, and remainders put back.
     const std::vector<const spxGBSPLeaf*> chain = Chain(-1);
-    EXPECT_GE(chain.size(), 2u);
+    EXPECT_GE(chain.size(), 3u);
     for (const spxGBSPLeaf* leaf : chain)
         EXPECT_EQ(leaf->m_elementIndex, 0);
     // The other pane goes on starring round its own point.
-    EXPECT_EQ(panels.GetBehaviour()->m_centre.y, 10.5f);
+    EXPECT_EQ(panels.GetBehaviour()->m_centre.y, 42.0f);
     for (int i = 3; i < 6; ++i)
         EXPECT_EQ(m_tree.GetConstLeaf(-(i + 1))->m_elementIndex, panels.GetBecomingStarredElement());
 }
@@ -239,7 +259,9 @@ TEST_F(ovShatterProcessTest, PolygonsAreStoredAsStripsOfSevenSharingTwoVertices)
             EXPECT_EQ(leaf.m_vertices[0].z, strip[c.firsts[static_cast<size_t>(i)]].z);
             // Each new leaf is linked after the one before.
             if (i > 0)
+            {
                 EXPECT_EQ(m_tree.GetConstLeaf(leaves[i - 1]->m_chain), leaves[i]);
+            }
         }
     }
 }

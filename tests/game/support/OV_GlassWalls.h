@@ -16,15 +16,16 @@
 namespace ovTest
 {
 
-// count leaves from leaf index firstLeaf (0-based), the chain running through them.
-inline std::vector<spxGBSPLeaf> GlassRow(int count, float first, int firstLeaf, int element = 0)
+// count leaves from leaf index firstLeaf (0-based), the chain running through them; each size wide
+// and twice as high.
+inline std::vector<spxGBSPLeaf> GlassRow(int count, float first, int firstLeaf, int element = 0, float size = 1.0f)
 {
     std::vector<spxGBSPLeaf> leaves;
     for (int i = 0; i < count; ++i)
     {
         const int chain = i + 1 < count ? -(firstLeaf + i + 2) : 0;
-        const float y = first + static_cast<float>(i);
-        leaves.push_back(spTest::Wall(0.0f, y, 0.0f, y + 1.0f, 2.0f, chain, element));
+        const float y = first + size * static_cast<float>(i);
+        leaves.push_back(spTest::Wall(0.0f, y, 0.0f, y + size, 2.0f * size, chain, element));
     }
     return leaves;
 }
@@ -43,13 +44,13 @@ inline void BuildGlassRow(spxGBSPTree& tree, int count)
     MarkGlass(tree);
 }
 
-// Two rows under a node: first leaves 0 to count - 1 from y = 0, then as many from y = 10.
-inline void BuildTwoGlassRows(spxGBSPTree& tree, int count)
+// Two rows under a node: first leaves 0 to count - 1 from y = 0, then as many from y = 10 × size.
+inline void BuildTwoGlassRows(spxGBSPTree& tree, int count, float size = 1.0f)
 {
-    std::vector<spxGBSPLeaf> leaves = GlassRow(count, 0.0f, 0);
-    const std::vector<spxGBSPLeaf> second = GlassRow(count, 10.0f, count);
+    std::vector<spxGBSPLeaf> leaves = GlassRow(count, 0.0f, 0, 0, size);
+    const std::vector<spxGBSPLeaf> second = GlassRow(count, 10.0f * size, count, 0, size);
     leaves.insert(leaves.end(), second.begin(), second.end());
-    const spxGBSPNode node = spTest::Node(mlVector4D(0, 1, 0, 5), -(count + 1), -1);
+    const spxGBSPNode node = spTest::Node(mlVector4D(0, 1, 0, 5.0f * size), -(count + 1), -1);
     EXPECT_TRUE(tree.Build(&node, 1, leaves.data(), static_cast<int>(leaves.size()), 1, 2));
     MarkGlass(tree);
 }
