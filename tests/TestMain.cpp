@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #if defined(ORV_ASAN)
+#include <algorithm>
+
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
+#endif
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
 #endif
 
 namespace
@@ -31,12 +36,16 @@ int PopulateWritableSegments(dl_phdr_info* info, size_t, void*)
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];
         if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) == 0)
             continue;
-        uintptr_t begin = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
-        const uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + page - 1) & ~(page - 1);
-        if (begin < readOnlyEnd)
-            begin = readOnlyEnd;
-        if (begin < end)
-            (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        const uintptr_t begin = std::max(start & ~(page - 1), readOnlyEnd);
+        const uintptr_t fileEnd = std::max((start + segment.p_filesz + page - 1) & ~(page - 1), begin);
+        const uintptr_t end = (start + segment.p_memsz + page - 1) & ~(page - 1);
+        // The initialised part is only read (by the leak check): mapped as the file's pages, since a
+        // write would copy each page and flush it one by one. The zeroed part holds the runtime's tables.
+        if (begin < fileEnd)
+            (void)madvise(reinterpret_cast<void*>(begin), fileEnd - begin, MADV_POPULATE_READ);
+        if (fileEnd < end)
+            (void)madvise(reinterpret_cast<void*>(fileEnd), end - fileEnd, MADV_POPULATE_WRITE);
     }
     return 0;
 }
