@@ -19,6 +19,7 @@
 #include "game/sound/OV_SoundZone.h"
 
 #include "render/extras/gbsp/SP_GBSPTree.h"
+#include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Memory.h"
 
@@ -73,6 +74,7 @@ struct Wall
 
 void BM_GlassHit(benchmark::State& state)
 {
+    const shGameConfig config;
     shRandom random;
     const float savedStep = ovGame::GetStepTime();
     ovGame::SetStepTime(c_step);
