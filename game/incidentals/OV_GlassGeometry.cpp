@@ -40,7 +40,7 @@ uint32_t PackChannel(float value, int shift)
 // A uniform draw in [0, 1].
 float Draw()
 {
-    return shRandom::GetInstance()->GetFloat(0.0f, 1.0f);
+    return ovGlassDraw(0.0f, 1.0f);
 }
 
 constexpr float c_behind = -0.0001f;
@@ -49,6 +49,18 @@ constexpr float c_ringReach = 2.0f;
 constexpr float c_minimumArmAngle = 0.08726646f;
 
 } // namespace
+
+float ovGlassDraw(float low, float high)
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? random->GetFloat(low, high) : 0.5f * (low + high);
+}
+
+uint32_t ovGlassDrawBelow(uint32_t n)
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? random->GetIntegerBelow(n) : 0u;
+}
 
 // The polygon.
 
@@ -346,7 +358,6 @@ void ovSpiderWebPattern::Initialise(const mlVector3D& point, const mlVector4D& p
     }
     m_axisB.NormaliseSafe();
 
-    shRandom& random = *shRandom::GetInstance();
     m_armCount = c_maxArms;
     for (Arm& arm : m_arms)
     {
@@ -357,7 +368,7 @@ void ovSpiderWebPattern::Initialise(const mlVector3D& point, const mlVector4D& p
         const float u = 1.0f - Draw();
         const float length = 0.5f + 2.0f * (1.0f - u * u);
         arm.m_end = point + m_axisA * (cosine * length) + m_axisB * (sine * length);
-        arm.m_notchCount = 8 + static_cast<int32_t>(random.GetIntegerBelow(5));
+        arm.m_notchCount = 8 + static_cast<int32_t>(ovGlassDrawBelow(5));
         for (int k = 0; k + 1 < arm.m_notchCount; ++k)
         {
             const float v = Draw();

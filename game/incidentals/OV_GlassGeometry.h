@@ -26,6 +26,11 @@ inline uint32_t ovColourByte(float value)
     return value < 255.0f ? static_cast<uint32_t>(value) : 255u;
 }
 
+// A draw from the game's generator in [low, high]; without a generator, the middle.
+float ovGlassDraw(float low, float high);
+// A draw below n; without a generator, 0.
+uint32_t ovGlassDrawBelow(uint32_t n);
+
 inline void ovSetVertexPosition(spPrimitiveVertex& vertex, const mlVector3D& position)
 {
     vertex.x = position.x;

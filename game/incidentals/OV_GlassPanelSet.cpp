@@ -363,9 +363,8 @@ void ovGlassPanelSet::Update()
     behaviour.m_incomplete = false;
     behaviour.m_progress = std::min(c_growth * behaviour.m_progress, 1.0f);
     const float a = c_jitter * (1.0f - behaviour.m_progress);
-    shRandom& random = *shRandom::GetInstance();
-    const float z = random.GetFloat(0.0f, 1.0f);
-    const float y = random.GetFloat(0.0f, 1.0f);
-    const float x = random.GetFloat(0.0f, 1.0f);
+    const float z = ovGlassDraw(0.0f, 1.0f);
+    const float y = ovGlassDraw(0.0f, 1.0f);
+    const float x = ovGlassDraw(0.0f, 1.0f);
     behaviour.m_jitter = mlVector3D(-a + 2.0f * a * x, -a + 2.0f * a * y, -a + 2.0f * a * z);
 }

@@ -42,10 +42,9 @@ const mlVector3D c_gravity(0.0f, 0.0f, -9.8f);
 // A vector whose z, y and x, drawn in that order, each lie in [-size, size].
 mlVector3D Jitter(float size)
 {
-    shRandom& random = *shRandom::GetInstance();
-    const float z = random.GetFloat(-size, size);
-    const float y = random.GetFloat(-size, size);
-    const float x = random.GetFloat(-size, size);
+    const float z = ovGlassDraw(-size, size);
+    const float y = ovGlassDraw(-size, size);
+    const float x = ovGlassDraw(-size, size);
     return mlVector3D(x, y, z);
 }
 
@@ -479,7 +478,10 @@ uint32_t ovShatteredPane::Shade(const mlVector3D& normal, const spColor& colour,
 void ovShatteredPane::Render()
 {
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
-    if (device == nullptr)
+    const bool shards = g_ovRenderShards != 0 && m_shardCount > 0 && m_shards[0] != nullptr && m_age < c_shardLife;
+    const bool splinters = g_ovRenderSplinters != 0 && m_splinterCount > 0 && m_splinters[0] != nullptr;
+    // Nothing left to draw changes no state either.
+    if (device == nullptr || (!shards && !splinters))
         return;
     device->SetTexture(0, nullptr);
     device->SetMaterial(spMaterialDefault);

@@ -51,12 +51,11 @@ void ovShatteredPane::OccurStrongGlass(spxGBSPLeaf& leaf, spxGBSPTree&, const ml
 {
     const ovRealTimeProcessingPoly polygon = PolygonOf(leaf);
     const mlVector4D plane = polygon.CalculatePlane();
-    shRandom& random = *shRandom::GetInstance();
     for (int i = 0; i < 3; ++i)
     {
-        const float z = random.GetFloat(-c_crackJitter, c_crackJitter);
-        const float y = random.GetFloat(-c_crackJitter, c_crackJitter);
-        const float x = random.GetFloat(-c_crackJitter, c_crackJitter);
+        const float z = ovGlassDraw(-c_crackJitter, c_crackJitter);
+        const float y = ovGlassDraw(-c_crackJitter, c_crackJitter);
+        const float x = ovGlassDraw(-c_crackJitter, c_crackJitter);
         const ovPolyBoundary boundary(polygon);
         ovSecondaryCrackSet::Occur(plane, point, boundary, point + mlVector3D(x, y, z));
     }
