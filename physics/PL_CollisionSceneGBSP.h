@@ -30,6 +30,9 @@ public:
     // The first contact of the segment, thickened by radius, with the world; a miss has m_isHit false.
     virtual plxGBSPIntersection FindIntersection(const mlVector3D& start, const mlVector3D& end,
                                                  float radius) const = 0;
+    // The implementation's class tag (the address of a static of its own), so that a reaction can
+    // reach what stands behind the world without RTTI; null here.
+    virtual const void* GetClassTag() const { return nullptr; }
 };
 
 // The game's veto over BSP first collisions.

@@ -73,6 +73,8 @@ public:
     static plxCollisionSceneGBSP* CreateDatabaseForGBSP(plxGBSPWorld& tree);
     // Gives the reaction to every registered BSP database and to those registered later.
     static void AttachReaction(plxCollisionSceneGBSPIntersectionReaction* reaction);
+    // The reaction given last, or null.
+    static plxCollisionSceneGBSPIntersectionReaction* GetReaction() { return s_instance->m_reaction; }
     // The ground below the point: its position and its plane (normal, distance). With a hint, the
     // query starts there and the face found is written back; without, it starts from face 0.
     static mlVector3D CalculateGroundPosition(const mlVector3D& point, long* hint = nullptr);

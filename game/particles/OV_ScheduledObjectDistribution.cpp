@@ -34,6 +34,7 @@
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -52,7 +53,7 @@ ovScheduledObject* Unbuilt()
 const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<0>, "ovCartridgeEffectBase", 40, nullptr},
     {&Unbuilt<1>, "ovSecondaryCrackSet", 20, nullptr, true},
-    {&Unbuilt<2>, "ovShatteredPane", 40, nullptr},
+    {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr},
     {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 10, nullptr},
     {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 200, nullptr},
     {&ovCheapSlimeCurveObject::CreationMethod, "ovCheapSlimeCurveObject", 20, nullptr},

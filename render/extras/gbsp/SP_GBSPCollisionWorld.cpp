@@ -2,6 +2,8 @@
 
 #include "render/extras/gbsp/SP_GBSPTree.h"
 
+const char spxGBSPCollisionWorld::s_classTag = 0;
+
 plxGBSPIntersection spxGBSPCollisionWorld::FindIntersection(const mlVector3D& start, const mlVector3D& end,
                                                             float radius) const
 {
