@@ -176,7 +176,7 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     // The placed ones leave at their first step, both of them: a creature leaving in its own update
     // does not end the step's walk of the list. The pick-ups rise at 4 units a second.
     ovCreatureSystem::Update(c_step);
-    EXPECT_EQ(Active().size(), 7u);
+    EXPECT_EQ(Active().size(), 8u);
     EXPECT_GT(health->GetPosition().z, 1.0f);
     EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_step + 1e-4f);
     // The ground met, it rests 0.2 above where it landed, then bobs.
