@@ -31,8 +31,6 @@ constexpr float c_barrierSoundThickness = 0.1f;
 constexpr float c_barrierFlickerRange = 60.0f;
 constexpr int c_mirroredSubLevel = 15;
 constexpr ovSoundList::soundPriority c_barrierSoundPriority = 5;
-// Scene-node flags: 1 drawn, 2 shown.
-constexpr uint32_t c_barrierShownFlag = 0x2;
 
 bool BarrierRendersCollision()
 {
@@ -108,7 +106,7 @@ plxCollisionNode* ovCreatureBarrierBase::MakeCollisionBox(float width, const mlV
     box->Disable();
     box->SetStationary(true);
     box->SetAttribute(spSceneNodeAttribute_Visible, true);
-    box->SetAttribute(c_barrierShownFlag, false);
+    box->SetAttribute(ovCreatureBarrierBase::c_shownFlag, false);
     if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
         tree->AttachNode(*box, BarrierRendersCollision() ? ovManagedNodeType_NonRendering : ovManagedNodeType_Debugging);
     box->SetLocalToParentTransform(mlTransform(orientation, position, 1.0f));
@@ -138,7 +136,7 @@ void ovCreatureBarrierBase::SwitchOn(plxCollisionNode& box, uint32_t& humVoice, 
                                      const mlVector3D& soundBox)
 {
     box.Enable();
-    box.SetAttribute(c_barrierShownFlag, BarrierRendersCollision());
+    box.SetAttribute(ovCreatureBarrierBase::c_shownFlag, BarrierRendersCollision());
     if (humVoice == 0)
         humVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(ovSoundList::Barrier_Hum, soundTransform, soundBox,
                                                                 c_barrierSoundPriority);
@@ -147,7 +145,7 @@ void ovCreatureBarrierBase::SwitchOn(plxCollisionNode& box, uint32_t& humVoice, 
 void ovCreatureBarrierBase::SwitchOff(plxCollisionNode& box, uint32_t& humVoice, const mlVector3D& position)
 {
     box.Disable();
-    box.SetAttribute(c_barrierShownFlag, false);
+    box.SetAttribute(ovCreatureBarrierBase::c_shownFlag, false);
     StopHum(humVoice);
     if (ovOneShotSoundPlayer::s_instance == nullptr)
         KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
@@ -263,7 +261,7 @@ void ovCreatureBarrier::DeactivateBarrier()
 void ovCreatureBarrier::DoUninitialise()
 {
     m_collisionNode->Disable();
-    m_collisionNode->SetAttribute(c_barrierShownFlag, false);
+    m_collisionNode->SetAttribute(ovCreatureBarrierBase::c_shownFlag, false);
     StopHum(m_humVoice);
     ovCreatureBase::DoUninitialise();
 }

@@ -48,6 +48,9 @@ public:
     virtual void DeactivateBarrier();
 
 protected:
+    // The collision node's scene flag that shows it (1 drawn, 2 shown).
+    static constexpr uint32_t c_shownFlag = 0x2;
+
     // The placement's required "Width": fatal, naming the class, the placement ID and the field,
     // without it.
     static float RequiredWidth(const dkObject& placement, const char* className);

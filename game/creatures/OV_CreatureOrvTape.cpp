@@ -119,7 +119,7 @@ void ovCreatureOrvTape::DeactivateBarrier()
 void ovCreatureOrvTape::DoUninitialise()
 {
     m_collisionNode->Disable();
-    m_collisionNode->SetAttribute(0x2u, false);
+    m_collisionNode->SetAttribute(c_shownFlag, false);
     StopHum(m_humVoice);
     ovCreatureBase::DoUninitialise();
 }
