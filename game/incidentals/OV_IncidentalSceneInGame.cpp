@@ -1,6 +1,7 @@
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
+#include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
 #include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
 #include "game/materials/OV_SceneTreeManager.h"
@@ -26,22 +27,27 @@ using Row = ovIncidentalLogicRegistration;
 
 } // namespace
 
+const ovDestructoTweakers g_destructoTweakers = {
+    mlVector3D(-130.0f, -130.0f, 0.0f), mlVector3D(130.0f, 130.0f, 100.0f), mlVector3D(-2.0f, -2.0f, -2.0f),
+    mlVector3D(2.0f, 2.0f, 2.0f),       mlVector3D(0.0f, 0.0f, 100.0f),
+};
+
 // In the order that fixes each logic's index within its kind; rows without a maker are classes not
 // built yet.
 const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logicRows] = {
     {"Normal", Row::Kind_Cull, &Make<ovIncidentalCullLogic_Normal>},
     {"DynamicLighting", Row::Kind_Cull, nullptr},
-    {"Demolish", Row::Kind_Collision, nullptr},
-    {"DemolishBoxStack", Row::Kind_Collision, nullptr},
-    {"DemolishWoodBox", Row::Kind_Collision, nullptr},
-    {"DemolishShedLight", Row::Kind_Collision, nullptr},
-    {"DemolishSquareVent", Row::Kind_Collision, nullptr},
+    {"Demolish", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Demolish>},
+    {"DemolishBoxStack", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishBoxStack>},
+    {"DemolishWoodBox", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishWoodBox>},
+    {"DemolishShedLight", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShedLight>},
+    {"DemolishSquareVent", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishSquareVent>},
     {"DemolishExplosion", Row::Kind_Collision, nullptr},
     {"DemolishExplosionBarrel", Row::Kind_Collision, nullptr},
     {"DemolishExplosionFilter", Row::Kind_Collision, nullptr},
     {"AntiMatterCombust", Row::Kind_Collision, nullptr},
     {"Skeeter", Row::Kind_Collision, nullptr},
-    {"Gib", Row::Kind_Collision, nullptr},
+    {"Gib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Gib>},
     {"SparksSkeeter", Row::Kind_Collision, nullptr},
     {"FastSkeeter", Row::Kind_Collision, nullptr},
     {"Box", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Box>},
@@ -58,7 +64,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"GarbageSpill", Row::Kind_Collision, nullptr},
     {"HydrantSpray", Row::Kind_Collision, nullptr},
     {"DustbinHit", Row::Kind_Collision, nullptr},
-    {"DemolishShelf", Row::Kind_Collision, nullptr},
+    {"DemolishShelf", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShelf>},
     {"BuildingRubble", Row::Kind_Collision, nullptr},
     {"Gib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Gib>},
     {"FlamingGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_FlamingGib>},

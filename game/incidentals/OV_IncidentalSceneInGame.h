@@ -10,6 +10,21 @@
 
 class dkDatabase;
 
+// Launch tuning of broken scenery's parts, also read by the streamlined destructible objects; fixed
+// at start-up.
+struct ovDestructoTweakers
+{
+    // Force box, scaled by the hit strength.
+    mlVector3D m_launchForceMin;
+    mlVector3D m_launchForceMax;
+    // Point box, relative to the part.
+    mlVector3D m_launchPointMin;
+    mlVector3D m_launchPointMax;
+    // Added to every launched part.
+    mlVector3D m_liftForce;
+};
+extern const ovDestructoTweakers g_destructoTweakers;
+
 // Hands the text of each "Incidental" event to its scene; an event without text is ignored.
 class ovEventHandler_IncidentalMessage : public ovEventHandler
 {
