@@ -41,6 +41,10 @@
 #include "game/player/OV_PlayerManager.h"
 
 #include "files/DK_Dictionary.h"
+#include "physics/PL_CollisionEntity.h"
+#include "physics/PL_CollisionManager.h"
+#include "physics/PL_CollisionModelSphere.h"
+#include "physics/PL_PhysicsKinematicParticle.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneGBSP.h"
 #include "render/device/SP_NameRegistry.h"
@@ -511,6 +515,56 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     // trigger, the generator waiting on it, the surveillance camera and the laser barrier (off until the
     // trigger fires).
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 10);
+}
+
+TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibs)
+{
+    StartDemoLevel();
+    ovIncidentalSceneInGame& scene = *m_manager->GetIncidentalScene();
+    ovIncidentalObject* crate = nullptr;
+    for (int i = 0; i < scene.ObjectCount() && crate == nullptr; ++i)
+    {
+        const ovIncidentalPrototype* prototype = scene.Prototype(scene.Object(i)->m_prototypeIndex);
+        if (scene.Object(i)->IsActive() && prototype != nullptr && std::string(prototype->GetName()) == "Crate")
+            crate = scene.Object(i);
+    }
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(crate->m_collisionEntity, nullptr);
+    EXPECT_EQ(crate->m_collisionEntity->GetType(), 0x80);
+    const ovIncidentalPrototype& prototype = *scene.Prototype(crate->m_prototypeIndex);
+    ASSERT_EQ(prototype.m_alternativeSceneCount, 1);
+    const int children = prototype.m_alternativeScenes[0]->GetChildCount();
+    ASSERT_GT(children, 0);
+
+    // A bolt flying into the crate's middle.
+    plPhysicsKinematicParticle bolt;
+    bolt.SetPosition(crate->m_transform.GetTranslation() + mlVector3D(-1.0f, 0.0f, 0.5f));
+    bolt.SetVelocity(mlVector3D(30.0f, 0.0f, 0.0f));
+    plCollisionModelSphere ball(mlVector3D(0, 0, 0), 0.2f);
+    plCollisionEntity* weapon = plCollisionManager::CreateCollisionEntity(
+        &bolt, &ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
+    ASSERT_NE(weapon, nullptr);
+    for (int step = 0; step < 4 && crate->IsActive(); ++step)
+    {
+        bolt.Tick(1.0f / 30.0f);
+        plCollisionManager::Tick(1.0f / 30.0f);
+        scene.Update();
+    }
+    plCollisionManager::DestroyCollisionEntity(weapon);
+    EXPECT_FALSE(crate->IsActive());
+    // The crate's pieces (the children of its broken scene) fly under "Gib", upwards.
+    const int gib = scene.LogicSet().FindUpdater("Gib");
+    int pieces = 0;
+    for (int i = 0; i < scene.ObjectCount(); ++i)
+    {
+        const ovIncidentalObject& object = *scene.Object(i);
+        if (!object.IsActive() || object.m_updaterIndex != gib)
+            continue;
+        ++pieces;
+        EXPECT_NE(object.m_sceneNode, nullptr);
+        EXPECT_GT(object.m_body.GetVelocity().z, 0.0f);
+    }
+    EXPECT_EQ(pieces, children);
 }
 
 TEST_F(ovLevelManagerTest, TheDemoFloorDrawsABackgroundLightsPassWhileTheLightReachesIt)
