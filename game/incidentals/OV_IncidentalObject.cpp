@@ -76,6 +76,8 @@ void ovIncidentalObject::TakeOwnedFrom(ovIncidentalObject& other)
     m_collisionEntity = other.m_collisionEntity;
     m_collisionModelPath = other.m_collisionModelPath;
     m_animationActor = other.m_animationActor;
+    m_loopingVoice = other.m_loopingVoice;
+    other.m_loopingVoice = 0;
     other.m_collisionModel = nullptr;
     other.m_collisionEntity = nullptr;
     other.m_collisionModelPath = nullptr;

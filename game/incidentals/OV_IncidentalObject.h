@@ -73,6 +73,8 @@ public:
     int32_t m_priority = 0;
     // Index into the scene's message types, -1 for none.
     int32_t m_messageType = -1;
+    // The looping voice an update logic started for the object and stops when detached; 0 for none.
+    uint32_t m_loopingVoice = 0;
     kswString m_streamlinedClass;
     kswString m_prototypeIdentifier;
 

@@ -4,10 +4,13 @@
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
 #include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
+#include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/materials/OV_TextureGroupUtil.h"
 
+#include "shell/SH_Random.h"
 #include "shell/UT_ExecutionProfiler.h"
+#include "support/ML_Scalar.h"
 
 namespace
 {
@@ -21,6 +24,16 @@ template <typename T>
 ovIncidentalLogic* Make(const char* name)
 {
     return new T(name);
+}
+
+// A spin logic of the turns per minute, its normalising counter started at random (0 to 900).
+template <int c_turnsPerMinute>
+ovIncidentalLogic* MakeSpin(const char* name)
+{
+    shRandom* random = shRandom::GetInstance();
+    const uint32_t start = random != nullptr ? random->GetIntegerBelow(ovIncidentalUpdateLogic_Spin::c_normalisePeriod) : 0u;
+    return new ovIncidentalUpdateLogic_Spin(name, c_mlTwoPi * static_cast<float>(c_turnsPerMinute) / 60.0f,
+                                            static_cast<int32_t>(start));
 }
 
 using Row = ovIncidentalLogicRegistration;
@@ -73,15 +86,15 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"TimedSkeeter", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_TimedSkeeter>},
     {"Physics", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Physics>},
     {"Skeeter", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Skeeter>},
-    {"Spin60RPM", Row::Kind_Update, nullptr},
-    {"Spin30RPM", Row::Kind_Update, nullptr},
-    {"Spin20RPM", Row::Kind_Update, nullptr},
-    {"OccasionalSparks", Row::Kind_Update, nullptr},
-    {"ChairSpin", Row::Kind_Update, nullptr},
-    {"FileCabDrawer", Row::Kind_Update, nullptr},
+    {"Spin60RPM", Row::Kind_Update, &MakeSpin<60>},
+    {"Spin30RPM", Row::Kind_Update, &MakeSpin<30>},
+    {"Spin20RPM", Row::Kind_Update, &MakeSpin<20>},
+    {"OccasionalSparks", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_OccasionalSparks>},
+    {"ChairSpin", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_ChairSpin>},
+    {"FileCabDrawer", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_FileCabDrawer>},
     {"LampSwing", Row::Kind_Update, nullptr},
     {"AutomaticDoor_5m", Row::Kind_Update, nullptr},
-    {"CarBodyDrop", Row::Kind_Update, nullptr},
+    {"CarBodyDrop", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_CarBodyDrop>},
     {"PaperFloat", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_PaperFloat>},
     {"GibLongLife", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_GibLongLife>},
     {"BuildingRubble", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_BuildingRubble>},
