@@ -2,6 +2,7 @@
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
+#include "game/incidentals/OV_IncidentalCollisionReactions.h"
 #include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
@@ -59,26 +60,26 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"DemolishExplosionBarrel", Row::Kind_Collision, nullptr},
     {"DemolishExplosionFilter", Row::Kind_Collision, nullptr},
     {"AntiMatterCombust", Row::Kind_Collision, nullptr},
-    {"Skeeter", Row::Kind_Collision, nullptr},
+    {"Skeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Skeeter>},
     {"Gib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Gib>},
     {"SparksSkeeter", Row::Kind_Collision, nullptr},
-    {"FastSkeeter", Row::Kind_Collision, nullptr},
+    {"FastSkeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_FastSkeeter>},
     {"Box", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Box>},
-    {"MakeWay", Row::Kind_Collision, nullptr},
+    {"MakeWay", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_MakeWay>},
     {"ComputerSizzle", Row::Kind_Collision, nullptr},
     {"GumballMachine", Row::Kind_Collision, nullptr},
-    {"ChairSpin", Row::Kind_Collision, nullptr},
+    {"ChairSpin", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_ChairSpin>},
     {"LampSwing", Row::Kind_Collision, nullptr},
-    {"FileCabDrawer", Row::Kind_Collision, nullptr},
+    {"FileCabDrawer", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_FileCabDrawer>},
     {"SpeakerExplosion", Row::Kind_Collision, nullptr},
     {"Crumble", Row::Kind_Collision, nullptr},
-    {"CrumbleGib", Row::Kind_Collision, nullptr},
+    {"CrumbleGib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_CrumbleGib>},
     {"SkipHit", Row::Kind_Collision, nullptr},
     {"GarbageSpill", Row::Kind_Collision, nullptr},
     {"HydrantSpray", Row::Kind_Collision, nullptr},
     {"DustbinHit", Row::Kind_Collision, nullptr},
     {"DemolishShelf", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShelf>},
-    {"BuildingRubble", Row::Kind_Collision, nullptr},
+    {"BuildingRubble", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_BuildingRubble>},
     {"Gib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Gib>},
     {"FlamingGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_FlamingGib>},
     {"CrumbleGib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_CrumbleGib>},

@@ -1,7 +1,11 @@
 // The small collision reactions: a gib's sphere that meets the world, its first contact puffing
-// smoke strictly below a draw of 0.25 and dropping its collision, so a second contact finds nothing.
+// smoke strictly below a draw of 0.25 and dropping its collision, so a second contact finds nothing;
+// skeeters pushed by weapons only, objects making way along the weapon's facing, a chair restarting.
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
+#include "game/incidentals/OV_IncidentalCollisionReactions.h"
+#include "game/incidentals/OV_IncidentalDebrisLogics.h"
+#include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 
@@ -16,6 +20,10 @@
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
+#include "physics/PL_CollisionModelSphere.h"
+#include "physics/PL_PhysicsKinematicParticle.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -34,12 +42,26 @@ protected:
         ovDependancyManager::Startup();
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_SmallCircleSmoke, 1);
         E::Startup();
-        m_scene.LogicSet().AddCollisionLogic(*new ovIncidentalCollisionLogic_Gib("Gib"));
+        ovIncidentalLogicSet& logics = m_scene.LogicSet();
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Gib("Gib"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Skeeter("Skeeter"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_FastSkeeter("FastSkeeter"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_MakeWay("MakeWay"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_ChairSpin("ChairSpin"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Gib("Gib"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Skeeter("Skeeter"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_ChairSpin("ChairSpin"));
         m_scene.ReserveObjects(4);
+        m_weapon = plCollisionManager::CreateCollisionEntity(
+            &m_bolt, &m_ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
+        m_character = plCollisionManager::CreateCollisionEntity(
+            &m_walker, &m_ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strAgent));
     }
     void TearDown() override
     {
         m_scene.DestroyAllObjects();
+        plCollisionManager::DestroyCollisionEntity(m_weapon);
+        plCollisionManager::DestroyCollisionEntity(m_character);
         E::Shutdown();
         ovDependancyManager::Shutdown();
         ovCollisionManager::Shutdown();
@@ -70,6 +92,28 @@ protected:
         event->m_normal = mlVector3D(0, 0, 1);
     }
 
+    ovIncidentalObject& Place(const char* collision)
+    {
+        ovIncidentalObject& object = *m_scene.CreateObject(false);
+        ovIncidentalUtil::ApplyReactionLogic(object, m_scene, ovIncidentalEvent_Collision, collision, true);
+        return object;
+    }
+    void Hit(ovIncidentalObject& object, plCollisionEntity* by, float impulse)
+    {
+        plCollisionEvent event;
+        event.m_material = by->GetMaterial();
+        event.m_otherEntity = by;
+        event.m_impulse = impulse;
+        event.m_normal = mlVector3D(0, 1, 0);
+        m_scene.LogicSet().CollisionLogic(object.m_reactorIndex[ovIncidentalEvent_Collision])
+            ->Execute(object, m_scene, event);
+    }
+
+    plPhysicsKinematicParticle m_bolt;
+    plPhysicsKinematicParticle m_walker;
+    plCollisionModelSphere m_ball{mlVector3D(0, 0, 0), 0.1f};
+    plCollisionEntity* m_weapon = nullptr;
+    plCollisionEntity* m_character = nullptr;
     ovIncidentalScene m_scene{false};
 };
 
@@ -122,4 +166,70 @@ TEST_F(ovIncidentalReactionTest, AGibSmokesStrictlyBelowAQuarterOnItsFirstContac
         EXPECT_EQ(State(), state);
         m_scene.DestroyAllObjects();
     }
+}
+
+TEST_F(ovIncidentalReactionTest, SkeetersArePushedByWeaponsOnlyAndTheSlowOnesStopSpinning)
+{
+    struct Case
+    {
+        const char* logic;
+        bool weapon;
+        float impulse;
+        mlVector3D force;
+        bool spinStops;
+    };
+    for (const Case& c : {Case{"Skeeter", true, 0.0f, mlVector3D(0, 30, 75), true},
+                          Case{"Skeeter", true, 40.0f, mlVector3D(0, 40, 75), true},
+                          Case{"Skeeter", false, 40.0f, mlVector3D(0, 0, 0), true},
+                          Case{"FastSkeeter", true, 1.0f, mlVector3D(0, 30, 75), false}})
+    {
+        SCOPED_TRACE(std::string(c.logic) + (c.weapon ? " weapon " : " other ") + std::to_string(c.impulse));
+        ovIncidentalObject& skeeter = Place(c.logic);
+        ASSERT_NE(skeeter.m_collisionEntity, nullptr);
+        EXPECT_EQ(skeeter.m_collisionEntity->GetType(), 0x80);
+        skeeter.m_body.SetAngularVelocity(mlVector3D(0, 0, 2));
+        Hit(skeeter, c.weapon ? m_weapon : m_character, c.impulse);
+        EXPECT_EQ(ovTest::Text(skeeter.m_body.GetForce()), ovTest::Text(c.force));
+        EXPECT_EQ(skeeter.m_body.GetAngularVelocity().z == 0.0f, c.spinStops);
+        EXPECT_EQ(skeeter.m_updaterIndex, c.weapon ? 1 : -1);
+        if (c.weapon)
+        {
+            EXPECT_EQ(skeeter.m_body.GetMaximumAngularVelocity(), 50.0f * c.impulse);
+        }
+        m_scene.DestroyAllObjects();
+    }
+}
+
+TEST_F(ovIncidentalReactionTest, AnObjectMakesWayAlongTheWeaponsFacing)
+{
+    // Placed bodies carry their prototype's speed limit; a bare one's is 0.
+    ovIncidentalObject& crate = Place("MakeWay");
+    crate.m_body.SetMaximumVelocity(100.0f);
+    crate.m_updateCount = 9;
+    Hit(crate, m_weapon, 1.0f);
+    EXPECT_EQ(ovTest::Text(crate.m_body.GetVelocity()), ovTest::Text(mlVector3D(10, 0, 0)));
+    EXPECT_EQ(crate.m_updaterIndex, 0);
+    EXPECT_EQ(crate.m_updateCount, 0);
+    EXPECT_GE(crate.m_body.GetForce().z, 10.0f);
+    // A weapon without a body gives no direction.
+    ovIncidentalObject& other = Place("MakeWay");
+    other.m_body.SetMaximumVelocity(100.0f);
+    m_weapon->m_particle = nullptr;
+    Hit(other, m_weapon, 1.0f);
+    m_weapon->m_particle = &m_bolt;
+    EXPECT_EQ(ovTest::Text(other.m_body.GetVelocity()), ovTest::Text(mlVector3D(0, 0, 0)));
+    EXPECT_EQ(other.m_updaterIndex, 0);
+}
+
+TEST_F(ovIncidentalReactionTest, AChairHitWhileSpinningStartsAgain)
+{
+    ovIncidentalObject& chair = Place("ChairSpin");
+    Hit(chair, m_character, 0.0f);
+    EXPECT_EQ(chair.m_updaterIndex, 2);
+    for (int step = 0; step < 5; ++step)
+        m_scene.Update();
+    EXPECT_EQ(chair.m_updateCount, 5);
+    Hit(chair, m_character, 0.0f);
+    EXPECT_EQ(chair.m_updaterIndex, 2);
+    EXPECT_EQ(chair.m_updateCount, 0);
 }

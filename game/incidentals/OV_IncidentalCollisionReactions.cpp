@@ -1,0 +1,194 @@
+#include "game/incidentals/OV_IncidentalCollisionReactions.h"
+
+#include "game/core/OV_CollisionManager.h"
+#include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
+#include "game/incidentals/OV_IncidentalObject.h"
+#include "game/incidentals/OV_IncidentalScene.h"
+#include "game/incidentals/OV_IncidentalUtil.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+
+#include "physics/PL_CollisionEntity.h"
+#include "physics/PL_CollisionEvent.h"
+#include "physics/PL_CollisionManager.h"
+#include "physics/PL_CollisionModelBox.h"
+#include "physics/PL_CollisionModelPath.h"
+#include "shell/SH_Random.h"
+#include "support/KSW_Fatal.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr float c_skeeterMinimumImpulse = 30.0f;
+constexpr float c_skeeterLift = 75.0f;
+constexpr float c_skeeterSpinPerImpulse = 50.0f;
+constexpr float c_skeeterMaximumVelocity = 20.0f;
+constexpr float c_makeWaySpeed = 10.0f;
+constexpr float c_smallBoxTorqueAttenuation = 0.3f;
+
+void PlayAt(ovSoundList::soundIDlist id, const mlVector3D& at)
+{
+    if (ovOneShotSoundPlayer::s_instance == nullptr)
+        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
+    ovOneShotSoundPlayer::s_instance->PlayVoice(id, at, 5);
+}
+
+void ApplyUpdater(ovIncidentalObject& object, ovIncidentalScene& scene, const char* name)
+{
+    ovIncidentalUtil::ApplyUpdateLogic(object, scene, scene.LogicSet().FindUpdater(name), true);
+}
+
+void DropCollisionLogic(ovIncidentalObject& object, ovIncidentalScene& scene)
+{
+    ovIncidentalUtil::ApplyReactionLogic(object, scene, ovIncidentalEvent_Collision, -1, true);
+}
+
+// Entity, model and path, whichever exist.
+void ReleaseVolume(ovIncidentalObject& object)
+{
+    if (object.m_collisionEntity != nullptr)
+        plCollisionManager::DestroyCollisionEntity(object.m_collisionEntity);
+    object.m_collisionEntity = nullptr;
+    delete object.m_collisionModel;
+    object.m_collisionModel = nullptr;
+    delete object.m_collisionModelPath;
+    object.m_collisionModelPath = nullptr;
+}
+
+// A box whose entity owns its path, stationary until told otherwise.
+plCollisionEntity* SmallBox(ovIncidentalObject& object, ovIncidentalScene& scene, const mlVector3D& minimum,
+                            const mlVector3D& maximum, const kswString& material)
+{
+    object.m_collisionModel = new plCollisionModelBox(minimum, maximum);
+    plCollisionEntity* entity =
+        ovIncidentalUtil::CreateCollisionEntity(object, scene, plCollisionManager::GetMaterial(material));
+    object.m_collisionEntity = entity;
+    if (entity != nullptr)
+    {
+        entity->SetTorqueAttenuation(c_smallBoxTorqueAttenuation);
+        entity->m_flags &= ~plCollisionEntity::Flag_Invisible;
+    }
+    return entity;
+}
+
+} // namespace
+
+mlVector3D ovIncidentalOtherFacing(const plCollisionEvent& event)
+{
+    const plCollisionEntity* other = event.GetOtherEntity();
+    if (other == nullptr || other->GetParticle() == nullptr)
+        return mlVector3D(0.0f, 0.0f, 0.0f);
+    return other->GetParticle()->GetMatrix().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+}
+
+void ovIncidentalCollisionLogic_FileCabDrawer::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                       plCollisionEvent&) const
+{
+    ApplyUpdater(object, scene, "FileCabDrawer");
+    DropCollisionLogic(object, scene);
+    PlayAt(ovSoundList::FilingCabinetHit, object.m_transform.GetTranslation());
+}
+
+void ovIncidentalCollisionLogic_ChairSpin::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                   plCollisionEvent&) const
+{
+    // Away first, so that a chair still spinning starts again.
+    ovIncidentalUtil::ApplyUpdateLogic(object, scene, -1, true);
+    ApplyUpdater(object, scene, "ChairSpin");
+}
+
+void ovIncidentalCollisionLogic_Skeeter::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    mlVector3D minimum(-0.5f, -0.5f, -0.05f);
+    mlVector3D maximum(0.5f, 0.5f, 0.05f);
+    if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
+    {
+        minimum = prototype->m_boundingBox.m_min;
+        maximum = prototype->m_boundingBox.m_max;
+    }
+    auto* model = new plCollisionModelBox(minimum, maximum);
+    object.m_collisionModel = model;
+    object.m_collisionModelPath = new plCollisionModelPath(model);
+    // "Incidental" for every skeeter: it reports the player's weapons.
+    plCollisionMaterial* material = plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidental);
+    object.m_collisionEntity =
+        ovIncidentalUtil::CreateCollisionEntity(object.m_body, *object.m_collisionModelPath, scene, material);
+    if (object.m_collisionEntity != nullptr)
+        object.m_collisionEntity->SetTorqueAttenuation(0.0f);
+    object.m_body.SetMaximumVelocity(c_skeeterMaximumVelocity);
+}
+
+void ovIncidentalCollisionLogic_Skeeter::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+{
+    ReleaseVolume(object);
+}
+
+void ovIncidentalCollisionLogic_Skeeter::Push(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                              const plCollisionEvent& event)
+{
+    if (!ovIncidentalIsWeaponHit(event))
+        return;
+    const float impulse = event.GetImpulse();
+    object.m_body.ApplyForce(event.GetNormal() * std::max(impulse, c_skeeterMinimumImpulse));
+    object.m_body.ApplyForce(mlVector3D(0.0f, 0.0f, c_skeeterLift));
+    object.m_body.SetMaximumAngularVelocity(c_skeeterSpinPerImpulse * impulse);
+    ApplyUpdater(object, scene, "Skeeter");
+}
+
+void ovIncidentalCollisionLogic_Skeeter::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                 plCollisionEvent& event) const
+{
+    object.m_body.SetAngularVelocity(mlVector3D(0.0f, 0.0f, 0.0f));
+    Push(object, scene, event);
+}
+
+void ovIncidentalCollisionLogic_FastSkeeter::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                     plCollisionEvent& event) const
+{
+    Push(object, scene, event);
+}
+
+void ovIncidentalCollisionLogic_MakeWay::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                 plCollisionEvent& event) const
+{
+    if (!ovIncidentalIsWeaponHit(event))
+        return;
+    mlVector3D direction = ovIncidentalOtherFacing(event);
+    if (direction.MagnitudeSquared() > 0.0f)
+        direction.Normalise();
+    object.m_body.SetVelocity(direction * c_makeWaySpeed);
+    shRandom* random = shRandom::GetInstance();
+    if (random == nullptr)
+        KSW_FATAL("shRandom not instantiated!\n");
+    mlVector3D force;
+    force.z = random->GetFloat(10.0f, 50.0f);
+    force.y = random->GetFloat(-5.0f, 5.0f);
+    force.x = random->GetFloat(-5.0f, 5.0f);
+    object.m_body.ApplyForce(force);
+    ApplyUpdater(object, scene, "Gib");
+    object.m_updateCount = 0;
+}
+
+void ovIncidentalCollisionLogic_BuildingRubble::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    if (plCollisionEntity* entity = SmallBox(object, scene, mlVector3D(-0.1f, -0.1f, -0.1f),
+                                             mlVector3D(0.1f, 0.1f, 0.1f), ovCollisionEntity::c_strIncidentalBox))
+        entity->SetStationary(false);
+}
+
+void ovIncidentalCollisionLogic_BuildingRubble::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+{
+    ReleaseVolume(object);
+}
+
+void ovIncidentalCollisionLogic_CrumbleGib::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    SmallBox(object, scene, mlVector3D(-0.2f, -0.1f, -0.2f), mlVector3D(0.2f, 0.1f, 0.2f),
+             ovCollisionEntity::c_strIncidentalCrumbleGib);
+}
+
+void ovIncidentalCollisionLogic_CrumbleGib::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+{
+    ReleaseVolume(object);
+}

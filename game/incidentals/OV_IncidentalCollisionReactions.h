@@ -1,0 +1,76 @@
+#pragma once
+// Small reactions of scenery to a hit: a drawer that slides out, a chair that spins, flat objects
+// that skid away, objects that make way, and the volumes of rubble and crumbled pieces that do
+// nothing when hit.
+
+#include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
+
+// The other entity's facing: the x axis of its body; zero for a world contact or a bodiless entity.
+mlVector3D ovIncidentalOtherFacing(const plCollisionEvent& event);
+
+// Any event: the drawer slides out, the collision goes, "FilingCabinetHit" plays.
+class ovIncidentalCollisionLogic_FileCabDrawer : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
+// Any event restarts the chair's spin.
+class ovIncidentalCollisionLogic_ChairSpin : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
+// A flat box ("Incidental") that a weapon pushes along the contact normal and up; every event stops
+// its spin.
+class ovIncidentalCollisionLogic_Skeeter : public ovIncidentalCollisionLogic
+{
+public:
+    using ovIncidentalCollisionLogic::ovIncidentalCollisionLogic;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void DetachFrom(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+
+protected:
+    // The weapon's push, without touching the spin.
+    static void Push(ovIncidentalObject& object, ovIncidentalScene& scene, const plCollisionEvent& event);
+};
+
+// A skeeter whose spin a hit leaves alone.
+class ovIncidentalCollisionLogic_FastSkeeter : public ovIncidentalCollisionLogic_Skeeter
+{
+public:
+    using ovIncidentalCollisionLogic_Skeeter::ovIncidentalCollisionLogic_Skeeter;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
+// A weapon sends it flying along the weapon's facing as a gib.
+class ovIncidentalCollisionLogic_MakeWay : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
+// A small moving box over a rubble piece; a hit does nothing.
+class ovIncidentalCollisionLogic_BuildingRubble : public ovIncidentalCollisionLogic
+{
+public:
+    using ovIncidentalCollisionLogic::ovIncidentalCollisionLogic;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void DetachFrom(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject&, ovIncidentalScene&, plCollisionEvent&) const override {}
+};
+
+// A crumbled piece's stationary box; a hit does nothing.
+class ovIncidentalCollisionLogic_CrumbleGib : public ovIncidentalCollisionLogic
+{
+public:
+    using ovIncidentalCollisionLogic::ovIncidentalCollisionLogic;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void DetachFrom(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject&, ovIncidentalScene&, plCollisionEvent&) const override {}
+};
