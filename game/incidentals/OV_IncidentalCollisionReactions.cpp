@@ -15,6 +15,9 @@
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
 
+#include "game/core/OV_Game.h"
+#include "render/scene/SP_SceneNode.h"
+
 #include <algorithm>
 
 namespace
@@ -26,6 +29,10 @@ constexpr float c_skeeterSpinPerImpulse = 50.0f;
 constexpr float c_skeeterMaximumVelocity = 20.0f;
 constexpr float c_makeWaySpeed = 10.0f;
 constexpr float c_smallBoxTorqueAttenuation = 0.3f;
+constexpr float c_crumbleRadius = 0.2f;
+// The mass of a sphere of radius 0.2 per unit density.
+constexpr float c_crumbleSphereMass = 33.51032f;
+constexpr float c_crumbleMaximumVelocity = 100.0f;
 
 void PlayAt(ovSoundList::soundIDlist id, const mlVector3D& at)
 {
@@ -191,4 +198,63 @@ void ovIncidentalCollisionLogic_CrumbleGib::AttachTo(ovIncidentalObject& object,
 void ovIncidentalCollisionLogic_CrumbleGib::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
 {
     ReleaseVolume(object);
+}
+
+void ovIncidentalCollisionLogic_Crumble::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                 plCollisionEvent& event) const
+{
+    if (!ovIncidentalIsWeaponHit(event))
+        return;
+    const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex);
+    if (prototype == nullptr)
+        return;
+    shRandom* random = shRandom::GetInstance();
+    if (random == nullptr)
+        KSW_FATAL("shRandom not instantiated!\n");
+    const int count = std::clamp(prototype->m_alternativeSceneCount, 0, ovIncidentalPrototype::c_maxAlternativeScenes);
+    spSceneNode* alternative = prototype->m_alternativeScenes[random->GetIntegerBelow(static_cast<uint32_t>(count))];
+    // Each piece weighs what the object did; a massless object counts as 1.
+    const float mass = object.m_body.GetMass() > 0.0f ? object.m_body.GetMass() : 1.0f;
+    const mlVector3D contact = event.GetPosition();
+    ovIncidentalLogicSet& logics = scene.LogicSet();
+    const int updater = logics.FindUpdater("CrumbleGib");
+    const int collision = logics.FindReactor(ovIncidentalEvent_Collision, "CrumbleGib");
+
+    auto spawn = [&](spSceneNode* node, const mlTransform& transform) {
+        ovIncidentalObject* piece = scene.CreateObject(false);
+        if (piece == nullptr)
+            return;
+        piece->m_transform = transform;
+        plPhysicsDynamicBody& body = piece->m_body;
+        body.Initialise();
+        body.SetOrientation(transform.GetRotation());
+        body.SetPosition(transform.GetTranslation());
+        body.SetInertiaAsSphere(mass / c_crumbleSphereMass, c_crumbleRadius);
+        body.SetMaximumVelocity(c_crumbleMaximumVelocity);
+        piece->m_lodIndex = object.m_lodIndex;
+        if (node != nullptr)
+            piece->m_sceneNode = node;
+        else
+            piece->m_prototypeIndex = object.m_prototypeIndex;
+        ovIncidentalUtil::ApplyUpdateLogic(*piece, scene, updater, true);
+        ovIncidentalUtil::ApplyReactionLogic(*piece, scene, ovIncidentalEvent_Collision, collision, true);
+        ovIncidentalUtil::ApplyCullLogic(*piece, scene, object.m_cullerIndex, true);
+        body.ApplyForceAt(mlVector3D(0.0f, -400.0f, 0.0f), contact);
+        body.Integrate(ovGame::GetStepTime());
+    };
+
+    if (alternative == nullptr)
+    {
+        spawn(nullptr, object.m_transform);
+    }
+    else
+    {
+        for (spSceneNode* child = alternative->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        {
+            mlTransform transform;
+            mlCombineTransform(transform, child->GetLocalToParentTransformOrIdentity(), object.m_transform);
+            spawn(child, transform);
+        }
+    }
+    ovIncidentalUtil::DecommissionObject(object, scene);
 }

@@ -55,6 +55,15 @@ public:
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
 };
 
+// A weapon breaks it into the pieces of a random alternative scene (the whole model without one),
+// each a crumbled piece of the object's mass pushed at the contact point; the object is retired.
+class ovIncidentalCollisionLogic_Crumble : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
 // A small moving box over a rubble piece; a hit does nothing.
 class ovIncidentalCollisionLogic_BuildingRubble : public ovIncidentalCollisionLogic
 {

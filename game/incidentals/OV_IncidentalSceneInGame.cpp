@@ -72,7 +72,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"LampSwing", Row::Kind_Collision, nullptr},
     {"FileCabDrawer", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_FileCabDrawer>},
     {"SpeakerExplosion", Row::Kind_Collision, nullptr},
-    {"Crumble", Row::Kind_Collision, nullptr},
+    {"Crumble", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Crumble>},
     {"CrumbleGib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_CrumbleGib>},
     {"SkipHit", Row::Kind_Collision, nullptr},
     {"GarbageSpill", Row::Kind_Collision, nullptr},

@@ -48,10 +48,13 @@ protected:
         logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_FastSkeeter("FastSkeeter"));
         logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_MakeWay("MakeWay"));
         logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_ChairSpin("ChairSpin"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Crumble("Crumble"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_CrumbleGib("CrumbleGib"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Gib("Gib"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Skeeter("Skeeter"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_ChairSpin("ChairSpin"));
-        m_scene.ReserveObjects(4);
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_CrumbleGib("CrumbleGib"));
+        m_scene.ReserveObjects(6);
         m_weapon = plCollisionManager::CreateCollisionEntity(
             &m_bolt, &m_ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
         m_character = plCollisionManager::CreateCollisionEntity(
@@ -232,4 +235,55 @@ TEST_F(ovIncidentalReactionTest, AChairHitWhileSpinningStartsAgain)
     Hit(chair, m_character, 0.0f);
     EXPECT_EQ(chair.m_updaterIndex, 2);
     EXPECT_EQ(chair.m_updateCount, 0);
+}
+
+TEST_F(ovIncidentalReactionTest, ACrumbleBecomesItsPiecesOfItsOwnMassOrTheWholeModel)
+{
+    struct Case
+    {
+        int alternatives; // 0: none; 1: one scene of the children
+        int children;
+        int pieces;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{1, 3, 3}, Case{1, 0, 0}})
+    {
+        SCOPED_TRACE(std::to_string(c.alternatives) + " " + std::to_string(c.children));
+        ovIncidentalPrototype wall;
+        wall.SetName("wall");
+        if (c.alternatives > 0)
+        {
+            auto* broken = new spSceneNode;
+            for (int i = 0; i < c.children; ++i)
+                (new spSceneNode)->SetParent(broken);
+            wall.m_alternativeScenes[0] = broken;
+            wall.m_alternativeSceneCount = 1;
+        }
+        m_scene.Prototypes().Add(wall);
+        ovIncidentalObject& object = Place("Crumble");
+        const int prototype = m_scene.PrototypeCount() - 1;
+        object.m_prototypeIndex = prototype;
+        object.m_body.SetMass(7.0f);
+        // A character changes nothing.
+        Hit(object, m_character, 1.0f);
+        ASSERT_TRUE(object.IsActive());
+        Hit(object, m_weapon, 1.0f);
+        EXPECT_FALSE(object.IsActive());
+        int pieces = 0;
+        for (int i = 0; i < m_scene.ObjectCount(); ++i)
+        {
+            const ovIncidentalObject& piece = *m_scene.Object(i);
+            if (!piece.IsActive())
+                continue;
+            ++pieces;
+            EXPECT_NEAR(piece.m_body.GetMass(), 7.0f, 1e-4f);
+            EXPECT_EQ(piece.m_updaterIndex, 3);
+            EXPECT_EQ(piece.m_reactorIndex[ovIncidentalEvent_Collision], 6);
+            ASSERT_NE(piece.m_collisionEntity, nullptr);
+            EXPECT_NE(piece.m_collisionEntity->GetFlags() & plCollisionEntity::Flag_Stationary, 0);
+            EXPECT_EQ(piece.m_prototypeIndex == prototype, c.alternatives == 0);
+            EXPECT_LT(piece.m_body.GetVelocity().y, 0.0f);
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        m_scene.DestroyAllObjects();
+    }
 }
