@@ -14,6 +14,7 @@
 #include "physics/PL_CollisionModelPath.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/ML_Scalar.h"
 
 #include "game/core/OV_Game.h"
 #include "render/scene/SP_SceneNode.h"
@@ -257,4 +258,30 @@ void ovIncidentalCollisionLogic_Crumble::Execute(ovIncidentalObject& object, ovI
         }
     }
     ovIncidentalUtil::DecommissionObject(object, scene);
+}
+
+void ovIncidentalCollisionLogic_LampSwing::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    ovIncidentalCollisionLogic_Box::AttachTo(object, scene);
+    if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
+    {
+        const spBoundingBox& box = prototype->m_boundingBox;
+        object.m_body.SetCenterOfMassOffset(mlVector3D(0.5f * (box.m_min.x + box.m_max.x),
+                                                       0.5f * (box.m_min.y + box.m_max.y), box.m_min.z));
+    }
+    object.m_body.SetMaximumAngularVelocity(c_mlPi);
+    object.m_body.SetMaximumVelocity(0.001f);
+}
+
+void ovIncidentalCollisionLogic_LampSwing::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                   plCollisionEvent& event) const
+{
+    const plCollisionEntity* other = event.GetOtherEntity();
+    if (other == nullptr || other->GetParticle() == nullptr)
+        return;
+    const mlVector3D force = ovIncidentalOtherFacing(event) * 250.0f;
+    const mlVector3D lever = event.GetPosition() - object.m_body.GetPosition();
+    object.m_body.ApplyTorque(mlVectorCross(lever, force));
+    ApplyUpdater(object, scene, "LampSwing");
+    PlayAt(ovSoundList::LampHit, object.m_transform.GetTranslation());
 }

@@ -16,6 +16,16 @@ public:
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
 };
 
+// A lamp's box, its body hung from the bottom middle of the prototype box; a hit by a bodied entity
+// turns it about the contact and starts its swing, "LampHit" playing.
+class ovIncidentalCollisionLogic_LampSwing : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
 // Any event restarts the chair's spin.
 class ovIncidentalCollisionLogic_ChairSpin : public ovIncidentalCollisionLogic_Box
 {

@@ -103,6 +103,20 @@ void ovIncidentalUpdateLogic_ChairSpin::Execute(ovIncidentalObject& object, ovIn
     }
 }
 
+void ovIncidentalUpdateLogic_LampSwing::Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    plPhysicsDynamicBody& body = object.m_body;
+    if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
+    {
+        const mlVector3D bottom = body.GetMatrix().TransformPoint(mlVector3D(0.0f, 0.0f, prototype->m_boundingBox.m_min.z));
+        body.ApplyForceAt(mlVector3D(0.0f, 0.0f, -9.8f * body.GetMass()), bottom);
+        body.SetVelocity(mlVector3D(0.0f, 0.0f, 0.0f));
+    }
+    body.SetAngularMomentum(body.GetAngularMomentum() * 0.95f);
+    body.Tick(ovGame::GetStepTime());
+    PoseFromBody(object);
+}
+
 void ovIncidentalUpdateLogic_FileCabDrawer::AttachTo(ovIncidentalObject& object, ovIncidentalScene&) const
 {
     object.m_updateCount = 0;

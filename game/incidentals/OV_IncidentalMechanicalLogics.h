@@ -3,6 +3,7 @@
 // down after a hit, a drawer sliding out, a car body settling, a broken device sparking now and then.
 // The chair, drawer and car body remove themselves when done; applying them again restarts them.
 
+#include "game/incidentals/OV_IncidentalDebrisLogics.h"
 #include "game/incidentals/OV_IncidentalLogic.h"
 
 #include <cstdint>
@@ -41,6 +42,15 @@ class ovIncidentalUpdateLogic_ChairSpin : public ovIncidentalUpdateLogic
 public:
     using ovIncidentalUpdateLogic::ovIncidentalUpdateLogic;
     void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+};
+
+// A pendulum: gravity at the bottom of the prototype box turns it about its centre of mass, and each
+// step keeps 0.95 of its swing.
+class ovIncidentalUpdateLogic_LampSwing : public ovIncidentalUpdateLogic_Physics
+{
+public:
+    using ovIncidentalUpdateLogic_Physics::ovIncidentalUpdateLogic_Physics;
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
 };
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace incidentalMechanicalTest
@@ -38,6 +39,7 @@ protected:
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_FileCabDrawer("FileCabDrawer"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_CarBodyDrop("CarBodyDrop"));
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_OccasionalSparks("OccasionalSparks"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_LampSwing("LampSwing"));
         m_scene.ReserveObjects(8);
     }
     void TearDown() override
@@ -176,4 +178,32 @@ TEST_F(ovIncidentalMechanicalTest, SparksNeverDrawWhileTheObjectIsNotDrawn)
     SetNextRandom(1000);
     m_scene.Update();
     EXPECT_EQ(speaker.m_updateCount, 1);
+}
+
+TEST_F(ovIncidentalMechanicalTest, APushedLampSwingsBackAboutItsHookAndSettles)
+{
+    ovIncidentalPrototype lamp;
+    lamp.SetName("lamp");
+    lamp.m_boundingBox = spBoundingBox(mlVector3D(-0.2f, -0.2f, -1), mlVector3D(0.2f, 0.2f, 0));
+    lamp.m_template.m_body.SetMass(2.0f);
+    m_scene.Prototypes().Add(lamp);
+    ovIncidentalObject& object = Place("LampSwing", 0);
+    object.m_body.SetAngularVelocity(mlVector3D(1.0f, 0, 0));
+    float first = 0.0f;
+    float last = 0.0f;
+    bool reversed = false;
+    for (int step = 0; step < 120; ++step)
+    {
+        m_scene.Update();
+        const float w = object.m_body.GetAngularVelocity().x;
+        reversed = reversed || w < 0.0f;
+        if (step < 30)
+            first = std::max(first, std::fabs(w));
+        else if (step >= 90)
+            last = std::max(last, std::fabs(w));
+    }
+    // Gravity pulls it back, each step keeps 0.95 of the swing, and it turns in place.
+    EXPECT_TRUE(reversed);
+    EXPECT_LT(last, 0.1f * first);
+    EXPECT_EQ(ovTest::Text(object.m_transform.GetTranslation()), ovTest::Text(mlVector3D(1, 2, 3)));
 }
