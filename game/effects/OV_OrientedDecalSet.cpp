@@ -70,12 +70,12 @@ void ovOrientedDecalSet::AddDecal(const Decal& decal)
         slot = m_usedCount++;
     else
     {
-        if (ovBehaviourDraw() > m_keepWhenFullChance)
+        // A set with no room keeps nothing.
+        if (m_capacity <= 0 || ovBehaviourDraw() > m_keepWhenFullChance)
             return;
         const int step = ovBehaviourDraw() <= m_singleStepChance ? 1 : 2;
-        slot = m_lastIndex + step;
-        if (slot >= m_capacity)
-            slot -= m_capacity;
+        // The remainder, not one subtraction: a two-slot step in a set of one would pass its end.
+        slot = (m_lastIndex + step) % m_capacity;
     }
     m_decals[slot] = decal;
     m_lastIndex = slot;

@@ -116,6 +116,24 @@ TEST_F(ovOrientedDecalSetTest, AFullEvenSetOverwritesEverySecondEntryAndKeepsThe
     EXPECT_EQ(set.GetDecal(3).m_color, 103u);
 }
 
+TEST_F(ovOrientedDecalSetTest, ASetOfOneEntryOverwritesItAndASetOfNoneKeepsNothing)
+{
+    PlainDecalSet one(1);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        one.AddDecal(DecalMark(0.0f, i));
+        EXPECT_EQ(one.GetLastIndex(), 0) << i;
+        EXPECT_EQ(one.GetDecal(0).m_color, i) << i;
+    }
+    EXPECT_EQ(one.GetUsedCount(), 1);
+    PlainDecalSet none(0);
+    none.AddDecal(DecalMark(0.0f));
+    EXPECT_EQ(none.GetUsedCount(), 0);
+    EXPECT_EQ(none.GetLastIndex(), 0);
+    none.Render();
+    EXPECT_TRUE(Quads().empty());
+}
+
 TEST_F(ovOrientedDecalSetTest, AFullLaserSetKeepsAboutHalfTheNewMarksOneOrTwoEntriesOn)
 {
     ovParticleEmitterBehaviour_LaserBurnSet set;
