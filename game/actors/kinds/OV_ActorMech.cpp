@@ -228,12 +228,13 @@ ovActorMech::ovActorMech()
 
 ovActorMech::~ovActorMech()
 {
+    // Out of play first: leaving play still touches the controllers of the sources.
+    PreBaseClassDestructor();
     for (bkAnimationProcedural*& source : m_procedurals)
     {
         delete source;
         source = nullptr;
     }
-    PreBaseClassDestructor();
     delete m_buildRecord;
     m_buildRecord = nullptr;
 }

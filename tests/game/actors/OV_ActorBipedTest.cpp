@@ -361,11 +361,13 @@ TEST_F(ovActorBipedTest, TheIdleWaitStaysWithinItsBoundsAndTheIdleClipPlaysAfter
         Step();
         EXPECT_GE(body.GetIdleWait(), 2.0f - c_step - 1e-5f);
         EXPECT_LE(body.GetIdleWait(), 6.0f);
-        while (body.GetMode() != &ovActorBiped::StandingStillMode3)
+        for (int i = 0; i < 200 && body.GetMode() != &ovActorBiped::StandingStillMode3; ++i)
             Step();
+        ASSERT_EQ(body.GetMode(), &ovActorBiped::StandingStillMode3);
         EXPECT_TRUE(body.GetIdleAnimation()->IsPlaying());
-        while (body.GetMode() != &ovActorBiped::StandingStillMode2)
+        for (int i = 0; i < 30 && body.GetMode() != &ovActorBiped::StandingStillMode2; ++i)
             Step();
+        ASSERT_EQ(body.GetMode(), &ovActorBiped::StandingStillMode2);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "animation/BK_AnimationSourceSet.h"
 #include "physics/nodes/PL_CollisionNode.h"
 
+#include <cstdio>
 #include <string>
 
 namespace ovTest
@@ -47,14 +48,13 @@ public:
         {
             const char* s = side == 0 ? "L" : "R";
             const float y = side == 0 ? -1.5f : 1.5f;
-            spSceneNode* upper = Node((std::string(s) + "UpperArm").c_str(), turret, mlVector3D(0.0f, y, 0.0f));
-            Node((std::string(s) + "UpperArm_geo").c_str(), upper, mlVector3D(0.0f, 0.0f, 0.0f));
-            Node((std::string(s) + "UpperArm_Broken_geo").c_str(), upper, mlVector3D(0.0f, 0.0f, 0.0f));
-            spSceneNode* fore = Node((std::string(s) + "ForeArm_geo").c_str(), upper, mlVector3D(1.0f, 0.0f, 0.0f));
-            Node((std::string(s) + "FIRE_A").c_str(), fore, mlVector3D(1.0f, 0.0f, 0.0f));
-            spSceneNode* launcher =
-                Node((std::string(s) + "Launcher_geo").c_str(), turret, mlVector3D(-1.5f, 0.5f * y, 1.0f));
-            Node((std::string(s) + "Pod_A").c_str(), launcher, mlVector3D(0.0f, 0.0f, 0.5f));
+            spSceneNode* upper = Node(Name(s, "UpperArm"), turret, mlVector3D(0.0f, y, 0.0f));
+            Node(Name(s, "UpperArm_geo"), upper, mlVector3D(0.0f, 0.0f, 0.0f));
+            Node(Name(s, "UpperArm_Broken_geo"), upper, mlVector3D(0.0f, 0.0f, 0.0f));
+            spSceneNode* fore = Node(Name(s, "ForeArm_geo"), upper, mlVector3D(1.0f, 0.0f, 0.0f));
+            Node(Name(s, "FIRE_A"), fore, mlVector3D(1.0f, 0.0f, 0.0f));
+            spSceneNode* launcher = Node(Name(s, "Launcher_geo"), turret, mlVector3D(-1.5f, 0.5f * y, 1.0f));
+            Node(Name(s, "Pod_A"), launcher, mlVector3D(0.0f, 0.0f, 0.5f));
         }
         const struct
         {
@@ -64,10 +64,9 @@ public:
         } legs[] = {{"LFore", 1.0f, -1.0f}, {"RFore", 1.0f, 1.0f}, {"LHind", -1.0f, -1.0f}, {"RHind", -1.0f, 1.0f}};
         for (const auto& leg : legs)
         {
-            Node((std::string(leg.name) + "Leg_UVC").c_str(), root,
+            Node(Name(leg.name, "Leg_UVC"), root,
                  mlVector3D(0.75f * c_ankleOut * leg.x, 0.75f * c_ankleOut * leg.y, 1.5f));
-            Node((std::string(leg.name) + "Ankle").c_str(), root,
-                 mlVector3D(c_ankleOut * leg.x, c_ankleOut * leg.y, 0.0f));
+            Node(Name(leg.name, "Ankle"), root, mlVector3D(c_ankleOut * leg.x, c_ankleOut * leg.y, 0.0f));
         }
 
         m_set = new bkAnimationSourceSet;
@@ -129,6 +128,12 @@ public:
     bkAnimationSourceSet* m_ik = nullptr;
 
 private:
+    // The two parts joined, in a buffer the next call reuses.
+    const char* Name(const char* first, const char* second)
+    {
+        std::snprintf(m_name, sizeof(m_name), "%s%s", first, second);
+        return m_name;
+    }
     spSceneNode* Node(const char* name, spSceneNode* parent, const mlVector3D& at)
     {
         if (m_leaveOut == name)
@@ -147,6 +152,7 @@ private:
     }
 
     std::string m_leaveOut;
+    char m_name[64] = {};
 };
 
 } // namespace ovTest

@@ -21,7 +21,6 @@
 namespace mechBodyTest
 {
 
-constexpr float c_step = 1.0f / 30.0f;
 constexpr float c_pi = 3.14159274f;
 
 // The protected walk state, for tests that start the gait in a given state.
