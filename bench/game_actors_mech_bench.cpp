@@ -47,7 +47,7 @@ std::string MechSoundList()
     return text + "}\n";
 }
 
-// The libraries, the sound system over the Mech's sounds and the Mech's model.
+// The libraries, the sound system over the Mech's sounds and the Mech's model with quiet clips.
 struct World
 {
     shGameConfig config;
@@ -64,7 +64,7 @@ struct World
         plCollisionScene::Startup();
         ovDifficultyData::Initialise();
         ovGame::SetStepTime(c_step);
-        model = std::make_unique<ovTest::MechModel>();
+        model = std::make_unique<ovTest::MechModel>(true, std::string(), true);
     }
 };
 
@@ -105,12 +105,9 @@ void Run(benchmark::State& state, bool update)
     };
     for (int warm = 0; warm < 60; ++warm)
         step();
-    bkTest::CallLog().clear();
-    bkTest::CallLog().reserve(4096);
     int allocations = 0;
     for (auto _ : state)
     {
-        bkTest::CallLog().clear();
         kswTest::AllocationCounter counter;
         step();
         allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());

@@ -22,6 +22,34 @@
 namespace ovTest
 {
 
+// A clip of a set length whose controller poses nothing and logs nothing (for benchmarks).
+class QuietClip : public bkAnimationSource
+{
+public:
+    class Controller : public bkAnimationController
+    {
+    public:
+        using bkAnimationController::bkAnimationController;
+        void Apply() override {}
+    };
+
+    QuietClip(float length, const char* name) : m_length(length) { m_name = name; }
+    void TransformCoordinates(const mlTransform&) override {}
+    float GetLength() override { return m_length; }
+    const kswString& GetSourceType() const override
+    {
+        static const kswString s_type("QuietClip");
+        return s_type;
+    }
+    bkAnimationSource* Clone() const override { return new QuietClip(m_length, m_name.c_str()); }
+    int GetAnimatedNodeNameCount() const override { return 0; }
+    kswString GetAnimatedNodeName(int) const override { return kswString(); }
+    bkAnimationController* GetController(bkAnimationActor* actor) override { return new Controller(this, actor); }
+    void SerialiseData(hrSerialiser&) override {}
+
+    float m_length;
+};
+
 class MechModel
 {
 public:
@@ -30,7 +58,9 @@ public:
     // steps of 1/30 s, the whole carry.
     static constexpr float c_stepLength = 1.26f;
 
-    explicit MechModel(bool withDeath = true, std::string leaveOut = std::string()) : m_leaveOut(std::move(leaveOut))
+    // quiet: clips that do not log their calls.
+    explicit MechModel(bool withDeath = true, std::string leaveOut = std::string(), bool quiet = false)
+        : m_leaveOut(std::move(leaveOut))
     {
         m_prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
         m_prototype->SetName("AnimProto_Mech");
@@ -81,9 +111,9 @@ public:
                      {"RFOREANKLE", c_stepLength}, {"LHINDANKLE", c_stepLength}, {"RHINDANKLE", c_stepLength}};
         for (const auto& clip : clips)
             if (m_leaveOut != clip.name)
-                m_set->AddAnimationSource(new bkTest::TestSource(clip.length, clip.name));
+                m_set->AddAnimationSource(Clip(quiet, clip.length, clip.name));
         if (withDeath)
-            m_set->AddAnimationSource(new bkTest::TestSource(1.0f, "DIE"));
+            m_set->AddAnimationSource(Clip(quiet, 1.0f, "DIE"));
 
         m_ik = new bkAnimationSourceSet;
         m_ik->SetName("MechIK");
@@ -128,6 +158,12 @@ public:
     bkAnimationSourceSet* m_ik = nullptr;
 
 private:
+    static bkAnimationSource* Clip(bool quiet, float length, const char* name)
+    {
+        if (quiet)
+            return new QuietClip(length, name);
+        return new bkTest::TestSource(length, name);
+    }
     // The two parts joined, in a buffer the next call reuses.
     const char* Name(const char* first, const char* second)
     {

@@ -8,6 +8,7 @@
 
 #include "game/core/OV_Event.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_CreatureSystem.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/player/OV_PlayerCreature.h"
 
@@ -134,6 +135,8 @@ TEST_F(ovActorMechDamageTest, TheLaunchersShareOneHealthAndBreakTogether)
 
 TEST_F(ovActorMechDamageTest, AfterTheBackpackAPickUpIsThrownForEachThreeHundredPointsLost)
 {
+    // No creature system runs here: no pick-up pool, so none is thrown, only asked for.
+    EXPECT_EQ(ovCreatureSystem::GetFreeWeaponPickup(80), nullptr);
     ovActorMech& body = InPlay();
     Step();
     Hit(body.GetPartBox(M::PartBox_RLauncher), 300.0f);
@@ -224,7 +227,7 @@ TEST_F(ovActorMechDamageTest, TheLegsKnockThePlayerBackOnlyWhenChargingAndKeepTh
     ovMetaGameTransientData::Shutdown();
 }
 
-class ovActorMechDeathTest : public ovTest::MechBed
+class ovActorMechDyingTest : public ovTest::MechBed
 {
 protected:
     void SetUp() override
@@ -247,7 +250,7 @@ protected:
     DeadEventCount m_dead;
 };
 
-TEST_F(ovActorMechDeathTest, ThreeSecondsOfSmoulderThenTheFinalExplosionThenDeadOnceAndOutOfPlay)
+TEST_F(ovActorMechDyingTest, ThreeSecondsOfSmoulderThenTheFinalExplosionThenDeadOnceAndOutOfPlay)
 {
     ovActorMech& body = InPlay();
     Step();
@@ -288,7 +291,7 @@ TEST_F(ovActorMechDeathTest, ThreeSecondsOfSmoulderThenTheFinalExplosionThenDead
     EXPECT_EQ(Sounds(ovSoundList::Mech_FinalExplosion), 3);
 }
 
-TEST_F(ovActorMechDeathTest, WithNoFreeExplosionOnlyTheSequenceIsRetried)
+TEST_F(ovActorMechDyingTest, WithNoFreeExplosionOnlyTheSequenceIsRetried)
 {
     ovActorMech& body = InPlay();
     Step();
@@ -309,7 +312,7 @@ TEST_F(ovActorMechDeathTest, WithNoFreeExplosionOnlyTheSequenceIsRetried)
     EXPECT_EQ(Sounds(ovSoundList::Mech_FinalExplosion), 3);
 }
 
-TEST_F(ovActorMechDeathTest, TheSmoulderSmokesFromAboveTheBodyAndMakesNoGroundSmokeWithoutAGroundPlane)
+TEST_F(ovActorMechDyingTest, TheSmoulderSmokesFromAboveTheBodyAndMakesNoGroundSmokeWithoutAGroundPlane)
 {
     ovActorMech& body = InPlay();
     Step();
@@ -325,7 +328,7 @@ TEST_F(ovActorMechDeathTest, TheSmoulderSmokesFromAboveTheBodyAndMakesNoGroundSm
     EXPECT_TRUE(Started(E::EventType_PointSourceStreamGroundSmoke).empty());
 }
 
-class ovActorMechNoDeathClipTest : public ovActorMechDeathTest
+class ovActorMechNoDeathClipTest : public ovActorMechDyingTest
 {
 protected:
     bool WithDeathClip() const override { return false; }

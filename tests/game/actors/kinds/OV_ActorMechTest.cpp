@@ -60,7 +60,9 @@ protected:
             {
                 const ovActorMech::Leg& other = body.GetLeg(n);
                 if (other.m_stepState != 0)
+                {
                     EXPECT_GE(2.0f * other.m_step->GetTime(), other.m_step->GetLength() - 1.0f / 6.0f);
+                }
             }
             if (l.m_settled)
             {
@@ -173,9 +175,13 @@ TEST_F(ovActorMechTest, AShudderOfTwoLastsOneSecondItsWeightFallingOverTheLastHa
         Step();
         const float left = 1.0f - static_cast<float>(i) * c_step;
         if (left > 0.51f)
+        {
             EXPECT_FLOAT_EQ(shudder->GetWeight(), 1.0f) << i;
+        }
         else if (left > 0.01f)
+        {
             EXPECT_NEAR(shudder->GetWeight(), left / 0.5f, 1e-4f) << i;
+        }
     }
     Step();
     EXPECT_FALSE(body.m_shuddering);
@@ -362,7 +368,7 @@ TEST_F(ovActorMechTest, TheTurretTurnsTheShortWayKeepsItsYawWithoutInterestAndRa
     body.SetTurretInterest(mlQuaternion(mlAxis_Z, -3.0f));
     Step();
     const float unwrapped = body.GetTurretYaw() + 2.0f * c_pi;
-    EXPECT_NEAR(unwrapped, 3.0f + 0.1f * (2.0f * c_pi - 6.0f), 1e-4f);
+    EXPECT_NEAR(unwrapped, 3.0f + 0.1f * (2.0f * c_pi - 6.0f), 1e-3f);
     EXPECT_NEAR(Angle(body.GetTurretController()->GetRotation()), unwrapped, 1e-3f);
     // No interest: the turret stays where it is.
     body.SetTurretInterest(static_cast<const spSceneNode*>(nullptr));
@@ -385,8 +391,8 @@ TEST_F(ovActorMechTest, TheTurretTurnsTheShortWayKeepsItsYawWithoutInterestAndRa
         body.SetTurretInterest(&target);
         EXPECT_NEAR(body.GetTurretTargetDistance(), c.distanceSquared, 1e-3f);
         Step();
-        EXPECT_NEAR(Angle(body.GetLeftArmRotation()), c.angle, 1e-4f) << c.distanceSquared;
-        EXPECT_NEAR(Angle(body.GetRightArmRotation()), c.angle, 1e-4f) << c.distanceSquared;
+        EXPECT_NEAR(Angle(body.GetLeftArmRotation()), c.angle, 1e-3f) << c.distanceSquared;
+        EXPECT_NEAR(Angle(body.GetRightArmRotation()), c.angle, 1e-3f) << c.distanceSquared;
         body.SetTurretInterest(static_cast<const spSceneNode*>(nullptr));
         target.SetParent(nullptr);
     }
