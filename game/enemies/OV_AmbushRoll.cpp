@@ -55,9 +55,10 @@ bool ovAmbushRoll::StartWithTurn(float speed)
     const float quarter = c_mlPi / 2.0f;
     const float room = quarter - std::fabs(heading);
     const float length = m_turnAnim != nullptr ? m_turnAnim->GetLength() : 0.0f;
-    // No turn for a roll at or behind the side axis (no turn of pi - 2|a| exists) or without a
-    // turn animation to time it: the roll starts at once.
-    if (m_turnAnim == nullptr || !(room > 0.0f) || !(length > 0.0f))
+    // No turn for a roll at or behind the side axis (no turn of pi - 2|a| exists; told by the
+    // forward part, which rounding cannot blur) or without a turn animation to time it: the roll
+    // starts at once.
+    if (m_turnAnim == nullptr || !(displacement.x > 0.0f) || !(room > 0.0f) || !(length > 0.0f))
         return Start(speed);
     m_speed = speed;
     m_turnAnim->SetPlaybackType(bkAnimationPlaybackType::onceAndHold);
