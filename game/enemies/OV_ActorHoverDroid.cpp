@@ -44,11 +44,6 @@ constexpr float c_hoverDroidLightsDim = 0.1f;
 
 ovActorHoverDroid::ovActorHoverDroid()
 {
-    m_weaponRecord = new ovActorWeaponStaticData{this, ovWeaponSystem::WeaponType_HoverDroidLaser,
-                                                 &ovCreatureDB::c_nodeName_FIRE, -1.0f};
-    m_weapon = new ovActorWeapon(m_weaponRecord);
-    m_target = new ovActorTarget(1);
-
     m_bodyRecord = new ovActorSimpleStaticData;
     m_bodyRecord->m_prototypeName = "AnimProto_HoverDroid";
     m_bodyRecord->m_sourceSetName = "AnimSourceSet_HoverDroid";
@@ -63,6 +58,12 @@ ovActorHoverDroid::ovActorHoverDroid()
     m_bodyRecord->m_alertSound = ovSoundList::None;
     PostBaseClassConstructor(m_bodyRecord, true);
     bkAnimationActor* model = GetActor();
+
+    // The laser finds its muzzle on the model.
+    m_weaponRecord = new ovActorWeaponStaticData{this, ovWeaponSystem::WeaponType_HoverDroidLaser,
+                                                 &ovCreatureDB::c_nodeName_FIRE, -1.0f};
+    m_weapon = new ovActorWeapon(m_weaponRecord);
+    m_target = new ovActorTarget(1);
 
     m_attackRecord = new ovAttackHoverDroidStaticData;
     m_attackRecord->m_actor = this;

@@ -1,7 +1,7 @@
 #pragma once
 // The SharkGuy's body: a large biped alien (1.4 times its model) with an area-effect gun. Attacks 2
 // to 6 are volleys at points laid out around the player, walking up to or sweeping across it; attack
-// 0 is a single shot and attack 1 a volley that sweeps down onto its target from a second, explicitly
+// 0 is a single shot and attack 1 a volley that sweeps onto its target from a second, explicitly
 // aimed gun. It side-steps out of ambush, crouches and pops up, and growls each time its health falls
 // past another tenth. Its hit reaction is its specific action 0.
 

@@ -24,6 +24,7 @@
 #include "game/actors/commands/OV_OrientNoAnim.h"
 #include "game/actors/kinds/OV_ActorKinds.h"
 #include "game/core/OV_DifficultyData.h"
+#include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/kinds/OV_RuvazuvaShield.h"
@@ -345,6 +346,7 @@ protected:
     void SetUp() override
     {
         ovActorHoverDroidTest::SetUp();
+        ovEvent::Startup();
         m_droid = std::make_unique<ovCreatureHoverDroid>(nullptr);
         m_body = std::make_unique<ovActorHoverDroid>();
         m_player = std::make_unique<ovCommandTest::Player>(mlVector3D(8.0f, 0.0f, 0.0f));
@@ -355,6 +357,7 @@ protected:
         if (m_body && m_body->IsInitialised())
             m_body->Uninitialise();
         m_droid.reset();
+        ovEvent::Shutdown();
         ovActorHoverDroidTest::TearDown();
     }
     // The creature's current mode, then the body.
@@ -391,7 +394,11 @@ TEST_F(ovCreatureHoverDroidTest, TheModeLowersTheShieldOnlyOnceItIsUpThenFiresAn
     {
         SCOPED_TRACE(scale);
         if (m_body->IsInitialised())
+        {
+            // Back in play from the pool.
             m_body->Uninitialise();
+            m_droid->Reset();
+        }
         m_droid->Initialise(m_body.get());
         m_body->TeleportIn(static_cast<ovTeleportInType>(0));
         m_body->SetGlobalSpeedScale(scale);

@@ -1,6 +1,6 @@
 // The SharkGuy's body on its test model with its guns on a recording weapon manager and a player ten
 // ahead: its size and command order, the attack a kind draws, the points attack 3 walks up to the
-// player, the volley that sweeps down onto its target, the refused attack numbers, the growl at each
+// player, the volley that sweeps onto its target, the refused attack numbers, the growl at each
 // tenth of health lost and its hit reaction as specific action 0.
 
 #include "game/enemies/OV_ActorSharkGuy.h"
@@ -145,17 +145,17 @@ TEST_F(ovActorSharkGuyTest, AttackThreeWalksFourShotsFromSixShortUpToThePlayer)
     EXPECT_EQ(Fired(W::WeaponType_SharkGuyAreaEffect) - before, 4);
 }
 
-TEST_F(ovActorSharkGuyTest, TheVolleyFiresSixShotsOnThreeTriggersAPassSweepingDownOntoItsTarget)
+TEST_F(ovActorSharkGuyTest, TheVolleyFiresSixShotsOnThreeTriggersAPassSweepingOntoItsTarget)
 {
     ovActorSharkGuy& body = InPlay();
     ovActorWeapon* gun = body.GetGun(true);
-    const mlVector3D muzzle = spSceneUtil::GetWorldSpacePosition(gun->GetMuzzle());
-    body.GetTargetControl(1)->SetInterest(muzzle + mlVector3D(10.0f, 0.0f, 0.0f));
+    body.GetTargetControl(1)->SetInterest(mlVector3D(10.0f, 0.0f, 1.0f));
     EXPECT_EQ(body.GetTargetControl(1), gun->GetAimControl());
     EXPECT_EQ(body.GetTargetControl(3), body.GetGun(false)->GetAimControl());
     ASSERT_TRUE(body.IsAttackReady(1));
     body.StartAttack(1);
-    std::vector<float> climbs;
+    // The muzzle's facing at each shot.
+    std::vector<mlVector3D> facings;
     std::vector<int> shotSteps;
     int step = 0;
     int fired = Fired(W::WeaponType_SharkGuyAreaEffect);
@@ -165,18 +165,24 @@ TEST_F(ovActorSharkGuyTest, TheVolleyFiresSixShotsOnThreeTriggersAPassSweepingDo
         ++step;
         if (Fired(W::WeaponType_SharkGuyAreaEffect) != fired)
         {
-            const mlVector3D f =
-                spSceneUtil::GetWorldSpaceOrientation(gun->GetMuzzle()).TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
-            climbs.push_back(std::asin(f.z) / c_degree);
+            facings.push_back(
+                spSceneUtil::GetWorldSpaceOrientation(gun->GetMuzzle()).TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
             shotSteps.push_back(step);
         }
         fired = Fired(W::WeaponType_SharkGuyAreaEffect);
     }
-    ASSERT_EQ(climbs.size(), 6u);
-    EXPECT_NEAR(std::fabs(climbs.front()), 9.0f, 0.1f);
-    EXPECT_NEAR(climbs.back(), 0.0f, 0.1f);
-    for (size_t i = 1; i < climbs.size(); ++i)
-        EXPECT_NEAR(std::fabs(climbs[i - 1]) - std::fabs(climbs[i]), 9.0f / 5.0f, 0.1f) << i;
+    ASSERT_EQ(facings.size(), 6u);
+    auto degreesBetween = [](const mlVector3D& a, const mlVector3D& b) {
+        const float dot = a.x * b.x + a.y * b.y + a.z * b.z;
+        return std::acos(dot > 1.0f ? 1.0f : dot) / c_degree;
+    };
+    // The first 9 degrees off the last, coming 1.8 degrees nearer each shot, all turned about the
+    // muzzle's y axis: they stay in the upright plane through the target straight ahead.
+    EXPECT_NEAR(degreesBetween(facings.front(), facings.back()), 9.0f, 0.1f);
+    for (size_t i = 1; i < facings.size(); ++i)
+        EXPECT_NEAR(degreesBetween(facings[i - 1], facings[i]), 1.8f, 0.1f) << i;
+    for (const mlVector3D& f : facings)
+        EXPECT_NEAR(f.y, 0.0f, 1e-3f);
     // Three shots a pass of the half-second animation.
     EXPECT_LT(static_cast<float>(shotSteps[2]) * (1.0f / 30.0f), 0.5f);
     EXPECT_GT(static_cast<float>(shotSteps[3]) * (1.0f / 30.0f), 0.5f);
@@ -237,8 +243,8 @@ TEST_F(ovActorSharkGuyTest, TheVolleyTakesTheClipSizeAndEachStepIsReadyOnlyWhenN
     EXPECT_FALSE(body.IsAmbushReady(true));
     EXPECT_FALSE(body.IsAmbushReady(false));
     StepWhile([&body] { return body.IsAmbushActive(false); }, 100);
-    // 3 per second from 0.24 s to 0.78 s, to the right.
-    EXPECT_NEAR(body.GetPosition().y, -3.0f * 0.54f, 0.15f);
+    // 3 per second from 0.24 s to 0.78 s, to the right, in the frame of the body 1.4 times its size.
+    EXPECT_NEAR(body.GetPosition().y, -3.0f * 0.54f * 1.4f, 0.2f);
     m_creature.SetCreatureData(nullptr);
 }
 

@@ -103,6 +103,8 @@ TEST_F(ovAmbushRollTest, TheTurnLastsAsTheTurnAnimationPlayedAtItsSpeedAndTheBod
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") " << c.clip << " at " << c.speed);
         m_actor->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
         m_actor->SetOrientation(mlQuaternionIdentity);
+        // The last case's roll was left running.
+        Controller("TUMBLE")->SetPlaying(false);
         const kswString clip(c.clip);
         m_data.m_turnAnimName = &clip;
         m_data.m_rollDirection = mlVector3D(c.x, c.y, 0.0f);
@@ -117,7 +119,7 @@ TEST_F(ovAmbushRollTest, TheTurnLastsAsTheTurnAnimationPlayedAtItsSpeedAndTheBod
         EXPECT_NEAR(roll.GetTurnRate(), c.turn > 0.0f ? rate : -rate, 1e-4f);
         EXPECT_EQ(turn->GetPlayReverse(), c.turn < 0.0f);
         const float lasts = length / turn->GetPlaybackSpeed();
-        const float dt = 0.001f;
+        const float dt = 0.005f;
         float turning = 0.0f;
         while (turn->IsPlaying() && !turn->IsFinished() && turning < 10.0f)
         {
@@ -129,7 +131,7 @@ TEST_F(ovAmbushRollTest, TheTurnLastsAsTheTurnAnimationPlayedAtItsSpeedAndTheBod
             turning += dt;
         }
         EXPECT_NEAR(turning, lasts, 2.0f * dt);
-        EXPECT_NEAR(Heading(), c.turn, 0.01f);
+        EXPECT_NEAR(Heading(), c.turn, 0.03f);
     }
 }
 

@@ -19,6 +19,8 @@
 namespace waitingIdleTest
 {
 
+using ovCommandTest::c_step;
+
 const kswString c_turn("TURN");
 const kswString c_relax("RELAX");
 const kswString c_fidgetA("FIDGETA");
