@@ -1,6 +1,7 @@
 #include "game/actors/kinds/OV_ActorKinds.h"
 
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/kinds/OV_ActorMech.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
@@ -46,4 +47,5 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameShnoova, &ovActorShnoova::Make);
     RegisterBodyKind(ovActorFactory::c_NameBlueRiduri, &ovActorBlueRiduri::Make);
     RegisterBodyKind(ovActorFactory::c_NameSharkGuy, &ovActorSharkGuy::Make);
+    RegisterBodyKind(ovActorFactory::c_NameMech, &ovActorMech::Make);
 }
