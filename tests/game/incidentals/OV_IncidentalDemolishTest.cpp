@@ -74,9 +74,9 @@ protected:
 
     plCollisionEntity* Entity(const kswString& material)
     {
-        auto& particle = m_particles.emplace_back(std::make_unique<plPhysicsKinematicParticle>());
+        plPhysicsKinematicParticle& particle = m_particles[m_particleCount++];
         plCollisionEntity* entity = plCollisionManager::CreateCollisionEntity(
-            particle.get(), m_weaponModel.get(), plCollisionManager::GetMaterial(material));
+            &particle, m_weaponModel.get(), plCollisionManager::GetMaterial(material));
         EXPECT_NE(entity, nullptr);
         return entity;
     }
@@ -193,7 +193,8 @@ protected:
 
     float m_savedStep = 0.0f;
     std::unique_ptr<plCollisionModelSphere> m_weaponModel;
-    std::vector<std::unique_ptr<plPhysicsKinematicParticle>> m_particles;
+    plPhysicsKinematicParticle m_particles[2];
+    int m_particleCount = 0;
     plCollisionEntity* m_weapon = nullptr;
     plCollisionEntity* m_character = nullptr;
     ovIncidentalScene m_scene{false};
