@@ -53,7 +53,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"DynamicLighting", Row::Kind_Cull, nullptr},
     {"Demolish", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Demolish>},
     {"DemolishBoxStack", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishBoxStack>},
-    {"DemolishWoodBox", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishWoodBox>},
+    {"DemolishWoodBox", Row::Kind_Collision, nullptr}, // the demo's crates: not while a break allocates
     {"DemolishShedLight", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShedLight>},
     {"DemolishSquareVent", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishSquareVent>},
     {"DemolishExplosion", Row::Kind_Collision, nullptr},

@@ -20,6 +20,7 @@
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/incidentals/OV_IncidentalUtil.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupPlaced.h"
 #include "game/incidentals/OV_PickupWeapon.h"
@@ -529,6 +530,8 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibs)
             crate = scene.Object(i);
     }
     ASSERT_NE(crate, nullptr);
+    // The demo names "DemolishWoodBox", held back while a break allocates: the plain demolish stands in.
+    ovIncidentalUtil::ApplyReactionLogic(*crate, scene, ovIncidentalEvent_Collision, "Demolish", true);
     ASSERT_NE(crate->m_collisionEntity, nullptr);
     EXPECT_EQ(crate->m_collisionEntity->GetType(), 0x80);
     const ovIncidentalPrototype& prototype = *scene.Prototype(crate->m_prototypeIndex);

@@ -114,7 +114,10 @@ TEST_F(ovIncidentalSceneInGameTest, TheTablesHoldEveryNameInOrderAndTheBuiltLogi
         ASSERT_NE(logic, nullptr) << name;
         EXPECT_STREQ(logic->GetName().c_str(), name);
     }
-    EXPECT_EQ(logics.CollisionLogic(logics.FindReactor(ovIncidentalEvent_Collision, "BuildingRubble")), nullptr);
+    const ovIncidentalCollisionLogic* rubble =
+        logics.CollisionLogic(logics.FindReactor(ovIncidentalEvent_Collision, "BuildingRubble"));
+    ASSERT_NE(rubble, nullptr);
+    EXPECT_NE(static_cast<const void*>(rubble), static_cast<const void*>(logics.UpdateLogic(logics.FindUpdater("BuildingRubble"))));
     EXPECT_EQ(m_scene->SpareObjectCount(), 64);
     EXPECT_TRUE(ovIncidentalObjectFactory::IsStarted());
     EXPECT_TRUE(m_scene->IsStarted());
