@@ -54,8 +54,8 @@ std::string AutoBlasterText()
     std::string text = "~WeaponAttributesBlock\n{\n" + ovTest::ValueLine(1, "WeaponAttributeCount:", "2");
     for (int i = 0; i < 2; ++i)
         text += "\t~WeaponFiringTraitsBlock\n\t{\n" + ovTest::ValueLine(2, "ClipSize:", "-1") +
-                ovTest::ValueLine(2, "ClipReloadTime:", "0") + ovTest::ValueLine(2, "ProjectileReloadTime:", "0") +
-                "\t}\n";
+                ovTest::ValueLine(2, "ClipReloadTime:", "0") +
+                ovTest::ValueLine(2, "ProjectileReloadTime:", "0") + "\t}\n";
     text += "}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "2");
     for (int i = 0; i < 2; ++i)
         text += "\t~StraightWeaponBlock\n\t{\n" + ovTest::ValueLine(2, "StraightWeaponSpeed:", "30") +
@@ -92,7 +92,8 @@ void BM_MechAutoBlasterFiringEveryStep(benchmark::State& state)
     auto archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
     const W::ManagerStartupDetails details{1, 40};
     W::InitWeaponManager(W::WeaponType_MechAutoBlaster, &details);
-    auto* manager = static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(W::WeaponType_MechAutoBlaster));
+    auto* manager =
+        static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(W::WeaponType_MechAutoBlaster));
     {
         auto* scene = new spScene;
         auto* camera = new spCamera;
@@ -170,8 +171,9 @@ void BM_MechAutoBlasterFiringEveryStep(benchmark::State& state)
     ovGame::SetStepTime(savedStep);
     random.reset();
     spSceneNodeFactory::Shutdown();
-    state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frameShare"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MechAutoBlasterFiringEveryStep)->Unit(benchmark::kMicrosecond);
 

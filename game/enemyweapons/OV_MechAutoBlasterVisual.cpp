@@ -65,7 +65,8 @@ void ovMechAutoBlasterPrototypeVisual::Update()
     }
 }
 
-void ovMechAutoBlasterPrototypeVisual::Render(const mlVector3D& position, const mlQuaternion& orientation) const
+void ovMechAutoBlasterPrototypeVisual::Render(const mlVector3D& position,
+                                              const mlQuaternion& orientation) const
 {
     if (m_level == 0)
     {

@@ -62,8 +62,8 @@ void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Update()
         m_stem->EnableRelease(false);
 }
 
-void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Release(ParticleBase& particle, const mlTransform* toWorld,
-                                                               int index)
+void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Release(ParticleBase& particle,
+                                                               const mlTransform* toWorld, int index)
 {
     ovParticleEmitterBehaviour::Release(particle, toWorld, index);
     const float speed = 0.8f + 0.4f * 0.5f * (1.0f + m_wave1());
@@ -81,11 +81,12 @@ void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Tick(float dt, int first,
     mlVector3D lift(0.5f * n, 0.5f * n, 0.75f + 0.25f * n);
     lift.Normalise();
     const float m = 4.0f + 3.0f * 0.5f * (1.0f + m_wave2());
-    ovParticleTickFunction_RandomMagnitudeAccelerationAndAirResistance(lift * m, 0.08f, dt, first, last, lifeRate,
-                                                                       particles);
+    ovParticleTickFunction_RandomMagnitudeAccelerationAndAirResistance(lift * m, 0.08f, dt, first, last,
+                                                                       lifeRate, particles);
 }
 
-void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Begin(ovParticleEmitterStem& stem, const mlVector3D& position,
+void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Begin(ovParticleEmitterStem& stem,
+                                                             const mlVector3D& position,
                                                              const mlVector3D& direction)
 {
     ovParticleEmitterBehaviour::Begin(stem);
@@ -108,7 +109,8 @@ void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Begin(ovParticleEmitterSt
     m_wave2 = AutoBlasterWave(1.75f);
 }
 
-void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Refresh(const mlVector3D& position, const mlVector3D& direction)
+void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Refresh(const mlVector3D& position,
+                                                               const mlVector3D& direction)
 {
     m_lastShotTime = m_age;
     if (m_stem == nullptr)
@@ -121,7 +123,8 @@ void ovParticleEmitterBehaviour_MachineGunBarrelSmoke::Refresh(const mlVector3D&
 // Concentrated smoke.
 
 void ovParticleEmitterBehaviour_ConcentratedMachineGunBarrelSmoke::Release(ParticleBase& particle,
-                                                                           const mlTransform* toWorld, int index)
+                                                                           const mlTransform* toWorld,
+                                                                           int index)
 {
     ovParticleEmitterBehaviour::Release(particle, toWorld, index);
     const mlVector3D jitter = ovBehaviourDrawCube(0.9f);
@@ -131,7 +134,8 @@ void ovParticleEmitterBehaviour_ConcentratedMachineGunBarrelSmoke::Release(Parti
 }
 
 void ovParticleEmitterBehaviour_ConcentratedMachineGunBarrelSmoke::Tick(float dt, int first, int last,
-                                                                        float lifeRate, ParticleBase* particles)
+                                                                        float lifeRate,
+                                                                        ParticleBase* particles)
 {
     ovParticleTickFunction_AirResistance(0.12f, dt, first, last, lifeRate, particles);
 }
@@ -186,14 +190,15 @@ void ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke::Release(ParticleBase
     particle.m_user = m_colour;
 }
 
-void ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke::Tick(float dt, int first, int last, float lifeRate,
-                                                                 ParticleBase* particles)
+void ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke::Tick(float dt, int first, int last,
+                                                                 float lifeRate, ParticleBase* particles)
 {
     ovParticleTickFunction_RandomAcceleration(1.0f, 0.03f, dt, first, last, lifeRate, particles);
 }
 
 void ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke::Start(ovParticleEmitterStem& stem,
-                                                                  const mlVector3D& start, const mlVector3D& end)
+                                                                  const mlVector3D& start,
+                                                                  const mlVector3D& end)
 {
     Begin(stem, end, c_autoBlasterUp);
     stem.SetColor(spColor(1.0f, 1.0f, 1.0f, 0.5f));
@@ -240,9 +245,10 @@ void ovMechAutoBlasterMuzzleEffect::Initialise(ovWeaponFireRequestBase* request)
         }
     }
     const float r = 0.3f + 0.7f * ovBehaviourDraw();
-    ovCreatePointLightSource(16, 2, position, spColor(0.7f * r, 0.8f * r, 0.8f * r, 2.0f * r), 10.0f, 0.0f, 0.1f,
+    ovCreatePointLightSource(16, 2, position, spColor(0.7f * r, 0.8f * r, 0.8f * r, 2.0f * r), 10.0f, 0.0f,
+                             0.1f, 0.4f);
+    ovCreatePointLightSource(6, 2, position, spColor(0.7f * r, 0.8f * r, 0.8f * r, r), 10.0f, 0.0f, 0.1f,
                              0.4f);
-    ovCreatePointLightSource(6, 2, position, spColor(0.7f * r, 0.8f * r, 0.8f * r, r), 10.0f, 0.0f, 0.1f, 0.4f);
     const mlVector3D direction = orientation.TransformVector(mlVectorX);
     ovSpriteArchive* sprites = ovSpriteArchive::GetInstance();
     if (ovSprite* sprite = sprites != nullptr ? sprites->CaptureSprite() : nullptr)
@@ -272,7 +278,8 @@ void ovMechAutoBlasterMuzzleEffect::Initialise(ovWeaponFireRequestBase* request)
 
 // Weapon.
 
-ovMechAutoBlasterWeapon::ovMechAutoBlasterWeapon() : ovProjectileWeaponBase(ovWeaponSystem::WeaponType_MechAutoBlaster)
+ovMechAutoBlasterWeapon::ovMechAutoBlasterWeapon()
+    : ovProjectileWeaponBase(ovWeaponSystem::WeaponType_MechAutoBlaster)
 {
     SetFiringTraits(new ovProjectileWeaponFiringTraits);
     SetMuzzleEffect(new ovMechAutoBlasterMuzzleEffect(this));
@@ -389,8 +396,8 @@ void ovMechAutoBlasterWeapon::ThrowShell(const mlVector3D& position, const mlQua
     const float z = AutoBlasterDraw(-3.0f, 3.0f);
     const float y = AutoBlasterDraw(-3.0f, 3.0f);
     const float x = AutoBlasterDraw(-3.0f, 3.0f);
-    const mlVector3D velocity =
-        orientation.TransformVector(mlVector3D(0.0f, -1.0f, 0.0f)) * 5.0f + mlVector3D(x, y, z) + c_autoBlasterUp * 4.0f;
+    const mlVector3D velocity = orientation.TransformVector(mlVector3D(0.0f, -1.0f, 0.0f)) * 5.0f +
+                                mlVector3D(x, y, z) + c_autoBlasterUp * 4.0f;
     if (auto* shell = ovScheduledObjectArchive_FindFreeObject<ovBouncingMechAutoBlasterProjectile>())
         shell->Begin(start, orientation, velocity, mlVector4D(0.0f, 0.0f, 1.0f, 0.0f));
 }

@@ -72,13 +72,15 @@ public:
     // Air resistance 0.12.
     void Tick(float dt, int first, int last, float lifeRate, ParticleBase* particles) override;
 
-    // The barrel smoke's start, then alpha 0.5, radius 0.1 growing by 0.25, 150 a second living 1 s, speed 15.
+    // The barrel smoke's start, then alpha 0.5, radius 0.1 growing by 0.25, 150 a second living 1 s,
+    // speed 15.
     void Start(ovParticleEmitterStem& stem, const mlVector3D& position, const mlVector3D& direction);
 };
 
 // Heavy smoke rising off the gun's length; it thickens as the gun heats up with each shot and cools every
 // step, and releases while the heat stays at or above 0.02.
-class ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke : public ovParticleEmitterBehaviour_MachineGunBarrelSmoke
+class ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke
+    : public ovParticleEmitterBehaviour_MachineGunBarrelSmoke
 {
 public:
     static constexpr float c_heatPerShot = 0.025f;

@@ -60,7 +60,8 @@ protected:
 class ovProjectileCollisionHandler_MechAutoBlaster : public ovProjectileCollisionHandler
 {
 public:
-    explicit ovProjectileCollisionHandler_MechAutoBlaster(ovProjectileBase* projectile, bool endOnImpact = false)
+    explicit ovProjectileCollisionHandler_MechAutoBlaster(ovProjectileBase* projectile,
+                                                          bool endOnImpact = false)
         : ovProjectileCollisionHandler(projectile, endOnImpact)
     {
     }

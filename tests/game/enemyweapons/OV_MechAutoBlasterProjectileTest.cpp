@@ -71,7 +71,8 @@ protected:
         plCollisionScene::Startup();
         auto* ground = new ovTest::UpFacingGround(plCollisionManager::CreateMaterial("ground"));
         plCollisionScene::RegisterDatabase(ground);
-        static const ovEmitterStemDistribution c_stems[] = {{250, 12, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {250, 12, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_Projectile50mmSparks, 1);
@@ -82,8 +83,8 @@ protected:
             {&ovPlasmaImpact::CreationMethod, "ovPlasmaImpact", 2}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
         m_attachments = std::make_unique<ovMaterialAttachmentArchive>();
-        ASSERT_TRUE(m_attachments->ReplaceSet(&ovParticleEmitterBehaviour_LaserBurnSet::CreateMaterialAttachment,
-                                              &m_burns));
+        ASSERT_TRUE(m_attachments->ReplaceSet(
+            &ovParticleEmitterBehaviour_LaserBurnSet::CreateMaterialAttachment, &m_burns));
         m_logicRecord.m_speed = 30.0f;
         m_logicRecord.m_acceleration = 0.0f;
         m_logicRecord.m_range = 1000.0f;
@@ -122,10 +123,7 @@ protected:
     }
     int ActiveShells() const { return m_archive->GetSet(0).m_activeCount; }
     int ActiveImpacts() const { return m_archive->GetSet(1).m_activeCount; }
-    static bool SparksBusy()
-    {
-        return E::GetBehaviour(E::EventType_Projectile50mmSparks) == nullptr;
-    }
+    static bool SparksBusy() { return E::GetBehaviour(E::EventType_Projectile50mmSparks) == nullptr; }
 
     std::unique_ptr<ovParticleGroupArchive> m_stems;
     std::unique_ptr<ovScheduledObjectArchive> m_archive;
@@ -159,7 +157,8 @@ TEST_F(ovMechAutoBlasterProjectileTest, AWorldHitLeavesWhatItsLevelLeavesAndAlwa
         for (uint32_t seed = 1; seed <= 10; ++seed)
         {
             m_random->Seed(seed);
-            Shot& shot = Launch(level, mlVector3D(2.0f, 3.0f, 4.0f), mlQuaternion(mlVector3D(0, 1, 0), 1.5707963f));
+            Shot& shot =
+                Launch(level, mlVector3D(2.0f, 3.0f, 4.0f), mlQuaternion(mlVector3D(0, 1, 0), 1.5707963f));
             EXPECT_EQ(shot.GetPlasmaTrail() != nullptr, level == 1) << "a plasma trail only at level 1";
             const uint32_t before = ovOneShotSoundPlayer::s_uniqueID;
             const int shellsBefore = ActiveShells();

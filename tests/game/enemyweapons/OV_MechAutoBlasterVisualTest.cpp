@@ -3,8 +3,8 @@
 // the lens-flare sprite behaviours: brightness by how the flare faces the camera, and the flash's fade.
 #include "game/enemyweapons/OV_MechAutoBlasterVisual.h"
 
-#include "game/enemyweapons/OV_LensFlareSpriteBehaviours.h"
 #include "game/core/OV_Game.h"
+#include "game/enemyweapons/OV_LensFlareSpriteBehaviours.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/weapons/OV_MechAutoBlasterDraw.h"
 
@@ -37,7 +37,8 @@ Box BoxOf(const std::vector<Vertex>& vertices)
     for (const Vertex& v : vertices)
     {
         box.low = mlVector3D(std::min(box.low.x, v.x), std::min(box.low.y, v.y), std::min(box.low.z, v.z));
-        box.high = mlVector3D(std::max(box.high.x, v.x), std::max(box.high.y, v.y), std::max(box.high.z, v.z));
+        box.high =
+            mlVector3D(std::max(box.high.x, v.x), std::max(box.high.y, v.y), std::max(box.high.z, v.z));
     }
     return box;
 }
@@ -106,7 +107,8 @@ TEST_F(ovMechAutoBlasterPrototypeVisualTest, LevelZeroDrawsOnlyTheTracerEveryOth
             }
             ExpectNear(centre, p, 1e-3f);
             const ovTest::StreamVertex& corner = quads[i][0];
-            EXPECT_NEAR((mlVector3D(corner.x, corner.y, corner.z) - p).Magnitude(), 1.3f * std::sqrt(2.0f), 1e-3f);
+            EXPECT_NEAR((mlVector3D(corner.x, corner.y, corner.z) - p).Magnitude(), 1.3f * std::sqrt(2.0f),
+                        1e-3f);
         }
         // Only their axes differ.
         EXPECT_NE(quads[0][0].x, quads[1][0].x);
@@ -155,7 +157,8 @@ TEST_F(ovMechAutoBlasterPrototypeVisualTest, TheBouncingShellsBandIsAlways0025Wi
     {
         SCOPED_TRACE(given);
         Clear();
-        ovDrawMechAutoBlasterProjectile(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 2.0f, 0.0f), given, nullptr);
+        ovDrawMechAutoBlasterProjectile(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 2.0f, 0.0f), given,
+                                        nullptr);
         ASSERT_EQ(m_device->m_primitives.size(), 1u);
         const Box box = BoxOf(m_device->m_primitives[0].vertices);
         EXPECT_NEAR(box.high.z, 0.025f, 1e-5f);
@@ -184,7 +187,8 @@ protected:
 
     std::unique_ptr<ovWorldSpaceEffectGroup> m_group;
     std::unique_ptr<ovSpriteArchive> m_archive;
-    const mlMatrix3x4 m_camera{mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1), mlVector3D(0, 0, 0)};
+    const mlMatrix3x4 m_camera{mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1),
+                               mlVector3D(0, 0, 0)};
 };
 
 TEST_F(ovLensFlareSpriteBehavioursTest, TheFlareShinesAsDirectlyAsItFacesTheCameraAndBlackWhenItFacesAway)

@@ -48,8 +48,8 @@ std::string AutoBlasterText()
     std::string text = "~WeaponAttributesBlock\n{\n" + ovTest::ValueLine(1, "WeaponAttributeCount:", "2");
     for (int i = 0; i < 2; ++i)
         text += "\t~WeaponFiringTraitsBlock\n\t{\n" + ovTest::ValueLine(2, "ClipSize:", "-1") +
-                ovTest::ValueLine(2, "ClipReloadTime:", "0") + ovTest::ValueLine(2, "ProjectileReloadTime:", "0") +
-                "\t}\n";
+                ovTest::ValueLine(2, "ClipReloadTime:", "0") +
+                ovTest::ValueLine(2, "ProjectileReloadTime:", "0") + "\t}\n";
     text += "}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "2");
     for (int i = 0; i < 2; ++i)
         text += "\t~StraightWeaponBlock\n\t{\n" + ovTest::ValueLine(2, "StraightWeaponSpeed:", "30") +
@@ -74,7 +74,8 @@ protected:
             {&ovBouncingMechAutoBlasterProjectile::CreationMethod, "ovBouncingMechAutoBlasterProjectile", 60},
             {&ovPlasmaLaunchExpandingCircle::CreationMethod, "ovPlasmaLaunchExpandingCircle", 2}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
-        static const ovEmitterStemDistribution c_stems[] = {{250, 3, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {250, 3, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         m_group = std::make_unique<ovWorldSpaceEffectGroup>();
         m_sprites = std::make_unique<ovSpriteArchive>(4);
@@ -105,7 +106,8 @@ protected:
     Weapon* Lend(int32_t level)
     {
         ovWeaponManagerBase* manager = W::GetWeaponManager(W::WeaponType_MechAutoBlaster);
-        return manager != nullptr ? static_cast<Weapon*>(manager->GetWeapon(&m_firer, level, &m_muzzle)) : nullptr;
+        return manager != nullptr ? static_cast<Weapon*>(manager->GetWeapon(&m_firer, level, &m_muzzle))
+                                  : nullptr;
     }
     // One shot; the place its projectile leaves from (the origin when none was fired).
     mlVector3D Shoot(Weapon& weapon)
@@ -164,9 +166,9 @@ TEST_F(ovMechAutoBlasterWeaponTest, SevenShotsUseTheSevenBarrelsInTurnAtTheirPla
             const int i = (shot + 1) % 7;
             const float t = level == 0 ? 1.5f * pi - 2.0f * pi * static_cast<float>(i) / 7.0f
                                        : 0.5f * pi + 2.0f * pi * static_cast<float>(i) / 7.0f;
-            const mlVector3D expected = level == 0
-                                            ? mlVector3D(-0.3159860f, 0.25f * std::cos(t), 1.9947799f + 0.5f * std::sin(t))
-                                            : mlVector3D(0.0f, 0.3f * std::cos(t), 0.5f * std::sin(t));
+            const mlVector3D expected =
+                level == 0 ? mlVector3D(-0.3159860f, 0.25f * std::cos(t), 1.9947799f + 0.5f * std::sin(t))
+                           : mlVector3D(0.0f, 0.3f * std::cos(t), 0.5f * std::sin(t));
             const mlVector3D from = Shoot(*weapon);
             ExpectNear(from, expected);
             if (shot == 0)
@@ -244,11 +246,13 @@ TEST_F(ovMechAutoBlasterWeaponTest, AboutHalfTheLevelZeroShotsThrowAShellNeverTw
     EXPECT_LE(shells, 35);
 }
 
-TEST_F(ovMechAutoBlasterWeaponTest, SmokesReleaseWhileTheGunFiresAndTheConcentratedOneRefreshesAtMostEveryFifthOfASecond)
+TEST_F(ovMechAutoBlasterWeaponTest,
+       SmokesReleaseWhileTheGunFiresAndTheConcentratedOneRefreshesAtMostEveryFifthOfASecond)
 {
     Weapon* weapon = Lend(0);
     ASSERT_NE(weapon, nullptr);
-    ovParticleEmitterBehaviour_ConcentratedMachineGunBarrelSmoke* concentrated = weapon->GetConcentratedSmoke();
+    ovParticleEmitterBehaviour_ConcentratedMachineGunBarrelSmoke* concentrated =
+        weapon->GetConcentratedSmoke();
     ovParticleEmitterBehaviour_MachineGunBarrelSmoke* barrel = weapon->GetBarrelSmoke();
     // A shot every step for two seconds.
     int refreshes = 0;
@@ -274,7 +278,8 @@ TEST_F(ovMechAutoBlasterWeaponTest, SmokesReleaseWhileTheGunFiresAndTheConcentra
     for (int step = 1; step <= 8; ++step)
     {
         Step();
-        EXPECT_EQ(barrel->GetStem()->IsReleaseEnabled(), barrel->m_age - barrel->m_lastShotTime <= 0.25f) << step;
+        EXPECT_EQ(barrel->GetStem()->IsReleaseEnabled(), barrel->m_age - barrel->m_lastShotTime <= 0.25f)
+            << step;
     }
     EXPECT_FALSE(barrel->GetStem()->IsReleaseEnabled());
 }
@@ -285,10 +290,11 @@ TEST_F(ovMechAutoBlasterWeaponTest, TheThickSmokeThickensWithHeatButNeverPastAnA
     {
         float heat;
         uint32_t colour;
-    } cases[] = {{0.0f, 0x00FFFFFFu},  {0.2f, 0x00FFFFFFu}, {0.3f, 0x00FFFFFFu},
-                 {1.0f, 0x0AFFFFFFu},  {1.2f, 0x19FFFFFFu}, {50.0f, 0x19FFFFFFu}};
+    } cases[] = {{0.0f, 0x00FFFFFFu}, {0.2f, 0x00FFFFFFu}, {0.3f, 0x00FFFFFFu},
+                 {1.0f, 0x0AFFFFFFu}, {1.2f, 0x19FFFFFFu}, {50.0f, 0x19FFFFFFu}};
     for (const auto& c : cases)
-        EXPECT_EQ(ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke::ColourOfHeat(c.heat), c.colour) << c.heat;
+        EXPECT_EQ(ovParticleEmitterBehaviour_ThickMachineGunBarrelSmoke::ColourOfHeat(c.heat), c.colour)
+            << c.heat;
 
     Weapon* weapon = Lend(0);
     ASSERT_NE(weapon, nullptr);
