@@ -126,7 +126,7 @@ bool ovItemBGImage::LoadResources()
         corners[1].u = 1.0f;
         corners[1].v = 1.0f;
         m_tileVertices[i] = corners;
-        char suffix[8];
+        char suffix[16];
         std::snprintf(suffix, sizeof(suffix), "_%02d", i);
         const kswString name = m_imageName + suffix;
         m_tileTextures[i] = ovUIItem::Texture(*this, name.c_str(), false);

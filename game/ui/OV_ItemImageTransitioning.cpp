@@ -18,7 +18,7 @@ const kswString ovItemImageTransitioningSet::s_type = "OVItemImageTransitioningS
 namespace
 {
 
-float DisplayWidth(const qkItem& item)
+float TransitioningDisplayWidth(const qkItem& item)
 {
     spRenderDeviceBase* device = ovUIItem::Device(item);
     return device != nullptr ? static_cast<float>(device->GetDisplayModeInfo(-1).m_width) : 0.0f;
@@ -59,7 +59,7 @@ void ovItemImageTransitioning::Render()
     device->SetTexture(0, m_texture);
     device->SetRenderState(spRenderState_PixelBlendMode, m_blendMode);
     device->SetRenderState(spRenderState_TextureBlendMode, 2);
-    DrawRect(offset * DisplayWidth(*this), OpacityColour(m_opacity));
+    DrawRect(offset * TransitioningDisplayWidth(*this), OpacityColour(m_opacity));
 }
 
 hrSerialiser& ovItemImageTransitioning::serialiseData(hrSerialiser& ser)
@@ -175,7 +175,7 @@ void ovItemImageTransitioningSet::Render()
         m_textures[m_shown] == nullptr)
         return;
     const uint32_t colour = ovUISystem::PackColour(g_colourPaleBlue);
-    const float x = offset * DisplayWidth(*this);
+    const float x = offset * TransitioningDisplayWidth(*this);
     device->SetTexture(0, m_textures[m_shown]);
     device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Add);
     device->SetRenderState(spRenderState_TextureBlendMode, 2);

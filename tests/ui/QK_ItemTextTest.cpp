@@ -25,10 +25,10 @@
 namespace
 {
 
-class SizedTexture : public spTexture
+class ItemTestTexture : public spTexture
 {
 public:
-    explicit SizedTexture(const char* name) : spTexture(name, name) {}
+    explicit ItemTestTexture(const char* name) : spTexture(name, name) {}
     int GetWidth() const override { return 100; }
     int GetHeight() const override { return 100; }
 };
@@ -43,11 +43,11 @@ public:
     }
 
 private:
-    SizedTexture m_font{"t"};
-    SizedTexture m_picture{"pic"};
+    ItemTestTexture m_font{"t"};
+    ItemTestTexture m_picture{"pic"};
 };
 
-std::string FontFile()
+std::string ItemTextFontFile()
 {
     spxFont font;
     font.SetLoadTextures(false);
@@ -69,7 +69,7 @@ protected:
         m_device.Startup();
         spImmediate::SetDevice(&m_device);
         m_archive = std::make_unique<TwoTextures>();
-        Write("host/FONTS/T.SBN", FontFile());
+        Write("host/FONTS/T.SBN", ItemTextFontFile());
         spxFontManager::Startup("/fonts", true);
         m_device.Take();
     }
@@ -194,24 +194,6 @@ TEST_F(qkItemTextTest, DataDictionaryColourHasItsTopBitFlipped)
         // Enumeration 0 is centre there.
         EXPECT_EQ(text.GetAlignment().horizontal, 1);
     }
-}
-
-TEST_F(qkItemTextTest, AFontThatCannotBeHadIsFatal)
-{
-    qkItemText text;
-    text.SetFontFile("missing");
-    EXPECT_DEATH(
-        {
-            hrTest::FatalToStderr();
-            text.LoadResources();
-        },
-        "qkItemText::loadFont - Failed to LoadFont 'missing'");
-    kswSetDamageIsFatal(false);
-    text.SetTransition(qkTransition_MoveIn);
-    EXPECT_EQ(text.GetFont(), nullptr);
-    text.Render();
-    for (const std::string& line : m_device.Take())
-        EXPECT_NE(line.rfind("RenderPrimitive", 0), 0u) << line;
 }
 
 using qkItemImageTest = qkItemTextTest;

@@ -17,7 +17,7 @@ namespace
 {
 
 // A rectangle as the device got it (y down).
-struct DeviceRect
+struct ImageDeviceRect
 {
     float x0, y0, x1, y1;
     unsigned colour;
@@ -34,11 +34,11 @@ protected:
     }
 
     // The device rectangles the item drew, each with the texture set before it.
-    std::vector<std::pair<std::string, DeviceRect>> DrawItem(qkItem& item)
+    std::vector<std::pair<std::string, ImageDeviceRect>> DrawItem(qkItem& item)
     {
         m_device.Take();
         item.Render();
-        std::vector<std::pair<std::string, DeviceRect>> rects;
+        std::vector<std::pair<std::string, ImageDeviceRect>> rects;
         std::string texture = "null";
         for (const std::string& line : m_device.Take())
         {
@@ -46,7 +46,7 @@ protected:
                 texture = line.substr(11);
             if (line.rfind("RenderRect ", 0) != 0)
                 continue;
-            DeviceRect r{};
+            ImageDeviceRect r{};
             std::sscanf(line.c_str(), "RenderRect %f %f %f %f %x %f %f %f %f", &r.x0, &r.y0, &r.x1, &r.y1,
                         &r.colour, &r.u0, &r.v0, &r.u1, &r.v1);
             rects.emplace_back(texture, r);
@@ -71,7 +71,7 @@ TEST_F(ovItemImageTest, BackgroundTilesCoverTheScreenFiveToARow)
     for (const auto& c : cases)
     {
         const auto& [texture, r] = rects[static_cast<size_t>(c.tile)];
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof(name), "A_%02d", c.tile);
         EXPECT_EQ(texture, name);
         EXPECT_FLOAT_EQ(r.x0, c.x0) << c.tile;
@@ -93,7 +93,7 @@ TEST_F(ovItemImageTest, AnImageDrawsItsTextureCornersInWhiteOfItsAlpha)
     auto rects = DrawItem(picture);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].first, "/userinterface/pictures/photo");
-    const DeviceRect& whole = rects[0].second;
+    const ImageDeviceRect& whole = rects[0].second;
     EXPECT_EQ((std::vector<float>{whole.x0, whole.y0, whole.x1, whole.y1}),
               (std::vector<float>{40.0f, 364.0f, 104.0f, 300.0f}));
     EXPECT_EQ((std::vector<float>{whole.u0, whole.v0, whole.u1, whole.v1}),
@@ -133,7 +133,7 @@ TEST_F(ovItemImageTest, TheFadeAddsGreyOverTheMoveForwardsIn)
     const auto rects = DrawItem(fade);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].first, "null");
-    const DeviceRect& r = rects[0].second;
+    const ImageDeviceRect& r = rects[0].second;
     EXPECT_EQ((std::vector<float>{r.x0, r.y0, r.x1, r.y1}), (std::vector<float>{0.0f, 0.0f, 640.0f, 448.0f}));
     EXPECT_EQ(r.colour, 0xFF666666u);
     EXPECT_EQ(m_device.GetRenderState(spRenderState_PixelBlendMode), spPixelBlendMode_Add);

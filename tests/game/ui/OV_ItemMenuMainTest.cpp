@@ -13,7 +13,7 @@ namespace
 
 using SoundList = std::vector<ovSoundList::soundIDlist>;
 
-constexpr const char* c_line = "/userinterface/statusbar/but_line_sml_vline";
+constexpr const char* c_mainMenuLine = "/userinterface/statusbar/but_line_sml_vline";
 
 class ovItemMenuMainTest : public ovTest::MenuItemFixture
 {
@@ -88,7 +88,7 @@ TEST_F(ovItemMenuMainTest, DecisionsWaitForTheScreen)
 TEST_F(ovItemMenuMainTest, BarsAreCentredOrRunBetweenTheirEdges)
 {
     ovTest::MenuScreens::Show("items", 1.0f);
-    auto lines = Rects(DrawItem(Menu()), c_line);
+    auto lines = Rects(DrawItem(Menu()), c_mainMenuLine);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(Menu().GetCommonWidth(), 100.0f);
     // Line y 300: middle 308, brackets 20 high.
@@ -105,7 +105,7 @@ TEST_F(ovItemMenuMainTest, BarsAreCentredOrRunBetweenTheirEdges)
     const auto positions = names.GetPositions();
     EXPECT_EQ((std::vector<float>{positions.m_left, positions.m_centre, positions.m_right}),
               (std::vector<float>{100.0f, 300.0f, 500.0f}));
-    lines = Rects(DrawItem(names), c_line);
+    lines = Rects(DrawItem(names), c_mainMenuLine);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_FLOAT_EQ(lines[0].x0, 100.0f);
     EXPECT_FLOAT_EQ(lines[0].x1, 500.0f);
@@ -146,10 +146,10 @@ TEST_F(ovItemMenuMainTest, TheListSlidesAWholeScreenWidth)
     ovTest::MenuScreens::Show("items");
     ovTest::MenuScreens::System().Update(0.125f);
     EXPECT_FLOAT_EQ(Menu().GetSlide(), 0.75f);
-    EXPECT_FLOAT_EQ(Rects(DrawItem(Menu()), c_line)[0].x0, 270.0f + 480.0f);
+    EXPECT_FLOAT_EQ(Rects(DrawItem(Menu()), c_mainMenuLine)[0].x0, 270.0f + 480.0f);
     ovTest::MenuScreens::UI().SetTransitionForwards(false);
     ovTest::MenuScreens::System().Update(0.0f);
-    EXPECT_FLOAT_EQ(Rects(DrawItem(Menu()), c_line)[0].x0, 270.0f - 480.0f);
+    EXPECT_FLOAT_EQ(Rects(DrawItem(Menu()), c_mainMenuLine)[0].x0, 270.0f - 480.0f);
     ovTest::MenuScreens::System().Update(1.0f);
     EXPECT_FLOAT_EQ(Menu().GetSlide(), 0.0f);
     // Moving out backwards it leaves to the right.
