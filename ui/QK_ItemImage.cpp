@@ -120,8 +120,12 @@ void qkItemImage::MarrowToQuokka()
 hrSerialiser& qkItemImage::serialiseData(hrSerialiser& ser)
 {
     qkItem::serialiseData(ser);
-    ser.Serialise(m_X1).Serialise(m_Y1).Serialise(m_X2).Serialise(m_Y2);
-    ser.StringData(m_TextureFile).Serialise(m_RenderDepth);
+    ser.Serialise(m_X1);
+    TextGap(ser).Serialise(m_Y1);
+    TextGap(ser).Serialise(m_X2);
+    TextGap(ser).Serialise(m_Y2);
+    TextGap(ser).StringData(m_TextureFile);
+    TextGap(ser).Serialise(m_RenderDepth);
     if (!ser.Input())
         ser.TextNewLine();
     return ser;

@@ -4,6 +4,7 @@
 
 #include "render/device/SP_ColorPacked.h"
 #include "render/device/SP_RenderDevice.h"
+#include "render/extras/fonts/SP_Font.h"
 #include "render/extras/fonts/SP_FontManager.h"
 
 #include "files/DK_Data.h"
@@ -200,7 +201,8 @@ hrSerialiser& qkItemText::serialiseData(hrSerialiser& ser)
     if (turn)
         m_y = height - m_y;
     serialisePoint(ser, m_x, m_y);
-    ser.Serialise(m_width).Serialise(m_height);
+    TextGap(ser).Serialise(m_width);
+    TextGap(ser).Serialise(m_height);
     if (turn)
         m_y = height - m_y;
     kswString align;
@@ -216,15 +218,16 @@ hrSerialiser& qkItemText::serialiseData(hrSerialiser& ser)
         align = m_align.horizontal == qkTextAlign::Horizontal_Centre  ? "centre"
                 : m_align.horizontal == qkTextAlign::Horizontal_Right ? "right"
                                                                       : "left";
-        ser.StringData(align);
+        TextGap(ser).StringData(align);
     }
-    ser.Serialise(m_size);
+    TextGap(ser).Serialise(m_size);
     uint32_t packed = spConvertColorToPacked(m_colour);
-    ser.Serialise(packed);
+    TextGap(ser).Serialise(packed);
     if (ser.Input())
         m_colour = spConvertPackedToColor(packed);
     kswString label = m_textLabel;
-    ser.StringData(label).StringData(m_fontFile);
+    TextGap(ser).StringData(label);
+    TextGap(ser).StringData(m_fontFile);
     if (ser.Input())
         SetTextLabel(label);
     else

@@ -72,7 +72,10 @@ void ovItemImage::Render()
 hrSerialiser& ovItemImage::serialiseData(hrSerialiser& ser)
 {
     qkItemImage::serialiseData(ser);
-    ser.Serialise(m_U1).Serialise(m_V1).Serialise(m_U2).Serialise(m_V2);
+    ser.Serialise(m_U1);
+    TextGap(ser).Serialise(m_V1);
+    TextGap(ser).Serialise(m_U2);
+    TextGap(ser).Serialise(m_V2);
     return ser;
 }
 

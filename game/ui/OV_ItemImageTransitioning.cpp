@@ -92,7 +92,7 @@ hrSerialiser& ovItemImageTransitioning::serialiseData(hrSerialiser& ser)
         ser.Word(word);
     }
     if (m_blendMode == spPixelBlendMode_Alpha)
-        ser.Serialise(m_opacity);
+        TextGap(ser).Serialise(m_opacity);
     if (!ser.Input())
         ser.TextNewLine();
     return ser;
@@ -121,7 +121,10 @@ hrSerialiser& ovItemImageTransitioningSet::serialiseData(hrSerialiser& ser)
     ser.EndBlock(hrSerialiser::c_defaultComment);
     if (ser.Input() && m_names.empty() && kswDamageIsFatal())
         KSW_FATAL("ovItemImageTransitioningSet::serialiseData() -- No filenames found in ~Textures block\n");
-    ser.Serialise(m_x0).Serialise(m_y0).Serialise(m_x1).Serialise(m_y1);
+    ser.Serialise(m_x0);
+    TextGap(ser).Serialise(m_y0);
+    TextGap(ser).Serialise(m_x1);
+    TextGap(ser).Serialise(m_y1);
     if (!ser.Input())
         ser.TextNewLine();
     return ser;

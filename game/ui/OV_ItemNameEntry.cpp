@@ -46,13 +46,16 @@ hrSerialiser& ovItemNameEntry::serialiseData(hrSerialiser& ser)
         for (char* response : {m_upResponse, m_downResponse, m_leftResponse, m_rightResponse})
             delete[] response;
     serialiseResponseString(ser, &m_upResponse);
-    serialiseResponseString(ser, &m_downResponse);
-    serialiseResponseString(ser, &m_leftResponse);
-    serialiseResponseString(ser, &m_rightResponse);
+    serialiseResponseString(TextGap(ser), &m_downResponse);
+    serialiseResponseString(TextGap(ser), &m_leftResponse);
+    serialiseResponseString(TextGap(ser), &m_rightResponse);
     ser.TextNewLine();
-    ser.Serialise(m_rows).Serialise(m_columns).TextNewLine();
-    ser.Serialise(m_centreX).Serialise(m_centreY).TextNewLine();
-    ser.Serialise(m_columnSpacing).Serialise(m_rowSpacing).TextNewLine();
+    ser.Serialise(m_rows);
+    TextGap(ser).Serialise(m_columns).TextNewLine();
+    ser.Serialise(m_centreX);
+    TextGap(ser).Serialise(m_centreY).TextNewLine();
+    ser.Serialise(m_columnSpacing);
+    TextGap(ser).Serialise(m_rowSpacing).TextNewLine();
     if (!ser.Input())
     {
         for (int32_t row = 0; HasGrid() && row < m_rows; ++row)
@@ -60,6 +63,8 @@ hrSerialiser& ovItemNameEntry::serialiseData(hrSerialiser& ser)
             for (int32_t column = 0; column < m_columns; ++column)
             {
                 kswString cell(&m_cells[2 * (row * m_columns + column)]);
+                if (column > 0)
+                    TextGap(ser);
                 ser.StringData(cell);
             }
             ser.TextNewLine();

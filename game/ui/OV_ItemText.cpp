@@ -109,7 +109,8 @@ void ovItemTextFlashing::Render()
 hrSerialiser& ovItemTextFlashing::serialiseData(hrSerialiser& ser)
 {
     qkItemText::serialiseData(ser);
-    ser.Serialise(m_onTime).Serialise(m_offTime);
+    ser.Serialise(m_onTime);
+    TextGap(ser).Serialise(m_offTime);
     return ser;
 }
 
@@ -137,7 +138,8 @@ hrSerialiser& ovItemHeading::serialiseData(hrSerialiser& ser)
 {
     qkItem::serialiseData(ser);
     uint32_t count = m_sectionCount;
-    ser.Serialise(count).Serialise(m_leadingCount);
+    ser.Serialise(count);
+    TextGap(ser).Serialise(m_leadingCount);
     if (ser.Input())
     {
         DeleteTexts();
@@ -158,7 +160,7 @@ hrSerialiser& ovItemHeading::serialiseData(hrSerialiser& ser)
             m_leadingCount = m_sectionCount;
     }
     for (uint32_t i = 0; i < m_sectionCount; ++i)
-        ser.StringData(m_sections[i].m_key);
+        TextGap(ser).StringData(m_sections[i].m_key);
     return ser;
 }
 

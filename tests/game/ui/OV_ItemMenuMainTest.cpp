@@ -4,7 +4,11 @@
 // 10 x 20, highlights 8 x 16. The screen moves in over half a second.
 #include "game/ui/OV_ItemMenuMain.h"
 
+#include "tests/files/HR_SerialiserFixture.h"
 #include "tests/game/support/OV_MenuItemFixture.h"
+
+#include "files/HR_FileStream.h"
+#include "files/HR_MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,33 @@ TEST_F(ovItemMenuMainTest, TheListSlidesAWholeScreenWidth)
     ovTest::MenuScreens::Screen("items").SetTransition(qkTransition_MoveOut);
     ovTest::MenuScreens::System().Update(0.25f);
     EXPECT_FLOAT_EQ(Menu().GetSlide(), 0.5f);
+}
+
+// Every item of the screen writes text that reads back to the same data.
+TEST_F(ovItemMenuMainTest, TheItemsScreenWritesTextThatReadsBack)
+{
+    qkScreen& screen = ovTest::MenuScreens::Screen("items");
+    std::string text(16384, '\0');
+    hrTextMemoryOutputStream out(text.data(), static_cast<int>(text.size()));
+    {
+        hrSerialiser s(&out);
+        screen.Serialise(s);
+        ASSERT_TRUE(s.Good());
+    }
+    text.resize(static_cast<size_t>(out.Tell()));
+    Write("host/items.tui", text);
+    const kswString name = "items";
+    qkScreen copy;
+    copy.Initialise(&ovTest::MenuScreens::System(), &name);
+    {
+        hrTextFileInputStream in("items.tui");
+        hrSerialiser s(&in);
+        copy.Serialise(s);
+        EXPECT_TRUE(s.Good());
+    }
+    EXPECT_EQ(copy.GetItemCount(), screen.GetItemCount());
+    EXPECT_EQ(hrTest::WriteBinaryBytes([&](hrSerialiser& s) { copy.Serialise(s); }),
+              hrTest::WriteBinaryBytes([&](hrSerialiser& s) { screen.Serialise(s); }));
 }
 
 } // namespace

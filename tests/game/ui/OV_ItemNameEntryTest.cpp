@@ -71,7 +71,7 @@ protected:
     void Delete()
     {
         padPorts::SetButton(0, host::PadCircle, true);
-        Read(2);
+        Read();
         Grid().Update(0.0f);
         padPorts::SetButton(0, host::PadCircle, false);
         Read(2);

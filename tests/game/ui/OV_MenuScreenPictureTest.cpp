@@ -47,7 +47,6 @@ constexpr Look c_looks[] = {
     {"/userinterface/menus/brack_sml", 255, 255, 255, true},
     {"/userinterface/menus/brack_sml_fill_blu", 0, 0, 96, false},
     {"/userinterface/menus/but_line_sml_fill_blu", 0, 0, 96, false},
-    {"/userinterface/statusbar/but_line_sml_vline", 0, 0, 0, false},
     {"A_00", 40, 0, 0, false},
     {"A_07", 0, 80, 0, false},
     {"A_19", 0, 0, 60, false},
@@ -181,9 +180,9 @@ TEST_F(ovMenuScreenPictureTest, ItemsScreenShowsTilesFadeHeadingBarsAndGrid)
     // A_19 at the bottom-right corner (its lower part below the display).
     picture = Draw("items", {"background"});
     EXPECT_GT(At(*picture, 60.0f, 448.0f - 60.0f, 0), 30);
-    EXPECT_GT(At(*picture, 320.0f, 448.0f - 190.0f, 1), 60);
-    EXPECT_LT(At(*picture, 320.0f, 448.0f - 190.0f, 0), 10);
-    EXPECT_LT(At(*picture, 250.0f, 448.0f - 190.0f, 1), 10);
+    EXPECT_GT(At(*picture, 260.0f, 448.0f - 190.0f, 1), 60);
+    EXPECT_LT(At(*picture, 260.0f, 448.0f - 190.0f, 0), 10);
+    EXPECT_GT(At(*picture, 250.0f, 448.0f - 190.0f, 0), 200);
     EXPECT_GT(At(*picture, 600.0f, 448.0f - 420.0f, 2), 40);
 
     // The heading at y 400: "K" lime from x 70, "I" white from x 190.
@@ -193,11 +192,12 @@ TEST_F(ovMenuScreenPictureTest, ItemsScreenShowsTilesFadeHeadingBarsAndGrid)
     EXPECT_GT(At(*picture, 230.0f, 395.0f, 2), 200);
     EXPECT_LT(At(*picture, 120.0f, 380.0f, 1), 10);
 
-    // The main menu's bars from 270 to 370 (y 298 to 318), filled blue; nothing beyond the brackets.
+    // The main menu's bars from 270 to 370: the second (y 272 to 292) its pale blue line over the blue
+    // fill; nothing beyond the brackets.
     picture = Draw("items", {"mainmenu"});
-    EXPECT_GT(At(*picture, 350.0f, 312.0f, 2), 60);
-    EXPECT_LT(At(*picture, 350.0f, 312.0f, 0), 20);
-    EXPECT_LT(At(*picture, 400.0f, 312.0f, 2), 10);
+    EXPECT_GT(At(*picture, 350.0f, 286.0f, 2), 150);
+    EXPECT_LT(At(*picture, 350.0f, 286.0f, 0), 60);
+    EXPECT_LT(At(*picture, 400.0f, 286.0f, 2), 10);
 
     // The grid: the cursor cell (220 to 260, y 165 to 195) filled blue, 'b' pale blue round x 280.
     ovTest::MenuScreens::Screen("items").SetFocusedItem("NameEntryItem");
