@@ -7,13 +7,18 @@
 #include "files/DK_Database.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "files/HR_ZipArchive.h"
+#include "render/device/SP_RenderDevice.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SurfaceProperties.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 
 namespace
@@ -129,16 +134,76 @@ bool WriteTextures(ovIncidentalScene& scene, const char* folder, std::string& ou
     return true;
 }
 
+// Gives the console's vertex sets to the scene files read while no device runs; a set whose last
+// reference goes after the device is deleted by its holder.
+class ModelReadingDevice : public spRenderDeviceBase
+{
+public:
+    spVertexSet* CreateVertexSet(int count, unsigned attributes) override
+    {
+        auto* set = new spVertexSet_Playstation2(count, attributes, nullptr);
+        set->AddReference();
+        return set;
+    }
+    void DeleteVertexSet(spVertexSet* set) override
+    {
+        if (set != nullptr && set->RemoveReference() <= 0)
+            delete set;
+    }
+};
+
+// Hangs each model's scene under its node of the chunk; false with a message when a node or a scene
+// is missing.
+bool HangModels(spSceneNode& root, const std::vector<ovIncidentalConverter::Model>& models, kswString& failure)
+{
+    std::unique_ptr<ModelReadingDevice> device;
+    if (!models.empty() && spRenderDeviceBase::GetInstance() == nullptr)
+        device = std::make_unique<ModelReadingDevice>();
+    for (const ovIncidentalConverter::Model& model : models)
+    {
+        spSceneNode* node = root.FindNode(model.m_node.c_str());
+        if (node == nullptr)
+        {
+            failure = kswString("no node \"") + model.m_node + "\" for " + model.m_archive;
+            return false;
+        }
+        // The archive's scene is named after the file: "<Actor>.zip" holds "<Actor>.sbin".
+        std::string actor = model.m_archive.c_str();
+        const size_t slash = actor.find_last_of('/');
+        if (slash != std::string::npos)
+            actor.erase(0, slash + 1);
+        const size_t dot = actor.find_last_of('.');
+        if (dot != std::string::npos)
+            actor.erase(dot);
+        spSceneNode* scene = nullptr;
+        {
+            const hrZipArchive archive(model.m_archive, "");
+            if (archive.IsArchiveOpen() && !actor.empty())
+                scene = spSceneManager::LoadSceneNode(actor.c_str(), spSceneFileFormat_Binary);
+        }
+        if (scene == nullptr)
+        {
+            failure = model.m_archive + ": no model scene \"" + actor.c_str() + ".sbin\"";
+            return false;
+        }
+        scene->SetParent(node, spSceneNode::c_last);
+    }
+    return true;
+}
+
 } // namespace
 
 bool ovIncidentalConverter::ConvertPrototypes(const char* textName,
                                               const std::vector<spSceneChunkWriter::Mesh>& meshes,
-                                              dkDatabase* parameters, std::string& out, kswString& error)
+                                              dkDatabase* parameters, std::string& out, kswString& error,
+                                              const std::vector<Model>& models)
 {
     return spSceneChunkWriter::Use(
         textName, meshes,
         [&](spSceneNode& root, kswString& failure)
         {
+            if (!HangModels(root, models, failure))
+                return false;
             // Placeholders keep every logic name of the parameters for the record.
             ovIncidentalScene scene(true);
             if (parameters != nullptr)
@@ -159,7 +224,8 @@ bool ovIncidentalConverter::ConvertLevel(const char* prototypeText,
                                          const char* levelText,
                                          const std::vector<spSceneChunkWriter::Mesh>& levelMeshes,
                                          dkDatabase* parameters, const char* dictionary, LevelFiles& out,
-                                         kswString& error, const char* textureFolder)
+                                         kswString& error, const char* textureFolder,
+                                         const std::vector<Model>& models)
 {
     // The level is read while the prototype chunk's textures live: both chunks' prototypes are written
     // before either tree goes.
@@ -167,6 +233,8 @@ bool ovIncidentalConverter::ConvertLevel(const char* prototypeText,
         prototypeText, prototypeMeshes,
         [&](spSceneNode& prototypes, kswString& failure)
         {
+            if (!HangModels(prototypes, models, failure))
+                return false;
             // Placeholders keep every logic name of the parameters for the records.
             ovIncidentalScene scene(true);
             if (parameters != nullptr)

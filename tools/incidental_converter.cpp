@@ -10,9 +10,12 @@
 //   --dictionary NAME             the dictionary the database names (default "incidental.tmd")
 //   --textures FOLDER ZIP         with --level: the textures the used prototypes name, each read as
 //                                 FOLDER/<name>.btf, are written into the zip
+//   --model NODE=ACTOR.zip        an animated prototype: the scene of the model archive gltf_model
+//                                 made for ACTOR hangs under the node
 
 #include "tools/OV_IncidentalConverter.h"
 
+#include "animation/BK_AnimationManager.h"
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "support/KSW_Platform.h"
@@ -29,7 +32,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: incidental_converter PROTOTYPES.stxt OUTPUT [--parameters PARAMETERS.tdb] "
                          "[--level LEVEL.stxt DATABASE] [--dictionary NAME] [--textures FOLDER ZIP] "
-                         "[NODE=MESH.obj:TEXTURE ...]\n");
+                         "[--model NODE=ACTOR.zip] [NODE=MESH.obj:TEXTURE ...]\n");
     return 2;
 }
 
@@ -58,6 +61,7 @@ int main(int argc, char** argv)
     const char* textureFolder = nullptr;
     const char* texturesPath = nullptr;
     std::vector<spSceneChunkWriter::Mesh> meshes;
+    std::vector<ovIncidentalConverter::Model> models;
     for (int i = 3; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--parameters") == 0 && i + 1 < argc)
@@ -82,6 +86,18 @@ int main(int argc, char** argv)
             dictionary = argv[++i];
             continue;
         }
+        if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc)
+        {
+            const std::string model = argv[++i];
+            const size_t equals = model.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == model.size())
+            {
+                std::fprintf(stderr, "incidental_converter: \"%s\" is not NODE=ACTOR.zip\n", argv[i]);
+                return Usage();
+            }
+            models.push_back({model.substr(0, equals).c_str(), model.substr(equals + 1).c_str()});
+            continue;
+        }
         const std::string argument = argv[i];
         const size_t equals = argument.find('=');
         const size_t colon = argument.rfind(':');
@@ -98,6 +114,7 @@ int main(int argc, char** argv)
         return Usage();
 
     dkDictionaryManager::Startup();
+    bkAnimationManager::Startup();
     dkDatabase parameters;
     if (parametersPath != nullptr && !parameters.Open(parametersPath, true, true))
     {
@@ -109,9 +126,11 @@ int main(int argc, char** argv)
     ovIncidentalConverter::LevelFiles files;
     if (levelPath != nullptr)
         converted = ovIncidentalConverter::ConvertLevel(argv[1], meshes, levelPath, {}, &parameters, dictionary, files,
-                                                        error, textureFolder);
+                                                        error, textureFolder, models);
     else
-        converted = ovIncidentalConverter::ConvertPrototypes(argv[1], meshes, &parameters, files.m_prototypes, error);
+        converted =
+            ovIncidentalConverter::ConvertPrototypes(argv[1], meshes, &parameters, files.m_prototypes, error, models);
+    bkAnimationManager::Shutdown();
     dkDictionaryManager::Shutdown();
     if (!converted)
     {

@@ -630,6 +630,9 @@ ovCreatureBase* ovCreatureSystem::FindCreature(int placementId)
 
 ovCreatureBase* ovCreatureSystem::GetFreePickup(ovCreatureBase** pool, int count, int placementId)
 {
+    // Before start-up and after shut-down there are no pools.
+    if (pool == nullptr)
+        return nullptr;
     for (int i = 0; i < count; ++i)
     {
         ovCreatureBase* pickup = pool[i];

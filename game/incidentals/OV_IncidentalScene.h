@@ -20,8 +20,8 @@ class dkObject;
 class hrSerialiser;
 class ovIncidentalObjectStreamlined;
 
-// Clears the normals of every mesh surface of the tree (a mesh keeping them for a material named
-// "refl..." has no such material here: materials carry no names).
+// Clears the normals of every mesh surface of the tree, except those of a mesh with an element whose
+// first texture is named "refl..." (any case): the reflection map it takes needs them.
 void ovStripNormals(spSceneNode& node);
 
 // Gate the per-step work of the full and of the streamlined objects; both true at start.

@@ -11,9 +11,11 @@
 #include "files/DK_Database.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/extras/textures/SP_Texture.h"
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneUtil.h"
+#include "render/scene/SP_SurfaceProperties.h"
 #include "render/scene/SP_VertexSet.h"
 
 #include <cctype>
@@ -31,6 +33,20 @@ constexpr uint32_t c_prototypeOptimiseOptions = 97;
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Whether an element of the mesh draws with a texture named "refl..." (any case): the reflection map
+// the materials give such a mesh needs its normals.
+bool IsReflective(const spMeshSurface& mesh)
+{
+    for (int i = 0; i < mesh.GetElementCount(); ++i)
+    {
+        const spSurfaceProperties* properties = mesh.GetElement(i).GetSurfaceProperties();
+        const spTexture* texture = properties != nullptr ? properties->GetTexture(0) : nullptr;
+        if (texture != nullptr && strncasecmp(texture->GetName().c_str(), "refl", 4) == 0)
+            return true;
+    }
+    return false;
 }
 
 // Copies at most size - 1 characters of [begin, begin + length) and ends the buffer.
@@ -289,7 +305,7 @@ void ovStripNormals(spSceneNode& node)
     if (spMeshSurface* mesh = ovSceneNodeUtil::CastToMeshSurface(node))
     {
         spVertexSet* vertices = mesh->GetVertexSet();
-        if (vertices != nullptr && (vertices->GetAttributes() & spVertexSet::Normal) != 0)
+        if (vertices != nullptr && (vertices->GetAttributes() & spVertexSet::Normal) != 0 && !IsReflective(*mesh))
             ovSetVertexFormat(*mesh, vertices->GetAttributes() & ~static_cast<uint32_t>(spVertexSet::Normal));
     }
     for (spSceneNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())

@@ -1,14 +1,23 @@
 // The incidental converter: a prototype chunk with its meshes becomes a prototype set file that the
 // game reads back with its prototypes, alternatives and boxes; a chunk without a standin is refused; a
 // level chunk's standins become the level's object database, which the game gathers with the used
-// prototypes at their places and LODs, and a standin naming no prototype refuses the level.
+// prototypes at their places and LODs, and a standin naming no prototype refuses the level; an
+// animated prototype takes a model archive's scene and its objects play the clips.
 
 #include "tools/OV_IncidentalConverter.h"
 
+#include "tools/BK_GltfModel.h"
+
 #include "tests/files/HR_TestFolder.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "tests/tools/BK_TestGltfModel.h"
 
 #include "game/incidentals/OV_IncidentalScene.h"
+#include "game/incidentals/OV_IncidentalUtil.h"
+
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationController.h"
+#include "animation/BK_AnimationManager.h"
 
 #include "files/DK_DataTypes.h"
 #include "files/DK_Database.h"
@@ -21,6 +30,7 @@
 #include "files/UT_DataAccess.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +335,86 @@ TEST_F(ovIncidentalConverterTest, ALevelWhoseStandinNamesNoPrototypeIsRefused)
     ASSERT_FALSE(
         ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr, "incidental.tmd", files, error));
     EXPECT_NE(std::string(error.c_str()).find("Ghost"), std::string::npos) << error.c_str();
+}
+
+TEST_F(ovIncidentalConverterTest, AnAnimatedPrototypeTakesAModelArchivesSceneAndItsObjectsPlayItsClips)
+{
+    bkAnimationManager::Startup();
+    // A lid at (0, 0, 1) whose clip "open" lifts it to (0, 0, 2) in 1 s.
+    bkTest::TestGltfModel model;
+    const auto n = [](int i) { return std::to_string(i); };
+    const int position = model.Floats({-1, 0, 0, 1, 0, 0, 0, 1, 0}, 3, "VEC3");
+    const int indices = model.Shorts({0, 1, 2}, 3, "SCALAR");
+    const int times = model.Floats({0, 1}, 2, "SCALAR");
+    const int values = model.Floats({0, 0, 1, 0, 0, 2}, 2, "VEC3");
+    const std::string body =
+        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"lid\",\"translation\":[0,0,1],\"mesh\":0}],"
+        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" +
+        n(position) + "},\"indices\":" + n(indices) +
+        "}]}],\"animations\":[{\"name\":\"open\",\"samplers\":[{\"input\":" + n(times) + ",\"output\":" + n(values) +
+        "}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,\"path\":\"translation\"}}]}]";
+    Write("host/model.bin", model.m_bin);
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(bkGltfModel::Convert(model.Text(body), (m_top / "host").string(), "Hatch", zip, error)) << error.c_str();
+    Write("host/Hatch.zip", zip);
+    Write("host/props.stxt", Chunk({"D_Hatch", "D_Crate"}));
+    Write("host/level.stxt", Node("level", 0, Node("D_Hatch_1", 1, {}, "4 0 0")));
+
+    // A node or an archive that is not there refuses the level, naming it.
+    const struct
+    {
+        ovIncidentalConverter::Model model;
+        const char* named;
+    } refusals[] = {{{"D_Lid", "Hatch.zip"}, "D_Lid"}, {{"D_Hatch", "Gone.zip"}, "Gone.zip"}};
+    for (const auto& refusal : refusals)
+    {
+        ovIncidentalConverter::LevelFiles files;
+        EXPECT_FALSE(ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr, "incidental.tmd",
+                                                         files, error, nullptr, {refusal.model}));
+        EXPECT_NE(std::string(error.c_str()).find(refusal.named), std::string::npos) << error.c_str();
+        EXPECT_TRUE(files.m_prototypes.empty());
+    }
+
+    ovIncidentalConverter::LevelFiles files;
+    ASSERT_TRUE(ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr, "incidental.tmd", files,
+                                                    error, nullptr, {{"D_Hatch", "Hatch.zip"}}))
+        << error.c_str();
+
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    spTextureArchiveSimple textures;
+    g_hackLoadTextures = false;
+    {
+        ovIncidentalScene scene(true);
+        ASSERT_TRUE(Read(files.m_prototypes, scene));
+        ASSERT_EQ(scene.PrototypeCount(), 1);
+        const ovIncidentalPrototype& hatch = *scene.Prototype(0);
+        EXPECT_STREQ(hatch.GetName(), "Hatch");
+        ASSERT_NE(hatch.m_scene, nullptr);
+        EXPECT_NE(hatch.m_scene->FindNode("AnimProto_Hatch"), nullptr);
+
+        // The object's actor plays the clip: half way the lid stands at 1.5.
+        ovIncidentalObject& object = *scene.CreateObject(true);
+        object.m_prototypeIndex = 0;
+        ovIncidentalUtil::CreateAnimationActor(object, scene, -1);
+        bkAnimationActor* actor = object.m_animationActor;
+        ASSERT_NE(actor, nullptr);
+        bkAnimationController* open = actor->GetController("open");
+        ASSERT_NE(open, nullptr);
+        open->SetPlaying(true);
+        open->SetTime(0.5f);
+        open->SetPlaybackSpeed(0.0f);
+        actor->m_alwaysApply = true;
+        actor->UpdateAnimation(0.0f);
+        ASSERT_NE(actor->GetNodeData("lid"), nullptr);
+        mlTransform lid;
+        spSceneUtil::BuildTransform(lid, actor->GetNodeData("lid")->m_node, actor);
+        EXPECT_NEAR(lid.GetTranslation().z, 1.5f, 1.0e-4f);
+        scene.DestroyAllObjects();
+    }
+    spSceneNodeFactory::Shutdown();
+    bkAnimationManager::Shutdown();
 }

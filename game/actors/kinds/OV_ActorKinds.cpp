@@ -1,6 +1,7 @@
 #include "game/actors/kinds/OV_ActorKinds.h"
 
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/kinds/OV_ActorMech.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
@@ -38,4 +39,5 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameCornFace, &ovActorCornFace::Make);
     RegisterBodyKind(ovActorFactory::c_NameDogPoop, &ovActorDogPoop::Make);
     RegisterBodyKind(ovActorFactory::c_NamePlantGuy, &ovActorPlantGuy::Make);
+    RegisterBodyKind(ovActorFactory::c_NameMech, &ovActorMech::Make);
 }

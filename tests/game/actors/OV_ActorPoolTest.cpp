@@ -256,7 +256,7 @@ TEST_F(ovActorFactoryTest, OnlyExactTableNamesWithAMakerAreMade)
     EXPECT_FALSE(ovActorFactory::RegisterMaker("ovActorVivizore2", &ovTest::PoolBody::Make));
 
     for (const char* name : {"ovActorZoror2", "ovActorVivizore2", "ovactorzoror", "OVACTORZOROR",
-                             "ovActorZoror ", "ovActorZoror\t", "ovActorMech"})
+                             "ovActorZoror ", "ovActorZoror\t", "ovActorQueen"})
     {
         EXPECT_DEATH(
             {

@@ -5,16 +5,21 @@
 #include "game/incidentals/OV_IncidentalScene.h"
 
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/render/SP_TestVertexSet.h"
 
 #include "files/DK_Database.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/extras/textures/SP_Texture.h"
+#include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace incidentalGatherTest
 {
@@ -281,4 +286,73 @@ TEST(ovIncidentalGatherTest, ALevelsStandinsBecomeObjectsInTheirGroupsAndThoseWi
         scene.DestroyAllObjects();
     }
     spSceneNodeFactory::Shutdown();
+}
+
+TEST(ovIncidentalGatherTest, NormalsAreStrippedFromEveryMeshButThoseDrawnWithAReflectionTexture)
+{
+    spTest::TestRenderDevice device;
+    spTest::UseMemoryVertexSets(device);
+    spTexture upper("REFLwall", "REFLwall");
+    spTexture lower("reflector", "reflector");
+    spTexture mixed("ReFl", "ReFl");
+    spTexture shortName("ref", "ref");
+    spTexture inside("wallrefl", "wallrefl");
+    spTexture plain("wood", "wood");
+    struct Case
+    {
+        const char* name;
+        spTexture* first;
+        spTexture* second;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"upper", &upper, nullptr, true},      {"lower", &lower, nullptr, true},
+        {"mixed", &mixed, nullptr, true},      {"second element", &plain, &upper, true},
+        {"short", &shortName, nullptr, false}, {"inside", &inside, nullptr, false},
+        {"plain", &plain, nullptr, false},     {"untextured", nullptr, nullptr, false},
+    };
+    spSceneNode root;
+    std::vector<spMeshSurface*> meshes;
+    for (const Case& c : cases)
+    {
+        spVertexSet* set = spRenderDeviceBase::GetInstance()->CreateVertexSet(
+            3, spVertexSet::Position | spVertexSet::Normal | spVertexSet::TextureCoords);
+        {
+            spVertexIteratorGroup group(*set, spVertexSet::Write);
+            for (int i = 0; i < 3; ++i)
+            {
+                group.m_position[i] = mlVector3D(static_cast<float>(i), 2.0f, 3.0f);
+                group.m_normal[i] = mlVector3D(0.0f, 0.0f, 1.0f);
+            }
+        }
+        set->Unlock();
+        const uint16_t list[3] = {0, 1, 2};
+        const int count = c.second != nullptr ? 2 : 1;
+        spFaceSet* faces[2] = {new spFaceSet(spFaceSet::TriangleList, list, 3),
+                               count == 2 ? new spFaceSet(spFaceSet::TriangleList, list, 3) : nullptr};
+        const spMaterial materials[2] = {spMaterialDefault, spMaterialDefault};
+        spTexture* textures[2] = {c.first, c.second};
+        auto* mesh = new spMeshSurface(set, faces, materials, textures, count);
+        set->RemoveReference();
+        mesh->SetName(c.name);
+        // Each under a group: the whole tree is walked.
+        mesh->SetParent(Named("group", &root));
+        meshes.push_back(mesh);
+    }
+
+    ovStripNormals(root);
+    for (size_t i = 0; i < meshes.size(); ++i)
+    {
+        const Case& c = cases[i];
+        spVertexSet* set = meshes[i]->GetVertexSet();
+        ASSERT_NE(set, nullptr) << c.name;
+        EXPECT_EQ((set->GetAttributes() & spVertexSet::Normal) != 0, c.keeps) << c.name;
+        // What stays is copied across.
+        EXPECT_NE(set->GetAttributes() & spVertexSet::TextureCoords, 0u) << c.name;
+        {
+            spVertexIteratorGroup group(*set, spVertexSet::Read);
+            EXPECT_EQ(ovTest::Text(group.m_position[2]), ovTest::Text(mlVector3D(2.0f, 2.0f, 3.0f))) << c.name;
+        }
+        set->Unlock();
+    }
 }
