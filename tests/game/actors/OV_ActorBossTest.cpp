@@ -187,13 +187,11 @@ TEST_F(ovActorBossTest, TheBuildFindsTheBoxAndPutsTheSurfaceAnimationOnTopOfTheM
     EXPECT_EQ(body.GetBossCollisionHandler(), nullptr);
     EXPECT_FALSE(body.IsInitialised());
     // Without a local transform the body stands at the identity.
-    if (actor->GetLocalToParentTransform() == nullptr)
-    {
-        const mlTransform identity = body.GetTransform();
-        EXPECT_FLOAT_EQ(identity.GetScale(), 1.0f);
-        EXPECT_FLOAT_EQ(identity.GetTranslation().x, 0.0f);
-        EXPECT_FLOAT_EQ(identity.GetRotation().w, 1.0f);
-    }
+    ASSERT_EQ(actor->GetLocalToParentTransform(), nullptr);
+    const mlTransform identity = body.GetTransform();
+    EXPECT_FLOAT_EQ(identity.GetScale(), 1.0f);
+    EXPECT_FLOAT_EQ(identity.GetTranslation().x, 0.0f);
+    EXPECT_FLOAT_EQ(identity.GetRotation().w, 1.0f);
     body.SetGlobalSpeedScale(0.5f);
     EXPECT_FLOAT_EQ(body.GetGlobalSpeedScale(), 1.0f);
     EXPECT_FLOAT_EQ(body.GetStoredGlobalSpeedScale(), 0.5f);
