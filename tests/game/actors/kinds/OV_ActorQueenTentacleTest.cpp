@@ -12,6 +12,7 @@
 #include "tests/game/support/OV_TestWeapons.h"
 
 #include "game/core/OV_DifficultyData.h"
+#include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/player/OV_PlayerManager.h"
 #include "game/weapons/OV_WeaponBase.h"
 
@@ -233,10 +234,11 @@ TEST_F(ovActorQueenTentacleTest, ThePlayersHitsOnAnIdleTentacleLowerItsOwnerNeve
         float ownerHealth;
         float points;
         float after;
+        bool flash;
     } cases[] = {
-        {false, true, 10.0f, 50.0f, 10.0f, 40.0f}, {false, true, 10.0f, 5.0f, 10.0f, 1.0f},
-        {false, true, 10.0f, 1.0f, 0.5f, 1.0f},    {true, true, 10.0f, 50.0f, 10.0f, 50.0f},
-        {false, false, 10.0f, 50.0f, 10.0f, 50.0f}, {false, true, 0.0f, 50.0f, 10.0f, 50.0f},
+        {false, true, 10.0f, 50.0f, 10.0f, 40.0f, true},  {false, true, 10.0f, 5.0f, 10.0f, 1.0f, true},
+        {false, true, 10.0f, 1.0f, 0.5f, 1.0f, true},     {true, true, 10.0f, 50.0f, 10.0f, 50.0f, false},
+        {false, false, 10.0f, 50.0f, 10.0f, 50.0f, false}, {false, true, 0.0f, 50.0f, 10.0f, 50.0f, false},
     };
     for (const auto& c : cases)
     {
@@ -248,6 +250,7 @@ TEST_F(ovActorQueenTentacleTest, ThePlayersHitsOnAnIdleTentacleLowerItsOwnerNeve
         Hit(c.players ? m_playerWeapon : m_otherWeapon, c.points);
         EXPECT_FLOAT_EQ(m_owner.m_health, c.after) << c.flinging << c.players << c.tentacleHealth << c.ownerHealth;
         EXPECT_FLOAT_EQ(body.GetHealth(), c.tentacleHealth);
+        EXPECT_EQ(body.GetSurfaceAnimation()->IsUpdating(), c.flash);
     }
 }
 
