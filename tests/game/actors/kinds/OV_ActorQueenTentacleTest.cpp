@@ -268,3 +268,31 @@ TEST_F(ovActorQueenTentacleTest, AWeaponManagerWithNoWeaponLeftIsFatal)
 }
 
 } // namespace tentacleBodyTest
+
+namespace tentacleBodyTest
+{
+
+TEST_F(ovActorQueenTentacleTest, NearTheFlingsEndItBlendsBackToTheMainCycleOnce)
+{
+    T& body = InPlay();
+    bkAnimationController* fling = body.GetClip(T::Clip_Fling);
+    bkAnimationController* cycle = body.GetClip(T::Clip_MainCycle);
+    body.SetMode(&T::FlingMode);
+    fling->SetPlaying(true);
+    // 1.0 s of the 2 s clip left: too early.
+    FlingAt(1.0f);
+    EXPECT_FALSE(body.IsFlingTweenOutStarted());
+    // 0.5 s left, within a frame and 0.6 s.
+    FlingAt(1.5f);
+    EXPECT_TRUE(body.IsFlingTweenOutStarted());
+    // The blend lasts 0.6 s at the clips' speed of 1.6.
+    fling->UpdateTween(0.6f / 1.6f);
+    cycle->UpdateTween(0.6f / 1.6f);
+    EXPECT_NEAR(fling->GetWeight(), 0.0f, 1e-4f);
+    EXPECT_NEAR(cycle->GetWeight(), 1.0f, 1e-4f);
+    EXPECT_EQ(fling->GetTweenType(), bkAnimationTweenType::none);
+    FlingAt(1.6f);
+    EXPECT_EQ(fling->GetTweenType(), bkAnimationTweenType::none);
+}
+
+} // namespace tentacleBodyTest
