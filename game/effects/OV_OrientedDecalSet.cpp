@@ -15,12 +15,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
 
 constexpr float c_halfPi = 1.5707963f;
 constexpr ovSoundList::soundPriority c_splatPriority = 6;
+
+// Four entries' values, which the compiler keeps in the target's vector registers.
+typedef float DecalLanes __attribute__((vector_size(16)));
+typedef int32_t DecalLaneMask __attribute__((vector_size(16)));
+
+// Bit n set when lane n of the mask is.
+int DecalLaneBits(DecalLaneMask mask)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_ps(reinterpret_cast<__m128>(mask));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+// For each four bits, the numbers of the lanes set, in order, and how many.
+struct DecalLaneList
+{
+    DecalLaneMask lanes;
+    int count;
+};
+constexpr DecalLaneList c_decalLaneLists[16] = {
+    {{0, 0, 0, 0}, 0}, {{0, 0, 0, 0}, 1}, {{1, 0, 0, 0}, 1}, {{0, 1, 0, 0}, 2},
+    {{2, 0, 0, 0}, 1}, {{0, 2, 0, 0}, 2}, {{1, 2, 0, 0}, 2}, {{0, 1, 2, 0}, 3},
+    {{3, 0, 0, 0}, 1}, {{0, 3, 0, 0}, 2}, {{1, 3, 0, 0}, 2}, {{0, 1, 3, 0}, 3},
+    {{2, 3, 0, 0}, 2}, {{0, 2, 3, 0}, 3}, {{1, 2, 3, 0}, 3}, {{0, 1, 2, 3}, 4},
+};
+// Entries listed at a time by the nearest-splat search.
+constexpr int c_decalListBatch = 64;
 
 // Two unit axes on the plane of the normal, turned about it by a random angle.
 void TurnedAxes(const mlVector3D& normal, mlVector3D& a, mlVector3D& b)
@@ -39,7 +73,9 @@ uint32_t Byte(float value)
 
 } // namespace
 
-ovOrientedDecalSet::ovOrientedDecalSet(int capacity) : m_decals(new Decal[capacity]), m_capacity(capacity)
+ovOrientedDecalSet::ovOrientedDecalSet(int capacity)
+    : m_decals(new Decal[capacity]), m_centreXs(new float[static_cast<size_t>(capacity + 3) / 4 * 4]()),
+      m_capacity(capacity)
 {
     for (int i = 0; i < capacity; ++i)
         m_decals[i] = Decal{mlVector3D(0, 0, 0), mlVector3D(0, 0, 0), mlVector3D(0, 0, 0), 0.0f, 0xFFFFFFFFu};
@@ -70,14 +106,15 @@ void ovOrientedDecalSet::AddDecal(const Decal& decal)
         slot = m_usedCount++;
     else
     {
-        if (ovBehaviourDraw() > m_keepWhenFullChance)
+        // A set with no room keeps nothing.
+        if (m_capacity <= 0 || ovBehaviourDraw() > m_keepWhenFullChance)
             return;
         const int step = ovBehaviourDraw() <= m_singleStepChance ? 1 : 2;
-        slot = m_lastIndex + step;
-        if (slot >= m_capacity)
-            slot -= m_capacity;
+        // The remainder, not one subtraction: a two-slot step in a set of one would pass its end.
+        slot = (m_lastIndex + step) % m_capacity;
     }
     m_decals[slot] = decal;
+    m_centreXs[slot] = decal.m_centre.x;
     m_lastIndex = slot;
 }
 
@@ -182,21 +219,8 @@ void ovParticleEmitterBehaviour_SlimeSplatterSet::Splatter(const mlVector3D& pos
     const int used = GetUsedCount();
     if (merge && used > 0)
     {
-        int nearest = 0;
-        float best = (DecalAt(0).m_centre - position).MagnitudeSquared();
-        for (int i = 1; i < used; ++i)
-        {
-            const Decal& decal = DecalAt(i);
-            const float dx = decal.m_centre.x - position.x;
-            if (dx * dx >= reach * reach)
-                continue;
-            const float d2 = (decal.m_centre - position).MagnitudeSquared();
-            if (d2 < best)
-            {
-                best = d2;
-                nearest = i;
-            }
-        }
+        float best = 0.0f;
+        const int nearest = NearestWithinReachInX(position, reach, best);
         Decal& decal = DecalAt(nearest);
         const float e = (decal.m_axisA + decal.m_axisB).Magnitude();
         if (std::sqrt(best) < s + e)
@@ -223,6 +247,49 @@ void ovParticleEmitterBehaviour_SlimeSplatterSet::Splatter(const mlVector3D& pos
     const float half = std::sqrt(s * s / 2.0f);
     const float birth = GetTime() + (-2.0f + 4.0f * ovBehaviourDraw());
     AddDecal(Decal{position, a * half, b * half, birth, Byte(colour.r) << 16 | Byte(colour.g) << 8 | Byte(colour.b)});
+}
+
+int ovParticleEmitterBehaviour_SlimeSplatterSet::NearestWithinReachInX(const mlVector3D& position, float reach,
+                                                                      float& distanceSquared) const
+{
+    const int used = GetUsedCount();
+    const float limit = reach * reach;
+    int nearest = 0;
+    distanceSquared = (GetDecal(0).m_centre - position).MagnitudeSquared();
+    // The entries within reach in x are listed four at a time, without a branch per entry, a batch at a
+    // time; then each listed one is tested in order. Entry 0 may be listed: it is not nearer than itself.
+    const float* xs = CentreXs();
+    const DecalLanes x0 = {position.x, position.x, position.x, position.x};
+    const DecalLanes limits = {limit, limit, limit, limit};
+    int32_t listed[c_decalListBatch + 4];
+    for (int batch = 0; batch < used; batch += c_decalListBatch)
+    {
+        const int end = std::min(batch + c_decalListBatch, used);
+        int count = 0;
+        for (int group = batch; group < end; group += 4)
+        {
+            DecalLanes x;
+            std::memcpy(&x, xs + group, sizeof(x));
+            const DecalLanes dx = x - x0;
+            // Passed over only when at or past the reach, as entry by entry.
+            const DecalLaneList& list = c_decalLaneLists[DecalLaneBits(~(dx * dx >= limits))];
+            const DecalLaneMask entries = list.lanes + group;
+            std::memcpy(listed + count, &entries, sizeof(entries));
+            count += list.count;
+        }
+        // Listed in order: lanes past the used count come last.
+        for (int k = 0; k < count && listed[k] < end; ++k)
+        {
+            const int i = listed[k];
+            const float d2 = (GetDecal(i).m_centre - position).MagnitudeSquared();
+            if (d2 < distanceSquared)
+            {
+                distanceSquared = d2;
+                nearest = i;
+            }
+        }
+    }
+    return nearest;
 }
 
 float ovParticleEmitterBehaviour_SlimeSplatterSet::AmountOfSplatterUnderfoot(const mlVector3D& position,

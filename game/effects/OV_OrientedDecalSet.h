@@ -67,6 +67,9 @@ protected:
     // Render's drawing; with flicker each decal's alpha is also scaled by 0.5 + 0.5 r every frame.
     void RenderDecals(bool flicker);
     Decal& DecalAt(int index) { return m_decals[index]; }
+    // The decals' centre x, entry by entry, padded to whole groups of four, which searches by x read at
+    // a time. Entries from the used count on hold stale values.
+    const float* CentreXs() const { return m_centreXs.get(); }
     // The set's own block: the texture, the blend mode, bilinear filtering, modulate, depth test on
     // and depth write off; kept and handed to SetStateBlock.
     void BuildStateBlock(spTexture* texture, spPixelBlendMode pixelBlendMode);
@@ -80,6 +83,7 @@ protected:
 
 private:
     Decal* m_decals;
+    std::unique_ptr<float[]> m_centreXs;
     int32_t m_usedCount = 0;
     int32_t m_lastIndex = 0;
     float m_alphaScale = 1.0f;
@@ -149,6 +153,11 @@ public:
     // 1 with the colour word of the first live splat under the position (within 0.25 in height and
     // inside its disc), else 0 with the colour unchanged.
     float AmountOfSplatterUnderfoot(const mlVector3D& position, uint32_t& colour) const;
+
+private:
+    // The entry a merging splat at the position falls to: the first of the nearest among entry 0 and
+    // the entries whose centres lie within reach of it in x; its squared distance in distanceSquared.
+    int NearestWithinReachInX(const mlVector3D& position, float reach, float& distanceSquared) const;
 };
 
 // Footprints laid along the foot, each a square of twice the half size.

@@ -116,6 +116,24 @@ TEST_F(ovOrientedDecalSetTest, AFullEvenSetOverwritesEverySecondEntryAndKeepsThe
     EXPECT_EQ(set.GetDecal(3).m_color, 103u);
 }
 
+TEST_F(ovOrientedDecalSetTest, ASetOfOneEntryOverwritesItAndASetOfNoneKeepsNothing)
+{
+    PlainDecalSet one(1);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        one.AddDecal(DecalMark(0.0f, i));
+        EXPECT_EQ(one.GetLastIndex(), 0) << i;
+        EXPECT_EQ(one.GetDecal(0).m_color, i) << i;
+    }
+    EXPECT_EQ(one.GetUsedCount(), 1);
+    PlainDecalSet none(0);
+    none.AddDecal(DecalMark(0.0f));
+    EXPECT_EQ(none.GetUsedCount(), 0);
+    EXPECT_EQ(none.GetLastIndex(), 0);
+    none.Render();
+    EXPECT_TRUE(Quads().empty());
+}
+
 TEST_F(ovOrientedDecalSetTest, AFullLaserSetKeepsAboutHalfTheNewMarksOneOrTwoEntriesOn)
 {
     ovParticleEmitterBehaviour_LaserBurnSet set;
@@ -280,6 +298,44 @@ TEST_F(ovOrientedDecalSetTest, ASplatMergesIntoTheNearestEntryHalvingItsAgeAndAv
     // Without merge: a new one even on the spot.
     Splat(set, mlVector3D(0, 0, 0), spColor(1, 1, 1, 1), 1.0f, false);
     EXPECT_EQ(set.GetUsedCount(), 3);
+}
+
+TEST_F(ovOrientedDecalSetTest, ASplatMergesIntoTheFirstNearestEntryWithinReachInXOnly)
+{
+    ovParticleEmitterBehaviour_SlimeSplatterSet set;
+    set.Begin();
+    const spColor white(1, 1, 1, 1);
+    // Entry 2 is a wide splat of radius 3; entries 5 and 6 lie as near as each other to the origin.
+    const struct
+    {
+        mlVector3D centre;
+        float size;
+    } entries[] = {{{0, 10, 0}, 1}, {{0, -10, 0}, 1}, {{2, 20, 0}, 10}, {{30, 0, 0}, 1},
+                   {{40, 0, 0}, 1}, {{0, 0.4f, 0}, 1}, {{0, -0.4f, 0}, 1}};
+    for (const auto& entry : entries)
+        Splat(set, entry.centre, white, entry.size, false);
+    ASSERT_EQ(set.GetUsedCount(), 7);
+    const auto radius = [&set](int i) { return (set.GetDecal(i).m_axisA + set.GetDecal(i).m_axisB).Magnitude(); };
+
+    // The first of the two nearest takes it.
+    Splat(set, mlVector3D(0, 0, 0), white, 1.0f, true);
+    EXPECT_EQ(set.GetUsedCount(), 7);
+    EXPECT_GT(radius(5), 0.35f);
+    EXPECT_NEAR(radius(6), 0.3f, 5e-4f);
+    // 2 in x from the wide splat: past the reach of 1.55, so not merged although within its radius.
+    Splat(set, mlVector3D(0, 20, 0), white, 1.0f, true);
+    EXPECT_EQ(set.GetUsedCount(), 8);
+    EXPECT_NEAR(radius(2), 3.0f, 2e-3f);
+    // 1 in x: merged, up to the largest radius.
+    Splat(set, mlVector3D(1, 20, 0), white, 1.0f, true);
+    EXPECT_EQ(set.GetUsedCount(), 8);
+    EXPECT_NEAR(radius(2), 1.25f, 1e-4f);
+
+    // Entries past the used count are not looked at, whatever they held before Begin.
+    set.Begin();
+    Splat(set, mlVector3D(0, 10, 0), white, 1.0f, false);
+    Splat(set, mlVector3D(0, 0.1f, 0), white, 1.0f, true);
+    EXPECT_EQ(set.GetUsedCount(), 2);
 }
 
 TEST_F(ovOrientedDecalSetTest, AMergedSplatNeverPassesRadius1Point25AndAFadedEntryIsMergedInto)
