@@ -49,19 +49,22 @@ bool ovAmbushRoll::Start(float speed)
 
 bool ovAmbushRoll::StartWithTurn(float speed)
 {
-    if (m_turnAnim == nullptr)
-        return Start(speed);
-    m_speed = speed;
-    m_turnAnim->SetPlaybackType(bkAnimationPlaybackType::onceAndHold);
-    const float length = m_turnAnim->GetLength();
-    const float quarter = c_mlPi / 2.0f;
-    m_turnRate = length > 0.0f ? speed * quarter / length : 0.0f;
     const mlVector3D displacement =
         m_rollVelocity * (m_staticData->m_moveStopTime - m_staticData->m_moveStartTime);
     const float heading = ovScriptRoutines::AngleToLocalPosition(displacement);
-    // The animation lasts as long as the body's turn of pi - 2|a| at the rate.
+    const float quarter = c_mlPi / 2.0f;
     const float room = quarter - std::fabs(heading);
-    m_turnAnim->SetPlaybackSpeed(room > 0.0f ? m_turnRate * length / (2.0f * room) : speed);
+    const float length = m_turnAnim != nullptr ? m_turnAnim->GetLength() : 0.0f;
+    // No turn for a roll at or behind the side axis (no turn of pi - 2|a| exists; told by the
+    // forward part, which rounding cannot blur) or without a turn animation to time it: the roll
+    // starts at once.
+    if (m_turnAnim == nullptr || !(displacement.x > 0.0f) || !(room > 0.0f) || !(length > 0.0f))
+        return Start(speed);
+    m_speed = speed;
+    m_turnAnim->SetPlaybackType(bkAnimationPlaybackType::onceAndHold);
+    m_turnRate = speed * quarter / length;
+    // The animation lasts as long as the body's turn of pi - 2|a| at the rate.
+    m_turnAnim->SetPlaybackSpeed(m_turnRate * length / (2.0f * room));
     if (heading > 0.0f)
     {
         m_turnAnim->SetPlayReverse(false);

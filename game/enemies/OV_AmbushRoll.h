@@ -49,7 +49,8 @@ public:
 private:
     using Mode = void (ovAmbushRoll::*)(float);
 
-    // Turns by pi - 2|a| (a the heading of the roll) while the turn animation plays.
+    // Turns by pi - 2|a| (a the heading of the roll) while the turn animation plays; a roll at or
+    // behind the side axis (|a| >= pi/2) skips the turn and rolls at once.
     bool StartWithTurn(float speed);
     void NullMode(float) {}
     void AmbushAwaitTurnFinishedMode(float dt);

@@ -5,8 +5,7 @@
 #include "game/enemies/OV_CreatureBrainoid.h"
 #include "game/enemies/OV_CreatureDrepp.h"
 #include "game/enemies/OV_CreatureEnthoran.h"
+#include "game/enemies/OV_CreatureHoverDroid.h"
 #include "game/enemies/OV_CreaturePlantGuy.h"
 #include "game/enemies/OV_CreatureSurveillanceCam.h"
 #include "game/enemies/OV_CreatureZudured.h"
-
-OV_CREATURE_KIND(ovCreatureHoverDroid, ovCreatureAi2)

@@ -7,10 +7,14 @@
 #include "game/actors/kinds/OV_ActorSkrag.h"
 #include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
+#include "game/enemies/OV_ActorBlueRiduri.h"
 #include "game/enemies/OV_ActorBrainoid.h"
 #include "game/enemies/OV_ActorDrepp.h"
 #include "game/enemies/OV_ActorEnthoran.h"
+#include "game/enemies/OV_ActorHoverDroid.h"
 #include "game/enemies/OV_ActorPlantGuy.h"
+#include "game/enemies/OV_ActorSharkGuy.h"
+#include "game/enemies/OV_ActorShnoova.h"
 #include "game/enemies/OV_ActorZudured.h"
 
 namespace
@@ -39,5 +43,9 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameCornFace, &ovActorCornFace::Make);
     RegisterBodyKind(ovActorFactory::c_NameDogPoop, &ovActorDogPoop::Make);
     RegisterBodyKind(ovActorFactory::c_NamePlantGuy, &ovActorPlantGuy::Make);
+    RegisterBodyKind(ovActorFactory::c_NameHoverDroid, &ovActorHoverDroid::Make);
+    RegisterBodyKind(ovActorFactory::c_NameShnoova, &ovActorShnoova::Make);
+    RegisterBodyKind(ovActorFactory::c_NameBlueRiduri, &ovActorBlueRiduri::Make);
+    RegisterBodyKind(ovActorFactory::c_NameSharkGuy, &ovActorSharkGuy::Make);
     RegisterBodyKind(ovActorFactory::c_NameMech, &ovActorMech::Make);
 }

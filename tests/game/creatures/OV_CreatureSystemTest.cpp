@@ -11,6 +11,7 @@
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
+#include "game/bosses/OV_CreatureMutant.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
@@ -160,14 +161,14 @@ protected:
 
 TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWithoutThePool)
 {
-    WriteLevel({{1, "ovCreatureHoverDroid", true},
+    WriteLevel({{1, "ovCreatureMutant", true},
                 {2, "", false},
                 {3, "ovCreatureDogPoop", false},
                 {4, "ovDifficultyChanger", true}});
     ovCreatureSystem::Startup("creature_Demo");
     // Markers are no creatures; the pick-up templates carry no "Generate".
     ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 3);
-    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureHoverDroid::c_typeInfo);
+    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureMutant::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(1)->GetTypeInfo() == ovCreatureDogPoop::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(2)->GetTypeInfo() == ovDifficultyChanger::c_typeInfo);
     EXPECT_EQ(ovCreatureSystem::FindCreature(3), ovCreatureSystem::GetCreature(1));
@@ -203,7 +204,7 @@ TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWitho
 TEST_F(ovCreatureSystemTest, DelayedSpawnsLandOneAStepTheLatestFirstAndNoneTwice)
 {
     StartPool(2);
-    WriteLevel({{1, "ovCreatureHoverDroid", true}});
+    WriteLevel({{1, "ovCreatureMutant", true}});
     ovCreatureSystem::Startup("creature_Demo");
     Walker* first = Add(c_body);
     Walker* second = Add(c_body);
@@ -345,19 +346,19 @@ TEST_F(ovCreatureSystemTest, LendingSpawnsInViewKeepsTheBodyAndTakingBackFollows
 
 TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGenerated)
 {
-    WriteLevel({{1, "ovCreatureHoverDroid", true},
+    WriteLevel({{1, "ovCreatureMutant", true},
                 {2, "ovPlayerCreature", true},
-                {3, "ovCreatureHoverDroid", true},
+                {3, "ovCreatureMutant", true},
                 {4, "ovCreatureMutant", false}});
     ovCreatureSystem::Startup("creature_Demo");
-    ovCreatureBase* droid = ovCreatureSystem::GetCreature(0);
+    ovCreatureBase* firstMutant = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
-    ovCreatureBase* otherDroid = ovCreatureSystem::GetCreature(2);
+    ovCreatureBase* secondMutant = ovCreatureSystem::GetCreature(2);
     // A creature of no body, spawned.
     ovCreatureBase* spawned = ovCreatureSystem::GetCreature(3);
     ovCreatureSystem::SpawnCreature(spawned, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{spawned, otherDroid, player, droid}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{spawned, secondMutant, player, firstMutant}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
@@ -365,8 +366,8 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     EXPECT_TRUE(player->IsAlive());
     EXPECT_FALSE(Listed(spawned));
     EXPECT_EQ(spawned->GetStatus(), ovCreatureBase::StatusInactive);
-    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{otherDroid, droid, player}));
-    EXPECT_GT(droid->GetUID(), playerUID);
+    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{secondMutant, firstMutant, player}));
+    EXPECT_GT(firstMutant->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);
 }
 
