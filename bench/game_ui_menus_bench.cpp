@@ -1,8 +1,9 @@
 // library: orv_game
-// One frame of the static menu's test screen ("main" of tests/data/ui/menus.tui: a status bar and a
-// static menu of three iconed choices) on the console device: the screen's update and the drawing of
-// its items into a display list, beside copying 16 KiB. Counter frameShare:
-// the part of a 33.3 ms frame it takes. A frame that allocates stops the benchmark with an error.
+// One frame of a test screen of tests/data/ui/menus.tui on the console device: the screen's update and
+// the drawing of its items into a display list, beside copying 16 KiB. "main" is a status bar and a
+// static menu of three iconed choices; "items" is shown as a main menu of two choices with a heading, a
+// tiled background and a fade. Counter frameShare: the part of a 33.3 ms frame it takes. A frame that
+// allocates stops the benchmark with an error.
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
@@ -40,7 +41,9 @@ spTexture* WhitePicture(const ovTest::MenuTexture& texture)
     return made;
 }
 
-void BM_StaticMenuScreenFrame(benchmark::State& state)
+// Frames of the test screen, shown and settled, after prepare has seen it.
+template <typename Prepare>
+void RunScreenFrames(benchmark::State& state, const char* screen, Prepare prepare)
 {
     spRenderDevice_PlayStation2& device = benchConsoleDevice();
     spImmediate::SetDevice(&device);
@@ -60,8 +63,9 @@ void BM_StaticMenuScreenFrame(benchmark::State& state)
         benchDisplayList list(c_listBytes);
         // Moving in measures the texts, which sets the font's texture on the device.
         spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-        ovTest::MenuScreens::Show("main", 1.0f);
+        ovTest::MenuScreens::Show(screen, 1.0f);
         spPS2Internal_CloseDisplayList();
+        prepare(ovTest::MenuScreens::Screen(screen));
         for (int i = 0; i < 4; ++i)
         {
             spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
@@ -88,7 +92,26 @@ void BM_StaticMenuScreenFrame(benchmark::State& state)
     state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_StaticMenuScreenFrame(benchmark::State& state)
+{
+    RunScreenFrames(state, "main", [](qkScreen&) {});
+}
 BENCHMARK(BM_StaticMenuScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The main menu of the screen "items" under its heading, over its tiled background and with its fade,
+// the screen's other items hidden.
+void BM_MainMenuScreenFrame(benchmark::State& state)
+{
+    RunScreenFrames(state, "items",
+                    [](qkScreen& screen)
+                    {
+                        for (const char* hidden : {"title", "press", "picture", "fading", "sliding",
+                                                   "weapons", "NameEntryItem", "NameEntryMenuItem"})
+                            screen.GetItem(hidden)->SetFlags(0);
+                    });
+}
+BENCHMARK(BM_MainMenuScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying 16 KiB, about what a frame of the screen streams.
 void BM_CopyMenuListBytes(benchmark::State& state)

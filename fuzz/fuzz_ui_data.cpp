@@ -1,10 +1,10 @@
 // library: orv_game
 // Arbitrary bytes as the UI system's data file, read as "fuzz.bui" (binary) and as "fuzz.tui" (text)
 // through ovUISystem with the tests' screen and item classes, the plain screen and the game's menu
-// items (the sound system started quiet for their feedback sounds). A small good file "inc" in both forms
-// is there to be included, and the input may include itself or the other form; damage ends the
-// reading quietly. The menu read is then shown and driven with key repeat for a few frames; nothing
-// may crash, hang, read outside the data or leave a heap block behind.
+// items (the sound system started quiet for their feedback sounds, a texture archive that has none). A
+// small good file "inc" in both forms is there to be included, and the input may include itself or the
+// other form; damage ends the reading quietly. The menu read is then shown and driven with key repeat for a
+// few frames; nothing may crash, hang, read outside the data or leave a heap block behind.
 
 #include "fuzz/FUZZ_Harness.h"
 
@@ -20,6 +20,8 @@
 
 #include "ui/OV_UISystem.h"
 #include "ui/QK_System.h"
+
+#include "render/extras/textures/SP_TextureArchive.h"
 
 #include "files/HR_Serialiser.h"
 
@@ -53,6 +55,13 @@ const char c_include[] = "~UISystem\n{\n\tVersion = 1\n\t~TestScreen \"inc\"\n\t
 
 void Run(OVUISystemDataType type);
 
+// The images look their textures up here; none can be had.
+class NoTextures : public spTextureArchiveSimple
+{
+public:
+    spTexture* GetTexture(const char*) override { return nullptr; }
+};
+
 void Setup()
 {
     fuzz::HostFolder::Make("ui-data");
@@ -60,6 +69,7 @@ void Setup()
     static shGameConfig s_config;
     s_config.m_enableCantor = false;
     static shRandom s_random;
+    static NoTextures s_textures;
     ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
     fuzz::HostFolder::Write("soundlst.txt", reinterpret_cast<const uint8_t*>(c_soundList), sizeof(c_soundList) - 1);
     ovSoundSystem3::Startup(60.0f);
@@ -89,7 +99,7 @@ void Run(OVUISystemDataType type)
     ovUISystem::Startup("fuzz", type, "", false);
     ovUISystem* ui = ovUISystem::GetInstance();
     qkSystem& system = *ui->GetSystem();
-    for (const char* name : {"main", "options", "inc", "a"})
+    for (const char* name : {"main", "options", "items", "inc", "a"})
     {
         if (system.GetScreen(name) == nullptr)
             continue;

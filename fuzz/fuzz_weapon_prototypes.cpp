@@ -11,7 +11,8 @@
 // player's spread, homing and plasma torch managers read them as their files too, lend a weapon of
 // every level and ask it for a shot. They
 // are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
-// thrown and stepped) and the smart bomb's damage block.
+// thrown and stepped) and the smart bomb's damage block, and the mech auto-blaster's file, whose weapon is
+// lent at every level (swapping its fire requests) and whose every level's shot is launched and stepped.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -182,6 +183,29 @@ void ReadPlayerWeaponFile(ovWeaponSystem::WeaponType type)
     WriteBackAndDelete(manager);
 }
 
+// The auto-blaster's file: its weapon lent at every level and one past them, each asked for a shot, and
+// every level's shot launched and stepped.
+void ReadAutoBlasterFile()
+{
+    auto* manager = new ovMechAutoBlasterManager(ovWeaponSystem::WeaponType_MechAutoBlaster);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 4};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            if (ovWeaponFireRequestBase* request = weapon->GetFireRequest())
+                (void)weapon->FireWeaponPrimary(request);
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        if (ovProjectileBase* p = manager->FindProjectile(level))
+            p->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
+        manager->UpdateWeapons(0.1f);
+    }
+    WriteBackAndDelete(manager);
+}
+
 void ReadPlayerWeaponFiles()
 {
     ReadPlayerWeaponFile<ovWeaponPlayerSpreadManager>(ovWeaponSystem::WeaponType_QuinSpread);
@@ -309,6 +333,8 @@ void Setup()
     ReadPlayerWeaponFiles();
     fuzz::HostFolder::Write("QuinAreaEffect.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("MechAutoBlaster.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    ReadAutoBlasterFile();
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
@@ -334,7 +360,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::HostFolder::Write(name, data, size);
     fuzz::HostFolder::Write("QuinAreaEffect.txt", data, size);
     fuzz::HostFolder::Write("QuinSmartBomb.txt", data, size);
+    fuzz::HostFolder::Write("MechAutoBlaster.txt", data, size);
     fuzz::HeapCheck check;
+    ReadAutoBlasterFile();
     ReadPlayerWeaponFiles();
     ReadProjectileFile();
     ReadBoltFile();

@@ -139,7 +139,8 @@ void qkItem::serialisePoint(hrSerialiser& ser, float& x, float& y)
         m_parent->GetParentSystem()->GetVideoModeOffset(offset);
     x += offset.x;
     y += offset.y;
-    ser.Serialise(x).Serialise(y);
+    ser.Serialise(x);
+    TextGap(ser).Serialise(y);
     x -= offset.x;
     y -= offset.y;
 }

@@ -70,6 +70,11 @@ public:
     // A screen position, stored with the menu system's video-mode offset added.
     void serialisePoint(hrSerialiser& ser, float& x, float& y);
 
+    // The item as the class whose type string this is (told by its address), or null. Classes that
+    // hold qkItem as a virtual base answer for themselves and their bases, since a plain cast cannot
+    // reach them; see qkItemCast.
+    virtual void* AsClass(const kswString& type) { return &type == &s_type ? this : nullptr; }
+
 private:
     dkObject* m_dkObject = nullptr;
     qkScreen* m_parent = nullptr;
@@ -79,3 +84,14 @@ private:
     qkTransition m_transition = qkTransition_Inactive;
     int m_resourceCount = 0;
 };
+
+// The item as T: a plain cast where qkItem is an ordinary base of T, else through AsClass (null when the
+// item is not a T).
+template <typename T>
+T* qkItemCast(qkItem* item)
+{
+    if constexpr (requires { static_cast<T*>(item); })
+        return static_cast<T*>(item);
+    else
+        return item != nullptr ? static_cast<T*>(item->AsClass(T::s_type)) : nullptr;
+}

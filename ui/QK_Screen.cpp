@@ -318,7 +318,8 @@ bool qkScreen::ForEachItem(ItemFunction function, void* context)
 hrSerialiser& qkScreen::serialiseData(hrSerialiser& ser)
 {
     ser.StringData(m_defaultFocus);
-    ser.Serialise(m_moveInSpeed).Serialise(m_moveOutSpeed).TextNewLine();
+    TextGap(ser).Serialise(m_moveInSpeed);
+    TextGap(ser).Serialise(m_moveOutSpeed).TextNewLine();
     if (!ser.Input())
     {
         for (qkItem* item : m_order)

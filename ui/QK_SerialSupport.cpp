@@ -113,3 +113,10 @@ hrSerialiser& qkSerialSupport::Serialise(hrSerialiser& ser)
     ser.EndBlock(kswEmptyString);
     return ser;
 }
+
+hrSerialiser& qkSerialSupport::TextGap(hrSerialiser& ser)
+{
+    if (!ser.Input() && !ser.Binary())
+        ser.TextFormatting("\t");
+    return ser;
+}

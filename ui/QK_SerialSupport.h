@@ -61,6 +61,8 @@ public:
 
     // Whether the last component of s is the expected number; consumes it in every case.
     static bool serialiseCheckTest(kswString& s, int expected);
+    // Text writing: a tab, so that the values either side of it read back apart; otherwise nothing.
+    static hrSerialiser& TextGap(hrSerialiser& ser);
 
 protected:
     qkSerialSupport() = default;

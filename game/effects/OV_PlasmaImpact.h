@@ -23,6 +23,8 @@ public:
     void Update() override;
 
     float GetAge() const { return m_age; }
+    // A pooled impact is begun again from age 0 by its starter.
+    void SetAge(float age) { m_age = age; }
 
 private:
     std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> m_ownBlock;

@@ -6,6 +6,8 @@
 #include "game/core/OV_TypeInfo.h"
 #include "game/enemyweapons/OV_EnemyProjectiles.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/OV_MechAutoBlasterProjectile.h"
+#include "game/enemyweapons/OV_MechAutoBlasterWeapon.h"
 #include "game/enemyweapons/OV_ZororExplosionProjectile.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_WeaponManagerBase.h"

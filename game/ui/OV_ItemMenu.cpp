@@ -83,18 +83,22 @@ hrSerialiser& ovItemMenu::serialiseData(hrSerialiser& ser)
         for (char* response : {m_upResponse, m_downResponse, m_leftResponse, m_rightResponse})
             delete[] response;
     serialiseResponseString(ser, &m_upResponse);
-    serialiseResponseString(ser, &m_downResponse);
-    serialiseResponseString(ser, &m_leftResponse);
-    serialiseResponseString(ser, &m_rightResponse);
+    serialiseResponseString(TextGap(ser), &m_downResponse);
+    serialiseResponseString(TextGap(ser), &m_leftResponse);
+    serialiseResponseString(TextGap(ser), &m_rightResponse);
     ser.TextNewLine();
-    ser.Serialise(m_x).Serialise(m_y).Serialise(m_optionRight).Serialise(m_fourthValue).TextNewLine();
+    ser.Serialise(m_x);
+    TextGap(ser).Serialise(m_y);
+    TextGap(ser).Serialise(m_optionRight);
+    TextGap(ser).Serialise(m_fourthValue).TextNewLine();
     int32_t count = m_choiceCount;
     ser.Serialise(count).TextNewLine();
     if (!ser.Input())
     {
         for (int i = 0; i < m_choiceCount; ++i)
         {
-            ser.StringData(m_choiceKeys[i]).StringData(m_helpKeys[i]).TextNewLine();
+            ser.StringData(m_choiceKeys[i]);
+            TextGap(ser).StringData(m_helpKeys[i]).TextNewLine();
             if (m_optionItems[i] != nullptr)
                 m_optionItems[i]->Serialise(ser);
         }

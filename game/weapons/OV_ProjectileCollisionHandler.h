@@ -56,12 +56,13 @@ protected:
 };
 
 // The mech auto-blaster's shells: every world contact raises an impact at the contact itself, with
-// no level; the shell decides itself whether it goes on.
+// no level; the shell decides itself whether it goes on. endOnImpact ends the shell on a creature hit.
 class ovProjectileCollisionHandler_MechAutoBlaster : public ovProjectileCollisionHandler
 {
 public:
-    explicit ovProjectileCollisionHandler_MechAutoBlaster(ovProjectileBase* projectile)
-        : ovProjectileCollisionHandler(projectile, false)
+    explicit ovProjectileCollisionHandler_MechAutoBlaster(ovProjectileBase* projectile,
+                                                          bool endOnImpact = false)
+        : ovProjectileCollisionHandler(projectile, endOnImpact)
     {
     }
     ~ovProjectileCollisionHandler_MechAutoBlaster() override = default;

@@ -276,6 +276,20 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
     return true;
 }
 
+// True when a pixel's colour leaves the pipeline the same whatever the frame holds there (for the final
+// alpha a): no blending, PABE skipping it, or (A - B) C >> 7 + D whose frame terms cancel exactly, the
+// frame's weight in A - B times C being -128 times its weight in D (the shift then floors the source's
+// part alone). Such a sprite fills one colour a dither position.
+bool BlendIgnoresFrame(const gsPixelState& s, int a)
+{
+    if (!s.blend || (s.pabe && (a & 0x80) == 0))
+        return true;
+    if (s.blendC == 1) // C from the frame's alpha
+        return false;
+    const int c = s.blendC == 0 ? a : s.blendFix;
+    return s.blendDestination * c + (s.blendAddDestination ? 128 : 0) == 0;
+}
+
 // The texel row of sprite row y, as SpriteRows finds it.
 int64_t SpriteTexelRow(const SpriteSetup& sprite, int64_t y)
 {
@@ -340,7 +354,7 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     sprite.y0 = y0;
     sprite.v0 = t0;
     sprite.dvPerSubpixel = (t1 - t0) / static_cast<double>(y1 - y0);
-    if (texture == c_noTexture && !p.blend && !p.zTest && !p.destinationTest)
+    if (texture == c_noTexture && BlendIgnoresFrame(p, Channel(in.a)) && !p.zTest && !p.destinationTest)
         c.draw = SpriteFillLoop(p.frame16);
     else if (texture != c_noTexture && !p.texture.bilinear && !p.fog && p.alphaTest == 1 && !p.zTest &&
              !p.zWrite && !p.destinationTest)
@@ -369,6 +383,83 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
             static_cast<int32_t>(std::clamp<int64_t>(std::max(first, last), 0, p.texture.width));
     }
     return true;
+}
+
+// The texel values a wrapping mode reaches on one axis, [first, last]; false when they are not one range
+// (region repeat).
+bool WrappedRange(const gsTextureState::Wrapping& w, uint32_t mode, int& first, int& last)
+{
+    if (mode == 3)
+        return false;
+    first = w.clamps ? std::min(w.low, w.high) : 0;
+    last = w.clamps ? w.high : w.andMask;
+    return first >= 0 && last < gsTextureState::c_tableSize;
+}
+
+template <gsTexelFormat c_format>
+bool OneTexel(const gsTextureState& t, int u0, int u1, int v0, int v1, uint32_t& texel)
+{
+    texel = t.Texel<c_format>(u0, v0);
+    for (int v = v0; v <= v1; ++v)
+        for (int u = u0; u <= u1; ++u)
+            if (t.Texel<c_format>(u, v) != texel)
+                return false;
+    return true;
+}
+
+// A textured sprite whose texture shows one colour wherever it may sample (filtering four equal texels
+// gives that colour) draws that colour through the texture function as an untextured sprite: a fill
+// where blending ignores the frame. Only where the texture lies apart from the buffers written, with no
+// drawing queued over it, and for sprites large enough to repay reading the texture (no more texels than
+// pixels).
+void FoldOneColourTexture(Command& c)
+{
+    constexpr int64_t c_leastArea = 1024;
+    constexpr int c_mostTexels = 4096;
+    const gsPixelState& p = *c.state;
+    SpriteSetup& sprite = c.sprite;
+    const int64_t area = (sprite.right - sprite.left) * (sprite.bottom - sprite.top);
+    if (!p.textured || !c.staged || c.rowLocalTexture || area < c_leastArea)
+        return;
+    const gsTextureState& t = p.texture;
+    int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (!WrappedRange(t.wrapU, p.wrapModeU, u0, u1) || !WrappedRange(t.wrapV, p.wrapModeV, v0, v1) ||
+        (u1 - u0 + 1) * (v1 - v0 + 1) > std::min<int64_t>(c_mostTexels, area))
+        return;
+    uint32_t texel = 0;
+    bool one = false;
+    switch (t.format)
+    {
+    case gsTexelFormat::Colour32:
+        one = OneTexel<gsTexelFormat::Colour32>(t, u0, u1, v0, v1, texel);
+        break;
+    case gsTexelFormat::Colour24:
+        one = OneTexel<gsTexelFormat::Colour24>(t, u0, u1, v0, v1, texel);
+        break;
+    case gsTexelFormat::Colour16:
+        one = OneTexel<gsTexelFormat::Colour16>(t, u0, u1, v0, v1, texel);
+        break;
+    case gsTexelFormat::IndexHigh:
+        one = OneTexel<gsTexelFormat::IndexHigh>(t, u0, u1, v0, v1, texel);
+        break;
+    case gsTexelFormat::Index8:
+        one = OneTexel<gsTexelFormat::Index8>(t, u0, u1, v0, v1, texel);
+        break;
+    case gsTexelFormat::Index4:
+        one = OneTexel<gsTexelFormat::Index4>(t, u0, u1, v0, v1, texel);
+        break;
+    }
+    if (!one)
+        return;
+    Interpolants& in = sprite.in;
+    int r = Channel(in.r), g = Channel(in.g), b = Channel(in.b), a = Channel(in.a);
+    p.TextureFunction(r, g, b, a, texel);
+    in.r = static_cast<int64_t>(r) << 16;
+    in.g = static_cast<int64_t>(g) << 16;
+    in.b = static_cast<int64_t>(b) << 16;
+    in.a = static_cast<int64_t>(a) << 16;
+    c.draw =
+        BlendIgnoresFrame(p, a) && !p.zTest ? SpriteFillLoop(p.frame16) : SpriteLoop(c_noTexture, p.frame16);
 }
 
 // The blocks a rectangle of a buffer lies in; row local when every row's pixels are in the pages of
@@ -697,6 +788,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         {
             gsMemoryAccess accesses[3];
             SetDepthFirst(c, accesses, AccessesOf(c, accesses));
+            if (primitive.kind == gs::SPRITE)
+                FoldOneColourTexture(c);
             m_pixels += c.draw(c, Band{});
         }
         return;
@@ -740,6 +833,9 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
             m_pixels += c.draw(c, Band{});
         return;
     }
+    // No queued primitive writes its texture now.
+    if (primitive.kind == gs::SPRITE)
+        FoldOneColourTexture(c);
     // The table may be loaded again before the primitive is drawn.
     const gsTextureState& texture = c.state->texture;
     c.state = KeepState(c.state->textured && texture.format >= gsTexelFormat::IndexHigh

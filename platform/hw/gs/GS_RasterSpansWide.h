@@ -650,12 +650,22 @@ struct WideConstants
     __m256i ref, keep, failKeep, frameFails, storedMask, high;
     // The steps of the attributes over a group's lanes, in 32 bits.
     __m256i zSteps, rSteps, gSteps, bSteps, aSteps, uSteps, vSteps;
+    // A written pixel's value owes nothing to what the frame held (blending whose frame terms cancel at
+    // every alpha, no mask, no alpha kept on failing): the frame is read only for groups with a pixel
+    // left out, which writes back what was there.
+    bool frameUnread = false;
 
     GS_WIDE_INLINE WideConstants(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                  const Interpolants& in)
         : frame(constants.frame)
     {
         using namespace wide;
+        const bool cancels =
+            s.blendDestination * (s.blendC == 2 ? s.blendFix : 0) + (s.blendAddDestination ? 128 : 0) == 0;
+        const bool blendUnread =
+            !s.blend || (s.blendC != 1 &&
+                         ((s.blendDestination == 0 && !s.blendAddDestination) || (s.blendC == 2 && cancels)));
+        frameUnread = blendUnread && s.frameMask == 0 && !constants.keepAlphaOn;
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column)
                 dithers[row][column] = Splat(constants.dithers[row][column]);
@@ -776,7 +786,9 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
         const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
-        const __m256i o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+        __m256i o = _mm256_setzero_si256();
+        if (!lanes.frameUnread)
+            o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_texelsInSpan)
         {
@@ -861,6 +873,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         if (writeFrame != 0)
         {
+            if (lanes.frameUnread && writeFrame != (1u << n) - 1)
+                o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
             const __m256i values =
                 _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
             if constexpr (c_frame16)

@@ -1,10 +1,13 @@
 #pragma once
 // The menu items' test screens (tests/data/ui/menus.tui and its binary copy menus.bui, with the string
 // table menus.stt): "options" holds a centred simple menu of a toggle line, a slider line and a plain
-// line; "main" holds the status bar and a static menu of three choices with icons. The textures the
-// items name are placeholders of fixed sizes, and the font "bankgothic" has sized glyphs on a 512 x 64
-// texture: the letters 'a' to 'j' are 10 to 100 pixels wide at the simple menu's and the status bar's
-// scale 0.63, the digits '1' to '9' 10 to 90 and '0' 100 pixels at the static menu's scale 1.3, and a
+// line; "main" holds the status bar and a static menu of three choices with icons; "items" holds a
+// background of the tiles "A_00" to "A_19", a fade, a heading of three sections ("K", "I", "G", two
+// leading), a text, a flashing text, four images, a main menu of two choices centred at y 300, and a
+// name-entry grid of 3 x 5 cells round (320, 150) with its one-choice menu from x 100 to 500 at y 60. The
+// textures the items name are placeholders of fixed sizes, and the font "bankgothic" has sized glyphs on a
+// 512 x 64 texture: the letters 'a' to 'j' are 10 to 100 pixels wide at the simple menu's and the status
+// bar's scale 0.63, the digits '1' to '9' 10 to 90 and '0' 100 pixels at the static menu's scale 1.3, and a
 // line is 16 pixels high at 0.63. The text control hangs each line's glyphs below its position.
 
 #include "tests/render/extras/fonts/SP_FontTestFiles.h"
@@ -12,6 +15,7 @@
 #include "game/ui/OV_UIItemList.h"
 
 #include "ui/OV_UISystem.h"
+#include "ui/QK_Item.h"
 #include "ui/QK_Screen.h"
 #include "ui/QK_System.h"
 
@@ -29,6 +33,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace ovTest
 {
@@ -60,6 +65,34 @@ inline constexpr MenuTexture c_menuTextures[] = {
     {"/userinterface/menus/brack_sml_fill_blu", 16, 16},
     {"/userinterface/statusbar/orv_logo", 32, 24},
     {"/userinterface/statusbar/but_line_sml_vline", 4, 16},
+    {"/userinterface/menus/smlhilite", 8, 16},
+    {"/userinterface/menus/brack_sml_fill_red", 16, 16},
+    {"/userinterface/menus/but_line_sml_fill_blu", 16, 16},
+    {"/userinterface/menus/but_line_sml_fill_red", 16, 16},
+    {"/userinterface/pictures/photo", 64, 64},
+    {"/userinterface/pictures/weapon0", 32, 32},
+    {"/userinterface/pictures/weapon1", 32, 32},
+    {"/userinterface/pictures/weapon2", 32, 32},
+    {"A_00", 128, 128},
+    {"A_01", 128, 128},
+    {"A_02", 128, 128},
+    {"A_03", 128, 128},
+    {"A_04", 128, 128},
+    {"A_05", 128, 128},
+    {"A_06", 128, 128},
+    {"A_07", 128, 128},
+    {"A_08", 128, 128},
+    {"A_09", 128, 128},
+    {"A_10", 128, 128},
+    {"A_11", 128, 128},
+    {"A_12", 128, 128},
+    {"A_13", 128, 128},
+    {"A_14", 128, 128},
+    {"A_15", 128, 128},
+    {"A_16", 128, 128},
+    {"A_17", 128, 128},
+    {"A_18", 128, 128},
+    {"A_19", 128, 128},
     {c_menuFontTexture, 512, 64},
 };
 
@@ -67,7 +100,8 @@ inline constexpr MenuTexture c_menuTextures[] = {
 class PlaceholderTexture : public spTexture
 {
 public:
-    PlaceholderTexture(const char* name, int width, int height) : spTexture(name, name), m_width(width), m_height(height)
+    PlaceholderTexture(const char* name, int width, int height)
+        : spTexture(name, name), m_width(width), m_height(height)
     {
     }
     int GetWidth() const override { return m_width; }
@@ -87,8 +121,8 @@ public:
     explicit MenuTextureArchive(const Maker& maker = {})
     {
         for (const MenuTexture& texture : c_menuTextures)
-            m_textures[texture.name] = maker ? maker(texture)
-                                             : new PlaceholderTexture(texture.name, texture.width, texture.height);
+            m_textures[texture.name] =
+                maker ? maker(texture) : new PlaceholderTexture(texture.name, texture.width, texture.height);
     }
     ~MenuTextureArchive() override
     {
@@ -129,6 +163,18 @@ inline std::string MenuFontBytes()
         const float digit = 10.0f * static_cast<float>(i == 0 ? 10 : i) / (1.3f * c_width);
         glyph = spTest::Glyph(0.0f, 0.0f, digit, c_glyphHeight);
         font.AddGlyph(&glyph, static_cast<uint16_t>('0' + i));
+    }
+    // For the heading's scale 0.5: 'B' to 'K' 10 to 100 pixels wide, ' ' 5 and ']' 10, so " ] " is 20.
+    for (int i = 0; i < 10; ++i)
+    {
+        spxFontGlyph glyph =
+            spTest::Glyph(0.0f, 0.0f, 10.0f * static_cast<float>(i + 1) / (0.5f * c_width), c_glyphHeight);
+        font.AddGlyph(&glyph, static_cast<uint16_t>('B' + i));
+    }
+    for (const auto& [character, pixels] : {std::pair<char, float>{' ', 5.0f}, {']', 10.0f}})
+    {
+        spxFontGlyph glyph = spTest::Glyph(0.0f, 0.0f, pixels / (0.5f * c_width), c_glyphHeight);
+        font.AddGlyph(&glyph, static_cast<uint16_t>(character));
     }
     // The text control measures "A" to learn the texture's size.
     spxFontGlyph glyph = spTest::Glyph(0.0f, 0.0f, 10.0f / c_width, c_glyphHeight);
@@ -190,7 +236,7 @@ public:
     template <typename Item>
     static Item& Get(const char* screen, const char* item)
     {
-        return *static_cast<Item*>(Screen(screen).GetItem(item));
+        return *qkItemCast<Item>(Screen(screen).GetItem(item));
     }
     // Shows the screen and runs one update of the seconds.
     static void Show(const char* screen, float seconds = 0.0f)

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace
 {
@@ -267,6 +269,10 @@ TEST_F(ovItemMenuTest, TextAndBinaryScreensReadAlikeAndWriteTheBinaryCopy)
     EXPECT_EQ(ovTest::MenuScreens::Screen("options").GetItemCount(), 1);
 
     qkSystem& fromText = ovTest::MenuScreens::System();
+    // With ORV_WRITE_GOLDEN set (a folder), the binary copy of the text is written there.
+    if (const char* folder = std::getenv("ORV_WRITE_GOLDEN"))
+        std::ofstream(std::string(folder) + "/menus.bui", std::ios::binary)
+            << hrTest::WriteBinaryBytes([&](hrSerialiser& s) { fromText.Serialise(s); });
     const std::string binary = ovTest::ReadUIDataFile("menus.bui");
     EXPECT_EQ(hrTest::WriteBinaryBytes([&](hrSerialiser& s) { fromText.Serialise(s); }), binary);
     qkSystem fromBinary(ovTest::MenuScreens::UI().GetItemFactory(), ovTest::MenuScreens::UI().GetScreenFactory());

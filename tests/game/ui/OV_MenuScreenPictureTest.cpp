@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -45,6 +46,10 @@ constexpr Look c_looks[] = {
     {"/userinterface/menus/brack_big_red_fill", 160, 0, 0, false},
     {"/userinterface/menus/brack_sml", 255, 255, 255, true},
     {"/userinterface/menus/brack_sml_fill_blu", 0, 0, 96, false},
+    {"/userinterface/menus/but_line_sml_fill_blu", 0, 0, 96, false},
+    {"A_00", 40, 0, 0, false},
+    {"A_07", 0, 80, 0, false},
+    {"A_19", 0, 0, 60, false},
 };
 
 spTexture* PlaceholderPicture(const ovTest::MenuTexture& texture)
@@ -88,10 +93,14 @@ protected:
         PS2DrawingFixture::TearDown();
     }
 
-    std::unique_ptr<gsPicture> Draw(const char* screen)
+    // The whole screen, or only the named items of it.
+    std::unique_ptr<gsPicture> Draw(const char* screen, std::initializer_list<const char*> only = {})
     {
         m_device->BeginFrame();
-        ovTest::MenuScreens::Screen(screen).Render();
+        if (only.size() == 0)
+            ovTest::MenuScreens::Screen(screen).Render();
+        for (const char* item : only)
+            ovTest::MenuScreens::Screen(screen).GetItem(item)->Render();
         ShowFrame();
         auto picture = Displayed();
         m_device->EndFrame();
@@ -99,7 +108,7 @@ protected:
         {
             const std::string path = std::string(folder) + "/" +
                                      testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + screen +
-                                     ".png";
+                                     std::to_string(++m_pictures) + ".png";
             EXPECT_TRUE(host::WritePng(path.c_str(), picture->width, picture->height, picture->pixels));
         }
         return picture;
@@ -111,6 +120,7 @@ protected:
     }
 
     std::unique_ptr<ovTest::MenuScreens> m_screens;
+    int m_pictures = 0;
 };
 
 TEST_F(ovMenuScreenPictureTest, SimpleMenuShowsTheCurrentLineBlueAndTheSliderFill)
@@ -153,6 +163,49 @@ TEST_F(ovMenuScreenPictureTest, StaticMenuAndStatusBarShowBracketsFillsLogoAndTe
     EXPECT_GT(At(*picture, 405.0f, 35.0f, 0), 200);
     EXPECT_LT(At(*picture, 550.0f, 50.0f, 0), 40);
     EXPECT_GT(At(*picture, 550.0f, 50.0f, 2), 60);
+}
+
+TEST_F(ovMenuScreenPictureTest, ItemsScreenShowsTilesFadeHeadingBarsAndGrid)
+{
+    // Halfway through a forward move-in the fade adds grey 204 everywhere.
+    ovTest::MenuScreens::Show("items");
+    ovTest::MenuScreens::System().Update(0.25f);
+    auto picture = Draw("items", {"fade"});
+    for (const auto& [x, y] : {std::pair{5.0f, 5.0f}, {320.0f, 224.0f}, {635.0f, 443.0f}})
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(At(*picture, x, y, channel), 204, 2) << x << " " << y;
+
+    ovTest::MenuScreens::System().Update(1.0f);
+    // The tiles: A_00 at the top-left corner, A_07 over x 256 to 384 and y 128 to 256 from the top,
+    // A_19 at the bottom-right corner (its lower part below the display).
+    picture = Draw("items", {"background"});
+    EXPECT_GT(At(*picture, 60.0f, 448.0f - 60.0f, 0), 30);
+    EXPECT_GT(At(*picture, 260.0f, 448.0f - 190.0f, 1), 60);
+    EXPECT_LT(At(*picture, 260.0f, 448.0f - 190.0f, 0), 10);
+    EXPECT_GT(At(*picture, 250.0f, 448.0f - 190.0f, 0), 200);
+    EXPECT_GT(At(*picture, 600.0f, 448.0f - 420.0f, 2), 40);
+
+    // The heading at y 400: "K" lime from x 70, "I" white from x 190.
+    picture = Draw("items", {"heading"});
+    EXPECT_GT(At(*picture, 120.0f, 395.0f, 1), 200);
+    EXPECT_LT(At(*picture, 120.0f, 395.0f, 2), 80);
+    EXPECT_GT(At(*picture, 230.0f, 395.0f, 2), 200);
+    EXPECT_LT(At(*picture, 120.0f, 380.0f, 1), 10);
+
+    // The main menu's bars from 270 to 370: the second (y 272 to 292) its pale blue line over the blue
+    // fill; nothing beyond the brackets.
+    picture = Draw("items", {"mainmenu"});
+    EXPECT_GT(At(*picture, 350.0f, 286.0f, 2), 150);
+    EXPECT_LT(At(*picture, 350.0f, 286.0f, 0), 60);
+    EXPECT_LT(At(*picture, 400.0f, 286.0f, 2), 10);
+
+    // The grid: the cursor cell (220 to 260, y 165 to 195) filled blue, 'b' pale blue round x 280.
+    ovTest::MenuScreens::Screen("items").SetFocusedItem("NameEntryItem");
+    picture = Draw("items", {"NameEntryItem"});
+    EXPECT_GT(At(*picture, 225.0f, 190.0f, 2), 60);
+    EXPECT_GT(At(*picture, 280.0f, 160.0f, 2), 80);
+    EXPECT_LT(At(*picture, 280.0f, 160.0f, 0), 60);
+    EXPECT_LT(At(*picture, 320.0f, 190.0f, 2), 10);
 }
 
 } // namespace

@@ -1252,8 +1252,11 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
     }
 }
 
+// Blending that reads the frame's alpha and leaves the colour as it is: (Cs - Cs) Ad >> 7 + Cs.
+constexpr uint64_t c_blendReadingFrame = 0 | 0 << 2 | 1 << 4 | 0 << 6;
+
 // Untextured sprites without blending or tests on the buffers (the screen clear) give the bytes of the
-// same sprites through the whole pipeline (blending that leaves the colour as it is: Cs x FIX 128 >> 7),
+// same sprites through the whole pipeline (blending that reads the frame and leaves the colour as it is),
 // for frame and depth formats and masks, dithering, FBA, the alpha test with every AFAIL, depth apart
 // from the frame or in its pages, edges on and off the blocks, on one thread and on eight.
 TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
@@ -1288,7 +1291,7 @@ TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
             // Depth always; the alpha test in a quarter of the rounds.
             gs->WriteRegister(gs::TEST_1, (r() % 4 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
                                               (r() % 4) << 12 | 1u << 16 | 1u << 17);
-            gs->WriteRegister(gs::ALPHA_1, blend ? c_blendKeepingColour : 0);
+            gs->WriteRegister(gs::ALPHA_1, blend ? c_blendReadingFrame : 0);
             gs->WriteRegister(gs::DTHE, r() % 2);
             gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
             gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
@@ -1309,6 +1312,176 @@ TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
         ASSERT_EQ(std::memcmp(filled.data(), blended.data(), filled.size()), 0)
             << "round " << round << ", frame " << framePsm << ", depth " << depthPsm;
     }
+}
+
+// Sprites whose texture shows one colour wherever they sample it (the screen clears and fades drawn
+// through a small white texture) give the bytes of the same sprites drawn pixel by pixel through the
+// texture (a destination alpha test every pixel passes): 32-, 24- and 16-bit texels (24-bit ones
+// differing only in their unused byte), 8- and 4-bit indices of equal table colours, nearest and
+// bilinear, every CLAMP mode, every texture function, fog, blends that ignore the frame and blends that
+// read it, PABE, dithering, masks, the alpha and depth tests; one texel of another colour in a third of
+// the rounds, where the sprite may reach it or, with a region clamp, not; textures too large to compare;
+// on one thread and on eight.
+TEST_F(gsRasterizerTest, SpritesOfOneColourTexturesGiveTheBytesOfTheWholePipeline)
+{
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
+    static constexpr uint32_t c_texturePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMT8, gs::PSMT4};
+    static constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16};
+    std::mt19937 random(37);
+    for (int round = 0; round < 192; ++round)
+    {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        const uint32_t framePsm = c_framePsms[round % 4];
+        // Blends: at random; C from the frame's alpha; Cs over Cd by As (alpha 0x80 below: the clears)
+        // twice; Cs x FIX 128; none.
+        const int blend = round / 4 % 6;
+        auto draw = [seed, framePsm, blend](bool reference, int threads)
+        {
+            std::mt19937 r(seed);
+            auto [memory, gs, raster] = DrawnMemory(threads);
+            const uint32_t texturePsm = c_texturePsms[r() % 5];
+            const uint32_t depthPsm = c_depthPsms[r() % 3];
+            // Frame with its alpha bits clear (24-bit: its top bytes set), depth at random.
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(framePsm == gs::PSMCT16 || framePsm == gs::PSMCT16S
+                                           ? framePsm
+                                           : uint32_t{gs::PSMCT32},
+                                       x, y, 0, 1,
+                                       r() & (framePsm == gs::PSMCT32   ? 0x7FFFFFFFu
+                                              : framePsm == gs::PSMCT24 ? 0xFFFFFFFFu
+                                                                        : 0x7FFFu));
+                    memory->WritePixel(depthPsm, x, y, 32 * 32, 1, r());
+                }
+            // An 8 x 8, 32 x 32 or 128 x 64 texture of one colour, one texel apart in a third of the rounds.
+            const uint32_t tw = r() % 6 == 0 ? 7 : (r() % 2 == 0 ? 3 : 5), th = tw == 7 ? 6 : tw;
+            const uint32_t colour = r(), other = r();
+            const bool odd = r() % 3 == 0;
+            const uint32_t oddX = r() % (1u << tw), oddY = r() % (1u << th);
+            const bool indexed = texturePsm == gs::PSMT8 || texturePsm == gs::PSMT4;
+            // Indexed: every entry holds the colour but the last, which holds the other.
+            const uint32_t last = texturePsm == gs::PSMT8 ? 255 : 15;
+            for (uint32_t e = 0; e < 256; ++e)
+                memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 80 * 32, 1, colour);
+            memory->WritePixel(gs::PSMCT32, texturePsm == gs::PSMT8 ? 15 : 7,
+                               texturePsm == gs::PSMT8 ? 15 : 1, 80 * 32, 1, other);
+            for (uint32_t y = 0; y < (1u << th); ++y)
+                for (uint32_t x = 0; x < (1u << tw); ++x)
+                {
+                    const bool apart = odd && x == oddX && y == oddY;
+                    uint32_t value = apart ? other : colour;
+                    if (indexed)
+                        value = apart ? last : r() % last;
+                    else if (texturePsm == gs::PSMCT24)
+                        value = (value & 0xFFFFFF) | (r() & 0xFF000000u);
+                    memory->WritePixel(texturePsm == gs::PSMCT24 ? uint32_t{gs::PSMCT32} : texturePsm, x, y,
+                                       64 * 32, 2, value);
+                }
+            Basics(*gs, 63ull << 16 | 63ull << 48);
+            gs->WriteRegister(gs::FRAME_1,
+                              Frame(0, 1, framePsm) | (r() % 4 == 0 ? (r() & 0xFF00FF00ull) << 32 : 0));
+            gs->WriteRegister(gs::ZBUF_1, 32 | (depthPsm & 15ull) << 24 | (r() % 3 == 0 ? 1ull << 32 : 0));
+            // Depth always but in a quarter of the rounds; the alpha test in a third.
+            const uint64_t test = (r() % 3 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                  (r() % 4) << 12 | (reference ? 1u << 14 : 0u) | 1u << 16 |
+                                  (r() % 4 == 0 ? 2u : 1u) << 17;
+            gs->WriteRegister(gs::TEST_1, test);
+            const uint64_t fix = static_cast<uint64_t>(r() & 0xFF) << 32;
+            const uint64_t alphas[] = {(r() & 0xFF) | fix,
+                                       (r() & 0xCF) | 1 << 4,
+                                       0x44,
+                                       0x44,
+                                       0 | 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32,
+                                       0};
+            gs->WriteRegister(gs::ALPHA_1, alphas[blend]);
+            gs->WriteRegister(gs::PABE, r() % 4 == 0 ? 1 : 0);
+            gs->WriteRegister(gs::COLCLAMP, r() % 4 != 0 ? 1 : 0);
+            gs->WriteRegister(gs::DTHE, r() % 2);
+            gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+            gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
+            gs->WriteRegister(gs::FOGCOL, r() & 0xFFFFFF);
+            gs->WriteRegister(gs::TEXA, (r() & 0x80FF) | static_cast<uint64_t>(r() & 0xFF) << 32);
+            sceGsTex0 tex0 = {};
+            tex0.TBP0 = 64 * 32;
+            tex0.TBW = 2;
+            tex0.PSM = texturePsm;
+            tex0.TW = tw;
+            tex0.TH = th;
+            tex0.TCC = r() % 2;
+            tex0.TFX = r() % 4;
+            tex0.CBP = 80 * 32;
+            tex0.CLD = indexed ? 1 : 0;
+            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+            gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+            // CLAMP: both modes at random; the region inside the texture, short of its far corner.
+            const uint64_t minU = r() % 4, maxU = 4 + r() % 3, minV = r() % 4, maxV = 4 + r() % 3;
+            gs->WriteRegister(gs::CLAMP_1,
+                              (r() % 4) | (r() % 4) << 2 | minU << 4 | maxU << 14 | minV << 24 | maxV << 34);
+            const bool fst = r() % 2 == 0;
+            const bool fog = r() % 4 == 0;
+            gs->WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | (blend != 5 ? 0x40 : 0) | (fog ? 0x20 : 0) |
+                                            (fst ? 0x100 : 0));
+            const uint32_t alpha = blend == 2 ? 0x80 : r() & 0xFF;
+            const uint32_t rgb = r() & 0xFFFFFF;
+            const uint32_t x0 = r() % 16, y0 = r() % 16, x1 = 48 + r() % 17, y1 = 48 + r() % 17;
+            const uint32_t z = r();
+            for (int corner = 0; corner < 2; ++corner)
+            {
+                // From a little before the texture to past it.
+                const float s = corner == 0 ? -0.25f : 1.0f + static_cast<float>(r() % 5) / 4.0f;
+                const float t = corner == 0 ? -0.25f : 1.0f + static_cast<float>(r() % 5) / 4.0f;
+                if (fst)
+                    gs->WriteRegister(
+                        gs::UV, static_cast<uint64_t>((s + 0.25f) * 16.0f * static_cast<float>(1u << tw)) |
+                                    static_cast<uint64_t>((t + 0.25f) * 16.0f * static_cast<float>(1u << th))
+                                        << 16);
+                else
+                    gs->WriteRegister(gs::ST, __builtin_bit_cast(uint32_t, s) |
+                                                  static_cast<uint64_t>(__builtin_bit_cast(uint32_t, t))
+                                                      << 32);
+                gs->WriteRegister(gs::RGBAQ, rgb | static_cast<uint64_t>(alpha) << 24 | 0x3F800000ull << 32);
+                const uint32_t x = corner == 0 ? x0 : x1, y = corner == 0 ? y0 : y1;
+                gs->WriteRegister(gs::XYZF2, (x * 16) | static_cast<uint64_t>(y * 16) << 16 |
+                                                 static_cast<uint64_t>(z & 0xFFFFFF) << 32 |
+                                                 static_cast<uint64_t>(r() & 0xFF) << 56);
+            }
+            return BytesOf(std::move(memory));
+        };
+        const DrawnBytes drawn = draw(false, round % 4 == 3 ? 8 : 1);
+        const DrawnBytes whole = draw(true, 1);
+        ASSERT_EQ(std::memcmp(drawn.data(), whole.data(), drawn.size()), 0)
+            << "round " << round << ", frame " << framePsm << ", blend " << blend;
+    }
+}
+
+// A sprite that reaches the one texel of another colour draws it where the texture puts it.
+TEST_F(gsRasterizerTest, ASpriteDrawsTheOneTexelOfAnotherColour)
+{
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            m_memory->WritePixel(gs::PSMCT32, x, y, c_textureBlock, 1,
+                                 x == 7 && y == 5 ? 0x80FF0000u : 0x8000FF00u);
+    sceGsTex0 tex0 = {};
+    tex0.TBP0 = c_textureBlock;
+    tex0.TBW = 1;
+    tex0.PSM = gs::PSMCT32;
+    tex0.TW = 3;
+    tex0.TH = 3;
+    tex0.TCC = 1;
+    tex0.TFX = 1;
+    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    Reg(gs::CLAMP_1, 0); // repeat
+    m_primFlags = 0x10 | 0x100;
+    Prim(gs::SPRITE | m_primFlags);
+    Uv(0, 0);
+    Vertex(0, 0);
+    Uv(64 * 16, 64 * 16);
+    Vertex(64 * 16, 64 * 16);
+    EXPECT_EQ(Pixel(0, 0), 0x8000FF00u);
+    EXPECT_EQ(Pixel(7, 5), 0x80FF0000u);
+    EXPECT_EQ(Pixel(63, 61), 0x80FF0000u);
+    EXPECT_EQ(Pixel(62, 61), 0x8000FF00u);
 }
 
 TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
