@@ -321,52 +321,6 @@ bool ovActorBlueRiduri::IsTrackingAttack(int attack)
     return attack == c_shotCount || ovActorSimple::IsTrackingAttack(attack);
 }
 
-ovMoveBiped* ovActorBlueRiduri::GetCurrentMove()
-{
-    return IsAlert() ? m_alertMove : m_patrolMove;
-}
-
-void ovActorBlueRiduri::StartMove(const mlVector3D& target)
-{
-    if (IsMoveReady())
-        GetCurrentMove()->Start(target, GetGlobalSpeedScale(), 1.0f);
-}
-
-void ovActorBlueRiduri::StopMove()
-{
-    GetCurrentMove()->Stop();
-}
-
-bool ovActorBlueRiduri::IsMoveActive()
-{
-    return GetCurrentMove()->IsActive();
-}
-
-bool ovActorBlueRiduri::IsMoveReady()
-{
-    return !AnyCommandActiveOtherThan(GetCurrentMove());
-}
-
-float ovActorBlueRiduri::HowCloseAreWeToOurMoveCommandPositionSquared()
-{
-    return GetCurrentMove()->HowCloseAreWeToOurMovePositionSquared();
-}
-
-void ovActorBlueRiduri::SetAlert(bool alert, bool flag)
-{
-    ovActorSimple::SetAlert(alert, flag);
-    RemoveCommand(alert ? m_patrolMove : m_alertMove);
-    AddCommand(alert ? m_alertMove : m_patrolMove);
-}
-
-void ovActorBlueRiduri::StartAlert()
-{
-    if (!IsAlertReady())
-        return;
-    m_alert->Start();
-    SetAlert(true, false);
-}
-
 void ovActorBlueRiduri::StartIdle(ActorIdleType type)
 {
     m_idle->Start(type);

@@ -5,7 +5,7 @@
 // so that it runs back along the line of the first). Otherwise it patrols, runs when alert, crouches
 // and pops up, fidgets while it waits and bursts in goop when it dies.
 
-#include "game/actors/OV_ConcreteActorRules.h"
+#include "game/enemies/OV_ActorPatrolAndAlertRules.h"
 
 #include <cstdint>
 
@@ -41,7 +41,7 @@ class ovStandupSimpleStaticData;
 class ovWaitingIdle;
 class ovWaitingIdleStaticData;
 
-class ovActorBlueRiduri : public ovConcreteActorRules
+class ovActorBlueRiduri : public ovActorPatrolAndAlertRules
 {
 public:
     static constexpr int32_t c_shotCount = 3; // single-shot poses
@@ -75,13 +75,6 @@ public:
     // The burst follows its target.
     bool IsTrackingAttack(int attack) override;
 
-    void StartMove(const mlVector3D& target) override;
-    void StopMove() override;
-    bool IsMoveActive() override;
-    bool IsMoveReady() override;
-    float HowCloseAreWeToOurMoveCommandPositionSquared() override;
-    void SetAlert(bool alert, bool flag) override;
-    void StartAlert() override;
     // At once, without a readiness test.
     void StartIdle(ActorIdleType type) override;
 
@@ -108,9 +101,6 @@ public:
     ovActorWeapon* GetWeapon() const { return m_weapon; }
     ovHitReactSimpleAnim* GetHitReaction() const { return m_hit; }
     ovDeathDelayedGoop* GetDeath() const { return m_death; }
-    ovMoveBiped* GetAlertMove() const { return m_alertMove; }
-    ovMoveBiped* GetPatrolMove() const { return m_patrolMove; }
-    ovMoveBiped* GetCurrentMove();
     const ovMoveBipedStaticData* GetAlertMoveRecord() const { return m_alertMoveRecord; }
     const ovMoveBipedStaticData* GetPatrolMoveRecord() const { return m_patrolMoveRecord; }
     ovIdleAnims* GetIdle() const { return m_idle; }
@@ -122,7 +112,6 @@ public:
     ovAmbushBase* GetPendingAmbush() const { return m_pendingAmbush; }
     bool IsAmbushReturnPending() const { return m_ambushReturnPending; }
     ovOrientNoAnim* GetTurn() const { return m_turn; }
-    ovAlertSimple* GetAlert() const { return m_alert; }
     ovSimpleAnim* GetReload() const { return m_reload; }
     const ovActorSimpleStaticData* GetBodyRecord() const { return m_bodyRecord; }
 
@@ -142,9 +131,7 @@ private:
     ovDeathDelayedGoopStaticData* m_deathRecord = nullptr;
     ovDeathDelayedGoop* m_death = nullptr;
     ovMoveBipedStaticData* m_alertMoveRecord = nullptr;
-    ovMoveBiped* m_alertMove = nullptr;
     ovMoveBipedStaticData* m_patrolMoveRecord = nullptr;
-    ovMoveBiped* m_patrolMove = nullptr;
     ovIdleAnims* m_idle = nullptr; // owns its record
     ovWaitingIdleStaticData* m_waitingIdleRecord = nullptr;
     ovWaitingIdle* m_waitingIdle = nullptr;
@@ -163,7 +150,6 @@ private:
     ovOrientNoAnimStaticData* m_turnRecord = nullptr;
     ovOrientNoAnim* m_turn = nullptr;
     ovAlertSimpleStaticData* m_alertRecord = nullptr;
-    ovAlertSimple* m_alert = nullptr;
     ovSimpleAnimStaticData* m_reloadRecord = nullptr;
     ovSimpleAnim* m_reload = nullptr;
     ovAmbushBase* m_pendingAmbush = nullptr; // the return, run at the next request

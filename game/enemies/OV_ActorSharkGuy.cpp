@@ -368,52 +368,6 @@ bool ovActorSharkGuy::IsSpecificReady(int specific)
     return specific == 0 && !IsAnyCommandActive();
 }
 
-ovMoveBiped* ovActorSharkGuy::GetCurrentMove()
-{
-    return IsAlert() ? m_alertMove : m_patrolMove;
-}
-
-void ovActorSharkGuy::StartMove(const mlVector3D& target)
-{
-    if (IsMoveReady())
-        GetCurrentMove()->Start(target, GetGlobalSpeedScale(), 1.0f);
-}
-
-void ovActorSharkGuy::StopMove()
-{
-    GetCurrentMove()->Stop();
-}
-
-bool ovActorSharkGuy::IsMoveActive()
-{
-    return GetCurrentMove()->IsActive();
-}
-
-bool ovActorSharkGuy::IsMoveReady()
-{
-    return !AnyCommandActiveOtherThan(GetCurrentMove());
-}
-
-float ovActorSharkGuy::HowCloseAreWeToOurMoveCommandPositionSquared()
-{
-    return GetCurrentMove()->HowCloseAreWeToOurMovePositionSquared();
-}
-
-void ovActorSharkGuy::SetAlert(bool alert, bool flag)
-{
-    ovActorSimple::SetAlert(alert, flag);
-    RemoveCommand(alert ? m_patrolMove : m_alertMove);
-    AddCommand(alert ? m_alertMove : m_patrolMove);
-}
-
-void ovActorSharkGuy::StartAlert()
-{
-    if (!IsAlertReady())
-        return;
-    m_alert->Start();
-    SetAlert(true, false);
-}
-
 void ovActorSharkGuy::StartAmbush(bool left)
 {
     if (IsAmbushReady(left))

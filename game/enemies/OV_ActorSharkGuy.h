@@ -5,7 +5,7 @@
 // aimed gun. It side-steps out of ambush, crouches and pops up, and growls each time its health falls
 // past another tenth. Its hit reaction is its specific action 0.
 
-#include "game/actors/OV_ConcreteActorRules.h"
+#include "game/enemies/OV_ActorPatrolAndAlertRules.h"
 
 #include <cstdint>
 
@@ -37,7 +37,7 @@ class ovSquatSimpleStaticData;
 class ovStandupSimple;
 class ovStandupSimpleStaticData;
 
-class ovActorSharkGuy : public ovConcreteActorRules
+class ovActorSharkGuy : public ovActorPatrolAndAlertRules
 {
 public:
     static constexpr int32_t c_attackCount = 7;
@@ -88,13 +88,6 @@ public:
 
     bool IsTurnOnSpotReady() override { return true; }
 
-    void StartMove(const mlVector3D& target) override;
-    void StopMove() override;
-    bool IsMoveActive() override;
-    bool IsMoveReady() override;
-    float HowCloseAreWeToOurMoveCommandPositionSquared() override;
-    void SetAlert(bool alert, bool flag) override;
-    void StartAlert() override;
 
     // The left (true) or right step, when nothing else runs and it does not.
     void StartAmbush(bool left) override;
@@ -111,9 +104,6 @@ public:
     ovActorWeapon* GetGun(bool second) const;
     ovHitReactSimpleAnim* GetHitReaction() const { return m_hit; }
     ovDeathRotateToFaceReactionDirection* GetDeath() const { return m_death; }
-    ovMoveBiped* GetAlertMove() const { return m_alertMove; }
-    ovMoveBiped* GetPatrolMove() const { return m_patrolMove; }
-    ovMoveBiped* GetCurrentMove();
     const ovMoveBipedStaticData* GetAlertMoveRecord() const { return m_alertMoveRecord; }
     const ovMoveBipedStaticData* GetPatrolMoveRecord() const { return m_patrolMoveRecord; }
     ovIdleAnims* GetIdle() const { return m_idle; }
@@ -121,7 +111,6 @@ public:
     ovStandupSimple* GetStandup() const { return m_standup; }
     ovAmbushSimple* GetStep(bool left) const { return left ? m_leftStep : m_rightStep; }
     ovOrientNoAnim* GetTurn() const { return m_turn; }
-    ovAlertSimple* GetAlert() const { return m_alert; }
     ovSimpleAnim* GetReload() const { return m_reload; }
     float GetHurtSoundThreshold() const { return m_hurtSoundThreshold; }
     const ovActorSimpleStaticData* GetBodyRecord() const { return m_bodyRecord; }
@@ -143,9 +132,7 @@ private:
     ovDeathRotateToFaceReactionDirectionStaticData* m_deathRecord = nullptr;
     ovDeathRotateToFaceReactionDirection* m_death = nullptr;
     ovMoveBipedStaticData* m_alertMoveRecord = nullptr;
-    ovMoveBiped* m_alertMove = nullptr;
     ovMoveBipedStaticData* m_patrolMoveRecord = nullptr;
-    ovMoveBiped* m_patrolMove = nullptr;
     ovIdleAnims* m_idle = nullptr; // owns its record
     ovSquatSimpleStaticData* m_squatRecord = nullptr;
     ovSquatSimple* m_squat = nullptr;
@@ -158,7 +145,6 @@ private:
     ovOrientNoAnimStaticData* m_turnRecord = nullptr;
     ovOrientNoAnim* m_turn = nullptr;
     ovAlertSimpleStaticData* m_alertRecord = nullptr;
-    ovAlertSimple* m_alert = nullptr;
     ovSimpleAnimStaticData* m_reloadRecord = nullptr;
     ovSimpleAnim* m_reload = nullptr;
     float m_hurtSoundThreshold = c_firstHurtThreshold;

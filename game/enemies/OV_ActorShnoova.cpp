@@ -266,52 +266,6 @@ bool ovActorShnoova::IsAttackReady(int attack)
     return m_weapon->IsReadyToFire() && !IsAttackActive(attack);
 }
 
-ovMoveBiped* ovActorShnoova::GetCurrentMove()
-{
-    return IsAlert() ? m_alertMove : m_patrolMove;
-}
-
-void ovActorShnoova::StartMove(const mlVector3D& target)
-{
-    if (IsMoveReady())
-        GetCurrentMove()->Start(target, GetGlobalSpeedScale(), 1.0f);
-}
-
-void ovActorShnoova::StopMove()
-{
-    GetCurrentMove()->Stop();
-}
-
-bool ovActorShnoova::IsMoveActive()
-{
-    return GetCurrentMove()->IsActive();
-}
-
-bool ovActorShnoova::IsMoveReady()
-{
-    return !AnyCommandActiveOtherThan(GetCurrentMove());
-}
-
-float ovActorShnoova::HowCloseAreWeToOurMoveCommandPositionSquared()
-{
-    return GetCurrentMove()->HowCloseAreWeToOurMovePositionSquared();
-}
-
-void ovActorShnoova::SetAlert(bool alert, bool flag)
-{
-    ovActorSimple::SetAlert(alert, flag);
-    RemoveCommand(alert ? m_patrolMove : m_alertMove);
-    AddCommand(alert ? m_alertMove : m_patrolMove);
-}
-
-void ovActorShnoova::StartAlert()
-{
-    if (!IsAlertReady())
-        return;
-    m_alert->Start();
-    SetAlert(true, false);
-}
-
 void ovActorShnoova::StartWaitingIdle()
 {
     m_waitingIdle->Start();

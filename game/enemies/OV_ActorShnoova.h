@@ -4,7 +4,7 @@
 // pops up, fidgets while it waits and bursts in goop when it dies. The walking and running paces are
 // drawn once per body.
 
-#include "game/actors/OV_ConcreteActorRules.h"
+#include "game/enemies/OV_ActorPatrolAndAlertRules.h"
 
 #include <cstdint>
 
@@ -35,7 +35,7 @@ class ovStandupSimpleStaticData;
 class ovWaitingIdle;
 class ovWaitingIdleStaticData;
 
-class ovActorShnoova : public ovConcreteActorRules
+class ovActorShnoova : public ovActorPatrolAndAlertRules
 {
 public:
     static constexpr int32_t c_attackCount = 3;
@@ -65,16 +65,6 @@ public:
     // Not teleporting, not moving, a fire request in hand and the attack not running.
     bool IsAttackReady(int attack) override;
 
-    // The run while alert, the patrol walk otherwise.
-    void StartMove(const mlVector3D& target) override;
-    void StopMove() override;
-    bool IsMoveActive() override;
-    bool IsMoveReady() override;
-    float HowCloseAreWeToOurMoveCommandPositionSquared() override;
-    // Swaps the run and the patrol walk in the command list.
-    void SetAlert(bool alert, bool flag) override;
-    // When ready: the startled animation, then alert.
-    void StartAlert() override;
 
     // Started without a readiness test; a smooth stop unless snapped.
     void StartWaitingIdle() override;
@@ -95,9 +85,6 @@ public:
     ovActorWeaponExplicitAim* GetWeapon() const { return m_weapon; }
     ovHitReactSimpleAnim* GetHitReaction() const { return m_hit; }
     ovDeathDelayedGoop* GetDeath() const { return m_death; }
-    ovMoveBiped* GetAlertMove() const { return m_alertMove; }
-    ovMoveBiped* GetPatrolMove() const { return m_patrolMove; }
-    ovMoveBiped* GetCurrentMove();
     const ovMoveBipedStaticData* GetAlertMoveRecord() const { return m_alertMoveRecord; }
     const ovMoveBipedStaticData* GetPatrolMoveRecord() const { return m_patrolMoveRecord; }
     ovIdleAnims* GetIdle() const { return m_idle; }
@@ -106,7 +93,6 @@ public:
     ovStandupSimple* GetStandup() const { return m_standup; }
     ovAmbushSimple* GetLeap(bool left) const { return left ? m_leftLeap : m_rightLeap; }
     ovOrientNoAnim* GetTurn() const { return m_turn; }
-    ovAlertSimple* GetAlert() const { return m_alert; }
     ovSimpleAnim* GetReload() const { return m_reload; }
     const ovActorSimpleStaticData* GetBodyRecord() const { return m_bodyRecord; }
 
@@ -124,9 +110,7 @@ private:
     ovDeathDelayedGoopStaticData* m_deathRecord = nullptr;
     ovDeathDelayedGoop* m_death = nullptr;
     ovMoveBipedStaticData* m_alertMoveRecord = nullptr;
-    ovMoveBiped* m_alertMove = nullptr;
     ovMoveBipedStaticData* m_patrolMoveRecord = nullptr;
-    ovMoveBiped* m_patrolMove = nullptr;
     ovIdleAnims* m_idle = nullptr; // owns its record
     ovWaitingIdleStaticData* m_waitingIdleRecord = nullptr;
     ovWaitingIdle* m_waitingIdle = nullptr;
@@ -141,7 +125,6 @@ private:
     ovOrientNoAnimStaticData* m_turnRecord = nullptr;
     ovOrientNoAnim* m_turn = nullptr;
     ovAlertSimpleStaticData* m_alertRecord = nullptr;
-    ovAlertSimple* m_alert = nullptr;
     ovSimpleAnimStaticData* m_reloadRecord = nullptr;
     ovSimpleAnim* m_reload = nullptr;
 };

@@ -436,52 +436,6 @@ void ovActorZudured::Uninitialise()
     UninitialiseRules();
 }
 
-ovMoveBiped* ovActorZudured::GetCurrentMove()
-{
-    return IsAlert() ? m_alertMove : m_patrolMove;
-}
-
-void ovActorZudured::StartMove(const mlVector3D& target)
-{
-    if (IsMoveReady())
-        GetCurrentMove()->Start(target, GetGlobalSpeedScale(), 1.0f);
-}
-
-void ovActorZudured::StopMove()
-{
-    GetCurrentMove()->Stop();
-}
-
-bool ovActorZudured::IsMoveActive()
-{
-    return GetCurrentMove()->IsActive();
-}
-
-bool ovActorZudured::IsMoveReady()
-{
-    return !AnyCommandActiveOtherThan(GetCurrentMove());
-}
-
-float ovActorZudured::HowCloseAreWeToOurMoveCommandPositionSquared()
-{
-    return GetCurrentMove()->HowCloseAreWeToOurMovePositionSquared();
-}
-
-void ovActorZudured::SetAlert(bool alert, bool flag)
-{
-    ovActorSimple::SetAlert(alert, flag);
-    RemoveCommand(alert ? m_patrolMove : m_alertMove);
-    AddCommand(alert ? m_alertMove : m_patrolMove);
-}
-
-void ovActorZudured::StartAlert()
-{
-    if (!IsAlertReady())
-        return;
-    m_alert->Start();
-    SetAlert(true, false);
-}
-
 int ovActorZudured::GetAttackNumber(int option)
 {
     if (option == 0 || option == 8 || option == 9 || option == 10)

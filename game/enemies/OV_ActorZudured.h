@@ -7,7 +7,7 @@
 // burst instead of the sweeping volley, and a body 1.1 times its model's size; the DogPoop never
 // reacts to hits.
 
-#include "game/actors/OV_ConcreteActorRules.h"
+#include "game/enemies/OV_ActorPatrolAndAlertRules.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include "support/KSW_String.h"
@@ -74,7 +74,7 @@ struct ovZuduredKind
     float m_hitThreshold; // the health fraction below which the first hit reacts
 };
 
-class ovActorZudured : public ovConcreteActorRules
+class ovActorZudured : public ovActorPatrolAndAlertRules
 {
 public:
     static const ovZuduredKind c_kind;
@@ -101,15 +101,6 @@ public:
     void Uninitialise() override;
 
     // The move of the current alertness: the run while alert, the patrol walk otherwise.
-    void StartMove(const mlVector3D& target) override;
-    void StopMove() override;
-    bool IsMoveActive() override;
-    bool IsMoveReady() override;
-    float HowCloseAreWeToOurMoveCommandPositionSquared() override;
-    // Swaps the run and the patrol walk in the command list.
-    void SetAlert(bool alert, bool flag) override;
-    // When ready: the startled animation, then alert.
-    void StartAlert() override;
 
     // Options 0, 8, 9 and 10: the shot or the volley at random (one draw); others: the shot.
     int GetAttackNumber(int option) override;
@@ -147,15 +138,11 @@ public:
     ovActorWeapon* GetVolleyWeapon() const { return m_volleyWeapon; }
     ovHitReactSimpleAnim* GetHitReaction() const { return m_hit; }
     ovDeathDelayedGoop* GetDeath() const { return m_death; }
-    ovMoveBiped* GetAlertMove() const { return m_alertMove; }
-    ovMoveBiped* GetPatrolMove() const { return m_patrolMove; }
-    ovMoveBiped* GetCurrentMove();
     ovIdleAnims* GetIdle() const { return m_idle; }
     ovSquatSimple* GetSquat() const { return m_squat; }
     ovStandupSimple* GetStandup() const { return m_standup; }
     ovAmbushSimple* GetStep(bool left) const { return left ? m_leftStep : m_rightStep; }
     ovOrientNoAnim* GetTurn() const { return m_turn; }
-    ovAlertSimple* GetAlert() const { return m_alert; }
     ovSimpleAnim* GetReload() const { return m_reload; }
     float GetHitThreshold() const { return m_hitThreshold; }
     const ovZuduredKind& GetKind() const { return m_kind; }
@@ -190,9 +177,7 @@ private:
     ovDeathDelayedGoopStaticData* m_deathRecord = nullptr;
     ovDeathDelayedGoop* m_death = nullptr;
     ovMoveBipedStaticData* m_alertMoveRecord = nullptr;
-    ovMoveBiped* m_alertMove = nullptr;
     ovMoveBipedStaticData* m_patrolMoveRecord = nullptr;
-    ovMoveBiped* m_patrolMove = nullptr;
     ovIdleAnims* m_idle = nullptr; // owns its record
     ovSquatSimpleStaticData* m_squatRecord = nullptr;
     ovSquatSimple* m_squat = nullptr;
@@ -205,7 +190,6 @@ private:
     ovOrientNoAnimStaticData* m_turnRecord = nullptr;
     ovOrientNoAnim* m_turn = nullptr;
     ovAlertSimpleStaticData* m_alertRecord = nullptr;
-    ovAlertSimple* m_alert = nullptr;
     ovSimpleAnimStaticData* m_reloadRecord = nullptr;
     ovSimpleAnim* m_reload = nullptr;
     float m_hitThreshold = 0.0f;
