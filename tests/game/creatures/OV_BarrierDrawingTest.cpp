@@ -6,6 +6,7 @@
 #include "game/creatures/OV_BarrierVisual.h"
 #include "game/creatures/OV_OrvTape.h"
 
+#include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
 #include "tests/render/SP_TestVertexSet.h"
 
@@ -19,8 +20,6 @@
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_FaceSet.h"
 #include "render/scene/SP_MeshSurface.h"
-#include "render/scene/ps2/SP_PS2GeometrySource.h"
-#include "render/scene/ps2/SP_PS2VertexSet.h"
 #include "shell/SH_GameConfig.h"
 #include "support/UT_Noise.h"
 
@@ -29,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,10 +84,7 @@ protected:
     {
         ScenePictureFixture::SetUp();
         Write("host/fxmdl/shieldemitter.zip", ShieldEmitterModel());
-        m_maker = spPS2GetVertexSetMaker();
-        m_reader = spPS2GetGeometrySourceReader();
-        spPS2InstallVertexSetMaker();
-        spPS2InstallGeometrySourceReader();
+        m_geometrySets.emplace();
         StartWithFormat(4);
         m_textures = std::make_unique<spTextureArchiveSimple>();
         m_config = std::make_unique<shGameConfig>();
@@ -110,8 +107,7 @@ protected:
         m_textures.reset();
         StopDevice();
         ScenePictureFixture::TearDown();
-        spPS2SetGeometrySourceReader(m_reader);
-        spPS2SetVertexSetMaker(m_maker);
+        m_geometrySets.reset();
     }
 
     // The two visuals of a barrier along y from a to b, as the laser barrier makes them.
@@ -140,8 +136,7 @@ protected:
     std::unique_ptr<ovSceneTreeManager> m_manager;
     std::unique_ptr<ovModelArchive> m_archive;
     std::vector<std::unique_ptr<ovBarrierVisual2>> m_visuals;
-    spPS2VertexSetMaker m_maker;
-    spPS2GeometrySourceReader m_reader = nullptr;
+    std::optional<ovTest::ConsoleGeometrySets> m_geometrySets;
 };
 
 TEST_F(ovBarrierDrawingTest, LaserSegmentsAndPostsShowWhereTheProjectionPutsThem)

@@ -4,6 +4,7 @@
 // textures, a tree's pane after starring, drawn with the cracked-glass texels along its planar map.
 // Each is checked at the pixels the camera's projection gives.
 
+#include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
 
 #include "game/core/OV_Game.h"
@@ -21,8 +22,6 @@
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
-#include "render/scene/ps2/SP_PS2GeometrySource.h"
-#include "render/scene/ps2/SP_PS2VertexSet.h"
 #include "render/scene/SP_SurfaceProperties.h"
 #include "shell/SH_Random.h"
 
@@ -197,27 +196,6 @@ struct CrackTexels
     }
 };
 
-// The device's geometry sets as the game installs them (the tree compiles its leaves to them), put
-// back as they were at the end.
-class ConsoleGeometrySets
-{
-public:
-    ConsoleGeometrySets() : m_maker(spPS2GetVertexSetMaker()), m_reader(spPS2GetGeometrySourceReader())
-    {
-        spPS2InstallVertexSetMaker();
-        spPS2InstallGeometrySourceReader();
-    }
-    ~ConsoleGeometrySets()
-    {
-        spPS2SetGeometrySourceReader(m_reader);
-        spPS2SetVertexSetMaker(m_maker);
-    }
-
-private:
-    spPS2VertexSetMaker m_maker;
-    spPS2GeometrySourceReader m_reader;
-};
-
 // The texture coordinates at a point of an upright leaf in the plane x = 0, from the coordinates its
 // corners carry (an affine map of y and z).
 mlVector2D LeafCoordinates(const spxGBSPLeaf& leaf, float y, float z)
@@ -240,7 +218,7 @@ TEST_F(ovGlassDrawingTest, AStarredPaneShowsTheCrackedGlassTexelsAlongItsPlanarM
 {
     CrackTexels texels;
     ASSERT_TRUE(texels.Load());
-    const ConsoleGeometrySets geometrySets;
+    const ovTest::ConsoleGeometrySets geometrySets;
     hrTest::UseRepositoryDisc();
     cdDrive::Reset();
     const int loading = spTexture::GetLoadingMode();
