@@ -74,6 +74,7 @@ TEST_F(ovActorQueenSummonTest, SheCallsUpTwoCreaturesWhileHerSpawnerHasRoomAndWa
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.before);
+        PlayerAt(0.0f);
         Q& body = InPlay();
         ovCreatureSpawner* spawner = body.GetSpawner();
         ASSERT_NE(spawner, nullptr);
@@ -90,6 +91,13 @@ TEST_F(ovActorQueenSummonTest, SheCallsUpTwoCreaturesWhileHerSpawnerHasRoomAndWa
             Step();
         EXPECT_EQ(body.GetStage(), &Q::StageGetHim);
         EXPECT_EQ(body.GetAttackStep(), 3);
+        // Lowered she turns after the player once, not again while the turn runs.
+        PlayerAt(30.0f);
+        Step();
+        EXPECT_EQ(body.GetMode(), &Q::LowTurnCCWMode);
+        for (int i = 0; i < 100 && body.GetMode() != nullptr; ++i)
+            Step();
+        EXPECT_FLOAT_EQ(body.GetYaw(), 0.25f * c_mlPi);
         for (int id = 2; id <= 4; ++id)
         {
             if (!Find(id)->IsAlive())
