@@ -262,7 +262,9 @@ TEST_F(ovActorQueenStagesTest, WithoutASpawnerTheSummoningHowlsLowersHerAndGoesB
         if (body.GetStage() == &Q::StageGetHim && body.GetAttackStep() != stepsSeen.back())
             stepsSeen.push_back(body.GetAttackStep());
         if (body.GetAttackStep() == 2)
+        {
             EXPECT_TRUE(body.GetClip(Q::Clip_Lower)->IsPlaying());
+        }
     }
     EXPECT_EQ(stepsSeen, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(body.GetStage(), &Q::StageOne);
@@ -335,7 +337,9 @@ TEST_F(ovActorQueenStagesTest, ASwipeBendsTheRailingAtItsFistEveryUpdateAndReach
                           static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));
             EXPECT_EQ(m_events.m_texts.back(), want);
             if (swipe->GetTime() < 0.5f)
+            {
                 EXPECT_NEAR(arm->GetIKData().m_overrideWeight, swipe->GetTime() / 0.5f, 1e-5f);
+            }
         }
         // It ends 0.4 s before the swipe does.
         EXPECT_NEAR(static_cast<float>(updates) * c_step, (ovTest::QueenModel::c_swipeLength - 0.4f) / 0.6f,

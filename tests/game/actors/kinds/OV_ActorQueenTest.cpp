@@ -204,10 +204,8 @@ TEST_F(ovActorQueenTest, APlayerTwentySixDegreesRoundOrMoreStartsATurnThatWay)
         EXPECT_EQ(body.TurnToFacePlayer(0.0f, &Q::TurnCWMode, &Q::TurnCCWMode), c.turns);
         EXPECT_EQ(body.GetMode(), c.mode);
         body.LookAtPlayer(0.0f, Q::Clip_Twist);
-        if (std::isnan(c.degrees))
-            EXPECT_FLOAT_EQ(body.GetLookAngle(), 0.0f);
-        else
-            EXPECT_NEAR(body.GetLookAngle(), 0.1f * c.degrees * c_mlDegreesToRadians, 1e-5f);
+        const float look = std::isnan(c.degrees) ? 0.0f : 0.1f * c.degrees * c_mlDegreesToRadians;
+        EXPECT_NEAR(body.GetLookAngle(), look, 1e-5f);
     }
     // Without a player nothing turns.
     Q& body = InPlay();
