@@ -13,11 +13,16 @@
 // are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
 // thrown and stepped) and the smart bomb's damage block, and the mech auto-blaster's file, whose weapon is
 // lent at every level (swapping its fire requests) and whose every level's shot is launched and stepped.
+// They are also read as a Ruvazuva bolt's visual record and as the Queen tentacle's and the flame breath's
+// projectile records, which their projectiles then take.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
+#include "game/enemyweapons/OV_FlameBreathProjectile.h"
+#include "game/enemyweapons/OV_QueenTentacleProjectile.h"
+#include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
@@ -266,6 +271,32 @@ void ReadRecord()
     record.Serialise(s);
 }
 
+// A projectile level's record of the class's own kind (its parts' records inside), read and written.
+template <typename Projectile>
+void ReadProjectileRecord()
+{
+    static Projectile* s_sample = new Projectile;
+    ovWeaponProjectileStaticData* record = s_sample->GetStaticDataStruct();
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record->Serialise(s);
+    }
+    s_sample->ConstructFromStaticData(record);
+    {
+        hrTextMemoryOutputStream out(s_output, c_outputBytes);
+        hrSerialiser s(&out);
+        record->Serialise(s);
+    }
+    // Back to a record of its own before this one goes.
+    ovWeaponProjectileStaticData* fresh = s_sample->GetStaticDataStruct();
+    s_sample->ConstructFromStaticData(fresh);
+    delete record;
+    static ovWeaponProjectileStaticData* s_kept = nullptr;
+    delete s_kept;
+    s_kept = fresh;
+}
+
 // A melee level's record with a damage record of the class.
 template <typename Damage>
 void ReadMeleeRecord()
@@ -312,6 +343,9 @@ void ReadRecords()
     ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
     ReadRecord<ovQuinGrenadeVisualStaticData>();
     ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
+    ReadRecord<ovRuvazuvaLaserStaticData>();
+    ReadProjectileRecord<ovQueenTentacleProjectile>();
+    ReadProjectileRecord<ovFlameBreathProjectile>();
 }
 
 void Setup()
