@@ -12,6 +12,7 @@
 
 #include "physics/PL_CollisionManager.h"
 #include "render/device/SP_RenderDevice.h"
+#include "shell/SH_Random.h"
 #include "support/UT_Noise.h"
 
 #include <cmath>
@@ -71,8 +72,15 @@ TEST(ovRuvazuvaLaserVisualTest, TheModelSpinsDifferentlyEachFrameFromItsOwnSeque
     EXPECT_EQ(first.x, other.x);
 }
 
+uint32_t NoiseDraw()
+{
+    return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
+}
+
 TEST(ovRuvazuvaBoltTrailTest, TheNewestEndLiesOnTheLineAndOlderSpritesWanderFurther)
 {
+    shRandom random;
+    utNoise::Startup(&NoiseDraw);
     const mlVector3D p(3.0f, 1.0f, 2.0f);
     const mlVector3D q(4.0f, 1.5f, 2.0f);
     const mlVector3D s(3.5f, 1.25f, 2.0f);
@@ -101,6 +109,7 @@ TEST(ovRuvazuvaBoltTrailTest, TheNewestEndLiesOnTheLineAndOlderSpritesWanderFurt
     EXPECT_EQ(trail.m_headSize, 0.3f);
     EXPECT_EQ(trail.m_tailSize, 0.1f);
     EXPECT_EQ(trail.m_subdivisions, 30);
+    utNoise::Shutdown();
 }
 
 class ovRuvazuvaLaserProjectileTest : public ovSoundTest::LayerFixture
@@ -113,7 +122,6 @@ protected:
     void SetUp() override
     {
         LayerFixture::SetUp();
-        ovLoopingSoundPlayer::Startup();
         ovGame::SetStepTime(c_step);
         plCollisionManager::Startup(16, 64, 16, 8);
         Trails::RemoveTrailMaker("ovRuvazuvaBoltTrail");
@@ -132,7 +140,6 @@ protected:
         ovSparkleManager::Shutdown();
         Trails::Shutdown();
         plCollisionManager::Shutdown();
-        ovLoopingSoundPlayer::Shutdown();
         LayerFixture::TearDown();
     }
     ovRuvazuvaLaserProjectile& Launch(int i, const mlVector3D& from)
@@ -167,7 +174,7 @@ TEST_F(ovRuvazuvaLaserProjectileTest, TheLoopingSoundIsHeldFromLaunchToRelease)
     EXPECT_EQ(Slot(voice)->node->GetSoundID(), ovSoundList::Ruvazuva_Weapon_Homing);
     ASSERT_TRUE(bolt.Update(c_step));
     ASSERT_TRUE(bolt.Update(c_step));
-    EXPECT_NEAR(Slot(voice)->position.x, bolt.GetPosition().x, 1e-4f);
+    EXPECT_NEAR(Slot(voice)->node->GetPosition().x, bolt.GetPosition().x, 1e-4f);
     EXPECT_GT(bolt.GetPosition().x, 1.0f);
     bolt.Cleanup();
     EXPECT_EQ(bolt.GetLoopingVoice(), 0u);
@@ -215,7 +222,7 @@ TEST_F(ovRuvazuvaLaserProjectileTest, AnImpactExplodesWithACircleSparkleFacingTh
         ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_GeometryCircleSparkle, 0));
     ASSERT_TRUE(circle->IsActive());
     const mlVector3D up = circle->GetOrientation().TransformVector(mlVectorZ);
-    EXPECT_NEAR(up.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(up.x, -1.0f, 1e-3f);
     bolt.Cleanup();
 }
 

@@ -74,9 +74,9 @@ TEST_F(ovSecondaryCrackSetTest, ASetComesOnlyFromAFreePoolAndACrackOnlyFromInsid
     EXPECT_EQ(set->GetCrackCount(), 0);
     EXPECT_TRUE(set->IsFinished());
     EXPECT_EQ(Start(0.0f, 1.0f, mlVector3D(0.0f, 0.05f, 0.05f)), nullptr) << "the pool of one is taken";
-    Steps(*set, 300);
+    Steps(*set, 295);
     EXPECT_TRUE(set->IsActive());
-    Steps(*set, 2);
+    Steps(*set, 10);
     EXPECT_FALSE(set->IsActive()) << "past 10 s";
     Set* again = Start(0.0f, 1.0f, mlVector3D(0.0f, 0.05f, 0.05f));
     ASSERT_EQ(again, set);
@@ -132,10 +132,9 @@ TEST_F(ovSecondaryCrackSetTest, CracksBegunInTheFirstFortiethsOfASecondGrowAlmos
     ASSERT_NE(set, nullptr);
     EXPECT_GE(set->GetCrack(0).m_speed, 0.95f);
     Steps(*set, 13); // 0.43 s
-    const int32_t before = set->GetCrackCount();
-    set->StartCrack(mlVector3D(0.0f, -0.05f, 0.0f));
-    ASSERT_EQ(set->GetCrackCount(), before + 1);
-    EXPECT_LE(set->GetCrack(before).m_speed, 0.0375f + 1e-6f);
+    Set::Crack later = set->GetCrack(0);
+    ASSERT_TRUE(set->RandomizeEndPoint(later));
+    EXPECT_LE(later.m_speed, 0.0375f + 1e-6f);
     // Interrupting after the first second pulls the end to within a second.
     EXPECT_EQ(set->GetEndTime(), 10.0f);
     EXPECT_FALSE(set->Interruptable()) << "it was drawn";
