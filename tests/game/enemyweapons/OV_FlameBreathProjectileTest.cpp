@@ -6,7 +6,9 @@
 
 #include "tests/game/particles/behaviours/OV_BehaviourFixture.h"
 #include "tests/game/support/OV_FlatGround.h"
+#include "tests/game/support/OV_GameFolder.h"
 #include "tests/game/support/OV_RecordingCreature.h"
+#include "tests/game/support/OV_TestWeaponClasses.h"
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/effects/OV_QueenTentacleImpactSchedule.h"
@@ -16,6 +18,8 @@
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_WeaponBase.h"
 
+#include "files/HR_FileStream.h"
+#include "files/HR_Serialiser.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionModel.h"
 #include "physics/PL_CollisionScene.h"
@@ -24,6 +28,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace flamebreathtest
@@ -240,6 +245,37 @@ TEST_F(ovFlameBreathProjectileTest, TheBoxNodeSpansTheScaledJetAndIsBuiltOncePer
         EXPECT_NE(jet.GetCollisionNode(), nullptr);
         EXPECT_EQ(jet.GetScale(), scale + 1.0f);
     }
+}
+
+using ovFlameBreathRecordTest = ovTest::GameFolder;
+
+TEST_F(ovFlameBreathRecordTest, ATypeNameOfNeitherKindLeavesTheType)
+{
+    const struct
+    {
+        const char* name;
+        int32_t before, after;
+    } cases[] = {{"RottermiteQueen", 0, 1}, {"Rottermite", 1, 0}, {"Dragon", 0, 0}, {"Dragon", 1, 1}, {"", 1, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.before));
+        Write("host/jet.txt", "~FlameBreathProjectileBlock\n{\n" + ovTest::ValueLine(1, "Scale:", "2.5") +
+                                  ovTest::ValueLine(1, "Type:", std::string("\"") + c.name + "\"") + "}\n");
+        ovWeaponFlameBreathProjectileStaticData record;
+        record.m_type = c.before;
+        hrTextFileInputStream in(kswString("jet.txt"));
+        hrSerialiser s(&in);
+        EXPECT_TRUE(record.Serialise(s));
+        EXPECT_EQ(record.m_type, c.after);
+        EXPECT_EQ(record.m_scale, 2.5f);
+    }
+    // A stream bad from the start reads nothing.
+    hrTextFileInputStream missing(kswString("missing.txt"));
+    hrSerialiser bad(&missing);
+    ovWeaponFlameBreathProjectileStaticData record;
+    EXPECT_FALSE(record.Serialise(bad));
+    EXPECT_EQ(record.m_scale, 1.0f);
+    EXPECT_EQ(record.m_type, 0);
 }
 
 } // namespace flamebreathtest
