@@ -47,6 +47,7 @@
 #include "physics/nodes/PL_CollisionNode.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -271,30 +272,22 @@ void ReadRecord()
     record.Serialise(s);
 }
 
-// A projectile level's record of the class's own kind (its parts' records inside), read and written.
+// A projectile level's record of the class's own kind (its parts' records inside), read, taken by a
+// projectile of the class and written.
 template <typename Projectile>
 void ReadProjectileRecord()
 {
-    static Projectile* s_sample = new Projectile;
-    ovWeaponProjectileStaticData* record = s_sample->GetStaticDataStruct();
+    Projectile projectile;
+    std::unique_ptr<ovWeaponProjectileStaticData> record(projectile.GetStaticDataStruct());
     {
         hrTextFileInputStream in(kswString("QuinBolt.txt"));
         hrSerialiser s(&in);
         (void)record->Serialise(s);
     }
-    s_sample->ConstructFromStaticData(record);
-    {
-        hrTextMemoryOutputStream out(s_output, c_outputBytes);
-        hrSerialiser s(&out);
-        record->Serialise(s);
-    }
-    // Back to a record of its own before this one goes.
-    ovWeaponProjectileStaticData* fresh = s_sample->GetStaticDataStruct();
-    s_sample->ConstructFromStaticData(fresh);
-    delete record;
-    static ovWeaponProjectileStaticData* s_kept = nullptr;
-    delete s_kept;
-    s_kept = fresh;
+    projectile.ConstructFromStaticData(record.get());
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record->Serialise(s);
 }
 
 // A melee level's record with a damage record of the class.
