@@ -75,7 +75,8 @@ uint32_t ovMechSuperCannonVisual::SpriteColour(float u) const
 {
     const auto alpha = static_cast<uint32_t>(static_cast<int32_t>(std::floor(255.0f * m_intensity * (0.2f + 0.1f * u))));
     const uint32_t packed = (alpha & 0xFFu) << 24 | 0x00FFFFFFu;
-    return ovNativeColour((packed >> 1) & 0x7F7F7F7Fu);
+    // The native colour halves every channel and swaps red and blue.
+    return ovNativeColour(packed);
 }
 
 void ovMechSuperCannonVisual::Render(const mlVector3D& position, const mlQuaternion&) const

@@ -52,7 +52,7 @@ public:
     void CalculateCollisionSphereAndOffset(mlVector3D& offset, float& radius) override;
 
     // The native colour of one sprite for a draw u in [0, 1): white at alpha 255 x intensity x
-    // (0.2 + 0.1 u), every channel halved.
+    // (0.2 + 0.1 u), every channel halved, red and blue swapped.
     uint32_t SpriteColour(float u) const;
 
     float m_intensity = 1.0f;
