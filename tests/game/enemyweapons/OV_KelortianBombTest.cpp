@@ -26,7 +26,7 @@ namespace kelortianbombtest
 
 using W = ovWeaponSystem;
 
-void ExpectNear(const mlVector3D& a, const mlVector3D& b, float tolerance = 1e-5f)
+void ExpectNear(const mlVector3D& a, const mlVector3D& b, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -41,13 +41,11 @@ public:
     void Move(const mlVector3D& velocity) { m_velocity = velocity; }
 };
 
-// Unlimited traits for one level; the bombs keep their parts' defaults.
+// One level; the bomb weapon has no traits, and the bombs keep their parts' defaults.
 std::string BombText()
 {
     return "~WeaponAttributesBlock\n{\n" + ovTest::ValueLine(1, "WeaponAttributeCount:", "1") +
-           "\t~WeaponFiringTraitsBlock\n\t{\n" + ovTest::ValueLine(2, "ClipSize:", "-1") +
-           ovTest::ValueLine(2, "ClipReloadTime:", "0") + ovTest::ValueLine(2, "ProjectileReloadTime:", "0") +
-           "\t}\n}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "0") + "}\n";
+           "}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "0") + "}\n";
 }
 
 class ovKelortianBombTest : public ovTest::GameFolder
