@@ -311,6 +311,21 @@ void ReadMeleeRecord()
     record.Serialise(s);
 }
 
+// The super cannon's projectile record: its own block, then a damage record.
+void ReadSuperCannonRecord()
+{
+    ovMechSuperCannonProjectileStaticData record;
+    record.m_damage = new ovConstantDamageStaticData;
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record.Serialise(s);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record.Serialise(s);
+}
+
 void ReadRecords()
 {
     ReadMeleeRecord<ovMeleeWeaponDamageStaticData>();
@@ -341,7 +356,7 @@ void ReadRecords()
     ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
     ReadRecord<ovQuinGrenadeVisualStaticData>();
     ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
-    ReadRecord<ovMechSuperCannonProjectileStaticData>();
+    ReadSuperCannonRecord();
 }
 
 void Setup()
