@@ -48,8 +48,6 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantEyeRayProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovVivizoreLaunchCannonProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMechSuperCannonProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovKelortianBombProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE
 

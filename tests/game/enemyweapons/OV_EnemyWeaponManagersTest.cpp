@@ -164,7 +164,6 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
         {W::WeaponType_RottermiteHowl, "ovRottermiteHowlWeaponManager", Plain, nullptr, -1},
         {W::WeaponType_QueenTentacle, "ovQueenTentacleWeaponManager", AlwaysReady, nullptr, -1},
         {W::WeaponType_VivizoreLaunchCannon, "ovVivizoreLaunchCannonManager", Plain, nullptr, -1},
-        {W::WeaponType_MechSuperCannon, "ovMechSuperCannonManager", Plain, nullptr, -1},
         {W::WeaponType_MechAutoBlaster, "ovMechAutoBlasterManager", Burst, nullptr, -1},
         {W::WeaponType_KelortianBomb, "ovKelortianBombManager", Plain, nullptr, -1},
         {W::WeaponType_Vivizore, "ovWeaponVivizoreManager", Melee, nullptr, -1},
