@@ -16,6 +16,7 @@
 #include "support/KSW_Trace.h"
 
 #include "ui/OV_UISystem.h"
+#include "ui/QK_Screen.h"
 #include "ui/QK_System.h"
 
 #include <cstdint>

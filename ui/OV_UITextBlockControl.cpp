@@ -16,6 +16,8 @@ namespace
 {
 
 constexpr const char* c_textBlockFont = "bankgothic";
+// Far more lines than any display holds.
+constexpr float c_mostLines = 65536.0f;
 
 bool IsBreak(char c)
 {
@@ -77,7 +79,8 @@ void ovUITextBlockControl::Serialise(hrSerialiser& ser)
 void ovUITextBlockControl::Startup()
 {
     m_hasBeenStarted = true;
-    m_font = spxFontManager::LoadFont(c_textBlockFont);
+    if (m_font == nullptr)
+        m_font = spxFontManager::LoadFont(c_textBlockFont);
     if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance())
         m_textControl.Startup(*device, m_font);
     m_textControl.SetScale(m_scale);
@@ -85,7 +88,7 @@ void ovUITextBlockControl::Startup()
     const float h = m_textControl.GetHeightInPixels();
     // A line height of 0 (no font) fits one line; so does a rectangle upside down.
     const float fit = h > 0.0f ? 1.0f + (m_bottomRight.y - m_topLeft.y) / h : 1.0f;
-    m_maxLines = fit >= 1.0f ? static_cast<uint32_t>(fit) : 1u;
+    m_maxLines = fit >= 1.0f ? static_cast<uint32_t>(std::min(fit, c_mostLines)) : 1u;
     m_renderColour = spConvertPackedToColor(m_colour);
     Reset();
 }
@@ -96,6 +99,10 @@ void ovUITextBlockControl::Shutdown()
     m_lineBuffer.shrink_to_fit();
     ClearTextLineList(m_lines);
     m_textControl.Shutdown();
+    // The font's use is given back, so that a block started again and again holds it once.
+    if (m_font != nullptr)
+        spxFontManager::UnloadFont(c_textBlockFont);
+    m_font = nullptr;
     m_hasBeenStarted = false;
 }
 
@@ -125,8 +132,12 @@ void ovUITextBlockControl::WrapText(const kswString& key)
 void ovUITextBlockControl::SizeLineBuffer()
 {
     size_t longest = 0;
+    m_characterCount = 0;
     for (const ovUITextBlockControlLineData* line : m_lines)
+    {
         longest = std::max(longest, line->text.size());
+        m_characterCount += static_cast<uint32_t>(line->text.size());
+    }
     m_lineBuffer.assign(longest + 2, '\0');
 }
 
@@ -144,6 +155,8 @@ void ovUITextBlockControl::Update(float dt)
         return;
     const auto count = static_cast<uint32_t>(m_lines.size());
     m_typeTimer += dt;
+    // One update types at most the whole text once: a tiny interval shows it all without spinning.
+    m_typeTimer = std::min(m_typeTimer, m_charInterval * static_cast<float>(m_characterCount + count + 1));
     while (m_typeTimer > m_charInterval)
     {
         ++m_typedChars;

@@ -39,7 +39,7 @@ public:
     // Loads "bankgothic", starts the text control at the block's scale, wraps the key's text and
     // resets the typing.
     void Startup();
-    // Frees the lines and the typing buffer and shuts the text control down; the font stays loaded.
+    // Frees the lines and the typing buffer, shuts the text control down and releases the font.
     void Shutdown();
     // Typing starts again: the first line, nothing typed; a block that does not type shows every line.
     void Reset();
@@ -97,6 +97,8 @@ private:
     uint32_t m_maxLines = 0;
     uint32_t m_typedChars = 0;
     std::vector<char> m_lineBuffer;
+    // Of all lines together.
+    uint32_t m_characterCount = 0;
     float m_delayTimer = 0.0f;
     float m_typeTimer = 0.0f;
     ovUITextBlockControlLineList m_lines;

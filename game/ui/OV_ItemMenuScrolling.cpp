@@ -43,6 +43,14 @@ constexpr float c_ovItemLabel_BoxTextureCoord[3][4] = {{0.01953125f, 0.00390625f
                                                         {0.34375f, 0.00390625f, 0.375f, 0.06640625f}};
 constexpr const char* c_ovItemLabel_JustificationString[3] = {"Left", "Centre", "Right"};
 
+// The pixel row as an integer, held inside the range an integer can take.
+int32_t Row(float value)
+{
+    if (!(value > -1.0e9f))
+        return -1000000000;
+    return value < 1.0e9f ? static_cast<int32_t>(value) : 1000000000;
+}
+
 int Wrap(int index, int count)
 {
     return ((index % count) + count) % count;
@@ -80,7 +88,21 @@ hrSerialiser& ovItemMenuScrolling::serialiseData(hrSerialiser& ser)
         ser.TextNewLine();
     ser.Serialise(m_lineGap);
     if (!ser.Input())
+    {
         ser.TextNewLine();
+        return ser;
+    }
+    for (float* lines : {&m_linesAbove, &m_linesBelow})
+    {
+        if (*lines <= c_maxLines)
+            continue;
+        if (kswDamageIsFatal())
+            KSW_FATAL("ovItemMenuScrolling \"%s\": %g lines above or below is damaged data\n", GetName().c_str(),
+                      static_cast<double>(*lines));
+        *lines = 0.0f;
+    }
+    if (!std::isfinite(m_lineGap))
+        m_lineGap = 0.0f;
     return ser;
 }
 
@@ -319,9 +341,8 @@ void ovItemMenuScrolling::Render()
 
     m_windowViewport.x = 0;
     m_windowViewport.width = static_cast<int32_t>(m_screenWidth);
-    m_windowViewport.y = static_cast<int32_t>(m_screenHeight - m_windowTop);
-    m_windowViewport.height =
-        static_cast<int32_t>((m_screenHeight - m_windowBottom) - (m_screenHeight - m_windowTop));
+    m_windowViewport.y = Row(m_screenHeight - m_windowTop);
+    m_windowViewport.height = Row((m_screenHeight - m_windowBottom) - (m_screenHeight - m_windowTop));
     m_windowViewport.clearColour = 0xFFFFFFFFu;
     m_windowViewport.depthLayer = 0;
     m_windowViewport.depthMin = 0.0f;
@@ -453,7 +474,7 @@ hrSerialiser& ovItemLabel::serialiseData(hrSerialiser& ser)
         for (int32_t i = 0; i < 3 && justification < 0; ++i)
             if (kswStringCompare(word, c_ovItemLabel_JustificationString[i]) == 0)
                 justification = i;
-        if (justification < 0 && ser.Good())
+        if (justification < 0 && ser.Good() && kswDamageIsFatal())
             KSW_FATAL("ovItemLabel::serialiseData() -- '%s': Justification type invalid\n", word.c_str());
         m_justification = justification;
     }

@@ -27,6 +27,8 @@ public:
     static const kswString s_type;
     static constexpr float c_rollSeconds = 0.25f;
     static constexpr float c_textScale = 0.63f;
+    // More lines above or below than this is damaged data.
+    static constexpr float c_maxLines = 32.0f;
 
     enum State : int32_t
     {
@@ -49,7 +51,8 @@ public:
     {
         return serialiseCheckTest(s, c_version) && ovItemMenu::serialiseCheck(s);
     }
-    // The menu's data, the lines above and below, then the line gap.
+    // The menu's data, the lines above and below, then the line gap. More than c_maxLines above or below
+    // (or not a number) is fatal naming the item while damage is fatal, else none.
     hrSerialiser& serialiseData(hrSerialiser& ser) override;
     // On the first load: the bracket, line, arrow, highlight and fill textures.
     bool LoadResources() override;
@@ -158,7 +161,7 @@ public:
         return serialiseCheckTest(s, c_version) && qkItem::serialiseCheck(s);
     }
     // The flags, the text label, the anchor, the justification ("Left", "Centre" or "Right" in text,
-    // else fatal) and the scale.
+    // else fatal while damage is fatal) and the scale.
     hrSerialiser& serialiseData(hrSerialiser& ser) override;
     // Replaces the text and fits the middle piece to it; only while the resources are loaded.
     void SetText(const kswString& text) override;

@@ -63,9 +63,12 @@ hrSerialiser& ovItemTextTransitioning::serialiseData(hrSerialiser& ser)
         for (int32_t i = 0; i < 3 && m_justification < 0; ++i)
             if (word.find(c_justificationWords[i]) != kswString::npos)
                 m_justification = i;
-        if (m_justification < 0 && ser.Good())
+        if (m_justification < 0 && ser.Good() && kswDamageIsFatal())
             KSW_FATAL("ovItemTextTransitioning::serialiseData() -- Invalid justification string '%s'\n",
                       word.c_str());
+        // Damaged data reads as left.
+        if (m_justification < 0)
+            m_justification = Justification_Left;
     }
     else
     {

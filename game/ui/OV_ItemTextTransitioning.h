@@ -49,7 +49,7 @@ public:
     }
     // The flags, the box's corners (y counted down from the display's top in the data), the
     // justification word, scale, packed colour, text key and font name. A word holding none of "left",
-    // "centre", "right" is fatal; so is writing another justification.
+    // "centre", "right" is fatal while damage is fatal, else left; writing another justification is fatal.
     hrSerialiser& serialiseData(hrSerialiser& ser) override;
     // The font by name on the first load; released on the last unload.
     bool LoadResources() override;

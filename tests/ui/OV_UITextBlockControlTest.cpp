@@ -298,6 +298,23 @@ TEST_F(ovUITextBlockControlTest, EmptyTextsLongLinesAndFlatBlocksAreSafe)
     EXPECT_EQ(m_block.GetVisibleLines(), 1u);
 }
 
+TEST_F(ovUITextBlockControlTest, ATinyIntervalTypesTheWholeTextInOneUpdate)
+{
+    Make("abc de", 0.0f, 0.0f, 40.0f, 100.0f, 1.0e-30f);
+    m_block.Update(1.0f);
+    EXPECT_EQ(m_block.GetVisibleLines(), 2u);
+    EXPECT_EQ(m_block.GetTypedChars(), 2u);
+}
+
+TEST_F(ovUITextBlockControlTest, ShutdownGivesTheFontBack)
+{
+    Make("a", 0.0f, 0.0f, 100.0f, 100.0f, 0.1f);
+    m_block.Startup();
+    EXPECT_EQ(spxFontManager::GetRegistry().size(), 1u);
+    m_block.Shutdown();
+    EXPECT_TRUE(spxFontManager::GetRegistry().empty());
+}
+
 TEST_F(ovUITextBlockControlTest, CentredLinesStandOnTheBlocksMiddle)
 {
     Make("aa bbbb", 100.0f, 0.0f, 160.0f, 100.0f, -1.0f, false, true);

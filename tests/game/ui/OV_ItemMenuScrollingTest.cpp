@@ -239,6 +239,24 @@ TEST_F(ovItemMenuScrollingTest, WithoutChoicesTheFrameIsDrawnAndNoInputTaken)
     drum->SetTransition(qkTransition_Inactive);
 }
 
+TEST_F(ovItemMenuScrollingTest, MoreThan32LinesAboveOrBelowAreDamage)
+{
+    EXPECT_DEATH(
+        {
+            hrTest::FatalToStderr();
+            qkSystem system(ovTest::MenuScreens::UI().GetItemFactory(), ovTest::MenuScreens::UI().GetScreenFactory());
+            ReadDrum(system, 4, "1", "1000");
+        },
+        "ovItemMenuScrolling \"t\": 1000 lines above or below is damaged data");
+    kswSetDamageIsFatal(false);
+    qkSystem system(ovTest::MenuScreens::UI().GetItemFactory(), ovTest::MenuScreens::UI().GetScreenFactory());
+    ovItemMenuScrolling* drum = ReadDrum(system, 4, "1e30", "1");
+    ASSERT_NE(drum, nullptr);
+    EXPECT_EQ(drum->GetSlotCount(), 4);
+    drum->SetTransition(qkTransition_Inactive);
+    kswSetDamageIsFatal(true);
+}
+
 TEST_F(ovItemMenuScrollingTest, ALabelFramesItsTextWithThreePieces)
 {
     ovTest::MenuScreens::Show("texts", 1.0f);
