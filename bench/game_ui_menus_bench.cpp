@@ -12,8 +12,6 @@
 
 #include "tests/game/support/OV_MenuScreens.h"
 
-#include "game/ui/OV_ItemMenuScrolling.h"
-
 #include "platform/host/EE_Memory.h"
 #include "platform/lib/EE_Kernel.h"
 #include "render/device/SP_Immediate.h"
@@ -125,7 +123,6 @@ void BM_DrumMenuScreenFrame(benchmark::State& state)
                         for (const char* hidden : {"StatusBar", "label", "scores", "credits", "sliding", "cursor",
                                                    "typing", "list", "strings", "dummy"})
                             screen.GetItem(hidden)->SetFlags(0);
-                        static_cast<ovItemMenuScrolling*>(screen.GetItem("drum"))->ProcessInput(qkInput_Down, 0);
                     });
 }
 BENCHMARK(BM_DrumMenuScreenFrame)->Unit(benchmark::kMicrosecond);
