@@ -26,6 +26,7 @@
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
+#include "game/particles/behaviours/OV_LilZazadiExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
 #include "game/particles/behaviours/OV_PointSourceSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_PortalRingBehaviour.h"
@@ -52,6 +53,9 @@
 #include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_WeaponChargeBehaviours.h"
 #include "game/particles/behaviours/OV_WeaponSprayBehaviours.h"
+#include "game/particles/behaviours/OV_ZazadiAreaEffectBehaviours.h"
+#include "game/particles/behaviours/OV_ZazadiChargeUpBehaviours.h"
+#include "game/particles/behaviours/OV_ZazadiElectricityBehaviours.h"
 #include "game/particles/behaviours/OV_ZidoderChargeBehaviour.h"
 
 #include "support/KSW_Fatal.h"
@@ -221,32 +225,32 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(MutantSpitExplosionOrb), // 149
     BUILT(SubProjectileTrail), // 150
     BUILT(MutantSpitSubProjectileStreakSuck), // 151
-    ROW(ZazadiChargeTornado), // 152
-    ROW(ZazadiChargeUpSparks), // 153
-    ROW(ZazadiChargeUpCircleSmoke), // 154
-    ROW(ZazadiHaloParticlesGlow), // 155
-    ROW(ZazadiBatteryMistFall), // 156
-    ROW(ZazadiBatteryMistFallBase), // 157
-    ROW(ZazadiAreaEffectImpactSparks), // 158
-    ROW(ZazadiAreaEffectHaloParticles), // 159
-    ROW(ZazadiAreaEffectImpactMist), // 160
-    ROW(ZazadiAreaEffectImpactMist2), // 161
-    ROW(ZazadiAreaEffectImpactHaloParticles), // 162
-    ROW(ZazadiElectricityProjectileTrail), // 163
-    ROW(ZazadiElectricityProjectileTrail2), // 164
-    ROW(ZazadiElectricityProjectileTrail3), // 165
-    ROW(LilZazadiExplosion2Orb), // 166
-    ROW(LilZazadiExplosion2Ring), // 167
-    ROW(LilZazadiExplosionArm), // 168
-    ROW(LilZazadiExplosionHaloParticles), // 169
-    ROW(LilZazadiExplosionSparks), // 170
-    ROW(ZazadiBoltImpact), // 171
-    ROW(ZazadiBoltCreatureImpact), // 172
-    ROW(ZazadiElectricityBoltImpactRing), // 173
-    ROW(ZazadiElectricityBoltImpactRings2), // 174
-    ROW(ZazadiAreaEffectCreatureImpact), // 175
-    ROW(ZazadiBoltTrail2), // 176
-    ROW(ZazadiBoltTrail3), // 177
+    BUILT(ZazadiChargeTornado), // 152
+    BUILT(ZazadiChargeUpSparks), // 153
+    BUILT(ZazadiChargeUpCircleSmoke), // 154
+    BUILT(ZazadiHaloParticlesGlow), // 155
+    BUILT(ZazadiBatteryMistFall), // 156
+    BUILT(ZazadiBatteryMistFallBase), // 157
+    BUILT(ZazadiAreaEffectImpactSparks), // 158
+    BUILT(ZazadiAreaEffectHaloParticles), // 159
+    BUILT(ZazadiAreaEffectImpactMist), // 160
+    BUILT(ZazadiAreaEffectImpactMist2), // 161
+    BUILT(ZazadiAreaEffectImpactHaloParticles), // 162
+    BUILT(ZazadiElectricityProjectileTrail), // 163
+    BUILT(ZazadiElectricityProjectileTrail2), // 164
+    BUILT(ZazadiElectricityProjectileTrail3), // 165
+    BUILT(LilZazadiExplosion2Orb), // 166
+    BUILT(LilZazadiExplosion2Ring), // 167
+    BUILT(LilZazadiExplosionArm), // 168
+    BUILT(LilZazadiExplosionHaloParticles), // 169
+    BUILT(LilZazadiExplosionSparks), // 170
+    BUILT(ZazadiBoltImpact), // 171
+    BUILT(ZazadiBoltCreatureImpact), // 172
+    BUILT(ZazadiElectricityBoltImpactRing), // 173
+    BUILT(ZazadiElectricityBoltImpactRings2), // 174
+    BUILT(ZazadiAreaEffectCreatureImpact), // 175
+    BUILT(ZazadiBoltTrail2), // 176
+    BUILT(ZazadiBoltTrail3), // 177
     ROW(DezevCaronaProjectileWorldImpact), // 178
     ROW(DezevCaronaProjectileCreatureImpact), // 179
     ROW(DezevCaronaProjectileImpactArm), // 180
