@@ -9,6 +9,8 @@
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
+#include "game/particles/behaviours/OV_DezevCaronaFireyBehaviours.h"
+#include "game/particles/behaviours/OV_DezevGreenBehaviours.h"
 #include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
@@ -31,6 +33,8 @@
 #include "game/particles/behaviours/OV_PointSourceSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_PortalRingBehaviour.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
+#include "game/particles/behaviours/OV_QueenCarpetFireBehaviours.h"
+#include "game/particles/behaviours/OV_QueenTentacleImpactBehaviours.h"
 #include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
 #include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
@@ -251,31 +255,31 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(ZazadiAreaEffectCreatureImpact), // 175
     BUILT(ZazadiBoltTrail2), // 176
     BUILT(ZazadiBoltTrail3), // 177
-    ROW(DezevCaronaProjectileWorldImpact), // 178
-    ROW(DezevCaronaProjectileCreatureImpact), // 179
-    ROW(DezevCaronaProjectileImpactArm), // 180
-    ROW(DezevFireyProjectileCreatureImpactArm), // 181
-    ROW(DezevFireyProjectileCreatureImpact), // 182
-    ROW(DezevGreenProjectileTrailBurnUp), // 183
-    ROW(DezevGreenProjectileImpactHaloParticles), // 184
-    ROW(DezevGreenProjectileWorldImpact), // 185
-    ROW(DezevGreenProjectileWorldImpactFizzer), // 186
-    ROW(DezevCaronaProjectileMuzzleEffect), // 187
-    ROW(DezevGreenProjectileMuzzleRing), // 188
-    ROW(DezevFireyProjectileMuzzleGlow), // 189
-    ROW(DezevFireyProjectileMuzzleSmoke), // 190
+    BUILT(DezevCaronaProjectileWorldImpact), // 178
+    BUILT(DezevCaronaProjectileCreatureImpact), // 179
+    BUILT(DezevCaronaProjectileImpactArm), // 180
+    BUILT(DezevFireyProjectileCreatureImpactArm), // 181
+    BUILT(DezevFireyProjectileCreatureImpact), // 182
+    BUILT(DezevGreenProjectileTrailBurnUp), // 183
+    BUILT(DezevGreenProjectileImpactHaloParticles), // 184
+    BUILT(DezevGreenProjectileWorldImpact), // 185
+    BUILT(DezevGreenProjectileWorldImpactFizzer), // 186
+    BUILT(DezevCaronaProjectileMuzzleEffect), // 187
+    BUILT(DezevGreenProjectileMuzzleRing), // 188
+    BUILT(DezevFireyProjectileMuzzleGlow), // 189
+    BUILT(DezevFireyProjectileMuzzleSmoke), // 190
     BUILT(SmokeyGrenadeTrail), // 191
     BUILT(SmokeyExplosionArm), // 192
     BUILT(ElectricalDestructionSparks), // 193
     BUILT(ElectricalDestructionSparksArm), // 194
     BUILT(ElectricalDestructionSparksArm2), // 195
     BUILT(PortalTeleportInRing), // 196
-    ROW(FlameJetHuggerQueenCarpetFire2), // 197
-    ROW(FlameJetHuggerQueenCarpetFire3), // 198
-    ROW(QueenTentacleImpactSparks), // 199
-    ROW(QueenTentacleImpactSparksCentre), // 200
-    ROW(QueenTentacleImpactSparks2), // 201
-    ROW(QueenTentacleImpactInitialExpel), // 202
+    BUILT(FlameJetHuggerQueenCarpetFire2), // 197
+    BUILT(FlameJetHuggerQueenCarpetFire3), // 198
+    BUILT(QueenTentacleImpactSparks), // 199
+    BUILT(QueenTentacleImpactSparksCentre), // 200
+    BUILT(QueenTentacleImpactSparks2), // 201
+    BUILT(QueenTentacleImpactInitialExpel), // 202
 };
 
 #undef ROW

@@ -4,7 +4,7 @@
 
 #include "game/particles/behaviours/OV_LilZazadiExplosionBehaviours.h"
 
-#include "tests/game/particles/behaviours/OV_ZazadiEffectFixture.h"
+#include "tests/game/particles/behaviours/OV_BossEffectFixture.h"
 
 #include "game/particles/OV_ParticleFunctions.h"
 
@@ -13,7 +13,7 @@
 namespace
 {
 
-using ovLilZazadiExplosionBehavioursTest = ovTest::ZazadiEffectFixture;
+using ovLilZazadiExplosionBehavioursTest = ovTest::BossEffectFixture;
 
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include "game/particles/behaviours/OV_ZazadiAreaEffectBehaviours.h"
 
-#include "tests/game/particles/behaviours/OV_ZazadiEffectFixture.h"
+#include "tests/game/particles/behaviours/OV_BossEffectFixture.h"
 #include "tests/game/support/OV_OneViewGame.h"
 
 #include "game/particles/OV_ParticleFunctions.h"
@@ -16,7 +16,7 @@
 namespace
 {
 
-using ovZazadiAreaEffectBehavioursTest = ovTest::ZazadiEffectFixture;
+using ovZazadiAreaEffectBehavioursTest = ovTest::BossEffectFixture;
 
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include "game/particles/behaviours/OV_ZazadiChargeUpBehaviours.h"
 
-#include "tests/game/particles/behaviours/OV_ZazadiEffectFixture.h"
+#include "tests/game/particles/behaviours/OV_BossEffectFixture.h"
 
 #include "game/particles/OV_ParticleFunctions.h"
 
@@ -14,7 +14,7 @@
 namespace
 {
 
-using ovZazadiChargeUpBehavioursTest = ovTest::ZazadiEffectFixture;
+using ovZazadiChargeUpBehavioursTest = ovTest::BossEffectFixture;
 
 } // namespace
 

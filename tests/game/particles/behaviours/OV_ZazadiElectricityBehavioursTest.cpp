@@ -4,7 +4,7 @@
 
 #include "game/particles/behaviours/OV_ZazadiElectricityBehaviours.h"
 
-#include "tests/game/particles/behaviours/OV_ZazadiEffectFixture.h"
+#include "tests/game/particles/behaviours/OV_BossEffectFixture.h"
 
 #include "game/particles/OV_ParticleFunctions.h"
 
@@ -14,7 +14,7 @@
 namespace
 {
 
-using ovZazadiElectricityBehavioursTest = ovTest::ZazadiEffectFixture;
+using ovZazadiElectricityBehavioursTest = ovTest::BossEffectFixture;
 
 float Largest(const mlVector3D& v)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The behaviour ground with the Zazadi fight's effects pooled by the graphics-events manager (two of
-// each of ids 152 to 177) and stems of the sizes and types they ask for, so that a test starts an
+// The behaviour ground with the boss fights' effects pooled by the graphics-events manager (two of each
+// of ids 152 to 202) and stems of the sizes and types they ask for, so that a test starts an
 // effect as its starter does: an idle behaviour of the id, a stem for its request, then Begin. The
 // collision scene holds ground facing up at height 0 with a pit 3 deep over |x|, |y| < 1.
 
@@ -38,7 +38,7 @@ public:
     bool HasHeightTest() const override { return true; }
 };
 
-class ZazadiEffectFixture : public BehaviourFixture
+class BossEffectFixture : public BehaviourFixture
 {
 protected:
     using E = ovGraphicsEventsManager;
@@ -47,18 +47,22 @@ protected:
     void SetUp() override
     {
         BehaviourFixture::SetUp();
+        // Smallest first within a type, so that each request finds the smallest stem it fits.
         static const ovEmitterStemDistribution c_stems[] = {
-            {1000, 2, ovParticleEmitterType_Standard, nullptr},  {500, 2, ovParticleEmitterType_Standard, nullptr},
-            {250, 4, ovParticleEmitterType_Standard, nullptr},   {135, 2, ovParticleEmitterType_Standard, nullptr},
-            {100, 4, ovParticleEmitterType_Standard, nullptr},   {50, 2, ovParticleEmitterType_Standard, nullptr},
-            {250, 2, ovParticleEmitterType_Rotate, nullptr},     {25, 2, ovParticleEmitterType_Rotate, nullptr},
-            {500, 2, ovParticleEmitterType_GeminiTrail, nullptr}, {200, 2, ovParticleEmitterType_GeminiTrail, nullptr},
-            {100, 2, ovParticleEmitterType_GeminiTrail, nullptr}, {25, 2, ovParticleEmitterType_Fixed2, nullptr},
+            {25, 2, ovParticleEmitterType_Standard, nullptr},     {30, 2, ovParticleEmitterType_Standard, nullptr},
+            {50, 4, ovParticleEmitterType_Standard, nullptr},     {64, 4, ovParticleEmitterType_Standard, nullptr},
+            {100, 6, ovParticleEmitterType_Standard, nullptr},    {135, 2, ovParticleEmitterType_Standard, nullptr},
+            {250, 4, ovParticleEmitterType_Standard, nullptr},    {500, 2, ovParticleEmitterType_Standard, nullptr},
+            {1000, 2, ovParticleEmitterType_Standard, nullptr},   {25, 2, ovParticleEmitterType_Rotate, nullptr},
+            {100, 2, ovParticleEmitterType_Rotate, nullptr},      {200, 2, ovParticleEmitterType_Rotate, nullptr},
+            {250, 2, ovParticleEmitterType_Rotate, nullptr},      {100, 2, ovParticleEmitterType_GeminiTrail, nullptr},
+            {125, 2, ovParticleEmitterType_GeminiTrail, nullptr}, {200, 2, ovParticleEmitterType_GeminiTrail, nullptr},
+            {500, 2, ovParticleEmitterType_GeminiTrail, nullptr}, {25, 2, ovParticleEmitterType_Fixed2, nullptr},
         };
         m_stems.reset();
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
         ovDependancyManager::Startup();
-        for (int id = E::EventType_ZazadiChargeTornado; id <= E::EventType_ZazadiBoltTrail3; ++id)
+        for (int id = E::EventType_ZazadiChargeTornado; id < E::c_eventTypeCount; ++id)
             ovDependancyManager::Instance()->ReserveEventEffects(static_cast<E::EventType>(id), 2);
         E::Startup();
         plCollisionManager::Startup(16, 64, 16, 8);
