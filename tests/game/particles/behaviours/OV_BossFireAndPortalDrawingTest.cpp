@@ -130,14 +130,20 @@ TEST_F(ovBossFireAndPortalDrawingTest, APortalsRingLiesFlatOverTheFloorOrStandsA
         const int width = box.x1 - box.x0 + 1;
         const int height = box.y1 - box.y0 + 1;
         if (row.flat)
+        {
             EXPECT_GT(width, 2 * height);
+        }
         else
+        {
             EXPECT_LT(width, 2 * height);
+        }
         // Nothing has fallen through the floor.
         const ovParticleEmitterStem& stem = *ring.GetStem();
         for (int i = 0; i < stem.GetEnabledParticleCount(); ++i)
             if (stem.GetParticleArray()[i].m_age < 1.0f)
+            {
                 EXPECT_GE(stem.GetParticleArray()[i].m_position.z, -1.0f - 1e-3f) << i;
+            }
         ring.End();
     }
 }

@@ -179,7 +179,9 @@ TEST_F(ovDezevCaronaFireyBehavioursTest, TheWorldImpactsFiftyParticlesAllStartAt
         EXPECT_NEAR(spread.z, length * std::cos(polar), 0.005f);
         EXPECT_NEAR(spread.x, length * std::sin(polar) * std::cos(azimuth), 0.005f);
         if (i > 0)
+        {
             EXPECT_NE(p.m_velocity.x, stem.GetParticleArray()[i - 1].m_velocity.x);
+        }
     }
     EXPECT_EQ(State(), g.GetState());
     // The ground under the hit raised along the normal; the duration of 0 stops release at once.

@@ -62,7 +62,9 @@ TEST_F(ovLilZazadiExplosionBehavioursTest, TheFamilysSettings)
         EXPECT_EQ(stem.GetType(), ovParticleEmitterType_Standard);
         EXPECT_FLOAT_EQ(1.0f / stem.GetAgeRate(), row.life);
         if (row.releasing)
+        {
             EXPECT_NEAR(1.0f / stem.GetReleaseInterval(), row.rate, row.rate * 1e-5f);
+        }
         EXPECT_FLOAT_EQ(stem.GetRadius(), row.radius);
         EXPECT_FLOAT_EQ(stem.GetRadiusDelta(), row.delta);
         EXPECT_EQ(stem.GetColor().a, row.colour.a);
@@ -139,7 +141,9 @@ TEST_F(ovLilZazadiExplosionBehavioursTest, AnArmLaunchedUpIsPulledDownAndSlowedA
         EXPECT_EQ(arm.m_body.GetVelocity().x, 0.0f);
         const float elapsed = static_cast<float>(step) * c_step;
         if (step <= 14)
+        {
             EXPECT_NEAR(stem.GetPosition().z, z, 1e-5f) << step;
+        }
         // White at twice its alpha fading to its orange over 0.15 s, exactly its colour after.
         if (elapsed < 0.149f)
         {
@@ -156,7 +160,9 @@ TEST_F(ovLilZazadiExplosionBehavioursTest, AnArmLaunchedUpIsPulledDownAndSlowedA
         }
         // Past 0.5 s the smoke stays where it is (the 15th step ends at 0.5 s itself).
         if (step != 15)
+        {
             EXPECT_EQ(stem.IsReleaseEnabled(), step < 15) << step;
+        }
     }
     const spColor white = ovLilZazadiFlashColour(arm.m_colour, 0.0f);
     EXPECT_EQ(white.a, 0.5f);

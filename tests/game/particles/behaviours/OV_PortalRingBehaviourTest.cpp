@@ -37,7 +37,9 @@ TEST_F(ovPortalRingBehaviourTest, AFlatRingBouncesOnTheGroundAtOnceAndAStandingO
             ParticleBase p{};
             ring.Release(p, nullptr, 0);
             if (row.flat)
+            {
                 EXPECT_EQ(p.m_velocity.z, 0.0f) << i;
+            }
             upwards += p.m_velocity.z > 0.0f ? 1 : 0;
         }
         if (!row.flat)
@@ -65,7 +67,9 @@ TEST_F(ovPortalRingBehaviourTest, AFlatRingBouncesOnTheGroundAtOnceAndAStandingO
         }
         EXPECT_GE(lowest, -1e-3f);
         if (row.flat)
+        {
             EXPECT_GT(bounced, 10);
+        }
         ring.End();
     }
 }

@@ -171,7 +171,9 @@ TEST_F(ovZazadiElectricityBehavioursTest, ATrailNeverMovedReleasesAtItsStartSpre
             ParticleBase p{};
             row.trail.Release(p, nullptr, 0);
             if (i == 0)
+            {
                 EXPECT_FLOAT_EQ(p.m_velocity.z, vz);
+            }
             EXPECT_LE(Largest(Velocity(p)), row.velocity + 1e-6f) << i;
             EXPECT_LE(Largest(Position(p) - at), row.position + 1e-6f) << i;
             widest = std::max(widest, Largest(Position(p) - at));
