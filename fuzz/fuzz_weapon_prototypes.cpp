@@ -13,11 +13,16 @@
 // are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
 // thrown and stepped) and the smart bomb's damage block, and the mech auto-blaster's file, whose weapon is
 // lent at every level (swapping its fire requests) and whose every level's shot is launched and stepped.
+// They are also read as a Ruvazuva bolt's visual record and as the Queen tentacle's and the flame breath's
+// projectile records, which their projectiles then take.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
+#include "game/enemyweapons/OV_FlameBreathProjectile.h"
+#include "game/enemyweapons/OV_QueenTentacleProjectile.h"
+#include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
@@ -42,6 +47,7 @@
 #include "physics/nodes/PL_CollisionNode.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -266,6 +272,24 @@ void ReadRecord()
     record.Serialise(s);
 }
 
+// A projectile level's record of the class's own kind (its parts' records inside), read, taken by a
+// projectile of the class and written.
+template <typename Projectile>
+void ReadProjectileRecord()
+{
+    Projectile projectile;
+    std::unique_ptr<ovWeaponProjectileStaticData> record(projectile.GetStaticDataStruct());
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record->Serialise(s);
+    }
+    projectile.ConstructFromStaticData(record.get());
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record->Serialise(s);
+}
+
 // A melee level's record with a damage record of the class.
 template <typename Damage>
 void ReadMeleeRecord()
@@ -312,6 +336,9 @@ void ReadRecords()
     ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
     ReadRecord<ovQuinGrenadeVisualStaticData>();
     ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
+    ReadRecord<ovRuvazuvaLaserStaticData>();
+    ReadProjectileRecord<ovQueenTentacleProjectile>();
+    ReadProjectileRecord<ovFlameBreathProjectile>();
 }
 
 void Setup()
