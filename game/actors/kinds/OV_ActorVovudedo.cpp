@@ -7,6 +7,7 @@
 #include "game/actors/commands/OV_MoveBiped.h"
 #include "game/actors/commands/OV_OrientNoAnim.h"
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureBase.h"
@@ -244,7 +245,8 @@ void ovActorVovudedo::HasBeenCollected()
     m_collected = true;
     m_collectedTime = 0.0f;
     const mlVector3D at = GetPosition();
-    kswTraceOutput("ovActorVovudedo -- collected at (%.3f, %.3f, %.3f)\n", at.x, at.y, at.z);
+    const bool scored = PlayersWithRecords() > 0;
+    const uint64_t before = scored ? ovMetaGameTransientData::GetScore(0) : 0;
     if (ovCharacterSurfacePropertiesAnimation* surface = GetSurfacePropertiesAnimation())
         surface->StartFade(c_fadeTime, static_cast<ovCharacterSurfacePartition>(0));
     m_hit->SnapStop();
@@ -257,6 +259,10 @@ void ovActorVovudedo::HasBeenCollected()
         statistics.SetVovudedoCollected(statistics.GetVovudedoCollected() + 1);
         ovMetaGameTransientData::SetScore(player, ovMetaGameTransientData::GetScore(player) + c_collectScore);
     }
+    kswTraceOutput("ovActorVovudedo -- collected at (%.3f, %.3f, %.3f) in step %d, player 0's score %llu to %llu\n",
+                   at.x, at.y, at.z, static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                   static_cast<unsigned long long>(before),
+                   static_cast<unsigned long long>(scored ? ovMetaGameTransientData::GetScore(0) : 0));
     if (ovPickupScreenFlash* flash = ovAfterImageArchive_FindEffect<ovPickupScreenFlash>())
         flash->StartFlash(spColor(230.0f / 255.0f, 177.0f / 255.0f, 76.0f / 255.0f, 80.0f / 255.0f),
                           ovPickupScreenFlash::c_riseTime, ovPickupScreenFlash::c_fallTime);

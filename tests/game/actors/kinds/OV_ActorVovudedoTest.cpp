@@ -196,6 +196,25 @@ TEST_F(ovActorVovudedoTest, CollectedItLeavesPlayAtTheFirstUpdatePastTwoAndAHalf
     }
 }
 
+TEST_F(ovActorVovudedoTest, PlayersWithoutAMetaGameRecordAreNotCounted)
+{
+    // Records made for one player; the configuration names two afterwards.
+    ASSERT_EQ(ovMetaGameTransientData::GetPlayerRecordCount(), 1);
+    m_config->m_multiplayer = true;
+    ovActorVovudedo& body = InPlay();
+    body.HasBeenCollected();
+    EXPECT_EQ(Statistics(0).GetVovudedoCollected(), 1u);
+    EXPECT_EQ(ovMetaGameTransientData::GetScore(0), 100u);
+    // Without the meta-game nothing is counted, and the collection still plays out.
+    ovMetaGameTransientData::Shutdown();
+    ovActorVovudedo& again = InPlay();
+    again.HasBeenCollected();
+    again.StartDeath();
+    EXPECT_TRUE(again.IsCollected());
+    EXPECT_TRUE(again.IsDeathActive());
+    ovMetaGameTransientData::Startup();
+}
+
 TEST_F(ovActorVovudedoTest, ItIsDrawnAtOneAndAQuarterAndTheFactoryMakesIt)
 {
     ovActorVovudedo& body = InPlay();
