@@ -74,7 +74,9 @@ TEST_F(ovActorMulkoranTest, ItGruntsOnceBelowSeventyPercentAndNotAgainUntilTheNe
             EXPECT_EQ(body.IsHitActive(), c.grunts);
             EXPECT_EQ(ovOneShotSoundPlayer::s_uniqueID - before, c.grunts ? 1u : 0u);
             if (c.grunts)
+            {
                 EXPECT_EQ(LastSound(), static_cast<uint32_t>(ovSoundList::Mulkoran_Hurt));
+            }
             // Ended at once, so that only the threshold can refuse the next.
             body.GetHitReaction()->SnapStop();
         }
