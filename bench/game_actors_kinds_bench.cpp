@@ -221,7 +221,8 @@ std::vector<std::unique_ptr<Body>> MakeBodies()
         b.creature.PlaceAt(at);
         b.body->Initialise(at, mlQuaternionIdentity, &b.creature);
         b.body->TeleportIn(static_cast<ovTeleportInType>(0));
-        if (ovActorInterestPointInfo2Wrapper* target = b.body->GetTargetControl(0))
+        // The Vovudedo has no target; the Mulkoran's club needs none.
+        if (ovActorInterestPointInfo2Wrapper* target = b.idler ? nullptr : b.body->GetTargetControl(0))
             target->SetInterest(at + mlVector3D(10.0f, 0.0f, 1.0f));
     }
     return bodies;
