@@ -3,6 +3,7 @@
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/kinds/OV_ActorMech.h"
 #include "game/actors/kinds/OV_ActorMulkoran.h"
+#include "game/actors/kinds/OV_ActorQueen.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRiduri2.h"
 #include "game/actors/kinds/OV_ActorRottermite.h"
@@ -56,4 +57,5 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameRottermite, &ovActorRottermite::Make);
     RegisterBodyKind(ovActorFactory::c_NameVovudedo, &ovActorVovudedo::Make);
     RegisterBodyKind(ovActorFactory::c_NameMulkoran, &ovActorMulkoran::Make);
+    RegisterBodyKind(ovActorFactory::c_NameQueen, &ovActorQueen::Make);
 }
