@@ -8,6 +8,7 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/enemies/OV_CreatureSurveillanceCam.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
@@ -147,6 +148,16 @@ const kswString& SoundLevelName()
     return s_name;
 }
 
+// Where each Vovudedo stood when it was last seen in play, to show the floor there once its body has
+// gone; a handful is plenty for a level's trace.
+struct VovudedoPlace
+{
+    int m_id = -1;
+    mlVector3D m_ground{0.0f, 0.0f, 0.0f};
+    bool m_inPlay = false;
+};
+VovudedoPlace s_vovudedoPlaces[4];
+
 } // namespace
 
 spSceneNode* ovLoadLevelChunk(const char* name)
@@ -217,6 +228,8 @@ void ovLevelManager::Startup(spSceneNode*)
 
 void ovLevelManager::Startup_CreatureSystem()
 {
+    for (VovudedoPlace& place : s_vovudedoPlaces)
+        place = VovudedoPlace{};
     ovCreatureSystem::Startup(ovMetaGameTransientData::JoinFileName(SubLevelDirectory(), "creature_Demo"));
     if (Config().m_multiplayer)
         ovPlayerManager::SpawnNewPlayer(mlVector3D(5.0f, 0.0f, 0.0f), mlQuaternionIdentity);
@@ -703,6 +716,51 @@ void TraceBarriersOnScreen()
     }
 }
 
+// Every fifth step, where the view of player 0 shows the middle of each Vovudedo's figure (its
+// "Fulcrum") while its body is in play, standing or, once collected, fading; and, after the body has
+// gone, the floor where it last stood.
+void TraceVovudedosOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (step % 5 != 0 || !ovCreatureSystem::IsUp())
+        return;
+    for (VovudedoPlace& place : s_vovudedoPlaces)
+        place.m_inPlay = false;
+    mlVector2D screen;
+    for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
+         creature = creature->GetNextActive())
+    {
+        ovActorBase* body = creature->GetActor();
+        if (!(*creature->GetTypeInfo() == ovCreatureVovudedo::c_typeInfo) || body == nullptr ||
+            body->GetActor() == nullptr)
+            continue;
+        const int id = static_cast<int>(creature->GetPlacementId());
+        VovudedoPlace* place = nullptr;
+        for (VovudedoPlace& known : s_vovudedoPlaces)
+            if (known.m_id == id || (place == nullptr && known.m_id < 0))
+                place = &known;
+        const mlVector3D at = body->GetPosition();
+        if (place != nullptr)
+        {
+            place->m_id = id;
+            place->m_ground = at;
+            place->m_inPlay = true;
+        }
+        spSceneNode* fulcrum = body->GetActor()->FindNode("Fulcrum");
+        const mlVector3D middle = fulcrum != nullptr ? spSceneUtil::GetWorldSpacePosition(fulcrum) : at;
+        if (ShowsAt(middle, screen))
+            kswTraceOutput("ovLevelManager -- step %d: the Vovudedo (Marrow ID: %d) %s at (%.2f, %.2f, %.2f) shows at "
+                           "(%.1f, %.1f)\n",
+                           static_cast<int>(step), id, body->ValidTarget() ? "stands" : "fades", middle.x, middle.y,
+                           middle.z, screen.x, screen.y);
+    }
+    for (const VovudedoPlace& place : s_vovudedoPlaces)
+        if (place.m_id >= 0 && !place.m_inPlay && ShowsAt(place.m_ground, screen))
+            kswTraceOutput("ovLevelManager -- step %d: the floor where the Vovudedo (Marrow ID: %d) stood shows at "
+                           "(%.1f, %.1f)\n",
+                           static_cast<int>(step), place.m_id, screen.x, screen.y);
+}
+
 } // namespace
 
 void ovLevelManager::Update(float dt)
@@ -711,6 +769,7 @@ void ovLevelManager::Update(float dt)
     TracePickupsOnScreen();
     TraceCameraBeamsOnScreen();
     TraceBarriersOnScreen();
+    TraceVovudedosOnScreen();
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }
@@ -847,6 +906,16 @@ void ovLevelManager::Shutdown()
                 static_cast<int>(ovMetaGameTransientData::GetPlayerLives(record)),
                 static_cast<int>(ovMetaGameTransientData::GetSmartBombAmmo(record)),
                 static_cast<int>(ovMetaGameTransientData::GetScore(record)));
+        if (ovMetaGameTransientData::IsStarted() && record >= 0 &&
+            record < ovMetaGameTransientData::GetPlayerRecordCount())
+        {
+            const ovMetaGameStatistics& statistics =
+                ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_SubLevel, record);
+            kswTraceOutput("ovLevelManager -- the player's Vovudedo: %u spawned, %u collected, %u killed\n",
+                           static_cast<unsigned>(statistics.GetVovudedoSpawned()),
+                           static_cast<unsigned>(statistics.GetVovudedoCollected()),
+                           static_cast<unsigned>(statistics.GetVovudedoKilled()));
+        }
     }
     ovCreatureSystem::Shutdown();
     if (ovQueenLevelSound::IsActive())

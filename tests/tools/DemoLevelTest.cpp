@@ -611,3 +611,63 @@ TEST_F(DemoLevelScriptTest, ARefusedSourceLeavesTheLevelAsItWas)
 }
 
 } // namespace
+
+// The demo's Vovudedo: its figure and texture from the character script, the level's pool and animation
+// configuration naming it once; the figure carries the nodes its body looks up and a clip of every
+// name its commands ask for, the run long enough for its two footsteps.
+TEST_F(DemoLevelTest, TheCharacterToolsRemakeTheVovudedoThatThePoolAndConfigurationName)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path sources = m_top / "characters";
+    const std::string command =
+        "python3 " + (c_sources / "characters" / "make-characters").string() + " " + sources.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(bkGltfModel::Convert(Contents(sources / "Vovudedo.gltf"), sources.string(), "Vovudedo", zip, error))
+        << error.c_str();
+    EXPECT_TRUE(zip == Contents(c_disc / "ANIMATION" / "VOVUDEDO.ZIP"));
+    std::string texture;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "vovudedo.png").string().c_str(), texture, error))
+        << error.c_str();
+    EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / "VOVUDEDO.BTF"));
+    const std::string pool = Contents(c_disc / "LEVELS" / "DEMO" / "CREATURE.POL");
+    const std::string entry = "\"ovActorVovudedo\" 1\n";
+    const size_t listed = pool.find(entry);
+    ASSERT_NE(listed, std::string::npos) << pool;
+    EXPECT_EQ(pool.find("ovActorVovudedo", listed + entry.size()), std::string::npos) << pool;
+    EXPECT_NE(Contents(c_disc / "LEVELS" / "DEMO" / "ANIMMANAGERCONFIG.STXT").find("\"Vovudedo.zip\""),
+              std::string::npos);
+
+    Write("host/VOVUDEDO.ZIP", zip);
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    bkAnimationManager::Startup();
+    {
+        spTest::TestRenderDevice device;
+        spTest::UseMemoryVertexSets(device);
+        std::unique_ptr<spSceneNode> model;
+        {
+            const hrZipArchive archive("VOVUDEDO.ZIP", "");
+            model.reset(spSceneManager::LoadSceneNode("Vovudedo", spSceneFileFormat_Binary));
+        }
+        ASSERT_NE(model, nullptr);
+        for (const char* node : {"CollGeo_Body", "Fulcrum"})
+            EXPECT_NE(model->FindNode(node), nullptr) << node;
+        const bkAnimationSourceSet* clips = bkAnimationManager::FindSourceSet("AnimSourceSet_Vovudedo");
+        ASSERT_NE(clips, nullptr);
+        std::map<std::string, float> lengths;
+        for (int i = 0; i < clips->GetAnimationSourceCount(); ++i)
+            if (bkAnimationSource* source = clips->GetAnimationSource(i))
+                lengths[source->GetName().c_str()] = source->GetLength();
+        for (const char* clip : {"RUN", "HIT", "ANGER", "SMOKE", "DRINK"})
+        {
+            ASSERT_EQ(lengths.count(clip), 1u) << clip;
+            EXPECT_GT(lengths[clip], 0.0f) << clip;
+        }
+        EXPECT_GE(lengths["RUN"], 0.65f);
+    }
+    bkAnimationManager::Shutdown();
+    spSceneNodeFactory::Shutdown();
+}

@@ -2,10 +2,14 @@
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/kinds/OV_ActorMech.h"
+#include "game/actors/kinds/OV_ActorMulkoran.h"
 #include "game/actors/kinds/OV_ActorQueen.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
+#include "game/actors/kinds/OV_ActorRiduri2.h"
+#include "game/actors/kinds/OV_ActorRottermite.h"
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
+#include "game/actors/kinds/OV_ActorVovudedo.h"
 #include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
 #include "game/enemies/OV_ActorBlueRiduri.h"
@@ -49,5 +53,9 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameBlueRiduri, &ovActorBlueRiduri::Make);
     RegisterBodyKind(ovActorFactory::c_NameSharkGuy, &ovActorSharkGuy::Make);
     RegisterBodyKind(ovActorFactory::c_NameMech, &ovActorMech::Make);
+    RegisterBodyKind(ovActorFactory::c_NameRiduri2, &ovActorRiduri2::Make);
+    RegisterBodyKind(ovActorFactory::c_NameRottermite, &ovActorRottermite::Make);
+    RegisterBodyKind(ovActorFactory::c_NameVovudedo, &ovActorVovudedo::Make);
+    RegisterBodyKind(ovActorFactory::c_NameMulkoran, &ovActorMulkoran::Make);
     RegisterBodyKind(ovActorFactory::c_NameQueen, &ovActorQueen::Make);
 }

@@ -116,17 +116,22 @@ TEST_F(ovCommandNodeSystemTest, ANodeWithoutRepeatCountOrLinksIsFatal)
 }
 
 // The demo level of the disc walks a loop of four nodes; its Zoror and its two Skrags are nodes of
-// their own, each with the charge (action option 5), and so is its Zudured, with the shot (0).
+// their own, each with the charge (action option 5), and so are its Zudured, with the shot (0), and its
+// Vovudedo, with no action (0).
 TEST_F(ovCommandNodeSystemTest, TheDemoLevelBuildsItsLoopOfFourNodes)
 {
     hrTest::UseRepositoryDisc();
     ovCollisionManager::Startup();
     ovPickupManager::Startup(nullptr);
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    ASSERT_EQ(ovCommandNodeSystem::GetNodeCount(), 8);
-    ASSERT_NE(Node(41), nullptr);
-    EXPECT_EQ(Node(41)->GetNumLinks(), 0);
-    EXPECT_EQ(Node(41)->GetActionOption(), 0);
+    ASSERT_EQ(ovCommandNodeSystem::GetNodeCount(), 9);
+    for (int still : {41, 50})
+    {
+        SCOPED_TRACE(still);
+        ASSERT_NE(Node(still), nullptr);
+        EXPECT_EQ(Node(still)->GetNumLinks(), 0);
+        EXPECT_EQ(Node(still)->GetActionOption(), 0);
+    }
     for (int alone : {12, 13, 14})
     {
         SCOPED_TRACE(alone);

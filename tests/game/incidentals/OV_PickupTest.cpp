@@ -123,10 +123,10 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     // The demo's generator, spawner and trigger name their events.
     ovEvent::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    // The player, the Zoror, the two Skrags, the Zudured, the two placed pick-ups, the difficulty
-    // changer, the trigger, the generator, the spawner, the surveillance camera, the laser barrier and the
-    // pools of ten weapon and five health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 28);
+    // The player, the Zoror, the two Skrags, the Zudured, the Vovudedo, the two placed pick-ups, the
+    // difficulty changer, the trigger, the generator, the spawner, the surveillance camera, the laser
+    // barrier and the pools of ten weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 29);
     int weapons = 0;
     int healths = 0;
     int placed = 0;

@@ -1302,6 +1302,96 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GE(sprites[1], 1) << "no capture of the health pick-up's sprites before the walk";
     }
 
+    // The Vovudedo right of the walk's end takes its body from the pool and stands; the walk's turn
+    // brings the player within 2 of it, which collects it: player 0 scores 100 and counts it collected;
+    // it fades out and gives its body back. Every fifth step traces where the view shows the middle of
+    // its figure (its "Fulcrum") while the body is in play, then the floor where it stood. Between the
+    // first run and the turn (refreshes 450 to 490, mapped to steps as above) the camera barely moves and
+    // the figure stands there in its body's colour; from 2.6 s after the collection, when the camera
+    // stands behind the player again, the floor shows there.
+    {
+        EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 50) takes \"ovActorVovudedo\" from the pool at "
+                                    "(7.600, -1.900, 0.000)",
+                                    "ovActorVovudedo -- collected at (7.600, -1.900, 0.000) in step ",
+                                    "ovCreatureSystem -- (Marrow ID: 50) returns \"ovActorVovudedo\" to the pool at ("}))
+            << trace;
+        const std::string collected = "ovActorVovudedo -- collected at (7.600, -1.900, 0.000) in step ";
+        const size_t collectedAt = trace.find(collected);
+        ASSERT_NE(collectedAt, std::string::npos) << trace;
+        EXPECT_EQ(trace.find(collected, collectedAt + 1), std::string::npos) << "collected once";
+        int collectedStep = 0;
+        unsigned long long scoreBefore = 0;
+        unsigned long long scoreAfter = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + collectedAt + collected.size(), "%d, player 0's score %llu to %llu",
+                              &collectedStep, &scoreBefore, &scoreAfter),
+                  3);
+        EXPECT_EQ(scoreAfter - scoreBefore, 100u);
+        EXPECT_NE(trace.find("ovLevelManager -- the player's Vovudedo: 1 spawned, 1 collected, 0 killed\n"),
+                  std::string::npos)
+            << trace;
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        const size_t fired = trace.find(fires);
+        ASSERT_NE(fired, std::string::npos) << trace;
+        const int shotStep = std::atoi(trace.c_str() + fired + fires.size());
+        const int press = LevelFirePresses().front();
+        std::vector<uint32_t> picture(64 * 32);
+        int w = 0;
+        int h = 0;
+        ASSERT_TRUE(host::ReadPng((characters / "vovudedo.png").c_str(), picture.data(), picture.size(), w, h));
+        const uint32_t skin = picture[8 * 64 + 8];
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        int figures = 0;
+        int floors = 0;
+        const std::string shows = "ovLevelManager -- step ";
+        for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
+        {
+            int shownStep = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            char state[16] = {};
+            bool figure = false;
+            if (std::sscanf(trace.c_str() + at,
+                            "ovLevelManager -- step %d: the Vovudedo (Marrow ID: 50) %15s at (%*f, %*f, %*f) shows at "
+                            "(%f, %f)",
+                            &shownStep, state, &px, &py) == 4)
+                figure = std::string(state) == "stands";
+            else if (std::sscanf(trace.c_str() + at,
+                                 "ovLevelManager -- step %d: the floor where the Vovudedo (Marrow ID: 50) stood shows "
+                                 "at (%f, %f)",
+                                 &shownStep, &px, &py) != 3 ||
+                     shownStep < collectedStep + 65)
+                continue;
+            const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
+            if ((figure && (refresh < 450 || refresh > 490)) || (!figure && std::string(state) == "fades") ||
+                px < 0.0f || py < 0.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
+                inHud(static_cast<int>(px), static_cast<int>(py)))
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name))
+                continue;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth,
+                                      frameHeight));
+            const uint32_t pixel = frame[static_cast<size_t>(static_cast<int>(py) * frameWidth + static_cast<int>(px))];
+            if (figure)
+            {
+                EXPECT_TRUE(near(pixel, skin)) << "the Vovudedo at " << px << ", " << py << " in " << name << ": "
+                                               << std::hex << pixel;
+                ++figures;
+            }
+            else
+            {
+                EXPECT_TRUE(onFloor(pixel)) << "the floor at " << px << ", " << py << " in " << name << ": " << std::hex
+                                            << pixel;
+                ++floors;
+            }
+        }
+        EXPECT_GE(figures, 1) << "no capture of the Vovudedo standing before its collection";
+        EXPECT_GE(floors, 1) << "no capture of the floor where it stood";
+    }
+
     // The surveillance camera right of the start sweeps the floor ahead with its red beam until the lit
     // patch finds the player standing at the start: it raises "DemoCamSaw" once, follows the player and
     // switches itself off six seconds later, before the last frame. Every fifth step traces where the
