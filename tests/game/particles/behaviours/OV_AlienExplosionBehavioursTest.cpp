@@ -108,7 +108,9 @@ TEST_F(ovAlienExplosionBehavioursTest, EachBeginWritesItsRowIntoTheStem)
         EXPECT_EQ(stem.GetColorFunction(), row.function);
         EXPECT_EQ(stem.GetRenderStyle(), row.style);
         if (row.texture != nullptr)
+        {
             EXPECT_EQ(TextureName(stem.GetTexture()), row.texture);
+        }
         EXPECT_EQ(stem.GetPosition().x, at.x);
         EXPECT_EQ(stem.GetPosition().z, at.z);
         EXPECT_FALSE(stem.IsDisabled());
