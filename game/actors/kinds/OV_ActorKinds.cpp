@@ -2,6 +2,7 @@
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/kinds/OV_ActorMech.h"
+#include "game/actors/kinds/OV_ActorQueen.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
@@ -48,4 +49,5 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameBlueRiduri, &ovActorBlueRiduri::Make);
     RegisterBodyKind(ovActorFactory::c_NameSharkGuy, &ovActorSharkGuy::Make);
     RegisterBodyKind(ovActorFactory::c_NameMech, &ovActorMech::Make);
+    RegisterBodyKind(ovActorFactory::c_NameQueen, &ovActorQueen::Make);
 }
