@@ -130,10 +130,10 @@ ovScheduledObject* PlainObject()
     return new ovScheduledObject;
 }
 
-// The game's table with every rule dropped: all 99 pools. The glows', slime strands', rings', the
-// lightning's, the rubble's, the Mech boss's weapon and death effects' pools hold plain objects of the same count:
-// they draw through a display's camera or the device's open display list, or draw from the game's random
-// sequence, which the walks have not.
+// The game's table with every rule dropped: all 99 pools. The crack sets', glows', slime strands', rings',
+// the lightning's, the rubble's, the Mech boss's weapon and death effects' pools hold plain objects of the same
+// count: they draw through a display's camera or the device's open display list, or draw from the game's
+// random sequence, which the walks have not.
 std::vector<ovScheduledObjectDistribution> EveryPool()
 {
     std::vector<ovScheduledObjectDistribution> table(s_ovDefaultScheduledObjectDistribution,
@@ -144,7 +144,7 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
         delete row.m_creationRule;
         row.m_creationRule = nullptr;
     }
-    for (int row : {7, 8, 9, 10, 13, 14, 22, 51, 52, 53})
+    for (int row : {1, 7, 8, 9, 10, 13, 14, 22, 51, 52, 53})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     for (int row : {4, 5, 12, 15, 41, 48, 50, 25, 26, 27, 42, 43, 49})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;

@@ -12,6 +12,9 @@
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/materials/OV_RenderingInfo.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponSystem.h"
@@ -93,6 +96,12 @@ void BM_TwentyEnemyGunsFiringEveryStep(benchmark::State& state)
         folder.Write("weapons/" + name + "/" + name + ".txt", GunText());
     }
     plCollisionManager::Startup(1024, 16384, 16, 8);
+    // The shots play their sounds: the players need the sounds' classes, not a sound list.
+    ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+    ovSoundList::SetSoundIDNames();
+    ovSoundZoneManager::Startup();
+    ovOneShotSoundPlayer::Startup();
+    ovLoopingSoundPlayer::Startup();
     for (W::WeaponType type : c_types)
         W::RemoveManagerMaker(W::GetManagerClassName(type));
     W::Startup();
@@ -180,6 +189,10 @@ void BM_TwentyEnemyGunsFiringEveryStep(benchmark::State& state)
     }
     W::Shutdown();
     archive.reset();
+    ovLoopingSoundPlayer::Shutdown();
+    ovOneShotSoundPlayer::Shutdown();
+    ovSoundZoneManager::Shutdown();
+    ovSoundList::DestroyAllSoundProperties();
     plCollisionManager::Shutdown();
     textures.reset();
     spSceneNodeFactory::Shutdown();

@@ -1,15 +1,17 @@
 // library: orv_game
 // Broken scenery: five crates of twelve pieces each hit by a player weapon in one step (sixty parts
-// launched and integrated, five of each crate given a gib collision), and a step of 64 flying gib
-// pieces. The heap allocations of each step are counted: a demolish makes the colliding parts'
-// collision volumes, the gib step nothing.
+// launched and integrated, five of each crate given a gib collision from the scene's pooled volumes),
+// and a step of 64 flying gib pieces beside 20 spinning fans. The heap allocations of each step are
+// counted: neither takes anything.
 
+#include "bench/BENCH_SoundBed.h"
 #include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
+#include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/incidentals/OV_IncidentalObject.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
@@ -20,7 +22,9 @@
 #include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
 #include "render/scene/SP_SceneNode.h"
+#include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
+#include "support/ML_Scalar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +34,7 @@ namespace
 constexpr int c_crates = 5;
 constexpr int c_pieces = 12;
 constexpr int c_gibs = 64;
+constexpr int c_fans = 20;
 
 class Yard
 {
@@ -42,6 +47,7 @@ public:
         logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Gib("Gib"));
         logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Gib("Gib"));
         logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_Demolish("Demolish"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Spin("Spin60RPM", c_mlTwoPi, 0));
         ovIncidentalPrototype prototype;
         prototype.SetName("Crate");
         prototype.m_boundingBox = spBoundingBox(mlVector3D(-0.5f, -0.5f, 0), mlVector3D(0.5f, 0.5f, 1));
@@ -56,7 +62,7 @@ public:
         prototype.m_alternativeScenes[0] = broken;
         prototype.m_alternativeSceneCount = 1;
         m_scene.Prototypes().Add(prototype);
-        m_scene.ReserveObjects(c_crates * (c_pieces + 1) + c_gibs);
+        m_scene.ReserveObjects(c_crates * (c_pieces + 1) + c_gibs + c_fans);
         m_weapon = plCollisionManager::CreateCollisionEntity(
             &m_bolt, &m_ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
     }
@@ -103,6 +109,17 @@ public:
         }
     }
 
+    // Fans turning in place, each with its looping sound.
+    void Turn()
+    {
+        for (int i = 0; i < c_fans; ++i)
+        {
+            ovIncidentalObject& fan = *m_scene.CreateObject(false);
+            fan.m_transform.SetTranslation(mlVector3D(static_cast<float>(i), -5.0f, 3.0f));
+            ovIncidentalUtil::ApplyUpdateLogic(fan, m_scene, "Spin60RPM", true);
+        }
+    }
+
     shRandom m_random;
     ovIncidentalScene m_scene{false};
 
@@ -138,13 +155,22 @@ void BM_DemolishFiveCratesOfTwelve(benchmark::State& state)
     state.counters["allocations"] = allocations;
     if (parts != c_crates * c_pieces)
         state.SkipWithError("a crate did not break into all its parts");
+    else if (allocations != 0)
+        state.SkipWithError("a demolish allocated");
 }
 BENCHMARK(BM_DemolishFiveCratesOfTwelve)->Unit(benchmark::kMicrosecond);
 
-void BM_GibStep(benchmark::State& state)
+// The fan's sound, looping.
+const char* const c_fanSoundList = "~SoundList\n{\n1\n~GrokksOfficeFan\n{\nMinDist:        \t1\nVolume:         "
+                                   "\t1\nMinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"fan\"\n}\n}\n";
+
+void BM_GibAndSpinStep(benchmark::State& state)
 {
+    shGameConfig config;
+    benchSoundBed sound{c_fanSoundList, "fans"};
     Yard yard;
     yard.Fly();
+    yard.Turn();
     int allocations = 0;
     for (auto _ : state)
     {
@@ -161,14 +187,15 @@ void BM_GibStep(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    int flying = 0;
+    int active = 0;
     for (int i = 0; i < yard.m_scene.ObjectCount(); ++i)
-        flying += yard.m_scene.Object(i)->IsActive() ? 1 : 0;
-    state.counters["gibs"] = flying;
+        active += yard.m_scene.Object(i)->IsActive() ? 1 : 0;
+    state.counters["objects"] = active;
     state.counters["allocations"] = allocations;
     if (allocations != 0)
-        state.SkipWithError("a gib step allocated");
+        state.SkipWithError("a gib and spin step allocated");
+    yard.m_scene.DestroyAllObjects();
 }
-BENCHMARK(BM_GibStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GibAndSpinStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

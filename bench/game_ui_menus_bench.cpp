@@ -2,7 +2,7 @@
 // One frame of a test screen of tests/data/ui/menus.tui on the console device: the screen's update and
 // the drawing of its items into a display list, beside copying 16 KiB. "main" is a status bar and a
 // static menu of three iconed choices; "items" is shown as a main menu of two choices with a heading, a
-// tiled background and a fade. Counter frameShare: the part of a 33.3 ms frame it takes. A frame that
+// tiled background and a fade; "texts" as its drum menu, and as its typed text block. Counter frameShare: the part of a 33.3 ms frame it takes. A frame that
 // allocates stops the benchmark with an error.
 
 #include "bench/BENCH_ConsoleDevice.h"
@@ -112,6 +112,33 @@ void BM_MainMenuScreenFrame(benchmark::State& state)
                     });
 }
 BENCHMARK(BM_MainMenuScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The drum menu of the screen "texts", its seven bars clipped to its window, the screen's other items
+// hidden.
+void BM_DrumMenuScreenFrame(benchmark::State& state)
+{
+    RunScreenFrames(state, "texts",
+                    [](qkScreen& screen)
+                    {
+                        for (const char* hidden : {"StatusBar", "label", "scores", "credits", "sliding", "cursor",
+                                                   "typing", "list", "strings", "dummy"})
+                            screen.GetItem(hidden)->SetFlags(0);
+                    });
+}
+BENCHMARK(BM_DrumMenuScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The typed text block of the screen "texts", typing its two lines, the screen's other items hidden.
+void BM_TypedBlockScreenFrame(benchmark::State& state)
+{
+    RunScreenFrames(state, "texts",
+                    [](qkScreen& screen)
+                    {
+                        for (const char* hidden : {"StatusBar", "drum", "label", "scores", "credits", "sliding",
+                                                   "cursor", "list", "strings", "dummy"})
+                            screen.GetItem(hidden)->SetFlags(0);
+                    });
+}
+BENCHMARK(BM_TypedBlockScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying 16 KiB, about what a frame of the screen streams.
 void BM_CopyMenuListBytes(benchmark::State& state)

@@ -1,8 +1,10 @@
 // library: orv_ui
 // One frame of user-interface text: 20 lines of 40 glyphs drawn through the text control with a
 // running motion blur (twelve sprites a glyph), on a device that only counts what it is given, so the
-// figure is the control's, the effect's and the text layout's own work.
+// figure is the control's, the effect's and the text layout's own work. And the word wrapping of a
+// 4 KiB text (words of 3 to 9 letters) into lines of 300 pixels, the wrap measuring each word's line.
 
+#include "ui/OV_UITextBlockControl.h"
 #include "ui/OV_UITextControl.h"
 #include "ui/OV_UITextEffect.h"
 
@@ -83,5 +85,42 @@ void BM_MotionBlurredText(benchmark::State& state)
     device.Shutdown();
 }
 BENCHMARK(BM_MotionBlurredText);
+
+void BM_WrapFourKilobytes(benchmark::State& state)
+{
+    CountingDevice device;
+    device.Startup();
+    FontTexture texture;
+    spxFont font;
+    font.SetTexture(&texture);
+    for (int c = 32; c < 128; ++c)
+    {
+        spxFontGlyph glyph;
+        glyph.m_textureMin.Set(0.0f, 0.0f);
+        glyph.m_textureMax.Set(0.05f, 0.06f);
+        font.AddGlyph(&glyph, static_cast<uint16_t>(c));
+    }
+    ovUITextControl control;
+    control.Startup(device, &font);
+    control.SetScale(0.5f);
+    kswString text;
+    for (int word = 0; text.size() < 4096; ++word)
+    {
+        text.append(static_cast<size_t>(3 + word % 7), static_cast<char>('a' + word % 26));
+        text.push_back(word % 11 == 10 ? '-' : ' ');
+    }
+    text.resize(4096);
+    ovUITextBlockControlLineList lines;
+    for (auto _ : state)
+    {
+        ovUITextBlockControl::CreateWrappedLineListFromString(control, 300.0f, text, lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4096);
+    ovUITextBlockControl::ClearTextLineList(lines);
+    device.Shutdown();
+}
+BENCHMARK(BM_WrapFourKilobytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace

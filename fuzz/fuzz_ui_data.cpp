@@ -99,7 +99,7 @@ void Run(OVUISystemDataType type)
     ovUISystem::Startup("fuzz", type, "", false);
     ovUISystem* ui = ovUISystem::GetInstance();
     qkSystem& system = *ui->GetSystem();
-    for (const char* name : {"main", "options", "items", "inc", "a"})
+    for (const char* name : {"main", "options", "items", "texts", "inc", "a"})
     {
         if (system.GetScreen(name) == nullptr)
             continue;

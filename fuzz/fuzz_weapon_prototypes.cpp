@@ -12,12 +12,20 @@
 // every level and ask it for a shot. They
 // are also the player's grenade file (grenade and splash records; each level's grenade is reserved,
 // thrown and stepped) and the smart bomb's damage block, and the mech auto-blaster's file, whose weapon is
-// lent at every level (swapping its fire requests) and whose every level's shot is launched and stepped.
+// lent at every level (swapping its fire requests) and whose every level's shot is launched and stepped,
+// and the mech super cannon's file (its own projectile block before each level's records), whose weapon
+// of every level asks for a shot and whose every level's shell is launched and stepped. They are also
+// read as a Ruvazuva bolt's visual record and as the Queen tentacle's and the flame breath's projectile
+// records, which their projectiles then take.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
+#include "game/enemyweapons/OV_FlameBreathProjectile.h"
+#include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
+#include "game/enemyweapons/OV_QueenTentacleProjectile.h"
+#include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
@@ -42,6 +50,7 @@
 #include "physics/nodes/PL_CollisionNode.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -206,6 +215,32 @@ void ReadAutoBlasterFile()
     WriteBackAndDelete(manager);
 }
 
+// The super cannon's file: a weapon of every level asks for a shot (firing plays its sound, which needs
+// the sound layer), and every level's shell is launched and stepped past its dive.
+void ReadSuperCannonFile()
+{
+    auto* manager = new ovMechSuperCannonManager(ovWeaponSystem::WeaponType_MechSuperCannon);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 2};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, nullptr))
+        {
+            if (weapon->GetFireRequest() != nullptr)
+                weapon->ResetFireRequest();
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        if (ovProjectileBase* p = manager->FindProjectile(level))
+        {
+            p->Setup(nullptr, mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+            for (int step = 0; step < 8; ++step)
+                manager->UpdateWeapons(0.5f);
+        }
+    }
+    WriteBackAndDelete(manager);
+}
+
 void ReadPlayerWeaponFiles()
 {
     ReadPlayerWeaponFile<ovWeaponPlayerSpreadManager>(ovWeaponSystem::WeaponType_QuinSpread);
@@ -266,12 +301,45 @@ void ReadRecord()
     record.Serialise(s);
 }
 
+// A projectile level's record of the class's own kind (its parts' records inside), read, taken by a
+// projectile of the class and written.
+template <typename Projectile>
+void ReadProjectileRecord()
+{
+    Projectile projectile;
+    std::unique_ptr<ovWeaponProjectileStaticData> record(projectile.GetStaticDataStruct());
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record->Serialise(s);
+    }
+    projectile.ConstructFromStaticData(record.get());
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record->Serialise(s);
+}
+
 // A melee level's record with a damage record of the class.
 template <typename Damage>
 void ReadMeleeRecord()
 {
     ovMeleeWeaponStaticData record;
     record.m_damage = new Damage;
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record.Serialise(s);
+    }
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    record.Serialise(s);
+}
+
+// The super cannon's projectile record: its own block, then a damage record.
+void ReadSuperCannonRecord()
+{
+    ovMechSuperCannonProjectileStaticData record;
+    record.m_damage = new ovConstantDamageStaticData;
     {
         hrTextFileInputStream in(kswString("QuinBolt.txt"));
         hrSerialiser s(&in);
@@ -312,6 +380,10 @@ void ReadRecords()
     ReadRecord<ovAreaEffectWeaponFiringTraitsStaticData>();
     ReadRecord<ovQuinGrenadeVisualStaticData>();
     ReadRecord<ovQuinGrenadeAreaEffectLogicStaticData>();
+    ReadRecord<ovRuvazuvaLaserStaticData>();
+    ReadProjectileRecord<ovQueenTentacleProjectile>();
+    ReadProjectileRecord<ovFlameBreathProjectile>();
+    ReadSuperCannonRecord();
 }
 
 void Setup()
@@ -335,6 +407,8 @@ void Setup()
     fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     fuzz::HostFolder::Write("MechAutoBlaster.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     ReadAutoBlasterFile();
+    fuzz::HostFolder::Write("MechSuperCannon.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    ReadSuperCannonFile();
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
@@ -361,8 +435,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("QuinAreaEffect.txt", data, size);
     fuzz::HostFolder::Write("QuinSmartBomb.txt", data, size);
     fuzz::HostFolder::Write("MechAutoBlaster.txt", data, size);
+    fuzz::HostFolder::Write("MechSuperCannon.txt", data, size);
     fuzz::HeapCheck check;
     ReadAutoBlasterFile();
+    ReadSuperCannonFile();
     ReadPlayerWeaponFiles();
     ReadProjectileFile();
     ReadBoltFile();

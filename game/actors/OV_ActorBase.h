@@ -8,6 +8,7 @@
 // first and then to its creature (when it has one).
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_TypeInfo.h"
 
 #include "support/ML_Quaternion.h"
 #include "support/ML_Transform.h"
@@ -60,6 +61,10 @@ public:
     virtual ~ovActorBase();
     ovActorBase(const ovActorBase&) = delete;
     ovActorBase& operator=(const ovActorBase&) = delete;
+
+    OV_TYPE_RECORD(ovActorBase)
+    // The record of the body's own class, for run-time type tests.
+    virtual const ovTypeInfo* GetTypeInfo() const { return &c_typeInfo; }
 
     // Puts the body into play for the creature at the position and orientation.
     virtual void Initialise(const mlVector3D& position, const mlQuaternion& orientation,

@@ -4,6 +4,10 @@
 // "AlienWeaponEntity" collision node), and each enemy trail kind a plain sprite trail under its own
 // name; the classes' own work replaces them one by one.
 
+#include "game/enemyweapons/OV_EnemyLaserBolts.h"
+#include "game/enemyweapons/OV_FlameBreathProjectile.h"
+#include "game/enemyweapons/OV_QueenTentacleProjectile.h"
+#include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
@@ -43,33 +47,9 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantEyeRayProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMinigunProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovDezuzuzBoltProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovQueenTentacleProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovVivizoreLaunchCannonProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMechSuperCannonProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovKelortianBombProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovLaserBoltTwoProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovRuvazuvaLaserProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE
-
-class ovParticleEmitterBehaviour;
-
-// The queen's and the rottermites' flame breath: a chain of flame particles.
-class ovFlameBreathProjectile : public ovSimpleAlienProjectile
-{
-public:
-    // One flame of the chain; the huggers and boosts dressing it read its position and velocity.
-    struct Particle
-    {
-        mlVector3D m_position{0.0f, 0.0f, 0.0f};
-        mlVector3D m_velocity{0.0f, 0.0f, 0.0f};
-        mlVector3D m_direction{0.0f, 0.0f, 0.0f};
-        mlVector3D m_nextPosition{0.0f, 0.0f, 0.0f};
-        ovParticleEmitterBehaviour* m_behaviour = nullptr;
-    };
-};
 
 // A sprite trail of 20 points that age out in half a second.
 class ovSimpleEnemyTrail : public ovSpriteTrail
@@ -89,7 +69,6 @@ public:
         static ovWeaponProjectileTrailBase* Make() { return new Name; }                                      \
     };
 
-OV_SIMPLE_ENEMY_TRAIL(ovRuvazuvaBoltTrail)
 OV_SIMPLE_ENEMY_TRAIL(ovCreamCornTrail)
 OV_SIMPLE_ENEMY_TRAIL(ovZevodivivuGrenadeTrail)
 OV_SIMPLE_ENEMY_TRAIL(ovSharkGuyAreaEffectTrail)

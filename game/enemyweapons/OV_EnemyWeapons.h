@@ -219,8 +219,6 @@ OV_PLAIN_ENEMY_GUN(ovMutantSpitEmberWeapon, WeaponType_MutantSpitEmber)
 OV_PLAIN_ENEMY_GUN(ovMutantSpitWeapon, WeaponType_MutantSpit)
 OV_PLAIN_ENEMY_GUN(ovMutantEyeRayWeapon, WeaponType_MutantEyeRay)
 OV_PLAIN_ENEMY_GUN(ovVivizoreLaunchCannonWeapon, WeaponType_VivizoreLaunchCannon)
-OV_PLAIN_ENEMY_GUN(ovMechSuperCannonWeapon, WeaponType_MechSuperCannon)
-OV_PLAIN_ENEMY_GUN(ovKelortianBomb, WeaponType_KelortianBomb)
 
 #undef OV_PLAIN_ENEMY_GUN
 

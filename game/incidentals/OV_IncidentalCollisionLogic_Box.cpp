@@ -7,8 +7,6 @@
 
 #include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionManager.h"
-#include "physics/PL_CollisionModelBox.h"
-#include "physics/PL_CollisionModelPath.h"
 
 namespace
 {
@@ -34,9 +32,7 @@ void ovIncidentalCollisionLogic_Box::AttachTo(ovIncidentalObject& object, ovInci
         minimum = mlVector3D(-c_pointHalfSize, -c_pointHalfSize, -c_pointHalfSize);
         maximum = mlVector3D(c_pointHalfSize, c_pointHalfSize, c_pointHalfSize);
     }
-    auto* model = new plCollisionModelBox(minimum, maximum);
-    object.m_collisionModel = model;
-    object.m_collisionModelPath = new plCollisionModelPath(model);
+    scene.CollisionVolumes().LendBox(object, minimum, maximum);
     plCollisionMaterial* material = plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidentalBox);
     object.m_collisionEntity =
         ovIncidentalUtil::CreateCollisionEntity(object.m_body, *object.m_collisionModelPath, scene, material);
@@ -44,13 +40,7 @@ void ovIncidentalCollisionLogic_Box::AttachTo(ovIncidentalObject& object, ovInci
         object.m_collisionEntity->SetTorqueAttenuation(c_torqueAttenuation);
 }
 
-void ovIncidentalCollisionLogic_Box::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+void ovIncidentalCollisionLogic_Box::DetachFrom(ovIncidentalObject& object, ovIncidentalScene& scene) const
 {
-    if (object.m_collisionEntity != nullptr)
-        plCollisionManager::DestroyCollisionEntity(object.m_collisionEntity);
-    object.m_collisionEntity = nullptr;
-    delete object.m_collisionModel;
-    object.m_collisionModel = nullptr;
-    delete object.m_collisionModelPath;
-    object.m_collisionModelPath = nullptr;
+    scene.CollisionVolumes().Release(object);
 }

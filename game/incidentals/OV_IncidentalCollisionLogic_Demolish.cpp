@@ -13,11 +13,10 @@
 #include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionManager.h"
-#include "physics/PL_CollisionModelPath.h"
-#include "physics/PL_CollisionModelSphere.h"
 #include "render/scene/SP_SceneNode.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 
@@ -74,9 +73,11 @@ void ovIncidentalCollisionLogic_Demolish::Demolish(ovIncidentalObject& object, o
     const uint32_t pick = random.GetIntegerBelow(static_cast<uint32_t>(count));
     spSceneNode* alternative = prototype->m_alternativeScenes[pick];
     const float mass = object.m_body.GetMass();
+    int launched = 0;
     if (alternative == nullptr)
     {
-        LaunchDestructoPart(object, scene, event, nullptr, object.m_transform, mass, true);
+        if (LaunchDestructoPart(object, scene, event, nullptr, object.m_transform, mass, true) != nullptr)
+            ++launched;
     }
     else
     {
@@ -93,10 +94,14 @@ void ovIncidentalCollisionLogic_Demolish::Demolish(ovIncidentalObject& object, o
             }
             mlTransform transform;
             mlCombineTransform(transform, child->GetLocalToParentTransformOrIdentity(), object.m_transform);
-            LaunchDestructoPart(object, scene, event, child, transform, mass, collides);
+            if (LaunchDestructoPart(object, scene, event, child, transform, mass, collides) != nullptr)
+                ++launched;
             --remaining;
         }
     }
+    const mlVector3D at = object.m_transform.GetTranslation();
+    kswTraceOutput("ovIncidentalCollisionLogic_Demolish -- \"%s\" breaks into %d parts at (%.3f, %.3f, %.3f)\n",
+                   prototype->GetName(), launched, at.x, at.y, at.z);
     // The event goes with the entity: nothing reads it from here on.
     ovIncidentalUtil::DecommissionObject(object, scene);
 }
@@ -159,9 +164,7 @@ template class ovIncidentalCollisionLogic_DemolishSounding<ovSoundList::Boxes_Ex
 
 void ovIncidentalCollisionLogic_Gib::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
 {
-    auto* model = new plCollisionModelSphere(mlVector3D(0.0f, 0.0f, 0.0f), c_gibRadius);
-    object.m_collisionModel = model;
-    object.m_collisionModelPath = new plCollisionModelPath(model);
+    scene.CollisionVolumes().LendSphere(object, mlVector3D(0.0f, 0.0f, 0.0f), c_gibRadius);
     plCollisionMaterial* material = plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidentalGib);
     plCollisionEntity* entity =
         ovIncidentalUtil::CreateCollisionEntity(object.m_body, *object.m_collisionModelPath, scene, material);
@@ -175,15 +178,9 @@ void ovIncidentalCollisionLogic_Gib::AttachTo(ovIncidentalObject& object, ovInci
     entity->SetVisibleToEntities(true);
 }
 
-void ovIncidentalCollisionLogic_Gib::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+void ovIncidentalCollisionLogic_Gib::DetachFrom(ovIncidentalObject& object, ovIncidentalScene& scene) const
 {
-    if (object.m_collisionEntity != nullptr)
-        plCollisionManager::DestroyCollisionEntity(object.m_collisionEntity);
-    object.m_collisionEntity = nullptr;
-    delete object.m_collisionModel;
-    object.m_collisionModel = nullptr;
-    delete object.m_collisionModelPath;
-    object.m_collisionModelPath = nullptr;
+    scene.CollisionVolumes().Release(object);
 }
 
 void ovIncidentalCollisionLogic_Gib::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,

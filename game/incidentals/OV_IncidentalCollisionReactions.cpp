@@ -1,17 +1,20 @@
 #include "game/incidentals/OV_IncidentalCollisionReactions.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/effects/OV_GlowingSphere.h"
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
 #include "game/incidentals/OV_IncidentalObject.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_SmolderBehaviour.h"
+#include "game/particles/behaviours/OV_SpillWaterBehaviours.h"
+#include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionManager.h"
-#include "physics/PL_CollisionModelBox.h"
-#include "physics/PL_CollisionModelPath.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
 #include "support/ML_Scalar.h"
@@ -34,6 +37,11 @@ constexpr float c_crumbleRadius = 0.2f;
 // The mass of a sphere of radius 0.2 per unit density.
 constexpr float c_crumbleSphereMass = 33.51032f;
 constexpr float c_crumbleMaximumVelocity = 100.0f;
+constexpr int c_computerSparkBursts = 4;
+constexpr float c_computerFlashRadius = 3.5f;
+constexpr float c_computerFlashSeconds = 0.4f;
+constexpr float c_gumballHeight = 0.8f;
+constexpr float c_gumballSpeed = 8.0f;
 
 void PlayAt(ovSoundList::soundIDlist id, const mlVector3D& at)
 {
@@ -52,25 +60,13 @@ void DropCollisionLogic(ovIncidentalObject& object, ovIncidentalScene& scene)
     ovIncidentalUtil::ApplyReactionLogic(object, scene, ovIncidentalEvent_Collision, -1, true);
 }
 
-// Entity, model and path, whichever exist.
-void ReleaseVolume(ovIncidentalObject& object)
-{
-    if (object.m_collisionEntity != nullptr)
-        plCollisionManager::DestroyCollisionEntity(object.m_collisionEntity);
-    object.m_collisionEntity = nullptr;
-    delete object.m_collisionModel;
-    object.m_collisionModel = nullptr;
-    delete object.m_collisionModelPath;
-    object.m_collisionModelPath = nullptr;
-}
-
-// A box whose entity owns its path, stationary until told otherwise.
+// A box lent by the scene, stationary until told otherwise.
 plCollisionEntity* SmallBox(ovIncidentalObject& object, ovIncidentalScene& scene, const mlVector3D& minimum,
                             const mlVector3D& maximum, const kswString& material)
 {
-    object.m_collisionModel = new plCollisionModelBox(minimum, maximum);
-    plCollisionEntity* entity =
-        ovIncidentalUtil::CreateCollisionEntity(object, scene, plCollisionManager::GetMaterial(material));
+    scene.CollisionVolumes().LendBox(object, minimum, maximum);
+    plCollisionEntity* entity = ovIncidentalUtil::CreateCollisionEntity(
+        object.m_body, *object.m_collisionModelPath, scene, plCollisionManager::GetMaterial(material));
     object.m_collisionEntity = entity;
     if (entity != nullptr)
     {
@@ -115,9 +111,7 @@ void ovIncidentalCollisionLogic_Skeeter::AttachTo(ovIncidentalObject& object, ov
         minimum = prototype->m_boundingBox.m_min;
         maximum = prototype->m_boundingBox.m_max;
     }
-    auto* model = new plCollisionModelBox(minimum, maximum);
-    object.m_collisionModel = model;
-    object.m_collisionModelPath = new plCollisionModelPath(model);
+    scene.CollisionVolumes().LendBox(object, minimum, maximum);
     // "Incidental" for every skeeter: it reports the player's weapons.
     plCollisionMaterial* material = plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidental);
     object.m_collisionEntity =
@@ -127,9 +121,10 @@ void ovIncidentalCollisionLogic_Skeeter::AttachTo(ovIncidentalObject& object, ov
     object.m_body.SetMaximumVelocity(c_skeeterMaximumVelocity);
 }
 
-void ovIncidentalCollisionLogic_Skeeter::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+void ovIncidentalCollisionLogic_Skeeter::DetachFrom(ovIncidentalObject& object,
+                                                    ovIncidentalScene& scene) const
 {
-    ReleaseVolume(object);
+    scene.CollisionVolumes().Release(object);
 }
 
 void ovIncidentalCollisionLogic_Skeeter::Push(ovIncidentalObject& object, ovIncidentalScene& scene,
@@ -149,6 +144,12 @@ void ovIncidentalCollisionLogic_Skeeter::Execute(ovIncidentalObject& object, ovI
 {
     object.m_body.SetAngularVelocity(mlVector3D(0.0f, 0.0f, 0.0f));
     Push(object, scene, event);
+}
+
+void ovIncidentalCollisionLogic_SkeeterSparks::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    ovStartBehaviour<ovParticleEmitterBehaviour_ScrapeSparks>(ovGraphicsEventsManager::EventType_ScrapeSparks, object);
+    ovIncidentalCollisionLogic_Skeeter::AttachTo(object, scene);
 }
 
 void ovIncidentalCollisionLogic_FastSkeeter::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
@@ -178,6 +179,49 @@ void ovIncidentalCollisionLogic_MakeWay::Execute(ovIncidentalObject& object, ovI
     object.m_updateCount = 0;
 }
 
+void ovIncidentalCollisionLogic_ComputerSizzle::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                       plCollisionEvent&) const
+{
+    mlVector3D centre = object.m_transform.GetTranslation();
+    if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
+    {
+        centre = object.m_transform.TransformPoint((prototype->m_boundingBox.m_min + prototype->m_boundingBox.m_max) *
+                                                   0.5f);
+        if (prototype->m_alternativeSceneCount > 0 && prototype->m_alternativeScenes[0] != nullptr)
+        {
+            object.m_sceneNode = prototype->m_alternativeScenes[0];
+            object.m_prototypeIndex = -1;
+        }
+    }
+    ovStartBehaviour<ovParticleEmitterBehaviour_Smolder>(ovGraphicsEventsManager::EventType_Smolder, centre,
+                                                         mlVector3D(0.0f, 0.0f, 1.0f));
+    ovIncidentalUtil::ApplyUpdateLogic(object, scene, -1, true);
+    // The entity and its events go: the event is not read after this.
+    DropCollisionLogic(object, scene);
+    for (int i = 0; i < c_computerSparkBursts; ++i)
+        ovStartBehaviour<ovParticleEmitterBehaviour_UnterminatedLeadSparks>(
+            ovGraphicsEventsManager::EventType_UnterminatedLeadSparks, centre, false);
+    if (ovGlowingSphereFlash* flash = ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>())
+        flash->Begin(centre, c_computerFlashRadius, c_computerFlashSeconds);
+    PlayAt(ovSoundList::ComputerExplode, centre);
+}
+
+void ovIncidentalCollisionLogic_GumballMachine::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                                       plCollisionEvent& event) const
+{
+    mlVector3D centre = object.m_transform.GetTranslation();
+    if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
+        centre += (prototype->m_boundingBox.m_min + prototype->m_boundingBox.m_max) * 0.5f;
+    if (event.GetOtherEntity() == nullptr)
+        return;
+    const mlVector3D facing = ovIncidentalOtherFacing(event);
+    const mlVector3D spill = centre + mlVector3D(0.0f, 0.0f, c_gumballHeight);
+    ovStartBehaviour<ovParticleEmitterBehaviour_GumballSpill>(
+        ovGraphicsEventsManager::EventType_GumballSpill, spill, facing * c_gumballSpeed,
+        ovCollisionManager::CalculateGroundPlane(spill), mlVector3D(0.0f, 0.0f, -9.8f));
+    PlayAt(ovSoundList::GumballsBouncing, centre);
+}
+
 void ovIncidentalCollisionLogic_BuildingRubble::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
 {
     if (plCollisionEntity* entity = SmallBox(object, scene, mlVector3D(-0.1f, -0.1f, -0.1f),
@@ -185,9 +229,10 @@ void ovIncidentalCollisionLogic_BuildingRubble::AttachTo(ovIncidentalObject& obj
         entity->SetStationary(false);
 }
 
-void ovIncidentalCollisionLogic_BuildingRubble::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+void ovIncidentalCollisionLogic_BuildingRubble::DetachFrom(ovIncidentalObject& object,
+                                                           ovIncidentalScene& scene) const
 {
-    ReleaseVolume(object);
+    scene.CollisionVolumes().Release(object);
 }
 
 void ovIncidentalCollisionLogic_CrumbleGib::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
@@ -196,9 +241,10 @@ void ovIncidentalCollisionLogic_CrumbleGib::AttachTo(ovIncidentalObject& object,
              ovCollisionEntity::c_strIncidentalCrumbleGib);
 }
 
-void ovIncidentalCollisionLogic_CrumbleGib::DetachFrom(ovIncidentalObject& object, ovIncidentalScene&) const
+void ovIncidentalCollisionLogic_CrumbleGib::DetachFrom(ovIncidentalObject& object,
+                                                       ovIncidentalScene& scene) const
 {
-    ReleaseVolume(object);
+    scene.CollisionVolumes().Release(object);
 }
 
 void ovIncidentalCollisionLogic_Crumble::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,

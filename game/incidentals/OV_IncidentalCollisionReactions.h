@@ -1,7 +1,7 @@
 #pragma once
 // Small reactions of scenery to a hit: a drawer that slides out, a chair that spins, flat objects
-// that skid away, objects that make way, and the volumes of rubble and crumbled pieces that do
-// nothing when hit.
+// that skid away (one trailing sparks), objects that make way, a computer that blows up, a gumball
+// machine that spills, and the volumes of rubble and crumbled pieces that do nothing when hit.
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
 
@@ -57,8 +57,35 @@ public:
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
 };
 
+// A skeeter trailing scrape sparks from the moment it is attached.
+class ovIncidentalCollisionLogic_SkeeterSparks : public ovIncidentalCollisionLogic_Skeeter
+{
+public:
+    using ovIncidentalCollisionLogic_Skeeter::ovIncidentalCollisionLogic_Skeeter;
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+};
+
 // A weapon sends it flying along the weapon's facing as a gib.
 class ovIncidentalCollisionLogic_MakeWay : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
+// Any event blows it up at the middle of its box: its first broken scene shown from then on (when the
+// prototype has one), smoke, four bursts of sparks, a flash, "ComputerExplode"; its updater and
+// collision go.
+class ovIncidentalCollisionLogic_ComputerSizzle : public ovIncidentalCollisionLogic_Box
+{
+public:
+    using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene, plCollisionEvent& event) const override;
+};
+
+// Every hit by an entity spills gumballs 0.8 above the middle along the hitter's facing onto the ground
+// below, "GumballsBouncing" playing.
+class ovIncidentalCollisionLogic_GumballMachine : public ovIncidentalCollisionLogic_Box
 {
 public:
     using ovIncidentalCollisionLogic_Box::ovIncidentalCollisionLogic_Box;

@@ -7,6 +7,17 @@
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_SceneTraversal.h"
 
+namespace
+{
+
+// The lift that keeps a node's transform storage where the identity would free it.
+mlTransform Hair()
+{
+    return mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 1.0e-5f), 1.0f);
+}
+
+} // namespace
+
 void ovIncidentalCullLogic_Normal::Execute(ovIncidentalObject& object, ovIncidentalScene& scene, float) const
 {
     spSceneNode* node = object.m_animationActor;
@@ -32,7 +43,13 @@ void ovIncidentalCullLogic_Normal::Execute(ovIncidentalObject& object, ovInciden
     object.m_visibility = after == before ? 2 : 1;
 
     if (spIsIdentityTransform(saved))
-        node->SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 1.0e-5f), 1.0f));
+        node->SetLocalToParentTransform(Hair());
     else
         node->SetLocalToParentTransform(saved);
+}
+
+void ovIncidentalCullLogic_Normal::KeepTransform(spSceneNode& node)
+{
+    if (node.GetLocalToParentTransform() == nullptr)
+        node.SetLocalToParentTransform(Hair());
 }

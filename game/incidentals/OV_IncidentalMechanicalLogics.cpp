@@ -1,13 +1,18 @@
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 
 #include "game/core/OV_Game.h"
+#include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_ScriptRoutines.h"
 #include "game/incidentals/OV_IncidentalObject.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 #include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
+#include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationController.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
 #include "support/ML_Scalar.h"
@@ -147,6 +152,29 @@ void ovIncidentalUpdateLogic_CarBodyDrop::Execute(ovIncidentalObject& object, ov
         object.m_transform.ApplyTranslation(mlVector3D(0.0f, 0.0f, c_carBodyStep));
     else
         RemoveUpdater(object, scene);
+}
+
+void ovIncidentalUpdateLogic_AutomaticDoor::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
+{
+    if (object.m_animationActor == nullptr)
+        ovIncidentalUtil::CreateAnimationActor(object, scene, -1);
+}
+
+void ovIncidentalUpdateLogic_AutomaticDoor::Execute(ovIncidentalObject& object, ovIncidentalScene&) const
+{
+    bkAnimationController* controller =
+        object.m_animationActor != nullptr ? object.m_animationActor->GetController(0) : nullptr;
+    if (controller == nullptr)
+        return;
+    const mlVector3D at = object.m_transform.GetTranslation();
+    bool playerNear = false;
+    if (ovPlayerManager* players = ovPlayerManager::Instance())
+        for (ovCreatureBase* player = players->GetFirstPlayer(); player != nullptr && !playerNear;
+             player = players->GetNextPlayer())
+            playerNear = ovScriptRoutines::DistPointsSquared(player->GetPosition(), at) < m_triggerDistanceSquared;
+    controller->SetPlaying(true);
+    controller->SetPlayReverse(!playerNear);
+    controller->SetPlaybackType(bkAnimationPlaybackType::onceAndHold);
 }
 
 void ovIncidentalUpdateLogic_OccasionalSparks::Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const

@@ -1,6 +1,7 @@
 #pragma once
 // Update logics that give placed scenery a small life of its own: turning fans, a chair spinning
-// down after a hit, a drawer sliding out, a car body settling, a broken device sparking now and then.
+// down after a hit, a drawer sliding out, a car body settling, a door opening for the players, a
+// broken device sparking now and then.
 // The chair, drawer and car body remove themselves when done; applying them again restarts them.
 
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
@@ -72,6 +73,27 @@ public:
     using ovIncidentalUpdateLogic::ovIncidentalUpdateLogic;
     void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
     void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+};
+
+// Plays the object's animation forward (opening) while a player is near, backward otherwise, holding
+// at either end; an object whose prototype has no animation skips its step.
+class ovIncidentalUpdateLogic_AutomaticDoor : public ovIncidentalUpdateLogic
+{
+public:
+    // The square of the distance within which a player opens the door.
+    ovIncidentalUpdateLogic_AutomaticDoor(const char* name, float triggerDistanceSquared)
+        : ovIncidentalUpdateLogic(name), m_triggerDistanceSquared(triggerDistanceSquared)
+    {
+    }
+
+    // The actor of the prototype's own scene, when the object has none yet.
+    void AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+    void Execute(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
+
+    float GetTriggerDistanceSquared() const { return m_triggerDistanceSquared; }
+
+private:
+    float m_triggerDistanceSquared;
 };
 
 // While drawn, after a quiet second, a 1-in-60 chance a step of a burst of sparks near the middle.

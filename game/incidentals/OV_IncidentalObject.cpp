@@ -49,6 +49,33 @@ ovIncidentalObject::~ovIncidentalObject()
         KSW_FATAL("ovIncidentalObject::~ovIncidentalObject() -- Leaking collision entity");
 }
 
+void ovIncidentalObject::Reset()
+{
+    if (m_collisionModel != nullptr)
+        KSW_FATAL("ovIncidentalObject::Reset() -- Leaking collision model");
+    if (m_collisionEntity != nullptr)
+        KSW_FATAL("ovIncidentalObject::Reset() -- Leaking collision entity");
+    m_cullerIndex = -1;
+    m_updaterIndex = -1;
+    for (int32_t& index : m_reactorIndex)
+        index = -1;
+    m_state = State_Free;
+    m_transform = mlTransform();
+    m_prototypeIndex = -1;
+    m_sceneNode = nullptr;
+    m_animationActor = nullptr;
+    m_body = plPhysicsDynamicBody();
+    m_collisionModelPath = nullptr;
+    m_lodIndex = 0;
+    m_visibility = 0;
+    m_updateCount = 0;
+    m_priority = 0;
+    m_messageType = -1;
+    m_loopingVoice = 0;
+    m_streamlinedClass.clear();
+    m_prototypeIdentifier.clear();
+}
+
 void ovIncidentalObject::CopyFrom(const ovIncidentalObject& other)
 {
     m_cullerIndex = other.m_cullerIndex;

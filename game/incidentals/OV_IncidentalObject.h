@@ -47,6 +47,9 @@ public:
     ~ovIncidentalObject();
 
     bool IsActive() const { return m_state == State_Active; }
+    // Back to a free slot's values in place, the strings' storage kept; fatal while it still holds a
+    // collision model or entity.
+    void Reset();
 
     int32_t m_cullerIndex = -1;
     int32_t m_updaterIndex = -1;

@@ -206,7 +206,7 @@ ovIncidentalObject* ovIncidentalScene::CreateObject(bool allowGrowth)
     for (ovIncidentalObject& object : m_objects)
         if (object.m_state == ovIncidentalObject::State_Free)
         {
-            object = ovIncidentalObject();
+            object.Reset();
             Activate(object);
             return &object;
         }
@@ -222,6 +222,7 @@ void ovIncidentalScene::ReserveObjects(int count)
     const size_t wanted = static_cast<size_t>(std::max(0, count) + std::max(0, m_spareObjectCount));
     if (wanted > m_objects.capacity())
         m_objects.reserve(wanted);
+    m_collisionVolumes.Reserve(ObjectCapacity());
 }
 
 void ovIncidentalScene::AddStreamlinedObject(ovIncidentalObjectStreamlined& object)

@@ -5,6 +5,7 @@
 // frame it culls them, and it delivers text messages to them. Its arrays are reserved when a level's
 // objects are gathered; play takes objects only from free slots and that reserved room.
 
+#include "game/incidentals/OV_IncidentalCollisionVolumes.h"
 #include "game/incidentals/OV_IncidentalLogic.h"
 #include "game/incidentals/OV_IncidentalObject.h"
 
@@ -85,8 +86,11 @@ public:
     // Extra slots reserved when the objects are gathered.
     void AllocateSpareObjects(int count) { m_spareObjectCount = count; }
     int SpareObjectCount() const { return m_spareObjectCount; }
-    // Reserves room for the count plus the spare slots (never less than is held).
+    // Reserves room for the count plus the spare slots (never less than is held), and a collision
+    // volume of each pooled shape for every slot.
     void ReserveObjects(int count);
+    // The volumes that objects' collision logics take and give back in play.
+    ovIncidentalCollisionVolumes& CollisionVolumes() { return m_collisionVolumes; }
     // Appends a streamlined object, now owned; fatal beyond the reserved room is not checked: the
     // gatherer reserves first.
     void AddStreamlinedObject(ovIncidentalObjectStreamlined& object);
@@ -196,6 +200,7 @@ private:
     ovIncidentalPrototypeSet m_prototypes;
     dkDatabase* m_parameters = nullptr;
     std::vector<ovIncidentalObject> m_objects;
+    ovIncidentalCollisionVolumes m_collisionVolumes;
     std::vector<ovIncidentalObjectStreamlined*> m_streamlinedObjects;
     ovIncidentalLogicSet* m_logicSet;
     bool m_started = false;

@@ -37,6 +37,12 @@ ovIncidentalLogic* MakeSpin(const char* name)
                                             static_cast<int32_t>(start));
 }
 
+// The door that opens for a player within 5 units.
+ovIncidentalLogic* MakeDoor(const char* name)
+{
+    return new ovIncidentalUpdateLogic_AutomaticDoor(name, 25.0f);
+}
+
 using Row = ovIncidentalLogicRegistration;
 
 } // namespace
@@ -53,7 +59,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"DynamicLighting", Row::Kind_Cull, nullptr},
     {"Demolish", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Demolish>},
     {"DemolishBoxStack", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishBoxStack>},
-    {"DemolishWoodBox", Row::Kind_Collision, nullptr}, // the demo's crates: not while a break allocates
+    {"DemolishWoodBox", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishWoodBox>},
     {"DemolishShedLight", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShedLight>},
     {"DemolishSquareVent", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishSquareVent>},
     {"DemolishExplosion", Row::Kind_Collision, nullptr},
@@ -62,12 +68,12 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"AntiMatterCombust", Row::Kind_Collision, nullptr},
     {"Skeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Skeeter>},
     {"Gib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Gib>},
-    {"SparksSkeeter", Row::Kind_Collision, nullptr},
+    {"SparksSkeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_SkeeterSparks>},
     {"FastSkeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_FastSkeeter>},
     {"Box", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Box>},
     {"MakeWay", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_MakeWay>},
-    {"ComputerSizzle", Row::Kind_Collision, nullptr},
-    {"GumballMachine", Row::Kind_Collision, nullptr},
+    {"ComputerSizzle", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_ComputerSizzle>},
+    {"GumballMachine", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_GumballMachine>},
     {"ChairSpin", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_ChairSpin>},
     {"LampSwing", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_LampSwing>},
     {"FileCabDrawer", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_FileCabDrawer>},
@@ -94,7 +100,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"ChairSpin", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_ChairSpin>},
     {"FileCabDrawer", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_FileCabDrawer>},
     {"LampSwing", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_LampSwing>},
-    {"AutomaticDoor_5m", Row::Kind_Update, nullptr},
+    {"AutomaticDoor_5m", Row::Kind_Update, &MakeDoor},
     {"CarBodyDrop", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_CarBodyDrop>},
     {"PaperFloat", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_PaperFloat>},
     {"GibLongLife", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_GibLongLife>},

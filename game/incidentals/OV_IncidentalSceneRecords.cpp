@@ -3,6 +3,7 @@
 
 #include "game/incidentals/OV_IncidentalScene.h"
 
+#include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 #include "game/materials/OV_MaterialAssignmentArchive.h"
 #include "game/particles/OV_SceneNodeUtil.h"
@@ -154,6 +155,11 @@ bool ovIncidentalScene::SerialiseChild(hrSerialiser& s, ovIncidentalPrototype& p
             if (prototype.m_alternativeScenes[i] == nullptr)
                 prototype.m_alternativeScenes[i] = new spSceneNode;
             prototype.m_alternativeSceneCount = i + 1;
+            // A broken scene and its pieces are first drawn in play: their transforms are kept now.
+            ovIncidentalCullLogic_Normal::KeepTransform(*prototype.m_alternativeScenes[i]);
+            for (spSceneNode* piece = prototype.m_alternativeScenes[i]->GetFirstChild(); piece != nullptr;
+                 piece = piece->GetNextSibling())
+                ovIncidentalCullLogic_Normal::KeepTransform(*piece);
         }
     }
     else

@@ -183,7 +183,7 @@ void ovIncidentalUtil::DecommissionObject(ovIncidentalObject& object, ovIncident
     Detach(logics, Slot::Update, ovIncidentalEvent_None, object.m_updaterIndex, object, scene);
     delete object.m_animationActor;
     object.m_animationActor = nullptr;
-    object = ovIncidentalObject();
+    object.Reset();
 }
 
 void ovIncidentalUtil::CreateAnimationActor(ovIncidentalObject& object, const ovIncidentalScene& scene,

@@ -9,6 +9,8 @@
 #include "game/particles/behaviours/OV_BouncingSparkBehaviours.h"
 #include "game/particles/behaviours/OV_BurnGlowSmokeTrailBehaviours.h"
 #include "game/particles/behaviours/OV_CharredSurfaceBehaviour.h"
+#include "game/particles/behaviours/OV_DezevCaronaFireyBehaviours.h"
+#include "game/particles/behaviours/OV_DezevGreenBehaviours.h"
 #include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/particles/behaviours/OV_DustFromCeilingBehaviour.h"
 #include "game/particles/behaviours/OV_ElectricalDestructionBehaviours.h"
@@ -26,10 +28,13 @@
 #include "game/particles/behaviours/OV_GrassSmolderBehaviour.h"
 #include "game/particles/behaviours/OV_ImpactSparkBehaviours.h"
 #include "game/particles/behaviours/OV_LaserImpactBehaviours.h"
+#include "game/particles/behaviours/OV_LilZazadiExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_PlasmaBallBehaviours.h"
 #include "game/particles/behaviours/OV_PointSourceSmokeBehaviours.h"
 #include "game/particles/behaviours/OV_PortalRingBehaviour.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
+#include "game/particles/behaviours/OV_QueenCarpetFireBehaviours.h"
+#include "game/particles/behaviours/OV_QueenTentacleImpactBehaviours.h"
 #include "game/particles/behaviours/OV_RiduriFireBehaviour.h"
 #include "game/particles/behaviours/OV_RocketExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
@@ -52,6 +57,9 @@
 #include "game/particles/behaviours/OV_WateryGloopExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_WeaponChargeBehaviours.h"
 #include "game/particles/behaviours/OV_WeaponSprayBehaviours.h"
+#include "game/particles/behaviours/OV_ZazadiAreaEffectBehaviours.h"
+#include "game/particles/behaviours/OV_ZazadiChargeUpBehaviours.h"
+#include "game/particles/behaviours/OV_ZazadiElectricityBehaviours.h"
 #include "game/particles/behaviours/OV_ZidoderChargeBehaviour.h"
 
 #include "support/KSW_Fatal.h"
@@ -221,57 +229,57 @@ const Manager::TableRow c_gameTable[Manager::c_eventTypeCount] = {
     BUILT(MutantSpitExplosionOrb), // 149
     BUILT(SubProjectileTrail), // 150
     BUILT(MutantSpitSubProjectileStreakSuck), // 151
-    ROW(ZazadiChargeTornado), // 152
-    ROW(ZazadiChargeUpSparks), // 153
-    ROW(ZazadiChargeUpCircleSmoke), // 154
-    ROW(ZazadiHaloParticlesGlow), // 155
-    ROW(ZazadiBatteryMistFall), // 156
-    ROW(ZazadiBatteryMistFallBase), // 157
-    ROW(ZazadiAreaEffectImpactSparks), // 158
-    ROW(ZazadiAreaEffectHaloParticles), // 159
-    ROW(ZazadiAreaEffectImpactMist), // 160
-    ROW(ZazadiAreaEffectImpactMist2), // 161
-    ROW(ZazadiAreaEffectImpactHaloParticles), // 162
-    ROW(ZazadiElectricityProjectileTrail), // 163
-    ROW(ZazadiElectricityProjectileTrail2), // 164
-    ROW(ZazadiElectricityProjectileTrail3), // 165
-    ROW(LilZazadiExplosion2Orb), // 166
-    ROW(LilZazadiExplosion2Ring), // 167
-    ROW(LilZazadiExplosionArm), // 168
-    ROW(LilZazadiExplosionHaloParticles), // 169
-    ROW(LilZazadiExplosionSparks), // 170
-    ROW(ZazadiBoltImpact), // 171
-    ROW(ZazadiBoltCreatureImpact), // 172
-    ROW(ZazadiElectricityBoltImpactRing), // 173
-    ROW(ZazadiElectricityBoltImpactRings2), // 174
-    ROW(ZazadiAreaEffectCreatureImpact), // 175
-    ROW(ZazadiBoltTrail2), // 176
-    ROW(ZazadiBoltTrail3), // 177
-    ROW(DezevCaronaProjectileWorldImpact), // 178
-    ROW(DezevCaronaProjectileCreatureImpact), // 179
-    ROW(DezevCaronaProjectileImpactArm), // 180
-    ROW(DezevFireyProjectileCreatureImpactArm), // 181
-    ROW(DezevFireyProjectileCreatureImpact), // 182
-    ROW(DezevGreenProjectileTrailBurnUp), // 183
-    ROW(DezevGreenProjectileImpactHaloParticles), // 184
-    ROW(DezevGreenProjectileWorldImpact), // 185
-    ROW(DezevGreenProjectileWorldImpactFizzer), // 186
-    ROW(DezevCaronaProjectileMuzzleEffect), // 187
-    ROW(DezevGreenProjectileMuzzleRing), // 188
-    ROW(DezevFireyProjectileMuzzleGlow), // 189
-    ROW(DezevFireyProjectileMuzzleSmoke), // 190
+    BUILT(ZazadiChargeTornado), // 152
+    BUILT(ZazadiChargeUpSparks), // 153
+    BUILT(ZazadiChargeUpCircleSmoke), // 154
+    BUILT(ZazadiHaloParticlesGlow), // 155
+    BUILT(ZazadiBatteryMistFall), // 156
+    BUILT(ZazadiBatteryMistFallBase), // 157
+    BUILT(ZazadiAreaEffectImpactSparks), // 158
+    BUILT(ZazadiAreaEffectHaloParticles), // 159
+    BUILT(ZazadiAreaEffectImpactMist), // 160
+    BUILT(ZazadiAreaEffectImpactMist2), // 161
+    BUILT(ZazadiAreaEffectImpactHaloParticles), // 162
+    BUILT(ZazadiElectricityProjectileTrail), // 163
+    BUILT(ZazadiElectricityProjectileTrail2), // 164
+    BUILT(ZazadiElectricityProjectileTrail3), // 165
+    BUILT(LilZazadiExplosion2Orb), // 166
+    BUILT(LilZazadiExplosion2Ring), // 167
+    BUILT(LilZazadiExplosionArm), // 168
+    BUILT(LilZazadiExplosionHaloParticles), // 169
+    BUILT(LilZazadiExplosionSparks), // 170
+    BUILT(ZazadiBoltImpact), // 171
+    BUILT(ZazadiBoltCreatureImpact), // 172
+    BUILT(ZazadiElectricityBoltImpactRing), // 173
+    BUILT(ZazadiElectricityBoltImpactRings2), // 174
+    BUILT(ZazadiAreaEffectCreatureImpact), // 175
+    BUILT(ZazadiBoltTrail2), // 176
+    BUILT(ZazadiBoltTrail3), // 177
+    BUILT(DezevCaronaProjectileWorldImpact), // 178
+    BUILT(DezevCaronaProjectileCreatureImpact), // 179
+    BUILT(DezevCaronaProjectileImpactArm), // 180
+    BUILT(DezevFireyProjectileCreatureImpactArm), // 181
+    BUILT(DezevFireyProjectileCreatureImpact), // 182
+    BUILT(DezevGreenProjectileTrailBurnUp), // 183
+    BUILT(DezevGreenProjectileImpactHaloParticles), // 184
+    BUILT(DezevGreenProjectileWorldImpact), // 185
+    BUILT(DezevGreenProjectileWorldImpactFizzer), // 186
+    BUILT(DezevCaronaProjectileMuzzleEffect), // 187
+    BUILT(DezevGreenProjectileMuzzleRing), // 188
+    BUILT(DezevFireyProjectileMuzzleGlow), // 189
+    BUILT(DezevFireyProjectileMuzzleSmoke), // 190
     BUILT(SmokeyGrenadeTrail), // 191
     BUILT(SmokeyExplosionArm), // 192
     BUILT(ElectricalDestructionSparks), // 193
     BUILT(ElectricalDestructionSparksArm), // 194
     BUILT(ElectricalDestructionSparksArm2), // 195
     BUILT(PortalTeleportInRing), // 196
-    ROW(FlameJetHuggerQueenCarpetFire2), // 197
-    ROW(FlameJetHuggerQueenCarpetFire3), // 198
-    ROW(QueenTentacleImpactSparks), // 199
-    ROW(QueenTentacleImpactSparksCentre), // 200
-    ROW(QueenTentacleImpactSparks2), // 201
-    ROW(QueenTentacleImpactInitialExpel), // 202
+    BUILT(FlameJetHuggerQueenCarpetFire2), // 197
+    BUILT(FlameJetHuggerQueenCarpetFire3), // 198
+    BUILT(QueenTentacleImpactSparks), // 199
+    BUILT(QueenTentacleImpactSparksCentre), // 200
+    BUILT(QueenTentacleImpactSparks2), // 201
+    BUILT(QueenTentacleImpactInitialExpel), // 202
 };
 
 #undef ROW

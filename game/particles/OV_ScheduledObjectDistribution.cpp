@@ -22,6 +22,7 @@
 #include "game/effects/OV_MechBossStreakyGlow.h"
 #include "game/effects/OV_MechBossWeaponEffects.h"
 #include "game/effects/OV_PlasmaImpact.h"
+#include "game/effects/OV_QueenTentacleImpactSchedule.h"
 #include "game/effects/OV_ShockwaveRing.h"
 #include "game/effects/OV_SimpleCharacterGlow.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
@@ -38,6 +39,7 @@
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
+#include "game/weapons/OV_SecondaryCrackSet.h"
 
 namespace
 {
@@ -53,7 +55,7 @@ ovScheduledObject* Unbuilt()
 
 const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<0>, "ovCartridgeEffectBase", 40, nullptr},
-    {&Unbuilt<1>, "ovSecondaryCrackSet", 20, nullptr, true},
+    {&ovSecondaryCrackSet::CreationMethod, "ovSecondaryCrackSet", 20, nullptr, true},
     {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr},
     {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 10, nullptr},
     {&ovSlimeCurveSimulation::CreationMethod, "ovSlimeCurveSimulation", 200, nullptr},
@@ -150,7 +152,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<95>, "ovQueenTentacleImpact", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&Unbuilt<96>, "ovQueenTentacleImpactFakeSpark", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&Unbuilt<97>, "ovElectricLightFlash", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
-    {&Unbuilt<98>, "ovQueenTentacleImpactSchedule", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovQueenTentacleImpactSchedule::CreationMethod, "ovQueenTentacleImpactSchedule", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
 };
 
 const int32_t s_ovDefaultScheduledObjectDistributionCount =

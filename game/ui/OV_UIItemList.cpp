@@ -1,14 +1,19 @@
 #include "game/ui/OV_UIItemList.h"
 
+#include "game/ui/OV_ItemHighScoreTable.h"
 #include "game/ui/OV_ItemImage.h"
 #include "game/ui/OV_ItemImageTransitioning.h"
+#include "game/ui/OV_ItemLists.h"
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_ItemMenuMain.h"
+#include "game/ui/OV_ItemMenuScrolling.h"
 #include "game/ui/OV_ItemMenuStatic.h"
 #include "game/ui/OV_ItemNameEntry.h"
 #include "game/ui/OV_ItemOption.h"
 #include "game/ui/OV_ItemStatusBar.h"
 #include "game/ui/OV_ItemText.h"
+#include "game/ui/OV_ItemTextScrolling.h"
+#include "game/ui/OV_ItemTextTransitioning.h"
 
 namespace ovUIItemList
 {
@@ -19,19 +24,19 @@ const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItem3DSceneModel", nullptr},
     {"OVItem3DSceneViewer", nullptr},
     {"OVItemBGImage", &ovUIRegisterClass<ovItemBGImage, qkItem>},
-    {"OVItemDummy", nullptr},
+    {"OVItemDummy", &ovUIRegisterClass<ovItemDummy, qkItem>},
     {"OVItemFlashCards", nullptr},
     {"OVItemFadeInOut", &ovUIRegisterClass<ovItemFadeInOut, qkItem>},
     {"OVItemHeading", &ovUIRegisterClass<ovItemHeading, qkItem>},
-    {"OVItemHighScoreTable", nullptr},
+    {"OVItemHighScoreTable", &ovUIRegisterClass<ovItemHighScoreTable, qkItem>},
     {"OVItemImage", &ovUIRegisterClass<ovItemImage, qkItem>},
     {"OVItemImageFading", &ovUIRegisterClass<ovItemImageFading, qkItem>},
     {"OVItemImageTransitioning", &ovUIRegisterClass<ovItemImageTransitioning, qkItem>},
     {"OVItemImageTransitioningSet", &ovUIRegisterClass<ovItemImageTransitioningSet, qkItem>},
-    {"OVItemLabel", nullptr},
+    {"OVItemLabel", &ovUIRegisterClass<ovItemLabel, qkItem>},
     {"OVItemMenuMain", &ovUIRegisterClass<ovItemMenuMain, qkItem>},
     {"OVItemMenuNameEntry", &ovUIRegisterClass<ovItemMenuNameEntry, qkItem>},
-    {"OVItemMenuScrolling", nullptr},
+    {"OVItemMenuScrolling", &ovUIRegisterClass<ovItemMenuScrolling, qkItem>},
     {"OVItemMenuSimple", &ovUIRegisterClass<ovItemMenuSimple, qkItem>},
     {"OVItemMenuStatic", &ovUIRegisterClass<ovItemMenuStatic, qkItem>},
     {"OVItemNameEntry", &ovUIRegisterClass<ovItemNameEntry, qkItem>},
@@ -40,14 +45,14 @@ const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItemOptionToggle", &ovUIRegisterClass<ovItemOptionToggle, qkItem>},
     {"OVItemSlideShow", nullptr},
     {"OVItemStatusBar", &ovUIRegisterClass<ovItemStatusBar, qkItem>},
-    {"OVItemStringList", nullptr},
+    {"OVItemStringList", &ovUIRegisterClass<ovItemStringList, qkItem>},
     {"OVItemText", &ovUIRegisterClass<ovItemText, qkItem>},
-    {"OVItemTextBlockTyping", nullptr},
+    {"OVItemTextBlockTyping", &ovUIRegisterClass<ovItemTextBlockTyping, qkItem>},
     {"OVItemTextFlashing", &ovUIRegisterClass<ovItemTextFlashing, qkItem>},
-    {"OVItemTextList", nullptr},
-    {"OVItemTextScrolling", nullptr},
-    {"OVItemTextTransitioning", nullptr},
-    {"OVItemTextTransitioningWithCursor", nullptr},
+    {"OVItemTextList", &ovUIRegisterClass<ovItemTextList, qkItem>},
+    {"OVItemTextScrolling", &ovUIRegisterClass<ovItemTextScrolling, qkItem>},
+    {"OVItemTextTransitioning", &ovUIRegisterClass<ovItemTextTransitioning, qkItem>},
+    {"OVItemTextTransitioningWithCursor", &ovUIRegisterClass<ovItemTextTransitioningWithCursor, qkItem>},
 };
 
 void Install()

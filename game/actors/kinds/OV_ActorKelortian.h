@@ -10,6 +10,12 @@ class ovKelortianPowerupSequence;
 class ovActorKelortian : public ovActorBase
 {
 public:
+    OV_TYPE_RECORD(ovActorKelortian)
+    const ovTypeInfo* GetTypeInfo() const override { return &c_typeInfo; }
+
+    // How fast the body moves; still while the body has no move of its own.
+    virtual mlVector3D GetVelocity() const { return m_velocity; }
+
     // The move speed is multiplied by this; 1.0 outside a bomb run.
     float m_moveSpeedFactor = 1.0f;
 
@@ -18,4 +24,5 @@ public:
 
 protected:
     ovKelortianPowerupSequence* m_powerupSequence = nullptr;
+    mlVector3D m_velocity{0.0f, 0.0f, 0.0f};
 };

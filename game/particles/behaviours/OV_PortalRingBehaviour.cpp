@@ -1,6 +1,7 @@
 #include "game/particles/behaviours/OV_PortalRingBehaviour.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/particles/OV_ParticleTickFunctions.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 
 #include "support/UT_Geometry.h"
@@ -14,6 +15,13 @@ ovParticleEmitterBehaviour_PortalTeleportInRing::ovParticleEmitterBehaviour_Port
     m_boxMin = mlVector3D(-0.5f, -0.5f, -0.5f);
     m_boxMax = mlVector3D(0.5f, 0.5f, 0.5f);
     m_airResistance = 0.025f;
+}
+
+void ovParticleEmitterBehaviour_PortalTeleportInRing::Tick(float dt, int first, int last, float lifeRate,
+                                                           ParticleBase* particles)
+{
+    ovParticleTickFunction_Bounce(m_groundPlane, 0.75f, 0.25f, mlVector3D(0.0f, 0.0f, -9.8f), m_airResistance, dt,
+                                  first, last, lifeRate, particles);
 }
 
 void ovParticleEmitterBehaviour_PortalTeleportInRing::Begin(ovParticleEmitterStem& stem,

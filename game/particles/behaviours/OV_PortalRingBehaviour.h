@@ -1,7 +1,6 @@
 #pragma once
 // Graphics event 196: a ring of small bright sparks thrown outwards in the plane of a portal when a
-// creature teleports in. Only its start is here yet: the sparks fly without bouncing on the ground
-// plane its start keeps.
+// creature teleports in; the sparks fall and bounce on the ground found under the portal.
 
 #include "game/particles/OV_GenericBehaviours.h"
 
@@ -16,6 +15,8 @@ public:
 
     // 50 particles (at least 50) of stem type 0.
     ovParticleEmitterRequest Request() const override { return {50, 50, ovParticleEmitterType_Standard}; }
+    // Falls and bounces on m_groundPlane: restitution 0.75, scatter 0.25, losing the air resistance a tick.
+    void Tick(float dt, int first, int last, float lifeRate, ParticleBase* particles) override;
 
     // The Simple start at the centre, 200 sparks a second living 0.75 s, shrinking from 0.15 (big)
     // or 0.1, white at alpha 0.25, in the plane across the axis; keeps the ground plane under the

@@ -1,4 +1,5 @@
 #include "game/core/OV_Event.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/core/OV_LevelManager.h"
@@ -20,7 +21,6 @@
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
-#include "game/incidentals/OV_IncidentalUtil.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupPlaced.h"
 #include "game/incidentals/OV_PickupWeapon.h"
@@ -530,8 +530,6 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibs)
             crate = scene.Object(i);
     }
     ASSERT_NE(crate, nullptr);
-    // The demo names "DemolishWoodBox", held back while a break allocates: the plain demolish stands in.
-    ovIncidentalUtil::ApplyReactionLogic(*crate, scene, ovIncidentalEvent_Collision, "Demolish", true);
     ASSERT_NE(crate->m_collisionEntity, nullptr);
     EXPECT_EQ(crate->m_collisionEntity->GetType(), 0x80);
     const ovIncidentalPrototype& prototype = *scene.Prototype(crate->m_prototypeIndex);
@@ -555,6 +553,11 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibs)
     }
     plCollisionManager::DestroyCollisionEntity(weapon);
     EXPECT_FALSE(crate->IsActive());
+    // The crate's wood breaks audibly.
+    bool cracked = false;
+    for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
+        cracked = cracked || ovOneShotSoundPlayer::Node(i).GetSoundID() == ovSoundList::Breaking_Wood;
+    EXPECT_TRUE(cracked);
     // The crate's pieces (the children of its broken scene) fly under "Gib", upwards.
     const int gib = scene.LogicSet().FindUpdater("Gib");
     int pieces = 0;

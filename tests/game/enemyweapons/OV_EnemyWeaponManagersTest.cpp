@@ -9,6 +9,9 @@
 #include "game/effects/OV_GenericExplosionSparkle.h"
 #include "game/effects/OV_RibbonCircleSparkle.h"
 #include "game/enemyweapons/OV_EnemyMuzzleFlares.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_WeaponFiringTraits.h"
 
 #include "files/HR_MemoryStream.h"
@@ -50,6 +53,12 @@ protected:
     {
         GameFolder::SetUp();
         plCollisionManager::Startup(16, 256, 16, 8);
+        // Shots launched play their sounds: the players need the sounds' classes, not a sound list.
+        ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+        ovSoundList::SetSoundIDNames();
+        ovSoundZoneManager::Startup();
+        ovOneShotSoundPlayer::Startup();
+        ovLoopingSoundPlayer::Startup();
         // Earlier tests may have left their own makers: the game's are registered at start-up.
         for (int32_t type = 0; type < W::c_weaponTypeCount; ++type)
             if (const char* name = W::GetManagerClassName(type))
@@ -63,6 +72,10 @@ protected:
     {
         W::Shutdown();
         m_archive.reset();
+        ovLoopingSoundPlayer::Shutdown();
+        ovOneShotSoundPlayer::Shutdown();
+        ovSoundZoneManager::Shutdown();
+        ovSoundList::DestroyAllSoundProperties();
         plCollisionManager::Shutdown();
         GameFolder::TearDown();
     }
@@ -151,7 +164,6 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
         {W::WeaponType_RottermiteHowl, "ovRottermiteHowlWeaponManager", Plain, nullptr, -1},
         {W::WeaponType_QueenTentacle, "ovQueenTentacleWeaponManager", AlwaysReady, nullptr, -1},
         {W::WeaponType_VivizoreLaunchCannon, "ovVivizoreLaunchCannonManager", Plain, nullptr, -1},
-        {W::WeaponType_MechSuperCannon, "ovMechSuperCannonManager", Plain, nullptr, -1},
         {W::WeaponType_MechAutoBlaster, "ovMechAutoBlasterManager", Burst, nullptr, -1},
         {W::WeaponType_KelortianBomb, "ovKelortianBombManager", Plain, nullptr, -1},
         {W::WeaponType_Vivizore, "ovWeaponVivizoreManager", Melee, nullptr, -1},
@@ -187,8 +199,13 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
         ASSERT_NE(store, nullptr);
         ASSERT_EQ(store->GetProjectileCount(), 3);
         ovProjectileBase* projectile = store->GetProjectileAtIndex(0);
+        // A flame jet builds its box, which ignores the world, from its record when taken.
+        const bool jet = row.type == W::WeaponType_RottermiteHowl || row.type == W::WeaponType_QueenHowl;
+        if (jet)
+            projectile->ConstructFromStaticData(manager->AsProjectileManager()->GetProjectileRecord(0));
         ASSERT_NE(projectile->GetCollisionNode(), nullptr);
-        EXPECT_EQ(projectile->GetCollisionNode()->GetTypeName(), ovCollisionEntity::c_strAlienWeapon);
+        EXPECT_EQ(projectile->GetCollisionNode()->GetTypeName(),
+                  jet ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision : ovCollisionEntity::c_strAlienWeapon);
         EXPECT_EQ(weapon->GetMuzzleEffect() != nullptr, row.kind == Kite || row.kind == Burst);
         if (row.texture != nullptr)
         {

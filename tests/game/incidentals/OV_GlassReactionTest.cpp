@@ -70,9 +70,19 @@ protected:
         ovSoundZoneManager::Startup();
         ovOneShotSoundPlayer::Startup();
         const ovScheduledObjectDistribution table[] = {
-            {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr}};
-        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
-        ovSecondaryCrackSet::ResetRecord();
+            {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr},
+            {&ovSecondaryCrackSet::CreationMethod, "ovSecondaryCrackSet", 20, nullptr, true}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
+    }
+    // The crack sets begun, in pool order.
+    std::vector<ovSecondaryCrackSet*> CrackSets() const
+    {
+        std::vector<ovSecondaryCrackSet*> sets;
+        const ovScheduledObjectArchive::Set* set = m_archive->FindSet(&ovSecondaryCrackSet::CreationMethod);
+        for (ovScheduledObject* object : set->m_objects)
+            if (object->IsActive())
+                sets.push_back(static_cast<ovSecondaryCrackSet*>(object));
+        return sets;
     }
     void TearDown() override
     {
@@ -170,10 +180,10 @@ TEST_F(ovGlassReactionTest, GlassBreaksStrongGlassCracksForSpheresOnlyAndOtherSu
     const spxGBSPLeaf strong = *m_tree.GetConstLeaf(-2);
     // Strong glass hit by a box: stands, nothing happens.
     EXPECT_TRUE(Hit(reaction, -2, V(0, 3.5f, 1), plCollisionModel::plCollisionModelType_Box));
-    EXPECT_EQ(ovSecondaryCrackSet::GetRequestCount(), 0);
+    EXPECT_EQ(static_cast<int>(CrackSets().size()), 0);
     // By a sphere: three crack sets, the leaf whole.
     EXPECT_TRUE(Hit(reaction, -2, V(0, 3.5f, 1)));
-    EXPECT_EQ(ovSecondaryCrackSet::GetRequestCount(), 3);
+    EXPECT_EQ(static_cast<int>(CrackSets().size()), 3);
     EXPECT_TRUE(SameLeaf(*m_tree.GetConstLeaf(-2), strong));
     EXPECT_EQ(FallingPanes(), 0);
     // A plain surface, textured or not, is no collision and stays as it was.

@@ -1,6 +1,7 @@
 // The demolish family: the parts a weapon hit makes from the picked alternative scene (the colliding
 // ones chosen, placed by the children's transforms, launched by the hit strength), the hit object
-// retired even without free slots, and the three variants' breaking sounds played on any event.
+// retired even without free slots, the three variants' breaking sounds played on any event, and a
+// break in the step taking its parts' slots and balls without the heap.
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
@@ -11,6 +12,7 @@
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
@@ -19,6 +21,7 @@
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
+#include "physics/PL_CollisionModelPath.h"
 #include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
 #include "render/scene/SP_SceneNode.h"
@@ -398,4 +401,53 @@ TEST_F(ovIncidentalCollisionFrameTest, APartInAFreeSlotFurtherOnStepsAtOnceAnApp
     EXPECT_TRUE(m_scene.Object(3)->IsActive());
     EXPECT_EQ(m_scene.Object(2)->m_updateCount, 1);
     EXPECT_EQ(m_scene.Object(3)->m_updateCount, 0);
+}
+
+TEST_F(ovIncidentalCollisionFrameTest, BreakingInTheStepTakesNothingFromTheHeapAndTheVolumesComeBack)
+{
+    // Sixteen slots reserved: a ball and a box for each. Two crates of six pieces stand in two boxes.
+    const ovIncidentalCollisionVolumes& volumes = m_scene.CollisionVolumes();
+    const int balls = volumes.GetFreeCount(ovIncidentalCollisionVolumes::Shape_Sphere);
+    const int boxes = volumes.GetFreeCount(ovIncidentalCollisionVolumes::Shape_Box);
+    ASSERT_EQ(balls, m_scene.ObjectCapacity());
+    const int prototype = Prototype(6);
+    // The second round's pieces take freed slots within the step and step at once.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        ovIncidentalObject& first = Place(prototype, "DemolishWoodBox");
+        ovIncidentalObject& second = Place(prototype, "DemolishWoodBox");
+        EXPECT_EQ(volumes.GetFreeCount(ovIncidentalCollisionVolumes::Shape_Box), boxes - 2);
+        Push(first, m_weapon);
+        Push(second, m_weapon);
+        {
+            kswTest::AllocationCounter counter;
+            m_scene.Update();
+            EXPECT_EQ(counter.GetHeapCount(), 0);
+            EXPECT_EQ(counter.GetStringCount(), 0u);
+        }
+        // Both crates gone into their twelve pieces; a ball lent for each piece that collides, both
+        // boxes back.
+        int pieces = 0;
+        int colliding = 0;
+        for (int i = 0; i < m_scene.ObjectCount(); ++i)
+        {
+            const ovIncidentalObject& object = *m_scene.Object(i);
+            if (!object.IsActive())
+                continue;
+            EXPECT_NE(object.m_prototypeIndex, prototype);
+            ++pieces;
+            if (const plCollisionEntity* entity = object.m_collisionEntity)
+            {
+                ++colliding;
+                EXPECT_FLOAT_EQ(entity->GetPath()->GetSourceModel()->GetRadius(), 0.2f);
+            }
+        }
+        EXPECT_EQ(pieces, 12);
+        EXPECT_GT(colliding, 0);
+        EXPECT_EQ(volumes.GetFreeCount(ovIncidentalCollisionVolumes::Shape_Sphere), balls - colliding);
+        EXPECT_EQ(volumes.GetFreeCount(ovIncidentalCollisionVolumes::Shape_Box), boxes);
+        m_scene.DestroyAllObjects();
+        EXPECT_EQ(volumes.GetFreeCount(ovIncidentalCollisionVolumes::Shape_Sphere), balls);
+    }
 }

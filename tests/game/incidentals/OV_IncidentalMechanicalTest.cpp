@@ -1,17 +1,25 @@
 // The mechanical update logics: spinning objects sharing their logic's counter and keeping their
 // fan's loop only while they have the logic, the chair spinning down, the drawer and the car body
-// moving for a fixed number of steps (again when re-applied), and sparks only while drawn.
+// moving for a fixed number of steps (again when re-applied), sparks only while drawn, and a door
+// following the players.
 
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 
+#include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
 
 #include "game/core/OV_Game.h"
+#include "game/player/OV_PlayerManager.h"
 
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationController.h"
+#include "animation/BK_AnimationSourceSet.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 #include "support/ML_Scalar.h"
 
 #include <gtest/gtest.h>
@@ -206,4 +214,59 @@ TEST_F(ovIncidentalMechanicalTest, APushedLampSwingsBackAboutItsHookAndSettles)
     EXPECT_TRUE(reversed);
     EXPECT_LT(last, 0.1f * first);
     EXPECT_EQ(ovTest::Text(object.m_transform.GetTranslation()), ovTest::Text(mlVector3D(1, 2, 3)));
+}
+
+TEST_F(ovIncidentalMechanicalTest, ADoorOpensWhileOneOfThePlayersIsWithinFiveAndClosesWhenBothAreBeyond)
+{
+    m_scene.LogicSet().AddUpdateLogic(*new ovIncidentalUpdateLogic_AutomaticDoor("AutomaticDoor_5m", 25.0f));
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    ovIncidentalPrototype door;
+    door.SetName("door");
+    door.m_scene = new spSceneNode;
+    static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance())->SetParent(door.m_scene);
+    auto* clips = new bkAnimationSourceSet;
+    clips->AddAnimationSource(new bkTest::TestSource(2.0f, "open"));
+    clips->SetParent(door.m_scene);
+    m_scene.Prototypes().Add(door);
+    ovIncidentalPrototype wall;
+    wall.SetName("wall");
+    wall.m_scene = new spSceneNode;
+    m_scene.Prototypes().Add(wall);
+
+    ovTest::RecordingCreature walker;
+    ovTest::RecordingCreature distant;
+    distant.PlaceAt(mlVector3D(1, 22, 3));
+    ovPlayerManager::GetInstance()->RegisterPlayer(distant);
+    ovPlayerManager::GetInstance()->RegisterPlayer(walker);
+
+    ovIncidentalObject& object = Place("AutomaticDoor_5m", 0);
+    ASSERT_NE(object.m_animationActor, nullptr);
+    bkAnimationController* controller = object.m_animationActor->GetController(0);
+    ASSERT_NE(controller, nullptr);
+    struct Case
+    {
+        mlVector3D at;
+        bool opens;
+    };
+    // The door stands at (1, 2, 3); exactly 5 away is not near.
+    for (const Case& c : {Case{mlVector3D(1, 6, 3), true}, Case{mlVector3D(1, 7, 3), false},
+                          Case{mlVector3D(4, 2, 6), true}, Case{mlVector3D(-9, 2, 3), false}})
+    {
+        walker.PlaceAt(c.at);
+        m_scene.Update();
+        EXPECT_TRUE(controller->IsPlaying());
+        EXPECT_EQ(controller->GetPlayReverse(), !c.opens) << ovTest::Text(c.at);
+        EXPECT_EQ(controller->GetPlaybackType(), bkAnimationPlaybackType::onceAndHold);
+    }
+
+    // Without an animation there is no actor and the step does nothing.
+    ovIncidentalObject& plain = Place("AutomaticDoor_5m", 1);
+    EXPECT_EQ(plain.m_animationActor, nullptr);
+    m_scene.Update();
+    EXPECT_TRUE(plain.IsActive());
+
+    m_scene.DestroyAllObjects();
+    ovPlayerManager::Shutdown();
+    spSceneNodeFactory::Shutdown();
 }

@@ -1,6 +1,7 @@
 // The small collision reactions: a gib's sphere that meets the world, its first contact puffing
 // smoke strictly below a draw of 0.25 and dropping its collision, so a second contact finds nothing;
-// skeeters pushed by weapons only, objects making way along the weapon's facing, a chair restarting.
+// skeeters pushed by weapons only, objects making way along the weapon's facing, a chair restarting;
+// a computer blowing up, a gumball machine spilling and a skeeter trailing sparks.
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
 #include "game/incidentals/OV_IncidentalCollisionReactions.h"
@@ -10,18 +11,27 @@
 #include "game/incidentals/OV_IncidentalUtil.h"
 
 #include "tests/game/particles/behaviours/OV_BehaviourFixture.h"
+#include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DependancyManager.h"
+#include "game/effects/OV_GlowingSphere.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_SmallCircleSmokeBehaviours.h"
+#include "game/particles/behaviours/OV_SmolderBehaviour.h"
+#include "game/particles/behaviours/OV_SpillWaterBehaviours.h"
+#include "game/particles/behaviours/OV_StreakSparkBehaviours.h"
 
 #include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionEvent.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionModelSphere.h"
+#include "physics/PL_CollisionScene.h"
+#include "physics/PL_CollisionSceneDatabase.h"
 #include "physics/PL_PhysicsKinematicParticle.h"
+#include "support/ML_Scalar.h"
 
 #include <memory>
 
@@ -118,6 +128,41 @@ protected:
     plCollisionEntity* m_weapon = nullptr;
     plCollisionEntity* m_character = nullptr;
     ovIncidentalScene m_scene{false};
+};
+
+// A floor at z = 0 that every model reaching below it touches, pushed straight up.
+class TestFloor : public plCollisionSceneDatabase
+{
+public:
+    explicit TestFloor(plCollisionMaterial* material) : plCollisionSceneDatabase(material) {}
+    bool HasIntersectionTest() const override { return true; }
+    void GetIntersection(plSceneIntersectionResult& result, const plCollisionModel& model,
+                         plCollisionSceneCache*) override
+    {
+        const mlVector3D centre = model.GetCenter();
+        const float depth = model.GetRadius() - centre.z;
+        if (depth > result.m_depth)
+            result.SetCollision(0.0f, depth, mlVector3D(0, 0, 1), mlVector3D(centre.x, centre.y, 0), 0,
+                                GetMaterial());
+    }
+};
+
+// The frame with the collision manager's real passes: the entity-pair pass, then the world pass over
+// the floor, then the scene's step.
+class ovIncidentalWorldFrameTest : public ovIncidentalReactionTest
+{
+protected:
+    void SetUp() override
+    {
+        ovIncidentalReactionTest::SetUp();
+        plCollisionMaterial* material = plCollisionManager::CreateMaterial("TestFloor");
+        material->m_type = 0x1000000;
+        plCollisionScene::RegisterDatabase(new TestFloor(material));
+    }
+
+    // Everything placed first, then one tick for the paths to start where the bodies are.
+    static void Settle() { plCollisionManager::Tick(1.0f / 30.0f); }
+    static void Tick() { plCollisionManager::Tick(1.0f / 30.0f); }
 };
 
 } // namespace incidentalReactionTest
@@ -284,6 +329,286 @@ TEST_F(ovIncidentalReactionTest, ACrumbleBecomesItsPiecesOfItsOwnMassOrTheWholeM
             EXPECT_LT(piece.m_body.GetVelocity().y, 0.0f);
         }
         EXPECT_EQ(pieces, c.pieces);
+        m_scene.DestroyAllObjects();
+    }
+}
+
+namespace incidentalReactionTest
+{
+
+// Reactions that sound as well as show: the computer, the gumball machine and the sparking skeeter,
+// with the sound layer, the behaviours' pools and stems and one flash.
+class ovIncidentalDeviceReactionTest : public ovSoundTest::LayerFixture
+{
+protected:
+    void BeforeStart() override
+    {
+        WriteText({{"ComputerExplode", {"bang"}}, {"GumballsBouncing", {"balls"}}});
+    }
+    void SetUp() override
+    {
+        LayerFixture::SetUp();
+        m_savedStep = ovGame::GetStepTime();
+        ovGame::SetStepTime(1.0f / 30.0f);
+        spxParticleEmitterBase::SetTimeStep(1.0f / 30.0f);
+        spxEffectManager::Startup();
+        m_source = std::make_unique<ovTextureSource>();
+        static const ovEmitterStemDistribution c_stems[] = {
+            {20, 2, ovParticleEmitterType_Standard, nullptr},
+            {30, 2, ovParticleEmitterType_Standard, nullptr},
+            {40, 2, ovParticleEmitterType_Standard, nullptr},
+            {50, 2, ovParticleEmitterType_Standard, nullptr},
+            {40, 4, ovParticleEmitterType_Gemini, nullptr},
+        };
+        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
+        spxEffectBase::s_isRootLevel = true;
+        NewFlash();
+        ovCollisionManager::Startup();
+        ovDependancyManager::Startup();
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_ScrapeSparks, 1);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_Smolder, 1);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_UnterminatedLeadSparks, 4);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_GumballSpill, 1);
+        E::Startup();
+        ovIncidentalLogicSet& logics = m_scene.LogicSet();
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_ComputerSizzle("ComputerSizzle"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_GumballMachine("GumballMachine"));
+        logics.AddCollisionLogic(*new ovIncidentalCollisionLogic_SkeeterSparks("SparksSkeeter"));
+        logics.AddUpdateLogic(*new ovIncidentalUpdateLogic_Skeeter("Skeeter"));
+        m_scene.ReserveObjects(4);
+        ovIncidentalPrototype device;
+        device.SetName("device");
+        device.m_boundingBox = spBoundingBox(mlVector3D(0, 0, 0), mlVector3D(1, 2, 2));
+        m_scene.Prototypes().Add(device);
+        m_weapon = plCollisionManager::CreateCollisionEntity(
+            &m_bolt, &m_ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
+    }
+    void TearDown() override
+    {
+        m_scene.DestroyAllObjects();
+        plCollisionManager::DestroyCollisionEntity(m_weapon);
+        E::Shutdown();
+        ovDependancyManager::Shutdown();
+        ovCollisionManager::Shutdown();
+        m_flashes.reset();
+        m_stems.reset();
+        m_source.reset();
+        spxEffectManager::Startup();
+        ovGame::SetStepTime(m_savedStep);
+        LayerFixture::TearDown();
+    }
+
+    // An archive of one idle flash.
+    void NewFlash()
+    {
+        static const ovScheduledObjectDistribution c_flashes[] = {
+            {&ovGlowingSphereFlash::CreationMethod, "ovGlowingSphereFlash", 1, nullptr}};
+        m_flashes.reset();
+        m_flashes = std::make_unique<ovScheduledObjectArchive>(c_flashes, 1);
+    }
+
+    // The device at (5, 0, 0), turned a quarter about z.
+    ovIncidentalObject& Place(const char* collision)
+    {
+        ovIncidentalObject& object = *m_scene.CreateObject(false);
+        object.m_prototypeIndex = 0;
+        object.m_transform = mlTransform(mlQuaternion(mlAxis_Z, 0.5f * c_mlPi), mlVector3D(5, 0, 0), 1.0f);
+        object.m_body.SetPosition(mlVector3D(5, 0, 0));
+        ovIncidentalUtil::ApplyReactionLogic(object, m_scene, ovIncidentalEvent_Collision, collision, true);
+        return object;
+    }
+    void Hit(ovIncidentalObject& object, plCollisionEntity* by)
+    {
+        plCollisionEvent event;
+        event.m_material = by != nullptr ? by->GetMaterial() : plCollisionManager::GetMaterial("Incidental");
+        event.m_otherEntity = by;
+        event.m_impulse = 1.0f;
+        event.m_normal = mlVector3D(0, 1, 0);
+        m_scene.LogicSet().CollisionLogic(object.m_reactorIndex[ovIncidentalEvent_Collision])
+            ->Execute(object, m_scene, event);
+    }
+    // Within the game's quarter turn's rounding.
+    static bool Near(const mlVector3D& a, const mlVector3D& b) { return (a - b).Magnitude() < 1.0e-3f; }
+    // The newest one-shot sound since the mark, or null.
+    static const ovSoundNode* SoundSince(uint32_t mark)
+    {
+        return ovOneShotSoundPlayer::s_uniqueID == mark ? nullptr : OneShotNode(ovOneShotSoundPlayer::s_uniqueID - 1);
+    }
+
+    float m_savedStep = 0.0f;
+    ovTest::TestTextureArchive m_archive;
+    std::unique_ptr<ovTextureSource> m_source;
+    std::unique_ptr<ovParticleGroupArchive> m_stems;
+    std::unique_ptr<ovScheduledObjectArchive> m_flashes;
+    plPhysicsKinematicParticle m_bolt;
+    plCollisionModelSphere m_ball{mlVector3D(0, 0, 0), 0.1f};
+    plCollisionEntity* m_weapon = nullptr;
+    ovIncidentalScene m_scene{false};
+};
+
+} // namespace incidentalReactionTest
+
+TEST_F(ovIncidentalDeviceReactionTest, AComputerBlowsUpAtItsMiddleOnAnyEventAndKeepsItsModelWithoutABrokenOne)
+{
+    // The box's middle (0.5, 1, 1) turned a quarter about z and moved to (5, 0, 0).
+    const mlVector3D middle(4, 0.5f, 1);
+    for (bool broken : {false, true})
+    {
+        SCOPED_TRACE(broken);
+        ovIncidentalPrototype& device = *m_scene.Prototype(0);
+        if (broken)
+        {
+            device.m_alternativeScenes[0] = new spSceneNode;
+            device.m_alternativeSceneCount = 1;
+        }
+        auto* smoke = static_cast<ovParticleEmitterBehaviour_Smolder*>(E::GetBehaviour(E::EventType_Smolder));
+        ASSERT_NE(smoke, nullptr);
+        ovGlowingSphereFlash* flash = ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>();
+        ASSERT_NE(flash, nullptr);
+        ovIncidentalObject& computer = Place("ComputerSizzle");
+        ovIncidentalUtil::ApplyUpdateLogic(computer, m_scene, "Skeeter", true);
+        const uint32_t mark = ovOneShotSoundPlayer::s_uniqueID;
+
+        // A world contact does it as well as a weapon.
+        Hit(computer, nullptr);
+        EXPECT_EQ(computer.m_prototypeIndex, broken ? -1 : 0);
+        EXPECT_EQ(computer.m_sceneNode, broken ? device.m_alternativeScenes[0] : nullptr);
+        EXPECT_EQ(computer.m_updaterIndex, -1);
+        EXPECT_EQ(computer.m_reactorIndex[ovIncidentalEvent_Collision], -1);
+        EXPECT_EQ(computer.m_collisionEntity, nullptr);
+        EXPECT_TRUE(computer.IsActive());
+        ASSERT_NE(smoke->GetStem(), nullptr);
+        EXPECT_TRUE(Near(smoke->m_origin, middle)) << ovTest::Text(smoke->m_origin);
+        // All four bursts of sparks (each on one of the four stems of their kind) and the one flash are out.
+        EXPECT_EQ(m_stems->FindStem(ovParticleEmitterRequest{40, 40, ovParticleEmitterType_Gemini}), nullptr);
+        EXPECT_TRUE(flash->IsActive());
+        EXPECT_TRUE(Near(flash->GetCentre(), middle)) << ovTest::Text(flash->GetCentre());
+        EXPECT_FLOAT_EQ(flash->GetRadius(), 3.5f);
+        EXPECT_FLOAT_EQ(flash->GetDuration(), 0.4f);
+        const ovSoundNode* bang = SoundSince(mark);
+        ASSERT_NE(bang, nullptr);
+        EXPECT_EQ(bang->GetSoundID(), ovSoundList::ComputerExplode);
+        EXPECT_TRUE(Near(bang->GetPosition(), middle)) << ovTest::Text(bang->GetPosition());
+
+        m_scene.DestroyAllObjects();
+        E::Shutdown();
+        E::Startup();
+        NewFlash();
+    }
+}
+
+TEST_F(ovIncidentalDeviceReactionTest, TheGumballMachineSpillsAlongTheHittersFacingOnEveryHitButNotForTheWorld)
+{
+    auto* spill = static_cast<ovParticleEmitterBehaviour_GumballSpill*>(E::GetBehaviour(E::EventType_GumballSpill));
+    ASSERT_NE(spill, nullptr);
+    ovIncidentalObject& machine = Place("GumballMachine");
+    // The box's middle unturned: (5.5, 1, 1).
+    const mlVector3D middle(5.5f, 1, 1);
+    uint32_t mark = ovOneShotSoundPlayer::s_uniqueID;
+    Hit(machine, nullptr);
+    EXPECT_EQ(spill->GetStem(), nullptr);
+    EXPECT_EQ(SoundSince(mark), nullptr);
+
+    Hit(machine, m_weapon);
+    ASSERT_NE(spill->GetStem(), nullptr);
+    // The bolt faces along x: 8 along it, and the spill's own 4.6 up.
+    EXPECT_EQ(ovTest::Text(spill->GetStem()->GetReleaseVelocity()), ovTest::Text(mlVector3D(8, 0, 4.6f)));
+    spill->GetStem()->Update();
+    EXPECT_EQ(ovTest::Text(spill->GetStem()->GetPosition()), ovTest::Text(middle + mlVector3D(0, 0, 0.8f)));
+    const ovSoundNode* balls = SoundSince(mark);
+    ASSERT_NE(balls, nullptr);
+    EXPECT_EQ(balls->GetSoundID(), ovSoundList::GumballsBouncing);
+    EXPECT_EQ(ovTest::Text(balls->GetPosition()), ovTest::Text(middle));
+    // It keeps its collision for the next hit.
+    EXPECT_NE(machine.m_collisionEntity, nullptr);
+    mark = ovOneShotSoundPlayer::s_uniqueID;
+    Hit(machine, m_weapon);
+    EXPECT_NE(SoundSince(mark), nullptr);
+}
+
+TEST_F(ovIncidentalDeviceReactionTest, ASparkingSkeeterTrailsSparksFromItsAttachAndSkidsLikeASkeeter)
+{
+    auto* sparks = static_cast<ovParticleEmitterBehaviour_ScrapeSparks*>(E::GetBehaviour(E::EventType_ScrapeSparks));
+    ASSERT_NE(sparks, nullptr);
+    ovIncidentalObject& skeeter = Place("SparksSkeeter");
+    EXPECT_EQ(sparks->m_object, &skeeter);
+    EXPECT_NE(sparks->GetStem(), nullptr);
+    ASSERT_NE(skeeter.m_collisionEntity, nullptr);
+    EXPECT_EQ(skeeter.m_collisionEntity->GetType(), 0x80);
+    skeeter.m_body.SetAngularVelocity(mlVector3D(0, 0, 2));
+    Hit(skeeter, m_weapon);
+    EXPECT_EQ(ovTest::Text(skeeter.m_body.GetForce()), ovTest::Text(mlVector3D(0, 30, 75)));
+    EXPECT_EQ(skeeter.m_body.GetAngularVelocity().z, 0.0f);
+    EXPECT_EQ(skeeter.m_updaterIndex, 0);
+}
+
+TEST_F(ovIncidentalWorldFrameTest, AGibStruckWhileTouchingTheGroundIsOfferedTheGround)
+{
+    auto* smoke =
+        static_cast<ovParticleEmitterBehaviour_SmallCircleSmoke*>(E::GetBehaviour(E::EventType_SmallCircleSmoke));
+    ASSERT_NE(smoke, nullptr);
+    ovIncidentalObject& gib = Gib();
+    gib.m_body.SetPosition(mlVector3D(1, 2, 0.15f));
+    m_bolt.SetPosition(mlVector3D(1, 2, 5));
+    Settle();
+    // The bolt comes down onto the gib as it sinks into the floor again.
+    gib.m_body.SetPosition(mlVector3D(1, 2, 0.15f));
+    m_bolt.SetPosition(mlVector3D(1, 2, 0.3f));
+    Tick();
+    const plCollisionEvent* first = gib.m_collisionEntity->GetFirstEvent(-1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetOtherEntity(), nullptr);
+    bool struck = false;
+    for (const plCollisionEvent* event = first; event != nullptr; event = event->GetNext(-1))
+        struck = struck || event->GetOtherEntity() == m_weapon;
+    EXPECT_TRUE(struck);
+
+    // A draw below a quarter: the smoke rises where the floor was touched, along its normal.
+    m_random.Seed(shRandomGenerator::StateBefore(1000));
+    m_scene.Update();
+    EXPECT_EQ(gib.m_collisionEntity, nullptr);
+    ASSERT_NE(smoke->GetStem(), nullptr);
+    smoke->GetStem()->Update();
+    EXPECT_EQ(ovTest::Text(smoke->GetStem()->GetPosition()), ovTest::Text(mlVector3D(1, 2, 0)));
+}
+
+TEST_F(ovIncidentalWorldFrameTest, BoxedObjectsMeetNeitherTheWorldNorCharactersButPlayerWeapons)
+{
+    // The make-way object reacts to weapons only, the chair to any event it is offered.
+    for (const char* logic : {"MakeWay", "ChairSpin"})
+    {
+        SCOPED_TRACE(logic);
+        // Standing half sunk in the floor, a character walking into it.
+        ovIncidentalObject& object = *m_scene.CreateObject(false);
+        object.m_body.SetPosition(mlVector3D(3, 0, 0));
+        object.m_body.SetMaximumVelocity(100.0f);
+        ovIncidentalUtil::ApplyReactionLogic(object, m_scene, ovIncidentalEvent_Collision, logic, true);
+        ASSERT_NE(object.m_collisionEntity, nullptr);
+        m_walker.SetPosition(mlVector3D(0, 0, 0.02f));
+        m_bolt.SetPosition(mlVector3D(-20, 0, 0.02f));
+        Settle();
+        m_walker.SetPosition(mlVector3D(3, 0, 0.02f));
+        Tick();
+        EXPECT_EQ(object.m_collisionEntity->GetFirstEvent(-1), nullptr);
+        // The character records the contact on its side (beside its own with the floor).
+        bool met = false;
+        for (const plCollisionEvent* event = m_character->GetFirstEvent(-1); event != nullptr;
+             event = event->GetNext(-1))
+            met = met || event->GetOtherEntity() == object.m_collisionEntity;
+        EXPECT_TRUE(met);
+        m_scene.Update();
+        EXPECT_EQ(object.m_updaterIndex, -1);
+
+        // A player's bolt reaches it.
+        m_walker.SetPosition(mlVector3D(0, 20, 0.02f));
+        Tick();
+        m_bolt.SetPosition(mlVector3D(3, 0, 0.02f));
+        Tick();
+        const plCollisionEvent* hit = object.m_collisionEntity->GetFirstEvent(-1);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetOtherEntity(), m_weapon);
+        m_bolt.SetPosition(mlVector3D(-20, 0, 0.02f));
+        Tick();
         m_scene.DestroyAllObjects();
     }
 }

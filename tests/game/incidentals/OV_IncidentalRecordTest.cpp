@@ -232,6 +232,7 @@ TEST_F(ovIncidentalRecordTest, APrototypeBlockRoundTripsWithItsNameCutTo31AndEmp
     prototype.m_alternativeSceneCount = 2;
     prototype.m_alternativeScenes[1] = new spSceneNode;
     prototype.m_alternativeScenes[1]->SetName("broken");
+    (new spSceneNode)->SetParent(prototype.m_alternativeScenes[1]);
     prototype.m_boundingBox = spBoundingBox(mlVector3D(-1, -2, -3), mlVector3D(4, 5, 6));
     source.Prototypes().Add(prototype);
     const std::string bytes = Write(
@@ -253,6 +254,14 @@ TEST_F(ovIncidentalRecordTest, APrototypeBlockRoundTripsWithItsNameCutTo31AndEmp
     ASSERT_NE(read.m_alternativeScenes[0], nullptr);
     EXPECT_STREQ(read.m_alternativeScenes[0]->GetName(), "");
     EXPECT_STREQ(read.m_alternativeScenes[1]->GetName(), "broken");
+    // A broken scene and its pieces, first drawn in play, hold their transform storage already.
+    for (const spSceneNode* node : {read.m_alternativeScenes[1], read.m_alternativeScenes[1]->GetFirstChild()})
+    {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->GetLocalToParentTransform(), nullptr);
+        EXPECT_EQ(ovTest::Text(node->GetLocalToParentTransform()->GetTranslation()),
+                  ovTest::Text(mlVector3D(0, 0, 1.0e-5f)));
+    }
     EXPECT_EQ(ovTest::Text(read.m_boundingBox.m_max), ovTest::Text(mlVector3D(4, 5, 6)));
     // A 40-character name in the file reads as its first 31.
     const std::string longBytes = Write(

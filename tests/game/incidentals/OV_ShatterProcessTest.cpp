@@ -86,9 +86,19 @@ protected:
         ovSoundZoneManager::Startup();
         ovOneShotSoundPlayer::Startup();
         const ovScheduledObjectDistribution table[] = {
-            {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr}};
-        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
-        ovSecondaryCrackSet::ResetRecord();
+            {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr},
+            {&ovSecondaryCrackSet::CreationMethod, "ovSecondaryCrackSet", 20, nullptr, true}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
+    }
+    // The crack sets begun, in pool order.
+    std::vector<ovSecondaryCrackSet*> CrackSets() const
+    {
+        std::vector<ovSecondaryCrackSet*> sets;
+        const ovScheduledObjectArchive::Set* set = m_archive->FindSet(&ovSecondaryCrackSet::CreationMethod);
+        for (ovScheduledObject* object : set->m_objects)
+            if (object->IsActive())
+                sets.push_back(static_cast<ovSecondaryCrackSet*>(object));
+        return sets;
     }
     void TearDown() override
     {
@@ -303,18 +313,17 @@ TEST_F(ovShatterProcessTest, StrongGlassStartsThreeCrackSetsNearTheHitAndStaysWh
     const spxGBSPLeaf before = *m_tree.GetConstLeaf(-1);
     const uint32_t sounds = ovOneShotSoundPlayer::s_uniqueID;
     ovShatteredPane::OccurStrongGlass(*m_tree.GetLeaf(-1), m_tree, c_hit);
-    ASSERT_EQ(ovSecondaryCrackSet::GetRequestCount(), 3);
-    for (int i = 0; i < 3; ++i)
+    const std::vector<ovSecondaryCrackSet*> sets = CrackSets();
+    ASSERT_EQ(sets.size(), 3u);
+    for (const ovSecondaryCrackSet* set : sets)
     {
-        const ovSecondaryCrackSet::Request& request = ovSecondaryCrackSet::GetRequest(i);
-        EXPECT_EQ(request.m_start.y, c_hit.y);
-        EXPECT_EQ(request.m_boundaryPlanes, 4);
-        EXPECT_NEAR(std::fabs(request.m_plane.x), 1.0f, 1e-6f);
-        EXPECT_LE(std::fabs(request.m_target.x - c_hit.x), 0.1f);
-        EXPECT_LE(std::fabs(request.m_target.y - c_hit.y), 0.1f);
-        EXPECT_LE(std::fabs(request.m_target.z - c_hit.z), 0.1f);
+        // Centred on the hit, each with a first crack from within 0.1 of it per coordinate.
+        EXPECT_EQ(set->GetCentre().y, c_hit.y);
+        ASSERT_EQ(set->GetCrackCount(), 1);
+        EXPECT_LE(set->GetCrack(0).m_startRadius, 0.1f * std::sqrt(3.0f) + 1e-6f);
+        EXPECT_NEAR(std::fabs(set->GetAxisU().z), 1.0f, 1e-6f) << "the pane's axes lie in its plane x = const";
     }
-    EXPECT_NE(ovSecondaryCrackSet::GetRequest(0).m_target.y, ovSecondaryCrackSet::GetRequest(1).m_target.y);
+    EXPECT_NE(sets[0]->GetCrack(0).m_startAngle, sets[1]->GetCrack(0).m_startAngle);
     EXPECT_TRUE(SameLeaf(*m_tree.GetConstLeaf(-1), before));
     EXPECT_EQ(FallingPanes(), 0);
     EXPECT_EQ(ovOneShotSoundPlayer::s_uniqueID, sounds);

@@ -253,11 +253,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovPlayerCreature -- (Marrow ID: 1) fired " +
                                     std::to_string(LevelFirePresses().size()) + " times, "}))
         << trace;
-    // A step of the level, and the frames drawn between steps, take nothing from either heap.
+    // A step of the level, and the frames drawn between steps, take nothing from either heap: not even
+    // the step in which the first shots' bolts break the crate ahead, its wood cracking (a sound the
+    // disc's list holds), nor the frames that draw its piece flying.
     EXPECT_NE(
         trace.find("ovGame -- steps 61 to 160 asked the game heap for 0 blocks and the system heap for 0\n"),
         std::string::npos)
         << trace;
+    EXPECT_TRUE(InOrder(trace, {"ovIncidentalCollisionLogic_Demolish -- \"Crate\" breaks into 1 parts at (11.000, "
+                                "0.000, 0.000)",
+                                "ovGame -- steps 61 to 160 asked"}))
+        << trace;
+    EXPECT_EQ(trace.find("sound Breaking_Wood is not in the sound list"), std::string::npos) << trace;
 
     // Every tenth frame is written once the display shows one (the start-up's loading takes the first
     // dozen or so refreshes): the menu's, then the game's.
@@ -526,7 +533,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_GT(agentLeft, width / 3);
     EXPECT_LT(agentRight, 2 * width / 3);
 
-    // The crates and the barrel the last frame drew show the level's texture where their centres project.
+    // The crates and the barrel the last frame drew show the level's texture where their centres project;
+    // the crate ahead, broken by the first shots, is no longer among them.
     int incidentals = 0;
     const std::string incidentalLine = "ovLevelManager -- the incidental \"";
     for (size_t at = trace.find(incidentalLine); at != std::string::npos; at = trace.find(incidentalLine, at + 1))
@@ -542,7 +550,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_FALSE(isAgent(pixelAt(px, py))) << name;
         ++incidentals;
     }
-    EXPECT_GE(incidentals, 2) << trace;
+    EXPECT_GE(incidentals, 1) << trace;
 
     // The head-up display: its gauges, portrait, lives and score at the top left, the radar at the bottom
     // left, the weapons with their gauges and the smart bombs at the bottom right. The floor check leaves

@@ -4,7 +4,12 @@
 // line; "main" holds the status bar and a static menu of three choices with icons; "items" holds a
 // background of the tiles "A_00" to "A_19", a fade, a heading of three sections ("K", "I", "G", two
 // leading), a text, a flashing text, four images, a main menu of two choices centred at y 300, and a
-// name-entry grid of 3 x 5 cells round (320, 150) with its one-choice menu from x 100 to 500 at y 60. The
+// name-entry grid of 3 x 5 cells round (320, 150) with its one-choice menu from x 100 to 500 at y 60;
+// "texts" holds a status bar, a drum menu of "a" to "d" at (200, 200) with 1.5 lines above and below 10
+// apart, a centred label "j" at (320, 100), the high-score table, the credits roll of credits.txt over 10
+// seconds, a centred sliding text "jj" / "a" in the box 100 to 300 wide whose top is 100 below the
+// display's top, a left one "a" with cursor, a typed block "ab" / "cd", a list of two blocks of 2 and 3
+// lines 20 high from (100, 100), three strings and a dummy. The
 // textures the items name are placeholders of fixed sizes, and the font "bankgothic" has sized glyphs on a
 // 512 x 64 texture: the letters 'a' to 'j' are 10 to 100 pixels wide at the simple menu's and the status
 // bar's scale 0.63, the digits '1' to '9' 10 to 90 and '0' 100 pixels at the static menu's scale 1.3, and a
@@ -70,6 +75,10 @@ inline constexpr MenuTexture c_menuTextures[] = {
     {"/userinterface/menus/but_line_sml_fill_blu", 16, 16},
     {"/userinterface/menus/but_line_sml_fill_red", 16, 16},
     {"/userinterface/pictures/photo", 64, 64},
+    {"/userinterface/menus/up_dn_arrow", 16, 8},
+    {"/userinterface/common/controller", 512, 256},
+    {"/userinterface/common/iconquin", 16, 16},
+    {"/userinterface/common/iconWyck", 20, 24},
     {"/userinterface/pictures/weapon0", 32, 32},
     {"/userinterface/pictures/weapon1", 32, 32},
     {"/userinterface/pictures/weapon2", 32, 32},
@@ -176,6 +185,9 @@ inline std::string MenuFontBytes()
         spxFontGlyph glyph = spTest::Glyph(0.0f, 0.0f, pixels / (0.5f * c_width), c_glyphHeight);
         font.AddGlyph(&glyph, static_cast<uint16_t>(character));
     }
+    // The cursor '_' 10 pixels wide at 0.63.
+    spxFontGlyph cursor = spTest::Glyph(0.0f, 0.0f, 10.0f / (0.63f * c_width), c_glyphHeight);
+    font.AddGlyph(&cursor, static_cast<uint16_t>('_'));
     // The text control measures "A" to learn the texture's size.
     spxFontGlyph glyph = spTest::Glyph(0.0f, 0.0f, 10.0f / c_width, c_glyphHeight);
     font.AddGlyph(&glyph, static_cast<uint16_t>('A'));
@@ -206,7 +218,7 @@ public:
         : m_archive(maker)
     {
         write("host/FONTS/BANKGOTHIC.SBN", MenuFontBytes());
-        for (const char* name : {"menus.tui", "menus.bui", "menus.stt"})
+        for (const char* name : {"menus.tui", "menus.bui", "menus.stt", "credits.txt"})
             write(std::string("host/") + name, ReadUIDataFile(name, checkout));
         spxFontManager::Startup("/fonts", true);
         {
