@@ -80,6 +80,11 @@ public:
     void SetSmokeBehaviour(ovParticleEmitterBehaviour* smoke) { m_smokeBehaviour = smoke; }
     ovParticleEmitterBehaviour* GetSmokeBehaviour() const { return m_smokeBehaviour; }
     float GetCylinderTimer() const { return m_cylinderTimer; }
+    // Flash 0, 1 or 2 of the three "lensflare" flashes.
+    const ovSpriteBehaviour_GenericFlash& GetFlash(int index) const
+    {
+        return index == 0 ? m_flash1 : (index == 1 ? m_flash2 : m_flash3);
+    }
 
     // The four fixed points the Mech boss's final explosion may cut the camera to.
     static const mlVector3D c_cameraCutPoints[4];

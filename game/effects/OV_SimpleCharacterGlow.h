@@ -91,6 +91,8 @@ public:
     float PartAngle(int index) const;
 
     float GetIntensity() const { return m_intensity; }
+    float GetRadiusScale() const { return m_radiusScale; }
+    uint32_t GetPackedColour() const { return m_packedColour; }
     const ovGenericInterfaceReduced_RenderStateBlock* GetStateBlock() const { return m_block; }
 
 private:

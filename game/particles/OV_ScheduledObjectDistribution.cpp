@@ -31,6 +31,7 @@
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VivizoreChargeShockwave.h"
+#include "game/effects/OV_VivizorePowerupSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
@@ -98,9 +99,9 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovSuperCannonEjection::CreationMethod, "ovSuperCannonEjection", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovPlasmaLaunchExpandingCircle::CreationMethod, "ovPlasmaLaunchExpandingCircle", 40, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovConcentratedPlasmaExplosion::CreationMethod, "ovConcentratedPlasmaExplosion", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<45>, "ovConcentratedPlasmaExplosionFinalBlast", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<46>, "ovConcentratedPlasmaExplosionEscapingRayOfLight", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<47>, "ovVivizorePowerupSequence", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
+    {&ovConcentratedPlasmaExplosionFinalBlast::CreationMethod, "ovConcentratedPlasmaExplosionFinalBlast", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovConcentratedPlasmaExplosionEscapingRayOfLight::CreationMethod, "ovConcentratedPlasmaExplosionEscapingRayOfLight", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
+    {&ovVivizorePowerupSequence::CreationMethod, "ovVivizorePowerupSequence", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
     {&ovVivizoreChargeShockwave::CreationMethod, "ovVivizoreChargeShockwave", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Vivizore")},
     {&ovBouncingMechAutoBlasterProjectile::CreationMethod, "ovBouncingMechAutoBlasterProjectile", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovPlasmaImpact::CreationMethod, "ovPlasmaImpact", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},

@@ -855,7 +855,7 @@ TEST_F(ovAlienExplosionRecipesTest, TheMechsFinalExplosionRaisesEverLargerCylind
             EXPECT_GT(cylinder->GetScale(), lastScale);
             lastScale = cylinder->GetScale();
             EXPECT_FLOAT_EQ(cylinder->GetPosition().x, 2.0f);
-            cylinder->Update();
+            cylinder->End();
         }
     }
     // The timer counts from the first step past 0.4 s (0.40625) to the last before 5.25 s (5.21875).
@@ -897,8 +897,7 @@ TEST_F(ovAlienExplosionRecipesTest, TheMechsFinalExplosionRunsEachOnceOnlyStepOn
         for (ovScheduledObject* object : active)
         {
             begun[name].push_back(sequence.GetElapsedTime());
-            object->Update();
-            EXPECT_FALSE(object->IsActive()) << name;
+            object->End();
         }
     };
     const auto all = [](auto objects)

@@ -199,6 +199,42 @@ TEST_F(ovAlienExplosionSequenceTest, DefaultsAreThoseOfAnUnbegunSequence)
     EXPECT_FLOAT_EQ(sequence.GetBaseColor().a, 1.0f);
 }
 
+TEST_F(ovAlienExplosionSequenceTest, ConstructionBuildsThreeLensFlareFlashes)
+{
+    ovAlienExplosionSequence sequence;
+    using F = ovSpriteBehaviour_GenericFlash;
+    const struct
+    {
+        float duration;
+        spColor start;
+        spColor end;
+        float startSize;
+        float endSize;
+        F::FadeType fade;
+    } flashes[] = {
+        {0.55f, spColor(0.85f, 0.85f, 1.0f, 1.0f), spColor(0.85f, 0.85f, 1.0f, 0.0f), 1.0f, 60.0f, F::FadeType_Cube},
+        {0.15f, spColor(0.85f, 0.85f, 1.0f, 1.0f), spColor(0.85f, 0.85f, 1.0f, 1.0f), 40.0f, 40.0f, F::FadeType_Linear},
+        {0.15f, spColor(1.0f, 1.0f, 1.0f, 1.0f), spColor(1.0f, 1.0f, 1.0f, 0.5f), 2.75f, 1.0f, F::FadeType_Linear},
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const F& flash = sequence.GetFlash(i);
+        const auto& c = flashes[i];
+        EXPECT_EQ(flash.m_duration, c.duration);
+        EXPECT_EQ(flash.m_startColor.a, c.start.a);
+        EXPECT_EQ(flash.m_startColor.r, c.start.r);
+        EXPECT_EQ(flash.m_startColor.b, c.start.b);
+        EXPECT_EQ(flash.m_endColor.a, c.end.a);
+        EXPECT_EQ(flash.m_endColor.g, c.end.g);
+        EXPECT_EQ(flash.m_startRadius, c.startSize);
+        EXPECT_EQ(flash.m_endRadius, c.endSize);
+        EXPECT_EQ(flash.m_fadeType, c.fade);
+        EXPECT_EQ(flash.m_spriteType, ovSpriteType_Standard);
+        EXPECT_EQ(flash.m_cameraOffset, 0.0f);
+    }
+}
+
 TEST_F(ovAlienExplosionSequenceTest, ASoundWithoutItsPlayerIsFatal)
 {
     EXPECT_DEATH(
