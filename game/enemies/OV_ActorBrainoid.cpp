@@ -16,6 +16,7 @@
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_InitialCreatureData.h"
+#include "game/enemies/OV_EnemyBodyRecords.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
@@ -194,12 +195,8 @@ ovActorBrainoid::ovActorBrainoid()
     m_turn = new ovOrientNoAnim(m_turnRecord);
     AddCommand(m_turn);
 
-    m_alertRecord = new ovAlertSimpleStaticData;
-    m_alertRecord->m_actor = this;
-    m_alertRecord->m_controllerName = &ovCreatureDB::c_animName_ALERT;
-    m_alertRecord->m_sound = 0;
-    m_alertRecord->m_startRotationTime = c_brainoidAlertTurnStart;
-    m_alertRecord->m_stopRotationTime = c_brainoidAlertTurnStop;
+    m_alertRecord = ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_ALERT, 0, c_brainoidAlertTurnStart,
+                                          c_brainoidAlertTurnStop);
     m_alertCommand = new ovAlertSimple(m_alertRecord);
     AddCommand(m_alertCommand);
 

@@ -212,12 +212,8 @@ ovActorSharkGuy::ovActorSharkGuy()
     AddCommand(m_turn);
     SetOrientCommand(m_turn);
 
-    m_alertRecord = new ovAlertSimpleStaticData;
-    m_alertRecord->m_actor = this;
-    m_alertRecord->m_controllerName = &ovCreatureDB::c_animName_SURPRISE;
-    m_alertRecord->m_sound = ovSoundList::SharkGuy_Attack;
-    m_alertRecord->m_startRotationTime = 0.15f;
-    m_alertRecord->m_stopRotationTime = 0.28f;
+    m_alertRecord = ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_SURPRISE,
+                                          ovSoundList::SharkGuy_Attack, 0.15f, 0.28f);
     m_alert = new ovAlertSimple(m_alertRecord);
     AddCommand(m_alert);
     SetAlertCommand(m_alert);

@@ -16,6 +16,7 @@
 #include "game/creatures/OV_CreatureDataManager.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/enemies/OV_AttackSweep.h"
+#include "game/enemies/OV_EnemyBodyRecords.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
@@ -344,12 +345,8 @@ void ovActorZudured::Build()
     AddCommand(m_turn);
     SetOrientCommand(m_turn);
 
-    m_alertRecord = new ovAlertSimpleStaticData;
-    m_alertRecord->m_actor = this;
-    m_alertRecord->m_controllerName = &ovCreatureDB::c_animName_SURPRISE;
-    m_alertRecord->m_sound = kind.m_alertSound;
-    m_alertRecord->m_startRotationTime = c_zuduredAlertTurnStart;
-    m_alertRecord->m_stopRotationTime = c_zuduredAlertTurnStop;
+    m_alertRecord = ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_SURPRISE, kind.m_alertSound,
+                                          c_zuduredAlertTurnStart, c_zuduredAlertTurnStop);
     m_alert = new ovAlertSimple(m_alertRecord);
     AddCommand(m_alert);
     SetAlertCommand(m_alert);

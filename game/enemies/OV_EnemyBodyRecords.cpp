@@ -28,6 +28,18 @@ ovMoveBipedStaticData* BipedMove(ovActorBase* actor, const char* walk, const cha
     return record;
 }
 
+ovAlertSimpleStaticData* Alert(ovActorBase* actor, const kswString* animation, int32_t sound, float startTurn,
+                               float stopTurn)
+{
+    auto* record = new ovAlertSimpleStaticData;
+    record->m_actor = actor;
+    record->m_controllerName = animation;
+    record->m_sound = sound;
+    record->m_startRotationTime = startTurn;
+    record->m_stopRotationTime = stopTurn;
+    return record;
+}
+
 ovAmbushSimpleStaticData* SideSlide(const kswString* animation, float start, float stop, float speed,
                                     ovSoundList::soundIDlist startSound, ovSoundList::soundIDlist footstep,
                                     int32_t count, const float* times)

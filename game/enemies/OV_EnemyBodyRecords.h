@@ -12,6 +12,7 @@
 
 class ovActorBase;
 class ovActorSimple;
+class ovAlertSimpleStaticData;
 class ovAmbushSimpleStaticData;
 class ovDeathDelayedGoopStaticData;
 class ovIdleAnimsStaticData;
@@ -28,6 +29,10 @@ ovMoveBipedStaticData* BipedMove(ovActorBase* actor, const char* walk, const cha
 ovAmbushSimpleStaticData* SideSlide(const kswString* animation, float start, float stop, float speed,
                                     ovSoundList::soundIDlist startSound, ovSoundList::soundIDlist footstep,
                                     int32_t count, const float* times);
+
+// The surprised turn: the animation with its sound (0: none), turning between two animation times.
+ovAlertSimpleStaticData* Alert(ovActorBase* actor, const kswString* animation, int32_t sound, float startTurn,
+                               float stopTurn);
 
 // The goop death of the Riduri family: "DIE", slide 5 per second to 0.35 s, turn to 0.2 s, a third
 // of bodies bursting at once, a shake before the burst.

@@ -147,12 +147,8 @@ ovActorRiduri2::ovActorRiduri2()
     AddCommand(m_turn);
     SetOrientCommand(m_turn);
 
-    m_alertRecord = new ovAlertSimpleStaticData;
-    m_alertRecord->m_actor = this;
-    m_alertRecord->m_controllerName = &ovCreatureDB::c_animName_SURPRISE;
-    m_alertRecord->m_sound = ovSoundList::Riduri_Attack;
-    m_alertRecord->m_startRotationTime = 0.24f;
-    m_alertRecord->m_stopRotationTime = 0.42f;
+    m_alertRecord = ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_SURPRISE,
+                                          ovSoundList::Riduri_Attack, 0.24f, 0.42f);
     m_alert = new ovAlertSimple(m_alertRecord);
     AddCommand(m_alert);
     SetAlertCommand(m_alert);

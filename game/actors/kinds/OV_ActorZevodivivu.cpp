@@ -16,6 +16,7 @@
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/enemies/OV_AmbushRoll.h"
+#include "game/enemies/OV_EnemyBodyRecords.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
@@ -187,12 +188,8 @@ ovActorZevodivivu::ovActorZevodivivu()
 
     m_turnRecord = new ovOrientNoAnimStaticData{this, 376.99112f, ovSoundList::None};
 
-    m_alertRecord = new ovAlertSimpleStaticData;
-    m_alertRecord->m_actor = this;
-    m_alertRecord->m_controllerName = &ovCreatureDB::c_animName_SURPRISE;
-    m_alertRecord->m_sound = ovSoundList::Zevodivivu_Alert;
-    m_alertRecord->m_startRotationTime = 0.0f;
-    m_alertRecord->m_stopRotationTime = 0.1f;
+    m_alertRecord = ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_SURPRISE,
+                                          ovSoundList::Zevodivivu_Alert, 0.0f, 0.1f);
 
     m_throw = new ovAttackSimpleGun(m_throwRecord);
     AddCommand(m_throw);
