@@ -6,6 +6,8 @@
 // clips alone. Against a 33.3 ms frame the step should stay well under a millisecond; the heap
 // allocations of the updates are counted and shown.
 
+#include "bench/BENCH_SoundBed.h"
+
 #include "tests/game/support/OV_EnemyTestModel.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/support/KSW_AllocationCounter.h"
@@ -91,34 +93,14 @@ const ovWeaponSystem::WeaponType c_guns[] = {ovWeaponSystem::WeaponType_RiduriLa
 // The libraries, the sound system over a list of a few of the bodies' sounds, the guns and the models.
 struct World
 {
-    std::string folder;
     shGameConfig config;
     shRandom random;
+    benchSoundBed sound{c_soundList, "kinds"};
     std::vector<std::unique_ptr<ovTest::EnemyTestModel>> models;
     ovWeaponSystem::ManagerStartupDetails details{c_eachKind, 0};
 
     World()
     {
-        char path[] = "/tmp/orv-bench-kinds-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
-
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         bkAnimationManager::Startup();
@@ -156,10 +138,6 @@ struct World
     ~World()
     {
         ovWeaponSystem::Shutdown();
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
     }
 };
 

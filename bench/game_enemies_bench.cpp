@@ -7,6 +7,8 @@
 // the step should stay under 300 us; the heap allocations of the updates are counted (none are
 // allowed; the test clips' own call log is left out).
 
+#include "bench/BENCH_SoundBed.h"
+
 #include "tests/game/support/OV_DreppModel.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/support/KSW_AllocationCounter.h"
@@ -117,34 +119,14 @@ protected:
 // The libraries, the sound system over a list of the Drepp's sounds, the bazookas and the model.
 struct World
 {
-    std::string folder;
     shGameConfig config;
     shRandom random;
+    benchSoundBed sound{c_soundList, "drepp"};
     std::unique_ptr<ovTest::DreppModel> model;
     ovWeaponSystem::ManagerStartupDetails details{c_drepps, 0};
 
     World()
     {
-        char path[] = "/tmp/orv-bench-drepp-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
-
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         bkAnimationManager::Startup();
@@ -162,10 +144,6 @@ struct World
     ~World()
     {
         ovWeaponSystem::Shutdown();
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
     }
 };
 

@@ -6,6 +6,8 @@
 // update. Beside it the reference of the same bodies' clips alone. Against a 33.3 ms frame the step
 // should stay well under a millisecond; the heap allocations of the updates are counted and shown.
 
+#include "bench/BENCH_SoundBed.h"
+
 #include "tests/game/support/OV_EnemyTestModel.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/support/KSW_AllocationCounter.h"
@@ -107,34 +109,14 @@ ovTest::EnemyTestModel* BipedModel(const char* kind)
 // The libraries, the sound system over a list of a few of the bodies' sounds, the guns and the models.
 struct World
 {
-    std::string folder;
     shGameConfig config;
     shRandom random;
+    benchSoundBed sound{c_soundList, "riduri"};
     std::vector<std::unique_ptr<ovTest::EnemyTestModel>> models;
     ovWeaponSystem::ManagerStartupDetails details{2 * c_eachKind, 0};
 
     World()
     {
-        char path[] = "/tmp/orv-bench-riduri-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
-
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         bkAnimationManager::Startup();
@@ -163,10 +145,6 @@ struct World
     ~World()
     {
         ovWeaponSystem::Shutdown();
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
     }
 };
 

@@ -5,6 +5,8 @@
 // Against a 33.3 ms frame the step should stay under 300 us; the heap allocations of the updates are
 // counted (none are allowed; the test clips' own call log is left out).
 
+#include "bench/BENCH_SoundBed.h"
+
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_ZuduredModel.h"
 #include "tests/support/KSW_AllocationCounter.h"
@@ -87,34 +89,14 @@ protected:
 // The libraries, the sound system over a list of the Zudured's sounds, the guns and the model.
 struct World
 {
-    std::string folder;
     shGameConfig config;
     shRandom random;
+    benchSoundBed sound{c_soundList, "zudured"};
     std::unique_ptr<ovTest::ZuduredModel> model;
     ovWeaponSystem::ManagerStartupDetails details{2 * c_zudureds, 0};
 
     World()
     {
-        char path[] = "/tmp/orv-bench-zudured-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
-        FILE* file = std::fopen((folder + "/soundlst.txt").c_str(), "wb");
-        std::fwrite(c_soundList, 1, sizeof(c_soundList) - 1, file);
-        std::fclose(file);
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
-        kswSetTraceMask(0);
-        iopSoundDriver::GetInstance()->Reset();
-        ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-        ovSoundSystem3::Startup(60.0f);
-        ovSoundSystem3::PostStartup();
-        iopSoundDriver::GetInstance()->SetTracing(false);
-        ovSoundSystem3::CreateMicrophone(nullptr, 0);
-        ovSoundNode::SetMasterSfxVolume(1.0f);
-
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         bkAnimationManager::Startup();
@@ -132,10 +114,6 @@ struct World
     ~World()
     {
         ovWeaponSystem::Shutdown();
-        ovSoundSystem3::Shutdown();
-        iopSoundDriver::GetInstance()->Reset();
-        std::remove((folder + "/soundlst.txt").c_str());
-        rmdir(folder.c_str());
     }
 };
 
