@@ -212,6 +212,15 @@ ovItemOption* ovItemMenu::GetOptionItem(int index) const
     return index >= 0 && index < m_choiceCount ? m_optionItems[index] : nullptr;
 }
 
+void ovItemMenu::ShowHelp()
+{
+    if (m_statusBar == nullptr || m_currentChoice < 0 || m_currentChoice >= m_choiceCount)
+        return;
+    const kswString* text = HelpTextOf(m_currentChoice);
+    m_statusBar->SetText(text != nullptr ? text->c_str() : "");
+    m_statusBar->StartExposing();
+}
+
 void ovItemMenu::CalculateOptionLengths()
 {
     float widestLabelWithOption = 0.0f;

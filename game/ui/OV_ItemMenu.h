@@ -91,6 +91,10 @@ public:
     ovUITextControl& GetTextControl() { return m_textControl; }
 
 protected:
+    // The current choice's help text exposed in the status bar, if there is a status bar and a choice.
+    void ShowHelp();
+    // The help text the status bar shows for the choice (none: an empty text).
+    virtual const kswString* HelpTextOf(int choice) const { return m_helpTexts[choice]; }
     // Reads the option block that may follow the choice's keys.
     void SerialiseOptionItem(hrSerialiser& ser, int choice);
     void DeleteChoices();

@@ -71,14 +71,6 @@ bool ovItemMenuMain::UnloadResources()
     return last;
 }
 
-void ovItemMenuMain::ShowHelp()
-{
-    if (m_statusBar == nullptr || m_currentChoice < 0 || m_currentChoice >= m_choiceCount)
-        return;
-    m_statusBar->SetText(m_helpTexts[m_currentChoice]->c_str());
-    m_statusBar->StartExposing();
-}
-
 void ovItemMenuMain::ExecTransition_MoveIn()
 {
     LoadResources();

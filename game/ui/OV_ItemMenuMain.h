@@ -82,9 +82,6 @@ public:
     ovItemMenuMainPosHorizontal GetPositions() const;
 
 private:
-    // The current choice's help text exposed in the status bar, if any.
-    void ShowHelp();
-
     int32_t m_decision = Decision_NotInUse;
     float m_lineGap = 0.0f;
     float m_slide = 0.0f;

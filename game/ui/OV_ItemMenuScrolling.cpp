@@ -140,14 +140,6 @@ bool ovItemMenuScrolling::UnloadResources()
     return last;
 }
 
-void ovItemMenuScrolling::ShowHelp()
-{
-    if (m_statusBar == nullptr || m_currentChoice < 0 || m_currentChoice >= m_choiceCount)
-        return;
-    m_statusBar->SetText(m_helpTexts[m_currentChoice]->c_str());
-    m_statusBar->StartExposing();
-}
-
 void ovItemMenuScrolling::ExecTransition_MoveIn()
 {
     LoadResources();

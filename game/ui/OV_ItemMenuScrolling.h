@@ -100,8 +100,6 @@ public:
 
 private:
     void StartRoll(int target);
-    // The current choice's help text exposed in the status bar, if there is one.
-    void ShowHelp();
     // Whether the roll goes to the choice before the current one.
     bool RollsBackwards() const;
     void DeleteArrays();

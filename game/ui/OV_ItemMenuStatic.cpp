@@ -95,13 +95,9 @@ bool ovItemMenuStatic::UnloadResources()
     return last;
 }
 
-void ovItemMenuStatic::ShowHelp()
+const kswString* ovItemMenuStatic::HelpTextOf(int choice) const
 {
-    if (m_statusBar == nullptr || m_currentChoice < 0 || m_currentChoice >= m_choiceCount)
-        return;
-    const kswString* text = m_available[m_currentChoice] ? m_helpTexts[m_currentChoice] : m_classifiedText;
-    m_statusBar->SetText(text != nullptr ? text->c_str() : "");
-    m_statusBar->StartExposing();
+    return m_available[choice] ? m_helpTexts[choice] : m_classifiedText;
 }
 
 void ovItemMenuStatic::ExecTransition_MoveIn()

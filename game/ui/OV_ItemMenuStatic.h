@@ -64,8 +64,8 @@ public:
     const kswString& GetIconName(int index) const { return m_iconNames[index]; }
 
 private:
-    // The current choice's help text, or "STR_Classified" when unavailable, exposed in the status bar.
-    void ShowHelp();
+    // The choice's help text, or "STR_Classified" when unavailable.
+    const kswString* HelpTextOf(int choice) const override;
     void DeleteIcons();
 
     uint32_t m_state = State_Inactive;
