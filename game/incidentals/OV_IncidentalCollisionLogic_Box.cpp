@@ -19,6 +19,12 @@ constexpr float c_torqueAttenuation = 0.3f;
 
 void ovIncidentalCollisionLogic_Box::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
 {
+    AttachBox(object, scene, ovCollisionEntity::c_strIncidentalBox);
+}
+
+void ovIncidentalCollisionLogic_Box::AttachBox(ovIncidentalObject& object, ovIncidentalScene& scene,
+                                               const kswString& material)
+{
     mlVector3D minimum(-1.0f, -1.0f, -1.0f);
     mlVector3D maximum(1.0f, 1.0f, 1.0f);
     if (const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex))
@@ -33,9 +39,8 @@ void ovIncidentalCollisionLogic_Box::AttachTo(ovIncidentalObject& object, ovInci
         maximum = mlVector3D(c_pointHalfSize, c_pointHalfSize, c_pointHalfSize);
     }
     scene.CollisionVolumes().LendBox(object, minimum, maximum);
-    plCollisionMaterial* material = plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidentalBox);
-    object.m_collisionEntity =
-        ovIncidentalUtil::CreateCollisionEntity(object.m_body, *object.m_collisionModelPath, scene, material);
+    object.m_collisionEntity = ovIncidentalUtil::CreateCollisionEntity(
+        object.m_body, *object.m_collisionModelPath, scene, plCollisionManager::GetMaterial(material));
     if (object.m_collisionEntity != nullptr)
         object.m_collisionEntity->SetTorqueAttenuation(c_torqueAttenuation);
 }

@@ -17,4 +17,8 @@ public:
     // Destroys the entity, deletes model and path.
     void DetachFrom(ovIncidentalObject& object, ovIncidentalScene& scene) const override;
     void Execute(ovIncidentalObject&, ovIncidentalScene&, plCollisionEvent&) const override {}
+
+protected:
+    // The attach with another material.
+    static void AttachBox(ovIncidentalObject& object, ovIncidentalScene& scene, const kswString& material);
 };

@@ -2,10 +2,14 @@
 
 #include "game/incidentals/OV_IncidentalCollisionLogic_Box.h"
 #include "game/incidentals/OV_IncidentalCollisionLogic_Demolish.h"
+#include "game/incidentals/OV_IncidentalCollisionLogic_Explosion.h"
 #include "game/incidentals/OV_IncidentalCollisionReactions.h"
+#include "game/incidentals/OV_IncidentalCullLogic_DynamicLighting.h"
 #include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
+#include "game/incidentals/OV_IncidentalMessageHandlerLogic_GlassDestruction.h"
+#include "game/incidentals/OV_IncidentalStreetFurniture.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/materials/OV_TextureGroupUtil.h"
 
@@ -56,16 +60,16 @@ const ovDestructoTweakers g_destructoTweakers = {
 // built yet.
 const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logicRows] = {
     {"Normal", Row::Kind_Cull, &Make<ovIncidentalCullLogic_Normal>},
-    {"DynamicLighting", Row::Kind_Cull, nullptr},
+    {"DynamicLighting", Row::Kind_Cull, &Make<ovIncidentalCullLogic_DynamicLighting>},
     {"Demolish", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Demolish>},
     {"DemolishBoxStack", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishBoxStack>},
     {"DemolishWoodBox", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishWoodBox>},
     {"DemolishShedLight", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShedLight>},
     {"DemolishSquareVent", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishSquareVent>},
-    {"DemolishExplosion", Row::Kind_Collision, nullptr},
-    {"DemolishExplosionBarrel", Row::Kind_Collision, nullptr},
-    {"DemolishExplosionFilter", Row::Kind_Collision, nullptr},
-    {"AntiMatterCombust", Row::Kind_Collision, nullptr},
+    {"DemolishExplosion", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishExplosion>},
+    {"DemolishExplosionBarrel", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishExplosionBarrel>},
+    {"DemolishExplosionFilter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishExplosionFilter>},
+    {"AntiMatterCombust", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_AntiMatterCombust>},
     {"Skeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Skeeter>},
     {"Gib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Gib>},
     {"SparksSkeeter", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_SkeeterSparks>},
@@ -77,13 +81,13 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"ChairSpin", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_ChairSpin>},
     {"LampSwing", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_LampSwing>},
     {"FileCabDrawer", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_FileCabDrawer>},
-    {"SpeakerExplosion", Row::Kind_Collision, nullptr},
+    {"SpeakerExplosion", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_SpeakerExplosion>},
     {"Crumble", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_Crumble>},
     {"CrumbleGib", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_CrumbleGib>},
-    {"SkipHit", Row::Kind_Collision, nullptr},
-    {"GarbageSpill", Row::Kind_Collision, nullptr},
-    {"HydrantSpray", Row::Kind_Collision, nullptr},
-    {"DustbinHit", Row::Kind_Collision, nullptr},
+    {"SkipHit", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_SkipHit>},
+    {"GarbageSpill", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_GarbageSpill>},
+    {"HydrantSpray", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_HydrantSpray>},
+    {"DustbinHit", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DustbinHit>},
     {"DemolishShelf", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_DemolishShelf>},
     {"BuildingRubble", Row::Kind_Collision, &Make<ovIncidentalCollisionLogic_BuildingRubble>},
     {"Gib", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_Gib>},
@@ -105,7 +109,7 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
     {"PaperFloat", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_PaperFloat>},
     {"GibLongLife", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_GibLongLife>},
     {"BuildingRubble", Row::Kind_Update, &Make<ovIncidentalUpdateLogic_BuildingRubble>},
-    {"GlassDestruction", Row::Kind_MessageHandler, nullptr},
+    {"GlassDestruction", Row::Kind_MessageHandler, &Make<ovIncidentalMessageHandlerLogic_GlassDestruction>},
 };
 
 // The names level records give in "StreamlinedClass"; "door" and "animdoor" make one class.
