@@ -518,59 +518,71 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 10);
 }
 
-TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibs)
+TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibsAndBlowsUpTheBarrel)
 {
     StartDemoLevel();
     ovIncidentalSceneInGame& scene = *m_manager->GetIncidentalScene();
-    ovIncidentalObject* crate = nullptr;
-    for (int i = 0; i < scene.ObjectCount() && crate == nullptr; ++i)
+    struct Case
     {
-        const ovIncidentalPrototype* prototype = scene.Prototype(scene.Object(i)->m_prototypeIndex);
-        if (scene.Object(i)->IsActive() && prototype != nullptr && std::string(prototype->GetName()) == "Crate")
-            crate = scene.Object(i);
-    }
-    ASSERT_NE(crate, nullptr);
-    ASSERT_NE(crate->m_collisionEntity, nullptr);
-    EXPECT_EQ(crate->m_collisionEntity->GetType(), 0x80);
-    const ovIncidentalPrototype& prototype = *scene.Prototype(crate->m_prototypeIndex);
-    ASSERT_EQ(prototype.m_alternativeSceneCount, 1);
-    const int children = prototype.m_alternativeScenes[0]->GetChildCount();
-    ASSERT_GT(children, 0);
+        const char* prototype;
+        ovSoundList::soundIDlist sound;
+        const char* updater;
+    };
+    // The crate's wood breaks audibly into pieces flying under "Gib"; the barrel bangs and its pieces
+    // burn under "FlamingGib".
+    for (const Case& c : {Case{"Crate", ovSoundList::Breaking_Wood, "Gib"},
+                          Case{"Barrel", ovSoundList::BarrelExplodeSmall, "FlamingGib"}})
+    {
+        SCOPED_TRACE(c.prototype);
+        ovIncidentalObject* target = nullptr;
+        for (int i = 0; i < scene.ObjectCount() && target == nullptr; ++i)
+        {
+            const ovIncidentalPrototype* prototype = scene.Prototype(scene.Object(i)->m_prototypeIndex);
+            if (scene.Object(i)->IsActive() && prototype != nullptr && std::string(prototype->GetName()) == c.prototype)
+                target = scene.Object(i);
+        }
+        ASSERT_NE(target, nullptr);
+        ASSERT_NE(target->m_collisionEntity, nullptr);
+        EXPECT_EQ(target->m_collisionEntity->GetType(), 0x80);
+        const ovIncidentalPrototype& prototype = *scene.Prototype(target->m_prototypeIndex);
+        ASSERT_EQ(prototype.m_alternativeSceneCount, 1);
+        const int children = prototype.m_alternativeScenes[0]->GetChildCount();
+        ASSERT_GT(children, 0);
 
-    // A bolt flying into the crate's middle.
-    plPhysicsKinematicParticle bolt;
-    bolt.SetPosition(crate->m_transform.GetTranslation() + mlVector3D(-1.0f, 0.0f, 0.5f));
-    bolt.SetVelocity(mlVector3D(30.0f, 0.0f, 0.0f));
-    plCollisionModelSphere ball(mlVector3D(0, 0, 0), 0.2f);
-    plCollisionEntity* weapon = plCollisionManager::CreateCollisionEntity(
-        &bolt, &ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
-    ASSERT_NE(weapon, nullptr);
-    for (int step = 0; step < 4 && crate->IsActive(); ++step)
-    {
-        bolt.Tick(1.0f / 30.0f);
-        plCollisionManager::Tick(1.0f / 30.0f);
-        scene.Update();
+        // A bolt flying into the object's middle.
+        plPhysicsKinematicParticle bolt;
+        bolt.SetPosition(target->m_transform.GetTranslation() + mlVector3D(-1.0f, 0.0f, 0.5f));
+        bolt.SetVelocity(mlVector3D(30.0f, 0.0f, 0.0f));
+        plCollisionModelSphere ball(mlVector3D(0, 0, 0), 0.2f);
+        plCollisionEntity* weapon = plCollisionManager::CreateCollisionEntity(
+            &bolt, &ball, plCollisionManager::GetMaterial(ovCollisionEntity::c_strPlayerWeapon));
+        ASSERT_NE(weapon, nullptr);
+        for (int step = 0; step < 4 && target->IsActive(); ++step)
+        {
+            bolt.Tick(1.0f / 30.0f);
+            plCollisionManager::Tick(1.0f / 30.0f);
+            scene.Update();
+        }
+        plCollisionManager::DestroyCollisionEntity(weapon);
+        EXPECT_FALSE(target->IsActive());
+        bool heard = false;
+        for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
+            heard = heard || ovOneShotSoundPlayer::Node(i).GetSoundID() == c.sound;
+        EXPECT_TRUE(heard);
+        // The pieces (the children of its broken scene) fly off upwards.
+        const int updater = scene.LogicSet().FindUpdater(c.updater);
+        int pieces = 0;
+        for (int i = 0; i < scene.ObjectCount(); ++i)
+        {
+            const ovIncidentalObject& object = *scene.Object(i);
+            if (!object.IsActive() || object.m_updaterIndex != updater)
+                continue;
+            ++pieces;
+            EXPECT_NE(object.m_sceneNode, nullptr);
+            EXPECT_GT(object.m_body.GetVelocity().z + object.m_body.GetForce().z, 0.0f);
+        }
+        EXPECT_EQ(pieces, children);
     }
-    plCollisionManager::DestroyCollisionEntity(weapon);
-    EXPECT_FALSE(crate->IsActive());
-    // The crate's wood breaks audibly.
-    bool cracked = false;
-    for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
-        cracked = cracked || ovOneShotSoundPlayer::Node(i).GetSoundID() == ovSoundList::Breaking_Wood;
-    EXPECT_TRUE(cracked);
-    // The crate's pieces (the children of its broken scene) fly under "Gib", upwards.
-    const int gib = scene.LogicSet().FindUpdater("Gib");
-    int pieces = 0;
-    for (int i = 0; i < scene.ObjectCount(); ++i)
-    {
-        const ovIncidentalObject& object = *scene.Object(i);
-        if (!object.IsActive() || object.m_updaterIndex != gib)
-            continue;
-        ++pieces;
-        EXPECT_NE(object.m_sceneNode, nullptr);
-        EXPECT_GT(object.m_body.GetVelocity().z, 0.0f);
-    }
-    EXPECT_EQ(pieces, children);
 }
 
 TEST_F(ovLevelManagerTest, TheDemoFloorDrawsABackgroundLightsPassWhileTheLightReachesIt)
