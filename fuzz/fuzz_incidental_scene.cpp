@@ -1,7 +1,8 @@
 // library: orv_game
 // Arbitrary bytes as a level's incidental prototype file and its "IncidentalScene" database: the
 // in-game scene reads the prototypes, gathers the objects (with the logics built so far), runs ten
-// steps and culls, takes a message, and is reset and gathered again. Damage ends the reading, never
+// steps and culls (a camera's rendering info up, as the view has it), takes a message, and is reset
+// and gathered again. Damage ends the reading, never
 // a crash, a read outside the data or a hang.
 //
 // Input: bytes 0-1 are the prototype file's length (little-endian, cut to what follows); its bytes
@@ -13,6 +14,7 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/materials/OV_RenderingInfo.h"
 
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
@@ -21,14 +23,22 @@
 #include "render/device/SP_DeviceRect.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneTraversal.h"
+#include "shell/SH_Random.h"
 #include "support/KSW_Trace.h"
 
 #include <cstdint>
 
 namespace
 {
+
+// The camera the culls look through, and the display the rendering info reads it from.
+spCamera* s_camera = nullptr;
+spViewport* s_viewport = nullptr;
+spSceneDisplay* s_display = nullptr;
 
 const uint8_t c_dictionary[] = "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~IncidentalObject\n\t{\n"
                                "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
@@ -54,18 +64,26 @@ void Setup()
     spTest::UseMemoryVertexSets(s_device);
     ovEvent::Startup();
     ovCollisionManager::Startup();
+    // The game's random sequence, which shattering draws from.
+    new shRandom;
     fuzz::HostFolder::Write("incidental.tmd", c_dictionary, sizeof(c_dictionary) - 1);
+    auto* world = new spScene;
+    s_camera = new spCamera;
+    s_camera->SetParent(world);
+    s_viewport = new spViewport;
+    s_viewport->SetScreenRect(spDeviceRect(0, 0, 640, 448));
+    s_display = new spSceneDisplay;
+    s_display->SetViewport(s_viewport);
+    s_display->SetCamera(s_camera);
 }
 
 void Run(ovIncidentalSceneInGame& scene, dkDatabase& database)
 {
-    spCamera camera;
-    spViewport viewport;
-    viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
     spDisplayListPerNode list{64};
     spDisplayList* lists[1] = {&list};
-    spSceneTraversalInfo info(lists, 1, viewport, 0, 0, camera);
+    spSceneTraversalInfo info(lists, 1, *s_viewport, 0, 0, *s_camera);
     info.PushMatrix(mlMatrix3x4Identity);
+    const ovRenderingInfo rendering(*s_display, nullptr, 0);
     scene.Gather(database);
     for (int step = 0; step < 10; ++step)
     {
