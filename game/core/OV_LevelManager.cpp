@@ -805,6 +805,14 @@ void TraceFightOnScreen()
 
 } // namespace
 
+void ovLevelManager::TraceOnScreen(const char* who, const char* what, const mlVector3D& world)
+{
+    mlVector2D screen;
+    if (ShowsAt(world, screen))
+        kswTraceOutput("%s -- %s at (%.2f, %.2f, %.2f) in step %d shows at (%.1f, %.1f)\n", who, what, world.x, world.y,
+                       world.z, static_cast<int>(ovGame::GetSimulationFrameCounter()), screen.x, screen.y);
+}
+
 void ovLevelManager::Update(float dt)
 {
     TraceBoltsOnScreen();

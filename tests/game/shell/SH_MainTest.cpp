@@ -379,6 +379,32 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {standsLine, "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
                                 "ovCreatureAi2 -- (Marrow ID: 14) dies in step "}))
         << trace;
+    // A Skrag's leap takes health and the bolt's level; after both Skrags, the last walk takes the health
+    // pick-up, which fills the health again, and the second bolt pick-up, which gives the level back.
+    // The steps' lines show the health the game holds before and after.
+    {
+        const std::string healthPickup = "ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health ";
+        const size_t healed = trace.find(healthPickup);
+        ASSERT_NE(healed, std::string::npos) << trace;
+        float from = 0.0f;
+        float to = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + healed + healthPickup.size(), "%f to %f", &from, &to), 2);
+        EXPECT_LT(from, 100.0f);
+        EXPECT_EQ(to, 100.0f);
+        EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 14) dies in step ", healthPickup,
+                                    "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 0 to level 1"}))
+            << trace;
+        auto healthBefore = [&](size_t limit)
+        {
+            const size_t line = trace.rfind(", with health ", limit);
+            return line == std::string::npos ? -1.0f : std::strtof(trace.c_str() + line + 14, nullptr);
+        };
+        EXPECT_EQ(healthBefore(healed), from);
+        const size_t next = trace.find("the player stands at (", healed);
+        ASSERT_NE(next, std::string::npos);
+        EXPECT_EQ(healthBefore(trace.find('\n', next)), to);
+        EXPECT_TRUE(InOrder(trace, {"fires weapon 0 at level 0 in step ", healthPickup}));
+    }
     // The Zoror ended nearer the player than its placement.
     const size_t explodes = trace.find("ovActorZoror -- explodes at (");
     ASSERT_NE(explodes, std::string::npos) << trace;
@@ -1235,6 +1261,55 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         EXPECT_GE(kites, 1) << "no bolt kite where the trace puts one";
         EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
+    }
+
+    // Where a bolt hits a creature (or a crate), the trace names the step and where the view shows the
+    // point; its dust, white and added over the scene, bursts there. A capture of refresh 2 (s + 3) + 322
+    // shows step s (as above): for at least one impact in view, the capture showing its step holds a
+    // hundred or more near-white pixels within 10 of the point, over twice as many as the capture before.
+    {
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        auto brightNear = [&](int refresh, float px, float py)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name) ||
+                !host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth, frameHeight))
+                return -1;
+            int count = 0;
+            for (int dy = -10; dy <= 10; ++dy)
+                for (int dx = -10; dx <= 10; ++dx)
+                {
+                    const int x = static_cast<int>(px) + dx;
+                    const int y = static_cast<int>(py) + dy;
+                    if (x < 0 || y < 0 || x >= frameWidth || y >= frameHeight)
+                        continue;
+                    const uint32_t pixel = frame[static_cast<size_t>(y * frameWidth + x)];
+                    count += (pixel & 0xFF) > 200 && (pixel >> 8 & 0xFF) > 200 && (pixel >> 16 & 0xFF) > 200 ? 1 : 0;
+                }
+            return count;
+        };
+        const std::string impact = "ovQuinBoltProjectile -- a creature impact at (";
+        int impacts = 0;
+        int burst = 0;
+        for (size_t at = trace.find(impact); at != std::string::npos; at = trace.find(impact, at + 1))
+        {
+            int step = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + impact.size(), "%*f, %*f, %*f) in step %d shows at (%f, %f)",
+                                  &step, &px, &py),
+                      3);
+            ++impacts;
+            const int refresh = (2 * (step + 3) + 322 + 5) / 10 * 10;
+            const int after = brightNear(refresh, px, py);
+            const int before = brightNear(refresh - 10, px, py);
+            burst += after >= 100 && before >= 0 && after > 2 * before ? 1 : 0;
+        }
+        EXPECT_GE(impacts, 5) << trace;
+        EXPECT_GE(burst, 1) << "no impact burst where the trace puts one";
     }
 
     // The two pick-ups before the walk: every fifth step traces where the view shows each one in play
