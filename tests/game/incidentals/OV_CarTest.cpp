@@ -36,13 +36,13 @@
 namespace carTest
 {
 
-using E = ovGraphicsEventsManager;
+using CarEvents = ovGraphicsEventsManager;
 using Car = ovIncidentalObjectStreamlined_Car;
 
-constexpr float c_step = 1.0f / 30.0f;
+constexpr float c_carStep = 1.0f / 30.0f;
 constexpr uint32_t c_pieceFlag = 0x100;
 
-spSceneNode* Node(const char* name, spSceneNode* parent, const mlVector3D& at = mlVector3D(0, 0, 0),
+spSceneNode* CarNode(const char* name, spSceneNode* parent, const mlVector3D& at = mlVector3D(0, 0, 0),
                   uint32_t flags = 0)
 {
     auto* node = new spSceneNode;
@@ -65,7 +65,7 @@ protected:
     {
         LayerFixture::SetUp();
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_carStep);
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         ovCollisionManager::Startup();
@@ -82,9 +82,9 @@ protected:
     {
         m_scene.DestroyAllObjects();
         plCollisionManager::DestroyCollisionEntity(m_weapon);
-        if (E::s_instance != nullptr)
+        if (CarEvents::s_instance != nullptr)
         {
-            E::Shutdown();
+            CarEvents::Shutdown();
             ovDependancyManager::Shutdown();
             m_stems.reset();
             m_source.reset();
@@ -98,7 +98,7 @@ protected:
     // Pools of the smokes the car and its flaming pieces start, with stems for them.
     void StartEffects()
     {
-        spxParticleEmitterBase::SetTimeStep(c_step);
+        spxParticleEmitterBase::SetTimeStep(c_carStep);
         spxEffectManager::Startup();
         m_source = std::make_unique<ovTextureSource>();
         static const ovEmitterStemDistribution c_stems[] = {{10, 8, ovParticleEmitterType_Standard, nullptr},
@@ -106,9 +106,9 @@ protected:
                                                             {50, 4, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
         ovDependancyManager::Startup();
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_CircleSmoke, 1);
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_BurntCarSmolder, 2);
-        E::Startup();
+        ovDependancyManager::Instance()->ReserveEventEffects(CarEvents::EventType_CircleSmoke, 1);
+        ovDependancyManager::Instance()->ReserveEventEffects(CarEvents::EventType_BurntCarSmolder, 2);
+        CarEvents::Startup();
     }
 
     // The prototype "Car": a 4 x 2 x 1.5 box standing on z = 0 with the wheels given at their places
@@ -118,19 +118,19 @@ protected:
         ovIncidentalPrototype prototype;
         prototype.SetName(name);
         prototype.m_boundingBox = spBoundingBox(mlVector3D(-2, -1, 0), mlVector3D(2, 1, 1.5f));
-        spSceneNode* root = Node("D_Car", nullptr);
+        spSceneNode* root = CarNode("D_Car", nullptr);
         if (body)
         {
-            spSceneNode* shell = Node("Car_Body", root, mlVector3D(0, 0, 0), c_pieceFlag);
+            spSceneNode* shell = CarNode("Car_Body", root, mlVector3D(0, 0, 0), c_pieceFlag);
             for (int i = 0; i < parts; ++i)
-                Node("Panel", shell, mlVector3D(0.5f * static_cast<float>(i), 1, 0.5f), c_pieceFlag);
+                CarNode("Panel", shell, mlVector3D(0.5f * static_cast<float>(i), 1, 0.5f), c_pieceFlag);
             // Not flagged: no piece.
-            Node("Trim", shell, mlVector3D(0, 0, 1));
+            CarNode("Trim", shell, mlVector3D(0, 0, 1));
         }
         const mlVector3D places[4] = {{1.5f, -1, 0.3f}, {1.5f, 1, 0.3f}, {-1.5f, -1, 0.3f}, {-1.5f, 1, 0.3f}};
         int i = 0;
         for (const char* wheel : wheels)
-            Node(wheel, root, places[i++ % 4]);
+            CarNode(wheel, root, places[i++ % 4]);
         prototype.m_scene = root;
         m_scene.Prototypes().Add(prototype);
         return m_scene.PrototypeCount() - 1;
@@ -453,8 +453,8 @@ TEST_F(ovCarTest, WithoutABodyItExplodesIntoNothingButStillSmokesAndThenIsNoLong
     EXPECT_EQ(SoundsSince(mark), 1);
     EXPECT_EQ(LastSound(), ovSoundList::Car_Explode);
     EXPECT_EQ(ActivePieces(), 0);
-    ovParticleEmitterBehaviour* circle = E::GetBehaviour(E::EventType_CircleSmoke);
-    ovParticleEmitterBehaviour* smoulder = E::GetBehaviour(E::EventType_BurntCarSmolder);
+    ovParticleEmitterBehaviour* circle = CarEvents::GetBehaviour(CarEvents::EventType_CircleSmoke);
+    ovParticleEmitterBehaviour* smoulder = CarEvents::GetBehaviour(CarEvents::EventType_BurntCarSmolder);
     ASSERT_NE(circle, nullptr);
     ASSERT_NE(smoulder, nullptr);
     // 0.25 s is 7.5 steps: the smoke starts on the eighth and the car leaves the updated ones.
@@ -467,7 +467,7 @@ TEST_F(ovCarTest, WithoutABodyItExplodesIntoNothingButStillSmokesAndThenIsNoLong
     EXPECT_TRUE(circle->CheckActive());
     EXPECT_TRUE(smoulder->CheckActive());
     // Both sides of the wreck smoke.
-    EXPECT_NE(E::GetBehaviour(E::EventType_BurntCarSmolder), smoulder);
+    EXPECT_NE(CarEvents::GetBehaviour(CarEvents::EventType_BurntCarSmolder), smoulder);
     const float delay = car.m_smoulderDelay;
     m_scene.Update();
     EXPECT_EQ(car.m_smoulderDelay, delay);

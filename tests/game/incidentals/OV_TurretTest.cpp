@@ -40,20 +40,20 @@ namespace turretTest
 using Turret = ovIncidentalObjectStreamlined_Turret;
 using Torch = ovTurretTorchTerminator;
 
-constexpr float c_step = 1.0f / 30.0f;
+constexpr float c_turretStep = 1.0f / 30.0f;
 // The fire point's height: the light at the default pitch reaches the ground about 29 away.
-constexpr float c_height = 27.0f;
+constexpr float c_turretHeight = 27.0f;
 
-float Horizontal(const mlVector3D& a, const mlVector3D& b)
+float HorizontalDistance(const mlVector3D& a, const mlVector3D& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // A player whose aim point the test sets.
-class Target : public ovCreatureBase
+class TurretTarget : public ovCreatureBase
 {
 public:
-    Target() : ovCreatureBase(nullptr) {}
+    TurretTarget() : ovCreatureBase(nullptr) {}
     bool GetTargetPosition(int, mlVector3D& out) const override
     {
         out = m_at;
@@ -63,7 +63,7 @@ public:
     mlVector3D m_at{500.0f, 500.0f, 0.0f};
 };
 
-spSceneNode* Node(const char* name, spSceneNode* parent, const mlVector3D& at = mlVector3D(0, 0, 0))
+spSceneNode* TurretNode(const char* name, spSceneNode* parent, const mlVector3D& at = mlVector3D(0, 0, 0))
 {
     auto* node = new spSceneNode;
     node->SetName(name);
@@ -81,7 +81,7 @@ protected:
     {
         LayerFixture::SetUp();
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_turretStep);
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         ovCollisionManager::Startup();
@@ -104,21 +104,21 @@ protected:
         LayerFixture::TearDown();
     }
 
-    // The prototype "Turret": the bearing node c_height up, the pitch node in it holding the fire
+    // The prototype "Turret": the bearing node c_turretHeight up, the pitch node in it holding the fire
     // point, the barrel and the beam; without nodes, a bare tree.
     void Prototype(bool nodes = true)
     {
         ovIncidentalPrototype prototype;
         prototype.SetName(nodes ? "Turret" : "Bare");
         prototype.m_boundingBox = spBoundingBox(mlVector3D(-1, -1, -1), mlVector3D(1, 1, 1));
-        spSceneNode* root = Node("D_Turret", nullptr);
+        spSceneNode* root = TurretNode("D_Turret", nullptr);
         if (nodes)
         {
-            spSceneNode* bearing = Node("turret_bearing_1", root, mlVector3D(0, 0, c_height));
-            spSceneNode* pitch = Node("turret_pitch_5", bearing);
-            Node("turret_firepoint_6", pitch);
-            Node("turret_barrel_1", pitch, mlVector3D(0.5f, 0, 0));
-            Node("EffectGroup_beam_1", pitch);
+            spSceneNode* bearing = TurretNode("turret_bearing_1", root, mlVector3D(0, 0, c_turretHeight));
+            spSceneNode* pitch = TurretNode("turret_pitch_5", bearing);
+            TurretNode("turret_firepoint_6", pitch);
+            TurretNode("turret_barrel_1", pitch, mlVector3D(0.5f, 0, 0));
+            TurretNode("EffectGroup_beam_1", pitch);
         }
         prototype.m_scene = root;
         m_scene.Prototypes().Add(prototype);
@@ -177,7 +177,7 @@ protected:
 
     float m_savedStep = 0.0f;
     ovIncidentalScene m_scene{false};
-    Target m_player;
+    TurretTarget m_player;
     ovTest::RecordingWeapons m_guns;
     std::vector<std::unique_ptr<Turret>> m_turrets;
     std::unique_ptr<plCollisionModelSphere> m_weaponModel;
@@ -235,7 +235,7 @@ TEST_F(ovTurretTorchTest, TheDiscIsTheDetectionCircleOnTheGroundAndParallelLight
     EXPECT_NEAR(torch.m_centre.z, 0.05f, 1e-4f);
     for (const mlVector3D& rim : torch.m_rimPoints)
     {
-        EXPECT_NEAR(Horizontal(rim, torch.m_centre), 2.5f, 1e-3f);
+        EXPECT_NEAR(HorizontalDistance(rim, torch.m_centre), 2.5f, 1e-3f);
         EXPECT_NEAR(rim.z, 0.05f, 1e-5f);
     }
     // Along the ground: no meeting point, the disc is drawn a million lengths away.
@@ -252,7 +252,7 @@ TEST_F(ovTurretTest, APlayerInTheCircleIsDetectedOnlyWithinRange)
     m_guns.Start({ovWeaponSystem::WeaponType_Minigun});
     Turret& turret = Place();
     const mlVector3D spot = turret.LightSpot();
-    ASSERT_NEAR(Horizontal(spot, mlVector3D(0, 0, 0)), 29.0f, 0.2f);
+    ASSERT_NEAR(HorizontalDistance(spot, mlVector3D(0, 0, 0)), 29.0f, 0.2f);
     EXPECT_NEAR(spot.y, 0.0f, 1e-4f);
     struct Case
     {
@@ -262,7 +262,7 @@ TEST_F(ovTurretTest, APlayerInTheCircleIsDetectedOnlyWithinRange)
     for (const Case& c : {Case{30.0f, false}, Case{28.0f, true}, Case{29.5f, false}, Case{27.0f, true}})
     {
         m_player.m_at = mlVector3D(c.distance, 0, 0);
-        ASSERT_LT(Horizontal(m_player.m_at, spot), 2.5f);
+        ASSERT_LT(HorizontalDistance(m_player.m_at, spot), 2.5f);
         EXPECT_EQ(turret.IsPlayerDetectedCylinder(), c.detected) << c.distance;
     }
     // In range but outside the circle.
@@ -293,7 +293,7 @@ TEST_F(ovTurretTest, EachEntryWarnsOnceAndTheMuzzleLocksOnForAFifthOfASecondThen
         {
             ++turning;
             // Turning only in the first 0.2 s of the attack.
-            EXPECT_LT(turret.m_attackTime, 0.2f + c_step) << step;
+            EXPECT_LT(turret.m_attackTime, 0.2f + c_turretStep) << step;
         }
         bearing = turret.m_bearing;
     }
@@ -319,7 +319,7 @@ TEST_F(ovTurretTest, LeftAloneItTurnsBackAtTheScanningRateAndThenScansWithinItsL
     Turret& turret = Place();
     Aim(turret, 0.4f);
     turret.m_mode = Turret::Mode_Returning;
-    const float most = Turret::c_turretScanningAngularSpeed * c_step * 1.0001f;
+    const float most = Turret::c_turretScanningAngularSpeed * c_turretStep * 1.0001f;
     int steps = 0;
     while (turret.m_mode == Turret::Mode_Returning && steps < 1000)
     {
@@ -330,7 +330,7 @@ TEST_F(ovTurretTest, LeftAloneItTurnsBackAtTheScanningRateAndThenScansWithinItsL
     }
     ASSERT_EQ(turret.m_mode, Turret::Mode_Scanning);
     // 0.4 rad at 0.003 a step.
-    EXPECT_NEAR(static_cast<float>(steps), 0.4f / (Turret::c_turretScanningAngularSpeed * c_step), 3.0f);
+    EXPECT_NEAR(static_cast<float>(steps), 0.4f / (Turret::c_turretScanningAngularSpeed * c_turretStep), 3.0f);
     EXPECT_NEAR(turret.m_bearing, 0.0f, 0.003f);
 }
 
@@ -394,7 +394,7 @@ TEST_F(ovTurretTest, ShotsGoIntoTheCircleAndTheBarrelRecoilsAndReturns)
         gun->GetFireRequestObject()->GetPositionAndOrientation(from, orientation);
         const mlVector3D lands =
             utPointProjectedOnPlane(from, orientation.TransformVector(mlVectorX), mlVector4D(0, 0, 1, 0));
-        EXPECT_LT(Horizontal(lands, turret.LightSpot()), 2.5f) << shot;
+        EXPECT_LT(HorizontalDistance(lands, turret.LightSpot()), 2.5f) << shot;
     }
     // The fire point is left as it was.
     const mlQuaternion rest = turret.m_firePointNode->GetOrientation();
