@@ -2,17 +2,20 @@
 // Arbitrary bytes as a level's incidental prototype file and its "IncidentalScene" database: the
 // in-game scene reads the prototypes, gathers the objects (with the logics built so far), runs ten
 // steps and culls, takes a message, and is reset and gathered again. Damage ends the reading, never
-// a crash, a read outside the data or a hang.
+// a crash, a read outside the data or a hang. The turret's gun comes from a pool of recording
+// weapons larger than any input can place turrets.
 //
 // Input: bytes 0-1 are the prototype file's length (little-endian, cut to what follows); its bytes
 // follow, then the text database's, read over a fixed dictionary of the object record.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "tests/game/support/OV_TestWeapons.h"
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/materials/OV_RenderingInfo.h"
 
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
@@ -21,8 +24,11 @@
 #include "render/device/SP_DeviceRect.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_DisplayList.h"
+#include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneTraversal.h"
+#include "shell/SH_Random.h"
 #include "support/KSW_Trace.h"
 
 #include <cstdint>
@@ -54,19 +60,31 @@ void Setup()
     spTest::UseMemoryVertexSets(s_device);
     ovEvent::Startup();
     ovCollisionManager::Startup();
+    static shRandom s_random;
+    static ovTest::RecordingWeapons s_guns;
+    s_guns.Start({ovWeaponSystem::WeaponType_Minigun}, 1, 1, 4096);
     fuzz::HostFolder::Write("incidental.tmd", c_dictionary, sizeof(c_dictionary) - 1);
 }
 
 void Run(ovIncidentalSceneInGame& scene, dkDatabase& database)
 {
-    spCamera camera;
+    // The camera in a scene of its own, so that a display (and the rendering information the cars'
+    // lighting reads) can look through it.
+    spScene world;
+    auto* camera = new spCamera;
+    camera->SetParent(&world);
     spViewport viewport;
     viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
     spDisplayListPerNode list{64};
     spDisplayList* lists[1] = {&list};
-    spSceneTraversalInfo info(lists, 1, viewport, 0, 0, camera);
+    spSceneTraversalInfo info(lists, 1, viewport, 0, 0, *camera);
     info.PushMatrix(mlMatrix3x4Identity);
+    spSceneDisplay display;
+    display.SetViewport(&viewport);
+    display.SetCamera(camera);
+    ovRenderingInfo rendering(display, nullptr, 0);
     scene.Gather(database);
+    scene.CompileStreamlinedStateBlocks();
     for (int step = 0; step < 10; ++step)
     {
         scene.Update();

@@ -22,6 +22,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/UT_Geometry.h"
 
 #include <cctype>
@@ -231,6 +232,9 @@ ovIncidentalObjectStreamlined_Car::ovIncidentalObjectStreamlined_Car(const dkObj
 
     if (m_collisionEntity != nullptr)
         m_collisionEntity->Teleport();
+    const mlVector3D at = m_transform.GetTranslation();
+    kswTraceOutput("ovIncidentalObjectStreamlined_Car -- a car at (%.2f, %.2f, %.2f) stands on %d wheels, %d pieces\n",
+                   at.x, at.y, at.z, found, m_gibCount);
 }
 
 ovIncidentalObjectStreamlined_Car::~ovIncidentalObjectStreamlined_Car()
@@ -539,6 +543,8 @@ void ovIncidentalObjectStreamlined_Car::Explode()
     ovCreatePointLightSource(ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Creatures, 1, position,
                              flash, 8.0f, 0.125f, 0.25f, 0.5f);
     m_smoulderDelay = c_smoulderDelay;
+    kswTraceOutput("ovIncidentalObjectStreamlined_Car -- the car at (%.2f, %.2f, %.2f) explodes into %d pieces\n",
+                   position.x, position.y, position.z, m_gibCount);
 }
 
 void ovIncidentalObjectStreamlined_Car::StartSmoke()
