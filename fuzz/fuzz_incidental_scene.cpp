@@ -2,13 +2,14 @@
 // Arbitrary bytes as a level's incidental prototype file and its "IncidentalScene" database: the
 // in-game scene reads the prototypes, gathers the objects (with the logics built so far), runs ten
 // steps and culls (a camera's rendering info up, as the view has it), takes a message, and is reset
-// and gathered again. Damage ends the reading, never
-// a crash, a read outside the data or a hang.
+// and gathered again. Damage ends the reading, never a crash, a read outside the data or a hang. The
+// turret's gun comes from a pool of recording weapons larger than any input can place turrets.
 //
 // Input: bytes 0-1 are the prototype file's length (little-endian, cut to what follows); its bytes
 // follow, then the text database's, read over a fixed dictionary of the object record.
 
 #include "fuzz/FUZZ_Harness.h"
+#include "tests/game/support/OV_TestWeapons.h"
 #include "tests/render/SP_TestVertexSet.h"
 
 #include "game/core/OV_CollisionManager.h"
@@ -65,7 +66,9 @@ void Setup()
     ovEvent::Startup();
     ovCollisionManager::Startup();
     // The game's random sequence, which shattering draws from.
-    new shRandom;
+    static shRandom s_random;
+    static ovTest::RecordingWeapons s_guns;
+    s_guns.Start({ovWeaponSystem::WeaponType_Minigun}, 1, 1, 4096);
     fuzz::HostFolder::Write("incidental.tmd", c_dictionary, sizeof(c_dictionary) - 1);
     auto* world = new spScene;
     s_camera = new spCamera;
@@ -85,6 +88,7 @@ void Run(ovIncidentalSceneInGame& scene, dkDatabase& database)
     info.PushMatrix(mlMatrix3x4Identity);
     const ovRenderingInfo rendering(*s_display, nullptr, 0);
     scene.Gather(database);
+    scene.CompileStreamlinedStateBlocks();
     for (int step = 0; step < 10; ++step)
     {
         scene.Update();

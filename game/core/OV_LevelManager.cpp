@@ -534,7 +534,10 @@ void ovLevelManager::LoadIncidentalScene(const kswString&, bool withPrototypes)
     }
     dkDatabase database;
     if (utLoadDatabase(&database, "IncidentalScene"))
+    {
         m_incidentalScene->Gather(database);
+        m_incidentalScene->CompileStreamlinedStateBlocks();
+    }
 }
 
 void ovLevelManager::Reset_IncidentalScene()

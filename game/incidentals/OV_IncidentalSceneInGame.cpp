@@ -9,6 +9,8 @@
 #include "game/incidentals/OV_IncidentalDebrisLogics.h"
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/incidentals/OV_IncidentalMessageHandlerLogic_GlassDestruction.h"
+#include "game/incidentals/OV_IncidentalObjectStreamlined_Car.h"
+#include "game/incidentals/OV_IncidentalObject_Turret.h"
 #include "game/incidentals/OV_IncidentalStreetFurniture.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/materials/OV_TextureGroupUtil.h"
@@ -114,8 +116,13 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
 
 // The names level records give in "StreamlinedClass"; "door" and "animdoor" make one class.
 const ovIncidentalClassRegistration ovIncidentalSceneInGame::c_classTable[c_classRows] = {
-    {"door", nullptr, nullptr},         {"Car", nullptr, nullptr},        {"QueenRailing", nullptr, nullptr},
-    {"turret", nullptr, nullptr},       {"lift", nullptr, nullptr},       {"train", nullptr, nullptr},
+    {"door", nullptr, nullptr},
+    {"Car", OV_TYPEID(ovIncidentalObjectStreamlined_Car),
+     &ovIncidentalObjectMakerTemplate<ovIncidentalObjectStreamlined_Car>::CreateInstance},
+    {"QueenRailing", nullptr, nullptr},
+    {"turret", OV_TYPEID(ovIncidentalObjectStreamlined_Turret),
+     &ovIncidentalObjectMakerTemplate<ovIncidentalObjectStreamlined_Turret>::CreateInstance},
+    {"lift", nullptr, nullptr},       {"train", nullptr, nullptr},
     {"Strain", nullptr, nullptr},       {"swingdoor", nullptr, nullptr},  {"destructobridge", nullptr, nullptr},
     {"liftcrane", nullptr, nullptr},    {"animdoor", nullptr, nullptr},   {"trigger", nullptr, nullptr},
     {"barrier", nullptr, nullptr},      {"alienTrain", nullptr, nullptr}, {"dBarrier", nullptr, nullptr},
@@ -230,4 +237,10 @@ void ovIncidentalSceneInGame::ResolvePrototypes() const
                 ovTextureGroupUtil::CompileStateBlocks(*prototype.m_alternativeScenes[a],
                                                        ovManagedNodeType_IncidentalScene, false);
     }
+}
+
+void ovIncidentalSceneInGame::CompileStreamlinedStateBlocks() const
+{
+    for (int i = 0; i < StreamlinedObjectCount(); ++i)
+        StreamlinedObject(i)->CompileStateBlocks();
 }

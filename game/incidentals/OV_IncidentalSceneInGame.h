@@ -90,6 +90,8 @@ public:
     // The prototypes' textures into the partition's group (once the group is resolved, not again) and
     // their state blocks compiled.
     void ResolvePrototypes() const;
+    // Each streamlined object's own state blocks (copied trees, pieces); once after Gather.
+    void CompileStreamlinedStateBlocks() const;
     // A handler for this scene waiting on "Incidental"; only when there is none.
     void CreateEvent();
     // The handler withdrawn and deleted; nothing without one.

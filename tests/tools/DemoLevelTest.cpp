@@ -35,6 +35,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -93,8 +94,8 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "REFLWALL.BTF"));
 
-    // The incidentals: a crate and a barrel with their pieces, described by their parameter records,
-    // and the objects the level chunk places.
+    // The incidentals: a crate and a barrel with their pieces and a car with its wheels and parts,
+    // described by their parameter records, and the objects the level chunk places.
     for (const char* name : {"prototypes.stxt", "level.stxt", "parameters.tdb", "incidental.tmd"})
         Write((std::string("host/incidentals/") + name).c_str(), Contents(c_sources / "incidentals" / name));
     std::vector<spSceneChunkWriter::Mesh> pieces;
@@ -107,6 +108,11 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         pieces.push_back({(std::string("D1_") + name).c_str(),
                           (c_sources / "incidentals" / (lower + "_pieces.obj")).string().c_str(), "demo", ""});
     }
+    for (const auto& [node, obj] : {std::pair{"Car_Shell", "car_body.obj"}, std::pair{"Car_Cabin", "car_cabin.obj"},
+                                    std::pair{"Car_Bonnet", "car_bonnet.obj"}, std::pair{"Wheel_FR", "car_wheel.obj"},
+                                    std::pair{"Wheel_FL", "car_wheel.obj"}, std::pair{"Wheel_RR", "car_wheel.obj"},
+                                    std::pair{"Wheel_RL", "car_wheel.obj"}})
+        pieces.push_back({node, (c_sources / "incidentals" / obj).string().c_str(), "demo", ""});
     ovIncidentalConverter::LevelFiles incidentals;
     {
         g_kswUseFinalMedia = false;
