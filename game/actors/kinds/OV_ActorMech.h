@@ -155,6 +155,9 @@ public:
     void CalculateTurretTarget();
     void UpdateTurret(float dt);
     void TurretTurnSpeed(float change);
+    // The share of the remaining yaw the turret turns each update.
+    void SetTurretSmoothing(float smoothing) { m_turretSmoothing = smoothing; }
+    float GetTurretSmoothing() const { return m_turretSmoothing; }
     void ActivateLevel2Weapons();
     void FireWeapon(int attack, const mlVector3D& target) { AttackCommand(attack, target); }
 
