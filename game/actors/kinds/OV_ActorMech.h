@@ -192,6 +192,8 @@ public:
     float GetLauncherAngle(int side) const { return m_launcherAngle[side]; }
     float GetLauncherSpeed(int side) const { return m_launcherSpeed[side]; }
     float GetShudderTime() const { return m_shudderTime; }
+    float GetKneeWobbleAmplitude() const { return m_kneeWobbleAmplitude; }
+    float GetKneeWobblePeriod() const { return m_kneeWobblePeriod; }
     float GetChargePoseTime() const { return m_chargePoseTime; }
     float GetDeathTime() const { return m_deathTime; }
     float GetSupport(int index) const { return m_support[index]; }
