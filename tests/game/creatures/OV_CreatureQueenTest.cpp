@@ -160,6 +160,15 @@ TEST_F(ovCreatureQueenTest, TheBossBarShowsWheneverABodyIsAttachedAndReleaseKeep
     queen.ReleaseActor();
     queen.Initialise(&m_body);
     EXPECT_EQ(m_game->Boss(), &queen);
+    // Going with a body still held, she gives it back without deleting it: the pool owns it.
+    queen.ReleaseActor();
+    {
+        ovCreatureQueen held(nullptr);
+        held.Initialise(&m_body);
+        m_log.clear();
+    }
+    EXPECT_EQ(Count("body Uninitialise"), 1);
+    EXPECT_EQ(m_body.m_creature, nullptr);
 }
 
 TEST_F(ovCreatureQueenTest, TheFirstUpdateAfterTheBodysDeathEndsHerWithKillCreditAndNoFurtherUpdates)

@@ -718,6 +718,12 @@ TEST_F(ovCreatureMechTest, TheBossBarShowsWithABodyAndReleaseKeepsTheBodysPlace)
     EXPECT_EQ(m_game->Boss(), &mech);
     EXPECT_FLOAT_EQ(m_body->GetPosition().y, 5.0f);
     EXPECT_TRUE(mech.IsPersistant());
+    // Going with a body still held, the Mech gives it back without deleting it: the pool owns it.
+    m_mech.reset();
+    EXPECT_EQ(m_game->Boss(), nullptr);
+    EXPECT_FLOAT_EQ(m_body->GetPosition().y, 5.0f);
+    InPlay();
+    EXPECT_EQ(m_body->GetCreature(), &m_creature);
 }
 
 } // namespace mechCreatureTest
