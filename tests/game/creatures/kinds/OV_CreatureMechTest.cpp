@@ -440,7 +440,9 @@ TEST_F(ovCreatureMechTest, TheWeaponChoiceGoesRoundTheGroupsAndGivesUpAfterTwent
         EXPECT_EQ(order, c.order);
         // 21 passes bring the cursor back to where it started.
         if (c.order[0] == -1)
+        {
             EXPECT_EQ(mech.GetWeaponCursor(), 2);
+        }
     }
 }
 
@@ -609,7 +611,9 @@ TEST_F(ovCreatureMechTest, TargetPointsFollowTheirGroupsAndOtherIndicesAnswerFal
                 EXPECT_FLOAT_EQ(out.y, Body().GetTargetPoint(i).y) << i;
             }
             else
+            {
                 EXPECT_FLOAT_EQ(out.x, 9.0f) << i;
+            }
         }
         mlVector3D out;
         EXPECT_FALSE(mech.GetTargetPosition(4, out));
