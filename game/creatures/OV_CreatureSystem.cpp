@@ -30,6 +30,7 @@
 #include "game/creatures/OV_TriggerCreature.h"
 #include "game/creatures/kinds/OV_CreatureDezuzuz2.h"
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
+#include "game/creatures/kinds/OV_CreatureMech.h"
 #include "game/creatures/kinds/OV_CreatureMulkoran.h"
 #include "game/creatures/kinds/OV_CreatureRedZoror.h"
 #include "game/creatures/kinds/OV_CreatureRiduri2.h"
@@ -204,6 +205,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureBrainoid>(m, "ovCreatureBrainoid");
     Register<ovCreatureSurveillanceCam>(m, "ovCreatureSurveillanceCam");
     Register<ovCreatureLiftCrane>(m, "ovCreatureLiftCrane");
+    Register<ovCreatureMech>(m, "ovCreatureMech");
     Register<ovCreatureQueen>(m, "ovCreatureQueen");
     Register<ovCreatureMutant>(m, "ovCreatureMutant");
     Register<ovCreatureZazadi>(m, "ovCreatureZazadi");

@@ -6,6 +6,8 @@
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
 
+#include <vector>
+
 ovInitialCreatureData::ovInitialCreatureData(const dkObject* object)
 {
     if (object == nullptr)
@@ -45,6 +47,14 @@ void ovInitialCreatureData::SetIntegerViaLinkID(DataElement element, const dkObj
         return;
     if (const dkObject* linked = data->GetDataLink())
         m_elements[element] = linked->GetId();
+}
+
+void ovInitialCreatureData::SetIntegerViaFirstLinkID(DataElement element, const dkObject& object,
+                                                     const kswString& field)
+{
+    std::vector<int> ids;
+    if (ovScriptRoutines::CreateLinkArray(ids, object, field.c_str()) > 0)
+        m_elements[element] = ids[0];
 }
 
 int ovInitialCreatureData::GetInteger(DataElement element, int defaultValue) const

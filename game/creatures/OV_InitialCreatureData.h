@@ -53,6 +53,8 @@ public:
     void SetInteger(DataElement element, const dkObject& object, const kswString& field);
     // The placement ID of the object the field links to; unset without the field or its target.
     void SetIntegerViaLinkID(DataElement element, const dkObject& object, const kswString& field);
+    // The placement ID of the first object of the list field; unset without the field or an entry.
+    void SetIntegerViaFirstLinkID(DataElement element, const dkObject& object, const kswString& field);
     // The element, or the default when it is absent.
     int GetInteger(DataElement element, int defaultValue) const;
     bool HasElement(DataElement element) const { return m_elements.count(element) != 0; }

@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
-// The argument type names of a command or a binding: none, "f", "b", "i" or "mlVector3D".
+// The argument type names of a command or a binding: none, "f", "b", "int" or "mlVector3D".
 class ovFunctionSignature
 {
 public:
@@ -94,7 +94,7 @@ public:
     ovFunctionPointer& operator=(const ovFunctionPointer&) = delete;
 
     // False, calling nothing, when the command's signature differs; else calls with the command's
-    // first argument and answers true.
+    // arguments and answers true.
     virtual bool Call(const ovCutSceneCommand& command) = 0;
     const ovFunctionSignature& GetSignature() const { return m_signature; }
 
@@ -179,6 +179,28 @@ public:
         if (command.GetSignature() != m_signature)
             return false;
         (m_object->*m_member)(command[0].m_vector);
+        return true;
+    }
+
+private:
+    T* m_object;
+    Member m_member;
+};
+
+template <typename T, typename R>
+class ovFunctionPointer_IntVector : public ovFunctionPointer
+{
+public:
+    using Member = R (T::*)(int, const mlVector3D&);
+    ovFunctionPointer_IntVector(T* object, Member member)
+        : ovFunctionPointer({"int", "mlVector3D"}), m_object(object), m_member(member)
+    {
+    }
+    bool Call(const ovCutSceneCommand& command) override
+    {
+        if (command.GetSignature() != m_signature)
+            return false;
+        (m_object->*m_member)(command[0].m_int, command[1].m_vector);
         return true;
     }
 

@@ -155,6 +155,9 @@ public:
     void CalculateTurretTarget();
     void UpdateTurret(float dt);
     void TurretTurnSpeed(float change);
+    // The share of the remaining yaw the turret turns each update.
+    void SetTurretSmoothing(float smoothing) { m_turretSmoothing = smoothing; }
+    float GetTurretSmoothing() const { return m_turretSmoothing; }
     void ActivateLevel2Weapons();
     void FireWeapon(int attack, const mlVector3D& target) { AttackCommand(attack, target); }
 
@@ -189,6 +192,8 @@ public:
     float GetLauncherAngle(int side) const { return m_launcherAngle[side]; }
     float GetLauncherSpeed(int side) const { return m_launcherSpeed[side]; }
     float GetShudderTime() const { return m_shudderTime; }
+    float GetKneeWobbleAmplitude() const { return m_kneeWobbleAmplitude; }
+    float GetKneeWobblePeriod() const { return m_kneeWobblePeriod; }
     float GetChargePoseTime() const { return m_chargePoseTime; }
     float GetDeathTime() const { return m_deathTime; }
     float GetSupport(int index) const { return m_support[index]; }

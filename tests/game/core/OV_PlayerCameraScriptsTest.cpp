@@ -17,7 +17,7 @@
 namespace playerCameraTest
 {
 
-// A creature placed where the test wants it.
+// A creature placed where the test wants it, without a body (spawned without an actor pool).
 template <class Base>
 class Placed : public Base
 {
@@ -27,6 +27,11 @@ public:
     {
     }
     mlVector3D GetPosition() const override { return m_position; }
+    const kswString& GetActorName() const override
+    {
+        static const kswString s_none;
+        return s_none;
+    }
     bool AppearsOnRadar() const override { return m_onRadar; }
 
     mlVector3D m_position;

@@ -383,9 +383,9 @@ TEST_F(ovCreatureSystemTest, BadPlacementDataIsFatal)
          ovTest::CreatureDictionaryText(),
          "Could not create creature\n\\(Marrow ID: 1\\) with ScriptClassName of \"ovCreatureRiduri2\"\n - is "
          "this ScriptClassName correctly spelt\\?"},
-        {{{1, "ovCreatureMech", true}},
+        {{{1, "ovCreatureDezev", true}},
          ovTest::CreatureDictionaryText(),
-         "ScriptClassName of \"ovCreatureMech\""},
+         "ScriptClassName of \"ovCreatureDezev\""},
         {{{1, "", false}},
          "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~Marker\n\t{\n\t\tPoint \"False\" \"Position\" 0 0 0 "
          "\"\"\n\t}\n\t~Creature\n\t{\n\t\t:Marker\n\t}\n}\n",
