@@ -77,8 +77,11 @@ void ovLevelManager::Startup_EffectsObjectsScene()
             if (mesh == nullptr)
                 continue;
             spBoundingBox box = ovSceneNodeUtil::CalculateLocalBoundingBox(*mesh);
-            box.m_min = object->m_transform.TransformPoint(box.m_min);
-            box.m_max = object->m_transform.TransformPoint(box.m_max);
+            const mlVector3D a = object->m_transform.TransformPoint(box.m_min);
+            const mlVector3D b = object->m_transform.TransformPoint(box.m_max);
+            // A turned object can carry a corner past the other: the box keeps its least and greatest.
+            box.m_min = mlVector3D(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+            box.m_max = mlVector3D(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
             const spSurfaceProperties* surface =
                 mesh->GetElementCount() > 0 ? mesh->GetElement(0).GetSurfaceProperties() : nullptr;
             auto* fog = new ovFogLayer;
