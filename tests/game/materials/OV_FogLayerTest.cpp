@@ -79,15 +79,15 @@ protected:
     // A soft light as a scene file holds it.
     spLightSoftImage* Light(int type, const mlVector3D& at, float start, float end, const char* colour)
     {
-        char text[1024];
+        char text[2048];
         std::snprintf(text, sizeof(text),
                       "~LightSoftImage \"lamp\"\n{\n\tVersion\t1\n\tsoftImageType   %d\n\tactive          true\n"
-                      "\tinterestPosition ( 0 0 0 )\n\tcone            0\n\tspread          0\n"
+                      "\tinterestPosition ( 0 0 0 )\n\t\n\tcone            0\n\tspread          0\n"
                       "\tstartFalloff    %g\n\tendFalloff      %g\n\tintensity       1\n\tcolor           ( %s )\n"
                       "\tVersion\t3\n\tposition        ( %g %g %g )\n\trotation        ( 0 0 0 1 )\n"
                       "\tscale           1\n\tattributes      0\n"
-                      "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\tfalse\n\t}\n"
-                      "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\tfalse\n\t}\n}\n",
+                      "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t-1\n\t}\n"
+                      "\t~BoundingVolume\n\t{\n\t\tVersion\t1\n\t\tHasBoundingVolume\ttrue\n\t\tType\t1\n\t\tSphere Centre\t( 0 0 0 )\n\t\t\n\t\tSphere Radius\t-1\n\t}\n}\n",
                       type, start, end, colour, at.x, at.y, at.z);
         spSceneNode* node = nullptr;
         EXPECT_TRUE(ReadText(text, [&](hrSerialiser& s) { node = spInternal_CreateSceneNodeFromSerialiser(s); }));
