@@ -27,9 +27,20 @@ constexpr float c_leastFade = 0.007874016f;
 constexpr float c_phasePeriod = 3.0f;
 constexpr float c_lowOpacityDivisor = 7.5f;
 
+// A value of 0..1 as a byte (held there first; a value that is no number as 0).
 uint32_t ChannelByte(float value)
 {
-    return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
+    if (!(value > 0.0f))
+        return 0u;
+    return value >= 1.0f ? 255u : static_cast<uint32_t>(value * 255.0f);
+}
+
+// A count of 0..cells as an index within the cells (a value that is no number as 0).
+int CellIndex(float value, int cells)
+{
+    if (!(value > 0.0f))
+        return 0;
+    return value >= static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(value);
 }
 
 // The cell of a coordinate between the box's sides: the far side reads the last cell, a flat box the
@@ -38,8 +49,7 @@ int CellOf(float value, float min, float max, int cells)
 {
     if (!(max > min))
         return 0;
-    const int cell = static_cast<int>(static_cast<float>(cells) * (value - min) / (max - min));
-    return std::clamp(cell, 0, cells - 1);
+    return CellIndex(static_cast<float>(cells) * (value - min) / (max - min), cells);
 }
 
 } // namespace
@@ -119,8 +129,10 @@ void ovFogLayer::BuildDensityGrid()
 
 int ovFogLayer::CellsAlong(float width)
 {
-    const int cells = static_cast<int>(0.5f + c_cellsPerUnit * width);
-    return std::clamp(cells, 1, static_cast<int>(c_maxCells));
+    const float cells = 0.5f + c_cellsPerUnit * width;
+    if (!(cells >= 1.0f))
+        return 1;
+    return cells >= static_cast<float>(c_maxCells) ? c_maxCells : static_cast<int>(cells);
 }
 
 float ovFogLayer::Fade(float distance)
@@ -243,9 +255,8 @@ void ovFogLayer::Render()
             const float r = random != nullptr ? random->GetTableFloat((32 - y) * 32 - 1 - x) : g;
             const float density = (g + s * (r - g)) * wave;
             const float z = a.z + (b.z - a.z) * density;
-            const uint32_t alpha = static_cast<uint32_t>(static_cast<int32_t>(255.0f * (lowA + (highA - lowA) * density)));
-            const uint32_t colour =
-                (alpha & 0xFFu) << 24 | (m_grid[static_cast<size_t>(y * m_width + x)] & 0x00FFFFFFu);
+            const uint32_t alpha = ChannelByte(lowA + (highA - lowA) * density);
+            const uint32_t colour = alpha << 24 | (m_grid[static_cast<size_t>(y * m_width + x)] & 0x00FFFFFFu);
             const mlVector3D rv = random != nullptr ? random->GetVector(y * 32 + x) : mlVector3D(0.0f, 0.0f, 0.0f);
             sprites.AddNativeColor(mlVector3D(px + jitter * rv.x, py + jitter * rv.y, z), c_spriteSize,
                                    ovNativeColour(colour), colour);

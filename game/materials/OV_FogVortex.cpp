@@ -34,7 +34,9 @@ float Draw(float min, float max)
 
 uint32_t ChannelByte(float value)
 {
-    return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
+    if (!(value > 0.0f))
+        return 0u;
+    return value >= 1.0f ? 255u : static_cast<uint32_t>(value * 255.0f);
 }
 
 mlVector3D Horizontal(const mlVector3D& v)
