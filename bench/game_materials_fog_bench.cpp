@@ -23,7 +23,7 @@ void BM_FogLayerAndVortices(benchmark::State& state)
     ovVolumeQueryControl control;
     spSurfaceProperties surface;
     spMaterial material = spMaterialDefault;
-    material.m_ambient = spColor(0.6f, 0.7f, 0.8f, 0.8f);
+    material.m_diffuse = spColor(0.6f, 0.7f, 0.8f, 0.8f);
     surface.SetMaterial(material);
     ovFogLayer layer;
     layer.Begin(spBoundingBox(mlVector3D(-5.0f, -5.0f, -1.0f), mlVector3D(5.0f, 5.0f, 0.0f)), {}, surface);

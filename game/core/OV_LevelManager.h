@@ -54,6 +54,9 @@ public:
     void TraceTyreFireOnScreen() const;
     // The screen box of the level's sun and its flare in the first view, when the sun is enabled.
     void TraceSunOnScreen() const;
+    // The screen box of the first fog layer's box in the first view. Nothing without a fog layer or a
+    // view, or when a corner lies behind the camera.
+    void TraceFogOnScreen() const;
 
     ovIncidentalSceneInGame* GetIncidentalScene() const { return m_incidentalScene; }
     ovLevelDetails& GetLevelDetails() const { return *m_levelDetails; }

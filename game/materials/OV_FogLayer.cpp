@@ -174,8 +174,9 @@ void ovFogLayer::Begin(const spBoundingBox& box, const std::vector<spLightSoftIm
     m_height = CellsAlong(widthY);
     m_grid.assign(static_cast<size_t>(m_width * m_height), 0u);
 
-    // The material's first colour: its fog colour and, in its alpha, its opacity.
-    const spColor& base = surface.GetMaterial().m_ambient;
+    // The material's first colour as scene files hold it, the diffuse: the fog's colour and, in its
+    // alpha, the surface's opacity.
+    const spColor& base = surface.GetMaterial().m_diffuse;
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x)
         {

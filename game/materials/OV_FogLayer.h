@@ -81,7 +81,7 @@ public:
     ~ovFogLayer() override;
 
     // Starts the layer over the box: its grid (W × H cells, each at least 1), the colours of the
-    // surface's first material colour lit by the lights, its block (the surface's first texture, else
+    // surface's diffuse material colour lit by the lights, its block (the surface's first texture, else
     // the common "particle") and opacities from that colour's alpha (low a seventh and a half of it).
     void Begin(const spBoundingBox& box, const std::vector<spLightSoftImage*>& lights,
                const spSurfaceProperties& surface);

@@ -48,7 +48,7 @@ protected:
         ovGame::SetStepTime(1.0f / 30.0f);
         m_random.Seed(5);
         spMaterial material = spMaterialDefault;
-        material.m_ambient = spColor(1.0f, 0.0f, 0.0f, 1.0f);
+        material.m_diffuse = spColor(1.0f, 0.0f, 0.0f, 1.0f);
         m_surface.SetMaterial(material);
     }
     void TearDown() override

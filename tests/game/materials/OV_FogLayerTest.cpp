@@ -52,7 +52,7 @@ spSurfaceProperties Surface(float r, float g, float b, float a)
 {
     spSurfaceProperties surface;
     spMaterial material = spMaterialDefault;
-    material.m_ambient = spColor(r, g, b, a);
+    material.m_diffuse = spColor(r, g, b, a);
     surface.SetMaterial(material);
     return surface;
 }

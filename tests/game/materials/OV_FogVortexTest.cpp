@@ -29,7 +29,7 @@ protected:
         m_random.Seed(99);
         spSurfaceProperties surface;
         spMaterial material = spMaterialDefault;
-        material.m_ambient = spColor(0.2f, 0.4f, 0.6f, 1.0f);
+        material.m_diffuse = spColor(0.2f, 0.4f, 0.6f, 1.0f);
         surface.SetMaterial(material);
         m_layer.Begin(spBoundingBox(mlVector3D(-20.0f, -20.0f, 0.0f), mlVector3D(20.0f, 20.0f, 1.0f)), {}, surface);
         m_node.SetPosition(mlVector3D(0.0f, 0.0f, 0.5f));

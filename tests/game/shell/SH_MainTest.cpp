@@ -857,6 +857,39 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GT(changed, 50);
     }
 
+    // The level's ground fog, where the last step's view shows its box: its sprites, soft white, cover a
+    // good part of the box. Its fire wire burns a flame from every point but the last (no baked lighting,
+    // so no lights).
+    {
+        const std::string line = "ovLevelManager -- the fog layer shows within (";
+        const size_t at = trace.find(line);
+        ASSERT_NE(at, std::string::npos) << trace;
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + line.size(), "%f, %f) to (%f, %f)", &x0, &y0, &x1, &y1), 4);
+        const int boxLeft = std::max(0, static_cast<int>(x0));
+        const int boxTop = std::max(0, static_cast<int>(y0));
+        const int boxRight = std::min(width - 1, static_cast<int>(x1));
+        const int boxBottom = std::min(height - 1, static_cast<int>(y1));
+        ASSERT_LT(boxLeft, boxRight);
+        ASSERT_LT(boxTop, boxBottom);
+        int fog = 0;
+        for (int py = boxTop; py <= boxBottom; ++py)
+            for (int px = boxLeft; px <= boxRight; ++px)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                const int least = std::min({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)});
+                const int most = std::max({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)});
+                fog += least > 170 && most - least < 40 ? 1 : 0;
+            }
+        EXPECT_GT(fog, (boxRight - boxLeft + 1) * (boxBottom - boxTop + 1) / 4);
+        EXPECT_NE(trace.find("ovLevelManager -- a fire wire of 4 points from (23.5, 6.0, 3.0) burns 3 flames, unlit"),
+                  std::string::npos)
+            << trace;
+    }
+
     // The head-up display shows what the game holds of the player.
     const std::string shown = "ovLevelManager -- the player has health ";
     const size_t shownAt = trace.find(shown);
