@@ -88,7 +88,8 @@ bool ovVolumeQueryResolver_FogLayer::RunQuery(ovVolumeQuery& query)
     if (p.x < box.m_min.x || p.y < box.m_min.y || p.z + ovFogLayer::c_heightTolerance < box.m_min.z ||
         p.x > box.m_max.x || p.y > box.m_max.y || p.z - ovFogLayer::c_heightTolerance > box.m_max.z)
         return false;
-    if (m_layer.GetWidthCells() < 1 || m_layer.GetHeightCells() < 1)
+    // A layer ended by a level reset (a new one takes its place) answers no more.
+    if (!m_layer.IsActive() || m_layer.GetWidthCells() < 1 || m_layer.GetHeightCells() < 1)
         return false;
     fog.m_bottom = box.m_min.z;
     fog.m_top = box.m_max.z;

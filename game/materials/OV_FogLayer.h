@@ -51,8 +51,8 @@ class ovVolumeQueryResolver_FogLayer : public ovVolumeQueryResolver
 public:
     explicit ovVolumeQueryResolver_FogLayer(ovFogLayer& layer) : m_layer(layer) {}
 
-    // Inside the box (2 units of height to spare): the box's heights and the grid colour of the cell
-    // under the point; a point on the far x or y side reads the last column or row.
+    // Inside the box of an active layer (2 units of height to spare): the box's heights and the grid
+    // colour of the cell under the point; a point on the far x or y side reads the last column or row.
     bool RunQuery(ovVolumeQuery& query) override;
     // Any fog query.
     bool CanResolve(ovVolumeQuery& query) override { return ovVolumeQuery_FogLayer::IsFogQuery(query); }

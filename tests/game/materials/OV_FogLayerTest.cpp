@@ -221,6 +221,11 @@ TEST_F(ovFogLayerTest, ADestroyedLayerAnswersNoMore)
     }
     EXPECT_FALSE(m_control.HasResolversFor(query));
     EXPECT_FALSE(m_control.RunQuery(query));
+    // Ended (a level reset), it keeps its place in the list but answers nothing.
+    ovFogLayer ended;
+    ended.Begin(c_box, {}, Surface(0.2f, 0.4f, 0.6f, 1.0f));
+    ended.End();
+    EXPECT_FALSE(m_control.RunQuery(query));
 }
 
 TEST_F(ovFogLayerTest, PointLightsAddTheirColourFadingBetweenTheirFalloffs)
