@@ -57,6 +57,9 @@ public:
     // The screen box of the first fog layer's box in the first view. Nothing without a fog layer or a
     // view, or when a corner lies behind the camera.
     void TraceFogOnScreen() const;
+    // A trace line naming what happened at a world point in this step and where the view of player 0
+    // shows it (nothing when the point is not in view).
+    static void TraceOnScreen(const char* who, const char* what, const mlVector3D& world);
 
     ovIncidentalSceneInGame* GetIncidentalScene() const { return m_incidentalScene; }
     ovLevelDetails& GetLevelDetails() const { return *m_levelDetails; }
