@@ -12,6 +12,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_Sprite.h"
+#include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -131,8 +132,8 @@ ovScheduledObject* PlainObject()
 }
 
 // The game's table with every rule dropped: all 99 pools. The crack sets', glows', slime strands', rings',
-// the lightning's, the rubble's, the Mech boss's weapon and death effects' pools hold plain objects of the same
-// count: they draw through a display's camera or the device's open display list, or draw from the game's
+// the lightning's, the rubble's, the Mech boss's weapon and death effects' and the Zuviz's pools hold plain
+// objects of the same count: they draw through a display's camera or the device's open display list, or draw from the game's
 // random sequence, which the walks have not.
 std::vector<ovScheduledObjectDistribution> EveryPool()
 {
@@ -150,6 +151,10 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     for (int row : {38, 39, 40, 44, 45, 46})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
+    // The Zuviz builds its model from a prototype the walks have not loaded.
+    for (ovScheduledObjectDistribution& row : table)
+        if (row.m_creationMethod == &ovZuvizInRuinedMesh::CreationMethod)
+            row.m_creationMethod = &PlainObject;
     return table;
 }
 

@@ -9,12 +9,17 @@
 // wireframe grids come from the same registration; collision nodes read their models; animation
 // source sets their streams, channels and sources. Every mesh read also gets an edge set and a
 // generic edge glow built from it, as loaded models do. The legacy mesh classes ("TolvinMesh",
-// "MultipleMaterialsMesh") read as meshes; the second writes zero material counts back.
+// "MultipleMaterialsMesh") read as meshes; the second writes zero material counts back. Each tree read is
+// also gathered as an effects model: a fog layer begins on the box of every "SurfaceFog" mesh, with the
+// model's soft lights, and a fire wire between every "firestart" and "fireend" pair.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "fuzz/FUZZ_SceneNodes.h"
 
 #include "game/materials/OV_EdgeEffects.h"
+#include "game/materials/OV_EffectsObjectsScene.h"
+#include "game/materials/OV_FogLayer.h"
+#include "game/materials/OV_VolumeQueryControl.h"
 #include "game/materials/OV_GenericEdgeGlowMaterial.h"
 #include "game/particles/OV_MeshSupport.h"
 #include "game/particles/OV_SceneNodeUtil.h"
@@ -111,6 +116,39 @@ void BuildEdges(spSceneNode& root)
     }
 }
 
+// The tree as an effects model: fog layers and fire wires begun as a level starts them, then dropped.
+void BeginEffects(spSceneNode& root)
+{
+    const ovEffectsObjectsScene scene(root, "FX_");
+    for (int i = 0;; ++i)
+    {
+        const ovEffectsObject* object = scene.FindObject("SurfaceFog", i);
+        if (object->m_node == nullptr)
+            break;
+        if (object->m_meshSurface == nullptr)
+            continue;
+        spBoundingBox box = ovSceneNodeUtil::CalculateLocalBoundingBox(*object->m_meshSurface);
+        box.m_min = object->m_transform.TransformPoint(box.m_min);
+        box.m_max = object->m_transform.TransformPoint(box.m_max);
+        const spMeshSurface& mesh = *object->m_meshSurface;
+        const spSurfaceProperties* surface =
+            mesh.GetElementCount() > 0 ? mesh.GetElement(0).GetSurfaceProperties() : nullptr;
+        ovFogLayer fog;
+        fog.Begin(box, scene.GetSoftLightSet(), surface != nullptr ? *surface : spSurfaceProperties());
+        ovVolumeQuery_FogLayer query(0.5f * (box.m_min + box.m_max));
+        ovVolumeQueryControl::GetInstance()->RunQuery(query);
+    }
+    for (int i = 0;; ++i)
+    {
+        const ovEffectsObject* start = nullptr;
+        const ovEffectsObject* end = nullptr;
+        if (!scene.FindConnectedObjects("firestart", "fireend", start, end, i))
+            break;
+        ovFireWire wire;
+        wire.Begin(start->m_transform.m_translation, end->m_transform.m_translation);
+    }
+}
+
 // A tree read once writes bytes that read back to the same bytes.
 void CheckRoundTrip(spSceneNode* root)
 {
@@ -126,6 +164,7 @@ void CheckRoundTrip(spSceneNode* root)
             __builtin_trap();
         delete again;
     }
+    BeginEffects(*root);
     BuildEdges(*root);
     // Actors the file embeds are completed as after a level section loads; the placeholder prototypes
     // made for missing names belong to nobody in the tree.
@@ -168,6 +207,10 @@ void Setup()
     g_device = new spTest::TestRenderDevice;
     spTest::UseMemoryVertexSets(*g_device);
     bkAnimationManager::Startup();
+    // The fog layers' resolvers register with it; a first layer builds the shared density grid and the
+    // control's room for one resolver.
+    new ovVolumeQueryControl;
+    delete new ovFogLayer;
     // Everything made once on first use (string pools, file repositories, profilers) exists from here on.
     static const uint8_t c_warmUp[] = "~SceneNode \"w\"\n{\n}\n";
     fuzz::HostFolder::Write("fuzz.stxt", c_warmUp, sizeof(c_warmUp) - 1);

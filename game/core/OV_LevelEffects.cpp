@@ -7,6 +7,7 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
 #include "game/effects/OV_SunVisual.h"
+#include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_EffectsObjectsScene.h"
 #include "game/materials/OV_EnvironmentalStateManager.h"
 #include "game/materials/OV_FogLayer.h"
@@ -35,6 +36,9 @@ const kswString c_tyreFire = "tyrefire";
 // The first tyre fire of the level, for the trace of where it shows.
 bool s_tyreFireStarted = false;
 mlVector3D s_firstTyreFire(0.0f, 0.0f, 0.0f);
+// The box of the first fog layer, likewise.
+bool s_fogStarted = false;
+spBoundingBox s_firstFog;
 
 // Starts one behaviour of the event at the position when its pool has a free one and a stem fits.
 template <typename Behaviour>
@@ -54,6 +58,7 @@ void StartTyreFirePart(ovGraphicsEventsManager::EventType type, const mlVector3D
 void ovLevelManager::Startup_EffectsObjectsScene()
 {
     s_tyreFireStarted = false;
+    s_fogStarted = false;
     ovModelArchive* archive = ovModelArchive::GetInstance();
     if (archive == nullptr)
         return;
@@ -77,10 +82,18 @@ void ovLevelManager::Startup_EffectsObjectsScene()
             if (mesh == nullptr)
                 continue;
             spBoundingBox box = ovSceneNodeUtil::CalculateLocalBoundingBox(*mesh);
-            box.m_min = object->m_transform.TransformPoint(box.m_min);
-            box.m_max = object->m_transform.TransformPoint(box.m_max);
+            const mlVector3D a = object->m_transform.TransformPoint(box.m_min);
+            const mlVector3D b = object->m_transform.TransformPoint(box.m_max);
+            // A turned object can carry a corner past the other: the box keeps its least and greatest.
+            box.m_min = mlVector3D(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+            box.m_max = mlVector3D(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
             const spSurfaceProperties* surface =
                 mesh->GetElementCount() > 0 ? mesh->GetElement(0).GetSurfaceProperties() : nullptr;
+            if (!s_fogStarted)
+            {
+                s_fogStarted = true;
+                s_firstFog = box;
+            }
             auto* fog = new ovFogLayer;
             scheduled->AddFloatingObject(*fog);
             fog->Begin(box, scene.GetSoftLightSet(), surface != nullptr ? *surface : spSurfaceProperties());
@@ -94,6 +107,15 @@ void ovLevelManager::Startup_EffectsObjectsScene()
             auto* wire = new ovFireWire;
             scheduled->AddFloatingObject(*wire);
             wire->Begin(start->m_transform.m_translation, end->m_transform.m_translation);
+            int flames = 0;
+            for (int k = 0; k < wire->GetPointCount(); ++k)
+                flames += wire->GetPoint(k).m_flame != nullptr ? 1 : 0;
+            const ovDynamicLightingControl* lighting = ovDynamicLightingControl::s_instance;
+            const bool lit = lighting != nullptr &&
+                             lighting->GetStaticPointLightSourceSet(ovDynamicLightingDomain_Creatures) != nullptr;
+            kswTraceOutput("ovLevelManager -- a fire wire of %d points from (%.1f, %.1f, %.1f) burns %d flames, %s\n",
+                           wire->GetPointCount(), wire->GetStart().x, wire->GetStart().y, wire->GetStart().z, flames,
+                           lit ? "its points lit" : "unlit");
         }
         const mlVector3D nowhere = scene.GetNullObject().m_transform.m_translation;
         for (int i = 0;; ++i)
@@ -139,6 +161,33 @@ void ovLevelManager::TraceTyreFireOnScreen() const
         bottom = std::max(bottom, screen.y);
     }
     kswTraceOutput("ovLevelManager -- the tyre fire shows within (%.1f, %.1f) to (%.1f, %.1f)\n", left, top, right,
+                   bottom);
+}
+
+void ovLevelManager::TraceFogOnScreen() const
+{
+    const ovGame* game = ovGame::s_instance;
+    if (!s_fogStarted || game == nullptr || game->GetViewCount() < 1 || game->GetView(0) == nullptr ||
+        game->GetView(0)->GetSceneDisplay() == nullptr)
+        return;
+    float left = 1e9f;
+    float top = 1e9f;
+    float right = -1e9f;
+    float bottom = -1e9f;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const mlVector3D point(corner & 1 ? s_firstFog.m_max.x : s_firstFog.m_min.x,
+                               corner & 2 ? s_firstFog.m_max.y : s_firstFog.m_min.y,
+                               corner & 4 ? s_firstFog.m_max.z : s_firstFog.m_min.z);
+        mlVector2D screen;
+        if (!ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), point, screen))
+            return;
+        left = std::min(left, screen.x);
+        right = std::max(right, screen.x);
+        top = std::min(top, screen.y);
+        bottom = std::max(bottom, screen.y);
+    }
+    kswTraceOutput("ovLevelManager -- the fog layer shows within (%.1f, %.1f) to (%.1f, %.1f)\n", left, top, right,
                    bottom);
 }
 

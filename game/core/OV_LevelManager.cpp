@@ -948,6 +948,7 @@ void ovLevelManager::Shutdown()
         TracePlayerOnScreen(*player);
         TraceTyreFireOnScreen();
         TraceSunOnScreen();
+        TraceFogOnScreen();
         // What the head-up display shows of the player.
         const int32_t record = player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
                                    ? static_cast<ovPlayerCreature*>(player)->GetRegistration().m_metaGamePlayer

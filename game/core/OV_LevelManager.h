@@ -54,6 +54,9 @@ public:
     void TraceTyreFireOnScreen() const;
     // The screen box of the level's sun and its flare in the first view, when the sun is enabled.
     void TraceSunOnScreen() const;
+    // The screen box of the first fog layer's box in the first view. Nothing without a fog layer or a
+    // view, or when a corner lies behind the camera.
+    void TraceFogOnScreen() const;
     // A trace line naming what happened at a world point in this step and where the view of player 0
     // shows it (nothing when the point is not in view).
     static void TraceOnScreen(const char* who, const char* what, const mlVector3D& world);

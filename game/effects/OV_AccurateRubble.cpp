@@ -94,6 +94,11 @@ void ovAccurateRubbleLiftTile::Begin(const mlVector3D& position, const mlQuatern
                                      const mlVector3D& liftCentre)
 {
     ovScheduledObject::Begin();
+    m_figure.Initialise();
+    m_figure.SetPosition(position);
+    m_figure.SetOrientation(orientation);
+    m_figure.SetAirResistance(0.5f);
+    m_figure.SetAngularAirResistance(0.01f);
     m_liftFigure.Initialise();
     m_liftFigure.SetPosition(position + mlVector3D(0.0f, 0.0f, 0.1f));
     m_liftFigure.SetOrientation(orientation);

@@ -74,12 +74,6 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
                                           scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo00.sbin", scene}}) == Contents(c_level / "DEMO00.ZIP"));
-    // The effects model: placements only.
-    Write("host/demo_FX.stxt", Contents(c_sources / "demo_FX.stxt"));
-    std::string effects;
-    ASSERT_TRUE(spSceneChunkWriter::Write("demo_FX.stxt", {}, effects, error)) << error.c_str();
-    EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo_FX.sbin", effects}}) == Contents(c_level / "DEMO_FX.ZIP"));
-
     utObjMesh mesh;
     ASSERT_TRUE(mesh.ReadFile(obj.c_str(), error)) << error.c_str();
     std::string collision;
@@ -146,6 +140,21 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
 
 // The player bolt's prototype file is copied as it is; its muzzle flare model holds the mesh surfaces
 // "flare", "tail" and "halo" under its root.
+// The effects model: placements, and the fog box's mesh in the effects folder's soft smoke. In a heap of
+// its own size: the writer's 16 MiB buffer does not fit beside a mesh in the tests' small heap.
+TEST_F(DemoLevelTest, TheToolsRemakeTheEffectsModelBigHeap)
+{
+    kswString error;
+    Write("host/demo_FX.stxt", Contents(c_sources / "demo_FX.stxt"));
+    const std::string fog = (c_sources / "fog.obj").string();
+    std::string effects;
+    ASSERT_TRUE(spSceneChunkWriter::Write("demo_FX.stxt",
+                                          {{"demo_FX", fog.c_str(), "/FXTxtr/smoothsmoke", "FX_SurfaceFog_0"}},
+                                          effects, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo_FX.sbin", effects}}) == Contents(c_level / "DEMO_FX.ZIP"));
+}
+
 TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
 {
     const fs::path bolt = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons" / "quinbolt");

@@ -104,8 +104,9 @@ protected:
         // The pools from the dependency manager's counts (every level's tyre-fire budget).
         ovDependancyManager::Startup();
         ovGraphicsEventsManager::Startup();
+        // Type-0 stems for the fire wires' six flames and the tyre fires' flames and smoke.
         static const ovEmitterStemDistribution stems[] = {
-            {100, 4, ovParticleEmitterType_Standard, nullptr},
+            {100, 10, ovParticleEmitterType_Standard, nullptr},
             {120, 4, ovParticleEmitterType_Gemini, nullptr},
         };
         m_stems = new ovParticleGroupArchive(stems, 2);
@@ -348,7 +349,8 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
             for (int i = 0; i < m_stems->GetStemCount(type); ++i)
             {
                 ovParticleEmitterStem* stem = m_stems->GetStem(type, i);
-                if (stem->InUse())
+                // The wires' flames keep their emitters at the origin: left out.
+                if (stem->InUse() && stem->GetPosition().x != 0.0f)
                     xs.push_back(stem->GetPosition().x * 10.0f + static_cast<float>(stem->GetType()));
             }
         std::sort(xs.begin(), xs.end());
@@ -363,8 +365,13 @@ TEST_F(ovLevelManagerTest, EffectsObjectsArePlacedAndPlacedAgainOnReset)
     EXPECT_EQ(smoke->GetStem()->GetPosition().z, 6.0f);
     EXPECT_EQ(smoke->m_nextGust, 1.0f);
 
-    // Two fire wires: the lone "firestart" places none and the search goes on past it.
+    // Two fire wires: the lone "firestart" places none and the search goes on past it. Each burns three
+    // flames (4 points).
     EXPECT_EQ(m_scheduled->GetFloatingObjectCount(), 2);
+    int flames = 0;
+    for (int i = 0; i < m_stems->GetStemCount(0); ++i)
+        flames += m_stems->GetStem(0, i)->InUse() && m_stems->GetStem(0, i)->GetPosition().x == 0.0f ? 1 : 0;
+    EXPECT_EQ(flames, 6);
 
     m_manager->Reset();
     EXPECT_EQ(activeFires(), fires);
@@ -379,7 +386,7 @@ TEST_F(ovLevelManagerTest, WithoutAFreeColumnStemATyreFireBurnsWithoutItsSmokeCo
     // One type-7 stem for the two fires: the first takes it, the second burns without its column.
     delete m_stems;
     static const ovEmitterStemDistribution stems[] = {
-        {100, 4, ovParticleEmitterType_Standard, nullptr},
+        {100, 10, ovParticleEmitterType_Standard, nullptr},
         {120, 1, ovParticleEmitterType_Gemini, nullptr},
     };
     m_stems = new ovParticleGroupArchive(stems, 2);
@@ -389,7 +396,8 @@ TEST_F(ovLevelManagerTest, WithoutAFreeColumnStemATyreFireBurnsWithoutItsSmokeCo
         for (int i = 0; i < m_stems->GetStemCount(type); ++i)
         {
             ovParticleEmitterStem* stem = m_stems->GetStem(type, i);
-            if (stem->InUse())
+            // The wires' flames (emitters at the origin) left out.
+            if (stem->InUse() && stem->GetPosition().x != 0.0f)
                 started.push_back(stem->GetPosition().x * 10.0f + static_cast<float>(stem->GetType()));
         }
     std::sort(started.begin(), started.end());

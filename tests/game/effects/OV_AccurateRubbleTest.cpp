@@ -146,6 +146,13 @@ TEST_F(ovAccurateRubbleTest, ALiftTileStartsRaisedAndHeldAtEveryCorner)
         EXPECT_EQ(lift.GetAnchor(k).z, corner.z);
     }
     EXPECT_FALSE(lift.HasLaunched());
+    // The tile's own body starts at rest where it was placed, not raised.
+    const ovDynamicFigureSimulation& tile = lift.GetFigure();
+    EXPECT_EQ(tile.GetBody().GetPosition().x, 1.0f);
+    EXPECT_EQ(tile.GetBody().GetPosition().z, 0.0f);
+    EXPECT_FLOAT_EQ(tile.GetAirResistance(), 0.5f);
+    EXPECT_FLOAT_EQ(tile.GetAngularAirResistance(), 0.01f);
+    EXPECT_EQ(tile.GetBody().GetVelocity().MagnitudeSquared(), 0.0f);
 }
 
 TEST_F(ovAccurateRubbleTest, HeldCornersLetGoAtRandomAndTheFirstHeldOneStaysOnItsAnchor)

@@ -108,6 +108,9 @@ protected:
             surface->SetParent(m_mech);
         }
         bkAnimationManager::AddPrototype(m_mech);
+        // The defeated Zuviz's model.
+        m_zuviz = bkTest::MakePrototype("AnimProto_ZuvizDefeat");
+        bkAnimationManager::AddPrototype(m_zuviz);
 
         ovDependancyManager::Startup();
         for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
@@ -200,6 +203,7 @@ protected:
         m_scene.reset();
         m_points.reset();
         delete m_mech;
+        delete m_zuviz;
         m_source.reset();
         spxEffectManager::Startup();
         plCollisionManager::Shutdown();
@@ -283,6 +287,7 @@ protected:
     std::unique_ptr<ovTextureSource> m_source;
     std::unique_ptr<ovTest::SurfacePoints> m_points;
     bkAnimationPrototype* m_mech = nullptr;
+    bkAnimationPrototype* m_zuviz = nullptr;
     E::TableRow m_table[E::c_eventTypeCount];
     std::unique_ptr<ovParticleGroupArchive> m_stems;
     std::unique_ptr<ovScheduledObjectArchive> m_archive;

@@ -16,6 +16,10 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
+#include "tests/animation/BK_AnimationTestHelpers.h"
+
+#include "animation/BK_AnimationManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +49,10 @@ TEST(ovEffectSequencePoolsTest, EachPieceHasItsOwnPoolOfTheSizeTheSequencesCount
         {"ovVivizorePowerupSequence", &ovVivizorePowerupSequence::CreationMethod, 10},
         {"ovVivizoreChargeShockwave", &ovVivizoreChargeShockwave::CreationMethod, 10},
     };
+    // The Zuviz builds its model from its prototype.
+    bkAnimationManager::Startup();
+    bkAnimationPrototype* zuviz = bkTest::MakePrototype("AnimProto_ZuvizDefeat");
+    bkAnimationManager::AddPrototype(zuviz);
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -65,4 +73,6 @@ TEST(ovEffectSequencePoolsTest, EachPieceHasItsOwnPoolOfTheSizeTheSequencesCount
         EXPECT_FALSE(object->IsActive());
         delete object;
     }
+    delete zuviz;
+    bkAnimationManager::Shutdown();
 }

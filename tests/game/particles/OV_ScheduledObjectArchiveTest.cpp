@@ -217,6 +217,8 @@ TEST_F(ovScheduledObjectArchiveTest, SetsFollowTheSubLevelAndTheLoadedPrototypes
         bkAnimationManager::Startup();
         if (c.m_prototype != nullptr)
             LoadPrototype(c.m_prototype);
+        // World 9's levels hold the defeated Zuviz's model, which its pool builds on.
+        LoadPrototype("AnimProto_ZuvizDefeat");
         ovScheduledObjectArchive archive;
         ASSERT_EQ(archive.GetSetCount(), c.m_sets);
         for (int row : c.m_made)

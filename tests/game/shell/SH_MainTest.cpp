@@ -844,6 +844,35 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     for (int px = width / 8; px < width / 2; ++px)
         darkTexels += wallTexel(pixels[static_cast<size_t>((horizon - height / 20) * width + px)], dark) ? 1 : 0;
     EXPECT_GT(darkTexels, width / 32);
+    // The screen box of the level's ground fog in the last step's view (its sprites over the floor are
+    // left out of the flames' box).
+    int fogLeft = width;
+    int fogTop = height;
+    int fogRight = -1;
+    int fogBottom = -1;
+    {
+        const std::string line = "ovLevelManager -- the fog layer shows within (";
+        const size_t at = trace.find(line);
+        ASSERT_NE(at, std::string::npos) << trace;
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + line.size(), "%f, %f) to (%f, %f)", &x0, &y0, &x1, &y1), 4);
+        fogLeft = std::max(0, static_cast<int>(x0));
+        fogTop = std::max(0, static_cast<int>(y0));
+        fogRight = std::min(width - 1, static_cast<int>(x1));
+        fogBottom = std::min(height - 1, static_cast<int>(y1));
+        ASSERT_LT(fogLeft, fogRight);
+        ASSERT_LT(fogTop, fogBottom);
+    }
+    // Its sprites reach a little past the box's corners.
+    const int fogMargin = width / 32;
+    auto inFog = [&](int px, int py)
+    {
+        return px >= fogLeft - fogMargin && px <= fogRight + fogMargin && py >= fogTop - fogMargin &&
+               py <= fogBottom + fogMargin;
+    };
     // The box of the flames: what is neither background, floor nor the agent's texels.
     int left = width;
     int right = -1;
@@ -856,7 +885,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
         {
-            if (inHud(px, py) || inSun(px, py))
+            if (inHud(px, py) || inSun(px, py) || inFog(px, py))
                 continue;
             const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
             // The edges against the sky blend the two; the sampled row's are taken as they are.
@@ -936,6 +965,24 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 changed += pixels[k] != earlier[k] ? 1 : 0;
             }
         EXPECT_GT(changed, 50);
+    }
+
+    // The level's ground fog over its box: its sprites, soft white, cover a good part of it. Its fire wire
+    // burns a flame from every point but the last.
+    {
+        int fog = 0;
+        for (int py = fogTop; py <= fogBottom; ++py)
+            for (int px = fogLeft; px <= fogRight; ++px)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(py * width + px)];
+                const int least = std::min({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)});
+                const int most = std::max({channel(pixel, 0), channel(pixel, 1), channel(pixel, 2)});
+                fog += least > 170 && most - least < 40 ? 1 : 0;
+            }
+        EXPECT_GT(fog, (fogRight - fogLeft + 1) * (fogBottom - fogTop + 1) / 4);
+        EXPECT_NE(trace.find("ovLevelManager -- a fire wire of 4 points from (23.5, 6.0, 3.0) burns 3 flames"),
+                  std::string::npos)
+            << trace;
     }
 
     // The head-up display shows what the game holds of the player.
