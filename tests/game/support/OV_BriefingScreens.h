@@ -26,6 +26,7 @@
 #include "tests/game/support/OV_MenuScreens.h"
 #include "tests/render/SP_TestRenderDevice.h"
 
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/OV_UIExecutorHelper.h"
 #include "game/sound/OV_MissionBriefingPlayer.h"
 #include "game/ui/OV_UIItemList.h"
@@ -74,6 +75,7 @@ protected:
                    {"UI_Invalid", {"invalid"}}});
         Start();
         ovSoundSystem3::CreateMicrophone(nullptr, 0);
+        ovMetaGameTransientData::Startup();
         m_device.Startup();
         spImmediate::SetDevice(&m_device);
         m_savedPartition = g_videoMemoryUserPartition;
@@ -109,6 +111,8 @@ protected:
         g_videoMemoryUserPartition = m_savedPartition;
         spImmediate::SetDevice(nullptr);
         m_device.Shutdown();
+        ovMetaGameTransientData::Shutdown();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         Fixture::TearDown();
     }
 
