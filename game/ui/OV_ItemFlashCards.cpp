@@ -248,8 +248,8 @@ void ovItemFlashCards::ExecTransition_MoveIn()
         const int index = static_cast<int>(ovMetaGameTransientData::GetWholeLevel()) - 7;
         if (index >= 0 && index < 8 && c_levelNameKeys[index][0] != '\0')
         {
-            const tessel::stringtable::StringTable_String text(kswString(c_levelNameKeys[index]),
-                                                               tessel::stringtable::GetDefaultStringTable());
+            const kswString key(c_levelNameKeys[index]);
+            const tessel::stringtable::StringTable_String text(key, tessel::stringtable::GetDefaultStringTable());
             statusBar->SetText(text.c_str());
         }
     }
