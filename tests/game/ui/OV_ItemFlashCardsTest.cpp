@@ -187,7 +187,9 @@ TEST_F(ovItemFlashCardsTest, ABlockOfAnotherKindEndsTheChaptersOrTheCardsAndLeav
         EXPECT_TRUE(good) << c.level;
         ASSERT_EQ(book->GetChapterCount(), c.chapters) << c.level;
         if (c.chapters > 0)
+        {
             EXPECT_EQ(book->GetChapter(0)->GetCardCount(), c.cards) << c.level;
+        }
     }
 }
 
