@@ -4,7 +4,9 @@
 // items (the sound system started quiet for their feedback sounds, a texture archive that has none). A
 // small good file "inc" in both forms is there to be included, and the input may include itself or the
 // other form; damage ends the reading quietly. The menu read is then shown and driven with key repeat for a
-// few frames; nothing may crash, hang, read outside the data or leave a heap block behind.
+// few frames; nothing may crash, hang, read outside the data or leave a heap block behind. The 3D scene
+// items and the briefing book read their data as they are but stand still when shown: their actors,
+// models and voice lines come from the front end's archives and player, which the harness has none of.
 
 #include "fuzz/FUZZ_Harness.h"
 
@@ -12,6 +14,8 @@
 
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/sound/OV_SoundSystem3.h"
+#include "game/ui/OV_Item3DScene.h"
+#include "game/ui/OV_ItemFlashCards.h"
 #include "game/ui/OV_UIItemList.h"
 
 #include "shell/SH_GameConfig.h"
@@ -55,6 +59,29 @@ const char c_include[] = "~UISystem\n{\n\tVersion = 1\n\t~TestScreen \"inc\"\n\t
 
 void Run(OVUISystemDataType type);
 
+// The item as read, doing nothing when shown.
+template <typename Item>
+class ReadOnly : public Item
+{
+public:
+    bool LoadResources() override { return false; }
+    bool UnloadResources() override { return false; }
+    void Update(float) override {}
+    void Render() override {}
+    void ExecTransition_MoveIn() override {}
+    void ExecTransition_Active() override {}
+    void ExecTransition_MoveOut() override {}
+    void ExecTransition_Inactive() override {}
+};
+
+template <typename Item>
+void StandIn(const kswString& type)
+{
+    for (ovUIFactoryEntry<qkItem>& entry : g_items)
+        if (type == entry.m_type)
+            entry.m_register = &ovUIRegisterClass<ReadOnly<Item>, qkItem>;
+}
+
 // The images look their textures up here; none can be had.
 class NoTextures : public spTextureArchiveSimple
 {
@@ -77,6 +104,9 @@ void Setup()
     ovSoundSystem3::CreateMicrophone(nullptr, 0);
     for (int i = 0; i < ovUIItemList::c_count; ++i)
         g_items[2 + i] = ovUIItemList::g_entries[i];
+    StandIn<ovItem3DSceneModel>(ovItem3DSceneModel::s_type);
+    StandIn<ovItem3DSceneAjents>(ovItem3DSceneAjents::s_type);
+    StandIn<ovItemFlashCards>(ovItemFlashCards::s_type);
     ovUISystem::SetScreenList({c_screens, 2});
     ovUISystem::SetItemList({g_items, c_itemCount});
     fuzz::HostFolder::Write("inc.tui", reinterpret_cast<const uint8_t*>(c_include), sizeof(c_include) - 1);

@@ -1,5 +1,7 @@
 #include "game/ui/OV_UIItemList.h"
 
+#include "game/ui/OV_Item3DScene.h"
+#include "game/ui/OV_ItemFlashCards.h"
 #include "game/ui/OV_ItemHighScoreTable.h"
 #include "game/ui/OV_ItemImage.h"
 #include "game/ui/OV_ItemImageTransitioning.h"
@@ -20,12 +22,12 @@ namespace ovUIItemList
 
 // An entry gets its registration (ovUIRegisterClass) with its class; null while the class does not exist.
 const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
-    {"OVItem3DSceneAjents", nullptr},
-    {"OVItem3DSceneModel", nullptr},
+    {"OVItem3DSceneAjents", &ovUIRegisterClass<ovItem3DSceneAjents, qkItem>},
+    {"OVItem3DSceneModel", &ovUIRegisterClass<ovItem3DSceneModel, qkItem>},
     {"OVItem3DSceneViewer", nullptr},
     {"OVItemBGImage", &ovUIRegisterClass<ovItemBGImage, qkItem>},
     {"OVItemDummy", &ovUIRegisterClass<ovItemDummy, qkItem>},
-    {"OVItemFlashCards", nullptr},
+    {"OVItemFlashCards", &ovUIRegisterClass<ovItemFlashCards, qkItem>},
     {"OVItemFadeInOut", &ovUIRegisterClass<ovItemFadeInOut, qkItem>},
     {"OVItemHeading", &ovUIRegisterClass<ovItemHeading, qkItem>},
     {"OVItemHighScoreTable", &ovUIRegisterClass<ovItemHighScoreTable, qkItem>},
