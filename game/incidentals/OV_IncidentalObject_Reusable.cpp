@@ -108,9 +108,10 @@ float InfoFloat(spInformationNode& information, const char* key)
 template <typename T>
 void BindEvent(ovEventCallBack<T>& callBack, const char* name, T* object, void (T::*member)(const char*, void*))
 {
-    if (!ovEvent::IsStarted() || name == nullptr || name[0] == '\0')
+    if (!ovEvent::IsStarted() || name == nullptr)
         return;
-    if (!kswDamageIsFatal())
+    // An empty name waits on nothing: the call-back is bound and never fires.
+    if (name[0] != '\0' && !kswDamageIsFatal())
     {
         const bool fits = std::strlen(name) < static_cast<size_t>(ovEvent::c_nameBytes);
         const bool known = fits && ovEvent::FindEvent(name) >= 0;
@@ -118,6 +119,14 @@ void BindEvent(ovEventCallBack<T>& callBack, const char* name, T* object, void (
             return;
     }
     callBack.Initialise(name, object, member);
+}
+
+// Binds only to a name that is not empty.
+template <typename T>
+void BindNamed(ovEventCallBack<T>& callBack, const char* name, T* object, void (T::*member)(const char*, void*))
+{
+    if (name[0] != '\0')
+        BindEvent(callBack, name, object, member);
 }
 
 void FireEvent(const char* name)
@@ -510,9 +519,9 @@ ovIncidentalObjectStreamlined_LockableDoor::ovIncidentalObjectStreamlined_Lockab
             const float radius = InfoFloat(*information, "OpenRadius");
             m_openRadiusSquared = radius * radius;
             m_locked = InfoInteger(*information, "LockByDefault") != 0;
-            BindEvent(m_lockCallBack, InfoText(*information, "LockEvent").c_str(), this,
+            BindNamed(m_lockCallBack, InfoText(*information, "LockEvent").c_str(), this,
                  &ovIncidentalObjectStreamlined_LockableDoor::LockCallBack);
-            BindEvent(m_unlockCallBack, InfoText(*information, "UnlockEvent").c_str(), this,
+            BindNamed(m_unlockCallBack, InfoText(*information, "UnlockEvent").c_str(), this,
                  &ovIncidentalObjectStreamlined_LockableDoor::UnlockCallBack);
         }
         ovIncidentalUtil::CreateAnimationActor(*this, scene);
@@ -653,9 +662,9 @@ ovIncidentalObjectStreamlined_LockableSwingDoor::ovIncidentalObjectStreamlined_L
     {
         radius = InfoFloat(*information, "OpenRadius");
         m_locked = InfoInteger(*information, "LockByDefault") != 0;
-        BindEvent(m_lockCallBack, InfoText(*information, "LockEvent").c_str(), this,
+        BindNamed(m_lockCallBack, InfoText(*information, "LockEvent").c_str(), this,
              &ovIncidentalObjectStreamlined_LockableSwingDoor::LockCallBack);
-        BindEvent(m_unlockCallBack, InfoText(*information, "UnlockEvent").c_str(), this,
+        BindNamed(m_unlockCallBack, InfoText(*information, "UnlockEvent").c_str(), this,
              &ovIncidentalObjectStreamlined_LockableSwingDoor::UnlockCallBack);
     }
     m_openRadiusSquared = radius * radius;
