@@ -167,6 +167,16 @@ void SetPlayingAs(bkAnimationController* controller, bool playing, bool reverse,
     controller->SetPlaybackType(type);
 }
 
+// Stopped and held at its time: a controller that is not playing still advances unless paused, and
+// a resting animation must wait at its frame for its start. Playing again clears the pause.
+void Rest(bkAnimationController* controller)
+{
+    if (controller == nullptr)
+        return;
+    controller->SetPlaying(false);
+    controller->SetPaused(true);
+}
+
 // Half the extent of the node's box model; the corners given otherwise. Kept positive: the box
 // source clamps the listener between minus and plus it.
 mlVector3D SoundBoxHalfSize(const plxCollisionNode* node, const mlVector3D& otherCorner)
@@ -326,6 +336,7 @@ ovIncidentalObjectStreamlined_LoopAnimAndEventStop::ovIncidentalObjectStreamline
     {
         m_offController = m_animationActor->GetController(kswString("off"));
         m_onController = m_animationActor->GetController(kswString("on"));
+        Rest(m_offController);
     }
     if (m_onController != nullptr)
     {
@@ -341,8 +352,7 @@ ovIncidentalObjectStreamlined_LoopAnimAndEventStop::~ovIncidentalObjectStreamlin
 
 void ovIncidentalObjectStreamlined_LoopAnimAndEventStop::StopCallBack(const char*, void*)
 {
-    if (m_onController != nullptr)
-        m_onController->SetPlaying(false);
+    Rest(m_onController);
     if (m_offController != nullptr)
     {
         m_offController->SetPlaying(true);
@@ -480,6 +490,8 @@ ovIncidentalObjectStreamlined_Trigger::ovIncidentalObjectStreamlined_Trigger(con
         m_triggerEventName = InfoText(*information, "TriggerEvent");
     }
     ovIncidentalUtil::CreateAnimationActor(*this, scene);
+    if (m_animationActor != nullptr && m_animationActor->GetControllerCount() > 0)
+        Rest(m_animationActor->GetController(0));
 }
 
 ovIncidentalObjectStreamlined_Trigger::~ovIncidentalObjectStreamlined_Trigger() = default;
@@ -491,7 +503,7 @@ void ovIncidentalObjectStreamlined_Trigger::Update()
         return;
     // Once, for the first player inside; the walk of the players is over before the event runs.
     m_triggered = true;
-    if (m_animationActor != nullptr)
+    if (m_animationActor != nullptr && m_animationActor->GetControllerCount() > 0)
         SetPlayingAs(m_animationActor->GetController(0), true, false, bkAnimationPlaybackType::onceAndHold);
     kswTraceOutput("ovIncidentalObjectStreamlined_Trigger -- \"%s\" fires \"%s\"\n", m_prototypeIdentifier.c_str(),
                    m_triggerEventName.c_str());
@@ -529,7 +541,8 @@ ovIncidentalObjectStreamlined_LockableDoor::ovIncidentalObjectStreamlined_Lockab
         {
             if (std::strncmp(prototype->GetName(), "door", 4) == 0)
             {
-                m_openController = m_animationActor->GetController(0);
+                m_openController =
+                    m_animationActor->GetControllerCount() > 0 ? m_animationActor->GetController(0) : nullptr;
             }
             else
             {
@@ -691,7 +704,8 @@ void ovIncidentalObjectStreamlined_LockableSwingDoor::Update()
     const bool open = !m_locked && PlayerWithin(m_transform.GetTranslation(), m_openRadiusSquared);
     if (m_animationActor == nullptr)
         return;
-    bkAnimationController* controller = m_animationActor->GetController(0);
+    bkAnimationController* controller =
+        m_animationActor->GetControllerCount() > 0 ? m_animationActor->GetController(0) : nullptr;
     SetPlayingAs(controller, true, !open, bkAnimationPlaybackType::onceAndHold);
     if (open != m_wasOpen && m_openSound != c_noSound)
     {
@@ -740,7 +754,8 @@ ovIncidentalObjectStreamlined_RailTrain::ovIncidentalObjectStreamlined_RailTrain
     ovIncidentalUtil::CreateAnimationActor(*this, scene);
     if (m_animationActor == nullptr)
         return;
-    m_controller = m_animationActor->GetController(0);
+    m_controller = m_animationActor->GetControllerCount() > 0 ? m_animationActor->GetController(0) : nullptr;
+    Rest(m_controller);
     m_collisionHandler = new ovCollisionNodeHandler;
     m_carriageNode1 = FindCollisionNode(m_animationActor, "CollGeo_carriage1");
     m_carriageNode2 = FindCollisionNode(m_animationActor, "CollGeo_carriage2");
@@ -821,7 +836,7 @@ void ovIncidentalObjectStreamlined_RailTrain::Update()
     if (m_running && m_controller->IsFinished())
     {
         m_controller->SetTime(0.0f);
-        m_controller->SetPlaying(false);
+        Rest(m_controller);
         m_running = false;
         if (m_voicesStarted)
         {
@@ -869,6 +884,8 @@ ovIncidentalObjectStreamlined_Train::ovIncidentalObjectStreamlined_Train(const d
         return;
     m_inController = m_animationActor->GetController(kswString("in"));
     m_outController = m_animationActor->GetController(kswString("out"));
+    Rest(m_inController);
+    Rest(m_outController);
     m_collisionHandler = new ovCollisionNodeHandler;
     if (m_trainID == 1)
     {
@@ -959,7 +976,8 @@ void ovIncidentalObjectStreamlined_Train::Update()
         }
     }
     m_inStopTrigger->Update();
-    if (m_inStopTrigger->IsTriggered())
+    // Only while arriving: a trigger passed in the step that ends the animation stays fired.
+    if (m_arriving && m_inStopTrigger->IsTriggered())
     {
         UpdateSoundTransform();
         ReusableOneShot().PlayVoiceBox(ovSoundList::Train_Stop, m_soundTransform, m_soundBoxHalfSize, c_soundPriority);
@@ -978,7 +996,7 @@ void ovIncidentalObjectStreamlined_Train::Update()
     }
     if (m_leaving)
     {
-        m_inController->SetPlaying(false);
+        Rest(m_inController);
         m_outController->SetPlaying(true);
         m_outController->SetPlaybackType(bkAnimationPlaybackType::onceAndHold);
         m_outController->SetPlaybackSpeed(c_trainOutSpeed);
@@ -1001,8 +1019,8 @@ void ovIncidentalObjectStreamlined_Train::Update()
     }
     if (m_leaving && m_outController->IsFinished())
     {
-        m_inController->SetPlaying(false);
-        m_outController->SetPlaying(false);
+        Rest(m_inController);
+        Rest(m_outController);
         m_leaving = false;
         if (m_moveVoice != 0)
         {
@@ -1026,6 +1044,8 @@ ovIncidentalObjectStreamlined_Lift::ovIncidentalObjectStreamlined_Lift(const dkO
         ovIncidentalUtil::CreateAnimationActor(*this, scene);
         if (m_animationActor != nullptr)
             m_liftNode = m_animationActor->FindNode("CollGeo_lift");
+        if (m_animationActor != nullptr && m_animationActor->GetControllerCount() > 0)
+            Rest(m_animationActor->GetController(0));
     }
     spInformationNode* information = ReusableInformation(*this);
     if (information != nullptr && !InfoText(*information, "MoveLift").empty())
@@ -1042,7 +1062,7 @@ ovIncidentalObjectStreamlined_Lift::~ovIncidentalObjectStreamlined_Lift()
 
 void ovIncidentalObjectStreamlined_Lift::MoveCallBack(const char*, void*)
 {
-    if (m_animationActor != nullptr)
+    if (m_animationActor != nullptr && m_animationActor->GetControllerCount() > 0)
         SetPlayingAs(m_animationActor->GetController(0), true, false, bkAnimationPlaybackType::onceAndHold);
 }
 
@@ -1066,9 +1086,9 @@ void ovIncidentalObjectStreamlined_Lift::Update()
         player->SetLiftNode(m_liftNode, mlTransformIdentity, false);
         m_timeOnLift = 0.0f;
     }
-    bkAnimationController* controller = m_animationActor->GetController(0);
-    if (controller == nullptr)
+    if (m_animationActor == nullptr || m_animationActor->GetControllerCount() == 0)
         return;
+    bkAnimationController* controller = m_animationActor->GetController(0);
     if (m_timeOnLift > c_timeToRaiseAt)
         SetPlayingAs(controller, true, false, bkAnimationPlaybackType::onceAndHold);
     if (controller->IsPlaying() && !onLift && controller->GetTime() < c_returnBefore)
