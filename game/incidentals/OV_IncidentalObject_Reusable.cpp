@@ -780,9 +780,24 @@ ovIncidentalObjectStreamlined_RailTrain::ovIncidentalObjectStreamlined_RailTrain
     m_soundBoxHalfSize = SoundBoxHalfSize(m_carriageNode1, mlVector3D(10.0f, 0.8f, 0.8f));
 }
 
+namespace
+{
+
+// A train going with its level stops its voices.
+void StopLooping(uint32_t& voice)
+{
+    if (voice != 0 && ovLoopingSoundPlayer::s_instance != nullptr)
+        ovLoopingSoundPlayer::s_instance->StopVoice(voice);
+    voice = 0;
+}
+
+} // namespace
+
 ovIncidentalObjectStreamlined_RailTrain::~ovIncidentalObjectStreamlined_RailTrain()
 {
     m_startCallBack.UnInitialise();
+    for (uint32_t& voice : m_carriageVoice)
+        StopLooping(voice);
     for (int k = 0; k < c_carriages; ++k)
         if (plxCollisionNode* node = Carriage(k))
         {
@@ -911,6 +926,7 @@ ovIncidentalObjectStreamlined_Train::~ovIncidentalObjectStreamlined_Train()
 {
     m_inCallBack.UnInitialise();
     m_outCallBack.UnInitialise();
+    StopLooping(m_moveVoice);
     for (plxCollisionNode* node : {m_carriageNode1, m_carriageNode2, m_carriageNode3})
         if (node != nullptr)
         {
