@@ -616,6 +616,8 @@ void ovIncidentalObjectStreamlined_LockableDoor::Update()
     m_wasOpen = open;
     // The way through is free only once the door is fully open.
     const bool fullyOpen = !m_locked && open && m_openController != nullptr && m_openController->IsFinished();
+    if (fullyOpen && m_collisionEnabled)
+        kswTraceOutput("ovIncidentalObjectStreamlined_LockableDoor -- \"%s\" is open\n", m_prototypeIdentifier.c_str());
     SetCollision(!fullyOpen);
     if (!m_locked && !open && m_openVoice != 0 && m_openController != nullptr && m_openController->GetTime() <= 0.0f)
     {
