@@ -115,7 +115,8 @@ public:
         utWrite(record, "Prototype", kswString(prototype));
         utWrite(record, "PrototypeIdentifier", kswString("Info"));
         utWriteLocalToWorld(record, mlTransform(mlQuaternionIdentity, at, 1.0f));
-        ovIncidentalObjectStreamlined* object = ovIncidentalObjectFactory::CreateInstance(className, &record, *m_scene);
+        ovIncidentalObjectStreamlined* object =
+            ovIncidentalObjectFactory::CreateInstance(className, &record, *m_scene);
         m_scene->AddStreamlinedObject(*object);
         return object;
     }
@@ -134,7 +135,9 @@ void BM_FiftyDoorsAndFiftyTriggersStep(benchmark::State& state)
     street.AddPrototype("pad", {{"OpenRadius", "1"}, {"TriggerEvent", "Never"}}, false, 0);
     // Every other door stands where the first player is.
     for (int i = 0; i < c_doors; ++i)
-        street.Add("door", "door", i % 2 == 0 ? mlVector3D(1.0f, 0.0f, 0.0f) : mlVector3D(50.0f, static_cast<float>(i), 0.0f));
+        street.Add("door", "door",
+                   i % 2 == 0 ? mlVector3D(1.0f, 0.0f, 0.0f)
+                              : mlVector3D(50.0f, static_cast<float>(i), 0.0f));
     for (int i = 0; i < c_triggers; ++i)
         street.Add("trigger", "pad", mlVector3D(-50.0f, static_cast<float>(i), 0.0f));
     // The first step opens the near doors: that step counts too.
@@ -147,7 +150,8 @@ void BM_FiftyDoorsAndFiftyTriggersStep(benchmark::State& state)
     }
     int open = 0;
     for (int i = 0; i < c_doors; ++i)
-        open += static_cast<ovIncidentalObjectStreamlined_LockableDoor*>(street.m_scene->StreamlinedObject(i))->m_wasOpen
+        open += static_cast<ovIncidentalObjectStreamlined_LockableDoor*>(street.m_scene->StreamlinedObject(i))
+                        ->m_wasOpen
                     ? 1
                     : 0;
     state.counters["open"] = open;

@@ -106,7 +106,8 @@ float InfoFloat(spInformationNode& information, const char* key)
 // Waits on the name. Without the event board nothing can fire it; a name the board cannot hold (too
 // long, no free slot or wait) is damaged level data, skipped while damage is not fatal.
 template <typename T>
-void BindEvent(ovEventCallBack<T>& callBack, const char* name, T* object, void (T::*member)(const char*, void*))
+void BindEvent(ovEventCallBack<T>& callBack, const char* name, T* object,
+               void (T::*member)(const char*, void*))
 {
     if (!ovEvent::IsStarted() || name == nullptr)
         return;
@@ -123,7 +124,8 @@ void BindEvent(ovEventCallBack<T>& callBack, const char* name, T* object, void (
 
 // Binds only to a name that is not empty.
 template <typename T>
-void BindNamed(ovEventCallBack<T>& callBack, const char* name, T* object, void (T::*member)(const char*, void*))
+void BindNamed(ovEventCallBack<T>& callBack, const char* name, T* object,
+               void (T::*member)(const char*, void*))
 {
     if (name[0] != '\0')
         BindEvent(callBack, name, object, member);
@@ -141,7 +143,8 @@ bool PlayerWithin(const mlVector3D& point, float radiusSquared)
     ovPlayerManager* players = ovPlayerManager::Instance();
     if (players == nullptr)
         return false;
-    for (ovCreatureBase* player = players->GetFirstPlayer(); player != nullptr; player = players->GetNextPlayer())
+    for (ovCreatureBase* player = players->GetFirstPlayer(); player != nullptr;
+         player = players->GetNextPlayer())
         if (ovScriptRoutines::DistPointsSquared(player->GetPosition(), point) < radiusSquared)
             return true;
     return false;
@@ -191,7 +194,8 @@ mlVector3D SoundBoxHalfSize(const plxCollisionNode* node, const mlVector3D& othe
 }
 
 // The node's place in the world: its transform within the actor after the object's.
-void BuildSoundTransform(mlTransform& out, const plxCollisionNode* node, const ovIncidentalObjectStreamlined& object)
+void BuildSoundTransform(mlTransform& out, const plxCollisionNode* node,
+                         const ovIncidentalObjectStreamlined& object)
 {
     mlTransform local;
     spSceneUtil::BuildTransform(local, node, object.m_animationActor);
@@ -214,7 +218,8 @@ struct DoorSoundRow
 };
 
 template <size_t N>
-constexpr DoorSoundRow DoorSoundRowOf(int32_t subLevel, const char* const (&names)[N], ovSoundList::soundIDlist sound)
+constexpr DoorSoundRow DoorSoundRowOf(int32_t subLevel, const char* const (&names)[N],
+                                      ovSoundList::soundIDlist sound)
 {
     return {subLevel, names, static_cast<int>(N), sound};
 }
@@ -262,18 +267,20 @@ void SpawnDebris(ovIncidentalObjectStreamlined& object, bool explode)
     if (prototype == nullptr)
         return;
     shRandom& random = ReusableRandom();
-    const int count = std::clamp(prototype->m_alternativeSceneCount, 0, ovIncidentalPrototype::c_maxAlternativeScenes);
+    const int count =
+        std::clamp(prototype->m_alternativeSceneCount, 0, ovIncidentalPrototype::c_maxAlternativeScenes);
     const uint32_t pick = random.GetIntegerBelow(static_cast<uint32_t>(count));
-    spSceneNode* scenery = prototype->m_alternativeScenes[std::min<uint32_t>(pick, ovIncidentalPrototype::c_maxAlternativeScenes - 1)];
+    spSceneNode* scenery = prototype->m_alternativeScenes[std::min<uint32_t>(
+        pick, ovIncidentalPrototype::c_maxAlternativeScenes - 1)];
 
     const mlVector3D at = object.m_transform.GetTranslation();
     if (explode)
         if (ovSparkleManager* sparkles = ovSparkleManager::GetInstance())
-            sparkles->RequestSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, at, mlQuaternionIdentity, 1.0f,
-                                     nullptr);
+            sparkles->RequestSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, at,
+                                     mlQuaternionIdentity, 1.0f, nullptr);
     const mlVector3D ground = ovCollisionManager::CalculateGroundPosition(at);
-    ovStartBehaviour<ovParticleEmitterBehaviour_CircleSmoke>(ovGraphicsEventsManager::EventType_CircleSmoke, ground,
-                                                              mlVectorZ);
+    ovStartBehaviour<ovParticleEmitterBehaviour_CircleSmoke>(ovGraphicsEventsManager::EventType_CircleSmoke,
+                                                             ground, mlVectorZ);
     if (scenery == nullptr)
         return;
 
@@ -305,16 +312,18 @@ void SpawnDebris(ovIncidentalObjectStreamlined& object, bool explode)
         const bool isSkeeter = random.GetFloat(0.0f, 1.0f) < c_skeeterShare;
         ovIncidentalUtil::ApplyUpdateLogic(*piece, scene, isSkeeter ? skeeter : gib, true);
         body.ApplyForce(tweakers.m_liftForce);
-        const mlVector3D force = ReusableDrawBetween(random, tweakers.m_launchForceMin, tweakers.m_launchForceMax);
+        const mlVector3D force =
+            ReusableDrawBetween(random, tweakers.m_launchForceMin, tweakers.m_launchForceMax);
         // The point is taken on the piece, as the demolish takes it, not in the world.
-        const mlVector3D point = ReusableDrawBetween(random, tweakers.m_launchPointMin, tweakers.m_launchPointMax);
+        const mlVector3D point =
+            ReusableDrawBetween(random, tweakers.m_launchPointMin, tweakers.m_launchPointMax);
         body.ApplyForceAt(force, body.GetPosition() + point);
         body.Integrate(ovGame::GetStepTime());
         ovIncidentalUtil::ApplyCullLogic(*piece, scene, normal, true);
         ++made;
     }
-    kswTraceOutput("SpawnDebris -- \"%s\" bursts into %d pieces at (%.3f, %.3f, %.3f)\n", prototype->GetName(), made,
-                   at.x, at.y, at.z);
+    kswTraceOutput("SpawnDebris -- \"%s\" bursts into %d pieces at (%.3f, %.3f, %.3f)\n",
+                   prototype->GetName(), made, at.x, at.y, at.z);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -330,7 +339,7 @@ ovIncidentalObjectStreamlined_LoopAnimAndEventStop::ovIncidentalObjectStreamline
         ovIncidentalUtil::CreateAnimationActor(*this, scene);
         if (spInformationNode* information = ReusableInformation(*this))
             BindEvent(m_stopCallBack, InfoText(*information, "OffEvent").c_str(), this,
-                 &ovIncidentalObjectStreamlined_LoopAnimAndEventStop::StopCallBack);
+                      &ovIncidentalObjectStreamlined_LoopAnimAndEventStop::StopCallBack);
     }
     if (m_animationActor != nullptr)
     {
@@ -364,7 +373,8 @@ void ovIncidentalObjectStreamlined_LoopAnimAndEventStop::StopCallBack(const char
 // Destructible level geometry
 
 ovIncidentalObjectStreamlined_DestructableGeometryNoCollision::
-    ovIncidentalObjectStreamlined_DestructableGeometryNoCollision(const dkObject& record, ovIncidentalScene& scene)
+    ovIncidentalObjectStreamlined_DestructableGeometryNoCollision(const dkObject& record,
+                                                                  ovIncidentalScene& scene)
     : ovIncidentalObjectStreamlined(record, scene)
 {
     m_state = 2;
@@ -373,7 +383,7 @@ ovIncidentalObjectStreamlined_DestructableGeometryNoCollision::
     if (spInformationNode* information = ReusableInformation(*this))
     {
         BindEvent(m_destroyCallBack, InfoText(*information, "EventName").c_str(), this,
-             &ovIncidentalObjectStreamlined_DestructableGeometryNoCollision::DestroyCallBack);
+                  &ovIncidentalObjectStreamlined_DestructableGeometryNoCollision::DestroyCallBack);
         m_geometryGroupMask = ovBarrierGeometryGroupMask(InfoInteger(*information, "BarrierNumber"));
     }
 }
@@ -418,13 +428,14 @@ ovIncidentalObjectStreamlined_Barrier::ovIncidentalObjectStreamlined_Barrier(con
     {
         m_delay = InfoFloat(*information, "Delay");
         BindEvent(m_deactivateCallBack, InfoText(*information, "EventName").c_str(), this,
-             &ovIncidentalObjectStreamlined_Barrier::DeactivateCallBack);
+                  &ovIncidentalObjectStreamlined_Barrier::DeactivateCallBack);
     }
     m_boxModel = new plCollisionModelBox(prototype->m_boundingBox.m_min, prototype->m_boundingBox.m_max);
     m_modelPath = new plCollisionModelPath(m_boxModel);
     if (information != nullptr)
         m_explode = InfoInteger(*information, "Explode") != 0;
-    plCollisionMaterial* material = plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidentalBackground);
+    plCollisionMaterial* material =
+        plCollisionManager::GetMaterial(ovCollisionEntity::c_strIncidentalBackground);
     m_collisionEntity = ovIncidentalUtil::CreateCollisionEntity(m_body, *m_modelPath, scene, material);
     if (m_collisionEntity != nullptr)
         m_collisionEntity->SetTorqueAttenuation(c_barrierTorqueAttenuation);
@@ -457,7 +468,8 @@ void ovIncidentalObjectStreamlined_Barrier::Update()
     ovIncidentalObjectStreamlined::Update();
     if (!m_deactivated)
         return;
-    ReusableOneShot().PlayVoice(ovSoundList::Barrier_Smash_Plastic, m_transform.GetTranslation(), c_soundPriority);
+    ReusableOneShot().PlayVoice(ovSoundList::Barrier_Smash_Plastic, m_transform.GetTranslation(),
+                                c_soundPriority);
     m_timer += ovGame::GetStepTime();
     if (m_timer < m_delay)
         return;
@@ -505,16 +517,16 @@ void ovIncidentalObjectStreamlined_Trigger::Update()
     m_triggered = true;
     if (m_animationActor != nullptr && m_animationActor->GetControllerCount() > 0)
         SetPlayingAs(m_animationActor->GetController(0), true, false, bkAnimationPlaybackType::onceAndHold);
-    kswTraceOutput("ovIncidentalObjectStreamlined_Trigger -- \"%s\" fires \"%s\"\n", m_prototypeIdentifier.c_str(),
-                   m_triggerEventName.c_str());
+    kswTraceOutput("ovIncidentalObjectStreamlined_Trigger -- \"%s\" fires \"%s\"\n",
+                   m_prototypeIdentifier.c_str(), m_triggerEventName.c_str());
     FireEvent(m_triggerEventName.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Lockable door
 
-ovIncidentalObjectStreamlined_LockableDoor::ovIncidentalObjectStreamlined_LockableDoor(const dkObject& record,
-                                                                                       ovIncidentalScene& scene)
+ovIncidentalObjectStreamlined_LockableDoor::ovIncidentalObjectStreamlined_LockableDoor(
+    const dkObject& record, ovIncidentalScene& scene)
     : ovIncidentalObjectStreamlined(record, scene)
 {
     m_state = 2;
@@ -532,9 +544,9 @@ ovIncidentalObjectStreamlined_LockableDoor::ovIncidentalObjectStreamlined_Lockab
             m_openRadiusSquared = radius * radius;
             m_locked = InfoInteger(*information, "LockByDefault") != 0;
             BindNamed(m_lockCallBack, InfoText(*information, "LockEvent").c_str(), this,
-                 &ovIncidentalObjectStreamlined_LockableDoor::LockCallBack);
+                      &ovIncidentalObjectStreamlined_LockableDoor::LockCallBack);
             BindNamed(m_unlockCallBack, InfoText(*information, "UnlockEvent").c_str(), this,
-                 &ovIncidentalObjectStreamlined_LockableDoor::UnlockCallBack);
+                      &ovIncidentalObjectStreamlined_LockableDoor::UnlockCallBack);
         }
         ovIncidentalUtil::CreateAnimationActor(*this, scene);
         if (m_animationActor != nullptr)
@@ -604,7 +616,7 @@ void ovIncidentalObjectStreamlined_LockableDoor::Update()
     if (m_holdController != nullptr)
         SetPlayingAs(m_holdController, !open, false, bkAnimationPlaybackType::loop);
     SetPlayingAs(m_openController, m_holdController != nullptr ? open : true, !open,
-               bkAnimationPlaybackType::onceAndHold);
+                 bkAnimationPlaybackType::onceAndHold);
     if (open != m_wasOpen && m_openSound != c_noSound)
     {
         if (m_openVoice != 0)
@@ -612,14 +624,17 @@ void ovIncidentalObjectStreamlined_LockableDoor::Update()
         m_openVoice = ReusableOneShot().PlayVoice(m_openSound, m_transform.GetTranslation(), c_soundPriority);
     }
     if (open && !m_wasOpen)
-        kswTraceOutput("ovIncidentalObjectStreamlined_LockableDoor -- \"%s\" opens\n", m_prototypeIdentifier.c_str());
+        kswTraceOutput("ovIncidentalObjectStreamlined_LockableDoor -- \"%s\" opens\n",
+                       m_prototypeIdentifier.c_str());
     m_wasOpen = open;
     // The way through is free only once the door is fully open.
     const bool fullyOpen = !m_locked && open && m_openController != nullptr && m_openController->IsFinished();
     if (fullyOpen && m_collisionEnabled)
-        kswTraceOutput("ovIncidentalObjectStreamlined_LockableDoor -- \"%s\" is open\n", m_prototypeIdentifier.c_str());
+        kswTraceOutput("ovIncidentalObjectStreamlined_LockableDoor -- \"%s\" is open\n",
+                       m_prototypeIdentifier.c_str());
     SetCollision(!fullyOpen);
-    if (!m_locked && !open && m_openVoice != 0 && m_openController != nullptr && m_openController->GetTime() <= 0.0f)
+    if (!m_locked && !open && m_openVoice != 0 && m_openController != nullptr &&
+        m_openController->GetTime() <= 0.0f)
     {
         ReusableOneShot().StopVoice(m_openVoice);
         m_openVoice = 0;
@@ -678,9 +693,9 @@ ovIncidentalObjectStreamlined_LockableSwingDoor::ovIncidentalObjectStreamlined_L
         radius = InfoFloat(*information, "OpenRadius");
         m_locked = InfoInteger(*information, "LockByDefault") != 0;
         BindNamed(m_lockCallBack, InfoText(*information, "LockEvent").c_str(), this,
-             &ovIncidentalObjectStreamlined_LockableSwingDoor::LockCallBack);
+                  &ovIncidentalObjectStreamlined_LockableSwingDoor::LockCallBack);
         BindNamed(m_unlockCallBack, InfoText(*information, "UnlockEvent").c_str(), this,
-             &ovIncidentalObjectStreamlined_LockableSwingDoor::UnlockCallBack);
+                  &ovIncidentalObjectStreamlined_LockableSwingDoor::UnlockCallBack);
     }
     m_openRadiusSquared = radius * radius;
 }
@@ -751,7 +766,7 @@ ovIncidentalObjectStreamlined_RailTrain::ovIncidentalObjectStreamlined_RailTrain
         static const char* const c_events[] = {"TrainOneIn", "TrainTwoIn", "TrainThreeIn"};
         if (m_trainID >= 1 && m_trainID <= 3)
             BindEvent(m_startCallBack, c_events[m_trainID - 1], this,
-                 &ovIncidentalObjectStreamlined_RailTrain::TrainStartCallBack);
+                      &ovIncidentalObjectStreamlined_RailTrain::TrainStartCallBack);
     }
     ovIncidentalUtil::CreateAnimationActor(*this, scene);
     if (m_animationActor == nullptr)
@@ -762,7 +777,8 @@ ovIncidentalObjectStreamlined_RailTrain::ovIncidentalObjectStreamlined_RailTrain
     m_carriageNode1 = FindCollisionNode(m_animationActor, "CollGeo_carriage1");
     m_carriageNode2 = FindCollisionNode(m_animationActor, "CollGeo_carriage2");
     m_carriageNode3 = FindCollisionNode(m_animationActor, "CollGeo_carriage3");
-    const bool shown = shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_loadCollisionSceneView;
+    const bool shown =
+        shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_loadCollisionSceneView;
     for (int k = 0; k < c_carriages; ++k)
     {
         plxCollisionNode* node = Carriage(k);
@@ -822,7 +838,8 @@ void ovIncidentalObjectStreamlined_RailTrain::TrainStartCallBack(const char*, vo
 
 mlQuaternion ovIncidentalObjectStreamlined_RailTrain::GetDirectionOfTravel() const
 {
-    return m_carriageNode1 != nullptr ? spSceneUtil::GetWorldSpaceOrientation(m_carriageNode1) : mlQuaternionIdentity;
+    return m_carriageNode1 != nullptr ? spSceneUtil::GetWorldSpaceOrientation(m_carriageNode1)
+                                      : mlQuaternionIdentity;
 }
 
 void ovIncidentalObjectStreamlined_RailTrain::Update()
@@ -887,9 +904,9 @@ ovIncidentalObjectStreamlined_Train::ovIncidentalObjectStreamlined_Train(const d
         {
             const bool one = m_trainID == 1;
             BindEvent(m_inCallBack, one ? "TrainOneIn" : "TrainTwoIn", this,
-                 &ovIncidentalObjectStreamlined_Train::TrainInCallBack);
+                      &ovIncidentalObjectStreamlined_Train::TrainInCallBack);
             BindEvent(m_outCallBack, one ? "TrainOneOut" : "TrainTwoOut", this,
-                 &ovIncidentalObjectStreamlined_Train::TrainOutCallBack);
+                      &ovIncidentalObjectStreamlined_Train::TrainOutCallBack);
             m_inGeometryMask = one ? 0x1000u : 0x2000u;
             m_outGeometryMask = one ? 0x4000u : 0x8000u;
         }
@@ -984,13 +1001,14 @@ void ovIncidentalObjectStreamlined_Train::Update()
         UpdateSoundTransform();
         if (!m_soundStarted)
         {
-            m_moveVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(ovSoundList::Train_Move, m_soundTransform,
-                                                                       m_soundBoxHalfSize, c_soundPriority);
+            m_moveVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(
+                ovSoundList::Train_Move, m_soundTransform, m_soundBoxHalfSize, c_soundPriority);
             m_soundStarted = true;
         }
         else if (m_moveVoice != 0)
         {
-            ovLoopingSoundPlayer::Started().SetVoicePositionBox(m_moveVoice, m_soundTransform, m_soundBoxHalfSize);
+            ovLoopingSoundPlayer::Started().SetVoicePositionBox(m_moveVoice, m_soundTransform,
+                                                                m_soundBoxHalfSize);
         }
     }
     m_inStopTrigger->Update();
@@ -998,7 +1016,8 @@ void ovIncidentalObjectStreamlined_Train::Update()
     if (m_arriving && m_inStopTrigger->IsTriggered())
     {
         UpdateSoundTransform();
-        ReusableOneShot().PlayVoiceBox(ovSoundList::Train_Stop, m_soundTransform, m_soundBoxHalfSize, c_soundPriority);
+        ReusableOneShot().PlayVoiceBox(ovSoundList::Train_Stop, m_soundTransform, m_soundBoxHalfSize,
+                                       c_soundPriority);
         if (m_moveVoice != 0)
             ovLoopingSoundPlayer::Started().StopVoice(m_moveVoice);
         m_moveVoice = 0;
@@ -1021,7 +1040,8 @@ void ovIncidentalObjectStreamlined_Train::Update()
         UpdateSoundTransform();
         if (!m_soundStarted)
         {
-            ReusableOneShot().PlayVoiceBox(ovSoundList::Train_Start, m_soundTransform, m_soundBoxHalfSize, c_soundPriority);
+            ReusableOneShot().PlayVoiceBox(ovSoundList::Train_Start, m_soundTransform, m_soundBoxHalfSize,
+                                           c_soundPriority);
             m_soundStarted = true;
         }
         else
@@ -1092,8 +1112,10 @@ void ovIncidentalObjectStreamlined_Lift::Update()
     ovPlayerCreature* player = ovScriptRoutines::GetPlayer();
     if (player == nullptr)
         return;
-    const mlVector3D liftPoint = spSceneUtil::GetWorldSpacePosition(m_liftNode) + m_transform.GetTranslation();
-    const bool onLift = ovScriptRoutines::DistPointsSquared(player->GetPosition(), liftPoint) < c_liftReachSquared;
+    const mlVector3D liftPoint =
+        spSceneUtil::GetWorldSpacePosition(m_liftNode) + m_transform.GetTranslation();
+    const bool onLift =
+        ovScriptRoutines::DistPointsSquared(player->GetPosition(), liftPoint) < c_liftReachSquared;
     if (onLift)
     {
         m_timeOnLift += ovGame::GetStepTime();

@@ -55,7 +55,8 @@ class ovIncidentalObjectStreamlined_DestructableGeometryNoCollision : public ovI
 public:
     OV_TYPE_RECORD(ovIncidentalObjectStreamlined_DestructableGeometryNoCollision)
 
-    ovIncidentalObjectStreamlined_DestructableGeometryNoCollision(const dkObject& record, ovIncidentalScene& scene);
+    ovIncidentalObjectStreamlined_DestructableGeometryNoCollision(const dkObject& record,
+                                                                  ovIncidentalScene& scene);
     ~ovIncidentalObjectStreamlined_DestructableGeometryNoCollision() override;
 
     void Update() override;

@@ -120,7 +120,8 @@ TEST_F(ovBarrierAndTriggerTest, ABarrierReadsItsSettingsAndWithoutPrototypeStays
         std::vector<std::pair<const char*, const char*>> keys = {{"EventName", "Smash"}};
         if (c.explode != nullptr)
             keys.push_back({"Explode", c.explode});
-        EXPECT_EQ(MakeWith<Barrier>("barrier", keys).m_explode, c.exploding) << (c.explode ? c.explode : "absent");
+        EXPECT_EQ(MakeWith<Barrier>("barrier", keys).m_explode, c.exploding)
+            << (c.explode ? c.explode : "absent");
     }
     // A delay of 0 breaks at the first update after the event.
     Barrier& quick = MakeWith<Barrier>("barrier", {{"EventName", "Quick"}}, 2);
@@ -183,7 +184,8 @@ TEST_F(ovBarrierAndTriggerTest, ATriggerWithoutEventOnlyAnimatesAndOneWithoutRad
 
 TEST_F(ovBarrierAndTriggerTest, ATriggersEventBreaksADestructibleInsideTheTriggersUpdate)
 {
-    Geometry& planks = MakeWith<Geometry>("dBarrier", {{"EventName", "BreakPlanks"}, {"BarrierNumber", "2"}}, 5);
+    Geometry& planks =
+        MakeWith<Geometry>("dBarrier", {{"EventName", "BreakPlanks"}, {"BarrierNumber", "2"}}, 5);
     Trigger& trigger = MakeWith<Trigger>("trigger", {{"OpenRadius", "3"}, {"TriggerEvent", "BreakPlanks"}});
     m_first.PlaceAt(mlVector3D(1, 0, 0));
     m_second.PlaceAt(mlVector3D(-1, 0, 0));

@@ -76,7 +76,8 @@ TEST_F(ovLockableDoorTest, APlayerStrictlyInsideTheRadiusOpensTheDoor)
 
 TEST_F(ovLockableDoorTest, ALockedDoorBlocksAndClosesAndTheCollisionFollowsLocksAndTheOpening)
 {
-    Door& door = MakeDoor({{"OpenRadius", "3"}, {"LockByDefault", "1"}, {"LockEvent", "Shut"}, {"UnlockEvent", "Free"}});
+    Door& door = MakeDoor(
+        {{"OpenRadius", "3"}, {"LockByDefault", "1"}, {"LockEvent", "Shut"}, {"UnlockEvent", "Free"}});
     EXPECT_TRUE(door.m_locked);
     ASSERT_NE(door.CollisionNode(), nullptr);
     m_player.PlaceAt(mlVector3D(1, 0, 0));
@@ -197,11 +198,12 @@ TEST_F(ovLockableDoorTest, TheOpenSoundFollowsTheSubLevelAndTheWholeName)
     };
     Door& door = MakeDoor({});
     const ovSoundList::soundIDlist none = static_cast<ovSoundList::soundIDlist>(0);
-    for (const Case& c : {Case{10, "door8", none}, Case{11, "door8", ovSoundList::Door_Automatic_Large},
-                          Case{10, "door9", ovSoundList::Door_Automatic_Large}, Case{7, "door", ovSoundList::Warehouse_Door},
-                          Case{7, "door3", ovSoundList::Crate_Door}, Case{8, "door1", none},
-                          Case{24, "door", ovSoundList::Door_Automatic_Large}, Case{17, "door", ovSoundList::Office_Door},
-                          Case{16, "doors", none}, Case{3, "door", none}})
+    for (const Case& c :
+         {Case{10, "door8", none}, Case{11, "door8", ovSoundList::Door_Automatic_Large},
+          Case{10, "door9", ovSoundList::Door_Automatic_Large}, Case{7, "door", ovSoundList::Warehouse_Door},
+          Case{7, "door3", ovSoundList::Crate_Door}, Case{8, "door1", none},
+          Case{24, "door", ovSoundList::Door_Automatic_Large}, Case{17, "door", ovSoundList::Office_Door},
+          Case{16, "doors", none}, Case{3, "door", none}})
     {
         ovMetaGameTransientData::SetSubLevel(static_cast<ovMetaGameSubLevel>(c.subLevel));
         door.SetDoorOpenSound(c.name);

@@ -29,7 +29,8 @@ protected:
     {
         StreamlinedBed::SetUp();
         spxEffectManager::Startup();
-        static const ovEmitterStemDistribution c_stems[] = {{500, 8, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {500, 8, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
         for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
@@ -58,7 +59,10 @@ protected:
         AddPrototype(prototype);
         return Make<Geometry>("dBarrier", m_names.back().c_str(), at);
     }
-    int Smokes() const { return static_cast<int>(ovTest::StartedBehaviours(E::EventType_CircleSmoke).size()); }
+    int Smokes() const
+    {
+        return static_cast<int>(ovTest::StartedBehaviours(E::EventType_CircleSmoke).size());
+    }
 
     E::TableRow m_table[E::c_eventTypeCount];
     std::unique_ptr<ovParticleGroupArchive> m_stems;
@@ -119,8 +123,8 @@ TEST_F(ovLoopAnimAndDestructibleTest, TheBarrierNumberNamesAGroupOfLevelFaces)
         const char* number;
         uint32_t mask;
     };
-    for (const Case& c : {Case{"1", 0x4000}, Case{"2", 0x8000}, Case{"3", 0x1000}, Case{"4", 0x2000}, Case{"0", 0},
-                          Case{"5", 0}, Case{"", 0}, Case{"3x", 0x1000}, Case{"-1", 0}})
+    for (const Case& c : {Case{"1", 0x4000}, Case{"2", 0x8000}, Case{"3", 0x1000}, Case{"4", 0x2000},
+                          Case{"0", 0}, Case{"5", 0}, Case{"", 0}, Case{"3x", 0x1000}, Case{"-1", 0}})
     {
         Geometry& geometry = MakeGeometry(0, c.number);
         EXPECT_EQ(geometry.m_geometryGroupMask, c.mask) << c.number;

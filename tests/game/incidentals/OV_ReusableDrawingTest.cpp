@@ -233,7 +233,8 @@ TEST_F(ovReusableDrawingTest, ADoorsPanelShowsAtItsOpenPoseOnceAPlayerIsNear)
     clips->SetParent(prototype.m_scene, spSceneNode::c_last);
     m_incidentals->Prototypes().Add(prototype);
     Add("door", "door", door);
-    auto& made = *static_cast<ovIncidentalObjectStreamlined_LockableDoor*>(m_incidentals->StreamlinedObject(0));
+    auto& made =
+        *static_cast<ovIncidentalObjectStreamlined_LockableDoor*>(m_incidentals->StreamlinedObject(0));
     ASSERT_NE(made.m_openController, nullptr);
 
     const uint32_t red = Drawn(0xFFFF0000u);

@@ -137,7 +137,8 @@ protected:
             {
                 auto* child = new spSceneNode;
                 if (i == 0)
-                    child->SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(0, 0, 2), 1.0f));
+                    child->SetLocalToParentTransform(
+                        mlTransform(mlQuaternionIdentity, mlVector3D(0, 0, 2), 1.0f));
                 child->SetParent(broken, spSceneNode::c_last);
             }
             prototype.m_alternativeScenes[0] = broken;
@@ -153,7 +154,8 @@ protected:
     T& Make(const char* className, const char* prototype, const mlVector3D& at = mlVector3D(0, 0, 0))
     {
         std::unique_ptr<dkObject> record(StreamlinedRecord(prototype, "Info", at));
-        ovIncidentalObjectStreamlined* object = ovIncidentalObjectFactory::CreateInstance(className, record.get(), *m_scene);
+        ovIncidentalObjectStreamlined* object =
+            ovIncidentalObjectFactory::CreateInstance(className, record.get(), *m_scene);
         EXPECT_NE(object, nullptr) << className;
         m_scene->AddStreamlinedObject(*object);
         return *static_cast<T*>(object);
