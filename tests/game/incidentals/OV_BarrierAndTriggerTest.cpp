@@ -85,7 +85,9 @@ TEST_F(ovBarrierAndTriggerTest, ABarrierSmashesEachStepOfItsDelayAndBreaksAtTheF
         Step();
         ++steps;
         if (!barrier.m_destroyed)
+        {
             EXPECT_NE(barrier.m_collisionEntity, nullptr);
+        }
     }
     EXPECT_EQ(steps, expected);
     const std::vector<ovSoundList::soundIDlist> sounds = SoundsSince(mark);

@@ -102,11 +102,15 @@ TEST_F(ovLoopAnimAndDestructibleTest, TheEventStopsTheLoopAndPlaysOffWhicheverOf
             EXPECT_EQ(machine.m_onController->GetPlaybackType(), bkAnimationPlaybackType::loop);
         }
         if (c.off)
+        {
             EXPECT_FALSE(machine.m_offController->IsPlaying());
+        }
         Fire("PowerDown");
         Step(45);
         if (c.on)
+        {
             EXPECT_FALSE(machine.m_onController->IsPlaying());
+        }
         if (c.off)
         {
             EXPECT_EQ(machine.m_offController->GetPlaybackType(), bkAnimationPlaybackType::onceAndHold);
