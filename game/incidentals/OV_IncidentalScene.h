@@ -96,7 +96,7 @@ public:
     void AddStreamlinedObject(ovIncidentalObjectStreamlined& object);
     void ReserveStreamlinedObjects(int count);
     // Every object back to a free slot, every streamlined object deleted.
-    void DestroyAllObjects();
+    virtual void DestroyAllObjects();
 
     // Up to maxCount visible objects with a priority, then visible targetable streamlined objects;
     // how many were written (0, nothing written, for maxCount of 0 or less).

@@ -10,11 +10,13 @@
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/incidentals/OV_IncidentalMessageHandlerLogic_GlassDestruction.h"
 #include "game/incidentals/OV_IncidentalObjectStreamlined_Car.h"
+#include "game/incidentals/OV_IncidentalObject_Reusable.h"
 #include "game/incidentals/OV_IncidentalObject_Turret.h"
 #include "game/incidentals/OV_IncidentalStreetFurniture.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/materials/OV_TextureGroupUtil.h"
 
+#include "physics/PL_CollisionScene.h"
 #include "shell/SH_Random.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/ML_Scalar.h"
@@ -50,6 +52,13 @@ ovIncidentalLogic* MakeDoor(const char* name)
 }
 
 using Row = ovIncidentalLogicRegistration;
+
+// A class row: the name, the class's record and its maker.
+template <typename T>
+constexpr ovIncidentalClassRegistration Class(const char* name)
+{
+    return {name, OV_TYPEID(T), &ovIncidentalObjectMakerTemplate<T>::CreateInstance};
+}
 
 } // namespace
 
@@ -116,17 +125,22 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
 
 // The names level records give in "StreamlinedClass"; "door" and "animdoor" make one class.
 const ovIncidentalClassRegistration ovIncidentalSceneInGame::c_classTable[c_classRows] = {
-    {"door", nullptr, nullptr},
-    {"Car", OV_TYPEID(ovIncidentalObjectStreamlined_Car),
-     &ovIncidentalObjectMakerTemplate<ovIncidentalObjectStreamlined_Car>::CreateInstance},
+    Class<ovIncidentalObjectStreamlined_LockableDoor>("door"),
+    Class<ovIncidentalObjectStreamlined_Car>("Car"),
     {"QueenRailing", nullptr, nullptr},
-    {"turret", OV_TYPEID(ovIncidentalObjectStreamlined_Turret),
-     &ovIncidentalObjectMakerTemplate<ovIncidentalObjectStreamlined_Turret>::CreateInstance},
-    {"lift", nullptr, nullptr},       {"train", nullptr, nullptr},
-    {"Strain", nullptr, nullptr},       {"swingdoor", nullptr, nullptr},  {"destructobridge", nullptr, nullptr},
-    {"liftcrane", nullptr, nullptr},    {"animdoor", nullptr, nullptr},   {"trigger", nullptr, nullptr},
-    {"barrier", nullptr, nullptr},      {"alienTrain", nullptr, nullptr}, {"dBarrier", nullptr, nullptr},
-    {"animloopplay", nullptr, nullptr},
+    Class<ovIncidentalObjectStreamlined_Turret>("turret"),
+    Class<ovIncidentalObjectStreamlined_Lift>("lift"),
+    Class<ovIncidentalObjectStreamlined_Train>("train"),
+    Class<ovIncidentalObjectStreamlined_RailTrain>("Strain"),
+    Class<ovIncidentalObjectStreamlined_LockableSwingDoor>("swingdoor"),
+    {"destructobridge", nullptr, nullptr},
+    {"liftcrane", nullptr, nullptr},
+    Class<ovIncidentalObjectStreamlined_LockableDoor>("animdoor"),
+    Class<ovIncidentalObjectStreamlined_Trigger>("trigger"),
+    Class<ovIncidentalObjectStreamlined_Barrier>("barrier"),
+    {"alienTrain", nullptr, nullptr},
+    Class<ovIncidentalObjectStreamlined_DestructableGeometryNoCollision>("dBarrier"),
+    Class<ovIncidentalObjectStreamlined_LoopAnimAndEventStop>("animloopplay"),
 };
 
 void ovEventHandler_IncidentalMessage::CallBack(const char*, void* data)
@@ -143,6 +157,7 @@ void ovSendIncidentalMessage(const char* message)
 
 void ovIncidentalSceneInGame::Startup()
 {
+    m_savedGeometryIgnoreMask = plCollisionScene::s_geometryIgnoreMask;
     ovIncidentalObjectFactory::Startup();
     ovIncidentalScene::Startup();
     ovIncidentalLogicSet& logics = LogicSet();
@@ -181,6 +196,13 @@ void ovIncidentalSceneInGame::Shutdown()
     ReleaseEvent();
     ovIncidentalScene::Shutdown();
     ovIncidentalObjectFactory::Shutdown();
+    plCollisionScene::s_geometryIgnoreMask = m_savedGeometryIgnoreMask;
+}
+
+void ovIncidentalSceneInGame::DestroyAllObjects()
+{
+    ovIncidentalScene::DestroyAllObjects();
+    plCollisionScene::s_geometryIgnoreMask = m_savedGeometryIgnoreMask;
 }
 
 void ovIncidentalSceneInGame::Update()

@@ -79,11 +79,15 @@ public:
     // Does not release the handler: Shutdown does.
     ~ovIncidentalSceneInGame() override = default;
 
-    // The factory started, the logics of the table in order, 64 spare slots, the classes of the table
+    // The world collision's ignore mask noted, the factory started, the logics of the table in order, 64 spare slots, the classes of the table
     // in order, the message handler connected.
     void Startup() override;
-    // The handler released, the scene stopped, the factory forgotten.
+    // The handler released, the scene stopped, the factory forgotten, the world collision's ignore
+    // mask back as it was at Startup.
     void Shutdown() override;
+    // The base's, then the world collision's ignore mask back as it was at Startup: broken level
+    // geometry and trains set group bits that must not outlive their objects.
+    void DestroyAllObjects() override;
     // The base step, inside execution key 63: a key switched off leaves the objects still.
     void Update() override;
 
@@ -100,4 +104,5 @@ public:
 
 private:
     ovEventHandler_IncidentalMessage* m_eventHandler = nullptr;
+    uint32_t m_savedGeometryIgnoreMask = 0;
 };

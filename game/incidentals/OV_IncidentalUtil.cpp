@@ -215,6 +215,8 @@ void ovIncidentalUtil::CreateAnimationActor(ovIncidentalObjectStreamlined& objec
     {
         object.m_actorNode = new spSceneNode;
         object.m_actorNode->SetAttribute(0x2, false);
+        // Placed at once: the transform is made here, at load, not by the first step.
+        object.m_actorNode->SetLocalToParentTransform(object.m_transform);
         AttachNonRendering(*object.m_actorNode);
     }
     object.m_animationActor->SetParent(object.m_actorNode, spSceneNode::c_first);

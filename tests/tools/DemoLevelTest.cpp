@@ -88,8 +88,41 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
         << error.c_str();
     EXPECT_TRUE(texture == Contents(c_level / "REFLWALL.BTF"));
 
-    // The incidentals: a crate and a barrel with their pieces and a car with its wheels and parts,
-    // described by their parameter records, and the objects the level chunk places.
+    EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
+    EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "environment.tdb") == Contents(c_level / "ENVIRONMENT.TDB"));
+    EXPECT_TRUE(Contents(c_sources / "environment.tmd") == Contents(c_level / "ENVIRONMENT.TMD"));
+    // The creature material databases and their dictionary, text as well.
+    const fs::path material = c_sources / "material";
+    EXPECT_TRUE(Contents(material / "creaturematerialtype.tdb") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIALTYPE.TDB"));
+    EXPECT_TRUE(Contents(material / "creaturematerialassignment.tdb") ==
+                Contents(c_disc / "MATERIAL" / "CREATUREMATERIALASSIGNMENT.TDB"));
+    EXPECT_TRUE(Contents(material / "creaturematerial.tmd") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIAL.TMD"));
+}
+
+// The incidentals: a crate and a barrel with their pieces and a car with its wheels and parts, described
+// by their parameter records; a door whose model and texture come from its glTF source, a trigger's pad
+// and a stack of planks with its planks; and the objects the level chunk places.
+TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path sources = m_top / "characters";
+    const std::string command =
+        "python3 " + (c_sources / "characters" / "make-characters").string() + " " + sources.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    kswString error;
+    std::string door;
+    ASSERT_TRUE(bkGltfModel::Convert(Contents(sources / "door.gltf"), sources.string(), "door", door, error))
+        << error.c_str();
+    Write("host/door.zip", door);
+    // The textures beside each other: the level's and the door's.
+    std::string texture;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "door.png").string().c_str(), texture, error)) << error.c_str();
+    Write("textures/DOOR.BTF", texture);
+    Write("textures/DEMO.BTF", Contents(c_level / "DEMO.BTF"));
+
     for (const char* name : {"prototypes.stxt", "level.stxt", "parameters.tdb", "incidental.tmd"})
         Write((std::string("host/incidentals/") + name).c_str(), Contents(c_sources / "incidentals" / name));
     std::vector<spSceneChunkWriter::Mesh> pieces;
@@ -107,39 +140,37 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
                                     std::pair{"Wheel_FL", "car_wheel.obj"}, std::pair{"Wheel_RR", "car_wheel.obj"},
                                     std::pair{"Wheel_RL", "car_wheel.obj"}})
         pieces.push_back({node, (c_sources / "incidentals" / obj).string().c_str(), "demo", ""});
+    pieces.push_back({"D_trigger", (c_sources / "incidentals" / "trigger.obj").string().c_str(), "demo", ""});
+    pieces.push_back({"D_planks", (c_sources / "incidentals" / "planks.obj").string().c_str(), "demo", ""});
+    for (int plank = 1; plank <= 4; ++plank)
+        pieces.push_back({"D1_planks",
+                          (c_sources / "incidentals" / ("plank_" + std::to_string(plank) + ".obj")).string().c_str(),
+                          "demo", ""});
     ovIncidentalConverter::LevelFiles incidentals;
     {
         g_kswUseFinalMedia = false;
         dkDictionaryManager::Startup();
+        bkAnimationManager::Startup();
         dkDatabase parameters;
         ASSERT_TRUE(parameters.Open("incidentals/parameters.tdb", true, true));
-        // Their texture, the level's own, read from the level beside the zip it goes into.
         ASSERT_TRUE(ovIncidentalConverter::ConvertLevel("incidentals/prototypes.stxt", pieces, "incidentals/level.stxt",
                                                         {}, &parameters, "incidental.tmd", incidentals, error,
-                                                        c_level.string().c_str()))
+                                                        (m_top / "textures").string().c_str(),
+                                                        {{"D_door", "door.zip"}}))
             << error.c_str();
+        bkAnimationManager::Shutdown();
         dkDictionaryManager::Shutdown();
     }
     EXPECT_TRUE(incidentals.m_prototypes == Contents(c_level / "INCIDENTALPROTOTYPES.BIN"));
     EXPECT_TRUE(incidentals.m_database == Contents(c_level / "INCIDENTALSCENE.TDB"));
     EXPECT_TRUE(incidentals.m_textures == Contents(c_level / "INCIDENTALPROTOTYPETEXTURES.ZIP"));
     EXPECT_NE(incidentals.m_textures.find("DEMO.BTF"), std::string::npos);
-
-    EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
-    EXPECT_TRUE(Contents(c_sources / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
-    EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
-    EXPECT_TRUE(Contents(c_sources / "environment.tdb") == Contents(c_level / "ENVIRONMENT.TDB"));
-    EXPECT_TRUE(Contents(c_sources / "environment.tmd") == Contents(c_level / "ENVIRONMENT.TMD"));
-    // The creature material databases and their dictionary, text as well.
-    const fs::path material = c_sources / "material";
-    EXPECT_TRUE(Contents(material / "creaturematerialtype.tdb") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIALTYPE.TDB"));
-    EXPECT_TRUE(Contents(material / "creaturematerialassignment.tdb") ==
-                Contents(c_disc / "MATERIAL" / "CREATUREMATERIALASSIGNMENT.TDB"));
-    EXPECT_TRUE(Contents(material / "creaturematerial.tmd") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIAL.TMD"));
+    EXPECT_NE(incidentals.m_textures.find("DOOR.BTF"), std::string::npos);
+    // The door, the trigger and the planks are streamlined objects of their classes.
+    for (const char* type : {"\"door\"", "\"trigger\"", "\"dBarrier\""})
+        EXPECT_NE(incidentals.m_database.find(type), std::string::npos) << type;
 }
 
-// The player bolt's prototype file is copied as it is; its muzzle flare model holds the mesh surfaces
-// "flare", "tail" and "halo" under its root.
 // The effects model: placements, and the fog box's mesh in the effects folder's soft smoke. In a heap of
 // its own size: the writer's 16 MiB buffer does not fit beside a mesh in the tests' small heap.
 TEST_F(DemoLevelTest, TheToolsRemakeTheEffectsModelBigHeap)
@@ -155,6 +186,8 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheEffectsModelBigHeap)
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"demo_FX.sbin", effects}}) == Contents(c_level / "DEMO_FX.ZIP"));
 }
 
+// The player bolt's prototype file is copied as it is; its muzzle flare model holds the mesh surfaces
+// "flare", "tail" and "halo" under its root.
 TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheBoltsFiles)
 {
     const fs::path bolt = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons" / "quinbolt");

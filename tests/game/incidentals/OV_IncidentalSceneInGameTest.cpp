@@ -9,6 +9,7 @@
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
+#include "game/incidentals/OV_IncidentalObject_Reusable.h"
 #include "game/incidentals/OV_IncidentalUtil.h"
 
 #include "files/DK_Database.h"
@@ -95,6 +96,28 @@ TEST_F(ovIncidentalSceneInGameTest, TheTablesHoldEveryNameInOrderAndTheBuiltLogi
     EXPECT_STREQ(ovIncidentalSceneInGame::c_classTable[0].m_name, "door");
     EXPECT_STREQ(ovIncidentalSceneInGame::c_classTable[10].m_name, "animdoor");
     EXPECT_STREQ(ovIncidentalSceneInGame::c_classTable[15].m_name, "animloopplay");
+    // "animdoor" makes the class of "door": one record and maker under both names, the later name
+    // the class's.
+    using Door = ovIncidentalObjectStreamlined_LockableDoor;
+    const ovIncidentalClassRegistration& door = ovIncidentalSceneInGame::c_classTable[0];
+    const ovIncidentalClassRegistration& animdoor = ovIncidentalSceneInGame::c_classTable[10];
+    EXPECT_EQ(door.m_type, OV_TYPEID(Door));
+    EXPECT_EQ(animdoor.m_type, OV_TYPEID(Door));
+    EXPECT_EQ(animdoor.m_maker, door.m_maker);
+    EXPECT_STREQ(ovIncidentalObjectFactory::ClassName(OV_TYPEID(Door)), "animdoor");
+    {
+        ovIncidentalPrototype panel;
+        panel.SetName("Panel");
+        panel.m_scene = new spSceneNode;
+        m_scene->Prototypes().Add(panel);
+        std::unique_ptr<dkObject> record(ObjectRecord("Panel", "", "animdoor"));
+        std::unique_ptr<ovIncidentalObjectStreamlined> made(
+            ovIncidentalObjectFactory::CreateInstance("animdoor", record.get(), *m_scene));
+        ASSERT_NE(made, nullptr);
+        // A door: active, with its box collision node over the doorway.
+        EXPECT_TRUE(made->IsActive());
+        EXPECT_NE(static_cast<Door*>(made.get())->CollisionNode(), nullptr);
+    }
 
     ovIncidentalLogicSet& logics = m_scene->LogicSet();
     EXPECT_EQ(logics.FindCuller("NORMAL"), 0);
@@ -196,8 +219,8 @@ TEST_F(ovIncidentalSceneInGameTest, GatheringReservesForTheRecordsAndTheSpareSlo
     m_scene->Gather(database);
     ASSERT_EQ(m_scene->ObjectCount(), 2);
     EXPECT_EQ(m_scene->ObjectCapacity(), 66);
-    // "door" is no class built yet: nothing streamlined.
-    EXPECT_EQ(m_scene->StreamlinedObjectCount(), 0);
+    // The "door" record makes a streamlined door.
+    EXPECT_EQ(m_scene->StreamlinedObjectCount(), 1);
     const ovIncidentalObject& first = *m_scene->Object(0);
     EXPECT_TRUE(first.IsActive());
     EXPECT_EQ(first.m_prototypeIndex, 0);

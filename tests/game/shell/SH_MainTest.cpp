@@ -265,6 +265,15 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovGame -- steps 61 to 160 asked"}))
         << trace;
     EXPECT_EQ(trace.find("sound Breaking_Wood is not in the sound list"), std::string::npos) << trace;
+    // At the start the trigger under the player breaks the stack of planks behind into its four pieces,
+    // and the door behind, within reach of the start, opens all the way: both before step 61.
+    EXPECT_TRUE(InOrder(trace, {"ovIncidentalObjectStreamlined_Trigger -- \"IncidentalInfo_1\" fires \"BreakPlanks\"",
+                                "SpawnDebris -- \"planks\" bursts into 4 pieces at (-16.000, 8.000, 0.000)",
+                                "ovGame -- steps 61 to 160 asked"}))
+        << trace;
+    EXPECT_TRUE(InOrder(trace, {"ovIncidentalObjectStreamlined_LockableDoor -- \"IncidentalInfo_1\" is open",
+                                "ovGame -- steps 61 to 160 asked"}))
+        << trace;
 
     // Every tenth frame is written once the display shows one (the start-up's loading takes the first
     // dozen or so refreshes): the menu's, then the game's.

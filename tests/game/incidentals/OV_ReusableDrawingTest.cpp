@@ -1,0 +1,259 @@
+// Breakable geometry and a door drawn through a scene display, the console device and the whole
+// hardware model: the planks stand until their event, then only their pieces show, each where its
+// child of the broken scene puts it; a door's panel, moved by its opening animation, shows at its
+// open pose once a player has come near.
+
+#include "tests/game/support/OV_RecordingCreature.h"
+#include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+#include "tests/render/scene/SP_SceneViewTestSetUp.h"
+
+#include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
+#include "game/incidentals/OV_IncidentalObjectFactory.h"
+#include "game/incidentals/OV_IncidentalObject_Reusable.h"
+#include "game/incidentals/OV_IncidentalSceneInGame.h"
+#include "game/materials/OV_RenderingInfo.h"
+#include "game/player/OV_PlayerManager.h"
+
+#include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationChannel.h"
+#include "animation/BK_AnimationSourceSet.h"
+#include "animation/BK_AnimationSplines.h"
+#include "animation/BK_AnimationStream.h"
+#include "render/device/ps2/SP_PS2GeometrySet.h"
+#include "render/scene/SP_FaceSet.h"
+#include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_MeshSurface.h"
+#include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/SP_SceneOptimiser.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
+#include "shell/SH_Random.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace reusableDrawingTest
+{
+
+constexpr uint32_t c_black = 0xFF000000u;
+constexpr uint16_t c_squareIndices[6] = {0, 1, 2, 2, 1, 3};
+constexpr float c_step = 1.0f / 30.0f;
+
+// A red square in the plane x = 0 facing the camera at (-50, 0, 0), 4 units wide, centred on the
+// node's origin.
+spMeshSurface* Square()
+{
+    spVertexSet* set =
+        spRenderDeviceBase::GetInstance()->CreateVertexSet(4, spVertexSet::Position | spVertexSet::Color);
+    set->InitialiseDefaultAttributes();
+    {
+        spVertexIteratorGroup group(*set, spVertexSet::Write);
+        for (int i = 0; i < 4; ++i)
+        {
+            group.m_position[i] = mlVector3D(0.0f, (i & 1) != 0 ? 2.0f : -2.0f, (i >> 1) != 0 ? 2.0f : -2.0f);
+            group.m_color[i] = spColor(1, 0, 0, 1);
+        }
+    }
+    set->Unlock();
+    spMaterial material = spMaterialDefault;
+    spTexture* texture = nullptr;
+    spFaceSet* faces[1] = {new spFaceSet(spFaceSet::TriangleList, c_squareIndices, 6)};
+    auto* mesh = new spMeshSurface(set, faces, &material, &texture, 1);
+    mesh->UpdateBoundingVolume();
+    spSceneOptimiser::Optimise(mesh, 0x2);
+    return mesh;
+}
+
+spInformationNode* Information(std::initializer_list<std::pair<const char*, const char*>> keys)
+{
+    auto* information = new spInformationNode;
+    information->SetName("Info");
+    for (const auto& [key, value] : keys)
+        information->GetString(kswString(key)) = value;
+    return information;
+}
+
+class ovReusableDrawingTest : public spTest::PS2DrawingFixture, protected spTest::SceneView
+{
+protected:
+    void SetUp() override
+    {
+        PS2DrawingFixture::SetUp();
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        m_maker = spPS2GetVertexSetMaker();
+        m_reader = spPS2GetGeometrySourceReader();
+        spPS2InstallVertexSetMaker();
+        spPS2InstallGeometrySourceReader();
+        m_savedStep = ovGame::GetStepTime();
+        ovGame::SetStepTime(c_step);
+        ovEvent::Startup();
+        ovCollisionManager::Startup();
+        m_random = std::make_unique<shRandom>();
+        MakeSceneView();
+        m_incidentals = new ovIncidentalSceneInGame;
+        m_incidentals->Startup();
+        m_incidentals->ReserveObjects(0);
+        m_incidentals->ReserveStreamlinedObjects(4);
+        m_incidentals->SetParent(m_scene);
+        ovPlayerManager::GetInstance()->RegisterPlayer(m_player);
+        m_player.PlaceAt(mlVector3D(-40, 0, 0));
+    }
+    void TearDown() override
+    {
+        ovPlayerManager::GetInstance()->DeregisterPlayer(m_player);
+        ovPlayerManager::Shutdown();
+        if (m_device != nullptr)
+            StopDevice();
+        m_incidentals->DestroyAllObjects();
+        m_incidentals->Shutdown();
+        DeleteSceneView();
+        m_random.reset();
+        ovCollisionManager::Shutdown();
+        ovEvent::Shutdown();
+        ovGame::SetStepTime(m_savedStep);
+        spPS2SetGeometrySourceReader(m_reader);
+        spPS2SetVertexSetMaker(m_maker);
+        spSceneNodeFactory::Shutdown();
+        PS2DrawingFixture::TearDown();
+    }
+
+    void Add(const char* className, const char* prototype, const mlVector3D& at)
+    {
+        std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord(prototype, "Info", at));
+        m_incidentals->AddStreamlinedObject(
+            *ovIncidentalObjectFactory::CreateInstance(className, record.get(), *m_incidentals));
+    }
+
+    // One frame drawn and thrown away, or drawn and shown.
+    void Frame()
+    {
+        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+        m_device->BeginFrame();
+        m_display->Render();
+        m_device->EndFrame();
+    }
+    std::unique_ptr<gsPicture> Shot()
+    {
+        Frame();
+        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+        m_device->BeginFrame();
+        m_display->Render();
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        return picture;
+    }
+    uint32_t At(const gsPicture& picture, const mlVector3D& world) const
+    {
+        mlVector2D screen;
+        EXPECT_TRUE(m_display->TransformPointToScreen(world, screen));
+        return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    ovIncidentalSceneInGame* m_incidentals = nullptr;
+    ovTest::RecordingCreature m_player;
+    std::unique_ptr<shRandom> m_random;
+    float m_savedStep = 0.0f;
+    spPS2VertexSetMaker m_maker;
+    spPS2GeometrySourceReader m_reader = nullptr;
+};
+
+} // namespace reusableDrawingTest
+
+using namespace reusableDrawingTest;
+
+TEST_F(ovReusableDrawingTest, PlanksStandUntilTheirEventThenOnlyTheirPiecesShowAtTheirPlaces)
+{
+    ovRenderingInfo info(*m_display, nullptr, 0);
+    const mlVector3D planks(0, 0, 0);
+    const mlVector3D pieces[2] = {mlVector3D(0, -10, 6), mlVector3D(0, 10, -6)};
+    StartWithFormat(4);
+    ovIncidentalPrototype prototype;
+    prototype.SetName("planks");
+    prototype.m_scene = Square();
+    Information({{"EventName", "BreakPlanks"}, {"BarrierNumber", "1"}})->SetParent(prototype.m_scene);
+    auto* broken = new spSceneNode;
+    for (const mlVector3D& at : pieces)
+    {
+        spMeshSurface* piece = Square();
+        piece->SetPosition(at);
+        piece->SetParent(broken, spSceneNode::c_last);
+    }
+    prototype.m_alternativeScenes[0] = broken;
+    prototype.m_alternativeSceneCount = 1;
+    m_incidentals->Prototypes().Add(prototype);
+    Add("dBarrier", "planks", planks);
+
+    const uint32_t red = Drawn(0xFFFF0000u);
+    auto before = Shot();
+    EXPECT_EQ(At(*before, planks), red);
+    for (const mlVector3D& at : pieces)
+        EXPECT_EQ(At(*before, at), c_black);
+
+    ovEvent::TriggerEvent("BreakPlanks", nullptr);
+    auto after = Shot();
+    EXPECT_EQ(At(*after, planks), c_black);
+    for (const mlVector3D& at : pieces)
+        EXPECT_EQ(At(*after, at), red);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
+
+TEST_F(ovReusableDrawingTest, ADoorsPanelShowsAtItsOpenPoseOnceAPlayerIsNear)
+{
+    ovRenderingInfo info(*m_display, nullptr, 0);
+    const mlVector3D door(0, -6, 0);
+    const mlVector3D slide(0, 12, 0);
+    StartWithFormat(4);
+    ovIncidentalPrototype prototype;
+    prototype.SetName("door");
+    prototype.m_scene = new spSceneNode;
+    Information({{"OpenRadius", "10"}})->SetParent(prototype.m_scene);
+    auto* animation = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
+    auto* model = new spSceneNode;
+    spMeshSurface* panel = Square();
+    panel->SetName("panel");
+    panel->SetParent(model);
+    model->SetParent(animation);
+    animation->SetParent(prototype.m_scene, spSceneNode::c_last);
+    auto* clips = new bkAnimationSourceSet;
+    auto* open = new bkAnimationStream;
+    open->SetName("open");
+    auto* channel = new bkAnimationTranslation;
+    channel->SetName("panel");
+    const float times[] = {0.0f, 1.0f};
+    const mlVector3D values[] = {mlVector3D(0, 0, 0), slide};
+    channel->SetSpline(new bkAnimationSplineLinear<mlVector3D>(2, times, values));
+    open->AddChannel(channel);
+    clips->AddAnimationSource(open);
+    clips->SetParent(prototype.m_scene, spSceneNode::c_last);
+    m_incidentals->Prototypes().Add(prototype);
+    Add("door", "door", door);
+    auto& made =
+        *static_cast<ovIncidentalObjectStreamlined_LockableDoor*>(m_incidentals->StreamlinedObject(0));
+    ASSERT_NE(made.m_openController, nullptr);
+
+    const uint32_t red = Drawn(0xFFFF0000u);
+    auto shut = Shot();
+    EXPECT_EQ(At(*shut, door), red);
+    EXPECT_EQ(At(*shut, door + slide), c_black);
+
+    // The player comes within the radius; each step the scene updates, the door is seen, its
+    // animation applied.
+    m_player.PlaceAt(door + mlVector3D(-5, 0, 0));
+    for (int step = 0; step < 40; ++step)
+    {
+        m_incidentals->Update();
+        Frame();
+        made.m_animationActor->UpdateAnimation(c_step);
+    }
+    EXPECT_TRUE(made.m_openController->IsFinished());
+    auto opened = Shot();
+    EXPECT_EQ(At(*opened, door), c_black);
+    EXPECT_EQ(At(*opened, door + slide), red);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
