@@ -93,8 +93,8 @@ public:
     // Nothing but that step runs, and it does not move.
     bool IsAmbushReady(bool left) override;
 
-    // A player shot may knock the hat off (one draw in five while it is on), then wounds. The creature
-    // hears of every contact.
+    // A player shot may knock the hat off (one draw in five while it is on), then wounds. Then, in
+    // every case, the simple actor's handling.
     void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data) override;
     ovDeathBase* GetDeathCommand() override;
 

@@ -77,7 +77,7 @@ public:
     bool IsAttackReady(int attack) override;
 
     // A player shot against the raised shield only pings; otherwise it wounds (with a cry every 15
-    // wounding hits). The creature hears of every contact.
+    // wounding hits). Then, in every case, the simple actor's handling.
     void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data) override;
     ovDeathBase* GetDeathCommand() override;
 
