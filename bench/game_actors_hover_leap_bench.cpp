@@ -56,7 +56,10 @@ std::string SoundList()
 class Gun : public ovWeaponBase
 {
 public:
-    explicit Gun(ovWeaponSystem::WeaponType type) : ovWeaponBase(type) { m_fireRequest = new ovWeaponFireRequestBase(this); }
+    explicit Gun(ovWeaponSystem::WeaponType type) : ovWeaponBase(type)
+    {
+        m_fireRequest = new ovWeaponFireRequestBase(this);
+    }
     bool FireWeaponPrimary(ovWeaponFireRequestBase* request) override
     {
         if (BaseFireWeaponInternal(request) == nullptr)
@@ -72,7 +75,10 @@ class GunManager : public ovWeaponManagerBase
 public:
     explicit GunManager(ovWeaponSystem::WeaponType type) : ovWeaponManagerBase(type) {}
     static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new GunManager(type); }
-    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override { CreateWeapons(details->m_weaponCount); }
+    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override
+    {
+        CreateWeapons(details->m_weaponCount);
+    }
     void Shutdown() override { DeleteWeapons(); }
     ovWeaponBase* WeaponCreationMethod() override { return new Gun(m_weaponType); }
 
@@ -107,36 +113,52 @@ struct World
         {
             // The game's own maker, registered by an earlier start-up, gives way to the bench's.
             ovWeaponSystem::RemoveManagerMaker(ovWeaponSystem::GetManagerClassName(type));
-            ovWeaponSystem::RegisterManagerMaker(ovWeaponSystem::GetManagerClassName(type), nullptr, &GunManager::Make);
+            ovWeaponSystem::RegisterManagerMaker(ovWeaponSystem::GetManagerClassName(type), nullptr,
+                                                 &GunManager::Make);
         }
         ovWeaponSystem::Startup();
         for (ovWeaponSystem::WeaponType type : c_guns)
             ovWeaponSystem::InitWeaponManager(type, &details);
         models.emplace_back(ovTest::NewKelortianModel());
-        models.emplace_back(new ovTest::EnemyTestModel(
-            "Ruvazuva",
-            {{"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.5f)},
-             {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.4f, 0.0f)},
-             {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.4f, 0.0f)}},
-            {{"HOVER", 1.0f}, {"BOTHSHOOTLOOP", 0.5f}, {"DRAWR", 0.5f}, {"SHOOTLOOPR", 0.5f}, {"SHOOTLOOPL", 0.5f},
-             {"SHOOTSWITCHRL", 0.5f}, {"WAIT", 1.0f}, {"DIE", 1.0f}}));
-        models.emplace_back(new ovTest::EnemyTestModel(
-            "Vivizore", {{"ROTCXN", nullptr, mlVector3D(0.0f, 0.0f, 0.0f)}},
-            {{"WALK", 0.5f}, {"SPAWN", 1.0f}, {"LEAP", 1.0f}, {"SPINOUT", 0.4f}, {"BOUNCE", 0.3f}, {"LAND", 0.4f}}));
-        models.emplace_back(new ovTest::EnemyTestModel(
-            "Dezuzuz",
-            {{"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.0f)},
-             {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.3f, 0.0f)},
-             {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.3f, 0.0f)},
-             {"HatCXN", "Fulcrum", mlVector3D(0.0f, 0.0f, 0.5f)}},
-            {{"LSHOOTLOOP", 0.8f}, {"RSHOOTLOOP", 0.8f}, {"BOTHSHOOTLOOP", 0.8f}, {"DIE", 1.0f},
-             {"SCUTTLE", 0.6f}, {"PATROL", 1.2f}, {"PATROLNEUTRAL", 1.0f}, {"AMBUSH", 0.8f},
-             {"LSIDESTEP", 0.7f}, {"RSIDESTEP", 0.7f}, {"SURPRISE", 0.5f}, {"EYESOUT", 0.3f}}));
+        models.emplace_back(new ovTest::EnemyTestModel("Ruvazuva",
+                                                       {{"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.5f)},
+                                                        {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.4f, 0.0f)},
+                                                        {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.4f, 0.0f)}},
+                                                       {{"HOVER", 1.0f},
+                                                        {"BOTHSHOOTLOOP", 0.5f},
+                                                        {"DRAWR", 0.5f},
+                                                        {"SHOOTLOOPR", 0.5f},
+                                                        {"SHOOTLOOPL", 0.5f},
+                                                        {"SHOOTSWITCHRL", 0.5f},
+                                                        {"WAIT", 1.0f},
+                                                        {"DIE", 1.0f}}));
+        models.emplace_back(new ovTest::EnemyTestModel("Vivizore",
+                                                       {{"ROTCXN", nullptr, mlVector3D(0.0f, 0.0f, 0.0f)}},
+                                                       {{"WALK", 0.5f},
+                                                        {"SPAWN", 1.0f},
+                                                        {"LEAP", 1.0f},
+                                                        {"SPINOUT", 0.4f},
+                                                        {"BOUNCE", 0.3f},
+                                                        {"LAND", 0.4f}}));
+        models.emplace_back(new ovTest::EnemyTestModel("Dezuzuz",
+                                                       {{"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.0f)},
+                                                        {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.3f, 0.0f)},
+                                                        {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.3f, 0.0f)},
+                                                        {"HatCXN", "Fulcrum", mlVector3D(0.0f, 0.0f, 0.5f)}},
+                                                       {{"LSHOOTLOOP", 0.8f},
+                                                        {"RSHOOTLOOP", 0.8f},
+                                                        {"BOTHSHOOTLOOP", 0.8f},
+                                                        {"DIE", 1.0f},
+                                                        {"SCUTTLE", 0.6f},
+                                                        {"PATROL", 1.2f},
+                                                        {"PATROLNEUTRAL", 1.0f},
+                                                        {"AMBUSH", 0.8f},
+                                                        {"LSIDESTEP", 0.7f},
+                                                        {"RSIDESTEP", 0.7f},
+                                                        {"SURPRISE", 0.5f},
+                                                        {"EYESOUT", 0.3f}}));
     }
-    ~World()
-    {
-        ovWeaponSystem::Shutdown();
-    }
+    ~World() { ovWeaponSystem::Shutdown(); }
 };
 
 World& TheWorld()
@@ -154,7 +176,10 @@ struct Body
     int attack = 0;
     int attacks = 0;
 
-    Body(ovConcreteActorRules* made, const char* name, int number) : body(made), creature(nullptr, name), attack(number) {}
+    Body(ovConcreteActorRules* made, const char* name, int number)
+        : body(made), creature(nullptr, name), attack(number)
+    {
+    }
 
     void StepClips() { ovTest::EnemyTestModel::StepClips(*body->GetActor(), c_step); }
     void Update()

@@ -50,8 +50,8 @@ constexpr int c_rightGunRequest = 10;
 constexpr int c_leftGunRequest = 9;
 
 ovAttackLoopingGunStaticData* Burst(ovActorBase* actor, const kswString* animation, ovActorWeapon* first,
-                                   const float* firstTimes, ovActorWeapon* second, const float* secondTimes,
-                                   ovSoundList::soundIDlist loop, ovSoundList::soundIDlist end)
+                                    const float* firstTimes, ovActorWeapon* second, const float* secondTimes,
+                                    ovSoundList::soundIDlist loop, ovSoundList::soundIDlist end)
 {
     auto* record = new ovAttackLoopingGunStaticData;
     record->m_actor = actor;
@@ -82,7 +82,8 @@ ovActorDezuzuz::ovActorDezuzuz()
     m_bodyRecord->m_targetNodeName = &ovCreatureDB::c_nodeName_Fulcrum;
     m_bodyRecord->m_targetOffset = mlVector3D(0.0f, 0.0f, 0.4f);
     m_bodyRecord->m_blobShadowRadius = 1.0f;
-    m_bodyRecord->m_teleportSurfaceObject = static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(8);
+    m_bodyRecord->m_teleportSurfaceObject =
+        static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(8);
     m_bodyRecord->m_teleportGibSet = static_cast<ovCharacterGibSetType>(4);
     m_bodyRecord->m_alertSound = ovSoundList::None;
     PostBaseClassConstructor(m_bodyRecord, true);
@@ -95,17 +96,17 @@ ovActorDezuzuz::ovActorDezuzuz()
     m_rightGun = new ovActorWeapon(m_rightGunRecord);
     m_target = new ovActorTarget(2);
 
-    m_leftBurstRecord = Burst(this, &ovCreatureDB::c_animName_LSHOOTLOOP, m_leftGun, c_handBurstTimes, nullptr,
-                              nullptr, ovSoundList::Dezuzuz_Attack, ovSoundList::Dezuzuz_AttackEnd);
+    m_leftBurstRecord = Burst(this, &ovCreatureDB::c_animName_LSHOOTLOOP, m_leftGun, c_handBurstTimes,
+                              nullptr, nullptr, ovSoundList::Dezuzuz_Attack, ovSoundList::Dezuzuz_AttackEnd);
     m_leftBurst = new ovAttackLoopingGun(m_leftBurstRecord);
     AddCommand(m_leftBurst);
-    m_rightBurstRecord = Burst(this, &ovCreatureDB::c_animName_RSHOOTLOOP, m_rightGun, c_handBurstTimes, nullptr,
-                               nullptr, ovSoundList::Dezuzuz_Attack, ovSoundList::Dezuzuz_AttackEnd);
+    m_rightBurstRecord = Burst(this, &ovCreatureDB::c_animName_RSHOOTLOOP, m_rightGun, c_handBurstTimes,
+                               nullptr, nullptr, ovSoundList::Dezuzuz_Attack, ovSoundList::Dezuzuz_AttackEnd);
     m_rightBurst = new ovAttackLoopingGun(m_rightBurstRecord);
     AddCommand(m_rightBurst);
-    m_bothBurstRecord = Burst(this, &ovCreatureDB::c_animName_BOTHSHOOTLOOP, m_leftGun, c_bothBurstLeftTimes,
-                              m_rightGun, c_bothBurstRightTimes, ovSoundList::Dezuzuz_AttackBoth,
-                              ovSoundList::Dezuzuz_AttackEndBoth);
+    m_bothBurstRecord =
+        Burst(this, &ovCreatureDB::c_animName_BOTHSHOOTLOOP, m_leftGun, c_bothBurstLeftTimes, m_rightGun,
+              c_bothBurstRightTimes, ovSoundList::Dezuzuz_AttackBoth, ovSoundList::Dezuzuz_AttackEndBoth);
     m_bothBurst = new ovAttackLoopingGun(m_bothBurstRecord);
     AddCommand(m_bothBurst);
 
@@ -165,9 +166,9 @@ ovActorDezuzuz::ovActorDezuzuz()
     m_standup = new ovStandupSimple(GetActor(), m_standupRecord);
     AddCommand(m_standup);
 
-    m_leftStepRecord = ovEnemyRecords::SideSlide(&ovCreatureDB::c_animName_LSIDESTEP, c_stepSlideStart, c_stepSlideStop,
-                                                 c_stepSpeed, ovSoundList::None, ovSoundList::Dezuzuz_Walk, 8,
-                                                 c_leftStepTimes);
+    m_leftStepRecord = ovEnemyRecords::SideSlide(&ovCreatureDB::c_animName_LSIDESTEP, c_stepSlideStart,
+                                                 c_stepSlideStop, c_stepSpeed, ovSoundList::None,
+                                                 ovSoundList::Dezuzuz_Walk, 8, c_leftStepTimes);
     m_leftStep = new ovAmbushSimple(GetActor(), m_leftStepRecord);
     AddCommand(m_leftStep);
     m_rightStepRecord = ovEnemyRecords::SideSlide(&ovCreatureDB::c_animName_RSIDESTEP, c_stepSlideStart,
@@ -179,7 +180,8 @@ ovActorDezuzuz::ovActorDezuzuz()
     m_turnRecord = new ovOrientNoAnimStaticData{this, c_turnRate, ovSoundList::None};
     m_turn = new ovOrientNoAnim(m_turnRecord);
     AddCommand(m_turn);
-    m_alertRecord = ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_SURPRISE, 0, 0.0f, c_surpriseTurnStop);
+    m_alertRecord =
+        ovEnemyRecords::Alert(this, &ovCreatureDB::c_animName_SURPRISE, 0, 0.0f, c_surpriseTurnStop);
     m_alertCommand = new ovAlertSimple(m_alertRecord);
     AddCommand(m_alertCommand);
 
@@ -236,16 +238,19 @@ void ovActorDezuzuz::Initialise(const mlVector3D& position, const mlQuaternion& 
 {
     ovActorSimple::Initialise(position, orientation, creature);
     for (ovAttackLoopingGunStaticData* record : {m_leftBurstRecord, m_rightBurstRecord, m_bothBurstRecord})
-        record->m_shotCount = ovCreatureDataManager::GetInteger(creature, ovInitialCreatureData::DataElementClipSize, 1);
+        record->m_shotCount =
+            ovCreatureDataManager::GetInteger(creature, ovInitialCreatureData::DataElementClipSize, 1);
     m_rightGun->Initialise(creature);
     m_leftGun->Initialise(creature);
     const ovInitialCreatureData* data = creature != nullptr ? creature->GetCreatureData() : nullptr;
-    const int option = data != nullptr ? data->GetInteger(ovInitialCreatureData::DataElementActionOption, 0) : 0;
+    const int option =
+        data != nullptr ? data->GetInteger(ovInitialCreatureData::DataElementActionOption, 0) : 0;
     if (option == c_squattedActionOption)
     {
         m_squat->SnapToSquat();
         if (m_bodyRecord->m_nonAlertPoseController != nullptr)
-            if (bkAnimationController* pose = GetActor()->GetController(*m_bodyRecord->m_nonAlertPoseController))
+            if (bkAnimationController* pose =
+                    GetActor()->GetController(*m_bodyRecord->m_nonAlertPoseController))
                 pose->SetPlaying(false);
     }
     // A model without a hat has none to lose.
@@ -398,8 +403,9 @@ void ovActorDezuzuz::KnockHatOff()
         m_eyes->SetPlaying(true);
     }
     m_hat->SetAttribute(c_visibleFlag, false);
-    ovCharacterGibSet::Occur(ovCharacterGibSetType_Dezuzuz, ovCharacterGibOccurance_Burst, GetActor(), GetPosition(),
-                             c_hatForce, GetOrientation().TransformVector(c_hatThrow), mlVector3DZero);
+    ovCharacterGibSet::Occur(ovCharacterGibSetType_Dezuzuz, ovCharacterGibOccurance_Burst, GetActor(),
+                             GetPosition(), c_hatForce, GetOrientation().TransformVector(c_hatThrow),
+                             mlVector3DZero);
 }
 
 void ovActorDezuzuz::DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data)

@@ -45,7 +45,8 @@ ovActorKelortian::ovActorKelortian()
     m_bodyRecord->m_nonAlertPoseController = nullptr;
     m_bodyRecord->m_targetNodeName = nullptr;
     m_bodyRecord->m_blobShadowRadius = 1.0f;
-    m_bodyRecord->m_teleportSurfaceObject = static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(5);
+    m_bodyRecord->m_teleportSurfaceObject =
+        static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(5);
     m_bodyRecord->m_teleportGibSet = static_cast<ovCharacterGibSetType>(10);
     m_bodyRecord->m_alertSound = ovSoundList::None;
     PostBaseClassConstructor(m_bodyRecord, true);
@@ -55,11 +56,11 @@ ovActorKelortian::ovActorKelortian()
     m_gun = new ovActorWeapon(m_gunRecord);
     m_target = new ovActorTarget(1);
 
-    m_bombThrowRecord = new ovAttackSimpleGunStaticData{this,    &ovCreatureDB::c_animName_SHOOT,
-                                                        1,       c_bombReleaseTime,
-                                                        m_gun,   0.0f,
-                                                        1.0f,    ovSoundList::None,
-                                                        0.0f,    1.0f};
+    m_bombThrowRecord = new ovAttackSimpleGunStaticData{this,  &ovCreatureDB::c_animName_SHOOT,
+                                                        1,     c_bombReleaseTime,
+                                                        m_gun, 0.0f,
+                                                        1.0f,  ovSoundList::None,
+                                                        0.0f,  1.0f};
     // Nothing to play: the reaction is never active, only its thresholds count.
     m_hitRecord = new ovHitReactSimpleAnimStaticData;
     m_hitRecord->m_actor = this;

@@ -60,7 +60,8 @@ ovActorRuvazuva::ovActorRuvazuva()
     m_bodyRecord->m_nonAlertPoseController = nullptr;
     m_bodyRecord->m_targetNodeName = nullptr;
     m_bodyRecord->m_blobShadowRadius = 1.0f;
-    m_bodyRecord->m_teleportSurfaceObject = static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(2);
+    m_bodyRecord->m_teleportSurfaceObject =
+        static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(2);
     m_bodyRecord->m_teleportGibSet = static_cast<ovCharacterGibSetType>(2);
     m_bodyRecord->m_alertSound = ovSoundList::None;
     PostBaseClassConstructor(m_bodyRecord, true);
@@ -75,10 +76,14 @@ ovActorRuvazuva::ovActorRuvazuva()
     m_leftGun = new ovActorWeapon(m_leftGunRecord);
     m_target = new ovActorTarget(1);
 
-    m_bothGunsRecord = new ovAttackDoubleGunStaticData{this,      ovCreatureDB::c_animName_BOTHSHOOTLOOP,
-                                                       c_releaseTime, m_rightGun,
-                                                       m_leftGun, c_bothGunsWeightTime,
-                                                       1,         ovSoundList::Ruvazuva_Fire2};
+    m_bothGunsRecord = new ovAttackDoubleGunStaticData{this,
+                                                       ovCreatureDB::c_animName_BOTHSHOOTLOOP,
+                                                       c_releaseTime,
+                                                       m_rightGun,
+                                                       m_leftGun,
+                                                       c_bothGunsWeightTime,
+                                                       1,
+                                                       ovSoundList::Ruvazuva_Fire2};
     m_salvoRecord = new ovAttackRuvazuvaOneStaticData;
     m_salvoRecord->m_actor = this;
     m_salvoRecord->m_firstWeapon = m_rightGun;

@@ -45,7 +45,8 @@ ovActorVivizore2::ovActorVivizore2()
     m_bodyRecord->m_targetNodeName = nullptr;
     m_bodyRecord->m_targetOffset = mlVector3D(0.0f, 0.0f, 0.0f);
     m_bodyRecord->m_blobShadowRadius = 0.25f;
-    m_bodyRecord->m_teleportSurfaceObject = static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(24);
+    m_bodyRecord->m_teleportSurfaceObject =
+        static_cast<ovSurfaceParticleTestManager::SurfaceParticleObject>(24);
     m_bodyRecord->m_teleportGibSet = static_cast<ovCharacterGibSetType>(1);
     m_bodyRecord->m_alertSound = ovSoundList::None;
     PostBaseClassConstructor(m_bodyRecord, true);
@@ -143,8 +144,8 @@ void ovActorVivizore2::Initialise(const mlVector3D& position, const mlQuaternion
 {
     ovActorSimple::Initialise(position, orientation, creature);
     const ovInitialCreatureData* data = creature != nullptr ? creature->GetCreatureData() : nullptr;
-    const bool squatted =
-        StartsSquatted(data != nullptr ? data->GetInteger(ovInitialCreatureData::DataElementActionOption, 0) : 0);
+    const bool squatted = StartsSquatted(
+        data != nullptr ? data->GetInteger(ovInitialCreatureData::DataElementActionOption, 0) : 0);
     if (squatted)
         m_squat->SnapToSquat();
     m_claw->Initialise(creature);

@@ -40,7 +40,8 @@ public:
 
     // In play; squatted for action option 14 or 15 (the non-alert pose stopped); the claw armed;
     // alive; no walking sound.
-    void Initialise(const mlVector3D& position, const mlQuaternion& orientation, ovCreatureBase* creature) override;
+    void Initialise(const mlVector3D& position, const mlQuaternion& orientation,
+                    ovCreatureBase* creature) override;
     // Out of play, the claw given back, the walking sound stopped.
     void Uninitialise() override;
     // One point, 0.4 above the body, whatever the index.

@@ -52,9 +52,10 @@ protected:
     {
         m_body.reset();
         m_model.reset();
-        std::vector<ovTest::EnemyTestModel::Node> nodes = {{"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.0f)},
-                                                           {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.3f, 0.0f)},
-                                                           {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.3f, 0.0f)}};
+        std::vector<ovTest::EnemyTestModel::Node> nodes = {
+            {"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.0f)},
+            {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.3f, 0.0f)},
+            {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.3f, 0.0f)}};
         std::vector<ovTest::EnemyTestModel::Clip> clips = {
             {"LSHOOTLOOP", 0.8f}, {"RSHOOTLOOP", 0.8f}, {"BOTHSHOOTLOOP", 0.8f}, {"DIE", 1.0f},
             {"SCUTTLE", 0.6f},    {"PATROL", 1.2f},     {"PATROLNEUTRAL", 1.0f}, {"AMBUSH", 0.8f},
@@ -81,10 +82,7 @@ protected:
         return model;
     }
     // The draw the random sequence gives next, read by drawing it.
-    uint32_t NextDraw()
-    {
-        return static_cast<uint32_t>(m_body->GetAttackNumber(5));
-    }
+    uint32_t NextDraw() { return static_cast<uint32_t>(m_body->GetAttackNumber(5)); }
 };
 
 TEST_F(ovActorDezuzuzTest, RequestsTenAndNineNameAGunWithoutADrawAndOthersDrawOneOfThree)
@@ -96,8 +94,8 @@ TEST_F(ovActorDezuzuzTest, RequestsTenAndNineNameAGunWithoutADrawAndOthersDrawOn
         uint32_t next;
         int number;
         bool draws;
-    } const cases[] = {{10, 20000, 1, false}, {9, 20000, 0, false},   {0, 0, 0, true},
-                       {3, 21845, 0, true},   {7, 21846, 1, true},    {12, 43690, 1, true},
+    } const cases[] = {{10, 20000, 1, false}, {9, 20000, 0, false}, {0, 0, 0, true},
+                       {3, 21845, 0, true},   {7, 21846, 1, true},  {12, 43690, 1, true},
                        {11, 43691, 2, true},  {-1, 65535, 2, true}};
     for (const Case& c : cases)
     {
@@ -157,7 +155,8 @@ TEST_F(ovActorDezuzuzTest, NumbersZeroAndOneAreTheHandsAndEveryOtherTheBothGunsB
         int attack;
         const char* clip;
         int shots;
-    } const cases[] = {{0, "LSHOOTLOOP", 1}, {1, "RSHOOTLOOP", 1}, {2, "BOTHSHOOTLOOP", 2}, {7, "BOTHSHOOTLOOP", 2}};
+    } const cases[] = {
+        {0, "LSHOOTLOOP", 1}, {1, "RSHOOTLOOP", 1}, {2, "BOTHSHOOTLOOP", 2}, {7, "BOTHSHOOTLOOP", 2}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attack);

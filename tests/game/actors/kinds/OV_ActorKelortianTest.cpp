@@ -38,7 +38,8 @@ protected:
     ovActorKelortianTest() : EnemyBodyBed("ovActorKelortian") {}
     void BeforeStart() override
     {
-        WriteText({{"Kelortian_Hover", {"hover"}}, {"Kelortian_Die", {"die"}}, {"Kelortian_Explode", {"boom"}}});
+        WriteText(
+            {{"Kelortian_Hover", {"hover"}}, {"Kelortian_Die", {"die"}}, {"Kelortian_Explode", {"boom"}}});
     }
     void SetUp() override
     {
@@ -61,8 +62,8 @@ protected:
     void KillWithShotAt(ovActorKelortian& body, const mlVector3D& at)
     {
         ovTest::FixedDamage damage(body.GetHealth() + 1.0f, nullptr);
-        plxCollisionNode::ObjectCollisionData contact{body.GetCollisionNode(), at, mlVector3D(1.0f, 0.0f, 0.0f),
-                                                      &damage, 0x8, nullptr};
+        plxCollisionNode::ObjectCollisionData contact{
+            body.GetCollisionNode(), at, mlVector3D(1.0f, 0.0f, 0.0f), &damage, 0x8, nullptr};
         body.DoHandleObjectCollision(&contact);
     }
     // The direction the thrown part leaves in, in the body's own frame.
@@ -90,7 +91,8 @@ TEST_F(ovActorKelortianTest, BodiesDyingAtRestFallToAlternateSidesOfTheirOwnFram
         side = local.y;
         // The spin's axis lies across the fatal hit's offset (straight up) and the fall.
         const mlVector3D axis = body.GetDeath()->GetParts().m_spin.m_axis;
-        const mlVector3D fall = body.GetOrientation().TransformVector(mlVector3D(0.0f, local.y > 0.0f ? 1.0f : -1.0f, 0.0f));
+        const mlVector3D fall =
+            body.GetOrientation().TransformVector(mlVector3D(0.0f, local.y > 0.0f ? 1.0f : -1.0f, 0.0f));
         const mlVector3D expected = mlVectorCross(mlVector3D(0.0f, 0.0f, 2.0f), fall);
         EXPECT_NEAR(axis.x, expected.x * 0.5f, 1e-3f);
         EXPECT_NEAR(axis.y, expected.y * 0.5f, 1e-3f);
@@ -105,8 +107,8 @@ TEST_F(ovActorKelortianTest, BodiesDyingAtRestFallToAlternateSidesOfTheirOwnFram
     for (int i = 0; i < 10; ++i)
         Step();
     ASSERT_GT(flyer.GetVelocity().x, 1.0f);
-    plxCollisionNode::ObjectCollisionData contact{flyer.GetCollisionNode(), flyer.GetPosition(),
-                                                  mlVector3D(1.0f, 0.0f, 0.0f), nullptr, 0x8, nullptr};
+    plxCollisionNode::ObjectCollisionData contact{
+        flyer.GetCollisionNode(), flyer.GetPosition(), mlVector3D(1.0f, 0.0f, 0.0f), nullptr, 0x8, nullptr};
     flyer.StartDeath(&contact);
     const mlVector3D thrown = flyer.GetDeath()->GetParts().m_throw.m_velocity;
     EXPECT_GT(thrown.x, 2.0f * std::fabs(thrown.y));
@@ -125,8 +127,8 @@ TEST_F(ovActorKelortianTest, TheHoverPitchFollowsHealthAndMovementAndTheSoundFol
         float health;
         bool moving;
         float pitch;
-    } const cases[] = {{5.0f, true, 1.0f},  {5.0f, false, 0.9f},  {10.0f, true, 1.0f},
-                       {10.0f, false, 1.0f}, {1.0f, true, 0.4f}, {1.0f, false, 0.4f}};
+    } const cases[] = {{5.0f, true, 1.0f},   {5.0f, false, 0.9f}, {10.0f, true, 1.0f},
+                       {10.0f, false, 1.0f}, {1.0f, true, 0.4f},  {1.0f, false, 0.4f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.health << (c.moving ? " moving" : " still"));

@@ -46,9 +46,10 @@ protected:
         m_weapons.Start({W::WeaponType_RuvazuvaLaser}, 1, 1, 2);
         m_model = std::make_unique<ovTest::EnemyTestModel>(
             "Ruvazuva",
-            std::initializer_list<ovTest::EnemyTestModel::Node>{{"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.5f)},
-                                                                {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.4f, 0.0f)},
-                                                                {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.4f, 0.0f)}},
+            std::initializer_list<ovTest::EnemyTestModel::Node>{
+                {"Fulcrum", nullptr, mlVector3D(0.0f, 0.0f, 1.5f)},
+                {"RFIRE", "Fulcrum", mlVector3D(0.4f, -0.4f, 0.0f)},
+                {"LFIRE", "Fulcrum", mlVector3D(0.4f, 0.4f, 0.0f)}},
             std::initializer_list<ovTest::EnemyTestModel::Clip>{{"HOVER", 1.0f},
                                                                 {"BOTHSHOOTLOOP", 0.5f},
                                                                 {"DRAWR", 0.5f},

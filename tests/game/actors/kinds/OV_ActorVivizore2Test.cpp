@@ -32,16 +32,23 @@ protected:
     ovActorVivizore2Test() : EnemyBodyBed("ovActorVivizore") {}
     void BeforeStart() override
     {
-        WriteText({{"Vivizore_Walk", {"scuttle"}}, {"Vivizore_Scream1", {"scream"}}, {"Vivizore_Die", {"die"}}});
+        WriteText(
+            {{"Vivizore_Walk", {"scuttle"}}, {"Vivizore_Scream1", {"scream"}}, {"Vivizore_Die", {"die"}}});
     }
     void SetUp() override
     {
         EnemyBodyBed::SetUp();
         m_weapons.Start({W::WeaponType_Vivizore}, 1, 1, 2);
         m_model = std::make_unique<ovTest::EnemyTestModel>(
-            "Vivizore", std::initializer_list<ovTest::EnemyTestModel::Node>{{"ROTCXN", nullptr, mlVector3D(0.0f, 0.0f, 0.0f)}},
-            std::initializer_list<ovTest::EnemyTestModel::Clip>{
-                {"WALK", 0.5f}, {"SPAWN", 1.0f}, {"LEAP", 1.0f}, {"SPINOUT", 0.4f}, {"BOUNCE", 0.3f}, {"LAND", 0.4f}});
+            "Vivizore",
+            std::initializer_list<ovTest::EnemyTestModel::Node>{
+                {"ROTCXN", nullptr, mlVector3D(0.0f, 0.0f, 0.0f)}},
+            std::initializer_list<ovTest::EnemyTestModel::Clip>{{"WALK", 0.5f},
+                                                                {"SPAWN", 1.0f},
+                                                                {"LEAP", 1.0f},
+                                                                {"SPINOUT", 0.4f},
+                                                                {"BOUNCE", 0.3f},
+                                                                {"LAND", 0.4f}});
         const ovScheduledObjectDistribution table[] = {
             {&ovVivizorePowerupSequence::CreationMethod, "ovVivizorePowerupSequence", 2, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
@@ -66,7 +73,8 @@ protected:
     int Glows() const
     {
         int count = 0;
-        for (ovScheduledObject* object : m_archive->FindSet(&ovVivizorePowerupSequence::CreationMethod)->m_objects)
+        for (ovScheduledObject* object :
+             m_archive->FindSet(&ovVivizorePowerupSequence::CreationMethod)->m_objects)
             count += object->IsActive() ? 1 : 0;
         return count;
     }
