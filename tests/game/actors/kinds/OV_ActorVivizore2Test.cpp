@@ -97,8 +97,13 @@ TEST_F(ovActorVivizore2Test, OneWalkingSoundPerWalkThatStopsWithTheWalkAndFollow
     EXPECT_EQ(WalkingSounds(), 1);
     EXPECT_GT(body.GetPosition().x, 0.1f);
     for (int i = 0; i < ovLoopingSoundPlayer::c_slotCount; ++i)
-        if (ovLoopingSoundPlayer::Slot(i).inUse && ovLoopingSoundPlayer::Slot(i).node->GetUniqueID() == first)
-            EXPECT_FLOAT_EQ(ovLoopingSoundPlayer::Slot(i).node->GetPosition().x, body.GetPosition().x);
+    {
+        const ovLoopingSoundPlayer::loopingSoundParams& slot = ovLoopingSoundPlayer::Slot(i);
+        if (slot.inUse && slot.node->GetUniqueID() == first)
+        {
+            EXPECT_FLOAT_EQ(slot.node->GetPosition().x, body.GetPosition().x);
+        }
+    }
     body.StopMove();
     EXPECT_EQ(WalkingSounds(), 0);
     EXPECT_EQ(body.GetWalkingSound(), 0u);
