@@ -1,6 +1,8 @@
 #include "game/actors/kinds/OV_ActorKinds.h"
 
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/kinds/OV_ActorDezuzuz.h"
+#include "game/actors/kinds/OV_ActorKelortian.h"
 #include "game/actors/kinds/OV_ActorMech.h"
 #include "game/actors/kinds/OV_ActorMulkoran.h"
 #include "game/actors/kinds/OV_ActorQueen.h"
@@ -8,7 +10,9 @@
 #include "game/actors/kinds/OV_ActorRiduri2.h"
 #include "game/actors/kinds/OV_ActorRottermite.h"
 #include "game/actors/kinds/OV_ActorRottermiteBlack.h"
+#include "game/actors/kinds/OV_ActorRuvazuva.h"
 #include "game/actors/kinds/OV_ActorSkrag.h"
+#include "game/actors/kinds/OV_ActorVivizore2.h"
 #include "game/actors/kinds/OV_ActorVovudedo.h"
 #include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
@@ -58,4 +62,8 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameVovudedo, &ovActorVovudedo::Make);
     RegisterBodyKind(ovActorFactory::c_NameMulkoran, &ovActorMulkoran::Make);
     RegisterBodyKind(ovActorFactory::c_NameQueen, &ovActorQueen::Make);
+    RegisterBodyKind(ovActorFactory::c_NameKelortian, &ovActorKelortian::Make);
+    RegisterBodyKind(ovActorFactory::c_NameRuvazuva, &ovActorRuvazuva::Make);
+    RegisterBodyKind(ovActorFactory::c_NameVivizore, &ovActorVivizore2::Make);
+    RegisterBodyKind(ovActorFactory::c_NameDezuzuz, &ovActorDezuzuz::Make);
 }

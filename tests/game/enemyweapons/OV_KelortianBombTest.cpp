@@ -1,19 +1,22 @@
 // The Kelortian's bomb drop: a free bomb loaded into the request, and the bomb leaving at the bomber's own
-// velocity plus one unit per second along the muzzle's X axis (the drop alone for any other owner).
+// velocity (its saucer move's, on its test model) plus one unit per second along the muzzle's X axis (the
+// drop alone for any other owner).
 #include "game/enemyweapons/OV_KelortianBomb.h"
 
-#include "tests/game/support/OV_EventLog.h"
+#include "tests/game/support/OV_EnemyTestModel.h"
 #include "tests/game/support/OV_GameFolder.h"
 #include "tests/game/support/OV_PoolBody.h"
 #include "tests/game/support/OV_RecordingCreature.h"
-#include "tests/game/support/OV_ScriptedBody.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
+#include "game/actors/commands/OV_MoveFlying.h"
 #include "game/actors/kinds/OV_ActorKelortian.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include "physics/PL_CollisionManager.h"
+#include "physics/PL_CollisionScene.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneNode.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +36,6 @@ void ExpectNear(const mlVector3D& a, const mlVector3D& b, float tolerance = 1e-3
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-// A Kelortian body moving at a set velocity.
-class MovingKelortian : public ovTest::ScriptedBodyOn<ovActorKelortian>
-{
-public:
-    explicit MovingKelortian(ovTest::EventLog* log) : ovTest::ScriptedBodyOn<ovActorKelortian>(log) {}
-    void Move(const mlVector3D& velocity) { m_velocity = velocity; }
-};
-
 // One level; the bomb weapon has no traits, and the bombs keep their parts' defaults.
 std::string BombText()
 {
@@ -54,7 +49,12 @@ protected:
     void SetUp() override
     {
         GameFolder::SetUp();
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        bkAnimationManager::Startup();
         plCollisionManager::Startup(16, 64, 16, 8);
+        plCollisionScene::Startup();
+        m_model.reset(ovTest::NewKelortianModel());
         W::RemoveManagerMaker(W::GetManagerClassName(W::WeaponType_KelortianBomb));
         W::Startup();
         const std::string name = W::GetWeaponName(W::WeaponType_KelortianBomb);
@@ -70,7 +70,11 @@ protected:
     {
         m_muzzle.SetParent(nullptr);
         W::Shutdown();
+        m_model.reset();
+        plCollisionScene::Shutdown();
         plCollisionManager::Shutdown();
+        bkAnimationManager::Shutdown();
+        spSceneNodeFactory::Shutdown();
         GameFolder::TearDown();
     }
 
@@ -100,7 +104,7 @@ protected:
     ovWeaponSystem::ManagerStartupDetails m_details{};
     spSceneNode m_root;
     spSceneNode m_muzzle;
-    ovTest::EventLog m_log;
+    std::unique_ptr<ovTest::EnemyTestModel> m_model;
 };
 
 TEST_F(ovKelortianBombTest, ABombLeavesAtTheBombersVelocityPlusTheDrop)
@@ -108,27 +112,32 @@ TEST_F(ovKelortianBombTest, ABombLeavesAtTheBombersVelocityPlusTheDrop)
     struct Case
     {
         const char* owner;
-        mlVector3D moving;
-        mlVector3D leaves;
+        bool moving;
     };
-    const mlVector3D still = mlVector3DZero;
-    const mlVector3D fast(4.0f, -1.0f, 0.5f);
-    for (const Case& c : {Case{"a Kelortian at rest", still, mlVector3D(0.0f, 1.0f, 0.0f)},
-                          Case{"a moving Kelortian", fast, fast + mlVector3D(0.0f, 1.0f, 0.0f)},
-                          Case{"another body", fast, mlVector3D(0.0f, 1.0f, 0.0f)},
-                          Case{"no body", fast, mlVector3D(0.0f, 1.0f, 0.0f)}})
+    const mlVector3D drop(0.0f, 1.0f, 0.0f);
+    for (const Case& c : {Case{"a Kelortian at rest", false}, Case{"a moving Kelortian", true},
+                          Case{"another body", true}, Case{"no body", true}})
     {
-        MovingKelortian kelortian(&m_log);
-        kelortian.Move(c.moving);
+        SCOPED_TRACE(c.owner);
+        ovActorKelortian kelortian;
+        // A saucer on its way to a far point, a few steps into its run.
+        if (c.moving)
+        {
+            kelortian.GetMove()->Start(mlVector3D(40.0f, -10.0f, 5.0f), 1.0f, 1.0f);
+            for (int i = 0; i < 10; ++i)
+                kelortian.GetMove()->Update(1.0f / 30.0f);
+            ASSERT_GT(kelortian.GetVelocity().Magnitude(), 0.5f);
+        }
         ovTest::PoolBody other;
         ovTest::RecordingCreature owner;
-        if (std::string(c.owner).find("Kelortian") != std::string::npos)
+        const bool bomber = std::string(c.owner).find("Kelortian") != std::string::npos;
+        if (bomber)
             owner.UseBody(&kelortian);
         else if (std::string(c.owner) == "another body")
             owner.UseBody(&other);
         ovKelortianBomb* weapon = Lend(&owner);
         ASSERT_NE(weapon, nullptr);
-        ExpectNear(Drop(*weapon), c.leaves);
+        ExpectNear(Drop(*weapon), bomber ? kelortian.GetVelocity() + drop : drop);
         W::GetWeaponManager(W::WeaponType_KelortianBomb)->ReleaseWeapon(weapon);
     }
 }

@@ -84,6 +84,17 @@ inline EnemyTestModel* NewEnthoranModel()
                               {{"FLY", 1.0f}, {"SHOOT", 0.5f}, {"HIT-DIE", 1.0f}});
 }
 
+// The Kelortian's: the saucer "Kelortian" with its pivot "Fulcrum" and the bomb's muzzle "FIRE"; the
+// clips "HOVER" (1 s), "SHOOT" (0.5 s) and "DIE" (1 s).
+inline EnemyTestModel* NewKelortianModel()
+{
+    return new EnemyTestModel("Kelortian",
+                              {{"Kelortian", nullptr, mlVector3D(0.0f, 0.0f, 1.0f)},
+                               {"Fulcrum", "Kelortian", mlVector3D(0.0f, 0.0f, 0.0f)},
+                               {"FIRE", "Fulcrum", mlVector3D(0.5f, 0.0f, -0.2f)}},
+                              {{"HOVER", 1.0f}, {"SHOOT", 0.5f}, {"DIE", 1.0f}});
+}
+
 // The Brainoid's: the pivot "Fulcrum" and the muzzles "FIRE_L" and "FIRE_R"; the clips of its three
 // shootings (1 s each), its walks, idles, steps, crouch, alert, hit and death.
 inline EnemyTestModel* NewBrainoidModel()

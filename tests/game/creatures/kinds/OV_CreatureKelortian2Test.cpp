@@ -4,6 +4,7 @@
 #include "game/creatures/kinds/OV_CreatureKelortian2.h"
 
 #include "tests/game/support/OV_CommandNodeLevel.h"
+#include "tests/game/support/OV_EnemyTestModel.h"
 #include "tests/game/support/OV_ScriptedBody.h"
 
 #include "game/actors/kinds/OV_ActorKelortian.h"
@@ -14,6 +15,7 @@
 #include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +33,20 @@ using Charge = ovAiModeKelortianCharge;
 // Long enough steps that every timer of the charge runs out within a few.
 constexpr float c_step = 0.25f;
 
-// A Kelortian body whose commands answer from the test's script; the glow is the test's.
+// A Kelortian body (built on its test model) whose commands answer from the test's script; the glow
+// is the test's (none for null), the body's own given back before it goes.
 class ScriptedKelortian : public ovTest::ScriptedBodyOn<ovActorKelortian>
 {
 public:
-    explicit ScriptedKelortian(EventLog* log) : ovTest::ScriptedBodyOn<ovActorKelortian>(log) {}
+    explicit ScriptedKelortian(EventLog* log)
+        : ovTest::ScriptedBodyOn<ovActorKelortian>(log), m_ownGlow(m_powerupSequence)
+    {
+    }
+    ~ScriptedKelortian() override { m_powerupSequence = m_ownGlow; }
     void SetGlow(ovKelortianPowerupSequence* glow) { m_powerupSequence = glow; }
+
+private:
+    ovKelortianPowerupSequence* m_ownGlow;
 };
 
 // Level faces that block every line with an end west of m_wallX.
@@ -73,8 +83,13 @@ protected:
         ovTest::CommandNodeLevel::SetUp();
         StartLevel({{1, 0.0f, 0.0f, 1, 1, {}}});
         ovDifficultyData::s_simAttackingCreatures = 1;
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        bkAnimationManager::Startup();
         plCollisionManager::Startup(16, 64, 16, 8);
         plCollisionScene::Startup();
+        m_model.reset(ovTest::NewKelortianModel());
+        m_body = std::make_unique<ScriptedKelortian>(&m_log);
         plCollisionMaterial* material = plCollisionManager::CreateMaterial("wall");
         material->m_type = plCollisionScene::c_sceneFace;
         m_wall = new Wall(material);
@@ -83,8 +98,12 @@ protected:
     void TearDown() override
     {
         m_creature.reset();
+        m_body.reset();
+        m_model.reset();
         plCollisionScene::Shutdown();
         plCollisionManager::Shutdown();
+        bkAnimationManager::Shutdown();
+        spSceneNodeFactory::Shutdown();
         ovTest::CommandNodeLevel::TearDown();
     }
 
@@ -94,10 +113,10 @@ protected:
     {
         if (withPlayer)
             PlacePlayer(mlVector3D(0.0f, 0.0f, 0.0f));
-        m_body.SetGlow(glow);
+        m_body->SetGlow(glow);
         m_creature = std::make_unique<ovCreatureKelortian2>(&Placement(50));
-        m_creature->Initialise(&m_body);
-        m_body.m_position = m_start;
+        m_creature->Initialise(m_body.get());
+        m_body->m_position = m_start;
         Charge& charge = m_creature->GetCharge();
         charge.Call(nullptr);
         m_log.clear();
@@ -111,14 +130,15 @@ protected:
         Charge& charge = m_creature->GetCharge();
         for (int i = 0; i < 200 && charge.GetState() != state; ++i)
         {
-            m_body.m_move.m_active = false;
+            m_body->m_move.m_active = false;
             charge.Update(c_step);
         }
         return charge.GetState() == state;
     }
 
     EventLog m_log;
-    ScriptedKelortian m_body{&m_log};
+    std::unique_ptr<ovTest::EnemyTestModel> m_model;
+    std::unique_ptr<ScriptedKelortian> m_body;
     std::unique_ptr<ovCreatureKelortian2> m_creature;
     Wall* m_wall = nullptr;
     mlVector3D m_start{10.0f, 0.0f, 3.0f};
@@ -155,11 +175,11 @@ TEST_F(ovAiModeKelortianChargeTest, TheApproachFliesToTheHoverHeightNearTheCircl
     EXPECT_GE(charge.GetTimer(), 0.5f);
     EXPECT_LE(charge.GetTimer(), 1.5f);
     ASSERT_EQ(m_log, EventLog({"StartMove"}));
-    EXPECT_EQ(m_body.m_moveTarget.z, 3.0f);
+    EXPECT_EQ(m_body->m_moveTarget.z, 3.0f);
     // 12 from the player, turned at most 35 degrees, then jittered by at most 5 on x and y.
-    const float flat = std::hypot(m_body.m_moveTarget.x, m_body.m_moveTarget.y);
+    const float flat = std::hypot(m_body->m_moveTarget.x, m_body->m_moveTarget.y);
     EXPECT_LE(std::fabs(flat - 12.0f), 5.0f * std::sqrt(2.0f) + 1e-3f);
-    EXPECT_GT(m_body.m_moveTarget.x, 0.0f);
+    EXPECT_GT(m_body->m_moveTarget.x, 0.0f);
 }
 
 TEST_F(ovAiModeKelortianChargeTest, AKelortianRightAboveThePlayerTakesTheXAxisNotANaN)
@@ -168,14 +188,14 @@ TEST_F(ovAiModeKelortianChargeTest, AKelortianRightAboveThePlayerTakesTheXAxisNo
     Charge& charge = Begin();
     charge.Update(c_step);
     ASSERT_EQ(m_log, EventLog({"StartMove"}));
-    EXPECT_TRUE(std::isfinite(m_body.m_moveTarget.x) && std::isfinite(m_body.m_moveTarget.y));
-    EXPECT_GT(m_body.m_moveTarget.x, 0.0f) << "the offset lies along +X before its turn of 35 at most";
+    EXPECT_TRUE(std::isfinite(m_body->m_moveTarget.x) && std::isfinite(m_body->m_moveTarget.y));
+    EXPECT_GT(m_body->m_moveTarget.x, 0.0f) << "the offset lies along +X before its turn of 35 at most";
     // Bomb run two from straight above: one unit along X from the player (run one's point, beyond
     // the player, is walled off).
     m_wall->m_wallX = -2.0f;
     ASSERT_TRUE(RunTo(Charge::State_StartBombRun));
     StartSounds("Kelortian_Attack");
-    m_body.m_move.m_active = false;
+    m_body->m_move.m_active = false;
     charge.Update(c_step);
     ASSERT_EQ(charge.GetState(), Charge::State_BombRun);
     EXPECT_EQ(charge.GetTarget().x, 1.0f);
@@ -231,10 +251,10 @@ TEST_F(ovAiModeKelortianChargeTest, WithNoFreePathTheCircleWidensItsJitterFromOn
         charge.Update(c_step);
         ASSERT_EQ(m_log, EventLog({"StartMove"})) << c.timer;
         EXPECT_EQ(charge.GetState(), Charge::State_Travel);
-        EXPECT_NEAR(std::hypot(m_body.m_moveTarget.x, m_body.m_moveTarget.y),
+        EXPECT_NEAR(std::hypot(m_body->m_moveTarget.x, m_body->m_moveTarget.y),
                     std::hypot(12.0f + c.size, jitterY), 1e-3f)
             << c.timer;
-        EXPECT_EQ(m_body.m_moveTarget.z, 3.0f);
+        EXPECT_EQ(m_body->m_moveTarget.z, 3.0f);
     }
 }
 
@@ -253,7 +273,7 @@ TEST_F(ovAiModeKelortianChargeTest, BombRunTwoIsTriedWhenRunOneFails)
     EXPECT_EQ(charge.GetTarget().x, 1.0f);
     EXPECT_EQ(charge.GetTarget().z, 3.0f);
     EXPECT_EQ(m_log, EventLog({"StartMove"}));
-    EXPECT_EQ(m_body.m_moveSpeedFactor, Charge::c_bombRunSpeedFactor);
+    EXPECT_EQ(m_body->m_moveSpeedFactor, Charge::c_bombRunSpeedFactor);
     EXPECT_EQ(ovCreatureSystem::GetAttackTokenHolder(0), m_creature.get());
     EXPECT_EQ(OneShotsSince(mark), std::vector<int>({ovSoundList::Kelortian_Attack}));
 }
@@ -274,10 +294,10 @@ TEST_F(ovAiModeKelortianChargeTest, RunOneFliesBeyondThePlayerAndBlockedOrRefuse
     EXPECT_LE(off, 30.0f + 0.05f);
 
     // A run that ends without a release: token back, normal speed, charge up again.
-    m_body.m_move.m_active = false;
+    m_body->m_move.m_active = false;
     charge.Update(c_step);
     EXPECT_EQ(charge.GetState(), Charge::State_ChargeUp);
-    EXPECT_EQ(m_body.m_moveSpeedFactor, 1.0f);
+    EXPECT_EQ(m_body->m_moveSpeedFactor, 1.0f);
     EXPECT_EQ(ovCreatureSystem::GetAttackTokenHolder(0), nullptr);
 
     // Both ways blocked, then a free way but no token: back to circling, no move, no token.
@@ -322,43 +342,43 @@ TEST_F(ovAiModeKelortianChargeTest, TheBombDropsOnlyWithThePlayerInTheWedgeAhead
     for (const auto& c : cases)
     {
         charge.Reset();
-        m_body.m_position = mlVector3D(10.0f, 0.0f, 3.0f);
+        m_body->m_position = mlVector3D(10.0f, 0.0f, 3.0f);
         PlacePlayer(mlVector3D(0.0f, 0.0f, 0.0f));
         // The glow peaks when it is asked about in the charge-up.
         for (int i = 0; i < 200 && charge.GetState() != Charge::State_BombRun; ++i)
         {
-            m_body.m_move.m_active = false;
+            m_body->m_move.m_active = false;
             glow.Update(c_step);
             charge.Update(c_step);
         }
         ASSERT_EQ(charge.GetState(), Charge::State_BombRun);
         // The Kelortian on its way; the player put at the case's place relative to the run's line.
-        const mlVector3D run = charge.GetTarget() - m_body.m_position;
+        const mlVector3D run = charge.GetTarget() - m_body->m_position;
         const float heading = std::atan2(run.y, run.x) + c.degrees * 3.14159265f / 180.0f;
-        PlacePlayer(m_body.m_position +
+        PlacePlayer(m_body->m_position +
                     mlVector3D(c.distance * std::cos(heading), c.distance * std::sin(heading), -5.0f));
-        m_body.m_attack.m_ready = c.ready;
-        m_body.m_attacksStarted.clear();
+        m_body->m_attack.m_ready = c.ready;
+        m_body->m_attacksStarted.clear();
         charge.Update(c_step);
         if (c.drops)
         {
-            EXPECT_EQ(m_body.m_attacksStarted, std::vector<int>({0})) << c.degrees;
+            EXPECT_EQ(m_body->m_attacksStarted, std::vector<int>({0})) << c.degrees;
             EXPECT_EQ(charge.GetState(), Charge::State_FinishPass);
-            EXPECT_EQ(m_body.m_moveSpeedFactor, 1.0f);
+            EXPECT_EQ(m_body->m_moveSpeedFactor, 1.0f);
             EXPECT_EQ(ovCreatureSystem::GetAttackTokenHolder(0), nullptr);
             EXPECT_EQ(charge.GetAttempts(), 0);
             EXPECT_FALSE(glow.IsActive());
         }
         else
         {
-            EXPECT_TRUE(m_body.m_attacksStarted.empty()) << c.degrees << " " << c.distance;
+            EXPECT_TRUE(m_body->m_attacksStarted.empty()) << c.degrees << " " << c.distance;
             EXPECT_EQ(charge.GetState(), Charge::State_BombRun);
-            EXPECT_EQ(m_body.m_moveSpeedFactor, Charge::c_bombRunSpeedFactor);
+            EXPECT_EQ(m_body->m_moveSpeedFactor, Charge::c_bombRunSpeedFactor);
             EXPECT_EQ(ovCreatureSystem::GetAttackTokenHolder(0), m_creature.get());
         }
-        m_body.m_attack.m_ready = true;
-        m_body.m_attack.m_active = false;
-        m_body.m_move.m_active = false;
+        m_body->m_attack.m_ready = true;
+        m_body->m_attack.m_active = false;
+        m_body->m_move.m_active = false;
         ovCreatureSystem::ReleaseAttackToken(m_creature.get());
     }
 }
@@ -372,7 +392,7 @@ TEST_F(ovAiModeKelortianChargeTest, AfterFourAttemptsWithoutReleaseARepositionAl
     int32_t last = charge.GetState();
     for (int i = 0; i < 400 && runsBetween.size() < 4; ++i)
     {
-        m_body.m_move.m_active = false;
+        m_body->m_move.m_active = false;
         charge.Update(c_step);
         const int32_t now = charge.GetState();
         if (now != last && now == Charge::State_BombRun)
@@ -400,13 +420,13 @@ TEST_F(ovAiModeKelortianChargeTest, ARepositionWaitsForAFreeWayAboveTheHoverHeig
     EXPECT_EQ(charge.GetState(), Charge::State_Reposition);
     EXPECT_TRUE(m_log.empty());
     m_wall->m_wallX = -1.0e30f;
-    const mlVector3D from = m_body.m_position;
+    const mlVector3D from = m_body->m_position;
     charge.Update(c_step);
     ASSERT_EQ(m_log, EventLog({"StartMove"}));
     EXPECT_EQ(charge.GetState(), Charge::State_FinishPass);
-    EXPECT_GE(m_body.m_moveTarget.z, 3.0f);
-    EXPECT_LE(std::fabs(m_body.m_moveTarget.x - from.x), 10.0f);
-    EXPECT_LE(std::fabs(m_body.m_moveTarget.y - from.y), 10.0f);
+    EXPECT_GE(m_body->m_moveTarget.z, 3.0f);
+    EXPECT_LE(std::fabs(m_body->m_moveTarget.x - from.x), 10.0f);
+    EXPECT_LE(std::fabs(m_body->m_moveTarget.y - from.y), 10.0f);
 }
 
 TEST_F(ovAiModeKelortianChargeTest, ABombRunWithoutTheOneShotPlayerStopsWithItsMessage)
@@ -416,7 +436,7 @@ TEST_F(ovAiModeKelortianChargeTest, ABombRunWithoutTheOneShotPlayerStopsWithItsM
     EXPECT_DEATH(
         {
             ovTest::FatalToStderr();
-            m_body.m_move.m_active = false;
+            m_body->m_move.m_active = false;
             charge.Update(c_step);
         },
         "ovOneShotSoundPlayer not instantiated!");
@@ -489,7 +509,7 @@ TEST_F(ovCreatureKelortian2Test, ResetAllModesLeavesTheTriggerWhichTheStartOfPla
     EXPECT_EQ(charge.GetState(), Charge::State_Approach);
     EXPECT_EQ(trigger.GetState(), 0);
     m_creature->Uninitialise();
-    m_creature->Initialise(&m_body);
+    m_creature->Initialise(m_body.get());
     EXPECT_EQ(trigger.GetState(), 5);
 }
 
