@@ -557,6 +557,13 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibsAndBlowsUp
         const int children = prototype.m_alternativeScenes[0]->GetChildCount();
         ASSERT_GT(children, 0);
 
+        // What already flies under the updater (the planks the trigger at the start broke) is not the
+        // object's.
+        const int updater = scene.LogicSet().FindUpdater(c.updater);
+        std::vector<bool> flying(static_cast<size_t>(scene.ObjectCount()));
+        for (int i = 0; i < scene.ObjectCount(); ++i)
+            flying[static_cast<size_t>(i)] = scene.Object(i)->IsActive() && scene.Object(i)->m_updaterIndex == updater;
+
         // A bolt flying into the object's middle.
         plPhysicsKinematicParticle bolt;
         bolt.SetPosition(target->m_transform.GetTranslation() + mlVector3D(-1.0f, 0.0f, 0.5f));
@@ -578,12 +585,12 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibsAndBlowsUp
             heard = heard || ovOneShotSoundPlayer::Node(i).GetSoundID() == c.sound;
         EXPECT_TRUE(heard);
         // The pieces (the children of its broken scene) fly off upwards.
-        const int updater = scene.LogicSet().FindUpdater(c.updater);
         int pieces = 0;
         for (int i = 0; i < scene.ObjectCount(); ++i)
         {
             const ovIncidentalObject& object = *scene.Object(i);
-            if (!object.IsActive() || object.m_updaterIndex != updater)
+            const bool before = static_cast<size_t>(i) < flying.size() && flying[static_cast<size_t>(i)];
+            if (!object.IsActive() || object.m_updaterIndex != updater || before)
                 continue;
             ++pieces;
             EXPECT_NE(object.m_sceneNode, nullptr);
