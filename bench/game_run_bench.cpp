@@ -1,6 +1,7 @@
 // library: orv_game
 // One pass of the in-game frame loop over the test-made level (a floor of the BSP world seen from a
-// fixed camera above it, a collision scene, a placement database without creatures): the rendered
+// fixed camera above it, a collision scene, a placement database without creatures), and over the
+// demo arena in its fight: the rendered
 // frame through the console device and the graphics model, then one simulation step with its long
 // tick, timed on the wall clock (the graphics model draws on threads of its own). The frame budget of
 // the default pacing is two refreshes, 33.3 ms: "budget" is the share of it a pass takes.
@@ -22,10 +23,12 @@
 
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Settings.h"
+#include "platform/lib/PAD_Pad.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/OV_InputConfig.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
 #include "shell/SH_RegionCodeFile.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/KSW_Trace.h"
@@ -34,6 +37,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -99,60 +106,149 @@ void WriteFiles(const benchHostFolder& folder)
                  plSceneTest::WriteSceneFile(plSceneTest::SmallScene(), false));
 }
 
-void BM_InGamePass(benchmark::State& state)
+// The game as the shell starts it for a level (virtual clock, no sound driver, no wait for the display),
+// one pass of the frame loop at a time; stopped again when it goes.
+class InGameRun
 {
-    hostSettings settings = hostSettings::Current();
-    settings.clock = hostClockKind::Virtual;
-    hostSettings::Set(settings);
-    hostClock::Reset(hostClockKind::Virtual);
-    kswSetTraceMask(0);
-    benchHostFolder folder("game-run");
-    WriteFiles(folder);
-
-    shPlatformPreStartup();
-    ovInputConfigUtil::InitConfigMaps();
-    utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
-    utRegionAndBroadcast::Startup();
-    auto* config = new shGameConfig;
-    config->m_sceneDirectory = "levels/bench";
-    config->m_defaultScene = "bench";
-    config->m_enableCantor = false;
-    config->m_syncMethod = 3;
-    // The frames take the device's own work, not the wait for the display.
-    config->m_disablePS2VSync = true;
-    auto* profiler = new utExecutionProfiler;
-    ovTransientOptions::SetGameContext(ovGameContext_InGame);
-    ovMetaGameTransientData::Startup();
-    ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
-    ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
-
-    auto* game = new ovGame;
-    game->Startup();
-    ovView& view = *game->GetView(0);
-    view.HeadToFixedCamera(mlVector3D(0.0f, 0.0f, 10.0f),
-                           CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)),
-                           90.0f, 0.0f);
-    const float step = game->GetSimulationStepTime();
-    for (auto _ : state)
+public:
+    // plugIn runs once the platform is up, before the game opens its ports.
+    InGameRun(const char* sceneDirectory, const char* scene, void (*plugIn)() = nullptr)
     {
-        profiler->BeginFrame();
-        game->RenderFrame();
-        game->PreExecuteSimulationsLongTick(step);
-        game->ExecuteSimulations();
-        game->PostExecuteSimulationsLongTick(step);
-        profiler->EndFrame();
+        hostSettings settings = hostSettings::Current();
+        settings.clock = hostClockKind::Virtual;
+        hostSettings::Set(settings);
+        hostClock::Reset(hostClockKind::Virtual);
+        kswSetTraceMask(0);
+        shPlatformPreStartup();
+        if (plugIn != nullptr)
+            plugIn();
+        ovInputConfigUtil::InitConfigMaps();
+        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
+        utRegionAndBroadcast::Startup();
+        m_config = std::make_unique<shGameConfig>();
+        m_config->m_sceneDirectory = sceneDirectory;
+        m_config->m_defaultScene = scene;
+        m_config->m_enableCantor = false;
+        m_config->m_syncMethod = 3;
+        // The frames take the device's own work, not the wait for the display.
+        m_config->m_disablePS2VSync = true;
+        m_profiler = std::make_unique<utExecutionProfiler>();
+        ovTransientOptions::SetGameContext(ovGameContext_InGame);
+        ovMetaGameTransientData::Startup();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+        ovMetaGameTransientData::SetPlayerHealth(0, 100.0f);
+        m_game = std::make_unique<ovGame>();
+        m_game->Startup();
     }
+    ~InGameRun()
+    {
+        m_game->Shutdown();
+        m_game.reset();
+        ovMetaGameTransientData::Shutdown();
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+        m_profiler.reset();
+        m_config.reset();
+        utRegionAndBroadcast::Shutdown();
+    }
+    InGameRun(const InGameRun&) = delete;
+    InGameRun& operator=(const InGameRun&) = delete;
+
+    ovGame& Game() { return *m_game; }
+    // The rendered frame, then one simulation step with its long tick.
+    void Pass()
+    {
+        const float step = m_game->GetSimulationStepTime();
+        m_profiler->BeginFrame();
+        m_game->RenderFrame();
+        m_game->PreExecuteSimulationsLongTick(step);
+        m_game->ExecuteSimulations();
+        m_game->PostExecuteSimulationsLongTick(step);
+        m_profiler->EndFrame();
+    }
+
+private:
+    // The game's random sequence, which the creatures and effects draw from.
+    shRandom m_random;
+    std::unique_ptr<shGameConfig> m_config;
+    std::unique_ptr<utExecutionProfiler> m_profiler;
+    std::unique_ptr<ovGame> m_game;
+};
+
+void SetBudget(benchmark::State& state)
+{
     state.SetItemsProcessed(state.iterations());
     state.counters["budget"] = benchmark::Counter(
         c_frameBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    game->Shutdown();
-    delete game;
-    ovMetaGameTransientData::Shutdown();
-    ovTransientOptions::SetGameContext(ovGameContext_None);
-    delete profiler;
-    delete config;
-    utRegionAndBroadcast::Shutdown();
+}
+
+void BM_InGamePass(benchmark::State& state)
+{
+    benchHostFolder folder("game-run");
+    WriteFiles(folder);
+    InGameRun run("levels/bench", "bench");
+    run.Game().GetView(0)->HeadToFixedCamera(
+        mlVector3D(0.0f, 0.0f, 10.0f),
+        CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)), 90.0f, 0.0f);
+    for (auto _ : state)
+        run.Pass();
+    SetBudget(state);
 }
 BENCHMARK(BM_InGamePass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demo arena from the checkout's disc, played by the level part of tools/run.pad as ./run plays it
+// (step s at refresh 2s + 322 there): untimed up to the fight at step 300, then timed over the 200
+// steps in which the player fights both Skrags, its bolts, their impacts and the creatures' bodies in
+// play.
+void BM_InGamePassArena(benchmark::State& state)
+{
+    const benchCheckoutDisc disc;
+    // Pad 0 plugged in as the program's settings plug it, before the game opens its port; the level
+    // part of the script follows once the level is up.
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("orv-bench-plug-" + std::to_string(getpid()) + ".pad")).string();
+    std::ofstream(path) << "0 P0 DIGITAL\n";
+    static const std::string plug = "script:" + path;
+    InGameRun run("levels/demo/", "demo",
+                  []
+                  {
+                      hostSettings settings = hostSettings::Current();
+                      std::snprintf(settings.pad[0], sizeof(settings.pad[0]), "%s", plug.c_str());
+                      hostSettings::Set(settings);
+                      padPorts::LoadFromSettings();
+                  });
+    std::filesystem::remove(path);
+    const int64_t start = static_cast<int64_t>(hostClock::VBlanksAt(hostClock::Cycles()));
+    std::ifstream in(benchSourceDir() + "/tools/run.pad");
+    std::ostringstream script;
+    bool inLevel = false;
+    for (std::string line; std::getline(in, line);)
+    {
+        inLevel = inLevel || line.find("P0 ANALOG") != std::string::npos;
+        long refresh = 0;
+        char rest[64] = {};
+        if (inLevel && std::sscanf(line.c_str(), "%ld %63[^\n]", &refresh, rest) == 2)
+            script << start + refresh - 322 << " " << rest << "\n";
+    }
+    char error[256];
+    if (!padPorts::LoadScript(script.str().c_str(), error, sizeof(error)))
+    {
+        state.SkipWithError(error);
+        return;
+    }
+    const uint64_t twoRefreshes = hostClock::VBlankCycle(2) - hostClock::VBlankCycle(0);
+    auto pass = [&]
+    {
+        run.Pass();
+        hostClock::Advance(twoRefreshes);
+    };
+    while (ovGame::GetSimulationFrameCounter() < 300)
+        pass();
+    for (auto _ : state)
+        pass();
+    SetBudget(state);
+}
+BENCHMARK(BM_InGamePassArena)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 
 } // namespace

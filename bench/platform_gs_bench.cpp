@@ -204,6 +204,13 @@ void BM_GsInGameFrame(benchmark::State& state)
     ReplayFrame(state, "gs_ingame.gsrec", 0, static_cast<int>(state.range(0)));
 }
 
+// The busiest frame of the demo fight (tests/data/gs_fight.gsrec): bolts bursting on a Skrag, the muzzle
+// flare, the tyre fire and the HUD over the arena.
+void BM_GsFightFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_fight.gsrec", 0, static_cast<int>(state.range(0)));
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -226,6 +233,7 @@ BENCHMARK(BM_GsInGameFrame)
     ->Arg(8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsFightFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/actors/commands/OV_CommandBase.h"
 #include "game/core/OV_DifficultyData.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_InitialCreatureData.h"
@@ -25,6 +26,7 @@
 #include "shell/SH_Random.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -412,6 +414,9 @@ void ovActorSimple::ProcessWeaponHit(plxCollisionNode::ObjectCollisionData* cont
         return;
     const float points = damage->GetDamage(ovWeaponDamageQuery{GetPosition(), m_creature});
     DecrementHealth(points);
+    kswTraceOutput("ovActorSimple -- (Marrow ID: %d) is hit for %.1f points in step %d, %.1f left\n",
+                   m_creature != nullptr ? static_cast<int>(m_creature->GetPlacementId()) : -1, points,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()), GetHealth());
     if (m_surfaceAnimation != nullptr)
         m_surfaceAnimation->FlashNow(0);
     if (GetHealth() > 0.0f)

@@ -761,7 +761,57 @@ void TraceVovudedosOnScreen()
                            static_cast<int>(step), place.m_id, screen.x, screen.y);
 }
 
+// Every fifth step, the fight as the view of player 0 shows it: where the player stands, its facing and
+// health, and where each creature with a body in play stands (the Vovudedos have their own line) with
+// its health, and where the view shows it.
+void TraceFightOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (step % 5 != 0 || !ovCreatureSystem::IsUp())
+        return;
+    ovCreatureBase* player = ovPlayerManager::GetInstance()->GetFirstPlayer();
+    if (player != nullptr)
+    {
+        const mlVector3D at = player->GetPosition();
+        const mlTransform* body =
+            player->GetNode() != nullptr ? player->GetNode()->GetLocalToParentTransform() : nullptr;
+        kswTraceOutput("ovLevelManager -- step %d: the player stands at (%.3f, %.3f, %.3f) facing %.4f, its body %.4f, "
+                       "with health %.1f\n",
+                       static_cast<int>(step), at.x, at.y, at.z,
+                       player->GetTypeInfo() == &ovPlayerCreature::c_typeInfo
+                           ? static_cast<ovPlayerCreature*>(player)->GetFacingAngle()
+                           : ovScriptRoutines::ExtractSafeAxisZ(player->GetOrientation()),
+                       body != nullptr ? ovScriptRoutines::ExtractSafeAxisZ(body->GetRotation()) : 0.0f,
+                       player->GetCurrentHealth());
+    }
+    mlVector2D screen;
+    for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
+         creature = creature->GetNextActive())
+    {
+        ovActorBase* body = creature->GetActor();
+        if (creature == player || *creature->GetTypeInfo() == ovCreatureVovudedo::c_typeInfo || body == nullptr ||
+            body->GetActor() == nullptr || body->IsDead())
+            continue;
+        const mlVector3D at = body->GetPosition();
+        if (!ShowsAt(at, screen))
+            screen = mlVector2D(-1.0f, -1.0f);
+        kswTraceOutput("ovLevelManager -- step %d: the %s (Marrow ID: %d) with health %.1f stands at (%.2f, %.2f, "
+                       "%.2f) showing at (%.1f, %.1f)\n",
+                       static_cast<int>(step), creature->GetTypeInfo()->name(),
+                       static_cast<int>(creature->GetPlacementId()), body->GetHealth(), at.x, at.y, at.z, screen.x,
+                       screen.y);
+    }
+}
+
 } // namespace
+
+void ovLevelManager::TraceOnScreen(const char* who, const char* what, const mlVector3D& world)
+{
+    mlVector2D screen;
+    if (ShowsAt(world, screen))
+        kswTraceOutput("%s -- %s at (%.2f, %.2f, %.2f) in step %d shows at (%.1f, %.1f)\n", who, what, world.x, world.y,
+                       world.z, static_cast<int>(ovGame::GetSimulationFrameCounter()), screen.x, screen.y);
+}
 
 void ovLevelManager::Update(float dt)
 {
@@ -770,6 +820,7 @@ void ovLevelManager::Update(float dt)
     TraceCameraBeamsOnScreen();
     TraceBarriersOnScreen();
     TraceVovudedosOnScreen();
+    TraceFightOnScreen();
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }

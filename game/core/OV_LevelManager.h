@@ -54,6 +54,9 @@ public:
     void TraceTyreFireOnScreen() const;
     // The screen box of the level's sun and its flare in the first view, when the sun is enabled.
     void TraceSunOnScreen() const;
+    // A trace line naming what happened at a world point in this step and where the view of player 0
+    // shows it (nothing when the point is not in view).
+    static void TraceOnScreen(const char* who, const char* what, const mlVector3D& world);
 
     ovIncidentalSceneInGame* GetIncidentalScene() const { return m_incidentalScene; }
     ovLevelDetails& GetLevelDetails() const { return *m_levelDetails; }

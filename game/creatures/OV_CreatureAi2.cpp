@@ -1,6 +1,7 @@
 #include "game/creatures/OV_CreatureAi2.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CommandNode.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
@@ -150,6 +151,9 @@ void ovCreatureAi2::Update(float dt)
     }
     if (m_body->IsDead())
     {
+        if (GetStatus() != StatusDead)
+            kswTraceOutput("ovCreatureAi2 -- (Marrow ID: %d) dies in step %d\n", static_cast<int>(GetPlacementId()),
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()));
         SetStatus(StatusDead, true);
         return;
     }

@@ -198,8 +198,10 @@ void ovPlayerCreature::PickupMsg(void* data, uint32_t)
         const float health = record ? ovMetaGameTransientData::GetPlayerHealth(player) : 100.0f;
         if (health < 100.0f)
         {
-            ovMetaGameTransientData::SetPlayerHealth(player,
-                                                     std::min(100.0f, health + static_cast<float>(pickup->GetPoints())));
+            const float healed = std::min(100.0f, health + static_cast<float>(pickup->GetPoints()));
+            ovMetaGameTransientData::SetPlayerHealth(player, healed);
+            kswTraceOutput("ovPlayerCreature -- (Marrow ID: %d) takes a health pick-up: health %.1f to %.1f\n",
+                           static_cast<int>(GetPlacementId()), health, healed);
             if (!voiceBusy)
                 m_pickupVoice = ovOneShotSoundPlayer::s_instance->PlayVoice(
                     wyck ? ovSoundList::Wyck_HealthPickup : ovSoundList::Quin_HealthPickup, position, c_soundPriority);

@@ -1,6 +1,7 @@
 #include "game/weapons/OV_QuinBoltProjectile.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/effects/OV_GeometryCircleSparkle.h"
 #include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_TextureSource.h"
@@ -138,6 +139,7 @@ void ovQuinBoltProjectile::CreatureImpactOccur(const ovImpactEffectBase::ImpactE
     if (event.m_level < 0 || event.m_level > 5)
         return;
     const float scale = CreatureImpactScale(event.m_level);
+    ovLevelManager::TraceOnScreen("ovQuinBoltProjectile", "a creature impact", event.m_position);
     ovParticleEmitterStem* stem = nullptr;
     if (auto* splash = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_QuinBoltCreatureImpact>(
             E::EventType_QuinBoltCreatureImpact, stem))

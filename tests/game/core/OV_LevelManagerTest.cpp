@@ -501,7 +501,7 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
                                                   plCollisionScene::c_sceneFace));
     EXPECT_NEAR(wall.m_position.x, 24.0f, 1e-4f);
 
-    // Fifteen pooled pick-ups and the two placed ones are built; each placed one brought one into play.
+    // Fifteen pooled pick-ups and the three placed ones are built; each placed one brought one into play.
     int pooled = 0;
     int placed = 0;
     for (int i = 0; i < ovCreatureSystem::GetTotalCreatures(); ++i)
@@ -511,11 +511,11 @@ TEST_F(ovLevelManagerTest, TheDiscsDemoLevelHasItsFloorWallGroundPlayerAndPickup
         placed += type == ovPickupPlaced::c_typeInfo ? 1 : 0;
     }
     EXPECT_EQ(pooled, 15);
-    EXPECT_EQ(placed, 2);
-    // The player, the placed pick-ups with the two they took from the pools, the difficulty changer, the
+    EXPECT_EQ(placed, 3);
+    // The player, the placed pick-ups with the three they took from the pools, the difficulty changer, the
     // trigger, the generator waiting on it, the surveillance camera and the laser barrier (off until the
     // trigger fires).
-    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 10);
+    EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 12);
 }
 
 TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibs)

@@ -123,10 +123,11 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     // The demo's generator, spawner and trigger name their events.
     ovEvent::Startup();
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
-    // The player, the Zoror, the two Skrags, the Zudured, the Vovudedo, the two placed pick-ups, the
-    // difficulty changer, the trigger, the generator, the spawner, the surveillance camera, the laser
-    // barrier and the pools of ten weapon and five health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 29);
+    // The player, the Zoror, the two Skrags, the Zudured, the Vovudedo, the three placed pick-ups (the
+    // health, the bolt beside the first walk and the fight's second bolt), the difficulty changer, the
+    // trigger, the generator, the spawner, the surveillance camera, the laser barrier and the pools of
+    // ten weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 30);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
@@ -139,22 +140,22 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     }
     EXPECT_EQ(weapons, 10);
     EXPECT_EQ(healths, 5);
-    EXPECT_EQ(placed, 2);
+    EXPECT_EQ(placed, 3);
     auto* player = static_cast<ovPlayerCreature*>(ovCreatureSystem::GetCreature(0));
     ASSERT_TRUE(*player->GetTypeInfo() == ovPlayerCreature::c_typeInfo);
     EXPECT_EQ(ovPlayerManager::GetInstance()->GetFirstPlayer(), player);
 
     // In play: the player, the placed ones, the changer, the trigger, the generator, the surveillance
-    // camera, the barrier and the pick-ups the placed ones took from the pools, one of each.
+    // camera, the barrier and the pick-ups the placed ones took from the pools, one for each.
     const std::vector<ovCreatureBase*> active = Active();
-    ASSERT_EQ(active.size(), 10u);
+    ASSERT_EQ(active.size(), 12u);
     ovPickupHealth* health = nullptr;
     ovPickupWeapon* weapon = nullptr;
     for (ovCreatureBase* creature : active)
     {
         if (*creature->GetTypeInfo() == ovPickupHealth::c_typeInfo)
             health = static_cast<ovPickupHealth*>(creature);
-        if (*creature->GetTypeInfo() == ovPickupWeapon::c_typeInfo)
+        if (*creature->GetTypeInfo() == ovPickupWeapon::c_typeInfo && creature->GetPlacementId() == 3)
             weapon = static_cast<ovPickupWeapon*>(creature);
     }
     ASSERT_NE(health, nullptr);
@@ -170,13 +171,13 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     EXPECT_EQ(health->GetMode(), ovPickupBase::Mode_Bounce);
     EXPECT_TRUE(health->IsShown());
     EXPECT_EQ(Count(ovPickupManager::Prototype_FHpickup), 1);
-    EXPECT_EQ(Count(ovPickupManager::Prototype_Orvpickup), 1);
-    EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 2);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_Orvpickup), 2);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 3);
 
-    // The placed ones leave at their first step, both of them: a creature leaving in its own update
-    // does not end the step's walk of the list. The pick-ups rise at 4 units a second.
+    // The placed ones leave at their first step, all three: a creature leaving in its own update does
+    // not end the step's walk of the list. The pick-ups rise at 4 units a second.
     ovCreatureSystem::Update(c_step);
-    EXPECT_EQ(Active().size(), 8u);
+    EXPECT_EQ(Active().size(), 9u);
     EXPECT_GT(health->GetPosition().z, 1.0f);
     EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_step + 1e-4f);
     // The ground met, it rests 0.2 above where it landed, then bobs.
@@ -197,7 +198,7 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ovCreatureSystem::Update(c_step);
     EXPECT_EQ(health->GetStatus(), ovCreatureBase::StatusInactive);
     EXPECT_EQ(Count(ovPickupManager::Prototype_FHpickup), 0);
-    EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 1);
+    EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 2);
     // Its pool has it again.
     EXPECT_EQ(ovCreatureSystem::GetFreeHealthPickup(-1), health);
 }

@@ -288,37 +288,36 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 
     // The pad script runs the player forward for 20 steps at its run speed (5.082 x 1.3 units a second,
     // 25 steps a second), turns it right for 4 steps at the full turn of 0.08 a step and runs it 5 more
-    // steps along its new facing.
+    // steps along its new facing; there it stands until the fight begins at step 300.
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
     float facing = 0.0f;
-    const size_t ends = trace.find("ovLevelManager -- the player ends at");
-    ASSERT_NE(ends, std::string::npos) << trace;
-    ASSERT_EQ(std::sscanf(trace.c_str() + ends, "ovLevelManager -- the player ends at (%f, %f, %f) facing %f", &x, &y,
-                          &z, &facing),
-              4);
+    float bodyYaw = 0.0f;
+    const std::string standsLine = "ovLevelManager -- step 300: the player stands at (";
+    const size_t stands = trace.find(standsLine);
+    ASSERT_NE(stands, std::string::npos) << trace;
+    ASSERT_EQ(std::sscanf(trace.c_str() + stands + standsLine.size(), "%f, %f, %f) facing %f, its body %f", &x, &y,
+                          &z, &facing, &bodyYaw),
+              5);
     const float step = 5.082f * 1.3f / 25.0f;
     EXPECT_NEAR(x, 20.0f * step + 5.0f * step * std::cos(0.32f), 0.05f);
     EXPECT_NEAR(y, -5.0f * step * std::sin(0.32f), 0.05f);
     EXPECT_NEAR(z, 0.0f, 0.01f);
     EXPECT_NEAR(facing, -4.0f * 0.08f, 0.005f);
     // The spawner brings both Skrags into play with bodies from the pool at their placements after the
-    // walk; each wakes with the player in range and runs at it, and each gives its body back at the end.
-    // Both end closer to the player than where they started, still short of their leap.
+    // walk; each wakes with the player in range and runs at it, both still short of their leap when the
+    // fight begins at step 300.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 13) takes \"ovActorSkrag\" from the pool at "
                                 "(-34.000, 26.000, 0.000)",
                                 "ovCreatureSkrag -- (Marrow ID: 13) charges from (-34.000, 26.000, 0.000)",
                                 "ovCreatureSystem -- (Marrow ID: 14) takes \"ovActorSkrag\" from the pool at "
                                 "(30.000, 20.000, 0.000)",
                                 "ovCreatureSkrag -- (Marrow ID: 14) charges from (30.000, 20.000, 0.000)",
-                                "ovCreatureSystem -- (Marrow ID: 13) returns \"ovActorSkrag\" to the pool at (",
-                                "ovCreatureSystem -- (Marrow ID: 14) returns \"ovActorSkrag\" to the pool at ("}))
+                                standsLine}))
         << trace;
-    EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 13) leaps from ("), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("ovCreatureSkrag -- (Marrow ID: 14) leaps from ("), std::string::npos) << trace;
     // The first comes into play while the steps' allocation watch runs (a body from the pool and its
-    // charge take nothing from the heaps), the second with three seconds of the 300 steps left.
+    // charge take nothing from the heaps), the second with three seconds of the first 300 steps left.
     for (const auto& [id, latest] : {std::pair{13, 160}, std::pair{14, 225}})
     {
         std::string charges = "ovCreatureSkrag -- (Marrow ID: ";
@@ -330,27 +329,81 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         ASSERT_EQ(std::sscanf(trace.c_str() + at + charges.size(), "%*f, %*f, %*f) at step %d", &chargeStep), 1);
         EXPECT_GT(chargeStep, 61) << "Skrag " << id;
         EXPECT_LE(chargeStep, latest) << "Skrag " << id;
+        std::string leaps = "ovCreatureSkrag -- (Marrow ID: ";
+        leaps += std::to_string(id);
+        leaps += ") leaps from (";
+        const size_t leapt = trace.find(leaps);
+        ASSERT_NE(leapt, std::string::npos) << trace;
+        EXPECT_GT(leapt, stands) << "Skrag " << id << " leaps before the fight";
     }
+    // The fight: bolts hit the blue Zoror, which blows itself up beside the player before they finish
+    // it, then each Skrag until its health is gone. Each hit takes its points off the health the hit
+    // before left; the death plays out (the creature dies a step or more after its last hit) and the
+    // body goes back to the pool where it fell.
+    for (const auto& [id, actor, shotDead] :
+         {std::tuple{12, "ovActorZoror", false}, std::tuple{13, "ovActorSkrag", true},
+          std::tuple{14, "ovActorSkrag", true}})
     {
-        const float starts[2][2] = {{-34.0f, 26.0f}, {30.0f, 20.0f}};
-        float ends[2] = {0.0f, 0.0f};
-        float started[2] = {0.0f, 0.0f};
-        for (int i = 0; i < 2; ++i)
+        const float health = 50.0f;
+        const std::string hit = "ovActorSimple -- (Marrow ID: " + std::to_string(id) + ") is hit for ";
+        float left = health;
+        int lastHit = -1;
+        for (size_t at = trace.find(hit); at != std::string::npos; at = trace.find(hit, at + 1))
         {
-            std::string returns = "ovCreatureSystem -- (Marrow ID: ";
-            returns += std::to_string(13 + i);
-            returns += ") returns \"ovActorSkrag\" to the pool at (";
-            const size_t at = trace.find(returns);
-            ASSERT_NE(at, std::string::npos) << trace;
-            float sx = 0.0f;
-            float sy = 0.0f;
-            float sz = 0.0f;
-            ASSERT_EQ(std::sscanf(trace.c_str() + at + returns.size(), "%f, %f, %f)", &sx, &sy, &sz), 3);
-            ends[i] = std::hypot(sx - x, sy - y);
-            started[i] = std::hypot(starts[i][0] - x, starts[i][1] - y);
-            EXPECT_GT(ends[i], 3.0f) << "Skrag " << 13 + i << " stays beyond its leap";
-            EXPECT_LT(ends[i], started[i] - 5.0f) << "Skrag " << 13 + i;
+            float points = 0.0f;
+            float after = 0.0f;
+            int step = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + hit.size(), "%f points in step %d, %f left", &points, &step,
+                                  &after),
+                      3);
+            EXPECT_GT(points, 0.0f) << id;
+            EXPECT_NEAR(after, std::max(0.0f, left - points), 0.01f) << id << " in step " << step;
+            EXPECT_GE(step, lastHit) << id;
+            left = after;
+            lastHit = step;
         }
+        EXPECT_LT(left, health) << "creature " << id << " was not hit";
+        if (shotDead)
+        {
+            EXPECT_EQ(left, 0.0f) << "creature " << id << " still has health";
+        }
+        const std::string dies = "ovCreatureAi2 -- (Marrow ID: " + std::to_string(id) + ") dies in step ";
+        const size_t died = trace.find(dies);
+        ASSERT_NE(died, std::string::npos) << trace;
+        EXPECT_GT(std::atoi(trace.c_str() + died + dies.size()), lastHit) << id;
+        EXPECT_TRUE(InOrder(trace.substr(died), {"ovCreatureSystem -- (Marrow ID: " + std::to_string(id) +
+                                                 ") returns \"" + actor + "\" to the pool at ("}))
+            << trace;
+    }
+    // Both Skrags die in the fight, after step 300.
+    EXPECT_TRUE(InOrder(trace, {standsLine, "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 14) dies in step "}))
+        << trace;
+    // A Skrag's leap takes health and the bolt's level; after both Skrags, the last walk takes the health
+    // pick-up, which fills the health again, and the second bolt pick-up, which gives the level back.
+    // The steps' lines show the health the game holds before and after.
+    {
+        const std::string healthPickup = "ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health ";
+        const size_t healed = trace.find(healthPickup);
+        ASSERT_NE(healed, std::string::npos) << trace;
+        float from = 0.0f;
+        float to = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + healed + healthPickup.size(), "%f to %f", &from, &to), 2);
+        EXPECT_LT(from, 100.0f);
+        EXPECT_EQ(to, 100.0f);
+        EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 14) dies in step ", healthPickup,
+                                    "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 0 to level 1"}))
+            << trace;
+        auto healthBefore = [&](size_t limit)
+        {
+            const size_t line = trace.rfind(", with health ", limit);
+            return line == std::string::npos ? -1.0f : std::strtof(trace.c_str() + line + 14, nullptr);
+        };
+        EXPECT_EQ(healthBefore(healed), from);
+        const size_t next = trace.find("the player stands at (", healed);
+        ASSERT_NE(next, std::string::npos);
+        EXPECT_EQ(healthBefore(trace.find('\n', next)), to);
+        EXPECT_TRUE(InOrder(trace, {"fires weapon 0 at level 0 in step ", healthPickup}));
     }
     // The Zoror ended nearer the player than its placement.
     const size_t explodes = trace.find("ovActorZoror -- explodes at (");
@@ -370,17 +423,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         << trace;
     // The body's node turns a third of the way to the heading each running step: after the 5 steps it
     // faces within 0.05 of the player's facing, short of it.
-    float bodyYaw = 0.0f;
-    const size_t faces = trace.find("ovLevelManager -- the player's body faces ");
-    ASSERT_NE(faces, std::string::npos) << trace;
-    ASSERT_EQ(std::sscanf(trace.c_str() + faces, "ovLevelManager -- the player's body faces %f", &bodyYaw), 1);
     EXPECT_NEAR(bodyYaw, facing, 0.05f);
     EXPECT_GT(bodyYaw, facing);
     // While the stick pushes, the pistol set's run cycle plays, and the toes step with the footstep of
-    // the demo floor (its ground type 0: concrete) along the player's way.
+    // the demo floor (its ground type 0: concrete) along the player's way to step 300.
     EXPECT_NE(trace.find("ovPlayerAnimationMoveControl -- \"PRun\" plays at weight "), std::string::npos) << trace;
     int footsteps = 0;
-    for (size_t at = trace.find("ovPlayerAnimationHandler -- footstep sound "); at != std::string::npos;
+    for (size_t at = trace.find("ovPlayerAnimationHandler -- footstep sound "); at < stands;
          at = trace.find("ovPlayerAnimationHandler -- footstep sound ", at + 1))
     {
         int sound = 0;
@@ -407,6 +456,38 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         for (int16_t sample : samples)
             loud += std::abs(sample) > 64 ? 1 : 0;
         EXPECT_GT(loud, 1000);
+        // The shots are heard over what plays before them. The host's sound driver mixes a batch of 800
+        // frames for each step of the level (the level's start sends three before its first step), so a
+        // shot fired in step s sounds from about batch s + 3. Each volley's first shot (none in the 20
+        // steps before it) lifts the mix's energy over the 10 batches after it to more than 1.5 times
+        // that of the 10 before it; in the fight, where only the level's ambient loop plays before, many
+        // times more.
+        auto energy = [&](int from, int to)
+        {
+            double sum = 0.0;
+            for (size_t at = static_cast<size_t>(from) * 1600; at < static_cast<size_t>(to) * 1600 && at < samples.size();
+                 ++at)
+                sum += static_cast<double>(samples[at]) * samples[at];
+            return sum;
+        };
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+        int previous = -100;
+        int volleys = 0;
+        for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1))
+        {
+            int level = 0;
+            int shot = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + fires.size(), "%d in step %d", &level, &shot), 2);
+            if (shot - previous > 20)
+            {
+                const double before = energy(shot - 10, shot);
+                const double after = energy(shot + 3, shot + 13);
+                EXPECT_GT(after, (shot > 300 ? 10.0 : 1.5) * before) << "the volley from step " << shot;
+                ++volleys;
+            }
+            previous = shot;
+        }
+        EXPECT_GE(volleys, 4);
     }
 
     // The game's last frame, through the third-person camera behind the player: the sky the level's
@@ -1054,9 +1135,14 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     {
         const std::vector<int> presses = LevelFirePresses();
         std::vector<int> shotSteps;
-        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
         for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1))
-            shotSteps.push_back(std::atoi(trace.c_str() + at + fires.size()));
+        {
+            int level = 0;
+            int step = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + fires.size(), "%d in step %d", &level, &step), 2);
+            shotSteps.push_back(step);
+        }
         ASSERT_EQ(shotSteps.size(), presses.size()) << trace;
         ASSERT_FALSE(presses.empty());
         struct Seen
@@ -1142,11 +1228,14 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         };
         int kites = 0;
         int flaresSeen = 0;
+        // The shots before the fight, which begins at step 300 (refresh 922 of the pad script).
+        const auto fight = std::lower_bound(presses.begin(), presses.end(), 2 * 300 + 322);
+        ASSERT_NE(fight, presses.begin());
         for (const fs::path& path : frames)
         {
             const int refresh = std::atoi(path.filename().string().c_str() + 5);
             const auto shot = std::upper_bound(presses.begin(), presses.end(), refresh);
-            if (shot == presses.begin() || refresh > presses.back() + 40)
+            if (shot == presses.begin() || shot > fight || refresh > *(fight - 1) + 40)
                 continue;
             const size_t k = static_cast<size_t>(shot - presses.begin()) - 1;
             const int shown = shotSteps[k] + (refresh - presses[k]) / 2 - 3;
@@ -1172,6 +1261,55 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         }
         EXPECT_GE(kites, 1) << "no bolt kite where the trace puts one";
         EXPECT_GE(flaresSeen, 1) << "no muzzle flare where the trace puts one";
+    }
+
+    // Where a bolt hits a creature (or a crate), the trace names the step and where the view shows the
+    // point; its dust, white and added over the scene, bursts there. A capture of refresh 2 (s + 3) + 322
+    // shows step s (as above): for at least one impact in view, the capture showing its step holds a
+    // hundred or more near-white pixels within 10 of the point, over twice as many as the capture before.
+    {
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        auto brightNear = [&](int refresh, float px, float py)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+            if (!fs::exists(m_top / "capture" / name) ||
+                !host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), frameWidth, frameHeight))
+                return -1;
+            int count = 0;
+            for (int dy = -10; dy <= 10; ++dy)
+                for (int dx = -10; dx <= 10; ++dx)
+                {
+                    const int x = static_cast<int>(px) + dx;
+                    const int y = static_cast<int>(py) + dy;
+                    if (x < 0 || y < 0 || x >= frameWidth || y >= frameHeight)
+                        continue;
+                    const uint32_t pixel = frame[static_cast<size_t>(y * frameWidth + x)];
+                    count += (pixel & 0xFF) > 200 && (pixel >> 8 & 0xFF) > 200 && (pixel >> 16 & 0xFF) > 200 ? 1 : 0;
+                }
+            return count;
+        };
+        const std::string impact = "ovQuinBoltProjectile -- a creature impact at (";
+        int impacts = 0;
+        int burst = 0;
+        for (size_t at = trace.find(impact); at != std::string::npos; at = trace.find(impact, at + 1))
+        {
+            int step = 0;
+            float px = 0.0f;
+            float py = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + impact.size(), "%*f, %*f, %*f) in step %d shows at (%f, %f)",
+                                  &step, &px, &py),
+                      3);
+            ++impacts;
+            const int refresh = (2 * (step + 3) + 322 + 5) / 10 * 10;
+            const int after = brightNear(refresh, px, py);
+            const int before = brightNear(refresh - 10, px, py);
+            burst += after >= 100 && before >= 0 && after > 2 * before ? 1 : 0;
+        }
+        EXPECT_GE(impacts, 5) << trace;
+        EXPECT_GE(burst, 1) << "no impact burst where the trace puts one";
     }
 
     // The two pick-ups before the walk: every fifth step traces where the view shows each one in play
@@ -1231,6 +1369,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                             &shownStep, kind, &id, &px, &py) != 5)
                 continue;
             const bool weapon = std::string(kind) == "weapon";
+            // The fight's pick-ups are left out: the one far out left stands in the tyre fire's glow in these
+            // captures, and the level a Skrag's leap knocks out of the bolt drops as a pick-up of its own.
+            if (id != 2 && id != 3)
+                continue;
             EXPECT_EQ(id, weapon ? 3 : 2) << kind;
             // The capture nearest the step, if one was written before the walk.
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
@@ -1474,8 +1616,9 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // The laser barrier switched on by "DemoGo": every fifth step traces where the view shows the middle of
     // the lowest beam of each of its laser segments. A capture of refresh F shows the state traced
     // (F - P) / 2 - 3 steps after the first shot's step (as above); from the end of the first walk (refresh
-    // 440), where the camera moves little from step to step, the beam is drawn white over the floor there, at
-    // least for the segment nearest the camera (farther ones may fall to the scene's culling of small nodes).
+    // 440) to the fight (step 300, refresh 922), where the camera moves little from step to step, the beam is
+    // drawn white over the floor there, at least for the segment nearest the camera (farther ones may fall to
+    // the scene's culling of small nodes).
     {
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 1 in step ";
         const size_t fired = trace.find(fires);
@@ -1498,7 +1641,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 continue;
             EXPECT_GT(at, trace.find("fires \"DemoGo\"")) << "a laser segment before the trigger";
             const int refresh = (press + 2 * (step - shotStep + 3) + 5) / 10 * 10;
-            if (refresh < 440 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
+            if (refresh < 440 || refresh >= 2 * 300 + 322 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
                 py >= static_cast<float>(height - 2) || inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
             char name[32];
@@ -1593,11 +1736,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
 {
     // The run script's way into the demo level; there the player stands and, midway through the level's
-    // 300 steps, turns round on the spot: 40 steps of the full stick, 0.08 radians each. The level's
+    // 640 steps, turns round on the spot: 40 steps of the full stick, 0.08 radians each. The level's
     // ambient loop lies to the left of the player's start, so to the right once turned.
     const fs::path pad = m_top / "turn.pad";
     WriteFile(pad, "0 P0 DIGITAL\n120 P0 +DOWN\n124 P0 -DOWN\n180 P0 +CROSS\n184 P0 -CROSS\n"
-                   "390 P0 ANALOG\n600 P0 LX 255\n680 P0 LX 128\n");
+                   "390 P0 ANALOG\n922 P0 LX 255\n1002 P0 LX 128\n");
     const fs::path mix = m_top / "mix.wav";
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
@@ -1894,7 +2037,7 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         std::stringstream ini;
         ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
         std::string text = ini.str();
-        const std::string steps = "m_exitAfterSimulationFrame\t300";
+        const std::string steps = "m_exitAfterSimulationFrame\t640";
         const size_t at = text.find(steps);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
