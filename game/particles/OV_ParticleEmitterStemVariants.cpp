@@ -2,6 +2,7 @@
 
 #include "game/effects/OV_FrameDistortion.h"
 #include "game/effects/OV_ParticleEmitterStem_Rotate.h"
+#include "game/particles/OV_ParticleEmitterStem_GeminiTrail.h"
 #include "game/materials/OV_GenericQuadStream.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
@@ -430,6 +431,8 @@ ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, i
         return new ovParticleEmitterStem_Distortion(capacity);
     case ovParticleEmitterType_Rotate:
         return new ovParticleEmitterStem_Rotate(capacity);
+    case ovParticleEmitterType_GeminiTrail:
+        return new ovParticleEmitterStem_GeminiTrail(capacity);
     default:
         break;
     }

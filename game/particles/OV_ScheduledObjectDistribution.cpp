@@ -10,6 +10,9 @@
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_ConcentratedPlasmaExplosion.h"
+#include "game/effects/OV_ElectricLightFlash.h"
+#include "game/effects/OV_FireTower.h"
+#include "game/effects/OV_FlameJetHuggerQueenCarpetFireGroundGlow.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
@@ -111,7 +114,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZuvizInRuinedMesh::CreationMethod, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
     {&Unbuilt<56>, "ovBoilerExplosionSequence", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
-    {&Unbuilt<57>, "ovFireTower", 2, new ovEffectsObjectCreationRule_IsWorld(13, 27)},
+    {&ovFireTower::CreationMethod, "ovFireTower", 2, new ovEffectsObjectCreationRule_IsWorld(13, 27)},
     {&Unbuilt<58>, "ovGloopExplosionParticleAndSpringTree", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<59>, "ovSpreadMuchoGloopiness", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<60>, "ovDrippingGloopAttachedSurfaceParticles", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
@@ -148,10 +151,10 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<91>, "ovDezevFireyProjectileImpactShockwave", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<92>, "ovDezevGreenProjectileTrail", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<93>, "ovDezevFireyProjectileMuzzleControl", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<94>, "ovFlameJetHuggerQueenCarpetFireGroundGlow", 30, new ovEffectsObjectCreationRule_IsWorld(18)},
-    {&Unbuilt<95>, "ovQueenTentacleImpact", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
-    {&Unbuilt<96>, "ovQueenTentacleImpactFakeSpark", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
-    {&Unbuilt<97>, "ovElectricLightFlash", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod, "ovFlameJetHuggerQueenCarpetFireGroundGlow", 30, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovQueenTentacleImpact::CreationMethod, "ovQueenTentacleImpact", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovQueenTentacleImpactFakeSpark::CreationMethod, "ovQueenTentacleImpactFakeSpark", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
+    {&ovElectricLightFlash::CreationMethod, "ovElectricLightFlash", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovQueenTentacleImpactSchedule::CreationMethod, "ovQueenTentacleImpactSchedule", 5, new ovEffectsObjectCreationRule_IsWorld(18)},
 };
 

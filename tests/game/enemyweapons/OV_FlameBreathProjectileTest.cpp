@@ -11,7 +11,7 @@
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
 #include "game/core/OV_DependancyManager.h"
-#include "game/effects/OV_QueenTentacleImpactSchedule.h"
+#include "game/enemyweapons/OV_LocalDamage.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/behaviours/OV_FlameJetHuggerBehaviours.h"
@@ -64,7 +64,7 @@ protected:
         m_node.SetParent(&m_root);
         m_node.SetPosition(mlVector3D(0.0f, 0.0f, 10.0f));
         m_weapon.SetWeaponNode(&m_node);
-        ovQueenWallOfFireRequests() = {};
+        ovLocalDamage::ResetRecord();
     }
     void TearDown() override
     {
@@ -166,22 +166,24 @@ TEST_F(ovFlameBreathProjectileTest, TheWallOfFireStartsOnceAndOnlyAtLevelOne)
     for (int32_t level : {0, 1})
     {
         SCOPED_TRACE(level);
-        ovQueenWallOfFireRequests() = {};
+        ovLocalDamage::ResetRecord();
         Make(Flame::Type_RottermiteQueen, 1.0f, level);
         Launch();
         Run(14); // under 0.5 s: not yet
-        EXPECT_EQ(ovQueenWallOfFireRequests().m_count, 0);
+        EXPECT_EQ(ovLocalDamage::GetBoxRequestCount(), 0);
         Run(30);
-        EXPECT_EQ(ovQueenWallOfFireRequests().m_count, level == 1 ? 1 : 0);
+        EXPECT_EQ(ovLocalDamage::GetBoxRequestCount(), level == 1 ? 1 : 0);
         EXPECT_EQ(m_jet->IsWallOfFirePending(), level != 1);
         m_jet->Cleanup();
     }
-    // Where the jet's flattened line leaves the spheres of radius 22 and 29 about the origin, raised.
-    const ovQueenWallOfFireRecord& wall = ovQueenWallOfFireRequests();
-    EXPECT_NEAR(wall.m_a.x, 22.0f, 1e-3f);
-    EXPECT_NEAR(wall.m_b.x, 29.0f, 1e-3f);
-    EXPECT_NEAR(wall.m_a.z, 125.02f, 1e-3f);
-    EXPECT_EQ(wall.m_duration, 120.0f);
+    // From where the jet's flattened line leaves the sphere of radius 22 about the origin to where it
+    // leaves the one of 29, raised: the wall's damage box, 2.25 wider and 4 higher, for the wall's time.
+    const ovLocalDamage::BoxRequest& wall = ovLocalDamage::GetLastBoxRequest();
+    EXPECT_NEAR(wall.m_minimum.x, 22.0f - 2.25f, 1e-3f);
+    EXPECT_NEAR(wall.m_maximum.x, 29.0f + 2.25f, 1e-3f);
+    EXPECT_NEAR(wall.m_minimum.z, 125.02f, 1e-3f);
+    EXPECT_NEAR(wall.m_maximum.z, 125.02f + 4.0f, 1e-3f);
+    EXPECT_EQ(wall.m_lifetime, 120.0f);
 }
 
 TEST_F(ovFlameBreathProjectileTest, TheOwnerAndTheIgnoredTypesAreNotHit)

@@ -8,6 +8,7 @@
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 
 #include "game/core/OV_Game.h"
+#include "game/effects/OV_ElectricLightFlash.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_QueenTentacleImpactSchedule.h"
 #include "game/effects/OV_Sprite.h"
@@ -40,11 +41,12 @@ protected:
         plCollisionManager::Startup(16, 64, 16, 8);
         const ovScheduledObjectDistribution table[] = {
             {&ovQueenTentacleImpactSchedule::CreationMethod, "ovQueenTentacleImpactSchedule", 2},
-            {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", 60}};
-        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
+            {&ovIndependentLightningStreamSegment::CreationMethod, "ovIndependentLightningStreamSegment", 60},
+            {&ovElectricLightFlash::CreationMethod, "ovElectricLightFlash", 5},
+            {&ovQueenTentacleImpact::CreationMethod, "ovQueenTentacleImpact", 5}};
+        m_archive = std::make_unique<ovScheduledObjectArchive>(table, 4);
         m_sprites = std::make_unique<ovSpriteArchive>(2);
         ovLocalDamage::ResetRecord();
-        ovQueenTentacleImpactSchedule::ResetRecord();
         m_record.m_speed = 10.0f;
         m_record.m_acceleration = 0.0f;
         m_shot = std::make_unique<ovQueenTentacleProjectile>();
@@ -109,13 +111,15 @@ TEST_F(ovQueenTentacleProjectileTest, AWorldHitLeavesAreaDamageOnlyWithAllThreeV
         EXPECT_EQ(area.m_duration, 3.0f);
         EXPECT_EQ(area.m_damagePerSecond, 10.0f);
     }
-    // Each hit began an impact sequence of its kind while one was free; the pool of two ran out.
-    EXPECT_EQ(ovQueenTentacleImpactSchedule::GetBeginCount(), 2);
-    const auto* first = static_cast<const ovQueenTentacleImpactSchedule*>(m_archive->GetSet(0).m_objects[0]);
-    const auto* second = static_cast<const ovQueenTentacleImpactSchedule*>(m_archive->GetSet(0).m_objects[1]);
-    EXPECT_EQ(first->GetType(), ovQueenTentacleImpactSchedule::ImpactType_Creature);
-    EXPECT_EQ(second->GetType(), ovQueenTentacleImpactSchedule::ImpactType_World);
-    EXPECT_EQ(second->GetPosition().x, 4.0f);
+    // Each hit begins the impact sequence of its kind: a creature hit its electric flash, a world hit also
+    // the rings on the ground.
+    m_archive->EndAll();
+    m_shot->CreatureImpactOccur(At(mlVector3D(1.0f, 1.0f, 0.0f)));
+    EXPECT_EQ(Active(&ovElectricLightFlash::CreationMethod), 1);
+    EXPECT_EQ(Active(&ovQueenTentacleImpact::CreationMethod), 0);
+    m_shot->WorldImpactOccur(At(mlVector3D(4.0f, 5.0f, 0.0f)));
+    EXPECT_EQ(Active(&ovElectricLightFlash::CreationMethod), 2);
+    EXPECT_EQ(Active(&ovQueenTentacleImpact::CreationMethod), 1);
 }
 
 TEST_F(ovQueenTentacleProjectileTest, LightningFirstAfterAFiftiethThenEverySeventyFiveThousandths)
