@@ -530,6 +530,8 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibsAndBlowsUp
 {
     StartDemoLevel();
     ovIncidentalSceneInGame& scene = *m_manager->GetIncidentalScene();
+    // The trigger at the player's start breaks the planks in the first step, before the shots.
+    scene.Update();
     struct Case
     {
         const char* prototype;
@@ -557,8 +559,7 @@ TEST_F(ovLevelManagerTest, APlayerWeaponBreaksADemoCrateIntoFlyingGibsAndBlowsUp
         const int children = prototype.m_alternativeScenes[0]->GetChildCount();
         ASSERT_GT(children, 0);
 
-        // What already flies under the updater (the planks the trigger at the start broke) is not the
-        // object's.
+        // What already flies under the updater (the planks) is not the object's.
         const int updater = scene.LogicSet().FindUpdater(c.updater);
         std::vector<bool> flying(static_cast<size_t>(scene.ObjectCount()));
         for (int i = 0; i < scene.ObjectCount(); ++i)

@@ -1575,8 +1575,12 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             const uint32_t pixel = frame[static_cast<size_t>(static_cast<int>(py) * frameWidth + static_cast<int>(px))];
             if (figure)
             {
-                EXPECT_TRUE(near(pixel, skin)) << "the Vovudedo at " << px << ", " << py << " in " << name << ": "
-                                               << std::hex << pixel;
+                // The fog layer's soft light, near the figure, lifts its colour a little.
+                bool lit = true;
+                for (int c = 0; c < 3; ++c)
+                    lit = lit && std::abs(channel(pixel, c) - channel(skin, c)) <= 12;
+                EXPECT_TRUE(lit) << "the Vovudedo at " << px << ", " << py << " in " << name << ": " << std::hex
+                                 << pixel;
                 ++figures;
             }
             else
