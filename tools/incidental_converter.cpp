@@ -1,8 +1,8 @@
 // library: orv_tools_incidentals
 // Writes a level's incidental files:
-//   incidental_converter PROTOTYPES.stxt OUTPUT [options] [NODE=MESH.obj:TEXTURE ...]
+//   incidental_converter PROTOTYPES.stxt OUTPUT [options] [NODE[/SURFACE]=MESH.obj:TEXTURE ...]
 // reads the prototype chunk's text form (a path under the current folder), hangs each OBJ mesh under
-// its node with the texture named, gathers the standins "D_<name>" and "D<digit>_<name>" into
+// its node with the texture named (as a mesh surface named SURFACE when given), gathers the standins "D_<name>" and "D<digit>_<name>" into
 // prototypes and writes the prototype set to OUTPUT. Options:
 //   --parameters PARAMETERS.tdb   the "IncidentalParameters" records describing prototypes
 //   --level LEVEL.stxt DATABASE   the level chunk whose standins place the objects: their database is
@@ -32,7 +32,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: incidental_converter PROTOTYPES.stxt OUTPUT [--parameters PARAMETERS.tdb] "
                          "[--level LEVEL.stxt DATABASE] [--dictionary NAME] [--textures FOLDER ZIP] "
-                         "[--model NODE=ACTOR.zip] [NODE=MESH.obj:TEXTURE ...]\n");
+                         "[--model NODE=ACTOR.zip] [NODE[/SURFACE]=MESH.obj:TEXTURE ...]\n");
     return 2;
 }
 
@@ -107,8 +107,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "incidental_converter: \"%s\" is not NODE=MESH.obj:TEXTURE\n", argv[i]);
             return Usage();
         }
-        meshes.push_back({argument.substr(0, equals).c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
-                          argument.substr(colon + 1).c_str(), ""});
+        std::string node = argument.substr(0, equals);
+        std::string surface;
+        const size_t slash = node.find('/');
+        if (slash != std::string::npos)
+        {
+            surface = node.substr(slash + 1);
+            node.resize(slash);
+        }
+        meshes.push_back({node.c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
+                          argument.substr(colon + 1).c_str(), surface.c_str()});
     }
     if (texturesPath != nullptr && levelPath == nullptr)
         return Usage();

@@ -11,6 +11,7 @@
 #include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/enemies/OV_CreatureSurveillanceCam.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/incidentals/OV_IncidentalObjectStreamlined_LiftCrane.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
@@ -855,6 +856,8 @@ void ovLevelManager::Reset()
             KSW_FATAL("ovLevelManager::Reset() -- (%i) actors are still allocated at end of shutdown",
                       allocated);
     }
+    // The lift cranes' table keeps none of the creatures gone.
+    ovIncidentalObjectStreamlined_LiftCrane::ClearSpawners();
     Startup_CreatureSystem();
     ovCutSceneSystem::Startup();
     Startup_EffectsObjectsScene();

@@ -11,6 +11,7 @@
 #include "game/incidentals/OV_IncidentalUtil.h"
 #include "game/particles/OV_GenericBehaviours.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
+#include "game/particles/behaviours/OV_DustBurstBehaviours.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
@@ -103,32 +104,13 @@ float InfoFloat(spInformationNode& information, const char* key)
     return std::strtof(InfoText(information, key).c_str(), nullptr);
 }
 
-// Waits on the name. Without the event board nothing can fire it; a name the board cannot hold (too
-// long, no free slot or wait) is damaged level data, skipped while damage is not fatal.
-template <typename T>
-void BindEvent(ovEventCallBack<T>& callBack, const char* name, T* object,
-               void (T::*member)(const char*, void*))
-{
-    if (!ovEvent::IsStarted() || name == nullptr)
-        return;
-    // An empty name waits on nothing: the call-back is bound and never fires.
-    if (name[0] != '\0' && !kswDamageIsFatal())
-    {
-        const bool fits = std::strlen(name) < static_cast<size_t>(ovEvent::c_nameBytes);
-        const bool known = fits && ovEvent::FindEvent(name) >= 0;
-        if (!fits || (!known && ovEvent::FreeEventCount() == 0) || ovEvent::FreeWaitCount() == 0)
-            return;
-    }
-    callBack.Initialise(name, object, member);
-}
-
 // Binds only to a name that is not empty.
 template <typename T>
 void BindNamed(ovEventCallBack<T>& callBack, const char* name, T* object,
                void (T::*member)(const char*, void*))
 {
     if (name[0] != '\0')
-        BindEvent(callBack, name, object, member);
+        ovBindStreamlinedEvent(callBack, name, object, member);
 }
 
 void FireEvent(const char* name)
@@ -338,7 +320,7 @@ ovIncidentalObjectStreamlined_LoopAnimAndEventStop::ovIncidentalObjectStreamline
     {
         ovIncidentalUtil::CreateAnimationActor(*this, scene);
         if (spInformationNode* information = ReusableInformation(*this))
-            BindEvent(m_stopCallBack, InfoText(*information, "OffEvent").c_str(), this,
+            ovBindStreamlinedEvent(m_stopCallBack, InfoText(*information, "OffEvent").c_str(), this,
                       &ovIncidentalObjectStreamlined_LoopAnimAndEventStop::StopCallBack);
     }
     if (m_animationActor != nullptr)
@@ -382,7 +364,7 @@ ovIncidentalObjectStreamlined_DestructableGeometryNoCollision::
         return;
     if (spInformationNode* information = ReusableInformation(*this))
     {
-        BindEvent(m_destroyCallBack, InfoText(*information, "EventName").c_str(), this,
+        ovBindStreamlinedEvent(m_destroyCallBack, InfoText(*information, "EventName").c_str(), this,
                   &ovIncidentalObjectStreamlined_DestructableGeometryNoCollision::DestroyCallBack);
         m_geometryGroupMask = ovBarrierGeometryGroupMask(InfoInteger(*information, "BarrierNumber"));
     }
@@ -427,7 +409,7 @@ ovIncidentalObjectStreamlined_Barrier::ovIncidentalObjectStreamlined_Barrier(con
     if (information != nullptr)
     {
         m_delay = InfoFloat(*information, "Delay");
-        BindEvent(m_deactivateCallBack, InfoText(*information, "EventName").c_str(), this,
+        ovBindStreamlinedEvent(m_deactivateCallBack, InfoText(*information, "EventName").c_str(), this,
                   &ovIncidentalObjectStreamlined_Barrier::DeactivateCallBack);
     }
     m_boxModel = new plCollisionModelBox(prototype->m_boundingBox.m_min, prototype->m_boundingBox.m_max);
@@ -765,7 +747,7 @@ ovIncidentalObjectStreamlined_RailTrain::ovIncidentalObjectStreamlined_RailTrain
         m_trainID = InfoInteger(*information, "TrainID");
         static const char* const c_events[] = {"TrainOneIn", "TrainTwoIn", "TrainThreeIn"};
         if (m_trainID >= 1 && m_trainID <= 3)
-            BindEvent(m_startCallBack, c_events[m_trainID - 1], this,
+            ovBindStreamlinedEvent(m_startCallBack, c_events[m_trainID - 1], this,
                       &ovIncidentalObjectStreamlined_RailTrain::TrainStartCallBack);
     }
     ovIncidentalUtil::CreateAnimationActor(*this, scene);
@@ -903,9 +885,9 @@ ovIncidentalObjectStreamlined_Train::ovIncidentalObjectStreamlined_Train(const d
         if (m_trainID == 1 || m_trainID == 2)
         {
             const bool one = m_trainID == 1;
-            BindEvent(m_inCallBack, one ? "TrainOneIn" : "TrainTwoIn", this,
+            ovBindStreamlinedEvent(m_inCallBack, one ? "TrainOneIn" : "TrainTwoIn", this,
                       &ovIncidentalObjectStreamlined_Train::TrainInCallBack);
-            BindEvent(m_outCallBack, one ? "TrainOneOut" : "TrainTwoOut", this,
+            ovBindStreamlinedEvent(m_outCallBack, one ? "TrainOneOut" : "TrainTwoOut", this,
                       &ovIncidentalObjectStreamlined_Train::TrainOutCallBack);
             m_inGeometryMask = one ? 0x1000u : 0x2000u;
             m_outGeometryMask = one ? 0x4000u : 0x8000u;
@@ -1088,7 +1070,7 @@ ovIncidentalObjectStreamlined_Lift::ovIncidentalObjectStreamlined_Lift(const dkO
     spInformationNode* information = ReusableInformation(*this);
     if (information != nullptr && !InfoText(*information, "MoveLift").empty())
     {
-        BindEvent(m_moveCallBack, "MoveLift", this, &ovIncidentalObjectStreamlined_Lift::MoveCallBack);
+        ovBindStreamlinedEvent(m_moveCallBack, "MoveLift", this, &ovIncidentalObjectStreamlined_Lift::MoveCallBack);
         m_liftNode = nullptr;
     }
 }
@@ -1133,4 +1115,273 @@ void ovIncidentalObjectStreamlined_Lift::Update()
         SetPlayingAs(controller, true, false, bkAnimationPlaybackType::onceAndHold);
     if (controller->IsPlaying() && !onLift && controller->GetTime() < c_returnBefore)
         controller->SetPlayReverse(true);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Alien train
+
+namespace
+{
+
+constexpr float c_alienTrainSpeed = ovIncidentalObjectStreamlined_AlienTrain::c_playbackSpeed;
+// Half the box between the corners (0.8, 28.0, 0.6) and their negation, kept positive.
+const mlVector3D c_alienTrainSoundBox(0.8f, 28.0f, 0.6f);
+
+} // namespace
+
+ovIncidentalObjectStreamlined_AlienTrain::ovIncidentalObjectStreamlined_AlienTrain(const dkObject& record,
+                                                                                   ovIncidentalScene& scene)
+    : ovIncidentalObjectStreamlined(record, scene)
+{
+    m_soundTransform = mlTransformIdentity;
+    m_soundBoxHalfSize = mlVector3D(0.0f, 0.0f, 0.0f);
+    m_state = 2;
+    ovBindStreamlinedEvent(m_activateCallBack, "TrainIn", this, &ovIncidentalObjectStreamlined_AlienTrain::ActivateCallBack);
+    ovBindStreamlinedEvent(m_resetCallBack, "TrainReset", this, &ovIncidentalObjectStreamlined_AlienTrain::ResetCallBack);
+    ovBindStreamlinedEvent(m_earlyOutCallBack, "TrainEarlyOut", this, &ovIncidentalObjectStreamlined_AlienTrain::EarlyOutCallBack);
+    if (scene.Prototype(m_prototypeIndex) == nullptr)
+        return;
+    ovIncidentalUtil::CreateAnimationActor(*this, scene);
+    if (m_animationActor == nullptr)
+        return;
+    m_controller = m_animationActor->GetControllerCount() > 0 ? m_animationActor->GetController(0) : nullptr;
+    // Held at its time: an early out while waiting keeps the end pose.
+    SetPlayingAs(m_controller, false, false, bkAnimationPlaybackType::onceAndHold);
+    Rest(m_controller);
+    m_collisionHandler = new ovCollisionNodeHandler;
+    m_platformNode = FindCollisionNode(m_animationActor, "CollGeo_platform");
+    m_cabooseNode = FindCollisionNode(m_animationActor, "CollGeo_Caboose");
+    m_engineNode = FindCollisionNode(m_animationActor, "CollGeo_Engine");
+    for (plxCollisionNode* node : {m_platformNode, m_cabooseNode, m_engineNode})
+        if (node != nullptr)
+        {
+            ovIncidentalUtil::InitialiseBackgroundCollisionNode(*this, *node, m_collisionHandler);
+            node->SetStationary(false);
+        }
+    m_soundNode = m_animationActor->FindNode("sound_null");
+    m_soundBoxHalfSize = c_alienTrainSoundBox;
+    m_soundActive = true;
+}
+
+ovIncidentalObjectStreamlined_AlienTrain::~ovIncidentalObjectStreamlined_AlienTrain()
+{
+    m_activateCallBack.UnInitialise();
+    m_resetCallBack.UnInitialise();
+    m_earlyOutCallBack.UnInitialise();
+    StopLooping(m_moveVoice);
+    for (plxCollisionNode* node : {m_platformNode, m_cabooseNode, m_engineNode})
+        if (node != nullptr)
+        {
+            node->Disable();
+            node->SetCollisionHandler(nullptr);
+        }
+    delete m_collisionHandler;
+    m_collisionHandler = nullptr;
+}
+
+void ovIncidentalObjectStreamlined_AlienTrain::UpdateSoundTransform()
+{
+    mlTransform local;
+    spSceneUtil::BuildTransform(local, m_soundNode, m_animationActor);
+    mlCombineTransform(m_soundTransform, local, m_transform);
+}
+
+void ovIncidentalObjectStreamlined_AlienTrain::StopMoveVoice()
+{
+    if (m_moveVoice != 0)
+        ovLoopingSoundPlayer::Started().StopVoice(m_moveVoice);
+    m_moveVoice = 0;
+}
+
+void ovIncidentalObjectStreamlined_AlienTrain::ActivateCallBack(const char*, void*)
+{
+    if (m_controller == nullptr)
+        return;
+    SetPlayingAs(m_controller, true, false, bkAnimationPlaybackType::onceAndHold);
+    m_controller->SetPlaybackSpeed(c_alienTrainSpeed);
+    if (m_soundNode == nullptr)
+    {
+        m_soundActive = false;
+        return;
+    }
+    // A second run must not leave the first one's voice looping.
+    StopMoveVoice();
+    UpdateSoundTransform();
+    m_moveVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(ovSoundList::Train_Move, m_soundTransform,
+                                                               m_soundBoxHalfSize, c_soundPriority);
+    m_soundActive = true;
+}
+
+void ovIncidentalObjectStreamlined_AlienTrain::ResetCallBack(const char*, void*)
+{
+    if (m_controller == nullptr)
+        return;
+    m_controller->SetTime(0.0f);
+    Rest(m_controller);
+    StopMoveVoice();
+}
+
+void ovIncidentalObjectStreamlined_AlienTrain::EarlyOutCallBack(const char*, void*)
+{
+    if (m_controller != nullptr)
+        m_controller->SetTime(m_controller->GetLength());
+}
+
+void ovIncidentalObjectStreamlined_AlienTrain::Update()
+{
+    ovIncidentalObjectStreamlined::Update();
+    if (m_controller == nullptr || !m_controller->IsPlaying() || !m_soundActive || m_soundNode == nullptr)
+        return;
+    UpdateSoundTransform();
+    if (m_moveVoice != 0)
+        ovLoopingSoundPlayer::Started().SetVoicePositionBox(m_moveVoice, m_soundTransform, m_soundBoxHalfSize);
+    else
+        m_moveVoice = ovLoopingSoundPlayer::Started().PlayVoiceBox(ovSoundList::Train_Move, m_soundTransform,
+                                                                   m_soundBoxHalfSize, c_soundPriority);
+    if (m_controller->GetTime() < c_crashTime)
+        return;
+    StopMoveVoice();
+    m_soundActive = false;
+    UpdateSoundTransform();
+    const mlVector3D at = m_soundTransform.GetTranslation();
+    ReusableOneShot().PlayVoice(ovSoundList::Breaking_Wood, at, c_soundPriority);
+    ReusableOneShot().PlayVoice(ovSoundList::Breaking_Metal, at, c_soundPriority);
+    kswTraceOutput("ovIncidentalObjectStreamlined_AlienTrain -- \"%s\" crashes at (%.3f, %.3f, %.3f)\n",
+                   m_prototypeIdentifier.c_str(), at.x, at.y, at.z);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Destructo bridge
+
+namespace
+{
+
+// The draws of a falling piece, each in its range, z first.
+const mlVector3D c_bridgeForceLow(-100.0f, -100.0f, 15.0f);
+const mlVector3D c_bridgeForceHigh(100.0f, 100.0f, 23.0f);
+const mlVector3D c_bridgeSpinLow(-1.0f, -1.0f, -1.0f);
+const mlVector3D c_bridgeSpinHigh(1.0f, 1.0f, 1.0f);
+constexpr uint32_t c_bridgeDrawsItself = 0x1;
+constexpr uint32_t c_bridgeTraversed = 0x2;
+
+} // namespace
+
+ovIncidentalObjectStreamlined_DestructoBridge::ovIncidentalObjectStreamlined_DestructoBridge(
+    const dkObject& record, ovIncidentalScene& scene)
+    : ovIncidentalObjectStreamlined(record, scene)
+{
+    m_state = 2;
+    ovBindStreamlinedEvent(m_destroyCallBack, "DestroyBridge", this, &ovIncidentalObjectStreamlined_DestructoBridge::DestroyCallBack);
+    ovBindStreamlinedEvent(m_earlyOutCallBack, "DestroyBridgeEarlyOut", this,
+              &ovIncidentalObjectStreamlined_DestructoBridge::EarlyOutCallBack);
+    if (m_sceneNode == nullptr)
+        return;
+    m_remainingCount = m_sceneNode->GetChildCount();
+    m_bits.reserve(static_cast<size_t>(std::max(m_remainingCount, 0)));
+    for (spSceneNode* child = m_sceneNode->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        const char* name = child->GetName();
+        // The character after "Bit_" is skipped: "Bit_10" is piece 0.
+        if (std::strncmp(name, "Bit_", 4) != 0)
+            continue;
+        m_bits.push_back({child, name[4] != '\0' ? std::atoi(name + 5) : 0});
+        // The shared node may still be hidden by the rubble of a collapse before a level reset.
+        child->SetAttribute(c_bridgeTraversed, true);
+    }
+    std::stable_sort(m_bits.begin(), m_bits.end(), &BridgeNodeStruct::Compare);
+    m_pileNode = m_sceneNode->FindNode("BridgePile");
+    if (m_pileNode != nullptr)
+        m_pileNode->SetAttribute(c_bridgeTraversed, false);
+}
+
+ovIncidentalObjectStreamlined_DestructoBridge::~ovIncidentalObjectStreamlined_DestructoBridge()
+{
+    m_destroyCallBack.UnInitialise();
+    m_earlyOutCallBack.UnInitialise();
+}
+
+void ovIncidentalObjectStreamlined_DestructoBridge::DestroyCallBack(const char*, void*)
+{
+    m_destroying = true;
+}
+
+void ovIncidentalObjectStreamlined_DestructoBridge::EarlyOutCallBack(const char*, void*)
+{
+    m_nextBit = PieceCount();
+    m_destroying = false;
+    ShowPile();
+}
+
+void ovIncidentalObjectStreamlined_DestructoBridge::ShowPile()
+{
+    if (m_pileNode == nullptr || m_pileShown)
+        return;
+    m_pileNode->SetAttribute(c_bridgeTraversed, true);
+    m_pileShown = true;
+    kswTraceOutput("ovIncidentalObjectStreamlined_DestructoBridge -- \"%s\" shows its pile\n",
+                   m_prototypeIdentifier.c_str());
+}
+
+void ovIncidentalObjectStreamlined_DestructoBridge::Update()
+{
+    ovIncidentalObjectStreamlined::Update();
+    if (!m_destroying)
+        return;
+    m_timer += ovGame::GetStepTime();
+    const float wait = ReusableRandom().GetFloat(0.03f, 0.07f);
+    if (!(m_timer > wait))
+        return;
+    if (m_nextBit >= PieceCount())
+    {
+        // The collapse is over: the rubble lies where the bridge was.
+        m_destroying = false;
+        ShowPile();
+        return;
+    }
+    DropPiece(m_bits[static_cast<size_t>(m_nextBit)]);
+    ++m_nextBit;
+    --m_remainingCount;
+}
+
+void ovIncidentalObjectStreamlined_DestructoBridge::DropPiece(const BridgeNodeStruct& piece)
+{
+    // m_remainingCount counts this piece, so it is never 0 here.
+    const float mass = c_pieceMassShare * m_body.GetMass() / static_cast<float>(m_remainingCount);
+    ovIncidentalScene& scene = *m_scene;
+    ovIncidentalObject* object = scene.CreateObject(false);
+    if (object == nullptr)
+        return;
+    mlTransform transform;
+    mlCombineTransform(transform, piece.m_node->GetLocalToParentTransformOrIdentity(), m_transform);
+    object->m_transform = transform;
+    object->m_transform.m_matrixValid = false;
+    plPhysicsDynamicBody& body = object->m_body;
+    body.SetOrientation(transform.GetRotation());
+    body.SetPosition(transform.GetTranslation());
+    body.SetMass(mass);
+    shRandom& random = ReusableRandom();
+    body.ApplyForce(ReusableDrawBetween(random, c_bridgeForceLow, c_bridgeForceHigh));
+    body.SetAngularVelocity(ReusableDrawBetween(random, c_bridgeSpinLow, c_bridgeSpinHigh));
+    object->m_lodIndex = m_lodIndex;
+    object->m_sceneNode = piece.m_node;
+    ovIncidentalLogicSet& logics = scene.LogicSet();
+    ovIncidentalUtil::ApplyUpdateLogic(*object, scene, logics.FindUpdater("BuildingRubble"), true);
+    ovIncidentalUtil::ApplyReactionLogic(*object, scene, ovIncidentalEvent_Collision,
+                                         logics.FindReactor(ovIncidentalEvent_Collision, "BuildingRubble"), true);
+    ovIncidentalUtil::ApplyCullLogic(*object, scene, logics.FindCuller("Normal"), true);
+    const mlVector3D at = transform.GetTranslation();
+    ovStartBehaviour<ovParticleEmitterBehaviour_DustFromCeiling2>(ovGraphicsEventsManager::EventType_DustFromCeiling2,
+                                                                  at);
+    kswTraceOutput("ovIncidentalObjectStreamlined_DestructoBridge -- \"%s\" drops \"%s\" at (%.3f, %.3f, %.3f)\n",
+                   m_prototypeIdentifier.c_str(), piece.m_node->GetName(), at.x, at.y, at.z);
+}
+
+void ovIncidentalObjectStreamlined_DestructoBridge::Cull()
+{
+    // The fallen pieces' nodes draw only under their rubble objects.
+    for (int i = 0; i < m_nextBit; ++i)
+        m_bits[static_cast<size_t>(i)].m_node->SetAttribute(c_bridgeDrawsItself, false);
+    ovIncidentalObjectStreamlined::Cull();
+    for (int i = 0; i < m_nextBit; ++i)
+        m_bits[static_cast<size_t>(i)].m_node->SetAttribute(c_bridgeDrawsItself, true);
 }

@@ -9,11 +9,15 @@
 #include "game/incidentals/OV_IncidentalObjectStreamlined.h"
 #include "game/sound/OV_SoundList.h"
 
+#include "support/KSW_Fatal.h"
+
 #include "support/ML_Quaternion.h"
 #include "support/ML_Transform.h"
 #include "support/ML_Vector.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 class bkAnimationController;
 class ovAnimationTimeTrigger;
@@ -22,6 +26,25 @@ class plCollisionModelBox;
 class plCollisionModelPath;
 class plxCollisionNode;
 class spSceneNode;
+
+// Waits on the name. Without the event board nothing can fire it; a name the board cannot hold (too
+// long, no free slot or wait) is damaged level data, skipped while damage is not fatal.
+template <typename T>
+void ovBindStreamlinedEvent(ovEventCallBack<T>& callBack, const char* name, T* object,
+               void (T::*member)(const char*, void*))
+{
+    if (!ovEvent::IsStarted() || name == nullptr)
+        return;
+    // An empty name waits on nothing: the call-back is bound and never fires.
+    if (name[0] != '\0' && !kswDamageIsFatal())
+    {
+        const bool fits = std::strlen(name) < static_cast<size_t>(ovEvent::c_nameBytes);
+        const bool known = fits && ovEvent::FindEvent(name) >= 0;
+        if (!fits || (!known && ovEvent::FreeEventCount() == 0) || ovEvent::FreeWaitCount() == 0)
+            return;
+    }
+    callBack.Initialise(name, object, member);
+}
 
 // Breaks the object's prototype into debris: a random alternative scene's children become pieces
 // from free slots (no growth), launched and run by "Gib" or, about 0.3 of them, "TimedSkeeter"; with
@@ -283,4 +306,93 @@ public:
     ovEventCallBack<ovIncidentalObjectStreamlined_Lift> m_moveCallBack;
     float m_timeOnLift = 0.0f;
     spSceneNode* m_liftNode = nullptr;
+};
+
+// "alienTrain": runs controller 0 once at 0.3 speed on "TrainIn" with a looping voice at its
+// "sound_null"; at 3.2 s of animation the voice stops and the wood and metal crash. "TrainReset" puts
+// it back at the start, "TrainEarlyOut" at the end. Its collision moves with "CollGeo_Engine",
+// "CollGeo_platform" and "CollGeo_Caboose".
+class ovIncidentalObjectStreamlined_AlienTrain : public ovIncidentalObjectStreamlined
+{
+public:
+    OV_TYPE_RECORD(ovIncidentalObjectStreamlined_AlienTrain)
+
+    static constexpr float c_playbackSpeed = 0.3f;
+    static constexpr float c_crashTime = 3.2f;
+
+    ovIncidentalObjectStreamlined_AlienTrain(const dkObject& record, ovIncidentalScene& scene);
+    ~ovIncidentalObjectStreamlined_AlienTrain() override;
+
+    void Update() override;
+
+    // Without a controller (no prototype or no animated model) they do nothing.
+    void ActivateCallBack(const char* eventName, void* data);
+    void ResetCallBack(const char* eventName, void* data);
+    void EarlyOutCallBack(const char* eventName, void* data);
+
+    ovEventCallBack<ovIncidentalObjectStreamlined_AlienTrain> m_activateCallBack;
+    ovEventCallBack<ovIncidentalObjectStreamlined_AlienTrain> m_resetCallBack;
+    ovEventCallBack<ovIncidentalObjectStreamlined_AlienTrain> m_earlyOutCallBack;
+    bkAnimationController* m_controller = nullptr;
+    ovCollisionNodeHandler* m_collisionHandler = nullptr;
+    // Nodes of the actor's tree, which deletes them with itself.
+    plxCollisionNode* m_engineNode = nullptr;
+    plxCollisionNode* m_platformNode = nullptr;
+    plxCollisionNode* m_cabooseNode = nullptr;
+    mlTransform m_soundTransform;
+    uint32_t m_moveVoice = 0;
+    mlVector3D m_soundBoxHalfSize;
+    spSceneNode* m_soundNode = nullptr;
+    bool m_soundActive = false;
+
+private:
+    void UpdateSoundTransform();
+    void StopMoveVoice();
+};
+
+// "destructobridge": its prototype's children named "Bit_<x><n>" fall in the order of n, one a step,
+// each as building rubble with a puff of dust, once "DestroyBridge" has run for a short random wait;
+// the rubble "BridgePile" shows when the last has gone. "DestroyBridgeEarlyOut" drops the rest at
+// once, without rubble, and shows the pile. The pieces and the pile are nodes of the prototype's tree.
+class ovIncidentalObjectStreamlined_DestructoBridge : public ovIncidentalObjectStreamlined
+{
+public:
+    OV_TYPE_RECORD(ovIncidentalObjectStreamlined_DestructoBridge)
+
+    static constexpr float c_pieceMassShare = 120.0f;
+
+    struct BridgeNodeStruct
+    {
+        spSceneNode* m_node = nullptr;
+        int32_t m_order = 0;
+        static bool Compare(const BridgeNodeStruct& a, const BridgeNodeStruct& b) { return a.m_order < b.m_order; }
+    };
+
+    ovIncidentalObjectStreamlined_DestructoBridge(const dkObject& record, ovIncidentalScene& scene);
+    ~ovIncidentalObjectStreamlined_DestructoBridge() override;
+
+    void Update() override;
+    // Draws the bridge without its fallen pieces.
+    void Cull() override;
+
+    void DestroyCallBack(const char* eventName, void* data);
+    void EarlyOutCallBack(const char* eventName, void* data);
+
+    int FallenCount() const { return m_nextBit; }
+    int PieceCount() const { return static_cast<int>(m_bits.size()); }
+    bool PileShown() const { return m_pileShown; }
+
+    ovEventCallBack<ovIncidentalObjectStreamlined_DestructoBridge> m_destroyCallBack;
+    ovEventCallBack<ovIncidentalObjectStreamlined_DestructoBridge> m_earlyOutCallBack;
+    float m_timer = 0.0f;
+    bool m_destroying = false;
+    spSceneNode* m_pileNode = nullptr;
+    int32_t m_remainingCount = 0;
+    std::vector<BridgeNodeStruct> m_bits;
+    int m_nextBit = 0;
+    bool m_pileShown = false;
+
+private:
+    void DropPiece(const BridgeNodeStruct& piece);
+    void ShowPile();
 };

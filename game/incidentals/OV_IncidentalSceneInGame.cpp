@@ -10,6 +10,8 @@
 #include "game/incidentals/OV_IncidentalMechanicalLogics.h"
 #include "game/incidentals/OV_IncidentalMessageHandlerLogic_GlassDestruction.h"
 #include "game/incidentals/OV_IncidentalObjectStreamlined_Car.h"
+#include "game/incidentals/OV_IncidentalObjectStreamlined_LiftCrane.h"
+#include "game/incidentals/OV_IncidentalObject_QueenRailing.h"
 #include "game/incidentals/OV_IncidentalObject_Reusable.h"
 #include "game/incidentals/OV_IncidentalObject_Turret.h"
 #include "game/incidentals/OV_IncidentalStreetFurniture.h"
@@ -127,18 +129,18 @@ const ovIncidentalLogicRegistration ovIncidentalSceneInGame::c_logicTable[c_logi
 const ovIncidentalClassRegistration ovIncidentalSceneInGame::c_classTable[c_classRows] = {
     Class<ovIncidentalObjectStreamlined_LockableDoor>("door"),
     Class<ovIncidentalObjectStreamlined_Car>("Car"),
-    {"QueenRailing", nullptr, nullptr},
+    Class<ovIncidentalObjectStreamlined_QueenRailing>("QueenRailing"),
     Class<ovIncidentalObjectStreamlined_Turret>("turret"),
     Class<ovIncidentalObjectStreamlined_Lift>("lift"),
     Class<ovIncidentalObjectStreamlined_Train>("train"),
     Class<ovIncidentalObjectStreamlined_RailTrain>("Strain"),
     Class<ovIncidentalObjectStreamlined_LockableSwingDoor>("swingdoor"),
-    {"destructobridge", nullptr, nullptr},
-    {"liftcrane", nullptr, nullptr},
+    Class<ovIncidentalObjectStreamlined_DestructoBridge>("destructobridge"),
+    Class<ovIncidentalObjectStreamlined_LiftCrane>("liftcrane"),
     Class<ovIncidentalObjectStreamlined_LockableDoor>("animdoor"),
     Class<ovIncidentalObjectStreamlined_Trigger>("trigger"),
     Class<ovIncidentalObjectStreamlined_Barrier>("barrier"),
-    {"alienTrain", nullptr, nullptr},
+    Class<ovIncidentalObjectStreamlined_AlienTrain>("alienTrain"),
     Class<ovIncidentalObjectStreamlined_DestructableGeometryNoCollision>("dBarrier"),
     Class<ovIncidentalObjectStreamlined_LoopAnimAndEventStop>("animloopplay"),
 };
@@ -194,6 +196,7 @@ void ovIncidentalSceneInGame::Startup()
 void ovIncidentalSceneInGame::Shutdown()
 {
     ReleaseEvent();
+    ovIncidentalObjectStreamlined_LiftCrane::ClearSpawners();
     ovIncidentalScene::Shutdown();
     ovIncidentalObjectFactory::Shutdown();
     plCollisionScene::s_geometryIgnoreMask = m_savedGeometryIgnoreMask;

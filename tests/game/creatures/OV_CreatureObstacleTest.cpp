@@ -46,31 +46,36 @@ TEST_F(ovCreatureObstacleTest, TheSizeDefaultsAndOnlyALinkedCreatureIsAPartner)
 
 TEST_F(ovCreatureObstacleTest, ALiftCraneIsKeptByItsLiftIdAndFindsOnlyASpawner)
 {
-    StartLevel({TypedPlacement{1, "CreatureLiftCrane", "ovCreatureLiftCrane", false, {{"CraneId", "7"}, {"SpawnerLink", "4"}}},
+    using Crane = ovIncidentalObjectStreamlined_LiftCrane;
+    StartLevel({TypedPlacement{1, "CreatureLiftCrane", "ovCreatureLiftCrane", false, {{"CraneId", "2"}, {"SpawnerLink", "4"}}},
                 TypedPlacement{2, "CreatureLiftCrane", "ovCreatureLiftCrane", false, {}},
-                TypedPlacement{3, "CreatureLiftCrane", "ovCreatureLiftCrane", false, {{"CraneId", "9"}, {"SpawnerLink", "5"}}},
+                TypedPlacement{3, "CreatureLiftCrane", "ovCreatureLiftCrane", false, {{"CraneId", "3"}, {"SpawnerLink", "5"}}},
                 TypedPlacement{4, "CreatureSpawner", "ovCreatureSpawner", false,
                                {{"SpawnList", "\"s\""}, {"ExplicitSpawningControl", "true"}, {"CreaturesToSpawn", "1 5"}}},
-                Linked(5)});
-    EXPECT_EQ(ovIncidentalObjectStreamlined_LiftCrane::GetSpawnerCount(), 3);
-    auto* crane = static_cast<ovCreatureLiftCrane*>(ovIncidentalObjectStreamlined_LiftCrane::FindSpawner(7));
-    ASSERT_EQ(crane, Find(1));
-    EXPECT_EQ(crane->GetSpawner(), Find(4));
+                Linked(5),
+                TypedPlacement{6, "CreatureLiftCrane", "ovCreatureLiftCrane", false, {{"CraneId", "4"}, {"SpawnerLink", "4"}}}});
+    // The spawner is placed after the crane creature that links it: it is asked for at the move.
+    ASSERT_EQ(Crane::FindCrane(2), Find(1));
+    EXPECT_EQ(Crane::FindSpawner(2), Find(4));
     // No "SpawnerLink": lift 1 and no spawner; a link to another creature: none either.
-    EXPECT_EQ(ovIncidentalObjectStreamlined_LiftCrane::FindSpawner(1), Find(2));
-    EXPECT_EQ(Find<ovCreatureLiftCrane>(2)->GetSpawner(), nullptr);
-    EXPECT_EQ(Find<ovCreatureLiftCrane>(3)->GetSpawner(), nullptr);
-    EXPECT_EQ(ovIncidentalObjectStreamlined_LiftCrane::FindSpawner(8), nullptr);
+    EXPECT_EQ(Crane::FindCrane(1), Find(2));
+    EXPECT_EQ(Crane::FindSpawner(1), nullptr);
+    EXPECT_EQ(Crane::FindCrane(3), Find(3));
+    EXPECT_EQ(Crane::FindSpawner(3), nullptr);
+    // Lift 4 has no entry: it is not kept, and nothing past the table is written or read.
+    for (int id : {0, 4, -1})
+        EXPECT_EQ(Crane::FindCrane(id), nullptr) << id;
 
     // What the crane does when it moves: the spawner's creatures die and one comes back.
-    ovCreatureSpawner* spawner = crane->GetSpawner();
+    ovCreatureSpawner* spawner = Crane::FindSpawner(2);
     ovCreatureSystem::SpawnCreature(spawner, 0);
     ASSERT_EQ(spawner->ForceSpawn(8), Find(5));
     spawner->KillAllActiveSpawns();
     EXPECT_FALSE(Alive(5));
     EXPECT_EQ(spawner->ForceSpawn(8), Find(5));
     ovCreatureSystem::Shutdown();
-    EXPECT_EQ(ovIncidentalObjectStreamlined_LiftCrane::GetSpawnerCount(), 0);
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(Crane::FindCrane(id), nullptr) << id;
 }
 
 } // namespace
