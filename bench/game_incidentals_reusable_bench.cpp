@@ -1,8 +1,10 @@
 // library: orv_game
 // Streamlined scenery against a 33.3 ms frame: a step of 50 doors and 50 armed triggers with two
 // players (half the doors open for them), and a trigger setting off a 12-piece breakable barrier in
-// one step (the event fired, the debris taken from the scene's slots, launched and integrated). The
-// heap allocations of each step are counted: neither takes anything.
+// one step (the event fired, the debris taken from the scene's slots, launched and integrated); a
+// Queen railing of 24 elements (12 posts) springing back from a swipe (50 us allowed a step); a
+// destructo bridge's collapse, a step dropping a piece as rubble with its ceiling dust (0.1 ms
+// allowed). The heap allocations of each step are counted: none takes anything.
 
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -10,7 +12,11 @@
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
 #include "game/incidentals/OV_IncidentalObjectFactory.h"
+#include "game/core/OV_DependancyManager.h"
+#include "game/incidentals/OV_IncidentalObject_QueenRailing.h"
 #include "game/incidentals/OV_IncidentalObject_Reusable.h"
+#include "game/particles/OV_GraphicsEventsManager.h"
+#include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
@@ -20,6 +26,7 @@
 #include "animation/BK_AnimationSourceSet.h"
 #include "files/DK_Object.h"
 #include "files/UT_DataAccess.h"
+#include "render/extras/effects/SP_EffectManager.h"
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
@@ -28,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -196,5 +204,112 @@ void BM_TriggerBreaksTwelvePieceBarrier(benchmark::State& state)
         state.SkipWithError("a trigger breaking a barrier allocated");
 }
 BENCHMARK(BM_TriggerBreaksTwelvePieceBarrier)->Unit(benchmark::kMicrosecond);
+
+// A prototype whose children have the names, child i at the place the function gives.
+template <typename Place>
+void AddNamedPrototype(Street& street, const char* name, int count, const char* (*childName)(int), Place place)
+{
+    ovIncidentalPrototype prototype;
+    prototype.SetName(name);
+    prototype.m_scene = new spSceneNode;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* child = new spSceneNode;
+        child->SetName(childName(i));
+        child->SetPosition(place(i));
+        child->SetParent(prototype.m_scene, spSceneNode::c_last);
+    }
+    street.m_scene->Prototypes().Add(prototype);
+}
+
+void BM_QueenRailingSwipeStep(benchmark::State& state)
+{
+    Street street;
+    // Posts 2 apart round a quarter circle, a rail on each.
+    AddNamedPrototype(
+        street, "railing", 24, [](int i) { return i % 2 == 0 ? "railpostv" : "rail"; },
+        [](int i) {
+            const float angle = 0.13f * static_cast<float>(i / 2);
+            return mlVector3D(15.0f * std::cos(angle), 15.0f * std::sin(angle), i % 2 == 0 ? 0.0f : 0.95f);
+        });
+    auto* railing = static_cast<ovIncidentalObjectStreamlined_QueenRailing*>(
+        street.Add("QueenRailing", "railing", mlVector3D(0.0f, 0.0f, 0.0f)));
+    int allocations = 0;
+    int steps = 0;
+    for (auto _ : state)
+    {
+        // A swipe over the middle posts whenever the railing has settled (or every two seconds).
+        if (railing->m_settled || steps % 60 == 0)
+        {
+            state.PauseTiming();
+            railing->RecieveMessage("DistortQueenRailing", "12.5 6 0.95 3");
+            state.ResumeTiming();
+        }
+        kswTest::AllocationCounter counter;
+        railing->Update();
+        allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
+        ++steps;
+    }
+    state.counters["allocations"] = allocations;
+    if (railing->m_controlPoints.size() != 12u)
+        state.SkipWithError("the railing has not 12 posts");
+    else if (allocations != 0)
+        state.SkipWithError("a railing step allocated");
+}
+BENCHMARK(BM_QueenRailingSwipeStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BridgeCollapseStep(benchmark::State& state)
+{
+    Street street;
+    spxEffectManager::Startup();
+    static const ovEmitterStemDistribution c_stems[] = {{500, 16, ovParticleEmitterType_Standard, nullptr}};
+    auto stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
+    ovDependancyManager::Startup();
+    ovDependancyManager::Instance()->ReserveEventEffects(ovGraphicsEventsManager::EventType_DustFromCeiling2, 16);
+    ovGraphicsEventsManager::Startup();
+    constexpr int c_bits = 12;
+    static const char* const c_names[c_bits] = {"Bit_01", "Bit_02", "Bit_03", "Bit_04", "Bit_05", "Bit_06",
+                                                "Bit_07", "Bit_08", "Bit_09", "Bit_10", "Bit_11", "Bit_12"};
+    AddNamedPrototype(
+        street, "bridge", c_bits, [](int i) { return c_names[i]; },
+        [](int i) { return mlVector3D(static_cast<float>(i), 0.0f, 2.0f); });
+    int allocations = 0;
+    int dropped = 0;
+    ovIncidentalObjectStreamlined_DestructoBridge* bridge = nullptr;
+    for (auto _ : state)
+    {
+        if (bridge == nullptr || bridge->FallenCount() == c_bits)
+        {
+            state.PauseTiming();
+            street.m_scene->DestroyAllObjects();
+            stems->Reset();
+            ovGraphicsEventsManager::Shutdown();
+            ovGraphicsEventsManager::Startup();
+            bridge = static_cast<ovIncidentalObjectStreamlined_DestructoBridge*>(
+                street.Add("destructobridge", "bridge", mlVector3D(0.0f, 0.0f, 0.0f)));
+            ovEvent::TriggerEvent("DestroyBridge", nullptr);
+            // Past the first wait: from here a piece falls every step.
+            for (int i = 0; i < 3; ++i)
+                street.m_scene->Update();
+            state.ResumeTiming();
+        }
+        const int before = bridge->FallenCount();
+        kswTest::AllocationCounter counter;
+        street.m_scene->Update();
+        allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
+        dropped += bridge->FallenCount() - before;
+    }
+    street.m_scene->DestroyAllObjects();
+    ovGraphicsEventsManager::Shutdown();
+    ovDependancyManager::Shutdown();
+    stems.reset();
+    state.counters["allocations"] = allocations;
+    state.counters["dropsPerStep"] = static_cast<double>(dropped) / static_cast<double>(state.iterations());
+    if (dropped != static_cast<int>(state.iterations()))
+        state.SkipWithError("a collapse step dropped no piece");
+    else if (allocations != 0)
+        state.SkipWithError("a collapse step allocated");
+}
+BENCHMARK(BM_BridgeCollapseStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,8 +6,10 @@
 // turret's gun comes from a pool of recording weapons larger than any input can place turrets.
 //
 // Beside them stand prototypes of the streamlined scenery classes (each with an information node
-// whose texts are cut from the input's bytes, and a broken scene of pieces) with an object of each
-// class; every text and every fixed event name of those classes is fired between the steps.
+// whose texts are cut from the input's bytes, children named by prefixes and those texts, and a
+// broken scene of pieces) with an object of each class; every text and every fixed event name of
+// those classes is fired between the steps, and a "DistortQueenRailing" message of a text before
+// each step.
 //
 // Input: bytes 0-1 are the prototype file's length (little-endian, cut to what follows); its bytes
 // follow, then the text database's, read over a fixed dictionary of the object record. The
@@ -73,12 +75,19 @@ const uint8_t c_dictionary[] = "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~I
                                "\t\tInteger \"False\" \"Priority\" 0 \"\"\n\t}\n}\n";
 
 // The streamlined classes and every information key they read.
-const char* const c_classes[] = {"door",    "animdoor", "swingdoor", "lift",     "train",
-                                 "Strain",  "trigger",  "barrier",   "dBarrier", "animloopplay"};
+const char* const c_classes[] = {"door",     "animdoor",     "swingdoor",  "lift",      "train",
+                                 "Strain",   "trigger",      "barrier",    "dBarrier",  "animloopplay",
+                                 "alienTrain", "liftcrane", "destructobridge", "QueenRailing"};
 const char* const c_keys[] = {"OpenRadius", "LockByDefault", "LockEvent", "UnlockEvent",  "TrainID",   "MoveLift",
-                              "Delay",      "EventName",     "Explode",   "TriggerEvent", "OffEvent", "BarrierNumber"};
-const char* const c_fixedEvents[] = {"TrainOneIn",   "TrainOneOut", "TrainTwoIn", "TrainTwoOut",
-                                     "TrainThreeIn", "MoveLift",    "Incidental"};
+                              "Delay",      "EventName",     "Explode",   "TriggerEvent", "OffEvent", "BarrierNumber",
+                              "LiftName"};
+const char* const c_fixedEvents[] = {"TrainOneIn",   "TrainOneOut", "TrainTwoIn",    "TrainTwoOut",
+                                     "TrainThreeIn", "MoveLift",    "Incidental",    "TrainIn",
+                                     "TrainReset",   "TrainEarlyOut", "DestroyBridge", "DestroyBridgeEarlyOut"};
+// Children of every prototype, each named by a prefix and a text of the input and placed by the
+// text's first bytes: bridge pieces, railing posts and rails, collision and sound nodes.
+const char* const c_childPrefixes[] = {"Bit_", "Bit_", "railpostv", "railpostv", "railpostv", "rail",
+                                       "CollGeo_", "BridgePile", "sound_null"};
 
 // Cuts texts from the input's bytes, from the last backwards.
 class Texts
@@ -127,6 +136,17 @@ void AddStreamlined(ovIncidentalSceneInGame& scene, Texts& texts, std::vector<st
                 fired.push_back(text);
             }
             information->SetParent(prototype.m_scene);
+            for (const char* prefix : c_childPrefixes)
+            {
+                const std::string text = texts.Next();
+                auto* child = new spSceneNode;
+                child->SetName((prefix + text).c_str());
+                const auto at = [&text](size_t i) {
+                    return i < text.size() ? static_cast<float>(static_cast<int8_t>(text[i])) * 0.25f : 0.0f;
+                };
+                child->SetPosition(mlVector3D(at(0), at(1), at(2)));
+                child->SetParent(prototype.m_scene, spSceneNode::c_last);
+            }
             auto* broken = new spSceneNode;
             for (int i = 0; i < 3; ++i)
                 (new spSceneNode)->SetParent(broken);
@@ -195,6 +215,8 @@ void Run(ovIncidentalSceneInGame& scene, dkDatabase& database, Texts texts)
         if (step < static_cast<int>(fired.size()))
             for (size_t i = static_cast<size_t>(step); i < fired.size(); i += 10)
                 ovEvent::TriggerEvent(fired[i].c_str(), nullptr);
+        // The Queen's swipes, of any text.
+        ovSendIncidentalMessage(("DistortQueenRailing " + texts.Next()).c_str());
         scene.Update();
         list.Clear();
         spSceneTraversalInfo::SetTraversalInfo(&info);

@@ -1,7 +1,8 @@
 // Breakable geometry and a door drawn through a scene display, the console device and the whole
 // hardware model: the planks stand until their event, then only their pieces show, each where its
 // child of the broken scene puts it; a door's panel, moved by its opening animation, shows at its
-// open pose once a player has come near.
+// open pose once a player has come near; a bridge without its fallen pieces, which show where their
+// rubble is, then with its pile; a railing's post leaning after a swipe.
 
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
@@ -12,6 +13,7 @@
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
 #include "game/incidentals/OV_IncidentalObjectFactory.h"
+#include "game/incidentals/OV_IncidentalObject_QueenRailing.h"
 #include "game/incidentals/OV_IncidentalObject_Reusable.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/materials/OV_RenderingInfo.h"
@@ -255,5 +257,103 @@ TEST_F(ovReusableDrawingTest, ADoorsPanelShowsAtItsOpenPoseOnceAPlayerIsNear)
     auto opened = Shot();
     EXPECT_EQ(At(*opened, door), c_black);
     EXPECT_EQ(At(*opened, door + slide), red);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
+
+TEST_F(ovReusableDrawingTest, ABridgeDrawsWithoutItsFallenPiecesWhichShowAtTheirRubbleAndThenThePile)
+{
+    ovRenderingInfo info(*m_display, nullptr, 0);
+    const mlVector3D places[3] = {mlVector3D(0, -5, 0), mlVector3D(0, 0, 0), mlVector3D(0, 5, 0)};
+    const mlVector3D pile(0, 0, 7);
+    StartWithFormat(4);
+    ovIncidentalPrototype prototype;
+    prototype.SetName("bridge");
+    prototype.m_scene = new spSceneNode;
+    const char* names[3] = {"Bit_01", "Bit_02", "Bit_03"};
+    for (int i = 0; i < 3; ++i)
+    {
+        spMeshSurface* piece = Square();
+        piece->SetName(names[i]);
+        piece->SetPosition(places[i]);
+        piece->SetParent(prototype.m_scene, spSceneNode::c_last);
+    }
+    spMeshSurface* rubble = Square();
+    rubble->SetName("BridgePile");
+    rubble->SetPosition(pile);
+    rubble->SetParent(prototype.m_scene, spSceneNode::c_last);
+    m_incidentals->Prototypes().Add(prototype);
+    Add("destructobridge", "bridge", mlVector3D(0, 0, 0));
+    auto& bridge = *static_cast<ovIncidentalObjectStreamlined_DestructoBridge*>(m_incidentals->StreamlinedObject(0));
+
+    const uint32_t red = Drawn(0xFFFF0000u);
+    auto standing = Shot();
+    for (const mlVector3D& at : places)
+        EXPECT_EQ(At(*standing, at), red);
+    EXPECT_EQ(At(*standing, pile), c_black);
+
+    // Two pieces down: the third still stands; the fallen draw only as their rubble.
+    ovEvent::TriggerEvent("DestroyBridge", nullptr);
+    for (int step = 0; step < 20 && bridge.FallenCount() < 2; ++step)
+        m_incidentals->Update();
+    ASSERT_EQ(bridge.FallenCount(), 2);
+    // Hidden at their places while their objects are drawn somewhere else.
+    for (int i = 0; i < m_incidentals->ObjectCount(); ++i)
+        if (m_incidentals->Object(i)->IsActive())
+            m_incidentals->Object(i)->m_transform.SetTranslation(mlVector3D(0, 0, -7));
+    auto falling = Shot();
+    EXPECT_EQ(At(*falling, places[0]), c_black);
+    EXPECT_EQ(At(*falling, places[1]), c_black);
+    EXPECT_EQ(At(*falling, places[2]), red);
+    // Each piece's rubble draws it at the rubble's place: both squares one over the other at -7.
+    EXPECT_EQ(At(*falling, mlVector3D(0, -5, -7)), red);
+    EXPECT_EQ(At(*falling, mlVector3D(0, 0, -7)), red);
+    EXPECT_EQ(At(*falling, pile), c_black);
+
+    // The last falls and the pile shows.
+    for (int step = 0; step < 20 && !bridge.PileShown(); ++step)
+        m_incidentals->Update();
+    auto gone = Shot();
+    for (const mlVector3D& at : places)
+        EXPECT_EQ(At(*gone, at), c_black);
+    EXPECT_EQ(At(*gone, pile), red);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
+
+TEST_F(ovReusableDrawingTest, RailingPostsDrawLeaningTowardTheirPointsAfterASwipe)
+{
+    ovRenderingInfo info(*m_display, nullptr, 0);
+    StartWithFormat(4);
+    ovIncidentalPrototype prototype;
+    prototype.SetName("railing");
+    prototype.m_scene = new spSceneNode;
+    const mlVector3D posts[3] = {mlVector3D(0, -8, 0), mlVector3D(0, 0, 0), mlVector3D(0, 8, 0)};
+    for (int i = 0; i < 3; ++i)
+    {
+        spMeshSurface* post = Square();
+        post->SetName("railpostv");
+        post->SetPosition(posts[i]);
+        post->SetParent(prototype.m_scene, spSceneNode::c_last);
+    }
+    m_incidentals->Prototypes().Add(prototype);
+    Add("QueenRailing", "railing", mlVector3D(0, 0, 0));
+    auto& railing = *static_cast<ovIncidentalObjectStreamlined_QueenRailing*>(m_incidentals->StreamlinedObject(0));
+
+    // Beside the upright square, inside it once it has turned about 64 degrees toward +y.
+    const mlVector3D beyond(0, 2.4f, -0.83f);
+    const uint32_t red = Drawn(0xFFFF0000u);
+    auto upright = Shot();
+    EXPECT_EQ(At(*upright, posts[1]), red);
+    EXPECT_EQ(At(*upright, beyond), c_black);
+
+    // The middle point pushed out to +y: the post turns about the view axis toward it.
+    ovSendIncidentalMessage("DistortQueenRailing 0 -1 0.95 3");
+    m_incidentals->Update();
+    const ovQueenRailingElement& middle = *railing.m_elements[1];
+    const mlVector3D up = middle.m_body.GetOrientation().TransformVector(mlVector3D(0, 0, 1));
+    EXPECT_GT(up.y, 0.8f);
+    auto leaning = Shot();
+    EXPECT_EQ(At(*leaning, posts[1]), red);
+    EXPECT_EQ(At(*leaning, beyond), red);
+    EXPECT_EQ(middle.m_drawState, 1);
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
 }

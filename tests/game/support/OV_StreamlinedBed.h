@@ -48,6 +48,57 @@ struct StreamlinedPrototype
     spBoundingBox m_box = spBoundingBox(mlVector3D(-1, -1, 0), mlVector3D(1, 1, 2));
 };
 
+// The prototype as described, its trees new.
+inline ovIncidentalPrototype MakeStreamlinedPrototype(const StreamlinedPrototype& made)
+{
+    ovIncidentalPrototype prototype;
+    prototype.SetName(made.m_name);
+    prototype.m_boundingBox = made.m_box;
+    prototype.m_scene = new spSceneNode;
+    if (made.m_information)
+    {
+        auto* information = new spInformationNode;
+        information->SetName("Info");
+        for (const auto& [key, value] : made.m_keys)
+            information->GetString(kswString(key)) = value;
+        information->SetParent(prototype.m_scene);
+    }
+    if (!made.m_clips.empty())
+    {
+        auto* animation = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
+        auto* model = new spSceneNode;
+        model->SetName("model");
+        for (const auto& [name, at] : made.m_nodes)
+        {
+            auto* node = new plxCollisionNode(kswString(), mlVector3D(-1, -1, 0), mlVector3D(1, 1, 1));
+            node->SetName(name);
+            node->SetPosition(at);
+            node->SetParent(model, spSceneNode::c_last);
+        }
+        model->SetParent(animation);
+        animation->SetParent(prototype.m_scene, spSceneNode::c_last);
+        auto* clips = new bkAnimationSourceSet;
+        for (const auto& [name, length] : made.m_clips)
+            clips->AddAnimationSource(new bkTest::TestSource(length, name));
+        clips->SetParent(prototype.m_scene, spSceneNode::c_last);
+    }
+    if (made.m_pieces >= 0)
+    {
+        auto* broken = new spSceneNode;
+        for (int i = 0; i < made.m_pieces; ++i)
+        {
+            auto* child = new spSceneNode;
+            if (i == 0)
+                child->SetLocalToParentTransform(
+                    mlTransform(mlQuaternionIdentity, mlVector3D(0, 0, 2), 1.0f));
+            child->SetParent(broken, spSceneNode::c_last);
+        }
+        prototype.m_alternativeScenes[0] = broken;
+        prototype.m_alternativeSceneCount = 1;
+    }
+    return prototype;
+}
+
 class StreamlinedBed : public ovSoundTest::LayerFixture
 {
 protected:
@@ -63,7 +114,9 @@ protected:
                    {"Door_Automatic_Large", {"large"}},
                    {"Train_Move", {"move"}},
                    {"Train_Stop", {"stop"}},
-                   {"Train_Start", {"start"}}});
+                   {"Train_Start", {"start"}},
+                   {"Breaking_Wood", {"wood"}},
+                   {"Breaking_Metal", {"metal"}}});
     }
     void SetUp() override
     {
@@ -99,52 +152,7 @@ protected:
     // The prototype added to the scene; its index.
     int AddPrototype(const StreamlinedPrototype& made)
     {
-        ovIncidentalPrototype prototype;
-        prototype.SetName(made.m_name);
-        prototype.m_boundingBox = made.m_box;
-        prototype.m_scene = new spSceneNode;
-        if (made.m_information)
-        {
-            auto* information = new spInformationNode;
-            information->SetName("Info");
-            for (const auto& [key, value] : made.m_keys)
-                information->GetString(kswString(key)) = value;
-            information->SetParent(prototype.m_scene);
-        }
-        if (!made.m_clips.empty())
-        {
-            auto* animation = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
-            auto* model = new spSceneNode;
-            model->SetName("model");
-            for (const auto& [name, at] : made.m_nodes)
-            {
-                auto* node = new plxCollisionNode(kswString(), mlVector3D(-1, -1, 0), mlVector3D(1, 1, 1));
-                node->SetName(name);
-                node->SetPosition(at);
-                node->SetParent(model, spSceneNode::c_last);
-            }
-            model->SetParent(animation);
-            animation->SetParent(prototype.m_scene, spSceneNode::c_last);
-            auto* clips = new bkAnimationSourceSet;
-            for (const auto& [name, length] : made.m_clips)
-                clips->AddAnimationSource(new bkTest::TestSource(length, name));
-            clips->SetParent(prototype.m_scene, spSceneNode::c_last);
-        }
-        if (made.m_pieces >= 0)
-        {
-            auto* broken = new spSceneNode;
-            for (int i = 0; i < made.m_pieces; ++i)
-            {
-                auto* child = new spSceneNode;
-                if (i == 0)
-                    child->SetLocalToParentTransform(
-                        mlTransform(mlQuaternionIdentity, mlVector3D(0, 0, 2), 1.0f));
-                child->SetParent(broken, spSceneNode::c_last);
-            }
-            prototype.m_alternativeScenes[0] = broken;
-            prototype.m_alternativeSceneCount = 1;
-        }
-        m_scene->Prototypes().Add(prototype);
+        m_scene->Prototypes().Add(MakeStreamlinedPrototype(made));
         return m_scene->PrototypeCount() - 1;
     }
 
