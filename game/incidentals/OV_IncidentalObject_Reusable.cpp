@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -791,6 +792,19 @@ void StopLooping(uint32_t& voice)
     voice = 0;
 }
 
+// A train's moving collision let go before its actor deletes the nodes, then their shared handler.
+void ReleaseCarriages(std::initializer_list<plxCollisionNode*> nodes, ovCollisionNodeHandler*& handler)
+{
+    for (plxCollisionNode* node : nodes)
+        if (node != nullptr)
+        {
+            node->Disable();
+            node->SetCollisionHandler(nullptr);
+        }
+    delete handler;
+    handler = nullptr;
+}
+
 } // namespace
 
 ovIncidentalObjectStreamlined_RailTrain::~ovIncidentalObjectStreamlined_RailTrain()
@@ -798,14 +812,7 @@ ovIncidentalObjectStreamlined_RailTrain::~ovIncidentalObjectStreamlined_RailTrai
     m_startCallBack.UnInitialise();
     for (uint32_t& voice : m_carriageVoice)
         StopLooping(voice);
-    for (int k = 0; k < c_carriages; ++k)
-        if (plxCollisionNode* node = Carriage(k))
-        {
-            node->Disable();
-            node->SetCollisionHandler(nullptr);
-        }
-    delete m_collisionHandler;
-    m_collisionHandler = nullptr;
+    ReleaseCarriages({m_carriageNode1, m_carriageNode2, m_carriageNode3}, m_collisionHandler);
 }
 
 plxCollisionNode* ovIncidentalObjectStreamlined_RailTrain::Carriage(int index) const
@@ -928,14 +935,7 @@ ovIncidentalObjectStreamlined_Train::~ovIncidentalObjectStreamlined_Train()
     m_inCallBack.UnInitialise();
     m_outCallBack.UnInitialise();
     StopLooping(m_moveVoice);
-    for (plxCollisionNode* node : {m_carriageNode1, m_carriageNode2, m_carriageNode3})
-        if (node != nullptr)
-        {
-            node->Disable();
-            node->SetCollisionHandler(nullptr);
-        }
-    delete m_collisionHandler;
-    m_collisionHandler = nullptr;
+    ReleaseCarriages({m_carriageNode1, m_carriageNode2, m_carriageNode3}, m_collisionHandler);
     delete m_inStopTrigger;
     m_inStopTrigger = nullptr;
     delete m_outMoveTrigger;
@@ -1169,14 +1169,7 @@ ovIncidentalObjectStreamlined_AlienTrain::~ovIncidentalObjectStreamlined_AlienTr
     m_resetCallBack.UnInitialise();
     m_earlyOutCallBack.UnInitialise();
     StopLooping(m_moveVoice);
-    for (plxCollisionNode* node : {m_platformNode, m_cabooseNode, m_engineNode})
-        if (node != nullptr)
-        {
-            node->Disable();
-            node->SetCollisionHandler(nullptr);
-        }
-    delete m_collisionHandler;
-    m_collisionHandler = nullptr;
+    ReleaseCarriages({m_platformNode, m_cabooseNode, m_engineNode}, m_collisionHandler);
 }
 
 void ovIncidentalObjectStreamlined_AlienTrain::UpdateSoundTransform()

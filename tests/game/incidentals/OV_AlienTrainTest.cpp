@@ -51,9 +51,6 @@ protected:
     std::vector<std::string> m_names;
 };
 
-} // namespace alienTrainTest
-
-using namespace alienTrainTest;
 
 TEST_F(ovAlienTrainTest, ARunLoopsItsVoiceUntilThreePointTwoSecondsThenCrashesOnce)
 {
@@ -188,3 +185,5 @@ TEST_F(ovAlienTrainTest, WithoutAPrototypeTheEventsChangeNothing)
     EXPECT_EQ(Voices(), 0);
     EXPECT_TRUE(SoundsSince(mark).empty());
 }
+
+} // namespace alienTrainTest

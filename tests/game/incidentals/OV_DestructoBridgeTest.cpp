@@ -90,9 +90,6 @@ protected:
     std::vector<std::string> m_names;
 };
 
-} // namespace destructoBridgeTest
-
-using namespace destructoBridgeTest;
 
 TEST_F(ovDestructoBridgeTest, PiecesAreNumberedFromTheSixthCharacterAndOnlyBitNamesArePieces)
 {
@@ -138,15 +135,15 @@ TEST_F(ovDestructoBridgeTest, PiecesFallOneAStepFromTheWaitOnAsRubbleWeighedByTh
         // The wait's draw, then, for a fall, three of force and three of spin.
         const float wait = 0.03f + 0.04f * static_cast<float>(replay.Get()) * (1.0f / 65535.0f);
         const bool falls = timer > wait && before < 5;
-        if (timer > wait && before < 5)
+        if (falls)
+        {
             for (int k = 0; k < 6; ++k)
                 replay.Get();
-        EXPECT_EQ(bridge.FallenCount() - before, falls ? 1 : 0) << step;
-        if (falls)
             fellAt.push_back(step);
+        }
+        EXPECT_EQ(bridge.FallenCount() - before, falls ? 1 : 0) << step;
         // Past 0.07 s of summed time every step drops one.
-        if (timer > 0.07f && before < 5)
-            EXPECT_TRUE(falls) << step;
+        EXPECT_TRUE(falls || !(timer > 0.07f && before < 5)) << step;
     }
     ASSERT_EQ(fellAt.size(), 5u);
     EXPECT_LE(fellAt.front(), 3);
@@ -244,3 +241,5 @@ TEST_F(ovDestructoBridgeTest, WithoutAPrototypeTheEventsOnlySetFlags)
     EXPECT_FALSE(bridge.PileShown());
     EXPECT_EQ(ActiveObjects(), 0);
 }
+
+} // namespace destructoBridgeTest

@@ -95,9 +95,6 @@ protected:
     std::vector<std::string> m_names;
 };
 
-} // namespace liftCraneTest
-
-using namespace liftCraneTest;
 
 TEST_F(ovLiftCraneTest, AMovePassesItsFiveStatesAtHalfSpeedAndIgnoresItsEventMeanwhile)
 {
@@ -237,3 +234,5 @@ TEST_F(ovLiftCraneTest, WithoutAnInformationNodeNoEventIsTaken)
     StepScene(5);
     EXPECT_TRUE(uninformed->IsIdle());
 }
+
+} // namespace liftCraneTest

@@ -64,9 +64,6 @@ protected:
     std::vector<std::string> m_names;
 };
 
-} // namespace queenRailingTest
-
-using namespace queenRailingTest;
 
 TEST_F(ovQueenRailingTest, PostsGetPointsAboveThemTiedToTheirTwoNearestPostsWithDrawnStrengths)
 {
@@ -280,3 +277,5 @@ TEST_F(ovQueenRailingTest, SmallCrowdedOrFullRailingsStaySound)
     EXPECT_FALSE(full.m_elements[1]->m_attached);
     EXPECT_EQ(ActiveObjects(), capacity);
 }
+
+} // namespace queenRailingTest
