@@ -110,13 +110,21 @@ ovIncidentalObjectStreamlined_LiftCrane::ovIncidentalObjectStreamlined_LiftCrane
 ovIncidentalObjectStreamlined_LiftCrane::~ovIncidentalObjectStreamlined_LiftCrane()
 {
     m_moveCallBack.UnInitialise();
-    if (m_craneNode == nullptr || m_riderNode == nullptr)
+    LetGoOfRider();
+}
+
+void ovIncidentalObjectStreamlined_LiftCrane::LetGoOfRider()
+{
+    spSceneNode* rider = m_riderNode;
+    m_riderNode = nullptr;
+    if (m_craneNode == nullptr || rider == nullptr)
         return;
+    // Compared only: a body that left the lift since is no longer a child.
     for (spSceneNode* child = m_craneNode->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        if (child == m_riderNode)
+        if (child == rider)
         {
             child->SetParent(nullptr);
-            break;
+            return;
         }
 }
 
@@ -139,6 +147,8 @@ void ovIncidentalObjectStreamlined_LiftCrane::MoveCallBack(const char*, void*)
     if (spawner == nullptr)
         return;
     spawner->KillAllActiveSpawns();
+    // The last creature's body, dead now, leaves the lift.
+    LetGoOfRider();
     ovCreatureBase* creature = spawner->ForceSpawn(c_teleportInType);
     ovActorBase* actor = creature != nullptr ? creature->GetActor() : nullptr;
     spSceneNode* body = actor != nullptr ? actor->GetNode() : nullptr;

@@ -58,6 +58,9 @@ public:
     spSceneNode* m_riderNode = nullptr;
 
 private:
+    // The body last hung on the lift taken off it, when it is still there.
+    void LetGoOfRider();
+
     // The creature of the lift id; the spawner is asked of it at each move, as it may be placed after
     // the crane creature.
     static const ovCreatureLiftCrane* s_spawners[c_liftCount];

@@ -127,23 +127,30 @@ TEST_F(ovDestructoBridgeTest, PiecesFallOneAStepFromTheWaitOnAsRubbleWeighedByTh
     Fire("DestroyBridge");
     std::vector<int> fellAt;
     float timer = 0.0f;
-    for (int step = 1; step <= 10; ++step)
+    bool destroying = true;
+    for (int step = 1; step <= 12; ++step)
     {
         const int before = bridge.FallenCount();
         Step();
-        timer += c_step;
-        // The wait's draw, then, for a fall, three of force and three of spin.
-        const float wait = 0.03f + 0.04f * static_cast<float>(replay.Get()) * (1.0f / 65535.0f);
-        const bool falls = timer > wait && before < 5;
-        if (falls)
+        bool falls = false;
+        // While collapsing: the wait's draw, then, for a fall, three of force and three of spin.
+        if (destroying)
         {
-            for (int k = 0; k < 6; ++k)
-                replay.Get();
-            fellAt.push_back(step);
+            timer += c_step;
+            const float wait = 0.03f + 0.04f * static_cast<float>(replay.Get()) * (1.0f / 65535.0f);
+            falls = timer > wait && before < 5;
+            if (falls)
+            {
+                for (int k = 0; k < 6; ++k)
+                    replay.Get();
+                fellAt.push_back(step);
+            }
+            // Past 0.07 s of summed time every step drops one.
+            EXPECT_TRUE(falls || !(timer > 0.07f && before < 5)) << step;
+            destroying = !(timer > wait && before == 5);
         }
         EXPECT_EQ(bridge.FallenCount() - before, falls ? 1 : 0) << step;
-        // Past 0.07 s of summed time every step drops one.
-        EXPECT_TRUE(falls || !(timer > 0.07f && before < 5)) << step;
+        EXPECT_EQ(bridge.m_destroying, destroying) << step;
     }
     ASSERT_EQ(fellAt.size(), 5u);
     EXPECT_LE(fellAt.front(), 3);

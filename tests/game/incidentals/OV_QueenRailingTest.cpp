@@ -125,7 +125,7 @@ TEST_F(ovQueenRailingTest, OnlyASwipeReachingAPointUnsettlesTheRailing)
         {"DistortQueenRailing", "0 0 5 1"},
         {"DistortQueenRailing", "0 0 0.95 0"},
         // Exactly at the centre: no way out.
-        {"DistortQueenRailing", "0 0 0.95 3"},
+        {"DistortQueenRailing", "0 0 0.95 1"},
         {"DistortQueenRailing", ""},
         {"DistortQueenRailing", "not numbers at all"},
         {"OtherMessage", "0 0 1 3"},

@@ -296,22 +296,29 @@ TEST_F(ovReusableDrawingTest, ABridgeDrawsWithoutItsFallenPiecesWhichShowAtTheir
     for (int step = 0; step < 20 && bridge.FallenCount() < 2; ++step)
         m_incidentals->Update();
     ASSERT_EQ(bridge.FallenCount(), 2);
-    // Hidden at their places while their objects are drawn somewhere else.
-    for (int i = 0; i < m_incidentals->ObjectCount(); ++i)
-        if (m_incidentals->Object(i)->IsActive())
-            m_incidentals->Object(i)->m_transform.SetTranslation(mlVector3D(0, 0, -7));
+    // Hidden at their places while their objects, moved 7 down, draw them there.
+    auto dropRubble = [this] {
+        for (int i = 0; i < m_incidentals->ObjectCount(); ++i)
+        {
+            ovIncidentalObject& rubble = *m_incidentals->Object(i);
+            if (rubble.IsActive())
+                rubble.m_transform.SetTranslation(rubble.m_body.GetPosition() - mlVector3D(0, 0, 7));
+        }
+    };
+    dropRubble();
     auto falling = Shot();
     EXPECT_EQ(At(*falling, places[0]), c_black);
     EXPECT_EQ(At(*falling, places[1]), c_black);
     EXPECT_EQ(At(*falling, places[2]), red);
-    // Each piece's rubble draws it at the rubble's place: both squares one over the other at -7.
     EXPECT_EQ(At(*falling, mlVector3D(0, -5, -7)), red);
     EXPECT_EQ(At(*falling, mlVector3D(0, 0, -7)), red);
+    EXPECT_EQ(At(*falling, mlVector3D(0, 5, -7)), c_black);
     EXPECT_EQ(At(*falling, pile), c_black);
 
     // The last falls and the pile shows.
     for (int step = 0; step < 20 && !bridge.PileShown(); ++step)
         m_incidentals->Update();
+    dropRubble();
     auto gone = Shot();
     for (const mlVector3D& at : places)
         EXPECT_EQ(At(*gone, at), c_black);
