@@ -274,8 +274,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {"ovIncidentalObjectStreamlined_LockableDoor -- \"IncidentalInfo_1\" is open",
                                 "ovGame -- steps 61 to 160 asked"}))
         << trace;
-    // The second trigger, a stride ahead of the start, brings the bridge ahead on the right down: its five planks fall
-    // one by one into rubble with dust, then its pile shows, all well before step 300.
+    // The second trigger, a stride ahead of the start, brings the bridge ahead on the right down: its
+    // five planks fall one by one into rubble with dust, then its pile shows, all well before step 300.
     EXPECT_TRUE(InOrder(trace, {"fires \"DestroyBridge\"", "ovIncidentalObjectStreamlined_DestructoBridge -- ",
                                 "drops \"Bit_01\"", "drops \"Bit_02\"", "drops \"Bit_03\"", "drops \"Bit_04\"",
                                 "drops \"Bit_05\"", "shows its pile", "ovLevelManager -- step 300: "}))
