@@ -16,6 +16,18 @@ class spSceneNode;
 namespace spSceneChunkWriter
 {
 
+// "NODE/SURFACE" of a mesh argument: the node's name left in node, the surface's returned (empty
+// without a slash).
+inline std::string SplitSurface(std::string& node)
+{
+    const size_t slash = node.find('/');
+    if (slash == std::string::npos)
+        return std::string();
+    std::string surface = node.substr(slash + 1);
+    node.resize(slash);
+    return surface;
+}
+
 struct Mesh
 {
     kswString m_node;    // the node it hangs under

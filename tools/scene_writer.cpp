@@ -47,13 +47,7 @@ int main(int argc, char** argv)
             return 2;
         }
         std::string node = argument.substr(0, equals);
-        std::string surface;
-        const size_t slash = node.find('/');
-        if (slash != std::string::npos)
-        {
-            surface = node.substr(slash + 1);
-            node.resize(slash);
-        }
+        const std::string surface = spSceneChunkWriter::SplitSurface(node);
         meshes.push_back({node.c_str(), argument.substr(equals + 1, colon - equals - 1).c_str(),
                           argument.substr(colon + 1).c_str(), surface.c_str(), materialColour});
     }

@@ -6,11 +6,9 @@
 #include "tests/game/support/OV_RecordedBehaviourPools.h"
 #include "tests/game/support/OV_StreamlinedBed.h"
 
-#include "game/core/OV_DependancyManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/behaviours/OV_DustBurstBehaviours.h"
-#include "render/extras/effects/SP_EffectManager.h"
 #include "shell/SH_Random.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +28,12 @@ protected:
     void SetUp() override
     {
         StreamlinedBed::SetUp();
-        spxEffectManager::Startup();
-        static const ovEmitterStemDistribution c_stems[] = {{500, 8, ovParticleEmitterType_Standard, nullptr}};
-        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
-        ovDependancyManager::Startup();
-        for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
-            m_table[i] = E::GetGameTable()[i];
-        ovTest::RecordRow<ovParticleEmitterBehaviour_DustFromCeiling2>(m_table, E::EventType_DustFromCeiling2, 8);
-        E::Startup(m_table);
+        m_effects.Start<ovParticleEmitterBehaviour_DustFromCeiling2>(E::EventType_DustFromCeiling2, 8);
     }
     void TearDown() override
     {
         m_scene->DestroyAllObjects();
-        E::Shutdown();
-        ovTest::g_recordedPools.clear();
-        ovDependancyManager::Shutdown();
-        m_stems.reset();
+        m_effects.Stop();
         StreamlinedBed::TearDown();
     }
 
@@ -85,8 +73,7 @@ protected:
         return rubble;
     }
 
-    E::TableRow m_table[E::c_eventTypeCount];
-    std::unique_ptr<ovParticleGroupArchive> m_stems;
+    ovTest::RecordedEffects m_effects;
     std::vector<std::string> m_names;
 };
 

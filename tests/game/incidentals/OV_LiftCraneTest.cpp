@@ -75,16 +75,7 @@ protected:
         m_scene->AddStreamlinedObject(*crane);
         return *crane;
     }
-    void StepScene(int steps = 1)
-    {
-        for (int i = 0; i < steps; ++i)
-        {
-            m_scene->Update();
-            for (int k = 0; k < m_scene->StreamlinedObjectCount(); ++k)
-                if (bkAnimationActor* actor = m_scene->StreamlinedObject(k)->m_animationActor)
-                    actor->UpdateAnimation(c_dt);
-        }
-    }
+    void StepScene(int steps = 1) { ovTest::StepStreamlinedScene(*m_scene, c_dt, steps); }
     static std::tuple<bool, bool, bool> Flags(const Crane& crane)
     {
         return {crane.m_sliding, crane.m_lowering, crane.m_returning};

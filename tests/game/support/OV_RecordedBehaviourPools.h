@@ -1,14 +1,17 @@
 #pragma once
 // Graphics-event pools the test can see into: a table row's builder that records the behaviours it
 // built, the rows of a table set to record (with their pool sizes reserved in the dependancy manager,
-// which must be started), and the behaviours of a recorded pool that run now.
+// which must be started), the behaviours of a recorded pool that run now, and a set of effect pools
+// started over the game's table with one event's row recorded.
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
+#include "render/extras/effects/SP_EffectManager.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace ovTest
@@ -45,5 +48,35 @@ inline std::vector<ovParticleEmitterBehaviour*> StartedBehaviours(ovGraphicsEven
             started.push_back(behaviour);
     return started;
 }
+
+// The effect manager, 8 stems of 500 particles, the dependancy manager and the graphics events of the
+// game's table with the id's row recording its count of behaviours of class T; stopped in turn.
+class RecordedEffects
+{
+public:
+    template <typename T>
+    void Start(ovGraphicsEventsManager::EventType id, int32_t count)
+    {
+        spxEffectManager::Startup();
+        static const ovEmitterStemDistribution c_stems[] = {{500, 8, ovParticleEmitterType_Standard, nullptr}};
+        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
+        ovDependancyManager::Startup();
+        for (int32_t i = 0; i < ovGraphicsEventsManager::c_eventTypeCount; ++i)
+            m_table[i] = ovGraphicsEventsManager::GetGameTable()[i];
+        RecordRow<T>(m_table, id, count);
+        ovGraphicsEventsManager::Startup(m_table);
+    }
+    void Stop()
+    {
+        ovGraphicsEventsManager::Shutdown();
+        g_recordedPools.clear();
+        ovDependancyManager::Shutdown();
+        m_stems.reset();
+    }
+
+private:
+    ovGraphicsEventsManager::TableRow m_table[ovGraphicsEventsManager::c_eventTypeCount];
+    std::unique_ptr<ovParticleGroupArchive> m_stems;
+};
 
 } // namespace ovTest

@@ -99,6 +99,18 @@ inline ovIncidentalPrototype MakeStreamlinedPrototype(const StreamlinedPrototype
     return prototype;
 }
 
+// Steps of the scene, each followed by the update of its streamlined objects' animations by dt.
+inline void StepStreamlinedScene(ovIncidentalScene& scene, float dt, int steps)
+{
+    for (int i = 0; i < steps; ++i)
+    {
+        scene.Update();
+        for (int k = 0; k < scene.StreamlinedObjectCount(); ++k)
+            if (bkAnimationActor* actor = scene.StreamlinedObject(k)->m_animationActor)
+                actor->UpdateAnimation(dt);
+    }
+}
+
 class StreamlinedBed : public ovSoundTest::LayerFixture
 {
 protected:
@@ -170,16 +182,7 @@ protected:
     }
 
     // Steps of the scene, each followed by the animations' update.
-    void Step(int steps = 1)
-    {
-        for (int i = 0; i < steps; ++i)
-        {
-            m_scene->Update();
-            for (int k = 0; k < m_scene->StreamlinedObjectCount(); ++k)
-                if (bkAnimationActor* actor = m_scene->StreamlinedObject(k)->m_animationActor)
-                    actor->UpdateAnimation(c_step);
-        }
-    }
+    void Step(int steps = 1) { StepStreamlinedScene(*m_scene, c_step, steps); }
 
     static void Fire(const char* name) { ovEvent::TriggerEvent(name, nullptr); }
 
