@@ -11,6 +11,7 @@
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_RenderingInfo.h"
 
+#include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
@@ -23,16 +24,10 @@
 #include "game/materials/OV_PointLightSource.h"
 #include "game/materials/OV_ShaderUtil.h"
 
-#include "render/device/ps2/SP_PS2GeometrySet.h"
 #include "render/device/ps2/SP_Shader_Lighting.h"
 #include "render/scene/SP_DisplayList.h"
-#include "render/scene/SP_FaceSet.h"
-#include "render/scene/SP_MeshSurface.h"
 #include "render/scene/SP_SceneNodeFactory.h"
-#include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneTraversal.h"
-#include "render/scene/ps2/SP_PS2GeometrySource.h"
-#include "render/scene/ps2/SP_PS2VertexSet.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +66,7 @@ spMeshSurface* LitSquare()
         }
     }
     set->Unlock();
-    spMaterial material = spMaterialDefault;
-    spTexture* texture = nullptr;
-    spFaceSet* faces[1] = {new spFaceSet(spFaceSet::TriangleList, c_squareIndices, 6)};
-    auto* mesh = new spMeshSurface(set, faces, &material, &texture, 1);
-    mesh->UpdateBoundingVolume();
-    spSceneOptimiser::Optimise(mesh, 0x2);
+    spMeshSurface* mesh = ovTest::TriangleListMesh(set, c_squareIndices, 6);
     ovShaderUtil::ApplyToTree(*mesh, "DiffuseLightingQuadric", false, 0xFFFFFFFFu);
     return mesh;
 }
@@ -244,10 +234,7 @@ TEST_F(ovIncidentalDynamicLightingTest, BesideACreaturesPointLightItIsDrawnBrigh
     const mlVector3D right(10, 3, 0);
     StartWithFormat(4);
     RegisterSceneNodeTypes();
-    const spPS2VertexSetMaker maker = spPS2GetVertexSetMaker();
-    const spPS2GeometrySourceReader reader = spPS2GetGeometrySourceReader();
-    spPS2InstallVertexSetMaker();
-    spPS2InstallGeometrySourceReader();
+    const ovTest::ConsoleGeometrySets geometrySets;
     const float step = ovGame::GetStepTime();
     ovGame::SetStepTime(1.0f / 30.0f);
     std::unique_ptr<gsPicture> pictures[2];
@@ -306,8 +293,6 @@ TEST_F(ovIncidentalDynamicLightingTest, BesideACreaturesPointLightItIsDrawnBrigh
             delete incidentals;
         }
     }
-    spPS2SetGeometrySourceReader(reader);
-    spPS2SetVertexSetMaker(maker);
     ovGame::SetStepTime(step);
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
 
