@@ -806,6 +806,30 @@ void TraceFightOnScreen()
     }
 }
 
+// Every hundredth step, each incidental object in play: its prototype's name, or a piece's node name,
+// where it stands, and the update logic that moves it ("still" for none).
+void TraceIncidentalsInPlay(const ovIncidentalScene* scene)
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (scene == nullptr || step % 100 != 0)
+        return;
+    for (int i = 0; i < scene->ObjectCount(); ++i)
+    {
+        const ovIncidentalObject& object = *scene->Object(i);
+        if (!object.IsActive())
+            continue;
+        const ovIncidentalPrototype* prototype = scene->Prototype(object.m_prototypeIndex);
+        const char* name = prototype != nullptr  ? prototype->GetName()
+                           : object.m_sceneNode != nullptr ? object.m_sceneNode->GetName()
+                                                          : "";
+        const ovIncidentalUpdateLogic* logic = scene->LogicSet().UpdateLogic(object.m_updaterIndex);
+        const mlVector3D at = object.m_transform.GetTranslation();
+        kswTraceOutput("ovLevelManager -- step %d: the incidental \"%s\" at (%.2f, %.2f, %.2f) moves %s%s%s\n",
+                       static_cast<int>(step), name, at.x, at.y, at.z, logic != nullptr ? "under \"" : "still",
+                       logic != nullptr ? logic->GetName().c_str() : "", logic != nullptr ? "\"" : "");
+    }
+}
+
 } // namespace
 
 void ovLevelManager::TraceOnScreen(const char* who, const char* what, const mlVector3D& world)
@@ -824,6 +848,7 @@ void ovLevelManager::Update(float dt)
     TraceBarriersOnScreen();
     TraceVovudedosOnScreen();
     TraceFightOnScreen();
+    TraceIncidentalsInPlay(m_incidentalScene);
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }
