@@ -274,6 +274,26 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {"ovIncidentalObjectStreamlined_LockableDoor -- \"IncidentalInfo_1\" is open",
                                 "ovGame -- steps 61 to 160 asked"}))
         << trace;
+    // By step 300 the planks are no longer drawn and each of their pieces has flown or retired: every
+    // object in play near them moves under the flying pieces' logics.
+    {
+        const std::string at300 = "ovLevelManager -- step 300: the incidental \"";
+        EXPECT_NE(trace.find(at300 + "planks\" at (-16.00, 8.00, 0.00) is not drawn\n"), std::string::npos) << trace;
+        for (size_t at = trace.find(at300); at != std::string::npos; at = trace.find(at300, at + 1))
+        {
+            char name[32] = {};
+            float px = 0.0f;
+            float py = 0.0f;
+            float pz = 0.0f;
+            char moves[32] = {};
+            if (std::sscanf(trace.c_str() + at + at300.size(), "%31[^\"]\" at (%f, %f, %f) moves %31[^\n]", name, &px,
+                            &py, &pz, moves) != 5 ||
+                std::hypot(px + 16.0f, py - 8.0f) > 8.0f)
+                continue;
+            EXPECT_TRUE(std::string(moves) == "under \"Gib\"" || std::string(moves) == "under \"TimedSkeeter\"")
+                << trace.substr(at, trace.find('\n', at) - at);
+        }
+    }
 
     // Every tenth frame is written once the display shows one (the start-up's loading takes the first
     // dozen or so refreshes): the menu's, then the game's.
@@ -1138,6 +1158,75 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         ASSERT_TRUE(host::ReadPng((m_top / "capture" / before).c_str(), pixels.data(), pixels.size(), width, height));
         checkHud(before, beforeHealth, -1);
         pixels.swap(lastFrame);
+    }
+
+    // The car parked at (13, 5) stands on its four wheels: every hundredth step traces where its parts
+    // are, the wheels' centres half a wheel (0.35) above the floor, and where the view shows them. The
+    // capture nearest refresh 2 (s + 3) + 322 shows that step: each wheel in view shows the tyres' grey,
+    // or the body's paint where the body hides it, at least one the grey with the paint above it.
+    {
+        std::vector<uint32_t> swatch(64);
+        int swatchWidth = 0;
+        int swatchHeight = 0;
+        const fs::path incidentals = fs::path(ORV_SOURCE_DIR) / "tools/levels/demo/incidentals";
+        ASSERT_TRUE(host::ReadPng((incidentals / "tyre.png").c_str(), swatch.data(), swatch.size(), swatchWidth,
+                                  swatchHeight));
+        const uint32_t tyre = swatch[0];
+        ASSERT_TRUE(host::ReadPng((incidentals / "carpaint.png").c_str(), swatch.data(), swatch.size(), swatchWidth,
+                                  swatchHeight));
+        const uint32_t paint = swatch[0];
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        int wheels = 0;
+        int tyres = 0;
+        const std::string car = "the incidental \"Car\" at (13.00, 5.00, 0.00) is drawn\n";
+        for (size_t at = trace.find(car); at != std::string::npos; at = trace.find(car, at + 1))
+        {
+            int step = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", at), "ovLevelManager -- step %d",
+                                  &step),
+                      1);
+            const std::string part = "ovLevelManager -- step " + std::to_string(step) + ": its part \"";
+            for (size_t line = at + car.size(); trace.compare(line, part.size(), part) == 0;
+                 line = trace.find('\n', line) + 1)
+            {
+                char name[32] = {};
+                float x = 0.0f;
+                float y = 0.0f;
+                float z = 0.0f;
+                float px = 0.0f;
+                float py = 0.0f;
+                ASSERT_EQ(std::sscanf(trace.c_str() + line + part.size(), "%31[^\"]\" at (%f, %f, %f) shows at (%f, %f)",
+                                      name, &x, &y, &z, &px, &py),
+                          6);
+                if (std::string(name).rfind("Wheel_", 0) != 0)
+                    continue;
+                ++wheels;
+                EXPECT_NEAR(z, 0.35f, 0.05f) << name << " in step " << step;
+                char capture[32];
+                std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 322 + 5) / 10 * 10);
+                if (px < 0.0f || py < 40.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
+                    inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture))
+                    continue;
+                ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), frame.data(), frame.size(), frameWidth,
+                                          frameHeight));
+                auto shown = [&](float sx, float sy)
+                { return frame[static_cast<size_t>(static_cast<int>(sy) * frameWidth + static_cast<int>(sx))]; };
+                EXPECT_TRUE(near(shown(px, py), tyre) || near(shown(px, py), paint))
+                    << name << " at " << px << ", " << py << " in " << capture << ": " << std::hex << shown(px, py);
+                if (!near(shown(px, py), tyre))
+                    continue;
+                ++tyres;
+                bool paintAbove = false;
+                for (float up = 1.0f; up < 40.0f && !paintAbove; up += 1.0f)
+                    paintAbove = near(shown(px, py - up), paint);
+                EXPECT_TRUE(paintAbove) << name << " in " << capture;
+            }
+        }
+        EXPECT_GE(wheels, 4) << trace;
+        EXPECT_EQ(wheels % 4, 0);
+        EXPECT_GE(tyres, 1) << "no capture shows a wheel of the car";
     }
 
     // The developer aids' version line in console text, "V<build> (2.1.17.63)" at column 10 of row 28:
