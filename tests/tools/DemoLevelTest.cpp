@@ -103,8 +103,8 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
 
 // The incidentals: a crate and a barrel with their pieces and a car with its wheels and parts (in its
 // paint and its tyres' grey), described by their parameter records; a door whose model and texture come
-// from its glTF source, a trigger's pad and a stack of planks with its planks; and the objects the level
-// chunk places.
+// from its glTF source, a trigger's pad, a stack of planks with its planks and a bridge of named planks
+// with its rubble; and the objects the level chunk places.
 TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
 {
     if (std::system("python3 -c '' 2>/dev/null") != 0)
@@ -159,6 +159,12 @@ TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
         pieces.push_back({"D1_planks",
                           (c_sources / "incidentals" / ("plank_" + std::to_string(plank) + ".obj")).string().c_str(),
                           "demo", ""});
+    // The bridge's planks and its rubble are mesh surfaces of its prototype named by the bridge's pieces.
+    for (int plank = 1; plank <= 5; ++plank)
+        pieces.push_back({"D_bridge",
+                          (c_sources / "incidentals" / ("bridge_bit_" + std::to_string(plank) + ".obj")).string().c_str(),
+                          "demo", ("Bit_0" + std::to_string(plank)).c_str()});
+    pieces.push_back({"D_bridge", (c_sources / "incidentals" / "bridge_pile.obj").string().c_str(), "demo", "BridgePile"});
     ovIncidentalConverter::LevelFiles incidentals;
     {
         g_kswUseFinalMedia = false;
@@ -180,8 +186,8 @@ TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
     EXPECT_NE(incidentals.m_textures.find("DEMO.BTF"), std::string::npos);
     EXPECT_NE(incidentals.m_textures.find("DOOR.BTF"), std::string::npos);
     EXPECT_NE(incidentals.m_textures.find("CARPAINT.BTF"), std::string::npos);
-    // The door, the trigger and the planks are streamlined objects of their classes.
-    for (const char* type : {"\"door\"", "\"trigger\"", "\"dBarrier\""})
+    // The door, the trigger, the planks and the bridge are streamlined objects of their classes.
+    for (const char* type : {"\"door\"", "\"trigger\"", "\"dBarrier\"", "\"destructobridge\""})
         EXPECT_NE(incidentals.m_database.find(type), std::string::npos) << type;
 }
 
