@@ -123,86 +123,15 @@ GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i se
         _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-// The addresses of the eight columns from x (the tables have room past the last).
-GS_WIDE_INLINE __m256i RawAddresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask)
+// The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
+// past them repeat the last one's, as a read past the span may land in memory another drawing thread writes.
+GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n)
 {
-    return _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
-                            Splat(static_cast<int>(mask)));
-}
-
-// Lanes outside [first, n) take the value of the nearest lane inside: an address outside the span may
-// lie in memory another drawing thread writes.
-GS_WIDE_INLINE __m256i LiveLanes(__m256i values, int first, int n)
-{
-    const __m256i lanes = _mm256_min_epi32(
-        _mm256_max_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(first)), Splat(n - 1));
-    return _mm256_permutevar8x32_epi32(values, lanes);
-}
-
-// The addresses of the columns [first, n) of eight from x, the other lanes repeating the nearest's.
-GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int first,
-                                 int n)
-{
-    return LiveLanes(RawAddresses(columns, x, row, mask), first, n);
-}
-
-// Eight pixels of a row from a multiple of eight columns lie, in the 32-bit frame and depth layouts, in
-// one 64-byte column of two rows: at words 0, 1, 4, 5, 8, 9, 12 and 13 of it, or two words on for the
-// second row. Such a line is read and written whole, the other row's words as they were; both rows
-// lie in the band of the thread that draws them.
-struct Line
-{
-    uint32_t* at = nullptr;
-    bool second = false;
-    __m256i low{}, high{};
-};
-
-// Reads the line when the eight addresses are one line's row; false when they are not.
-GS_WIDE_INLINE bool FindLine(uint32_t* words, __m256i addresses, Line& line)
-{
-    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(addresses));
-    const __m256i expected =
-        _mm256_add_epi32(Splat(static_cast<int>(first)), _mm256_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13));
-    if ((first & 13) != 0 || Bits(_mm256_cmpeq_epi32(addresses, expected)) != 0xFF)
-        return false;
-    line.at = words + (first & ~15u);
-    line.second = (first & 2) != 0;
-    line.low = Load(line.at);
-    line.high = Load(line.at + 8);
-    return true;
-}
-
-// The row's eight values of a line.
-GS_WIDE_INLINE __m256i LineLanes(const Line& line)
-{
-    const __m256i index =
-        line.second ? _mm256_setr_epi32(2, 3, 6, 7, 2, 3, 6, 7) : _mm256_setr_epi32(0, 1, 4, 5, 0, 1, 4, 5);
-    return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(line.low, index),
-                              _mm256_permutevar8x32_epi32(line.high, index), 0xF0);
-}
-
-// Writes the row's eight values into the line.
-GS_WIDE_INLINE void StoreLine(const Line& line, __m256i values)
-{
-    __m256i low, high;
-    if (line.second)
-    {
-        low = _mm256_blend_epi32(line.low,
-                                 _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 3)),
-                                 0xCC);
-        high = _mm256_blend_epi32(
-            line.high, _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 0, 4, 5, 0, 0, 6, 7)), 0xCC);
-    }
-    else
-    {
-        low = _mm256_blend_epi32(line.low,
-                                 _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 1, 0, 0, 2, 3, 0, 0)),
-                                 0x33);
-        high = _mm256_blend_epi32(
-            line.high, _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(4, 5, 0, 0, 6, 7, 0, 0)), 0x33);
-    }
-    Store(line.at, low);
-    Store(line.at + 8, high);
+    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
+    return _mm256_permutevar8x32_epi32(
+        _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
+                         Splat(static_cast<int>(mask))),
+        lanes);
 }
 
 // TexelCoordinate of four values: clamped (NaN to the low limit, as max takes the second operand for
@@ -213,19 +142,12 @@ GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
     return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// STQ at the eight pixels of a group, added up one pixel at a time as StqRun does, from lane first (the
-// lanes before it repeat its values); in moves on to lane n.
-GS_WIDE_INLINE void StqGroup(Interpolants& in, int first, int n, double* ss, double* ts, double* qs)
+// STQ at the eight pixels of a group, added up one pixel at a time as StqRun does; in moves on n pixels.
+GS_WIDE_INLINE void StqGroup(Interpolants& in, int n, double* ss, double* ts, double* qs)
 {
     const double ds = in.ds, dt = in.dt, dq = in.dq;
     double sv = in.s, tv = in.t, qv = in.q;
-    for (int k = 0; k < first; ++k)
-    {
-        ss[k] = sv;
-        ts[k] = tv;
-        qs[k] = qv;
-    }
-    for (int k = first; k < 8; ++k)
+    for (int k = 0; k < 8; ++k)
     {
         ss[k] = sv;
         ts[k] = tv;
@@ -279,10 +201,10 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
 
 // A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
 // ends lie in 0-255 (steps is Steps of the step), else Channel of each.
-GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int first, int n, __m256i steps)
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps)
 {
-    const int64_t low = fixed + step * first, last = fixed + step * (n - 1);
-    if (std::min(low, last) >= 0 && std::max(low, last) < (256 << 16))
+    const int64_t last = fixed + step * (n - 1);
+    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
     {
         return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), steps), 16);
     }
@@ -682,14 +604,13 @@ struct FrameGroup
     }
 };
 
-// Lanes [first, n) of values written to buffer at the lanes of address, in order; the other lanes write
-// the nearest of them again, so that every group takes the same path. Values go from their lanes
+// The first n lanes of values written to buffer at the lanes of address, in order; the lanes past them
+// write the last one's again, so that every group takes the same path. Values go from their lanes
 // straight to memory.
 template <typename T>
-GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int first, int n)
+GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 {
-    const __m256i lanes = _mm256_min_epi32(
-        _mm256_max_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(first)), Splat(n - 1));
+    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
     alignas(32) uint32_t a[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_permutevar8x32_epi32(address, lanes));
     InMemory(a);
@@ -779,33 +700,19 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
-    // Over a 32-bit frame the groups start at multiples of 8 columns, where each group's pixels lie in
-    // one line of the frame (Line); the lanes before left are left out. The integer attributes are taken
-    // back to the first group's start (exact); STQ is added up from left, as StqRun does.
-    const int64_t start = c_frame16 ? left : left & ~int64_t{7};
-    const int lead = static_cast<int>(left - start);
-    in.z -= in.dz * lead;
-    in.r -= in.dr * lead;
-    in.g -= in.dg * lead;
-    in.b -= in.db * lead;
-    in.a -= in.da * lead;
-    in.f -= in.df * lead;
-    in.u -= in.du * lead;
-    in.v -= in.dv * lead;
-    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (start + j) & 3.
+    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
     const FrameGroup<c_frame16>& frame = lanes.frame;
-    const __m256i dither = lanes.dithers[y & 3][start & 3];
+    const __m256i dither = lanes.dithers[y & 3][left & 3];
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
-    for (int64_t x0 = start; x0 < right; x0 += 8)
+    for (int64_t x0 = left; x0 < right; x0 += 8)
     {
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
-        const int firstLane = x0 < left ? lead : 0;
         const uint32_t x = static_cast<uint32_t>(x0);
-        uint32_t live = ((1u << n) - 1) & ~((1u << firstLane) - 1);
+        uint32_t live = (1u << n) - 1;
         // The next group's lines are asked for now, this group's work hiding their latency.
         if (x0 + 8 < right)
         {
@@ -822,13 +729,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
         }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
-        Line depthLine;
         if (zUsed)
         {
             const int64_t z = in.z;
-            const int64_t low = z + in.dz * firstLane, last = z + in.dz * (n - 1);
-            if (std::min(low, last) >= (in.zLow << 16) - 0x8000 &&
-                std::max(low, last) < (in.zHigh << 16) + 0x8000)
+            const int64_t last = z + in.dz * (n - 1);
+            if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
+                std::max(z, last) < (in.zHigh << 16) + 0x8000)
                 zs = WholeGroup(z + 0x8000, in.dz, lanes.zSteps);
             else
             {
@@ -838,14 +744,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                         static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
                 zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
             }
-            const __m256i addresses = RawAddresses(s.depthColumns, x, depthRow, s.depthAddressMask);
-            if (!c_frame16 && !s.z16 && FindLine(words, addresses, depthLine))
-                zStored = LineLanes(depthLine);
-            else
-            {
-                zAddress = LiveLanes(addresses, firstLane, n);
-                zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
-            }
+            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
+            zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
             {
                 const __m256i zf = _mm256_xor_si256(zs, flip);
@@ -862,11 +762,11 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             if (live != 0)
             {
                 double ss[9], ts[9], qs[9];
-                StqGroup(in, firstLane, n, ss, ts, qs);
+                StqGroup(in, n, ss, ts, qs);
                 wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
             }
             else
-                StqSkip(in, n - firstLane);
+                StqSkip(in, n);
         }
         else if constexpr (c_texture == c_uv)
         {
@@ -885,14 +785,9 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             continue;
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
-        const __m256i frameAddresses = RawAddresses(s.frameColumns, x, frameRow, s.frameAddressMask);
-        Line frameLine;
-        const bool frameInLine = !c_frame16 && FindLine(words, frameAddresses, frameLine);
-        const __m256i frameAddress = LiveLanes(frameAddresses, firstLane, n);
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
         __m256i o = _mm256_setzero_si256();
-        if (frameInLine)
-            o = LineLanes(frameLine);
-        else if (!lanes.frameUnread)
+        if (!lanes.frameUnread)
             o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_texelsInSpan)
@@ -925,10 +820,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, firstLane, n, lanes.rSteps),
-                vg = ChannelGroup(in.g, in.dg, firstLane, n, lanes.gSteps);
-        __m256i vb = ChannelGroup(in.b, in.db, firstLane, n, lanes.bSteps),
-                va = ChannelGroup(in.a, in.da, firstLane, n, lanes.aSteps);
+        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps),
+                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps);
+        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps),
+                va = ChannelGroup(in.a, in.da, n, lanes.aSteps);
         in.r += in.dr * n;
         in.g += in.dg * n;
         in.b += in.db * n;
@@ -971,25 +866,21 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             const __m256i depth =
                 Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, lanes.high), zs), zStored);
-            if (depthLine.at != nullptr)
-                StoreLine(depthLine, depth);
-            else if (s.z16)
-                Scatter(halves, zAddress, depth, firstLane, n);
+            if (s.z16)
+                Scatter(halves, zAddress, depth, n);
             else
-                Scatter(words, zAddress, depth, firstLane, n);
+                Scatter(words, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
-            if (!frameInLine && lanes.frameUnread && writeFrame != (1u << n) - 1)
+            if (lanes.frameUnread && writeFrame != (1u << n) - 1)
                 o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
             const __m256i values =
                 _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
-            if (frameInLine)
-                StoreLine(frameLine, values);
-            else if constexpr (c_frame16)
-                Scatter(halves, frameAddress, values, firstLane, n);
+            if constexpr (c_frame16)
+                Scatter(halves, frameAddress, values, n);
             else
-                Scatter(words, frameAddress, values, firstLane, n);
+                Scatter(words, frameAddress, values, n);
         }
     }
 }
