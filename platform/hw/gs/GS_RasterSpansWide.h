@@ -432,6 +432,50 @@ GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256
     return Filter(colours, points.f);
 }
 
+// The texel addresses (in 4-bit units) of eight 4-bit texels from their column and row parts: blocks of
+// 512 texels, the texel within its block combined by XOR.
+GS_WIDE_INLINE __m256i Index4Addresses(__m256i x, __m256i y)
+{
+    const __m256i high = Splat(~511), low = Splat(511);
+    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(x, high), _mm256_and_si256(y, high));
+    return _mm256_and_si256(_mm256_or_si256(sum, _mm256_and_si256(_mm256_xor_si256(x, y), low)),
+                            Splat(static_cast<int>(gsLocalMemory::c_words * 8 - 1)));
+}
+
+// The bilinear texels of eight pixels of a 4-bit texture through a table of 32-bit colours (indices
+// from the table's offset, two texels to a byte), kept in registers from the coordinates (1/16 texel) to
+// the filtered colours: the values of the pixel-by-pixel fetch. With c_lanes 4, only the first four
+// pixels' texels are fetched.
+template <int c_lanes>
+GS_WIDE_INLINE __m256i BilinearIndex4(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
+    const uint32_t* const clut = t.clut;
+    const uint32_t offset = t.clutOffset;
+    const BilinearPoints points(t, u, v);
+    __m256i x0, x1, y0, y1;
+    points.Parts<c_lanes>(t, x0, x1, y0, y1);
+    alignas(32) uint32_t a[4][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index4Addresses(x0, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index4Addresses(x1, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), Index4Addresses(x0, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), Index4Addresses(x1, y1));
+    InMemory(a);
+    const auto colour = [&](uint32_t address)
+    { return static_cast<int>(clut[(offset + ((bytes[address >> 1] >> ((address & 1) * 4)) & 15)) & 511]); };
+    __m256i colours[4];
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const uint32_t* c = a[corner];
+        if constexpr (c_lanes == 4)
+            colours[corner] = _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]), 0, 0, 0, 0);
+        else
+            colours[corner] = _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]),
+                                                colour(c[4]), colour(c[5]), colour(c[6]), colour(c[7]));
+    }
+    return Filter(colours, points.f);
+}
+
 // Expand24 of eight colours: TA0 as alpha, unless AEM clears it for black.
 GS_WIDE_INLINE __m256i Expand24(const gsTextureState& t, __m256i c)
 {
@@ -801,6 +845,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 case gsTexelFormat::Index8:
                     texel =
                         live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+                    break;
+                case gsTexelFormat::Index4:
+                    texel =
+                        live > 15 ? BilinearIndex4<8>(s.texture, u, v) : BilinearIndex4<4>(s.texture, u, v);
                     break;
                 case gsTexelFormat::Colour24:
                     texel = live > 15 ? BilinearColour32<8, true>(s.texture, u, v)
