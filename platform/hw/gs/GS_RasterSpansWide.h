@@ -742,6 +742,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
+    // Two rows down lies the next pair of rows (a 64-byte line holds two rows of 32-bit pixels): their
+    // lines are asked for a row ahead, as the swizzled buffers go down in an order the processor's own
+    // prefetching does not guess.
+    const bool ahead = y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
+    const uint32_t frameAhead = ahead ? s.frameRows[y + 2] : frameRow;
+    const uint32_t depthAhead = ahead && zUsed ? s.depthRows[y + 2] : depthRow;
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
     // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
@@ -771,6 +777,16 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             if (zUsed)
                 prefetch(s.depthColumns, depthRow, s.depthAddressMask, s.z16);
             prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
+        }
+        if ((y & 1) == 0)
+        {
+            if (zUsed)
+                __builtin_prefetch(s.z16 ? static_cast<const void*>(halves + ((s.depthColumns[x] + depthAhead) &
+                                                                             s.depthAddressMask))
+                                         : words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
+            __builtin_prefetch(c_frame16 ? static_cast<const void*>(
+                                               halves + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask))
+                                         : words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
         }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (zUsed)
