@@ -391,10 +391,9 @@ size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t 
                 if (m_carryBytes == 0 && (x & 7) == 0 && m_width - m_x >= 8 && bytes - used >= 32)
                 {
                     const uint32_t y = (m_y0 + m_y) & 2047;
-                    const uint32_t block =
-                        (c_psm == gs::PSMCT32 ? gsLocalMemory::Block32(x, y, m_bp, m_bw)
-                                              : gsLocalMemory::Block32Z(x, y, m_bp, m_bw))
-                        << 6;
+                    const uint32_t block = (c_psm == gs::PSMCT32 ? gsLocalMemory::Block32(x, y, m_bp, m_bw)
+                                                                 : gsLocalMemory::Block32Z(x, y, m_bp, m_bw))
+                                           << 6;
                     const uint8_t* const column = gsLayout::c_columns.word32[y & 7];
                     for (int i = 0; i < 8; ++i)
                         std::memcpy(words + block + column[i], data + used + 4 * i, 4);

@@ -397,41 +397,6 @@ GS_WIDE_INLINE void LaneRange(__m256i low, __m256i high, int& least, int& greate
     greatest = _mm_cvtsi128_si32(h);
 }
 
-// The bilinear texels of eight pixels of an 8-bit texture through a table of 32-bit colours (indices
-// from entry 0), kept in registers from the coordinates (1/16 texel) to the filtered colours: the
-// values of BilinearIndex8. With c_lanes 4, only the first four pixels' texels are fetched.
-template <int c_lanes>
-GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256i v)
-{
-    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
-    const uint32_t* const clut = t.clut;
-    const BilinearPoints points(t, u, v);
-    __m256i x0, x1, y0, y1;
-    points.Parts<c_lanes>(t, x0, x1, y0, y1);
-    alignas(32) uint32_t a[4][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), Index8Addresses(x0, y1));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), Index8Addresses(x1, y1));
-    InMemory(a);
-    __m256i colours[4];
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        const uint32_t* c = a[corner];
-        if constexpr (c_lanes == 4)
-            colours[corner] = _mm256_setr_epi32(
-                static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
-                static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]), 0, 0, 0, 0);
-        else
-            colours[corner] =
-                _mm256_setr_epi32(static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
-                                  static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]),
-                                  static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
-                                  static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
-    }
-    return Filter(colours, points.f);
-}
-
 // The texel addresses (in 4-bit units) of eight 4-bit texels from their column and row parts: blocks of
 // 512 texels, the texel within its block combined by XOR.
 GS_WIDE_INLINE __m256i Index4Addresses(__m256i x, __m256i y)
@@ -442,12 +407,21 @@ GS_WIDE_INLINE __m256i Index4Addresses(__m256i x, __m256i y)
                             Splat(static_cast<int>(gsLocalMemory::c_words * 8 - 1)));
 }
 
-// The bilinear texels of eight pixels of a 4-bit texture through a table of 32-bit colours (indices
-// from the table's offset, two texels to a byte), kept in registers from the coordinates (1/16 texel) to
-// the filtered colours: the values of the pixel-by-pixel fetch. With c_lanes 4, only the first four
-// pixels' texels are fetched.
-template <int c_lanes>
-GS_WIDE_INLINE __m256i BilinearIndex4(const gsTextureState& t, __m256i u, __m256i v)
+template <int c_bits>
+GS_WIDE_INLINE __m256i IndexedAddresses(__m256i x, __m256i y)
+{
+    if constexpr (c_bits == 8)
+        return Index8Addresses(x, y);
+    else
+        return Index4Addresses(x, y);
+}
+
+// The bilinear texels of eight pixels of an 8- or 4-bit texture (c_bits) through a table of 32-bit
+// colours (8-bit indices from entry 0, 4-bit ones from the table's offset, two to a byte), kept in
+// registers from the coordinates (1/16 texel) to the filtered colours: the values of the pixel-by-pixel
+// fetch. With c_lanes 4, only the first four pixels' texels are fetched.
+template <int c_lanes, int c_bits>
+GS_WIDE_INLINE __m256i BilinearIndexed(const gsTextureState& t, __m256i u, __m256i v)
 {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
     const uint32_t* const clut = t.clut;
@@ -456,19 +430,26 @@ GS_WIDE_INLINE __m256i BilinearIndex4(const gsTextureState& t, __m256i u, __m256
     __m256i x0, x1, y0, y1;
     points.Parts<c_lanes>(t, x0, x1, y0, y1);
     alignas(32) uint32_t a[4][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index4Addresses(x0, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index4Addresses(x1, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), Index4Addresses(x0, y1));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), Index4Addresses(x1, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), IndexedAddresses<c_bits>(x0, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), IndexedAddresses<c_bits>(x1, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), IndexedAddresses<c_bits>(x0, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), IndexedAddresses<c_bits>(x1, y1));
     InMemory(a);
     const auto colour = [&](uint32_t address)
-    { return static_cast<int>(clut[(offset + ((bytes[address >> 1] >> ((address & 1) * 4)) & 15)) & 511]); };
+    {
+        if constexpr (c_bits == 8)
+            return static_cast<int>(clut[bytes[address]]);
+        else
+            return static_cast<int>(
+                clut[(offset + ((bytes[address >> 1] >> ((address & 1) * 4)) & 15)) & 511]);
+    };
     __m256i colours[4];
     for (int corner = 0; corner < 4; ++corner)
     {
         const uint32_t* c = a[corner];
         if constexpr (c_lanes == 4)
-            colours[corner] = _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]), 0, 0, 0, 0);
+            colours[corner] =
+                _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]), 0, 0, 0, 0);
         else
             colours[corner] = _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]),
                                                 colour(c[4]), colour(c[5]), colour(c[6]), colour(c[7]));
@@ -781,12 +762,14 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if ((y & 1) == 0)
         {
             if (zUsed)
-                __builtin_prefetch(s.z16 ? static_cast<const void*>(halves + ((s.depthColumns[x] + depthAhead) &
-                                                                             s.depthAddressMask))
-                                         : words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
-            __builtin_prefetch(c_frame16 ? static_cast<const void*>(
-                                               halves + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask))
-                                         : words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
+                __builtin_prefetch(s.z16
+                                       ? static_cast<const void*>(
+                                             halves + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask))
+                                       : words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
+            __builtin_prefetch(c_frame16
+                                   ? static_cast<const void*>(
+                                         halves + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask))
+                                   : words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
         }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (zUsed)
@@ -859,12 +842,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 switch (s.texture.format)
                 {
                 case gsTexelFormat::Index8:
-                    texel =
-                        live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+                    texel = live > 15 ? BilinearIndexed<8, 8>(s.texture, u, v)
+                                      : BilinearIndexed<4, 8>(s.texture, u, v);
                     break;
                 case gsTexelFormat::Index4:
-                    texel =
-                        live > 15 ? BilinearIndex4<8>(s.texture, u, v) : BilinearIndex4<4>(s.texture, u, v);
+                    texel = live > 15 ? BilinearIndexed<8, 4>(s.texture, u, v)
+                                      : BilinearIndexed<4, 4>(s.texture, u, v);
                     break;
                 case gsTexelFormat::Colour24:
                     texel = live > 15 ? BilinearColour32<8, true>(s.texture, u, v)

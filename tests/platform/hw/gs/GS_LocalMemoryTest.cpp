@@ -378,7 +378,7 @@ TEST_F(gsLocalMemoryTest, ThirtyTwoBitTransfersPutEachPixelAtItsOwnAddress)
         size_t piece;
     };
     const Case cases[] = {
-        {gs::PSMCT32, 0, 0, 8, 2, 32},   {gs::PSMCT32, 3, 1, 21, 5, 7},   {gs::PSMCT32, 8, 6, 40, 9, 30},
+        {gs::PSMCT32, 0, 0, 8, 2, 32},      {gs::PSMCT32, 3, 1, 21, 5, 7},   {gs::PSMCT32, 8, 6, 40, 9, 30},
         {gs::PSMCT32, 2036, 0, 24, 3, 100}, {gs::PSMZ32, 5, 2, 64, 4, 1000}, {gs::PSMZ32, 16, 0, 8, 1, 3},
     };
     const uint32_t bw = 2; // 128 pixels across, so that the wrap at 2048 folds onto the rows' own pages
