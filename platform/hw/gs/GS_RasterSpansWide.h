@@ -6,6 +6,7 @@
 #include "platform/hw/gs/GS_RasterSpans.h"
 
 #if GS_SPANS_WIDE
+#include <cstddef>
 #include <immintrin.h>
 
 #define GS_WIDE_INLINE GS_WIDE_TARGET GS_PIXEL_INLINE
@@ -142,44 +143,47 @@ GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
     return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// STQ at the eight pixels of a group, added up one pixel at a time as StqRun does; in moves on n pixels.
-GS_WIDE_INLINE void StqGroup(Interpolants& in, int n, double* ss, double* ts, double* qs)
+// The texel coordinates of the eight pixels of a group from STQ added up one pixel at a time as StqRun
+// does (S, T and Q side by side in one vector: the same sums), four a division as TexelCoordinates; in
+// moves on n pixels. The sums stay in registers: a vector load of values just stored one by one would
+// wait for the stores.
+GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16, double height16, __m256i& u,
+                                        __m256i& v)
 {
-    const double ds = in.ds, dt = in.dt, dq = in.dq;
-    double sv = in.s, tv = in.t, qv = in.q;
-    for (int k = 0; k < 8; ++k)
-    {
-        ss[k] = sv;
-        ts[k] = tv;
-        qs[k] = qv;
-        sv += ds;
-        tv += dt;
-        qv += dq;
-    }
-    ss[8] = sv;
-    ts[8] = tv;
-    qs[8] = qv;
-    in.s = ss[n];
-    in.t = ts[n];
-    in.q = qs[n];
-}
-
-// The texel coordinates of the eight pixels of StqGroup, four a division as TexelCoordinates.
-GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const double* qs, double width16,
-                                   double height16, __m256i& u, __m256i& v)
-{
+    const __m256d step = _mm256_setr_pd(in.ds, in.dt, in.dq, 0.0);
+    __m256d stq = _mm256_setr_pd(in.s, in.t, in.q, 0.0);
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d width = _mm256_set1_pd(width16);
     const __m256d height = _mm256_set1_pd(height16);
     __m128i us[2], vs[2];
     for (int half = 0; half < 2; ++half)
     {
-        const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + 4 * half));
-        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ss + 4 * half), w), width));
-        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ts + 4 * half), w), height));
+        const __m256d r0 = stq;
+        const __m256d r1 = _mm256_add_pd(r0, step);
+        const __m256d r2 = _mm256_add_pd(r1, step);
+        const __m256d r3 = _mm256_add_pd(r2, step);
+        stq = _mm256_add_pd(r3, step);
+        // Rows of S T Q to columns: s0 s1 q0 q1 | t0 t1 - - and the same of rows 2 and 3.
+        const __m256d sq01 = _mm256_unpacklo_pd(r0, r1), t01 = _mm256_unpackhi_pd(r0, r1);
+        const __m256d sq23 = _mm256_unpacklo_pd(r2, r3), t23 = _mm256_unpackhi_pd(r2, r3);
+        const __m256d sv = _mm256_permute2f128_pd(sq01, sq23, 0x20);
+        const __m256d qv = _mm256_permute2f128_pd(sq01, sq23, 0x31);
+        const __m256d tv = _mm256_permute2f128_pd(t01, t23, 0x20);
+        const __m256d w = _mm256_div_pd(one, qv);
+        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(sv, w), width));
+        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(tv, w), height));
     }
     u = _mm256_set_m128i(us[1], us[0]);
     v = _mm256_set_m128i(vs[1], vs[0]);
+    if (n == 8)
+    {
+        // S and T in one store, as the next group loads them together.
+        static_assert(offsetof(Interpolants, t) == offsetof(Interpolants, s) + sizeof(double));
+        _mm_storeu_pd(&in.s, _mm256_castpd256_pd128(stq));
+        in.q = _mm_cvtsd_f64(_mm256_extractf128_pd(stq, 1));
+    }
+    else
+        StqSkip(in, n);
 }
 
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
@@ -804,9 +808,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (live != 0)
             {
-                double ss[9], ts[9], qs[9];
-                StqGroup(in, n, ss, ts, qs);
-                wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
+                StqGroupCoordinates(in, n, s.textureWidth16, s.textureHeight16, u, v);
             }
             else
                 StqSkip(in, n);
