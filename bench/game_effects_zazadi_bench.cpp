@@ -1,8 +1,9 @@
 // library: orv_game
 // The Zazadi's big battery at its busiest and a spreading gloop, on the console device. The battery
-// sequence is begun once and stepped to half a second, when the mist has let go 30 particles and every
+// sequence is begun and stepped to half a second, when the mist has let go 30 particles and every
 // emitter has fired; each iteration then takes one step of it (the mist with its forces and trails, its
-// bolt pairs, the cylinders and coronas) and draws the archive. The gloop bench begins a spreading
+// bolt pairs, the cylinders and coronas) and draws the archive, the sequence begun again (untimed)
+// every 15 iterations so that it stays between half a second and a second. The gloop bench begins a spreading
 // gloop each iteration over a fresh splatter set and steps it to the middle of its half second (11
 // splats a step), then draws the set. Against a 33.3 ms frame each should stay under 1 ms.
 
@@ -41,20 +42,38 @@ void BM_BigBatteryBusiestStep(benchmark::State& state)
     {
         ovScheduledObjectArchive archive(table, static_cast<int32_t>(std::size(table)));
         auto* battery = ovScheduledObjectArchive_FindFreeObject<ovZazadiBigBatterySequence>();
-        battery->Begin();
-        for (int step = 0; step < 15; ++step)
-            archive.Update();
-        const auto* idleMist = ovScheduledObjectArchive_FindFreeObject<ovZazadiBatteryMist>();
-        int bolts = 0;
+        // Begun again and brought to half a second whenever it has run on to a second.
+        const auto busiest = [&]
+        {
+            archive.EndAll();
+            view.GetRandom().Seed(17);
+            battery->Begin();
+            for (int step = 0; step < 15; ++step)
+                archive.Update();
+        };
+        busiest();
+        const bool running = battery->IsActive() &&
+                             ovScheduledObjectArchive_FindFreeObject<ovZazadiBatteryMist>() == nullptr;
+        const auto* mist = static_cast<const ovZazadiBatteryMist*>(
+            archive.FindSet(&ovZazadiBatteryMist::CreationMethod)->m_objects[0]);
+        int mistParticles = 0;
+        int steps = 0;
         view.Run(state,
                  [&]
                  {
+                     if (++steps == 15)
+                     {
+                         state.PauseTiming();
+                         busiest();
+                         steps = 0;
+                         state.ResumeTiming();
+                     }
                      archive.Update();
-                     bolts = archive.FindSet(&ovZazadiElectricityBolt::CreationMethod)->m_activeCount;
+                     mistParticles = mist->GetActiveCount();
                      archive.Render();
                  });
-        state.counters["bolts"] = bolts;
-        if (idleMist != nullptr || !battery->IsActive())
+        state.counters["mistParticles"] = mistParticles;
+        if (!running)
             state.SkipWithError("the battery is not running with its mist");
         archive.EndAll();
     }

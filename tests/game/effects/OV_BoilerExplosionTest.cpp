@@ -14,6 +14,8 @@
 #include "game/particles/behaviours/OV_BoilerExplosionBehaviours.h"
 #include "game/particles/behaviours/OV_SteamJetBehaviours.h"
 
+#include "render/device/SP_RenderDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -24,8 +26,8 @@ namespace
 {
 
 using E = ovGraphicsEventsManager;
-using Sequence = ovBoilerExplosionSequence;
-using Glow = ovBoilerExplosionStreakyGlowFlash;
+using BoilerSequence = ovBoilerExplosionSequence;
+using BoilerGlow = ovBoilerExplosionStreakyGlowFlash;
 
 class ovBoilerExplosionSequenceTest : public ovTest::BehaviourFixture
 {
@@ -54,8 +56,8 @@ protected:
         E::Startup(m_table);
         m_sprites = std::make_unique<ovSpriteArchive>(4);
         const ovScheduledObjectDistribution table[] = {
-            {&Glow::CreationMethod, "ovBoilerExplosionStreakyGlowFlash", 2, nullptr},
-            {&Sequence::CreationMethod, "ovBoilerExplosionSequence", 2, nullptr}};
+            {&BoilerGlow::CreationMethod, "ovBoilerExplosionStreakyGlowFlash", 2, nullptr},
+            {&BoilerSequence::CreationMethod, "ovBoilerExplosionSequence", 2, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
     }
     void TearDown() override
@@ -69,9 +71,9 @@ protected:
         BehaviourFixture::TearDown();
     }
 
-    Sequence& Begin()
+    BoilerSequence& Begin()
     {
-        Sequence* sequence = ovScheduledObjectArchive_FindFreeObject<Sequence>();
+        BoilerSequence* sequence = ovScheduledObjectArchive_FindFreeObject<BoilerSequence>();
         EXPECT_NE(sequence, nullptr);
         sequence->Begin(c_at, c_facing);
         return *sequence;
@@ -84,11 +86,11 @@ protected:
             started.push_back(static_cast<T*>(behaviour));
         return started;
     }
-    Glow* TheGlow() const
+    BoilerGlow* TheGlow() const
     {
-        for (ovScheduledObject* object : m_archive->FindSet(&Glow::CreationMethod)->m_objects)
+        for (ovScheduledObject* object : m_archive->FindSet(&BoilerGlow::CreationMethod)->m_objects)
             if (object->IsActive())
-                return static_cast<Glow*>(object);
+                return static_cast<BoilerGlow*>(object);
         return nullptr;
     }
 
@@ -110,7 +112,7 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
     EXPECT_EQ(m_sprites->GetSprite(0).GetRadius(), 4.0f);
     EXPECT_EQ(m_sprites->GetSprite(0).GetPixelBlend(), spPixelBlendMode_AddAlpha);
     // The streaky glow: 50 streaks 4 to 5 long and 0.3 wide, white at a quarter.
-    const Glow* glow = TheGlow();
+    const BoilerGlow* glow = TheGlow();
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->GetCentre().x, 2.0f);
     EXPECT_EQ(glow->GetStreakCount(), 50);
@@ -118,7 +120,7 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
     EXPECT_EQ(glow->GetLengthMaximum(), 5.0f);
     EXPECT_EQ(glow->GetWidth(), 0.3f);
     EXPECT_EQ(glow->GetColour().a, 0.25f);
-    EXPECT_EQ(glow->GetStateBlock(), Glow::s_stateBlock);
+    EXPECT_EQ(glow->GetStateBlock(), BoilerGlow::s_stateBlock);
     // The steam ball one unit out along the facing.
     const auto burst = Started<ovParticleEmitterBehaviour_BoilerSteamExplosion>(E::EventType_BoilerSteamExplosion);
     ASSERT_EQ(burst.size(), 1u);
@@ -152,7 +154,7 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
 
 TEST_F(ovBoilerExplosionSequenceTest, FiveSmallJetsThenTheBigJetsAndTheEndInTheFirstUpdatePastOnePointTwo)
 {
-    Sequence& sequence = Begin();
+    BoilerSequence& sequence = Begin();
     std::vector<int> small;
     std::vector<int> big;
     size_t smallSeen = 0;
@@ -193,8 +195,8 @@ TEST_F(ovBoilerExplosionSequenceTest, FiveSmallJetsThenTheBigJetsAndTheEndInTheF
 
 TEST_F(ovBoilerExplosionSequenceTest, TheTunnelCarriesTheSequenceAndTheGlowButNotTheFlash)
 {
-    Sequence& sequence = Begin();
-    Glow& glow = *TheGlow();
+    BoilerSequence& sequence = Begin();
+    BoilerGlow& glow = *TheGlow();
     g_ovMutantBossTunnelTranslation = mlVector3D(0.0f, 0.5f, 0.0f);
     for (int i = 0; i < 10; ++i)
     {
@@ -213,7 +215,7 @@ TEST_F(ovBoilerExplosionSequenceTest, TheTunnelCarriesTheSequenceAndTheGlowButNo
 TEST_F(ovBoilerExplosionSequenceTest, TheGlowShortensThinsAndFadesOverThreeQuartersOfASecond)
 {
     Begin();
-    Glow& glow = *TheGlow();
+    BoilerGlow& glow = *TheGlow();
     ovGame::SetStepTime(0.375f);
     glow.Update();
     EXPECT_FLOAT_EQ(glow.GetLengthMinimum(), 2.5f);
@@ -234,8 +236,8 @@ TEST_F(ovBoilerExplosionSequenceTest, WithoutSpritesGlowsOrBehavioursTheSequence
     m_sprites.reset();
     E::Shutdown();
     for (int i = 0; i < 2; ++i)
-        ovScheduledObjectArchive_FindFreeObject<Glow>()->ovSphereStreakyGlow::Begin(mlVector3D(0, 0, 0));
-    Sequence& sequence = Begin();
+        ovScheduledObjectArchive_FindFreeObject<BoilerGlow>()->ovSphereStreakyGlow::Begin(mlVector3D(0, 0, 0));
+    BoilerSequence& sequence = Begin();
     int steps = 0;
     while (sequence.IsActive())
     {

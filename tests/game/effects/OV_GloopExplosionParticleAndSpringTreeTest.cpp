@@ -196,9 +196,14 @@ TEST_F(ovGloopExplosionParticleAndSpringTreeTest, SpringsOnlyPullAndTheRootFalls
         SCOPED_TRACE(row.distance);
         ovGloopExplosionParticleAndSpringTree tree;
         tree.Begin(mlVector3D(0.0f, 0.0f, 10.0f));
-        // Everything still at the point, the first child the distance above its parent (the root).
+        // Everything still at the point, the first child the distance above its parent (the root), the
+        // other springs cut.
         for (int k = 0; k < ovGloopExplosionParticleAndSpringTree::c_particleCount; ++k)
+        {
             tree.GetRecord(k).m_body.SetVelocity(mlVector3D(0.0f, 0.0f, 0.0f));
+            if (k > 1)
+                tree.GetRecord(k).m_parent = nullptr;
+        }
         tree.GetRecord(1).m_body.SetPosition(mlVector3D(0.0f, 0.0f, 10.0f + row.distance));
         tree.Update();
         // Both fell alike: the root too.

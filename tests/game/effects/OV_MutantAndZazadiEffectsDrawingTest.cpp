@@ -17,16 +17,16 @@
 namespace mutantAndZazadiDrawingTest
 {
 
-uint32_t NoiseDraw()
+uint32_t MutantZazadiNoiseDraw()
 {
     return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
 }
 
-uint32_t Red(uint32_t pixel)
+uint32_t MutantZazadiRed(uint32_t pixel)
 {
     return pixel & 0xFFu;
 }
-uint32_t Blue(uint32_t pixel)
+uint32_t MutantZazadiBlue(uint32_t pixel)
 {
     return pixel >> 16 & 0xFFu;
 }
@@ -40,7 +40,7 @@ protected:
         m_savedStep = ovGame::GetStepTime();
         ovGame::SetStepTime(1.0f / 30.0f);
         m_random.Seed(5);
-        utNoise::Startup(&NoiseDraw);
+        utNoise::Startup(&MutantZazadiNoiseDraw);
     }
     void TearDown() override
     {
@@ -69,7 +69,7 @@ TEST_F(ovMutantAndZazadiEffectsDrawingTest, AGloopStrandIsSixSpritesFromTheParen
         tree.GetRecord(k).m_parent = nullptr;
     auto picture = Draw([&] { tree.Render(); });
     for (int i = 0; i < 6; ++i)
-        EXPECT_GT(Red(At(*picture, mlVector3D(0.0f, 0.0f, 0.5f * static_cast<float>(i)))), 0x20u) << i;
+        EXPECT_GT(MutantZazadiRed(At(*picture, mlVector3D(0.0f, 0.0f, 0.5f * static_cast<float>(i)))), 0x20u) << i;
     // Between the sprites, at the particle itself and beside the strand: nothing.
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 1.25f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 3.0f)), 0u);
@@ -86,11 +86,11 @@ TEST_F(ovMutantAndZazadiEffectsDrawingTest, TheChargeCylinderIsAColumnOfBladesBr
     cylinder.Begin(mlVector3D(0.0f, 0.0f, -15.0f), 5.0f);
     auto picture = Draw([&] { cylinder.Render(); });
     const uint32_t axis = At(*picture, mlVector3D(0.0f, 0.0f, 0.0f));
-    EXPECT_GT(Blue(axis), 0x10u);
-    EXPECT_GT(Blue(axis), Red(axis));
+    EXPECT_GT(MutantZazadiBlue(axis), 0x10u);
+    EXPECT_GT(MutantZazadiBlue(axis), MutantZazadiRed(axis));
     // Fainter towards the rim at 7.5, nothing beyond it or above the 30 of the column.
     const uint32_t nearRim = At(*picture, mlVector3D(0.0f, 6.0f, 0.0f));
-    EXPECT_LT(Blue(nearRim), Blue(axis));
+    EXPECT_LT(MutantZazadiBlue(nearRim), MutantZazadiBlue(axis));
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 8.0f, 0.0f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 15.5f)), 0u);
     // At the end of its time the blades are transparent.

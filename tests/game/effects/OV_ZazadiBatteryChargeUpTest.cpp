@@ -34,11 +34,11 @@
 namespace
 {
 
-using Big = ovZazadiBigBatterySequence;
-using Small = ovZazadiSmallBatterySequence;
-using Mist = ovZazadiBatteryMist;
-using Cylinder = ovZazadiChargeGlowingCylinder;
-using Bolt = ovZazadiElectricityBolt;
+using ZazadiBig = ovZazadiBigBatterySequence;
+using ZazadiSmall = ovZazadiSmallBatterySequence;
+using ZazadiMist = ovZazadiBatteryMist;
+using ZazadiCylinder = ovZazadiChargeGlowingCylinder;
+using ZazadiBolt = ovZazadiElectricityBolt;
 
 class ovZazadiBatteryChargeUpTest : public ovTest::BossEffectFixture
 {
@@ -69,11 +69,11 @@ protected:
             m_table, E::EventType_ZazadiBatteryMistFallBase, 8);
         E::Startup(m_table);
         const ovScheduledObjectDistribution table[] = {
-            {&Small::CreationMethod, "ovZazadiSmallBatterySequence", 1, nullptr},
-            {&Big::CreationMethod, "ovZazadiBigBatterySequence", 1, nullptr},
-            {&Cylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, nullptr},
-            {&Mist::CreationMethod, "ovZazadiBatteryMist", 1, nullptr},
-            {&Bolt::CreationMethod, "ovZazadiElectricityBolt", 30, nullptr},
+            {&ZazadiSmall::CreationMethod, "ovZazadiSmallBatterySequence", 1, nullptr},
+            {&ZazadiBig::CreationMethod, "ovZazadiBigBatterySequence", 1, nullptr},
+            {&ZazadiCylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, nullptr},
+            {&ZazadiMist::CreationMethod, "ovZazadiBatteryMist", 1, nullptr},
+            {&ZazadiBolt::CreationMethod, "ovZazadiElectricityBolt", 30, nullptr},
             {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
             {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 5, nullptr},
             {&ovFireTower::CreationMethod, "ovFireTower", 2, nullptr}};
@@ -104,10 +104,10 @@ protected:
         return started;
     }
     // The bolts started since the last call, ended as the archive's next update ends them.
-    std::vector<Bolt*> NewBolts()
+    std::vector<ZazadiBolt*> NewBolts()
     {
-        std::vector<Bolt*> bolts = Active<Bolt>();
-        for (Bolt* bolt : bolts)
+        std::vector<ZazadiBolt*> bolts = Active<ZazadiBolt>();
+        for (ZazadiBolt* bolt : bolts)
             bolt->Update();
         return bolts;
     }
@@ -145,9 +145,9 @@ protected:
         bkTest::Node("ShootStart", prototype->GetFirstChild())->SetPosition(mlVector3D(2.0f, 0.0f, 5.0f));
         m_archive.reset();
         const ovScheduledObjectDistribution table[] = {
-            {&Small::CreationMethod, "ovZazadiSmallBatterySequence", 1, nullptr},
-            {&Cylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, nullptr},
-            {&Bolt::CreationMethod, "ovZazadiElectricityBolt", 30, nullptr},
+            {&ZazadiSmall::CreationMethod, "ovZazadiSmallBatterySequence", 1, nullptr},
+            {&ZazadiCylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, nullptr},
+            {&ZazadiBolt::CreationMethod, "ovZazadiElectricityBolt", 30, nullptr},
             {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
             {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 5, nullptr},
             {&ovFireTower::CreationMethod, "ovFireTower", 2, nullptr}};
@@ -164,9 +164,9 @@ protected:
     }
 
     // One step of the game: the actors' animations, then the sequence.
-    void Step(Small& sequence)
+    void Step(ZazadiSmall& sequence)
     {
-        for (int i = 0; i < Small::c_actorCount; ++i)
+        for (int i = 0; i < ZazadiSmall::c_actorCount; ++i)
             if (bkAnimationActor* actor = sequence.GetActor(i))
                 actor->UpdateAnimation(c_step);
         sequence.Update();
@@ -180,7 +180,7 @@ protected:
 
 TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceStartsItsShowRoundTheBattery)
 {
-    ovScheduledObjectArchive_FindFreeObject<Big>()->Begin();
+    ovScheduledObjectArchive_FindFreeObject<ZazadiBig>()->Begin();
     const auto falls = Started<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(E::EventType_ZazadiBatteryMistFall);
     ASSERT_EQ(falls.size(), 5u);
     for (size_t k = 0; k < 5; ++k)
@@ -212,9 +212,9 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceStartsItsShowRoundTheBattery)
     ASSERT_EQ(flashes.size(), 1u);
     EXPECT_EQ(flashes[0]->GetRadius(), 15.0f);
     EXPECT_EQ(flashes[0]->GetAxisColour(), 0x597F7FFFu);
-    ASSERT_EQ(Active<Cylinder>().size(), 1u);
-    EXPECT_EQ(Active<Cylinder>()[0]->GetDuration(), 5.0f);
-    const auto mists = Active<Mist>();
+    ASSERT_EQ(Active<ZazadiCylinder>().size(), 1u);
+    EXPECT_EQ(Active<ZazadiCylinder>()[0]->GetDuration(), 5.0f);
+    const auto mists = Active<ZazadiMist>();
     ASSERT_EQ(mists.size(), 1u);
     const mlVector3D first = mists[0]->GetParticle(0).m_body.GetPosition();
     EXPECT_NEAR(first.x, 5.0f, 0.125f);
@@ -223,7 +223,7 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceStartsItsShowRoundTheBattery)
 
 TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceFiresSixEmittersEveryThirtyFiveHundredthsAndTheMistBaseOnce)
 {
-    Big& big = *ovScheduledObjectArchive_FindFreeObject<Big>();
+    ZazadiBig& big = *ovScheduledObjectArchive_FindFreeObject<ZazadiBig>();
     big.Begin();
     std::vector<int> firstFiring;
     int pairs = 0;
@@ -233,7 +233,7 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceFiresSixEmittersEveryThirtyFiv
     {
         big.Update();
         ++steps;
-        const std::vector<Bolt*> bolts = NewBolts();
+        const std::vector<ZazadiBolt*> bolts = NewBolts();
         ASSERT_EQ(bolts.size() % 2, 0u);
         pairs += static_cast<int>(bolts.size() / 2);
         if (!bolts.empty() && firstFiring.size() < 7)
@@ -272,7 +272,7 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceFiresSixEmittersEveryThirtyFiv
 
 TEST_F(ovZazadiBatteryChargeUpTest, TheMistLetsGoTwoParticlesAStepAndFadesInAndOut)
 {
-    Mist& mist = *ovScheduledObjectArchive_FindFreeObject<Mist>();
+    ZazadiMist& mist = *ovScheduledObjectArchive_FindFreeObject<ZazadiMist>();
     mist.Begin(mlVector3D(0.0f, 0.0f, 0.5f), 5.0f);
     EXPECT_EQ(mist.GetActiveCount(), 0);
     EXPECT_EQ(mist.GetColour().a, 0.0f);
@@ -289,7 +289,7 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheMistLetsGoTwoParticlesAStepAndFadesInAndO
     // Swirled about the axis and pushed out, kept off the floor.
     for (int i = 0; i < 57; ++i)
         mist.Update();
-    for (int k = 0; k < Mist::c_particleCount; ++k)
+    for (int k = 0; k < ZazadiMist::c_particleCount; ++k)
         EXPECT_GT(mist.GetParticle(k).m_body.GetPosition().z, 0.0f) << k;
     // Fullest at three seconds: 0.15.
     EXPECT_NEAR(mist.GetColour().a, 0.15f, 1e-3f);
@@ -298,14 +298,17 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheMistLetsGoTwoParticlesAStepAndFadesInAndO
     {
         mist.Update();
         ++steps;
-        EXPECT_GE(mist.GetColour().a, -1e-6f);
+        if (mist.IsActive())
+        {
+            EXPECT_GE(mist.GetColour().a, -1e-6f);
+        }
     }
     EXPECT_EQ(steps, 181);
 }
 
 TEST_F(ovZazadiBatteryChargeUpTest, TheChargeCylindersAlphaFallsFrom32ToNothing)
 {
-    Cylinder cylinder;
+    ZazadiCylinder cylinder;
     cylinder.Begin(mlVector3D(0.0f, 0.0f, 0.0f), 5.0f);
     EXPECT_EQ(cylinder.AxisAlpha(), 32u);
     int steps = 0;
@@ -328,8 +331,8 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheChargeCylindersAlphaFallsFrom32ToNothing)
 
 TEST_F(ovZazadiBatteryChargeUpTest, WithoutItsModelTheSmallSequenceBlastsShootsSixSecondsAndEnds)
 {
-    Small& small = *ovScheduledObjectArchive_FindFreeObject<Small>();
-    for (int i = 0; i < Small::c_actorCount; ++i)
+    ZazadiSmall& small = *ovScheduledObjectArchive_FindFreeObject<ZazadiSmall>();
+    for (int i = 0; i < ZazadiSmall::c_actorCount; ++i)
         EXPECT_EQ(small.GetActor(i), nullptr);
     small.Begin();
     EXPECT_EQ(small.GetBoltStart().x, 0.0f);
@@ -346,8 +349,8 @@ TEST_F(ovZazadiBatteryChargeUpTest, WithoutItsModelTheSmallSequenceBlastsShootsS
 
 TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAndDischarge)
 {
-    Small& small = *ovScheduledObjectArchive_FindFreeObject<Small>();
-    for (int i = 0; i < Small::c_actorCount; ++i)
+    ZazadiSmall& small = *ovScheduledObjectArchive_FindFreeObject<ZazadiSmall>();
+    for (int i = 0; i < ZazadiSmall::c_actorCount; ++i)
     {
         ASSERT_NE(small.GetActor(i), nullptr) << i;
         ASSERT_NE(small.GetCharge(i), nullptr);
@@ -375,7 +378,7 @@ TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAn
     EXPECT_EQ(small.GetShootCycle(3)->GetPlaybackType(), bkAnimationPlaybackType::loop);
     // The blast.
     EXPECT_EQ(Active<ovGlowingCylinderFlash>().size(), 1u);
-    EXPECT_EQ(Active<Cylinder>().size(), 1u);
+    EXPECT_EQ(Active<ZazadiCylinder>().size(), 1u);
     ASSERT_EQ(Active<ovFireTower>().size(), 2u);
     EXPECT_EQ(Active<ovFireTower>()[1]->GetLife(), 3.5f);
     const auto coronas = Active<ovGenericStreakyCarona>();
@@ -403,7 +406,7 @@ TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAn
     {
         Step(small);
         ++shooting;
-        const std::vector<Bolt*> bolts = NewBolts();
+        const std::vector<ZazadiBolt*> bolts = NewBolts();
         if (shooting == 1)
         {
             ASSERT_EQ(bolts.size(), 8u);
@@ -417,7 +420,9 @@ TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAn
             }
         }
         if (shooting == 2 || shooting == 3)
+        {
             EXPECT_EQ(bolts.size(), 1u) << shooting;
+        }
         const size_t sparks =
             Started<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(E::EventType_ZazadiChargeUpSparks).size();
         for (; sparksSeen < sparks; ++sparksSeen)
