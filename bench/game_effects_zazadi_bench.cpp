@@ -52,8 +52,8 @@ void BM_BigBatteryBusiestStep(benchmark::State& state)
                 archive.Update();
         };
         busiest();
-        const bool running = battery->IsActive() &&
-                             ovScheduledObjectArchive_FindFreeObject<ovZazadiBatteryMist>() == nullptr;
+        const bool running =
+            battery->IsActive() && ovScheduledObjectArchive_FindFreeObject<ovZazadiBatteryMist>() == nullptr;
         const auto* mist = static_cast<const ovZazadiBatteryMist*>(
             archive.FindSet(&ovZazadiBatteryMist::CreationMethod)->m_objects[0]);
         int mistParticles = 0;

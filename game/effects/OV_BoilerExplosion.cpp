@@ -28,8 +28,8 @@ mlVector3D BoilerNormalised(mlVector3D v)
 } // namespace
 
 ovBoilerExplosionSequence::ovBoilerExplosionSequence()
-    : m_flash(ovEffectTexture("lensflare"), spColor(1.0f, 1.0f, 1.0f, 1.0f), spColor(1.0f, 1.0f, 1.0f, 0.0f), 4.0f,
-              0.5f, 0.5f, ovSpriteBehaviour_GenericFlash::FadeType_Linear, ovSpriteType_Standard, 1.0f)
+    : m_flash(ovEffectTexture("lensflare"), spColor(1.0f, 1.0f, 1.0f, 1.0f), spColor(1.0f, 1.0f, 1.0f, 0.0f),
+              4.0f, 0.5f, 0.5f, ovSpriteBehaviour_GenericFlash::FadeType_Linear, ovSpriteType_Standard, 1.0f)
 {
 }
 
@@ -62,18 +62,19 @@ void ovBoilerExplosionSequence::Begin(const mlVector3D& position, const mlVector
     }
 
     const mlVector3D burst = position + direction;
-    (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerSteamExplosion>(E::EventType_BoilerSteamExplosion, burst);
+    (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerSteamExplosion>(E::EventType_BoilerSteamExplosion,
+                                                                            burst);
     for (int i = 0; i < c_armCount; ++i)
     {
         const float azimuth = c_mlTwoPi * ovBehaviourDraw();
         const float elevation = -0.5f * c_mlPi + c_mlPi * ovBehaviourDraw();
         const float radius = 6.0f + 4.0f * ovBehaviourDraw();
         const mlVector3D throwVector =
-            direction * 3.0f + utSphericalCoordinatesToCartesian(azimuth, elevation, mlVector3D(0.0f, 0.0f, 0.0f),
-                                                                 radius);
+            direction * 3.0f +
+            utSphericalCoordinatesToCartesian(azimuth, elevation, mlVector3D(0.0f, 0.0f, 0.0f), radius);
         const mlVector3D start = burst + BoilerNormalised(throwVector);
-        (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerExplosionArm>(E::EventType_BoilerExplosionArm, start,
-                                                                             throwVector);
+        (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerExplosionArm>(E::EventType_BoilerExplosionArm,
+                                                                              start, throwVector);
         (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(
             E::EventType_BoilerExplosionRubbleArm, start, throwVector);
     }
@@ -95,13 +96,14 @@ void ovBoilerExplosionSequence::Update()
         const mlVector3D j(jx, jy, jz);
         const mlVector3D at = m_position + c_boilerX * (-2.5f + 5.0f * u) + m_direction * (-0.5f + v);
         (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
-            E::EventType_BoilerExplosionSmallSteam, at, BoilerNormalised(m_direction + c_boilerZ * 1.25f + j));
+            E::EventType_BoilerExplosionSmallSteam, at,
+            BoilerNormalised(m_direction + c_boilerZ * 1.25f + j));
         m_lastSmallSteam = t;
     }
     if (t > c_smallSteamEnd && !m_bigSteamStarted)
     {
-        (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerExplosionSteam>(E::EventType_BoilerExplosionSteam,
-                                                                               m_position, m_direction);
+        (void)ovStartBehaviour<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
+            E::EventType_BoilerExplosionSteam, m_position, m_direction);
         m_bigSteamStarted = true;
     }
     if (t > c_end)

@@ -9,8 +9,8 @@ ovScheduledObject* ovDrippingGloopAttachedSurfaceParticles::CreationMethod()
     return new ovDrippingGloopAttachedSurfaceParticles;
 }
 
-void ovDrippingGloopAttachedSurfaceParticles::Begin(ovSurfaceParticleTestManager::SurfaceParticleObject object,
-                                                    spSceneNode& node, const spColor& colour)
+void ovDrippingGloopAttachedSurfaceParticles::Begin(
+    ovSurfaceParticleTestManager::SurfaceParticleObject object, spSceneNode& node, const spColor& colour)
 {
     ovAttachedSurfaceParticles::Begin(object, node);
     m_elapsed = 0.0f;

@@ -22,7 +22,8 @@ public:
 
     // Starts on the node's sets of the kind, dripping in the colour's red, green and blue (its alpha
     // is not used).
-    void Begin(ovSurfaceParticleTestManager::SurfaceParticleObject object, spSceneNode& node, const spColor& colour);
+    void Begin(ovSurfaceParticleTestManager::SurfaceParticleObject object, spSceneNode& node,
+               const spColor& colour);
     // Follows the body; a burst in the first step at least 0.25 s after the last (skipped silently
     // without a behaviour or stem); the alpha fades as 1 - (t / 5.5)^2; ends once the life is reached.
     void Update() override;

@@ -39,8 +39,8 @@ ovGenericExplosionSparkle::~ovGenericExplosionSparkle()
     m_actor = nullptr;
 }
 
-void ovGenericExplosionSparkle::Occur(int32_t type, const mlVector3D& position, const mlQuaternion& orientation,
-                                      float scale, int32_t pixelBlendMode)
+void ovGenericExplosionSparkle::Occur(int32_t type, const mlVector3D& position,
+                                      const mlQuaternion& orientation, float scale, int32_t pixelBlendMode)
 {
     ovSparkleManager* manager = ovSparkleManager::GetInstance();
     if (manager == nullptr || type < 0 || type >= c_sparkleTypeCount)

@@ -68,8 +68,8 @@ void ovSpreadMuchoGloopiness::Update()
         const float s = ovBehaviourDraw();
         const float shade = 0.75f + 0.25f * ovBehaviourDraw();
         const spColor colour(m_colour.r * shade, m_colour.g * shade, m_colour.b * shade, m_colour.a);
-        splats->Splatter(m_groundPosition + direction * r + normal * 0.01f, normal, colour, 2.0f + 4.0f * s * s * s,
-                         false);
+        splats->Splatter(m_groundPosition + direction * r + normal * 0.01f, normal, colour,
+                         2.0f + 4.0f * s * s * s, false);
     }
 }
 

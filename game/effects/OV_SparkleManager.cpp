@@ -172,8 +172,8 @@ void ovSparkleManager::FinishPreloading()
     m_preloadingFinished = true;
 }
 
-void ovSparkleManager::Lend(ovSparkleBase& sparkle, const mlVector3D& position, const mlQuaternion& orientation,
-                            float scale, spSceneNode* parent)
+void ovSparkleManager::Lend(ovSparkleBase& sparkle, const mlVector3D& position,
+                            const mlQuaternion& orientation, float scale, spSceneNode* parent)
 {
     if (parent != nullptr)
         sparkle.SetParent(parent, spSceneNode::c_last);
@@ -203,8 +203,9 @@ ovSparkleBase* ovSparkleManager::RequestSparkle(ovSparkleBase::SparkleType type,
 }
 
 ovSparkleGeneric* ovSparkleManager::RequestSparkle(const ovSparkleIdentifier& identifier,
-                                                   const mlVector3D& position, const mlQuaternion& orientation,
-                                                   float scale, spSceneNode* parent) const
+                                                   const mlVector3D& position,
+                                                   const mlQuaternion& orientation, float scale,
+                                                   spSceneNode* parent) const
 {
     if (identifier.m_name.empty())
         return nullptr;

@@ -71,8 +71,8 @@ void StartBatteryCylinders()
         cylinder->Begin(c_batteryOrigin, c_chargeCylinderDuration);
 }
 
-void StartBatteryCorona(const mlVector3D& at, const spColor& start, float duration, float startSize, float endSize,
-                 float a, float b)
+void StartBatteryCorona(const mlVector3D& at, const spColor& start, float duration, float startSize,
+                        float endSize, float a, float b)
 {
     if (auto* corona = ovScheduledObjectArchive_FindFreeObject<ovGenericStreakyCarona>())
         corona->Begin(at, start, spColor(start.r, start.g, start.b, 0.0f), duration, startSize, endSize, a, b,
@@ -111,19 +111,20 @@ void ovZazadiBigBatterySequence::Begin()
     for (int k = 0; k < 5; ++k)
         (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(
             E::EventType_ZazadiBatteryMistFall,
-            m_boltCentre + TurnedAboutBatteryAxis(mlVector3D(m_ringRadius, 0.0f, 0.0f), c_mlTwoPi * static_cast<float>(k) / 5.0f),
+            m_boltCentre + TurnedAboutBatteryAxis(mlVector3D(m_ringRadius, 0.0f, 0.0f),
+                                                  c_mlTwoPi * static_cast<float>(k) / 5.0f),
             3.0f);
     StartBatteryCorona(m_glowCentre, spColor(0.4f, 0.4f, 1.0f, 1.0f), 5.0f, 6.5f, 6.5f, 1.25f, 1.25f);
-    (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiHaloParticlesGlow>(E::EventType_ZazadiHaloParticlesGlow,
-                                                                              m_glowCentre);
+    (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiHaloParticlesGlow>(
+        E::EventType_ZazadiHaloParticlesGlow, m_glowCentre);
     StartBatteryCylinders();
     (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiChargeTornado>(E::EventType_ZazadiChargeTornado,
-                                                                          c_tornadoPoint, 0.75f);
+                                                                           c_tornadoPoint, 0.75f);
     if (auto* mist = ovScheduledObjectArchive_FindFreeObject<ovZazadiBatteryMist>())
         mist->Begin(mlVector3D(0.0f, 0.0f, 0.5f), 5.0f);
     for (int i = 0; i < 2; ++i)
-        (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(E::EventType_ZazadiChargeUpSparks,
-                                                                               m_boltCentre, 1.0f);
+        (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(
+            E::EventType_ZazadiChargeUpSparks, m_boltCentre, 1.0f);
     FadeLevelForBattery(3.0f);
     m_mistBaseDelay = 1.5f;
     m_mistBasePending = 1.0f;
@@ -150,12 +151,14 @@ void ovZazadiBigBatterySequence::Update()
         m_timers[k] -= dt;
         if (!(m_timers[k] < 0.0f))
             continue;
-        const float angle = c_mlTwoPi * static_cast<float>(k) / c_emitterCount - 0.6283185f + 1.2566371f * ovBehaviourDraw();
+        const float angle =
+            c_mlTwoPi * static_cast<float>(k) / c_emitterCount - 0.6283185f + 1.2566371f * ovBehaviourDraw();
         const mlVector3D r = TurnedAboutBatteryAxis(mlVector3D(m_ringRadius, 0.0f, 0.0f), angle);
         const mlVector3D p1 = m_boltCentre + r;
         const float outward = ovBehaviourDraw();
         const float drop = ovBehaviourDraw();
-        const mlVector3D p2 = m_boltCentre + r * (2.0f + outward) + mlVector3D(0.0f, 0.0f, -1.5f - 0.5f * drop);
+        const mlVector3D p2 =
+            m_boltCentre + r * (2.0f + outward) + mlVector3D(0.0f, 0.0f, -1.5f - 0.5f * drop);
         const mlVector3D p3(0.0f, 0.0f, 2.0f * ovBehaviourDraw());
         StartBatteryBolt(p1, p2, 0.1f);
         StartBatteryBolt(p2, p3, 0.3f);
@@ -170,7 +173,8 @@ ovZazadiSmallBatterySequence::ovZazadiSmallBatterySequence()
 {
     ovModelArchive* archive = ovModelArchive::GetInstance();
     spSceneNode* model =
-        archive != nullptr ? archive->Load(ovModelDescription("zcharge", "fxmdl", 20, ovManagedNodeType_None)) : nullptr;
+        archive != nullptr ? archive->Load(ovModelDescription("zcharge", "fxmdl", 20, ovManagedNodeType_None))
+                           : nullptr;
     bkAnimationSourceSet* set = bkAnimationManager::FindSourceSet("AnimSourceSet_Charge");
     ovSceneTreeManager* trees = ovSceneTreeManager::GetInstance();
     for (int i = 0; i < c_actorCount; ++i)
@@ -262,8 +266,9 @@ void ovZazadiSmallBatterySequence::Update()
                 m_timers[i] -= dt;
                 if (m_timers[i] > 0.0f)
                     continue;
-                StartBatteryBolt(TurnedAboutBatteryAxis(m_boltStart, c_mlTwoPi * static_cast<float>(i) / c_actorCount), m_boltTarget,
-                          0.4f);
+                StartBatteryBolt(
+                    TurnedAboutBatteryAxis(m_boltStart, c_mlTwoPi * static_cast<float>(i) / c_actorCount),
+                    m_boltTarget, 0.4f);
                 m_timers[i] += c_boltInterval;
             }
             m_sparksTimer -= dt;
@@ -304,11 +309,11 @@ void ovZazadiSmallBatterySequence::DoBigBlast()
         if (auto* tower = ovScheduledObjectArchive_FindFreeObject<ovFireTower>())
             tower->Begin(c_batteryOrigin, m_fireTexture, spColor(1.0f, 1.0f, 1.0f, 0.6f), 3.5f);
     (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiChargeTornado>(E::EventType_ZazadiChargeTornado,
-                                                                          c_tornadoPoint, 0.75f);
+                                                                           c_tornadoPoint, 0.75f);
     StartBatteryCorona(m_boltTarget, spColor(0.6f, 0.8f, 1.0f, 1.0f), 2.0f, 5.0f, 5.0f, 0.0f, 0.0f);
     StartBatteryCorona(m_boltTarget, spColor(0.6f, 0.8f, 1.0f, 0.5f), 7.0f, 7.0f, 5.0f, 0.0f, 0.0f);
     (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(E::EventType_ZazadiChargeUpSparks,
-                                                                           m_boltTarget, 1.0f);
+                                                                            m_boltTarget, 1.0f);
     if (auto* smoke = ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiChargeUpCircleSmoke>(
             E::EventType_ZazadiChargeUpCircleSmoke, c_batteryOrigin, c_batteryUp))
     {

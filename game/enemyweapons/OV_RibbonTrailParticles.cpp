@@ -18,7 +18,9 @@ uint32_t RibbonByte(float channel)
 
 } // namespace
 
-ovRibbonTrailParticles::ovRibbonTrailParticles(int count) : m_particles(new Particle[count]), m_count(count) {}
+ovRibbonTrailParticles::ovRibbonTrailParticles(int count) : m_particles(new Particle[count]), m_count(count)
+{
+}
 
 void ovRibbonTrailParticles::Begin()
 {
@@ -56,7 +58,8 @@ void ovRibbonTrailParticles::Render()
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
     if (device == nullptr)
         return;
-    const uint32_t packed = RibbonByte(m_colour.a) << 24 | RibbonByte(m_colour.r) << 16 | RibbonByte(m_colour.g) << 8 | RibbonByte(m_colour.b);
+    const uint32_t packed = RibbonByte(m_colour.a) << 24 | RibbonByte(m_colour.r) << 16 |
+                            RibbonByte(m_colour.g) << 8 | RibbonByte(m_colour.b);
     const uint32_t alpha = packed >> 24;
     device->SetRenderState(spRenderState_TextureClampMode, 0);
     const mlVector3D d1 = mlVector3D(1.0f, 1.0f, 1.0f) * (0.7071f * m_width);
@@ -66,7 +69,8 @@ void ovRibbonTrailParticles::Render()
     for (int i = 0; i < m_count; ++i)
     {
         const Particle& particle = m_particles[i];
-        const int n = particle.m_trail.GetCount() < c_trailSlots - 1 ? particle.m_trail.GetCount() : c_trailSlots - 1;
+        const int n =
+            particle.m_trail.GetCount() < c_trailSlots - 1 ? particle.m_trail.GetCount() : c_trailSlots - 1;
         if (!particle.m_active || n < 2)
             continue;
         const float base = std::floor(m_textureStep * static_cast<float>(m_frameCounter - n));
@@ -81,12 +85,11 @@ void ovRibbonTrailParticles::Render()
         };
         for (int j = 0; j < n; ++j)
         {
-            const auto a = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(j) *
-                                                                      (1.0f / static_cast<float>(n)) *
-                                                                      static_cast<float>(alpha)));
+            const auto a = static_cast<uint32_t>(static_cast<int32_t>(
+                static_cast<float>(j) * (1.0f / static_cast<float>(n)) * static_cast<float>(alpha)));
             const float texture = m_textureStep * static_cast<float>(m_frameCounter - (n - j)) - base;
-            add(particle.m_trail[particle.m_trail.GetCount() - n + j], (packed & 0x00FFFFFFu) | (a & 0xFFu) << 24,
-                texture);
+            add(particle.m_trail[particle.m_trail.GetCount() - n + j],
+                (packed & 0x00FFFFFFu) | (a & 0xFFu) << 24, texture);
         }
         add(particle.m_body.GetPosition(), packed, m_textureStep * static_cast<float>(m_frameCounter) - base);
 

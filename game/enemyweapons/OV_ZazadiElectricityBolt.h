@@ -11,7 +11,8 @@
 // The look of a bolt: two colours and three values, in the order of the constructor.
 struct ovZazadiElectricityBoltTraits
 {
-    ovZazadiElectricityBoltTraits(const spColor& firstColour, float a, float b, float c, const spColor& secondColour)
+    ovZazadiElectricityBoltTraits(const spColor& firstColour, float a, float b, float c,
+                                  const spColor& secondColour)
         : m_firstColour(firstColour), m_a(a), m_b(b), m_c(c), m_secondColour(secondColour)
     {
     }

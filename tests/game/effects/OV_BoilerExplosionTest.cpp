@@ -44,13 +44,15 @@ protected:
         m_stems.reset();
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
         ovDependancyManager::Startup();
-        for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
-            m_table[i] = E::GetGameTable()[i];
-        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerSteamExplosion>(m_table, E::EventType_BoilerSteamExplosion, 2);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionArm>(m_table, E::EventType_BoilerExplosionArm, 8);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(m_table,
-                                                                              E::EventType_BoilerExplosionRubbleArm, 8);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionSteam>(m_table, E::EventType_BoilerExplosionSteam, 3);
+        ovTest::CopyGameTable(m_table);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerSteamExplosion>(
+            m_table, E::EventType_BoilerSteamExplosion, 2);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionArm>(m_table,
+                                                                         E::EventType_BoilerExplosionArm, 8);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(
+            m_table, E::EventType_BoilerExplosionRubbleArm, 8);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
+            m_table, E::EventType_BoilerExplosionSteam, 3);
         ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
             m_table, E::EventType_BoilerExplosionSmallSteam, 6);
         E::Startup(m_table);
@@ -77,14 +79,6 @@ protected:
         EXPECT_NE(sequence, nullptr);
         sequence->Begin(c_at, c_facing);
         return *sequence;
-    }
-    template <typename T>
-    static std::vector<T*> Started(E::EventType id)
-    {
-        std::vector<T*> started;
-        for (ovParticleEmitterBehaviour* behaviour : ovTest::StartedBehaviours(id))
-            started.push_back(static_cast<T*>(behaviour));
-        return started;
     }
     BoilerGlow* TheGlow() const
     {
@@ -122,15 +116,17 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
     EXPECT_EQ(glow->GetColour().a, 0.25f);
     EXPECT_EQ(glow->GetStateBlock(), BoilerGlow::s_stateBlock);
     // The steam ball one unit out along the facing.
-    const auto burst = Started<ovParticleEmitterBehaviour_BoilerSteamExplosion>(E::EventType_BoilerSteamExplosion);
+    const auto burst = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerSteamExplosion>(
+        E::EventType_BoilerSteamExplosion);
     ASSERT_EQ(burst.size(), 1u);
     const mlVector3D b = c_at + c_facing;
     EXPECT_EQ(burst[0]->GetStem()->GetPosition().y, b.y);
     // Each arm one unit from the burst point along its throw, thrown 3 along the facing plus 6 to 10
     // any way; its rubble arm from the same point with the same throw.
-    const auto arms = Started<ovParticleEmitterBehaviour_BoilerExplosionArm>(E::EventType_BoilerExplosionArm);
-    const auto rubble =
-        Started<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(E::EventType_BoilerExplosionRubbleArm);
+    const auto arms = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionArm>(
+        E::EventType_BoilerExplosionArm);
+    const auto rubble = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(
+        E::EventType_BoilerExplosionRubbleArm);
     ASSERT_EQ(arms.size(), 8u);
     ASSERT_EQ(rubble.size(), 8u);
     for (size_t i = 0; i < 8; ++i)
@@ -148,7 +144,8 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
         EXPECT_NEAR((rubble[i]->m_body.GetPosition() - start).Magnitude(), 0.0f, 1e-6f);
         EXPECT_NEAR((rubble[i]->m_body.GetVelocity() - throwVector).Magnitude(), 0.0f, 1e-6f);
     }
-    EXPECT_TRUE(Started<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(E::EventType_BoilerExplosionSmallSteam)
+    EXPECT_TRUE(ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
+                    E::EventType_BoilerExplosionSmallSteam)
                     .empty());
 }
 
@@ -164,9 +161,10 @@ TEST_F(ovBoilerExplosionSequenceTest, FiveSmallJetsThenTheBigJetsAndTheEndInTheF
     {
         sequence.Update();
         ++steps;
-        const auto smalls = Started<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
+        const auto smalls = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
             E::EventType_BoilerExplosionSmallSteam);
-        const auto bigs = Started<ovParticleEmitterBehaviour_BoilerExplosionSteam>(E::EventType_BoilerExplosionSteam);
+        const auto bigs = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
+            E::EventType_BoilerExplosionSteam);
         for (; smallSeen < smalls.size(); ++smallSeen)
             small.push_back(steps);
         for (; bigSeen < bigs.size(); ++bigSeen)
@@ -176,13 +174,15 @@ TEST_F(ovBoilerExplosionSequenceTest, FiveSmallJetsThenTheBigJetsAndTheEndInTheF
     EXPECT_EQ(small, (std::vector<int>{10, 15, 20, 25, 30}));
     EXPECT_EQ(big, (std::vector<int>{32, 36}));
     EXPECT_EQ(steps, 36);
-    const auto bigs = Started<ovParticleEmitterBehaviour_BoilerExplosionSteam>(E::EventType_BoilerExplosionSteam);
+    const auto bigs = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
+        E::EventType_BoilerExplosionSteam);
     ASSERT_EQ(bigs.size(), 2u);
     EXPECT_EQ(bigs[0]->GetStem()->GetPosition().x, 2.0f);
     EXPECT_EQ(bigs[1]->GetStem()->GetPosition().x, 5.0f);
     EXPECT_EQ(bigs[1]->GetStem()->GetReleaseVelocity().y, -1.0f);
     // Each small jet within 2.5 across x and half a unit along the facing, blowing up and out.
-    for (auto* jet : Started<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(E::EventType_BoilerExplosionSmallSteam))
+    for (auto* jet : ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
+             E::EventType_BoilerExplosionSmallSteam))
     {
         const mlVector3D p = jet->GetStem()->GetPosition() - c_at;
         EXPECT_LE(std::fabs(p.x), 2.5f);
@@ -236,7 +236,8 @@ TEST_F(ovBoilerExplosionSequenceTest, WithoutSpritesGlowsOrBehavioursTheSequence
     m_sprites.reset();
     E::Shutdown();
     for (int i = 0; i < 2; ++i)
-        ovScheduledObjectArchive_FindFreeObject<BoilerGlow>()->ovSphereStreakyGlow::Begin(mlVector3D(0, 0, 0));
+        ovScheduledObjectArchive_FindFreeObject<BoilerGlow>()->ovSphereStreakyGlow::Begin(
+            mlVector3D(0, 0, 0));
     BoilerSequence& sequence = Begin();
     int steps = 0;
     while (sequence.IsActive())

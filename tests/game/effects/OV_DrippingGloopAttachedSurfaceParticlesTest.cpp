@@ -27,10 +27,12 @@ protected:
     {
         SurfaceEffectFixture::SetUp();
         ovDependancyManager::Startup();
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_MutantBossDrippingGloop, c_behaviours);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_MutantBossDrippingGloop,
+                                                             c_behaviours);
         Restart();
-        const ovScheduledObjectDistribution table[] = {{&ovDrippingGloopAttachedSurfaceParticles::CreationMethod,
-                                                        "ovDrippingGloopAttachedSurfaceParticles", 1, nullptr}};
+        const ovScheduledObjectDistribution table[] = {
+            {&ovDrippingGloopAttachedSurfaceParticles::CreationMethod,
+             "ovDrippingGloopAttachedSurfaceParticles", 1, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
     }
     void TearDown() override
@@ -45,7 +47,8 @@ protected:
     void Restart()
     {
         E::Shutdown();
-        static const ovEmitterStemDistribution c_stems[] = {{1000, c_behaviours, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {1000, c_behaviours, ovParticleEmitterType_Standard, nullptr}};
         m_stems.reset();
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         E::Startup();
@@ -130,13 +133,15 @@ TEST_F(ovDrippingGloopAttachedSurfaceParticlesTest, TheColoursAlphaHasNoEffectTh
         const float fading = gloop.GetColour().a;
         EXPECT_NEAR(fading, 1.0f - (7.0f / 30.0f / 5.5f) * (7.0f / 30.0f / 5.5f), 1e-5f);
         gloop.Update();
-        const uint32_t word = static_cast<uint32_t>(m_stems->GetStem(ovParticleEmitterType_Standard, 0)->GetParticleArray()[0].m_user);
+        const uint32_t word = static_cast<uint32_t>(
+            m_stems->GetStem(ovParticleEmitterType_Standard, 0)->GetParticleArray()[0].m_user);
         EXPECT_EQ(word >> 24, static_cast<uint32_t>(static_cast<int32_t>(0.4f * fading * 255.0f)));
         gloop.Kill();
     }
 }
 
-TEST_F(ovDrippingGloopAttachedSurfaceParticlesTest, AKillBeforeAQuarterSecondThrowsNothingAndASecondKillKeepsThePool)
+TEST_F(ovDrippingGloopAttachedSurfaceParticlesTest,
+       AKillBeforeAQuarterSecondThrowsNothingAndASecondKillKeepsThePool)
 {
     MakeSet(10);
     ovDrippingGloopAttachedSurfaceParticles& gloop = Start();

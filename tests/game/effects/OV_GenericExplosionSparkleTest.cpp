@@ -62,6 +62,7 @@ protected:
     {
         ovSparkleManager::Shutdown();
         m_models.reset();
+        DeleteAnimations();
         spxEffectManager::Shutdown();
         bkAnimationManager::Shutdown();
         spSceneNodeFactory::Shutdown();
@@ -131,7 +132,8 @@ TEST_F(ovGenericExplosionSparkleTest, OccurSetsTheBlendOfTheFirstTwoExplosionEff
     EXPECT_EQ(Blend(sparkle, 0), spPixelBlendMode_AddAlpha);
 }
 
-TEST_F(ovGenericExplosionSparkleTest, TheFinishedAnimationHidesItAndAReactivationStartsAtZeroWithAlphaBeforeTheNewBlend)
+TEST_F(ovGenericExplosionSparkleTest,
+       TheFinishedAnimationHidesItAndAReactivationStartsAtZeroWithAlphaBeforeTheNewBlend)
 {
     Occur(S::SparkleType_GenericExplosionSparkle, spPixelBlendMode_AddAlpha);
     ovGenericExplosionSparkle& sparkle = Sparkle(S::SparkleType_GenericExplosionSparkle, 0);

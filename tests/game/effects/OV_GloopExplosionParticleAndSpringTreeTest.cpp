@@ -33,7 +33,8 @@ protected:
         m_savedStep = ovGame::GetStepTime();
         plCollisionManager::Startup(16, 64, 16, 8);
         plCollisionScene::Startup();
-        plCollisionScene::RegisterDatabase(new ovTest::UpFacingGround(plCollisionManager::CreateMaterial("ground")));
+        plCollisionScene::RegisterDatabase(
+            new ovTest::UpFacingGround(plCollisionManager::CreateMaterial("ground")));
         const ovScheduledObjectDistribution table[] = {
             {&ovSpreadMuchoGloopiness::CreationMethod, "ovSpreadMuchoGloopiness", 2, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
@@ -61,8 +62,9 @@ protected:
         m_savedStep = ovGame::GetStepTime();
         ovGame::SetStepTime(1.0f / 30.0f);
         m_random.Seed(77);
-        const ovScheduledObjectDistribution table[] = {{&ovGloopExplosionParticleAndSpringTree::CreationMethod,
-                                                        "ovGloopExplosionParticleAndSpringTree", 20, nullptr}};
+        const ovScheduledObjectDistribution table[] = {
+            {&ovGloopExplosionParticleAndSpringTree::CreationMethod, "ovGloopExplosionParticleAndSpringTree",
+             20, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, 1);
     }
     void TearDown() override
@@ -71,7 +73,10 @@ protected:
         ovGame::SetStepTime(m_savedStep);
     }
 
-    static float Draw(shRandomGenerator& g) { return static_cast<float>(g.Get()) * shRandom::s_reciprocalMax; }
+    static float Draw(shRandomGenerator& g)
+    {
+        return static_cast<float>(g.Get()) * shRandom::s_reciprocalMax;
+    }
 
     shRandom m_random;
     float m_savedStep = 0.0f;
@@ -80,7 +85,8 @@ protected:
 
 } // namespace
 
-TEST_F(ovSpreadMuchoGloopinessTest, SplatsAt330ASecondInARingWideningFromAQuarterToTwoAndAQuarterForHalfASecond)
+TEST_F(ovSpreadMuchoGloopinessTest,
+       SplatsAt330ASecondInARingWideningFromAQuarterToTwoAndAQuarterForHalfASecond)
 {
     m_attachments = std::make_unique<ovMaterialAttachmentArchive>();
     auto* splats = ovMaterialAttachmentArchive_FindSet<ovParticleEmitterBehaviour_SlimeSplatterSet>();
@@ -146,7 +152,8 @@ TEST_F(ovSpreadMuchoGloopinessTest, WithoutASplatterSetItLaysNothingAndStillEnds
     EXPECT_FALSE(gloop->IsActive());
 }
 
-TEST_F(ovGloopExplosionParticleAndSpringTreeTest, TheTreeIsThrownFasterAndTighterForLaterParticlesOnRandomChains)
+TEST_F(ovGloopExplosionParticleAndSpringTreeTest,
+       TheTreeIsThrownFasterAndTighterForLaterParticlesOnRandomChains)
 {
     shRandomGenerator g(m_random.GetGenerator().GetState());
     const mlVector3D at(1.0f, 2.0f, 3.0f);
@@ -217,13 +224,15 @@ TEST_F(ovGloopExplosionParticleAndSpringTreeTest, SpringsOnlyPullAndTheRootFalls
     }
 }
 
-TEST_F(ovGloopExplosionParticleAndSpringTreeTest, StrandsFadeWithAgeAndLaterParticlesAndTheTreeEndsAfterThreeQuarters)
+TEST_F(ovGloopExplosionParticleAndSpringTreeTest,
+       StrandsFadeWithAgeAndLaterParticlesAndTheTreeEndsAfterThreeQuarters)
 {
     auto* tree = ovScheduledObjectArchive_FindFreeObject<ovGloopExplosionParticleAndSpringTree>();
     ASSERT_NE(tree, nullptr);
     tree->Begin(mlVector3D(0.0f, 0.0f, 0.0f));
     // Alpha 255 x 0.5 x (1 - t) at the start; colour (229, 242, 255).
-    EXPECT_EQ(tree->StrandColour(1), (static_cast<uint32_t>(255.0f * 0.5f * (23.0f / 24.0f)) << 24) | 0xE5F2FFu);
+    EXPECT_EQ(tree->StrandColour(1),
+              (static_cast<uint32_t>(255.0f * 0.5f * (23.0f / 24.0f)) << 24) | 0xE5F2FFu);
     EXPECT_EQ(tree->StrandColour(12) >> 24, 63u);
     for (int i = 0; i < 22; ++i)
         tree->Update();

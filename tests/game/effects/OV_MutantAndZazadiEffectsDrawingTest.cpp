@@ -69,7 +69,8 @@ TEST_F(ovMutantAndZazadiEffectsDrawingTest, AGloopStrandIsSixSpritesFromTheParen
         tree.GetRecord(k).m_parent = nullptr;
     auto picture = Draw([&] { tree.Render(); });
     for (int i = 0; i < 6; ++i)
-        EXPECT_GT(MutantZazadiRed(At(*picture, mlVector3D(0.0f, 0.0f, 0.5f * static_cast<float>(i)))), 0x20u) << i;
+        EXPECT_GT(MutantZazadiRed(At(*picture, mlVector3D(0.0f, 0.0f, 0.5f * static_cast<float>(i)))), 0x20u)
+            << i;
     // Between the sprites, at the particle itself and beside the strand: nothing.
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 1.25f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 3.0f)), 0u);

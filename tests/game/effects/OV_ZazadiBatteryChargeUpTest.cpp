@@ -55,19 +55,32 @@ protected:
         };
         m_stems.reset();
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, static_cast<int32_t>(std::size(c_stems)));
-        for (int32_t i = 0; i < E::c_eventTypeCount; ++i)
-            m_table[i] = E::GetGameTable()[i];
-        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiChargeTornado>(m_table, E::EventType_ZazadiChargeTornado, 8);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(m_table, E::EventType_ZazadiChargeUpSparks, 8);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiChargeUpCircleSmoke>(m_table,
-                                                                               E::EventType_ZazadiChargeUpCircleSmoke, 8);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiHaloParticlesGlow>(m_table,
-                                                                             E::EventType_ZazadiHaloParticlesGlow, 8);
-        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(m_table, E::EventType_ZazadiBatteryMistFall,
-                                                                           8);
+        ovTest::CopyGameTable(m_table);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiChargeTornado>(
+            m_table, E::EventType_ZazadiChargeTornado, 8);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(
+            m_table, E::EventType_ZazadiChargeUpSparks, 8);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiChargeUpCircleSmoke>(
+            m_table, E::EventType_ZazadiChargeUpCircleSmoke, 8);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiHaloParticlesGlow>(
+            m_table, E::EventType_ZazadiHaloParticlesGlow, 8);
+        ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(
+            m_table, E::EventType_ZazadiBatteryMistFall, 8);
         ovTest::RecordRow<ovParticleEmitterBehaviour_ZazadiBatteryMistFallBase>(
             m_table, E::EventType_ZazadiBatteryMistFallBase, 8);
         E::Startup(m_table);
+        MakeArchive();
+    }
+    void TearDown() override
+    {
+        m_archive.reset();
+        BossEffectFixture::TearDown();
+        ovTest::g_recordedPools.clear();
+    }
+
+    // The world-27 pools, each of its game size (two fire towers, as world 27 makes them).
+    void MakeArchive()
+    {
         const ovScheduledObjectDistribution table[] = {
             {&ZazadiSmall::CreationMethod, "ovZazadiSmallBatterySequence", 1, nullptr},
             {&ZazadiBig::CreationMethod, "ovZazadiBigBatterySequence", 1, nullptr},
@@ -79,13 +92,6 @@ protected:
             {&ovFireTower::CreationMethod, "ovFireTower", 2, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
     }
-    void TearDown() override
-    {
-        m_archive.reset();
-        BossEffectFixture::TearDown();
-        ovTest::g_recordedPools.clear();
-    }
-
     template <typename T>
     std::vector<T*> Active() const
     {
@@ -94,14 +100,6 @@ protected:
             if (object->IsActive())
                 active.push_back(static_cast<T*>(object));
         return active;
-    }
-    template <typename T>
-    static std::vector<T*> Started(E::EventType id)
-    {
-        std::vector<T*> started;
-        for (ovParticleEmitterBehaviour* behaviour : ovTest::StartedBehaviours(id))
-            started.push_back(static_cast<T*>(behaviour));
-        return started;
     }
     // The bolts started since the last call, ended as the archive's next update ends them.
     std::vector<ZazadiBolt*> NewBolts()
@@ -127,6 +125,7 @@ protected:
         void SetUp() override { ActorModelFolder::SetUp(); }
         void TearDown() override { ActorModelFolder::TearDown(); }
         using ActorModelFolder::AddPrototype;
+        using ActorModelFolder::DeleteAnimations;
         using ActorModelFolder::WriteModel;
         void TestBody() override {}
     };
@@ -140,23 +139,19 @@ protected:
         bkAnimationManager::Startup();
         m_modelArchive = std::make_unique<ovModelArchive>();
         m_models.WriteModel("fxmdl", "zcharge", "AnimProto_Charge");
-        bkAnimationPrototype* prototype = m_models.AddPrototype(
-            "AnimProto_Charge", "AnimSourceSet_Charge", {{"Charge", 1.0f}, {"Shootcyle", 0.5f}, {"discharge", 1.0f}});
+        bkAnimationPrototype* prototype =
+            m_models.AddPrototype("AnimProto_Charge", "AnimSourceSet_Charge",
+                                  {{"Charge", 1.0f}, {"Shootcyle", 0.5f}, {"discharge", 1.0f}});
         bkTest::Node("ShootStart", prototype->GetFirstChild())->SetPosition(mlVector3D(2.0f, 0.0f, 5.0f));
+        // Rebuilt now that the model and prototype exist.
         m_archive.reset();
-        const ovScheduledObjectDistribution table[] = {
-            {&ZazadiSmall::CreationMethod, "ovZazadiSmallBatterySequence", 1, nullptr},
-            {&ZazadiCylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, nullptr},
-            {&ZazadiBolt::CreationMethod, "ovZazadiElectricityBolt", 30, nullptr},
-            {&ovGlowingCylinderFlash::CreationMethod, "ovGlowingCylinderFlash", 10, nullptr},
-            {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 5, nullptr},
-            {&ovFireTower::CreationMethod, "ovFireTower", 2, nullptr}};
-        m_archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
+        MakeArchive();
     }
     void TearDown() override
     {
         m_archive.reset();
         m_modelArchive.reset();
+        m_models.DeleteAnimations();
         bkAnimationManager::Shutdown();
         spSceneNodeFactory::Shutdown();
         m_models.TearDown();
@@ -181,7 +176,8 @@ protected:
 TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceStartsItsShowRoundTheBattery)
 {
     ovScheduledObjectArchive_FindFreeObject<ZazadiBig>()->Begin();
-    const auto falls = Started<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(E::EventType_ZazadiBatteryMistFall);
+    const auto falls = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(
+        E::EventType_ZazadiBatteryMistFall);
     ASSERT_EQ(falls.size(), 5u);
     for (size_t k = 0; k < 5; ++k)
     {
@@ -192,13 +188,16 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceStartsItsShowRoundTheBattery)
         EXPECT_EQ(p.z, 8.0f);
         EXPECT_EQ(falls[k]->m_duration, 3.0f);
     }
-    const auto halo = Started<ovParticleEmitterBehaviour_ZazadiHaloParticlesGlow>(E::EventType_ZazadiHaloParticlesGlow);
+    const auto halo = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiHaloParticlesGlow>(
+        E::EventType_ZazadiHaloParticlesGlow);
     ASSERT_EQ(halo.size(), 1u);
     EXPECT_EQ(halo[0]->GetStem()->GetPosition().z, 7.0f);
-    const auto tornado = Started<ovParticleEmitterBehaviour_ZazadiChargeTornado>(E::EventType_ZazadiChargeTornado);
+    const auto tornado = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiChargeTornado>(
+        E::EventType_ZazadiChargeTornado);
     ASSERT_EQ(tornado.size(), 1u);
     EXPECT_EQ(tornado[0]->GetStem()->GetPosition().z, 8.0f);
-    const auto sparks = Started<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(E::EventType_ZazadiChargeUpSparks);
+    const auto sparks = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(
+        E::EventType_ZazadiChargeUpSparks);
     ASSERT_EQ(sparks.size(), 2u);
     EXPECT_FLOAT_EQ(sparks[1]->GetStem()->GetRadius(), 0.05f);
 
@@ -256,7 +255,8 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceFiresSixEmittersEveryThirtyFiv
             EXPECT_FLOAT_EQ(bolts[i]->GetTraits().m_secondColour.r, 116.0f / 255.0f);
         }
         if (mistBase == 0 &&
-            !Started<ovParticleEmitterBehaviour_ZazadiBatteryMistFallBase>(E::EventType_ZazadiBatteryMistFallBase)
+            !ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiBatteryMistFallBase>(
+                 E::EventType_ZazadiBatteryMistFallBase)
                  .empty())
             mistBase = steps;
     }
@@ -265,9 +265,10 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceFiresSixEmittersEveryThirtyFiv
     EXPECT_EQ(pairs, 69);
     EXPECT_EQ(steps, 121);
     EXPECT_EQ(mistBase, 46);
-    EXPECT_EQ(
-        Started<ovParticleEmitterBehaviour_ZazadiBatteryMistFallBase>(E::EventType_ZazadiBatteryMistFallBase).size(),
-        1u);
+    EXPECT_EQ(ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiBatteryMistFallBase>(
+                  E::EventType_ZazadiBatteryMistFallBase)
+                  .size(),
+              1u);
 }
 
 TEST_F(ovZazadiBatteryChargeUpTest, TheMistLetsGoTwoParticlesAStepAndFadesInAndOut)
@@ -387,15 +388,21 @@ TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAn
     EXPECT_EQ(coronas[1]->GetStartSize(), 7.0f);
     EXPECT_EQ(coronas[1]->GetStartColor().a, 0.5f);
     EXPECT_EQ(coronas[1]->GetPosition().z, 3.5f);
-    EXPECT_EQ(Started<ovParticleEmitterBehaviour_ZazadiChargeTornado>(E::EventType_ZazadiChargeTornado).size(), 1u);
-    const auto smoke =
-        Started<ovParticleEmitterBehaviour_ZazadiChargeUpCircleSmoke>(E::EventType_ZazadiChargeUpCircleSmoke);
+    EXPECT_EQ(ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiChargeTornado>(
+                  E::EventType_ZazadiChargeTornado)
+                  .size(),
+              1u);
+    const auto smoke = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiChargeUpCircleSmoke>(
+        E::EventType_ZazadiChargeUpCircleSmoke);
     ASSERT_EQ(smoke.size(), 1u);
     EXPECT_EQ(smoke[0]->GetStem()->GetColor().a, 0.1f);
     EXPECT_EQ(smoke[0]->GetStem()->GetColorFunction(), &ovParticleColorFunction_FadeAlpha);
     EXPECT_EQ(smoke[0]->m_stepsLeft, 45);
     EXPECT_EQ(smoke[0]->m_drift.z, 0.4f);
-    EXPECT_EQ(Started<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(E::EventType_ZazadiChargeUpSparks).size(), 1u);
+    EXPECT_EQ(ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(
+                  E::EventType_ZazadiChargeUpSparks)
+                  .size(),
+              1u);
 
     // Shooting: all eight at once from the start point turned round the axis to (0, 0, 3.5), then
     // staggered by 0.04375 s; sparks at 0.3 s and each second after.
@@ -423,8 +430,9 @@ TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAn
         {
             EXPECT_EQ(bolts.size(), 1u) << shooting;
         }
-        const size_t sparks =
-            Started<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(E::EventType_ZazadiChargeUpSparks).size();
+        const size_t sparks = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiChargeUpSparks>(
+                                  E::EventType_ZazadiChargeUpSparks)
+                                  .size();
         for (; sparksSeen < sparks; ++sparksSeen)
             sparksAt.push_back(shooting);
     }

@@ -9,8 +9,8 @@
 #include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_TestClips.h"
 
-#include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationManager.h"
 #include "animation/BK_AnimationSourceSet.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
@@ -29,13 +29,19 @@ class ActorModelFolder : public hrTest::Folder
 protected:
     void TearDown() override
     {
+        DeleteAnimations();
+        hrTest::Folder::TearDown();
+    }
+
+    // Deletes the prototypes and source sets added (before the animation manager shuts down).
+    void DeleteAnimations()
+    {
         for (bkAnimationPrototype* prototype : m_prototypes)
             delete prototype;
         m_prototypes.clear();
         for (bkAnimationSourceSet* set : m_sets)
             delete set;
         m_sets.clear();
-        hrTest::Folder::TearDown();
     }
 
     // "host/<directory>/<name>.zip": the model's root named after it, with one child.
