@@ -33,11 +33,8 @@ protected:
     void SetUp() override
     {
         ActorModelFolder::SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        bkAnimationManager::Startup();
+        StartModels();
         spxEffectManager::Startup();
-        m_models = std::make_unique<ovModelArchive>();
         WriteModel("sparkle", "explosion", "AnimProto_Explosion");
         bkAnimationPrototype* explosion =
             AddPrototype("AnimProto_Explosion", "AnimSourceSet_Explosion", {{"explosion", 1.0f}});
@@ -61,11 +58,8 @@ protected:
     void TearDown() override
     {
         ovSparkleManager::Shutdown();
-        m_models.reset();
-        DeleteAnimations();
+        StopModels();
         spxEffectManager::Shutdown();
-        bkAnimationManager::Shutdown();
-        spSceneNodeFactory::Shutdown();
         ActorModelFolder::TearDown();
     }
 
@@ -84,8 +78,6 @@ protected:
         auto* group = static_cast<spxEffectGroup*>(sparkle.FindNode("EffectGroup_exp"));
         return group->GetEffect(i)->GetPixelBlend();
     }
-
-    std::unique_ptr<ovModelArchive> m_models;
 };
 
 } // namespace

@@ -749,11 +749,8 @@ protected:
     void SetUp() override
     {
         ActorModelFolder::SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        bkAnimationManager::Startup();
+        StartModels();
         spxEffectManager::Startup();
-        m_archive = std::make_unique<ovModelArchive>();
         // "boom" has an animation of its own name, "flare" only others, "plain" no prototype node.
         WriteModel("sparkle", "boom", "AnimProto_Boom");
         AddPrototype("AnimProto_Boom", "AnimSourceSet_Boom", {{"Spin", 1.0f}, {"boom", 1.0f}});
@@ -768,11 +765,8 @@ protected:
     void TearDown() override
     {
         ovSparkleManager::Shutdown();
-        m_archive.reset();
-        DeleteAnimations();
+        StopModels();
         spxEffectManager::Shutdown();
-        bkAnimationManager::Shutdown();
-        spSceneNodeFactory::Shutdown();
         ActorModelFolder::TearDown();
     }
 
@@ -782,8 +776,6 @@ protected:
         return Manager().RequestSparkle(ovSparkleIdentifier{"sparkle", name, ""}, mlVector3D(0, 0, 0),
                                         mlQuaternion(1, 0, 0, 0), 1.0f, nullptr);
     }
-
-    std::unique_ptr<ovModelArchive> m_archive;
 };
 
 } // namespace

@@ -125,7 +125,8 @@ protected:
         void SetUp() override { ActorModelFolder::SetUp(); }
         void TearDown() override { ActorModelFolder::TearDown(); }
         using ActorModelFolder::AddPrototype;
-        using ActorModelFolder::DeleteAnimations;
+        using ActorModelFolder::StartModels;
+        using ActorModelFolder::StopModels;
         using ActorModelFolder::WriteModel;
         void TestBody() override {}
     };
@@ -134,10 +135,7 @@ protected:
     {
         ovZazadiBatteryChargeUpTest::SetUp();
         m_models.SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        bkAnimationManager::Startup();
-        m_modelArchive = std::make_unique<ovModelArchive>();
+        m_models.StartModels();
         m_models.WriteModel("fxmdl", "zcharge", "AnimProto_Charge");
         bkAnimationPrototype* prototype =
             m_models.AddPrototype("AnimProto_Charge", "AnimSourceSet_Charge",
@@ -150,10 +148,7 @@ protected:
     void TearDown() override
     {
         m_archive.reset();
-        m_modelArchive.reset();
-        m_models.DeleteAnimations();
-        bkAnimationManager::Shutdown();
-        spSceneNodeFactory::Shutdown();
+        m_models.StopModels();
         m_models.TearDown();
         ovZazadiBatteryChargeUpTest::TearDown();
     }
@@ -168,7 +163,6 @@ protected:
     }
 
     Models m_models;
-    std::unique_ptr<ovModelArchive> m_modelArchive;
 };
 
 } // namespace

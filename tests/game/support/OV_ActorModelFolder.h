@@ -1,13 +1,15 @@
 #pragma once
 // Models and animation prototypes a test makes for effects that build actors from them: a model file
 // (a zip of a scene file whose root holds one named child) in the test folder under "host/", an
-// animation prototype of the bkTest shape with nodes the test adds, and its source set of test clips,
-// one second each unless given. The test starts the scene-node factory, animation manager and model
-// archive before it writes, and TearDown deletes what was added.
+// animation prototype of the bkTest shape with nodes the test adds, and its source set of test clips.
+// StartModels starts the scene-node factory, the animation manager and a model archive; StopModels
+// stops them, deleting what was added.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_TestClips.h"
+
+#include "game/materials/OV_ModelArchive.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationManager.h"
@@ -15,8 +17,10 @@
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "render/scene/SP_SceneNode.h"
+#include "render/scene/SP_SceneNodeFactory.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +35,21 @@ protected:
     {
         DeleteAnimations();
         hrTest::Folder::TearDown();
+    }
+
+    void StartModels()
+    {
+        spSceneNodeFactory::Startup();
+        RegisterSceneNodeTypes();
+        bkAnimationManager::Startup();
+        m_modelArchive = std::make_unique<ovModelArchive>();
+    }
+    void StopModels()
+    {
+        m_modelArchive.reset();
+        DeleteAnimations();
+        bkAnimationManager::Shutdown();
+        spSceneNodeFactory::Shutdown();
     }
 
     // Deletes the prototypes and source sets added (before the animation manager shuts down).
@@ -78,6 +97,7 @@ protected:
         return prototype;
     }
 
+    std::unique_ptr<ovModelArchive> m_modelArchive;
     std::vector<bkAnimationPrototype*> m_prototypes;
     std::vector<bkAnimationSourceSet*> m_sets;
 };
