@@ -59,22 +59,33 @@ float ovGlowingCylinderFlash::Fade() const
 void ovGlowingCylinderFlash::BuildBlades(spPrimitiveVertex* vertices) const
 {
     const float f = Fade();
-    const uint32_t axis = ScaleAlpha(m_axisColour, f);
-    const uint32_t rim = ScaleAlpha(m_rimColour, f);
+    BuildBlades(vertices, m_centre, m_radius, ScaleAlpha(m_axisColour, f), ScaleAlpha(m_rimColour, f));
+}
+
+void ovGlowingCylinderFlash::BuildBlades(spPrimitiveVertex* vertices, const mlVector3D& centre, float radius,
+                                         uint32_t axis, uint32_t rim)
+{
     const mlVector3D up(0.0f, 0.0f, c_height);
     for (int i = 0; i < c_bladeCount; ++i)
     {
         const float angle = c_mlTwoPi * static_cast<float>(i) / static_cast<float>(c_bladeCount);
-        const mlVector3D rimOffset(m_radius * std::cos(angle), m_radius * std::sin(angle), 0.0f);
+        const mlVector3D rimOffset(radius * std::cos(angle), radius * std::sin(angle), 0.0f);
         spPrimitiveVertex* blade = vertices + 4 * i;
-        blade[0] = ovPrimitiveVertex(m_centre + rimOffset, rim);
-        blade[1] = ovPrimitiveVertex(m_centre, axis);
-        blade[2] = ovPrimitiveVertex(m_centre + rimOffset + up, rim);
-        blade[3] = ovPrimitiveVertex(m_centre + up, axis);
+        blade[0] = ovPrimitiveVertex(centre + rimOffset, rim);
+        blade[1] = ovPrimitiveVertex(centre, axis);
+        blade[2] = ovPrimitiveVertex(centre + rimOffset + up, rim);
+        blade[3] = ovPrimitiveVertex(centre + up, axis);
     }
 }
 
 void ovGlowingCylinderFlash::Render()
+{
+    spPrimitiveVertex vertices[c_vertexCount];
+    BuildBlades(vertices);
+    DrawBlades(vertices);
+}
+
+void ovGlowingCylinderFlash::DrawBlades(const spPrimitiveVertex* vertices)
 {
     ovRenderStateManager::ApplyBaseState();
     if (spRenderDeviceBase* device = spRenderDeviceBase::GetInstance())
@@ -82,8 +93,6 @@ void ovGlowingCylinderFlash::Render()
     ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance();
     if (environment != nullptr)
         environment->SetRenderOption(ovRegulatedRenderOption_DepthWrite, false);
-    spPrimitiveVertex vertices[c_vertexCount];
-    BuildBlades(vertices);
     {
         const ovPrimitiveRenderer draw;
         draw(spRenderPrimitive_QuadList, vertices, c_vertexCount);

@@ -39,6 +39,12 @@ public:
     // The 60 vertices of the blades now: per blade the rim point, the axis, both 30 units higher; the
     // alphas scaled by 1 − (age/duration)².
     void BuildBlades(spPrimitiveVertex* vertices) const;
+    // The 60 vertices of fifteen blades of the radius standing on the centre, axis and rim coloured.
+    static void BuildBlades(spPrimitiveVertex* vertices, const mlVector3D& centre, float radius,
+                            uint32_t axis, uint32_t rim);
+    // The base render state, additive, depth write off (given back to the regulations after): the 60
+    // vertices as one list of quads.
+    static void DrawBlades(const spPrimitiveVertex* vertices);
     // 1 − (age/duration)², within 0 to 1; 0 without a duration.
     float Fade() const;
 

@@ -2,6 +2,7 @@
 
 #include "game/effects/OV_BallExplosionSparkle.h"
 #include "game/effects/OV_BlastWaveSparkle.h"
+#include "game/effects/OV_GenericExplosionSparkle.h"
 #include "game/effects/OV_GeometryCircleSparkle.h"
 #include "game/effects/OV_LightningSparkles.h"
 #include "game/effects/OV_ParticleRingSparkle.h"
@@ -24,7 +25,7 @@ ovSparkleBase* Make(ovSparkleManager* manager)
     return new T(manager);
 }
 
-// The class of each kind; null for a kind whose class is not built yet (its pool stays empty).
+// The class of each kind; the two explosion kinds are made over their generic models instead.
 constexpr Maker c_makers[ovSparkleBase::c_sparkleTypeCount] = {
     &Make<ovBallExplosionSparkle>,
     &Make<ovParticleRingSparkle>,
@@ -47,6 +48,20 @@ constexpr Maker c_makers[ovSparkleBase::c_sparkleTypeCount] = {
 bool InRange(int32_t type)
 {
     return type >= 0 && type < ovSparkleBase::c_sparkleTypeCount;
+}
+
+// The generic model of an explosion kind, or null for the other kinds.
+const char* ExplosionModelName(int32_t type)
+{
+    switch (type)
+    {
+    case ovSparkleBase::SparkleType_GenericExplosionSparkle:
+        return "explosion";
+    case ovSparkleBase::SparkleType_GenericExplosionSparkle2:
+        return "otasiboom";
+    default:
+        return nullptr;
+    }
 }
 
 bool Matches(const ovSparkleIdentifier& a, const ovSparkleIdentifier& b)
@@ -89,9 +104,6 @@ ovSparkleManager::~ovSparkleManager()
     for (ovSparkleGeneric* sparkle : m_genericSparkles)
         delete sparkle;
     m_genericSparkles.clear();
-    for (ovSparkleGenericModel* model : m_genericModels)
-        delete model;
-    m_genericModels.clear();
     for (int32_t type = 0; type < ovSparkleBase::c_sparkleTypeCount; ++type)
     {
         for (uint32_t i = 0; i < m_poolSizes[type]; ++i)
@@ -100,11 +112,15 @@ ovSparkleManager::~ovSparkleManager()
         m_pools[type] = nullptr;
         m_poolSizes[type] = 0;
     }
+    // The explosion kinds' actors go before the models they were made from.
+    for (ovSparkleGenericModel* model : m_genericModels)
+        delete model;
+    m_genericModels.clear();
 }
 
 bool ovSparkleManager::IsKindBuilt(ovSparkleBase::SparkleType type)
 {
-    return InRange(type) && c_makers[type] != nullptr;
+    return InRange(type) && (c_makers[type] != nullptr || ExplosionModelName(type) != nullptr);
 }
 
 uint32_t ovSparkleManager::GetPoolSize(ovSparkleBase::SparkleType type) const
@@ -123,8 +139,16 @@ void ovSparkleManager::PreloadSparkle(ovSparkleBase::SparkleType type, uint32_t 
     if (!IsKindBuilt(type) || count == 0 || m_pools[type] != nullptr)
         return;
     auto** pool = new ovSparkleBase*[count];
-    for (uint32_t i = 0; i < count; ++i)
-        pool[i] = c_makers[type](this);
+    if (const char* name = ExplosionModelName(type))
+    {
+        auto* model = new ovSparkleGenericModel({kswString("sparkle"), kswString(name), kswString()});
+        m_genericModels.push_back(model);
+        for (uint32_t i = 0; i < count; ++i)
+            pool[i] = new ovGenericExplosionSparkle(this, *model);
+    }
+    else
+        for (uint32_t i = 0; i < count; ++i)
+            pool[i] = c_makers[type](this);
     m_pools[type] = pool;
     m_poolSizes[type] = count;
     for (uint32_t i = 0; i < count; ++i)
@@ -148,8 +172,8 @@ void ovSparkleManager::FinishPreloading()
     m_preloadingFinished = true;
 }
 
-void ovSparkleManager::Lend(ovSparkleBase& sparkle, const mlVector3D& position, const mlQuaternion& orientation,
-                            float scale, spSceneNode* parent)
+void ovSparkleManager::Lend(ovSparkleBase& sparkle, const mlVector3D& position,
+                            const mlQuaternion& orientation, float scale, spSceneNode* parent)
 {
     if (parent != nullptr)
         sparkle.SetParent(parent, spSceneNode::c_last);
@@ -179,8 +203,9 @@ ovSparkleBase* ovSparkleManager::RequestSparkle(ovSparkleBase::SparkleType type,
 }
 
 ovSparkleGeneric* ovSparkleManager::RequestSparkle(const ovSparkleIdentifier& identifier,
-                                                   const mlVector3D& position, const mlQuaternion& orientation,
-                                                   float scale, spSceneNode* parent) const
+                                                   const mlVector3D& position,
+                                                   const mlQuaternion& orientation, float scale,
+                                                   spSceneNode* parent) const
 {
     if (identifier.m_name.empty())
         return nullptr;

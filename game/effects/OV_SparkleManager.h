@@ -45,7 +45,8 @@ public:
     static ovSparkleManager* GetInstance() { return m_instance; }
 
     // Builds the pool of a kind: count parked sparkles at (0, 0, 0.01). Out-of-range kinds, kinds
-    // whose class is not built and a second preload of a kind are ignored.
+    // whose class is not built and a second preload of a kind are ignored. The explosion kinds 14 and 15
+    // first load their generic model ("sparkle" "explosion" or "otasiboom").
     void PreloadSparkle(ovSparkleBase::SparkleType type, uint32_t count);
     // One generic model and count generic sparkles over it.
     void PreloadSparkle(const ovSparkleIdentifier& identifier, uint32_t count);
@@ -76,7 +77,7 @@ public:
 
 private:
     ovSparkleManager();
-    // Every pooled sparkle switched off, then the generic sparkles, the models and the pools deleted.
+    // Every pooled sparkle switched off, then the generic sparkles, the pools and the models deleted.
     ~ovSparkleManager();
     ovSparkleManager(const ovSparkleManager&) = delete;
     ovSparkleManager& operator=(const ovSparkleManager&) = delete;

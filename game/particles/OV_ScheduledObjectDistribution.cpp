@@ -5,15 +5,19 @@
 
 #include "game/effects/OV_AccurateRubble.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_BoilerExplosion.h"
+#include "game/effects/OV_BoilerExplosionStreakyGlowFlash.h"
 #include "game/effects/OV_BurnTeleportIn.h"
 #include "game/effects/OV_CameraShakeControl.h"
 #include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_ConcentratedPlasmaExplosion.h"
+#include "game/effects/OV_DrippingGloopAttachedSurfaceParticles.h"
 #include "game/effects/OV_ElectricLightFlash.h"
 #include "game/effects/OV_FireTower.h"
 #include "game/effects/OV_FlameJetHuggerQueenCarpetFireGroundGlow.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
+#include "game/effects/OV_GloopExplosionParticleAndSpringTree.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_IndependentPlaquard.h"
@@ -37,8 +41,10 @@
 #include "game/effects/OV_VivizorePowerupSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/effects/OV_ZazadiBatteryChargeUp.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -112,12 +118,12 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 40, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&ovVolumetricSphereGlowExplosion::CreationMethod, "ovVolumetricSphereGlowExplosion", 5, new ovEffectsObjectCreationRule_IsWorld(9)},
     {&ovZuvizInRuinedMesh::CreationMethod, "ovZuvizInRuinedMesh", 1, new ovEffectsObjectCreationRule_IsWorld(9)},
-    {&Unbuilt<55>, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
-    {&Unbuilt<56>, "ovBoilerExplosionSequence", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
+    {&ovBoilerExplosionStreakyGlowFlash::CreationMethod, "ovBoilerExplosionStreakyGlowFlash", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
+    {&ovBoilerExplosionSequence::CreationMethod, "ovBoilerExplosionSequence", 2, new ovEffectsObjectCreationRule_IsWorld(13)},
     {&ovFireTower::CreationMethod, "ovFireTower", 2, new ovEffectsObjectCreationRule_IsWorld(13, 27)},
-    {&Unbuilt<58>, "ovGloopExplosionParticleAndSpringTree", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<59>, "ovSpreadMuchoGloopiness", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<60>, "ovDrippingGloopAttachedSurfaceParticles", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovGloopExplosionParticleAndSpringTree::CreationMethod, "ovGloopExplosionParticleAndSpringTree", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovSpreadMuchoGloopiness::CreationMethod, "ovSpreadMuchoGloopiness", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovDrippingGloopAttachedSurfaceParticles::CreationMethod, "ovDrippingGloopAttachedSurfaceParticles", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<61>, "ovMutantEyeBeamStreakyGlow", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<62>, "ovMutantEyeRayFlareFlash", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<63>, "ovMutantSpitExplosionShockwaveSwords", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
@@ -125,10 +131,10 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<65>, "ovMutantSpitSubExplosionSphericalParticles", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<66>, "ovMutantSpitSubExplosionStreakyGlow", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<67>, "ovMutantSubEmberProjectileExplosion", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<68>, "ovZazadiSmallBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<69>, "ovZazadiBigBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<70>, "ovZazadiChargeGlowingCylinder", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<71>, "ovZazadiBatteryMist", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiSmallBatterySequence::CreationMethod, "ovZazadiSmallBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBigBatterySequence::CreationMethod, "ovZazadiBigBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiChargeGlowingCylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBatteryMist::CreationMethod, "ovZazadiBatteryMist", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<72>, "ovZazadiAreaEffectChargeUpSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<73>, "ovZazadiAreaEffectFlashFrame", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<74>, "ovZazadiAreaEffectImpactStreakyGlow", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
@@ -138,7 +144,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<78>, "ovZazadiAreaEffectImpactExplosionSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<79>, "ovZazadiAreaEffectPowerDown", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<80>, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<81>, "ovZazadiElectricityBolt", 30, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiElectricityBolt::CreationMethod, "ovZazadiElectricityBolt", 30, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<82>, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<83>, "ovLilZazadiExplosionShockwaveRing", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<84>, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},

@@ -7,6 +7,7 @@
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/incidentals/OV_IncidentalObject_Reusable.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
 #include "game/player/OV_AfterImageArchive.h"
@@ -39,6 +40,12 @@ constexpr ovSoundList::soundPriority c_soundPriority = 5;
 constexpr int c_failureLine = 311;
 constexpr float c_hitShake = 0.2f;
 constexpr float c_hitShakeTime = 0.1f;
+// A rail train's blow.
+constexpr int c_trainDamage = 33;
+constexpr float c_trainHealthLoss = 33.333332f;
+constexpr float c_trainShake = 0.4f;
+constexpr float c_trainShakeTime = 4.0f;
+constexpr float c_trainDodgeTime = 1.0f;
 
 bool GodMode()
 {
@@ -169,10 +176,35 @@ void ovPlayerCreature::SET_ModeWeaponHit(ovWeaponBase* weapon, float damage)
     ovMetaGameTransientData::SetPlayerHealth(player, left);
 }
 
-void ovPlayerCreature::IncidentalTrainCollisionMsg(void*, uint32_t)
+void ovPlayerCreature::IncidentalTrainCollisionMsg(void* data, uint32_t)
 {
-    // No train of the incidental scene gives its direction of travel yet: a train contact has no
-    // reaction until one does.
+    const auto* train = static_cast<const ovIncidentalObjectStreamlined_RailTrain*>(data);
+    if (train == nullptr || IsDodging())
+        return;
+    // Facing the oncoming train.
+    const mlQuaternion direction = mlQuaternion(mlAxis_Z, c_mlPi) * train->GetDirectionOfTravel();
+    if (!GodMode())
+    {
+        const bool record = HasMetaRecord();
+        const int32_t player = m_registration.m_metaGamePlayer;
+        const float health = record ? ovMetaGameTransientData::GetPlayerHealth(player) : 0.0f;
+        if (health > 0.0f && m_body != nullptr)
+            m_body->TakeDamage(c_trainDamage, health / 100.0f, ovPlayerAnimationHandler::PainType_Light);
+        if (record)
+            ovMetaGameTransientData::SetPlayerHealth(player, health - c_trainHealthLoss);
+    }
+    if (const ovInputManager* input = ovInputManager::GetInstance())
+        input->Vibrate(m_registration.m_inputPlayer, c_trainShake, c_trainShakeTime);
+    // Thrown to one side of the train, either with even chance.
+    TeleportPlayer(GetPosition(), direction);
+    shRandom* random = shRandom::GetInstance();
+    const bool left = random != nullptr && random->GetIntegerBelow(2) == 1;
+    const mlVector3D side = direction.TransformVector(mlVector3D(0.0f, 1.0f, 0.0f));
+    if (m_body != nullptr)
+        m_body->Dodge(left ? side : mlVector3D(-side.x, -side.y, -side.z));
+    m_dodgeTimer = c_trainDodgeTime;
+    kswTraceOutput("ovPlayerCreature -- (Marrow ID: %d) is hit by a train, thrown %s, facing %.4f\n",
+                   static_cast<int>(GetPlacementId()), left ? "left" : "right", m_facingAngle);
 }
 
 void ovPlayerCreature::PickupMsg(void* data, uint32_t)

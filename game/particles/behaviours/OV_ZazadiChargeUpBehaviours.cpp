@@ -71,7 +71,14 @@ void ovParticleEmitterBehaviour_ZazadiChargeTornado::Begin(ovParticleEmitterStem
     m_elapsed = 0.0f;
     m_swirlRadius = swirlRadius;
     m_releaseCounter = 0;
-    // Between the ends as the previous run left them.
+    // Between the ends as the previous run left them; the first run has none and starts at its
+    // position, as every later one does.
+    if (!m_endsSet)
+    {
+        m_columnStart = position;
+        m_columnEnd = position;
+        m_endsSet = true;
+    }
     DrawColumns();
     m_columnStart = position;
     m_columnEnd = position;

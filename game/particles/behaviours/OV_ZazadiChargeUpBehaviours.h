@@ -27,11 +27,13 @@ public:
     void Tick(float dt, int first, int last, float lifeRate, ParticleBase* particles) override;
 
     // Binds and shows the stem at the position with the swirl radius: 333 a second living 2 s, pale
-    // blue. The first columns are drawn between the ends the previous run left; then both ends become
-    // the position.
+    // blue. The first columns are drawn between the ends the previous run left (at the position on the
+    // first run); then both ends become the position.
     void Begin(ovParticleEmitterStem& stem, const mlVector3D& position, float swirlRadius);
 
     spColor m_color{0.5f, 0.8f, 1.0f, 0.5f};
+    // Whether a run has set the ends.
+    bool m_endsSet = false;
 };
 
 // Graphics event 153: sparks thrown out at 15 to 25 a second for 0.25 s, bouncing on the ground found

@@ -383,6 +383,31 @@ size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t 
         constexpr size_t c_pixelBytes = c_bits / 8;
         while (m_active)
         {
+            if constexpr (c_psm == gs::PSMCT32 || c_psm == gs::PSMZ32)
+            {
+                // Eight pixels of a row from a multiple of eight columns lie in one block: its address is
+                // found once for them.
+                const uint32_t x = (m_x0 + m_x) & 2047;
+                if (m_carryBytes == 0 && (x & 7) == 0 && m_width - m_x >= 8 && bytes - used >= 32)
+                {
+                    const uint32_t y = (m_y0 + m_y) & 2047;
+                    const uint32_t block = (c_psm == gs::PSMCT32 ? gsLocalMemory::Block32(x, y, m_bp, m_bw)
+                                                                 : gsLocalMemory::Block32Z(x, y, m_bp, m_bw))
+                                           << 6;
+                    const uint8_t* const column = gsLayout::c_columns.word32[y & 7];
+                    for (int i = 0; i < 8; ++i)
+                        std::memcpy(words + block + column[i], data + used + 4 * i, 4);
+                    used += 32;
+                    m_x += 8;
+                    if (m_x == m_width)
+                    {
+                        m_x = 0;
+                        if (++m_y == m_height)
+                            m_active = false;
+                    }
+                    continue;
+                }
+            }
             uint32_t value = 0;
             if (m_carryBytes == 0 && bytes - used >= c_pixelBytes)
             {

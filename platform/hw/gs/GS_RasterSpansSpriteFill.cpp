@@ -2,6 +2,8 @@
 
 #include "platform/hw/gs/GS_RasterSpans.h"
 
+#include <cstring>
+
 namespace gsRaster
 {
 namespace
@@ -101,11 +103,18 @@ struct BlockImage
     }
 };
 
-// One block's run of elements: the image's bits, but for those in keep, which stay.
+// One block's run of elements (256 bytes: 64 words or 128 halves): the image's bits, but for those in
+// keep, which stay. The run's length is fixed so that the loop is built in vector lanes.
 template <typename T>
-GS_PIXEL_INLINE void WriteBlock(T* __restrict at, const T* __restrict image, uint32_t n, T keep)
+GS_PIXEL_INLINE void WriteBlock(T* __restrict at, const T* __restrict image, T keep)
 {
-    for (uint32_t e = 0; e < n; ++e)
+    constexpr uint32_t c_elements = 256 / sizeof(T);
+    if (keep == 0)
+    {
+        std::memcpy(at, image, 256);
+        return;
+    }
+    for (uint32_t e = 0; e < c_elements; ++e)
         at[e] = static_cast<T>((image[e] & ~keep) | (at[e] & keep));
 }
 
@@ -211,7 +220,6 @@ uint64_t SpriteFill(const Command& command, const Band& band)
         const bool sixteen = depth ? s.z16 : c_frame16;
         const BlockImage& image = depth ? depthImage : frameImage;
         const uint32_t bits = depth ? depthKeep : keep;
-        const uint32_t n = blocks.Elements();
         for (int k = 0; k < blocks.Blocks(); ++k)
         {
             const uint32_t base = blocks.Base(k, y);
@@ -222,9 +230,9 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                     writeRow(y + j, x0, x0 + blocks.Width(), depth, !depth);
             }
             else if (sixteen)
-                WriteBlock(halves + base, image.halves, n, static_cast<uint16_t>(bits));
+                WriteBlock(halves + base, image.halves, static_cast<uint16_t>(bits));
             else
-                WriteBlock(words + base, image.words, n, bits);
+                WriteBlock(words + base, image.words, bits);
         }
         for (int j = 0; j < BlockRun::c_rows; ++j)
         {

@@ -357,9 +357,9 @@ void Choose(Command& command, bool bilinear)
     {
         command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
         command.texelGroup = bilinear ? &TexelsGroupWide<c_format, true> : &TexelsGroupWide<c_format, false>;
-        command.texelsInSpan =
-            c_format == gsTexelFormat::Colour32 || c_format == gsTexelFormat::Colour24 ||
-            (c_format == gsTexelFormat::Index8 && bilinear && !command.state->texture.clut16);
+        command.texelsInSpan = c_format == gsTexelFormat::Colour32 || c_format == gsTexelFormat::Colour24 ||
+                               ((c_format == gsTexelFormat::Index8 || c_format == gsTexelFormat::Index4) &&
+                                bilinear && !command.state->texture.clut16);
     }
     else
     {

@@ -6,6 +6,7 @@
 #include "platform/hw/gs/GS_RasterSpans.h"
 
 #if GS_SPANS_WIDE
+#include <cstddef>
 #include <immintrin.h>
 
 #define GS_WIDE_INLINE GS_WIDE_TARGET GS_PIXEL_INLINE
@@ -142,44 +143,47 @@ GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
     return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// STQ at the eight pixels of a group, added up one pixel at a time as StqRun does; in moves on n pixels.
-GS_WIDE_INLINE void StqGroup(Interpolants& in, int n, double* ss, double* ts, double* qs)
+// The texel coordinates of the eight pixels of a group from STQ added up one pixel at a time as StqRun
+// does (S, T and Q side by side in one vector: the same sums), four a division as TexelCoordinates; in
+// moves on n pixels. The sums stay in registers: a vector load of values just stored one by one would
+// wait for the stores.
+GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16, double height16, __m256i& u,
+                                        __m256i& v)
 {
-    const double ds = in.ds, dt = in.dt, dq = in.dq;
-    double sv = in.s, tv = in.t, qv = in.q;
-    for (int k = 0; k < 8; ++k)
-    {
-        ss[k] = sv;
-        ts[k] = tv;
-        qs[k] = qv;
-        sv += ds;
-        tv += dt;
-        qv += dq;
-    }
-    ss[8] = sv;
-    ts[8] = tv;
-    qs[8] = qv;
-    in.s = ss[n];
-    in.t = ts[n];
-    in.q = qs[n];
-}
-
-// The texel coordinates of the eight pixels of StqGroup, four a division as TexelCoordinates.
-GS_WIDE_INLINE void StqCoordinates(const double* ss, const double* ts, const double* qs, double width16,
-                                   double height16, __m256i& u, __m256i& v)
-{
+    const __m256d step = _mm256_setr_pd(in.ds, in.dt, in.dq, 0.0);
+    __m256d stq = _mm256_setr_pd(in.s, in.t, in.q, 0.0);
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d width = _mm256_set1_pd(width16);
     const __m256d height = _mm256_set1_pd(height16);
     __m128i us[2], vs[2];
     for (int half = 0; half < 2; ++half)
     {
-        const __m256d w = _mm256_div_pd(one, _mm256_loadu_pd(qs + 4 * half));
-        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ss + 4 * half), w), width));
-        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(ts + 4 * half), w), height));
+        const __m256d r0 = stq;
+        const __m256d r1 = _mm256_add_pd(r0, step);
+        const __m256d r2 = _mm256_add_pd(r1, step);
+        const __m256d r3 = _mm256_add_pd(r2, step);
+        stq = _mm256_add_pd(r3, step);
+        // Rows of S T Q to columns: s0 s1 q0 q1 | t0 t1 - - and the same of rows 2 and 3.
+        const __m256d sq01 = _mm256_unpacklo_pd(r0, r1), t01 = _mm256_unpackhi_pd(r0, r1);
+        const __m256d sq23 = _mm256_unpacklo_pd(r2, r3), t23 = _mm256_unpackhi_pd(r2, r3);
+        const __m256d sv = _mm256_permute2f128_pd(sq01, sq23, 0x20);
+        const __m256d qv = _mm256_permute2f128_pd(sq01, sq23, 0x31);
+        const __m256d tv = _mm256_permute2f128_pd(t01, t23, 0x20);
+        const __m256d w = _mm256_div_pd(one, qv);
+        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(sv, w), width));
+        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(tv, w), height));
     }
     u = _mm256_set_m128i(us[1], us[0]);
     v = _mm256_set_m128i(vs[1], vs[0]);
+    if (n == 8)
+    {
+        // S and T in one store, as the next group loads them together.
+        static_assert(offsetof(Interpolants, t) == offsetof(Interpolants, s) + sizeof(double));
+        _mm_storeu_pd(&in.s, _mm256_castpd256_pd128(stq));
+        in.q = _mm_cvtsd_f64(_mm256_extractf128_pd(stq, 1));
+    }
+    else
+        StqSkip(in, n);
 }
 
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
@@ -397,37 +401,62 @@ GS_WIDE_INLINE void LaneRange(__m256i low, __m256i high, int& least, int& greate
     greatest = _mm_cvtsi128_si32(h);
 }
 
-// The bilinear texels of eight pixels of an 8-bit texture through a table of 32-bit colours (indices
-// from entry 0), kept in registers from the coordinates (1/16 texel) to the filtered colours: the
-// values of BilinearIndex8. With c_lanes 4, only the first four pixels' texels are fetched.
-template <int c_lanes>
-GS_WIDE_INLINE __m256i BilinearIndex8(const gsTextureState& t, __m256i u, __m256i v)
+// The texel addresses (in 4-bit units) of eight 4-bit texels from their column and row parts: blocks of
+// 512 texels, the texel within its block combined by XOR.
+GS_WIDE_INLINE __m256i Index4Addresses(__m256i x, __m256i y)
+{
+    const __m256i high = Splat(~511), low = Splat(511);
+    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(x, high), _mm256_and_si256(y, high));
+    return _mm256_and_si256(_mm256_or_si256(sum, _mm256_and_si256(_mm256_xor_si256(x, y), low)),
+                            Splat(static_cast<int>(gsLocalMemory::c_words * 8 - 1)));
+}
+
+template <int c_bits>
+GS_WIDE_INLINE __m256i IndexedAddresses(__m256i x, __m256i y)
+{
+    if constexpr (c_bits == 8)
+        return Index8Addresses(x, y);
+    else
+        return Index4Addresses(x, y);
+}
+
+// The bilinear texels of eight pixels of an 8- or 4-bit texture (c_bits) through a table of 32-bit
+// colours (8-bit indices from entry 0, 4-bit ones from the table's offset, two to a byte), kept in
+// registers from the coordinates (1/16 texel) to the filtered colours: the values of the pixel-by-pixel
+// fetch. With c_lanes 4, only the first four pixels' texels are fetched.
+template <int c_lanes, int c_bits>
+GS_WIDE_INLINE __m256i BilinearIndexed(const gsTextureState& t, __m256i u, __m256i v)
 {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(t.words);
     const uint32_t* const clut = t.clut;
+    const uint32_t offset = t.clutOffset;
     const BilinearPoints points(t, u, v);
     __m256i x0, x1, y0, y1;
     points.Parts<c_lanes>(t, x0, x1, y0, y1);
     alignas(32) uint32_t a[4][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), Index8Addresses(x0, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), Index8Addresses(x1, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), Index8Addresses(x0, y1));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), Index8Addresses(x1, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), IndexedAddresses<c_bits>(x0, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), IndexedAddresses<c_bits>(x1, y0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), IndexedAddresses<c_bits>(x0, y1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), IndexedAddresses<c_bits>(x1, y1));
     InMemory(a);
+    const auto colour = [&](uint32_t address)
+    {
+        if constexpr (c_bits == 8)
+            return static_cast<int>(clut[bytes[address]]);
+        else
+            return static_cast<int>(
+                clut[(offset + ((bytes[address >> 1] >> ((address & 1) * 4)) & 15)) & 511]);
+    };
     __m256i colours[4];
     for (int corner = 0; corner < 4; ++corner)
     {
         const uint32_t* c = a[corner];
         if constexpr (c_lanes == 4)
-            colours[corner] = _mm256_setr_epi32(
-                static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
-                static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]), 0, 0, 0, 0);
-        else
             colours[corner] =
-                _mm256_setr_epi32(static_cast<int>(clut[bytes[c[0]]]), static_cast<int>(clut[bytes[c[1]]]),
-                                  static_cast<int>(clut[bytes[c[2]]]), static_cast<int>(clut[bytes[c[3]]]),
-                                  static_cast<int>(clut[bytes[c[4]]]), static_cast<int>(clut[bytes[c[5]]]),
-                                  static_cast<int>(clut[bytes[c[6]]]), static_cast<int>(clut[bytes[c[7]]]));
+                _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]), 0, 0, 0, 0);
+        else
+            colours[corner] = _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]),
+                                                colour(c[4]), colour(c[5]), colour(c[6]), colour(c[7]));
     }
     return Filter(colours, points.f);
 }
@@ -698,6 +727,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
+    // Two rows down lies the next pair of rows (a 64-byte line holds two rows of 32-bit pixels): their
+    // lines are asked for a row ahead, as the swizzled buffers go down in an order the processor's own
+    // prefetching does not guess.
+    const bool ahead = y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
+    const uint32_t frameAhead = ahead ? s.frameRows[y + 2] : frameRow;
+    const uint32_t depthAhead = ahead && zUsed ? s.depthRows[y + 2] : depthRow;
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
     // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
@@ -727,6 +762,18 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             if (zUsed)
                 prefetch(s.depthColumns, depthRow, s.depthAddressMask, s.z16);
             prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
+        }
+        if ((y & 1) == 0)
+        {
+            if (zUsed)
+                __builtin_prefetch(s.z16
+                                       ? static_cast<const void*>(
+                                             halves + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask))
+                                       : words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
+            __builtin_prefetch(c_frame16
+                                   ? static_cast<const void*>(
+                                         halves + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask))
+                                   : words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
         }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (zUsed)
@@ -761,9 +808,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (live != 0)
             {
-                double ss[9], ts[9], qs[9];
-                StqGroup(in, n, ss, ts, qs);
-                wide::StqCoordinates(ss, ts, qs, s.textureWidth16, s.textureHeight16, u, v);
+                StqGroupCoordinates(in, n, s.textureWidth16, s.textureHeight16, u, v);
             }
             else
                 StqSkip(in, n);
@@ -799,8 +844,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 switch (s.texture.format)
                 {
                 case gsTexelFormat::Index8:
-                    texel =
-                        live > 15 ? BilinearIndex8<8>(s.texture, u, v) : BilinearIndex8<4>(s.texture, u, v);
+                    texel = live > 15 ? BilinearIndexed<8, 8>(s.texture, u, v)
+                                      : BilinearIndexed<4, 8>(s.texture, u, v);
+                    break;
+                case gsTexelFormat::Index4:
+                    texel = live > 15 ? BilinearIndexed<8, 4>(s.texture, u, v)
+                                      : BilinearIndexed<4, 4>(s.texture, u, v);
                     break;
                 case gsTexelFormat::Colour24:
                     texel = live > 15 ? BilinearColour32<8, true>(s.texture, u, v)

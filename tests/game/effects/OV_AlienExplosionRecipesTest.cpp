@@ -26,6 +26,7 @@
 #include "game/effects/OV_MechBossStreakyGlow.h"
 #include "game/effects/OV_OrientedDecalSet.h"
 #include "game/effects/OV_ShockwaveRing.h"
+#include "game/effects/OV_SparkleManager.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
@@ -992,12 +993,17 @@ TEST_F(ovAlienExplosionRecipesTest, TheWeaponExplosionStartsSparksRingsAndAFade)
 TEST_F(ovAlienExplosionRecipesTest, TheSmallSparkleExplosionSmokesInTheStepPassingItsDuration)
 {
     SetRate(8.0f);
-    const int32_t sparkles = ovGenericExplosionSparkle::GetRequestCount();
+    // The explosion lent from a pool of kind 14 (its model not loaded: no actor).
+    ovSparkleManager::Startup();
+    ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, 2);
     ovAlienExplosionSequence& sequence = Begin(13, &Creature());
-    EXPECT_EQ(ovGenericExplosionSparkle::GetRequestCount(), sparkles + 1);
-    EXPECT_EQ(ovGenericExplosionSparkle::GetLastRequest().m_type, 14);
-    EXPECT_FLOAT_EQ(ovGenericExplosionSparkle::GetLastRequest().m_scale, 0.5f);
-    EXPECT_EQ(ovGenericExplosionSparkle::GetLastRequest().m_pixelBlendMode, 10);
+    const ovSparkleBase* sparkle =
+        ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, 0);
+    EXPECT_TRUE(sparkle->IsActive());
+    EXPECT_FLOAT_EQ(sparkle->GetScale(), 0.5f);
+    EXPECT_FALSE(
+        ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, 1)->IsActive());
+    ovSparkleManager::Shutdown();
     EXPECT_FLOAT_EQ(m_surface->GetPartition(0).m_fadeDuration, 0.25f);
     Run(sequence, 4);
     EXPECT_TRUE(Started(E::EventType_CircleSmoke).empty());

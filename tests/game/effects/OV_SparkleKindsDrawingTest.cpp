@@ -4,6 +4,7 @@
 // the lightning bolts and glows, camera-facing and oriented particle rings, the four bursts and a
 // circle strip. Beside them the generic model sparkles over a model archive and animation prototypes.
 
+#include "tests/game/support/OV_ActorModelFolder.h"
 #include "tests/game/support/OV_OneViewGame.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
 #include "tests/game/support/OV_TestClips.h"
@@ -742,23 +743,20 @@ namespace
 {
 
 // Generic model sparkles over model files in "host/sparkle/" and their animation prototypes.
-class ovSparkleGenericTest : public hrTest::Folder
+class ovSparkleGenericTest : public ovTest::ActorModelFolder
 {
 protected:
     void SetUp() override
     {
-        hrTest::Folder::SetUp();
-        spSceneNodeFactory::Startup();
-        RegisterSceneNodeTypes();
-        bkAnimationManager::Startup();
+        ActorModelFolder::SetUp();
+        StartModels();
         spxEffectManager::Startup();
-        m_archive = std::make_unique<ovModelArchive>();
         // "boom" has an animation of its own name, "flare" only others, "plain" no prototype node.
-        WriteModel("boom", "AnimProto_Boom");
-        AddPrototype("AnimProto_Boom", "AnimSourceSet_Boom", {"Spin", "boom"});
-        WriteModel("flare", "animproto_flare");
-        AddPrototype("animproto_flare", "AnimSourceSet_flare", {"Spin", "Other"});
-        WriteModel("plain", "mesh");
+        WriteModel("sparkle", "boom", "AnimProto_Boom");
+        AddPrototype("AnimProto_Boom", "AnimSourceSet_Boom", {{"Spin", 1.0f}, {"boom", 1.0f}});
+        WriteModel("sparkle", "flare", "animproto_flare");
+        AddPrototype("animproto_flare", "AnimSourceSet_flare", {{"Spin", 1.0f}, {"Other", 1.0f}});
+        WriteModel("sparkle", "plain", "mesh");
         ASSERT_TRUE(ovSparkleManager::Startup());
         for (const char* name : {"boom", "flare", "plain"})
             Manager().PreloadSparkle(ovSparkleIdentifier{"sparkle", name, ""}, 2);
@@ -767,15 +765,9 @@ protected:
     void TearDown() override
     {
         ovSparkleManager::Shutdown();
-        m_archive.reset();
-        for (bkAnimationPrototype* prototype : m_prototypes)
-            delete prototype;
-        for (bkAnimationSourceSet* set : m_sets)
-            delete set;
+        StopModels();
         spxEffectManager::Shutdown();
-        bkAnimationManager::Shutdown();
-        spSceneNodeFactory::Shutdown();
-        hrTest::Folder::TearDown();
+        ActorModelFolder::TearDown();
     }
 
     static ovSparkleManager& Manager() { return *ovSparkleManager::GetInstance(); }
@@ -784,39 +776,6 @@ protected:
         return Manager().RequestSparkle(ovSparkleIdentifier{"sparkle", name, ""}, mlVector3D(0, 0, 0),
                                         mlQuaternion(1, 0, 0, 0), 1.0f, nullptr);
     }
-
-    void WriteModel(const std::string& name, const char* childName)
-    {
-        spSceneNode root;
-        root.SetName(name.c_str());
-        auto* child = new spSceneNode;
-        child->SetName(childName);
-        child->SetParent(&root);
-        std::string tree(1 << 14, '\0');
-        hrBinaryMemoryOutputStream stream(tree.data(), static_cast<int>(tree.size()));
-        {
-            hrSerialiser s(&stream);
-            root.Serialise(s);
-        }
-        tree.resize(static_cast<size_t>(stream.Tell()));
-        Write("host/sparkle/" + name + ".zip", hrTest::MakeZip({{name + ".sbin", tree}}));
-    }
-    void AddPrototype(const char* prototypeName, const char* setName, std::initializer_list<const char*> clips)
-    {
-        bkAnimationPrototype* prototype = bkTest::MakePrototype(prototypeName);
-        m_prototypes.push_back(prototype);
-        bkAnimationManager::AddPrototype(prototype);
-        auto* set = new bkAnimationSourceSet;
-        set->SetName(setName);
-        for (const char* clip : clips)
-            set->AddAnimationSource(new ovTest::TestClip(clip, 1.0f));
-        m_sets.push_back(set);
-        bkAnimationManager::AddSourceSet(set);
-    }
-
-    std::unique_ptr<ovModelArchive> m_archive;
-    std::vector<bkAnimationPrototype*> m_prototypes;
-    std::vector<bkAnimationSourceSet*> m_sets;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // sparkles: lending, stepping, parking and destruction.
 
 #include "game/effects/OV_BlastWaveSparkle.h"
+#include "game/effects/OV_GenericExplosionSparkle.h"
 #include "game/effects/OV_QuinZidoderImpactSparkle.h"
 #include "game/effects/OV_SparkleGeneric.h"
 #include "game/effects/OV_SparkleManager.h"
@@ -76,7 +77,7 @@ TEST_F(ovSparkleManagerTest, PoolsAreBuiltOnceForBuiltKindsWithACountParkedAbove
         {S::SparkleType_BlastWaveSparkle, 5, 3}, // a second preload is refused
         {S::SparkleType_QuinZidoderImpactSparkle, 0, 0},
         {S::SparkleType_QuinZidoderImpactSparkle, 2, 2},
-        {S::SparkleType_GenericExplosionSparkle2, 4, 0}, // not built
+        {S::SparkleType_GenericExplosionSparkle2, 4, 4}, // over the model "otasiboom"
         {-1, 4, 0},
         {16, 4, 0},
     };
@@ -109,6 +110,11 @@ TEST_F(ovSparkleManagerTest, PoolsAreBuiltOnceForBuiltKindsWithACountParkedAbove
               ovBlastWaveSparkle::GetStaticTypeInformation());
     EXPECT_EQ(Manager().GetSparkle(S::SparkleType_QuinZidoderImpactSparkle, 1)->GetTypeInformation(),
               ovQuinZidoderImpactSparkle::GetStaticTypeInformation());
+    EXPECT_EQ(Manager().GetSparkle(S::SparkleType_GenericExplosionSparkle2, 3)->GetTypeInformation(),
+              ovGenericExplosionSparkle::GetStaticTypeInformation());
+    ASSERT_EQ(Manager().GetGenericModels().size(), 1u);
+    EXPECT_EQ(Manager().GetGenericModels()[0]->GetIdentifier().m_directory, "sparkle");
+    EXPECT_EQ(Manager().GetGenericModels()[0]->GetIdentifier().m_name, "otasiboom");
 }
 
 TEST_F(ovSparkleManagerTest, RequestsLendTheLowestFreeSparkleAndNeverTakeOverAnActiveOne)

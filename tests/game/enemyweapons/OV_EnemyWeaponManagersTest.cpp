@@ -8,6 +8,7 @@
 
 #include "game/effects/OV_GenericExplosionSparkle.h"
 #include "game/effects/OV_RibbonCircleSparkle.h"
+#include "game/effects/OV_SparkleManager.h"
 #include "game/enemyweapons/OV_EnemyMuzzleFlares.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
@@ -316,20 +317,23 @@ TEST_F(ovEnemyWeaponManagersTest, TheRuvazuvaRingAndTheZororExplosion)
     m_firer.PlaceAt(mlVector3D(5.0f, 6.0f, 7.0f));
     ovWeaponBase* zoror = Lend(W::WeaponType_OtassiExplosion);
     ASSERT_NE(zoror, nullptr);
-    const int32_t explosions = ovGenericExplosionSparkle::GetRequestCount();
+    // The explosion lent from a pool of kind 15 (its model not loaded: no actor).
+    ovSparkleManager::Startup();
+    ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle2, 2);
+    const auto lent = [](uint32_t i)
+    { return ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle2, i); };
     ASSERT_TRUE(zoror->FireWeaponPrimary(zoror->GetFireRequest()));
-    ASSERT_EQ(ovGenericExplosionSparkle::GetRequestCount(), explosions + 1);
-    const ovGenericExplosionSparkle::Request& blast = ovGenericExplosionSparkle::GetLastRequest();
-    EXPECT_EQ(blast.m_type, 15);
-    EXPECT_EQ(blast.m_scale, 0.6f);
-    EXPECT_EQ(blast.m_pixelBlendMode, 10);
-    EXPECT_EQ(blast.m_position.y, 6.0f);
+    ASSERT_TRUE(lent(0)->IsActive());
+    EXPECT_FALSE(lent(1)->IsActive());
+    EXPECT_EQ(lent(0)->GetScale(), 0.6f);
+    EXPECT_EQ(lent(0)->GetPosition().y, 6.0f);
     // Without a firer: the shot, no explosion.
     ovWeaponFireRequestBase* request = zoror->GetFireRequest();
     ASSERT_NE(request, nullptr);
     request->SetFirer(nullptr);
     EXPECT_TRUE(zoror->FireWeaponPrimary(request));
-    EXPECT_EQ(ovGenericExplosionSparkle::GetRequestCount(), explosions + 1);
+    EXPECT_FALSE(lent(1)->IsActive());
+    ovSparkleManager::Shutdown();
 }
 
 TEST_F(ovEnemyWeaponManagersTest, TheQueenTentacleReAimsAndLetsGoOfItsProjectile)

@@ -5,20 +5,27 @@
 
 #include "tests/game/support/OV_FixedDamage.h"
 #include "tests/game/support/OV_PlayerPadFixture.h"
+#include "tests/game/support/OV_RecordingIncidentals.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/incidentals/OV_IncidentalObject_Reusable.h"
+#include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 namespace
 {
 
 constexpr int c_damageWeaponBit = 1 << 4;  // "AlienWeaponEntity"
 constexpr int c_damagePickupBit = 1 << 9;  // "PickupStationary"
+constexpr int c_railTrainBit = 1 << 23;   // "IncidentalRailTrain"
 
 class ovPlayerDamageTest : public ovTest::PlayerPadFixture
 {
@@ -245,6 +252,31 @@ TEST_F(ovPlayerDamageTest, DeathRespawnsWithALifeLessOrEndsTheRun)
             EXPECT_EQ(ovTransientOptions::GetSubLevelFinishReason(), ovSubLevelFinishReason_PlayerDied);
         }
     }
+}
+
+// A rail train's carriage hands the train as its user data. Unplaced, its carriage travels along x: the
+// player turns to face it (half a turn), loses a third of its health and is thrown aside, dodging; a
+// second blow while it dodges does nothing; in god mode the blow takes no health but still throws.
+TEST_F(ovPlayerDamageTest, ARailTrainsBlowTurnsThePlayerToItHurtsAndThrowsItAside)
+{
+    ovIncidentalSceneInGame scene;
+    std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord(nullptr, "train", mlVector3D(0.0f, 0.0f, 0.0f)));
+    ovIncidentalObjectStreamlined_RailTrain train(*record, scene);
+    m_player->SetFacingAngle(0.5f);
+    Contact(c_railTrainBit, &train);
+    EXPECT_NEAR(Health(), 100.0f - 33.333332f, 1e-4f);
+    EXPECT_NEAR(std::fabs(m_player->GetFacingAngle()), c_mlPi, 1e-5f);
+    EXPECT_TRUE(m_player->IsDodging());
+    EXPECT_EQ(m_player->GetDodgeTimer(), 1.0f);
+    Contact(c_railTrainBit, &train);
+    EXPECT_NEAR(Health(), 100.0f - 33.333332f, 1e-4f);
+
+    m_body->EndDodge();
+    m_player->SetDodgeTimer(0.0f);
+    ovTransientOptions::SetCheatEnabled(5, true);
+    Contact(c_railTrainBit, &train);
+    EXPECT_NEAR(Health(), 100.0f - 33.333332f, 1e-4f);
+    EXPECT_TRUE(m_player->IsDodging());
 }
 
 } // namespace

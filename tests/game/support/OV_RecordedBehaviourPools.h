@@ -31,6 +31,13 @@ ovParticleEmitterBehaviour** RecordedPool(ovGraphicsEventsManager::EventType id)
     return pool;
 }
 
+// The game's table copied into the test's, for rows to be set to record.
+inline void CopyGameTable(ovGraphicsEventsManager::TableRow* table)
+{
+    for (int32_t i = 0; i < ovGraphicsEventsManager::c_eventTypeCount; ++i)
+        table[i] = ovGraphicsEventsManager::GetGameTable()[i];
+}
+
 // The table's row for the id builds count behaviours of class T and records them.
 template <typename T>
 void RecordRow(ovGraphicsEventsManager::TableRow* table, ovGraphicsEventsManager::EventType id, int32_t count)
@@ -46,6 +53,16 @@ inline std::vector<ovParticleEmitterBehaviour*> StartedBehaviours(ovGraphicsEven
     for (ovParticleEmitterBehaviour* behaviour : g_recordedPools[id])
         if (behaviour->CheckActive())
             started.push_back(behaviour);
+    return started;
+}
+
+// The same, as the class the id's row builds.
+template <typename T>
+std::vector<T*> StartedBehavioursOf(ovGraphicsEventsManager::EventType id)
+{
+    std::vector<T*> started;
+    for (ovParticleEmitterBehaviour* behaviour : StartedBehaviours(id))
+        started.push_back(static_cast<T*>(behaviour));
     return started;
 }
 

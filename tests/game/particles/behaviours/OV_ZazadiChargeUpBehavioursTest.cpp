@@ -103,6 +103,13 @@ TEST_F(ovZazadiChargeUpBehavioursTest, TheTornadosColumnsAreTheTornadoSwirlsAndI
     auto* tornado = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_ZazadiChargeTornado>(
         E::EventType_ZazadiChargeTornado, stem);
     ASSERT_NE(tornado, nullptr);
+    // The first run's columns all stand at its position.
+    tornado->Begin(*stem, mlVector3D(0.0f, 0.0f, 8.0f), 0.75f);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(tornado->m_columnCentres[k].x, 0.0f) << k;
+        EXPECT_EQ(tornado->m_columnCentres[k].z, 8.0f) << k;
+    }
     for (ovParticleEmitterBehaviour_TornadoSwirl* t : {static_cast<ovParticleEmitterBehaviour_TornadoSwirl*>(tornado),
                                                        static_cast<ovParticleEmitterBehaviour_TornadoSwirl*>(&swirl)})
     {

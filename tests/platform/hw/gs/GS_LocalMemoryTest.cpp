@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -364,3 +366,46 @@ TEST_F(gsLocalMemoryTest, TransfersMayArriveInPiecesThatSplitPixels)
 }
 
 } // namespace
+
+// 32-bit transfers write eight pixels of a block row at a time where they can: every pixel lands where
+// the pixel-by-pixel addresses put it, from any column, in any piece sizes, across the wrap at column
+// 2048, and nothing outside the rectangle changes.
+TEST_F(gsLocalMemoryTest, ThirtyTwoBitTransfersPutEachPixelAtItsOwnAddress)
+{
+    struct Case
+    {
+        uint32_t psm, x, y, width, height;
+        size_t piece;
+    };
+    const Case cases[] = {
+        {gs::PSMCT32, 0, 0, 8, 2, 32},      {gs::PSMCT32, 3, 1, 21, 5, 7},   {gs::PSMCT32, 8, 6, 40, 9, 30},
+        {gs::PSMCT32, 2036, 0, 24, 3, 100}, {gs::PSMZ32, 5, 2, 64, 4, 1000}, {gs::PSMZ32, 16, 0, 8, 1, 3},
+    };
+    const uint32_t bw = 2; // 128 pixels across, so that the wrap at 2048 folds onto the rows' own pages
+    for (const Case& c : cases)
+    {
+        m_memory->Clear();
+        const std::vector<uint8_t> image = Random(c.width * c.height * 4, c.x + c.piece);
+        gsTransfer t;
+        t.Begin(c.psm, 64, bw, c.x, c.y, c.width, c.height);
+        for (size_t at = 0; at < image.size();)
+        {
+            const size_t piece = std::min(c.piece, image.size() - at);
+            ASSERT_EQ(t.Write(*m_memory, image.data() + at, piece), piece);
+            at += piece;
+        }
+        EXPECT_FALSE(t.Active());
+        size_t written = 0;
+        for (uint32_t j = 0; j < c.height; ++j)
+            for (uint32_t i = 0; i < c.width; ++i)
+            {
+                uint32_t expected = 0;
+                std::memcpy(&expected, image.data() + 4 * (j * c.width + i), 4);
+                EXPECT_EQ(m_memory->ReadPixel(c.psm, (c.x + i) & 2047, c.y + j, 64, bw), expected)
+                    << c.psm << " at " << c.x << ": pixel " << i << ", " << j;
+            }
+        for (uint32_t k = 0; k < gsLocalMemory::c_words; ++k)
+            written += m_memory->Words()[k] != 0 ? 1 : 0;
+        EXPECT_LE(written, static_cast<size_t>(c.width * c.height)) << c.psm << " at " << c.x;
+    }
+}

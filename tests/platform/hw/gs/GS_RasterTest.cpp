@@ -919,12 +919,13 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
                                        r() & (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
                     memory->WritePixel(depthPsm, x, y, 32 * 32, 1, r());
                 }
-            // The texture in 32-bit colours or in 8-bit indices through a 32-bit table.
-            const bool indexed = r() % 2 == 0;
+            // The texture in 32-bit colours or in 8- or 4-bit indices through a 32-bit table.
+            const uint32_t choice = r() % 4;
+            const bool indexed = choice != 0;
+            const uint32_t texturePsm = choice == 0 ? gs::PSMCT32 : (choice == 3 ? gs::PSMT4 : gs::PSMT8);
             for (uint32_t y = 0; y < 32; ++y)
                 for (uint32_t x = 0; x < 32; ++x)
-                    memory->WritePixel(indexed ? gs::PSMT8 : gs::PSMCT32, x, y, 64 * 32, indexed ? 2 : 1,
-                                       r());
+                    memory->WritePixel(texturePsm, x, y, 64 * 32, indexed ? 2 : 1, r());
             for (uint32_t e = 0; e < 256; ++e)
                 memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 80 * 32, 1, r());
             Basics(*gs, 63ull << 16 | 63ull << 48);
@@ -944,12 +945,13 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             sceGsTex0 tex0 = {};
             tex0.TBP0 = 64 * 32;
             tex0.TBW = indexed ? 2 : 1;
-            tex0.PSM = indexed ? gs::PSMT8 : gs::PSMCT32;
+            tex0.PSM = texturePsm;
             tex0.TW = 5;
             tex0.TH = 5;
             tex0.TCC = r() % 2;
             tex0.TFX = r() % 4;
             tex0.CBP = 80 * 32;
+            tex0.CSA = texturePsm == gs::PSMT4 ? r() % 16 : 0;
             tex0.CLD = indexed ? 1 : 0;
             gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
             gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);

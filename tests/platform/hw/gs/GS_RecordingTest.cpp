@@ -164,10 +164,11 @@ protected:
     std::unique_ptr<gsRecording> m_recording = std::make_unique<gsRecording>();
 };
 
-// The configuration menu's frames and a frame of the demo level (bilinear 32-bit texels).
+// The configuration menu's frames, a frame of the demo level (bilinear 32-bit texels) and the busiest
+// frame of the demo fight (blended effects over the arena).
 TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsAndWithAndWithoutAvx2)
 {
-    for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec"})
+    for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec", "gs_fight.gsrec"})
     {
         const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_SOURCE_DIR "/tests/data/") + name);
         ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << name << ": " << m_recording->Error();
