@@ -149,6 +149,8 @@ void spSceneNode::CullSubtree(spSceneTraversalInfo& info, const mlMatrix3x4& m)
         }
     }
 
+    if (HasAttribute(spSceneNodeAttribute_OwnChildren))
+        return;
     bool entry = g_sceneTraversalAllInView;
     for (spSceneNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling)
     {
