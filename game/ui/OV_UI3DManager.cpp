@@ -19,11 +19,13 @@
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneDisplay.h"
+#include "render/scene/SP_SceneTraversal.h"
 
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
 #include "support/ML_Quaternion.h"
+#include "support/ML_Transform.h"
 #include "support/ML_Scalar.h"
 
 const char* const c_ovUI3DManager_AnimName[ovUI3DManagerAnim_Count] = {"missions", "zoom", "options", "training",
@@ -48,7 +50,28 @@ constexpr int c_alphaAdditive = 10;
 spSceneNodeCameraSwapper::spSceneNodeCameraSwapper() : m_list(new spDisplayListPerNode(c_listCapacity))
 {
     // Drawn itself, so that it can draw its children then.
-    SetAttribute(spSceneNodeAttribute_Visible | spSceneNodeAttribute_OwnChildren, true);
+    SetAttribute(spSceneNodeAttribute_Visible, true);
+}
+
+void spSceneNodeCameraSwapper::Cull()
+{
+    // Only the node enters the display's list: its children are culled through the star camera when
+    // it is drawn, never through the display's own camera.
+    spSceneTraversalInfo* info = spSceneTraversalInfo::GetTraversalInfo();
+    if (info == nullptr || (GetAttributes() & info->m_attributeMask) != info->m_attributeValue)
+        return;
+    if (spSceneNodeCullBehaviour* behaviour = GetCullBehaviour())
+        if (behaviour->PreCull() == spSceneNodeCullBehaviour::CullResult_Drop)
+            return;
+    mlMatrix3x4 matrix = info->m_matrixStackTop[-1];
+    if (const mlTransform* local = GetLocalToParentTransform())
+    {
+        mlTransform transform = *local;
+        transform.UpdateMatrixIfNecessary();
+        mlMatrixMultiply(matrix, info->m_matrixStackTop[-1], transform.m_matrix);
+    }
+    if (spDisplayList* list = info->GetDisplayList(GetDisplayListIndex()))
+        list->Add(this, matrix, 63);
 }
 
 spSceneNodeCameraSwapper::~spSceneNodeCameraSwapper()

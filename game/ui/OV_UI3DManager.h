@@ -51,6 +51,8 @@ public:
     spSceneNodeCameraSwapper();
     ~spSceneNodeCameraSwapper() override;
 
+    // Enters the display's list itself (after its cull behaviour's PreCull); its children stay out.
+    void Cull() override;
     // Nothing without a display, a display camera, the star camera or a scene above the node.
     void Render() override;
 

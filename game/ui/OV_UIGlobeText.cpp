@@ -98,6 +98,13 @@ shRandom& Random()
     return *random;
 }
 
+// The blank between two values of a text file (readers skip it by themselves).
+void Gap(hrSerialiser& ser)
+{
+    if (!ser.Input())
+        ser.TextFormatting("\t");
+}
+
 bool Heads(shRandom& random)
 {
     return random.GetIntegerBelow(shRandom::s_maxPlusOne) >= 32768u;
@@ -109,9 +116,14 @@ void ovUIGlobeTextBlock::Serialise(hrSerialiser& ser)
 {
     ser.BeginBlock("GlobeText");
     ser.Serialise(m_headingY);
+    Gap(ser);
     ser.StringData(m_heading);
     ser.TextNewLine();
-    ser.Serialise(m_left).Serialise(m_top).Serialise(m_right).Serialise(m_bottom);
+    for (float* value : {&m_left, &m_top, &m_right, &m_bottom})
+    {
+        ser.Serialise(*value);
+        Gap(ser);
+    }
     ser.StringData(m_body);
     ser.TextNewLine();
     ser.EndBlock(hrSerialiser::c_defaultComment);
@@ -194,7 +206,7 @@ void ovUIGlobeText::LoadText(const kswString& fileName, bool binaryOnly)
         if (stream.Good())
         {
             hrSerialiser ser(&stream);
-            Serialise(ser, binary.c_str());
+            Serialise(ser, m_locations, binary.c_str());
             return;
         }
     }
@@ -205,29 +217,30 @@ void ovUIGlobeText::LoadText(const kswString& fileName, bool binaryOnly)
         if (stream.Good())
         {
             hrSerialiser ser(&stream);
-            Serialise(ser, text.c_str());
+            Serialise(ser, m_locations, text.c_str());
             return;
         }
     }
     KSW_FATAL("ovUIGlobeText::LoadText() -- Error loading globe data file");
 }
 
-void ovUIGlobeText::Serialise(hrSerialiser& ser, const char* fileName)
+void ovUIGlobeText::Serialise(hrSerialiser& ser,
+                              ovUIGlobeTextLocationRecord (&locations)[ovUIGlobeTextLocation_Count],
+                              const char* fileName)
 {
     for (int index = 0; index < ovUIGlobeTextLocation_Count; ++index)
     {
-        if (SerialiseLocation(ser, index) || !ser.Input())
+        if (SerialiseLocation(ser, locations[index], index) || !ser.Input())
             continue;
         if (kswDamageIsFatal())
             KSW_FATAL("ovUIGlobeText::LoadText() -- Damaged globe data file %s (%s)\n", fileName,
                       c_ovUIGlobeText_LocationBlockName[index]);
-        m_locations[index].m_blocks.clear();
+        locations[index].m_blocks.clear();
     }
 }
 
-bool ovUIGlobeText::SerialiseLocation(hrSerialiser& ser, int index)
+bool ovUIGlobeText::SerialiseLocation(hrSerialiser& ser, ovUIGlobeTextLocationRecord& location, int index)
 {
-    ovUIGlobeTextLocationRecord& location = m_locations[index];
     const bool reading = ser.Input();
     kswString name = c_ovUIGlobeText_LocationBlockName[index];
     ser.BeginBlock("GlobeLocation", &name);
@@ -259,10 +272,16 @@ bool ovUIGlobeText::SerialiseLocation(hrSerialiser& ser, int index)
     if (!damaged)
     {
         ser.BeginBlock("GlobeCrossHair");
-        ser.Serialise(location.m_crossHairX).Serialise(location.m_crossHairY);
+        ser.Serialise(location.m_crossHairX);
+        Gap(ser);
+        ser.Serialise(location.m_crossHairY);
+        ser.TextNewLine();
         ser.EndBlock(hrSerialiser::c_defaultComment);
         ser.BeginBlock("GlobeEqualiser");
-        ser.Serialise(location.m_equaliserX).Serialise(location.m_equaliserY);
+        ser.Serialise(location.m_equaliserX);
+        Gap(ser);
+        ser.Serialise(location.m_equaliserY);
+        ser.TextNewLine();
         ser.EndBlock(hrSerialiser::c_defaultComment);
         ser.EndBlock(hrSerialiser::c_defaultComment);
         return ser.Good();
@@ -413,12 +432,21 @@ void ovUIGlobeText::Render()
     RenderOrnaments(location);
 }
 
+mlVector2D ovUIGlobeText::TextAt(float x, float y, float h) const
+{
+    // The panels are laid out with y upwards from the display's bottom, where a text's place is its
+    // lower left; the text control takes its upper left with y downwards from the top.
+    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
+    const float height = device != nullptr ? static_cast<float>(device->GetDisplayModeInfo(-1).m_height) : 0.0f;
+    return mlVector2D(x, height - y - h);
+}
+
 void ovUIGlobeText::RenderBlock(ovUIGlobeTextBlock& block, float h)
 {
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
     if (block.m_open > 0.0f)
     {
-        const mlVector2D at(block.m_left, block.m_headingY - h);
+        const mlVector2D at = TextAt(block.m_left, block.m_headingY - h, h);
         spDeviceViewport saved;
         bool clipped = false;
         if (block.m_opening && device != nullptr)
@@ -450,7 +478,7 @@ void ovUIGlobeText::RenderBlock(ovUIGlobeTextBlock& block, float h)
         for (uint32_t i = 0; i < block.m_visibleLines; ++i)
         {
             const kswString& line = block.m_lines[(block.m_firstLine + i) % block.m_lineCount];
-            const mlVector2D at(block.m_left, block.m_top - h - static_cast<float>(i) * h);
+            const mlVector2D at = TextAt(block.m_left, block.m_top - h - static_cast<float>(i) * h, h);
             if (i + 1 < block.m_visibleLines)
             {
                 m_textControl.Render(line.c_str(), at, g_ovUIGlobeText_BodyColour);

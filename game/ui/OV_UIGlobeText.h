@@ -130,7 +130,8 @@ public:
     // Reads or writes the four locations. A count at or above 2^31 or past the panels present, or a
     // stream gone bad inside a location, is damage: fatal naming the file while damage is fatal, else
     // that location holds no panels.
-    void Serialise(hrSerialiser& ser, const char* fileName);
+    static void Serialise(hrSerialiser& ser, ovUIGlobeTextLocationRecord (&locations)[ovUIGlobeTextLocation_Count],
+                          const char* fileName);
     // Splits at every new line (10) into one line more than there are new lines.
     static uint32_t BreakStringIntoLines(const kswString& text, std::vector<kswString>& lines);
 
@@ -144,11 +145,13 @@ public:
 
 private:
     void LoadText(const kswString& fileName, bool binaryOnly);
-    // Reads one location; false on damage.
-    bool SerialiseLocation(hrSerialiser& ser, int index);
+    // One location either way; false on damage.
+    static bool SerialiseLocation(hrSerialiser& ser, ovUIGlobeTextLocationRecord& location, int index);
     void Measure(ovUIGlobeTextBlock& block);
     void TypeOne(ovUIGlobeTextBlock& block);
     void StepEqualiser();
+    // The text control's place of a text whose lower left is (x, y), y upwards.
+    mlVector2D TextAt(float x, float y, float lineHeight) const;
     void RenderBlock(ovUIGlobeTextBlock& block, float lineHeight);
     void RenderOrnaments(const ovUIGlobeTextLocationRecord& location);
 

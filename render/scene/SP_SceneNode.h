@@ -35,8 +35,6 @@ enum : uint32_t
     spSceneNodeAttribute_KeepName = 0x800,
     // The root of a scene.
     spSceneNodeAttribute_Scene = 0x2000,
-    // The cull walk does not go below the node: it culls and draws its children itself.
-    spSceneNodeAttribute_OwnChildren = 0x4000,
     spSceneNodeAttribute_Default = 0xF2,
 };
 

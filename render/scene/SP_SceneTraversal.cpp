@@ -149,8 +149,6 @@ void spSceneNode::CullSubtree(spSceneTraversalInfo& info, const mlMatrix3x4& m)
         }
     }
 
-    if (HasAttribute(spSceneNodeAttribute_OwnChildren))
-        return;
     bool entry = g_sceneTraversalAllInView;
     for (spSceneNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling)
     {
