@@ -9,6 +9,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_StillAnimation.h"
 
 #include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MenuScreens.h"
@@ -55,30 +56,6 @@ constexpr uint32_t c_listBytes = 256 * 1024;
 constexpr double c_frameSeconds = 1.0 / 30.0;
 constexpr double c_startSeconds = 0.05;
 
-class StillController : public bkAnimationController
-{
-public:
-    using bkAnimationController::bkAnimationController;
-    void Apply() override {}
-};
-
-class StillSource : public bkAnimationSource
-{
-public:
-    explicit StillSource(const char* name) { m_name = name; }
-    void TransformCoordinates(const mlTransform&) override {}
-    float GetLength() override { return 1.0f; }
-    const kswString& GetSourceType() const override
-    {
-        static const kswString s_type("StillSource");
-        return s_type;
-    }
-    bkAnimationSource* Clone() const override { return new StillSource(m_name.c_str()); }
-    int GetAnimatedNodeNameCount() const override { return 0; }
-    kswString GetAnimatedNodeName(int) const override { return kswString(); }
-    bkAnimationController* GetController(bkAnimationActor* actor) override { return new StillController(this, actor); }
-    void SerialiseData(hrSerialiser&) override {}
-};
 
 // Every texture the globe names, white, and the font's.
 class GlobeArchive : public spTextureArchiveSimple
@@ -228,7 +205,7 @@ void BM_GlobeFrame(benchmark::State& state)
         auto* set = new bkAnimationSourceSet;
         set->SetName("AnimSourceSet_world");
         for (const char* name : {"missions", "zoom", "options", "training", "coop"})
-            set->AddAnimationSource(new StillSource(name));
+            set->AddAnimationSource(new benchStillSource(name));
         {
             spSceneNode sphere;
             sphere.SetName("UISpaceSphere");

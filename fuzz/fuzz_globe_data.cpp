@@ -21,6 +21,13 @@ void Setup()
     fuzz::HostFolder::Make("globe-data");
     kswSetTraceMask(0);
     static shRandom s_random;
+    // The first reading of each form makes what the file library keeps for good.
+    for (const uint8_t form : {0, 1})
+    {
+        const uint8_t warmUp[] = {form, '0'};
+        fuzz::HostFolder::WriteEitherForm(warmUp, sizeof(warmUp), "globedata.bgd", "globedata.tgd");
+        ovUIGlobeText text("globedata", true, false);
+    }
 }
 
 } // namespace

@@ -432,21 +432,12 @@ void ovUIGlobeText::Render()
     RenderOrnaments(location);
 }
 
-mlVector2D ovUIGlobeText::TextAt(float x, float y, float h) const
-{
-    // The panels are laid out with y upwards from the display's bottom, where a text's place is its
-    // lower left; the text control takes its upper left with y downwards from the top.
-    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
-    const float height = device != nullptr ? static_cast<float>(device->GetDisplayModeInfo(-1).m_height) : 0.0f;
-    return mlVector2D(x, height - y - h);
-}
-
 void ovUIGlobeText::RenderBlock(ovUIGlobeTextBlock& block, float h)
 {
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
     if (block.m_open > 0.0f)
     {
-        const mlVector2D at = TextAt(block.m_left, block.m_headingY - h, h);
+        const mlVector2D at(block.m_left, block.m_headingY - h);
         spDeviceViewport saved;
         bool clipped = false;
         if (block.m_opening && device != nullptr)
@@ -478,7 +469,7 @@ void ovUIGlobeText::RenderBlock(ovUIGlobeTextBlock& block, float h)
         for (uint32_t i = 0; i < block.m_visibleLines; ++i)
         {
             const kswString& line = block.m_lines[(block.m_firstLine + i) % block.m_lineCount];
-            const mlVector2D at = TextAt(block.m_left, block.m_top - h - static_cast<float>(i) * h, h);
+            const mlVector2D at(block.m_left, block.m_top - h - static_cast<float>(i) * h);
             if (i + 1 < block.m_visibleLines)
             {
                 m_textControl.Render(line.c_str(), at, g_ovUIGlobeText_BodyColour);

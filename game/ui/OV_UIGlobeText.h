@@ -150,8 +150,6 @@ private:
     void Measure(ovUIGlobeTextBlock& block);
     void TypeOne(ovUIGlobeTextBlock& block);
     void StepEqualiser();
-    // The text control's place of a text whose lower left is (x, y), y upwards.
-    mlVector2D TextAt(float x, float y, float lineHeight) const;
     void RenderBlock(ovUIGlobeTextBlock& block, float lineHeight);
     void RenderOrnaments(const ovUIGlobeTextLocationRecord& location);
 

@@ -138,11 +138,12 @@ TEST_F(ovGlobePictureTest, APanelShowsItsFrameAndTheTypedLineWithItsCursor)
         }
         EXPECT_EQ(picture->At(200, 30) & 0xFFFFFFu, 0u);
         EXPECT_EQ(picture->At(310, 60) & 0xFFFFFFu, 0u);
-        // The line "ab_" fills the line height below the frame's top from x 100: glyphs 3.6, 7.1 and 3.6
-        // pixels wide; the heading "ab" the line below y 420.
-        const int row = 448 - 400 + 2;
-        EXPECT_NE(picture->At(102, 448 - 420 + 2) & 0xFFFFFFu, 0u);
-        EXPECT_EQ(picture->At(102, 448 - 420 - 2) & 0xFFFFFFu, 0u);
+        // The text control hangs a text below its place (y upwards): the heading "ab" below y 420 - h and
+        // the line "ab_" below the frame's top, 400 - h, from x 100 (glyphs 3.6, 7.1 and 3.6 wide).
+        const int h = static_cast<int>(16.0f * 0.225f / 0.63f);
+        EXPECT_NE(picture->At(102, 448 - 420 + h + 2) & 0xFFFFFFu, 0u);
+        EXPECT_EQ(picture->At(102, 448 - 420 + h - 2) & 0xFFFFFFu, 0u);
+        const int row = 448 - 400 + h + 2;
         EXPECT_NE(picture->At(101, row) & 0xFFFFFFu, 0u);
         EXPECT_NE(picture->At(107, row) & 0xFFFFFFu, 0u);
         EXPECT_NE(picture->At(112, row) & 0xFFFFFFu, 0u);
