@@ -11,6 +11,7 @@
 #include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/enemies/OV_CreatureSurveillanceCam.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/incidentals/OV_IncidentalObjectStreamlined.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/incidentals/OV_PickupHealth.h"
 #include "game/incidentals/OV_PickupWeapon.h"
@@ -806,6 +807,58 @@ void TraceFightOnScreen()
     }
 }
 
+// Every hundredth step, each incidental object in play: its prototype's name, or a piece's node name,
+// where it stands, and the update logic that moves it ("still" for none).
+void TraceIncidentalsInPlay(const ovIncidentalScene* scene)
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (scene == nullptr || step % 100 != 0)
+        return;
+    for (int i = 0; i < scene->ObjectCount(); ++i)
+    {
+        const ovIncidentalObject& object = *scene->Object(i);
+        if (!object.IsActive())
+            continue;
+        const ovIncidentalPrototype* prototype = scene->Prototype(object.m_prototypeIndex);
+        const char* name = prototype != nullptr  ? prototype->GetName()
+                           : object.m_sceneNode != nullptr ? object.m_sceneNode->GetName()
+                                                          : "";
+        const ovIncidentalUpdateLogic* logic = scene->LogicSet().UpdateLogic(object.m_updaterIndex);
+        const mlVector3D at = object.m_transform.GetTranslation();
+        kswTraceOutput("ovLevelManager -- step %d: the incidental \"%s\" at (%.2f, %.2f, %.2f) moves %s%s%s\n",
+                       static_cast<int>(step), name, at.x, at.y, at.z, logic != nullptr ? "under \"" : "still",
+                       logic != nullptr ? logic->GetName().c_str() : "", logic != nullptr ? "\"" : "");
+    }
+    // The objects with behaviour of their own: drawn or not by the last cull, and where the view shows
+    // the parts of their tree.
+    mlVector2D screen;
+    for (int i = 0; i < scene->StreamlinedObjectCount(); ++i)
+    {
+        const ovIncidentalObjectStreamlined& object = *scene->StreamlinedObject(i);
+        const ovIncidentalPrototype* prototype = scene->Prototype(object.m_prototypeIndex);
+        if (!object.IsActive() || prototype == nullptr)
+            continue;
+        const mlVector3D at = object.m_transform.GetTranslation();
+        kswTraceOutput("ovLevelManager -- step %d: the incidental \"%s\" at (%.2f, %.2f, %.2f) is %s\n",
+                       static_cast<int>(step), prototype->GetName(), at.x, at.y, at.z,
+                       object.m_visibility == 1 ? "drawn" : "not drawn");
+        if (object.m_visibility != 1 || prototype->m_scene == nullptr)
+            continue;
+        for (const spSceneNode* part = prototype->m_scene->GetFirstChild(); part != nullptr;
+             part = part->GetNextSibling())
+        {
+            const mlTransform* local = part->GetLocalToParentTransform();
+            const mlVector3D centre = object.m_transform.TransformPoint(
+                local != nullptr ? local->TransformPoint(part->GetBoundingVolume().GetSphereCentre())
+                                 : part->GetBoundingVolume().GetSphereCentre());
+            if (!ShowsAt(centre, screen))
+                screen = mlVector2D(-1.0f, -1.0f);
+            kswTraceOutput("ovLevelManager -- step %d: its part \"%s\" at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
+                           static_cast<int>(step), part->GetName(), centre.x, centre.y, centre.z, screen.x, screen.y);
+        }
+    }
+}
+
 } // namespace
 
 void ovLevelManager::TraceOnScreen(const char* who, const char* what, const mlVector3D& world)
@@ -824,6 +877,7 @@ void ovLevelManager::Update(float dt)
     TraceBarriersOnScreen();
     TraceVovudedosOnScreen();
     TraceFightOnScreen();
+    TraceIncidentalsInPlay(m_incidentalScene);
     Timed(static_cast<utExecution>(67), [dt] { ovCreatureSystem::Update(dt); });
     Timed(static_cast<utExecution>(68), [dt] { ovCutSceneSystem::Update(dt); });
 }

@@ -2,6 +2,7 @@
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureBaseCollisionHandler.h"
 #include "game/creatures/OV_CreatureDB.h"
@@ -9,6 +10,7 @@
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+#include "game/ui/OV_PlayerHUD.h"
 
 #include "physics/PL_CollisionMaterial.h"
 
@@ -223,6 +225,31 @@ void ovCreatureBase::DoUninitialise()
         m_actor->Uninitialise();
     }
     m_actor = nullptr;
+}
+
+ovActorBase* ovCreatureBase::ReleaseHeldActor(ovActorBase* actor)
+{
+    if (ovCreatureBase::ReleaseActor() == nullptr)
+        actor->Uninitialise();
+    ShowBossHealthBar(nullptr);
+    return actor;
+}
+
+void ovCreatureBase::UninitialiseHeldActor(ovActorBase* actor)
+{
+    const bool held = m_actor != nullptr;
+    ovCreatureBase::DoUninitialise();
+    if (actor != nullptr && !held)
+    {
+        actor->SetActive(false);
+        actor->Uninitialise();
+    }
+}
+
+void ovCreatureBase::ShowBossHealthBar(ovCreatureBase* boss)
+{
+    if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
+        ovGame::s_instance->GetHUD()->ShowBossHealthBar(boss);
 }
 
 float ovCreatureBase::GetDistanceToPlayerSquared() const

@@ -169,6 +169,13 @@ protected:
     virtual void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data);
     virtual void DoHandleWorldCollision(plxCollisionNode::WorldCollisionData* data);
 
+    // For a boss, which keeps its body beside the base's pointer: the body leaves play once, whether or
+    // not Initialise attached it here as well; releasing it drops the HUD's health bar.
+    ovActorBase* ReleaseHeldActor(ovActorBase* actor);
+    void UninitialiseHeldActor(ovActorBase* actor);
+    // The HUD's boss health bar follows this creature (none: hidden), when a game with a HUD runs.
+    static void ShowBossHealthBar(ovCreatureBase* boss);
+
 private:
     // Enemies killed and score for each player of the meta-game; "CKBP" with a body.
     void GiveKillCredit();

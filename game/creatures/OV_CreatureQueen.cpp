@@ -1,27 +1,14 @@
 #include "game/creatures/OV_CreatureQueen.h"
 
 #include "game/actors/kinds/OV_ActorQueen.h"
-#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/ui/OV_PlayerHUD.h"
 
 #include "render/scene/SP_SceneNode.h"
 #include "support/ML_Transform.h"
 
 const kswString ovCreatureQueen::s_actorName = "ovActorQueen";
-
-namespace
-{
-
-void ShowBossHealthBar(ovCreatureBase* boss)
-{
-    if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
-        ovGame::s_instance->GetHUD()->ShowBossHealthBar(boss);
-}
-
-} // namespace
 
 ovCreatureQueen::ovCreatureQueen(const dkObject* placement) : ovCreatureBase(placement)
 {
@@ -78,11 +65,7 @@ ovActorBase* ovCreatureQueen::ReleaseActor()
     m_position = actor->GetPosition();
     m_orientation = actor->GetOrientation();
     m_actor = nullptr;
-    // The base holds the body only when Initialise attached it; either way it leaves play once.
-    if (ovCreatureBase::ReleaseActor() == nullptr)
-        actor->Uninitialise();
-    ShowBossHealthBar(nullptr);
-    return actor;
+    return ReleaseHeldActor(actor);
 }
 
 ovActorBase* ovCreatureQueen::CreateActor()
@@ -94,13 +77,7 @@ void ovCreatureQueen::DoUninitialise()
 {
     ovActorBase* actor = m_actor;
     m_actor = nullptr;
-    const bool held = ovCreatureBase::GetActor() != nullptr;
-    ovCreatureBase::DoUninitialise();
-    if (actor != nullptr && !held)
-    {
-        actor->SetActive(false);
-        actor->Uninitialise();
-    }
+    UninitialiseHeldActor(actor);
 }
 
 mlVector3D ovCreatureQueen::GetPosition() const

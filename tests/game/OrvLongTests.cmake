@@ -1,3 +1,6 @@
 # Read by ctest after the listed suites: the table of damaged level files starts the built game 25
-# times under the sanitizers, so it gets more than the default limit.
-set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=] PROPERTIES TIMEOUT 900)
+# times under the sanitizers, and the run script plays the demo level's whole fight (so do the suite's
+# other level runs together), so they get more than the default limit.
+set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
+                     [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=] [=[shMainTest]=]
+                     PROPERTIES TIMEOUT 900)

@@ -101,9 +101,10 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     EXPECT_TRUE(Contents(material / "creaturematerial.tmd") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIAL.TMD"));
 }
 
-// The incidentals: a crate and a barrel with their pieces and a car with its wheels and parts, described
-// by their parameter records; a door whose model and texture come from its glTF source, a trigger's pad
-// and a stack of planks with its planks; and the objects the level chunk places.
+// The incidentals: a crate and a barrel with their pieces and a car with its wheels and parts (in its
+// paint and its tyres' grey), described by their parameter records; a door whose model and texture come
+// from its glTF source, a trigger's pad and a stack of planks with its planks; and the objects the level
+// chunk places.
 TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
 {
     if (std::system("python3 -c '' 2>/dev/null") != 0)
@@ -122,6 +123,17 @@ TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
     ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "door.png").string().c_str(), texture, error)) << error.c_str();
     Write("textures/DOOR.BTF", texture);
     Write("textures/DEMO.BTF", Contents(c_level / "DEMO.BTF"));
+    // The car's paint and its tyres' grey.
+    for (const char* name : {"carpaint", "tyre"})
+    {
+        ASSERT_TRUE(spBtfWriter::WriteFromPng((c_sources / "incidentals" / (std::string(name) + ".png")).string().c_str(),
+                                              texture, error))
+            << error.c_str();
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Write(("textures/" + upper + ".BTF").c_str(), texture);
+    }
 
     for (const char* name : {"prototypes.stxt", "level.stxt", "parameters.tdb", "incidental.tmd"})
         Write((std::string("host/incidentals/") + name).c_str(), Contents(c_sources / "incidentals" / name));
@@ -139,7 +151,8 @@ TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
                                     std::pair{"Car_Bonnet", "car_bonnet.obj"}, std::pair{"Wheel_FR", "car_wheel.obj"},
                                     std::pair{"Wheel_FL", "car_wheel.obj"}, std::pair{"Wheel_RR", "car_wheel.obj"},
                                     std::pair{"Wheel_RL", "car_wheel.obj"}})
-        pieces.push_back({node, (c_sources / "incidentals" / obj).string().c_str(), "demo", ""});
+        pieces.push_back({node, (c_sources / "incidentals" / obj).string().c_str(),
+                          std::string(node).rfind("Wheel_", 0) == 0 ? "tyre" : "carpaint", ""});
     pieces.push_back({"D_trigger", (c_sources / "incidentals" / "trigger.obj").string().c_str(), "demo", ""});
     pieces.push_back({"D_planks", (c_sources / "incidentals" / "planks.obj").string().c_str(), "demo", ""});
     for (int plank = 1; plank <= 4; ++plank)
@@ -166,6 +179,7 @@ TEST_F(DemoLevelTest, TheIncidentalToolsRemakeTheLevelsScenery)
     EXPECT_TRUE(incidentals.m_textures == Contents(c_level / "INCIDENTALPROTOTYPETEXTURES.ZIP"));
     EXPECT_NE(incidentals.m_textures.find("DEMO.BTF"), std::string::npos);
     EXPECT_NE(incidentals.m_textures.find("DOOR.BTF"), std::string::npos);
+    EXPECT_NE(incidentals.m_textures.find("CARPAINT.BTF"), std::string::npos);
     // The door, the trigger and the planks are streamlined objects of their classes.
     for (const char* type : {"\"door\"", "\"trigger\"", "\"dBarrier\""})
         EXPECT_NE(incidentals.m_database.find(type), std::string::npos) << type;

@@ -1,13 +1,11 @@
 #include "game/creatures/kinds/OV_CreatureMech.h"
 
 #include "game/actors/kinds/OV_ActorMech.h"
-#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/cutscene/OV_CutSceneInterface.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
-#include "game/ui/OV_PlayerHUD.h"
 
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
@@ -48,12 +46,6 @@ ovLoopingSoundPlayer& LoopingPlayer()
     if (ovLoopingSoundPlayer::s_instance == nullptr)
         KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
     return *ovLoopingSoundPlayer::s_instance;
-}
-
-void ShowBossHealthBar(ovCreatureBase* boss)
-{
-    if (ovGame::s_instance != nullptr && ovGame::s_instance->GetHUD() != nullptr)
-        ovGame::s_instance->GetHUD()->ShowBossHealthBar(boss);
 }
 
 const spSceneNode* PlayerNode()
@@ -160,11 +152,7 @@ ovActorBase* ovCreatureMech::ReleaseActor()
     m_position = actor->GetPosition();
     m_orientation = actor->GetOrientation();
     m_actor = nullptr;
-    // The base holds the body only when Initialise attached it; either way it leaves play once.
-    if (ovCreatureBase::ReleaseActor() == nullptr)
-        actor->Uninitialise();
-    ShowBossHealthBar(nullptr);
-    return actor;
+    return ReleaseHeldActor(actor);
 }
 
 ovActorBase* ovCreatureMech::CreateActor()
@@ -176,13 +164,7 @@ void ovCreatureMech::DoUninitialise()
 {
     ovActorMech* actor = m_actor;
     m_actor = nullptr;
-    const bool held = ovCreatureBase::GetActor() != nullptr;
-    ovCreatureBase::DoUninitialise();
-    if (actor != nullptr && !held)
-    {
-        actor->SetActive(false);
-        actor->Uninitialise();
-    }
+    UninitialiseHeldActor(actor);
 }
 
 void ovCreatureMech::DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data)

@@ -4,6 +4,7 @@
 // travel; nothing of a car that has exploded.
 
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
@@ -47,13 +48,7 @@ spMeshSurface* WheelSquare()
         }
     }
     set->Unlock();
-    spMaterial material = spMaterialDefault;
-    spTexture* texture = nullptr;
-    spFaceSet* faces[1] = {new spFaceSet(spFaceSet::TriangleList, c_wheelIndices, 6)};
-    auto* mesh = new spMeshSurface(set, faces, &material, &texture, 1);
-    mesh->UpdateBoundingVolume();
-    spSceneOptimiser::Optimise(mesh, 0x2);
-    return mesh;
+    return ovTest::TriangleListMesh(set, c_wheelIndices, 6);
 }
 
 uint32_t RedOf(uint32_t pixel)

@@ -4,6 +4,7 @@
 // an object is not drawn.
 
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
@@ -48,13 +49,7 @@ spMeshSurface* Square()
         }
     }
     set->Unlock();
-    spMaterial material = spMaterialDefault;
-    spTexture* texture = nullptr;
-    spFaceSet* faces[1] = {new spFaceSet(spFaceSet::TriangleList, c_squareIndices, 6)};
-    auto* mesh = new spMeshSurface(set, faces, &material, &texture, 1);
-    mesh->UpdateBoundingVolume();
-    spSceneOptimiser::Optimise(mesh, 0x2);
-    return mesh;
+    return ovTest::TriangleListMesh(set, c_squareIndices, 6);
 }
 
 class ovIncidentalDrawingTest : public spTest::PS2DrawingFixture, protected spTest::SceneView

@@ -2,7 +2,8 @@
 // culled inside the next switcher of the pool, which brackets its entries with the creatures' domain
 // sampled at the object and is switched off when nothing was drawn; farther ones use none, the 129th
 // drawn goes without one, the shared node ends lifted by a hair, and an object with nothing to draw is
-// not drawn.
+// not drawn. Drawn through a scene display, the console device and the whole hardware model, an object
+// beside a point light of the creatures' domain shows brighter than under the normal cull.
 
 #include "game/incidentals/OV_IncidentalCullLogic_DynamicLighting.h"
 #include "game/incidentals/OV_IncidentalScene.h"
@@ -10,12 +11,20 @@
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_RenderingInfo.h"
 
+#include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingIncidentals.h"
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Game.h"
+#include "game/incidentals/OV_IncidentalCullLogic_Normal.h"
+#include "game/materials/OV_IrradianceDatabase.h"
+#include "game/materials/OV_PointLightSource.h"
+#include "game/materials/OV_ShaderUtil.h"
 
+#include "render/device/ps2/SP_Shader_Lighting.h"
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneTraversal.h"
@@ -38,12 +47,38 @@ spSceneNode* Drawable(int list = 0)
     return node;
 }
 
-// The camera at the origin looking along +z of the traversal's identity matrix; LOD 0 reaches 20.
-class ovIncidentalDynamicLightingTest : public testing::Test, protected spTest::SceneView
+constexpr uint16_t c_squareIndices[6] = {0, 1, 2, 2, 1, 3};
+
+// Once the device is up: a square 3 wide in the plane x = 0 facing -x, lit by the quadric response at
+// its normals as a model set up for dynamic lighting is.
+spMeshSurface* LitSquare()
+{
+    spVertexSet* set = spRenderDeviceBase::GetInstance()->CreateVertexSet(
+        4, spVertexSet::Position | spVertexSet::Normal | spVertexSet::Color | spVertexSet::DirectNormals);
+    set->InitialiseDefaultAttributes();
+    {
+        spVertexIteratorGroup group(*set, spVertexSet::Write);
+        for (int i = 0; i < 4; ++i)
+        {
+            group.m_position[i] = mlVector3D(0.0f, (i & 1) != 0 ? 1.5f : -1.5f, (i >> 1) != 0 ? 1.5f : -1.5f);
+            group.m_normal[i] = mlVector3D(-1.0f, 0.0f, 0.0f);
+            group.m_color[i] = spColorWhite;
+        }
+    }
+    set->Unlock();
+    spMeshSurface* mesh = ovTest::TriangleListMesh(set, c_squareIndices, 6);
+    ovShaderUtil::ApplyToTree(*mesh, "DiffuseLightingQuadric", false, 0xFFFFFFFFu);
+    return mesh;
+}
+
+// The camera at the origin looking along +z of the traversal's identity matrix (along +x when the
+// display draws); LOD 0 reaches 20.
+class ovIncidentalDynamicLightingTest : public spTest::PS2DrawingFixture, protected spTest::SceneView
 {
 protected:
     void SetUp() override
     {
+        PS2DrawingFixture::SetUp();
         spSceneNodeFactory::Startup();
         ovCollisionManager::Startup();
         MakeSceneView();
@@ -62,9 +97,12 @@ protected:
     {
         spSceneTraversalInfo::SetTraversalInfo(nullptr);
         m_scene.DestroyAllObjects();
+        if (m_device != nullptr)
+            StopDevice();
         DeleteSceneView();
         ovCollisionManager::Shutdown();
         spSceneNodeFactory::Shutdown();
+        PS2DrawingFixture::TearDown();
     }
 
     ovIncidentalObject& Place(const mlVector3D& at, int prototype = 0)
@@ -186,4 +224,94 @@ TEST_F(ovIncidentalDynamicLightingTest, WithoutTheRenderingInfoItsCullIsFatal)
             m_scene.Cull();
         },
         "ovRenderingInfo::GetInstance\\(\\) -- no instance of ovRenderingInfo currently available");
+}
+
+TEST_F(ovIncidentalDynamicLightingTest, BesideACreaturesPointLightItIsDrawnBrighterThanUnderTheNormalCull)
+{
+    // Two signs 10 ahead of the camera at the origin; a grey point light of the creatures' domain, reach 6,
+    // stands 3 in front of the left one and does not reach the right one.
+    const mlVector3D left(10, -3, 0);
+    const mlVector3D right(10, 3, 0);
+    StartWithFormat(4);
+    RegisterSceneNodeTypes();
+    const ovTest::ConsoleGeometrySets geometrySets;
+    const float step = ovGame::GetStepTime();
+    ovGame::SetStepTime(1.0f / 30.0f);
+    std::unique_ptr<gsPicture> pictures[2];
+    {
+        ovShaderUtil shaders;
+        // The creatures' domain as the start-up phases leave it without a baked database.
+        ovDynamicLightingControl control;
+        ovInitialiseDynamicLighting_PhaseOne();
+        control.SetIrradianceDatabase(ovDynamicLightingDomain_Creatures,
+                                      ovCreateConstantIrradianceDatabase(ovDefaultLightingResponse()));
+        ovCreatePointLightSource(ovDynamicLightingDomain_Creatures, 0, left + mlVector3D(-3, 0, 0),
+                                 spColor(0.5f, 0.5f, 0.5f, 1.0f), 6.0f, 0.0f, 100.0f, 0.0f);
+        control.Update();
+
+        const char* culls[2] = {"Normal", "DynamicLighting"};
+        for (int c = 0; c < 2; ++c)
+        {
+            auto* incidentals = new ovIncidentalScene(false);
+            incidentals->SetParent(SceneView::m_scene);
+            incidentals->LogicSet().AddCullLogic(*new ovIncidentalCullLogic_Normal("Normal"));
+            incidentals->LogicSet().AddCullLogic(
+                *new ovIncidentalCullLogic_DynamicLighting("DynamicLighting"));
+            incidentals->SetClipDistanceForLOD(0, 20.0f);
+            ovIncidentalPrototype sign;
+            sign.SetName("sign");
+            sign.m_scene = LitSquare();
+            incidentals->Prototypes().Add(sign);
+            incidentals->ReserveObjects(2);
+            for (const mlVector3D& at : {left, right})
+            {
+                ovIncidentalObject& object = *incidentals->CreateObject(false);
+                object.m_prototypeIndex = 0;
+                object.m_transform.SetTranslation(at);
+                ovIncidentalUtil::ApplyCullLogic(object, *incidentals, culls[c], true);
+            }
+            {
+                ovRenderingInfo rendering(*m_display, nullptr, 0);
+                m_device->SetRenderState(spRenderState_BackgroundColor, 0);
+                // Each frame starts with the default response loaded, as the scenery drawn before leaves it.
+                for (int frame = 0; frame < 2; ++frame)
+                {
+                    m_device->BeginFrame();
+                    spShader_LightQuadric::SetResponse(ovDefaultLightingResponse());
+                    m_display->Render();
+                    if (frame == 0)
+                        m_device->EndFrame();
+                }
+                ShowFrame();
+                pictures[c] = Displayed();
+                m_device->EndFrame();
+            }
+            EXPECT_EQ(incidentals->Object(0)->m_visibility, 1) << culls[c];
+            EXPECT_EQ(incidentals->Object(1)->m_visibility, 1) << culls[c];
+            incidentals->DestroyAllObjects();
+            incidentals->SetParent(nullptr);
+            delete incidentals;
+        }
+    }
+    ovGame::SetStepTime(step);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+
+    const auto brightness = [&](const gsPicture& picture, const mlVector3D& at)
+    {
+        mlVector2D screen;
+        EXPECT_TRUE(m_display->TransformPointToScreen(at, screen));
+        const uint32_t pixel = picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return static_cast<int>((pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF));
+    };
+    const int normalLeft = brightness(*pictures[0], left);
+    const int normalRight = brightness(*pictures[0], right);
+    const int litLeft = brightness(*pictures[1], left);
+    const int litRight = brightness(*pictures[1], right);
+    // Both drawn, under the normal cull alike.
+    EXPECT_GT(normalLeft, 0);
+    EXPECT_NEAR(normalLeft, normalRight, 6);
+    // The light brightens the sign beside it; the one beyond its reach stays as the normal cull draws it.
+    EXPECT_GT(litLeft, normalLeft + 150);
+    EXPECT_NEAR(litRight, normalRight, 6);
+    EXPECT_EQ(brightness(*pictures[1], mlVector3D(10, 0, 0)), 0);
 }

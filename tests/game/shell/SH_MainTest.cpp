@@ -274,6 +274,26 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {"ovIncidentalObjectStreamlined_LockableDoor -- \"IncidentalInfo_1\" is open",
                                 "ovGame -- steps 61 to 160 asked"}))
         << trace;
+    // By step 300 the planks are no longer drawn and each of their pieces has flown or retired: every
+    // object in play near them moves under the flying pieces' logics.
+    {
+        const std::string at300 = "ovLevelManager -- step 300: the incidental \"";
+        EXPECT_NE(trace.find(at300 + "planks\" at (-16.00, 8.00, 0.00) is not drawn\n"), std::string::npos) << trace;
+        for (size_t at = trace.find(at300); at != std::string::npos; at = trace.find(at300, at + 1))
+        {
+            char name[32] = {};
+            float px = 0.0f;
+            float py = 0.0f;
+            float pz = 0.0f;
+            char moves[32] = {};
+            if (std::sscanf(trace.c_str() + at + at300.size(), "%31[^\"]\" at (%f, %f, %f) moves %31[^\n]", name, &px,
+                            &py, &pz, moves) != 5 ||
+                std::hypot(px + 16.0f, py - 8.0f) > 8.0f)
+                continue;
+            EXPECT_TRUE(std::string(moves) == "under \"Gib\"" || std::string(moves) == "under \"TimedSkeeter\"")
+                << trace.substr(at, trace.find('\n', at) - at);
+        }
+    }
 
     // Every tenth frame is written once the display shows one (the start-up's loading takes the first
     // dozen or so refreshes): the menu's, then the game's.
@@ -994,7 +1014,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             << trace;
     }
 
-    // The head-up display shows what the game holds of the player.
+    // The head-up display shows what the game holds of the player: at the end, and before the health
+    // pick-up (below).
     const std::string shown = "ovLevelManager -- the player has health ";
     const size_t shownAt = trace.find(shown);
     ASSERT_NE(shownAt, std::string::npos) << trace;
@@ -1011,91 +1032,202 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     ASSERT_LT(lives, 10);
     ASSERT_GE(bombs, 0);
     ASSERT_LT(bombs, 10);
-    auto pixelAtImmediate = [&](float x, float y) { return pixelAt(x, static_cast<float>(height) - y); };
-    // The radar's frame: the rim of each quarter around the centre (85, 70) has the frame's blue added,
-    // inside it only a faint fill.
-    for (const float sx : {-1.0f, 1.0f})
-        for (const float sy : {-1.0f, 1.0f})
-        {
-            const float rim = 0.93f * 0.70710678f;
-            const float inside = 0.7f * 0.70710678f;
-            EXPECT_GE(channel(pixelAtImmediate(85.0f + sx * 51.2f * rim, 70.0f + sy * 47.36f * rim), 2), 240)
-                << sx << ", " << sy;
-            EXPECT_LT(channel(pixelAtImmediate(85.0f + sx * 51.2f * inside, 70.0f + sy * 47.36f * inside), 2), 220)
-                << sx << ", " << sy;
-        }
-    // The health strip: pair k of the arc about (71.5, 60) at 110.5 + 2k degrees, as many pairs as the
-    // health asks for show its half-transparent yellow over the dark sky and the fire's grey smoke (never
-    // the opaque yellow's full red), the others none.
-    const int strip = static_cast<int>(140.0f * std::min(1.0f, health / maxHealth)) / 2;
-    for (int k = 1; k < 69; ++k)
+    // The frame in `pixels` shows the health, the lives and smart bombs and, with a score, the score.
+    auto checkHud = [&](const std::string& frame, float shownHealth, int shownScore)
     {
-        if (std::abs(k - strip) < 2)
-            continue;
-        const float theta = (110.5f + 2.0f * static_cast<float>(k)) * 0.0174533f;
-        auto radius = [&](float ra, float rb)
-        { return ra * rb / std::sqrt(std::pow(ra * std::cos(theta), 2.0f) + std::pow(rb * std::sin(theta), 2.0f)); };
-        const float r = 0.5f * (radius(24.32f, 35.968f) + radius(34.56f, 40.448f));
-        const int red = channel(pixelAt(71.5f + 0.8f * r * std::cos(theta), 60.0f + r * std::sin(theta)), 0);
-        if (k < strip)
-        {
-            EXPECT_GT(red, 100) << "pair " << k;
-            EXPECT_LT(red, 200) << "pair " << k;
-        }
-        else
-        {
-            EXPECT_LT(red, 60) << "pair " << k;
-        }
-    }
-    // The lives and smart-bomb counts, "X%d" at (50, H - 66) and (452, 155) at scale 0.55: each glyph of
-    // the interface font is the debug font's 6 x 8 shape, a shape pixel 1.65 display pixels square. Of the
-    // characters X and 0 to 9, the one whose lit cells stand out most from its clear cells is the one shown.
-    auto glyphShown = [&](float x, float y, int index)
-    {
-        char best = '?';
-        float bestScore = -1e9f;
-        for (const char candidate : std::string("X0123456789"))
-        {
-            bool cells[8][6] = {};
-            const devFontShape* shape = devFontGetShape(static_cast<unsigned char>(candidate));
-            for (int r = 0; shape != nullptr && r < shape->count; ++r)
+        SCOPED_TRACE(frame);
+        auto pixelAtImmediate = [&](float x, float y) { return pixelAt(x, static_cast<float>(height) - y); };
+        // The radar's frame: the rim of each quarter around the centre (85, 70) has the frame's blue added,
+        // inside it only a faint fill.
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sy : {-1.0f, 1.0f})
             {
-                const uint16_t packed = shape->rectangles[r];
-                for (int j = (packed >> 4 & 15); j <= (packed >> 4 & 15) + (packed >> 12 & 15) && j < 8; ++j)
-                    for (int i = (packed & 15); i <= (packed & 15) + (packed >> 8 & 15) && i < 6; ++i)
-                        cells[j][i] = true;
+                const float rim = 0.93f * 0.70710678f;
+                const float inside = 0.7f * 0.70710678f;
+                EXPECT_GE(channel(pixelAtImmediate(85.0f + sx * 51.2f * rim, 70.0f + sy * 47.36f * rim), 2), 240)
+                    << sx << ", " << sy;
+                EXPECT_LT(channel(pixelAtImmediate(85.0f + sx * 51.2f * inside, 70.0f + sy * 47.36f * inside), 2), 220)
+                    << sx << ", " << sy;
             }
-            float lit = 0.0f;
-            float clear = 0.0f;
-            int litCount = 0;
-            for (int row = 0; row < 8; ++row)
-                for (int column = 0; column < 6; ++column)
+        // The health strip: pair k of the arc about (71.5, 60) at 110.5 + 2k degrees, as many pairs as the
+        // health asks for show its half-transparent yellow over the dark sky and the fire's grey smoke (never
+        // the opaque yellow's full red), the others none.
+        const int strip = static_cast<int>(140.0f * std::min(1.0f, shownHealth / maxHealth)) / 2;
+        for (int k = 1; k < 69; ++k)
+        {
+            if (std::abs(k - strip) < 2)
+                continue;
+            const float theta = (110.5f + 2.0f * static_cast<float>(k)) * 0.0174533f;
+            auto radius = [&](float ra, float rb)
+            { return ra * rb / std::sqrt(std::pow(ra * std::cos(theta), 2.0f) + std::pow(rb * std::sin(theta), 2.0f)); };
+            const float r = 0.5f * (radius(24.32f, 35.968f) + radius(34.56f, 40.448f));
+            const int red = channel(pixelAt(71.5f + 0.8f * r * std::cos(theta), 60.0f + r * std::sin(theta)), 0);
+            if (k < strip)
+            {
+                EXPECT_GT(red, 100) << "pair " << k;
+                EXPECT_LT(red, 200) << "pair " << k;
+            }
+            else
+            {
+                EXPECT_LT(red, 60) << "pair " << k;
+            }
+        }
+        // The lives and smart-bomb counts, "X%d" at (50, H - 66) and (452, 155) at scale 0.55: each glyph of
+        // the interface font is the debug font's 6 x 8 shape, a shape pixel 1.65 display pixels square. Of the
+        // characters X and 0 to 9, the one whose lit cells stand out most from its clear cells is the one shown.
+        auto glyphShown = [&](float x, float y, int index)
+        {
+            char best = '?';
+            float bestScore = -1e9f;
+            for (const char candidate : std::string("X0123456789"))
+            {
+                bool cells[8][6] = {};
+                const devFontShape* shape = devFontGetShape(static_cast<unsigned char>(candidate));
+                for (int r = 0; shape != nullptr && r < shape->count; ++r)
                 {
-                    const uint32_t pixel =
-                        pixelAt(x + 9.9f * static_cast<float>(index) + (static_cast<float>(column) + 0.5f) * 1.65f,
-                                static_cast<float>(height) - y + (static_cast<float>(row) + 0.5f) * 1.65f);
-                    const float brightness = static_cast<float>(channel(pixel, 0) + channel(pixel, 1) + channel(pixel, 2));
-                    (cells[row][column] ? lit : clear) += brightness;
-                    litCount += cells[row][column] ? 1 : 0;
+                    const uint16_t packed = shape->rectangles[r];
+                    for (int j = (packed >> 4 & 15); j <= (packed >> 4 & 15) + (packed >> 12 & 15) && j < 8; ++j)
+                        for (int i = (packed & 15); i <= (packed & 15) + (packed >> 8 & 15) && i < 6; ++i)
+                            cells[j][i] = true;
                 }
-            const float score = lit / static_cast<float>(litCount) - clear / static_cast<float>(48 - litCount);
-            if (score > bestScore)
+                float lit = 0.0f;
+                float clear = 0.0f;
+                int litCount = 0;
+                for (int row = 0; row < 8; ++row)
+                    for (int column = 0; column < 6; ++column)
+                    {
+                        const uint32_t pixel =
+                            pixelAt(x + 9.9f * static_cast<float>(index) + (static_cast<float>(column) + 0.5f) * 1.65f,
+                                    static_cast<float>(height) - y + (static_cast<float>(row) + 0.5f) * 1.65f);
+                        const float brightness = static_cast<float>(channel(pixel, 0) + channel(pixel, 1) + channel(pixel, 2));
+                        (cells[row][column] ? lit : clear) += brightness;
+                        litCount += cells[row][column] ? 1 : 0;
+                    }
+                const float score = lit / static_cast<float>(litCount) - clear / static_cast<float>(48 - litCount);
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    best = candidate;
+                }
+            }
+            return best;
+        };
+        EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 0), 'X');
+        EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 1), static_cast<char>('0' + lives));
+        EXPECT_EQ(glyphShown(452.0f, 155.0f, 0), 'X');
+        EXPECT_EQ(glyphShown(452.0f, 155.0f, 1), static_cast<char>('0' + bombs));
+        // The score, "%010d" at (112, H - 64) in the same glyphs.
+        char digits[16];
+        std::snprintf(digits, sizeof(digits), "%010d", shownScore);
+        for (int i = 0; i < 10 && shownScore >= 0; ++i)
+            EXPECT_EQ(glyphShown(112.0f, static_cast<float>(height) - 64.0f, i), digits[i]) << "score digit " << i;
+    };
+    checkHud(frames.back().filename().string(), health, shownScore);
+    // Before the health pick-up: the last capture whose step's health the fight's lines give, the line
+    // five steps earlier giving the same (a capture of refresh 2s + 320 shows step s - 1), with the lives
+    // and smart bombs of the end (the player loses none and throws none).
+    {
+        const size_t healed = trace.find("ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health ");
+        ASSERT_NE(healed, std::string::npos) << trace;
+        std::map<int, float> healthAt;
+        const std::string stands = "ovLevelManager -- step ";
+        for (size_t at = trace.find(stands); at != std::string::npos && at < healed; at = trace.find(stands, at + 1))
+        {
+            int step = 0;
+            const size_t with = trace.find(", with health ", at);
+            if (std::sscanf(trace.c_str() + at, "ovLevelManager -- step %d: the player stands at (", &step) == 1 &&
+                with < trace.find('\n', at))
+                healthAt[step] = std::strtof(trace.c_str() + with + 14, nullptr);
+        }
+        std::string before;
+        float beforeHealth = 0.0f;
+        for (auto it = healthAt.rbegin(); it != healthAt.rend() && before.empty(); ++it)
+        {
+            const auto earlier = healthAt.find(it->first - 5);
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", 2 * it->first + 320);
+            if (earlier != healthAt.end() && earlier->second == it->second && fs::exists(m_top / "capture" / name))
             {
-                bestScore = score;
-                best = candidate;
+                before = name;
+                beforeHealth = it->second;
             }
         }
-        return best;
-    };
-    EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 0), 'X');
-    EXPECT_EQ(glyphShown(50.0f, static_cast<float>(height) - 66.0f, 1), static_cast<char>('0' + lives));
-    EXPECT_EQ(glyphShown(452.0f, 155.0f, 0), 'X');
-    EXPECT_EQ(glyphShown(452.0f, 155.0f, 1), static_cast<char>('0' + bombs));
-    // The score, "%010d" at (112, H - 64) in the same glyphs.
-    char digits[16];
-    std::snprintf(digits, sizeof(digits), "%010d", shownScore);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(glyphShown(112.0f, static_cast<float>(height) - 64.0f, i), digits[i]) << "score digit " << i;
+        ASSERT_FALSE(before.empty()) << trace;
+        EXPECT_LT(beforeHealth, maxHealth);
+        std::vector<uint32_t> lastFrame = pixels;
+        ASSERT_TRUE(host::ReadPng((m_top / "capture" / before).c_str(), pixels.data(), pixels.size(), width, height));
+        checkHud(before, beforeHealth, -1);
+        pixels.swap(lastFrame);
+    }
+
+    // The car parked at (13, 5) stands on its four wheels: every hundredth step traces where its parts
+    // are, the wheels' centres half a wheel (0.35) above the floor, and where the view shows them. The
+    // capture nearest refresh 2 (s + 3) + 322 shows that step: each wheel in view shows the tyres' grey,
+    // or the body's paint where the body hides it, at least one the grey with the paint above it.
+    {
+        std::vector<uint32_t> swatch(64);
+        int swatchWidth = 0;
+        int swatchHeight = 0;
+        const fs::path incidentals = fs::path(ORV_SOURCE_DIR) / "tools/levels/demo/incidentals";
+        ASSERT_TRUE(host::ReadPng((incidentals / "tyre.png").c_str(), swatch.data(), swatch.size(), swatchWidth,
+                                  swatchHeight));
+        const uint32_t tyre = swatch[0];
+        ASSERT_TRUE(host::ReadPng((incidentals / "carpaint.png").c_str(), swatch.data(), swatch.size(), swatchWidth,
+                                  swatchHeight));
+        const uint32_t paint = swatch[0];
+        std::vector<uint32_t> frame(1024 * 1024);
+        int frameWidth = 0;
+        int frameHeight = 0;
+        int wheels = 0;
+        int tyres = 0;
+        const std::string car = "the incidental \"Car\" at (13.00, 5.00, 0.00) is drawn\n";
+        for (size_t at = trace.find(car); at != std::string::npos; at = trace.find(car, at + 1))
+        {
+            int step = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", at), "ovLevelManager -- step %d",
+                                  &step),
+                      1);
+            const std::string part = "ovLevelManager -- step " + std::to_string(step) + ": its part \"";
+            for (size_t line = at + car.size(); trace.compare(line, part.size(), part) == 0;
+                 line = trace.find('\n', line) + 1)
+            {
+                char name[32] = {};
+                float x = 0.0f;
+                float y = 0.0f;
+                float z = 0.0f;
+                float px = 0.0f;
+                float py = 0.0f;
+                ASSERT_EQ(std::sscanf(trace.c_str() + line + part.size(), "%31[^\"]\" at (%f, %f, %f) shows at (%f, %f)",
+                                      name, &x, &y, &z, &px, &py),
+                          6);
+                if (std::string(name).rfind("Wheel_", 0) != 0)
+                    continue;
+                ++wheels;
+                EXPECT_NEAR(z, 0.35f, 0.05f) << name << " in step " << step;
+                char capture[32];
+                std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 322 + 5) / 10 * 10);
+                if (px < 0.0f || py < 40.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
+                    inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture))
+                    continue;
+                ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), frame.data(), frame.size(), frameWidth,
+                                          frameHeight));
+                auto shown = [&](float sx, float sy)
+                { return frame[static_cast<size_t>(static_cast<int>(sy) * frameWidth + static_cast<int>(sx))]; };
+                EXPECT_TRUE(near(shown(px, py), tyre) || near(shown(px, py), paint))
+                    << name << " at " << px << ", " << py << " in " << capture << ": " << std::hex << shown(px, py);
+                if (!near(shown(px, py), tyre))
+                    continue;
+                ++tyres;
+                bool paintAbove = false;
+                for (float up = 1.0f; up < 40.0f && !paintAbove; up += 1.0f)
+                    paintAbove = near(shown(px, py - up), paint);
+                EXPECT_TRUE(paintAbove) << name << " in " << capture;
+            }
+        }
+        EXPECT_GE(wheels, 4) << trace;
+        EXPECT_EQ(wheels % 4, 0);
+        EXPECT_GE(tyres, 1) << "no capture shows a wheel of the car";
+    }
 
     // The developer aids' version line in console text, "V<build> (2.1.17.63)" at column 10 of row 28:
     // cells 9 x 14 pixels from (20, 20), each glyph the debug font's 8 x 8 shape drawn from the console
