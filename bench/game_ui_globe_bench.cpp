@@ -9,6 +9,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SourceDir.h"
 #include "bench/BENCH_StillAnimation.h"
 
 #include "tests/game/support/OV_MaterialDatabases.h"
