@@ -38,11 +38,14 @@
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneNodeFactory.h"
+#include "render/scene/ps2/SP_PS2GeometrySource.h"
+#include "render/scene/ps2/SP_PS2VertexSet.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 #include "support/ML_Quaternion.h"
+#include "support/UT_RegionAndBroadcast.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,9 +134,30 @@ std::string GlobeData()
     return text;
 }
 
+// The console's vertex sets and geometry for the meshes built while it lives.
+class ConsoleMeshes
+{
+public:
+    ConsoleMeshes() : m_maker(spPS2GetVertexSetMaker()), m_reader(spPS2GetGeometrySourceReader())
+    {
+        spPS2InstallVertexSetMaker();
+        spPS2InstallGeometrySourceReader();
+    }
+    ~ConsoleMeshes()
+    {
+        spPS2SetGeometrySourceReader(m_reader);
+        spPS2SetVertexSetMaker(m_maker);
+    }
+
+private:
+    spPS2VertexSetMaker m_maker;
+    spPS2GeometrySourceReader m_reader;
+};
+
 void BM_GlobeStarFieldBuild(benchmark::State& state)
 {
     spRenderDevice_PlayStation2& device = benchConsoleDevice();
+    ConsoleMeshes meshes;
     shRandom random;
     for (auto _ : state)
     {
@@ -181,6 +205,7 @@ BENCHMARK(BM_StarPositions)->Unit(benchmark::kMillisecond);
 void BM_GlobeFrame(benchmark::State& state)
 {
     spRenderDevice_PlayStation2& device = benchConsoleDevice();
+    ConsoleMeshes meshes;
     spImmediate::SetDevice(&device);
     kswSetTraceMask(0);
     kswPS2TimerInternal::Start();
@@ -188,6 +213,14 @@ void BM_GlobeFrame(benchmark::State& state)
     shGameConfig config;
     config.m_enableCantor = false;
     shRandom random;
+    // The stationary lights of the pre-game run on display refreshes.
+    utRegionAndBroadcast::SetCodeFileReader(
+        [](const kswString&, int32_t& region)
+        {
+            region = utRegion_Europe;
+            return utRegionAndBroadcast::ReadResult_Ok;
+        });
+    utRegionAndBroadcast::Startup();
     spVideoMemoryPartition* const savedPartition = device.GetVideoPartition();
     spVideoMemoryPartition partition(nullptr);
     device.SetVideoPartition(&partition);
@@ -271,6 +304,8 @@ void BM_GlobeFrame(benchmark::State& state)
     }
     ovMetaGameTransientData::Shutdown();
     ovTransientOptions::SetGameContext(ovGameContext_None);
+    utRegionAndBroadcast::Shutdown();
+    utRegionAndBroadcast::SetCodeFileReader(nullptr);
     bkAnimationManager::Shutdown();
     spSceneNodeFactory::Shutdown();
     device.SetVideoPartition(savedPartition);
