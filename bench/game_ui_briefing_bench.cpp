@@ -7,6 +7,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_StillAnimation.h"
 #include "bench/BENCH_SourceDir.h"
 
 #include "tests/game/support/OV_MenuScreens.h"
@@ -48,31 +49,6 @@ namespace
 constexpr uint32_t c_listBytes = 256 * 1024;
 constexpr double c_frameSeconds = 1.0 / 30.0;
 
-// An animation of a length that moves nothing.
-class StillController : public bkAnimationController
-{
-public:
-    using bkAnimationController::bkAnimationController;
-    void Apply() override {}
-};
-
-class StillSource : public bkAnimationSource
-{
-public:
-    explicit StillSource(const char* name) { m_name = name; }
-    void TransformCoordinates(const mlTransform&) override {}
-    float GetLength() override { return 1.0f; }
-    const kswString& GetSourceType() const override
-    {
-        static const kswString s_type("StillSource");
-        return s_type;
-    }
-    bkAnimationSource* Clone() const override { return new StillSource(m_name.c_str()); }
-    int GetAnimatedNodeNameCount() const override { return 0; }
-    kswString GetAnimatedNodeName(int) const override { return kswString(); }
-    bkAnimationController* GetController(bkAnimationActor* actor) override { return new StillController(this, actor); }
-    void SerialiseData(hrSerialiser&) override {}
-};
 
 spTexture* WhitePicture(const ovTest::MenuTexture& texture)
 {
@@ -148,7 +124,7 @@ void BM_BriefingChapterFrame(benchmark::State& state)
         auto* set = new bkAnimationSourceSet;
         set->SetName("AnimSourceSet_Bench");
         for (const char* name : {"Talk", "Wave", "Raise"})
-            set->AddAnimationSource(new StillSource(name));
+            set->AddAnimationSource(new benchStillSource(name));
         {
             spSceneNode cube;
             cube.SetName("cube");

@@ -320,6 +320,77 @@ void spSceneDisplay::Cull()
     SwitchProfiler(ProfilerTask_Other);
 }
 
+void spSceneDisplay::RenderChildren(spSceneNode& node, spDisplayList& list)
+{
+    if (!HasUsableView() || node.GetScene() != m_data->scene)
+        return;
+    // The view being drawn with, put back at the end.
+    const mlMatrix3x4 savedWorldToCamera = g_worldToCameraSpace;
+    const float savedTanHalf = g_ps2CurrentTanHalfFOV;
+    const float savedFieldOfView = g_ps2CurrentFieldOfView;
+    const float savedAspect = g_ps2CurrentAspectRatio;
+    const float savedNear = g_ps2CurrentNearClip;
+    const float savedFar = g_ps2CurrentFarClip;
+    const bool savedAllInView = g_sceneTraversalAllInView;
+    spSceneTraversalInfo* savedInfo = spSceneTraversalInfo::GetTraversalInfo();
+
+    mlMatrix3x4 view;
+    mlMatrix4x4 projection;
+    float aspect;
+    BuildViewAndProjection(view, projection, aspect);
+    float nearClip;
+    float farClip;
+    m_data->camera->GetClipRange(nearClip, farClip);
+    const bool parallel = m_data->camera->GetProjectionType() == spProjectionType_Parallel;
+    g_worldToCameraSpace = view;
+    g_ps2CurrentFieldOfView = parallel ? 1.5707964f : m_data->camera->GetFieldOfView() * 0.017453292f;
+    g_ps2CurrentAspectRatio = aspect;
+    g_ps2CurrentNearClip = nearClip;
+    g_ps2CurrentFarClip = farClip;
+    if (parallel)
+        g_ps2CurrentTanHalfFOV = std::tan(0.7853982f);
+    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
+    if (device != nullptr)
+    {
+        device->SetTransform(spRenderTransform_CameraToProjection, projection);
+        device->SetTransform(spRenderTransform_WorldToCamera, mlMatrix4x4(view));
+    }
+
+    mlTransform nodeToWorld;
+    spSceneUtil::BuildLocalToWorldTransform(nodeToWorld, &node);
+    nodeToWorld.UpdateMatrixIfNecessary();
+    mlMatrix3x4 nodeToView;
+    mlMatrixMultiply(nodeToView, view, nodeToWorld.m_matrix);
+    list.Clear();
+    {
+        spDisplayList* lists[1] = {&list};
+        spSceneTraversalInfo info(lists, 1, *m_data->viewport, m_data->nodeAttributeMask, m_data->nodeAttributeValue,
+                                  *m_data->camera);
+        info.PushMatrix(nodeToView);
+        spSceneTraversalInfo::SetTraversalInfo(&info);
+        for (spSceneNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        {
+            g_sceneTraversalAllInView = parallel;
+            child->Cull();
+        }
+        spSceneTraversalInfo::SetTraversalInfo(savedInfo);
+    }
+    list.Render();
+
+    g_worldToCameraSpace = savedWorldToCamera;
+    g_ps2CurrentTanHalfFOV = savedTanHalf;
+    g_ps2CurrentFieldOfView = savedFieldOfView;
+    g_ps2CurrentAspectRatio = savedAspect;
+    g_ps2CurrentNearClip = savedNear;
+    g_ps2CurrentFarClip = savedFar;
+    g_sceneTraversalAllInView = savedAllInView;
+    if (device != nullptr)
+    {
+        device->SetTransform(spRenderTransform_CameraToProjection, m_data->projection);
+        device->SetTransform(spRenderTransform_WorldToCamera, m_data->worldToCamera);
+    }
+}
+
 void spSceneDisplay::TraverseScene()
 {
     m_data->scene->Cull();

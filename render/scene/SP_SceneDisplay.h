@@ -16,6 +16,7 @@ class mlVector3D;
 class spCamera;
 class spDisplayList;
 class spScene;
+class spSceneNode;
 class spViewport;
 
 class spSceneDisplay
@@ -52,6 +53,10 @@ public:
     void SetDepthClearMode(bool clearDepth, bool clearDepthAfterRender);
     int GetCurrentFrame() const;
 
+    // Inside this display's drawing: culls the node's children through the display's current camera
+    // into the list and draws them at once, then puts back the view the display was drawing with.
+    // Nothing without a usable view or outside a scene.
+    void RenderChildren(spSceneNode& node, spDisplayList& list);
     // The cull part of Render: true when the view was culled and may be drawn.
     bool RenderCull();
     // Viewport and clear: colour unless depthOnly, depth when clearDepth.
