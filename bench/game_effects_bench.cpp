@@ -132,9 +132,10 @@ ovScheduledObject* PlainObject()
 }
 
 // The game's table with every rule dropped: all 99 pools. The crack sets', glows', slime strands', rings',
-// the lightning's, the rubble's, the Mech boss's weapon and death effects', the Zuviz's, the fire tower's and
-// the Queen's effects' pools hold plain objects of the same count: they draw through a display's camera or
-// the device's open display list, or draw from the game's random sequence, which the walks have not.
+// the lightning's, the rubble's, the Mech boss's weapon and death effects', the Zuviz's, the fire tower's, the
+// Queen's, the boiler's, the Mutant's gloop and the Zazadi's effects' pools hold plain objects of the same
+// count: they draw through a display's camera or the device's open display list, or draw from the game's
+// random sequence, which the walks have not.
 std::vector<ovScheduledObjectDistribution> EveryPool()
 {
     std::vector<ovScheduledObjectDistribution> table(s_ovDefaultScheduledObjectDistribution,
@@ -155,8 +156,9 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
     for (ovScheduledObjectDistribution& row : table)
         if (row.m_creationMethod == &ovZuvizInRuinedMesh::CreationMethod)
             row.m_creationMethod = &PlainObject;
-    // The fire tower and the Queen's ground glows, rings, fake sparks and electric flashes.
-    for (int row : {57, 94, 95, 96, 97})
+    // The fire tower and the Queen's ground glows, rings, fake sparks and electric flashes; the boiler's,
+    // the Mutant's gloop and the Zazadi's battery effects and bolts.
+    for (int row : {57, 94, 95, 96, 97, 55, 56, 58, 59, 60, 68, 69, 70, 71, 81})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     return table;
 }
