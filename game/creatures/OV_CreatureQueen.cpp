@@ -10,7 +10,7 @@
 
 const kswString ovCreatureQueen::s_actorName = "ovActorQueen";
 
-ovCreatureQueen::ovCreatureQueen(const dkObject* placement) : ovCreatureBase(placement)
+ovCreatureQueen::ovCreatureQueen(const dkObject* placement) : ovCreatureHeldBody(placement)
 {
     if (placement == nullptr)
         return;
@@ -57,62 +57,9 @@ void ovCreatureQueen::SetActor(ovActorBase* actor)
     ShowBossHealthBar(this);
 }
 
-ovActorBase* ovCreatureQueen::ReleaseActor()
-{
-    ovActorBase* actor = m_actor;
-    if (actor == nullptr)
-        return ovCreatureBase::ReleaseActor();
-    m_position = actor->GetPosition();
-    m_orientation = actor->GetOrientation();
-    m_actor = nullptr;
-    return ReleaseHeldActor(actor);
-}
-
 ovActorBase* ovCreatureQueen::CreateActor()
 {
     return new ovActorQueen;
-}
-
-void ovCreatureQueen::DoUninitialise()
-{
-    ovActorBase* actor = m_actor;
-    m_actor = nullptr;
-    UninitialiseHeldActor(actor);
-}
-
-mlVector3D ovCreatureQueen::GetPosition() const
-{
-    return m_actor != nullptr ? m_actor->GetPosition() : m_position;
-}
-
-mlQuaternion ovCreatureQueen::GetOrientation() const
-{
-    return m_actor != nullptr ? m_actor->GetOrientation() : m_orientation;
-}
-
-const mlMatrix3x4& ovCreatureQueen::GetMatrix() const
-{
-    const spSceneNode* node = GetNode();
-    if (node == nullptr)
-        return ovCreatureBase::GetMatrix();
-    const mlTransform& transform = node->GetLocalToParentTransformOrIdentity();
-    transform.UpdateMatrixIfNecessary();
-    return transform.m_matrix;
-}
-
-spSceneNode* ovCreatureQueen::GetNode() const
-{
-    return m_actor != nullptr ? m_actor->GetNode() : nullptr;
-}
-
-float ovCreatureQueen::GetMaxHealth() const
-{
-    return m_actor != nullptr ? m_actor->GetMaxHealth() : ovCreatureBase::GetMaxHealth();
-}
-
-float ovCreatureQueen::GetCurrentHealth() const
-{
-    return m_actor != nullptr ? m_actor->GetHealth() : ovCreatureBase::GetCurrentHealth();
 }
 
 bool ovCreatureQueen::GetTargetPosition(int index, mlVector3D& out) const

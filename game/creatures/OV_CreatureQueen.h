@@ -4,13 +4,13 @@
 // body, updates it, shows the boss health bar and dies when the body does. The boss camera finds it
 // among the active creatures by its run-time type.
 
-#include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureHeldBody.h"
 
 #include "support/KSW_String.h"
 #include "support/ML_Quaternion.h"
 #include "support/ML_Vector.h"
 
-class ovCreatureQueen : public ovCreatureBase
+class ovCreatureQueen : public ovCreatureHeldBody<ovActorBase>
 {
     OV_CREATURE_TYPE(ovCreatureQueen)
 
@@ -25,18 +25,7 @@ public:
     void Update(float dt) override;
     // In play with the body; the boss health bar shows her.
     void Initialise(ovActorBase* actor) override;
-    mlVector3D GetPosition() const override;
-    mlQuaternion GetOrientation() const override;
-    // The body's node transform as a matrix (identity without a node or transform).
-    const mlMatrix3x4& GetMatrix() const override;
-    spSceneNode* GetNode() const override;
-    spSceneNode* GetCollisionNode() const override { return nullptr; }
-    ovActorBase* GetActor() const override { return m_actor; }
     const kswString& GetActorName() const override { return s_actorName; }
-    // Keeps the body's place, takes it out of play, hides the boss bar and returns it.
-    ovActorBase* ReleaseActor() override;
-    float GetMaxHealth() const override;
-    float GetCurrentHealth() const override;
     bool ValidTarget() const override { return true; }
     bool GetTargetPosition(int index, mlVector3D& out) const override;
     int GetTargetPositionCount() const override;
@@ -45,12 +34,4 @@ public:
     virtual void SetActor(ovActorBase* actor);
     virtual bool IsPersistant() const { return true; }
     virtual ovActorBase* CreateActor();
-
-protected:
-    void DoUninitialise() override;
-
-private:
-    ovActorBase* m_actor = nullptr;
-    mlVector3D m_position{0.0f, 0.0f, 0.0f};
-    mlQuaternion m_orientation = mlQuaternionIdentity;
 };

@@ -74,7 +74,7 @@ float Uniform(float a, float b)
 
 } // namespace
 
-ovCreatureMech::ovCreatureMech(const dkObject* placement) : ovCreatureBase(placement)
+ovCreatureMech::ovCreatureMech(const dkObject* placement) : ovCreatureHeldBody(placement)
 {
     m_baseModes.SetOwner(this);
     m_turretModes.SetOwner(this);
@@ -144,27 +144,9 @@ void ovCreatureMech::SetActor(ovActorBase* actor)
     ShowBossHealthBar(this);
 }
 
-ovActorBase* ovCreatureMech::ReleaseActor()
-{
-    ovActorMech* actor = m_actor;
-    if (actor == nullptr)
-        return ovCreatureBase::ReleaseActor();
-    m_position = actor->GetPosition();
-    m_orientation = actor->GetOrientation();
-    m_actor = nullptr;
-    return ReleaseHeldActor(actor);
-}
-
 ovActorBase* ovCreatureMech::CreateActor()
 {
     return new ovActorMech;
-}
-
-void ovCreatureMech::DoUninitialise()
-{
-    ovActorMech* actor = m_actor;
-    m_actor = nullptr;
-    UninitialiseHeldActor(actor);
 }
 
 void ovCreatureMech::DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data)
@@ -185,46 +167,6 @@ void ovCreatureMech::StopLoopingSounds()
 }
 
 // Questions answered by the body
-
-ovActorBase* ovCreatureMech::GetActor() const
-{
-    return m_actor;
-}
-
-mlVector3D ovCreatureMech::GetPosition() const
-{
-    return m_actor != nullptr ? m_actor->GetPosition() : m_position;
-}
-
-mlQuaternion ovCreatureMech::GetOrientation() const
-{
-    return m_actor != nullptr ? m_actor->GetOrientation() : m_orientation;
-}
-
-const mlMatrix3x4& ovCreatureMech::GetMatrix() const
-{
-    const spSceneNode* node = GetNode();
-    if (node == nullptr)
-        return ovCreatureBase::GetMatrix();
-    const mlTransform& transform = node->GetLocalToParentTransformOrIdentity();
-    transform.UpdateMatrixIfNecessary();
-    return transform.m_matrix;
-}
-
-spSceneNode* ovCreatureMech::GetNode() const
-{
-    return m_actor != nullptr ? m_actor->GetNode() : nullptr;
-}
-
-float ovCreatureMech::GetMaxHealth() const
-{
-    return m_actor != nullptr ? m_actor->GetMaxHealth() : ovCreatureBase::GetMaxHealth();
-}
-
-float ovCreatureMech::GetCurrentHealth() const
-{
-    return m_actor != nullptr ? m_actor->GetHealth() : ovCreatureBase::GetCurrentHealth();
-}
 
 bool ovCreatureMech::IsGroupIntact(int group) const
 {

@@ -6,7 +6,8 @@
 // player, pauses, charges), the turret stack picks a working weapon, turns, braces and fires. The
 // body is the Mech actor; cut-scenes take the Mech over through three named commands.
 
-#include "game/creatures/OV_CreatureBase.h"
+#include "game/actors/kinds/OV_ActorMech.h"
+#include "game/creatures/OV_CreatureHeldBody.h"
 #include "game/creatures/OV_ModeStack.h"
 
 #include "support/KSW_String.h"
@@ -15,9 +16,7 @@
 
 #include <cstdint>
 
-class ovActorMech;
-
-class ovCreatureMech : public ovCreatureBase
+class ovCreatureMech : public ovCreatureHeldBody<ovActorMech>
 {
     OV_CREATURE_TYPE(ovCreatureMech)
 
@@ -49,18 +48,7 @@ public:
     // In play: charge count, weapon cursor and turret timers reset, the body looking at the player,
     // the boss health bar shown, the sweep sounds stopped.
     void Initialise(ovActorBase* actor) override;
-    mlVector3D GetPosition() const override;
-    mlQuaternion GetOrientation() const override;
-    // The body's node transform as a matrix (identity without a node or transform).
-    const mlMatrix3x4& GetMatrix() const override;
-    spSceneNode* GetNode() const override;
-    spSceneNode* GetCollisionNode() const override { return nullptr; }
-    ovActorBase* GetActor() const override;
     const kswString& GetActorName() const override { return s_actorName; }
-    // Keeps the body's place, takes it out of play, hides the boss bar and returns it.
-    ovActorBase* ReleaseActor() override;
-    float GetMaxHealth() const override;
-    float GetCurrentHealth() const override;
     bool ValidTarget() const override { return true; }
     // 0 while group A stands, 1 while group B stands, 2 and 3 while the Vivizore group stands.
     bool GetTargetPosition(int index, mlVector3D& out) const override;
@@ -140,7 +128,6 @@ public:
 protected:
     // Contacts while the body has no health silence the sweep sounds.
     void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data) override;
-    void DoUninitialise() override;
 
 private:
     void StopLoopingSounds();
@@ -153,9 +140,6 @@ private:
     int32_t m_weaponCursor = 2;
     ovModeStackImpl<ovCreatureMech> m_baseModes;
     ovModeStackImpl<ovCreatureMech> m_turretModes;
-    ovActorMech* m_actor = nullptr;
-    mlVector3D m_position{0.0f, 0.0f, 0.0f};
-    mlQuaternion m_orientation = mlQuaternionIdentity;
     int32_t m_previousAggro = 0;
     int32_t m_aggro = 0;
     int32_t m_movesUntilCharge = 2;
