@@ -6,6 +6,7 @@
 // clips alone. Against a 33.3 ms frame the step should stay well under a millisecond; the heap
 // allocations of the updates are counted and shown.
 
+#include "bench/BENCH_GrantedGuns.h"
 #include "bench/BENCH_SoundBed.h"
 
 #include "tests/game/support/OV_EnemyTestModel.h"
@@ -58,34 +59,6 @@ const char c_soundList[] = "~SoundList\n{\n"
                            "1\n~Rottermite_FlameBreath\n{\nMinDist:        \t1\nVolume:         \t1\n"
                            "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"breath\"\n}\n}\n";
 
-// A gun whose request is always granted and whose shot only takes the request.
-class Gun : public ovWeaponBase
-{
-public:
-    explicit Gun(ovWeaponSystem::WeaponType type) : ovWeaponBase(type) { m_fireRequest = new ovWeaponFireRequestBase(this); }
-    bool FireWeaponPrimary(ovWeaponFireRequestBase* request) override
-    {
-        if (BaseFireWeaponInternal(request) == nullptr)
-            return false;
-        ++s_shots;
-        return true;
-    }
-    static inline int s_shots = 0;
-};
-
-class GunManager : public ovWeaponManagerBase
-{
-public:
-    explicit GunManager(ovWeaponSystem::WeaponType type) : ovWeaponManagerBase(type) {}
-    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new GunManager(type); }
-    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override { CreateWeapons(details->m_weaponCount); }
-    void Shutdown() override { DeleteWeapons(); }
-    ovWeaponBase* WeaponCreationMethod() override { return new Gun(m_weaponType); }
-
-protected:
-    void SetupPrototypes(hrSerialiser&) override {}
-};
-
 const ovWeaponSystem::WeaponType c_guns[] = {ovWeaponSystem::WeaponType_RiduriLaser,
                                              ovWeaponSystem::WeaponType_RottermiteHowl,
                                              ovWeaponSystem::WeaponType_MulkoranClub};
@@ -112,7 +85,7 @@ struct World
         {
             // The game's own maker, registered by an earlier start-up, gives way to the bench's.
             ovWeaponSystem::RemoveManagerMaker(ovWeaponSystem::GetManagerClassName(type));
-            ovWeaponSystem::RegisterManagerMaker(ovWeaponSystem::GetManagerClassName(type), nullptr, &GunManager::Make);
+            ovWeaponSystem::RegisterManagerMaker(ovWeaponSystem::GetManagerClassName(type), nullptr, &benchGrantedGunManager::Make);
         }
         ovWeaponSystem::Startup();
         for (ovWeaponSystem::WeaponType type : c_guns)
@@ -226,7 +199,7 @@ void Run(benchmark::State& state, bool update)
     // The test clips log their calls: room for a step's lines, emptied before each step.
     bkTest::CallLog().clear();
     bkTest::CallLog().reserve(16384);
-    const int shotsBefore = Gun::s_shots;
+    const int shotsBefore = benchGrantedGun::s_shots;
     int allocations = 0;
     for (auto _ : state)
     {
@@ -237,7 +210,7 @@ void Run(benchmark::State& state, bool update)
     for (auto& b : bodies)
         attacks += b->attacks;
     state.counters["attacks"] = attacks;
-    state.counters["shots"] = Gun::s_shots - shotsBefore;
+    state.counters["shots"] = benchGrantedGun::s_shots - shotsBefore;
     state.counters["allocations"] = allocations;
     if (update && attacks == 0)
         state.SkipWithError("no body attacked");
