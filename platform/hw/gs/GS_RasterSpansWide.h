@@ -669,6 +669,40 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
     }
 }
 
+// The eight 32-bit pixels of a row from a column multiple of 8 lie in one 64-byte column line, in pairs
+// of words alternating with the row beside it: first is the word of the first pixel (the line's word 0
+// for even rows, 2 for odd ones).
+GS_WIDE_INLINE __m256i LoadRow(const uint32_t* words, uint32_t first)
+{
+    const uint32_t* const line = words + (first & ~15u);
+    const __m256i low = Load(line), high = Load(line + 8);
+    // Pairs 0 and 2 of each half for even rows, 1 and 3 for odd, in the order 0 2 1 3.
+    const __m256i pairs =
+        (first & 2) != 0 ? _mm256_unpackhi_epi64(low, high) : _mm256_unpacklo_epi64(low, high);
+    return _mm256_permute4x64_epi64(pairs, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// LoadRow's pixels written back, the other row's words left alone.
+GS_WIDE_INLINE void StoreRow(uint32_t* words, uint32_t first, __m256i values)
+{
+    uint32_t* const p = words + first;
+    const __m128i low = _mm256_castsi256_si128(values), high = _mm256_extracti128_si256(values, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), low);
+    _mm_storeh_pd(reinterpret_cast<double*>(p + 4), _mm_castsi128_pd(low));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 8), high);
+    _mm_storeh_pd(reinterpret_cast<double*>(p + 12), _mm_castsi128_pd(high));
+}
+
+// The frame's pixels of a group: its row of a column line (lines), else at the lanes of address.
+template <bool c_frame16>
+GS_WIDE_INLINE __m256i FrameValues(const gsPixelState& s, bool lines, uint32_t first, __m256i address)
+{
+    if constexpr (c_frame16)
+        return Gather(s.halves, address);
+    else
+        return lines ? LoadRow(s.words, first) : Gather(s.words, address);
+}
+
 } // namespace wide
 
 template <bool c_frame16>
@@ -735,19 +769,45 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const uint32_t depthAhead = ahead && zUsed ? s.depthRows[y + 2] : depthRow;
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
-    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
+    // A 32-bit frame (and depth) is read and written a column line a group: the groups start at the
+    // multiple of 8 at or before left, the lanes outside the span written back as they were. Only within
+    // the buffers' widths: past them a line holds pixels of rows another drawing thread may own.
+    const bool lines = !c_frame16 && right <= int64_t{64} * s.frameBinding.bw &&
+                       (!zUsed || (!s.z16 && right <= int64_t{64} * s.depthBinding.bw));
+    const int64_t start = lines ? left & ~int64_t{7} : left;
+    const int skipped = static_cast<int>(left - start);
+    if (skipped != 0)
+    {
+        // The attributes from the group's first lane on (exact sums); STQ stays a sum from left.
+        in.z -= in.dz * skipped;
+        in.r -= in.dr * skipped;
+        in.g -= in.dg * skipped;
+        in.b -= in.db * skipped;
+        in.a -= in.da * skipped;
+        in.f -= in.df * skipped;
+        if constexpr (c_texture == c_uv)
+        {
+            in.u -= in.du * skipped;
+            in.v -= in.dv * skipped;
+        }
+    }
+    const uint32_t allLanes = lines ? 0xFF : 0;
+    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (start + j) & 3.
     const FrameGroup<c_frame16>& frame = lanes.frame;
-    const __m256i dither = lanes.dithers[y & 3][left & 3];
+    const __m256i dither = lanes.dithers[y & 3][start & 3];
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
-    for (int64_t x0 = left; x0 < right; x0 += 8)
+    for (int64_t x0 = start; x0 < right; x0 += 8)
     {
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
-        uint32_t live = (1u << n) - 1;
+        const int first = x0 < left ? skipped : 0;
+        uint32_t live = ((1u << n) - 1) & ~((1u << first) - 1);
+        const uint32_t frameFirst = lines ? (s.frameColumns[x] + frameRow) & s.frameAddressMask : 0;
+        const uint32_t depthFirst = lines && zUsed ? (s.depthColumns[x] + depthRow) & s.depthAddressMask : 0;
         // The next group's lines are asked for now, this group's work hiding their latency.
         if (x0 + 8 < right)
         {
@@ -791,8 +851,13 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                         static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
                 zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
             }
-            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
-            zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
+            if (lines)
+                zStored = LoadRow(words, depthFirst);
+            else
+            {
+                zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
+                zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
+            }
             if (s.zTest)
             {
                 const __m256i zf = _mm256_xor_si256(zs, flip);
@@ -808,10 +873,19 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (live != 0)
             {
-                StqGroupCoordinates(in, n, s.textureWidth16, s.textureHeight16, u, v);
+                StqGroupCoordinates(in, n - first, s.textureWidth16, s.textureHeight16, u, v);
+                if (first != 0)
+                {
+                    // Lane first takes the span's first pixel.
+                    const __m256i from = _mm256_max_epi32(
+                        _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(first)),
+                        _mm256_setzero_si256());
+                    u = _mm256_permutevar8x32_epi32(u, from);
+                    v = _mm256_permutevar8x32_epi32(v, from);
+                }
             }
             else
-                StqSkip(in, n);
+                StqSkip(in, n - first);
         }
         else if constexpr (c_texture == c_uv)
         {
@@ -830,10 +904,11 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             continue;
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
-        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
+        const __m256i frameAddress =
+            lines ? _mm256_setzero_si256() : Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
         __m256i o = _mm256_setzero_si256();
         if (!lanes.frameUnread)
-            o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+            o = FrameValues<c_frame16>(s, lines, frameFirst, frameAddress);
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_texelsInSpan)
         {
@@ -915,19 +990,24 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             const __m256i depth =
                 Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, lanes.high), zs), zStored);
-            if (s.z16)
+            if (lines)
+                StoreRow(words, depthFirst, depth);
+            else if (s.z16)
                 Scatter(halves, zAddress, depth, n);
             else
                 Scatter(words, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
-            if (lanes.frameUnread && writeFrame != (1u << n) - 1)
-                o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+            // A line's lanes outside the span write back what they held.
+            if (lanes.frameUnread && writeFrame != (allLanes | ((1u << n) - 1)))
+                o = FrameValues<c_frame16>(s, lines, frameFirst, frameAddress);
             const __m256i values =
                 _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
             if constexpr (c_frame16)
                 Scatter(halves, frameAddress, values, n);
+            else if (lines)
+                StoreRow(words, frameFirst, values);
             else
                 Scatter(words, frameAddress, values, n);
         }

@@ -1162,6 +1162,103 @@ TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFi
                     }
 }
 
+// Spans one row long from every column of two groups of 8 and 1 to 17 pixels long, through the staged
+// spans (32-bit frames are read and written a column line at a time) and pixel by pixel (a destination
+// alpha test every pixel passes): the same bytes for every frame and depth layout, depth written or not,
+// frame masks, blends that read the frame or not, the alpha test, UV and STQ coordinates.
+TEST_F(gsRasterizerTest, StagedSpansFromEveryColumnGiveTheBytesOfPixelByPixelDrawing)
+{
+    struct Case
+    {
+        uint32_t framePsm, depthPsm;
+        uint64_t zbufMask; // ZMSK
+        uint64_t test;     // alpha and depth tests
+        uint32_t fbmsk;
+        uint64_t alpha;
+        bool fst;
+    };
+    constexpr uint64_t c_gequal = 1u << 16 | 2u << 17, c_greater = 1u << 16 | 3u << 17,
+                       c_always = 1u << 16 | 1u << 17;
+    constexpr uint64_t c_alphaGequal = 1u | 5u << 1 | 0x40u << 4; // AFAIL keep
+    const Case cases[] = {
+        {gs::PSMCT32, gs::PSMZ32, 0, c_gequal, 0, 0x44, true},
+        {gs::PSMCT32, gs::PSMZ24, 1, c_gequal | c_alphaGequal, 0, 0x44, false},
+        {gs::PSMCT32, gs::PSMZ24, 1, c_always, 0xFFFFFF, 0x44, true},
+        {gs::PSMCT24, gs::PSMZ32, 0, c_greater, 0, 0, false},
+        {gs::PSMCT32, gs::PSMZ16, 0, c_gequal, 0, 0x44, false},
+        {gs::PSMCT32, gs::PSMZ32, 1, c_always, 0, 0, true},
+        {gs::PSMCT32, gs::PSMZ32, 0, c_greater | 1u | 5u << 1 | 0x40u << 4 | 1u << 12, 0xFF00FF00u, 0x48,
+         false},
+        {gs::PSMCT16, gs::PSMZ24, 0, c_gequal, 0, 0x44, true},
+    };
+    for (const Case& c : cases)
+    {
+        auto draw = [&c](bool destinationTest)
+        {
+            std::mt19937 r(11);
+            auto [memory, gs, raster] = DrawnMemory(1);
+            constexpr uint32_t c_rows = 16 * 17;
+            for (uint32_t y = 0; y < c_rows; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(c.framePsm, x, y, 0, 1,
+                                       r() & (c.framePsm == gs::PSMCT16 ? 0x7FFFu : 0x7FFFFFFFu));
+                    memory->WritePixel(c.depthPsm, x, y, 16 * 32, 1, r() & 0xFFFFFF);
+                }
+            for (uint32_t y = 0; y < 8; ++y)
+                for (uint32_t x = 0; x < 8; ++x)
+                    memory->WritePixel(gs::PSMCT32, x, y, 32 * 32, 1, r());
+            Basics(*gs, 63ull << 16 | static_cast<uint64_t>(c_rows - 1) << 48);
+            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, c.framePsm) | static_cast<uint64_t>(c.fbmsk) << 32);
+            gs->WriteRegister(gs::ZBUF_1, 16 | (c.depthPsm & 15ull) << 24 | c.zbufMask << 32);
+            gs->WriteRegister(gs::TEST_1, c.test | (destinationTest ? 1u << 14 : 0u));
+            gs->WriteRegister(gs::ALPHA_1, c.alpha);
+            gs->WriteRegister(gs::DTHE, 1);
+            gs->WriteRegister(gs::DIMX, 0x1537260437152604ull & 0x7777777777777777ull);
+            sceGsTex0 tex0 = {};
+            tex0.TBP0 = 32 * 32;
+            tex0.TBW = 1;
+            tex0.PSM = gs::PSMCT32;
+            tex0.TW = 3;
+            tex0.TH = 3;
+            tex0.TCC = 1;
+            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+            gs->WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+            for (uint32_t left = 0; left < 16; ++left)
+                for (uint32_t length = 1; length <= 17; ++length)
+                {
+                    // Two triangles whose first alone covers row y from left for length pixels.
+                    const uint32_t y = left * 17 + length - 1;
+                    gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (c.alpha != 0 ? 0x40 : 0) |
+                                                    (c.fst ? 0x100 : 0));
+                    for (uint32_t corner = 0; corner < 4; ++corner)
+                    {
+                        const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                        const float sv = corner % 2 == 0 ? 0.1f : 0.9f, tv = corner < 2 ? 0.3f : 0.7f;
+                        if (c.fst)
+                            gs->WriteRegister(gs::UV, static_cast<uint64_t>(sv * 128.0f) |
+                                                          static_cast<uint64_t>(tv * 128.0f) << 16);
+                        else
+                            gs->WriteRegister(gs::ST,
+                                              __builtin_bit_cast(uint32_t, sv * q) |
+                                                  static_cast<uint64_t>(__builtin_bit_cast(uint32_t, tv * q))
+                                                      << 32);
+                        gs->WriteRegister(gs::RGBAQ,
+                                          (r() & 0x7F7F7F7F) |
+                                              static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q)) << 32);
+                        XyzPixel(*gs, corner % 2 == 0 ? left : left + length, corner < 2 ? y : y + 1,
+                                 r() & 0xFFFFFF);
+                    }
+                }
+            return BytesOf(std::move(memory));
+        };
+        const DrawnBytes staged = draw(false);
+        const DrawnBytes inOrder = draw(true);
+        EXPECT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0)
+            << "frame " << c.framePsm << " depth " << c.depthPsm << " test " << std::hex << c.test;
+    }
+}
+
 // A sprite whose texture is the depth buffer it writes, each pixel reading the depth its left neighbour
 // has just written, gives the bytes of the same sprite drawn one pixel after another (a destination alpha
 // test every pixel passes keeps it to that loop).
