@@ -524,14 +524,49 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
     return Filter(colours, points.f);
 }
 
+// The word within its block of a 32-bit layout's column c (c_rows false) or row c: the tables hold it
+// added to the part of column or row c & ~7.
+template <bool c_rows>
+constexpr uint32_t BlockWord(uint32_t c)
+{
+    return c_rows ? (c & 1) << 1 | (c & 6) << 3 : (c & 1) | (c & 6) << 1;
+}
+
+constexpr bool BlockWordsMatchTheLayout()
+{
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            if (gsLayout::c_columns.word32[y][x] != BlockWord<false>(x) + BlockWord<true>(y))
+                return false;
+    return true;
+}
+static_assert(BlockWordsMatchTheLayout());
+
+// The parts of eight wrapped columns (or rows) of a 32-bit texture from its table: when the first c_lanes
+// lie in one block's eight, one look-up and BlockWord of each.
+template <int c_lanes, bool c_rows>
+GS_WIDE_INLINE __m256i Parts32(const uint32_t* table, __m256i c)
+{
+    const __m256i block = _mm256_srli_epi32(c, 3);
+    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(block));
+    if ((Bits(_mm256_cmpeq_epi32(block, first)) & ((1u << c_lanes) - 1)) != (1u << c_lanes) - 1)
+        return Gather<uint32_t, c_lanes>(table, c);
+    const __m256i one = Splat(1), six = Splat(6);
+    const __m256i word =
+        c_rows ? _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(c, one), 1),
+                                 _mm256_slli_epi32(_mm256_and_si256(c, six), 3))
+               : _mm256_or_si256(_mm256_and_si256(c, one), _mm256_slli_epi32(_mm256_and_si256(c, six), 1));
+    return _mm256_add_epi32(Splat(static_cast<int>(table[_mm256_cvtsi256_si32(c) & ~7])), word);
+}
+
 // The nearest texels of eight pixels of a 32- or 24-bit texture (coordinates in 1/16 texel): the values
 // of Texels. With c_lanes 4, only the first four pixels' texels are fetched.
 template <int c_lanes>
 GS_WIDE_INLINE __m256i NearestColour32(const gsTextureState& t, __m256i u, __m256i v)
 {
     const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
-    const __m256i x = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
-    const __m256i y = Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
+    const __m256i x = Parts32<c_lanes, false>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
+    const __m256i y = Parts32<c_lanes, true>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
     const __m256i address =
         _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(x, y), Splat(static_cast<int>(t.base))),
                          Splat(static_cast<int>(gsLocalMemory::c_words - 1)));
