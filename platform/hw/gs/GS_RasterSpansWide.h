@@ -367,6 +367,12 @@ struct BilinearPoints
                               __m256i& y1) const
     {
         GatherPairs<c_lanes>(t.columns, u0, u1, x0, x1);
+        RowParts<c_lanes>(t, y0, y1);
+    }
+
+    template <int c_lanes>
+    GS_WIDE_INLINE void RowParts(const gsTextureState& t, __m256i& y0, __m256i& y1) const
+    {
         // Spans often run along a texel row: then one look-up of each row part for the group.
         if (OneRowPair<c_lanes>())
         {
@@ -461,6 +467,53 @@ GS_WIDE_INLINE __m256i BilinearIndexed(const gsTextureState& t, __m256i u, __m25
     return Filter(colours, points.f);
 }
 
+// The word within its block of a 32-bit layout's column c (c_rows false) or row c: the tables hold it
+// added to the part of column or row c & ~7.
+template <bool c_rows>
+constexpr uint32_t BlockWord(uint32_t c)
+{
+    return c_rows ? (c & 1) << 1 | (c & 6) << 3 : (c & 1) | (c & 6) << 1;
+}
+
+constexpr bool BlockWordsMatchTheLayout()
+{
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            if (gsLayout::c_columns.word32[y][x] != BlockWord<false>(x) + BlockWord<true>(y))
+                return false;
+    return true;
+}
+static_assert(BlockWordsMatchTheLayout());
+
+// True when the first c_lanes columns (or rows) lie in one block's eight.
+template <int c_lanes>
+GS_WIDE_INLINE bool InOneBlock(__m256i c)
+{
+    const __m256i block = _mm256_srli_epi32(c, 3);
+    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(block));
+    return (Bits(_mm256_cmpeq_epi32(block, first)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1;
+}
+
+// The parts of eight wrapped columns (or rows) of a 32-bit texture in one block's eight (InOneBlock):
+// one look-up and BlockWord of each.
+template <bool c_rows>
+GS_WIDE_INLINE __m256i BlockParts(const uint32_t* table, __m256i c)
+{
+    const __m256i one = Splat(1), six = Splat(6);
+    const __m256i word =
+        c_rows ? _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(c, one), 1),
+                                 _mm256_slli_epi32(_mm256_and_si256(c, six), 3))
+               : _mm256_or_si256(_mm256_and_si256(c, one), _mm256_slli_epi32(_mm256_and_si256(c, six), 1));
+    return _mm256_add_epi32(Splat(static_cast<int>(table[_mm256_cvtsi256_si32(c) & ~7])), word);
+}
+
+// The parts of eight wrapped columns (or rows) of a 32-bit texture from its table.
+template <int c_lanes, bool c_rows>
+GS_WIDE_INLINE __m256i Parts32(const uint32_t* table, __m256i c)
+{
+    return InOneBlock<c_lanes>(c) ? BlockParts<c_rows>(table, c) : Gather<uint32_t, c_lanes>(table, c);
+}
+
 // Expand24 of eight colours: TA0 as alpha, unless AEM clears it for black.
 GS_WIDE_INLINE __m256i Expand24(const gsTextureState& t, __m256i c)
 {
@@ -509,7 +562,15 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
         }
     }
     __m256i x0, x1, y0, y1;
-    points.Parts<c_lanes>(t, x0, x1, y0, y1);
+    // A magnified texture's columns often lie in one block's eight.
+    if (InOneBlock<c_lanes>(points.u0) && InOneBlock<c_lanes>(points.u1))
+    {
+        x0 = BlockParts<false>(t.columns, points.u0);
+        x1 = BlockParts<false>(t.columns, points.u1);
+        points.RowParts<c_lanes>(t, y0, y1);
+    }
+    else
+        points.Parts<c_lanes>(t, x0, x1, y0, y1);
     const __m256i mask = Splat(static_cast<int>(c_mask));
     const __m256i addresses[4] = {
         _mm256_and_si256(_mm256_add_epi32(x0, y0), mask), _mm256_and_si256(_mm256_add_epi32(x1, y0), mask),
@@ -522,41 +583,6 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
             colours[corner] = Expand24(t, colours[corner]);
     }
     return Filter(colours, points.f);
-}
-
-// The word within its block of a 32-bit layout's column c (c_rows false) or row c: the tables hold it
-// added to the part of column or row c & ~7.
-template <bool c_rows>
-constexpr uint32_t BlockWord(uint32_t c)
-{
-    return c_rows ? (c & 1) << 1 | (c & 6) << 3 : (c & 1) | (c & 6) << 1;
-}
-
-constexpr bool BlockWordsMatchTheLayout()
-{
-    for (uint32_t y = 0; y < 8; ++y)
-        for (uint32_t x = 0; x < 8; ++x)
-            if (gsLayout::c_columns.word32[y][x] != BlockWord<false>(x) + BlockWord<true>(y))
-                return false;
-    return true;
-}
-static_assert(BlockWordsMatchTheLayout());
-
-// The parts of eight wrapped columns (or rows) of a 32-bit texture from its table: when the first c_lanes
-// lie in one block's eight, one look-up and BlockWord of each.
-template <int c_lanes, bool c_rows>
-GS_WIDE_INLINE __m256i Parts32(const uint32_t* table, __m256i c)
-{
-    const __m256i block = _mm256_srli_epi32(c, 3);
-    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(block));
-    if ((Bits(_mm256_cmpeq_epi32(block, first)) & ((1u << c_lanes) - 1)) != (1u << c_lanes) - 1)
-        return Gather<uint32_t, c_lanes>(table, c);
-    const __m256i one = Splat(1), six = Splat(6);
-    const __m256i word =
-        c_rows ? _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(c, one), 1),
-                                 _mm256_slli_epi32(_mm256_and_si256(c, six), 3))
-               : _mm256_or_si256(_mm256_and_si256(c, one), _mm256_slli_epi32(_mm256_and_si256(c, six), 1));
-    return _mm256_add_epi32(Splat(static_cast<int>(table[_mm256_cvtsi256_si32(c) & ~7])), word);
 }
 
 // The nearest texels of eight pixels of a 32- or 24-bit texture (coordinates in 1/16 texel): the values
