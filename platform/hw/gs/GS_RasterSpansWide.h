@@ -60,6 +60,30 @@ GS_WIDE_INLINE __m256i Steps(uint32_t step)
     return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
 }
 
+// The eight 32-bit pixels of a row from a column multiple of 8 lie in one 64-byte column line, in pairs
+// of words alternating with the row beside it: first is the word of the first pixel (the line's word 0
+// for even rows, 2 for odd ones).
+GS_WIDE_INLINE __m256i LoadRow(const uint32_t* words, uint32_t first)
+{
+    const uint32_t* const line = words + (first & ~15u);
+    const __m256i low = Load(line), high = Load(line + 8);
+    // Pairs 0 and 2 of each half for even rows, 1 and 3 for odd, in the order 0 2 1 3.
+    const __m256i pairs =
+        (first & 2) != 0 ? _mm256_unpackhi_epi64(low, high) : _mm256_unpacklo_epi64(low, high);
+    return _mm256_permute4x64_epi64(pairs, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// LoadRow's pixels written back, the other row's words left alone.
+GS_WIDE_INLINE void StoreRow(uint32_t* words, uint32_t first, __m256i values)
+{
+    uint32_t* const p = words + first;
+    const __m128i low = _mm256_castsi256_si128(values), high = _mm256_extracti128_si256(values, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), low);
+    _mm_storeh_pd(reinterpret_cast<double*>(p + 4), _mm_castsi128_pd(low));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 8), high);
+    _mm_storeh_pd(reinterpret_cast<double*>(p + 12), _mm_castsi128_pd(high));
+}
+
 // Lanes stored for scalar use are read back from memory: moves from vector to general registers are few
 // a cycle, loads are not.
 template <typename T>
@@ -514,6 +538,21 @@ GS_WIDE_INLINE __m256i Parts32(const uint32_t* table, __m256i c)
     return InOneBlock<c_lanes>(c) ? BlockParts<c_rows>(table, c) : Gather<uint32_t, c_lanes>(table, c);
 }
 
+// The texels of one row of a 32-bit texture (its row part with the base, y) in the eight columns of
+// block (a multiple of 8 columns on): a row of a column line, as LoadRow reads the frame's.
+GS_WIDE_INLINE __m256i BlockRow(const gsTextureState& t, uint32_t y, int block)
+{
+    return LoadRow(t.words, (t.columns[block * 8] + y) & (gsLocalMemory::c_words - 1));
+}
+
+// The texels at eight columns c from a row's texels in the eights of blocks low (a) and low + 1 (b).
+GS_WIDE_INLINE __m256i PickTexels(__m256i a, __m256i b, int low, __m256i c)
+{
+    const __m256i column = _mm256_and_si256(c, Splat(7));
+    return Select(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 3), Splat(low)),
+                  _mm256_permutevar8x32_epi32(a, column), _mm256_permutevar8x32_epi32(b, column));
+}
+
 // Expand24 of eight colours: TA0 as alpha, unless AEM clears it for black.
 GS_WIDE_INLINE __m256i Expand24(const gsTextureState& t, __m256i c)
 {
@@ -560,6 +599,22 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
                 _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(points.u1, below))};
             return Filter(colours, points.f);
         }
+        // Else, when they lie within two blocks' eight columns, the texels of both rows in those.
+        if ((last >> 3) - (first >> 3) <= 1)
+        {
+            const uint32_t y0 = t.rows[_mm256_cvtsi256_si32(points.v0)] + t.base;
+            const uint32_t y1 = t.rows[_mm256_cvtsi256_si32(points.v1)] + t.base;
+            const int low = first >> 3, high = last >> 3;
+            const __m256i a0 = BlockRow(t, y0, low), a1 = BlockRow(t, y1, low);
+            const __m256i b0 = high != low ? BlockRow(t, y0, high) : a0;
+            const __m256i b1 = high != low ? BlockRow(t, y1, high) : a1;
+            __m256i colours[4] = {PickTexels(a0, b0, low, points.u0), PickTexels(a0, b0, low, points.u1),
+                                  PickTexels(a1, b1, low, points.u0), PickTexels(a1, b1, low, points.u1)};
+            if constexpr (c_colour24)
+                for (__m256i& c : colours)
+                    c = Expand24(t, c);
+            return Filter(colours, points.f);
+        }
     }
     __m256i x0, x1, y0, y1;
     // A magnified texture's columns often lie in one block's eight.
@@ -591,8 +646,24 @@ template <int c_lanes>
 GS_WIDE_INLINE __m256i NearestColour32(const gsTextureState& t, __m256i u, __m256i v)
 {
     const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
-    const __m256i x = Parts32<c_lanes, false>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
-    const __m256i y = Parts32<c_lanes, true>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
+    const __m256i columns = wrapU(_mm256_srai_epi32(u, 4)), rows = wrapV(_mm256_srai_epi32(v, 4));
+    // Along one texel row, within two blocks' eight columns: the texels of the row in those.
+    const int row = _mm256_cvtsi256_si32(rows);
+    if ((Bits(_mm256_cmpeq_epi32(rows, Splat(row))) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
+    {
+        int first, last;
+        LaneRange<c_lanes>(columns, columns, first, last);
+        const int low = first >> 3, high = last >> 3;
+        if (high - low <= 1)
+        {
+            const uint32_t y = t.rows[row] + t.base;
+            const __m256i a = BlockRow(t, y, low);
+            const __m256i c = PickTexels(a, high != low ? BlockRow(t, y, high) : a, low, columns);
+            return t.format == gsTexelFormat::Colour24 ? Expand24(t, c) : c;
+        }
+    }
+    const __m256i x = Parts32<c_lanes, false>(t.columns, columns);
+    const __m256i y = Parts32<c_lanes, true>(t.rows, rows);
     const __m256i address =
         _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(x, y), Splat(static_cast<int>(t.base))),
                          Splat(static_cast<int>(gsLocalMemory::c_words - 1)));
@@ -728,30 +799,6 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
         buffer[a[6]] = static_cast<T>(_mm_extract_epi32(high, 2));
         buffer[a[7]] = static_cast<T>(_mm_extract_epi32(high, 3));
     }
-}
-
-// The eight 32-bit pixels of a row from a column multiple of 8 lie in one 64-byte column line, in pairs
-// of words alternating with the row beside it: first is the word of the first pixel (the line's word 0
-// for even rows, 2 for odd ones).
-GS_WIDE_INLINE __m256i LoadRow(const uint32_t* words, uint32_t first)
-{
-    const uint32_t* const line = words + (first & ~15u);
-    const __m256i low = Load(line), high = Load(line + 8);
-    // Pairs 0 and 2 of each half for even rows, 1 and 3 for odd, in the order 0 2 1 3.
-    const __m256i pairs =
-        (first & 2) != 0 ? _mm256_unpackhi_epi64(low, high) : _mm256_unpacklo_epi64(low, high);
-    return _mm256_permute4x64_epi64(pairs, _MM_SHUFFLE(3, 1, 2, 0));
-}
-
-// LoadRow's pixels written back, the other row's words left alone.
-GS_WIDE_INLINE void StoreRow(uint32_t* words, uint32_t first, __m256i values)
-{
-    uint32_t* const p = words + first;
-    const __m128i low = _mm256_castsi256_si128(values), high = _mm256_extracti128_si256(values, 1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), low);
-    _mm_storeh_pd(reinterpret_cast<double*>(p + 4), _mm_castsi128_pd(low));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 8), high);
-    _mm_storeh_pd(reinterpret_cast<double*>(p + 12), _mm_castsi128_pd(high));
 }
 
 // The frame's pixels of a group: its row of a column line (lines), else at the lanes of address.
