@@ -391,12 +391,6 @@ struct BilinearPoints
                               __m256i& y1) const
     {
         GatherPairs<c_lanes>(t.columns, u0, u1, x0, x1);
-        RowParts<c_lanes>(t, y0, y1);
-    }
-
-    template <int c_lanes>
-    GS_WIDE_INLINE void RowParts(const gsTextureState& t, __m256i& y0, __m256i& y1) const
-    {
         // Spans often run along a texel row: then one look-up of each row part for the group.
         if (OneRowPair<c_lanes>())
         {
@@ -617,15 +611,7 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
         }
     }
     __m256i x0, x1, y0, y1;
-    // A magnified texture's columns often lie in one block's eight.
-    if (InOneBlock<c_lanes>(points.u0) && InOneBlock<c_lanes>(points.u1))
-    {
-        x0 = BlockParts<false>(t.columns, points.u0);
-        x1 = BlockParts<false>(t.columns, points.u1);
-        points.RowParts<c_lanes>(t, y0, y1);
-    }
-    else
-        points.Parts<c_lanes>(t, x0, x1, y0, y1);
+    points.Parts<c_lanes>(t, x0, x1, y0, y1);
     const __m256i mask = Splat(static_cast<int>(c_mask));
     const __m256i addresses[4] = {
         _mm256_and_si256(_mm256_add_epi32(x0, y0), mask), _mm256_and_si256(_mm256_add_epi32(x1, y0), mask),
