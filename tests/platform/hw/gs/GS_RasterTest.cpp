@@ -503,6 +503,26 @@ void XyzPixel(gsSynthesizer& gs, uint32_t x, uint32_t y, uint32_t z = 0)
                      (x * 16) | static_cast<uint64_t>(y * 16) << 16 | static_cast<uint64_t>(z) << 32);
 }
 
+// Dithering by a fixed matrix and a bilinear texture of 2^log2Size texels a side (alpha from its texels),
+// its table loaded from cbp when it has one.
+void DitheredBilinearTexture(gsSynthesizer& gs, uint32_t tbp0, uint32_t tbw, uint32_t psm, uint32_t log2Size,
+                             uint32_t cbp)
+{
+    gs.WriteRegister(gs::DTHE, 1);
+    gs.WriteRegister(gs::DIMX, 0x1537260437152604ull & 0x7777777777777777ull);
+    sceGsTex0 tex0 = {};
+    tex0.TBP0 = tbp0;
+    tex0.TBW = tbw;
+    tex0.PSM = psm;
+    tex0.TW = log2Size;
+    tex0.TH = log2Size;
+    tex0.TCC = 1;
+    tex0.CBP = cbp;
+    tex0.CLD = cbp != 0 ? 1 : 0;
+    gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+    gs.WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+}
+
 // A 16 x 16 8-bit texture at a page, each texel its own index.
 void IndexTexture(gsLocalMemory& memory, uint32_t page)
 {
@@ -1030,19 +1050,7 @@ TEST_F(gsRasterizerTest, StagedSpansAlongATexelRowGiveTheBytesOfPixelByPixelDraw
             // Depth greater or equal, written; the destination alpha test passes every pixel.
             gs->WriteRegister(gs::TEST_1, 1u << 16 | 2u << 17 | (destinationTest ? 1u << 14 : 0u));
             gs->WriteRegister(gs::ALPHA_1, 0x44);
-            gs->WriteRegister(gs::DTHE, 1);
-            gs->WriteRegister(gs::DIMX, 0x1537260437152604ull & 0x7777777777777777ull);
-            sceGsTex0 tex0 = {};
-            tex0.TBP0 = 64 * 32;
-            tex0.TBW = 2;
-            tex0.PSM = gs::PSMT8;
-            tex0.TW = 5;
-            tex0.TH = 5;
-            tex0.TCC = 1;
-            tex0.CBP = 80 * 32;
-            tex0.CLD = 1;
-            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
-            gs->WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+            DitheredBilinearTexture(*gs, 64 * 32, 2, gs::PSMT8, 5, 80 * 32);
             gs->WriteRegister(gs::CLAMP_1, c.clamp);
             // S from a little left of the texture to a little past its right edge.
             gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | 0x40);
@@ -1213,17 +1221,7 @@ TEST_F(gsRasterizerTest, StagedSpansFromEveryColumnGiveTheBytesOfPixelByPixelDra
             gs->WriteRegister(gs::ZBUF_1, 16 | (c.depthPsm & 15ull) << 24 | c.zbufMask << 32);
             gs->WriteRegister(gs::TEST_1, c.test | (destinationTest ? 1u << 14 : 0u));
             gs->WriteRegister(gs::ALPHA_1, c.alpha);
-            gs->WriteRegister(gs::DTHE, 1);
-            gs->WriteRegister(gs::DIMX, 0x1537260437152604ull & 0x7777777777777777ull);
-            sceGsTex0 tex0 = {};
-            tex0.TBP0 = 32 * 32;
-            tex0.TBW = 1;
-            tex0.PSM = gs::PSMCT32;
-            tex0.TW = 3;
-            tex0.TH = 3;
-            tex0.TCC = 1;
-            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
-            gs->WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
+            DitheredBilinearTexture(*gs, 32 * 32, 1, gs::PSMCT32, 3, 0);
             for (uint32_t left = 0; left < 16; ++left)
                 for (uint32_t length = 1; length <= 17; ++length)
                 {
