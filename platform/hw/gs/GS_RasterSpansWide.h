@@ -60,30 +60,6 @@ GS_WIDE_INLINE __m256i Steps(uint32_t step)
     return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
 }
 
-// The eight 32-bit pixels of a row from a column multiple of 8 lie in one 64-byte column line, in pairs
-// of words alternating with the row beside it: first is the word of the first pixel (the line's word 0
-// for even rows, 2 for odd ones).
-GS_WIDE_INLINE __m256i LoadRow(const uint32_t* words, uint32_t first)
-{
-    const uint32_t* const line = words + (first & ~15u);
-    const __m256i low = Load(line), high = Load(line + 8);
-    // Pairs 0 and 2 of each half for even rows, 1 and 3 for odd, in the order 0 2 1 3.
-    const __m256i pairs =
-        (first & 2) != 0 ? _mm256_unpackhi_epi64(low, high) : _mm256_unpacklo_epi64(low, high);
-    return _mm256_permute4x64_epi64(pairs, _MM_SHUFFLE(3, 1, 2, 0));
-}
-
-// LoadRow's pixels written back, the other row's words left alone.
-GS_WIDE_INLINE void StoreRow(uint32_t* words, uint32_t first, __m256i values)
-{
-    uint32_t* const p = words + first;
-    const __m128i low = _mm256_castsi256_si128(values), high = _mm256_extracti128_si256(values, 1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), low);
-    _mm_storeh_pd(reinterpret_cast<double*>(p + 4), _mm_castsi128_pd(low));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 8), high);
-    _mm_storeh_pd(reinterpret_cast<double*>(p + 12), _mm_castsi128_pd(high));
-}
-
 // Lanes stored for scalar use are read back from memory: moves from vector to general registers are few
 // a cycle, loads are not.
 template <typename T>
@@ -485,68 +461,6 @@ GS_WIDE_INLINE __m256i BilinearIndexed(const gsTextureState& t, __m256i u, __m25
     return Filter(colours, points.f);
 }
 
-// The word within its block of a 32-bit layout's column c (c_rows false) or row c: the tables hold it
-// added to the part of column or row c & ~7.
-template <bool c_rows>
-constexpr uint32_t BlockWord(uint32_t c)
-{
-    return c_rows ? (c & 1) << 1 | (c & 6) << 3 : (c & 1) | (c & 6) << 1;
-}
-
-constexpr bool BlockWordsMatchTheLayout()
-{
-    for (uint32_t y = 0; y < 8; ++y)
-        for (uint32_t x = 0; x < 8; ++x)
-            if (gsLayout::c_columns.word32[y][x] != BlockWord<false>(x) + BlockWord<true>(y))
-                return false;
-    return true;
-}
-static_assert(BlockWordsMatchTheLayout());
-
-// True when the first c_lanes columns (or rows) lie in one block's eight.
-template <int c_lanes>
-GS_WIDE_INLINE bool InOneBlock(__m256i c)
-{
-    const __m256i block = _mm256_srli_epi32(c, 3);
-    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(block));
-    return (Bits(_mm256_cmpeq_epi32(block, first)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1;
-}
-
-// The parts of eight wrapped columns (or rows) of a 32-bit texture in one block's eight (InOneBlock):
-// one look-up and BlockWord of each.
-template <bool c_rows>
-GS_WIDE_INLINE __m256i BlockParts(const uint32_t* table, __m256i c)
-{
-    const __m256i one = Splat(1), six = Splat(6);
-    const __m256i word =
-        c_rows ? _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(c, one), 1),
-                                 _mm256_slli_epi32(_mm256_and_si256(c, six), 3))
-               : _mm256_or_si256(_mm256_and_si256(c, one), _mm256_slli_epi32(_mm256_and_si256(c, six), 1));
-    return _mm256_add_epi32(Splat(static_cast<int>(table[_mm256_cvtsi256_si32(c) & ~7])), word);
-}
-
-// The parts of eight wrapped columns (or rows) of a 32-bit texture from its table.
-template <int c_lanes, bool c_rows>
-GS_WIDE_INLINE __m256i Parts32(const uint32_t* table, __m256i c)
-{
-    return InOneBlock<c_lanes>(c) ? BlockParts<c_rows>(table, c) : Gather<uint32_t, c_lanes>(table, c);
-}
-
-// The texels of one row of a 32-bit texture (its row part with the base, y) in the eight columns of
-// block (a multiple of 8 columns on): a row of a column line, as LoadRow reads the frame's.
-GS_WIDE_INLINE __m256i BlockRow(const gsTextureState& t, uint32_t y, int block)
-{
-    return LoadRow(t.words, (t.columns[block * 8] + y) & (gsLocalMemory::c_words - 1));
-}
-
-// The texels at eight columns c from a row's texels in the eights of blocks low (a) and low + 1 (b).
-GS_WIDE_INLINE __m256i PickTexels(__m256i a, __m256i b, int low, __m256i c)
-{
-    const __m256i column = _mm256_and_si256(c, Splat(7));
-    return Select(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 3), Splat(low)),
-                  _mm256_permutevar8x32_epi32(a, column), _mm256_permutevar8x32_epi32(b, column));
-}
-
 // Expand24 of eight colours: TA0 as alpha, unless AEM clears it for black.
 GS_WIDE_INLINE __m256i Expand24(const gsTextureState& t, __m256i c)
 {
@@ -593,22 +507,6 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
                 _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(points.u1, below))};
             return Filter(colours, points.f);
         }
-        // Else, when they lie within two blocks' eight columns, the texels of both rows in those.
-        if ((last >> 3) - (first >> 3) <= 1)
-        {
-            const uint32_t y0 = t.rows[_mm256_cvtsi256_si32(points.v0)] + t.base;
-            const uint32_t y1 = t.rows[_mm256_cvtsi256_si32(points.v1)] + t.base;
-            const int low = first >> 3, high = last >> 3;
-            const __m256i a0 = BlockRow(t, y0, low), a1 = BlockRow(t, y1, low);
-            const __m256i b0 = high != low ? BlockRow(t, y0, high) : a0;
-            const __m256i b1 = high != low ? BlockRow(t, y1, high) : a1;
-            __m256i colours[4] = {PickTexels(a0, b0, low, points.u0), PickTexels(a0, b0, low, points.u1),
-                                  PickTexels(a1, b1, low, points.u0), PickTexels(a1, b1, low, points.u1)};
-            if constexpr (c_colour24)
-                for (__m256i& c : colours)
-                    c = Expand24(t, c);
-            return Filter(colours, points.f);
-        }
     }
     __m256i x0, x1, y0, y1;
     points.Parts<c_lanes>(t, x0, x1, y0, y1);
@@ -632,24 +530,8 @@ template <int c_lanes>
 GS_WIDE_INLINE __m256i NearestColour32(const gsTextureState& t, __m256i u, __m256i v)
 {
     const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
-    const __m256i columns = wrapU(_mm256_srai_epi32(u, 4)), rows = wrapV(_mm256_srai_epi32(v, 4));
-    // Along one texel row, within two blocks' eight columns: the texels of the row in those.
-    const int row = _mm256_cvtsi256_si32(rows);
-    if ((Bits(_mm256_cmpeq_epi32(rows, Splat(row))) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
-    {
-        int first, last;
-        LaneRange<c_lanes>(columns, columns, first, last);
-        const int low = first >> 3, high = last >> 3;
-        if (high - low <= 1)
-        {
-            const uint32_t y = t.rows[row] + t.base;
-            const __m256i a = BlockRow(t, y, low);
-            const __m256i c = PickTexels(a, high != low ? BlockRow(t, y, high) : a, low, columns);
-            return t.format == gsTexelFormat::Colour24 ? Expand24(t, c) : c;
-        }
-    }
-    const __m256i x = Parts32<c_lanes, false>(t.columns, columns);
-    const __m256i y = Parts32<c_lanes, true>(t.rows, rows);
+    const __m256i x = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
+    const __m256i y = Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
     const __m256i address =
         _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(x, y), Splat(static_cast<int>(t.base))),
                          Splat(static_cast<int>(gsLocalMemory::c_words - 1)));
@@ -787,16 +669,6 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
     }
 }
 
-// The frame's pixels of a group: its row of a column line (lines), else at the lanes of address.
-template <bool c_frame16>
-GS_WIDE_INLINE __m256i FrameValues(const gsPixelState& s, bool lines, uint32_t first, __m256i address)
-{
-    if constexpr (c_frame16)
-        return Gather(s.halves, address);
-    else
-        return lines ? LoadRow(s.words, first) : Gather(s.words, address);
-}
-
 } // namespace wide
 
 template <bool c_frame16>
@@ -863,45 +735,19 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const uint32_t depthAhead = ahead && zUsed ? s.depthRows[y + 2] : depthRow;
     const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
-    // A 32-bit frame (and depth) is read and written a column line a group: the groups start at the
-    // multiple of 8 at or before left, the lanes outside the span written back as they were. Only within
-    // the buffers' widths: past them a line holds pixels of rows another drawing thread may own.
-    const bool lines = !c_frame16 && right <= int64_t{64} * s.frameBinding.bw &&
-                       (!zUsed || (!s.z16 && right <= int64_t{64} * s.depthBinding.bw));
-    const int64_t start = lines ? left & ~int64_t{7} : left;
-    const int skipped = static_cast<int>(left - start);
-    if (skipped != 0)
-    {
-        // The attributes from the group's first lane on (exact sums); STQ stays a sum from left.
-        in.z -= in.dz * skipped;
-        in.r -= in.dr * skipped;
-        in.g -= in.dg * skipped;
-        in.b -= in.db * skipped;
-        in.a -= in.da * skipped;
-        in.f -= in.df * skipped;
-        if constexpr (c_texture == c_uv)
-        {
-            in.u -= in.du * skipped;
-            in.v -= in.dv * skipped;
-        }
-    }
-    const uint32_t allLanes = lines ? 0xFF : 0;
-    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (start + j) & 3.
+    // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
     const FrameGroup<c_frame16>& frame = lanes.frame;
-    const __m256i dither = lanes.dithers[y & 3][start & 3];
+    const __m256i dither = lanes.dithers[y & 3][left & 3];
     const __m256i flip = Splat(static_cast<int>(0x80000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
-    for (int64_t x0 = start; x0 < right; x0 += 8)
+    for (int64_t x0 = left; x0 < right; x0 += 8)
     {
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
-        const int first = x0 < left ? skipped : 0;
-        uint32_t live = ((1u << n) - 1) & ~((1u << first) - 1);
-        const uint32_t frameFirst = lines ? (s.frameColumns[x] + frameRow) & s.frameAddressMask : 0;
-        const uint32_t depthFirst = lines && zUsed ? (s.depthColumns[x] + depthRow) & s.depthAddressMask : 0;
+        uint32_t live = (1u << n) - 1;
         // The next group's lines are asked for now, this group's work hiding their latency.
         if (x0 + 8 < right)
         {
@@ -945,13 +791,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                         static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
                 zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
             }
-            if (lines)
-                zStored = LoadRow(words, depthFirst);
-            else
-            {
-                zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
-                zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
-            }
+            zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
+            zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
             {
                 const __m256i zf = _mm256_xor_si256(zs, flip);
@@ -967,19 +808,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (live != 0)
             {
-                StqGroupCoordinates(in, n - first, s.textureWidth16, s.textureHeight16, u, v);
-                if (first != 0)
-                {
-                    // Lane first takes the span's first pixel.
-                    const __m256i from = _mm256_max_epi32(
-                        _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(first)),
-                        _mm256_setzero_si256());
-                    u = _mm256_permutevar8x32_epi32(u, from);
-                    v = _mm256_permutevar8x32_epi32(v, from);
-                }
+                StqGroupCoordinates(in, n, s.textureWidth16, s.textureHeight16, u, v);
             }
             else
-                StqSkip(in, n - first);
+                StqSkip(in, n);
         }
         else if constexpr (c_texture == c_uv)
         {
@@ -998,11 +830,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             continue;
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
-        const __m256i frameAddress =
-            lines ? _mm256_setzero_si256() : Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
+        const __m256i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
         __m256i o = _mm256_setzero_si256();
         if (!lanes.frameUnread)
-            o = FrameValues<c_frame16>(s, lines, frameFirst, frameAddress);
+            o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m256i texel = _mm256_setzero_si256();
         if constexpr (c_texelsInSpan)
         {
@@ -1084,24 +915,19 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             const __m256i depth =
                 Select(BitLanes(writeZ), _mm256_or_si256(_mm256_and_si256(zStored, lanes.high), zs), zStored);
-            if (lines)
-                StoreRow(words, depthFirst, depth);
-            else if (s.z16)
+            if (s.z16)
                 Scatter(halves, zAddress, depth, n);
             else
                 Scatter(words, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
-            // A line's lanes outside the span write back what they held.
-            if (lanes.frameUnread && writeFrame != (allLanes | ((1u << n) - 1)))
-                o = FrameValues<c_frame16>(s, lines, frameFirst, frameAddress);
+            if (lanes.frameUnread && writeFrame != (1u << n) - 1)
+                o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
             const __m256i values =
                 _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
             if constexpr (c_frame16)
                 Scatter(halves, frameAddress, values, n);
-            else if (lines)
-                StoreRow(words, frameFirst, values);
             else
                 Scatter(words, frameAddress, values, n);
         }
