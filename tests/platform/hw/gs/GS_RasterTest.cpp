@@ -1579,4 +1579,73 @@ TEST_F(gsRasterizerTest, CopiesAndTheDisplayWaitForTheDrawingOverTheirBlocks)
     }
 }
 
+TEST_F(gsRasterizerTest, AnUploadWaitsOnlyForThePrimitivesReadingItsBlocks)
+{
+    m_raster.SetThreadCount(4);
+    // Two 16 x 16 textures sharing a page: A in its blocks 0 to 3, B in 4 to 7. Texel (x, y) is the
+    // texture's colour plus x.
+    constexpr uint32_t c_textureA = c_textureBlock;
+    constexpr uint32_t c_textureB = c_textureBlock + 4;
+    auto upload = [&](uint32_t block, uint32_t colour)
+    {
+        sceGsBitbltbuf buf = {};
+        buf.DBP = block;
+        buf.DBW = 1;
+        sceGsTrxreg reg = {};
+        reg.RRW = 16;
+        reg.RRH = 16;
+        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+        Reg(gs::TRXPOS, 0);
+        Reg(gs::TRXREG, gsRegisterValue(reg));
+        Reg(gs::TRXDIR, 0);
+        std::vector<uint32_t> texels(16 * 16);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = colour + static_cast<uint32_t>(i % 16);
+        m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
+    };
+    // Blended decal sprites over columns [x0, x1), slow enough to be still queued when the upload
+    // comes: (Cs - Cd) FIX + Cd with FIX 0x80 gives the texel.
+    Reg(gs::ALPHA_1, Alpha(0, 1, 2, 1, 0x80));
+    Reg(gs::CLAMP_1, 0); // repeat
+    auto sprites = [&](uint32_t block, int x0, int x1, int count)
+    {
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = block;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMCT32;
+        tex0.TW = 4;
+        tex0.TH = 4;
+        tex0.TCC = 1;
+        tex0.TFX = 1;
+        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+        m_primFlags = 0x10 | 0x40 | 0x100;
+        for (int i = 0; i < count; ++i)
+        {
+            Prim(gs::SPRITE | m_primFlags);
+            Uv(x0 * 16, 0);
+            Vertex(x0 * 16, 0);
+            Uv(x1 * 16, c_size * 16);
+            Vertex(x1 * 16, c_size * 16);
+        }
+        m_primFlags = 0;
+    };
+    upload(c_textureB, 0x80003000u);
+    for (uint32_t round = 1; round <= 8; ++round)
+    {
+        const uint32_t before = 0x80001000u | round << 16;
+        const uint32_t after = 0x80002000u | round << 16;
+        upload(c_textureA, before);
+        // A read, then B, then A again (the reads of A merged): the upload waits for the last of them.
+        sprites(c_textureA, 0, 32, 8);
+        sprites(c_textureB, 32, c_size, 16);
+        sprites(c_textureA, 16, 32, 8);
+        upload(c_textureA, after);
+        sprites(c_textureA, 0, 8, 1);
+        EXPECT_EQ(Pixel(20, 40), before + 4) << "round " << round;
+        EXPECT_EQ(Pixel(12, 10), before + 12) << "round " << round;
+        EXPECT_EQ(Pixel(3, 50), after + 3) << "round " << round;
+        EXPECT_EQ(Pixel(40, 10), 0x80003000u + 8) << "round " << round;
+    }
+}
+
 } // namespace
