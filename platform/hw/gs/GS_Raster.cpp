@@ -821,6 +821,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (m_accessCount + count > c_maxAccesses)
     {
         // Room made by the accesses whose commands are drawn, else by waiting for the oldest.
+        if (m_unpublished != 0)
+            Publish();
         m_drawn = DrawnThrough();
         Forget();
         while (m_accessCount + count > c_maxAccesses)

@@ -35,7 +35,8 @@
 // until drawing is done; a table load, a transfer out and the display read-out wait only for primitives that
 // write their blocks (queued primitives keep a copy of the table they were given), a transfer in only for
 // primitives that read or write its blocks, and a copy within local memory for both, over its source and its
-// destination.
+// destination. Such a wait, and one for a clashing primitive, lasts until the last queued primitive using
+// those blocks is drawn, those before it with it; the ones queued after it keep drawing.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -190,7 +191,7 @@ private:
     std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
 
     // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
-    static constexpr int c_maxAccesses = 16;
+    static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
 };
