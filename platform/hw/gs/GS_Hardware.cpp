@@ -4,6 +4,7 @@
 #include "platform/host/HOST_Settings.h"
 #include "platform/hw/gs/GS_Report.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -22,8 +23,12 @@ gsHardware::gsHardware()
     m_synthesizer.SetDrawHook(&m_rasterizer);
     const hostSettings& settings = hostSettings::Current();
     if (settings.gsRecord[0] != '\0')
+    {
         m_recorder.Arm(settings.gsRecord, settings.gsRecordFrom, settings.gsRecordFrames, m_synthesizer,
                        m_privileged);
+        // The set is never destroyed: a run that ends before the last frame closes the file here.
+        std::atexit([] { GetInstance()->m_recorder.Close(); });
+    }
 }
 
 gsHardware* gsHardware::s_instance = nullptr;

@@ -106,6 +106,13 @@ gsRecorder::~gsRecorder()
         End();
 }
 
+void gsRecorder::Close()
+{
+    m_armed = false;
+    if (m_file != nullptr)
+        End();
+}
+
 void gsRecorder::Arm(const char* path, uint64_t from, uint32_t frames, gsSynthesizer& gs,
                      gsPrivileged& privileged)
 {

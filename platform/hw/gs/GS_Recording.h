@@ -50,6 +50,9 @@ public:
     // under way, for frames frames (a frame ends at a vertical blank after anything was recorded).
     void Arm(const char* path, uint64_t from, uint32_t frames, gsSynthesizer& gs, gsPrivileged& privileged);
     bool Recording() const { return m_file != nullptr; }
+    // Ends a recording under way where it is, as the program ends before its last frame: the frames
+    // written stay whole and what came after the last one is kept whole, belonging to none.
+    void Close();
     uint32_t FramesWritten() const { return m_framesWritten; }
 
     void Register(uint32_t address, uint64_t value);

@@ -150,6 +150,46 @@ TEST(gsRecorderTest, AReplayedRecordingDrawsTheSameMemoryAndWritesTheSamePrivile
     gsSetReportsQuiet(false);
 }
 
+// A run that ends before the frames asked for: closing keeps each frame written whole, though the last
+// record outgrew the recorder's buffer.
+TEST(gsRecorderTest, ClosingARecordingBeforeItsLastFrameKeepsTheFramesWritten)
+{
+    char path[] = "/tmp/orv-gsrec-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Model source(1);
+    SetUpDrawing(source.gs);
+    gsRecorder recorder;
+    recorder.Arm(path, 0, 100, source.gs, source.privileged);
+    source.privileged.VerticalBlank(0);
+    ASSERT_TRUE(recorder.Recording());
+    source.privileged.Write(gsPrivileged::c_DISPFB1, 0x1234, 8);
+    source.privileged.VerticalBlank(1);
+    ASSERT_EQ(recorder.FramesWritten(), 1u);
+    // An image of 256 x 256 texels, larger than the recorder's buffer, in the frame not ended.
+    source.gs.WriteRegister(gs::BITBLTBUF, static_cast<uint64_t>(64 * 32) << 32 | 4ull << 48);
+    source.gs.WriteRegister(gs::TRXPOS, 0);
+    source.gs.WriteRegister(gs::TRXREG, 256 | 256ull << 32);
+    source.gs.WriteRegister(gs::TRXDIR, 0);
+    const std::vector<uint8_t> texels(256 * 256 * 4, 0x5A);
+    source.gs.WriteImage(texels.data(), texels.size());
+    recorder.Close();
+    EXPECT_FALSE(recorder.Recording());
+    source.privileged.VerticalBlank(2);
+    EXPECT_FALSE(recorder.Recording()) << "closed for good";
+
+    const std::vector<uint8_t> file = ReadFile(path);
+    unlink(path);
+    auto recording = std::make_unique<gsRecording>();
+    ASSERT_TRUE(recording->Open(file.data(), file.size())) << recording->Error();
+    EXPECT_EQ(recording->Frames(), 1);
+    Model replay(1);
+    ASSERT_TRUE(recording->Start(*replay.memory, replay.gs));
+    recording->PlayFrame(0, replay.gs, &replay.privileged);
+    EXPECT_EQ(replay.privileged.Register(gsPrivileged::c_DISPFB1), 0x1234u);
+}
+
 class gsRecordingTest : public testing::Test
 {
 protected:
