@@ -68,6 +68,20 @@ protected:
         Vertex(c.x, c.y);
     }
 
+    // A 32-bit square texture of 2^logSize texels at block, one page wide, drawn as a decal with its alpha.
+    void DecalTexture32(uint32_t block, uint32_t logSize)
+    {
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = block;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMCT32;
+        tex0.TW = logSize;
+        tex0.TH = logSize;
+        tex0.TCC = 1;
+        tex0.TFX = 1;
+        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    }
+
     // The coverage rule written per pixel: centre inside all three edges, or on an edge that is a left
     // edge or a horizontal top edge.
     static bool ReferenceInside(Point a, Point b, Point c, int px, int py)
@@ -354,15 +368,7 @@ TEST_F(gsRasterizerTest, TextureCoordinatesArePerspectiveCorrect)
     for (uint32_t v = 0; v < 64; ++v)
         for (uint32_t u = 0; u < 64; ++u)
             m_memory->WritePixel(gs::PSMCT32, u, v, c_textureBlock, 1, u | v << 8 | 0x80000000u);
-    sceGsTex0 tex0 = {};
-    tex0.TBP0 = c_textureBlock;
-    tex0.TBW = 1;
-    tex0.PSM = gs::PSMCT32;
-    tex0.TW = 6;
-    tex0.TH = 6;
-    tex0.TCC = 1;
-    tex0.TFX = 1; // decal
-    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    DecalTexture32(c_textureBlock, 6);
     // Q 1 at the left, 0.25 at the right; S/Q runs 0 to 1 across.
     Prim(gs::TRIANGLE_STRIP | 0x10);
     Colour(128, 128, 128, 0x80, 1.0f);
@@ -1464,15 +1470,7 @@ TEST_F(gsRasterizerTest, ASpriteDrawsTheOneTexelOfAnotherColour)
         for (uint32_t x = 0; x < 8; ++x)
             m_memory->WritePixel(gs::PSMCT32, x, y, c_textureBlock, 1,
                                  x == 7 && y == 5 ? 0x80FF0000u : 0x8000FF00u);
-    sceGsTex0 tex0 = {};
-    tex0.TBP0 = c_textureBlock;
-    tex0.TBW = 1;
-    tex0.PSM = gs::PSMCT32;
-    tex0.TW = 3;
-    tex0.TH = 3;
-    tex0.TCC = 1;
-    tex0.TFX = 1;
-    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    DecalTexture32(c_textureBlock, 3);
     Reg(gs::CLAMP_1, 0); // repeat
     m_primFlags = 0x10 | 0x100;
     Prim(gs::SPRITE | m_primFlags);
@@ -1609,15 +1607,7 @@ TEST_F(gsRasterizerTest, AnUploadWaitsOnlyForThePrimitivesReadingItsBlocks)
     Reg(gs::CLAMP_1, 0); // repeat
     auto sprites = [&](uint32_t block, int x0, int x1, int count)
     {
-        sceGsTex0 tex0 = {};
-        tex0.TBP0 = block;
-        tex0.TBW = 1;
-        tex0.PSM = gs::PSMCT32;
-        tex0.TW = 4;
-        tex0.TH = 4;
-        tex0.TCC = 1;
-        tex0.TFX = 1;
-        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+        DecalTexture32(block, 4);
         m_primFlags = 0x10 | 0x40 | 0x100;
         for (int i = 0; i < count; ++i)
         {
