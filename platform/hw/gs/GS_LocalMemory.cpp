@@ -286,23 +286,30 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
     uint32_t width = 0, height = 0;
     PageSize(psm, width, height);
     const int64_t across = PagesAcross(psm, bw);
-    const int64_t first = static_cast<int64_t>(bp) + (y0 / height * across + x0 / width) * 32;
+    int64_t first = static_cast<int64_t>(bp) + (y0 / height * across + x0 / width) * 32;
     int64_t last = static_cast<int64_t>(bp) + (y1 / height * across + x1 / width + 1) * 32;
-    if (last > c_blocks && x0 >= 0 && y0 >= 0 && x1 >= x0 && y1 >= y0)
+    const bool onePage = x0 / width == x1 / width && y0 / height == y1 / height && gs::TransferBits(psm) != 0;
+    if ((onePage || last > c_blocks) && x0 >= 0 && y0 >= 0 && x1 >= x0 && y1 >= y0)
     {
-        // The last page may run past the end of memory while the blocks of it the rectangle reaches do
-        // not (a small texture in the last blocks): those blocks bound it. The last page is the one
-        // holding (x1, y1).
+        // Within one page (a small texture sharing its page with others), or in a last page running
+        // past the end of memory, only the blocks of the page the rectangle reaches count. The last page
+        // is the one holding (x1, y1).
         const int64_t pageX = x1 / width * width, pageY = y1 / height * height;
         const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
         const int64_t blockHeight = indexed ? 16 : 8;
         const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
-        uint32_t highest = 0;
+        uint32_t lowest = 31, highest = 0;
         for (int64_t y = std::max(y0, pageY) / blockHeight * blockHeight; y <= y1; y += blockHeight)
             for (int64_t x = std::max(x0, pageX) / blockWidth * blockWidth; x <= x1; x += blockWidth)
-                highest = std::max(highest, BlockInPage(psm, static_cast<uint32_t>(x - pageX),
-                                                        static_cast<uint32_t>(y - pageY)));
+            {
+                const uint32_t block =
+                    BlockInPage(psm, static_cast<uint32_t>(x - pageX), static_cast<uint32_t>(y - pageY));
+                lowest = std::min(lowest, block);
+                highest = std::max(highest, block);
+            }
         last += static_cast<int64_t>(highest) + 1 - 32;
+        if (onePage)
+            first += lowest;
     }
     if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || last > c_blocks)
     {

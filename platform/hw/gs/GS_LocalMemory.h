@@ -131,8 +131,8 @@ public:
     // Pages in a row of pages of a buffer bw units of 64 pixels wide (an 8- or 4-bit page takes two).
     static uint32_t PagesAcross(uint32_t psm, uint32_t bw);
     // Blocks [begin, end) holding columns [x0, x1] and rows [y0, y1] of a buffer: its pages, but for
-    // a last page running past the end of memory, of which only the blocks reached count; false (and
-    // all of memory) when they reach outside it.
+    // a rectangle within one page or a last page running past the end of memory, of which only the
+    // blocks reached count; false (and all of memory) when they reach outside it.
     static bool RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0, int64_t x1,
                                 int64_t y1, uint32_t& begin, uint32_t& end);
     // Blocks [begin, end) a rectangle of width x height pixels from (x, y) may touch, its positions

@@ -816,8 +816,23 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     const int count = AccessesOf(c, accesses);
     SetDepthFirst(c, accesses, count);
     c.bandShift = ChooseBands(accesses, count);
-    if (m_accessCount + count > c_maxAccesses || ClashesWithQueue(accesses, count))
-        FinishDrawing();
+    if (const uint64_t clashing = ClashesWithQueue(accesses, count); clashing != 0)
+        WaitAndForget(clashing);
+    if (m_accessCount + count > c_maxAccesses)
+    {
+        // Room made by the accesses whose commands are drawn, else by waiting for the oldest.
+        if (m_unpublished != 0)
+            Publish();
+        m_drawn = DrawnThrough();
+        Forget();
+        while (m_accessCount + count > c_maxAccesses)
+        {
+            uint64_t oldest = m_accesses[0].last;
+            for (int i = 1; i < m_accessCount; ++i)
+                oldest = std::min(oldest, m_accesses[i].last);
+            WaitAndForget(oldest + 1);
+        }
+    }
     bool self = false;
     for (int i = 0; i < count; ++i)
     {
@@ -958,13 +973,14 @@ void gsRasterizer::Wake(int bands)
         m_wake.notify_all();
 }
 
-bool gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int count) const
+uint64_t gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int count) const
 {
+    uint64_t through = 0;
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < m_accessCount; ++j)
             if (Clash(accesses[i], m_accesses[j]))
-                return true;
-    return false;
+                through = std::max(through, m_accesses[j].last + 1);
+    return through;
 }
 
 void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
@@ -984,7 +1000,47 @@ void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
             m_accesses[j].begin = std::min(m_accesses[j].begin, a.begin);
             m_accesses[j].end = std::max(m_accesses[j].end, a.end);
         }
+        m_accesses[j].last = m_written;
     }
+}
+
+uint64_t gsRasterizer::UsersThrough(uint32_t begin, uint32_t end, bool writesOnly) const
+{
+    uint64_t through = 0;
+    for (int i = 0; i < m_accessCount; ++i)
+        if ((m_accesses[i].write || !writesOnly) && m_accesses[i].begin < end && begin < m_accesses[i].end)
+            through = std::max(through, m_accesses[i].last + 1);
+    return through;
+}
+
+void gsRasterizer::Forget()
+{
+    int kept = 0;
+    for (int i = 0; i < m_accessCount; ++i)
+        if (m_accesses[i].last >= m_drawn)
+            m_accesses[kept++] = m_accesses[i];
+    m_accessCount = kept;
+    if (kept == 0)
+        Drained();
+}
+
+void gsRasterizer::Drained()
+{
+    m_accessCount = 0;
+    m_pipeline.SetBatch(++m_batch);
+    if (m_memory != nullptr && m_memory->Drawing() == this)
+        m_memory->SetDrawing(nullptr);
+}
+
+void gsRasterizer::WaitAndForget(uint64_t count)
+{
+    if (count >= m_written)
+    {
+        FinishDrawing();
+        return;
+    }
+    WaitDrawn(count);
+    Forget();
 }
 
 void gsRasterizer::FinishDrawing()
@@ -992,30 +1048,19 @@ void gsRasterizer::FinishDrawing()
     if (m_queue == nullptr || m_accessCount == 0)
         return;
     WaitDrawn(m_written);
-    m_accessCount = 0;
-    m_pipeline.SetBatch(++m_batch);
-    if (m_memory != nullptr && m_memory->Drawing() == this)
-        m_memory->SetDrawing(nullptr);
+    Drained();
 }
 
 void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
 {
-    for (int i = 0; i < m_accessCount; ++i)
-        if (m_accesses[i].write && m_accesses[i].begin < end && begin < m_accesses[i].end)
-        {
-            FinishDrawing();
-            return;
-        }
+    if (const uint64_t writers = UsersThrough(begin, end, true); writers != 0)
+        WaitAndForget(writers);
 }
 
 void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
 {
-    for (int i = 0; i < m_accessCount; ++i)
-        if (m_accesses[i].begin < end && begin < m_accesses[i].end)
-        {
-            FinishDrawing();
-            return;
-        }
+    if (const uint64_t users = UsersThrough(begin, end, false); users != 0)
+        WaitAndForget(users);
 }
 
 uint64_t gsRasterizer::DrawnThrough()

@@ -35,7 +35,8 @@
 // until drawing is done; a table load, a transfer out and the display read-out wait only for primitives that
 // write their blocks (queued primitives keep a copy of the table they were given), a transfer in only for
 // primitives that read or write its blocks, and a copy within local memory for both, over its source and its
-// destination.
+// destination. Such a wait, and one for a clashing primitive, lasts until the last queued primitive using
+// those blocks is drawn, those before it with it; the ones queued after it keep drawing.
 
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
@@ -65,6 +66,7 @@ struct gsMemoryAccess
     uint32_t bp = 0, bw = 0, pageWidth = 0, pageHeight = 0;
     uint32_t psm = 0;
     int bandShift = 0; // rows of the bands the primitive is drawn in
+    uint64_t last = 0; // of the queue's merged accesses: the number of the last queued command using it
 };
 
 // Holds the span loops to SSE2 (the same bytes, slower), or lets them use AVX2 where the processor has
@@ -147,9 +149,19 @@ private:
     // A copy of the pipeline's state with the given table, kept like the table's; the same copy while
     // neither changes.
     const gsPixelState* KeepState(const uint32_t* table);
-    // True when the command's memory use clashes with the queued commands'.
-    bool ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
+    // The queued commands to wait for before the command's memory use no longer clashes with theirs:
+    // all before the result (0: none).
+    uint64_t ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
+    // Merges the memory the next command queued uses with the queue's.
     void AddToQueue(const gsMemoryAccess* accesses, int count);
+    // Waits until the commands before count are drawn and forgets the memory only they use; all of them
+    // drawn is a drain, which moves the pipeline's batch on.
+    void WaitAndForget(uint64_t count);
+    // The queued commands up to the last that uses blocks [begin, end) (writes only: that writes them).
+    uint64_t UsersThrough(uint32_t begin, uint32_t end, bool writesOnly) const;
+    // Forgets the memory of the commands drawn so far; a drain when none is left.
+    void Forget();
+    void Drained();
 
     gsPixelPipeline m_pipeline;
     gsLocalMemory* m_memory = nullptr; // of the queued commands
@@ -179,7 +191,7 @@ private:
     std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
 
     // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
-    static constexpr int c_maxAccesses = 16;
+    static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
 };

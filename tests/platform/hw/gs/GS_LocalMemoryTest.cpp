@@ -308,20 +308,21 @@ TEST_F(gsLocalMemoryTest, AddressesWrapAtTheEndOfMemory)
     EXPECT_EQ(m_memory->Words()[0], 0x12345678u);
 }
 
-TEST_F(gsLocalMemoryTest, ARectangleInTheLastPageReachesOnlyItsOwnBlocks)
+TEST_F(gsLocalMemoryTest, ARectangleWithinOnePageOrInTheLastReachesOnlyItsOwnBlocks)
 {
     constexpr uint32_t c_last = gsLocalMemory::c_blocks - 1;
     struct Case
     {
         uint32_t psm, bp;
-        int64_t x1, y1; // from (0, 0)
+        int64_t x1, y1;
         bool inside;
         uint32_t begin, end;
+        int64_t x0 = 0, y0 = 0;
     };
     const Case cases[] = {
         {gs::PSMCT32, c_last, 7, 7, true, c_last, c_last + 1}, // a block of each layout in the last one
         {gs::PSMZ32, c_last, 7, 7, false, 0, gsLocalMemory::c_blocks}, // depth starts at block 24
-        {gs::PSMZ32, c_last - 24, 7, 7, true, c_last - 24, c_last + 1},
+        {gs::PSMZ32, c_last - 24, 7, 7, true, c_last, c_last + 1},
         {gs::PSMCT16, c_last, 15, 7, true, c_last, c_last + 1},
         {gs::PSMT8, c_last, 15, 15, true, c_last, c_last + 1},
         {gs::PSMT4, c_last, 31, 15, true, c_last, c_last + 1},
@@ -329,14 +330,20 @@ TEST_F(gsLocalMemoryTest, ARectangleInTheLastPageReachesOnlyItsOwnBlocks)
         {gs::PSMCT32, c_last - 1, 7, 15, false, 0, gsLocalMemory::c_blocks}, // block 2: past the end
         {gs::PSMCT32, c_last - 31, 63, 31, true, c_last - 31, c_last + 1},   // the last page whole
         {gs::PSMCT32, c_last - 31, 64, 0, false, 0, gsLocalMemory::c_blocks},
+        // Within one page: from the lowest block reached to the highest (blocks of a 32-bit page: 0 1 4 5
+        // across the top, 2 3 6 7 below, then 8 9 12 13 and 10 11 14 15).
+        {gs::PSMCT32, 4, 15, 15, true, 4, 8},        // a 16 x 16 texture four blocks into a page
+        {gs::PSMCT32, 0, 23, 15, true, 3, 7, 8, 8},  // blocks 3 and 6
+        {gs::PSMCT32, 0, 31, 23, true, 6, 14, 16, 8}, // blocks 6, 7, 12 and 13
+        {gs::PSMCT32, 0, 64, 7, true, 0, 64, 56, 0}, // over two pages: both whole
     };
     for (const Case& c : cases)
     {
         uint32_t begin = 1, end = 1;
-        EXPECT_EQ(gsLocalMemory::RectangleBlocks(c.psm, c.bp, 1, 0, 0, c.x1, c.y1, begin, end), c.inside)
+        EXPECT_EQ(gsLocalMemory::RectangleBlocks(c.psm, c.bp, 1, c.x0, c.y0, c.x1, c.y1, begin, end), c.inside)
             << c.psm << " " << c.bp << " " << c.x1 << " " << c.y1;
-        EXPECT_EQ(begin, c.begin) << c.psm << " " << c.bp;
-        EXPECT_EQ(end, c.end) << c.psm << " " << c.bp;
+        EXPECT_EQ(begin, c.begin) << c.psm << " " << c.bp << " " << c.x0 << " " << c.y0;
+        EXPECT_EQ(end, c.end) << c.psm << " " << c.bp << " " << c.x0 << " " << c.y0;
     }
 }
 

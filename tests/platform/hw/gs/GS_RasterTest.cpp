@@ -68,6 +68,20 @@ protected:
         Vertex(c.x, c.y);
     }
 
+    // A 32-bit square texture of 2^logSize texels at block, one page wide, drawn as a decal with its alpha.
+    void DecalTexture32(uint32_t block, uint32_t logSize)
+    {
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = block;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMCT32;
+        tex0.TW = logSize;
+        tex0.TH = logSize;
+        tex0.TCC = 1;
+        tex0.TFX = 1;
+        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    }
+
     // The coverage rule written per pixel: centre inside all three edges, or on an edge that is a left
     // edge or a horizontal top edge.
     static bool ReferenceInside(Point a, Point b, Point c, int px, int py)
@@ -354,15 +368,7 @@ TEST_F(gsRasterizerTest, TextureCoordinatesArePerspectiveCorrect)
     for (uint32_t v = 0; v < 64; ++v)
         for (uint32_t u = 0; u < 64; ++u)
             m_memory->WritePixel(gs::PSMCT32, u, v, c_textureBlock, 1, u | v << 8 | 0x80000000u);
-    sceGsTex0 tex0 = {};
-    tex0.TBP0 = c_textureBlock;
-    tex0.TBW = 1;
-    tex0.PSM = gs::PSMCT32;
-    tex0.TW = 6;
-    tex0.TH = 6;
-    tex0.TCC = 1;
-    tex0.TFX = 1; // decal
-    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    DecalTexture32(c_textureBlock, 6);
     // Q 1 at the left, 0.25 at the right; S/Q runs 0 to 1 across.
     Prim(gs::TRIANGLE_STRIP | 0x10);
     Colour(128, 128, 128, 0x80, 1.0f);
@@ -1559,15 +1565,7 @@ TEST_F(gsRasterizerTest, ASpriteDrawsTheOneTexelOfAnotherColour)
         for (uint32_t x = 0; x < 8; ++x)
             m_memory->WritePixel(gs::PSMCT32, x, y, c_textureBlock, 1,
                                  x == 7 && y == 5 ? 0x80FF0000u : 0x8000FF00u);
-    sceGsTex0 tex0 = {};
-    tex0.TBP0 = c_textureBlock;
-    tex0.TBW = 1;
-    tex0.PSM = gs::PSMCT32;
-    tex0.TW = 3;
-    tex0.TH = 3;
-    tex0.TCC = 1;
-    tex0.TFX = 1;
-    Reg(gs::TEX0_1, gsRegisterValue(tex0));
+    DecalTexture32(c_textureBlock, 3);
     Reg(gs::CLAMP_1, 0); // repeat
     m_primFlags = 0x10 | 0x100;
     Prim(gs::SPRITE | m_primFlags);
@@ -1671,6 +1669,67 @@ TEST_F(gsRasterizerTest, CopiesAndTheDisplayWaitForTheDrawingOverTheirBlocks)
         EXPECT_EQ(m_memory->ReadPixel(gs::PSMCT32, c_size - 1, c_size - 1, c_copyPage * 32, 1),
                   0x80030200u | round)
             << "round " << round;
+    }
+}
+
+TEST_F(gsRasterizerTest, AnUploadWaitsOnlyForThePrimitivesReadingItsBlocks)
+{
+    m_raster.SetThreadCount(4);
+    // Two 16 x 16 textures sharing a page: A in its blocks 0 to 3, B in 4 to 7. Texel (x, y) is the
+    // texture's colour plus x.
+    constexpr uint32_t c_textureA = c_textureBlock;
+    constexpr uint32_t c_textureB = c_textureBlock + 4;
+    auto upload = [&](uint32_t block, uint32_t colour)
+    {
+        sceGsBitbltbuf buf = {};
+        buf.DBP = block;
+        buf.DBW = 1;
+        sceGsTrxreg reg = {};
+        reg.RRW = 16;
+        reg.RRH = 16;
+        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+        Reg(gs::TRXPOS, 0);
+        Reg(gs::TRXREG, gsRegisterValue(reg));
+        Reg(gs::TRXDIR, 0);
+        std::vector<uint32_t> texels(16 * 16);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = colour + static_cast<uint32_t>(i % 16);
+        m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
+    };
+    // Blended decal sprites over columns [x0, x1), slow enough to be still queued when the upload
+    // comes: (Cs - Cd) FIX + Cd with FIX 0x80 gives the texel.
+    Reg(gs::ALPHA_1, Alpha(0, 1, 2, 1, 0x80));
+    Reg(gs::CLAMP_1, 0); // repeat
+    auto sprites = [&](uint32_t block, int x0, int x1, int count)
+    {
+        DecalTexture32(block, 4);
+        m_primFlags = 0x10 | 0x40 | 0x100;
+        for (int i = 0; i < count; ++i)
+        {
+            Prim(gs::SPRITE | m_primFlags);
+            Uv(x0 * 16, 0);
+            Vertex(x0 * 16, 0);
+            Uv(x1 * 16, c_size * 16);
+            Vertex(x1 * 16, c_size * 16);
+        }
+        m_primFlags = 0;
+    };
+    upload(c_textureB, 0x80003000u);
+    for (uint32_t round = 1; round <= 8; ++round)
+    {
+        const uint32_t before = 0x80001000u | round << 16;
+        const uint32_t after = 0x80002000u | round << 16;
+        upload(c_textureA, before);
+        // A read, then B, then A again (the reads of A merged): the upload waits for the last of them.
+        sprites(c_textureA, 0, 32, 8);
+        sprites(c_textureB, 32, c_size, 16);
+        sprites(c_textureA, 16, 32, 8);
+        upload(c_textureA, after);
+        sprites(c_textureA, 0, 8, 1);
+        EXPECT_EQ(Pixel(20, 40), before + 4) << "round " << round;
+        EXPECT_EQ(Pixel(12, 10), before + 12) << "round " << round;
+        EXPECT_EQ(Pixel(3, 50), after + 3) << "round " << round;
+        EXPECT_EQ(Pixel(40, 10), 0x80003000u + 8) << "round " << round;
     }
 }
 
