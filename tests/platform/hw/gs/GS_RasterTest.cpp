@@ -1176,10 +1176,10 @@ TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFi
                     }
 }
 
-// Spans one row long from every column of two groups of 8 and 1 to 17 pixels long, through the staged
-// spans (32-bit frames are read and written a column line at a time) and pixel by pixel (a destination
-// alpha test every pixel passes): the same bytes for every frame and depth layout, depth written or not,
-// frame masks, blends that read the frame or not, the alpha test, UV and STQ coordinates.
+// Spans from every column of two 8-pixel column lines, 1 to 17 pixels long (partial groups at either
+// end), drawn staged and pixel by pixel (a destination alpha test every pixel passes): the same bytes for
+// every frame and depth layout, depth written or not, frame masks, blends that read the frame or not, the
+// alpha test, UV and STQ coordinates.
 TEST_F(gsRasterizerTest, StagedSpansFromEveryColumnGiveTheBytesOfPixelByPixelDrawing)
 {
     struct Case
