@@ -516,16 +516,8 @@ void DitheredBilinearTexture(gsSynthesizer& gs, uint32_t tbp0, uint32_t tbw, uin
 {
     gs.WriteRegister(gs::DTHE, 1);
     gs.WriteRegister(gs::DIMX, 0x1537260437152604ull & 0x7777777777777777ull);
-    sceGsTex0 tex0 = {};
-    tex0.TBP0 = tbp0;
-    tex0.TBW = tbw;
-    tex0.PSM = psm;
-    tex0.TW = log2Size;
-    tex0.TH = log2Size;
-    tex0.TCC = 1;
-    tex0.CBP = cbp;
-    tex0.CLD = cbp != 0 ? 1 : 0;
-    gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+    gs.WriteRegister(gs::TEX0_1,
+                     gsGameFrame::Tex0(tbp0, tbw, psm, log2Size, log2Size, 0, cbp, cbp != 0 ? 1 : 0));
     gs.WriteRegister(gs::TEX1_1, 1u << 5 | 1u << 6);
 }
 
