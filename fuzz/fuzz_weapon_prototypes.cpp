@@ -27,6 +27,9 @@
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/sound/OV_SoundList.h"
+#include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
@@ -48,6 +51,7 @@
 #include "files/HR_Serialiser.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "shell/SH_GameConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -391,6 +395,12 @@ void Setup()
     fuzz::HostFolder::Make("weapon-prototypes");
     // The bolts' collision nodes.
     plCollisionManager::Startup(16, 64, 16, 8);
+    // A grenade that bursts in flight plays its bang, as in the game.
+    new shGameConfig;
+    ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
+    ovSoundList::SetSoundIDNames();
+    ovSoundZoneManager::Startup();
+    ovOneShotSoundPlayer::Startup();
     s_output = new char[c_outputBytes];
     // Everything made once on first use (the file repositories, the string pools) exists from here on.
     const std::string warmUp = ovTest::PrototypeText({{3, 2.0f, 0.5f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
