@@ -5,6 +5,7 @@
 // Against a 33.3 ms frame the step should stay under 300 us; the heap allocations of the updates are
 // counted (none are allowed; the test clips' own call log is left out).
 
+#include "bench/BENCH_GrantedGuns.h"
 #include "bench/BENCH_SoundBed.h"
 
 #include "tests/game/support/OV_RecordingCreature.h"
@@ -18,8 +19,6 @@
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/sound/OV_SoundNode.h"
 #include "game/sound/OV_SoundSystem3.h"
-#include "game/weapons/OV_WeaponBase.h"
-#include "game/weapons/OV_WeaponManagerBase.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
@@ -52,40 +51,6 @@ const char c_soundList[] = "~SoundList\n{\n"
                            "1\n~Zudured_Harpoon\n{\nMinDist:        \t1\nVolume:         \t1\n"
                            "MinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"harpoon\"\n}\n}\n";
 
-// A harpoon gun whose request is always granted and whose shot only takes the request.
-class Harpoon : public ovWeaponBase
-{
-public:
-    explicit Harpoon(ovWeaponSystem::WeaponType type) : ovWeaponBase(type)
-    {
-        m_fireRequest = new ovWeaponFireRequestBase(this);
-    }
-    bool FireWeaponPrimary(ovWeaponFireRequestBase* request) override
-    {
-        if (BaseFireWeaponInternal(request) == nullptr)
-            return false;
-        ++s_shots;
-        return true;
-    }
-    static inline int s_shots = 0;
-};
-
-class HarpoonManager : public ovWeaponManagerBase
-{
-public:
-    explicit HarpoonManager(ovWeaponSystem::WeaponType type) : ovWeaponManagerBase(type) {}
-    static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new HarpoonManager(type); }
-    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override
-    {
-        CreateWeapons(details->m_weaponCount);
-    }
-    void Shutdown() override { DeleteWeapons(); }
-    ovWeaponBase* WeaponCreationMethod() override { return new Harpoon(m_weaponType); }
-
-protected:
-    void SetupPrototypes(hrSerialiser&) override {}
-};
-
 // The libraries, the sound system over a list of the Zudured's sounds, the guns and the model.
 struct World
 {
@@ -106,7 +71,7 @@ struct World
         ovGame::SetStepTime(c_step);
         // The game's own maker, registered by an earlier start-up, gives way to the bench's.
         ovWeaponSystem::RemoveManagerMaker("ovZuduredGunManager");
-        ovWeaponSystem::RegisterManagerMaker("ovZuduredGunManager", nullptr, &HarpoonManager::Make);
+        ovWeaponSystem::RegisterManagerMaker("ovZuduredGunManager", nullptr, &benchGrantedGunManager::Make);
         ovWeaponSystem::Startup();
         ovWeaponSystem::InitWeaponManager(ovWeaponSystem::WeaponType_ZuduredGun, &details);
         model = std::make_unique<ovTest::ZuduredModel>("AnimProto_Zudured", "AnimSourceSet_Zudured");
@@ -179,7 +144,7 @@ void Run(benchmark::State& state, bool update)
     // The test clips log their calls: room for a step's lines, emptied before each step.
     bkTest::CallLog().clear();
     bkTest::CallLog().reserve(8192);
-    const int shotsBefore = Harpoon::s_shots;
+    const int shotsBefore = benchGrantedGun::s_shots;
     int allocations = 0;
     for (auto _ : state)
     {
@@ -190,7 +155,7 @@ void Run(benchmark::State& state, bool update)
     for (auto& z : zudureds)
         attacks += z->attacks;
     state.counters["attacks"] = attacks;
-    state.counters["shots"] = Harpoon::s_shots - shotsBefore;
+    state.counters["shots"] = benchGrantedGun::s_shots - shotsBefore;
     state.counters["allocations"] = allocations;
     if (allocations != 0)
         state.SkipWithError("a step allocated");

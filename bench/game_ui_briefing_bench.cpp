@@ -8,6 +8,7 @@
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
 #include "bench/BENCH_StillAnimation.h"
+#include "bench/BENCH_UiWorld.h"
 #include "bench/BENCH_SourceDir.h"
 
 #include "tests/game/support/OV_MenuScreens.h"
@@ -92,35 +93,20 @@ std::string ChapterText()
     return text + "}\n";
 }
 
-spSceneNode* Node(const char* name, spSceneNode* parent)
-{
-    auto* node = new spSceneNode;
-    node->SetName(name);
-    node->SetParent(parent, spSceneNode::c_last);
-    return node;
-}
-
 void BM_BriefingChapterFrame(benchmark::State& state)
 {
-    spRenderDevice_PlayStation2& device = benchConsoleDevice();
-    spImmediate::SetDevice(&device);
+    // The floating scenes' texture regions come out of the device's video memory.
+    benchUiWorld world(benchConsoleDevice());
     kswSetTraceMask(0);
     kswPS2TimerInternal::Start();
     benchHostFolder folder("briefing");
     shGameConfig config;
     config.m_enableCantor = false;
-    // The floating scenes' texture regions come out of the device's video memory.
-    spVideoMemoryPartition* const savedPartition = device.GetVideoPartition();
-    spVideoMemoryPartition partition(nullptr);
-    device.SetVideoPartition(&partition);
-    spSceneNodeFactory::Startup();
-    RegisterSceneNodeTypes();
-    bkAnimationManager::Startup();
     {
         // The actor and the cube.
         auto* prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
         prototype->SetName("AnimProto_Bench");
-        Node("visor", Node("root", prototype));
+        benchNode("visor", benchNode("root", prototype));
         auto* set = new bkAnimationSourceSet;
         set->SetName("AnimSourceSet_Bench");
         for (const char* name : {"Talk", "Wave", "Raise"})
@@ -128,18 +114,8 @@ void BM_BriefingChapterFrame(benchmark::State& state)
         {
             spSceneNode cube;
             cube.SetName("cube");
-            Node("glass", &cube);
-            std::string scene(1 << 16, '\0');
-            hrBinaryMemoryOutputStream out(scene.data(), static_cast<int>(scene.size()));
-            {
-                hrSerialiser ser(&out);
-                cube.Serialise(ser);
-            }
-            scene.resize(static_cast<size_t>(out.Tell()));
-            std::filesystem::create_directories(folder.Path() + "/models");
-            benchZipWriter zip;
-            zip.Add("cube.sbin", scene, 0, benchCrc(scene), scene.size());
-            zip.WriteTo(folder.Path() + "/models/cube.zip");
+            benchNode("glass", &cube);
+            benchWriteSceneZip(cube, folder.Path() + "/models", "cube");
         }
         folder.Write("chapter.txt", ChapterText());
         std::filesystem::create_directories(folder.Path() + "/FONTS");
@@ -191,10 +167,6 @@ void BM_BriefingChapterFrame(benchmark::State& state)
         delete set;
         delete prototype;
     }
-    bkAnimationManager::Shutdown();
-    spSceneNodeFactory::Shutdown();
-    device.SetVideoPartition(savedPartition);
-    spImmediate::SetDevice(nullptr);
     state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -11,6 +11,7 @@
 #include "bench/BENCH_HostFolder.h"
 #include "bench/BENCH_SourceDir.h"
 #include "bench/BENCH_StillAnimation.h"
+#include "bench/BENCH_UiWorld.h"
 
 #include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MenuScreens.h"
@@ -97,14 +98,6 @@ private:
     }
     std::vector<std::pair<std::string, spTexture*>> m_textures;
 };
-
-spSceneNode* Node(const char* name, spSceneNode* parent)
-{
-    auto* node = new spSceneNode;
-    node->SetName(name);
-    node->SetParent(parent, spSceneNode::c_last);
-    return node;
-}
 
 std::string Panel(float y, const char* body)
 {
@@ -204,9 +197,8 @@ BENCHMARK(BM_StarPositions)->Unit(benchmark::kMillisecond);
 
 void BM_GlobeFrame(benchmark::State& state)
 {
-    spRenderDevice_PlayStation2& device = benchConsoleDevice();
+    benchUiWorld world(benchConsoleDevice());
     ConsoleMeshes meshes;
-    spImmediate::SetDevice(&device);
     kswSetTraceMask(0);
     kswPS2TimerInternal::Start();
     benchHostFolder folder("globe");
@@ -221,21 +213,15 @@ void BM_GlobeFrame(benchmark::State& state)
             return utRegionAndBroadcast::ReadResult_Ok;
         });
     utRegionAndBroadcast::Startup();
-    spVideoMemoryPartition* const savedPartition = device.GetVideoPartition();
-    spVideoMemoryPartition partition(nullptr);
-    device.SetVideoPartition(&partition);
-    spSceneNodeFactory::Startup();
-    RegisterSceneNodeTypes();
-    bkAnimationManager::Startup();
     ovTransientOptions::SetGameContext(ovGameContext_PreGame);
     ovMetaGameTransientData::Startup();
     {
         auto* prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
         prototype->SetName("AnimProto_world");
-        spSceneNode* root = Node("root", prototype);
+        spSceneNode* root = benchNode("root", prototype);
         for (const char* name : {"latlongdaddy", "camera_sight", "cube6_1", "cube6_2", "corona3_1", "globe_camera",
                                  "globe_interest", "globe", "grid_daddy"})
-            Node(name, root);
+            benchNode(name, root);
         auto* set = new bkAnimationSourceSet;
         set->SetName("AnimSourceSet_world");
         for (const char* name : {"missions", "zoom", "options", "training", "coop"})
@@ -243,17 +229,7 @@ void BM_GlobeFrame(benchmark::State& state)
         {
             spSceneNode sphere;
             sphere.SetName("UISpaceSphere");
-            std::string scene(1 << 16, '\0');
-            hrBinaryMemoryOutputStream out(scene.data(), static_cast<int>(scene.size()));
-            {
-                hrSerialiser ser(&out);
-                sphere.Serialise(ser);
-            }
-            scene.resize(static_cast<size_t>(out.Tell()));
-            std::filesystem::create_directories(folder.Path() + "/userinterface/common");
-            benchZipWriter zip;
-            zip.Add("UISpaceSphere.sbin", scene, 0, benchCrc(scene), scene.size());
-            zip.WriteTo(folder.Path() + "/userinterface/common/UISpaceSphere.zip");
+            benchWriteSceneZip(sphere, folder.Path() + "/userinterface/common", "UISpaceSphere");
         }
         ovTest::WriteEmptyMaterialDatabases(folder.Path());
         std::filesystem::create_directories(folder.Path() + "/userinterface/uidata/pregame/demo");
@@ -306,10 +282,6 @@ void BM_GlobeFrame(benchmark::State& state)
     ovTransientOptions::SetGameContext(ovGameContext_None);
     utRegionAndBroadcast::Shutdown();
     utRegionAndBroadcast::SetCodeFileReader(nullptr);
-    bkAnimationManager::Shutdown();
-    spSceneNodeFactory::Shutdown();
-    device.SetVideoPartition(savedPartition);
-    spImmediate::SetDevice(nullptr);
     state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
