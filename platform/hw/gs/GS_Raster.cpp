@@ -557,10 +557,10 @@ bool Clash(const gsMemoryAccess& a, const gsMemoryAccess& b)
     return a.begin < b.end && b.begin < a.end && (a.write || b.write) && !MeetWithinBands(a, b);
 }
 
-// Bands of 32 rows, or of 64 when the primitive meets its own pages through two layouts.
-int ChooseBands(gsMemoryAccess* accesses, int count)
+// Bands of the given rows (a power of two), or of 64 when the primitive meets its own pages through two
+// layouts.
+int ChooseBands(gsMemoryAccess* accesses, int count, int shift)
 {
-    int shift = gsRasterizer::c_bandShift;
     for (int i = 0; i < count; ++i)
         accesses[i].bandShift = shift;
     for (int i = 0; i < count; ++i)
@@ -618,7 +618,7 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
 constexpr int c_ringSize = 1024; // commands queued at most: few enough to stay in the caches
 constexpr int c_rows = 2048;     // rows the scissor reaches
 // Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
-constexpr int c_bands = c_rows >> gsRasterizer::c_bandShift;
+constexpr int c_bands = c_rows >> gsRasterizer::c_manyThreadsBandShift;
 constexpr int c_bandWords = (c_bands + 63) / 64;
 constexpr int c_publishBatch = 8;       // commands listed before the threads are shown them
 constexpr int64_t c_publishArea = 4096; // or pixels of their boxes
@@ -815,7 +815,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
     SetDepthFirst(c, accesses, count);
-    c.bandShift = ChooseBands(accesses, count);
+    c.bandShift = ChooseBands(accesses, count, m_bandShift);
     if (const uint64_t clashing = ClashesWithQueue(accesses, count); clashing != 0)
         WaitAndForget(clashing);
     if (m_accessCount + count > c_maxAccesses)
@@ -1308,6 +1308,7 @@ void gsRasterizer::StartThreads()
         return;
     }
     m_queue = new (memory) Queue();
+    m_bandShift = m_threadCount >= c_manyThreads ? c_manyThreadsBandShift : c_bandShift;
     m_written = 0;
     m_unpublished = 0;
     m_unpublishedArea = 0;

@@ -15,8 +15,9 @@
 // interpolated linearly and divided per pixel (perspective-correct); UV linearly.
 //
 // Drawing threads. With more than one thread (ORV_GS_THREADS; SetThreadCount: the calling thread and count -
-// 1 workers), each primitive is listed in the band list of every band of scan lines it may reach (32 rows;
-// 64 rows for a primitive that meets its own pages through another layout, band k of 64 rows in list k):
+// 1 workers), each primitive is listed in the band list of every band of scan lines it may reach (32 rows,
+// 16 with more than four threads; 64 rows for a primitive that meets its own pages through another layout,
+// band k of 64 rows in list k):
 // sprites, lines and points set up on the calling thread, triangles by their box, set up again by each
 // thread that draws one of their bands (the setup is the same wherever it is made). Primitives drawn with the
 // same pipeline state share one copy of it. The threads are shown the listed primitives a few at a time. A
@@ -77,7 +78,11 @@ class gsRasterizer final : public gsDrawHook, public gsDrawingFence
 {
 public:
     static constexpr int c_maxThreads = 64;
-    static constexpr int c_bandShift = 5; // bands of 32 rows: whole blocks of every frame and depth layout
+    // Bands of 32 rows, or of 16 with more than four threads, so that each thread has a few of a frame's
+    // busiest rows: whole blocks of every frame and depth layout either way.
+    static constexpr int c_bandShift = 5;
+    static constexpr int c_manyThreadsBandShift = 4;
+    static constexpr int c_manyThreads = 5;
     static constexpr int c_pageBandShift = 6; // bands of 64 rows: whole pages of every frame and depth layout
 
     // Draws with the thread count of the host settings (ORV_GS_THREADS).
@@ -169,6 +174,7 @@ private:
     uint64_t m_primitives = 0;
 
     int m_threadCount = 1;
+    int m_bandShift = c_bandShift; // of the bands primitives are listed in, unless they need whole pages
     int m_running = 0; // worker threads started: one fewer than the drawing threads
     Worker m_workers[c_maxThreads];
     gsRaster::Queue* m_queue = nullptr;      // mapped when the threads start

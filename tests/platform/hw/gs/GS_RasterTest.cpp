@@ -811,8 +811,8 @@ const ThreadedScene c_threadedScenes[] = {
     {"a 16-bit frame drawn over again through a 32-bit layout of its pages",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
-         // 16-bit pages hold 64 rows, so a 32-row band is half of one; seen as 32-bit pixels, a page
-         // holds 32 rows. Blending reads back what the other layout wrote.
+         // 16-bit pages hold 64 rows, more than a band; seen as 32-bit pixels, a page holds 32 rows.
+         // Blending reads back what the other layout wrote.
          Basics(gs, 255ull << 16 | 255ull << 48);
          gs.WriteRegister(gs::ALPHA_1, 0x44);
          std::mt19937 random(31);
