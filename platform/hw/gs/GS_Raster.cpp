@@ -595,8 +595,10 @@ void Pause()
 constexpr uint32_t c_callerCommands = 16;
 
 // How long an idle thread spins for more work before it sleeps: longer than the gaps between the
-// primitives of a frame, so that handing work over rarely takes a system call.
-constexpr std::chrono::microseconds c_spinTime{100};
+// primitives of a frame and most of those while the game works out its next batch of them, so that
+// handing work over rarely takes a system call (a whole run of the game about a tenth faster than with
+// 100 us). It yields now and then meanwhile.
+constexpr std::chrono::microseconds c_spinTime{1000};
 
 // How long a thread looking for work leaves a band to its owner, also looking for work, before it takes
 // it: the owner may be waiting for a processor.
