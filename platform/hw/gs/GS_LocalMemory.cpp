@@ -392,6 +392,33 @@ size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t 
         {
             if constexpr (c_psm == gs::PSMCT32 || c_psm == gs::PSMZ32)
             {
+                // Two whole rows from an even row of a rectangle whole blocks across: the rows' eight
+                // pixels in each block fill one column, two words of either row in turn.
+                const size_t rowBytes = size_t{m_width} * 4;
+                if (m_x == 0 && m_carryBytes == 0 && (m_x0 & 7) == 0 && (m_width & 7) == 0 &&
+                    m_y + 1 < m_height && ((m_y0 + m_y) & 1) == 0 && bytes - used >= 2 * rowBytes)
+                {
+                    const uint32_t y = (m_y0 + m_y) & 2047;
+                    const uint8_t* const upper = data + used;
+                    const uint8_t* const lower = upper + rowBytes;
+                    for (uint32_t i = 0; i < m_width; i += 8)
+                    {
+                        const uint32_t x = (m_x0 + i) & 2047;
+                        const uint32_t block = c_psm == gs::PSMCT32 ? gsLocalMemory::Block32(x, y, m_bp, m_bw)
+                                                                    : gsLocalMemory::Block32Z(x, y, m_bp, m_bw);
+                        uint32_t* const column = words + (block << 6) + (y & 7) / 2 * 16;
+                        for (uint32_t k = 0; k < 4; ++k)
+                        {
+                            std::memcpy(column + 4 * k, upper + 4 * (i + 2 * k), 8);
+                            std::memcpy(column + 4 * k + 2, lower + 4 * (i + 2 * k), 8);
+                        }
+                    }
+                    used += 2 * rowBytes;
+                    m_y += 2;
+                    if (m_y == m_height)
+                        m_active = false;
+                    continue;
+                }
                 // Eight pixels of a row from a multiple of eight columns lie in one block: its address is
                 // found once for them.
                 const uint32_t x = (m_x0 + m_x) & 2047;

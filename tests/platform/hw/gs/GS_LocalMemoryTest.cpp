@@ -374,9 +374,9 @@ TEST_F(gsLocalMemoryTest, TransfersMayArriveInPiecesThatSplitPixels)
 
 } // namespace
 
-// 32-bit transfers write eight pixels of a block row at a time where they can: every pixel lands where
-// the pixel-by-pixel addresses put it, from any column, in any piece sizes, across the wrap at column
-// 2048, and nothing outside the rectangle changes.
+// 32-bit transfers write eight pixels of a block row, or two rows of a rectangle whole blocks across, at a
+// time where they can: every pixel lands where the pixel-by-pixel addresses put it, from any column and
+// row, in any piece sizes, across the wrap at column 2048, and nothing outside the rectangle changes.
 TEST_F(gsLocalMemoryTest, ThirtyTwoBitTransfersPutEachPixelAtItsOwnAddress)
 {
     struct Case
@@ -387,6 +387,10 @@ TEST_F(gsLocalMemoryTest, ThirtyTwoBitTransfersPutEachPixelAtItsOwnAddress)
     const Case cases[] = {
         {gs::PSMCT32, 0, 0, 8, 2, 32},      {gs::PSMCT32, 3, 1, 21, 5, 7},   {gs::PSMCT32, 8, 6, 40, 9, 30},
         {gs::PSMCT32, 2036, 0, 24, 3, 100}, {gs::PSMZ32, 5, 2, 64, 4, 1000}, {gs::PSMZ32, 16, 0, 8, 1, 3},
+        // Whole blocks across: row pairs from an even row, whole (a row left over at the end, an odd first
+        // row, pieces that end inside a pair or a row, the wrap at 2048 within a pair's blocks).
+        {gs::PSMCT32, 8, 2, 64, 9, 100000}, {gs::PSMCT32, 0, 1, 16, 6, 64},  {gs::PSMZ32, 32, 4, 24, 8, 200},
+        {gs::PSMCT32, 2032, 6, 32, 5, 4096}, {gs::PSMZ32, 0, 0, 128, 16, 300},
     };
     const uint32_t bw = 2; // 128 pixels across, so that the wrap at 2048 folds onto the rows' own pages
     for (const Case& c : cases)
