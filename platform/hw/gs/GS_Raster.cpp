@@ -629,6 +629,12 @@ constexpr int c_states = 256;           // copies of pipeline states kept for qu
 constexpr int c_tableEntries = 512;     // the synthesiser's table
 constexpr int c_writeAhead = 16;        // commands ahead of the one queued whose lines are asked for
 
+// The last texel a wrapping mode reaches on its axis, from 0 (below c_tableSize).
+int LastReached(const gsTextureState::Wrapping& w)
+{
+    return w.clamps ? w.high : (w.andMask | w.orMask);
+}
+
 // A command as a band lists it: its number (modulo 2^32; its ring slot is the number modulo the ring's
 // size) and the pixels of its box within the band, with c_toSetUp for a triangle each band sets up.
 struct Entry
@@ -765,6 +771,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (!m_pipeline.Setup(gs, primitive.attributes, primitive.vertices[0].q))
         return;
     ++m_primitives;
+    if (WritesNothing(memory, primitive))
+        return;
     auto prepare = [&primitive](Command& c)
     {
         switch (primitive.kind)
@@ -789,7 +797,11 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         if (prepare(c))
         {
             gsMemoryAccess accesses[3];
-            SetDepthFirst(c, accesses, AccessesOf(c, accesses));
+            const int count = AccessesOf(c, accesses);
+            for (int i = 0; i < count; ++i)
+                if (accesses[i].write)
+                    ForgetTextureAlphas(accesses[i].begin, accesses[i].end);
+            SetDepthFirst(c, accesses, count);
             if (primitive.kind == gs::SPRITE)
                 FoldOneColourTexture(c);
             m_pixels += c.draw(c, Band{});
@@ -816,6 +828,9 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         return;
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
+    for (int i = 0; i < count; ++i)
+        if (accesses[i].write)
+            ForgetTextureAlphas(accesses[i].begin, accesses[i].end);
     SetDepthFirst(c, accesses, count);
     c.bandShift = ChooseBands(accesses, count, m_bandShift);
     if (const uint64_t clashing = ClashesWithQueue(accesses, count); clashing != 0)
@@ -863,6 +878,85 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (deferred)
         std::copy_n(primitive.vertices, 3, m_queue->vertices[slot]);
     List(c, deferred);
+}
+
+bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primitive)
+{
+    // Modulated texture alpha, the same vertex alpha at every pixel (AA1 off), nothing written on failing
+    // a test passed at or above the reference: the pixels' alpha is at most a times the texture's
+    // greatest, filtering included, over 128.
+    const gsPixelState& s = m_pipeline.State();
+    const gsTextureState& t = s.texture;
+    if (!s.textured || !s.tcc || s.tfx != 0 || t.format != gsTexelFormat::Colour32 || s.alphaFail != 0 ||
+        (s.alphaTest != 5 && s.alphaTest != 6) || (primitive.attributes & 0x80) != 0 ||
+        primitive.vertexCount == 0)
+        return false;
+    const uint32_t a = primitive.vertices[0].a;
+    for (int i = 1; i < primitive.vertexCount; ++i)
+        if (primitive.vertices[i].a != a)
+            return false;
+    const auto fails = [&](uint32_t alpha) {
+        return s.alphaTest == 5 ? static_cast<int>(alpha) < s.alphaRef
+                                : static_cast<int>(alpha) <= s.alphaRef;
+    };
+    // Worth a look at the texture only when one without texels over 1.0 would fail.
+    if (!fails(a * 127 >> 7))
+        return false;
+    const int width = LastReached(t.wrapU) + 1;
+    const int height = LastReached(t.wrapV) + 1;
+    const gsBinding& binding = s.textureBinding;
+    if (width * height > 256 * 256)
+        return false;
+    if (m_memory != &memory)
+    {
+        FinishDrawing();
+        m_memory = &memory;
+    }
+    // Another rasteriser's drawing in this memory comes first.
+    if (memory.Drawing() != nullptr && memory.Drawing() != this)
+        memory.FinishDrawing();
+    int slot = -1;
+    for (int i = 0; i < m_textureAlphaCount && slot < 0; ++i)
+    {
+        const gsTextureAlpha& k = m_textureAlphas[i];
+        if (k.words == t.words && k.psm == binding.psm && k.bp == binding.bp && k.bw == binding.bw &&
+            k.width == width && k.height == height)
+            slot = i;
+    }
+    if (slot < 0)
+    {
+        uint32_t begin = 0, end = 0;
+        gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, width - 1, height - 1,
+                                       begin, end);
+        // Queued drawing into the texture comes first.
+        FinishDrawingOver(begin, end);
+        uint32_t greatest = 0;
+        constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;
+        for (int v = 0; v < height; ++v)
+        {
+            const uint32_t row = t.rows[v] + t.base;
+            for (int u = 0; u < width; ++u)
+                greatest = std::max(greatest, t.words[(t.columns[u] + row) & c_mask] >> 24);
+        }
+        if (m_textureAlphaCount < c_textureAlphas)
+            slot = m_textureAlphaCount++;
+        else
+            slot = m_textureAlphaNext++ % c_textureAlphas;
+        m_textureAlphas[slot] = {t.words, binding.psm, binding.bp, binding.bw, width,
+                                 height,  begin,       end,        greatest};
+        // Writes to the textures kept must reach ForgetTextureAlphas.
+        memory.SetDrawing(this);
+    }
+    return fails(std::min<uint32_t>(a * m_textureAlphas[slot].greatest >> 7, 255));
+}
+
+void gsRasterizer::ForgetTextureAlphas(uint32_t begin, uint32_t end)
+{
+    int kept = 0;
+    for (int i = 0; i < m_textureAlphaCount; ++i)
+        if (m_textureAlphas[i].end <= begin || end <= m_textureAlphas[i].begin)
+            m_textureAlphas[kept++] = m_textureAlphas[i];
+    m_textureAlphaCount = kept;
 }
 
 const uint32_t* gsRasterizer::KeepTable(const uint32_t* table, uint64_t version)
@@ -1030,7 +1124,8 @@ void gsRasterizer::Drained()
 {
     m_accessCount = 0;
     m_pipeline.SetBatch(++m_batch);
-    if (m_memory != nullptr && m_memory->Drawing() == this)
+    // Writes must still reach the greatest alphas kept.
+    if (m_memory != nullptr && m_memory->Drawing() == this && m_textureAlphaCount == 0)
         m_memory->SetDrawing(nullptr);
 }
 
@@ -1047,8 +1142,14 @@ void gsRasterizer::WaitAndForget(uint64_t count)
 
 void gsRasterizer::FinishDrawing()
 {
+    // Memory may be written from outside next.
+    m_textureAlphaCount = 0;
     if (m_queue == nullptr || m_accessCount == 0)
+    {
+        if (m_memory != nullptr && m_memory->Drawing() == this)
+            m_memory->SetDrawing(nullptr);
         return;
+    }
     WaitDrawn(m_written);
     Drained();
 }
@@ -1061,6 +1162,7 @@ void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
 
 void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
 {
+    ForgetTextureAlphas(begin, end);
     if (const uint64_t users = UsersThrough(begin, end, false); users != 0)
         WaitAndForget(users);
 }

@@ -74,6 +74,17 @@ struct gsMemoryAccess
 // it and ORV_GS_SSE2 allows; tests and benchmarks call it between frames, with no drawing queued.
 void gsHoldSpansToSse2(bool hold);
 
+// The greatest texel alpha of a 32-bit texture over the texels its wrapping reaches (width by height),
+// kept until its blocks [begin, end) are written.
+struct gsTextureAlpha
+{
+    const uint32_t* words = nullptr;
+    uint32_t psm = 0, bp = 0, bw = 0;
+    int width = 0, height = 0;
+    uint32_t begin = 0, end = 0;
+    uint32_t greatest = 0;
+};
+
 class gsRasterizer final : public gsDrawHook, public gsDrawingFence
 {
 public:
@@ -106,7 +117,9 @@ public:
     int ThreadCount() const { return m_threadCount; }
 
     // Pixels that reached the pipeline (covered and inside the scissor) and primitives drawn since the
-    // last ResetCounters. Pixels waits for the drawing threads.
+    // last ResetCounters; a primitive whose every pixel fails the alpha test and writes nothing (its
+    // vertex alpha times its texture's greatest below the reference) reaches no pipeline. Pixels waits for
+    // the drawing threads.
     uint64_t Pixels();
     uint64_t Primitives() const { return m_primitives; }
     void ResetCounters();
@@ -154,6 +167,10 @@ private:
     // A copy of the pipeline's state with the given table, kept like the table's; the same copy while
     // neither changes.
     const gsPixelState* KeepState(const uint32_t* table);
+    // True when no pixel of the primitive can pass the alpha test and a failing one writes nothing.
+    bool WritesNothing(gsLocalMemory& memory, const gsPrimitive& primitive);
+    // Greatest alphas kept of textures in blocks [begin, end) are out of date.
+    void ForgetTextureAlphas(uint32_t begin, uint32_t end);
     // The queued commands to wait for before the command's memory use no longer clashes with theirs:
     // all before the result (0: none).
     uint64_t ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
@@ -195,6 +212,11 @@ private:
     std::atomic<bool> m_stop{false};
     alignas(64) std::atomic<uint32_t> m_progress{0}; // bumped when a band is let go while the caller sleeps
     std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
+
+    static constexpr int c_textureAlphas = 8;
+    gsTextureAlpha m_textureAlphas[c_textureAlphas];
+    int m_textureAlphaCount = 0;
+    int m_textureAlphaNext = 0;
 
     // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
     static constexpr int c_maxAccesses = 64;

@@ -1571,6 +1571,82 @@ TEST_F(gsRasterizerTest, ASpriteDrawsTheOneTexelOfAnotherColour)
     EXPECT_EQ(Pixel(62, 61), 0x8000FF00u);
 }
 
+// A sprite whose vertex alpha (1) times its texture's greatest alpha stays below the alpha test's
+// reference, with nothing written on failing, changes nothing and counts no pixels; once a transfer puts
+// one texel at 1.0 in the texture, or a sprite draws into the texture, the same sprite draws again.
+TEST_F(gsRasterizerTest, APrimitiveFailingTheAlphaTestEverywhereDrawsAgainOnceItsTextureChanges)
+{
+    const auto upload = [&](uint32_t alpha, int brightU, int brightV)
+    {
+        std::vector<uint32_t> texels(64);
+        for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u)
+                texels[v * 8 + u] = (u == brightU && v == brightV ? 0x80u : alpha) << 24 | 0x0000FF00u;
+        sceGsBitbltbuf buf = {};
+        buf.DBP = c_textureBlock;
+        buf.DBW = 1;
+        sceGsTrxreg reg = {};
+        reg.RRW = 8;
+        reg.RRH = 8;
+        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+        Reg(gs::TRXPOS, 0);
+        Reg(gs::TRXREG, gsRegisterValue(reg));
+        Reg(gs::TRXDIR, 0);
+        m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
+    };
+    const auto faintSprite = [&]
+    {
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = c_textureBlock;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMCT32;
+        tex0.TW = 3;
+        tex0.TH = 3;
+        tex0.TCC = 1; // modulated alpha: (1 x texel alpha) >> 7
+        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+        Reg(gs::CLAMP_1, 0);
+        Reg(gs::TEST_1, Test(5, 1, 0, 1)); // at least 1, nothing written on failing
+        Colour(128, 128, 128, 1);
+        m_primFlags = 0x10 | 0x100;
+        Prim(gs::SPRITE | m_primFlags);
+        Uv(0, 0);
+        Vertex(0, 0);
+        Uv(8 * 16, 8 * 16);
+        Vertex(64 * 16, 64 * 16);
+    };
+    FillFrame(0x11223344u);
+    upload(0x7F, -1, -1);
+    faintSprite();
+    faintSprite();
+    EXPECT_EQ(m_raster.Pixels(), 0u);
+    for (int y = 0; y < c_size; ++y)
+        for (int x = 0; x < c_size; ++x)
+            ASSERT_EQ(Pixel(x, y), 0x11223344u) << x << ", " << y;
+
+    // Reads of memory forget what was known of textures: the sprite looks again before each change.
+    // Texel (3, 5) at 1.0 covers pixels 24-31 across and 40-47 down.
+    faintSprite();
+    upload(0x7F, 3, 5);
+    faintSprite();
+    EXPECT_EQ(Pixel(27, 43), 0x0100FF00u);
+    EXPECT_EQ(Pixel(20, 43), 0x11223344u);
+    EXPECT_EQ(m_raster.Pixels(), 64u * 64);
+
+    // The texture drawn over at 1.0 through a frame laid on it.
+    upload(0x7F, -1, -1);
+    FillFrame(0x11223344u);
+    faintSprite();
+    Reg(gs::FRAME_1, c_textureBlock / 32 | 1ull << 16);
+    m_primFlags = 0;
+    Colour(0, 255, 0, 0x80);
+    Reg(gs::TEST_1, Test(1, 0, 0, 1));
+    Sprite(0, 0, 8, 8);
+    SetFrame(gs::PSMCT32);
+    faintSprite();
+    EXPECT_EQ(Pixel(0, 0), 0x0100FF00u);
+    EXPECT_EQ(Pixel(63, 63), 0x0100FF00u);
+}
+
 TEST_F(gsRasterizerTest, ReadsOfLocalMemoryWaitForTheDrawingThreads)
 {
     m_raster.SetThreadCount(4);
