@@ -68,6 +68,22 @@ protected:
         Vertex(c.x, c.y);
     }
 
+    // A square of 32-bit texels (size across) sent to block, one page wide, by a host-to-local transfer.
+    void UploadTexels32(uint32_t block, uint32_t size, const std::vector<uint32_t>& texels)
+    {
+        sceGsBitbltbuf buf = {};
+        buf.DBP = block;
+        buf.DBW = 1;
+        sceGsTrxreg reg = {};
+        reg.RRW = size;
+        reg.RRH = size;
+        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+        Reg(gs::TRXPOS, 0);
+        Reg(gs::TRXREG, gsRegisterValue(reg));
+        Reg(gs::TRXDIR, 0);
+        m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
+    }
+
     // A 32-bit square texture of 2^logSize texels at block, one page wide, drawn as a decal with its alpha.
     void DecalTexture32(uint32_t block, uint32_t logSize)
     {
@@ -1582,17 +1598,7 @@ TEST_F(gsRasterizerTest, APrimitiveFailingTheAlphaTestEverywhereDrawsAgainOnceIt
         for (int v = 0; v < 8; ++v)
             for (int u = 0; u < 8; ++u)
                 texels[v * 8 + u] = (u == brightU && v == brightV ? 0x80u : alpha) << 24 | 0x0000FF00u;
-        sceGsBitbltbuf buf = {};
-        buf.DBP = c_textureBlock;
-        buf.DBW = 1;
-        sceGsTrxreg reg = {};
-        reg.RRW = 8;
-        reg.RRH = 8;
-        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
-        Reg(gs::TRXPOS, 0);
-        Reg(gs::TRXREG, gsRegisterValue(reg));
-        Reg(gs::TRXDIR, 0);
-        m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
+        UploadTexels32(c_textureBlock, 8, texels);
     };
     const auto faintSprite = [&]
     {
@@ -1749,20 +1755,10 @@ TEST_F(gsRasterizerTest, AnUploadWaitsOnlyForThePrimitivesReadingItsBlocks)
     constexpr uint32_t c_textureB = c_textureBlock + 4;
     auto upload = [&](uint32_t block, uint32_t colour)
     {
-        sceGsBitbltbuf buf = {};
-        buf.DBP = block;
-        buf.DBW = 1;
-        sceGsTrxreg reg = {};
-        reg.RRW = 16;
-        reg.RRH = 16;
-        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
-        Reg(gs::TRXPOS, 0);
-        Reg(gs::TRXREG, gsRegisterValue(reg));
-        Reg(gs::TRXDIR, 0);
         std::vector<uint32_t> texels(16 * 16);
         for (size_t i = 0; i < texels.size(); ++i)
             texels[i] = colour + static_cast<uint32_t>(i % 16);
-        m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
+        UploadTexels32(block, 16, texels);
     };
     // Blended decal sprites over columns [x0, x1), slow enough to be still queued when the upload
     // comes: (Cs - Cd) FIX + Cd with FIX 0x80 gives the texel.
