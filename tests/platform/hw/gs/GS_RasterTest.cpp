@@ -84,6 +84,17 @@ protected:
         m_gs->WriteImage(reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4);
     }
 
+    // A textured sprite over the whole frame, its UV from 0 to uv16 (1/16 texel) both ways.
+    void UvSpriteOverTheFrame(uint32_t uv16)
+    {
+        m_primFlags = 0x10 | 0x100;
+        Prim(gs::SPRITE | m_primFlags);
+        Uv(0, 0);
+        Vertex(0, 0);
+        Uv(uv16, uv16);
+        Vertex(c_size * 16, c_size * 16);
+    }
+
     // A 32-bit square texture of 2^logSize texels at block, one page wide, drawn as a decal with its alpha.
     void DecalTexture32(uint32_t block, uint32_t logSize)
     {
@@ -1575,12 +1586,7 @@ TEST_F(gsRasterizerTest, ASpriteDrawsTheOneTexelOfAnotherColour)
                                  x == 7 && y == 5 ? 0x80FF0000u : 0x8000FF00u);
     DecalTexture32(c_textureBlock, 3);
     Reg(gs::CLAMP_1, 0); // repeat
-    m_primFlags = 0x10 | 0x100;
-    Prim(gs::SPRITE | m_primFlags);
-    Uv(0, 0);
-    Vertex(0, 0);
-    Uv(64 * 16, 64 * 16);
-    Vertex(64 * 16, 64 * 16);
+    UvSpriteOverTheFrame(64 * 16);
     EXPECT_EQ(Pixel(0, 0), 0x8000FF00u);
     EXPECT_EQ(Pixel(7, 5), 0x80FF0000u);
     EXPECT_EQ(Pixel(63, 61), 0x80FF0000u);
@@ -1613,12 +1619,7 @@ TEST_F(gsRasterizerTest, APrimitiveFailingTheAlphaTestEverywhereDrawsAgainOnceIt
         Reg(gs::CLAMP_1, 0);
         Reg(gs::TEST_1, Test(5, 1, 0, 1)); // at least 1, nothing written on failing
         Colour(128, 128, 128, 1);
-        m_primFlags = 0x10 | 0x100;
-        Prim(gs::SPRITE | m_primFlags);
-        Uv(0, 0);
-        Vertex(0, 0);
-        Uv(8 * 16, 8 * 16);
-        Vertex(64 * 16, 64 * 16);
+        UvSpriteOverTheFrame(8 * 16);
     };
     FillFrame(0x11223344u);
     upload(0x7F, -1, -1);
