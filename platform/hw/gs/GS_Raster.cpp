@@ -385,6 +385,12 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     return true;
 }
 
+// The last texel a wrapping mode reaches on its axis, from 0 (below c_tableSize).
+int LastReached(const gsTextureState::Wrapping& w)
+{
+    return w.clamps ? w.high : (w.andMask | w.orMask);
+}
+
 // The texel values a wrapping mode reaches on one axis, [first, last]; false when they are not one range
 // (region repeat).
 bool WrappedRange(const gsTextureState::Wrapping& w, uint32_t mode, int& first, int& last)
@@ -392,7 +398,7 @@ bool WrappedRange(const gsTextureState::Wrapping& w, uint32_t mode, int& first, 
     if (mode == 3)
         return false;
     first = w.clamps ? std::min(w.low, w.high) : 0;
-    last = w.clamps ? w.high : w.andMask;
+    last = LastReached(w);
     return first >= 0 && last < gsTextureState::c_tableSize;
 }
 
@@ -629,12 +635,6 @@ constexpr int c_states = 256;           // copies of pipeline states kept for qu
 constexpr int c_tableEntries = 512;     // the synthesiser's table
 constexpr int c_writeAhead = 16;        // commands ahead of the one queued whose lines are asked for
 
-// The last texel a wrapping mode reaches on its axis, from 0 (below c_tableSize).
-int LastReached(const gsTextureState::Wrapping& w)
-{
-    return w.clamps ? w.high : (w.andMask | w.orMask);
-}
-
 // A command as a band lists it: its number (modulo 2^32; its ring slot is the number modulo the ring's
 // size) and the pixels of its box within the band, with c_toSetUp for a triangle each band sets up.
 struct Entry
@@ -756,13 +756,13 @@ void gsRasterizer::ResetCounters()
 void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
 {
     gsLocalMemory& memory = gs.Memory();
+    if (m_memory != &memory)
+    {
+        FinishDrawing();
+        m_memory = &memory;
+    }
     if (m_threadCount > 1)
     {
-        if (m_memory != &memory)
-        {
-            FinishDrawing();
-            m_memory = &memory;
-        }
         if (m_queue == nullptr)
             StartThreads();
         if (m_queue == nullptr)
@@ -888,7 +888,7 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
     const gsPixelState& s = m_pipeline.State();
     const gsTextureState& t = s.texture;
     if (!s.textured || !s.tcc || s.tfx != 0 || t.format != gsTexelFormat::Colour32 || s.alphaFail != 0 ||
-        (s.alphaTest != 5 && s.alphaTest != 6) || (primitive.attributes & 0x80) != 0 ||
+        (s.alphaTest != 5 && s.alphaTest != 6) || gsRegisterImage<sceGsPrim>(primitive.attributes).AA1 != 0 ||
         primitive.vertexCount == 0)
         return false;
     const uint32_t a = primitive.vertices[0].a;
@@ -907,14 +907,6 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
     const gsBinding& binding = s.textureBinding;
     if (width * height > 256 * 256)
         return false;
-    if (m_memory != &memory)
-    {
-        FinishDrawing();
-        m_memory = &memory;
-    }
-    // Another rasteriser's drawing in this memory comes first.
-    if (memory.Drawing() != nullptr && memory.Drawing() != this)
-        memory.FinishDrawing();
     int slot = -1;
     for (int i = 0; i < m_textureAlphaCount && slot < 0; ++i)
     {
@@ -928,7 +920,9 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
         uint32_t begin = 0, end = 0;
         gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, width - 1, height - 1,
                                        begin, end);
-        // Queued drawing into the texture comes first.
+        // Queued drawing into the texture comes first, another rasteriser's too.
+        if (memory.Drawing() != nullptr && memory.Drawing() != this)
+            memory.FinishDrawing();
         FinishDrawingOver(begin, end);
         uint32_t greatest = 0;
         constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;

@@ -186,7 +186,7 @@ private:
     void Drained();
 
     gsPixelPipeline m_pipeline;
-    gsLocalMemory* m_memory = nullptr; // of the queued commands
+    gsLocalMemory* m_memory = nullptr; // drawn in last: of the queued commands and the alphas kept
     uint64_t m_pixels = 0;
     uint64_t m_primitives = 0;
 

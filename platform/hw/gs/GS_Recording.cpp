@@ -102,8 +102,7 @@ void ReadState(const uint8_t* p, gsSynthesizerState& s)
 
 gsRecorder::~gsRecorder()
 {
-    if (m_file != nullptr)
-        End();
+    Close();
 }
 
 void gsRecorder::Close()
