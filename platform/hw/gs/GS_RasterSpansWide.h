@@ -714,6 +714,64 @@ struct WideConstants
     }
 };
 
+// The depth of the first n pixels of a group from z, as the span's pixels take it: rounded, within the
+// primitive's range.
+GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m256i steps)
+{
+    using namespace wide;
+    const int64_t last = z + in.dz * (n - 1);
+    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+        return WholeGroup(z + 0x8000, in.dz, steps);
+    alignas(32) int32_t out[8];
+    for (int j = 0; j < 8; ++j)
+        out[j] = static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+}
+
+// Spans at most this wide are depth tested whole before they are drawn.
+constexpr int64_t c_depthPassWidth = 2048;
+
+// The depth test of a span's groups of eight from left, for a primitive that tests depth and writes none:
+// the pixels that pass, a byte a group. Drawing writes no depth, so the tests need not wait for it, and a
+// span mostly hidden is passed over without the stages after the test. Returns the last group with a pixel
+// that passes, -1 when none.
+template <bool c_frame16>
+GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_frame16>& lanes,
+                               const Interpolants& in, int64_t left, int64_t right, uint32_t y,
+                               uint8_t* passing)
+{
+    using namespace wide;
+    const uint32_t depthRow = s.depthRows[y];
+    const bool ahead = (y & 1) == 0 && y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
+    const uint32_t depthAhead = ahead ? s.depthRows[y + 2] : depthRow;
+    const __m256i flip = Splat(static_cast<int>(0x80000000u));
+    int64_t z = in.z;
+    int lastPassing = -1;
+    int group = 0;
+    for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
+    {
+        const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
+        const uint32_t x = static_cast<uint32_t>(x0);
+        if (ahead)
+            __builtin_prefetch(s.z16 ? static_cast<const void*>(
+                                           s.halves + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask))
+                                     : s.words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
+        const __m256i zs = DepthGroup(in, z, n, lanes.zSteps);
+        z += in.dz * n;
+        const __m256i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
+        const __m256i stored = s.z16 ? Gather(s.halves, address) : Gather(s.words, address);
+        const __m256i zf = _mm256_xor_si256(zs, flip);
+        const __m256i sf = _mm256_xor_si256(_mm256_and_si256(stored, lanes.storedMask), flip);
+        const __m256i passes =
+            s.zGreater ? _mm256_cmpgt_epi32(zf, sf) : _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1));
+        const uint32_t bits = Bits(passes) & ((1u << n) - 1);
+        passing[group] = static_cast<uint8_t>(bits);
+        if (bits != 0)
+            lastPassing = group;
+    }
+    return lastPassing;
+}
+
 // StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
 // time through texelGroup.
 template <int c_texture, bool c_frame16, bool c_texelsInSpan>
@@ -743,11 +801,58 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
     __m256i u = _mm256_setzero_si256(), v = u;
-    for (int64_t x0 = left; x0 < right; x0 += 8)
+    // Depth tested without depth written: the whole span's tests first.
+    const bool depthPass = s.zTest && !s.zWrite && right - left <= c_depthPassWidth;
+    uint8_t passing[c_depthPassWidth / 8];
+    const int lastPassing = depthPass ? DepthPasses(s, lanes, in, left, right, y, passing) : 0;
+    // The interpolants moved on over hidden pixels; S, T and Q only when pixels follow (each row sets
+    // them again).
+    const auto passOver = [&in](int64_t pixels, bool more)
+    {
+        in.z += in.dz * pixels;
+        in.r += in.dr * pixels;
+        in.g += in.dg * pixels;
+        in.b += in.db * pixels;
+        in.a += in.da * pixels;
+        in.f += in.df * pixels;
+        if constexpr (c_texture == c_uv)
+        {
+            in.u += in.du * pixels;
+            in.v += in.dv * pixels;
+        }
+        else if constexpr (c_texture == c_stq)
+        {
+            if (more)
+                StqSkip(in, static_cast<int>(pixels));
+        }
+    };
+    int group = 0;
+    for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
     {
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
         uint32_t live = (1u << n) - 1;
+        if (depthPass)
+        {
+            if (group > lastPassing)
+            {
+                passOver(right - x0, false);
+                break;
+            }
+            live = passing[group];
+            if (live == 0)
+            {
+                // Up to the next group with a pixel that passes: the groups before it have eight pixels.
+                int next = group + 1;
+                while (passing[next] == 0)
+                    ++next;
+                const int hidden = (next - group) * 8;
+                passOver(hidden, true);
+                x0 += hidden - 8;
+                group = next - 1;
+                continue;
+            }
+        }
         // The next group's lines are asked for now, this group's work hiding their latency.
         if (x0 + 8 < right)
         {
@@ -776,21 +881,9 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                                    : words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
         }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
-        if (zUsed)
+        if (zUsed && !depthPass)
         {
-            const int64_t z = in.z;
-            const int64_t last = z + in.dz * (n - 1);
-            if (std::min(z, last) >= (in.zLow << 16) - 0x8000 &&
-                std::max(z, last) < (in.zHigh << 16) + 0x8000)
-                zs = WholeGroup(z + 0x8000, in.dz, lanes.zSteps);
-            else
-            {
-                alignas(32) int32_t out[8];
-                for (int j = 0; j < 8; ++j)
-                    out[j] =
-                        static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
-                zs = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
-            }
+            zs = DepthGroup(in, in.z, n, lanes.zSteps);
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
             zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)

@@ -1282,6 +1282,85 @@ TEST_F(gsRasterizerTest, StagedSpansFromEveryColumnGiveTheBytesOfPixelByPixelDra
     }
 }
 
+// Primitives that test depth and write none, over a depth buffer hiding runs of 1 to 24 pixels (whole
+// groups of eight between the ones drawn, and the rest of a row) and whole rows: the staged spans give
+// the bytes of pixel-by-pixel drawing.
+TEST_F(gsRasterizerTest, DepthTestedSpansWritingNoDepthGiveTheBytesOfPixelByPixelDrawingWhateverIsHidden)
+{
+    struct Case
+    {
+        uint32_t depthPsm;
+        uint64_t depthTest;
+        bool fst;
+    };
+    constexpr uint64_t c_gequal = 1u << 16 | 2u << 17, c_greater = 1u << 16 | 3u << 17;
+    const Case cases[] = {{gs::PSMZ32, c_gequal, false},
+                          {gs::PSMZ24, c_greater, true},
+                          {gs::PSMZ16, c_gequal, true},
+                          {gs::PSMZ32, c_greater, false}};
+    for (const Case& c : cases)
+    {
+        auto draw = [&c](bool destinationTest)
+        {
+            std::mt19937 r(17);
+            auto [memory, gs, raster] = DrawnMemory(1);
+            constexpr uint32_t c_rows = 64;
+            const uint32_t farthest = c.depthPsm == gs::PSMZ16 ? 0xFFFF : 0xFFFFFF;
+            for (uint32_t y = 0; y < c_rows; ++y)
+            {
+                // Open and hidden runs in turn; every fourth row hidden from a column on, every
+                // sixteenth whole.
+                const uint32_t hiddenFrom = y % 4 == 1 ? 8 + r() % 40 : (y % 16 == 6 ? 0 : 64);
+                bool hidden = r() % 2 == 0;
+                uint32_t run = 1 + r() % 24;
+                for (uint32_t x = 0; x < 64; ++x, --run)
+                {
+                    if (run == 0)
+                    {
+                        hidden = !hidden;
+                        run = 1 + r() % 24;
+                    }
+                    memory->WritePixel(gs::PSMCT32, x, y, 0, 1, r() & 0x7FFFFFFFu);
+                    memory->WritePixel(c.depthPsm, x, y, 16 * 32, 1,
+                                       hidden || x >= hiddenFrom ? farthest : r() % 16);
+                }
+            }
+            for (uint32_t y = 0; y < 8; ++y)
+                for (uint32_t x = 0; x < 8; ++x)
+                    memory->WritePixel(gs::PSMCT32, x, y, 32 * 32, 1, r());
+            Basics(*gs, 63ull << 16 | static_cast<uint64_t>(c_rows - 1) << 48);
+            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, gs::PSMCT32));
+            gs->WriteRegister(gs::ZBUF_1, 16 | (c.depthPsm & 15ull) << 24 | 1ull << 32);
+            gs->WriteRegister(gs::TEST_1, c.depthTest | (destinationTest ? 1u << 14 : 0u));
+            gs->WriteRegister(gs::ALPHA_1, 0x44);
+            DitheredBilinearTexture(*gs, 32 * 32, 1, gs::PSMCT32, 3, 0);
+            // Strips across the rows from a column 0-7 to the far side, in perspective (STQ) or in UV.
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | 0x40 | (c.fst ? 0x100 : 0));
+            for (uint32_t corner = 0; corner < 18; ++corner)
+            {
+                const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                const float sv = corner % 2 == 0 ? 0.1f : 0.9f, tv = static_cast<float>(corner / 2) / 9.0f;
+                if (c.fst)
+                    gs->WriteRegister(gs::UV, static_cast<uint64_t>(sv * 128.0f) |
+                                                  static_cast<uint64_t>(tv * 128.0f) << 16);
+                else
+                    gs->WriteRegister(gs::ST, __builtin_bit_cast(uint32_t, sv * q) |
+                                                  static_cast<uint64_t>(__builtin_bit_cast(uint32_t, tv * q))
+                                                      << 32);
+                gs->WriteRegister(gs::RGBAQ,
+                                  (r() & 0x7F7F7F7F) | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
+                                                           << 32);
+                XyzPixel(*gs, corner % 2 == 0 ? r() % 8 : 64, corner / 2 * 8, 16 + r() % (farthest - 32));
+            }
+            return BytesOf(std::move(memory));
+        };
+        const DrawnBytes staged = draw(false);
+        const DrawnBytes inOrder = draw(true);
+        EXPECT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0)
+            << "depth " << c.depthPsm << " test " << std::hex << c.depthTest;
+    }
+}
+
 // A sprite whose texture is the depth buffer it writes, each pixel reading the depth its left neighbour
 // has just written, gives the bytes of the same sprite drawn one pixel after another (a destination alpha
 // test every pixel passes keeps it to that loop).
