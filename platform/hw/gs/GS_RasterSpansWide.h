@@ -728,6 +728,23 @@ GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m2
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
 }
 
+// The lanes whose depth zs passes the test (greater, else greater or equal) against the stored values.
+GS_WIDE_INLINE __m256i DepthPassLanes(__m256i zs, __m256i stored, __m256i storedMask, bool greater)
+{
+    using namespace wide;
+    const __m256i flip = Splat(static_cast<int>(0x80000000u));
+    const __m256i zf = _mm256_xor_si256(zs, flip);
+    const __m256i sf = _mm256_xor_si256(_mm256_and_si256(stored, storedMask), flip);
+    return greater ? _mm256_cmpgt_epi32(zf, sf) : _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1));
+}
+
+// Asks for the depth buffer's line of pixel x on the row whose part is row.
+GS_WIDE_INLINE void PrefetchDepth(const gsPixelState& s, uint32_t x, uint32_t row)
+{
+    const uint32_t address = (s.depthColumns[x] + row) & s.depthAddressMask;
+    __builtin_prefetch(s.z16 ? static_cast<const void*>(s.halves + address) : s.words + address);
+}
+
 // Spans at most this wide are depth tested whole before they are drawn.
 constexpr int64_t c_depthPassWidth = 2048;
 
@@ -744,7 +761,6 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
     const uint32_t depthRow = s.depthRows[y];
     const bool ahead = (y & 1) == 0 && y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
     const uint32_t depthAhead = ahead ? s.depthRows[y + 2] : depthRow;
-    const __m256i flip = Splat(static_cast<int>(0x80000000u));
     int64_t z = in.z;
     int lastPassing = -1;
     int group = 0;
@@ -753,18 +769,13 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
         const int n = static_cast<int>(std::min<int64_t>(8, right - x0));
         const uint32_t x = static_cast<uint32_t>(x0);
         if (ahead)
-            __builtin_prefetch(s.z16 ? static_cast<const void*>(
-                                           s.halves + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask))
-                                     : s.words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
+            PrefetchDepth(s, x, depthAhead);
         const __m256i zs = DepthGroup(in, z, n, lanes.zSteps);
         z += in.dz * n;
         const __m256i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
         const __m256i stored = s.z16 ? Gather(s.halves, address) : Gather(s.words, address);
-        const __m256i zf = _mm256_xor_si256(zs, flip);
-        const __m256i sf = _mm256_xor_si256(_mm256_and_si256(stored, lanes.storedMask), flip);
-        const __m256i passes =
-            s.zGreater ? _mm256_cmpgt_epi32(zf, sf) : _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1));
-        const uint32_t bits = Bits(passes) & ((1u << n) - 1);
+        const uint32_t bits =
+            Bits(DepthPassLanes(zs, stored, lanes.storedMask, s.zGreater)) & ((1u << n) - 1);
         passing[group] = static_cast<uint8_t>(bits);
         if (bits != 0)
             lastPassing = group;
@@ -791,12 +802,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const bool ahead = y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
     const uint32_t frameAhead = ahead ? s.frameRows[y + 2] : frameRow;
     const uint32_t depthAhead = ahead && zUsed ? s.depthRows[y + 2] : depthRow;
-    const bool equalPasses = !s.zGreater;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
     // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
     const FrameGroup<c_frame16>& frame = lanes.frame;
     const __m256i dither = lanes.dithers[y & 3][left & 3];
-    const __m256i flip = Splat(static_cast<int>(0x80000000u));
     const int tfx = c_texture == c_noTexture ? -1 : s.tfx;
     alignas(32) uint32_t texels[8] = {};
     alignas(32) int32_t us[8], vs[8];
@@ -805,6 +814,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const bool depthPass = s.zTest && !s.zWrite && right - left <= c_depthPassWidth;
     uint8_t passing[c_depthPassWidth / 8];
     const int lastPassing = depthPass ? DepthPasses(s, lanes, in, left, right, y, passing) : 0;
+    const bool depthInLoop = zUsed && !depthPass;
     // The interpolants moved on over hidden pixels; S, T and Q only when pixels follow (each row sets
     // them again).
     const auto passOver = [&in](int64_t pixels, bool more)
@@ -864,36 +874,27 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 __builtin_prefetch(half ? static_cast<const void*>(halves + a) : words + a);
                 __builtin_prefetch(half ? static_cast<const void*>(halves + b) : words + b);
             };
-            if (zUsed)
+            if (depthInLoop)
                 prefetch(s.depthColumns, depthRow, s.depthAddressMask, s.z16);
             prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
         }
         if ((y & 1) == 0)
         {
-            if (zUsed)
-                __builtin_prefetch(s.z16
-                                       ? static_cast<const void*>(
-                                             halves + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask))
-                                       : words + ((s.depthColumns[x] + depthAhead) & s.depthAddressMask));
+            if (depthInLoop)
+                PrefetchDepth(s, x, depthAhead);
             __builtin_prefetch(c_frame16
                                    ? static_cast<const void*>(
                                          halves + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask))
                                    : words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
         }
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
-        if (zUsed && !depthPass)
+        if (depthInLoop)
         {
             zs = DepthGroup(in, in.z, n, lanes.zSteps);
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
             zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
-            {
-                const __m256i zf = _mm256_xor_si256(zs, flip);
-                const __m256i sf = _mm256_xor_si256(_mm256_and_si256(zStored, lanes.storedMask), flip);
-                const __m256i passes = equalPasses ? _mm256_xor_si256(_mm256_cmpgt_epi32(sf, zf), Splat(-1))
-                                                   : _mm256_cmpgt_epi32(zf, sf);
-                live &= Bits(passes);
-            }
+                live &= Bits(DepthPassLanes(zs, zStored, lanes.storedMask, s.zGreater));
         }
         in.z += in.dz * n;
 
