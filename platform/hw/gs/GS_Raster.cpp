@@ -486,6 +486,16 @@ void BufferAccess(gsMemoryAccess& a, const gsBinding& binding, int64_t rowFirst,
                  a.pageHeight <= (1u << gsRasterizer::c_pageBandShift);
 }
 
+// The blocks of a state's texture that its fetches may reach.
+void WholeTextureAccess(gsMemoryAccess& a, const gsPixelState& s)
+{
+    // Region modes may reach any texel the tables hold.
+    const int64_t columns = s.wrapModeU >= 2 ? gsTextureState::c_tableSize : s.texture.width;
+    const int64_t rows = s.wrapModeV >= 2 ? gsTextureState::c_tableSize : s.texture.height;
+    BufferAccess(a, s.textureBinding, 0, rows - 1, 0, columns - 1, false);
+    a.rowLocal = false;
+}
+
 int AccessesOf(const Command& c, gsMemoryAccess* out)
 {
     const gsPixelState& s = *c.state;
@@ -501,13 +511,7 @@ int AccessesOf(const Command& c, gsMemoryAccess* out)
                          c.texelColumnLast, false);
         }
         else
-        {
-            // Region modes may reach any texel the tables hold.
-            int64_t columns = s.wrapModeU >= 2 ? gsTextureState::c_tableSize : s.texture.width;
-            int64_t rows = s.wrapModeV >= 2 ? gsTextureState::c_tableSize : s.texture.height;
-            BufferAccess(out[n], s.textureBinding, 0, rows - 1, 0, columns - 1, false);
-            out[n++].rowLocal = false;
-        }
+            WholeTextureAccess(out[n++], s);
     }
     return n;
 }
@@ -978,7 +982,7 @@ const gsPixelState* gsRasterizer::KeepState(const uint32_t* table)
     // Compared byte for byte with the pipeline's state as it was copied, padding included, unless the
     // pipeline kept it since.
     const uint64_t version = m_pipeline.StateVersion();
-    if (m_state < 0 || q.states[m_state].texture.clut != table ||
+    if (m_state < 0 || m_stateCopied || q.states[m_state].texture.clut != table ||
         (version != m_stateVersion &&
          std::memcmp(static_cast<const void*>(&m_stateSource), &state, sizeof(state)) != 0))
     {
@@ -988,6 +992,7 @@ const gsPixelState* gsRasterizer::KeepState(const uint32_t* table)
         std::memcpy(static_cast<void*>(&q.states[next]), &state, sizeof(state));
         q.states[next].texture.clut = table;
         m_state = next;
+        m_stateCopied = false;
     }
     m_stateVersion = version;
     q.stateUse[m_state] = m_written + 1;
@@ -1157,8 +1162,119 @@ void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
 void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
 {
     ForgetTextureAlphas(begin, end);
-    if (const uint64_t users = UsersThrough(begin, end, false); users != 0)
+    // Commands that only read the blocks as their texture need not be waited for: they read a copy.
+    if (const uint64_t users = UsersThrough(begin, end, false);
+        users != 0 && (UsersThrough(begin, end, true) != 0 || !CopyTexturesFrom(begin, end)))
         WaitAndForget(users);
+}
+
+bool gsRasterizer::CopyTexturesFrom(uint32_t begin, uint32_t end)
+{
+    Queue& q = *m_queue;
+    if (m_unpublished != 0)
+        Publish();
+    m_drawn = DrawnThrough();
+    const uint32_t* const memory = m_memory->DrawingWords();
+    // The state copies in use lie before the last one given, each used through a later command than the
+    // one before it.
+    int states[c_states];
+    CopiedTexture textures[c_states];
+    int count = 0;
+    for (int back = 0; back < c_states && m_state >= 0; ++back)
+    {
+        const int i = (m_state - back + c_states) % c_states;
+        if (q.stateUse[i] <= m_drawn)
+            break;
+        const gsPixelState& s = q.states[i];
+        if (!s.textured || s.texture.words != memory)
+            continue;
+        gsMemoryAccess a;
+        WholeTextureAccess(a, s);
+        if (a.end <= begin || end <= a.begin)
+            continue;
+        states[count] = i;
+        textures[count++] = {a.begin, a.end, q.stateUse[i]};
+    }
+    if (count == 0)
+        return true;
+    // Textures overlapping or side by side copied as one.
+    std::sort(textures, textures + count,
+              [](const CopiedTexture& a, const CopiedTexture& b) { return a.begin < b.begin; });
+    int merged = 0;
+    for (int j = 0; j < count; ++j)
+    {
+        if (merged > 0 && textures[j].begin <= textures[merged - 1].end)
+        {
+            CopiedTexture& last = textures[merged - 1];
+            last.end = std::max(last.end, textures[j].end);
+            last.until = std::max(last.until, textures[j].until);
+        }
+        else
+            textures[merged++] = textures[j];
+    }
+
+    // A copy none of whose textures still read lies over these.
+    TextureCopy* copy = nullptr;
+    for (TextureCopy& candidate : m_textureCopies)
+    {
+        int kept = 0;
+        for (int k = 0; k < candidate.count; ++k)
+            if (candidate.textures[k].until > m_drawn)
+                candidate.textures[kept++] = candidate.textures[k];
+        candidate.count = kept;
+        bool apart = kept + merged <= c_copiedTextures;
+        for (int k = 0; k < kept && apart; ++k)
+            for (int j = 0; j < merged && apart; ++j)
+                apart = candidate.textures[k].end <= textures[j].begin ||
+                        textures[j].end <= candidate.textures[k].begin;
+        if (apart)
+        {
+            copy = &candidate;
+            break;
+        }
+    }
+    if (copy == nullptr)
+        return false;
+    if (copy->words == nullptr)
+    {
+        copy->words = static_cast<uint32_t*>(host::MapPages(gsLocalMemory::c_bytes));
+        if (copy->words == nullptr)
+            return false;
+    }
+    constexpr uint32_t c_blockWords = 64;
+    for (int j = 0; j < merged; ++j)
+    {
+        const CopiedTexture& t = textures[j];
+        std::memcpy(copy->words + t.begin * c_blockWords, memory + t.begin * c_blockWords,
+                    (t.end - t.begin) * c_blockWords * 4);
+        copy->textures[copy->count++] = t;
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        std::atomic_ref<const uint32_t*>(q.states[states[j]].texture.words)
+            .store(copy->words, std::memory_order_seq_cst);
+        if (states[j] == m_state)
+            m_stateCopied = true;
+    }
+    // A thread takes a band, and counts each command drawn, before it reads the next command's state:
+    // only a command being drawn now may read the memory. Those of the copied states are waited for.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (int b = 0; b < c_bands; ++b)
+    {
+        BandList& list = q.bands[b];
+        if (!list.held.load(std::memory_order_seq_cst))
+            continue;
+        const uint32_t drawing = list.drawn.load(std::memory_order_seq_cst);
+        if (drawing == q.published[b])
+            continue;
+        const gsPixelState* state = q.ring[list.entries[drawing % c_ringSize].number % c_ringSize].state;
+        if (std::find(states, states + count, static_cast<int>(state - q.states)) == states + count)
+            continue;
+        while (list.held.load(std::memory_order_seq_cst) &&
+               list.drawn.load(std::memory_order_seq_cst) == drawing)
+            Pause();
+    }
+    return true;
 }
 
 uint64_t gsRasterizer::DrawnThrough()
@@ -1267,7 +1383,7 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
 {
     Queue& q = *m_queue;
     BandList& list = q.bands[band];
-    if (list.held.load(std::memory_order_relaxed) || list.held.exchange(true, std::memory_order_acquire))
+    if (list.held.load(std::memory_order_relaxed) || list.held.exchange(true, std::memory_order_seq_cst))
         return false;
     std::atomic<uint64_t>& bits = q.pending[band >> 6].bits;
     const uint64_t bit = 1ull << (band & 63);
@@ -1308,8 +1424,9 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
                     pixels += own.draw(own, Band{c.bandShift, band});
             }
             area += entry.area & ~c_toSetUp;
-            // Counted drawn per command, by a plain store: the feeding thread reads it while it waits.
-            list.drawn.store(++drawn, std::memory_order_release);
+            // Counted drawn per command: the feeding thread reads it while it waits, and before it
+            // writes memory that the next command's texture copy stands in for (CopyTexturesFrom).
+            list.drawn.store(++drawn, std::memory_order_seq_cst);
         }
         if (drawn - first == limit)
             break;
@@ -1413,6 +1530,7 @@ void gsRasterizer::StartThreads()
     m_drawn = 0;
     m_table = -1;
     m_state = -1;
+    m_stateCopied = false;
     m_stateVersion = 0;
     m_accessCount = 0;
     m_stop.store(false);
@@ -1466,6 +1584,11 @@ void gsRasterizer::StopThreads()
     host::UnmapPages(m_queue, sizeof(Queue));
     m_queue = nullptr;
     m_accessCount = 0;
+    for (TextureCopy& copy : m_textureCopies)
+    {
+        host::UnmapPages(copy.words, gsLocalMemory::c_bytes);
+        copy = TextureCopy{};
+    }
     if (m_memory != nullptr && m_memory->Drawing() == this)
         m_memory->SetDrawing(nullptr);
 }

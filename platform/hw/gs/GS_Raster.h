@@ -184,6 +184,10 @@ private:
     // Forgets the memory of the commands drawn so far; a drain when none is left.
     void Forget();
     void Drained();
+    // Gives the queued commands that read blocks [begin, end) as their texture, and write none, a copy
+    // of their textures to read instead, so that the blocks may be written at once; false when a copy
+    // has no room (the caller waits then).
+    bool CopyTexturesFrom(uint32_t begin, uint32_t end);
 
     gsPixelPipeline m_pipeline;
     gsLocalMemory* m_memory = nullptr; // drawn in last: of the queued commands and the alphas kept
@@ -203,6 +207,7 @@ private:
     const uint32_t* m_tableSource = nullptr; // and the table and version it was given for
     uint64_t m_tableVersion = 0;
     int m_state = -1;                            // the state copy given last
+    bool m_stateCopied = false;                  // its texture now read from a copy: a new one is due
     gsPixelState m_stateSource;                  // the pipeline's state it was copied from
     uint64_t m_stateVersion = 0;                 // and the pipeline's version of it seen last
     uint64_t m_batch = 1;                        // moves on at every drain
@@ -222,4 +227,21 @@ private:
     static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
+
+    // Copies of memory that queued commands read their textures from while the memory is written: the
+    // blocks of each copied texture, at their own addresses, until the commands before `until` are drawn.
+    static constexpr int c_textureCopies = 4;
+    static constexpr int c_copiedTextures = 32;
+    struct CopiedTexture
+    {
+        uint32_t begin = 0, end = 0;
+        uint64_t until = 0;
+    };
+    struct TextureCopy
+    {
+        uint32_t* words = nullptr; // mapped when first needed
+        CopiedTexture textures[c_copiedTextures];
+        int count = 0;
+    };
+    TextureCopy m_textureCopies[c_textureCopies];
 };

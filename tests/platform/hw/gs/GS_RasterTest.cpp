@@ -1826,7 +1826,7 @@ TEST_F(gsRasterizerTest, CopiesAndTheDisplayWaitForTheDrawingOverTheirBlocks)
     }
 }
 
-TEST_F(gsRasterizerTest, AnUploadWaitsOnlyForThePrimitivesReadingItsBlocks)
+TEST_F(gsRasterizerTest, PrimitivesQueuedBeforeAnUploadOverTheirTextureDrawTheTexelsTheyWereGiven)
 {
     m_raster.SetThreadCount(4);
     // Two 16 x 16 textures sharing a page: A in its blocks 0 to 3, B in 4 to 7. Texel (x, y) is the
@@ -1858,22 +1858,25 @@ TEST_F(gsRasterizerTest, AnUploadWaitsOnlyForThePrimitivesReadingItsBlocks)
         }
         m_primFlags = 0;
     };
-    upload(c_textureB, 0x80003000u);
-    for (uint32_t round = 1; round <= 8; ++round)
+    // More uploads over A than the drawing keeps copies of A for: the later ones wait for the drawing.
+    constexpr int c_uploads = 7;
+    auto colour = [](uint32_t round, int upload) { return 0x80000000u | round << 16 | (upload + 1) << 12; };
+    upload(c_textureB, 0x80F0F000u);
+    for (uint32_t round = 1; round <= 4; ++round)
     {
-        const uint32_t before = 0x80001000u | round << 16;
-        const uint32_t after = 0x80002000u | round << 16;
-        upload(c_textureA, before);
-        // A read, then B, then A again (the reads of A merged): the upload waits for the last of them.
-        sprites(c_textureA, 0, 32, 8);
-        sprites(c_textureB, 32, c_size, 16);
-        sprites(c_textureA, 16, 32, 8);
-        upload(c_textureA, after);
-        sprites(c_textureA, 0, 8, 1);
-        EXPECT_EQ(Pixel(20, 40), before + 4) << "round " << round;
-        EXPECT_EQ(Pixel(12, 10), before + 12) << "round " << round;
-        EXPECT_EQ(Pixel(3, 50), after + 3) << "round " << round;
-        EXPECT_EQ(Pixel(40, 10), 0x80003000u + 8) << "round " << round;
+        for (int k = 0; k < c_uploads; ++k)
+        {
+            upload(c_textureA, colour(round, k));
+            // A, then B, then A again over the same columns; the last A the same state as the next's.
+            sprites(c_textureA, 4 * k, 4 * k + 4, 8);
+            sprites(c_textureB, 32, c_size, 4);
+            sprites(c_textureA, 4 * k + 2, 4 * k + 4, 4);
+        }
+        for (int k = 0; k < c_uploads; ++k)
+            for (int x = 4 * k; x < 4 * k + 4; ++x)
+                EXPECT_EQ(Pixel(x, 9 * k), colour(round, k) + x % 16)
+                    << "round " << round << ", upload " << k;
+        EXPECT_EQ(Pixel(40, 10), 0x80F0F000u + 8) << "round " << round;
     }
 }
 
