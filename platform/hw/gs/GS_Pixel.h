@@ -76,6 +76,11 @@ struct gsTextureState
     uint32_t ta0 = 0;
     uint32_t ta1 = 0;
     bool aem = false;
+    // A copy of a 32-bit texture that repeats or clamps, its texels in rows linearRow words apart with a
+    // column and a row more on either side (what the wrapping reaches there), so that the four texels of
+    // a bilinear sample lie in two pairs; it points at texel (0, 0). Null when there is none.
+    const uint32_t* linear = nullptr;
+    int linearRow = 0;
 
     // A 16-bit colour widened, its alpha from TEXA.
     GS_PIXEL_INLINE uint32_t Expand16(uint32_t c) const
@@ -408,6 +413,16 @@ public:
     const gsPixelState& State() const { return m_state; }
     // Changes whenever the state may have changed since the last Setup.
     uint64_t StateVersion() const { return m_version; }
+    // Gives the texture a copy in rows to fetch bilinear texels from (gsTextureState::linear), or none.
+    void SetLinearTexture(const uint32_t* texels, int rowWords)
+    {
+        gsTextureState& t = m_state.texture;
+        if (t.linear == texels && t.linearRow == rowWords)
+            return;
+        t.linear = texels;
+        t.linearRow = rowWords;
+        ++m_version;
+    }
 
     static constexpr int c_contextRegisterCount = 10;
     static constexpr int c_sharedRegisterCount = 7;

@@ -730,6 +730,7 @@ gsRasterizer::~gsRasterizer()
 {
     FinishDrawing();
     StopThreads();
+    host::UnmapPages(m_linearBuffers, sizeof(uint32_t) * c_linearWords * c_linearTextures);
 }
 
 void gsRasterizer::SetThreadCount(int threads)
@@ -777,6 +778,16 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     ++m_primitives;
     if (WritesNothing(memory, primitive))
         return;
+    UseLinearTexture(memory, primitive);
+    // A primitive drawing into its own texture reads it as it goes, not as it was copied.
+    const auto drawsIntoTexture = [this](const gsMemoryAccess* accesses, int count)
+    {
+        if (m_pipeline.State().texture.linear == nullptr)
+            return;
+        for (int i = 0; i < count - 1; ++i)
+            if (accesses[i].write && !Apart(accesses[i], accesses[count - 1]))
+                m_pipeline.SetLinearTexture(nullptr, 0);
+    };
     auto prepare = [&primitive](Command& c)
     {
         switch (primitive.kind)
@@ -802,6 +813,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         {
             gsMemoryAccess accesses[3];
             const int count = AccessesOf(c, accesses);
+            drawsIntoTexture(accesses, count);
             for (int i = 0; i < count; ++i)
                 if (accesses[i].write)
                     ForgetTextureAlphas(accesses[i].begin, accesses[i].end);
@@ -832,6 +844,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         return;
     gsMemoryAccess accesses[3];
     const int count = AccessesOf(c, accesses);
+    drawsIntoTexture(accesses, count);
     for (int i = 0; i < count; ++i)
         if (accesses[i].write)
             ForgetTextureAlphas(accesses[i].begin, accesses[i].end);
@@ -955,6 +968,108 @@ void gsRasterizer::ForgetTextureAlphas(uint32_t begin, uint32_t end)
         if (m_textureAlphas[i].end <= begin || end <= m_textureAlphas[i].begin)
             m_textureAlphas[kept++] = m_textureAlphas[i];
     m_textureAlphaCount = kept;
+    for (int i = 0; i < c_linearTextures && m_linearKept != 0; ++i)
+    {
+        LinearTexture& copy = m_linearTextures[i];
+        if (copy.kept && copy.begin < end && begin < copy.end)
+        {
+            copy.kept = false;
+            --m_linearKept;
+        }
+    }
+}
+
+void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive)
+{
+    const gsPixelState& s = m_pipeline.State();
+    const gsTextureState& t = s.texture;
+    const auto repeatsOrClamps = [](const gsTextureState::Wrapping& w, int size)
+    {
+        return w.orMask == 0 &&
+               (w.clamps ? w.andMask == -1 && w.low == 0 && w.high == size - 1 : w.andMask == size - 1);
+    };
+    if (!s.textured || !t.bilinear || t.format != gsTexelFormat::Colour32 || t.width > c_linearSide ||
+        t.height > c_linearSide || !repeatsOrClamps(t.wrapU, t.width) ||
+        !repeatsOrClamps(t.wrapV, t.height) || (memory.Drawing() != nullptr && memory.Drawing() != this))
+    {
+        m_pipeline.SetLinearTexture(nullptr, 0);
+        return;
+    }
+    const gsBinding& binding = s.textureBinding;
+    const auto same = [&](const LinearTexture& copy)
+    {
+        return copy.kept && copy.words == t.words && copy.bp == binding.bp && copy.bw == binding.bw &&
+               copy.psm == binding.psm && copy.width == t.width && copy.height == t.height &&
+               copy.clampsU == t.wrapU.clamps && copy.clampsV == t.wrapV.clamps;
+    };
+    int slot = -1;
+    for (int i = 0; i < c_linearTextures && slot < 0 && m_linearKept != 0; ++i)
+        if (same(m_linearTextures[i]))
+            slot = i;
+    if (slot < 0)
+    {
+        // Made for a primitive whose box covers a quarter of the texels at least, and not while queued
+        // drawing writes the texture.
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+        for (int i = 0; i < primitive.vertexCount; ++i)
+        {
+            x0 = std::min<int64_t>(x0, primitive.vertices[i].x);
+            x1 = std::max<int64_t>(x1, primitive.vertices[i].x);
+            y0 = std::min<int64_t>(y0, primitive.vertices[i].y);
+            y1 = std::max<int64_t>(y1, primitive.vertices[i].y);
+        }
+        uint32_t begin = 0, end = 0;
+        gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, t.width - 1, t.height - 1,
+                                       begin, end);
+        const bool worth = (x1 - x0) * (y1 - y0) / 256 * 4 >= static_cast<int64_t>(t.width) * t.height;
+        if (!worth || (m_queue != nullptr && UsersThrough(begin, end, true) != 0))
+        {
+            m_pipeline.SetLinearTexture(nullptr, 0);
+            return;
+        }
+        // A buffer no queued command reads.
+        for (int pass = 0; pass < 2 && slot < 0; ++pass)
+        {
+            if (pass == 1 && m_queue != nullptr)
+                m_drawn = DrawnThrough();
+            for (int i = 0; i < c_linearTextures && slot < 0; ++i)
+                if (!m_linearTextures[i].kept && m_linearTextures[i].until <= m_drawn)
+                    slot = i;
+        }
+        if (slot >= 0 && m_linearBuffers == nullptr)
+            m_linearBuffers =
+                static_cast<uint32_t*>(host::MapPages(sizeof(uint32_t) * c_linearWords * c_linearTextures));
+        if (slot < 0 || m_linearBuffers == nullptr)
+        {
+            m_pipeline.SetLinearTexture(nullptr, 0);
+            return;
+        }
+        const int row = t.width + 2;
+        uint32_t* const texels = m_linearBuffers + static_cast<size_t>(slot) * c_linearWords;
+        constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;
+        for (int y = -1; y <= t.height; ++y)
+        {
+            const int v = t.wrapV.clamps ? std::clamp(y, 0, t.height - 1) : y & t.wrapV.andMask;
+            const uint32_t rowPart = t.rows[v] + t.base;
+            uint32_t* const line = texels + (y + 1) * row + 1;
+            for (int x = -1; x <= t.width; ++x)
+            {
+                const int u = t.wrapU.clamps ? std::clamp(x, 0, t.width - 1) : x & t.wrapU.andMask;
+                line[x] = t.words[(t.columns[u] + rowPart) & c_mask];
+            }
+        }
+        LinearTexture& copy = m_linearTextures[slot];
+        copy = {t.words,        binding.psm,    binding.bp, binding.bw, t.width, t.height,
+                t.wrapU.clamps, t.wrapV.clamps, true,       begin,      end,     0};
+        ++m_linearKept;
+        // Writes to the textures kept must reach ForgetTextureAlphas.
+        memory.SetDrawing(this);
+    }
+    LinearTexture& copy = m_linearTextures[slot];
+    if (m_queue != nullptr)
+        copy.until = m_written + 1;
+    const int row = copy.width + 2;
+    m_pipeline.SetLinearTexture(m_linearBuffers + static_cast<size_t>(slot) * c_linearWords + row + 1, row);
 }
 
 const uint32_t* gsRasterizer::KeepTable(const uint32_t* table, uint64_t version)
@@ -1124,7 +1239,7 @@ void gsRasterizer::Drained()
     m_accessCount = 0;
     m_pipeline.SetBatch(++m_batch);
     // Writes must still reach the greatest alphas kept.
-    if (m_memory != nullptr && m_memory->Drawing() == this && m_textureAlphaCount == 0)
+    if (m_memory != nullptr && m_memory->Drawing() == this && m_textureAlphaCount == 0 && m_linearKept == 0)
         m_memory->SetDrawing(nullptr);
 }
 
@@ -1143,6 +1258,9 @@ void gsRasterizer::FinishDrawing()
 {
     // Memory may be written from outside next.
     m_textureAlphaCount = 0;
+    for (LinearTexture& copy : m_linearTextures)
+        copy.kept = false;
+    m_linearKept = 0;
     if (m_queue == nullptr || m_accessCount == 0)
     {
         if (m_memory != nullptr && m_memory->Drawing() == this)
@@ -1589,6 +1707,8 @@ void gsRasterizer::StopThreads()
         host::UnmapPages(copy.words, gsLocalMemory::c_bytes);
         copy = TextureCopy{};
     }
+    for (LinearTexture& copy : m_linearTextures)
+        copy.until = 0;
     if (m_memory != nullptr && m_memory->Drawing() == this)
         m_memory->SetDrawing(nullptr);
 }

@@ -169,8 +169,11 @@ private:
     const gsPixelState* KeepState(const uint32_t* table);
     // True when no pixel of the primitive can pass the alpha test and a failing one writes nothing.
     bool WritesNothing(gsLocalMemory& memory, const gsPrimitive& primitive);
-    // Greatest alphas kept of textures in blocks [begin, end) are out of date.
+    // Greatest alphas and copies in rows kept of textures in blocks [begin, end) are out of date.
     void ForgetTextureAlphas(uint32_t begin, uint32_t end);
+    // Gives the pipeline's texture its copy in rows when its bilinear fetches gain by one: a copy kept,
+    // or one made now for a primitive covering much of the texture that no queued one draws into.
+    void UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive);
     // The queued commands to wait for before the command's memory use no longer clashes with theirs:
     // all before the result (0: none).
     uint64_t ClashesWithQueue(const gsMemoryAccess* accesses, int count) const;
@@ -227,6 +230,27 @@ private:
     static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
+
+    // Copies in rows of 32-bit textures (gsTextureState::linear), each kept while its blocks are not
+    // written and its buffer until the commands before `until` are drawn.
+    static constexpr int c_linearTextures = 32;
+    static constexpr int c_linearSide = 128; // texels across and down at most
+    // Words of a copy: its texels and the extra ones around them, and a few more that a load of four
+    // texels from the last column reaches.
+    static constexpr int c_linearWords = ((c_linearSide + 2) * (c_linearSide + 2) + 4 + 15) / 16 * 16;
+    struct LinearTexture
+    {
+        const uint32_t* words = nullptr;
+        uint32_t psm = 0, bp = 0, bw = 0;
+        int width = 0, height = 0;
+        bool clampsU = false, clampsV = false;
+        bool kept = false;
+        uint32_t begin = 0, end = 0;
+        uint64_t until = 0;
+    };
+    LinearTexture m_linearTextures[c_linearTextures];
+    uint32_t* m_linearBuffers = nullptr; // mapped when first needed
+    int m_linearKept = 0;                // of the textures, those kept
 
     // Copies of memory that queued commands read their textures from while the memory is written: the
     // blocks of each copied texture, at their own addresses, until the commands before `until` are drawn.

@@ -470,12 +470,94 @@ GS_WIDE_INLINE __m256i Expand24(const gsTextureState& t, __m256i c)
         c, t.aem ? _mm256_andnot_si256(_mm256_cmpeq_epi32(c, _mm256_setzero_si256()), alpha) : alpha);
 }
 
+// The first texel columns (or rows) of eight bilinear samples in a texture's copy in rows, whose extra
+// column (row) either side holds what the wrapping reaches there: the second is the next one.
+GS_WIDE_INLINE __m256i LinearFirst(const gsTextureState::Wrapping& w, __m256i c)
+{
+    return w.clamps ? _mm256_min_epi32(_mm256_max_epi32(c, Splat(-1)), Splat(w.high))
+                    : _mm256_and_si256(c, Splat(w.andMask));
+}
+
+// BilinearColour32 of a 32-bit texture through its copy in rows (gsTextureState::linear): each row's
+// two texels of a sample in one load.
+template <int c_lanes>
+GS_WIDE_INLINE __m256i BilinearLinear32(const gsTextureState& t, __m256i u, __m256i v)
+{
+    const __m256i fifteen = Splat(15), one = Splat(1);
+    u = _mm256_sub_epi32(u, Splat(8));
+    v = _mm256_sub_epi32(v, Splat(8));
+    const __m256i f =
+        _mm256_or_si256(_mm256_and_si256(u, fifteen), _mm256_slli_epi32(_mm256_and_si256(v, fifteen), 8));
+    const __m256i x = LinearFirst(t.wrapU, _mm256_srai_epi32(u, 4));
+    const __m256i y = LinearFirst(t.wrapV, _mm256_srai_epi32(v, 4));
+    const uint32_t* const texels = t.linear;
+    const int row = t.linearRow;
+    // A magnified texture: the samples of one row pair within four columns come from two loads.
+    const __m256i firstY = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+    if ((Bits(_mm256_cmpeq_epi32(y, firstY)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
+    {
+        int first, last;
+        LaneRange<c_lanes>(x, x, first, last);
+        if (last + 1 - first <= 3)
+        {
+            const uint32_t* const top = texels + _mm256_cvtsi256_si32(y) * row + first;
+            const __m256i window =
+                _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + row)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(top)));
+            const __m256i left = _mm256_sub_epi32(x, Splat(first)), below = Splat(4);
+            const __m256i right = _mm256_add_epi32(left, one);
+            const __m256i colours[4] = {_mm256_permutevar8x32_epi32(window, left),
+                                        _mm256_permutevar8x32_epi32(window, right),
+                                        _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(left, below)),
+                                        _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(right, below))};
+            return Filter(colours, f);
+        }
+    }
+    alignas(32) int32_t offsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                       _mm256_add_epi32(_mm256_mullo_epi32(y, Splat(row)), x));
+    InMemory(offsets);
+    __m256i colours[4];
+    for (int pair = 0; pair < 2; ++pair)
+    {
+        const uint32_t* const line = texels + pair * row;
+        auto pairs = [&](int k)
+        {
+            return _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + offsets[k])),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + offsets[k + 1])));
+        };
+        // Texels a0 b0 a1 b1 and a2 b2 a3 b3 (and the same of lanes 4-7 in the high halves).
+        __m256i low, high;
+        if constexpr (c_lanes == 4)
+        {
+            low = _mm256_zextsi128_si256(pairs(0));
+            high = _mm256_zextsi128_si256(pairs(2));
+        }
+        else
+        {
+            low = _mm256_set_m128i(pairs(4), pairs(0));
+            high = _mm256_set_m128i(pairs(6), pairs(2));
+        }
+        colours[2 * pair] = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+        colours[2 * pair + 1] = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    return Filter(colours, f);
+}
+
 // The bilinear texels of eight pixels of a 32-bit texture, or a 24-bit one (c_colour24: alpha from
 // TEXA), from the coordinates to the filtered colours in registers: the values of Texels. With c_lanes
 // 4, only the first four pixels' texels are fetched.
 template <int c_lanes, bool c_colour24>
 GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m256i v)
 {
+    if constexpr (!c_colour24)
+    {
+        if (t.linear != nullptr)
+            return BilinearLinear32<c_lanes>(t, u, v);
+    }
     const uint32_t* const words = t.words;
     constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;
     const BilinearPoints points(t, u, v);

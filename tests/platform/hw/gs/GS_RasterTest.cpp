@@ -1826,6 +1826,90 @@ TEST_F(gsRasterizerTest, CopiesAndTheDisplayWaitForTheDrawingOverTheirBlocks)
     }
 }
 
+TEST_F(gsRasterizerTest, BilinearTexturesReadWhatTheirBlocksLastHeldWhicheverWayTheyWereWritten)
+{
+    // A 32 x 32 texture filtered over stripes of the frame, after each way its blocks are written: an
+    // upload, drawing into them, a write of the memory itself and a local copy. The SSE2 spans, which
+    // fetch from the memory as they go, give the bytes for the AVX2 spans' own texel copies to match.
+    constexpr uint32_t c_texture = c_textureBlock;
+    constexpr uint32_t c_source = c_textureBlock + 32; // the next page
+    auto upload = [&](uint32_t block, uint32_t seed)
+    {
+        std::mt19937 r(seed);
+        std::vector<uint32_t> texels(32 * 32);
+        for (uint32_t& texel : texels)
+            texel = r();
+        UploadTexels32(block, 32, texels);
+    };
+    auto stripe = [&](int k)
+    {
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = c_texture;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMCT32;
+        tex0.TW = 5;
+        tex0.TH = 5;
+        tex0.TCC = 1;
+        tex0.TFX = 1;
+        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+        Reg(gs::TEX1_1, 1 | 1 << 5); // fixed level 0: magnified, bilinear
+        Reg(gs::CLAMP_1, 0);         // repeat
+        m_primFlags = 0x10 | 0x100;
+        Prim(gs::SPRITE | m_primFlags);
+        Uv(5, 3);
+        Vertex(0, k * 12 * 16);
+        Uv(40 * 16 + 5, 24 * 16 + 3);
+        Vertex(c_size * 16, (k + 1) * 12 * 16);
+        m_primFlags = 0;
+    };
+    auto draw = [&](int threads, bool sse2)
+    {
+        gsHoldSpansToSse2(sse2);
+        m_raster.SetThreadCount(threads);
+        ClearMemory();
+        upload(c_texture, 1);
+        stripe(0);
+        upload(c_texture, 2);
+        stripe(1);
+        // Drawn into by an untextured sprite, with the frame moved there and back.
+        sceGsFrame frame = {};
+        frame.FBP = c_texture / 32;
+        frame.FBW = 1;
+        Reg(gs::FRAME_1, gsRegisterValue(frame));
+        Colour(200, 100, 50, 0x40);
+        Sprite(4, 4, 20, 28);
+        SetFrame(gs::PSMCT32);
+        stripe(2);
+        m_memory->WritePixel(gs::PSMCT32, 9, 9, c_texture, 1, 0x12345678u);
+        stripe(3);
+        upload(c_source, 3);
+        sceGsBitbltbuf buf = {};
+        buf.SBP = c_source;
+        buf.SBW = 1;
+        buf.DBP = c_texture;
+        buf.DBW = 1;
+        sceGsTrxreg reg = {};
+        reg.RRW = 32;
+        reg.RRH = 32;
+        Reg(gs::BITBLTBUF, gsRegisterValue(buf));
+        Reg(gs::TRXPOS, 0);
+        Reg(gs::TRXREG, gsRegisterValue(reg));
+        Reg(gs::TRXDIR, 2);
+        stripe(4);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < c_size; ++y)
+            for (int x = 0; x < c_size; ++x)
+                pixels.push_back(Pixel(x, y));
+        gsHoldSpansToSse2(false);
+        return pixels;
+    };
+    for (int threads : {1, 4})
+    {
+        const std::vector<uint32_t> memoryFetched = draw(threads, true);
+        EXPECT_EQ(draw(threads, false), memoryFetched) << threads << " threads";
+    }
+}
+
 TEST_F(gsRasterizerTest, PrimitivesQueuedBeforeAnUploadOverTheirTextureDrawTheTexelsTheyWereGiven)
 {
     m_raster.SetThreadCount(4);
