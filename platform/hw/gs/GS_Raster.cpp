@@ -988,7 +988,7 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
         return w.orMask == 0 &&
                (w.clamps ? w.andMask == -1 && w.low == 0 && w.high == size - 1 : w.andMask == size - 1);
     };
-    if (!s.textured || !t.bilinear || t.format != gsTexelFormat::Colour32 || t.width > c_linearSide ||
+    if (!s.textured || t.format != gsTexelFormat::Colour32 || t.width > c_linearSide ||
         t.height > c_linearSide || !repeatsOrClamps(t.wrapU, t.width) ||
         !repeatsOrClamps(t.wrapV, t.height) || (memory.Drawing() != nullptr && memory.Drawing() != this))
     {

@@ -612,6 +612,12 @@ template <int c_lanes>
 GS_WIDE_INLINE __m256i NearestColour32(const gsTextureState& t, __m256i u, __m256i v)
 {
     const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
+    if (t.linear != nullptr)
+    {
+        const __m256i x = wrapU(_mm256_srai_epi32(u, 4)), y = wrapV(_mm256_srai_epi32(v, 4));
+        return Gather<uint32_t, c_lanes>(t.linear,
+                                         _mm256_add_epi32(_mm256_mullo_epi32(y, Splat(t.linearRow)), x));
+    }
     const __m256i x = Gather<uint32_t, c_lanes>(t.columns, wrapU(_mm256_srai_epi32(u, 4)));
     const __m256i y = Gather<uint32_t, c_lanes>(t.rows, wrapV(_mm256_srai_epi32(v, 4)));
     const __m256i address =
