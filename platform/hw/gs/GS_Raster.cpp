@@ -968,14 +968,12 @@ void gsRasterizer::ForgetTextureAlphas(uint32_t begin, uint32_t end)
         if (m_textureAlphas[i].end <= begin || end <= m_textureAlphas[i].begin)
             m_textureAlphas[kept++] = m_textureAlphas[i];
     m_textureAlphaCount = kept;
-    for (int i = 0; i < c_linearTextures && m_linearKept != 0; ++i)
+    for (uint32_t kept = m_linearKept; kept != 0; kept &= kept - 1)
     {
-        LinearTexture& copy = m_linearTextures[i];
-        if (copy.kept && copy.begin < end && begin < copy.end)
-        {
-            copy.kept = false;
-            --m_linearKept;
-        }
+        const int i = std::countr_zero(kept);
+        const LinearTexture& copy = m_linearTextures[i];
+        if (copy.begin < end && begin < copy.end)
+            m_linearKept &= ~(1u << i);
     }
 }
 
@@ -998,14 +996,14 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
     const gsBinding& binding = s.textureBinding;
     const auto same = [&](const LinearTexture& copy)
     {
-        return copy.kept && copy.words == t.words && copy.bp == binding.bp && copy.bw == binding.bw &&
+        return copy.words == t.words && copy.bp == binding.bp && copy.bw == binding.bw &&
                copy.psm == binding.psm && copy.width == t.width && copy.height == t.height &&
                copy.clampsU == t.wrapU.clamps && copy.clampsV == t.wrapV.clamps;
     };
     int slot = -1;
-    for (int i = 0; i < c_linearTextures && slot < 0 && m_linearKept != 0; ++i)
-        if (same(m_linearTextures[i]))
-            slot = i;
+    for (uint32_t kept = m_linearKept; kept != 0 && slot < 0; kept &= kept - 1)
+        if (same(m_linearTextures[std::countr_zero(kept)]))
+            slot = std::countr_zero(kept);
     if (slot < 0)
     {
         // Made for a primitive whose box covers a quarter of the texels at least, and not while queued
@@ -1019,9 +1017,10 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
             y1 = std::max<int64_t>(y1, primitive.vertices[i].y);
         }
         uint32_t begin = 0, end = 0;
-        gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, t.width - 1, t.height - 1,
-                                       begin, end);
         const bool worth = (x1 - x0) * (y1 - y0) / 256 * 4 >= static_cast<int64_t>(t.width) * t.height;
+        if (worth)
+            gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, t.width - 1,
+                                           t.height - 1, begin, end);
         if (!worth || (m_queue != nullptr && UsersThrough(begin, end, true) != 0))
         {
             m_pipeline.SetLinearTexture(nullptr, 0);
@@ -1033,7 +1032,7 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
             if (pass == 1 && m_queue != nullptr)
                 m_drawn = DrawnThrough();
             for (int i = 0; i < c_linearTextures && slot < 0; ++i)
-                if (!m_linearTextures[i].kept && m_linearTextures[i].until <= m_drawn)
+                if ((m_linearKept >> i & 1) == 0 && m_linearTextures[i].until <= m_drawn)
                     slot = i;
         }
         if (slot >= 0 && m_linearBuffers == nullptr)
@@ -1060,8 +1059,8 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
         }
         LinearTexture& copy = m_linearTextures[slot];
         copy = {t.words,        binding.psm,    binding.bp, binding.bw, t.width, t.height,
-                t.wrapU.clamps, t.wrapV.clamps, true,       begin,      end,     0};
-        ++m_linearKept;
+                t.wrapU.clamps, t.wrapV.clamps, begin,      end,        0};
+        m_linearKept |= 1u << slot;
         // Writes to the textures kept must reach ForgetTextureAlphas.
         memory.SetDrawing(this);
     }
@@ -1258,8 +1257,6 @@ void gsRasterizer::FinishDrawing()
 {
     // Memory may be written from outside next.
     m_textureAlphaCount = 0;
-    for (LinearTexture& copy : m_linearTextures)
-        copy.kept = false;
     m_linearKept = 0;
     if (m_queue == nullptr || m_accessCount == 0)
     {

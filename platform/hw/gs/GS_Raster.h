@@ -233,7 +233,7 @@ private:
 
     // Copies in rows of 32-bit textures (gsTextureState::linear), each kept while its blocks are not
     // written and its buffer until the commands before `until` are drawn.
-    static constexpr int c_linearTextures = 32;
+    static constexpr int c_linearTextures = 32; // bits of m_linearKept
     static constexpr int c_linearSide = 128; // texels across and down at most
     // Words of a copy: its texels and the extra ones around them, and a few more that a load of four
     // texels from the last column reaches.
@@ -244,13 +244,12 @@ private:
         uint32_t psm = 0, bp = 0, bw = 0;
         int width = 0, height = 0;
         bool clampsU = false, clampsV = false;
-        bool kept = false;
         uint32_t begin = 0, end = 0;
         uint64_t until = 0;
     };
     LinearTexture m_linearTextures[c_linearTextures];
     uint32_t* m_linearBuffers = nullptr; // mapped when first needed
-    int m_linearKept = 0;                // of the textures, those kept
+    uint32_t m_linearKept = 0;           // of the textures, those kept (a bit each)
 
     // Copies of memory that queued commands read their textures from while the memory is written: the
     // blocks of each copied texture, at their own addresses, until the commands before `until` are drawn.
