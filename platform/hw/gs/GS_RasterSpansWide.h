@@ -86,25 +86,15 @@ GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
                                  static_cast<int>(buffer[a[6]]), static_cast<int>(buffer[a[7]]));
 }
 
-// Gather of a table at first and at second, which is first + 1 in most lanes (the texels right of or
-// below the first): then each lane's two entries come in one 64-bit load.
-template <int c_lanes>
-GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i second, __m256i& a, __m256i& b)
+// The two entries side by side at each of the first c_lanes lanes' offsets into a table: the first of
+// each pair in a, the second in b, a 64-bit load a pair.
+template <int c_lanes, typename T>
+GS_WIDE_INLINE void LoadPairs(const uint32_t* table, const T* offsets, __m256i& a, __m256i& b)
 {
-    if ((Bits(_mm256_cmpeq_epi32(second, _mm256_add_epi32(first, Splat(1)))) & ((1u << c_lanes) - 1)) !=
-        (1u << c_lanes) - 1)
-    {
-        a = Gather<uint32_t, c_lanes>(table, first);
-        b = Gather<uint32_t, c_lanes>(table, second);
-        return;
-    }
-    alignas(32) uint32_t i[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(i), first);
-    InMemory(i);
     auto pairs = [&](int k)
     {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i[k])),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i[k + 1])));
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + offsets[k])),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + offsets[k + 1])));
     };
     // Entries a0 b0 a1 b1 and a2 b2 a3 b3 (and the same of lanes 4-7 in the high halves).
     __m256i low, high;
@@ -122,6 +112,24 @@ GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i se
         _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
     b = _mm256_castps_si256(
         _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Gather of a table at first and at second, which is first + 1 in most lanes (the texels right of or
+// below the first): then each lane's two entries come in one 64-bit load.
+template <int c_lanes>
+GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i second, __m256i& a, __m256i& b)
+{
+    if ((Bits(_mm256_cmpeq_epi32(second, _mm256_add_epi32(first, Splat(1)))) & ((1u << c_lanes) - 1)) !=
+        (1u << c_lanes) - 1)
+    {
+        a = Gather<uint32_t, c_lanes>(table, first);
+        b = Gather<uint32_t, c_lanes>(table, second);
+        return;
+    }
+    alignas(32) uint32_t i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), first);
+    InMemory(i);
+    LoadPairs<c_lanes>(table, i, a, b);
 }
 
 // The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
@@ -518,32 +526,8 @@ GS_WIDE_INLINE __m256i BilinearLinear32(const gsTextureState& t, __m256i u, __m2
                        _mm256_add_epi32(_mm256_mullo_epi32(y, Splat(row)), x));
     InMemory(offsets);
     __m256i colours[4];
-    for (int pair = 0; pair < 2; ++pair)
-    {
-        const uint32_t* const line = texels + pair * row;
-        auto pairs = [&](int k)
-        {
-            return _mm_unpacklo_epi64(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + offsets[k])),
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + offsets[k + 1])));
-        };
-        // Texels a0 b0 a1 b1 and a2 b2 a3 b3 (and the same of lanes 4-7 in the high halves).
-        __m256i low, high;
-        if constexpr (c_lanes == 4)
-        {
-            low = _mm256_zextsi128_si256(pairs(0));
-            high = _mm256_zextsi128_si256(pairs(2));
-        }
-        else
-        {
-            low = _mm256_set_m128i(pairs(4), pairs(0));
-            high = _mm256_set_m128i(pairs(6), pairs(2));
-        }
-        colours[2 * pair] = _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
-        colours[2 * pair + 1] = _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
-    }
+    LoadPairs<c_lanes>(texels, offsets, colours[0], colours[1]);
+    LoadPairs<c_lanes>(texels + row, offsets, colours[2], colours[3]);
     return Filter(colours, f);
 }
 

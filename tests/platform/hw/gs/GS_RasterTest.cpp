@@ -1843,15 +1843,7 @@ TEST_F(gsRasterizerTest, BilinearTexturesReadWhatTheirBlocksLastHeldWhicheverWay
     };
     auto stripe = [&](int k)
     {
-        sceGsTex0 tex0 = {};
-        tex0.TBP0 = c_texture;
-        tex0.TBW = 1;
-        tex0.PSM = gs::PSMCT32;
-        tex0.TW = 5;
-        tex0.TH = 5;
-        tex0.TCC = 1;
-        tex0.TFX = 1;
-        Reg(gs::TEX0_1, gsRegisterValue(tex0));
+        DecalTexture32(c_texture, 5);
         Reg(gs::TEX1_1, 1 | 1 << 5); // fixed level 0: magnified, bilinear
         Reg(gs::CLAMP_1, 0);         // repeat
         m_primFlags = 0x10 | 0x100;
