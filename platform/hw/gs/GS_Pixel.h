@@ -78,7 +78,8 @@ struct gsTextureState
     bool aem = false;
     // A copy of a 32-bit texture that repeats or clamps, its texels in rows linearRow words apart with a
     // column and a row more on either side (what the wrapping reaches there), so that the four texels of
-    // a bilinear sample lie in two pairs; it points at texel (0, 0). Null when there is none.
+    // a bilinear sample lie in two pairs and a nearest one needs no tables; it points at texel (0, 0).
+    // Null when there is none.
     const uint32_t* linear = nullptr;
     int linearRow = 0;
 
@@ -413,7 +414,7 @@ public:
     const gsPixelState& State() const { return m_state; }
     // Changes whenever the state may have changed since the last Setup.
     uint64_t StateVersion() const { return m_version; }
-    // Gives the texture a copy in rows to fetch bilinear texels from (gsTextureState::linear), or none.
+    // Gives the texture a copy in rows to fetch its texels from (gsTextureState::linear), or none.
     void SetLinearTexture(const uint32_t* texels, int rowWords)
     {
         gsTextureState& t = m_state.texture;

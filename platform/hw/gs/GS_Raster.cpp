@@ -779,14 +779,21 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (WritesNothing(memory, primitive))
         return;
     UseLinearTexture(memory, primitive);
-    // A primitive drawing into its own texture reads it as it goes, not as it was copied.
-    const auto drawsIntoTexture = [this](const gsMemoryAccess* accesses, int count)
+    // The memory the command uses; what it writes is no longer as kept, and a primitive drawing into its
+    // own texture reads it as it goes, not as it was copied.
+    const auto accessesOf = [this](Command& c, gsMemoryAccess* accesses)
     {
-        if (m_pipeline.State().texture.linear == nullptr)
-            return;
-        for (int i = 0; i < count - 1; ++i)
-            if (accesses[i].write && !Apart(accesses[i], accesses[count - 1]))
+        const int count = AccessesOf(c, accesses);
+        for (int i = 0; i < count; ++i)
+        {
+            if (!accesses[i].write)
+                continue;
+            if (m_pipeline.State().texture.linear != nullptr && !Apart(accesses[i], accesses[count - 1]))
                 m_pipeline.SetLinearTexture(nullptr, 0);
+            ForgetKeptTextures(accesses[i].begin, accesses[i].end);
+        }
+        SetDepthFirst(c, accesses, count);
+        return count;
     };
     auto prepare = [&primitive](Command& c)
     {
@@ -812,12 +819,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         if (prepare(c))
         {
             gsMemoryAccess accesses[3];
-            const int count = AccessesOf(c, accesses);
-            drawsIntoTexture(accesses, count);
-            for (int i = 0; i < count; ++i)
-                if (accesses[i].write)
-                    ForgetTextureAlphas(accesses[i].begin, accesses[i].end);
-            SetDepthFirst(c, accesses, count);
+            accessesOf(c, accesses);
             if (primitive.kind == gs::SPRITE)
                 FoldOneColourTexture(c);
             m_pixels += c.draw(c, Band{});
@@ -843,12 +845,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (!(deferred ? BoundTriangle(c, primitive.vertices) : prepare(c)))
         return;
     gsMemoryAccess accesses[3];
-    const int count = AccessesOf(c, accesses);
-    drawsIntoTexture(accesses, count);
-    for (int i = 0; i < count; ++i)
-        if (accesses[i].write)
-            ForgetTextureAlphas(accesses[i].begin, accesses[i].end);
-    SetDepthFirst(c, accesses, count);
+    const int count = accessesOf(c, accesses);
     c.bandShift = ChooseBands(accesses, count, m_bandShift);
     if (const uint64_t clashing = ClashesWithQueue(accesses, count); clashing != 0)
         WaitAndForget(clashing);
@@ -955,13 +952,13 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
             slot = m_textureAlphaNext++ % c_textureAlphas;
         m_textureAlphas[slot] = {t.words, binding.psm, binding.bp, binding.bw, width,
                                  height,  begin,       end,        greatest};
-        // Writes to the textures kept must reach ForgetTextureAlphas.
+        // Writes to the textures kept must reach ForgetKeptTextures.
         memory.SetDrawing(this);
     }
     return fails(std::min<uint32_t>(a * m_textureAlphas[slot].greatest >> 7, 255));
 }
 
-void gsRasterizer::ForgetTextureAlphas(uint32_t begin, uint32_t end)
+void gsRasterizer::ForgetKeptTextures(uint32_t begin, uint32_t end)
 {
     int kept = 0;
     for (int i = 0; i < m_textureAlphaCount; ++i)
@@ -1061,7 +1058,7 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
         copy = {t.words,        binding.psm,    binding.bp, binding.bw, t.width, t.height,
                 t.wrapU.clamps, t.wrapV.clamps, begin,      end,        0};
         m_linearKept |= 1u << slot;
-        // Writes to the textures kept must reach ForgetTextureAlphas.
+        // Writes to the textures kept must reach ForgetKeptTextures.
         memory.SetDrawing(this);
     }
     LinearTexture& copy = m_linearTextures[slot];
@@ -1276,7 +1273,7 @@ void gsRasterizer::FinishDrawingOver(uint32_t begin, uint32_t end)
 
 void gsRasterizer::FinishDrawingUnder(uint32_t begin, uint32_t end)
 {
-    ForgetTextureAlphas(begin, end);
+    ForgetKeptTextures(begin, end);
     // Commands that only read the blocks as their texture need not be waited for: they read a copy.
     if (const uint64_t users = UsersThrough(begin, end, false);
         users != 0 && (UsersThrough(begin, end, true) != 0 || !CopyTexturesFrom(begin, end)))

@@ -170,7 +170,7 @@ private:
     // True when no pixel of the primitive can pass the alpha test and a failing one writes nothing.
     bool WritesNothing(gsLocalMemory& memory, const gsPrimitive& primitive);
     // Greatest alphas and copies in rows kept of textures in blocks [begin, end) are out of date.
-    void ForgetTextureAlphas(uint32_t begin, uint32_t end);
+    void ForgetKeptTextures(uint32_t begin, uint32_t end);
     // Gives the pipeline's texture its copy in rows when its fetches gain by one: a copy kept,
     // or one made now for a primitive covering much of the texture that no queued one draws into.
     void UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive);
