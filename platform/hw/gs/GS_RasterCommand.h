@@ -27,7 +27,10 @@ struct Interpolants
     int64_t dr = 0, dg = 0, db = 0, da = 0, df = 0;
     int64_t z = 0, dz = 0;
     int64_t u = 0, v = 0, du = 0, dv = 0;
+    // S, T and Q where they were last set, and pixels moved on since: each pixel's own are worked out
+    // from there (StqAt), not added up, so any pixel costs the same however it is reached.
     double s = 0, t = 0, q = 1, ds = 0, dt = 0, dq = 0;
+    int64_t stqPixels = 0;
     int64_t zLow = 0; // depth range of the primitive
     int64_t zHigh = 0;
 };

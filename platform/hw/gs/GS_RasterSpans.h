@@ -31,6 +31,12 @@ namespace gsRaster
 // True when the AVX2 loops are to be used: the processor has AVX2 and the host settings allow it.
 bool WideSpans();
 
+// S, T or Q the given pixels on from value; every path works it out so, whatever the lanes.
+GS_PIXEL_INLINE double StqAt(double value, double step, int64_t pixels)
+{
+    return value + static_cast<double>(pixels) * step;
+}
+
 // A coordinate in 1/16 texel, floored; infinities and NaN from a zero Q clamp (NaN low).
 GS_PIXEL_INLINE int32_t TexelCoordinate(double value)
 {
@@ -92,10 +98,12 @@ GS_PIXEL_INLINE void Shade(const gsPixelState& state, TexelAt texelAt, const Int
     int a = Channel(in.a);
     if constexpr (c_texture == c_stq)
     {
-        double w = 1.0 / in.q;
-        state.TextureFunction(r, g, b, a,
-                              texelAt(state.texture, TexelCoordinate(in.s * w * state.textureWidth16),
-                                      TexelCoordinate(in.t * w * state.textureHeight16)));
+        double w = 1.0 / StqAt(in.q, in.dq, in.stqPixels);
+        state.TextureFunction(
+            r, g, b, a,
+            texelAt(state.texture,
+                    TexelCoordinate(StqAt(in.s, in.ds, in.stqPixels) * w * state.textureWidth16),
+                    TexelCoordinate(StqAt(in.t, in.dt, in.stqPixels) * w * state.textureHeight16)));
     }
     else if constexpr (c_texture == c_uv)
     {
@@ -120,11 +128,7 @@ GS_PIXEL_INLINE void Step(Interpolants& in)
     in.f += in.df;
     in.z += in.dz;
     if constexpr (c_texture == c_stq)
-    {
-        in.s += in.ds;
-        in.t += in.dt;
-        in.q += in.dq;
-    }
+        ++in.stqPixels;
     else if constexpr (c_texture == c_uv)
     {
         in.u += in.du;
@@ -257,41 +261,27 @@ GS_PIXEL_INLINE void SpanPixel(const gsPixelState& s, TexelAt texelAt, const Int
     WriteFramePixel<c_frame16>(s, frameAddress, r, g, b, a, keep, s.blend || keep != 0, ditherRow[x & 3]);
 }
 
-// STQ at each pixel of a run, added up one pixel at a time; one more entry past the run (the next
-// pixel's) for TexelCoordinates. in moves past the run.
+// STQ at each pixel of a run; one more entry past the run (the next pixel's) for TexelCoordinates. in
+// moves past the run.
 GS_PIXEL_INLINE void StqRun(Interpolants& in, int n, double* ss, double* ts, double* qs)
 {
-    double sv = in.s, tv = in.t, qv = in.q;
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k <= n; ++k)
     {
-        ss[k] = sv;
-        ts[k] = tv;
-        qs[k] = qv;
-        sv += in.ds;
-        tv += in.dt;
-        qv += in.dq;
+        ss[k] = StqAt(in.s, in.ds, in.stqPixels + k);
+        ts[k] = StqAt(in.t, in.dt, in.stqPixels + k);
+        qs[k] = StqAt(in.q, in.dq, in.stqPixels + k);
     }
-    ss[n] = sv;
-    ts[n] = tv;
-    qs[n] = qv;
-    in.s = sv;
-    in.t = tv;
-    in.q = qv;
+    in.stqPixels += n;
 }
 
-// STQ moved on n pixels, one pixel at a time.
-GS_PIXEL_INLINE void StqSkip(Interpolants& in, int n)
+// STQ moved on n pixels.
+GS_PIXEL_INLINE void StqSkip(Interpolants& in, int64_t n)
 {
-    for (int k = 0; k < n; ++k)
-    {
-        in.s += in.ds;
-        in.t += in.dt;
-        in.q += in.dq;
-    }
+    in.stqPixels += n;
 }
 
-// The texel coordinates of a run of n pixels from STQ added up one pixel at a time (as StqRun and
-// TexelCoordinates), the values kept in registers; in moves past the run.
+// The texel coordinates of a run of n pixels from STQ (as StqRun and TexelCoordinates), the values kept
+// in registers; in moves past the run.
 GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, double height16, int32_t* us,
                                     int32_t* vs)
 {
@@ -299,45 +289,22 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d width = _mm_set1_pd(width16);
     const __m128d height = _mm_set1_pd(height16);
-    const double ds = in.ds, dt = in.dt, dq = in.dq;
-    double sv = in.s, tv = in.t, qv = in.q;
-    // STQ after each number of steps past the last group's first pixel, 1 to 4.
-    double sEnd[4], tEnd[4], qEnd[4];
-    // Four pixels from k (the last group may go past the run), stored whole for the texel loads.
-    auto group = [&](int k, auto last)
+    const __m128d s = _mm_set1_pd(in.s), t = _mm_set1_pd(in.t), q = _mm_set1_pd(in.q);
+    const __m128d ds = _mm_set1_pd(in.ds), dt = _mm_set1_pd(in.dt), dq = _mm_set1_pd(in.dq);
+    // Two pixels at a time from k (the last pair may go past the run), stored whole for the texel loads.
+    for (int k = 0; k < n; k += 2)
     {
-        __m128i u4[2], v4[2];
-        for (int half = 0; half < 2; ++half)
-        {
-            const double s0 = sv, t0 = tv, q0 = qv;
-            const double s1 = s0 + ds, t1 = t0 + dt, q1 = q0 + dq;
-            sv = s1 + ds;
-            tv = t1 + dt;
-            qv = q1 + dq;
-            if constexpr (decltype(last)::value)
-            {
-                sEnd[2 * half] = s1;
-                tEnd[2 * half] = t1;
-                qEnd[2 * half] = q1;
-                sEnd[2 * half + 1] = sv;
-                tEnd[2 * half + 1] = tv;
-                qEnd[2 * half + 1] = qv;
-            }
-            const __m128d w = _mm_div_pd(one, _mm_setr_pd(q0, q1));
-            u4[half] = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(s0, s1), w), width));
-            v4[half] = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_setr_pd(t0, t1), w), height));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(us + k), _mm_unpacklo_epi64(u4[0], u4[1]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + k), _mm_unpacklo_epi64(v4[0], v4[1]));
-    };
-    int k = 0;
-    for (; k + 4 < n; k += 4)
-        group(k, std::false_type{});
-    group(k, std::true_type{});
-    const int last = (n - 1) & 3;
-    in.s = sEnd[last];
-    in.t = tEnd[last];
-    in.q = qEnd[last];
+        const double first = static_cast<double>(in.stqPixels + k);
+        const __m128d pixels = _mm_setr_pd(first, first + 1.0);
+        const __m128d w = _mm_div_pd(one, _mm_add_pd(q, _mm_mul_pd(pixels, dq)));
+        const __m128i u =
+            TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(s, _mm_mul_pd(pixels, ds)), w), width));
+        const __m128i v =
+            TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(t, _mm_mul_pd(pixels, dt)), w), height));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+    }
+    in.stqPixels += n;
 #else
     double ss[c_stagedRun + 1], ts[c_stagedRun + 1], qs[c_stagedRun + 1];
     StqRun(in, n, ss, ts, qs);
@@ -1121,7 +1088,7 @@ GS_PIXEL_INLINE void StagedSpan(const gsPixelState& s, const StagedConstants<c_f
             in.z += in.dz * n;
         }
 
-        // Texture coordinates; STQ moves on exactly as one pixel at a time.
+        // Texture coordinates.
         if constexpr (c_texture == c_stq)
         {
             if (live != 0)

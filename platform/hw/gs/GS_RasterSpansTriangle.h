@@ -111,6 +111,7 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
                 in.s = planes[6].At(px, py);
                 in.t = planes[7].At(px, py);
                 in.q = planes[8].At(px, py);
+                in.stqPixels = 0;
             }
             else if constexpr (c_texture == c_uv)
             {

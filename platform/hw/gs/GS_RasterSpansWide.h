@@ -151,47 +151,31 @@ GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
     return _mm256_cvttpd_epi32(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// The texel coordinates of the eight pixels of a group from STQ added up one pixel at a time as StqRun
-// does (S, T and Q side by side in one vector: the same sums), four a division as TexelCoordinates; in
-// moves on n pixels. The sums stay in registers: a vector load of values just stored one by one would
-// wait for the stores.
+// The texel coordinates of the eight pixels of a group from STQ (StqAt in each lane), four a division as
+// TexelCoordinates; in moves on n pixels.
 GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16, double height16, __m256i& u,
                                         __m256i& v)
 {
-    const __m256d step = _mm256_setr_pd(in.ds, in.dt, in.dq, 0.0);
-    __m256d stq = _mm256_setr_pd(in.s, in.t, in.q, 0.0);
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d width = _mm256_set1_pd(width16);
     const __m256d height = _mm256_set1_pd(height16);
+    const __m256d s = _mm256_set1_pd(in.s), t = _mm256_set1_pd(in.t), q = _mm256_set1_pd(in.q);
+    const __m256d ds = _mm256_set1_pd(in.ds), dt = _mm256_set1_pd(in.dt), dq = _mm256_set1_pd(in.dq);
+    const __m256d first =
+        _mm256_add_pd(_mm256_set1_pd(static_cast<double>(in.stqPixels)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
     __m128i us[2], vs[2];
     for (int half = 0; half < 2; ++half)
     {
-        const __m256d r0 = stq;
-        const __m256d r1 = _mm256_add_pd(r0, step);
-        const __m256d r2 = _mm256_add_pd(r1, step);
-        const __m256d r3 = _mm256_add_pd(r2, step);
-        stq = _mm256_add_pd(r3, step);
-        // Rows of S T Q to columns: s0 s1 q0 q1 | t0 t1 - - and the same of rows 2 and 3.
-        const __m256d sq01 = _mm256_unpacklo_pd(r0, r1), t01 = _mm256_unpackhi_pd(r0, r1);
-        const __m256d sq23 = _mm256_unpacklo_pd(r2, r3), t23 = _mm256_unpackhi_pd(r2, r3);
-        const __m256d sv = _mm256_permute2f128_pd(sq01, sq23, 0x20);
-        const __m256d qv = _mm256_permute2f128_pd(sq01, sq23, 0x31);
-        const __m256d tv = _mm256_permute2f128_pd(t01, t23, 0x20);
-        const __m256d w = _mm256_div_pd(one, qv);
-        us[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(sv, w), width));
-        vs[half] = TexelCoordinates(_mm256_mul_pd(_mm256_mul_pd(tv, w), height));
+        const __m256d pixels = half == 0 ? first : _mm256_add_pd(first, _mm256_set1_pd(4.0));
+        const __m256d w = _mm256_div_pd(one, _mm256_add_pd(q, _mm256_mul_pd(pixels, dq)));
+        us[half] = TexelCoordinates(
+            _mm256_mul_pd(_mm256_mul_pd(_mm256_add_pd(s, _mm256_mul_pd(pixels, ds)), w), width));
+        vs[half] = TexelCoordinates(
+            _mm256_mul_pd(_mm256_mul_pd(_mm256_add_pd(t, _mm256_mul_pd(pixels, dt)), w), height));
     }
     u = _mm256_set_m128i(us[1], us[0]);
     v = _mm256_set_m128i(vs[1], vs[0]);
-    if (n == 8)
-    {
-        // S and T in one store, as the next group loads them together.
-        static_assert(offsetof(Interpolants, t) == offsetof(Interpolants, s) + sizeof(double));
-        _mm_storeu_pd(&in.s, _mm256_castpd256_pd128(stq));
-        in.q = _mm_cvtsd_f64(_mm256_extractf128_pd(stq, 1));
-    }
-    else
-        StqSkip(in, n);
+    in.stqPixels += n;
 }
 
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
@@ -887,9 +871,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     uint8_t passing[c_depthPassWidth / 8];
     const int lastPassing = depthPass ? DepthPasses(s, lanes, in, left, right, y, passing) : 0;
     const bool depthInLoop = zUsed && !depthPass;
-    // The interpolants moved on over hidden pixels; S, T and Q only when pixels follow (each row sets
-    // them again).
-    const auto passOver = [&in](int64_t pixels, bool more)
+    // The interpolants moved on over hidden pixels.
+    const auto passOver = [&in](int64_t pixels)
     {
         in.z += in.dz * pixels;
         in.r += in.dr * pixels;
@@ -903,10 +886,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             in.v += in.dv * pixels;
         }
         else if constexpr (c_texture == c_stq)
-        {
-            if (more)
-                StqSkip(in, static_cast<int>(pixels));
-        }
+            StqSkip(in, pixels);
     };
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
@@ -918,7 +898,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (group > lastPassing)
             {
-                passOver(right - x0, false);
+                passOver(right - x0);
                 break;
             }
             live = passing[group];
@@ -929,7 +909,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 while (passing[next] == 0)
                     ++next;
                 const int hidden = (next - group) * 8;
-                passOver(hidden, true);
+                passOver(hidden);
                 x0 += hidden - 8;
                 group = next - 1;
                 continue;
