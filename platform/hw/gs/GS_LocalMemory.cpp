@@ -3,6 +3,7 @@
 #include "platform/host/HOST_Pages.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <cstdio>
 #include <cstdlib>
@@ -176,8 +177,7 @@ bool DispatchPsm(uint32_t psm, F&& f)
 
 } // namespace
 
-gsLocalMemory::gsLocalMemory()
-    : m_words(static_cast<uint32_t*>(host::MapPages(c_bytes)))
+gsLocalMemory::gsLocalMemory() : m_words(static_cast<uint32_t*>(host::MapPages(c_bytes)))
 {
     // A new mapping reads as zero.
     if (m_words == nullptr)
@@ -283,18 +283,25 @@ uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
 bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0,
                                     int64_t x1, int64_t y1, uint32_t& begin, uint32_t& end)
 {
+    begin = 0;
+    end = c_blocks;
+    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0)
+        return false;
     uint32_t width = 0, height = 0;
     PageSize(psm, width, height);
-    const int64_t across = PagesAcross(psm, bw);
-    int64_t first = static_cast<int64_t>(bp) + (y0 / height * across + x0 / width) * 32;
-    int64_t last = static_cast<int64_t>(bp) + (y1 / height * across + x1 / width + 1) * 32;
-    const bool onePage = x0 / width == x1 / width && y0 / height == y1 / height && gs::TransferBits(psm) != 0;
-    if ((onePage || last > c_blocks) && x0 >= 0 && y0 >= 0 && x1 >= x0 && y1 >= y0)
+    // Pages are powers of two across and down.
+    const int across = std::countr_zero(width), down = std::countr_zero(height);
+    const int64_t pages = PagesAcross(psm, bw);
+    int64_t first = static_cast<int64_t>(bp) + ((y0 >> down) * pages + (x0 >> across)) * 32;
+    int64_t last = static_cast<int64_t>(bp) + ((y1 >> down) * pages + (x1 >> across) + 1) * 32;
+    const bool onePage =
+        x0 >> across == x1 >> across && y0 >> down == y1 >> down && gs::TransferBits(psm) != 0;
+    if (onePage || last > c_blocks)
     {
         // Within one page (a small texture sharing its page with others), or in a last page running
         // past the end of memory, only the blocks of the page the rectangle reaches count. The last page
         // is the one holding (x1, y1).
-        const int64_t pageX = x1 / width * width, pageY = y1 / height * height;
+        const int64_t pageX = x1 >> across << across, pageY = y1 >> down << down;
         const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
         const int64_t blockHeight = indexed ? 16 : 8;
         const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
@@ -311,12 +318,8 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
         if (onePage)
             first += lowest;
     }
-    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || last > c_blocks)
-    {
-        begin = 0;
-        end = c_blocks;
+    if (last > c_blocks)
         return false;
-    }
     begin = static_cast<uint32_t>(first);
     end = static_cast<uint32_t>(last);
     return true;
@@ -404,8 +407,9 @@ size_t gsTransfer::WriteMode(gsLocalMemory& memory, const uint8_t* data, size_t 
                     for (uint32_t i = 0; i < m_width; i += 8)
                     {
                         const uint32_t x = (m_x0 + i) & 2047;
-                        const uint32_t block = c_psm == gs::PSMCT32 ? gsLocalMemory::Block32(x, y, m_bp, m_bw)
-                                                                    : gsLocalMemory::Block32Z(x, y, m_bp, m_bw);
+                        const uint32_t block = c_psm == gs::PSMCT32
+                                                   ? gsLocalMemory::Block32(x, y, m_bp, m_bw)
+                                                   : gsLocalMemory::Block32Z(x, y, m_bp, m_bw);
                         uint32_t* const column = words + (block << 6) + (y & 7) / 2 * 16;
                         for (uint32_t k = 0; k < 4; ++k)
                         {

@@ -690,9 +690,9 @@ struct Queue
     // The feeding thread's.
     alignas(64) uint32_t listing[c_bands] = {};      // commands listed in each band, published or not
     uint32_t published[c_bands] = {};                // of them shown to the drawing threads
-    uint32_t drawnSeen[c_bands] = {};                // of them last seen drawn
     uint64_t areaListing[c_bands] = {};              // and the pixels of their boxes within it
     uint64_t unpublished[c_bandWords] = {};          // bands listed in since the last publishing
+    uint64_t outstanding[c_bandWords] = {};          // bands with commands not yet seen drawn
     Entry staged[c_bands][c_publishBatch];           // their entries, written to the lists at once
     ThreadFlag spinning[gsRasterizer::c_maxThreads]; // threads looking for work
 };
@@ -1126,6 +1126,7 @@ void gsRasterizer::List(const Command& c, bool deferred)
         ++q.listing[b];
         q.areaListing[b] += area;
         q.unpublished[b >> 6] |= 1ull << (b & 63);
+        q.outstanding[b >> 6] |= 1ull << (b & 63);
     }
     // A few small primitives are worth less than showing them; a large one is shown at once.
     m_unpublishedArea += (c.rowLast - c.rowFirst + 1) * (c.columnLast - c.columnFirst + 1);
@@ -1394,18 +1395,20 @@ uint64_t gsRasterizer::DrawnThrough()
     Queue& q = *m_queue;
     // Each band draws its commands in order: the first not drawn in a band bounds those drawn in all.
     uint64_t through = m_written;
-    for (int b = 0; b < c_bands; ++b)
-    {
-        if (q.drawnSeen[b] == q.listing[b])
-            continue;
-        const uint32_t drawn = q.bands[b].drawn.load(std::memory_order_seq_cst);
-        q.drawnSeen[b] = drawn;
-        if (drawn == q.listing[b])
-            continue;
-        // Queued commands are fewer than the ring's slots: the number is the one of them that ends so.
-        const uint32_t number = q.bands[b].entries[drawn % c_ringSize].number;
-        through = std::min(through, m_written - (static_cast<uint32_t>(m_written) - number));
-    }
+    for (int word = 0; word < c_bandWords; ++word)
+        for (uint64_t bits = q.outstanding[word]; bits != 0; bits &= bits - 1)
+        {
+            const int b = word * 64 + std::countr_zero(bits);
+            const uint32_t drawn = q.bands[b].drawn.load(std::memory_order_seq_cst);
+            if (drawn == q.listing[b])
+            {
+                q.outstanding[word] &= ~(1ull << (b & 63));
+                continue;
+            }
+            // Queued commands are fewer than the ring's slots: the number is the one of them that ends so.
+            const uint32_t number = q.bands[b].entries[drawn % c_ringSize].number;
+            through = std::min(through, m_written - (static_cast<uint32_t>(m_written) - number));
+        }
     return through;
 }
 
