@@ -332,15 +332,18 @@ TEST_F(gsLocalMemoryTest, ARectangleWithinOnePageOrInTheLastReachesOnlyItsOwnBlo
         {gs::PSMCT32, c_last - 31, 64, 0, false, 0, gsLocalMemory::c_blocks},
         // Within one page: from the lowest block reached to the highest (blocks of a 32-bit page: 0 1 4 5
         // across the top, 2 3 6 7 below, then 8 9 12 13 and 10 11 14 15).
-        {gs::PSMCT32, 4, 15, 15, true, 4, 8},        // a 16 x 16 texture four blocks into a page
-        {gs::PSMCT32, 0, 23, 15, true, 3, 7, 8, 8},  // blocks 3 and 6
+        {gs::PSMCT32, 4, 15, 15, true, 4, 8},         // a 16 x 16 texture four blocks into a page
+        {gs::PSMCT32, 0, 23, 15, true, 3, 7, 8, 8},   // blocks 3 and 6
         {gs::PSMCT32, 0, 31, 23, true, 6, 14, 16, 8}, // blocks 6, 7, 12 and 13
-        {gs::PSMCT32, 0, 64, 7, true, 0, 64, 56, 0}, // over two pages: both whole
+        {gs::PSMCT32, 0, 64, 7, true, 0, 64, 56, 0},  // over two pages: both whole
+        {gs::PSMCT32, 0, 7, 7, false, 0, gsLocalMemory::c_blocks, -1, 0}, // left of the buffer: all
+        {gs::PSMCT32, 0, 7, 7, false, 0, gsLocalMemory::c_blocks, 8, 0},  // inside out: all
     };
     for (const Case& c : cases)
     {
         uint32_t begin = 1, end = 1;
-        EXPECT_EQ(gsLocalMemory::RectangleBlocks(c.psm, c.bp, 1, c.x0, c.y0, c.x1, c.y1, begin, end), c.inside)
+        EXPECT_EQ(gsLocalMemory::RectangleBlocks(c.psm, c.bp, 1, c.x0, c.y0, c.x1, c.y1, begin, end),
+                  c.inside)
             << c.psm << " " << c.bp << " " << c.x1 << " " << c.y1;
         EXPECT_EQ(begin, c.begin) << c.psm << " " << c.bp << " " << c.x0 << " " << c.y0;
         EXPECT_EQ(end, c.end) << c.psm << " " << c.bp << " " << c.x0 << " " << c.y0;
@@ -385,12 +388,19 @@ TEST_F(gsLocalMemoryTest, ThirtyTwoBitTransfersPutEachPixelAtItsOwnAddress)
         size_t piece;
     };
     const Case cases[] = {
-        {gs::PSMCT32, 0, 0, 8, 2, 32},      {gs::PSMCT32, 3, 1, 21, 5, 7},   {gs::PSMCT32, 8, 6, 40, 9, 30},
-        {gs::PSMCT32, 2036, 0, 24, 3, 100}, {gs::PSMZ32, 5, 2, 64, 4, 1000}, {gs::PSMZ32, 16, 0, 8, 1, 3},
+        {gs::PSMCT32, 0, 0, 8, 2, 32},
+        {gs::PSMCT32, 3, 1, 21, 5, 7},
+        {gs::PSMCT32, 8, 6, 40, 9, 30},
+        {gs::PSMCT32, 2036, 0, 24, 3, 100},
+        {gs::PSMZ32, 5, 2, 64, 4, 1000},
+        {gs::PSMZ32, 16, 0, 8, 1, 3},
         // Whole blocks across: row pairs from an even row, whole (a row left over at the end, an odd first
         // row, pieces that end inside a pair or a row, the wrap at 2048 within a pair's blocks).
-        {gs::PSMCT32, 8, 2, 64, 9, 100000}, {gs::PSMCT32, 0, 1, 16, 6, 64},  {gs::PSMZ32, 32, 4, 24, 8, 200},
-        {gs::PSMCT32, 2032, 6, 32, 5, 4096}, {gs::PSMZ32, 0, 0, 128, 16, 300},
+        {gs::PSMCT32, 8, 2, 64, 9, 100000},
+        {gs::PSMCT32, 0, 1, 16, 6, 64},
+        {gs::PSMZ32, 32, 4, 24, 8, 200},
+        {gs::PSMCT32, 2032, 6, 32, 5, 4096},
+        {gs::PSMZ32, 0, 0, 128, 16, 300},
     };
     const uint32_t bw = 2; // 128 pixels across, so that the wrap at 2048 folds onto the rows' own pages
     for (const Case& c : cases)
