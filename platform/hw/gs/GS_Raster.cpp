@@ -923,12 +923,8 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
         return false;
     int slot = -1;
     for (int i = 0; i < m_textureAlphaCount && slot < 0; ++i)
-    {
-        const gsTextureAlpha& k = m_textureAlphas[i];
-        if (k.words == t.words && k.psm == binding.psm && k.bp == binding.bp && k.bw == binding.bw &&
-            k.width == width && k.height == height)
+        if (m_textureAlphas[i].Is(t.words, binding, width, height))
             slot = i;
-    }
     if (slot < 0)
     {
         uint32_t begin = 0, end = 0;
@@ -939,19 +935,15 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
             memory.FinishDrawing();
         FinishDrawingOver(begin, end);
         uint32_t greatest = 0;
-        constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;
         for (int v = 0; v < height; ++v)
-        {
-            const uint32_t row = t.rows[v] + t.base;
             for (int u = 0; u < width; ++u)
-                greatest = std::max(greatest, t.words[(t.columns[u] + row) & c_mask] >> 24);
-        }
+                greatest = std::max(greatest, t.Texel<gsTexelFormat::Colour32>(u, v) >> 24);
         if (m_textureAlphaCount < c_textureAlphas)
             slot = m_textureAlphaCount++;
         else
             slot = m_textureAlphaNext++ % c_textureAlphas;
-        m_textureAlphas[slot] = {t.words, binding.psm, binding.bp, binding.bw, width,
-                                 height,  begin,       end,        greatest};
+        m_textureAlphas[slot] = {{t.words, binding.psm, binding.bp, binding.bw, width, height, begin, end},
+                                 greatest};
         // Writes to the textures kept must reach ForgetKeptTextures.
         memory.SetDrawing(this);
     }
@@ -962,16 +954,12 @@ void gsRasterizer::ForgetKeptTextures(uint32_t begin, uint32_t end)
 {
     int kept = 0;
     for (int i = 0; i < m_textureAlphaCount; ++i)
-        if (m_textureAlphas[i].end <= begin || end <= m_textureAlphas[i].begin)
+        if (!m_textureAlphas[i].Meets(begin, end))
             m_textureAlphas[kept++] = m_textureAlphas[i];
     m_textureAlphaCount = kept;
     for (uint32_t kept = m_linearKept; kept != 0; kept &= kept - 1)
-    {
-        const int i = std::countr_zero(kept);
-        const LinearTexture& copy = m_linearTextures[i];
-        if (copy.begin < end && begin < copy.end)
-            m_linearKept &= ~(1u << i);
-    }
+        if (m_linearTextures[std::countr_zero(kept)].Meets(begin, end))
+            m_linearKept &= ~(1u << std::countr_zero(kept));
 }
 
 void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive)
@@ -993,9 +981,8 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
     const gsBinding& binding = s.textureBinding;
     const auto same = [&](const LinearTexture& copy)
     {
-        return copy.words == t.words && copy.bp == binding.bp && copy.bw == binding.bw &&
-               copy.psm == binding.psm && copy.width == t.width && copy.height == t.height &&
-               copy.clampsU == t.wrapU.clamps && copy.clampsV == t.wrapV.clamps;
+        return copy.Is(t.words, binding, t.width, t.height) && copy.clampsU == t.wrapU.clamps &&
+               copy.clampsV == t.wrapV.clamps;
     };
     int slot = -1;
     for (uint32_t kept = m_linearKept; kept != 0 && slot < 0; kept &= kept - 1)
@@ -1042,21 +1029,18 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
         }
         const int row = t.width + 2;
         uint32_t* const texels = m_linearBuffers + static_cast<size_t>(slot) * c_linearWords;
-        constexpr uint32_t c_mask = gsLocalMemory::c_words - 1;
+        // The wrapping repeats or clamps to the texture: the texels it reaches one past either edge.
         for (int y = -1; y <= t.height; ++y)
         {
-            const int v = t.wrapV.clamps ? std::clamp(y, 0, t.height - 1) : y & t.wrapV.andMask;
-            const uint32_t rowPart = t.rows[v] + t.base;
             uint32_t* const line = texels + (y + 1) * row + 1;
             for (int x = -1; x <= t.width; ++x)
-            {
-                const int u = t.wrapU.clamps ? std::clamp(x, 0, t.width - 1) : x & t.wrapU.andMask;
-                line[x] = t.words[(t.columns[u] + rowPart) & c_mask];
-            }
+                line[x] = t.Texel<gsTexelFormat::Colour32>(t.wrapU(x), t.wrapV(y));
         }
         LinearTexture& copy = m_linearTextures[slot];
-        copy = {t.words,        binding.psm,    binding.bp, binding.bw, t.width, t.height,
-                t.wrapU.clamps, t.wrapV.clamps, begin,      end,        0};
+        copy = {{t.words, binding.psm, binding.bp, binding.bw, t.width, t.height, begin, end},
+                t.wrapU.clamps,
+                t.wrapV.clamps,
+                0};
         m_linearKept |= 1u << slot;
         // Writes to the textures kept must reach ForgetKeptTextures.
         memory.SetDrawing(this);

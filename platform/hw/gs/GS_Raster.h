@@ -74,14 +74,26 @@ struct gsMemoryAccess
 // it and ORV_GS_SSE2 allows; tests and benchmarks call it between frames, with no drawing queued.
 void gsHoldSpansToSse2(bool hold);
 
-// The greatest texel alpha of a 32-bit texture over the texels its wrapping reaches (width by height),
-// kept until its blocks [begin, end) are written.
-struct gsTextureAlpha
+// What the rasteriser keeps of a texture (width by height texels of a binding in a memory) while its
+// blocks [begin, end) are not written.
+struct gsKeptTexture
 {
     const uint32_t* words = nullptr;
     uint32_t psm = 0, bp = 0, bw = 0;
     int width = 0, height = 0;
     uint32_t begin = 0, end = 0;
+
+    bool Is(const uint32_t* memory, const gsBinding& binding, int w, int h) const
+    {
+        return words == memory && psm == binding.psm && bp == binding.bp && bw == binding.bw && width == w &&
+               height == h;
+    }
+    bool Meets(uint32_t first, uint32_t last) const { return begin < last && first < end; }
+};
+
+// The greatest texel alpha of a 32-bit texture over the texels its wrapping reaches.
+struct gsTextureAlpha : gsKeptTexture
+{
     uint32_t greatest = 0;
 };
 
@@ -199,7 +211,7 @@ private:
 
     int m_threadCount = 1;
     int m_bandShift = c_bandShift; // of the bands primitives are listed in, unless they need whole pages
-    int m_running = 0; // worker threads started: one fewer than the drawing threads
+    int m_running = 0;             // worker threads started: one fewer than the drawing threads
     Worker m_workers[c_maxThreads];
     gsRaster::Queue* m_queue = nullptr;      // mapped when the threads start
     uint64_t m_written = 0;                  // commands queued
@@ -234,17 +246,13 @@ private:
     // Copies in rows of 32-bit textures (gsTextureState::linear), each kept while its blocks are not
     // written and its buffer until the commands before `until` are drawn.
     static constexpr int c_linearTextures = 32; // bits of m_linearKept
-    static constexpr int c_linearSide = 128; // texels across and down at most
+    static constexpr int c_linearSide = 128;    // texels across and down at most
     // Words of a copy: its texels and the extra ones around them, and a few more that a load of four
     // texels from the last column reaches.
     static constexpr int c_linearWords = ((c_linearSide + 2) * (c_linearSide + 2) + 4 + 15) / 16 * 16;
-    struct LinearTexture
+    struct LinearTexture : gsKeptTexture
     {
-        const uint32_t* words = nullptr;
-        uint32_t psm = 0, bp = 0, bw = 0;
-        int width = 0, height = 0;
         bool clampsU = false, clampsV = false;
-        uint32_t begin = 0, end = 0;
         uint64_t until = 0;
     };
     LinearTexture m_linearTextures[c_linearTextures];

@@ -58,6 +58,17 @@ GS_PIXEL_INLINE __m128i TexelCoordinateLanes(__m128d c)
     // The mask's low halves (-1 where the truncation rounded up) line up with the two results.
     return _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
 }
+
+// TexelCoordinate of s / q x width and t / q x height for two pixels, stored at us and vs.
+GS_PIXEL_INLINE void TexelCoordinatePair(__m128d s, __m128d t, __m128d q, __m128d width, __m128d height,
+                                         int32_t* us, int32_t* vs)
+{
+    const __m128d w = _mm_div_pd(_mm_set1_pd(1.0), q);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(us),
+                     TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(s, w), width)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(vs),
+                     TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(t, w), height)));
+}
 #endif
 
 // TexelCoordinate of s / q x size and t / q x size for count pixels (rounded up to even: the arrays hold
@@ -66,17 +77,11 @@ GS_PIXEL_INLINE void TexelCoordinates(const double* ss, const double* ts, const 
                                       double width16, double height16, int32_t* us, int32_t* vs)
 {
 #if defined(__SSE2__)
-    const __m128d one = _mm_set1_pd(1.0);
     const __m128d width = _mm_set1_pd(width16);
     const __m128d height = _mm_set1_pd(height16);
     for (int k = 0; k < count; k += 2)
-    {
-        const __m128d w = _mm_div_pd(one, _mm_loadu_pd(qs + k));
-        const __m128i u = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ss + k), w), width));
-        const __m128i v = TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(ts + k), w), height));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
-    }
+        TexelCoordinatePair(_mm_loadu_pd(ss + k), _mm_loadu_pd(ts + k), _mm_loadu_pd(qs + k), width, height,
+                            us + k, vs + k);
 #else
     for (int k = 0; k < count; ++k)
     {
@@ -286,23 +291,17 @@ GS_PIXEL_INLINE void StqCoordinates(Interpolants& in, int n, double width16, dou
                                     int32_t* vs)
 {
 #if defined(__SSE2__)
-    const __m128d one = _mm_set1_pd(1.0);
     const __m128d width = _mm_set1_pd(width16);
     const __m128d height = _mm_set1_pd(height16);
     const __m128d s = _mm_set1_pd(in.s), t = _mm_set1_pd(in.t), q = _mm_set1_pd(in.q);
     const __m128d ds = _mm_set1_pd(in.ds), dt = _mm_set1_pd(in.dt), dq = _mm_set1_pd(in.dq);
-    // Two pixels at a time from k (the last pair may go past the run), stored whole for the texel loads.
+    // Two pixels at a time from k (the last pair may go past the run), StqAt in each lane.
     for (int k = 0; k < n; k += 2)
     {
         const double first = static_cast<double>(in.stqPixels + k);
         const __m128d pixels = _mm_setr_pd(first, first + 1.0);
-        const __m128d w = _mm_div_pd(one, _mm_add_pd(q, _mm_mul_pd(pixels, dq)));
-        const __m128i u =
-            TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(s, _mm_mul_pd(pixels, ds)), w), width));
-        const __m128i v =
-            TexelCoordinateLanes(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(t, _mm_mul_pd(pixels, dt)), w), height));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + k), u);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + k), v);
+        TexelCoordinatePair(_mm_add_pd(s, _mm_mul_pd(pixels, ds)), _mm_add_pd(t, _mm_mul_pd(pixels, dt)),
+                            _mm_add_pd(q, _mm_mul_pd(pixels, dq)), width, height, us + k, vs + k);
     }
     in.stqPixels += n;
 #else
