@@ -435,7 +435,9 @@ public:
 
 private:
     static constexpr int c_bufferSlots = 4;
-    static constexpr int c_textureSlots = 4;
+    // A frame's textures come in more layouts and widths than four, and refilling tables a queued
+    // primitive still uses waits for all drawing: the game's frames fit in sixteen.
+    static constexpr int c_textureSlots = 16;
 
     struct TextureTables
     {

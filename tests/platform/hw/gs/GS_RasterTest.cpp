@@ -612,6 +612,32 @@ const ThreadedScene c_threadedScenes[] = {
          gs.WriteRegister(gs::UV, 64 * 16 | (255ull * 16) << 16);
          XyzPixel(gs, 64, 256);
      }},
+    {"sprites through more texture layouts than are kept at once",
+     [](gsSynthesizer& gs, gsLocalMemory& memory)
+     {
+         // Each layout and width reads the pattern's pages in its own order; overlapping blended sprites
+         // keep the order they were drawn in.
+         Pattern(memory);
+         Basics(gs, 255ull << 16 | 255ull << 48);
+         gs.WriteRegister(gs::FRAME_1, Frame(100, 4, gs::PSMCT32));
+         gs.WriteRegister(gs::ALPHA_1, 0x44);
+         gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x10 | 0x40 | 0x100);
+         gs.WriteRegister(gs::RGBAQ, 0x80808080);
+         for (uint32_t i = 0; i < 96; ++i)
+         {
+             sceGsTex0 tex0 = {};
+             tex0.TBW = 1 + (i * 7) % 20;
+             tex0.PSM = i % 3 == 0 ? gs::PSMCT16 : gs::PSMCT32;
+             tex0.TW = 6;
+             tex0.TH = 6;
+             tex0.TCC = 1;
+             gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+             gs.WriteRegister(gs::UV, 0);
+             XyzPixel(gs, (i * 13) % 192, (i * 29) % 192);
+             gs.WriteRegister(gs::UV, 64 * 16 | (64ull * 16) << 16);
+             XyzPixel(gs, (i * 13) % 192 + 64, (i * 29) % 192 + 64);
+         }
+     }},
     {"triangles drawn, then sampled as a texture",
      [](gsSynthesizer& gs, gsLocalMemory&)
      {
