@@ -1046,14 +1046,6 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         if (s.alphaTest != 1)
             failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, lanes.ref, va), liveLanes);
         const uint32_t failed = Bits(failedLanes);
-        const __m256i value = frame(vr, vg, vb, va, o, dither);
-        // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
-        const __m256i written =
-            _mm256_andnot_si256(_mm256_and_si256(failedLanes, lanes.frameFails), liveLanes);
-        const __m256i kept =
-            _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), lanes.keep),
-                            _mm256_and_si256(failedLanes, lanes.failKeep));
-
         // Writes without branches on the masks: a pixel left out writes back what was there.
         const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
         const uint32_t writeFrame = live & ~(frameFails ? failed : 0);
@@ -1070,6 +1062,13 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (lanes.frameUnread && writeFrame != (1u << n) - 1)
                 o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+            const __m256i value = frame(vr, vg, vb, va, o, dither);
+            // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
+            const __m256i written =
+                _mm256_andnot_si256(_mm256_and_si256(failedLanes, lanes.frameFails), liveLanes);
+            const __m256i kept =
+                _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(written, Splat(-1)), lanes.keep),
+                                _mm256_and_si256(failedLanes, lanes.failKeep));
             const __m256i values =
                 _mm256_or_si256(_mm256_andnot_si256(kept, value), _mm256_and_si256(o, kept));
             if constexpr (c_frame16)
