@@ -627,7 +627,9 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
     return false;
 }
 
-constexpr int c_ringSize = 1024; // commands queued at most: few enough to stay in the caches
+// Commands queued at most: enough that while the band with the oldest is drawn the other threads find
+// work in theirs (a whole run of the game a tenth faster than with 1024), few enough to stay in the caches.
+constexpr int c_ringSize = 2048;
 constexpr int c_rows = 2048;     // rows the scissor reaches
 // Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
 constexpr int c_bands = c_rows >> gsRasterizer::c_manyThreadsBandShift;
