@@ -484,24 +484,22 @@ GS_WIDE_INLINE __m256i BilinearLinear32(const gsTextureState& t, __m256i u, __m2
     const __m256i y = LinearFirst(t.wrapV, _mm256_srai_epi32(v, 4));
     const uint32_t* const texels = t.linear;
     const int row = t.linearRow;
-    // A magnified texture: the samples of one row pair within four columns come from two loads.
+    // A magnified texture: the samples of one row pair within eight columns come from two loads.
     const __m256i firstY = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
     if ((Bits(_mm256_cmpeq_epi32(y, firstY)) & ((1u << c_lanes) - 1)) == (1u << c_lanes) - 1)
     {
         int first, last;
         LaneRange<c_lanes>(x, x, first, last);
-        if (last + 1 - first <= 3)
+        if (last + 1 - first <= 7)
         {
             const uint32_t* const top = texels + _mm256_cvtsi256_si32(y) * row + first;
-            const __m256i window =
-                _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + row)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(top)));
-            const __m256i left = _mm256_sub_epi32(x, Splat(first)), below = Splat(4);
+            const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+            const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + row));
+            const __m256i left = _mm256_sub_epi32(x, Splat(first));
             const __m256i right = _mm256_add_epi32(left, one);
-            const __m256i colours[4] = {_mm256_permutevar8x32_epi32(window, left),
-                                        _mm256_permutevar8x32_epi32(window, right),
-                                        _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(left, below)),
-                                        _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(right, below))};
+            const __m256i colours[4] = {
+                _mm256_permutevar8x32_epi32(upper, left), _mm256_permutevar8x32_epi32(upper, right),
+                _mm256_permutevar8x32_epi32(lower, left), _mm256_permutevar8x32_epi32(lower, right)};
             return Filter(colours, f);
         }
     }
