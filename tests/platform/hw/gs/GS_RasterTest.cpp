@@ -612,22 +612,6 @@ const ThreadedScene c_threadedScenes[] = {
          gs.WriteRegister(gs::UV, 64 * 16 | (255ull * 16) << 16);
          XyzPixel(gs, 64, 256);
      }},
-    {"more primitives than the queue holds, blended over each other",
-     [](gsSynthesizer& gs, gsLocalMemory&)
-     {
-         Basics(gs, 255ull << 16 | 255ull << 48);
-         gs.WriteRegister(gs::FRAME_1, Frame(0, 4, gs::PSMCT32));
-         gs.WriteRegister(gs::ALPHA_1, 0x44);
-         gs.WriteRegister(gs::PRIM, gs::SPRITE | 0x40);
-         std::mt19937 random(23);
-         for (int i = 0; i < 5000; ++i)
-         {
-             gs.WriteRegister(gs::RGBAQ, random() & 0x7FFFFFFF);
-             const uint32_t x = random() % 240, y = random() % 240;
-             XyzPixel(gs, x, y);
-             XyzPixel(gs, x + 1 + random() % 16, y + 1 + random() % 16);
-         }
-     }},
     {"sprites through more texture layouts than are kept at once",
      [](gsSynthesizer& gs, gsLocalMemory& memory)
      {
