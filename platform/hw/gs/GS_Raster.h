@@ -73,6 +73,9 @@ struct gsMemoryAccess
 // Holds the span loops to SSE2 (the same bytes, slower), or lets them use AVX2 where the processor has
 // it and ORV_GS_SSE2 allows; tests and benchmarks call it between frames, with no drawing queued.
 void gsHoldSpansToSse2(bool hold);
+// Holds the staged spans to AVX2 where the processor has AVX-512 too (the same bytes); as
+// gsHoldSpansToSse2.
+void gsHoldSpansToAvx2(bool hold);
 
 // What the rasteriser keeps of a texture (width by height texels of a binding in a memory) while its
 // blocks [begin, end) are not written.
@@ -247,9 +250,9 @@ private:
     // written and its buffer until the commands before `until` are drawn.
     static constexpr int c_linearTextures = 32; // bits of m_linearKept
     static constexpr int c_linearSide = 128;    // texels across and down at most
-    // Words of a copy: its texels and the extra ones around them, and a few more that a load of eight
+    // Words of a copy: its texels and the extra ones around them, and a few more that a load of sixteen
     // texels from the last column reaches.
-    static constexpr int c_linearWords = ((c_linearSide + 2) * (c_linearSide + 2) + 8 + 15) / 16 * 16;
+    static constexpr int c_linearWords = ((c_linearSide + 2) * (c_linearSide + 2) + 16 + 15) / 16 * 16;
     struct LinearTexture : gsKeptTexture
     {
         bool clampsU = false, clampsV = false;

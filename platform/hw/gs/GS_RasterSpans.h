@@ -14,12 +14,13 @@
 #endif
 
 // The span loops are built twice: for the baseline (SSE2) and, chosen once at start where the processor
-// has it, for AVX2 (the same lane code in the 3-operand encodings). Both give the same bytes: nothing
-// here enables FMA, so no multiply and add are fused. A loop is a wrapper with the target around a
-// body that is forced inline.
+// has it, for AVX2 (the same lane code in the 3-operand encodings); the staged spans over 32-bit frames
+// a third time, for AVX-512. All give the same bytes: the build turns off fused multiply and add. A
+// loop is a wrapper with the target around a body that is forced inline.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define GS_SPANS_WIDE 1
 #define GS_WIDE_TARGET __attribute__((target("avx2,bmi2")))
+#define GS_WIDER_TARGET __attribute__((target("avx2,bmi2,avx512f,avx512bw,avx512dq,avx512vl")))
 #else
 #define GS_SPANS_WIDE 0
 #define GS_WIDE_TARGET
@@ -30,6 +31,9 @@ namespace gsRaster
 
 // True when the AVX2 loops are to be used: the processor has AVX2 and the host settings allow it.
 bool WideSpans();
+// True when the AVX-512 staged spans are to be used as well: the processor has AVX-512 (F, BW, DQ, VL)
+// and the host settings allow it.
+bool WiderSpans();
 
 // S, T or Q the given pixels on from value; every path works it out so, whatever the lanes.
 GS_PIXEL_INLINE double StqAt(double value, double step, int64_t pixels)
@@ -1289,6 +1293,11 @@ template <int c_texture, bool c_frame16, bool c_texelsInSpan>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                    const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
                                    Interpolants& in, int64_t left, int64_t right, uint32_t y);
+// StagedSpanWide in the AVX-512 lanes, over 32-bit frames (GS_RasterSpansWider.h).
+template <int c_texture, bool c_texelsInSpan>
+GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstants<false>& constants,
+                                     const WideConstants<false>& lanes, TexelRun texelGroup, Interpolants& in,
+                                     int64_t left, int64_t right, uint32_t y);
 #endif
 
 // The triangle and sprite loops (GS_RasterSpansTriangle.h, GS_RasterSpansSprite.h), by texture mode
@@ -1304,13 +1313,15 @@ template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band);
 
 // A span drawn staged when the primitive allows it, else one pixel after another; c_wide in the AVX2
-// loops, whose constants are wideConstants.
+// loops, whose constants are wideConstants, and wider in the AVX-512 ones where the frame is 32-bit.
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE void
-Span(const Command& command, const gsPixelState& s, const StagedConstants<c_frame16>& constants,
-     const WideConstants<c_frame16>* wideConstants, Interpolants& in, int64_t left, int64_t right, uint32_t y)
+GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
+                          const StagedConstants<c_frame16>& constants,
+                          const WideConstants<c_frame16>* wideConstants, Interpolants& in, int64_t left,
+                          int64_t right, uint32_t y, bool wider)
 {
     (void)wideConstants;
+    (void)wider;
     if (command.staged)
     {
 #if GS_SPANS_WIDE && defined(__SSE2__)
@@ -1318,6 +1329,19 @@ Span(const Command& command, const gsPixelState& s, const StagedConstants<c_fram
         {
             if (!s.fog)
             {
+                if constexpr (!c_frame16)
+                {
+                    if (wider)
+                    {
+                        if (c_texture != c_noTexture && command.texelsInSpan)
+                            StagedSpanWider<c_texture, c_texture != c_noTexture>(
+                                s, constants, *wideConstants, command.texelGroup, in, left, right, y);
+                        else
+                            StagedSpanWider<c_texture, false>(s, constants, *wideConstants,
+                                                              command.texelGroup, in, left, right, y);
+                        return;
+                    }
+                }
                 if (c_texture != c_noTexture && command.texelsInSpan)
                     StagedSpanWide<c_texture, c_frame16, c_texture != c_noTexture>(
                         s, constants, *wideConstants, command.texelGroup, in, left, right, y);

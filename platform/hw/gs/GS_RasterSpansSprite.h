@@ -16,6 +16,7 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
     Interpolants in = sprite.in;
     const StagedConstants<c_frame16> constants(state);
     const int64_t uStart = in.u;
+    const bool wider = c_wide && WiderSpans();
     uint64_t pixels = 0;
     for (int64_t y = band.NextOwned(sprite.top); y < sprite.bottom;)
     {
@@ -24,7 +25,7 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
             in.u = uStart;
             in.v = Fixed(sprite.v0 + static_cast<double>(y * 16 - sprite.y0) * sprite.dvPerSubpixel);
             Span<c_texture, c_frame16, c_wide>(command, state, constants, wideConstants, in, sprite.left,
-                                               sprite.right, static_cast<uint32_t>(y));
+                                               sprite.right, static_cast<uint32_t>(y), wider);
             pixels += static_cast<uint64_t>(sprite.right - sprite.left);
         }
         y = band.NextOwned(y + 1);

@@ -375,6 +375,7 @@ namespace
 {
 
 std::atomic<bool> s_heldToSse2{false};
+std::atomic<bool> s_heldToAvx2{false};
 
 } // namespace
 
@@ -389,11 +390,27 @@ bool WideSpans()
 #endif
 }
 
+bool WiderSpans()
+{
+#if GS_SPANS_WIDE
+    static const bool wider = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return wider && WideSpans() && !s_heldToAvx2.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 } // namespace gsRaster
 
 void gsHoldSpansToSse2(bool hold)
 {
     gsRaster::s_heldToSse2.store(hold, std::memory_order_relaxed);
+}
+
+void gsHoldSpansToAvx2(bool hold)
+{
+    gsRaster::s_heldToAvx2.store(hold, std::memory_order_relaxed);
 }
 
 namespace gsRaster

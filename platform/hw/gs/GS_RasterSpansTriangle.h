@@ -68,6 +68,7 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
     Interpolants in = t.in;
     const StagedConstants<c_frame16> constants(state);
     const Plane* planes = t.planes;
+    const bool wider = c_wide && WiderSpans();
 #if defined(__SSE2__)
     const PlanePair pairs[2] = {PlanePair(planes[0], planes[1]), PlanePair(planes[2], planes[3])};
 #endif
@@ -119,7 +120,7 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
                 in.v = Fixed(planes[7].At(px, py));
             }
             Span<c_texture, c_frame16, c_wide>(command, state, constants, wideConstants, in, left, right,
-                                               static_cast<uint32_t>(y));
+                                               static_cast<uint32_t>(y), wider);
             pixels += static_cast<uint64_t>(right - left);
         }
         if (++y > t.rowLast)

@@ -3,6 +3,7 @@
 #include "platform/hw/gs/GS_Display.h"
 #include "platform/hw/gs/GS_Privileged.h"
 #include "tests/platform/hw/gs/GS_DrawFixture.h"
+#include "tests/platform/hw/gs/GS_TestHelpers.h"
 #include "tools/GS_GameFrame.h"
 
 #include <gtest/gtest.h>
@@ -1053,9 +1054,16 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             }
             return BytesOf(std::move(memory));
         };
-        const DrawnBytes staged = draw(false);
         const DrawnBytes inOrder = draw(true);
-        ASSERT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0) << "round " << round;
+        // Staged in each width of lanes the processor has: AVX-512, AVX2 and SSE2.
+        for (const gsTest::LaneWidth& lanes : gsTest::c_laneWidths)
+        {
+            lanes.Hold();
+            const DrawnBytes staged = draw(false);
+            gsTest::LaneWidth::Release();
+            ASSERT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0)
+                << "round " << round << ", " << lanes.name;
+        }
     }
 }
 
@@ -1146,10 +1154,11 @@ TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFi
                         const bool fst = round % 2 == 0;
                         const uint32_t framePsm = round % 3 == 0 ? gs::PSMCT16 : gs::PSMCT32;
                         // 0: pixel by pixel (a destination alpha test every pixel passes); 1: SSE2 spans;
-                        // 2: AVX2 spans where the processor has them.
+                        // 2: AVX2 spans and 3: AVX-512 ones, where the processor has them.
                         auto draw = [&](int form)
                         {
                             gsHoldSpansToSse2(form == 1);
+                            gsHoldSpansToAvx2(form == 2);
                             std::mt19937 r(static_cast<uint32_t>(round));
                             auto [memory, gs, raster] = DrawnMemory(1);
                             for (uint32_t y = 0; y < 32; ++y)
@@ -1216,7 +1225,9 @@ TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFi
                         const std::vector<uint32_t> scalar = draw(0);
                         EXPECT_EQ(draw(1), scalar) << "SSE2, round " << round;
                         EXPECT_EQ(draw(2), scalar) << "AVX2, round " << round;
+                        EXPECT_EQ(draw(3), scalar) << "AVX-512, round " << round;
                         gsHoldSpansToSse2(false);
+                        gsHoldSpansToAvx2(false);
                         ++round;
                     }
 }

@@ -6,6 +6,7 @@
 #include "platform/hw/gs/GS_Registers.h"
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
+#include "tests/platform/hw/gs/GS_TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,7 @@ protected:
         m_menu = ReadFile(MenuPath());
         ASSERT_FALSE(m_menu.empty()) << MenuPath();
     }
-    void TearDown() override { gsHoldSpansToSse2(false); }
+    void TearDown() override { gsTest::LaneWidth::Release(); }
 
     std::vector<uint8_t> m_menu;
     std::unique_ptr<gsRecording> m_recording = std::make_unique<gsRecording>();
@@ -206,7 +207,7 @@ protected:
 
 // The configuration menu's frames, a frame of the demo level (bilinear 32-bit texels) and the busiest
 // frame of the demo fight (blended effects over the arena).
-TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsAndWithAndWithoutAvx2)
+TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsInEveryWidthOfLanes)
 {
     for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec", "gs_fight.gsrec"})
     {
@@ -214,10 +215,10 @@ TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsAn
         ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << name << ": " << m_recording->Error();
         ASSERT_GE(m_recording->Frames(), 1) << name;
         std::vector<uint8_t> first;
-        for (bool sse2 : {false, true})
+        for (const gsTest::LaneWidth& lanes : gsTest::c_laneWidths)
             for (int threads : {1, 4, 8})
             {
-                gsHoldSpansToSse2(sse2);
+                lanes.Hold();
                 Model model(threads);
                 ASSERT_TRUE(m_recording->Start(*model.memory, model.gs)) << name;
                 for (int frame = 0; frame < m_recording->Frames(); ++frame)
@@ -228,7 +229,7 @@ TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsAn
                     first = model.Bytes();
                 else
                     EXPECT_TRUE(model.Bytes() == first)
-                        << name << ", " << threads << " threads, SSE2 " << sse2;
+                        << name << ", " << threads << " threads, " << lanes.name;
             }
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/hw/gs/GS_Draw.h"
 #include "platform/hw/gs/GS_Hardware.h"
+#include "platform/hw/gs/GS_Raster.h"
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/lib/DMA_Library.h"
 #include "platform/lib/EE_Kernel.h"
@@ -19,6 +20,28 @@
 
 namespace gsTest
 {
+
+// A width of lanes the span loops are held to: AVX-512 (where the processor has it, else the widest it
+// has), AVX2 (where it has it) or SSE2.
+struct LaneWidth
+{
+    const char* name;
+    bool avx2, sse2;
+
+    void Hold() const
+    {
+        gsHoldSpansToAvx2(avx2);
+        gsHoldSpansToSse2(sse2);
+    }
+    static void Release()
+    {
+        gsHoldSpansToAvx2(false);
+        gsHoldSpansToSse2(false);
+    }
+};
+
+inline constexpr LaneWidth c_laneWidths[] = {
+    {"AVX-512", false, false}, {"AVX2", true, false}, {"SSE2", false, true}};
 
 // Words in main memory, 16-byte aligned, with a write position.
 class ListBuffer
