@@ -225,31 +225,6 @@ void gsLocalMemory::WritePixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint3
     DispatchPsm(psm, [&]<uint32_t c_psm>() { StorePixel<c_psm>(words, x, y, bp, bw, value); });
 }
 
-void gsLocalMemory::PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
-{
-    width = 64;
-    height = 32;
-    if (psm == gs::PSMT8)
-    {
-        width = 128;
-        height = 64;
-    }
-    else if (psm == gs::PSMT4)
-    {
-        width = 128;
-        height = 128;
-    }
-    else if (gs::TransferBits(psm) == 16)
-    {
-        height = 64;
-    }
-}
-
-uint32_t gsLocalMemory::PagesAcross(uint32_t psm, uint32_t bw)
-{
-    return psm == gs::PSMT8 || psm == gs::PSMT4 ? bw >> 1 : bw;
-}
-
 uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
 {
     switch (psm)

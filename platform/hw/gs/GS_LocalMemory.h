@@ -127,9 +127,16 @@ public:
     static constexpr uint32_t c_blocks = c_bytes / 256;
 
     // Pixels across and down a page of the layout.
-    static void PageSize(uint32_t psm, uint32_t& width, uint32_t& height);
+    static void PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
+    {
+        width = psm == gs::PSMT8 || psm == gs::PSMT4 ? 128 : 64;
+        height = psm == gs::PSMT4 ? 128 : (psm == gs::PSMT8 || gs::TransferBits(psm) == 16 ? 64 : 32);
+    }
     // Pages in a row of pages of a buffer bw units of 64 pixels wide (an 8- or 4-bit page takes two).
-    static uint32_t PagesAcross(uint32_t psm, uint32_t bw);
+    static uint32_t PagesAcross(uint32_t psm, uint32_t bw)
+    {
+        return psm == gs::PSMT8 || psm == gs::PSMT4 ? bw >> 1 : bw;
+    }
     // Blocks [begin, end) holding columns [x0, x1] and rows [y0, y1] of a buffer: its pages, but for
     // a rectangle within one page or a last page running past the end of memory, of which only the
     // blocks reached count; false (and all of memory) when they reach outside it.
