@@ -14,6 +14,10 @@
 #include <new>
 #include <sched.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gsRaster
 {
 namespace
@@ -1172,11 +1176,43 @@ void gsRasterizer::Wake(int bands)
 
 uint64_t gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int count) const
 {
+    static_assert(c_maxAccesses == 64 && c_maxAccesses % 4 == 0, "a bit an access, four a step");
+    const uint64_t queued = m_accessCount == 64 ? ~uint64_t{0} : (uint64_t{1} << m_accessCount) - 1;
     uint64_t through = 0;
     for (int i = 0; i < count; ++i)
+    {
+        const gsMemoryAccess& a = accesses[i];
+        // The queued accesses whose blocks meet a's with a write on either side, found without a branch an
+        // access (most meet none); each of them then as Clash asks.
+        uint64_t meets = 0;
+#if defined(__SSE2__)
+        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i begin = _mm_set1_epi32(static_cast<int>(a.begin ^ 0x80000000u));
+        const __m128i end = _mm_set1_epi32(static_cast<int>(a.end ^ 0x80000000u));
+        const __m128i writes = _mm_set1_epi32(a.write ? -1 : 0);
+        for (int j = 0; j < m_accessCount; j += 4)
+        {
+            const auto lanes = [j](const uint32_t* values)
+            { return _mm_load_si128(reinterpret_cast<const __m128i*>(values + j)); };
+            const __m128i overlap =
+                _mm_and_si128(_mm_cmpgt_epi32(end, _mm_xor_si128(lanes(m_accessBegins), flip)),
+                              _mm_cmpgt_epi32(_mm_xor_si128(lanes(m_accessEnds), flip), begin));
+            const __m128i meet = _mm_and_si128(overlap, _mm_or_si128(lanes(m_accessWrites), writes));
+            meets |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(meet))) << j;
+        }
+#else
         for (int j = 0; j < m_accessCount; ++j)
-            if (Clash(accesses[i], m_accesses[j]))
-                through = std::max(through, m_accesses[j].last + 1);
+            meets |= static_cast<uint64_t>(m_accessBegins[j] < a.end && a.begin < m_accessEnds[j] &&
+                                           (a.write || m_accessWrites[j] != 0))
+                     << j;
+#endif
+        for (meets &= queued; meets != 0; meets &= meets - 1)
+        {
+            const gsMemoryAccess& b = m_accesses[std::countr_zero(meets)];
+            if (!MeetWithinBands(a, b))
+                through = std::max(through, b.last + 1);
+        }
+    }
     return through;
 }
 
@@ -1198,6 +1234,7 @@ void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
             m_accesses[j].end = std::max(m_accesses[j].end, a.end);
         }
         m_accesses[j].last = m_written;
+        SetAccessLanes(j);
     }
 }
 
@@ -1215,7 +1252,10 @@ void gsRasterizer::Forget()
     int kept = 0;
     for (int i = 0; i < m_accessCount; ++i)
         if (m_accesses[i].last >= m_drawn)
-            m_accesses[kept++] = m_accesses[i];
+        {
+            m_accesses[kept] = m_accesses[i];
+            SetAccessLanes(kept++);
+        }
     m_accessCount = kept;
     if (kept == 0)
         Drained();

@@ -245,6 +245,17 @@ private:
     static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
+    // Their blocks and whether they write (all bits or none), apart, so that ClashesWithQueue finds those
+    // meeting a command's in vector lanes.
+    alignas(16) uint32_t m_accessBegins[c_maxAccesses] = {};
+    alignas(16) uint32_t m_accessEnds[c_maxAccesses] = {};
+    alignas(16) uint32_t m_accessWrites[c_maxAccesses] = {};
+    void SetAccessLanes(int j)
+    {
+        m_accessBegins[j] = m_accesses[j].begin;
+        m_accessEnds[j] = m_accesses[j].end;
+        m_accessWrites[j] = m_accesses[j].write ? ~0u : 0u;
+    }
 
     // Copies in rows of 32-bit textures (gsTextureState::linear), each kept while its blocks are not
     // written and its buffer until the commands before `until` are drawn.
