@@ -500,7 +500,9 @@ void WholeTextureAccess(gsMemoryAccess& a, const gsPixelState& s)
     a.rowLocal = false;
 }
 
-int AccessesOf(const Command& c, gsMemoryAccess* out)
+// The memory a command uses: its frame, its depth buffer when used, then its texture (wholeTexture, the
+// WholeTextureAccess of its state, unless the texture's rows follow the command's).
+int AccessesOf(const Command& c, const gsMemoryAccess& wholeTexture, gsMemoryAccess* out)
 {
     const gsPixelState& s = *c.state;
     int n = 0;
@@ -515,7 +517,7 @@ int AccessesOf(const Command& c, gsMemoryAccess* out)
                          c.texelColumnLast, false);
         }
         else
-            WholeTextureAccess(out[n++], s);
+            out[n++] = wholeTexture;
     }
     return n;
 }
@@ -792,7 +794,13 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     // own texture reads it as it goes, not as it was copied.
     const auto accessesOf = [this](Command& c, gsMemoryAccess* accesses)
     {
-        const int count = AccessesOf(c, accesses);
+        // The whole texture's blocks are worked out again only when the state may have changed.
+        if (c.state->textured && m_wholeTextureVersion != m_pipeline.StateVersion())
+        {
+            WholeTextureAccess(m_wholeTexture, *c.state);
+            m_wholeTextureVersion = m_pipeline.StateVersion();
+        }
+        const int count = AccessesOf(c, m_wholeTexture, accesses);
         for (int i = 0; i < count; ++i)
         {
             if (!accesses[i].write)

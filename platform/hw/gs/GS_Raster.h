@@ -241,6 +241,10 @@ private:
     int m_textureAlphaCount = 0;
     int m_textureAlphaNext = 0;
 
+    // The blocks the state's texture may reach, as of the pipeline's state version.
+    gsMemoryAccess m_wholeTexture;
+    uint64_t m_wholeTextureVersion = ~uint64_t{0};
+
     // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
     static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
