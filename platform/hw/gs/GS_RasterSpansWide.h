@@ -837,6 +837,31 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
     return lastPassing;
 }
 
+// Colour and fog moved on over n pixels, in the staged spans' groups.
+GS_PIXEL_INLINE void MoveColours(Interpolants& in, int64_t n)
+{
+    in.r += in.dr * n;
+    in.g += in.dg * n;
+    in.b += in.db * n;
+    in.a += in.da * n;
+    in.f += in.df * n;
+}
+
+// The interpolants moved on over pixels the staged spans pass over hidden.
+template <int c_texture>
+GS_PIXEL_INLINE void PassOver(Interpolants& in, int64_t pixels)
+{
+    in.z += in.dz * pixels;
+    MoveColours(in, pixels);
+    if constexpr (c_texture == c_uv)
+    {
+        in.u += in.du * pixels;
+        in.v += in.dv * pixels;
+    }
+    else if constexpr (c_texture == c_stq)
+        StqSkip(in, pixels);
+}
+
 // StagedSpan without fog, eight pixels a group: the same stages and writes. The texels come eight at a
 // time through texelGroup.
 template <int c_texture, bool c_frame16, bool c_texelsInSpan>
@@ -869,23 +894,6 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     uint8_t passing[c_depthPassWidth / 8];
     const int lastPassing = depthPass ? DepthPasses(s, lanes, in, left, right, y, passing) : 0;
     const bool depthInLoop = zUsed && !depthPass;
-    // The interpolants moved on over hidden pixels.
-    const auto passOver = [&in](int64_t pixels)
-    {
-        in.z += in.dz * pixels;
-        in.r += in.dr * pixels;
-        in.g += in.dg * pixels;
-        in.b += in.db * pixels;
-        in.a += in.da * pixels;
-        in.f += in.df * pixels;
-        if constexpr (c_texture == c_uv)
-        {
-            in.u += in.du * pixels;
-            in.v += in.dv * pixels;
-        }
-        else if constexpr (c_texture == c_stq)
-            StqSkip(in, pixels);
-    };
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
     {
@@ -896,7 +904,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (group > lastPassing)
             {
-                passOver(right - x0);
+                PassOver<c_texture>(in, right - x0);
                 break;
             }
             live = passing[group];
@@ -907,7 +915,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 while (passing[next] == 0)
                     ++next;
                 const int hidden = (next - group) * 8;
-                passOver(hidden);
+                PassOver<c_texture>(in, hidden);
                 x0 += hidden - 8;
                 group = next - 1;
                 continue;
@@ -966,11 +974,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         if (live == 0)
         {
-            in.r += in.dr * n;
-            in.g += in.dg * n;
-            in.b += in.db * n;
-            in.a += in.da * n;
-            in.f += in.df * n;
+            MoveColours(in, n);
             continue;
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
@@ -1017,11 +1021,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
                 vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps);
         __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps),
                 va = ChannelGroup(in.a, in.da, n, lanes.aSteps);
-        in.r += in.dr * n;
-        in.g += in.dg * n;
-        in.b += in.db * n;
-        in.a += in.da * n;
-        in.f += in.df * n;
+        MoveColours(in, n);
         switch (tfx)
         {
         case 0:

@@ -504,22 +504,6 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
     uint16_t passing[c_depthPassWidth / 16];
     const int lastPassing = depthPass ? DepthPasses(s, in, zSteps, storedMask, left, right, y, passing) : 0;
     const bool depthInLoop = zUsed && !depthPass;
-    const auto passOver = [&in](int64_t pixels)
-    {
-        in.z += in.dz * pixels;
-        in.r += in.dr * pixels;
-        in.g += in.dg * pixels;
-        in.b += in.db * pixels;
-        in.a += in.da * pixels;
-        in.f += in.df * pixels;
-        if constexpr (c_texture == c_uv)
-        {
-            in.u += in.du * pixels;
-            in.v += in.dv * pixels;
-        }
-        else if constexpr (c_texture == c_stq)
-            StqSkip(in, pixels);
-    };
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 16, ++group)
     {
@@ -530,7 +514,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         {
             if (group > lastPassing)
             {
-                passOver(right - x0);
+                PassOver<c_texture>(in, right - x0);
                 break;
             }
             live = passing[group];
@@ -541,7 +525,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 while (passing[next] == 0)
                     ++next;
                 const int hidden = (next - group) * 16;
-                passOver(hidden);
+                PassOver<c_texture>(in, hidden);
                 x0 += hidden - 16;
                 group = next - 1;
                 continue;
@@ -603,11 +587,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         }
         if (live == 0)
         {
-            in.r += in.dr * n;
-            in.g += in.dg * n;
-            in.b += in.db * n;
-            in.a += in.da * n;
-            in.f += in.df * n;
+            MoveColours(in, n);
             continue;
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
@@ -642,11 +622,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
 
         __m512i vr = ChannelGroup(in.r, in.dr, n, rSteps), vg = ChannelGroup(in.g, in.dg, n, gSteps);
         __m512i vb = ChannelGroup(in.b, in.db, n, bSteps), va = ChannelGroup(in.a, in.da, n, aSteps);
-        in.r += in.dr * n;
-        in.g += in.dg * n;
-        in.b += in.db * n;
-        in.a += in.da * n;
-        in.f += in.df * n;
+        MoveColours(in, n);
         switch (tfx)
         {
         case 0:
