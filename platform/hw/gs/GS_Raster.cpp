@@ -1184,7 +1184,7 @@ void gsRasterizer::Wake(int bands)
 
 uint64_t gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int count) const
 {
-    static_assert(c_maxAccesses == 64 && c_maxAccesses % 4 == 0, "a bit an access, four a step");
+    static_assert(c_maxAccesses <= 64 && c_maxAccesses % 4 == 0, "a bit an access, four a step");
     const uint64_t queued = m_accessCount == 64 ? ~uint64_t{0} : (uint64_t{1} << m_accessCount) - 1;
     uint64_t through = 0;
     for (int i = 0; i < count; ++i)

@@ -1,8 +1,8 @@
 #pragma once
 // The staged span in the AVX-512 loops, for 32-bit frames: sixteen pixels a group. Every lane does what a
 // lane of the eight-pixel groups (GS_RasterSpansWide.h) does, in the same order and width, so the bytes
-// are theirs; the texel fetch and the depth pre-pass are those groups' own, on each half of a group. Only
-// GS_RasterSpans*.cpp include this.
+// are theirs; texels the sixteen lanes do not fetch at once come through those groups' fetch, half a group
+// at a time. Only GS_RasterSpans*.cpp include this.
 
 #include "platform/hw/gs/GS_RasterSpansWide.h"
 
@@ -58,7 +58,8 @@ GS_WIDER_INLINE __m512i Steps(uint32_t step)
     return _mm512_mullo_epi32(Lanes(), Splat(static_cast<int>(step)));
 }
 
-// Sixteen values of a buffer at the lanes of address, loaded one by one (as wide::Gather).
+// Sixteen values of a buffer at the lanes of address: 32-bit ones by the processor's gather, 16-bit ones
+// loaded one by one (as wide::Gather), as a 32-bit load of the last half-word would reach past the buffer.
 template <typename T>
 GS_WIDER_INLINE __m512i Gather(const T* buffer, __m512i address)
 {
@@ -427,11 +428,21 @@ GS_WIDER_INLINE __m256i BilinearHalf(const gsTextureState& t, __m256i u, __m256i
     }
 }
 
-// The bilinear texels of a group's pixels up to the last live one from a 32-bit texture's copy in rows
-// (wide::BilinearLinear32): when their samples lie on one row pair within sixteen columns (a magnified
-// texture), from one load a row; else each half's as the eight-pixel groups fetch them.
-GS_WIDER_INLINE __m512i BilinearLinear32(const gsTextureState& t, __m512i u, __m512i v, uint32_t live)
+// The bilinear texels of a group through BilinearHalf, each half with a live pixel.
+GS_WIDER_INLINE __m512i BilinearHalves(const gsTextureState& t, __m512i u, __m512i v, uint32_t live)
 {
+    const uint32_t liveLow = live & 0xFF, liveHigh = live >> 8;
+    return Join(liveLow != 0 ? BilinearHalf(t, Low(u), Low(v), liveLow) : _mm256_setzero_si256(),
+                liveHigh != 0 ? BilinearHalf(t, High(u), High(v), liveHigh) : _mm256_setzero_si256());
+}
+
+// The bilinear texels of a group's pixels up to the last live one. From a 32-bit texture's copy in rows
+// (wide::BilinearLinear32), when their samples lie on one row pair within sixteen columns (a magnified
+// texture), from one load a row; else each half's as the eight-pixel groups fetch them.
+GS_WIDER_INLINE __m512i Bilinear(const gsTextureState& t, __m512i u, __m512i v, uint32_t live)
+{
+    if (t.linear == nullptr || t.format != gsTexelFormat::Colour32)
+        return BilinearHalves(t, u, v, live);
     const __m512i fifteen = Splat(15);
     const __m512i us = _mm512_sub_epi32(u, Splat(8)), vs = _mm512_sub_epi32(v, Splat(8));
     const __m512i x = LinearFirst(t.wrapU, _mm512_srai_epi32(us, 4));
@@ -457,9 +468,7 @@ GS_WIDER_INLINE __m512i BilinearLinear32(const gsTextureState& t, __m512i u, __m
             return Filter(colours, f);
         }
     }
-    const uint32_t liveLow = live & 0xFF, liveHigh = live >> 8;
-    return Join(liveLow != 0 ? BilinearHalf(t, Low(u), Low(v), liveLow) : _mm256_setzero_si256(),
-                liveHigh != 0 ? BilinearHalf(t, High(u), High(v), liveHigh) : _mm256_setzero_si256());
+    return BilinearHalves(t, u, v, live);
 }
 
 } // namespace wider
@@ -596,27 +605,16 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         if (!lanes.frameUnread)
             o = Gather(words, frameAddress);
         __m512i texel = _mm512_setzero_si512();
-        const uint32_t liveLow = live & 0xFF, liveHigh = live >> 8;
-        if (c_texelsInSpan && !s.texture.bilinear)
-            texel = NearestColour32(s.texture, u, v);
-        else if constexpr (c_texelsInSpan)
-        {
-            if (s.texture.linear != nullptr && s.texture.format == gsTexelFormat::Colour32)
-                texel = BilinearLinear32(s.texture, u, v, live);
-            else
-                texel = Join(liveLow != 0 ? BilinearHalf(s.texture, Low(u), Low(v), liveLow)
-                                          : _mm256_setzero_si256(),
-                             liveHigh != 0 ? BilinearHalf(s.texture, High(u), High(v), liveHigh)
-                                           : _mm256_setzero_si256());
-        }
+        if constexpr (c_texelsInSpan)
+            texel = s.texture.bilinear ? Bilinear(s.texture, u, v, live) : NearestColour32(s.texture, u, v);
         else if constexpr (c_texture != c_noTexture)
         {
             _mm512_store_si512(us, u);
             _mm512_store_si512(vs, v);
-            if (liveLow != 0)
-                texelGroup(s.texture, us, vs, liveLow, texels);
-            if (liveHigh != 0)
-                texelGroup(s.texture, us + 8, vs + 8, liveHigh, texels + 8);
+            if ((live & 0xFF) != 0)
+                texelGroup(s.texture, us, vs, live & 0xFF, texels);
+            if ((live >> 8) != 0)
+                texelGroup(s.texture, us + 8, vs + 8, live >> 8, texels + 8);
             texel = _mm512_load_si512(texels);
         }
 
