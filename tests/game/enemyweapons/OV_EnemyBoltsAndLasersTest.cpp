@@ -5,20 +5,13 @@
 // bolt (none moved when none was started).
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 
-#include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/enemyweapons/OV_EnemyBoltFixture.h"
 #include "tests/files/HR_TestFolder.h"
 
-#include "game/core/OV_DependancyManager.h"
-#include "game/core/OV_Game.h"
-#include "game/effects/OV_QuinZidoderImpactSparkle.h"
-#include "game/effects/OV_SparkleManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
-#include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
-#include "game/weapons/OV_ProjectileLogics.h"
 
 #include "physics/PL_CollisionManager.h"
-#include "render/extras/effects/SP_EffectManager.h"
 
 #include <memory>
 #include <vector>
@@ -27,73 +20,13 @@ namespace enemyboltsandlaserstest
 {
 
 using E = ovGraphicsEventsManager;
-using Sparkle = ovQuinZidoderImpactSparkle;
 
-constexpr float c_step = 1.0f / 30.0f;
-constexpr uint32_t c_sparklePool = 12;
+constexpr float c_step = ovTest::EnemyBoltFixture::c_step;
 
-class ovEnemyBoltsAndLasersTest : public ovSoundTest::LayerFixture
+class ovEnemyBoltsAndLasersTest : public ovTest::EnemyBoltFixture
 {
 protected:
     void BeforeStart() override { WriteText({{"Blue_Riduri_Weapon", {"zap"}}}); }
-    void SetUp() override
-    {
-        LayerFixture::SetUp();
-        ovGame::SetStepTime(c_step);
-        spxEffectManager::Startup();
-        plCollisionManager::Startup(16, 64, 16, 8);
-        static const ovEmitterStemDistribution c_stems[] = {{50, 2, ovParticleEmitterType_Standard, nullptr}};
-        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
-        ovDependancyManager::Startup();
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_SmokePuff, 1);
-        E::Startup();
-        ASSERT_TRUE(ovSparkleManager::Startup());
-        ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_QuinZidoderImpactSparkle,
-                                                        c_sparklePool);
-        m_record.m_speed = 30.0f;
-        m_record.m_acceleration = 0.0f;
-    }
-    void TearDown() override
-    {
-        ovSparkleManager::Shutdown();
-        E::Shutdown();
-        ovDependancyManager::Shutdown();
-        m_stems.reset();
-        plCollisionManager::Shutdown();
-        spxEffectManager::Startup();
-        LayerFixture::TearDown();
-    }
-
-public:
-    static std::vector<const Sparkle*> Sparkles()
-    {
-        std::vector<const Sparkle*> lent;
-        for (uint32_t i = 0; i < c_sparklePool; ++i)
-        {
-            const auto* sparkle = static_cast<const Sparkle*>(
-                ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_QuinZidoderImpactSparkle, i));
-            if (sparkle->IsActive())
-                lent.push_back(sparkle);
-        }
-        return lent;
-    }
-    static void Park()
-    {
-        for (uint32_t i = 0; i < c_sparklePool; ++i)
-            ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_QuinZidoderImpactSparkle, i)->SetActive(false);
-    }
-    static ovImpactEffectBase::ImpactEvent At(const mlVector3D& position)
-    {
-        ovImpactEffectBase::ImpactEvent event;
-        event.m_position = position;
-        event.m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
-        event.m_direction = mlVector3D(1.0f, 0.0f, 0.0f);
-        return event;
-    }
-
-protected:
-    std::unique_ptr<ovParticleGroupArchive> m_stems;
-    ovProjectileLogicStraightStaticData m_record;
 };
 
 template <typename Bolt>
@@ -112,7 +45,7 @@ void ExpectBursts(shRandom& random)
         bolt.CreatureImpactOccur(ovEnemyBoltsAndLasersTest::At(mlVector3D(1.0f, 2.0f, 3.0f)));
         const auto sparkles = ovEnemyBoltsAndLasersTest::Sparkles();
         EXPECT_EQ(sparkles.size(), c.sparkles);
-        for (const Sparkle* sparkle : sparkles)
+        for (const ovQuinZidoderImpactSparkle* sparkle : sparkles)
         {
             EXPECT_EQ(sparkle->m_stateBlock, Bolt::GetCreatureImpactStateBlock());
             EXPECT_GE(sparkle->m_duration, 0.1f);
@@ -191,8 +124,7 @@ TEST_F(ovEnemyBoltsAndLasersTest, ThePlantGuyBoltIsSilentAndShowsNoImpactOfItsOw
     auto* puff = static_cast<ovParticleEmitterBehaviour_SmokePuff*>(E::GetBehaviour(E::EventType_SmokePuff));
     ovPlantGuyGunProjectile bolt;
     ASSERT_NE(bolt.GetWeaponDamage(), nullptr);
-    bolt.GetLogic()->SetStaticData(&m_record);
-    bolt.Setup(nullptr, mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+    Launch(bolt, mlVector3D(0.0f, 0.0f, 1.0f));
     ASSERT_TRUE(bolt.Update(c_step));
     for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
         EXPECT_EQ(ovOneShotSoundPlayer::Node(i).GetState(), 0) << i;
@@ -231,8 +163,7 @@ TEST_F(ovEnemyBoltsAndLasersTest, TheRiduriVoiceFollowsItsBoltAndNoVoiceIsNeverM
     // Not fired: no voice, and moving none is no fatal id to the player.
     riduri.UpdateSoundPosition(mlVector3D(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(riduri.GetVoice(), 0u);
-    riduri.GetLogic()->SetStaticData(&m_record);
-    riduri.Setup(nullptr, mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+    Launch(riduri, mlVector3D(0.0f, 0.0f, 1.0f));
     ASSERT_NE(riduri.GetVoice(), 0u);
     EXPECT_EQ(OneShotNode(riduri.GetVoice())->GetSoundID(), ovSoundList::Blue_Riduri_Weapon);
     for (int i = 0; i < 3; ++i)
