@@ -16,11 +16,16 @@
 // and the mech super cannon's file (its own projectile block before each level's records), whose weapon
 // of every level asks for a shot and whose every level's shell is launched and stepped. They are also
 // read as a Ruvazuva bolt's visual record and as the Queen tentacle's and the flame breath's projectile
-// records, which their projectiles then take.
+// records, which their projectiles then take, and as the regular enemies' bolt records (the Hover Droid
+// beam's traits, the bolts' sprites and kites, the harpoon and grenade models), whose bolts are then
+// fired and stepped.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
 
+#include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
+#include "game/enemyweapons/OV_EnemyGunBolts.h"
+#include "game/enemyweapons/OV_EnemySpriteTrails.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/enemyweapons/OV_FlameBreathProjectile.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
@@ -323,6 +328,27 @@ void ReadProjectileRecord()
     record->Serialise(s);
 }
 
+// The same, its visual record completed, then the projectile fired and stepped until its flight ends.
+template <typename Projectile>
+void ReadAndFire()
+{
+    Projectile projectile;
+    std::unique_ptr<ovWeaponProjectileStaticData> record(projectile.GetStaticDataStruct());
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record->Serialise(s);
+    }
+    if (record->m_visual != nullptr)
+        record->m_visual->Construct();
+    projectile.ConstructFromStaticData(record.get());
+    projectile.Setup(nullptr, mlVector3D(1.0f, 2.0f, 3.0f), mlQuaternionIdentity);
+    for (int step = 0; step < 8 && projectile.Update(0.1f); ++step)
+    {
+    }
+    projectile.Cleanup();
+}
+
 // A melee level's record with a damage record of the class.
 template <typename Damage>
 void ReadMeleeRecord()
@@ -388,6 +414,16 @@ void ReadRecords()
     ReadProjectileRecord<ovQueenTentacleProjectile>();
     ReadProjectileRecord<ovFlameBreathProjectile>();
     ReadSuperCannonRecord();
+    ReadRecord<ovHoverDroidLaserVisualStaticData>();
+    ReadRecord<ovZevodivivuGrenadeVisualStaticData>();
+    ReadAndFire<ovBlueRiduriProjectile>();
+    ReadAndFire<ovHoverDroidLaserProjectile>();
+    ReadAndFire<ovPlantGuyGunProjectile>();
+    ReadAndFire<ovDogPoopGuyGunProjectile>();
+    ReadAndFire<ovCreamCornGuyGunProjectile>();
+    ReadAndFire<ovBrainoidProjectile>();
+    ReadAndFire<ovEnthoranProjectile>();
+    ReadAndFire<ovZuduredProjectile>();
 }
 
 void Setup()

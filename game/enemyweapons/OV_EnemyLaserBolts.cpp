@@ -9,6 +9,7 @@
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 
+#include "files/HR_Directory.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
 
@@ -17,7 +18,20 @@ namespace
 
 constexpr float c_degree = 0.017453292f;
 
-ovOneShotSoundPlayer& OneShotPlayer()
+} // namespace
+
+void ovAssembleStraightBolt(ovProjectileBase& bolt, ovProjectileLogicBase*& logic, ovWeaponVisualBase*& visualSlot,
+                            ovWeaponVisualBase* visual, ovWeaponDamageBase** damage)
+{
+    bolt.CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
+    logic = new ovProjectileLogicStraight;
+    visualSlot = visual;
+    if (damage != nullptr)
+        *damage = new ovConstantDamage;
+    bolt.DisableCollision();
+}
+
+ovOneShotSoundPlayer& ovEnemyBoltSoundPlayer()
 {
     ovOneShotSoundPlayer* sounds = ovOneShotSoundPlayer::s_instance;
     if (sounds == nullptr)
@@ -25,46 +39,44 @@ ovOneShotSoundPlayer& OneShotPlayer()
     return *sounds;
 }
 
-uint32_t Whole(uint32_t below)
+uint32_t ovEnemyBoltDraw(uint32_t below)
 {
     shRandom* random = shRandom::GetInstance();
     return random != nullptr ? random->GetIntegerBelow(below) : 0u;
 }
 
-float Fraction()
+float ovEnemyBoltUnitDraw()
 {
     shRandom* random = shRandom::GetInstance();
     return random != nullptr ? random->GetFloat(0.0f, 1.0f) : 0.0f;
 }
 
-// The parts every bolt is built from, in their order; collision off at the end.
-void BuildBolt(ovProjectileBase& bolt, ovProjectileLogicBase*& logic, ovWeaponVisualBase*& slot,
-               ovWeaponVisualBase* visual)
+float ovEnemyBoltWholeDegree()
 {
-    bolt.CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
-    logic = new ovProjectileLogicStraight;
-    slot = visual;
+    return static_cast<float>(ovEnemyBoltDraw(359u)) * c_degree;
 }
 
-// The class-wide block: built by the first bolt alive, freed by the last.
-void TakeSharedBlock(ovGenericInterfaceReduced_RenderStateBlock*& block, int32_t& owners, const char* texture)
+void ovTakeSharedBoltBlock(ovGenericInterfaceReduced_RenderStateBlock*& block, int32_t& owners, const char* texture,
+                           const char* folder)
 {
-    if (owners++ == 0 || block == nullptr)
-    {
-        delete block;
-        block = ovWeaponVisualUtility::BuildAdditiveStateBlock(ovEnemyWeaponTexture(texture));
-    }
+    if (owners++ != 0 && block != nullptr)
+        return;
+    delete block;
+    if (folder != nullptr)
+        hrDirectory::Push(folder);
+    spTexture* found = ovEnemyWeaponTexture(texture);
+    if (folder != nullptr)
+        hrDirectory::Pop();
+    block = ovWeaponVisualUtility::BuildAdditiveStateBlock(found);
 }
 
-void DropSharedBlock(ovGenericInterfaceReduced_RenderStateBlock*& block, int32_t& owners)
+void ovDropSharedBoltBlock(ovGenericInterfaceReduced_RenderStateBlock*& block, int32_t& owners)
 {
     if (--owners != 0)
         return;
     delete block;
     block = nullptr;
 }
-
-} // namespace
 
 void ovEnemyBoltKiteStaticData::Construct()
 {
@@ -74,12 +86,12 @@ void ovEnemyBoltKiteStaticData::Construct()
 
 void ovEnemyBoltSparkleBurst(const mlVector3D& position, ovGenericInterfaceReduced_RenderStateBlock* block)
 {
-    const uint32_t count = 5u + Whole(5u);
+    const uint32_t count = 5u + ovEnemyBoltDraw(5u);
     for (uint32_t i = 0; i < count; ++i)
     {
-        const float angle = static_cast<float>(Whole(359u)) * c_degree;
-        const float u1 = Fraction();
-        const float u2 = Fraction();
+        const float angle = ovEnemyBoltWholeDegree();
+        const float u1 = ovEnemyBoltUnitDraw();
+        const float u2 = ovEnemyBoltUnitDraw();
         ovQuinZidoderImpactSparkle::Occur(position, mlQuaternionIdentity, nullptr, block, 0.1f + 0.1f * u2,
                                           0.3f + 0.4f * u1, angle);
     }
@@ -92,15 +104,13 @@ int32_t ovLaserBoltTwoProjectile::s_liveCount = 0;
 
 ovLaserBoltTwoProjectile::ovLaserBoltTwoProjectile()
 {
-    BuildBolt(*this, m_logic, m_visual, new ovRiduriBoltVisual);
-    m_damage = new ovConstantDamage;
-    DisableCollision();
-    TakeSharedBlock(m_creatureImpactStateBlock, s_liveCount, "RiduriLaserTrail");
+    ovAssembleStraightBolt(*this, m_logic, m_visual, new ovRiduriBoltVisual, &m_damage);
+    ovTakeSharedBoltBlock(m_creatureImpactStateBlock, s_liveCount, "RiduriLaserTrail");
 }
 
 ovLaserBoltTwoProjectile::~ovLaserBoltTwoProjectile()
 {
-    DropSharedBlock(m_creatureImpactStateBlock, s_liveCount);
+    ovDropSharedBoltBlock(m_creatureImpactStateBlock, s_liveCount);
 }
 
 void ovLaserBoltTwoProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
@@ -115,14 +125,14 @@ void ovLaserBoltTwoProjectile::CreatureImpactOccur(const ovImpactEffectBase::Imp
 
 void ovLaserBoltTwoProjectile::TriggerSound(const mlVector3D& position)
 {
-    m_voice = OneShotPlayer().PlayVoice(ovSoundList::Riduri_Fire, position, 5);
+    m_voice = ovEnemyBoltSoundPlayer().PlayVoice(ovSoundList::Riduri_Fire, position, 5);
 }
 
 void ovLaserBoltTwoProjectile::UpdateSoundPosition(const mlVector3D& position)
 {
     // No voice was free at the shot: nothing to move.
     if (m_voice != 0)
-        OneShotPlayer().SetVoicePosition(m_voice, position);
+        ovEnemyBoltSoundPlayer().SetVoicePosition(m_voice, position);
 }
 
 // Dezuzuz.
@@ -132,15 +142,13 @@ int32_t ovDezuzuzBoltProjectile::s_liveCount = 0;
 
 ovDezuzuzBoltProjectile::ovDezuzuzBoltProjectile()
 {
-    BuildBolt(*this, m_logic, m_visual, new ovDezuzuzBoltVisual);
-    m_damage = new ovConstantDamage;
-    DisableCollision();
-    TakeSharedBlock(m_creatureImpactStateBlock, s_liveCount, "DezuzuzLaserTrail");
+    ovAssembleStraightBolt(*this, m_logic, m_visual, new ovDezuzuzBoltVisual, &m_damage);
+    ovTakeSharedBoltBlock(m_creatureImpactStateBlock, s_liveCount, "DezuzuzLaserTrail");
 }
 
 ovDezuzuzBoltProjectile::~ovDezuzuzBoltProjectile()
 {
-    DropSharedBlock(m_creatureImpactStateBlock, s_liveCount);
+    ovDropSharedBoltBlock(m_creatureImpactStateBlock, s_liveCount);
 }
 
 void ovDezuzuzBoltProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
@@ -157,11 +165,10 @@ void ovDezuzuzBoltProjectile::CreatureImpactOccur(const ovImpactEffectBase::Impa
 
 ovMinigunProjectile::ovMinigunProjectile()
 {
-    BuildBolt(*this, m_logic, m_visual, new ovMinigunBoltVisual);
-    DisableCollision();
+    ovAssembleStraightBolt(*this, m_logic, m_visual, new ovMinigunBoltVisual, nullptr);
 }
 
 void ovMinigunProjectile::TriggerSound(const mlVector3D& position)
 {
-    m_voice = OneShotPlayer().PlayVoice(ovSoundList::Minigun_Fire, position, 5);
+    m_voice = ovEnemyBoltSoundPlayer().PlayVoice(ovSoundList::Minigun_Fire, position, 5);
 }

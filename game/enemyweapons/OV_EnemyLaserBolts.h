@@ -10,6 +10,9 @@
 #include <cstdint>
 
 class ovGenericInterfaceReduced_RenderStateBlock;
+class ovOneShotSoundPlayer;
+class ovProjectileLogicBase;
+class ovWeaponDamageBase;
 
 // A kite record whose state block adds up the named texture of the texture archive.
 class ovEnemyBoltKiteStaticData : public ovSpriteKiteVisualStaticData
@@ -57,6 +60,25 @@ class ovMinigunBoltVisual : public ovSpriteKiteBoltVisual
 public:
     ovWeaponVisualStaticData* GetStaticStruct() override { return new ovMinigunBoltVisualStaticData; }
 };
+
+// What the enemy bolts share. The one-shot player; fatal ("ovOneShotSoundPlayer not instantiated!\n")
+// without one.
+ovOneShotSoundPlayer& ovEnemyBoltSoundPlayer();
+// An integer draw below n and a unit draw (0 to 1) of the shared generator; 0 without one.
+uint32_t ovEnemyBoltDraw(uint32_t below);
+float ovEnemyBoltUnitDraw();
+// A random whole degree (0 to 358) in radians.
+float ovEnemyBoltWholeDegree();
+// A class-wide block on the named texture (found with the folder pushed as current directory when
+// one is given): built by the first owner, freed by the last.
+void ovTakeSharedBoltBlock(ovGenericInterfaceReduced_RenderStateBlock*& block, int32_t& owners,
+                           const char* texture, const char* folder = nullptr);
+void ovDropSharedBoltBlock(ovGenericInterfaceReduced_RenderStateBlock*& block, int32_t& owners);
+
+// A straight bolt's parts in their order: an "AlienWeaponEntity" node with the base's handler, a
+// straight logic, the visual and (when damage is given) constant damage; collision off at the end.
+void ovAssembleStraightBolt(ovProjectileBase& bolt, ovProjectileLogicBase*& logic, ovWeaponVisualBase*& visualSlot,
+                            ovWeaponVisualBase* visual, ovWeaponDamageBase** damage);
 
 // The sparkle burst of a bolt on a creature: 5 to 9 impact sparkles of the block at the position, each
 // spinning by a random whole degree (0 to 358), 0.1 to 0.2 s long and 0.3 to 0.7 in size.

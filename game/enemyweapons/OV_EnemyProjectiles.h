@@ -4,7 +4,10 @@
 // "AlienWeaponEntity" collision node), and each enemy trail kind a plain sprite trail under its own
 // name; the classes' own work replaces them one by one.
 
+#include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
+#include "game/enemyweapons/OV_EnemyGunBolts.h"
 #include "game/enemyweapons/OV_EnemyLaserBolts.h"
+#include "game/enemyweapons/OV_EnemySpriteTrails.h"
 #include "game/enemyweapons/OV_FlameBreathProjectile.h"
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
@@ -24,19 +27,11 @@ public:
     {                                                                                                        \
     };
 
-OV_SIMPLE_ALIEN_PROJECTILE(ovEnthoranProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovSharkGuyAreaEffectProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovBrainoidProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovCreamCornGuyGunProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovDogPoopGuyGunProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovSmokeyGrenadeProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovFlameBallProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovPlantGuyGunProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovZuduredProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovHoverDroidLaserProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDreppBazookaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovShnoovaFlameProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovBlueRiduriProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovGrenadeProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)
@@ -69,9 +64,6 @@ public:
         static ovWeaponProjectileTrailBase* Make() { return new Name; }                                      \
     };
 
-OV_SIMPLE_ENEMY_TRAIL(ovCreamCornTrail)
-OV_SIMPLE_ENEMY_TRAIL(ovZevodivivuGrenadeTrail)
 OV_SIMPLE_ENEMY_TRAIL(ovSharkGuyAreaEffectTrail)
-OV_SIMPLE_ENEMY_TRAIL(ovBrainoidTrail)
 
 #undef OV_SIMPLE_ENEMY_TRAIL

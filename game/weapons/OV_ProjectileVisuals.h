@@ -110,6 +110,13 @@ public:
     ovWeaponVisualStaticData* GetStaticStruct() override { return new ovSpriteBoltVisualStaticData; }
     ovWeaponVisualTraitsBase* GetTraitStruct() override { return new ovSpriteBoltVisualTraits; }
     void CalculateCollisionSphereAndOffset(mlVector3D& offset, float& radius) override;
+
+    // The turn of the sprite about the view (radians, 0 at first); spinning bolts write it each step.
+    void SetRotation(float angle) { m_rotation = angle; }
+    float GetRotation() const { return m_rotation; }
+
+protected:
+    float m_rotation = 0.0f;
 };
 
 // Two white strips facing the camera: the head of KiteRadius ahead of the position across the

@@ -6,6 +6,8 @@
 
 #include "files/HR_Serialiser.h"
 
+#include "support/SP_Color.h"
+
 namespace ovWeaponRecord
 {
 
@@ -43,6 +45,10 @@ inline bool Value(hrSerialiser& s, const char* key, kswString& value)
     s.TextNewLine();
     return true;
 }
+
+// A colour on one line: red, green, blue, then alpha. A number read takes the space after it, so the
+// separators are only written.
+bool Colour(hrSerialiser& s, const char* key, spColor& colour);
 
 // Closes the block; false, after skipping to the block's end, when the stream is not good before or
 // after closing it.

@@ -272,6 +272,35 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheGrenadeAndSmartBombFiles)
                 Contents(c_disc / "WEAPONS" / "QUINAREAEFFECT" / "AREAEFFECT_BALL.ZIP"));
 }
 
+// The regular enemies' bolt guns' prototype files are copied as they are; the Zudured's harpoon model
+// holds the mesh surface "spike" under its root "harpoon".
+TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheEnemyBoltFiles)
+{
+    const fs::path weapons = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons");
+    for (const char* weapon : {"BlueRiduriLaser", "HoverDroidLaser", "PlantGuyGun", "DogPoopGun", "CreamCornGun",
+                               "BrainoidGun", "EnthoranGun", "ZuduredGun"})
+    {
+        std::string folder(weapon);
+        std::string upper(weapon);
+        for (char& c : folder)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(Contents(weapons / folder / (std::string(weapon) + ".txt")) ==
+                    Contents(c_disc / "WEAPONS" / upper / (upper + ".TXT")))
+            << weapon;
+    }
+    const fs::path gun = weapons / "zuduredgun";
+    Write("host/harpoon.stxt", Contents(gun / "harpoon.stxt"));
+    const std::vector<spSceneChunkWriter::Mesh> meshes = {
+        {"harpoon", (gun / "harpoon.obj").string().c_str(), "harpoon", "spike"}};
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("harpoon.stxt", meshes, scene, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"harpoon.sbin", scene}}) ==
+                Contents(c_disc / "WEAPONS" / "ZUDUREDGUN" / "HARPOON.ZIP"));
+}
+
 TEST_F(DemoLevelTest, TheSceneToolRemakesTheBallExplosionModel)
 {
     const fs::path sources = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "sparkle");

@@ -3,19 +3,12 @@
 // shot sounds: the Riduri's follows its bolt, the minigun's stays where it was fired.
 #include "game/enemyweapons/OV_EnemyLaserBolts.h"
 
-#include "tests/game/sound/OV_SoundLayerFixture.h"
+#include "tests/game/enemyweapons/OV_EnemyBoltFixture.h"
 
-#include "game/core/OV_DependancyManager.h"
-#include "game/core/OV_Game.h"
 #include "game/effects/OV_QuinZidoderImpactSparkle.h"
-#include "game/effects/OV_SparkleManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
-#include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
-#include "game/weapons/OV_ProjectileLogics.h"
 
-#include "physics/PL_CollisionManager.h"
-#include "render/extras/effects/SP_EffectManager.h"
 
 #include <memory>
 #include <vector>
@@ -26,77 +19,12 @@ namespace enemylaserboltstest
 using E = ovGraphicsEventsManager;
 using Sparkle = ovQuinZidoderImpactSparkle;
 
-constexpr float c_step = 1.0f / 30.0f;
-constexpr uint32_t c_sparklePool = 12;
+constexpr float c_step = ovTest::EnemyBoltFixture::c_step;
 
-class ovEnemyLaserBoltsTest : public ovSoundTest::LayerFixture
+class ovEnemyLaserBoltsTest : public ovTest::EnemyBoltFixture
 {
 protected:
     void BeforeStart() override { WriteText({{"Riduri_Fire", {"zap"}}, {"Minigun_Fire", {"rat"}}}); }
-    void SetUp() override
-    {
-        LayerFixture::SetUp();
-        ovGame::SetStepTime(c_step);
-        spxEffectManager::Startup();
-        plCollisionManager::Startup(16, 64, 16, 8);
-        static const ovEmitterStemDistribution c_stems[] = {{50, 2, ovParticleEmitterType_Standard, nullptr}};
-        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
-        ovDependancyManager::Startup();
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_SmokePuff, 1);
-        E::Startup();
-        ASSERT_TRUE(ovSparkleManager::Startup());
-        ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_QuinZidoderImpactSparkle,
-                                                        c_sparklePool);
-        m_record.m_speed = 30.0f;
-        m_record.m_acceleration = 0.0f;
-    }
-    void TearDown() override
-    {
-        ovSparkleManager::Shutdown();
-        E::Shutdown();
-        ovDependancyManager::Shutdown();
-        m_stems.reset();
-        plCollisionManager::Shutdown();
-        spxEffectManager::Startup();
-        LayerFixture::TearDown();
-    }
-
-public:
-    // The impact sparkles lent now.
-    static std::vector<const Sparkle*> Sparkles()
-    {
-        std::vector<const Sparkle*> lent;
-        for (uint32_t i = 0; i < c_sparklePool; ++i)
-        {
-            const auto* sparkle = static_cast<const Sparkle*>(
-                ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_QuinZidoderImpactSparkle, i));
-            if (sparkle->IsActive())
-                lent.push_back(sparkle);
-        }
-        return lent;
-    }
-    static void Park()
-    {
-        for (uint32_t i = 0; i < c_sparklePool; ++i)
-            ovSparkleManager::GetInstance()->GetSparkle(ovSparkleBase::SparkleType_QuinZidoderImpactSparkle, i)->SetActive(false);
-    }
-    static ovImpactEffectBase::ImpactEvent At(const mlVector3D& position)
-    {
-        ovImpactEffectBase::ImpactEvent event;
-        event.m_position = position;
-        event.m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
-        return event;
-    }
-protected:
-    template <typename Bolt>
-    void Launch(Bolt& bolt, const mlVector3D& from)
-    {
-        bolt.GetLogic()->SetStaticData(&m_record);
-        bolt.Setup(nullptr, from, mlQuaternionIdentity);
-    }
-
-    std::unique_ptr<ovParticleGroupArchive> m_stems;
-    ovProjectileLogicStraightStaticData m_record;
 };
 
 // A creature hit of each class bursts into 5 + (5 r) / 65536 sparkles of the class's block.

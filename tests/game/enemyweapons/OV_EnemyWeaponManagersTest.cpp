@@ -246,6 +246,8 @@ TEST_F(ovEnemyWeaponManagersTest, ACartridgeDrawsZYXThenTheSpeedAndFliesFromTheM
     ovCartridgeEffectBase* cartridge = Cartridge();
     ASSERT_NE(cartridge, nullptr);
     m_random.Seed(777);
+    // The CreamCorn bolt takes its starting spin first.
+    (void)m_random.GetIntegerBelow(359u);
     const float z = 0.8f + 0.2f * m_random.GetFloat(0.0f, 1.0f);
     const float y = -0.3f + 0.6f * m_random.GetFloat(0.0f, 1.0f);
     const float x = -0.4f + 0.1f * m_random.GetFloat(0.0f, 1.0f);
