@@ -178,7 +178,7 @@ TEST_F(ovActorZoror2Test, WithItsManagerStartedTheExplosionGoesOffAndTheTraceSay
     ASSERT_NE(manager, nullptr);
     ovActorZoror2& body = InPlay();
     ASSERT_NE(body.GetWeapon()->GetWeapon(), nullptr);
-    ovProjectileBase* blast = manager->GetProjectileAtIndex(0);
+    ovProjectileBase* blast = manager->GetProjectileStore()->GetProjectileAtIndex(0);
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->GetState(), ovProjectileState_Free);
     std::string trace;
