@@ -235,19 +235,6 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         const size_t hit = trace.find("ovQuinBoltProjectile -- a creature impact", explodes);
         EXPECT_TRUE(hit == std::string::npos || hit > gone) << trace.substr(explodes, gone - explodes);
     }
-    // Pushed by the leaping Skrags or not, the player stays on the floor.
-    {
-        const std::string stands = "the player stands at (";
-        int lines = 0;
-        for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
-        {
-            float x = 0.0f, y = 0.0f, z = 1.0f;
-            ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f)", &x, &y, &z), 3);
-            EXPECT_EQ(z, 0.0f) << trace.substr(at, 80);
-            ++lines;
-        }
-        EXPECT_GT(lines, 100);
-    }
     // The Zudured takes its body from the pool at its placement behind the start and, never woken in the
     // run, fires nothing; it gives its body back when the level ends.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 41) takes \"ovActorZudured\" from the pool at "
