@@ -36,9 +36,14 @@ bool hrFileRepZip::Open(const kswString& name, const kswString& mode)
     }
 
     hrZipFileDirectory& directory = *hrZipFileDirectory::GetInstance();
-    kswString lookup = FixSlashes(directory.AddPath() ? hrDirectory::Get() + name : name);
     int offset = 0;
-    hrZipArchive* archive = directory.GetArchive(lookup.c_str(), offset);
+    hrZipArchive* archive = nullptr;
+    // Behind the current directory first: the data archive's entries, which win. An archive a loader
+    // opens inside a folder lists its entries by their own names, so those are looked up as given too.
+    if (directory.AddPath())
+        archive = directory.GetArchive(FixSlashes(hrDirectory::Get() + name).c_str(), offset);
+    if (archive == nullptr)
+        archive = directory.GetArchive(FixSlashes(name).c_str(), offset);
     if (archive == nullptr)
     {
         m_state.lastError = hrFileError_NotInArchive;

@@ -122,4 +122,9 @@ TEST_F(hrFileRepZipTest, ModesAndTheCurrentPath)
     EXPECT_EQ(rep.Read(buffer, 1, 16), 9);
     EXPECT_STREQ(buffer, "level one");
     EXPECT_TRUE(rep.Close());
+    // A name not held behind the current folder is looked up as given: an archive a loader opens inside a
+    // folder lists its entries without the folder.
+    ASSERT_TRUE(rep.Open("text.txt", "rb"));
+    EXPECT_EQ(rep.Size(), 7);
+    EXPECT_TRUE(rep.Close());
 }

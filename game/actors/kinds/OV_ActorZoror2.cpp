@@ -13,6 +13,7 @@
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "physics/nodes/PL_CollisionNode.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
@@ -286,12 +287,17 @@ void ovActorZoror2::StartDeath()
         return;
     m_bombNode->SetAttribute(c_shownFlags, false);
     m_weapon->CacheFireRequest();
-    if (m_weapon->IsReadyToFire())
+    // Firing uses the request up: whether there was one is known only before.
+    const bool armed = m_weapon->IsReadyToFire();
+    if (armed)
         m_weapon->Fire();
     m_move->SnapStop();
     m_death->Start();
     m_exploded = true;
+    // The explosion is the body's death: shots pass through what is left, as after a lethal hit.
+    if (DisableCollisionNodeOnDeath() && GetCollisionNode() != nullptr)
+        GetCollisionNode()->Deregister();
     const mlVector3D at = GetPosition();
     kswTraceOutput("ovActorZoror -- explodes at (%.3f, %.3f, %.3f)%s\n", at.x, at.y, at.z,
-                   m_weapon->IsReadyToFire() ? "" : " without its explosion weapon");
+                   armed ? "" : " without its explosion weapon");
 }

@@ -536,15 +536,18 @@ GS_WIDE_INLINE __m256i BilinearColour32(const gsTextureState& t, __m256i u, __m2
                            first, last);
         if (last - first <= 3)
         {
-            first = std::min(first, gsTextureState::c_tableSize - 4);
             const uint32_t y0 = t.rows[_mm256_cvtsi256_si32(points.v0)] + t.base;
             const uint32_t y1 = t.rows[_mm256_cvtsi256_si32(points.v1)] + t.base;
+            // Columns past the last point are not read: another drawing thread may be writing there. Their
+            // lanes repeat the last column and no point picks them.
             const uint32_t* const x = t.columns + first;
+            const int span = last - first;
+            const uint32_t c0 = x[0], c1 = x[std::min(1, span)], c2 = x[std::min(2, span)], c3 = x[span];
             __m256i window = _mm256_setr_epi32(
-                static_cast<int>(words[(x[0] + y0) & c_mask]), static_cast<int>(words[(x[1] + y0) & c_mask]),
-                static_cast<int>(words[(x[2] + y0) & c_mask]), static_cast<int>(words[(x[3] + y0) & c_mask]),
-                static_cast<int>(words[(x[0] + y1) & c_mask]), static_cast<int>(words[(x[1] + y1) & c_mask]),
-                static_cast<int>(words[(x[2] + y1) & c_mask]), static_cast<int>(words[(x[3] + y1) & c_mask]));
+                static_cast<int>(words[(c0 + y0) & c_mask]), static_cast<int>(words[(c1 + y0) & c_mask]),
+                static_cast<int>(words[(c2 + y0) & c_mask]), static_cast<int>(words[(c3 + y0) & c_mask]),
+                static_cast<int>(words[(c0 + y1) & c_mask]), static_cast<int>(words[(c1 + y1) & c_mask]),
+                static_cast<int>(words[(c2 + y1) & c_mask]), static_cast<int>(words[(c3 + y1) & c_mask]));
             if constexpr (c_colour24)
                 window = Expand24(t, window);
             const __m256i start = Splat(first), below = Splat(4 - first);

@@ -226,6 +226,15 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                 "ovCreatureSystem -- (Marrow ID: 12) returns \"ovActorZoror\" to the pool at ("}))
         << trace;
     EXPECT_EQ(trace.find("takes \"ovActorZoror\"", trace.find("takes \"ovActorZoror\"") + 1), std::string::npos);
+    // Its explosion weapon goes off, and from then on the bolts pass through what is left of it.
+    {
+        const size_t explodes = trace.find("ovActorZoror -- explodes at (");
+        const size_t gone = trace.find("returns \"ovActorZoror\" to the pool", explodes);
+        ASSERT_NE(gone, std::string::npos) << trace;
+        EXPECT_EQ(trace.find("without its explosion weapon"), std::string::npos) << trace;
+        const size_t hit = trace.find("ovQuinBoltProjectile -- a creature impact", explodes);
+        EXPECT_TRUE(hit == std::string::npos || hit > gone) << trace.substr(explodes, gone - explodes);
+    }
     // The Zudured takes its body from the pool at its placement behind the start and, never woken in the
     // run, fires nothing; it gives its body back when the level ends.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 41) takes \"ovActorZudured\" from the pool at "
@@ -1975,6 +1984,38 @@ TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
     ASSERT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
     EXPECT_TRUE(InOrder(
         trace, {"data archive \"orvData.zip\" open", "data archive closed", "main() -- platform shut down"}));
+}
+
+TEST_F(shMainTest, WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc)
+{
+    // The characters' files move from the disc into the archive; an archive holding none of the level's
+    // files leaves every look-up to the disc.
+    for (const bool characters : {true, false})
+    {
+        SCOPED_TRACE(characters ? "the characters in the archive" : "nothing of the level in the archive");
+        const fs::path disc = CopyDisc(true);
+        std::vector<hrTest::ZipEntry> entries{{"README.TXT", "not a file the game reads"}};
+        if (characters)
+        {
+            const fs::path folder = disc / "ORV2" / "ANIMATION";
+            for (const auto& entry : fs::directory_iterator(folder))
+            {
+                std::stringstream bytes;
+                bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+                entries.push_back({"ANIMATION/" + entry.path().filename().string(), bytes.str()});
+                fs::remove(entry.path());
+            }
+            ASSERT_GT(entries.size(), 10u);
+        }
+        WriteFile(disc / "ORV2" / "ORVDATA.ZIP", hrTest::MakeZip(entries));
+        std::string trace;
+        ASSERT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+        EXPECT_TRUE(InOrder(trace, {"data archive \"orvData.zip\" open",
+                                    "(Marrow ID: 12) takes \"ovActorZoror\" from the pool",
+                                    "(Marrow ID: 13) takes \"ovActorSkrag\" from the pool", "data archive closed",
+                                    "main() -- platform shut down"}))
+            << trace;
+    }
 }
 
 TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)

@@ -2,6 +2,7 @@
 // the sound system started and the game's random sequence: its explosion, giant and normal bodies,
 // the giggles while it runs, the countdown's beeps and the end of its life.
 
+#include "tests/files/HR_TestFolder.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingCreature.h"
@@ -14,6 +15,10 @@
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Game.h"
 #include "game/creatures/OV_InitialCreatureData.h"
+#include "game/effects/OV_TeleportInSequence.h"
+#include "game/weapons/OV_ProjectileBase.h"
+#include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_WeaponSystem.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
@@ -121,6 +126,9 @@ TEST_F(ovActorZoror2Test, ItsOnlyAttackIsTheExplosionThatEndsIt)
     EXPECT_EQ(target.z, 1.0f);
     ASSERT_EQ(body.GetBombNode()->GetAttributes() & 0x3u, 0x3u);
 
+    body.TeleportIn(ovTeleportInType_None);
+    ASSERT_NE(body.GetCollisionNode()->GetEntity(), nullptr);
+
     const uint32_t mark = Mark();
     body.StartAttack(0);
     EXPECT_FALSE(body.IsAttackReady(0));
@@ -128,6 +136,8 @@ TEST_F(ovActorZoror2Test, ItsOnlyAttackIsTheExplosionThatEndsIt)
     EXPECT_TRUE(body.IsDeathActive());
     EXPECT_EQ(body.GetHealth(), 0.0f);
     EXPECT_EQ(body.GetBombNode()->GetAttributes() & 0x3u, 0u);
+    // Blown up, the body no longer stops shots while its death plays.
+    EXPECT_EQ(body.GetCollisionNode()->GetEntity(), nullptr);
     // No explosion weapon without its manager: no shot, but the death plays with its cry.
     EXPECT_EQ(body.GetWeapon()->GetWeapon(), nullptr);
     EXPECT_FALSE(body.GetWeapon()->IsReadyToFire());
@@ -151,6 +161,36 @@ TEST_F(ovActorZoror2Test, ItsOnlyAttackIsTheExplosionThatEndsIt)
     InPlay();
     EXPECT_FALSE(body.IsDead());
     EXPECT_EQ(body.GetBombNode()->GetAttributes() & 0x3u, 0x3u);
+}
+
+TEST_F(ovActorZoror2Test, WithItsManagerStartedTheExplosionGoesOffAndTheTraceSaysSo)
+{
+    using W = ovWeaponSystem;
+    Write("host/weapons/OtassiExplosion/OtassiExplosion.txt", "");
+    // Earlier tests may have left their own makers: the game's are registered at start-up.
+    for (int32_t type = 0; type < W::c_weaponTypeCount; ++type)
+        if (const char* name = W::GetManagerClassName(type))
+            W::RemoveManagerMaker(name);
+    W::Startup();
+    W::ManagerStartupDetails details{1, 1};
+    W::InitWeaponManager(W::WeaponType_OtassiExplosion, &details);
+    ovProjectileWeaponManagerBase* manager = W::GetWeaponManager(W::WeaponType_OtassiExplosion)->AsProjectileManager();
+    ASSERT_NE(manager, nullptr);
+    ovActorZoror2& body = InPlay();
+    ASSERT_NE(body.GetWeapon()->GetWeapon(), nullptr);
+    ovProjectileBase* blast = manager->GetProjectileStore()->GetProjectileAtIndex(0);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetState(), ovProjectileState_Free);
+    std::string trace;
+    {
+        hrTest::DebugCapture capture;
+        body.StartAttack(0);
+        trace = capture.text;
+    }
+    EXPECT_EQ(blast->GetState(), ovProjectileState_InFlight);
+    EXPECT_NE(trace.find("ovActorZoror -- explodes at (2.000, 0.000, 0.000)\n"), std::string::npos) << trace;
+    body.Uninitialise();
+    W::Shutdown();
 }
 
 TEST_F(ovActorZoror2Test, MoreThanAThousandScorePointsMakeAGiant)
