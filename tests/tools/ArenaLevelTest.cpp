@@ -7,6 +7,7 @@
 #include "tools/UT_ObjMesh.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/tools/TL_LevelFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@ const fs::path c_sources = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "le
 const fs::path c_disc = fs::absolute(fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2");
 const fs::path c_level = c_disc / "LEVELS" / "ARENA";
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file.good()) << path;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using tlTest::Contents;
 
 class ArenaLevelTest : public hrTest::Folder
 {
