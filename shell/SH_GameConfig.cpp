@@ -62,6 +62,8 @@ const Key c_keys[] = {
     SH_STRING_KEY(m_traceMaskKSW),
     SH_STRING_KEY(m_defaultScene),
     SH_STRING_KEY(m_sceneDirectory),
+    SH_INT_KEY(m_level),
+    SH_INT_KEY(m_subLevel),
     SH_STRING_KEY(m_ajentName),
     SH_BOOL_KEY(m_disableFog),
     SH_BOOL_KEY(m_loadCollisionSceneView),

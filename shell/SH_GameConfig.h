@@ -41,6 +41,10 @@ public:
     const char* m_traceMaskKSW = nullptr;
     const char* m_defaultScene = nullptr;
     const char* m_sceneDirectory = "levels/default";
+    // The meta-game's level and sub-level the configured level plays as; -1 when the section names none
+    // (the sub-level of the configured level, or the level of the sub-level).
+    int32_t m_level = -1;
+    int32_t m_subLevel = -1;
     const char* m_ajentName = "Quin";
     bool m_disableFog = false;
     bool m_loadCollisionSceneView = false;

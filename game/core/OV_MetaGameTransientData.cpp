@@ -5,9 +5,13 @@
 
 #include "shell/SH_GameConfig.h"
 
+#include "files/HR_Directory.h"
+#include "files/HR_File.h"
+
 #include "support/KSW_Fatal.h"
 
 #include <cctype>
+#include <iterator>
 #include <strings.h>
 
 const ovMetaGameTransientData::SubLevelName
@@ -45,6 +49,15 @@ const ovMetaGameTransientData::SubLevelName
         {"", ""}, // the configured level
 };
 
+// The demo plays as the first mission of the pre-game's map; the test arena as the docks' third.
+const ovMetaGameTransientData::DiscLevel ovMetaGameTransientData::c_ovMetaGameTransientData_DiscLevel[] = {
+    {7, {"levels/demo/", "demo"}},
+    {9, {"levels/arena/", "arena"}},
+};
+
+const int32_t ovMetaGameTransientData::c_ovMetaGameTransientData_DiscLevelCount =
+    static_cast<int32_t>(std::size(c_ovMetaGameTransientData_DiscLevel));
+
 const int32_t ovMetaGameTransientData::c_ovMetaGameTransientData_FirstSubLevel[c_ovMetaGameLevelCount] = {
     0, 1, 2, 3, 4, 5, 6, 7, 10, 14, 19, 23, 28, 29, 30};
 
@@ -76,6 +89,7 @@ ovMetaGameMode ovMetaGameTransientData::s_mode = -1;
 bool ovMetaGameTransientData::s_started = false;
 kswString ovMetaGameTransientData::s_gameConfigLevelDir;
 kswString ovMetaGameTransientData::s_gameConfigLevelFile;
+ovMetaGameSubLevel ovMetaGameTransientData::s_gameConfigSubLevel = ovMetaGameSubLevel_None;
 float ovMetaGameTransientData::s_levelDifficultyMultiplier[c_ovMetaGameLevelCount]
                                                           [ovMetaGameDifficultyMultiplierType_Count] = {};
 ovMetaGameTransientData::PlayerData* ovMetaGameTransientData::s_playerData = nullptr;
@@ -87,6 +101,42 @@ void ovMetaGameTransientData::TakeConfiguredLevel(const shGameConfig& config)
 {
     s_gameConfigLevelDir = config.m_sceneDirectory != nullptr ? config.m_sceneDirectory : "";
     s_gameConfigLevelFile = config.m_defaultScene != nullptr ? config.m_defaultScene : "";
+    s_gameConfigSubLevel = config.m_subLevel;
+}
+
+const ovMetaGameTransientData::SubLevelName* ovMetaGameTransientData::FindDiscLevel(ovMetaGameSubLevel subLevel)
+{
+    for (const DiscLevel& level : c_ovMetaGameTransientData_DiscLevel)
+    {
+        if (level.subLevel == subLevel)
+            return &level.name;
+    }
+    return nullptr;
+}
+
+ovMetaGameSubLevel ovMetaGameTransientData::ConfiguredSubLevel(const shGameConfig& config)
+{
+    const char* section = config.GetName().c_str();
+    const ovMetaGameSubLevel subLevel = config.m_subLevel;
+    if (subLevel < 0 || subLevel > ovMetaGameSubLevel_Final)
+        KSW_FATAL("ovMetaGameTransientData::ResetAll() -- section \"%s\": m_subLevel %d is outside the "
+                  "meta-game's sub-levels 0 to %d",
+                  section, subLevel, ovMetaGameSubLevel_Final);
+    const ovMetaGameLevel level = GetLevelContainingSubLevel(subLevel);
+    if (config.m_level != -1 && config.m_level != level)
+        KSW_FATAL("ovMetaGameTransientData::ResetAll() -- section \"%s\": m_level %d is not the level of "
+                  "sub-level %d (%d)",
+                  section, config.m_level, subLevel, level);
+    // The folder must climb nowhere and hold the level's collision scene, opened as the level's loader
+    // opens it.
+    const kswString& directory = s_gameConfigLevelDir;
+    const kswString scene = JoinFileName(directory, (s_gameConfigLevelFile + ".collisionScene").c_str());
+    if (directory.empty() || s_gameConfigLevelFile.empty() || hrDirectory::RefusedInCheckedData(scene) ||
+        !hrFile(scene, "rb").IsOpen())
+        KSW_FATAL("ovMetaGameTransientData::ResetAll() -- section \"%s\": m_sceneDirectory \"%s\" holds no "
+                  "level \"%s\" on the disc",
+                  section, directory.c_str(), s_gameConfigLevelFile.c_str());
+    return subLevel;
 }
 
 void ovMetaGameTransientData::Startup()
@@ -116,6 +166,7 @@ void ovMetaGameTransientData::Shutdown()
     s_playerCount = 0;
     s_gameConfigLevelDir = kswString();
     s_gameConfigLevelFile = kswString();
+    s_gameConfigSubLevel = ovMetaGameSubLevel_None;
     s_started = false;
 }
 
@@ -132,7 +183,12 @@ void ovMetaGameTransientData::ResetAll()
         KSW_FATAL("ovMetaGameTransientData::Startup() -- Invalid character in shConfiguration().m_ajentName");
 
     s_subLevel = ovMetaGameSubLevel_None;
-    if (config.m_skipUI)
+    // A section committed since start-up (the restart menu) may name another level or player count:
+    // the new game follows it.
+    TakeConfiguredLevel(config);
+    if (config.m_skipUI && (config.m_subLevel != -1 || config.m_level != -1))
+        s_subLevel = ConfiguredSubLevel(config);
+    else if (config.m_skipUI)
     {
         const kswString configured = config.m_sceneDirectory != nullptr ? config.m_sceneDirectory : "";
         s_subLevel = ovMetaGameSubLevel_GameConfig;
@@ -141,6 +197,7 @@ void ovMetaGameTransientData::ResetAll()
             if (StringCompareNoCaseAlphaNumOnly(configured, c_ovMetaGameTransientData_LevelName[i].directory))
             {
                 s_subLevel = i;
+                s_gameConfigSubLevel = i; // the section's own folder, not the disc's
                 break;
             }
         }
@@ -149,9 +206,6 @@ void ovMetaGameTransientData::ResetAll()
     if (config.m_numLives < 0)
         KSW_FATAL("ovMetaGameTransientData::ResetAll() -- m_numLives must be >= 0 (currently: %d)",
                   config.m_numLives);
-    // A section committed since start-up (the restart menu) may name another level or player count:
-    // the new game follows it.
-    TakeConfiguredLevel(config);
     const int32_t players = GetNumPlayers();
     if (players != s_playerCount)
     {
@@ -255,8 +309,10 @@ void ovMetaGameTransientData::GetSubLevelName(kswString& out, bool directory, co
     case ovGameContext_InGame:
         if (s_subLevel < 0 || s_subLevel >= c_ovMetaGameSubLevelCount)
             KSW_FATAL("ovMetaGameTransientData::%s() -- Invalid sub-level %d", operation, s_subLevel);
-        if (s_subLevel == ovMetaGameSubLevel_GameConfig)
+        if (s_subLevel == ovMetaGameSubLevel_GameConfig || s_subLevel == s_gameConfigSubLevel)
             out = directory ? s_gameConfigLevelDir : s_gameConfigLevelFile;
+        else if (const SubLevelName* disc = FindDiscLevel(s_subLevel))
+            out = directory ? disc->directory : disc->file;
         else if (directory)
             out = c_ovMetaGameTransientData_LevelName[s_subLevel].directory;
         else

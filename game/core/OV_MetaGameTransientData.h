@@ -36,6 +36,17 @@ public:
 
     // Directory and file of each sub-level; 29 is empty and 30 comes from the configuration.
     static const SubLevelName c_ovMetaGameTransientData_LevelName[c_ovMetaGameSubLevelCount];
+    // The levels this disc holds, by the sub-level they play as: the front end's choice of one of
+    // these sub-levels loads the disc's folder and scene in place of the game's own.
+    struct DiscLevel
+    {
+        ovMetaGameSubLevel subLevel;
+        SubLevelName name;
+    };
+    static const DiscLevel c_ovMetaGameTransientData_DiscLevel[];
+    static const int32_t c_ovMetaGameTransientData_DiscLevelCount;
+    // The disc's level of the sub-level, null when the disc has none.
+    static const SubLevelName* FindDiscLevel(ovMetaGameSubLevel subLevel);
     // The first sub-level of each level.
     static const int32_t c_ovMetaGameTransientData_FirstSubLevel[c_ovMetaGameLevelCount];
     // Seconds.
@@ -50,8 +61,12 @@ public:
     // Deletes the player data and the configured names. Fatal when not started.
     static void Shutdown();
     // The start of a new game: the configured level and the player count taken afresh, players at
-    // their starting values, the sub-level -1 or, with m_skipUI, the configured one. Fatal for an
-    // m_ajentName other than Quin and Wyck and for a negative m_numLives. Mode and multipliers stay.
+    // their starting values, the sub-level -1 or, with m_skipUI, the configured one: the section's
+    // m_subLevel when it gives one or m_level, else the sub-level whose directory m_sceneDirectory
+    // names, else 30. Fatal for an m_ajentName other than Quin and Wyck, for a negative m_numLives,
+    // and, naming the section and the value, for an m_subLevel or m_level outside the tables (or an
+    // m_level that does not hold the sub-level) and for a configured level whose collision scene is
+    // not on the disc. Mode and multipliers stay.
     static void ResetAll();
     // After a completed sub-level: the next one (at most 29) is opened, with rewards at 7, 8 and 27.
     static void IncrementSubLevel();
@@ -168,8 +183,10 @@ public:
     static void SetMultiplierLoader(MultiplierLoader loader) { s_multiplierLoader = loader; }
 
 private:
-    // The directory and file of the configured level (sub-level 30).
+    // The directory, file and sub-level of the configured level (sub-level 30 or the one it names).
     static void TakeConfiguredLevel(const shGameConfig& config);
+    // The sub-level the section's m_subLevel and m_level give, checked as ResetAll says.
+    static ovMetaGameSubLevel ConfiguredSubLevel(const shGameConfig& config);
     static void GetSubLevelName(kswString& out, bool directory, const char* operation);
 
     static ovMetaGameSubLevel s_subLevel;
@@ -177,6 +194,7 @@ private:
     static bool s_started;
     static kswString s_gameConfigLevelDir;
     static kswString s_gameConfigLevelFile;
+    static ovMetaGameSubLevel s_gameConfigSubLevel;
     static float s_levelDifficultyMultiplier[c_ovMetaGameLevelCount]
                                             [ovMetaGameDifficultyMultiplierType_Count];
     static PlayerData* s_playerData;

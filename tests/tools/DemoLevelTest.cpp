@@ -9,6 +9,7 @@
 #include "tools/UT_ObjMesh.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/tools/TL_LevelFiles.h"
 #include "tests/render/SP_TestRenderDevice.h"
 #include "tests/render/SP_TestVertexSet.h"
 
@@ -47,14 +48,7 @@ const fs::path c_sources = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "le
 const fs::path c_disc = fs::absolute(fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2");
 const fs::path c_level = c_disc / "LEVELS" / "DEMO";
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file.good()) << path;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using tlTest::Contents;
 
 class DemoLevelTest : public hrTest::Folder
 {
@@ -643,28 +637,41 @@ TEST_F(DemoLevelTest, AFailingSoundToolLeavesTheDiscSoundsAsTheyWere)
     EXPECT_EQ(now, old);
 }
 
-// The script in a copy of the checkout's level folders: its sources, and level files of known bytes.
+// The level tool in a copy of the checkout's level folders: its sources, and level files of known bytes.
 class DemoLevelScriptTest : public hrTest::Folder
 {
 protected:
-    // Runs the copied script on the sources given (name to bytes; the others copied); its status.
+    // A source given these bytes is left out of the copy.
+    static constexpr const char* c_missing = "(missing)";
+
+    // Runs the copied tool on the demo's sources given (name to bytes; the others copied); its status, with
+    // what it printed in Output().
     int Run(const std::map<std::string, std::string>& sources)
     {
         const fs::path root = m_top / "tree";
         fs::create_directories(root / "tools" / "levels" / "demo");
         fs::create_directories(Level());
-        fs::copy_file(fs::path(ORV_SOURCE_DIR) / "tools" / "make-demo-level",
-                      root / "tools" / "make-demo-level", fs::copy_options::overwrite_existing);
-        for (const char* name : {"demo00.stxt", "demo.obj", "floor.obj", "wall.obj", "demo.png", "REFLwall.png"})
+        fs::copy_file(fs::path(ORV_SOURCE_DIR) / "tools" / "make-level", root / "tools" / "make-level",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(c_sources / "level.build", root / "tools" / "levels" / "demo" / "level.build",
+                      fs::copy_options::overwrite_existing);
+        // The sources of the steps before the figures: a refused one stops the tool at its own step.
+        for (const char* name : {"demo00.stxt", "demo_FX.stxt", "fog.obj", "demo.obj", "floor.obj", "wall.obj",
+                                 "demo.png", "REFLwall.png"})
         {
-            std::ofstream file(root / "tools" / "levels" / "demo" / name, std::ios::binary);
             const auto own = sources.find(name);
+            if (own != sources.end() && own->second == c_missing)
+                continue;
+            std::ofstream file(root / "tools" / "levels" / "demo" / name, std::ios::binary);
             file << (own != sources.end() ? own->second : Contents(c_sources / name));
         }
-        const std::string command = "ORV_NO_BUILD=1 sh '" + (root / "tools" / "make-demo-level").string() +
-                                    "' '" + fs::absolute(ORV_BUILD_DIR).string() + "' 2>/dev/null";
+        const std::string command = "ORV_NO_BUILD=1 sh '" + (root / "tools" / "make-level").string() + "' demo '" +
+                                    fs::absolute(ORV_BUILD_DIR).string() + "' >'" + (m_top / "output.txt").string() +
+                                    "' 2>&1";
         return std::system(command.c_str());
     }
+
+    std::string Output() const { return Contents(m_top / "output.txt"); }
 
     fs::path Level() const { return m_top / "tree" / "disc" / "ORV2" / "LEVELS" / "DEMO"; }
 
@@ -679,7 +686,7 @@ protected:
     }
 };
 
-TEST_F(DemoLevelScriptTest, ARefusedSourceLeavesTheLevelAsItWas)
+TEST_F(DemoLevelScriptTest, ARefusedSourceLeavesTheLevelAsItWasAndIsNamed)
 {
     const std::map<std::string, std::string> old = {{"DEMO00.ZIP", "old chunks"},
                                                     {"DEMO.COLLISIONSCENE", "old collision"},
@@ -689,11 +696,13 @@ TEST_F(DemoLevelScriptTest, ARefusedSourceLeavesTheLevelAsItWas)
     {
         const char* what;
         std::map<std::string, std::string> sources;
+        const char* named;
     } cases[] = {
-        {"a mesh the collision builder refuses", {{"demo.obj", "v 0 0 0\nv 5000 0 0\nv 0 1 0\nf 1 2 3\n"}}},
-        {"a mesh nothing reads", {{"demo.obj", "f 1 2 3\n"}}},
-        {"a picture that is not a PNG", {{"demo.png", "not a picture"}}},
-        {"a scene file that does not read", {{"demo00.stxt", "{"}}},
+        {"a mesh the collision builder refuses", {{"demo.obj", "v 0 0 0\nv 5000 0 0\nv 0 1 0\nf 1 2 3\n"}}, "demo.obj"},
+        {"a mesh nothing reads", {{"demo.obj", "f 1 2 3\n"}}, "demo.obj"},
+        {"a picture that is not a PNG", {{"demo.png", "not a picture"}}, "demo.png"},
+        {"a missing texture", {{"REFLwall.png", c_missing}}, "REFLwall.png"},
+        {"a scene file that does not read", {{"demo00.stxt", "{"}}, "demo00.stxt"},
     };
     for (const auto& c : cases)
     {
@@ -704,7 +713,23 @@ TEST_F(DemoLevelScriptTest, ARefusedSourceLeavesTheLevelAsItWas)
             std::ofstream(Level() / name, std::ios::binary) << bytes;
         EXPECT_NE(Run(c.sources), 0);
         EXPECT_EQ(Files(), old);
+        EXPECT_NE(Output().find(c.named), std::string::npos) << Output();
     }
+}
+
+// A level the tool has no description of, or a name that could leave the levels' folder, is refused
+// before anything is made.
+TEST_F(DemoLevelScriptTest, ALevelWithoutADescriptionIsRefused)
+{
+    const fs::path tool = fs::path(ORV_SOURCE_DIR) / "tools" / "make-level";
+    for (const char* name : {"nowhere", "../demo", "Demo", ""})
+    {
+        SCOPED_TRACE(name);
+        const std::string command = "ORV_NO_BUILD=1 sh '" + tool.string() + "' '" + name + "' '" +
+                                    fs::absolute(ORV_BUILD_DIR).string() + "' >/dev/null 2>&1";
+        EXPECT_NE(std::system(command.c_str()), 0);
+    }
+    EXPECT_FALSE(fs::exists(c_disc / "LEVELS" / "NOWHERE"));
 }
 
 } // namespace

@@ -47,8 +47,8 @@ protected:
         std::string text = "~PoolData\n{\n\t" + std::to_string(entries.size()) + "\n";
         for (const auto& entry : entries)
             text += "\t\"" + entry.first + "\" " + std::to_string(entry.second) + "\n";
-        Write("host/levels/docks/piera/Creature.pol", text + "}\n");
-        Write("host/levels/docks/piera/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        Write("host/levels/demo/Creature.pol", text + "}\n");
+        Write("host/levels/demo/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         ovAnimationManager::Startup(nullptr, false);
     }
 

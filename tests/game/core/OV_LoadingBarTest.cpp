@@ -178,7 +178,7 @@ TEST_F(ovLoadingBarTest, ExpectedCountOfEachSection)
     Write("host/userinterface/uidata/title/loadstats.bin", "123456789012345");
     Write("host/userinterface/uidata/pregame/demo/loadstats.bin", "  4096 bytes");
     Write("host/userinterface/uidata/briefings/01nuclear/loadstats.bin", "777\n");
-    Write("host/levels/docks/piera/loadstats.bin", "2500000");
+    Write("host/levels/demo/loadstats.bin", "2500000");
 
     ovLoadingBar::Startup(ovLoadingBarSection_Title);
     // Only the first ten characters count.

@@ -257,15 +257,16 @@ TEST_F(ovMetaGameTransientDataTest, LetterOnlyComparison)
 
 TEST_F(ovMetaGameTransientDataTest, SubLevelNamesFollowTheGameContext)
 {
-    Data::SetSubLevel(9);
+    // A sub-level this disc holds no level of: the game's own names.
+    Data::SetSubLevel(10);
     const struct
     {
         int32_t context;
         const char* file; // null: left unchanged
         const char* directory;
     } cases[] = {
-        {ovGameContext_OpeningCinematic, "mech", "levels/docks/mech/"},
-        {ovGameContext_InGame, "mech", "levels/docks/mech/"},
+        {ovGameContext_OpeningCinematic, "pondsa", "levels/nuclear/pondsa/"},
+        {ovGameContext_InGame, "pondsa", "levels/nuclear/pondsa/"},
         {ovGameContext_ConfigMenu, "", ""},
         {ovGameContext_StartupFilms, "", ""},
         {2, "", ""},

@@ -128,9 +128,9 @@ protected:
     // The sub-level's pool of count bodies of c_body, through the animation manager.
     void StartPool(int count)
     {
-        Write("host/levels/docks/piera/Creature.pol",
+        Write("host/levels/demo/Creature.pol",
               "~PoolData\n{\n\t1\n\t\"" + std::string(c_body) + "\" " + std::to_string(count) + "\n}\n");
-        Write("host/levels/docks/piera/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        Write("host/levels/demo/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         ovAnimationManager::Startup(nullptr, false);
     }
     static int Lent() { return ovCreatureSystem::GetActorPool()->TotalAllocatedActorCount(); }

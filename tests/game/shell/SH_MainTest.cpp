@@ -2233,7 +2233,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"rows before the first section", 5, 11, 20, 0},
         {"Common, active", 6, 14, 8, 0x404040},
         {"Developer", 6, 15, 9, 0x257421},
-        {"below the sections", 5, 16, 20, 0},
+        {"Arena", 6, 16, 5, 0x257421},
+        {"below the sections", 5, 17, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -2458,4 +2459,86 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
     EXPECT_NEAR(to[2], 0.0f, 0.01f) << "on the demo's floor";
     EXPECT_NEAR(above, 0.0f, 0.01f);
     EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 3.0f) << "carried forwards by the arc and the hop";
+}
+
+// The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
+// its sub-level, and fires at the Skrag until it dies before the section's exit step. The captures taken
+// while the Skrag stands in view show its red skin just above where the trace puts its feet.
+TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "arena.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Arena\"", "ovCreatureSkrag -- (Marrow ID: 3) charges from",
+                                "ovCreatureAi2 -- (Marrow ID: 3) dies in step "}))
+        << trace;
+
+    // A capture of refresh F shows the step traced (F - P) / 2 - 3 steps after the first shot's step S,
+    // P the first press of the fire button in the arena.
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos) << trace;
+    int level = 0;
+    int shotStep = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &shotStep), 2);
+    int press = -1;
+    {
+        std::ifstream in(pad);
+        for (std::string line; press < 0 && std::getline(in, line);)
+        {
+            int refresh = 0;
+            char button[16] = {};
+            if (std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 && std::string(button) == "CROSS" &&
+                refresh > 300)
+                press = refresh;
+        }
+    }
+    ASSERT_GT(press, 0);
+
+    const std::string stands = "the ovCreatureSkrag (Marrow ID: 3) with health ";
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    int seen = 0;
+    int shown = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
+        int step = 0;
+        float px = -1.0f;
+        float py = -1.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &step), 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%*f stands at (%*f, %*f, %*f) showing at (%f, %f)",
+                              &px, &py),
+                  2);
+        // The capture nearest the step (every tenth refresh is written: a step at most from it).
+        const int refresh = (press + 2 * (step - shotStep + 3) + 5) / 10 * 10;
+        if (px < 8.0f || py < 8.0f)
+            continue;
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height) ||
+            px >= static_cast<float>(width - 8) || py >= static_cast<float>(height - 8))
+            continue;
+        // The Skrag's root stands on the floor: its body is drawn just above where the trace puts it.
+        int red = 0;
+        for (int y = static_cast<int>(py) - 30; y <= static_cast<int>(py); ++y)
+        {
+            for (int x = static_cast<int>(px) - 8; x <= static_cast<int>(px) + 8; ++x)
+            {
+                if (y < 0)
+                    continue;
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                red += r >= 40 && r > 2 * g && r > 2 * b ? 1 : 0;
+            }
+        }
+        ++seen;
+        shown += red >= 20 ? 1 : 0;
+    }
+    // Before the level shows and while the player's own figure stands in front of it, a capture misses it.
+    EXPECT_GE(seen, 5);
+    EXPECT_GE(shown, 5) << "of " << seen << " captures with the Skrag in view";
 }

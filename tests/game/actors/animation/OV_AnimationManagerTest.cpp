@@ -43,7 +43,7 @@ using M = ovAnimationManager;
 using Blocks = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 constexpr const char* c_preGame = "host/userinterface/uidata/pregame/demo/";
-constexpr const char* c_level = "host/levels/docks/piera/"; // sub-level 7
+constexpr const char* c_level = "host/levels/demo/"; // sub-level 7, the demo's on this disc
 
 // A text configuration with the blocks in order.
 std::string ConfigText(const Blocks& blocks)

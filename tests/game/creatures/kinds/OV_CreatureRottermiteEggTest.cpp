@@ -67,8 +67,8 @@ protected:
         {
             ovTransientOptions::SetGameContext(ovGameContext_InGame);
             ovMetaGameTransientData::SetCharacter(0, static_cast<ovMetaGameCharacter>(0));
-            Write("host/levels/docks/piera/Creature.pol", "~PoolData\n{\n\t1\n\t\"ovActorRottermite\" 1\n}\n");
-            Write("host/levels/docks/piera/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+            Write("host/levels/demo/Creature.pol", "~PoolData\n{\n\t1\n\t\"ovActorRottermite\" 1\n}\n");
+            Write("host/levels/demo/AnimManagerConfig.stxt", "Version:        \t2\n\n");
             ovAnimationManager::Startup(nullptr, false);
         }
         StartLevel({{1, 0.0f, 0.0f, 1, 1, {}}});

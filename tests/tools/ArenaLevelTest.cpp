@@ -1,0 +1,109 @@
+// The test arena's data on the disc is what the level tools make of its sources in tools/levels/arena/.
+
+#include "tools/BK_GltfModel.h"
+#include "tools/PL_CollisionSceneBuilder.h"
+#include "tools/SP_BtfWriter.h"
+#include "tools/SP_SceneChunkWriter.h"
+#include "tools/UT_ObjMesh.h"
+
+#include "tests/files/HR_TestFolder.h"
+#include "tests/tools/TL_LevelFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace arenaLevelTest
+{
+
+namespace fs = std::filesystem;
+
+const fs::path c_sources = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "levels" / "arena");
+const fs::path c_disc = fs::absolute(fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2");
+const fs::path c_level = c_disc / "LEVELS" / "ARENA";
+
+using tlTest::Contents;
+
+class ArenaLevelTest : public hrTest::Folder
+{
+};
+
+
+TEST_F(ArenaLevelTest, TheToolsRemakeTheDiscFiles)
+{
+    kswString error;
+    Write("host/arena00.stxt", Contents(c_sources / "arena00.stxt"));
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
+    std::string scene;
+    ASSERT_TRUE(spSceneChunkWriter::Write("arena00.stxt",
+                                          {{"L0", floor.c_str(), "arena", ""}, {"L0", wall.c_str(), "arena", "wall"}},
+                                          scene, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"arena00.sbin", scene}}) == Contents(c_level / "ARENA00.ZIP"));
+    utObjMesh mesh;
+    ASSERT_TRUE(mesh.ReadFile((c_sources / "arena.obj").string().c_str(), error)) << error.c_str();
+    std::string collision;
+    ASSERT_TRUE(plCollisionSceneBuilder::Write(mesh, collision, error)) << error.c_str();
+    EXPECT_TRUE(collision == Contents(c_level / "ARENA.COLLISIONSCENE"));
+    std::string texture;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((c_sources / "arena.png").string().c_str(), texture, error))
+        << error.c_str();
+    EXPECT_TRUE(texture == Contents(c_level / "ARENA.BTF"));
+
+    // The text files, copied as they are; the creature dictionary is the demo's.
+    EXPECT_TRUE(Contents(c_sources / "creature_demo.tdb") == Contents(c_level / "CREATURE_DEMO.TDB"));
+    EXPECT_TRUE(Contents(c_sources / ".." / "demo" / "creature.tmd") == Contents(c_level / "CREATURE.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "creature.pol") == Contents(c_level / "CREATURE.POL"));
+    EXPECT_TRUE(Contents(c_sources / "animmanagerconfig.stxt") == Contents(c_level / "ANIMMANAGERCONFIG.STXT"));
+    EXPECT_TRUE(Contents(c_sources / "leveldetails.stxt") == Contents(c_level / "LEVELDETAILS.STXT"));
+
+    // Every file of the arena is one of these, and the arena stays small.
+    uintmax_t bytes = 0;
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(c_level))
+    {
+        bytes += entry.file_size();
+        ++files;
+    }
+    EXPECT_EQ(files, 8);
+    EXPECT_LT(bytes, 2u << 20);
+}
+
+// The arena's figure comes from its description through the level's figure writer, with the nodes and
+// the clip the description names.
+TEST_F(ArenaLevelTest, TheFigureWriterRemakesTheArenasFigureFromItsDescription)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path figures = m_top / "figures";
+    const std::string command = "python3 '" +
+                                (c_sources / ".." / "demo" / "characters" / "make-characters").string() + "' '" +
+                                figures.string() + "' '" + (c_sources / "figures.py").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string gltf = Contents(figures / "ZuvizDefeat.gltf");
+    for (const char* name : {"\"Wreck\"", "\"Hull\"", "\"ZuvizHull_geo\"", "\"ZuvizHead_geo\"", "\"IDLE\""})
+        EXPECT_NE(gltf.find(name), std::string::npos) << name;
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(bkGltfModel::Convert(gltf, figures.string(), "ZuvizDefeat", zip, error)) << error.c_str();
+    EXPECT_TRUE(zip == Contents(c_disc / "ANIMATION" / "ZUVIZDEFEAT.ZIP"));
+    std::string texture;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((figures / "zuvizdefeat.png").string().c_str(), texture, error))
+        << error.c_str();
+    EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / "ZUVIZDEFEAT.BTF"));
+
+    // A description that describes nothing is refused, naming itself.
+    Write("empty.py", "# nothing\n");
+    const std::string refused = "python3 '" + (c_sources / ".." / "demo" / "characters" / "make-characters").string() +
+                                "' '" + figures.string() + "' '" + (m_top / "empty.py").string() + "' 2>'" +
+                                (m_top / "refused.txt").string() + "'";
+    EXPECT_NE(std::system(refused.c_str()), 0);
+    EXPECT_NE(Contents(m_top / "refused.txt").find("empty.py sets no FIGURES"), std::string::npos);
+}
+
+} // namespace arenaLevelTest
