@@ -3,6 +3,7 @@
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "files/UT_DataAccess.h"
+#include "files/UT_DataFallback.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
@@ -317,7 +318,8 @@ void ovGame::Startup_EnvironmentalState()
     ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
     {
         dkDatabase database;
-        if (utLoadDatabase(&database, kswFormatString("%s/%s", directory.c_str(), "Environment")))
+        if (utLoadDatabaseOrSay(&database, kswFormatString("%s/%s", directory.c_str(), "Environment"), "ovGame",
+                                "the default environment kept"))
             m_environmentalStateManager->GatherFromDatabase(database);
     }
     m_environmentalStateManager->Apply();
