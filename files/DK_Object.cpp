@@ -376,10 +376,10 @@ void dkObject::SerialiseDictionaryData(hrSerialiser& s, dkDictionary* dictionary
         {
             // Each word up to the next field type is passed over; the first is said.
             if (!unknownSaid)
-                kswReportFileFallback("data dictionaries", "dictionary", hrDirectory::FilePath(s.FileName()).c_str(),
-                                      kswFormatString("has a word that is no field type in \"%s\"", m_typeName.c_str())
-                                          .c_str(),
-                                      "passed over");
+                kswReportFileFallback(
+                    "data dictionaries", "dictionary", hrDirectory::FilePath(s.FileName()).c_str(),
+                    kswFormatString("has a word that is no field type in \"%s\"", m_typeName.c_str()).c_str(),
+                    "passed over");
             unknownSaid = true;
             continue;
         }

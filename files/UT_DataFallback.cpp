@@ -12,10 +12,12 @@ void utReportDamagedFile(const hrStream& stream, const char* reader, const char*
     if (stream.Good())
         return;
     const kswString fault = kswFormatString("damaged before byte %d", stream.Tell());
-    kswReportFileFallback(reader, kind, hrDirectory::FilePath(stream.FileName()).c_str(), fault.c_str(), instead);
+    kswReportFileFallback(reader, kind, hrDirectory::FilePath(stream.FileName()).c_str(), fault.c_str(),
+                          instead);
 }
 
-bool utLoadDatabaseOrSay(dkDatabase* database, const kswString& baseName, const char* reader, const char* instead)
+bool utLoadDatabaseOrSay(dkDatabase* database, const kswString& baseName, const char* reader,
+                         const char* instead)
 {
     if (utLoadDatabase(database, baseName))
         return true;

@@ -16,4 +16,5 @@ void utReportDamagedFile(const hrStream& stream, const char* reader, const char*
 
 // utLoadDatabase for a database the game can go without: false, with a line naming baseName's
 // ".tdb" and what is done instead, when neither form loads.
-bool utLoadDatabaseOrSay(dkDatabase* database, const kswString& baseName, const char* reader, const char* instead);
+bool utLoadDatabaseOrSay(dkDatabase* database, const kswString& baseName, const char* reader,
+                         const char* instead);

@@ -196,9 +196,11 @@ bool HangModels(spSceneNode& root, const std::vector<ovIncidentalConverter::Mode
 bool RootIsNoStandin(const char* textName, const spSceneNode& root, kswString& failure)
 {
     const char* name = root.GetName();
-    const bool standin = name[0] == 'D' && (name[1] == '_' || (name[1] >= '1' && name[1] <= '8' && name[2] == '_'));
+    const bool standin =
+        name[0] == 'D' && (name[1] == '_' || (name[1] >= '1' && name[1] <= '8' && name[2] == '_'));
     if (standin)
-        failure = kswString(textName) + ": the root node \"" + name + "\" is a standin; standins hang below the root";
+        failure = kswString(textName) + ": the root node \"" + name +
+                  "\" is a standin; standins hang below the root";
     return !standin;
 }
 
@@ -244,7 +246,8 @@ bool ovIncidentalConverter::ConvertLevel(const char* prototypeText,
         prototypeText, prototypeMeshes,
         [&](spSceneNode& prototypes, kswString& failure)
         {
-            if (!RootIsNoStandin(prototypeText, prototypes, failure) || !HangModels(prototypes, models, failure))
+            if (!RootIsNoStandin(prototypeText, prototypes, failure) ||
+                !HangModels(prototypes, models, failure))
                 return false;
             // Placeholders keep every logic name of the parameters for the records.
             ovIncidentalScene scene(true);

@@ -61,15 +61,15 @@
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/gbsp/SP_GBSPCollisionWorld.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_BoundingVolume.h"
+#include "render/scene/SP_Camera.h"
 #include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneNodeInstance.h"
-#include "render/scene/SP_VertexSet.h"
-#include "render/scene/SP_BoundingVolume.h"
-#include "render/scene/SP_Camera.h"
-#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneUtil.h"
+#include "render/scene/SP_VertexSet.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 
@@ -535,12 +535,13 @@ void ovLevelManager::LoadIncidentalScene(const kswString&, bool withPrototypes)
                                       "the prototypes read before the damage kept");
         }
         else
-            kswReportFileFallback("ovLevelManager", "incidental prototypes", path.c_str(), "missing or unreadable",
-                                  "the level's scenery has no prototypes");
+            kswReportFileFallback("ovLevelManager", "incidental prototypes", path.c_str(),
+                                  "missing or unreadable", "the level's scenery has no prototypes");
         m_incidentalScene->ResolvePrototypes();
     }
     dkDatabase database;
-    if (utLoadDatabaseOrSay(&database, "IncidentalScene", "ovLevelManager", "the level has no incidental scenery"))
+    if (utLoadDatabaseOrSay(&database, "IncidentalScene", "ovLevelManager",
+                            "the level has no incidental scenery"))
     {
         m_incidentalScene->Gather(database);
         m_incidentalScene->CompileStreamlinedStateBlocks();

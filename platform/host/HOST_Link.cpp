@@ -105,7 +105,8 @@ hostLinkTcp::hostLinkTcp(uint16_t port)
     socklen_t size = sizeof(address);
     // A queue as long as the system allows: a burst of connections waits there for the next Accept,
     // which takes or refuses each, instead of overflowing it and hanging unseen.
-    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listener, SOMAXCONN) != 0 ||
+    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(m_listener, SOMAXCONN) != 0 ||
         getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
     {
         std::fprintf(stderr, "host link: cannot listen on 127.0.0.1:%u (%s); nothing is received\n", port,

@@ -324,14 +324,16 @@ TEST_F(ovIncidentalConverterTest, APrototypeChunkWhoseRootIsAStandinIsRefusedByN
     std::string bytes;
     kswString error;
     EXPECT_FALSE(ovIncidentalConverter::ConvertPrototypes("props.stxt", {}, nullptr, bytes, error));
-    EXPECT_NE(std::string(error.c_str()).find("props.stxt: the root node \"D_Crate\" is a standin"), std::string::npos)
+    EXPECT_NE(std::string(error.c_str()).find("props.stxt: the root node \"D_Crate\" is a standin"),
+              std::string::npos)
         << error.c_str();
     EXPECT_TRUE(bytes.empty());
     ovIncidentalConverter::LevelFiles files;
     error.clear();
-    EXPECT_FALSE(
-        ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr, "incidental.tmd", files, error));
-    EXPECT_NE(std::string(error.c_str()).find("props.stxt: the root node"), std::string::npos) << error.c_str();
+    EXPECT_FALSE(ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr,
+                                                     "incidental.tmd", files, error));
+    EXPECT_NE(std::string(error.c_str()).find("props.stxt: the root node"), std::string::npos)
+        << error.c_str();
     EXPECT_TRUE(files.m_database.empty());
 }
 

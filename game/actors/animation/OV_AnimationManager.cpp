@@ -644,11 +644,10 @@ void ovAnimationManager::LoadAnimationFile(const kswString& entry)
         folder = "/animation/" + folder;
     hrDirectory::Push(folder);
     if (!SerialiseAnimationDataFile(fileName, id))
-        kswReportFileFallback("ovAnimationManager", "model", hrDirectory::FilePath(fileName).c_str(),
-                              "missing or damaged",
-                              s_listingFile != nullptr
-                                  ? kswFormatString("not loaded (named by %s)", s_listingFile).c_str()
-                                  : "not loaded");
+        kswReportFileFallback(
+            "ovAnimationManager", "model", hrDirectory::FilePath(fileName).c_str(), "missing or damaged",
+            s_listingFile != nullptr ? kswFormatString("not loaded (named by %s)", s_listingFile).c_str()
+                                     : "not loaded");
     hrDirectory::Pop();
 }
 

@@ -148,24 +148,11 @@ protected:
 
     static const char* DamageName(Damage damage)
     {
-        switch (damage)
-        {
-        case Damage::Missing:
-            return "missing";
-        case Damage::Truncated:
-            return "cut to half";
-        case Damage::Folder:
-            return "a folder";
-        case Damage::Random:
-            return "1 MiB random";
-        case Damage::LongLine:
-            return "a 1 MiB line appended";
-        case Damage::Middle:
-            return "16 random bytes in the middle";
-        case Damage::Empty:
-            return "empty";
-        }
-        return "";
+        static const char* const names[] = {
+            "missing",      "cut to half",           "a folder",
+            "1 MiB random", "a 1 MiB line appended", "16 random bytes in the middle",
+            "empty"};
+        return names[static_cast<int>(damage)];
     }
 
     // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
@@ -2382,8 +2369,8 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
     // runs of the built program few.
     std::vector<DamagedRun> runs;
     for (const char* file : files)
-        for (Damage damage : {Damage::Missing, Damage::Truncated, Damage::Folder, Damage::Random,
-                              Damage::LongLine})
+        for (Damage damage :
+             {Damage::Missing, Damage::Truncated, Damage::Folder, Damage::Random, Damage::LongLine})
         {
             // A folder in a file's place reads as a missing file everywhere: one case shows it.
             if (damage == Damage::Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
@@ -2440,13 +2427,15 @@ TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
     // Where the middle's 16 bytes fall in a comment, a label (not compared), a picture's pixels or an
     // array of vertex floats, the file still reads as whole: those are damaged the other three ways.
     const char* const middleUnseen[] = {"WEAPONS/ZUDUREDGUN/ZUDUREDGUN.TXT", "LEVELS/DEMO/ENVIRONMENT.TDB",
-                                        "LEVELS/DEMO/INCIDENTALPROTOTYPES.BIN", "HUD_BITS/HUDSTUFF/NEWHUD3.BTF"};
+                                        "LEVELS/DEMO/INCIDENTALPROTOTYPES.BIN",
+                                        "HUD_BITS/HUDSTUFF/NEWHUD3.BTF"};
     std::vector<DamagedRun> runs;
     for (const char* file : files)
         for (Damage damage : {Damage::Truncated, Damage::Middle, Damage::Empty, Damage::Missing})
         {
             const auto unseen = [file](const char* other) { return std::strcmp(file, other) == 0; };
-            if (damage == Damage::Middle && std::any_of(std::begin(middleUnseen), std::end(middleUnseen), unseen))
+            if (damage == Damage::Middle &&
+                std::any_of(std::begin(middleUnseen), std::end(middleUnseen), unseen))
                 continue;
             runs.push_back({file, damage, -1, std::string()});
         }
