@@ -125,6 +125,156 @@ protected:
         out << bytes;
     }
 
+    // The ways a test damages a file of the disc.
+    enum class Damage
+    {
+        Missing,
+        Truncated, // cut to half
+        Folder,    // a folder in its place
+        Random,    // 1 MiB of random bytes in its place
+        LongLine,  // a line of 1 MiB appended
+        Middle,    // 16 random bytes written over its middle
+        Empty,
+    };
+
+    // One run of the program on a copy of the disc with one file (a path under ORV2/) damaged.
+    struct DamagedRun
+    {
+        std::string file;
+        Damage damage;
+        int status = -1;
+        std::string trace;
+    };
+
+    static const char* DamageName(Damage damage)
+    {
+        static const char* const names[] = {
+            "missing",      "cut to half",           "a folder",
+            "1 MiB random", "a 1 MiB line appended", "16 random bytes in the middle",
+            "empty"};
+        return names[static_cast<int>(damage)];
+    }
+
+    // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
+    fs::path ShortLevelDisc()
+    {
+        const fs::path clean = CopyDisc(true);
+        std::stringstream ini;
+        ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
+        std::string text = ini.str();
+        const std::string steps = "m_exitAfterSimulationFrame\t640";
+        const size_t at = text.find(steps);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
+        WriteFile(clean / "ORV2" / "ORV.INI", text);
+        return clean;
+    }
+
+    // Runs the program on a copy of the clean disc for each run, with its file damaged, four programs at
+    // a time (the test itself stays on one thread: its allocator is not shared between threads).
+    void RunOnDamagedCopies(const fs::path& clean, std::vector<DamagedRun>& runs)
+    {
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            const fs::path top = m_top / ("run" + std::to_string(i));
+            const fs::path disc = top / "disc";
+            fs::create_directories(top);
+            fs::copy(clean, disc, fs::copy_options::recursive);
+            const fs::path path = disc / "ORV2" / runs[i].file;
+            std::stringstream all;
+            all << std::ifstream(path, std::ios::binary).rdbuf();
+            const std::string bytes = all.str();
+            uint32_t state = 0x12345678u + static_cast<uint32_t>(i);
+            const auto noise = [&state](size_t size)
+            {
+                std::string random(size, '\0');
+                for (char& c : random)
+                {
+                    state = state * 1664525u + 1013904223u;
+                    c = static_cast<char>(state >> 24);
+                }
+                return random;
+            };
+            switch (runs[i].damage)
+            {
+            case Damage::Missing:
+                fs::remove(path);
+                break;
+            case Damage::Truncated:
+                WriteFile(path, bytes.substr(0, bytes.size() / 2));
+                break;
+            case Damage::Folder:
+                fs::remove(path);
+                fs::create_directory(path);
+                break;
+            case Damage::Random:
+                WriteFile(path, noise(1 << 20));
+                break;
+            case Damage::LongLine:
+                WriteFile(path, bytes + std::string(1 << 20, 'x') + "\n");
+                break;
+            case Damage::Middle:
+                WriteFile(path, bytes.substr(0, bytes.size() / 2) + noise(16) +
+                                    bytes.substr(std::min(bytes.size(), bytes.size() / 2 + 16)));
+                break;
+            case Damage::Empty:
+                WriteFile(path, "");
+                break;
+            }
+            std::ostringstream command;
+            command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
+                    << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
+                    << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
+                    << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
+                    << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
+                    << "'\n";
+            WriteFile(top / "run.sh", command.str());
+        }
+        const std::string all = "ls '" + m_top.string() + "'/run*/run.sh | xargs -P 4 -n 1 sh";
+        ASSERT_EQ(std::system(all.c_str()), 0);
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            const fs::path top = m_top / ("run" + std::to_string(i));
+            std::ifstream(top / "status.txt") >> runs[i].status;
+            std::stringstream text;
+            text << std::ifstream(top / "output.txt").rdbuf();
+            runs[i].trace = text.str();
+            fs::remove_all(top / "disc");
+        }
+    }
+
+    // Each run played to its end or stopped by a fatal error (never a crash or the watchdog), and said
+    // its damage (a line or a fatal the clean run has not; timings aside) naming the file's disc path.
+    static void ExpectEachDamageNamed(const std::vector<DamagedRun>& runs, const std::string& cleanTrace)
+    {
+        auto lower = [](std::string text)
+        {
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return text;
+        };
+        for (const DamagedRun& run : runs)
+        {
+            SCOPED_TRACE(run.file + " " + DamageName(run.damage));
+            EXPECT_TRUE(run.status == 0 || run.status == 1) << run.trace;
+            if (run.status == 1)
+            {
+                EXPECT_NE(run.trace.find("FATAL ERROR"), std::string::npos) << run.trace;
+            }
+            std::string said;
+            std::istringstream lines(run.trace);
+            for (std::string line; std::getline(lines, line);)
+            {
+                const bool timing = line.starts_with("Time taken") || line.starts_with(" time spent");
+                if (!timing && cleanTrace.find(line + "\n") == std::string::npos)
+                    said += line + "\n";
+            }
+            EXPECT_NE(said, "") << run.trace;
+            EXPECT_NE(lower(said).find(lower(run.file)), std::string::npos) << said;
+        }
+    }
+
     std::vector<fs::path> Captures() const
     {
         std::vector<fs::path> frames;
@@ -2259,31 +2409,23 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
                                  "CREATURE.POL"};
     // Empty files and flipped bytes are met by the readers' own tests and fuzz targets; these keep the
     // runs of the built program few.
-    enum Damage
-    {
-        Missing,
-        Truncated,
-        Folder,
-        Random,
-        LongLine,
-        DamageCount,
-        Empty,
-        Flipped,
-    };
-    const char* const damageNames[] = {"missing", "truncated", "a folder", "1 MiB random",
-                                       "a 1 MiB line appended"};
-    const fs::path clean = CopyDisc(true);
-    // A few steps of the level are enough: the files are all read at its start.
-    {
-        std::stringstream ini;
-        ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
-        std::string text = ini.str();
-        const std::string steps = "m_exitAfterSimulationFrame\t640";
-        const size_t at = text.find(steps);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
-        WriteFile(clean / "ORV2" / "ORV.INI", text);
-    }
+    std::vector<DamagedRun> runs;
+    for (const char* file : files)
+        for (Damage damage :
+             {Damage::Missing, Damage::Truncated, Damage::Folder, Damage::Random, Damage::LongLine})
+        {
+            // A folder in a file's place reads as a missing file everywhere: one case shows it.
+            if (damage == Damage::Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
+                continue;
+            // A line appended is damage of a text file only.
+            const std::string name = file;
+            const bool text = name.ends_with(".STXT") || name.ends_with(".TDB") || name.ends_with(".TMD") ||
+                              name.ends_with(".POL");
+            if (damage == Damage::LongLine && !text)
+                continue;
+            runs.push_back({std::string("LEVELS/DEMO/") + file, damage, -1, std::string()});
+        }
+    const fs::path clean = ShortLevelDisc();
     std::string cleanTrace;
     ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
     // The level has no BSP world: the clean run says so.
@@ -2292,130 +2434,58 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
                         "has no BSP world"),
         std::string::npos)
         << cleanTrace;
+    RunOnDamagedCopies(clean, runs);
+    ExpectEachDamageNamed(runs, cleanTrace);
+}
 
-    struct Run
-    {
-        std::string what;
-        std::string file;
-        int status = -1;
-        std::string trace;
-    };
-    std::vector<Run> runs;
-    std::vector<Damage> damages;
+// The files the fight reads besides the level's own (weapons, characters and their animation set-up,
+// scenery, sounds, the environment, effects and the HUD's pictures), each damaged four ways: cut to
+// half, 16 random bytes in its middle, emptied and deleted. No run plays on as if the file were whole.
+TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
+{
+    const char* const files[] = {"WEAPONS/QUINBOLT/QUINBOLT.TXT",
+                                 "WEAPONS/QUINSPREAD/QUINSPREAD.TXT",
+                                 "WEAPONS/QUINAREAEFFECT/QUINAREAEFFECT.TXT",
+                                 "WEAPONS/QUINZIDODER/QUINZIDODER.TXT",
+                                 "WEAPONS/QUINSMARTBOMB/QUINSMARTBOMB.TXT",
+                                 "WEAPONS/VIVIZORE/VIVIZORE.TXT",
+                                 "WEAPONS/ZUDUREDGUN/ZUDUREDGUN.TXT",
+                                 "WEAPONS/OTASSIEXPLOSION/OTASSIEXPLOSION.TXT",
+                                 "ANIMATION/QUIN.ZIP",
+                                 "ANIMATION/SKRAG.ZIP",
+                                 "ANIMATION/ZUDURED.ZIP",
+                                 "ANIMATION/BLUEZOROR.ZIP",
+                                 "ANIMATION/VOVUDEDO.ZIP",
+                                 "ANIMATION/AGENTIK.STXT",
+                                 "LEVELS/DEMO/ANIMMANAGERCONFIG.STXT",
+                                 "LEVELS/DEMO/INCIDENTALPROTOTYPES.BIN",
+                                 "LEVELS/DEMO/INCIDENTALSCENE.TDB",
+                                 "LEVELS/DEMO/INCIDENTAL.TMD",
+                                 "SOUNDLST.TXT",
+                                 "LEVELS/DEMO/ENVIRONMENT.TDB",
+                                 "LEVELS/DEMO/ENVIRONMENT.TMD",
+                                 "LEVELS/DEMO/DEMO_FX.ZIP",
+                                 "HUD_BITS/HUDSTUFF/NEWHUD3.BTF"};
+    // Where the middle's 16 bytes fall in a comment, a label (not compared), a picture's pixels or an
+    // array of vertex floats, the file still reads as whole: those are damaged the other three ways.
+    const char* const middleUnseen[] = {"WEAPONS/ZUDUREDGUN/ZUDUREDGUN.TXT", "LEVELS/DEMO/ENVIRONMENT.TDB",
+                                        "LEVELS/DEMO/INCIDENTALPROTOTYPES.BIN",
+                                        "HUD_BITS/HUDSTUFF/NEWHUD3.BTF"};
+    std::vector<DamagedRun> runs;
     for (const char* file : files)
-        for (int damage = 0; damage < DamageCount; ++damage)
+        for (Damage damage : {Damage::Truncated, Damage::Middle, Damage::Empty, Damage::Missing})
         {
-            // A folder in a file's place reads as a missing file everywhere: one case shows it.
-            if (damage == Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
+            const auto unseen = [file](const char* other) { return std::strcmp(file, other) == 0; };
+            if (damage == Damage::Middle &&
+                std::any_of(std::begin(middleUnseen), std::end(middleUnseen), unseen))
                 continue;
-            // A line appended is damage of a text file only.
-            const std::string name = file;
-            const bool text = name.ends_with(".STXT") || name.ends_with(".TDB") || name.ends_with(".TMD") ||
-                              name.ends_with(".POL");
-            if (damage == LongLine && !text)
-                continue;
-            runs.push_back({std::string(file) + " " + damageNames[damage], file, -1, std::string()});
-            damages.push_back(static_cast<Damage>(damage));
+            runs.push_back({file, damage, -1, std::string()});
         }
-    // Each run on its own copy of the disc, four programs at a time (the test itself stays on one
-    // thread: its allocator is not shared between threads).
-    for (size_t i = 0; i < runs.size(); ++i)
-    {
-        const fs::path top = m_top / ("run" + std::to_string(i));
-        const fs::path disc = top / "disc";
-        fs::create_directories(top);
-        fs::copy(clean, disc, fs::copy_options::recursive);
-        const fs::path path = disc / "ORV2" / "LEVELS" / "DEMO" / runs[i].file;
-        const auto size = fs::file_size(path);
-        std::stringstream all;
-        all << std::ifstream(path, std::ios::binary).rdbuf();
-        std::string bytes = all.str();
-        switch (damages[i])
-        {
-        case Missing:
-            fs::remove(path);
-            break;
-        case Empty:
-            WriteFile(path, "");
-            break;
-        case Truncated:
-            WriteFile(path, bytes.substr(0, size / 2));
-            break;
-        case Flipped:
-            for (size_t b = bytes.size() / 4; b < bytes.size(); b += 7)
-                bytes[b] = static_cast<char>(bytes[b] ^ 0x5A);
-            WriteFile(path, bytes);
-            break;
-        case Folder:
-            fs::remove(path);
-            fs::create_directory(path);
-            break;
-        case Random:
-        {
-            std::string noise(1 << 20, '\0');
-            uint32_t state = 0x12345678u + static_cast<uint32_t>(i);
-            for (char& c : noise)
-            {
-                state = state * 1664525u + 1013904223u;
-                c = static_cast<char>(state >> 24);
-            }
-            WriteFile(path, noise);
-            break;
-        }
-        case LongLine:
-            WriteFile(path, bytes + std::string(1 << 20, 'x') + "\n");
-            break;
-        case DamageCount:
-            break;
-        }
-        std::ostringstream command;
-        command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
-                << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
-                << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
-                << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
-                << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
-                << "'\n";
-        WriteFile(top / "run.sh", command.str());
-    }
-    const std::string all = "ls '" + m_top.string() + "'/run*/run.sh | xargs -P 4 -n 1 sh";
-    ASSERT_EQ(std::system(all.c_str()), 0);
-    for (size_t i = 0; i < runs.size(); ++i)
-    {
-        const fs::path top = m_top / ("run" + std::to_string(i));
-        std::ifstream(top / "status.txt") >> runs[i].status;
-        std::stringstream text;
-        text << std::ifstream(top / "output.txt").rdbuf();
-        runs[i].trace = text.str();
-    }
-
-    auto lower = [](std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    for (const Run& run : runs)
-    {
-        SCOPED_TRACE(run.what);
-        // Played to its end, or stopped by a fatal error: never a crash or the watchdog.
-        EXPECT_TRUE(run.status == 0 || run.status == 1) << run.trace;
-        if (run.status == 1)
-        {
-            EXPECT_NE(run.trace.find("FATAL ERROR"), std::string::npos) << run.trace;
-        }
-        // Every damage is said (a line or a fatal the clean run has not; timings aside), and what is said
-        // names the damaged file's disc path.
-        std::string said;
-        std::istringstream lines(run.trace);
-        for (std::string line; std::getline(lines, line);)
-        {
-            const bool timing = line.starts_with("Time taken") || line.starts_with(" time spent");
-            if (!timing && cleanTrace.find(line + "\n") == std::string::npos)
-                said += line + "\n";
-        }
-        EXPECT_NE(said, "") << run.trace;
-        EXPECT_NE(lower(said).find("levels/demo/" + lower(run.file)), std::string::npos) << run.trace;
-    }
+    const fs::path clean = ShortLevelDisc();
+    std::string cleanTrace;
+    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    RunOnDamagedCopies(clean, runs);
+    ExpectEachDamageNamed(runs, cleanTrace);
 }
 
 // A Skrag placed near the end of the run's walk reaches the player and leaps: its leap runs from the

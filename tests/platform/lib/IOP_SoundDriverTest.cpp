@@ -276,24 +276,25 @@ TEST_F(iopSoundDriverTest, EffectStreamsAndMono)
 TEST_F(iopSoundDriverTest, FatalErrorReachesTheMainSide)
 {
     // The main side's buffer in main memory receives the message; system command 0 announces it.
-    static char* s_text = static_cast<char*>(ee::Malloc(512));
-    static uint32_t s_announced = 0;
+    char* const text = static_cast<char*>(ee::Malloc(512));
+    static uint32_t s_announced;
+    s_announced = 0;
     sceSifCmdData buffer[10];
     sceSifSetCmdBuffer(buffer, 10);
     sceSifAddCmdHandler(
         0, [](void* packet, void*) { std::memcpy(&s_announced, static_cast<uint8_t*>(packet) + 4, 4); },
         nullptr);
-    Call(16, Block().Word(0).Word(ee::Address(s_text)).Word(512));
+    Call(16, Block().Word(0).Word(ee::Address(text)).Word(512));
     Batch(Block().Word(16).Word(77).Word(1));
     EXPECT_TRUE(Sound().IsFatal());
-    EXPECT_STREQ(s_text, "Sound driver: unknown voice handle 77\n");
-    EXPECT_EQ(s_announced, ee::Address(s_text));
+    EXPECT_STREQ(text, "Sound driver: unknown voice handle 77\n");
+    EXPECT_EQ(s_announced, ee::Address(text));
     EXPECT_EQ(Sound().Trace(Sound().TraceCount() - 1).command, 0u);
     // A failed driver answers nothing more.
     int count = Sound().TraceCount();
     Call(1);
     EXPECT_EQ(Sound().TraceCount(), count);
-    ee::Free(s_text);
+    ee::Free(text);
 }
 
 TEST_F(iopSoundDriverTest, MalformedCommands)
