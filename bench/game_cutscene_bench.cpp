@@ -25,11 +25,13 @@ constexpr const char* c_parsedLine =
     "command Misc Flash Vector3D(1,2,3) Vector4D(1,0,0,1) Float(0.5) String(door) Int(3)";
 constexpr const char* c_updatedLine = "command Misc Flash Vector3D(1,2,3) Float(0.5)";
 
+uint64_t s_flashes = 0;
 float s_flashed = 0.0f;
 
 void Flash(const mlVector3D& position, float seconds)
 {
-    s_flashed += position.x + seconds;
+    ++s_flashes;
+    s_flashed = position.x + seconds;
 }
 
 void FrameShare(benchmark::State& state)
@@ -115,9 +117,9 @@ BENCHMARK(BM_CutSceneStaticCall);
 void BM_CutSceneCommandUpdate(benchmark::State& state)
 {
     std::unique_ptr<ovCutSceneStatementBase> statement = MakeFlashStatement();
-    const float flashed = s_flashed;
+    const uint64_t flashes = s_flashes;
     statement->Update(static_cast<float>(c_frameSeconds));
-    if (s_flashed == flashed)
+    if (s_flashes != flashes + 1)
         state.SkipWithError("the function was not called");
     const AllocationMarks marks;
     bool allocated = false;
