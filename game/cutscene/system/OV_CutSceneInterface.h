@@ -9,6 +9,7 @@
 #include "support/ML_Vector.h"
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class hrSerialiser;
@@ -192,120 +193,83 @@ private:
     void (*m_floatFloat)(float, float) = nullptr;
 };
 
-// A member function of T bound to its object; Call passes the parameters its kind names.
+// The value a member function takes from a parameter, and the type name its signature lists.
+template <typename A>
+struct ovFunctionArgument;
+template <>
+struct ovFunctionArgument<bool>
+{
+    static constexpr const char* c_type = c_ovTypeBool;
+    static bool Get(const ovCutSceneParameter& p) { return p.GetBool(); }
+};
+template <>
+struct ovFunctionArgument<float>
+{
+    static constexpr const char* c_type = c_ovTypeFloat;
+    static float Get(const ovCutSceneParameter& p) { return p.GetFloat(); }
+};
+template <>
+struct ovFunctionArgument<int>
+{
+    static constexpr const char* c_type = c_ovTypeInt;
+    static int Get(const ovCutSceneParameter& p) { return p.GetInt(); }
+};
+template <>
+struct ovFunctionArgument<const kswString&>
+{
+    static constexpr const char* c_type = c_ovTypeString;
+    static const kswString& Get(const ovCutSceneParameter& p) { return p.GetString(); }
+};
+template <>
+struct ovFunctionArgument<const mlVector3D&>
+{
+    static constexpr const char* c_type = c_ovTypeVector3D;
+    static const mlVector3D& Get(const ovCutSceneParameter& p) { return p.GetVector3D(); }
+};
+
+// A member function of T bound to its object; its signature lists the types of Args, and Call passes
+// the parameters in order.
 template <typename T, typename R, typename... Args>
 class ovFunctionPointerMember : public ovFunctionPointer
 {
 public:
     using Member = R (T::*)(Args...);
-    ovFunctionPointerMember(T* object, Member member, const ovFunctionSignature& signature)
-        : ovFunctionPointer(signature), m_object(object), m_member(member)
+    ovFunctionPointerMember(T* object, Member member)
+        : ovFunctionPointer({ovFunctionArgument<Args>::c_type...}), m_object(object), m_member(member)
     {
     }
+    int Call(ovCutSceneCommand& command) override
+    {
+        if (command.GetSignature() != m_signature)
+            return 0;
+        CallWith(command, std::index_sequence_for<Args...>{});
+        return 1;
+    }
 
-protected:
+private:
+    template <size_t... I>
+    void CallWith(const ovCutSceneCommand& command, std::index_sequence<I...>)
+    {
+        (m_object->*m_member)(ovFunctionArgument<Args>::Get(*command[static_cast<int>(I)])...);
+    }
+
     T* m_object;
     Member m_member;
 };
 
+// The kinds the game's classes expose.
 template <typename T, typename R>
-class ovFunctionPointer_Void : public ovFunctionPointerMember<T, R>
-{
-public:
-    ovFunctionPointer_Void(T* object, R (T::*member)()) : ovFunctionPointerMember<T, R>(object, member, {}) {}
-    int Call(ovCutSceneCommand& command) override
-    {
-        if (command.GetSignature() != this->m_signature)
-            return 0;
-        (this->m_object->*this->m_member)();
-        return 1;
-    }
-};
-
+using ovFunctionPointer_Void = ovFunctionPointerMember<T, R>;
 template <typename T, typename R>
-class ovFunctionPointer_Bool : public ovFunctionPointerMember<T, R, bool>
-{
-public:
-    ovFunctionPointer_Bool(T* object, R (T::*member)(bool))
-        : ovFunctionPointerMember<T, R, bool>(object, member, {c_ovTypeBool})
-    {
-    }
-    int Call(ovCutSceneCommand& command) override
-    {
-        if (command.GetSignature() != this->m_signature)
-            return 0;
-        (this->m_object->*this->m_member)(command[0]->GetBool());
-        return 1;
-    }
-};
-
+using ovFunctionPointer_Bool = ovFunctionPointerMember<T, R, bool>;
 template <typename T, typename R>
-class ovFunctionPointer_Float : public ovFunctionPointerMember<T, R, float>
-{
-public:
-    ovFunctionPointer_Float(T* object, R (T::*member)(float))
-        : ovFunctionPointerMember<T, R, float>(object, member, {c_ovTypeFloat})
-    {
-    }
-    int Call(ovCutSceneCommand& command) override
-    {
-        if (command.GetSignature() != this->m_signature)
-            return 0;
-        (this->m_object->*this->m_member)(command[0]->GetFloat());
-        return 1;
-    }
-};
-
+using ovFunctionPointer_Float = ovFunctionPointerMember<T, R, float>;
 template <typename T, typename R>
-class ovFunctionPointer_String : public ovFunctionPointerMember<T, R, const kswString&>
-{
-public:
-    ovFunctionPointer_String(T* object, R (T::*member)(const kswString&))
-        : ovFunctionPointerMember<T, R, const kswString&>(object, member, {c_ovTypeString})
-    {
-    }
-    int Call(ovCutSceneCommand& command) override
-    {
-        if (command.GetSignature() != this->m_signature)
-            return 0;
-        (this->m_object->*this->m_member)(command[0]->GetString());
-        return 1;
-    }
-};
-
+using ovFunctionPointer_String = ovFunctionPointerMember<T, R, const kswString&>;
 template <typename T, typename R>
-class ovFunctionPointer_Vector : public ovFunctionPointerMember<T, R, const mlVector3D&>
-{
-public:
-    ovFunctionPointer_Vector(T* object, R (T::*member)(const mlVector3D&))
-        : ovFunctionPointerMember<T, R, const mlVector3D&>(object, member, {c_ovTypeVector3D})
-    {
-    }
-    int Call(ovCutSceneCommand& command) override
-    {
-        if (command.GetSignature() != this->m_signature)
-            return 0;
-        (this->m_object->*this->m_member)(command[0]->GetVector3D());
-        return 1;
-    }
-};
-
+using ovFunctionPointer_Vector = ovFunctionPointerMember<T, R, const mlVector3D&>;
 template <typename T, typename R>
-class ovFunctionPointer_IntVector : public ovFunctionPointerMember<T, R, int, const mlVector3D&>
-{
-public:
-    ovFunctionPointer_IntVector(T* object, R (T::*member)(int, const mlVector3D&))
-        : ovFunctionPointerMember<T, R, int, const mlVector3D&>(object, member, {c_ovTypeInt, c_ovTypeVector3D})
-    {
-    }
-    int Call(ovCutSceneCommand& command) override
-    {
-        if (command.GetSignature() != this->m_signature)
-            return 0;
-        (this->m_object->*this->m_member)(command[0]->GetInt(), command[1]->GetVector3D());
-        return 1;
-    }
-};
+using ovFunctionPointer_IntVector = ovFunctionPointerMember<T, R, int, const mlVector3D&>;
 
 // A named entry of an interface; owns its function pointer.
 class ovFunctionInterfaceBase
@@ -354,43 +318,13 @@ public:
     using ovFunctionInterfaceBase::ovFunctionInterfaceBase;
 };
 
-// Entries as every PrepareInterface makes them: no duration, the pointer of the member's kind.
-template <typename T>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, ovFunctionPointer* pointer)
+// An entry as every PrepareInterface makes it: no duration, the pointer of the member's kind.
+template <typename T, typename R, typename... Args>
+ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)(Args...))
 {
     ovFunctionInterfaceBase* entry = new ovFunctionInterface<T>(name, -1);
-    entry->SetFunctionPointer(pointer);
+    entry->SetFunctionPointer(new ovFunctionPointerMember<T, R, Args...>(object, member));
     return entry;
-}
-template <typename T, typename R>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)())
-{
-    return ovMakeFunctionInterface<T>(name, new ovFunctionPointer_Void<T, R>(object, member));
-}
-template <typename T, typename R>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)(bool))
-{
-    return ovMakeFunctionInterface<T>(name, new ovFunctionPointer_Bool<T, R>(object, member));
-}
-template <typename T, typename R>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)(float))
-{
-    return ovMakeFunctionInterface<T>(name, new ovFunctionPointer_Float<T, R>(object, member));
-}
-template <typename T, typename R>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)(const kswString&))
-{
-    return ovMakeFunctionInterface<T>(name, new ovFunctionPointer_String<T, R>(object, member));
-}
-template <typename T, typename R>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)(const mlVector3D&))
-{
-    return ovMakeFunctionInterface<T>(name, new ovFunctionPointer_Vector<T, R>(object, member));
-}
-template <typename T, typename R>
-ovFunctionInterfaceBase* ovMakeFunctionInterface(const char* name, T* object, R (T::*member)(int, const mlVector3D&))
-{
-    return ovMakeFunctionInterface<T>(name, new ovFunctionPointer_IntVector<T, R>(object, member));
 }
 
 // The functions one object offers to scripts, each with its pausable flag. Owns the entries.
