@@ -44,6 +44,7 @@ struct McFile
 {
     bool open = false;
     bool writing = false;
+    bool failed = false; // a write failed: the close drops the staging file
     int port = 0;
     int hostFd = -1;
     std::string target;  // host path
@@ -413,8 +414,13 @@ int DoWrite(McRequest& r)
     const uint32_t used = UsedClusters(CardFolder(file.port));
     const uint64_t staged = static_cast<uint64_t>(std::max<off_t>(position, 0)) + static_cast<uint64_t>(r.size);
     if (used - std::min(old, used) + Clusters(staged) > state.capacityKB)
+    {
+        file.failed = true;
         return c_mcFull;
+    }
     const ssize_t count = write(file.hostFd, r.source, static_cast<size_t>(r.size));
+    if (count != r.size)
+        file.failed = true;
     return count < 0 ? c_mcDenied : static_cast<int>(count);
 }
 
@@ -422,7 +428,7 @@ int DoClose(McRequest& r)
 {
     McFile& file = s_files[r.fd];
     int result = c_mcOk;
-    if (file.writing)
+    if (file.writing && !file.failed)
     {
         if (s_flushes && fsync(file.hostFd) != 0)
             result = c_mcDenied;

@@ -10,6 +10,8 @@
 // the close flushes and renames over the file: a failure or a pulled card before the close leaves the
 // old file whole.
 //
+// A write that fails leaves its file as it was: the close drops the staging file.
+//
 // Used space: files in 1 KB clusters plus 1 KB a folder. Refused paths (no such entry): "." or ".." or
 // empty parts, backslashes, parts over 31 bytes or starting with '.', a wildcard ('*', '?') anywhere
 // but in the last part of sceMcGetDir's path.

@@ -185,9 +185,13 @@ TEST_F(mcCardLibraryTest, UsedSpaceCountsClustersAndFoldersAndAFullCardRefusesTh
     // The old file's two clusters come free with its replacement: three fit, four do not.
     EXPECT_EQ(WriteFile(fd, std::string(3 * 1024, 'b')), 3 * 1024);
     EXPECT_EQ(WriteFile(fd, "c"), c_mcFull);
+    // A failed write leaves the file as it was.
     EXPECT_EQ(Close(fd), c_mcOk);
-    EXPECT_EQ(Read("card0/SAVE/a"), std::string(3 * 1024, 'b'));
+    EXPECT_EQ(Read("card0/SAVE/a"), std::string(1025, 'a'));
+    EXPECT_FALSE(fs::exists(m_top / "card0" / "SAVE" / ".a.staging"));
     ASSERT_EQ(sceMcMkdir(0, 0, "/MORE"), 0);
+    EXPECT_EQ(Sync(), c_mcOk);
+    ASSERT_EQ(sceMcMkdir(0, 0, "/LAST"), 0);
     EXPECT_EQ(Sync(), c_mcFull);
 }
 

@@ -258,7 +258,8 @@ TEST_F(ovMemoryCardTest, TheIconDescriptionAndTheCopyRunAsChainsAtAnyPollCount)
 
 TEST_F(ovMemoryCardTest, AFailedChainClosesItsFileAndKeepsTheOldOne)
 {
-    WriteCard("card0/.card", "capacity 2\n");
+    // The folder and the old file fill the card past its one cluster.
+    WriteCard("card0/.card", "capacity 1\n");
     WriteCard("card0/S/icon.sys", "old");
     ovMemoryCardIconDataPS2 data;
     data.m_directory = "/S/";
@@ -351,6 +352,7 @@ TEST_F(ovMemoryCardDeathTest, ProgrammingErrorsAreFatal)
     {
         EXPECT_DEATH(
             {
+                host::SetDebugHook(nullptr, nullptr);
                 hrTest::FatalToStderr();
                 c.call();
             },

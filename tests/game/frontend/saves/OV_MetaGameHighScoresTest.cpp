@@ -86,7 +86,8 @@ TEST_F(ovMetaGameHighScoresTest, StartsWithTheDefaultTableAndWritesItBackExactly
     EXPECT_EQ(Read(bytes), ovMetaGameHighScores::SerialiseResult_Ok);
     EXPECT_EQ(Written(), bytes);
     changed[33] = 'Z';
-    changed[33 + 6] = 7;
+    const uint64_t seven = 7;
+    std::memcpy(changed.data() + 33 + 6, &seven, 8);
     EXPECT_EQ(Read(changed), ovMetaGameHighScores::SerialiseResult_Ok);
     EXPECT_EQ(Name(0, &score), "ZUIN");
     EXPECT_EQ(score, 7u);

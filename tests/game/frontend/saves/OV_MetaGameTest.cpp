@@ -251,7 +251,7 @@ TEST_F(ovMetaGameSavesTest, ADamagedOrForeignFileIsNeverLoadedInPart)
             {"cut short", bytes.substr(0, bytes.size() - 1), "cut short: "},
             {"garbage", std::string(300, '\x5A'), "not a save file"},
             {"text", "KELP", "no block"},
-            {"another block", otherBlock, "is read"},
+            {"another block", otherBlock, "block \""},
             {"another version", otherVersion, versions[file]},
             {"bytes after", bytes + "xy", "2 bytes after the block"},
             {"too large", bytes + std::string(100000, '\0'), "over 100000 bytes"},
@@ -398,6 +398,7 @@ TEST_F(ovMetaGameSavesDeathTest, PairingAndRegionFaultsAreFatal)
     {
         EXPECT_DEATH(
             {
+                host::SetDebugHook(nullptr, nullptr);
                 hrTest::FatalToStderr();
                 c.call();
             },
