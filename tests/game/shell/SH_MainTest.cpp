@@ -328,8 +328,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // Start-up, the menu's executor up and down, the archive and meta-game data, the in-game run of the
     // demo level up and down, then shutdown in reverse.
     EXPECT_TRUE(
-        InOrder(trace, {"shGameShell::Startup() -- version manager, random numbers, time, configuration, "
-                        "region, ini pages, input maps, trace mask, execution profiler",
+        InOrder(trace, {"host: memory card port 1: " + (m_top / "cards" / "card0").string() + ", formatted, 8000 KB free",
+                        "host: memory card port 2: " + (m_top / "cards" / "card1").string() + ", formatted, 8000 KB free",
+                        "shGameShell::Startup() -- version manager, random numbers, time, configuration, "
+                        "region, meta-game, high scores, memory cards, ini pages, input maps, trace mask, "
+                        "execution profiler",
                         "construction phase \"ovInputManager startup\"",
                         "construction phase \"Spindle Startup\"",
                         "construction phase \"Scene, Viewport, Camera and Display\"",
@@ -348,9 +351,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "destruction phase \"Scene\"",
                         "destruction phase \"Event System\"",
                         "options, meta-game data and data archive closed",
-                        "shGameShell::Shutdown()",
+                        "shGameShell::Shutdown() -- execution profiler, memory cards, high scores, meta-game, region",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // The cards are looked at, never written.
+    EXPECT_FALSE(fs::exists(m_top / "cards"));
     // Quin's spread and Zidoder managers start with the level from their files on the disc.
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 1 weapons, 90 projectiles, manager started\n"),
               std::string::npos)
