@@ -201,6 +201,16 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "shGameShell::Shutdown()",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // Every file the run asks for is on the disc but the BSP world, which the demo level has none of, and
+    // every sound it plays is in the sound list.
+    for (size_t at = trace.find("missing"); at != std::string::npos; at = trace.find("missing", at + 1))
+    {
+        const size_t begin = trace.rfind('\n', at) + 1;
+        const std::string line = trace.substr(begin, trace.find('\n', at) - begin);
+        EXPECT_EQ(line, "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no "
+                        "BSP world");
+    }
+    EXPECT_EQ(trace.find("is not in the sound list"), std::string::npos) << trace;
     // Quin's spread and Zidoder managers start with the level from their files on the disc.
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 1 weapons, 90 projectiles, manager started\n"),
               std::string::npos)
@@ -492,36 +502,56 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         for (int16_t sample : samples)
             loud += std::abs(sample) > 64 ? 1 : 0;
         EXPECT_GT(loud, 1000);
-        // The shots are heard over what plays before them. The host's sound driver mixes a batch of 800
-        // frames for each step of the level (the level's start sends three before its first step), so a
-        // shot fired in step s sounds from about batch s + 3. Each volley's first shot (none in the 20
-        // steps before it) lifts the mix's energy over the 10 batches after it to more than 1.5 times
-        // that of the 10 before it; in the fight, where only the level's ambient loop plays before, many
-        // times more.
-        auto energy = [&](int from, int to)
+        // The host's sound driver mixes the program's time: the mix's frame n is heard at n / 48,000 s,
+        // and the mix lasts the run's time at the display rate (the run's last line) within 1 %.
+        const std::string shownLine = "main() -- ";
+        const size_t shownAt = trace.rfind(shownLine);
+        ASSERT_NE(shownAt, std::string::npos) << trace;
+        unsigned long long refreshes = 0;
+        double seconds = 0.0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + shownAt, "main() -- %llu displayed frames, %lf s at the display rate",
+                              &refreshes, &seconds),
+                  2);
+        ASSERT_GT(seconds, 20.0);
+        EXPECT_NEAR(static_cast<double>(samples.size() / 2) / 48000.0, seconds, seconds * 0.01);
+        // The shots are heard at their time. Each of the fire button's presses in the level is a shot in
+        // the step that reads it, so heard from the press's refresh (the captures' numbering) on. Each
+        // volley's first press (none in the 40 refreshes before it) lifts the mix's energy over the 0.4 s
+        // after it to more than 1.5 times that of the 0.4 s before it; in the fight (after step 300),
+        // where only the level's ambient loop plays before, many times more.
+        const double refreshRate = static_cast<double>(refreshes) / seconds;
+        auto energy = [&](double from, double to)
         {
             double sum = 0.0;
-            for (size_t at = static_cast<size_t>(from) * 1600; at < static_cast<size_t>(to) * 1600 && at < samples.size();
-                 ++at)
+            for (size_t at = 2 * static_cast<size_t>(std::max(0.0, from) * 48000.0);
+                 at < 2 * static_cast<size_t>(to * 48000.0) && at < samples.size(); ++at)
                 sum += static_cast<double>(samples[at]) * samples[at];
             return sum;
         };
+        const std::vector<int> presses = LevelFirePresses();
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-        int previous = -100;
-        int volleys = 0;
+        std::vector<int> shotSteps;
         for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1))
         {
             int level = 0;
             int shot = 0;
             ASSERT_EQ(std::sscanf(trace.c_str() + at + fires.size(), "%d in step %d", &level, &shot), 2);
-            if (shot - previous > 20)
+            shotSteps.push_back(shot);
+        }
+        ASSERT_EQ(shotSteps.size(), presses.size());
+        int previous = -100;
+        int volleys = 0;
+        for (size_t i = 0; i < presses.size(); ++i)
+        {
+            if (presses[i] - previous > 40)
             {
-                const double before = energy(shot - 10, shot);
-                const double after = energy(shot + 3, shot + 13);
-                EXPECT_GT(after, (shot > 300 ? 10.0 : 1.5) * before) << "the volley from step " << shot;
+                const double time = presses[i] / refreshRate;
+                const double before = energy(time - 0.4, time);
+                const double after = energy(time, time + 0.4);
+                EXPECT_GT(after, (shotSteps[i] > 300 ? 10.0 : 1.5) * before) << "the volley from refresh " << presses[i];
                 ++volleys;
             }
-            previous = shot;
+            previous = presses[i];
         }
         EXPECT_GE(volleys, 4);
     }
@@ -1930,6 +1960,75 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_LT(lightened(bright, height / 4, height / 2), 0.02f) << "capture " << lit;
         EXPECT_LT(lightened(unlit, nearTop, height), 0.02f) << "capture " << before + 10;
     }
+}
+
+TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
+{
+    // The run script's way to the fight, then the fire button held from refresh 940 to 1030 while the
+    // player faces the Skrags: the charge picks them as power-up targets and the HUD hangs its lock-on
+    // marker, the disc's "TargetB", over each.
+    std::ifstream script(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::string pad;
+    for (std::string line; std::getline(script, line);)
+        if (line.empty() || line[0] == '#' || std::atoi(line.c_str()) < 930)
+            pad += line + "\n";
+    pad += "930 P0 LX 0\n940 P0 +CROSS\n956 P0 LX 128\n1030 P0 -CROSS\n";
+    const fs::path padFile = m_top / "lock.pad";
+    WriteFile(padFile, pad);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace), 0) << trace;
+    EXPECT_EQ(trace.find("AnimProto_TargetB"), std::string::npos) << trace;
+    fs::rename(m_top / "capture", m_top / "marked");
+
+    // The same run with the marker's texels black, which the HUD's additive blend adds nothing of: every
+    // frame the same, but where a marker shows.
+    const fs::path disc = CopyDisc(true);
+    const fs::path texture = disc / "ORV2" / "ANIMATION" / "TARGETB.BTF";
+    std::stringstream bytes;
+    bytes << std::ifstream(texture, std::ios::binary).rdbuf();
+    std::string image = bytes.str();
+    const size_t texels = image.find("TXTR");
+    ASSERT_NE(texels, std::string::npos);
+    for (size_t at = texels + 8; at + 3 < image.size(); at += 4)
+        image.replace(at, 3, 3, '\0');
+    WriteFile(texture, image);
+    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace, disc), 0) << trace;
+
+    std::vector<uint32_t> marked(1024 * 1024);
+    std::vector<uint32_t> plain(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    auto markerPixels = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        int plainWidth = 0;
+        int plainHeight = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "marked" / name).c_str(), marked.data(), marked.size(), width, height));
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), plain.data(), plain.size(), plainWidth,
+                                  plainHeight));
+        EXPECT_EQ(width, plainWidth);
+        EXPECT_EQ(height, plainHeight);
+        int blue = 0;
+        int darker = 0;
+        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+            for (int c = 0; c < 3; ++c)
+            {
+                const int with = static_cast<int>(marked[i] >> (8 * c) & 0xFF);
+                const int without = static_cast<int>(plain[i] >> (8 * c) & 0xFF);
+                darker += with < without ? 1 : 0;
+                blue += c == 2 && with - without > 100 ? 1 : 0;
+            }
+        // The marker only adds light.
+        EXPECT_EQ(darker, 0) << name;
+        return blue;
+    };
+    // Before the fire button is held no marker shows; while it is, a marker adds its blue.
+    EXPECT_EQ(markerPixels(900), 0);
+    int most = 0;
+    for (int refresh = 960; refresh <= 1030; refresh += 10)
+        most = std::max(most, markerPixels(refresh));
+    EXPECT_GT(most, 40);
 }
 
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
