@@ -377,8 +377,8 @@ TEST_F(iopSoundDriverTest, OnTheClockASoundStartedInAStepIsHeardAtThatStepsTime)
         Library(iopTest::ToneLibrary({{"blip", iopTest::Wav(iopTest::Sine(500.0, 48000, 2400, 8000.0), 48000)}}));
         Voice(1);
         SetTone(1, "blip");
-        std::vector<int16_t> out(2 * 48000 * 2);
-        Sound().SetCapture(out.data(), 48000 * 2);
+        std::vector<int16_t> out(2 * 48000 * 3);
+        Sound().SetCapture(out.data(), 48000 * 3);
         const uint64_t stepCycles = ee::c_cpuCyclesPerSecond / static_cast<uint64_t>(rate);
         const int startStep = 17;
         const int steps = 2 * rate;
@@ -392,14 +392,13 @@ TEST_F(iopSoundDriverTest, OnTheClockASoundStartedInAStepIsHeardAtThatStepsTime)
         }
         // Two seconds of steps, two seconds of mix.
         EXPECT_EQ(Sound().CapturedFrames(), 96000u);
-        const size_t heard = static_cast<size_t>(
-            std::find_if(out.begin(), out.end(), [](int16_t sample) { return sample != 0; }) - out.begin());
-        const size_t startFrame = startStep * stepCycles / (ee::c_cpuCyclesPerSecond / 48000);
-        EXPECT_EQ(heard / 2, startFrame);
-        // The 2,400-frame tone, then silence.
-        EXPECT_GT(Measure(out, static_cast<uint32_t>(startFrame), static_cast<uint32_t>(startFrame) + 2400).left,
-                  1000.0);
-        EXPECT_EQ(Measure(out, static_cast<uint32_t>(startFrame) + 2400, 96000).left, 0.0);
+        // Silence up to the step's time, the 2,400-frame tone from its first millisecond on, then silence.
+        const uint32_t startFrame =
+            static_cast<uint32_t>(startStep * stepCycles / (ee::c_cpuCyclesPerSecond / 48000));
+        EXPECT_EQ(Measure(out, 0, startFrame).left, 0.0);
+        EXPECT_GT(Measure(out, startFrame, startFrame + 48).left, 1000.0);
+        EXPECT_GT(Measure(out, startFrame, startFrame + 2400).left, 1000.0);
+        EXPECT_EQ(Measure(out, startFrame + 2400, 96000).left, 0.0);
     }
     // Shutting down mixes up to the clock's time.
     hostClock::Advance(ee::c_cpuCyclesPerSecond / 10);
