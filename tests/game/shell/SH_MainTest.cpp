@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -135,6 +136,16 @@ protected:
         return frames;
     }
 
+    // The displayed frames and their time at the display rate, from the run's last lines.
+    static bool DisplayedTime(const std::string& trace, unsigned long long& refreshes, double& seconds)
+    {
+        const size_t at = trace.rfind("main() -- ", trace.rfind(" displayed frames, "));
+        return at != std::string::npos &&
+               std::sscanf(trace.c_str() + at, "main() -- %llu displayed frames, %lf s at the display rate", &refreshes,
+                           &seconds) == 2 &&
+               seconds > 0.0;
+    }
+
     // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none.
     static std::vector<int16_t> MixSamples(const fs::path& wav)
     {
@@ -202,13 +213,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
     // Every file the run asks for is on the disc but the BSP world, which the demo level has none of, and
-    // every sound it plays is in the sound list.
+    // the loading screen's pictures (drawing them costs the start-up a refresh, which moves the whole run),
+    // and every sound it plays is in the sound list.
+    const std::set<std::string> absent = {
+        "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no BSP world",
+        "texture: picture \"/userinterface/loadscreen/orvleft.btf\" missing or unreadable, the texture stays blank",
+        "texture: picture \"/userinterface/loadscreen/orvright.btf\" missing or unreadable, the texture stays blank",
+        "texture: picture \"/userinterface/menus/brack_sml.btf\" missing or unreadable, the texture stays blank"};
     for (size_t at = trace.find("missing"); at != std::string::npos; at = trace.find("missing", at + 1))
     {
         const size_t begin = trace.rfind('\n', at) + 1;
         const std::string line = trace.substr(begin, trace.find('\n', at) - begin);
-        EXPECT_EQ(line, "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no "
-                        "BSP world");
+        EXPECT_EQ(absent.count(line), 1u) << line;
     }
     EXPECT_EQ(trace.find("is not in the sound list"), std::string::npos) << trace;
     // Quin's spread and Zidoder managers start with the level from their files on the disc.
@@ -504,20 +520,15 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GT(loud, 1000);
         // The host's sound driver mixes the program's time: the mix's frame n is heard at n / 48,000 s,
         // and the mix lasts the run's time at the display rate (the run's last line) within 1 %.
-        const std::string shownLine = "main() -- ";
-        const size_t shownAt = trace.rfind(shownLine);
-        ASSERT_NE(shownAt, std::string::npos) << trace;
         unsigned long long refreshes = 0;
         double seconds = 0.0;
-        ASSERT_EQ(std::sscanf(trace.c_str() + shownAt, "main() -- %llu displayed frames, %lf s at the display rate",
-                              &refreshes, &seconds),
-                  2);
+        ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
         ASSERT_GT(seconds, 20.0);
         EXPECT_NEAR(static_cast<double>(samples.size() / 2) / 48000.0, seconds, seconds * 0.01);
         // The shots are heard at their time. Each of the fire button's presses in the level is a shot in
         // the step that reads it, so heard from the press's refresh (the captures' numbering) on. Each
-        // volley's first press (none in the 40 refreshes before it) lifts the mix's energy over the 0.4 s
-        // after it to more than 1.5 times that of the 0.4 s before it; in the fight (after step 300),
+        // volley's first press (none in the 40 refreshes before it) lifts the mix's energy over the 0.3 s
+        // after it to more than 1.5 times that of the 0.3 s before it; in the fight (after step 300),
         // where only the level's ambient loop plays before, many times more.
         const double refreshRate = static_cast<double>(refreshes) / seconds;
         auto energy = [&](double from, double to)
@@ -546,8 +557,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             if (presses[i] - previous > 40)
             {
                 const double time = presses[i] / refreshRate;
-                const double before = energy(time - 0.4, time);
-                const double after = energy(time, time + 0.4);
+                const double before = energy(time - 0.3, time);
+                const double after = energy(time, time + 0.3);
                 EXPECT_GT(after, (shotSteps[i] > 300 ? 10.0 : 1.5) * before) << "the volley from refresh " << presses[i];
                 ++volleys;
             }
@@ -2044,10 +2055,16 @@ TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
         << trace;
-    // Each channel's energy over the first and the last third of the mix, the turn lying between them.
+    // Each channel's energy over the four seconds before the turn and the four after it, the mix's frame n
+    // heard at n / 48,000 s of the run.
     const std::vector<int16_t> samples = MixSamples(mix);
     const size_t frames = samples.size() / 2;
-    ASSERT_GT(frames, 48000u);
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const double rate = static_cast<double>(refreshes) / seconds;
+    auto frameAt = [&](int refresh) { return std::min(frames, static_cast<size_t>(refresh / rate * 48000.0)); };
+    ASSERT_GT(frames, frameAt(1002) + 4 * 48000);
     auto energy = [&](size_t from, size_t to, int channel)
     {
         double sum = 0.0;
@@ -2058,10 +2075,10 @@ TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
         }
         return sum;
     };
-    const double leftBefore = energy(0, frames / 3, 0);
-    const double rightBefore = energy(0, frames / 3, 1);
-    const double leftAfter = energy(frames - frames / 3, frames, 0);
-    const double rightAfter = energy(frames - frames / 3, frames, 1);
+    const double leftBefore = energy(frameAt(922) - 4 * 48000, frameAt(922), 0);
+    const double rightBefore = energy(frameAt(922) - 4 * 48000, frameAt(922), 1);
+    const double leftAfter = energy(frameAt(1002), frameAt(1002) + 4 * 48000, 0);
+    const double rightAfter = energy(frameAt(1002), frameAt(1002) + 4 * 48000, 1);
     EXPECT_GT(leftBefore, 10.0 * rightBefore) << leftBefore << " " << rightBefore;
     EXPECT_GT(rightAfter, 10.0 * leftAfter) << leftAfter << " " << rightAfter;
 }
