@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -213,18 +212,13 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
     // Every file the run asks for is on the disc but the BSP world, which the demo level has none of, and
-    // the loading screen's pictures (drawing them costs the start-up a refresh, which moves the whole run),
-    // and every sound it plays is in the sound list.
-    const std::set<std::string> absent = {
-        "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no BSP world",
-        "texture: picture \"/userinterface/loadscreen/orvleft.btf\" missing or unreadable, the texture stays blank",
-        "texture: picture \"/userinterface/loadscreen/orvright.btf\" missing or unreadable, the texture stays blank",
-        "texture: picture \"/userinterface/menus/brack_sml.btf\" missing or unreadable, the texture stays blank"};
+    // every sound it plays is in the sound list.
     for (size_t at = trace.find("missing"); at != std::string::npos; at = trace.find("missing", at + 1))
     {
         const size_t begin = trace.rfind('\n', at) + 1;
         const std::string line = trace.substr(begin, trace.find('\n', at) - begin);
-        EXPECT_EQ(absent.count(line), 1u) << line;
+        EXPECT_EQ(line, "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no "
+                        "BSP world");
     }
     EXPECT_EQ(trace.find("is not in the sound list"), std::string::npos) << trace;
     // Quin's spread and Zidoder managers start with the level from their files on the disc.
