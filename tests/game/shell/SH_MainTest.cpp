@@ -521,9 +521,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_NEAR(static_cast<double>(samples.size() / 2) / 48000.0, seconds, seconds * 0.01);
         // The shots are heard at their time. Each of the fire button's presses in the level is a shot in
         // the step that reads it, so heard from the press's refresh (the captures' numbering) on. Each
-        // volley's first press (none in the 40 refreshes before it) lifts the mix's energy over the 0.3 s
-        // after it to more than 1.5 times that of the 0.3 s before it; in the fight (after step 300),
-        // where only the level's ambient loop plays before, many times more.
+        // volley's first press (none in the 40 refreshes before it) is followed by 0.3 s of the shot's
+        // noise, loud over the run's quiet (under 1e9 a tenth of a second) while the player walks and the
+        // scenery breaks; in the fight (after step 300), where only the level's ambient loop plays
+        // before, it lifts the mix's energy over the 0.3 s after the press to more than ten times that of
+        // the 0.3 s before it.
         const double refreshRate = static_cast<double>(refreshes) / seconds;
         auto energy = [&](double from, double to)
         {
@@ -553,7 +555,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 const double time = presses[i] / refreshRate;
                 const double before = energy(time - 0.3, time);
                 const double after = energy(time, time + 0.3);
-                EXPECT_GT(after, (shotSteps[i] > 300 ? 10.0 : 1.5) * before) << "the volley from refresh " << presses[i];
+                if (shotSteps[i] > 300)
+                    EXPECT_GT(after, 10.0 * before) << "the volley from refresh " << presses[i];
+                else
+                    EXPECT_GT(after, 1e11) << "the volley from refresh " << presses[i];
                 ++volleys;
             }
             previous = presses[i];
