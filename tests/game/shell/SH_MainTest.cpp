@@ -285,6 +285,16 @@ protected:
         return frames;
     }
 
+    // The displayed frames and their time at the display rate, from the run's last lines.
+    static bool DisplayedTime(const std::string& trace, unsigned long long& refreshes, double& seconds)
+    {
+        const size_t at = trace.rfind("main() -- ", trace.rfind(" displayed frames, "));
+        return at != std::string::npos &&
+               std::sscanf(trace.c_str() + at, "main() -- %llu displayed frames, %lf s at the display rate", &refreshes,
+                           &seconds) == 2 &&
+               seconds > 0.0;
+    }
+
     // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none.
     static std::vector<int16_t> MixSamples(const fs::path& wav)
     {
@@ -356,6 +366,16 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
     // The cards are looked at, never written.
     EXPECT_FALSE(fs::exists(m_top / "cards"));
+    // Every file the run asks for is on the disc but the BSP world, which the demo level has none of, and
+    // every sound it plays is in the sound list.
+    for (size_t at = trace.find("missing"); at != std::string::npos; at = trace.find("missing", at + 1))
+    {
+        const size_t begin = trace.rfind('\n', at) + 1;
+        const std::string line = trace.substr(begin, trace.find('\n', at) - begin);
+        EXPECT_EQ(line, "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no "
+                        "BSP world");
+    }
+    EXPECT_EQ(trace.find("is not in the sound list"), std::string::npos) << trace;
     // Quin's spread and Zidoder managers start with the level from their files on the disc.
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 1 weapons, 90 projectiles, manager started\n"),
               std::string::npos)
@@ -656,36 +676,56 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         for (int16_t sample : samples)
             loud += std::abs(sample) > 64 ? 1 : 0;
         EXPECT_GT(loud, 1000);
-        // The shots are heard over what plays before them. The host's sound driver mixes a batch of 800
-        // frames for each step of the level (the level's start sends three before its first step), so a
-        // shot fired in step s sounds from about batch s + 3. Each volley's first shot (none in the 20
-        // steps before it) lifts the mix's energy over the 10 batches after it to more than 1.5 times
-        // that of the 10 before it; in the fight, where only the level's ambient loop plays before, many
-        // times more.
-        auto energy = [&](int from, int to)
+        // The host's sound driver mixes the program's time: the mix's frame n is heard at n / 48,000 s,
+        // and the mix lasts the run's time at the display rate (the run's last line) within 1 %.
+        unsigned long long refreshes = 0;
+        double seconds = 0.0;
+        ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+        ASSERT_GT(seconds, 20.0);
+        EXPECT_NEAR(static_cast<double>(samples.size() / 2) / 48000.0, seconds, seconds * 0.01);
+        // The shots are heard at their time. Each of the fire button's presses in the level is a shot in
+        // the step that reads it, so heard from the press's refresh (the captures' numbering) on. Each
+        // volley's first press (none in the 40 refreshes before it) is followed by 0.3 s of the shot's
+        // noise, loud over the run's quiet (under 1e9 a tenth of a second) while the player walks and the
+        // scenery breaks; in the fight (after step 300), where only the level's ambient loop plays
+        // before, it lifts the mix's energy over the 0.3 s after the press to more than ten times that of
+        // the 0.3 s before it.
+        const double refreshRate = static_cast<double>(refreshes) / seconds;
+        auto energy = [&](double from, double to)
         {
             double sum = 0.0;
-            for (size_t at = static_cast<size_t>(from) * 1600; at < static_cast<size_t>(to) * 1600 && at < samples.size();
-                 ++at)
+            for (size_t at = 2 * static_cast<size_t>(std::max(0.0, from) * 48000.0);
+                 at < 2 * static_cast<size_t>(to * 48000.0) && at < samples.size(); ++at)
                 sum += static_cast<double>(samples[at]) * samples[at];
             return sum;
         };
+        const std::vector<int> presses = LevelFirePresses();
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-        int previous = -100;
-        int volleys = 0;
+        std::vector<int> shotSteps;
         for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1))
         {
             int level = 0;
             int shot = 0;
             ASSERT_EQ(std::sscanf(trace.c_str() + at + fires.size(), "%d in step %d", &level, &shot), 2);
-            if (shot - previous > 20)
+            shotSteps.push_back(shot);
+        }
+        ASSERT_EQ(shotSteps.size(), presses.size());
+        int previous = -100;
+        int volleys = 0;
+        for (size_t i = 0; i < presses.size(); ++i)
+        {
+            if (presses[i] - previous > 40)
             {
-                const double before = energy(shot - 10, shot);
-                const double after = energy(shot + 3, shot + 13);
-                EXPECT_GT(after, (shot > 300 ? 10.0 : 1.5) * before) << "the volley from step " << shot;
+                const double time = presses[i] / refreshRate;
+                const double before = energy(time - 0.3, time);
+                const double after = energy(time, time + 0.3);
+                if (shotSteps[i] > 300)
+                    EXPECT_GT(after, 10.0 * before) << "the volley from refresh " << presses[i];
+                else
+                    EXPECT_GT(after, 1e11) << "the volley from refresh " << presses[i];
                 ++volleys;
             }
-            previous = shot;
+            previous = presses[i];
         }
         EXPECT_GE(volleys, 4);
     }
@@ -2109,10 +2149,16 @@ TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
         << trace;
-    // Each channel's energy over the first and the last third of the mix, the turn lying between them.
+    // Each channel's energy over the four seconds before the turn and the four after it, the mix's frame n
+    // heard at n / 48,000 s of the run.
     const std::vector<int16_t> samples = MixSamples(mix);
     const size_t frames = samples.size() / 2;
-    ASSERT_GT(frames, 48000u);
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const double rate = static_cast<double>(refreshes) / seconds;
+    auto frameAt = [&](int refresh) { return std::min(frames, static_cast<size_t>(refresh / rate * 48000.0)); };
+    ASSERT_GT(frames, frameAt(1002) + 4 * 48000);
     auto energy = [&](size_t from, size_t to, int channel)
     {
         double sum = 0.0;
@@ -2123,10 +2169,10 @@ TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
         }
         return sum;
     };
-    const double leftBefore = energy(0, frames / 3, 0);
-    const double rightBefore = energy(0, frames / 3, 1);
-    const double leftAfter = energy(frames - frames / 3, frames, 0);
-    const double rightAfter = energy(frames - frames / 3, frames, 1);
+    const double leftBefore = energy(frameAt(922) - 4 * 48000, frameAt(922), 0);
+    const double rightBefore = energy(frameAt(922) - 4 * 48000, frameAt(922), 1);
+    const double leftAfter = energy(frameAt(1002), frameAt(1002) + 4 * 48000, 0);
+    const double rightAfter = energy(frameAt(1002), frameAt(1002) + 4 * 48000, 1);
     EXPECT_GT(leftBefore, 10.0 * rightBefore) << leftBefore << " " << rightBefore;
     EXPECT_GT(rightAfter, 10.0 * leftAfter) << leftAfter << " " << rightAfter;
 }
