@@ -235,7 +235,7 @@ class ovFunctionPointerMember : public ovFunctionPointer
 public:
     using Member = R (T::*)(Args...);
     ovFunctionPointerMember(T* object, Member member)
-        : ovFunctionPointer({ovFunctionArgument<Args>::c_type...}), m_object(object), m_member(member)
+        : ovFunctionPointer(ovFunctionSignature{ovFunctionArgument<Args>::c_type...}), m_object(object), m_member(member)
     {
     }
     int Call(ovCutSceneCommand& command) override
