@@ -2,6 +2,7 @@
 
 #include "files/DK_DataTypes.h"
 #include "files/DK_Dictionary.h"
+#include "files/HR_Directory.h"
 #include "files/HR_Serialiser.h"
 
 #include "support/KSW_Fatal.h"
@@ -363,6 +364,7 @@ void dkObject::SerialiseDictionaryData(hrSerialiser& s, dkDictionary* dictionary
             s.Seek(start);
     }
     // Hand-edited declarations may carry comment lines between their fields.
+    bool unknownSaid = false;
     while (!s.SkipComments().BlockEnded())
     {
         kswString type;
@@ -371,7 +373,16 @@ void dkObject::SerialiseDictionaryData(hrSerialiser& s, dkDictionary* dictionary
             break;
         dkData* field = dkDataObjectFactory::MakeData(type);
         if (field == nullptr)
+        {
+            // Each word up to the next field type is passed over; the first is said.
+            if (!unknownSaid)
+                kswReportFileFallback(
+                    "data dictionaries", "dictionary", hrDirectory::FilePath(s.FileName()).c_str(),
+                    kswFormatString("has a word that is no field type in \"%s\"", m_typeName.c_str()).c_str(),
+                    "passed over");
+            unknownSaid = true;
             continue;
+        }
         field->SerialiseDictionaryData(s);
         AddField(field);
     }

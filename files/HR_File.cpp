@@ -1,8 +1,11 @@
 #include "files/HR_File.h"
 
+#include "files/HR_Directory.h"
+
 #include "files/HR_FileRepDisk.h"
 #include "files/HR_FileRepZip.h"
 
+#include "support/KSW_DataFileNote.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 
@@ -39,6 +42,15 @@ void CountBytes(int64_t bytes)
     int64_t next = bytesfornextcallback + steps * bytespercallback;
     bytesfornextcallback = next > INT_MAX ? INT_MAX : static_cast<int>(next);
     g_byteCountCallback(bytesread);
+}
+
+// The file whose name the fatal report's data file note holds.
+const hrFile* s_notedFile = nullptr;
+
+void NoteClosed(const hrFile* file)
+{
+    if (file == s_notedFile && kswNotedDataFile()[0] != '\0')
+        kswNoteDataFile(kswNotedDataFile(), "closed");
 }
 
 } // namespace
@@ -92,6 +104,8 @@ hrFile::hrFile(const kswString& name, const kswString& mode)
 
 hrFile::~hrFile()
 {
+    if (m_rep != nullptr)
+        NoteClosed(this);
     delete m_rep;
 }
 
@@ -111,6 +125,9 @@ bool hrFile::Open(const kswString& name, const kswString& mode)
         m_lastError = hrFileError_ModeNotSupported;
         return false;
     }
+    // A fatal error while or after reading names the file.
+    const kswString path = hrDirectory::FilePath(name);
+    s_notedFile = this;
     for (int source = 0; source < file_sources; ++source)
     {
         hrFileRep* rep = NewRep(source);
@@ -118,11 +135,13 @@ bool hrFile::Open(const kswString& name, const kswString& mode)
         {
             m_rep = rep;
             m_lastError = hrFileError_None;
+            kswNoteDataFile(path.c_str(), "open");
             return true;
         }
         m_lastError = rep->LastError();
         delete rep;
     }
+    kswNoteDataFile(path.c_str(), "not found");
     return false;
 }
 
@@ -131,6 +150,7 @@ bool hrFile::Close()
     m_name.clear();
     if (m_rep == nullptr)
         return true;
+    NoteClosed(this);
     bool closed = m_rep->Close();
     m_lastError = m_rep->LastError();
     delete m_rep;

@@ -72,10 +72,31 @@ bool ShortDecimal(const char* token, double& value)
     return true;
 }
 
-double ToDouble(const char* token)
+// A token the library call reads no number from, or that holds a byte no text file holds (a control
+// character or one above 126), is damaged data: a number read as 0 from it would play as if whole.
+bool DamagedNumber(const char* token, const char* end)
 {
-    double value = 0.0;
-    return ShortDecimal(token, value) ? value : std::atof(token);
+    if (token[0] == '\0')
+        return false;
+    if (end == token)
+        return true;
+    for (const char* at = token; *at != '\0'; ++at)
+        if (static_cast<unsigned char>(*at) < 32 || static_cast<unsigned char>(*at) > 126)
+            return true;
+    return false;
+}
+
+// The token's number; false (and 0) for a damaged one.
+bool ToDouble(const char* token, double& value)
+{
+    if (ShortDecimal(token, value))
+        return true;
+    char* end = nullptr;
+    value = std::strtod(token, &end);
+    if (!DamagedNumber(token, end))
+        return true;
+    value = 0.0;
+    return false;
 }
 
 // Moves bytes and tells whether they all moved, whatever state the stream was in before; a stream
@@ -266,7 +287,14 @@ long hrTextInputStream::ReadSigned()
     if (!ReadNumber(token))
         return 0;
     long value = 0;
-    return PlainDecimal(token, true, value) ? value : std::strtol(token, nullptr, 0);
+    if (PlainDecimal(token, true, value))
+        return value;
+    char* end = nullptr;
+    value = std::strtol(token, &end, 0);
+    if (!DamagedNumber(token, end))
+        return value;
+    SetGood(false);
+    return 0;
 }
 
 unsigned long hrTextInputStream::ReadUnsigned()
@@ -274,9 +302,15 @@ unsigned long hrTextInputStream::ReadUnsigned()
     char token[c_maxNumberLength + 1];
     if (!ReadNumber(token))
         return 0;
-    long value = 0;
-    return PlainDecimal(token, false, value) ? static_cast<unsigned long>(value)
-                                             : std::strtoul(token, nullptr, 0);
+    long plain = 0;
+    if (PlainDecimal(token, false, plain))
+        return static_cast<unsigned long>(plain);
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(token, &end, 0);
+    if (!DamagedNumber(token, end))
+        return value;
+    SetGood(false);
+    return 0;
 }
 
 hrStream& hrTextInputStream::Serialise(char& value)
@@ -335,15 +369,20 @@ hrStream& hrTextInputStream::Serialise(unsigned long& value)
 
 hrStream& hrTextInputStream::Serialise(float& value)
 {
+    double read = 0.0;
     char token[c_maxNumberLength + 1];
-    value = ReadNumber(token) ? static_cast<float>(ToDouble(token)) : 0.0f;
+    if (ReadNumber(token) && !ToDouble(token, read))
+        SetGood(false);
+    value = static_cast<float>(read);
     return *this;
 }
 
 hrStream& hrTextInputStream::Serialise(double& value)
 {
+    value = 0.0;
     char token[c_maxNumberLength + 1];
-    value = ReadNumber(token) ? ToDouble(token) : 0.0;
+    if (ReadNumber(token) && !ToDouble(token, value))
+        SetGood(false);
     return *this;
 }
 

@@ -15,15 +15,21 @@ hrSerialiser& Labelled(hrSerialiser& s, T& value, const char* label)
     return s.Serialise(value).TextNewLine();
 }
 
-// Labelled "( " a b ... ")" and a line end.
+// Labelled "( " a b ... ")" and a line end; in text each number is followed by a blank.
 template <int N>
 hrSerialiser& Bracketed(hrSerialiser& s, float* const (&values)[N], const char* label)
 {
     if (label != nullptr)
         s.TextLabel(label);
     s.TextFormatting("( ");
+    // Written numbers carry no separator of their own; the reader skips the blanks.
+    const bool textWriting = !s.Input() && !s.Binary();
     for (float* value : values)
+    {
         s.Serialise(*value);
+        if (textWriting)
+            s.TextFormatting(" ");
+    }
     return s.TextFormatting(")").TextNewLine();
 }
 

@@ -18,7 +18,8 @@
 // read as a Ruvazuva bolt's visual record and as the Queen tentacle's and the flame breath's projectile
 // records, which their projectiles then take, and as the regular enemies' bolt records (the Hover Droid
 // beam's traits, the bolts' sprites and kites, the harpoon and grenade models), whose bolts are then
-// fired and stepped.
+// fired and stepped. Last they are read as a rigid-body and a Hermite-curve logic record, and both
+// rigid-body logics, a physical projectile and a Hermite lob fly on them.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -28,25 +29,27 @@
 #include "game/enemyweapons/OV_EnemySpriteTrails.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/enemyweapons/OV_FlameBreathProjectile.h"
+#include "game/enemyweapons/OV_HermiteCurveProjectileLogic.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
+#include "game/enemyweapons/OV_PhysicalProjectileBase.h"
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
-#include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
+#include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_DamageModels.h"
+#include "game/weapons/OV_PlayerHomingWeapon.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_ProjectileVisuals.h"
 #include "game/weapons/OV_QuinBoltProjectile.h"
 #include "game/weapons/OV_QuinGrenadeProjectile.h"
 #include "game/weapons/OV_QuinGrenadeVisuals.h"
-#include "game/weapons/OV_WeaponPlayerAreaEffect.h"
-#include "game/weapons/OV_PlayerHomingWeapon.h"
 #include "game/weapons/OV_QuinHomingProjectile.h"
 #include "game/weapons/OV_QuinPlasmaTorch.h"
 #include "game/weapons/OV_QuinSpreadProjectile.h"
 #include "game/weapons/OV_QuinZidoderProjectile.h"
+#include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponPlayerLaser.h"
 #include "game/weapons/OV_WeaponPlayerSpread.h"
 #include "game/weapons/OV_WeaponQuinSmartBomb.h"
@@ -380,6 +383,58 @@ void ReadSuperCannonRecord()
     record.Serialise(s);
 }
 
+// The rigid-body and Hermite records read (their defaults on a failure), and flights on them: both
+// rigid-body logics, a physical projectile thrown with the record's numbers and a Hermite lob, a few
+// seconds each.
+void FlyOnRecords()
+{
+    ovProjectileLogicRigidBodyStaticData rigid;
+    ovHermiteCurveProjectileLogicStaticData hermite;
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        if (!rigid.Serialise(s))
+            rigid.SetDefault();
+    }
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        if (!hermite.Serialise(s))
+            hermite.SetDefault();
+    }
+    const mlVector3D throwVelocity(rigid.m_mass, rigid.m_damping, 5.0f);
+    ovRigidBodyProjectileLogic full;
+    full.SetStaticData(&rigid);
+    full.Setup(mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+    full.SetVelocity(throwVelocity);
+    full.SetSpin(mlQuaternion(mlVectorZ, rigid.m_damping));
+    ovRigidBodyProjectileLogic2 light;
+    light.SetStaticData(&rigid);
+    light.Setup(mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+    light.SetVelocity(throwVelocity);
+    ovPhysicalProjectileBase physical;
+    physical.Setup(nullptr, mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+    physical.GetPhysicalLogic()->GetBody().SetVelocity(hermite.m_initialVelocityBias);
+    ovHermiteCurveProjectileLogic lob;
+    lob.SetStaticData(&hermite);
+    lob.Setup(mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+    for (int step = 0; step < 90; ++step)
+    {
+        (void)full.Update(1.0f / 30.0f);
+        (void)light.Update(1.0f / 30.0f);
+        if (step % 10 == 0)
+            light.Collide();
+        (void)physical.Update(1.0f / 30.0f);
+        (void)lob.Update(1.0f / 30.0f);
+    }
+    full.Cleanup();
+    physical.Cleanup();
+    hrTextMemoryOutputStream out(s_output, c_outputBytes);
+    hrSerialiser s(&out);
+    rigid.Serialise(s);
+    hermite.Serialise(s);
+}
+
 void ReadRecords()
 {
     ReadMeleeRecord<ovMeleeWeaponDamageStaticData>();
@@ -397,6 +452,7 @@ void ReadRecords()
     ReadRecord<ovPhysicsProjectileLogicStaticData>();
     ReadRecord<ovProjectileLogicFollowNodeStaticData>();
     ReadRecord<ovProjectileLogicRigidBodyStaticData>();
+    ReadRecord<ovHermiteCurveProjectileLogicStaticData>();
     ReadRecord<ovSpriteBoltVisualStaticData>();
     ReadRecord<ovSpriteKiteVisualStaticData>();
     ReadRecord<ovProjectileModelVisualStaticData>();
@@ -445,15 +501,20 @@ void Setup()
                             warmUp.size());
     fuzz::HostFolder::Write("QueenMelee.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     const std::string zidoder = ovTest::ZidoderPrototypeText({4, -1}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});
-    fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()), zidoder.size());
+    fuzz::HostFolder::Write("QuinZidoder.txt", reinterpret_cast<const uint8_t*>(zidoder.data()),
+                            zidoder.size());
     for (const char* name : {"QuinSpread.txt", "QuinHoming.txt", "QuinPlasmaTorch.txt"})
         fuzz::HostFolder::Write(name, reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     ReadPlayerWeaponFiles();
-    fuzz::HostFolder::Write("QuinAreaEffect.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
-    fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
-    fuzz::HostFolder::Write("MechAutoBlaster.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("QuinAreaEffect.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
+                            warmUp.size());
+    fuzz::HostFolder::Write("QuinSmartBomb.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
+                            warmUp.size());
+    fuzz::HostFolder::Write("MechAutoBlaster.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
+                            warmUp.size());
     ReadAutoBlasterFile();
-    fuzz::HostFolder::Write("MechSuperCannon.txt", reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    fuzz::HostFolder::Write("MechSuperCannon.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
+                            warmUp.size());
     ReadSuperCannonFile();
     ReadProjectileFile();
     ReadBoltFile();
@@ -495,5 +556,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadGameMeleeFile<ovWeaponMulkoranManager>(ovWeaponSystem::WeaponType_MulkoranClub);
     ReadGameMeleeFile<ovWeaponQueenMeleeManager>(ovWeaponSystem::WeaponType_QueenMelee);
     ReadRecords();
+    FlyOnRecords();
     return 0;
 }

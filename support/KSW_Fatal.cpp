@@ -1,5 +1,7 @@
 #include "support/KSW_Fatal.h"
 
+#include "support/KSW_DataFileNote.h"
+
 #include "support/KSW_Trace.h"
 
 #include "platform/host/HOST_Debug.h"
@@ -24,6 +26,9 @@ namespace
 {
 
 bool s_damageIsFatal = true;
+
+char s_dataFile[256];
+const char* s_dataFileState = "";
 
 } // namespace
 
@@ -74,6 +79,12 @@ void kswFatalError(const char* message)
     kswPlatformOutputDebugString("FATAL ERROR\n");
     kswPlatformOutputDebugString(message);
     kswPlatformOutputDebugString("\n");
+    if (s_dataFile[0] != '\0')
+    {
+        char line[sizeof(s_dataFile) + 64];
+        std::snprintf(line, sizeof(line), "last data file: \"%s\" (%s)\n", s_dataFile, s_dataFileState);
+        kswPlatformOutputDebugString(line);
+    }
     kswPlatformOutputDebugString(c_rule);
 
     kswInternal_SetBorderColorToFatalError();
@@ -83,6 +94,23 @@ void kswFatalError(const char* message)
         g_DisplayFatalErrorCallback(message);
 
     kswInternal_ExitApplication();
+}
+
+void kswNoteDataFile(const char* path, const char* state)
+{
+    if (path == nullptr)
+    {
+        s_dataFile[0] = '\0';
+        return;
+    }
+    if (path != s_dataFile)
+        std::snprintf(s_dataFile, sizeof(s_dataFile), "%s", path);
+    s_dataFileState = state;
+}
+
+const char* kswNotedDataFile()
+{
+    return s_dataFile;
 }
 
 void kswSetDamageIsFatal(bool fatal)

@@ -191,6 +191,19 @@ bool HangModels(spSceneNode& root, const std::vector<ovIncidentalConverter::Mode
     return true;
 }
 
+// A standin as the chunk's root would become a prototype's tree while the chunk still owns it: the
+// chunk is refused, naming its root.
+bool RootIsNoStandin(const char* textName, const spSceneNode& root, kswString& failure)
+{
+    const char* name = root.GetName();
+    const bool standin =
+        name[0] == 'D' && (name[1] == '_' || (name[1] >= '1' && name[1] <= '8' && name[2] == '_'));
+    if (standin)
+        failure = kswString(textName) + ": the root node \"" + name +
+                  "\" is a standin; standins hang below the root";
+    return !standin;
+}
+
 } // namespace
 
 bool ovIncidentalConverter::ConvertPrototypes(const char* textName,
@@ -202,7 +215,7 @@ bool ovIncidentalConverter::ConvertPrototypes(const char* textName,
         textName, meshes,
         [&](spSceneNode& root, kswString& failure)
         {
-            if (!HangModels(root, models, failure))
+            if (!RootIsNoStandin(textName, root, failure) || !HangModels(root, models, failure))
                 return false;
             // Placeholders keep every logic name of the parameters for the record.
             ovIncidentalScene scene(true);
@@ -233,7 +246,8 @@ bool ovIncidentalConverter::ConvertLevel(const char* prototypeText,
         prototypeText, prototypeMeshes,
         [&](spSceneNode& prototypes, kswString& failure)
         {
-            if (!HangModels(prototypes, models, failure))
+            if (!RootIsNoStandin(prototypeText, prototypes, failure) ||
+                !HangModels(prototypes, models, failure))
                 return false;
             // Placeholders keep every logic name of the parameters for the records.
             ovIncidentalScene scene(true);

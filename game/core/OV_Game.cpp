@@ -3,6 +3,7 @@
 #include "files/DK_Database.h"
 #include "files/DK_Dictionary.h"
 #include "files/UT_DataAccess.h"
+#include "files/UT_DataFallback.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
@@ -16,8 +17,8 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
 #include "game/cutscene/OV_CutSceneSystem.h"
-#include "game/effects/OV_InGameShadowCaster.h"
 #include "game/effects/OV_BallExplosionSparkle.h"
+#include "game/effects/OV_InGameShadowCaster.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/frontend/OV_UIInGame.h"
 #include "game/frontend/saves/OV_Options.h"
@@ -317,7 +318,8 @@ void ovGame::Startup_EnvironmentalState()
     ovMetaGameTransientData::GetSubLevelDirectoryName(directory);
     {
         dkDatabase database;
-        if (utLoadDatabase(&database, kswFormatString("%s/%s", directory.c_str(), "Environment")))
+        if (utLoadDatabaseOrSay(&database, kswFormatString("%s/%s", directory.c_str(), "Environment"),
+                                "ovGame", "the default environment kept"))
             m_environmentalStateManager->GatherFromDatabase(database);
     }
     m_environmentalStateManager->Apply();

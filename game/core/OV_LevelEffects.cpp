@@ -18,7 +18,9 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_TyreFireBehaviours.h"
 
+#include "files/HR_Directory.h"
 #include "render/scene/SP_MeshSurface.h"
+#include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
 
 #include <algorithm>
@@ -69,7 +71,12 @@ void ovLevelManager::Startup_EffectsObjectsScene()
     const ovModelDescription description(file + "_FX", directory, 4, ovManagedNodeType_None);
     spSceneNode* model = archive->Load(description);
     if (model == nullptr)
+    {
+        kswReportFileFallback("level", "effects model",
+                              hrDirectory::FilePath(directory + "/" + file + "_FX.zip").c_str(),
+                              "missing or damaged", "the level has no effects objects");
         return;
+    }
     {
         const ovEffectsObjectsScene scene(*model, "FX_");
         ovScheduledObjectArchive* scheduled = ovScheduledObjectArchive::GetInstance();

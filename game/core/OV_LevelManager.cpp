@@ -52,6 +52,7 @@
 #include "files/HR_Serialiser.h"
 #include "files/HR_ZipArchive.h"
 #include "files/UT_DataAccess.h"
+#include "files/UT_DataFallback.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/nodes/PL_CollisionSceneDisplay.h"
 #include "render/device/SP_NameRegistry.h"
@@ -60,15 +61,15 @@
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/gbsp/SP_GBSPCollisionWorld.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
+#include "render/scene/SP_BoundingVolume.h"
+#include "render/scene/SP_Camera.h"
 #include "render/scene/SP_InformationNode.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneNodeInstance.h"
-#include "render/scene/SP_VertexSet.h"
-#include "render/scene/SP_BoundingVolume.h"
-#include "render/scene/SP_Camera.h"
-#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneUtil.h"
+#include "render/scene/SP_VertexSet.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 
@@ -483,7 +484,7 @@ void ovLevelManager::LoadSoundInfo()
         break;
     }
     auto* database = new dkDatabase;
-    if (utLoadDatabase(database, "SoundInf"))
+    if (utLoadDatabaseOrSay(database, "SoundInf", "ovLevelManager", "the level has no sound zones or points"))
     {
         if (ovSoundZoneManager* zones = ovSoundZoneManager::Instance())
             zones->LoadZoneInformation(database);
@@ -525,17 +526,22 @@ void ovLevelManager::LoadIncidentalScene(const kswString&, bool withPrototypes)
     {
         hrZipArchive textures("IncidentalPrototypeTextures.zip", "");
         hrBinaryFileInputStream stream("IncidentalPrototypes.bin");
+        const kswString path = hrDirectory::FilePath("IncidentalPrototypes.bin");
         if (stream.Good())
         {
             hrSerialiser serialiser(&stream);
             if (!m_incidentalScene->SerialisePrototypeSet(serialiser, true))
-                kswReportFileFallback("ovLevelManager", "incidental prototypes", "IncidentalPrototypes.bin",
-                                      "damaged", "the prototypes read before the damage kept");
+                kswReportFileFallback("ovLevelManager", "incidental prototypes", path.c_str(), "damaged",
+                                      "the prototypes read before the damage kept");
         }
+        else
+            kswReportFileFallback("ovLevelManager", "incidental prototypes", path.c_str(),
+                                  "missing or unreadable", "the level's scenery has no prototypes");
         m_incidentalScene->ResolvePrototypes();
     }
     dkDatabase database;
-    if (utLoadDatabase(&database, "IncidentalScene"))
+    if (utLoadDatabaseOrSay(&database, "IncidentalScene", "ovLevelManager",
+                            "the level has no incidental scenery"))
     {
         m_incidentalScene->Gather(database);
         m_incidentalScene->CompileStreamlinedStateBlocks();

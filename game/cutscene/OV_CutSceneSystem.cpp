@@ -3,6 +3,7 @@
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
+#include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_SoundNode.h"
 #include "game/sound/OV_SoundSystem3.h"
@@ -15,7 +16,12 @@
 
 bool ovCutSceneSystem::s_up = false;
 bool ovCutSceneSystem::s_cutSceneActive = false;
+bool ovCutSceneSystem::s_cutScenesDisabled = false;
+bool ovCutSceneSystem::s_cutSceneDebug = false;
+bool ovCutSceneSystem::s_cutSceneDebugPaused = false;
 ovEventHandler* ovCutSceneSystem::s_eventHandler = nullptr;
+std::vector<kswString> ovCutSceneSystem::m_messages;
+bool ovCutSceneSystem::m_compileErrorFound = false;
 
 namespace
 {
@@ -52,6 +58,9 @@ void ovCutSceneSystem::Startup()
         return;
     s_up = true;
     s_cutSceneActive = false;
+    s_cutScenesDisabled = true;
+    s_cutSceneDebug = false;
+    s_cutSceneDebugPaused = false;
     if (!ovEvent::IsStarted())
         return;
     s_eventHandler = new ovCutSceneEventHandler;
@@ -64,6 +73,8 @@ void ovCutSceneSystem::Shutdown()
     if (!s_up)
         return;
     s_up = false;
+    ovCutSceneInterfaceManager::Shutdown();
+    m_messages.clear();
     if (s_eventHandler == nullptr)
         return;
     if (ovEvent::IsStarted())
@@ -73,6 +84,12 @@ void ovCutSceneSystem::Shutdown()
 }
 
 void ovCutSceneSystem::Update(float) {}
+
+void ovCutSceneSystem::CompileError(const kswString& message)
+{
+    m_messages.push_back(message);
+    m_compileErrorFound = true;
+}
 
 void ovCutSceneSystem::OnEvent(const char* eventName)
 {

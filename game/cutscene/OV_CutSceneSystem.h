@@ -5,6 +5,10 @@
 // view's camera, the music rests and dialogue is a little louder; afterwards the player is heard
 // from again.
 
+#include "support/KSW_String.h"
+
+#include <vector>
+
 class ovCreatureBase;
 class ovEventHandler;
 
@@ -34,11 +38,32 @@ public:
     static bool CutSceneActive() { return s_cutSceneActive; }
     static void SetCutSceneActive(bool active) { s_cutSceneActive = active; }
 
+    // While set no script runs and no thread starts; Startup sets it and nothing clears it.
+    static bool CutScenesDisabled() { return s_cutScenesDisabled; }
+    static void SetCutScenesDisabled(bool disabled) { s_cutScenesDisabled = disabled; }
+    // The debug mode of scripts and named actors; Startup clears it.
+    static bool CutSceneDebug() { return s_cutSceneDebug; }
+    static void SetCutSceneDebug(bool debug) { s_cutSceneDebug = debug; }
+    // While set, pausable commands do not run; Startup clears it.
+    static bool CutSceneDebugPaused() { return s_cutSceneDebugPaused; }
+    static void SetCutSceneDebugPaused(bool paused) { s_cutSceneDebugPaused = paused; }
+
+    // Appends a line to the load log and marks the scripts as holding an error.
+    static void CompileError(const kswString& message);
+
+    // The load log, cleared by Shutdown.
+    static std::vector<kswString> m_messages;
+    // Set by the script loaders when a script holds an error; never read or cleared here.
+    static bool m_compileErrorFound;
+
     // What the two events do; any other name does nothing.
     static void OnEvent(const char* eventName);
 
 private:
     static bool s_up;
     static bool s_cutSceneActive;
+    static bool s_cutScenesDisabled;
+    static bool s_cutSceneDebug;
+    static bool s_cutSceneDebugPaused;
     static ovEventHandler* s_eventHandler;
 };

@@ -25,7 +25,8 @@ public:
 
     // Takes the camera position of the current rendering info (fatal without one).
     ovPrimitiveScreenSpaceRibbon(const ovGenericInterfaceReduced_RenderStateBlock* block, float width)
-        : m_block(block), m_cameraPosition(ovRenderingInfo::GetInstance()->GetCameraPosition()), m_width(width)
+        : m_block(block), m_cameraPosition(ovRenderingInfo::GetInstance()->GetCameraPosition()),
+          m_width(width)
     {
     }
 
@@ -83,6 +84,10 @@ public:
         if (environment != nullptr)
             environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
     }
+
+    // The texture u of the top and the bottom edge (0 and 1 when built), for the pairs written after.
+    void SetTextureTop(float u) { m_edgeU[0] = u; }
+    void SetTextureBottom(float u) { m_edgeU[1] = u; }
 
     int GetVertexCount() const { return static_cast<int>(m_write - m_vertices); }
     const spPrimitiveVertex* GetVertices() const { return m_vertices; }

@@ -156,7 +156,7 @@ void ovMechSuperCannonProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& 
     m_target = nullptr;
     m_explode = false;
     m_trailsStarted = false;
-    m_physical->GetParticle().SetMaximumVelocity(c_maximumSpeed);
+    m_physical->GetBody().SetMaximumVelocity(c_maximumSpeed);
 }
 
 void ovMechSuperCannonProjectile::Cleanup()
@@ -191,7 +191,7 @@ void ovMechSuperCannonProjectile::BeginTrails(const mlVector3D& position)
 
 void ovMechSuperCannonProjectile::BeginDive(const mlVector3D& position)
 {
-    m_physical->GetParticle().SetVelocity(mlVector3DZero);
+    m_physical->GetBody().SetVelocity(mlVector3DZero);
     if (m_target != nullptr && m_target->IsAlive() && m_target->GetStatus() == ovCreatureBase::StatusActive)
         m_targetPoint = m_target->GetPosition() + mlVector3D(0.0f, 0.0f, 0.5f);
     m_targetPoint.x += ovEnemyWeaponDraw(-c_drift, c_drift);
@@ -219,7 +219,7 @@ bool ovMechSuperCannonProjectile::Update(float dt)
         WorldImpactOccur(event);
         return false;
     }
-    plPhysicsKinematicParticle& particle = m_physical->GetParticle();
+    plPhysicsDynamicBody& particle = m_physical->GetBody();
     const mlVector3D forward = GetOrientation().TransformVector(mlVectorX);
     if (m_projectileLevel == 1 && m_phase == 0)
     {

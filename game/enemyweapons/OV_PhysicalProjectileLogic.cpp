@@ -3,20 +3,22 @@
 void ovPhysicalProjectileLogic::Setup(const mlVector3D& position, const mlQuaternion& orientation)
 {
     ovProjectileLogicBase::Setup(position, orientation);
-    m_particle.Initialise();
-    m_particle.SetPosition(position);
-    m_particle.SetMaximumVelocity(c_maximumSpeed);
+    m_body.Initialise();
+    m_body.SetPosition(position);
+    m_body.SetOrientation(orientation);
+    m_body.SetMaximumVelocity(c_maximumSpeed);
 }
 
 bool ovPhysicalProjectileLogic::Update(float dt)
 {
-    m_particle.Tick(dt);
-    m_position = m_particle.GetPosition();
+    m_body.Tick(dt);
+    m_position = m_body.GetPosition();
+    m_orientation = m_body.GetOrientation();
     return true;
 }
 
 void ovPhysicalProjectileLogic::Place(const mlVector3D& position)
 {
-    m_particle.SetPosition(position);
+    m_body.SetPosition(position);
     m_position = position;
 }

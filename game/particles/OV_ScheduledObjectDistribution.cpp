@@ -43,6 +43,7 @@
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/effects/OV_ZazadiBatteryChargeUp.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
+#include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
 #include "game/incidentals/OV_GlassShatter.h"
@@ -63,7 +64,7 @@ ovScheduledObject* Unbuilt()
 } // namespace
 
 const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
-    {&Unbuilt<0>, "ovCartridgeEffectBase", 40, nullptr},
+    {&ovCartridgeEffectBase::CreationMethod, "ovCartridgeEffectBase", 40, nullptr},
     {&ovSecondaryCrackSet::CreationMethod, "ovSecondaryCrackSet", 20, nullptr, true},
     {&ovShatteredPane::CreationMethod, "ovShatteredPane", 40, nullptr},
     {&ovAlienExplosionSequence::CreationMethod, "ovAlienExplosionSequence", 10, nullptr},

@@ -15,6 +15,9 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_DifficultyChangerGlobal.h"
 #include "game/frontend/OV_UIScreenList.h"
+#include "game/frontend/saves/OV_MemoryCardManager.h"
+#include "game/frontend/saves/OV_MetaGame.h"
+#include "game/frontend/saves/OV_MetaGameHighScores.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/shell/UT_ConfigMenu.h"
@@ -133,6 +136,9 @@ void shGameShell::Startup()
     ovUIItemList::Install();
 
     utRegionAndBroadcast::Startup();
+    ovMetaGame::Startup();
+    ovMetaGameHighScores::Startup();
+    ovMemoryCardManager::Startup();
     m_config->Startup();
     ovInputConfigUtil::InitConfigMaps();
     shSetupTraceMask(m_config->m_traceMaskORV, m_config->m_traceMaskKSW);
@@ -142,8 +148,8 @@ void shGameShell::Startup()
     m_isStarted = true;
 
     kswTraceOutput(
-        "shGameShell::Startup() -- version manager, random numbers, time, configuration, region, ini "
-        "pages, input maps, trace mask, execution profiler started: build %d, region %d, broadcast "
+        "shGameShell::Startup() -- version manager, random numbers, time, configuration, region, meta-game, "
+        "high scores, memory cards, ini pages, input maps, trace mask, execution profiler started: build %d, region %d, broadcast "
         "standard %d, %d ini page(s)%s%s\n",
         m_versionManager->GetSourceVersionNumber(), utRegionAndBroadcast::GetRegion(),
         utRegionAndBroadcast::GetBroadcastStandard(), m_config->GetPageCount(),
@@ -158,6 +164,9 @@ void shGameShell::Shutdown()
         KSW_FATAL("shGameShell::Shutdown() - Startup/Shutdown mismatch");
     delete m_executionProfiler;
     m_executionProfiler = nullptr;
+    ovMemoryCardManager::Shutdown();
+    ovMetaGameHighScores::Shutdown();
+    ovMetaGame::Shutdown();
     utRegionAndBroadcast::Shutdown();
     delete m_time;
     m_time = nullptr;
@@ -169,8 +178,8 @@ void shGameShell::Shutdown()
     delete m_versionManager;
     m_versionManager = nullptr;
     m_isStarted = false;
-    kswTraceOutput("shGameShell::Shutdown() -- execution profiler, region, time, random numbers, "
-                   "configuration and version manager stopped\n");
+    kswTraceOutput("shGameShell::Shutdown() -- execution profiler, memory cards, high scores, meta-game, region, "
+                   "time, random numbers, configuration and version manager stopped\n");
     PlatformPostShutdown();
 }
 

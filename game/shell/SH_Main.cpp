@@ -11,6 +11,7 @@
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Debug.h"
 #include "platform/hw/gs/GS_VerticalBlank.h"
+#include "platform/lib/IOP_SoundDriver.h"
 #include "platform/lib/PAD_Pad.h"
 
 #include <chrono>
@@ -19,6 +20,8 @@ int main(int, char**)
 {
     const auto wallStart = std::chrono::steady_clock::now();
     host::StartWatchdog();
+    // The sound driver mixes the program's time, on the virtual clock or the real one.
+    iopSoundDriver::GetInstance()->FollowClock(true);
     if (!padPorts::LoadFromSettings())
         KSW_FATAL("main() -- the pad scripts of ORV_PAD0/ORV_PAD1 cannot be read");
 

@@ -11,6 +11,7 @@
 #include "files/HR_Directory.h"
 #include "files/HR_FileStream.h"
 #include "files/HR_Serialiser.h"
+#include "files/UT_DataFallback.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/KSW_Fatal.h"
 
@@ -161,6 +162,7 @@ void ovWeaponManagerBase::ReadPrototypeFile(const char* failure)
     if (!s.Good())
         KSW_FATAL("%s", failure);
     SetupPrototypes(s);
+    utReportDamagedFile(s, "weapons", "prototypes", "the records after the damage keep their defaults");
     file.Close();
 }
 

@@ -103,7 +103,10 @@ hostLinkTcp::hostLinkTcp(uint16_t port)
     // The debug link takes keys and pointer motion: only programs of this machine may connect.
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof(address);
-    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listener, 1) != 0 ||
+    // A queue as long as the system allows: a burst of connections waits there for the next Accept,
+    // which takes or refuses each, instead of overflowing it and hanging unseen.
+    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(m_listener, SOMAXCONN) != 0 ||
         getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
     {
         std::fprintf(stderr, "host link: cannot listen on 127.0.0.1:%u (%s); nothing is received\n", port,
@@ -144,18 +147,27 @@ void hostLinkTcp::Accept()
             Disconnect(n == 0 ? "the host program closed the connection" : "the connection broke");
         }
     }
-    const int client = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (client < 0)
-        return;
-    if (m_client >= 0)
+    // Every connection waiting is answered at once: the first while none is held becomes the host
+    // program, each other one is refused and closed.
+    for (;;)
     {
-        std::fprintf(stderr, "host link: a second host program was refused; the first stays connected\n");
-        close(client);
-        return;
+        const int client = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client < 0)
+        {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (m_client >= 0)
+        {
+            std::fprintf(stderr, "host link: a second host program was refused; the first stays connected\n");
+            close(client);
+            continue;
+        }
+        std::fprintf(stderr, "host link: a host program connected\n");
+        m_client = client;
+        m_stagedBytes = 0;
     }
-    std::fprintf(stderr, "host link: a host program connected\n");
-    m_client = client;
-    m_stagedBytes = 0;
 }
 
 void hostLinkTcp::Disconnect(const char* why)

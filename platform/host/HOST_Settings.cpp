@@ -161,6 +161,22 @@ hostSettings hostSettings::FromEnvironment()
         }
     }
 
+    // PORT:N, the port as on the console's front (1 or 2), N from 1.
+    if (const char* pull = std::getenv("ORV_CARD_PULL"); pull != nullptr && *pull != '\0')
+    {
+        uint64_t request = 0;
+        if ((pull[0] == '1' || pull[0] == '2') && pull[1] == ':' && ParseNumber(pull + 2, UINT32_MAX, request) &&
+            request > 0)
+        {
+            s.cardPullPort = pull[0] - '1';
+            s.cardPullRequest = static_cast<uint32_t>(request);
+        }
+        else
+        {
+            Warn("ORV_CARD_PULL", pull);
+        }
+    }
+
     if (const char* clock = std::getenv("ORV_CLOCK"); clock != nullptr)
     {
         if (std::strcmp(clock, "real") == 0)

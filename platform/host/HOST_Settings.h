@@ -33,6 +33,8 @@ struct hostSettings
     char discDir[c_pathBytes] = {}; // folder that stands for cdrom0:
     char hostDir[c_pathBytes] = {}; // folder that stands for host0:
     char cardDir[c_pathBytes] = {}; // folder holding card0/ and card1/
+    int cardPullPort = -1;          // ORV_CARD_PULL: the port (0 or 1) whose card is pulled, -1 none
+    uint32_t cardPullRequest = 0;   // at its request of this number since the library started
     hostClockKind clock = hostClockKind::Real;
     char pad[2][c_pathBytes] = {}; // "none", "script:FILE", "keyboard", "evdev:DEVICE"
     bool headless = true;

@@ -1,6 +1,7 @@
 #include "platform/lib/IOP_SoundDriver.h"
 
 #include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Debug.h"
 #include "platform/host/HOST_Path.h"
 #include "platform/host/HOST_Settings.h"
@@ -127,6 +128,8 @@ void iopSoundDriver::Reset()
     m_rateNumerator = 60000;
     m_rateDenominator = 1001;
     m_batches = 0;
+    m_followClock = false;
+    m_clockFrames = 0;
     m_started = false;
     m_finalMedia = false;
     m_fatalAddress = 0;
@@ -177,6 +180,12 @@ void iopSoundDriver::SetFrameRate(uint32_t numerator, uint32_t denominator)
         return;
     m_rateNumerator = numerator;
     m_rateDenominator = denominator;
+}
+
+void iopSoundDriver::FollowClock(bool on)
+{
+    m_followClock = on;
+    m_clockFrames = 0;
 }
 
 void iopSoundDriver::SetCapture(int16_t* samples, uint32_t frames)
@@ -285,6 +294,9 @@ void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendByte
         OpenWav();
         break;
     case c_cmdShutdown:
+        // The mix reaches the clock's time before the voices stop.
+        if (m_followClock && m_started && !m_fatal)
+            Mix();
         for (int i = 0; i < m_voiceCount; ++i)
             StopVoice(m_voices[i]);
         CloseWav();
@@ -807,6 +819,10 @@ void iopSoundDriver::ReceiveBatch(const uint8_t* batch, uint32_t bytes)
 
 void iopSoundDriver::FrameBatch(const uint8_t* batch, uint32_t bytes)
 {
+    // On the clock the time since the batch before plays as it stood, and this batch's records start
+    // where the clock is now.
+    if (m_followClock && !m_fatal)
+        Mix();
     uint32_t pos = 0;
     bool ended = false;
     while (!ended && !m_fatal)
@@ -934,7 +950,8 @@ void iopSoundDriver::FrameBatch(const uint8_t* batch, uint32_t bytes)
     if (m_fatal)
         return;
     AssignChannels();
-    Mix();
+    if (!m_followClock)
+        Mix();
     for (Library& library : m_libraries)
         if (library.used && library.pendingBatches > 0 && --library.pendingBatches == 0)
             LoadLibrary(library);
@@ -1103,10 +1120,27 @@ void iopSoundDriver::MixStream(Stream& stream, uint32_t frames)
 
 void iopSoundDriver::Mix()
 {
-    uint64_t scaled = static_cast<uint64_t>(c_sampleRate) * m_rateDenominator;
-    uint32_t frames = static_cast<uint32_t>((m_batches + 1) * scaled / m_rateNumerator -
-                                            m_batches * scaled / m_rateNumerator);
-    frames = std::min(frames, c_maxBatchSamples);
+    if (!m_followClock)
+    {
+        uint64_t scaled = static_cast<uint64_t>(c_sampleRate) * m_rateDenominator;
+        uint32_t frames = static_cast<uint32_t>((m_batches + 1) * scaled / m_rateNumerator -
+                                                m_batches * scaled / m_rateNumerator);
+        MixFrames(std::min(frames, c_maxBatchSamples));
+        return;
+    }
+    // Every sample from cycle 0 to the clock's time, in pieces the buffers hold.
+    static_assert(ee::c_cpuCyclesPerSecond % c_sampleRate == 0);
+    const uint64_t due = hostClock::Cycles() / (ee::c_cpuCyclesPerSecond / c_sampleRate);
+    while (m_clockFrames < due)
+    {
+        const uint32_t frames = static_cast<uint32_t>(std::min<uint64_t>(due - m_clockFrames, c_maxBatchSamples));
+        MixFrames(frames);
+        m_clockFrames += frames;
+    }
+}
+
+void iopSoundDriver::MixFrames(uint32_t frames)
+{
     std::fill(m_mixLeft, m_mixLeft + frames, 0.0f);
     std::fill(m_mixRight, m_mixRight + frames, 0.0f);
     std::fill(m_wetLeft, m_wetLeft + frames, 0.0f);

@@ -3,8 +3,9 @@
 // voices, tone libraries (loads finish after a set number of frame batches), music streams, one
 // delay effect, the sample archive's state and the mono switch; decodes every frame batch; hands
 // out the 48 hardware channels by priority and lists them in its status block; and mixes 48 kHz
-// stereo, 16-bit, 48,000 / frame-rate samples per batch, into a WAV file (ORV_AUDIO_WAV) and an
-// optional capture buffer. Every command and record goes into a trace that tests read.
+// stereo, 16-bit, into a WAV file (ORV_AUDIO_WAV) and an optional capture buffer: 48,000 / frame-rate
+// samples per batch, or in the program the clock's time since the batch before (FollowClock). Every
+// command and record goes into a trace that tests read.
 // A malformed command or batch is the driver's fatal error: the message goes to the main side's
 // fatal-text buffer, system command 0 announces it and the driver answers nothing more.
 
@@ -80,6 +81,10 @@ public:
     void SetLoadDelay(int batches) { m_loadDelay = batches < 1 ? 1 : batches; }
     // The rate of frame batches (fields per second as a ratio), at least 10 Hz.
     void SetFrameRate(uint32_t numerator, uint32_t denominator);
+    // On: each batch first mixes the samples from the batch before to the host clock's time (from cycle 0,
+    // so sample n of the mix is heard at n / 48,000 s of the program), then takes its records; shutdown
+    // mixes up to its time too. Off (after Reset): 1/frame-rate of samples a batch, after its records.
+    void FollowClock(bool on);
     // The mix of every following batch is also appended here (interleaved left, right) until full.
     void SetCapture(int16_t* samples, uint32_t frames);
     uint32_t CapturedFrames() const { return m_captured; }
@@ -160,6 +165,7 @@ private:
     void AssignChannels();
     void WriteStatus();
     void Mix();
+    void MixFrames(uint32_t frames);
     void MixVoice(Voice& voice, uint32_t frames);
     void MixStream(Stream& stream, uint32_t frames);
     void Output(uint32_t frames);
@@ -172,6 +178,8 @@ private:
     uint64_t m_rateNumerator = 60000;
     uint64_t m_rateDenominator = 1001;
     uint64_t m_batches = 0;
+    bool m_followClock = false;
+    uint64_t m_clockFrames = 0; // frames mixed on the clock since cycle 0
 
     bool m_started = false;
     bool m_finalMedia = false;

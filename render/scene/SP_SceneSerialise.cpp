@@ -4,6 +4,7 @@
 
 #include "files/HR_FileStream.h"
 #include "files/HR_Serialiser.h"
+#include "files/OV_Serialise.h"
 #include "support/ML_Transform.h"
 #include "support/SP_Color.h"
 
@@ -112,11 +113,7 @@ void spSerialise(hrSerialiser& s, mlQuaternion& q, const char* label)
 
 void spSerialise(hrSerialiser& s, spColor& colour, const char* label)
 {
-    Label(s, label);
-    Precision precision(s, 6, 4);
-    float values[4] = {colour.r, colour.g, colour.b, colour.a};
-    Floats(s, values, 4);
-    colour = spColor(values[0], values[1], values[2], values[3]);
+    ovSerialise(s, colour, label);
 }
 
 void spSerialiseColorPacked(hrSerialiser& s, uint32_t& packed, const char* label)

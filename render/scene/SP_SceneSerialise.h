@@ -40,7 +40,7 @@ void spSerialise(hrSerialiser& s, mlVector3D& v);
 void spSerialise(hrSerialiser& s, mlVector4D& v);
 // Label, "( x y z w )" scalar last, at text precision (10, 6).
 void spSerialise(hrSerialiser& s, mlQuaternion& q, const char* label);
-// Label, "( r g b a )" at text precision (6, 4); binary: one 16-byte block in that order.
+// As ovSerialise: label, "( r g b a )" at text precision (6, 4); binary 16 bytes in that order.
 void spSerialise(hrSerialiser& s, spColor& colour, const char* label);
 // Label, "( r g b a )" as four bytes of the packed word.
 void spSerialiseColorPacked(hrSerialiser& s, uint32_t& packed, const char* label);

@@ -437,7 +437,8 @@ std::vector<std::string> EdgeNumbers()
 
 } // namespace
 
-// Numbers read through the buffer convert exactly as the library reads their tokens, bit for bit.
+// Numbers read through the buffer convert exactly as the library reads their tokens, bit for bit; a token
+// that holds no number is damage.
 TEST_F(hrStreamTest, TextNumbersConvertAsTheLibraryDoes)
 {
     std::vector<std::string> tokens = EdgeNumbers();
@@ -475,10 +476,31 @@ TEST_F(hrStreamTest, TextNumbersConvertAsTheLibraryDoes)
         unsigned int ui = 0;
         short s = 0;
         unsigned char uc = 0;
-        in.Serialise(f).Seek(start).Serialise(d).Seek(start).Serialise(l).Seek(start).Serialise(ul);
-        in.Seek(start).Serialise(i).Seek(start).Serialise(ui).Seek(start).Serialise(s).Seek(start).Serialise(
-            uc);
-        ASSERT_TRUE(in.Good());
+        // A token the library reads no number from, or holding a byte no text holds, is damage: the value
+        // is still the library's, and the stream goes bad.
+        char* integerEnd = nullptr;
+        char* floatEnd = nullptr;
+        static_cast<void>(std::strtol(t, &integerEnd, 0));
+        static_cast<void>(std::strtod(t, &floatEnd));
+        const bool text = std::all_of(token.begin(), token.end(), [](char c) { return c >= 32 && c <= 126; });
+        const bool integer = text && integerEnd != t;
+        const bool real = text && floatEnd != t;
+        const auto read = [&](auto& value)
+        {
+            in.SetGood(true);
+            in.Seek(start);
+            in.Serialise(value);
+            return in.Good();
+        };
+        EXPECT_EQ(read(f), real);
+        EXPECT_EQ(read(d), real);
+        EXPECT_EQ(read(l), integer);
+        EXPECT_EQ(read(ul), integer);
+        EXPECT_EQ(read(i), integer);
+        EXPECT_EQ(read(ui), integer);
+        EXPECT_EQ(read(s), integer);
+        EXPECT_EQ(read(uc), integer);
+        in.SetGood(true);
         EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(static_cast<float>(std::atof(t))));
         EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(std::atof(t)));
         EXPECT_EQ(l, std::strtol(t, nullptr, 0));

@@ -27,6 +27,19 @@ protected:
     void SetUp() override
     {
         hrTest::Folder::SetUp();
+        ResetDriver();
+    }
+
+    // The driver, its servers and the modules flag go back together: a later test that loads the
+    // modules finds their servers bound again.
+    void TearDown() override
+    {
+        ResetDriver();
+        hrTest::Folder::TearDown();
+    }
+
+    static void ResetDriver()
+    {
         iopSifRpc::Reset();
         iopSoundDriver::GetInstance()->Reset();
         ctIopModule::ForgetLoadedModules();
@@ -36,13 +49,6 @@ protected:
         ctxUtility::SetFrameRate(60.0f);
         ctAudioDevice_PlayStation2::s_pendingToneLibraryLoads = 0;
         ctAudioDevice_PlayStation2::s_lastToneLibraryRequest = 0.0f;
-    }
-
-    void TearDown() override
-    {
-        iopSoundDriver::GetInstance()->Reset();
-        iopSifRpc::Reset();
-        hrTest::Folder::TearDown();
     }
 
     static iopSoundDriver& Sound() { return *iopSoundDriver::GetInstance(); }

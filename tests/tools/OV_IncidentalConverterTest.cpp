@@ -315,6 +315,28 @@ TEST_F(ovIncidentalConverterTest, TheUsedPrototypesTexturesGoIntoTheLevelsZip)
     EXPECT_NE(std::string(error.c_str()).find("metal"), std::string::npos) << error.c_str();
 }
 
+// A prototype chunk whose root is itself a standin is refused by name, both ways in; its tree is freed
+// once (the chunk's).
+TEST_F(ovIncidentalConverterTest, APrototypeChunkWhoseRootIsAStandinIsRefusedByName)
+{
+    Write("host/props.stxt", Node("D_Crate", 0, Node("D1_Crate", 1)));
+    Write("host/level.stxt", Chunk({"D_Crate_1"}));
+    std::string bytes;
+    kswString error;
+    EXPECT_FALSE(ovIncidentalConverter::ConvertPrototypes("props.stxt", {}, nullptr, bytes, error));
+    EXPECT_NE(std::string(error.c_str()).find("props.stxt: the root node \"D_Crate\" is a standin"),
+              std::string::npos)
+        << error.c_str();
+    EXPECT_TRUE(bytes.empty());
+    ovIncidentalConverter::LevelFiles files;
+    error.clear();
+    EXPECT_FALSE(ovIncidentalConverter::ConvertLevel("props.stxt", {}, "level.stxt", {}, nullptr,
+                                                     "incidental.tmd", files, error));
+    EXPECT_NE(std::string(error.c_str()).find("props.stxt: the root node"), std::string::npos)
+        << error.c_str();
+    EXPECT_TRUE(files.m_database.empty());
+}
+
 TEST_F(ovIncidentalConverterTest, ALevelWhoseStandinNamesNoPrototypeIsRefused)
 {
     Write("host/props.stxt", Chunk({"D_Crate"}));

@@ -77,6 +77,9 @@ bool InGameData(ovGameContext context)
 }
 
 // Fatal while damage is fatal; otherwise the reader stops.
+// The configuration whose list names the model being loaded, for the line about a model that does not load.
+const char* s_listingFile = nullptr;
+
 bool Damaged(const char* message)
 {
     if (kswDamageIsFatal())
@@ -594,7 +597,11 @@ bool ovAnimationManager::SerialiseDataFileListBlock(hrSerialiser& s, const char*
                                "serialised!\n");
             list.push_back(new kswString(name));
             if (load)
+            {
+                s_listingFile = s_configPath.c_str();
                 LoadAnimationFile(name);
+                s_listingFile = nullptr;
+            }
         }
     }
     s.EndBlock(hrSerialiser::c_defaultComment);
@@ -636,7 +643,11 @@ void ovAnimationManager::LoadAnimationFile(const kswString& entry)
     if (InGameData(ovTransientOptions::GetGameContext()))
         folder = "/animation/" + folder;
     hrDirectory::Push(folder);
-    SerialiseAnimationDataFile(fileName, id);
+    if (!SerialiseAnimationDataFile(fileName, id))
+        kswReportFileFallback(
+            "ovAnimationManager", "model", hrDirectory::FilePath(fileName).c_str(), "missing or damaged",
+            s_listingFile != nullptr ? kswFormatString("not loaded (named by %s)", s_listingFile).c_str()
+                                     : "not loaded");
     hrDirectory::Pop();
 }
 

@@ -9,7 +9,7 @@
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/cutscene/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/effects/OV_TentaclePowerupSequence.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
@@ -712,14 +712,8 @@ void ovActorQueen::PrepareInterface(ovCutSceneInterface* cutSceneInterface)
 {
     if (cutSceneInterface == nullptr)
         return;
-    cutSceneInterface->Add(
-        new ovFunctionInterface<ovActorQueen>(
-            "DoCutscene", new ovFunctionPointer_Void<ovActorQueen, void>(this, &ovActorQueen::StartCutScene)),
-        true);
-    cutSceneInterface->Add(
-        new ovFunctionInterface<ovActorQueen>(
-            "EndCutscene", new ovFunctionPointer_Void<ovActorQueen, void>(this, &ovActorQueen::StopCutScene)),
-        true);
+    cutSceneInterface->Add(ovMakeFunctionInterface("DoCutscene", this, &ovActorQueen::StartCutScene), true);
+    cutSceneInterface->Add(ovMakeFunctionInterface("EndCutscene", this, &ovActorQueen::StopCutScene), true);
 }
 
 void ovActorQueen::StartCutScene()

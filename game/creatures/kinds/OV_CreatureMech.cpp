@@ -4,7 +4,7 @@
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/cutscene/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 
 #include "files/DK_Data.h"
@@ -201,17 +201,10 @@ void ovCreatureMech::PrepareInterface(ovCutSceneInterface* cutSceneInterface)
     if (cutSceneInterface == nullptr)
         return;
     using Self = ovCreatureMech;
-    cutSceneInterface->Add(
-        new ovFunctionInterface<Self>("DoCutscene", new ovFunctionPointer_Void<Self, void>(this, &Self::StartCutScene)),
-        true);
-    cutSceneInterface->Add(
-        new ovFunctionInterface<Self>("EndCutscene", new ovFunctionPointer_Void<Self, void>(this, &Self::StopCutScene)),
-        true);
+    cutSceneInterface->Add(ovMakeFunctionInterface("DoCutscene", this, &Self::StartCutScene), true);
+    cutSceneInterface->Add(ovMakeFunctionInterface("EndCutscene", this, &Self::StopCutScene), true);
     if (m_actor != nullptr)
-        cutSceneInterface->Add(new ovFunctionInterface<ovActorMech>(
-                                   "FireWeapon", new ovFunctionPointer_IntVector<ovActorMech, void>(
-                                                     m_actor, &ovActorMech::FireWeapon)),
-                               true);
+        cutSceneInterface->Add(ovMakeFunctionInterface("FireWeapon", m_actor, &ovActorMech::FireWeapon), true);
 }
 
 void ovCreatureMech::StartCutScene()

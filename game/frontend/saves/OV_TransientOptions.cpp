@@ -11,6 +11,11 @@ ovGameContext ovTransientOptions::s_gameContext = ovGameContext_None;
 ovLanguageName ovTransientOptions::s_language = ovLanguageName_None;
 ovSubLevelFinishReason ovTransientOptions::s_subLevelFinishReason = ovSubLevelFinishReason_None;
 bool ovTransientOptions::s_cheatEnabled[c_ovCheatCount] = {};
+ovMemoryCardPort ovTransientOptions::s_memCardPort = -1;
+ovMemoryCardSlot ovTransientOptions::s_memCardSlot = -1;
+ovMetaGameSaveGamePos ovTransientOptions::s_saveGamePos = -1;
+kswString ovTransientOptions::s_saveGameName[c_ovMetaGameSaveGamePosCount];
+bool ovTransientOptions::s_optionsNeedSaving = false;
 
 ovLanguageName ovTransientOptions::GetLanguage()
 {

@@ -1,8 +1,17 @@
 #pragma once
 // The state of the run that is never saved and carries from one phase to the next: the game
-// context, the language, why the last sub-level ended and the cheat flags.
+// context, the language, the chosen card and save position, the save name of each position, whether
+// the options need saving, why the last sub-level ended and the cheat flags.
+
+#include "game/frontend/saves/OV_MemoryCard.h"
+
+#include "support/KSW_String.h"
 
 #include <cstdint>
+
+// A save position 0, 1 or 2 ("A", "B", "C"); -1 none chosen.
+using ovMetaGameSaveGamePos = int32_t;
+constexpr int32_t c_ovMetaGameSaveGamePosCount = 3;
 
 // The running phase, set by the shell before each phase.
 enum ovGameContext : int32_t
@@ -60,6 +69,29 @@ public:
     static void SetSubLevelFinishReason(ovSubLevelFinishReason reason) { s_subLevelFinishReason = reason; }
     static ovSubLevelFinishReason GetSubLevelFinishReason() { return s_subLevelFinishReason; }
 
+    // Port and slot -1, -1: the player goes on without a card.
+    static void SetMemoryCardPortSlot(ovMemoryCardPort port, ovMemoryCardSlot slot)
+    {
+        s_memCardPort = port;
+        s_memCardSlot = slot;
+    }
+    static void GetMemoryCardPortSlot(ovMemoryCardPort& port, ovMemoryCardSlot& slot)
+    {
+        port = s_memCardPort;
+        slot = s_memCardSlot;
+    }
+
+    static void SetSaveGamePosition(ovMetaGameSaveGamePos pos) { s_saveGamePos = pos; }
+    static ovMetaGameSaveGamePos GetSaveGamePosition() { return s_saveGamePos; }
+
+    // The save name of position 0 to 2, as read from the card or entered.
+    static void SetSaveGameName(ovMetaGameSaveGamePos pos, const kswString& name) { s_saveGameName[pos] = name; }
+    static kswString& GetSaveGameName(ovMetaGameSaveGamePos pos) { return s_saveGameName[pos]; }
+    static void EmptySaveGameName(ovMetaGameSaveGamePos pos) { s_saveGameName[pos].clear(); }
+
+    static void SetOptionsNeedSaving(bool needSaving) { s_optionsNeedSaving = needSaving; }
+    static bool GetOptionsNeedSaving() { return s_optionsNeedSaving; }
+
     static bool IsCheatEnabled(ovCheat cheat) { return s_cheatEnabled[cheat]; }
     // True when any cheat flag is set.
     static bool AnyCheatEnabled();
@@ -71,4 +103,9 @@ private:
     static ovLanguageName s_language;
     static ovSubLevelFinishReason s_subLevelFinishReason;
     static bool s_cheatEnabled[c_ovCheatCount];
+    static ovMemoryCardPort s_memCardPort;
+    static ovMemoryCardSlot s_memCardSlot;
+    static ovMetaGameSaveGamePos s_saveGamePos;
+    static kswString s_saveGameName[c_ovMetaGameSaveGamePosCount];
+    static bool s_optionsNeedSaving;
 };

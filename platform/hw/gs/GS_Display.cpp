@@ -279,3 +279,9 @@ uint64_t gsCapturedFrames()
 {
     return s_captured;
 }
+
+void gsResetCapture()
+{
+    s_captured = 0;
+    s_captureFailureReported = false;
+}

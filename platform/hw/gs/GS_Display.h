@@ -47,5 +47,8 @@ void gsSetFrameObserver(gsFrameObserver observer, void* user);
 // on) and calls the observer. Nothing is read out when neither wants the frame.
 void gsDisplayFrame(uint64_t frame);
 
-// Frame images written by the capture since the program started.
+// Frame images written by the capture since the program started (or the last gsResetCapture).
 uint64_t gsCapturedFrames();
+// Forgets the count of captured frames and a capture failure already reported: a failure after
+// this is reported again.
+void gsResetCapture();

@@ -11,6 +11,7 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/UT_GameMetrics.h"
+#include "support/UT_RegionAndBroadcast.h"
 
 #include "platform/host/HOST_Clock.h"
 
@@ -70,7 +71,20 @@ private:
 class ovGameTest : public testing::Test
 {
 protected:
-    void SetUp() override { g_displayRefreshCount = 100; }
+    void SetUp() override
+    {
+        g_displayRefreshCount = 100;
+        // The pacing follows the broadcast standard: NTSC here, whatever region an earlier test left.
+        utRegionAndBroadcast::SetCodeFileReader(
+            [](const kswString&, int32_t& region)
+            {
+                region = utRegion_NorthAmerica;
+                return utRegionAndBroadcast::ReadResult_Ok;
+            });
+        utRegionAndBroadcast::Startup();
+        utRegionAndBroadcast::Shutdown();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+    }
     void TearDown() override { g_displayRefreshCount = 0; }
 
     // Runs the passes in the pacing mode; returns the log.

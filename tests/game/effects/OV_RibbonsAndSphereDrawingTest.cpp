@@ -12,6 +12,8 @@
 #include "game/effects/OV_SphericalTrailParticles.h"
 #include "game/materials/OV_RenderStateBlock.h"
 
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
+
 #include "shell/SH_Random.h"
 #include "support/UT_Noise.h"
 
@@ -143,6 +145,53 @@ TEST_F(ovRibbonsAndSphereDrawingTest, ARibbonFacesTheCamera)
         EXPECT_TRUE(Lit(At(*picture, inside))) << inside.y << " " << inside.z;
     for (const mlVector3D& outside : {mlVector3D(0, 0, 2.5f), mlVector3D(0, 0, -2.5f), mlVector3D(0, 12, 0)})
         EXPECT_EQ(At(*picture, outside), 0u) << outside.y << " " << outside.z;
+}
+
+TEST_F(ovRibbonsAndSphereDrawingTest, SwappedEdgeUValuesMirrorTheTextureAcrossTheRibbon)
+{
+    // Red on the left half of the texture (u below 0.5), blue on the right.
+    spTextureNative_Playstation2 texture(64, 64, 32);
+    const spTextureNative_Playstation2_ImageData* image = texture.GetConverterData().m_imageData[0];
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image->m_data[y * 64 + x] = x < 32 ? 0x800000FFu : 0x80FF0000u;
+    ovRenderStateBlockBuilder builder;
+    builder.QuickSetup(&texture, spMaterialDefault, spPixelBlendMode_Opaque, spTextureFilterMode_Point,
+                       spTextureBlendMode_Modulate, false, false);
+    std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> block(builder.Build());
+    const auto draw = [&](float top, float bottom)
+    {
+        return Draw(
+            [&]
+            {
+                ovPrimitiveScreenSpaceRibbon<16> ribbon(block.get(), 2.0f);
+                ribbon.SetTextureTop(top);
+                ribbon.SetTextureBottom(bottom);
+                ribbon.Add(mlVector3D(0, -6, 0), 0xFFFFFFFFu, 0.25f);
+                ribbon.Add(mlVector3D(0, 0, 0), 0xFFFFFFFFu, 0.5f);
+                ribbon.Add(mlVector3D(0, 6, 0), 0xFFFFFFFFu, 0.75f);
+                ribbon.Render();
+            });
+    };
+    const auto plain = draw(0.0f, 1.0f);
+    const auto swapped = draw(1.0f, 0.0f);
+    const mlVector3D high(0, 0, 1.2f);
+    const mlVector3D low(0, 0, -1.2f);
+    const uint32_t red = 0x0000FFu;
+    const uint32_t blue = 0xFF0000u;
+    for (const auto* picture : {plain.get(), swapped.get()})
+    {
+        EXPECT_NE(At(*picture, high), 0u);
+        EXPECT_NE(At(*picture, low), 0u);
+        EXPECT_NE(At(*picture, high), At(*picture, low));
+    }
+    // Each edge shows the other half of the texture once the u values are swapped.
+    EXPECT_EQ(At(*plain, high), At(*swapped, low));
+    EXPECT_EQ(At(*plain, low), At(*swapped, high));
+    // The edge written first (below the band, seen from the camera) takes the top u: red unswapped.
+    EXPECT_NE(At(*plain, low) & red, 0u) << std::hex << At(*plain, low);
+    EXPECT_EQ(At(*plain, low) & blue, 0u) << std::hex << At(*plain, low);
+    EXPECT_NE(At(*plain, high) & blue, 0u) << std::hex << At(*plain, high);
 }
 
 TEST_F(ovRibbonsAndSphereDrawingTest, TrailsAreStripsOrRibbonsOfTheirActiveParticlesOnly)

@@ -83,7 +83,7 @@ protected:
         }
         return steps;
     }
-    plPhysicsKinematicParticle& Particle(Shell& shell) { return shell.GetPhysicalLogic()->GetParticle(); }
+    plPhysicsDynamicBody& Particle(Shell& shell) { return shell.GetPhysicalLogic()->GetBody(); }
     int ActiveGlows() const { return m_archive->GetSet(0).m_activeCount; }
 
     shRandom m_random;

@@ -5,21 +5,52 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/effects/OV_AccurateRubble.h"
 #include "game/effects/OV_AlienExplosionSequence.h"
+#include "game/effects/OV_BoilerExplosion.h"
+#include "game/effects/OV_BoilerExplosionStreakyGlowFlash.h"
+#include "game/effects/OV_BurnTeleportIn.h"
+#include "game/effects/OV_CameraShakeControl.h"
+#include "game/effects/OV_CharacterGibSet.h"
 #include "game/effects/OV_CheapSlimeCurveObject.h"
+#include "game/effects/OV_ConcentratedPlasmaExplosion.h"
+#include "game/effects/OV_DrippingGloopAttachedSurfaceParticles.h"
+#include "game/effects/OV_ElectricLightFlash.h"
+#include "game/effects/OV_FireTower.h"
+#include "game/effects/OV_FlameJetHuggerQueenCarpetFireGroundGlow.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
+#include "game/effects/OV_GloopExplosionParticleAndSpringTree.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_GlowingSphere.h"
+#include "game/effects/OV_IndependentPlaquard.h"
+#include "game/effects/OV_LaserImpactFlash.h"
+#include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_MechBossBeginExplodeShockwave.h"
+#include "game/effects/OV_MechBossCylinderGlow.h"
+#include "game/effects/OV_MechBossRisingCylinder.h"
+#include "game/effects/OV_MechBossStreakyGlow.h"
+#include "game/effects/OV_MechBossWeaponEffects.h"
 #include "game/effects/OV_PlasmaImpact.h"
+#include "game/effects/OV_QueenTentacleImpactSchedule.h"
 #include "game/effects/OV_ShockwaveRing.h"
+#include "game/effects/OV_SimpleCharacterGlow.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_SmallPlasmaExplosionStreakyGlow.h"
+#include "game/effects/OV_StaticLightning.h"
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VivizoreChargeShockwave.h"
+#include "game/effects/OV_VivizorePowerupSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
+#include "game/effects/OV_ZazadiBatteryChargeUp.h"
+#include "game/effects/OV_ZuvizInRuinedMesh.h"
+#include "game/enemyweapons/OV_CartridgeEffectBase.h"
+#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
+#include "game/incidentals/OV_GlassShatter.h"
+#include "game/incidentals/OV_PortalTeleportIn.h"
+#include "game/weapons/OV_SecondaryCrackSet.h"
 
 #include "animation/BK_AnimationManager.h"
 #include "render/device/SP_DeviceRect.h"
@@ -27,6 +58,7 @@
 #include "render/scene/SP_DisplayList.h"
 #include "render/scene/SP_SceneTraversal.h"
 #include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
@@ -36,6 +68,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scheduledObjectArchiveTest
@@ -187,6 +220,101 @@ TEST_F(ovScheduledObjectArchiveTest, TheGamesTableHas99RowsEachWithItsOwnCreatio
     EXPECT_NE(copy.m_creationRule, Row(7).m_creationRule);
     copy = Row(0);
     EXPECT_EQ(copy.m_creationRule, nullptr);
+}
+
+TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
+{
+    // Each class built so far, by name; the rows left belong to classes still to come.
+    const std::pair<const char*, ovScheduledObjectCreationMethod> built[] = {
+        {"ovCartridgeEffectBase", &ovCartridgeEffectBase::CreationMethod},
+        {"ovSecondaryCrackSet", &ovSecondaryCrackSet::CreationMethod},
+        {"ovShatteredPane", &ovShatteredPane::CreationMethod},
+        {"ovAlienExplosionSequence", &ovAlienExplosionSequence::CreationMethod},
+        {"ovSlimeCurveSimulation", &ovSlimeCurveSimulation::CreationMethod},
+        {"ovCheapSlimeCurveObject", &ovCheapSlimeCurveObject::CreationMethod},
+        {"ovLaserImpactFlash", &ovLaserImpactFlash::CreationMethod},
+        {"ovIndependentLightningStreamSegment", &ovIndependentLightningStreamSegment::CreationMethod},
+        {"ovGlowingSphereFlash", &ovGlowingSphereFlash::CreationMethod},
+        {"ovGlowingCylinderFlash", &ovGlowingCylinderFlash::CreationMethod},
+        {"ovGenericStreakyGlow", &ovGenericStreakyGlow::CreationMethod},
+        {"ovTeleportInSequence", &ovTeleportInSequence::CreationMethod},
+        {"ovStupidRing", &ovStupidRing::CreationMethod},
+        {"ovStaticLightningRaise", &ovStaticLightningRaise::CreationMethod},
+        {"ovGenericStaticLightning", &ovGenericStaticLightning::CreationMethod},
+        {"ovShockwaveRing", &ovShockwaveRing::CreationMethod},
+        {"ovIndependentPlaquard", &ovIndependentPlaquard::CreationMethod},
+        {"ovCameraShakeControl", &ovCameraShakeControl::CreationMethod},
+        {"ovEnergySuckCharacterGlow", &ovEnergySuckCharacterGlow::CreationMethod},
+        {"ovBurnTeleportIn", &ovBurnTeleportIn::CreationMethod},
+        {"ovGenericStreakyCarona", &ovGenericStreakyCarona::CreationMethod},
+        {"ovVolumetricSphereGlowFlash", &ovVolumetricSphereGlowFlash::CreationMethod},
+        {"ovPortalTeleportIn", &ovPortalTeleportIn::CreationMethod},
+        {"ovPortalTeleportInBase", &ovPortalTeleportInBase::CreationMethod},
+        {"ovAccurateRubbleTile", &ovAccurateRubbleTile::CreationMethod},
+        {"ovAccurateRubbleRock", &ovAccurateRubbleRock::CreationMethod},
+        {"ovAccurateRubbleLiftTile", &ovAccurateRubbleLiftTile::CreationMethod},
+        {"ovRiduriGibSet", &ovRiduriGibSet::CreationMethod},
+        {"ovVivizoreGibSet", &ovVivizoreGibSet::CreationMethod},
+        {"ovRuvazuvaGibSet", &ovRuvazuvaGibSet::CreationMethod},
+        {"ovDezuzuzGibSet", &ovDezuzuzGibSet::CreationMethod},
+        {"ovDezuzuzDeathGibSet", &ovDezuzuzDeathGibSet::CreationMethod},
+        {"ovSharkGuyGibSet", &ovSharkGuyGibSet::CreationMethod},
+        {"ovZuduredGibSet", &ovZuduredGibSet::CreationMethod},
+        {"ovMechGibSet", &ovMechGibSet::CreationMethod},
+        {"ovHoverDroidGibSet", &ovHoverDroidGibSet::CreationMethod},
+        {"ovMechBossCylinderGlow", &ovMechBossCylinderGlow::CreationMethod},
+        {"ovMechBossStreakyGlow", &ovMechBossStreakyGlow::CreationMethod},
+        {"ovMechBossRisingCylinder", &ovMechBossRisingCylinder::CreationMethod},
+        {"ovMechBossBeginExplodeShockwave", &ovMechBossBeginExplodeShockwave::CreationMethod},
+        {"ovSuperCannonEjection", &ovSuperCannonEjection::CreationMethod},
+        {"ovPlasmaLaunchExpandingCircle", &ovPlasmaLaunchExpandingCircle::CreationMethod},
+        {"ovConcentratedPlasmaExplosion", &ovConcentratedPlasmaExplosion::CreationMethod},
+        {"ovConcentratedPlasmaExplosionFinalBlast", &ovConcentratedPlasmaExplosionFinalBlast::CreationMethod},
+        {"ovConcentratedPlasmaExplosionEscapingRayOfLight", &ovConcentratedPlasmaExplosionEscapingRayOfLight::CreationMethod},
+        {"ovVivizorePowerupSequence", &ovVivizorePowerupSequence::CreationMethod},
+        {"ovVivizoreChargeShockwave", &ovVivizoreChargeShockwave::CreationMethod},
+        {"ovBouncingMechAutoBlasterProjectile", &ovBouncingMechAutoBlasterProjectile::CreationMethod},
+        {"ovPlasmaImpact", &ovPlasmaImpact::CreationMethod},
+        {"ovSmallPlasmaExplosionStreakyGlow", &ovSmallPlasmaExplosionStreakyGlow::CreationMethod},
+        {"ovSimpleIndependentLightingStreamSegment", &ovSimpleIndependentLightingStreamSegment::CreationMethod},
+        {"ovVolumetricSphereGlowExplosion", &ovVolumetricSphereGlowExplosion::CreationMethod},
+        {"ovZuvizInRuinedMesh", &ovZuvizInRuinedMesh::CreationMethod},
+        {"ovBoilerExplosionStreakyGlowFlash", &ovBoilerExplosionStreakyGlowFlash::CreationMethod},
+        {"ovBoilerExplosionSequence", &ovBoilerExplosionSequence::CreationMethod},
+        {"ovFireTower", &ovFireTower::CreationMethod},
+        {"ovGloopExplosionParticleAndSpringTree", &ovGloopExplosionParticleAndSpringTree::CreationMethod},
+        {"ovSpreadMuchoGloopiness", &ovSpreadMuchoGloopiness::CreationMethod},
+        {"ovDrippingGloopAttachedSurfaceParticles", &ovDrippingGloopAttachedSurfaceParticles::CreationMethod},
+        {"ovZazadiSmallBatterySequence", &ovZazadiSmallBatterySequence::CreationMethod},
+        {"ovZazadiBigBatterySequence", &ovZazadiBigBatterySequence::CreationMethod},
+        {"ovZazadiChargeGlowingCylinder", &ovZazadiChargeGlowingCylinder::CreationMethod},
+        {"ovZazadiBatteryMist", &ovZazadiBatteryMist::CreationMethod},
+        {"ovZazadiElectricityBolt", &ovZazadiElectricityBolt::CreationMethod},
+        {"ovFlameJetHuggerQueenCarpetFireGroundGlow", &ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod},
+        {"ovQueenTentacleImpact", &ovQueenTentacleImpact::CreationMethod},
+        {"ovQueenTentacleImpactFakeSpark", &ovQueenTentacleImpactFakeSpark::CreationMethod},
+        {"ovElectricLightFlash", &ovElectricLightFlash::CreationMethod},
+        {"ovQueenTentacleImpactSchedule", &ovQueenTentacleImpactSchedule::CreationMethod},
+    };
+    for (const auto& [name, method] : built)
+    {
+        int found = -1;
+        for (int row = 0; row < s_ovDefaultScheduledObjectDistributionCount; ++row)
+            if (std::string(Row(row).m_classType) == name)
+                found = row;
+        ASSERT_GE(found, 0) << name;
+        EXPECT_EQ(Row(found).m_creationMethod, method) << name << " in row " << found;
+    }
+
+    // The enemy guns' casings find their pool in the game's archive.
+    shRandom random;
+    {
+        ovScheduledObjectArchive archive;
+        const ovCartridgeEffectBase::EffectParameters look = {0.5f, 0.1f, 0.2f, 0xFFFFFFFFu, 0xFF00FF00u};
+        EXPECT_NE(ovCartridgeEffectBase::Occur(mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity,
+                                               mlVector3D(1.0f, 0.0f, 0.0f), mlVector4D(0.0f, 0.0f, 1.0f, 0.0f), look),
+                  nullptr);
+    }
 }
 
 TEST_F(ovScheduledObjectArchiveTest, SetsFollowTheSubLevelAndTheLoadedPrototypes)

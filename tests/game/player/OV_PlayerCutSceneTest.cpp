@@ -1,11 +1,15 @@
 // The player's script commands, called as the cut-scene system calls them, and the player's event
 // callbacks.
 
-#include "game/cutscene/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterface.h"
 
+#include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 #include "tests/game/support/OV_PlayerPadFixture.h"
 
 #include "game/core/OV_Event.h"
+#include "game/creatures/OV_CreatureSystem.h"
+#include "game/creatures/OV_ScriptRoutines.h"
+#include "game/cutscene/script/OV_CutSceneControlStatements.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
@@ -32,13 +36,13 @@ TEST_F(ovPlayerCutSceneTest, EachAgentHasItsOwnLinesAmongTwentyFourCommands)
         ovCutSceneInterface commands;
         m_player->PrepareInterface(&commands);
         ASSERT_EQ(commands.GetCount(), 24);
-        EXPECT_NE(commands.Find(c.own), nullptr);
-        EXPECT_EQ(commands.Find(c.other), nullptr);
-        EXPECT_STREQ(commands.GetFunction(0)->GetName().c_str(), "ShootAt");
+        EXPECT_NE(commands.GetFunction(c.own), nullptr);
+        EXPECT_EQ(commands.GetFunction(c.other), nullptr);
+        EXPECT_STREQ(commands.GetEntry(0)->GetName().c_str(), "ShootAt");
         for (int i = 0; i < commands.GetCount(); ++i)
         {
-            EXPECT_TRUE(commands.GetPause(i));
-            EXPECT_EQ(commands.GetFunction(i)->GetIndex(), -1);
+            EXPECT_TRUE(commands.GetPausable(i));
+            EXPECT_EQ(commands.GetEntry(i)->GetDurationIndex(), -1);
         }
     }
 }
@@ -47,23 +51,23 @@ TEST_F(ovPlayerCutSceneTest, ACommandRunsOnlyWithTheArgumentsOfItsBinding)
 {
     ovCutSceneInterface commands;
     m_player->PrepareInterface(&commands);
-    EXPECT_FALSE(commands.Call("Talk", ovCutSceneCommand::Vector(mlVector3D(1.0f, 2.0f, 3.0f))));
-    EXPECT_FALSE(commands.Call("Talk", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "Talk Vector3D(1,2,3)"), 0);
+    EXPECT_EQ(ovTest::RunCommand(commands, "Talk"), 0);
     EXPECT_EQ(m_body->GetCinemaPose(), 0);
-    EXPECT_TRUE(commands.Call("Talk", ovCutSceneCommand::Float(2.5f)));
+    EXPECT_EQ(ovTest::RunCommand(commands, "Talk Float(2.5)"), 1);
     EXPECT_EQ(m_body->GetCinemaPose(), 3);
     EXPECT_EQ(m_body->GetPoseTime(), 2.5f);
     // A pose without a time keeps the stored one.
-    EXPECT_TRUE(commands.Call("Nod", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "Nod"), 1);
     EXPECT_EQ(m_body->GetCinemaPose(), 9);
     EXPECT_EQ(m_body->GetPoseTime(), 2.5f);
-    EXPECT_TRUE(commands.Call("TargetPos", ovCutSceneCommand::Vector(mlVector3D(0.0f, 5.0f, 1.0f))));
+    EXPECT_EQ(ovTest::RunCommand(commands, "TargetPos Vector3D(0,5,1)"), 1);
     EXPECT_TRUE(m_body->HasTargetPosition());
-    EXPECT_TRUE(commands.Call("UnTargetPos", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "UnTargetPos"), 1);
     EXPECT_FALSE(m_body->HasTargetPosition());
-    EXPECT_FALSE(commands.Call("Target", ovCutSceneCommand::Float(1.0f)));
-    EXPECT_TRUE(commands.Call("Target", ovCutSceneCommand::Bool(true)));
-    EXPECT_FALSE(commands.Call("NoSuchCommand", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "Target Float(1)"), 0);
+    EXPECT_EQ(ovTest::RunCommand(commands, "Target Bool(true)"), 1);
+    EXPECT_EQ(ovTest::RunCommand(commands, "NoSuchCommand"), 0);
 }
 
 TEST_F(ovPlayerCutSceneTest, ShootAtFiresTheCurrentWeaponAtOnce)
@@ -72,8 +76,23 @@ TEST_F(ovPlayerCutSceneTest, ShootAtFiresTheCurrentWeaponAtOnce)
     m_player->GetInventory().Initialise(m_player.get());
     ovCutSceneInterface commands;
     m_player->PrepareInterface(&commands);
-    EXPECT_TRUE(commands.Call("ShootAt", ovCutSceneCommand::Vector(mlVector3D(0.0f, 20.0f, 1.0f))));
+    EXPECT_EQ(ovTest::RunCommand(commands, "ShootAt Vector3D(0,20,1)"), 1);
     EXPECT_EQ(ovTest::RecordingWeapons::Manager(ovWeaponSystem::WeaponType_QuinBolt)->Lent()->m_fired, 1);
+}
+
+TEST_F(ovPlayerCutSceneTest, HidingAllCreaturesHidesThePlayerAndStopsCreatureUpdates)
+{
+    ASSERT_EQ(ovScriptRoutines::GetPlayer(), m_player.get());
+    for (const char* flag : {"false", "true"})
+    {
+        kswString keyword("makeVisible"), name("allCreatures"), value(flag);
+        ovStatementMakeVisible statement;
+        ASSERT_TRUE(statement.LoadSource({&keyword, &name, &value}));
+        statement.Update(0.1f);
+        const bool visible = value == "true";
+        EXPECT_EQ(m_body->GetNode()->HasAttribute(0x2), visible) << flag;
+        EXPECT_EQ(ovCreatureSystem::AreUpdatesEnabled(), visible) << flag;
+    }
 }
 
 TEST_F(ovPlayerCutSceneTest, AnUnboundCallbackDoesNothing)

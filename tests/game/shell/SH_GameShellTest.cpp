@@ -7,6 +7,9 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_MemoryCardManager.h"
+#include "game/frontend/saves/OV_MetaGame.h"
+#include "game/frontend/saves/OV_MetaGameHighScores.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 
@@ -170,6 +173,9 @@ protected:
     void SetUp() override
     {
         hrTest::Folder::SetUp();
+        hostSettings settings = hostSettings::Current();
+        std::snprintf(settings.cardDir, sizeof(settings.cardDir), "%s/cards", m_top.c_str());
+        hostSettings::Set(settings);
         m_traceMask = kswGetTraceMask();
         Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
         ResetProgramState();
@@ -206,6 +212,9 @@ protected:
         EXPECT_FALSE(shell.IsStarted());
         EXPECT_EQ(ovTransientOptions::GetGameContext(), ovGameContext_None);
         EXPECT_EQ(utExecutionProfiler::GetInstance(), nullptr);
+        EXPECT_FALSE(ovMemoryCardManager::IsStarted());
+        EXPECT_FALSE(ovMetaGameHighScores::IsStarted());
+        EXPECT_FALSE(ovMetaGame::IsStarted());
         return goOn;
     }
 
@@ -460,6 +469,33 @@ TEST_F(shGameShellTest, TheStatProfilerWrapsTheInGameRun)
     EXPECT_FALSE(Run(shell));
     EXPECT_EQ(shell.m_log, (Phases{"menu@0", "game@8"}));
     EXPECT_TRUE(std::filesystem::exists(m_top / "host" / "ovProfileResults.dat"));
+}
+
+TEST_F(shGameShellTest, TheSavesServicesLiveFromStartUpToShutdown)
+{
+    Configure(c_skipAll);
+    hrTest::DebugCapture capture;
+    RecordingShell shell;
+    shell.Startup();
+    // They start after the region, whose product code names the saves, and before the configuration.
+    EXPECT_TRUE(ovMetaGame::IsStarted());
+    EXPECT_EQ(ovMetaGame::GetInstance()->GetProductCode(), kswString("BESLES-99902"));
+    EXPECT_TRUE(ovMetaGameHighScores::IsStarted());
+    EXPECT_TRUE(ovMemoryCardManager::IsStarted());
+    const size_t port1 = capture.text.find("host: memory card port 1: " + (m_top / "cards" / "card0").string() +
+                                           ", formatted, 8000 KB free\n");
+    const size_t port2 = capture.text.find("host: memory card port 2: ");
+    const size_t started = capture.text.find("shGameShell::Startup() -- version manager, random numbers, time, "
+                                             "configuration, region, meta-game, high scores, memory cards, ini pages");
+    EXPECT_LT(port1, port2);
+    EXPECT_LT(port2, started);
+    EXPECT_NE(started, std::string::npos) << capture.text;
+    shell.Shutdown();
+    EXPECT_FALSE(ovMemoryCardManager::IsStarted());
+    EXPECT_FALSE(ovMetaGameHighScores::IsStarted());
+    EXPECT_FALSE(ovMetaGame::IsStarted());
+    EXPECT_NE(capture.text.find("execution profiler, memory cards, high scores, meta-game, region"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_top / "cards"));
 }
 
 using shGameShellDeathTest = shGameShellTest;

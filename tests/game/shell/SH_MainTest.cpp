@@ -125,6 +125,156 @@ protected:
         out << bytes;
     }
 
+    // The ways a test damages a file of the disc.
+    enum class Damage
+    {
+        Missing,
+        Truncated, // cut to half
+        Folder,    // a folder in its place
+        Random,    // 1 MiB of random bytes in its place
+        LongLine,  // a line of 1 MiB appended
+        Middle,    // 16 random bytes written over its middle
+        Empty,
+    };
+
+    // One run of the program on a copy of the disc with one file (a path under ORV2/) damaged.
+    struct DamagedRun
+    {
+        std::string file;
+        Damage damage;
+        int status = -1;
+        std::string trace;
+    };
+
+    static const char* DamageName(Damage damage)
+    {
+        static const char* const names[] = {
+            "missing",      "cut to half",           "a folder",
+            "1 MiB random", "a 1 MiB line appended", "16 random bytes in the middle",
+            "empty"};
+        return names[static_cast<int>(damage)];
+    }
+
+    // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
+    fs::path ShortLevelDisc()
+    {
+        const fs::path clean = CopyDisc(true);
+        std::stringstream ini;
+        ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
+        std::string text = ini.str();
+        const std::string steps = "m_exitAfterSimulationFrame\t640";
+        const size_t at = text.find(steps);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
+        WriteFile(clean / "ORV2" / "ORV.INI", text);
+        return clean;
+    }
+
+    // Runs the program on a copy of the clean disc for each run, with its file damaged, four programs at
+    // a time (the test itself stays on one thread: its allocator is not shared between threads).
+    void RunOnDamagedCopies(const fs::path& clean, std::vector<DamagedRun>& runs)
+    {
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            const fs::path top = m_top / ("run" + std::to_string(i));
+            const fs::path disc = top / "disc";
+            fs::create_directories(top);
+            fs::copy(clean, disc, fs::copy_options::recursive);
+            const fs::path path = disc / "ORV2" / runs[i].file;
+            std::stringstream all;
+            all << std::ifstream(path, std::ios::binary).rdbuf();
+            const std::string bytes = all.str();
+            uint32_t state = 0x12345678u + static_cast<uint32_t>(i);
+            const auto noise = [&state](size_t size)
+            {
+                std::string random(size, '\0');
+                for (char& c : random)
+                {
+                    state = state * 1664525u + 1013904223u;
+                    c = static_cast<char>(state >> 24);
+                }
+                return random;
+            };
+            switch (runs[i].damage)
+            {
+            case Damage::Missing:
+                fs::remove(path);
+                break;
+            case Damage::Truncated:
+                WriteFile(path, bytes.substr(0, bytes.size() / 2));
+                break;
+            case Damage::Folder:
+                fs::remove(path);
+                fs::create_directory(path);
+                break;
+            case Damage::Random:
+                WriteFile(path, noise(1 << 20));
+                break;
+            case Damage::LongLine:
+                WriteFile(path, bytes + std::string(1 << 20, 'x') + "\n");
+                break;
+            case Damage::Middle:
+                WriteFile(path, bytes.substr(0, bytes.size() / 2) + noise(16) +
+                                    bytes.substr(std::min(bytes.size(), bytes.size() / 2 + 16)));
+                break;
+            case Damage::Empty:
+                WriteFile(path, "");
+                break;
+            }
+            std::ostringstream command;
+            command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
+                    << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
+                    << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
+                    << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
+                    << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
+                    << "'\n";
+            WriteFile(top / "run.sh", command.str());
+        }
+        const std::string all = "ls '" + m_top.string() + "'/run*/run.sh | xargs -P 4 -n 1 sh";
+        ASSERT_EQ(std::system(all.c_str()), 0);
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            const fs::path top = m_top / ("run" + std::to_string(i));
+            std::ifstream(top / "status.txt") >> runs[i].status;
+            std::stringstream text;
+            text << std::ifstream(top / "output.txt").rdbuf();
+            runs[i].trace = text.str();
+            fs::remove_all(top / "disc");
+        }
+    }
+
+    // Each run played to its end or stopped by a fatal error (never a crash or the watchdog), and said
+    // its damage (a line or a fatal the clean run has not; timings aside) naming the file's disc path.
+    static void ExpectEachDamageNamed(const std::vector<DamagedRun>& runs, const std::string& cleanTrace)
+    {
+        auto lower = [](std::string text)
+        {
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return text;
+        };
+        for (const DamagedRun& run : runs)
+        {
+            SCOPED_TRACE(run.file + " " + DamageName(run.damage));
+            EXPECT_TRUE(run.status == 0 || run.status == 1) << run.trace;
+            if (run.status == 1)
+            {
+                EXPECT_NE(run.trace.find("FATAL ERROR"), std::string::npos) << run.trace;
+            }
+            std::string said;
+            std::istringstream lines(run.trace);
+            for (std::string line; std::getline(lines, line);)
+            {
+                const bool timing = line.starts_with("Time taken") || line.starts_with(" time spent");
+                if (!timing && cleanTrace.find(line + "\n") == std::string::npos)
+                    said += line + "\n";
+            }
+            EXPECT_NE(said, "") << run.trace;
+            EXPECT_NE(lower(said).find(lower(run.file)), std::string::npos) << said;
+        }
+    }
+
     std::vector<fs::path> Captures() const
     {
         std::vector<fs::path> frames;
@@ -133,6 +283,16 @@ protected:
                 frames.push_back(entry.path());
         std::sort(frames.begin(), frames.end());
         return frames;
+    }
+
+    // The displayed frames and their time at the display rate, from the run's last lines.
+    static bool DisplayedTime(const std::string& trace, unsigned long long& refreshes, double& seconds)
+    {
+        const size_t at = trace.rfind("main() -- ", trace.rfind(" displayed frames, "));
+        return at != std::string::npos &&
+               std::sscanf(trace.c_str() + at, "main() -- %llu displayed frames, %lf s at the display rate", &refreshes,
+                           &seconds) == 2 &&
+               seconds > 0.0;
     }
 
     // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none.
@@ -178,8 +338,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // Start-up, the menu's executor up and down, the archive and meta-game data, the in-game run of the
     // demo level up and down, then shutdown in reverse.
     EXPECT_TRUE(
-        InOrder(trace, {"shGameShell::Startup() -- version manager, random numbers, time, configuration, "
-                        "region, ini pages, input maps, trace mask, execution profiler",
+        InOrder(trace, {"host: memory card port 1: " + (m_top / "cards" / "card0").string() + ", formatted, 8000 KB free",
+                        "host: memory card port 2: " + (m_top / "cards" / "card1").string() + ", formatted, 8000 KB free",
+                        "shGameShell::Startup() -- version manager, random numbers, time, configuration, "
+                        "region, meta-game, high scores, memory cards, ini pages, input maps, trace mask, "
+                        "execution profiler",
                         "construction phase \"ovInputManager startup\"",
                         "construction phase \"Spindle Startup\"",
                         "construction phase \"Scene, Viewport, Camera and Display\"",
@@ -198,9 +361,21 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                         "destruction phase \"Scene\"",
                         "destruction phase \"Event System\"",
                         "options, meta-game data and data archive closed",
-                        "shGameShell::Shutdown()",
+                        "shGameShell::Shutdown() -- execution profiler, memory cards, high scores, meta-game, region",
                         "main() -- platform shut down"}));
     EXPECT_EQ(trace.find("no play cycle"), std::string::npos) << trace;
+    // The cards are looked at, never written.
+    EXPECT_FALSE(fs::exists(m_top / "cards"));
+    // Every file the run asks for is on the disc but the BSP world, which the demo level has none of, and
+    // every sound it plays is in the sound list.
+    for (size_t at = trace.find("missing"); at != std::string::npos; at = trace.find("missing", at + 1))
+    {
+        const size_t begin = trace.rfind('\n', at) + 1;
+        const std::string line = trace.substr(begin, trace.find('\n', at) - begin);
+        EXPECT_EQ(line, "level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level has no "
+                        "BSP world");
+    }
+    EXPECT_EQ(trace.find("is not in the sound list"), std::string::npos) << trace;
     // Quin's spread and Zidoder managers start with the level from their files on the disc.
     EXPECT_NE(trace.find("ovWeaponSystem -- QuinSpread: 1 weapons, 90 projectiles, manager started\n"),
               std::string::npos)
@@ -501,36 +676,56 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         for (int16_t sample : samples)
             loud += std::abs(sample) > 64 ? 1 : 0;
         EXPECT_GT(loud, 1000);
-        // The shots are heard over what plays before them. The host's sound driver mixes a batch of 800
-        // frames for each step of the level (the level's start sends three before its first step), so a
-        // shot fired in step s sounds from about batch s + 3. Each volley's first shot (none in the 20
-        // steps before it) lifts the mix's energy over the 10 batches after it to more than 1.5 times
-        // that of the 10 before it; in the fight, where only the level's ambient loop plays before, many
-        // times more.
-        auto energy = [&](int from, int to)
+        // The host's sound driver mixes the program's time: the mix's frame n is heard at n / 48,000 s,
+        // and the mix lasts the run's time at the display rate (the run's last line) within 1 %.
+        unsigned long long refreshes = 0;
+        double seconds = 0.0;
+        ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+        ASSERT_GT(seconds, 20.0);
+        EXPECT_NEAR(static_cast<double>(samples.size() / 2) / 48000.0, seconds, seconds * 0.01);
+        // The shots are heard at their time. Each of the fire button's presses in the level is a shot in
+        // the step that reads it, so heard from the press's refresh (the captures' numbering) on. Each
+        // volley's first press (none in the 40 refreshes before it) is followed by 0.3 s of the shot's
+        // noise, loud over the run's quiet (under 1e9 a tenth of a second) while the player walks and the
+        // scenery breaks; in the fight (after step 300), where only the level's ambient loop plays
+        // before, it lifts the mix's energy over the 0.3 s after the press to more than ten times that of
+        // the 0.3 s before it.
+        const double refreshRate = static_cast<double>(refreshes) / seconds;
+        auto energy = [&](double from, double to)
         {
             double sum = 0.0;
-            for (size_t at = static_cast<size_t>(from) * 1600; at < static_cast<size_t>(to) * 1600 && at < samples.size();
-                 ++at)
+            for (size_t at = 2 * static_cast<size_t>(std::max(0.0, from) * 48000.0);
+                 at < 2 * static_cast<size_t>(to * 48000.0) && at < samples.size(); ++at)
                 sum += static_cast<double>(samples[at]) * samples[at];
             return sum;
         };
+        const std::vector<int> presses = LevelFirePresses();
         const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-        int previous = -100;
-        int volleys = 0;
+        std::vector<int> shotSteps;
         for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1))
         {
             int level = 0;
             int shot = 0;
             ASSERT_EQ(std::sscanf(trace.c_str() + at + fires.size(), "%d in step %d", &level, &shot), 2);
-            if (shot - previous > 20)
+            shotSteps.push_back(shot);
+        }
+        ASSERT_EQ(shotSteps.size(), presses.size());
+        int previous = -100;
+        int volleys = 0;
+        for (size_t i = 0; i < presses.size(); ++i)
+        {
+            if (presses[i] - previous > 40)
             {
-                const double before = energy(shot - 10, shot);
-                const double after = energy(shot + 3, shot + 13);
-                EXPECT_GT(after, (shot > 300 ? 10.0 : 1.5) * before) << "the volley from step " << shot;
+                const double time = presses[i] / refreshRate;
+                const double before = energy(time - 0.3, time);
+                const double after = energy(time, time + 0.3);
+                if (shotSteps[i] > 300)
+                    EXPECT_GT(after, 10.0 * before) << "the volley from refresh " << presses[i];
+                else
+                    EXPECT_GT(after, 1e11) << "the volley from refresh " << presses[i];
                 ++volleys;
             }
-            previous = shot;
+            previous = presses[i];
         }
         EXPECT_GE(volleys, 4);
     }
@@ -1954,10 +2149,16 @@ TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
         << trace;
-    // Each channel's energy over the first and the last third of the mix, the turn lying between them.
+    // Each channel's energy over the four seconds before the turn and the four after it, the mix's frame n
+    // heard at n / 48,000 s of the run.
     const std::vector<int16_t> samples = MixSamples(mix);
     const size_t frames = samples.size() / 2;
-    ASSERT_GT(frames, 48000u);
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const double rate = static_cast<double>(refreshes) / seconds;
+    auto frameAt = [&](int refresh) { return std::min(frames, static_cast<size_t>(refresh / rate * 48000.0)); };
+    ASSERT_GT(frames, frameAt(1002) + 4 * 48000);
     auto energy = [&](size_t from, size_t to, int channel)
     {
         double sum = 0.0;
@@ -1968,10 +2169,10 @@ TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
         }
         return sum;
     };
-    const double leftBefore = energy(0, frames / 3, 0);
-    const double rightBefore = energy(0, frames / 3, 1);
-    const double leftAfter = energy(frames - frames / 3, frames, 0);
-    const double rightAfter = energy(frames - frames / 3, frames, 1);
+    const double leftBefore = energy(frameAt(922) - 4 * 48000, frameAt(922), 0);
+    const double rightBefore = energy(frameAt(922) - 4 * 48000, frameAt(922), 1);
+    const double leftAfter = energy(frameAt(1002), frameAt(1002) + 4 * 48000, 0);
+    const double rightAfter = energy(frameAt(1002), frameAt(1002) + 4 * 48000, 1);
     EXPECT_GT(leftBefore, 10.0 * rightBefore) << leftBefore << " " << rightBefore;
     EXPECT_GT(rightAfter, 10.0 * leftAfter) << leftAfter << " " << rightAfter;
 }
@@ -2259,31 +2460,23 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
                                  "CREATURE.POL"};
     // Empty files and flipped bytes are met by the readers' own tests and fuzz targets; these keep the
     // runs of the built program few.
-    enum Damage
-    {
-        Missing,
-        Truncated,
-        Folder,
-        Random,
-        LongLine,
-        DamageCount,
-        Empty,
-        Flipped,
-    };
-    const char* const damageNames[] = {"missing", "truncated", "a folder", "1 MiB random",
-                                       "a 1 MiB line appended"};
-    const fs::path clean = CopyDisc(true);
-    // A few steps of the level are enough: the files are all read at its start.
-    {
-        std::stringstream ini;
-        ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
-        std::string text = ini.str();
-        const std::string steps = "m_exitAfterSimulationFrame\t640";
-        const size_t at = text.find(steps);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
-        WriteFile(clean / "ORV2" / "ORV.INI", text);
-    }
+    std::vector<DamagedRun> runs;
+    for (const char* file : files)
+        for (Damage damage :
+             {Damage::Missing, Damage::Truncated, Damage::Folder, Damage::Random, Damage::LongLine})
+        {
+            // A folder in a file's place reads as a missing file everywhere: one case shows it.
+            if (damage == Damage::Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
+                continue;
+            // A line appended is damage of a text file only.
+            const std::string name = file;
+            const bool text = name.ends_with(".STXT") || name.ends_with(".TDB") || name.ends_with(".TMD") ||
+                              name.ends_with(".POL");
+            if (damage == Damage::LongLine && !text)
+                continue;
+            runs.push_back({std::string("LEVELS/DEMO/") + file, damage, -1, std::string()});
+        }
+    const fs::path clean = ShortLevelDisc();
     std::string cleanTrace;
     ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
     // The level has no BSP world: the clean run says so.
@@ -2292,130 +2485,58 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
                         "has no BSP world"),
         std::string::npos)
         << cleanTrace;
+    RunOnDamagedCopies(clean, runs);
+    ExpectEachDamageNamed(runs, cleanTrace);
+}
 
-    struct Run
-    {
-        std::string what;
-        std::string file;
-        int status = -1;
-        std::string trace;
-    };
-    std::vector<Run> runs;
-    std::vector<Damage> damages;
+// The files the fight reads besides the level's own (weapons, characters and their animation set-up,
+// scenery, sounds, the environment, effects and the HUD's pictures), each damaged four ways: cut to
+// half, 16 random bytes in its middle, emptied and deleted. No run plays on as if the file were whole.
+TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
+{
+    const char* const files[] = {"WEAPONS/QUINBOLT/QUINBOLT.TXT",
+                                 "WEAPONS/QUINSPREAD/QUINSPREAD.TXT",
+                                 "WEAPONS/QUINAREAEFFECT/QUINAREAEFFECT.TXT",
+                                 "WEAPONS/QUINZIDODER/QUINZIDODER.TXT",
+                                 "WEAPONS/QUINSMARTBOMB/QUINSMARTBOMB.TXT",
+                                 "WEAPONS/VIVIZORE/VIVIZORE.TXT",
+                                 "WEAPONS/ZUDUREDGUN/ZUDUREDGUN.TXT",
+                                 "WEAPONS/OTASSIEXPLOSION/OTASSIEXPLOSION.TXT",
+                                 "ANIMATION/QUIN.ZIP",
+                                 "ANIMATION/SKRAG.ZIP",
+                                 "ANIMATION/ZUDURED.ZIP",
+                                 "ANIMATION/BLUEZOROR.ZIP",
+                                 "ANIMATION/VOVUDEDO.ZIP",
+                                 "ANIMATION/AGENTIK.STXT",
+                                 "LEVELS/DEMO/ANIMMANAGERCONFIG.STXT",
+                                 "LEVELS/DEMO/INCIDENTALPROTOTYPES.BIN",
+                                 "LEVELS/DEMO/INCIDENTALSCENE.TDB",
+                                 "LEVELS/DEMO/INCIDENTAL.TMD",
+                                 "SOUNDLST.TXT",
+                                 "LEVELS/DEMO/ENVIRONMENT.TDB",
+                                 "LEVELS/DEMO/ENVIRONMENT.TMD",
+                                 "LEVELS/DEMO/DEMO_FX.ZIP",
+                                 "HUD_BITS/HUDSTUFF/NEWHUD3.BTF"};
+    // Where the middle's 16 bytes fall in a comment, a label (not compared), a picture's pixels or an
+    // array of vertex floats, the file still reads as whole: those are damaged the other three ways.
+    const char* const middleUnseen[] = {"WEAPONS/ZUDUREDGUN/ZUDUREDGUN.TXT", "LEVELS/DEMO/ENVIRONMENT.TDB",
+                                        "LEVELS/DEMO/INCIDENTALPROTOTYPES.BIN",
+                                        "HUD_BITS/HUDSTUFF/NEWHUD3.BTF"};
+    std::vector<DamagedRun> runs;
     for (const char* file : files)
-        for (int damage = 0; damage < DamageCount; ++damage)
+        for (Damage damage : {Damage::Truncated, Damage::Middle, Damage::Empty, Damage::Missing})
         {
-            // A folder in a file's place reads as a missing file everywhere: one case shows it.
-            if (damage == Folder && std::strcmp(file, "DEMO00.ZIP") != 0)
+            const auto unseen = [file](const char* other) { return std::strcmp(file, other) == 0; };
+            if (damage == Damage::Middle &&
+                std::any_of(std::begin(middleUnseen), std::end(middleUnseen), unseen))
                 continue;
-            // A line appended is damage of a text file only.
-            const std::string name = file;
-            const bool text = name.ends_with(".STXT") || name.ends_with(".TDB") || name.ends_with(".TMD") ||
-                              name.ends_with(".POL");
-            if (damage == LongLine && !text)
-                continue;
-            runs.push_back({std::string(file) + " " + damageNames[damage], file, -1, std::string()});
-            damages.push_back(static_cast<Damage>(damage));
+            runs.push_back({file, damage, -1, std::string()});
         }
-    // Each run on its own copy of the disc, four programs at a time (the test itself stays on one
-    // thread: its allocator is not shared between threads).
-    for (size_t i = 0; i < runs.size(); ++i)
-    {
-        const fs::path top = m_top / ("run" + std::to_string(i));
-        const fs::path disc = top / "disc";
-        fs::create_directories(top);
-        fs::copy(clean, disc, fs::copy_options::recursive);
-        const fs::path path = disc / "ORV2" / "LEVELS" / "DEMO" / runs[i].file;
-        const auto size = fs::file_size(path);
-        std::stringstream all;
-        all << std::ifstream(path, std::ios::binary).rdbuf();
-        std::string bytes = all.str();
-        switch (damages[i])
-        {
-        case Missing:
-            fs::remove(path);
-            break;
-        case Empty:
-            WriteFile(path, "");
-            break;
-        case Truncated:
-            WriteFile(path, bytes.substr(0, size / 2));
-            break;
-        case Flipped:
-            for (size_t b = bytes.size() / 4; b < bytes.size(); b += 7)
-                bytes[b] = static_cast<char>(bytes[b] ^ 0x5A);
-            WriteFile(path, bytes);
-            break;
-        case Folder:
-            fs::remove(path);
-            fs::create_directory(path);
-            break;
-        case Random:
-        {
-            std::string noise(1 << 20, '\0');
-            uint32_t state = 0x12345678u + static_cast<uint32_t>(i);
-            for (char& c : noise)
-            {
-                state = state * 1664525u + 1013904223u;
-                c = static_cast<char>(state >> 24);
-            }
-            WriteFile(path, noise);
-            break;
-        }
-        case LongLine:
-            WriteFile(path, bytes + std::string(1 << 20, 'x') + "\n");
-            break;
-        case DamageCount:
-            break;
-        }
-        std::ostringstream command;
-        command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
-                << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
-                << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
-                << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
-                << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
-                << "'\n";
-        WriteFile(top / "run.sh", command.str());
-    }
-    const std::string all = "ls '" + m_top.string() + "'/run*/run.sh | xargs -P 4 -n 1 sh";
-    ASSERT_EQ(std::system(all.c_str()), 0);
-    for (size_t i = 0; i < runs.size(); ++i)
-    {
-        const fs::path top = m_top / ("run" + std::to_string(i));
-        std::ifstream(top / "status.txt") >> runs[i].status;
-        std::stringstream text;
-        text << std::ifstream(top / "output.txt").rdbuf();
-        runs[i].trace = text.str();
-    }
-
-    auto lower = [](std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    for (const Run& run : runs)
-    {
-        SCOPED_TRACE(run.what);
-        // Played to its end, or stopped by a fatal error: never a crash or the watchdog.
-        EXPECT_TRUE(run.status == 0 || run.status == 1) << run.trace;
-        if (run.status == 1)
-        {
-            EXPECT_NE(run.trace.find("FATAL ERROR"), std::string::npos) << run.trace;
-        }
-        // Every damage is said (a line or a fatal the clean run has not; timings aside), and what is said
-        // names the damaged file's disc path.
-        std::string said;
-        std::istringstream lines(run.trace);
-        for (std::string line; std::getline(lines, line);)
-        {
-            const bool timing = line.starts_with("Time taken") || line.starts_with(" time spent");
-            if (!timing && cleanTrace.find(line + "\n") == std::string::npos)
-                said += line + "\n";
-        }
-        EXPECT_NE(said, "") << run.trace;
-        EXPECT_NE(lower(said).find("levels/demo/" + lower(run.file)), std::string::npos) << run.trace;
-    }
+    const fs::path clean = ShortLevelDisc();
+    std::string cleanTrace;
+    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    RunOnDamagedCopies(clean, runs);
+    ExpectEachDamageNamed(runs, cleanTrace);
 }
 
 // A Skrag placed near the end of the run's walk reaches the player and leaps: its leap runs from the

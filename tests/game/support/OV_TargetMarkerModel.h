@@ -2,7 +2,7 @@
 // The HUD's lock-on marker for tests and benchmarks: the prototype "AnimProto_TargetB" (a root over the
 // geometry node the maker hands, a plain node without one) and the source set "AnimSourceSet_target2"
 // with the clips "lockon" and "locked", registered with the animation library while the model lives.
-// The disc has no marker model: a test gives the renderer a model node of its own (BuildMarkers).
+// Tests that want no disc give the renderer a model node of their own (BuildMarkers); the disc holds "TargetB".
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/support/OV_TestClips.h"

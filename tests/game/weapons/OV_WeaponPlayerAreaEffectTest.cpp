@@ -127,12 +127,13 @@ TEST_F(ovWeaponPlayerAreaEffectTest, AThrowLeavesTiltedUpAtTheRecordSpeedWithSpi
     EXPECT_NEAR(v.x, 0.0f, 5e-3f);
     EXPECT_NEAR(v.y, 10.0f * std::cos(0.17453292f), 5e-3f);
     EXPECT_NEAR(v.z, 10.0f * std::sin(0.17453292f), 5e-3f);
-    const mlQuaternion expected = ovPlayerAreaEffectWeapon::Spin(r1, r2, r3);
-    const mlQuaternion& spin = logic->GetSpin();
-    EXPECT_FLOAT_EQ(spin.x, expected.x);
-    EXPECT_FLOAT_EQ(spin.y, expected.y);
-    EXPECT_FLOAT_EQ(spin.z, expected.z);
-    EXPECT_FLOAT_EQ(spin.w, expected.w);
+    // The grenade spins at 30 radians a second about x turned by the drawn rotation.
+    const mlVector3D expected =
+        ovPlayerAreaEffectWeapon::Spin(r1, r2, r3).TransformVector(mlVector3D(30.0f, 0.0f, 0.0f));
+    const mlVector3D& spin = logic->GetBody().GetAngularVelocity();
+    EXPECT_NEAR(spin.x, expected.x, 1e-4f);
+    EXPECT_NEAR(spin.y, expected.y, 1e-4f);
+    EXPECT_NEAR(spin.z, expected.z, 1e-4f);
     // The spin's parts: 10 r1 degrees about Z alone when r2 and r3 sit mid-range.
     const mlQuaternion aboutZ = ovPlayerAreaEffectWeapon::Spin(1.0f, 0.5f, 0.5f);
     EXPECT_NEAR(aboutZ.z, std::sin(0.08726646f), 1e-5f);

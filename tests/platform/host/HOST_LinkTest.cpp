@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
 #include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -81,6 +85,62 @@ TEST(hostLinkTcpTest, TheNextHostProgramIsTakenOnceThePreviousClosed)
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("does not take what is sent"), std::string::npos) << log;
+}
+
+// A burst of connections while no host program holds the link: within a second the first is taken and
+// every other one refused (said, and closed), none left waiting in a queue the game never reads.
+TEST(hostLinkTcpTest, EachOfABurstOfConnectionsIsTakenOrRefusedWithinASecond)
+{
+    hostLinkTcp link(0);
+    ASSERT_TRUE(link.IsListening());
+    constexpr int c_burst = 200;
+    testing::internal::CaptureStderr();
+    std::vector<int> hosts;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(link.GetPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < c_burst; ++i)
+    {
+        const int host = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(host, 0);
+        const int connected = connect(host, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        EXPECT_TRUE(connected == 0 || errno == EINPROGRESS) << i;
+        hosts.push_back(host);
+    }
+
+    // Refused: the connection ends (closed or reset) for the host program.
+    std::vector<bool> refused(c_burst, false);
+    int refusals = 0;
+    uint8_t buffer[hostLinkTransport::c_maxPacketBytes];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (refusals < c_burst - 1 && std::chrono::steady_clock::now() < deadline)
+    {
+        link.Receive(buffer);
+        for (int i = 0; i < c_burst; ++i)
+        {
+            pollfd state = {hosts[static_cast<size_t>(i)], POLLIN, 0};
+            if (refused[static_cast<size_t>(i)] || poll(&state, 1, 0) <= 0)
+                continue;
+            char byte;
+            const ssize_t n = recv(hosts[static_cast<size_t>(i)], &byte, 1, 0);
+            if (n == 0 || (n < 0 && (errno == ECONNRESET || errno == ECONNREFUSED)))
+            {
+                refused[static_cast<size_t>(i)] = true;
+                ++refusals;
+            }
+        }
+        usleep(1000);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refusals, c_burst - 1);
+    EXPECT_TRUE(link.IsConnected()) << "the first one taken";
+    size_t said = 0;
+    for (size_t at = log.find("was refused"); at != std::string::npos; at = log.find("was refused", at + 1))
+        ++said;
+    EXPECT_EQ(said, static_cast<size_t>(c_burst - 1)) << log;
+    for (int host : hosts)
+        close(host);
 }
 
 } // namespace

@@ -76,7 +76,8 @@ TEST(iopSifRpcTest, OtherDataAndSystemCommands)
     EXPECT_LT(sceSifGetOtherData(&receive, reinterpret_cast<void*>(0x8004), copy, 32, 0), 0);
     EXPECT_LT(sceSifGetOtherData(&receive, reinterpret_cast<void*>(0x7FFC), copy, 8, 0), 0);
 
-    static int s_calls = 0;
+    static int s_calls;
+    s_calls = 0;
     uint32_t packet[4] = {0, 0x1000, 0, 0};
     EXPECT_FALSE(iopSifRpc::SendCommand(0, packet));
     sceSifCmdData buffer[10];

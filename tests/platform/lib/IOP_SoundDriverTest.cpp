@@ -1,6 +1,7 @@
 #include "tests/platform/lib/IOP_SoundFixture.h"
 
 #include "platform/host/EE_Memory.h"
+#include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Debug.h"
 #include "platform/host/HOST_Settings.h"
 
@@ -276,24 +277,25 @@ TEST_F(iopSoundDriverTest, EffectStreamsAndMono)
 TEST_F(iopSoundDriverTest, FatalErrorReachesTheMainSide)
 {
     // The main side's buffer in main memory receives the message; system command 0 announces it.
-    static char* s_text = static_cast<char*>(ee::Malloc(512));
-    static uint32_t s_announced = 0;
+    char* const text = static_cast<char*>(ee::Malloc(512));
+    static uint32_t s_announced;
+    s_announced = 0;
     sceSifCmdData buffer[10];
     sceSifSetCmdBuffer(buffer, 10);
     sceSifAddCmdHandler(
         0, [](void* packet, void*) { std::memcpy(&s_announced, static_cast<uint8_t*>(packet) + 4, 4); },
         nullptr);
-    Call(16, Block().Word(0).Word(ee::Address(s_text)).Word(512));
+    Call(16, Block().Word(0).Word(ee::Address(text)).Word(512));
     Batch(Block().Word(16).Word(77).Word(1));
     EXPECT_TRUE(Sound().IsFatal());
-    EXPECT_STREQ(s_text, "Sound driver: unknown voice handle 77\n");
-    EXPECT_EQ(s_announced, ee::Address(s_text));
+    EXPECT_STREQ(text, "Sound driver: unknown voice handle 77\n");
+    EXPECT_EQ(s_announced, ee::Address(text));
     EXPECT_EQ(Sound().Trace(Sound().TraceCount() - 1).command, 0u);
     // A failed driver answers nothing more.
     int count = Sound().TraceCount();
     Call(1);
     EXPECT_EQ(Sound().TraceCount(), count);
-    ee::Free(s_text);
+    ee::Free(text);
 }
 
 TEST_F(iopSoundDriverTest, MalformedCommands)
@@ -359,6 +361,51 @@ TEST_F(iopSoundDriverTest, SamplesPerBatchFollowTheFrameRate)
     uint64_t before = Sound().MixedFrames();
     EmptyBatch();
     EXPECT_GE(Sound().MixedFrames() - before, 960u - 1);
+}
+
+TEST_F(iopSoundDriverTest, OnTheClockASoundStartedInAStepIsHeardAtThatStepsTime)
+{
+    // The program's steps, 25 or 30 a second, each a batch after the clock moved on a step; the frame
+    // rate the tests set plays no part.
+    const hostClockKind kind = hostClock::Kind();
+    for (const int rate : {25, 30})
+    {
+        SCOPED_TRACE(rate);
+        Sound().Reset();
+        hostClock::Reset(hostClockKind::Virtual);
+        Sound().FollowClock(true);
+        Call(16, Block().Word(0).Word(0).Word(0));
+        Library(iopTest::ToneLibrary({{"blip", iopTest::Wav(iopTest::Sine(500.0, 48000, 2400, 8000.0), 48000)}}));
+        Voice(1);
+        SetTone(1, "blip");
+        std::vector<int16_t> out(2 * 48000 * 3);
+        Sound().SetCapture(out.data(), 48000 * 3);
+        const uint64_t stepCycles = ee::c_cpuCyclesPerSecond / static_cast<uint64_t>(rate);
+        const int startStep = 17;
+        const int steps = 2 * rate;
+        for (int step = 1; step <= steps; ++step)
+        {
+            hostClock::Advance(stepCycles);
+            if (step == startStep)
+                Play(1, 1.0f, 1.0f, 0.0f);
+            else
+                EmptyBatch();
+        }
+        // Two seconds of steps, two seconds of mix.
+        EXPECT_EQ(Sound().CapturedFrames(), 96000u);
+        // Silence up to the step's time, the 2,400-frame tone from its first millisecond on, then silence.
+        const uint32_t startFrame =
+            static_cast<uint32_t>(startStep * stepCycles / (ee::c_cpuCyclesPerSecond / 48000));
+        EXPECT_EQ(Measure(out, 0, startFrame).left, 0.0);
+        EXPECT_GT(Measure(out, startFrame, startFrame + 48).left, 1000.0);
+        EXPECT_GT(Measure(out, startFrame, startFrame + 2400).left, 1000.0);
+        EXPECT_EQ(Measure(out, startFrame + 2400, 96000).left, 0.0);
+    }
+    // Shutting down mixes up to the clock's time.
+    hostClock::Advance(ee::c_cpuCyclesPerSecond / 10);
+    Call(17);
+    EXPECT_EQ(Sound().CapturedFrames(), 96000u + 4800u);
+    hostClock::Reset(kind);
 }
 
 TEST_F(iopSoundDriverTest, MusicStreamsPlayTunesOfAnAlbum)

@@ -3,11 +3,12 @@
 // report of a missing box.
 
 #include "tests/game/support/OV_QueenBed.h"
+#include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/kinds/OV_ActorKinds.h"
 #include "game/actors/kinds/OV_ActorQueenHelicopter.h"
-#include "game/cutscene/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 
@@ -251,17 +252,17 @@ TEST_F(ovActorQueenTest, DoCutsceneWithAnArgumentIsRefusedAndWithoutOneStopsTheF
     ovCutSceneInterface commands;
     body.PrepareInterface(&commands);
     ASSERT_EQ(commands.GetCount(), 2);
-    EXPECT_EQ(commands.GetFunction(0)->GetName(), kswString("DoCutscene"));
-    EXPECT_EQ(commands.GetFunction(1)->GetName(), kswString("EndCutscene"));
-    EXPECT_TRUE(commands.GetPause(0));
-    EXPECT_TRUE(commands.GetPause(1));
+    EXPECT_EQ(commands.GetEntry(0)->GetName(), kswString("DoCutscene"));
+    EXPECT_EQ(commands.GetEntry(1)->GetName(), kswString("EndCutscene"));
+    EXPECT_TRUE(commands.GetPausable(0));
+    EXPECT_TRUE(commands.GetPausable(1));
 
-    EXPECT_FALSE(commands.Call("DoCutscene", ovCutSceneCommand::Float(1.0f)));
+    EXPECT_EQ(ovTest::RunCommand(commands, "DoCutscene Float(1)"), 0);
     EXPECT_FALSE(body.IsInCutScene());
     Step();
     EXPECT_FLOAT_EQ(body.GetAttackTimer(), 3.0f - c_step);
 
-    ASSERT_TRUE(commands.Call("DoCutscene", ovCutSceneCommand::Void()));
+    ASSERT_EQ(ovTest::RunCommand(commands, "DoCutscene"), 1);
     EXPECT_TRUE(body.IsInCutScene());
     EXPECT_FALSE(body.GetProcedural(Q::Procedural_God)->IsPlaying());
     const float rotor = body.GetHelicopter()->GetRotorAngle();
@@ -270,7 +271,7 @@ TEST_F(ovActorQueenTest, DoCutsceneWithAnArgumentIsRefusedAndWithoutOneStopsTheF
     EXPECT_FLOAT_EQ(body.GetAttackTimer(), 3.0f - c_step);
     EXPECT_GT(body.GetHelicopter()->GetRotorAngle(), rotor);
 
-    ASSERT_TRUE(commands.Call("EndCutscene", ovCutSceneCommand::Void()));
+    ASSERT_EQ(ovTest::RunCommand(commands, "EndCutscene"), 1);
     EXPECT_FALSE(body.IsInCutScene());
     EXPECT_TRUE(body.GetProcedural(Q::Procedural_God)->IsPlaying());
     Step();

@@ -8,8 +8,9 @@
 #include "tests/game/support/OV_HudGame.h"
 #include "tests/game/support/OV_MechBed.h"
 #include "tests/game/support/OV_RecordingBody.h"
+#include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 
-#include "game/cutscene/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 
 #include "support/ML_Scalar.h"
@@ -630,15 +631,15 @@ TEST_F(ovCreatureMechTest, ACutSceneIdlesBothStacksUntilItEndsAndFiresTheBodysWe
     const char* names[3] = {"DoCutscene", "EndCutscene", "FireWeapon"};
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(commands.GetFunction(i)->GetName(), names[i]);
-        EXPECT_TRUE(commands.GetPause(i));
+        EXPECT_EQ(commands.GetEntry(i)->GetName(), names[i]);
+        EXPECT_TRUE(commands.GetPausable(i));
     }
 
     Update();
     const size_t moves = Body().m_moves.size();
     const float pause = mech.GetTurretPauseTimer();
-    EXPECT_TRUE(commands.Call("DoCutscene", ovCutSceneCommand::Void()));
-    EXPECT_TRUE(commands.Call("DoCutscene", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "DoCutscene"), 1);
+    EXPECT_EQ(ovTest::RunCommand(commands, "DoCutscene"), 1);
     EXPECT_TRUE(mech.IsInCutScene());
     EXPECT_TRUE(Body().m_cutSceneControl);
     EXPECT_EQ(mech.GetBaseModes().GetTop(), 1);
@@ -651,29 +652,22 @@ TEST_F(ovCreatureMechTest, ACutSceneIdlesBothStacksUntilItEndsAndFiresTheBodysWe
     EXPECT_FLOAT_EQ(mech.GetTurretPauseTimer(), pause);
 
     // "FireWeapon" needs an int and a vector.
-    ovCutSceneArgument weapon;
-    weapon.m_int = 3;
-    ovCutSceneArgument target;
-    target.m_vector = mlVector3D(1.0f, 2.0f, 3.0f);
-    ovCutSceneCommand fire;
-    fire.Add("int", weapon);
-    fire.Add("mlVector3D", target);
-    EXPECT_FALSE(commands.Call("FireWeapon", ovCutSceneCommand::Vector(target.m_vector)));
-    EXPECT_FALSE(commands.Call("FireWeapon", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "FireWeapon Vector3D(1,2,3)"), 0);
+    EXPECT_EQ(ovTest::RunCommand(commands, "FireWeapon"), 0);
     EXPECT_TRUE(Body().m_attacks.empty());
-    EXPECT_TRUE(commands.Call("FireWeapon", fire));
+    EXPECT_EQ(ovTest::RunCommand(commands, "FireWeapon Int(3) Vector3D(1,2,3)"), 1);
     ASSERT_EQ(Body().m_attacks.size(), 1u);
     EXPECT_EQ(Body().m_attacks[0].m_number, 3);
     EXPECT_FLOAT_EQ(Body().m_attacks[0].m_target.z, 3.0f);
 
-    EXPECT_TRUE(commands.Call("EndCutscene", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "EndCutscene"), 1);
     EXPECT_FALSE(mech.IsInCutScene());
     EXPECT_FALSE(Body().m_cutSceneControl);
     EXPECT_EQ(mech.GetBaseModes().GetTop(), 0);
     EXPECT_EQ(mech.GetTurretModes().GetTop(), 0);
     EXPECT_EQ(Turret(), &M::ModeTurret_Pause);
     // A second end pops nothing.
-    EXPECT_TRUE(commands.Call("EndCutscene", ovCutSceneCommand::Void()));
+    EXPECT_EQ(ovTest::RunCommand(commands, "EndCutscene"), 1);
     EXPECT_EQ(mech.GetBaseModes().GetTop(), 0);
     Update();
     EXPECT_LT(mech.GetTurretPauseTimer(), pause);

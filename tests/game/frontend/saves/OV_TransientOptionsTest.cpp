@@ -87,3 +87,30 @@ TEST_F(ovTransientOptionsTest, StoredStateOfTheRun)
     EXPECT_FALSE(ovTransientOptions::IsCheatEnabled(0));
     EXPECT_TRUE(ovTransientOptions::AnyCheatEnabled());
 }
+
+TEST_F(ovTransientOptionsTest, TheChosenCardPositionAndSaveNamesCarryOn)
+{
+    ovMemoryCardPort port = 0;
+    ovMemoryCardSlot slot = 0;
+    ovTransientOptions::GetMemoryCardPortSlot(port, slot);
+    EXPECT_EQ(port, -1);
+    EXPECT_EQ(slot, -1);
+    EXPECT_EQ(ovTransientOptions::GetSaveGamePosition(), -1);
+    EXPECT_FALSE(ovTransientOptions::GetOptionsNeedSaving());
+    ovTransientOptions::SetMemoryCardPortSlot(1, 0);
+    ovTransientOptions::SetSaveGamePosition(2);
+    ovTransientOptions::SetSaveGameName(2, "Wyck");
+    ovTransientOptions::SetOptionsNeedSaving(true);
+    ovTransientOptions::GetMemoryCardPortSlot(port, slot);
+    EXPECT_EQ(port, 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(ovTransientOptions::GetSaveGamePosition(), 2);
+    EXPECT_EQ(ovTransientOptions::GetSaveGameName(2), kswString("Wyck"));
+    EXPECT_TRUE(ovTransientOptions::GetSaveGameName(0).empty());
+    EXPECT_TRUE(ovTransientOptions::GetOptionsNeedSaving());
+    ovTransientOptions::EmptySaveGameName(2);
+    EXPECT_TRUE(ovTransientOptions::GetSaveGameName(2).empty());
+    ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
+    ovTransientOptions::SetSaveGamePosition(-1);
+    ovTransientOptions::SetOptionsNeedSaving(false);
+}

@@ -29,12 +29,17 @@ protected:
     {
         gsClearReports();
         gsSetReportsQuiet(true);
+        gsResetCapture();
         // A 64 x 32 frame at page 0 whose pixel (x, y) is red x, green y, blue 7, alpha 0x80.
         for (uint32_t y = 0; y < 64; ++y)
             for (uint32_t x = 0; x < 64; ++x)
                 m_memory->WritePixel(gs::PSMCT32, x, y, 0, 1, x | y << 8 | 7u << 16 | 0x80000000u);
     }
-    void TearDown() override { gsSetReportsQuiet(false); }
+    void TearDown() override
+    {
+        gsSetReportsQuiet(false);
+        gsResetCapture();
+    }
 
     void Write(uint32_t address, uint64_t value) { m_privileged->Write(address, value, 8); }
     void Pmode(bool en1, bool en2, uint32_t alp, bool mmod = true, bool slbg = false)

@@ -1,0 +1,141 @@
+// library: orv_game
+// Cut-scene command statements. BM_CutSceneCommandParse reads a command line of five typed parameters
+// into a statement (split, factory, LoadSource), beside BM_CutSceneLineSplit, the split alone.
+// BM_CutSceneCommandUpdate rewinds and updates a command statement whose target group holds the
+// registered static function, beside BM_CutSceneStaticCall, the function pointer called directly.
+// Counter frameShare: the part of a 33.3 ms frame one iteration takes. An update that allocates stops
+// its benchmark with an error.
+
+#include "game/cutscene/script/OV_CutSceneControlStatements.h"
+#include "game/cutscene/system/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
+
+#include "platform/host/EE_Memory.h"
+#include "support/KSW_Memory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+constexpr double c_frameSeconds = 1.0 / 30.0;
+constexpr const char* c_parsedLine =
+    "command Misc Flash Vector3D(1,2,3) Vector4D(1,0,0,1) Float(0.5) String(door) Int(3)";
+constexpr const char* c_updatedLine = "command Misc Flash Vector3D(1,2,3) Float(0.5)";
+
+uint64_t s_flashes = 0;
+float s_flashed = 0.0f;
+
+void Flash(const mlVector3D& position, float seconds)
+{
+    ++s_flashes;
+    s_flashed = position.x + seconds;
+}
+
+void FrameShare(benchmark::State& state)
+{
+    state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CutSceneLineSplit(benchmark::State& state)
+{
+    const kswString line(c_parsedLine);
+    ovCutSceneWords words;
+    for (auto _ : state)
+    {
+        ovCutSceneRoutines::Split(words, line);
+        benchmark::DoNotOptimize(words.data());
+        kswClearContainerOfPointers(words);
+    }
+    FrameShare(state);
+}
+BENCHMARK(BM_CutSceneLineSplit);
+
+void BM_CutSceneCommandParse(benchmark::State& state)
+{
+    const kswString line(c_parsedLine);
+    ovCutSceneWords words;
+    for (auto _ : state)
+    {
+        ovCutSceneRoutines::Split(words, line);
+        std::unique_ptr<ovCutSceneStatementBase> statement(ovCutSceneStatementBase::StatementFactory(*words[0]));
+        if (!statement->LoadSource(words))
+            state.SkipWithError("the line did not load");
+        benchmark::DoNotOptimize(statement.get());
+        kswClearContainerOfPointers(words);
+    }
+    FrameShare(state);
+}
+BENCHMARK(BM_CutSceneCommandParse);
+
+// The group "Misc" with "Flash" (mlVector3D, float), and the statement of the updated line.
+std::unique_ptr<ovCutSceneStatementBase> MakeFlashStatement()
+{
+    ovCutSceneInterface* misc = ovCutSceneInterfaceManager::RequestInterface("Misc");
+    auto* entry = new ovFunctionInterfaceStatic("Flash", -1);
+    entry->SetFunctionPointer(new ovFunctionPointer_Static(&Flash));
+    misc->Add(entry, true);
+    ovCutSceneWords words;
+    ovCutSceneRoutines::Split(words, c_updatedLine);
+    std::unique_ptr<ovCutSceneStatementBase> statement(ovCutSceneStatementBase::StatementFactory(*words[0]));
+    statement->LoadSource(words);
+    kswClearContainerOfPointers(words);
+    return statement;
+}
+
+// Whether anything was allocated since the marks.
+struct AllocationMarks
+{
+    uint32_t m_free = kswMemoryAllocator::GetTotalFree();
+    uint64_t m_mallocs = ee::MallocCount();
+    uint32_t m_strings = kswCharAllocator<char>::s_allocationTotal;
+    bool Moved() const
+    {
+        return kswMemoryAllocator::GetTotalFree() != m_free || ee::MallocCount() != m_mallocs ||
+               kswCharAllocator<char>::s_allocationTotal != m_strings;
+    }
+};
+
+void BM_CutSceneStaticCall(benchmark::State& state)
+{
+    std::unique_ptr<ovCutSceneStatementBase> statement = MakeFlashStatement();
+    ovCutSceneCommand& command = *const_cast<ovCutSceneCommand*>(
+        static_cast<ovStatementCommand*>(statement.get())->GetCommand());
+    ovFunctionPointer_Static pointer(&Flash);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pointer.Call(command));
+    benchmark::DoNotOptimize(s_flashed);
+    statement.reset();
+    ovCutSceneInterfaceManager::Shutdown();
+    FrameShare(state);
+}
+BENCHMARK(BM_CutSceneStaticCall);
+
+void BM_CutSceneCommandUpdate(benchmark::State& state)
+{
+    std::unique_ptr<ovCutSceneStatementBase> statement = MakeFlashStatement();
+    const uint64_t flashes = s_flashes;
+    statement->Update(static_cast<float>(c_frameSeconds));
+    if (s_flashes != flashes + 1)
+        state.SkipWithError("the function was not called");
+    const AllocationMarks marks;
+    bool allocated = false;
+    for (auto _ : state)
+    {
+        statement->Reset();
+        benchmark::DoNotOptimize(statement->Update(static_cast<float>(c_frameSeconds)));
+        benchmark::ClobberMemory();
+        allocated = allocated || marks.Moved();
+    }
+    if (allocated)
+        state.SkipWithError("the update allocated");
+    statement.reset();
+    ovCutSceneInterfaceManager::Shutdown();
+    FrameShare(state);
+}
+BENCHMARK(BM_CutSceneCommandUpdate);
+
+} // namespace
