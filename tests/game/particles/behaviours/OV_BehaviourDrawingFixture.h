@@ -5,6 +5,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_RegulatedRenderState.h"
+#include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_RenderingInfo.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
@@ -59,13 +60,19 @@ protected:
         PS2DrawingFixture::TearDown();
     }
 
-    // A new device each time: the picture of the scene as displayed now.
+    // A new device each time, in the game's base state (32-bit vertex colours among it): the picture
+    // of the scene as displayed now.
     std::unique_ptr<gsPicture> Draw()
     {
         if (m_device != nullptr)
             StopDevice();
         ovRenderingInfo info(*m_display, nullptr, 0);
-        return DrawDisplayTwice(*m_display, [this] { m_device->FlushTextureMemory(); });
+        return DrawDisplayTwice(*m_display,
+                                [this]
+                                {
+                                    m_device->FlushTextureMemory();
+                                    ovRenderStateManager::ApplyBaseState();
+                                });
     }
     bool Screen(const mlVector3D& world, float& x, float& y) const
     {

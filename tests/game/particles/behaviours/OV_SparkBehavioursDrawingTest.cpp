@@ -87,12 +87,14 @@ TEST_F(ovSparkBehavioursDrawingTest, ShellSparksStreakWhereTheyProjectAndFadeToT
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, -1.8f, 1.8f)), 0u);
 
     // One spark alone as it ages: the emitter colour (1, 1, 0.55) blends to (0.2, 0.2, 1) while the
-    // alpha falls from 1 to 0, added over black; its blue to red goes from 0.55 past 1.
+    // alpha falls from 1 to 0, added over black; its blue to red goes from 0.55 past 1. It stays lit to
+    // the end of its life, its red plus blue dimming as alpha times colour, (1 - t)(1.55 - 0.35 t).
     const int kept = Youngest(*stem);
     ASSERT_GE(kept, 0);
     KeepOnly(*stem, kept);
-    float previousRatio = 0.0f, firstBrightness = 0.0f, brightness = 0.0f;
-    for (int draw = 0; draw < 3; ++draw)
+    const auto sum = [](float t) { return (1.0f - t) * (1.55f - 0.35f * t); };
+    float previousRatio = 0.0f, firstBrightness = 0.0f, firstAge = 0.0f, lastAge = 0.0f;
+    for (int draw = 0; draw < 4; ++draw)
     {
         picture = Draw();
         const spxParticleEmitterBase::ParticleBase& p = stem->GetParticleArray()[kept];
@@ -103,19 +105,22 @@ TEST_F(ovSparkBehavioursDrawingTest, ShellSparksStreakWhereTheyProjectAndFadeToT
         SCOPED_TRACE(::testing::Message() << "age " << t << " pixel " << std::hex << pixel);
         ASSERT_GT(red + blue, 30.0f);
         const float ratio = blue / std::max(red, 1.0f);
-        EXPECT_NEAR(ratio, (0.55f + 0.45f * t) / (1.0f - 0.8f * t), 0.12f);
+        const float expected = (0.55f + 0.45f * t) / (1.0f - 0.8f * t);
+        EXPECT_NEAR(ratio, expected, 0.1f * expected);
         EXPECT_NEAR(static_cast<float>(pixel >> 8 & 255), red, 3.0f);
         EXPECT_GT(ratio, previousRatio);
         previousRatio = ratio;
-        brightness = red + blue;
         if (draw == 0)
-            firstBrightness = brightness;
-        for (int step = 0; step < 2; ++step)
+        {
+            firstBrightness = red + blue;
+            firstAge = t;
+        }
+        EXPECT_NEAR(red + blue, firstBrightness * sum(t) / sum(firstAge), 0.05f * firstBrightness);
+        lastAge = t;
+        for (int step = 0; step < 3; ++step)
             stem->Update();
     }
-    // Past half its life its alpha falls under the device's alpha test.
-    EXPECT_GT(previousRatio, 1.0f);
-    EXPECT_LT(brightness, firstBrightness);
+    EXPECT_GT(lastAge, 0.8f);
     // Past its life the spark is gone.
     while (stem->GetParticleArray()[kept].m_age < 1.0f)
         stem->Update();
