@@ -368,6 +368,8 @@ TEST_F(iopSoundDriverTest, OnTheClockASoundStartedInAStepIsHeardAtThatStepsTime)
     // The program's steps, 25 or 30 a second, each a batch after the clock moved on a step; the frame
     // rate the tests set plays no part.
     const hostClockKind kind = hostClock::Kind();
+    // Outlives the loop: the shutdown below mixes into it too.
+    std::vector<int16_t> out(2 * 48000 * 3);
     for (const int rate : {25, 30})
     {
         SCOPED_TRACE(rate);
@@ -378,7 +380,7 @@ TEST_F(iopSoundDriverTest, OnTheClockASoundStartedInAStepIsHeardAtThatStepsTime)
         Library(iopTest::ToneLibrary({{"blip", iopTest::Wav(iopTest::Sine(500.0, 48000, 2400, 8000.0), 48000)}}));
         Voice(1);
         SetTone(1, "blip");
-        std::vector<int16_t> out(2 * 48000 * 3);
+        std::fill(out.begin(), out.end(), int16_t{0});
         Sound().SetCapture(out.data(), 48000 * 3);
         const uint64_t stepCycles = ee::c_cpuCyclesPerSecond / static_cast<uint64_t>(rate);
         const int startStep = 17;
