@@ -398,6 +398,9 @@ void ovGame::Shutdown()
 
     m_levelManager->Shutdown();
     delete m_levelManager;
+    // The sprite scale and particle size go back to the engine's own, for whatever draws after the game.
+    g_particleSize = 1.0f;
+    spShader_TransformSprite::SetSpriteContext(spSpriteContext{1.0f / g_spriteSizeCorrection});
     m_levelManager = nullptr;
     ovWeaponSystem::Shutdown();
 

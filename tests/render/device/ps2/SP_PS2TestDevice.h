@@ -32,6 +32,9 @@ protected:
         g_ps2GraphicsHardwareStateUnknown = true;
         // The depth-test values follow the last render target, which an earlier test may have left.
         g_ps2RenderStateRegisters = spPS2Internal_RenderStateRegisterTable{};
+        m_savedScreenSpace = {g_ps2Internal_screenSpaceTransformEnabled, g_ps2Internal_screenSpaceScaleX,
+                              g_ps2Internal_screenSpaceScaleY, g_ps2Internal_screenSpaceOffsetX,
+                              g_ps2Internal_screenSpaceOffsetY};
     }
 
     void TearDown() override
@@ -41,6 +44,12 @@ protected:
         spRenderDevice_PlayStation2::SetServices(spPS2DeviceServices{});
         spPerformanceManager::Startup();
         host::ResetInterrupts();
+        // The screen-space transform outlives the device, and later drawing adds its offset.
+        g_ps2Internal_screenSpaceTransformEnabled = m_savedScreenSpace.enabled;
+        g_ps2Internal_screenSpaceScaleX = m_savedScreenSpace.scaleX;
+        g_ps2Internal_screenSpaceScaleY = m_savedScreenSpace.scaleY;
+        g_ps2Internal_screenSpaceOffsetX = m_savedScreenSpace.offsetX;
+        g_ps2Internal_screenSpaceOffsetY = m_savedScreenSpace.offsetY;
         hrTest::Folder::TearDown();
     }
 
@@ -67,6 +76,14 @@ protected:
     static gsHardware& Hw() { return *gsHardware::GetInstance(); }
 
     spRenderDevice_PlayStation2* m_device = nullptr;
+    struct ScreenSpace
+    {
+        bool enabled = false;
+        float scaleX = 0.0f;
+        float scaleY = 0.0f;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+    } m_savedScreenSpace;
 };
 
 } // namespace spTest

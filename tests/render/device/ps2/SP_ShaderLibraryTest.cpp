@@ -92,6 +92,7 @@ protected:
         g_ps2Internal_screenSpaceOffsetY = 0.0f;
         g_worldToCamera = mlMatrix4x4Identity;
         g_spShaderManagerInternal_vertexShaderDebugMode = 0;
+        m_savedSprite = g_spriteContext;
 
         InitMicrocodeManager();
         for (const char* name :
@@ -120,6 +121,8 @@ protected:
             mlVector3D(0, 0, 1), mlVector3D(0, 0, 1), spColorWhite, 0.0f, 1.0f, spColorWhite};
         g_materialDiffuse = spColorWhite;
         spShader_AlphaFog::SetFog(0.0f, 0.0f, false);
+        // The sprite scale outlives the test and sizes every later sprite.
+        spShader_TransformSprite::SetSpriteContext(m_savedSprite);
         spShaderManager::Reset();
         spMicrocodeClient::ms_DMAMemAllocator = nullptr;
         VU1Fixture::TearDown();
@@ -197,6 +200,7 @@ protected:
 
     spTest::HeapDMAMemory m_memory;
     spShaderGroup m_group;
+    spSpriteContext m_savedSprite{};
 };
 
 spPrimitiveVertex Vertex(float x, float y, float z, uint32_t colour, float u = 0.0f, float v = 0.0f)
