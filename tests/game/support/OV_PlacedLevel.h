@@ -129,12 +129,12 @@ protected:
         Write("host/creature_Demo.tdb", TypedDatabaseText(types, objects));
         ovCreatureSystem::Startup("creature_Demo");
     }
-    // A pool of count bodies of c_body, through the animation manager.
+    // A pool of count bodies of c_body, through the animation manager, in sub-level 7's folder.
     void StartPool(int count)
     {
-        Write("host/levels/docks/piera/Creature.pol",
+        Write("host/levels/demo/Creature.pol",
               "~PoolData\n{\n\t1\n\t\"" + std::string(c_body) + "\" " + std::to_string(count) + "\n}\n");
-        Write("host/levels/docks/piera/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        Write("host/levels/demo/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         ovAnimationManager::Startup(nullptr, false);
     }
     static void Step(int count = 1)
