@@ -295,19 +295,25 @@ protected:
                seconds > 0.0;
     }
 
-    // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none.
+    // The 16-bit samples of a WAV file's data, left and right interleaved; empty when it has none. Read
+    // straight into one block: the test's heap is the console's, and a run's mix is several megabytes.
     static std::vector<int16_t> MixSamples(const fs::path& wav)
     {
-        std::stringstream bytes;
-        bytes << std::ifstream(wav, std::ios::binary).rdbuf();
-        const std::string text = bytes.str();
         std::vector<int16_t> samples;
-        const size_t data = text.find("data");
-        if (data == std::string::npos)
+        std::ifstream file(wav, std::ios::binary);
+        char header[4096] = {};
+        file.read(header, sizeof(header));
+        const std::string head(header, static_cast<size_t>(file.gcount()));
+        const size_t data = head.find("data");
+        std::error_code error;
+        const uintmax_t size = fs::file_size(wav, error);
+        if (data == std::string::npos || error || size < data + 8)
             return samples;
-        for (size_t at = data + 8; at + 1 < text.size(); at += 2)
-            samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(text[at]) |
-                                                   static_cast<uint8_t>(text[at + 1]) << 8));
+        samples.resize(static_cast<size_t>((size - data - 8) / 2));
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(data + 8));
+        file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        samples.resize(static_cast<size_t>(file.gcount() / 2));
         return samples;
     }
 
@@ -1276,7 +1282,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             if (k < strip)
             {
                 EXPECT_GT(red, 100) << "pair " << k;
-                EXPECT_LT(red, 200) << "pair " << k;
+                // Half of 255 over the smoke's light grey stays well under the opaque yellow's 255.
+                EXPECT_LT(red, 230) << "pair " << k;
             }
             else
             {
