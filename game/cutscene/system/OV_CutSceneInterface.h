@@ -15,13 +15,14 @@
 class hrSerialiser;
 class spColor;
 
-// The type names signatures compare.
-inline constexpr const char* c_ovTypeString = "kswString";
-inline constexpr const char* c_ovTypeVector3D = "mlVector3D";
-inline constexpr const char* c_ovTypeVector4D = "mlVector4D";
-inline constexpr const char* c_ovTypeFloat = "float";
-inline constexpr const char* c_ovTypeInt = "int";
-inline constexpr const char* c_ovTypeBool = "bool";
+// The type names signatures compare by address: arrays, so that every unit sees one object (a pointer
+// constant would give each unit its own copy of the text).
+inline constexpr char c_ovTypeString[] = "kswString";
+inline constexpr char c_ovTypeVector3D[] = "mlVector3D";
+inline constexpr char c_ovTypeVector4D[] = "mlVector4D";
+inline constexpr char c_ovTypeFloat[] = "float";
+inline constexpr char c_ovTypeInt[] = "int";
+inline constexpr char c_ovTypeBool[] = "bool";
 
 // One typed argument read from its text: a kind word and the value in brackets. Only the value of
 // its kind is meaningful. Text without a kind word or without ')' has no type: it matches no
