@@ -612,25 +612,47 @@ void ovMemoryCardPS2::WriteIconData(const ovMemoryCardIconDataPS2& data)
         KSW_FATAL("ovMemoryCardPS2::WriteIconData() -- Error calling sceMcOpen()");
 }
 
-ovMemoryCardResult ovMemoryCardPS2::WriteIconDataResult()
+ovMemoryCardResult ovMemoryCardPS2::ChainResult(const ChainSteps& steps, const char* invalid)
 {
     int result = 0;
     if (!Poll(result))
         return MemCardBusy;
-    switch (m_chainStep)
+    if (m_chainStep == Step_CloseAfterFailure)
     {
-    case Step_Open:
-        return Finish(IconDataOpenFinished(result));
-    case Step_Write:
-        return Finish(IconDataWriteFinished(result));
-    case Step_Close:
-        return Finish(IconDataCloseFinished(result));
-    case Step_CloseAfterFailure:
         ReleaseChain();
         return Finish(m_failure);
-    default:
-        KSW_FATAL("ovMemoryCardPS2::WriteIconDataResult() -- Invalid icon status");
     }
+    ChainHandler handler = nullptr;
+    switch (m_chainStep)
+    {
+    case Step_Size:
+        handler = steps.size;
+        break;
+    case Step_Open:
+        handler = steps.open;
+        break;
+    case Step_Read:
+        handler = steps.read;
+        break;
+    case Step_Write:
+        handler = steps.write;
+        break;
+    case Step_Close:
+        handler = steps.close;
+        break;
+    default:
+        break;
+    }
+    if (handler == nullptr)
+        KSW_FATAL("%s", invalid);
+    return Finish((this->*handler)(result));
+}
+
+ovMemoryCardResult ovMemoryCardPS2::WriteIconDataResult()
+{
+    static constexpr ChainSteps c_steps = {nullptr, &ovMemoryCardPS2::IconDataOpenFinished, nullptr, &ovMemoryCardPS2::IconDataWriteFinished,
+                                               &ovMemoryCardPS2::IconDataCloseFinished};
+    return ChainResult(c_steps, "ovMemoryCardPS2::WriteIconDataResult() -- Invalid icon status");
 }
 
 ovMemoryCardResult ovMemoryCardPS2::IconDataOpenFinished(int result)
@@ -684,23 +706,9 @@ void ovMemoryCardPS2::CopyFileFromDisk(const kswString& discFolder, const kswStr
 
 ovMemoryCardResult ovMemoryCardPS2::CopyFileFromDiskResult()
 {
-    int result = 0;
-    if (!Poll(result))
-        return MemCardBusy;
-    switch (m_chainStep)
-    {
-    case Step_Open:
-        return Finish(CopyFromDiskOpenFinished(result));
-    case Step_Write:
-        return Finish(CopyFromDiskWriteFinished(result));
-    case Step_Close:
-        return Finish(CopyFromDiskCloseFinished(result));
-    case Step_CloseAfterFailure:
-        ReleaseChain();
-        return Finish(m_failure);
-    default:
-        KSW_FATAL("ovMemoryCardPS2::CopyFileFromDiskResult() -- Invalid operation status");
-    }
+    static constexpr ChainSteps c_steps = {nullptr, &ovMemoryCardPS2::CopyFromDiskOpenFinished, nullptr,
+                                               &ovMemoryCardPS2::CopyFromDiskWriteFinished, &ovMemoryCardPS2::CopyFromDiskCloseFinished};
+    return ChainResult(c_steps, "ovMemoryCardPS2::CopyFileFromDiskResult() -- Invalid operation status");
 }
 
 ovMemoryCardResult ovMemoryCardPS2::CopyFromDiskOpenFinished(int result)
@@ -761,25 +769,9 @@ void ovMemoryCardPS2::CopyFileToDisk(const kswString& cardFolder, const kswStrin
 
 ovMemoryCardResult ovMemoryCardPS2::CopyFileToDiskResult()
 {
-    int result = 0;
-    if (!Poll(result))
-        return MemCardBusy;
-    switch (m_chainStep)
-    {
-    case Step_Size:
-        return Finish(CopyToDiskFileSizeFinished(result));
-    case Step_Open:
-        return Finish(CopyToDiskOpenFinished(result));
-    case Step_Read:
-        return Finish(CopyToDiskReadFinished(result));
-    case Step_Close:
-        return Finish(CopyToDiskCloseFinished(result));
-    case Step_CloseAfterFailure:
-        ReleaseChain();
-        return Finish(m_failure);
-    default:
-        KSW_FATAL("ovMemoryCardPS2::CopyFileToDiskResult() -- Invalid operation status");
-    }
+    static constexpr ChainSteps c_steps = {&ovMemoryCardPS2::CopyToDiskFileSizeFinished, &ovMemoryCardPS2::CopyToDiskOpenFinished,
+                                               &ovMemoryCardPS2::CopyToDiskReadFinished, nullptr, &ovMemoryCardPS2::CopyToDiskCloseFinished};
+    return ChainResult(c_steps, "ovMemoryCardPS2::CopyFileToDiskResult() -- Invalid operation status");
 }
 
 ovMemoryCardResult ovMemoryCardPS2::CopyToDiskFileSizeFinished(int result)

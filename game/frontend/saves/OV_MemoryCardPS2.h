@@ -121,6 +121,20 @@ private:
     void CloseAfterFailure(ovMemoryCardResult failure, const char* where);
     void ReleaseChain();
 
+    // The handler of each step of a chain (null: the chain has no such step).
+    using ChainHandler = ovMemoryCardResult (ovMemoryCardPS2::*)(int result);
+    struct ChainSteps
+    {
+        ChainHandler size;
+        ChainHandler open;
+        ChainHandler read;
+        ChainHandler write;
+        ChainHandler close;
+    };
+    // Polls a chain's request and hands its result to the handler of the step it ended, or ends the
+    // chain of a failed step once its file is closed; a step the chain lacks is fatal with invalid.
+    ovMemoryCardResult ChainResult(const ChainSteps& steps, const char* invalid);
+
     ovMemoryCardResult IconDataOpenFinished(int result);
     ovMemoryCardResult IconDataWriteFinished(int result);
     ovMemoryCardResult IconDataCloseFinished(int result);
