@@ -11,8 +11,8 @@
 namespace
 {
 
-constexpr float c_halfPi = 1.5707964f;
-constexpr float c_degreesToRadians = 0.0174533f;
+constexpr float c_orientHalfPi = 1.5707964f;
+constexpr float c_orientDegreesToRadians = 0.0174533f;
 
 } // namespace
 
@@ -44,24 +44,24 @@ bool ovOrientSimpleAnim::Start(float speedScale)
         m_voice = ovCommandSound::PlayLooping(m_staticData->m_sound, GetActorBase()->GetPosition());
     }
     const float length = m_controller != nullptr ? m_controller->GetLength() : 0.0f;
-    m_turnSpeed = m_controller != nullptr && length > 0.0f ? m_turnRateScale * c_halfPi / length
+    m_turnSpeed = m_controller != nullptr && length > 0.0f ? m_turnRateScale * c_orientHalfPi / length
                                                            : c_turnSpeedWithoutClip;
     m_active = true;
 
     const float angle = AngleToTarget();
     const float size = std::fabs(angle);
-    if (size > c_halfPi)
+    if (size > c_orientHalfPi)
     {
-        const float behind = (size - c_halfPi) / c_halfPi;
+        const float behind = (size - c_orientHalfPi) / c_orientHalfPi;
         m_turnRateScale += behind * (m_staticData->m_behindRate - m_turnRateScale);
     }
-    if (IsTracking() || size <= m_staticData->m_deadZoneDegrees * c_degreesToRadians || m_controller == nullptr ||
+    if (IsTracking() || size <= m_staticData->m_deadZoneDegrees * c_orientDegreesToRadians || m_controller == nullptr ||
         !(length > 0.0f))
         return true;
 
     m_controller->SetPlaybackType(bkAnimationPlaybackType::once);
     m_controller->SetWeight(1.0f);
-    m_turnSpeed = m_turnRateScale * c_halfPi / length;
+    m_turnSpeed = m_turnRateScale * c_orientHalfPi / length;
     m_controller->SetPlaybackSpeed(m_turnSpeed * length / size);
     // An angle of exactly 0 never gets here past the dead zone, but counts as the reverse turn.
     if (angle <= 0.0f)
