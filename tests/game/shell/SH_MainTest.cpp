@@ -2442,7 +2442,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Common, active", 6, 14, 8, 0x404040},
         {"Developer", 6, 15, 9, 0x257421},
         {"Arena", 6, 16, 5, 0x257421},
-        {"below the sections", 5, 17, 20, 0},
+        {"Zivuvod", 6, 17, 7, 0x257421},
+        {"below the sections", 5, 18, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -2587,6 +2588,41 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
     EXPECT_NEAR(to[2], 0.0f, 0.01f) << "on the demo's floor";
     EXPECT_NEAR(above, 0.0f, 0.01f);
     EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 3.0f) << "carried forwards by the arc and the hop";
+}
+
+// The reactor core arena as ./test plays it: its pad script picks the "Zivuvod" section, which plays the
+// arena as sub-level 12 with the brothers' bodies pooled, and walks the player round the upper deck to its
+// inner edge over the pit. Every place traced stays on the upper deck, at z 6.1 between radius 15.5 and
+// 28 from the core's axis through (0, -8).
+TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"", "ovLevelManager -- step 400: the player"}))
+        << trace;
+    const std::string stands = ": the player stands at (";
+    int places = 0;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f", &x, &y, &z), 3);
+        EXPECT_FLOAT_EQ(z, 6.1f) << places;
+        const float radius = std::hypot(x, y + 8.0f);
+        EXPECT_GT(radius, 15.5f) << places;
+        EXPECT_LT(radius, 28.0f) << places;
+        lastX = x;
+        lastY = y;
+        ++places;
+    }
+    EXPECT_EQ(places, 80);
+    // It went a quarter of the way round, from segment 5 to segment 3, and ends near the inner edge.
+    EXPECT_LT(std::hypot(lastX, lastY + 8.0f), 17.0f);
+    EXPECT_LT(lastY, -20.0f);
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
