@@ -1,4 +1,4 @@
-#include "game/enemyweapons/OV_MutantEyeRayFlareFlash.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 
 #include "game/materials/OV_RenderStateBlockArchive.h"
 
