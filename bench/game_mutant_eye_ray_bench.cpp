@@ -5,13 +5,12 @@
 // fired again. One step and one frame against the 33.3 ms frame (counter frameShare). The heap allocations
 // of 100 steps and frames are counted and must be none.
 
-#include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_EffectView.h"
 #include "bench/BENCH_HostFolder.h"
 #include "bench/BENCH_LiveParticles.h"
 
 #include "game/core/OV_DependancyManager.h"
-#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
@@ -19,7 +18,6 @@
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantWeapons.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
-#include "game/materials/OV_RenderingInfo.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -37,12 +35,7 @@
 #include "physics/PL_CollisionSceneDatabase.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
 #include "render/extras/effects/SP_EffectManager.h"
-#include "render/scene/SP_Camera.h"
-#include "render/scene/SP_Scene.h"
-#include "render/scene/SP_SceneDisplay.h"
-#include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_GameConfig.h"
-#include "shell/SH_Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,8 +48,6 @@ namespace
 using E = ovGraphicsEventsManager;
 
 constexpr float c_step = 1.0f / 30.0f;
-constexpr double c_frameSeconds = 1.0 / 30.0;
-constexpr uint32_t c_listBytes = 4 * 1024 * 1024;
 constexpr int c_warmUpSteps = 60;
 constexpr int c_rays = 5;
 
@@ -80,12 +71,7 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
 {
     benchHostFolder folder("mutanteyeray");
     shGameConfig config;
-    spRenderDevice_PlayStation2& device = benchConsoleDevice();
-    spSceneNodeFactory::Startup();
-    RegisterSceneNodeTypes();
-    auto random = std::make_unique<shRandom>();
-    const float savedStep = ovGame::GetStepTime();
-    ovGame::SetStepTime(c_step);
+    benchEffectView view(mlVector3DZero, false);
     ovSoundList::s_soundProperties = new ovSoundList::soundEntry[ovSoundList::c_idCount]();
     ovSoundList::SetSoundIDNames();
     ovSoundZoneManager::Startup();
@@ -117,16 +103,6 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
     auto attachments = std::make_unique<ovMaterialAttachmentArchive>();
     ovProjectileLogicFollowNodeStaticData follow;
     {
-        auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
-        spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
-        spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
-        const ovRenderingInfo info(display, nullptr, 1);
-        const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
         // Five eyes in a row 40 in front of the camera, 6 above the floor, each sweeping its own arc.
         spSceneNode eyes[c_rays];
         ovMutantEyeRayWeapon weapons[c_rays];
@@ -144,7 +120,7 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
         };
         for (int i = 0; i < c_rays; ++i)
         {
-            eyes[i].SetParent(scene);
+            eyes[i].SetParent(&view.GetScene());
             eyes[i].SetPosition(mlVector3D(40.0f, -16.0f + 8.0f * static_cast<float>(i), 6.0f));
             weapons[i].SetWeaponNode(&eyes[i]);
         }
@@ -158,7 +134,6 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
             for (int step = 0; step < 15 * i; ++step)
                 rays[i]->Update(c_step);
         }
-        benchDisplayList list(c_listBytes);
         auto frame = [&]
         {
             angle += 0.03f;
@@ -171,29 +146,29 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
                 }
             spxEffectManager::Update(c_step);
             archive->Update();
-            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-            device.SetTransform(spRenderTransform_WorldToCamera, worldToCamera);
-            device.SetTransform(spRenderTransform_ModelToCamera, worldToCamera);
             for (auto& ray : rays)
                 ray->Render();
             group->Render();
             archive->Render();
-            spPS2Internal_CloseDisplayList();
         };
-        for (int i = 0; i < c_warmUpSteps; ++i)
-            frame();
         int allocations = 0;
         {
+            // Freed before the run takes a list of its own: the console's memory holds one.
+            benchDisplayList list(benchEffectView::c_listBytes);
+            auto drawn = [&]
+            {
+                spPS2Internal_OpenDisplayList(list.bytes, benchEffectView::c_listBytes);
+                frame();
+                spPS2Internal_CloseDisplayList();
+            };
+            for (int i = 0; i < c_warmUpSteps; ++i)
+                drawn();
             kswTest::AllocationCounter counter;
             for (int i = 0; i < 100; ++i)
-                frame();
+                drawn();
             allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
         }
-        for (auto _ : state)
-        {
-            frame();
-            benchmark::ClobberMemory();
-        }
+        view.Run(state, frame);
         state.counters["allocations"] = allocations;
         state.counters["sparks"] = benchLiveParticles(*stems, ovParticleEmitterType_GeminiTrail);
         state.counters["rings"] = benchLiveParticles(*stems, ovParticleEmitterType_Fixed2);
@@ -201,13 +176,9 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
         if (allocations != 0)
             state.SkipWithError("100 steps and frames allocated");
         for (auto& ray : rays)
-        {
             ray->Cleanup();
-            ray.reset();
-        }
         for (spSceneNode& eye : eyes)
             eye.SetParent(nullptr);
-        delete scene;
     }
     attachments.reset();
     ovMetaGameTransientData::SetSubLevel(savedSubLevel);
@@ -224,12 +195,6 @@ void BM_FiveMutantEyeRaysSweepingAFloor(benchmark::State& state)
     ovOneShotSoundPlayer::Shutdown();
     ovSoundZoneManager::Shutdown();
     ovSoundList::DestroyAllSoundProperties();
-    ovGame::SetStepTime(savedStep);
-    random.reset();
-    spSceneNodeFactory::Shutdown();
-    state.counters["frameShare"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FiveMutantEyeRaysSweepingAFloor)->Unit(benchmark::kMicrosecond);
 

@@ -34,13 +34,6 @@ constexpr int c_eyeRayBeamLightDomains = 6;
 constexpr int c_eyeRayAmbientLightDomains = 4;
 constexpr int c_eyeRayEndLightDomains = 64;
 
-ovLoopingSoundPlayer& EyeRayLoopingPlayer()
-{
-    if (ovLoopingSoundPlayer::s_instance == nullptr)
-        KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
-    return *ovLoopingSoundPlayer::s_instance;
-}
-
 ovOneShotSoundPlayer& EyeRayOneShotPlayer()
 {
     if (ovOneShotSoundPlayer::s_instance == nullptr)
@@ -295,20 +288,20 @@ void ovMutantEyeRayProjectile::UpdateCollisionPositionAndOrientation()
 
 void ovMutantEyeRayProjectile::TriggerSound(const mlVector3D& position)
 {
-    m_loopingVoice = EyeRayLoopingPlayer().PlayVoice(ovSoundList::Mutant_Laser, position, false, c_soundPriority);
+    m_loopingVoice = ovLoopingSoundPlayer::Started().PlayVoice(ovSoundList::Mutant_Laser, position, false, c_soundPriority);
     EyeRayOneShotPlayer().PlayVoice(ovSoundList::Mutant_Laser_Attack, position, c_soundPriority);
 }
 
 void ovMutantEyeRayProjectile::UpdateSoundPosition(const mlVector3D& position)
 {
     if (m_loopingVoice != 0)
-        EyeRayLoopingPlayer().SetVoicePosition(m_loopingVoice, position);
+        ovLoopingSoundPlayer::Started().SetVoicePosition(m_loopingVoice, position);
 }
 
 void ovMutantEyeRayProjectile::ReleaseSound()
 {
     if (m_loopingVoice == 0)
         return;
-    EyeRayLoopingPlayer().StopVoice(m_loopingVoice);
+    ovLoopingSoundPlayer::Started().StopVoice(m_loopingVoice);
     m_loopingVoice = 0;
 }

@@ -17,17 +17,10 @@ namespace mutanteyeraypicturetest
 
 using ovMutantEyeRayPictureTest = ovTest::ScenePictureFixture;
 
-uint32_t Red(uint32_t pixel)
+// The channel of a picture pixel: red 0, green 1, blue 2.
+int Channel(uint32_t pixel, int channel)
 {
-    return pixel & 0xFFu;
-}
-uint32_t Green(uint32_t pixel)
-{
-    return pixel >> 8 & 0xFFu;
-}
-uint32_t Blue(uint32_t pixel)
-{
-    return pixel >> 16 & 0xFFu;
+    return static_cast<int>(pixel >> (8 * channel) & 0xFFu);
 }
 
 TEST_F(ovMutantEyeRayPictureTest, TheBeamRunsFromTheEyeToADiscAboutItsEndOnTheStruckWall)
@@ -49,9 +42,9 @@ TEST_F(ovMutantEyeRayPictureTest, TheBeamRunsFromTheEyeToADiscAboutItsEndOnTheSt
     for (float along : {0.25f, 0.5f, 0.75f})
     {
         const uint32_t pixel = At(*picture, eye + (end - eye) * along);
-        EXPECT_GT(Red(pixel), 0u) << along;
-        EXPECT_GE(Red(pixel), Green(pixel)) << along;
-        EXPECT_GE(Red(pixel), Blue(pixel)) << along;
+        EXPECT_GT(Channel(pixel, 0), 0) << along;
+        EXPECT_GE(Channel(pixel, 0), Channel(pixel, 1)) << along;
+        EXPECT_GE(Channel(pixel, 0), Channel(pixel, 2)) << along;
     }
     // The disc of radius 0.8 on the wall about the end, on the side away from the beam too.
     for (const mlVector3D& on : {mlVector3D(0.0f, -0.6f, 0.0f), mlVector3D(0.0f, 0.0f, -0.6f)})
@@ -101,15 +94,13 @@ TEST_F(ovMutantEyeRayPictureTest, TheFlareFlashBlanksTheScreenThenFlashesGreyThe
     auto second = frame(2);
     for (const mlVector3D& at : {origin, corner})
     {
-        const uint32_t pixel = At(*second, at);
-        EXPECT_NEAR(static_cast<int>(Red(pixel)), 192, 2);
-        EXPECT_NEAR(static_cast<int>(Green(pixel)), 192, 2);
-        EXPECT_NEAR(static_cast<int>(Blue(pixel)), 192, 2);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(Channel(At(*second, at), channel), 192, 2) << channel;
     }
     auto seventh = frame(7);
     const uint32_t grey = At(*seventh, corner);
-    EXPECT_NEAR(static_cast<int>(Red(grey)), 99, 2);
-    EXPECT_GT(Red(At(*seventh, origin)), Red(grey));
+    EXPECT_NEAR(Channel(grey, 0), 99, 2);
+    EXPECT_GT(Channel(At(*seventh, origin), 0), Channel(grey, 0));
 }
 
 } // namespace mutanteyeraypicturetest

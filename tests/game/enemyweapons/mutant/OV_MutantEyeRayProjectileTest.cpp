@@ -5,6 +5,7 @@
 #include "tests/game/enemyweapons/mutant/OV_MutantEyeRayFixture.h"
 
 #include "game/enemyweapons/mutant/OV_MutantEyeRayVisual.h"
+#include "game/materials/OV_DynamicLightingControl.h"
 #include "game/particles/behaviours/OV_EyeBeamImpactBehaviours.h"
 
 #include "physics/nodes/PL_CollisionNode.h"
@@ -180,8 +181,24 @@ TEST_F(ovMutantEyeRayProjectileTest, SweepingTheFloorLaysAMarkEveryFifteenHundre
 
 TEST_F(ovMutantEyeRayProjectileTest, TheShotEndsAtTheFirstStepPastTwoAndAHalfSecondsAndCleansUp)
 {
+    ovDynamicLightingControl lighting;
+    ovInitialiseDynamicLighting_PhaseOne();
     Aim(mlVector3D(0.0f, 0.0f, 5.0f), mlVector3D(1.0f, 0.0f, -1.0f));
     Ray& ray = Fire();
+    // The lights held in their domains while the ray lives.
+    auto held = [&]
+    {
+        int count = 0;
+        for (int domain = 0; domain < c_ovDynamicLightingDomainCount; ++domain)
+        {
+            for (int i = 0; i < Ray::c_beamLightCount; ++i)
+                count += ray.GetBeamLight(i).GetIdentifier(domain) != -1 ? 1 : 0;
+            count += ray.GetEndLight().GetIdentifier(domain) != -1 ? 1 : 0;
+            count += ray.GetAmbientLight().GetIdentifier(domain) != -1 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(held(), Ray::c_beamLightCount);
     ovParticleEmitterStem* sparks = ray.GetImpactSparks()->GetStem();
     ovParticleEmitterStem* rings = ray.GetImpactRings()->GetStem();
     ASSERT_NE(sparks, nullptr);
@@ -205,8 +222,10 @@ TEST_F(ovMutantEyeRayProjectileTest, TheShotEndsAtTheFirstStepPastTwoAndAHalfSec
         EXPECT_FALSE(stem->IsReleaseEnabled());
         ExpectNear(stem->GetReleaseVelocity(), mlVector3DZero, 0.0f);
     }
-    // The lens flare's sprite goes back to the pool with the beam.
+    // The lens flare's sprite goes back to the pool with the beam, and every light goes at once.
     EXPECT_EQ(ray.GetLensFlare().GetSprite(), nullptr);
+    EXPECT_EQ(held(), 0);
+    ovMainPointLightSourceBehaviour_Ambient = 3;
 }
 
 TEST_F(ovMutantEyeRayProjectileTest, TheHumLoopsFollowsAndStopsAndTheZapPlaysOnce)
