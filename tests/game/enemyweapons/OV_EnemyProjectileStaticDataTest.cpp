@@ -3,6 +3,7 @@
 // a whole without its "GlowColor:" line with the values read before it kept.
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "tests/game/support/OV_WeaponRecordText.h"
@@ -88,8 +89,8 @@ TEST_F(ovEnemyProjectileStaticDataTest, TheHoverDroidBlockReadsWholeOrFailsWhole
     EXPECT_EQ(partial.m_beamLength, 4.0f);
 }
 
-// Every bolt gun's prototype file on the disc: no firing traits, one projectile level whose logic,
-// visual and damage records all read.
+// Every bolt gun's prototype file on the disc and the Mutant eye ray's: no firing traits, one projectile
+// level whose logic, visual and damage records all read (the ray's visual has none).
 TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
 {
     namespace fs = std::filesystem;
@@ -107,6 +108,7 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
         {"BRAINOIDGUN", [] { return new ovBrainoidProjectile; }},
         {"ENTHORANGUN", [] { return new ovEnthoranProjectile; }},
         {"ZUDUREDGUN", [] { return new ovZuduredProjectile; }},
+        {"MUTANTEYERAY", [] { return new ovMutantEyeRayProjectile; }},
     };
     plCollisionManager::Startup(16, 64, 16, 8);
     for (const auto& c : c_files)
