@@ -605,6 +605,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {standsLine, "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
                                 "ovCreatureAi2 -- (Marrow ID: 14) dies in step "}))
         << trace;
+    // A Skrag's leap shoves the player aside on the floor; it never carries it up along its arc.
+    {
+        int lines = 0;
+        const std::string stands = ": the player stands at (";
+        for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1), ++lines)
+        {
+            float z = 1.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%*f, %*f, %f)", &z), 1);
+            EXPECT_EQ(z, 0.0f) << trace.substr(trace.rfind('\n', at) + 1, 80);
+        }
+        EXPECT_GE(lines, 100);
+    }
     // A Skrag's leap takes health and the bolt's level; after both Skrags, the last walk takes the health
     // pick-up, which fills the health again, and the second bolt pick-up, which gives the level back.
     // The steps' lines show the health the game holds before and after.
@@ -1381,8 +1393,23 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // The car parked at (13, 5) stands on its four wheels: every hundredth step traces where its parts
     // are, the wheels' centres half a wheel (0.35) above the floor, and where the view shows them. The
     // capture nearest refresh 2 (s + 3) + 322 shows that step: each wheel in view shows the tyres' grey,
-    // or the body's paint where the body hides it, at least one the grey with the paint above it.
+    // or the body's paint where the body hides it, at least one the grey with the paint above it. A wheel
+    // the level's tyre fire at (10, 3) stands in front of, within its 2 units of the line from where the
+    // player stands, shows the flames.
     {
+        auto behindTheFire = [&](int step, float wheelX, float wheelY)
+        {
+            const std::string stands = "ovLevelManager -- step " + std::to_string(step) + ": the player stands at (";
+            const size_t at = trace.find(stands);
+            float x = 0.0f;
+            float y = 0.0f;
+            if (at == std::string::npos || std::sscanf(trace.c_str() + at + stands.size(), "%f, %f", &x, &y) != 2)
+                return false;
+            const float dx = wheelX - x;
+            const float dy = wheelY - y;
+            const float along = std::clamp(((10.0f - x) * dx + (3.0f - y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(x + along * dx - 10.0f, y + along * dy - 3.0f) < 2.0f;
+        };
         std::vector<uint32_t> swatch(64);
         int swatchWidth = 0;
         int swatchHeight = 0;
@@ -1425,7 +1452,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 char capture[32];
                 std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 322 + 5) / 10 * 10);
                 if (px < 0.0f || py < 40.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
-                    inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture))
+                    inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture) ||
+                    behindTheFire(step, x, y))
                     continue;
                 ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), frame.data(), frame.size(), frameWidth,
                                           frameHeight));
@@ -1856,7 +1884,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // its figure (its "Fulcrum") while the body is in play, then the floor where it stood. Between the
     // first run and the turn (refreshes 450 to 490, mapped to steps as above) the camera barely moves and
     // the figure stands there in its body's colour; from 2.6 s after the collection, when the camera
-    // stands behind the player again, the floor shows there.
+    // stands behind the player again, the floor shows there, unless the player's figure stands in front.
     {
         EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 50) takes \"ovActorVovudedo\" from the pool at "
                                     "(7.600, -1.900, 0.000)",
@@ -1933,7 +1961,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                  << pixel;
                 ++figures;
             }
-            else
+            else if (!isAgent(pixel))
             {
                 EXPECT_TRUE(onFloor(pixel)) << "the floor at " << px << ", " << py << " in " << name << ": " << std::hex
                                             << pixel;
