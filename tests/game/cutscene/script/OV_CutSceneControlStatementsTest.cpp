@@ -301,7 +301,7 @@ TEST_F(ovCutSceneControlStatementsTest, TheFactoriesMakeTheBuiltKindsByNumberAnd
     {
         const Statement byType(Base::StatementFactory(static_cast<Base::StatementType>(type)));
         const char* keyword = Base::GetKeyword(static_cast<Base::StatementType>(type));
-        const bool built = type == 0 || type == 1 || type == 2 || type == 3 || type == 4 || type == 11;
+        const bool built = type >= 0 && type < Base::StatementType_Count;
         EXPECT_EQ(byType != nullptr, built) << type;
         ASSERT_EQ(keyword != nullptr, type >= 0 && type < Base::StatementType_Count) << type;
         if (keyword == nullptr)
@@ -361,7 +361,7 @@ TEST_F(ovCutSceneControlStatementsTest, EachStatementKeepsItsSourceThroughBothSt
 
 TEST_F(ovCutSceneControlStatementsTest, AStoredActionOfAnUnknownOrNestedKindMakesTheStreamBad)
 {
-    for (int type : {1, 7, 99})
+    for (int type : {1, 12, 99})
     {
         const std::string bytes = WriteBinary([&](hrSerialiser& s) {
             kswString name("wave");
