@@ -5,6 +5,7 @@
 // "idle" of 1 s and a child node "head") and "cam" (the game camera), with the curve "path" of five
 // points along x and the keyframe "spot". Statement lines and threads load from source text.
 
+#include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 #include "tests/game/sound/OV_SoundLayerFixture.h"
 #include "tests/game/support/OV_TestClips.h"
 
@@ -33,6 +34,39 @@
 
 namespace ovTest
 {
+
+// The actor of the definition line, added to the script; null when it was dropped.
+inline ovCutSceneNamedActor* AddActorLine(ovCutSceneScript& script, const char* line)
+{
+    auto* actor = new ovCutSceneNamedActor;
+    if (!actor->LoadSource(line, 0))
+    {
+        delete actor;
+        return nullptr;
+    }
+    script.AddActor(actor);
+    return actor;
+}
+
+// A statement of the same kind read for the script from the statement's binary stored form; good
+// tells whether the stream stayed good.
+inline std::unique_ptr<ovCutSceneStatementBase> ReadBack(ovCutSceneStatementBase& written, ovCutSceneScript& script,
+                                                        bool& good)
+{
+    char buffer[512];
+    hrBinaryMemoryOutputStream out(buffer, sizeof(buffer));
+    {
+        hrSerialiser s(&out);
+        written.Serialise(s);
+    }
+    std::unique_ptr<ovCutSceneStatementBase> read(ovCutSceneStatementBase::StatementFactory(written.GetType()));
+    read->SetParentScript(&script);
+    hrBinaryMemoryInputStream in(buffer, static_cast<int>(out.Tell()));
+    hrSerialiser s(&in);
+    read->Serialise(s);
+    good = s.Good();
+    return read;
+}
 
 // A game with one view over its own scene and a head-up display; ovGame::s_instance while it lives.
 class CutSceneGame : public ovGame
@@ -118,33 +152,8 @@ protected:
         return text;
     }
 
-    ovCutSceneNamedActor* AddActor(const char* line)
-    {
-        auto* actor = new ovCutSceneNamedActor;
-        if (!actor->LoadSource(line, 0))
-        {
-            delete actor;
-            return nullptr;
-        }
-        m_script->AddActor(actor);
-        return actor;
-    }
-
-    // The statement of the line, loaded for the script; null when the factory or the loader refused.
-    Statement Load(const char* line)
-    {
-        ovCutSceneWords words;
-        ovCutSceneRoutines::Split(words, line);
-        Statement statement(words.empty() ? nullptr : ovCutSceneStatementBase::StatementFactory(*words[0]));
-        bool loaded = false;
-        if (statement != nullptr)
-        {
-            statement->SetParentScript(m_script.get());
-            loaded = statement->LoadSource(words);
-        }
-        kswClearContainerOfPointers(words);
-        return loaded ? std::move(statement) : nullptr;
-    }
+    ovCutSceneNamedActor* AddActor(const char* line) { return AddActorLine(*m_script, line); }
+    Statement Load(const char* line) { return LoadStatement(*m_script, line); }
 
     // A thread of the script read from source text as the script loader hands it over: comments
     // stripped, white space simplified, the position at the word "thread".

@@ -11,6 +11,7 @@
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 
 #include "tests/files/HR_SerialiserFixture.h"
+#include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 
 #include "render/scene/SP_SceneNode.h"
 
@@ -47,20 +48,7 @@ protected:
     }
 
     // The statement of the line, loaded for the script; null when the factory or the loader refused.
-    Statement Load(const char* line)
-    {
-        ovCutSceneWords words;
-        ovCutSceneRoutines::Split(words, line);
-        Statement statement(words.empty() ? nullptr : ovCutSceneStatementBase::StatementFactory(*words[0]));
-        bool loaded = false;
-        if (statement != nullptr)
-        {
-            statement->SetParentScript(&m_script);
-            loaded = statement->LoadSource(words);
-        }
-        kswClearContainerOfPointers(words);
-        return loaded ? std::move(statement) : nullptr;
-    }
+    Statement Load(const char* line) { return ovTest::LoadStatement(m_script, line); }
 
     // The statement's source line.
     static std::string Source(ovCutSceneStatementBase& statement)

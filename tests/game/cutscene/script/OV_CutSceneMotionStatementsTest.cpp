@@ -245,18 +245,9 @@ TEST_F(ovCutSceneMotionStatementsTest, TheStoredFormLooksItsNamesUpAgain)
                              "playAnim hero walk loop 3"})
     {
         Statement written = Load(line);
-        char buffer[512];
-        hrBinaryMemoryOutputStream out(buffer, sizeof(buffer));
-        {
-            hrSerialiser s(&out);
-            written->Serialise(s);
-        }
-        Statement read(ovCutSceneStatementBase::StatementFactory(written->GetType()));
-        read->SetParentScript(m_script.get());
-        hrBinaryMemoryInputStream in(buffer, static_cast<int>(out.Tell()));
-        hrSerialiser s(&in);
-        read->Serialise(s);
-        EXPECT_TRUE(s.Good()) << line;
+        bool good = false;
+        Statement read = ovTest::ReadBack(*written, *m_script, good);
+        EXPECT_TRUE(good) << line;
         EXPECT_FALSE(read->IsDropped()) << line;
         EXPECT_EQ(Source(*read), Source(*written));
     }

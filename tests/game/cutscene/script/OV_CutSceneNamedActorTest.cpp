@@ -93,17 +93,7 @@ protected:
         ovTest::GameFolder::TearDown();
     }
 
-    ovCutSceneNamedActor* Add(const char* line)
-    {
-        auto* actor = new ovCutSceneNamedActor;
-        if (!actor->LoadSource(line, 0))
-        {
-            delete actor;
-            return nullptr;
-        }
-        m_script->AddActor(actor);
-        return actor;
-    }
+    ovCutSceneNamedActor* Add(const char* line) { return ovTest::AddActorLine(*m_script, line); }
     static BorrowedExtra* AddExtra(bool inPlay)
     {
         auto* extra = new BorrowedExtra(c_borrowedBody);
