@@ -52,6 +52,9 @@ constexpr const char* c_effectKeywords[ovStatementSpecialEffect::Effect_None] = 
 
 ovStatementPlaySound::~ovStatementPlaySound()
 {
+    // A script that goes mid-sound leaves no loop playing.
+    if (!m_complete && ovLoopingSoundPlayer::s_instance != nullptr)
+        StopPlaying();
     delete m_place;
 }
 

@@ -18,6 +18,7 @@ class ovStatementPlaySound : public ovCutSceneStatementBase
 {
 public:
     ovStatementPlaySound() : ovCutSceneStatementBase(StatementType_PlaySound) {}
+    // Stops a looping voice still playing.
     ~ovStatementPlaySound() override;
 
     float Update(float dt) override;

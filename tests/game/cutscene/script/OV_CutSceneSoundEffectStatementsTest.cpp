@@ -82,9 +82,17 @@ TEST_F(ovCutSceneSoundEffectStatementsTest, AFollowedActorCarriesTheVoice)
     sound->Update(0.1f);
     EXPECT_EQ(slot->node->GetPosition().x, -6.0f);
     EXPECT_EQ(slot->node->GetPosition().y, 2.0f);
-    // Stopping the statement stops the loop.
+    // Stopping the statement stops the loop, and so does deleting it mid-sound.
     static_cast<ovStatementPlaySound*>(sound.get())->StopPlaying();
     EXPECT_FALSE(slot->inUse);
+    Statement again = Load("playSound HoverDroid_Hover String(hero) false 5");
+    again->Update(0.1f);
+    ASSERT_NE(LoopingSlot(static_cast<ovStatementPlaySound*>(again.get())->GetVoice()), nullptr);
+    again.reset();
+    bool playing = false;
+    for (int i = 0; i < ovLoopingSoundPlayer::c_slotCount; ++i)
+        playing = playing || ovLoopingSoundPlayer::Slot(i).inUse;
+    EXPECT_FALSE(playing);
 }
 
 TEST_F(ovCutSceneSoundEffectStatementsTest, SoundsAndActorsTheListsLackDropTheLine)
