@@ -3,19 +3,31 @@
 // into a statement (split, factory, LoadSource), beside BM_CutSceneLineSplit, the split alone.
 // BM_CutSceneCommandUpdate rewinds and updates a command statement whose target group holds the
 // registered static function, beside BM_CutSceneStaticCall, the function pointer called directly.
+// BM_CutSceneThreadStep steps 50 threads of 20 statements each (waits, moves and keyframes of a model
+// actor, commands of a static group) by one 33.3 ms step, rewinding each thread when its last
+// statement is done; the target is under 200 us a step.
 // Counter frameShare: the part of a 33.3 ms frame one iteration takes. An update that allocates stops
 // its benchmark with an error.
 
+#include "game/core/OV_Event.h"
+#include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
+#include "game/cutscene/script/OV_CutSceneNamedActor.h"
+#include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
+#include "game/cutscene/script/OV_CutSceneScript.h"
+#include "game/cutscene/script/OV_CutSceneThread.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 
+#include "animation/BK_AnimationActor.h"
+#include "files/UT_HermiteCurve.h"
 #include "platform/host/EE_Memory.h"
 #include "support/KSW_Memory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -137,5 +149,83 @@ void BM_CutSceneCommandUpdate(benchmark::State& state)
     FrameShare(state);
 }
 BENCHMARK(BM_CutSceneCommandUpdate);
+
+constexpr int c_benchThreads = 50;
+constexpr int c_benchRounds = 5; // of four statements each
+
+// A script of a model actor (a global actor), a curve and a keyframe, with 50 threads started by "Go".
+std::unique_ptr<ovCutSceneScript> MakeThreadScript(bkAnimationActor& model)
+{
+    ovCutSceneInterface* misc = ovCutSceneInterfaceManager::RequestInterface("Misc");
+    auto* entry = new ovFunctionInterfaceStatic("Flash", -1);
+    entry->SetFunctionPointer(new ovFunctionPointer_Static(&Flash));
+    misc->Add(entry, true);
+    ovCutSceneInterfaceManager::AddGlobalActor("Model", &model);
+    auto script = std::make_unique<ovCutSceneScript>();
+    auto* actor = new ovCutSceneNamedActor;
+    actor->LoadSource("actor model Model", 0);
+    script->AddActor(actor);
+    auto* path = new utHermiteCurveNormalised("path");
+    for (int i = 0; i < 5; ++i)
+        path->AppendPoint(mlVector3D(static_cast<float>(i), 0.0f, 1.0f), mlVector3D(1.0f, 0.0f, 0.0f));
+    path->Initialise();
+    script->AddCurve(path);
+    auto* spot = new ovCutSceneNamedKeyframe;
+    spot->LoadSource("keyframeDef spot (1 2 3) (1 0 0 0) 45", 0);
+    script->AddKeyframe(spot);
+    std::string body;
+    for (int i = 0; i < c_benchRounds; ++i)
+        body += "waitTime 0.1\nmove model path 0.5\nkeyframe model spot timeToTake 0.3\n" + std::string(c_updatedLine) + "\n";
+    for (int i = 0; i < c_benchThreads; ++i)
+    {
+        const kswString text(("thread t" + std::to_string(i) + " Go\n{\n" + body + "}\n").c_str());
+        auto* thread = new ovCutSceneThread(script.get());
+        thread->LoadSource(text, 0);
+        script->AddThread(thread);
+    }
+    return script;
+}
+
+void BM_CutSceneThreadStep(benchmark::State& state)
+{
+    ovEvent::Startup();
+    ovCutSceneSystem::SetCutScenesDisabled(false);
+    auto* model = new bkAnimationActor;
+    std::unique_ptr<ovCutSceneScript> script = MakeThreadScript(*model);
+    if (script->GetThread(0)->GetNumStatements() != 4 * c_benchRounds)
+        state.SkipWithError("a thread did not load");
+    ovEvent::TriggerEvent("Go", nullptr);
+    // Every statement once before the marks: the model's transform is made by its first move.
+    for (int i = 0; i < 200; ++i)
+        for (int t = 0; t < script->GetNumThreads(); ++t)
+            script->GetThread(t)->Update(static_cast<float>(c_frameSeconds));
+    const AllocationMarks marks;
+    bool allocated = false;
+    for (auto _ : state)
+    {
+        for (int t = 0; t < script->GetNumThreads(); ++t)
+        {
+            ovCutSceneThread* thread = script->GetThread(t);
+            thread->Update(static_cast<float>(c_frameSeconds));
+            if (thread->IsDone(thread->GetNumStatements() - 1))
+            {
+                thread->Reset();
+                thread->Run(true);
+            }
+        }
+        benchmark::ClobberMemory();
+        allocated = allocated || marks.Moved();
+    }
+    if (allocated)
+        state.SkipWithError("a step allocated");
+    benchmark::DoNotOptimize(model->GetPosition());
+    script.reset();
+    delete model;
+    ovCutSceneInterfaceManager::Shutdown();
+    ovEvent::Shutdown();
+    ovCutSceneSystem::SetCutScenesDisabled(false);
+    FrameShare(state);
+}
+BENCHMARK(BM_CutSceneThreadStep);
 
 } // namespace

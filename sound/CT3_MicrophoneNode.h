@@ -28,6 +28,7 @@ public:
     const mlVector3D& GetGlobalPosition() const { return m_lastGlobalPosition; }
     // The next update moves the microphone without giving it a velocity.
     void SetTeleported() { m_teleported = true; }
+    bool IsTeleported() const { return m_teleported; }
 
     ctMicrophone3D* GetMicrophone() const { return m_microphone; }
 

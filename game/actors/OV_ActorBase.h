@@ -196,6 +196,9 @@ public:
 
     // Registers the body's cut-scene functions; nothing here.
     virtual void PrepareInterface(ovCutSceneInterface* cutSceneInterface);
+    // Whether the body's controllers stay as they are when a cut-scene gives the body back (bipeds
+    // and bosses run their own); other bodies are stopped at time 0.
+    virtual bool KeepsAnimationAfterCutScene() const { return false; }
     // The body's own reactions to its contacts, before the creature's; nothing here.
     virtual void DoHandleCollisionNormalisation(plxCollisionNode* node, const mlVector3D& position);
     virtual void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data);

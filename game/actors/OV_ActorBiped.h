@@ -125,6 +125,7 @@ class ovActorBiped : public ovActorBase
 public:
     // A mode: run once an update with the frame time.
     using Mode = void (ovActorBiped::*)(float);
+    bool KeepsAnimationAfterCutScene() const override { return true; }
 
     // What the body (or a part of it) turns towards.
     struct ovActorBaseInterestPointInfo

@@ -54,6 +54,7 @@ class ovActorBoss : public ovActorBase
 public:
     // Empty: no actor until PostBaseClassConstructor.
     ovActorBoss();
+    bool KeepsAnimationAfterCutScene() const override { return true; }
     // Deletes the animation actor with its tree (box and surface animation), then the handler.
     ~ovActorBoss() override;
 

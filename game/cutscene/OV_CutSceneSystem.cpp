@@ -3,6 +3,8 @@
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
+#include "game/cutscene/script/OV_CutSceneNamedActor.h"
+#include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 #include "game/sound/OV_MusicManager.h"
 #include "game/sound/OV_SoundNode.h"
@@ -20,6 +22,8 @@ bool ovCutSceneSystem::s_cutScenesDisabled = false;
 bool ovCutSceneSystem::s_cutSceneDebug = false;
 bool ovCutSceneSystem::s_cutSceneDebugPaused = false;
 ovEventHandler* ovCutSceneSystem::s_eventHandler = nullptr;
+std::vector<ovCutSceneScript*> ovCutSceneSystem::s_scripts;
+ovSubScene* ovCutSceneSystem::s_subScene = nullptr;
 std::vector<kswString> ovCutSceneSystem::m_messages;
 bool ovCutSceneSystem::m_compileErrorFound = false;
 
@@ -84,6 +88,25 @@ void ovCutSceneSystem::Shutdown()
 }
 
 void ovCutSceneSystem::Update(float) {}
+
+void ovCutSceneSystem::AddScript(ovCutSceneScript* script)
+{
+    if (script != nullptr && std::find(s_scripts.begin(), s_scripts.end(), script) == s_scripts.end())
+        s_scripts.push_back(script);
+}
+
+void ovCutSceneSystem::RemoveScript(ovCutSceneScript* script)
+{
+    s_scripts.erase(std::remove(s_scripts.begin(), s_scripts.end(), script), s_scripts.end());
+}
+
+ovCutSceneNamedActor* ovCutSceneSystem::GetActor(const char* name)
+{
+    for (const ovCutSceneScript* script : s_scripts)
+        if (ovCutSceneNamedActor* actor = script->GetNamedActor(name))
+            return actor;
+    return nullptr;
+}
 
 void ovCutSceneSystem::CompileError(const kswString& message)
 {

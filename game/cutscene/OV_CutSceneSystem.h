@@ -10,7 +10,10 @@
 #include <vector>
 
 class ovCreatureBase;
+class ovCutSceneNamedActor;
+class ovCutSceneScript;
 class ovEventHandler;
+class ovSubScene;
 
 class ovCutSceneSystem
 {
@@ -48,6 +51,15 @@ public:
     static bool CutSceneDebugPaused() { return s_cutSceneDebugPaused; }
     static void SetCutSceneDebugPaused(bool paused) { s_cutSceneDebugPaused = paused; }
 
+    // The loaded scripts, in load order (not owned here yet: whoever adds one removes it).
+    static void AddScript(ovCutSceneScript* script);
+    static void RemoveScript(ovCutSceneScript* script);
+    // The first named actor of the name across the scripts, or null.
+    static ovCutSceneNamedActor* GetActor(const char* name);
+    // The sub-scene the secondary camera shows (not owned); null when there is none.
+    static ovSubScene* GetSubScene() { return s_subScene; }
+    static void SetSubScene(ovSubScene* subScene) { s_subScene = subScene; }
+
     // Appends a line to the load log and marks the scripts as holding an error.
     static void CompileError(const kswString& message);
 
@@ -66,4 +78,6 @@ private:
     static bool s_cutSceneDebug;
     static bool s_cutSceneDebugPaused;
     static ovEventHandler* s_eventHandler;
+    static std::vector<ovCutSceneScript*> s_scripts;
+    static ovSubScene* s_subScene;
 };

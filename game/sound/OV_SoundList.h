@@ -694,7 +694,9 @@ public:
     static int32_t s_numLoadedToneLibs;
     static bool s_delayOneFrame;
 
-private:
+    // The id of the name as GetSoundIDFromString finds it; None when none matches.
     static soundIDlist FindSoundID(const kswString& name);
+
+private:
     static uint32_t NextRandom();
 };

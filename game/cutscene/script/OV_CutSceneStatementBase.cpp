@@ -2,6 +2,8 @@
 
 #include "game/cutscene/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
+#include "game/cutscene/script/OV_CutSceneMotionStatements.h"
+#include "game/cutscene/script/OV_CutSceneSoundEffectStatements.h"
 #include "game/cutscene/script/OV_CutSceneToken.h"
 
 #include "files/HR_Serialiser.h"
@@ -30,7 +32,6 @@ ovCutSceneStatementBase* ovCutSceneStatementBase::StatementFactory(const kswStri
 
 ovCutSceneStatementBase* ovCutSceneStatementBase::StatementFactory(StatementType type)
 {
-    // The motion, animation, sound and screen-effect kinds are not built yet.
     switch (type)
     {
     case StatementType_WaitTime:
@@ -43,6 +44,18 @@ ovCutSceneStatementBase* ovCutSceneStatementBase::StatementFactory(StatementType
         return new ovStatementTriggerEvent;
     case StatementType_MakeVisible:
         return new ovStatementMakeVisible;
+    case StatementType_PlayAnim:
+        return new ovStatementPlayAnim;
+    case StatementType_PlaySound:
+        return new ovStatementPlaySound;
+    case StatementType_Keyframe:
+        return new ovStatementKeyframe;
+    case StatementType_Move:
+        return new ovStatementMove;
+    case StatementType_CameraInterest:
+        return new ovStatementCameraInterest;
+    case StatementType_SpecialEffect:
+        return new ovStatementSpecialEffect;
     case StatementType_Command:
         return new ovStatementCommand;
     default:
@@ -68,6 +81,16 @@ bool ovCutSceneStatementBase::RejectLine(const ovCutSceneWords& words, const cha
             line += *word;
     }
     ovCutSceneSystem::CompileError(kswFormatString("%s: \"%s\"", problem, line.c_str()));
+    return false;
+}
+
+bool ovCutSceneStatementBase::Reject(const ovCutSceneWords* words, const char* problem, const kswString& name)
+{
+    m_dropped = true;
+    const kswString message = kswFormatString("%s %s", problem, name.c_str());
+    if (words != nullptr)
+        return RejectLine(*words, message.c_str());
+    ovCutSceneSystem::CompileError(message);
     return false;
 }
 

@@ -61,6 +61,8 @@ public:
     ovCutSceneScript* GetParentScript() const { return m_parentScript; }
     StatementType GetType() const { return m_type; }
     bool IsComplete() const { return m_complete; }
+    // Set when the stored form read names something the script lacks: the reader drops it.
+    bool IsDropped() const { return m_dropped; }
 
     // A new statement of the keyword (exact, case-sensitive); null for a word that names no built kind.
     static ovCutSceneStatementBase* StatementFactory(const kswString& keyword);
@@ -75,6 +77,9 @@ public:
 protected:
     // Logs the line with the problem, sets the compile-error flag and answers false.
     static bool RejectLine(const ovCutSceneWords& words, const char* problem);
+    // The source line's words, or the stored form's name when reading it (words null): logs the
+    // problem with them, sets the compile-error flag, marks the statement dropped and answers false.
+    bool Reject(const ovCutSceneWords* words, const char* problem, const kswString& name);
     // True when the line has at least count words; else rejected as too short.
     static bool HasWords(const ovCutSceneWords& words, size_t count);
     // The time a statement ending remaining seconds past its end hands on, never more than dt.
@@ -85,6 +90,7 @@ protected:
     static void SourceFloat(hrSerialiser& s, float value);
 
     bool m_complete = false;
+    bool m_dropped = false;
     StatementType m_type;
     ovCutSceneScript* m_parentScript = nullptr;
 };

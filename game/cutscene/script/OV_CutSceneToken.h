@@ -33,6 +33,16 @@ public:
     static constexpr const char* c_tokenCameraInterest = "cameraInterest";
     static constexpr const char* c_tokenSpecialEffect = "specialEffect";
     static constexpr const char* c_tokenCommand = "command";
+    // Screen effects.
+    static constexpr const char* c_tokenFadeToBlack = "fadeToBlack";
+    static constexpr const char* c_tokenFadeFromBlack = "fadeFromBlack";
+    static constexpr const char* c_tokenFadeToWhite = "fadeToWhite";
+    static constexpr const char* c_tokenFadeFromWhite = "fadeFromWhite";
+    static constexpr const char* c_tokenCropIn = "cropIn";
+    static constexpr const char* c_tokenCropOut = "cropOut";
+    static constexpr const char* c_tokenCameraShake = "cameraShake";
+    static constexpr const char* c_tokenHudOn = "hudOn";
+    static constexpr const char* c_tokenHudOff = "hudOff";
     // Targets and names statements treat apart.
     static constexpr const char* c_tokenThis = "this";
     static constexpr const char* c_tokenAllCreatures = "allCreatures";

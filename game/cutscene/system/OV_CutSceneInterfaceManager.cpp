@@ -69,6 +69,15 @@ int ovCutSceneInterfaceManager::ExecutionTry(const kswString& name, ovCutSceneCo
     return 1;
 }
 
+void ovCutSceneInterfaceManager::AddGlobalActor(const char* name, bkAnimationActor* actor)
+{
+    Startup();
+    if (name == nullptr || actor == nullptr)
+        return;
+    s_data->m_globalActorNames.push_back(new kswString(name));
+    s_data->m_globalActors.push_back(actor);
+}
+
 bkAnimationActor* ovCutSceneInterfaceManager::GetGlobalActor(const char* name)
 {
     Startup();

@@ -29,6 +29,9 @@ public:
     // 0 when no interface has the name; otherwise the command runs on it (when it has a function name
     // and an entry of that name that may run) and the answer is 1.
     static int ExecutionTry(const kswString& name, ovCutSceneCommand& command);
+    // Registers an actor scripts may name (not owned; starting the manager first). A later one of
+    // the same name is never found.
+    static void AddGlobalActor(const char* name, bkAnimationActor* actor);
     // The global actor of the name, or null.
     static bkAnimationActor* GetGlobalActor(const char* name);
     // Interfaces left in the pool; 0 when not started.

@@ -11,6 +11,7 @@
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 
 #include "tests/files/HR_SerialiserFixture.h"
+#include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 
 #include "render/scene/SP_SceneNode.h"
 
@@ -47,20 +48,7 @@ protected:
     }
 
     // The statement of the line, loaded for the script; null when the factory or the loader refused.
-    Statement Load(const char* line)
-    {
-        ovCutSceneWords words;
-        ovCutSceneRoutines::Split(words, line);
-        Statement statement(words.empty() ? nullptr : ovCutSceneStatementBase::StatementFactory(*words[0]));
-        bool loaded = false;
-        if (statement != nullptr)
-        {
-            statement->SetParentScript(&m_script);
-            loaded = statement->LoadSource(words);
-        }
-        kswClearContainerOfPointers(words);
-        return loaded ? std::move(statement) : nullptr;
-    }
+    Statement Load(const char* line) { return ovTest::LoadStatement(m_script, line); }
 
     // The statement's source line.
     static std::string Source(ovCutSceneStatementBase& statement)
@@ -301,7 +289,7 @@ TEST_F(ovCutSceneControlStatementsTest, TheFactoriesMakeTheBuiltKindsByNumberAnd
     {
         const Statement byType(Base::StatementFactory(static_cast<Base::StatementType>(type)));
         const char* keyword = Base::GetKeyword(static_cast<Base::StatementType>(type));
-        const bool built = type == 0 || type == 1 || type == 2 || type == 3 || type == 4 || type == 11;
+        const bool built = type >= 0 && type < Base::StatementType_Count;
         EXPECT_EQ(byType != nullptr, built) << type;
         ASSERT_EQ(keyword != nullptr, type >= 0 && type < Base::StatementType_Count) << type;
         if (keyword == nullptr)
@@ -361,7 +349,7 @@ TEST_F(ovCutSceneControlStatementsTest, EachStatementKeepsItsSourceThroughBothSt
 
 TEST_F(ovCutSceneControlStatementsTest, AStoredActionOfAnUnknownOrNestedKindMakesTheStreamBad)
 {
-    for (int type : {1, 7, 99})
+    for (int type : {1, 12, 99})
     {
         const std::string bytes = WriteBinary([&](hrSerialiser& s) {
             kswString name("wave");
