@@ -40,6 +40,7 @@ public:
 
     static bool IsInitialised() { return m_initialised; }
     static float GetTableValue(int index) { return m_noiseTable[index & (c_tableSize - 1)]; }
+    static void SetTableValue(int index, float value) { m_noiseTable[index & (c_tableSize - 1)] = value; }
 
 private:
     utNoise() = default;

@@ -84,7 +84,13 @@ bool ovActorFactory::RegisterMaker(const kswString& name, Maker maker)
 
 bool ovActorFactory::HasMaker(const kswString& name)
 {
-    return FindName(name) >= 0 && s_makers.FindName(name.c_str()) != nullptr;
+    return FindMaker(name) != nullptr;
+}
+
+ovActorFactory::Maker ovActorFactory::FindMaker(const kswString& name)
+{
+    const auto* entry = FindName(name) >= 0 ? s_makers.FindName(name.c_str()) : nullptr;
+    return entry != nullptr ? entry->m_maker : nullptr;
 }
 
 ovActorBase* ovActorFactory::NewOVActor(kswString name)

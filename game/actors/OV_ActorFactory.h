@@ -58,6 +58,8 @@ public:
     static bool RegisterMaker(const kswString& name, Maker maker);
     // Whether the name's row has a maker.
     static bool HasMaker(const kswString& name);
+    // The name's maker, or null.
+    static Maker FindMaker(const kswString& name);
     // A new body of the name's class; null only when the allocation fails. Fatal for a name not in
     // the table or without a maker: "ovActorFactory::NewOVActor unknown ovActorBase name %s\n".
     static ovActorBase* NewOVActor(kswString name);

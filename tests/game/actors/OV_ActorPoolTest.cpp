@@ -245,6 +245,8 @@ class ovActorFactoryTest : public ::testing::Test
 {
 protected:
     ovTest::ScopedActorMakers m_makers{"ovActorZoror", "ovActorVivizore"};
+    // A table name without a maker, whatever an earlier pool registered.
+    ovTest::ScopedActorMakers m_withoutQueen{{"ovActorQueen"}, ovActorFactory::Maker(nullptr)};
 };
 
 TEST_F(ovActorFactoryTest, OnlyExactTableNamesWithAMakerAreMade)

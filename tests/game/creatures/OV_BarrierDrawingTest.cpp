@@ -9,6 +9,7 @@
 #include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "tests/support/UT_NoiseTableGuard.h"
 
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_ModelArchive.h"
@@ -137,6 +138,8 @@ protected:
     std::unique_ptr<ovModelArchive> m_archive;
     std::vector<std::unique_ptr<ovBarrierVisual2>> m_visuals;
     std::optional<ovTest::ConsoleGeometrySets> m_geometrySets;
+    // The tests fill the noise table with their own draws.
+    utTest::NoiseTableGuard m_noise;
 };
 
 TEST_F(ovBarrierDrawingTest, LaserSegmentsAndPostsShowWhereTheProjectionPutsThem)

@@ -131,6 +131,7 @@ protected:
         MakeSceneView();
         // Also what names textures in the scene files written.
         m_textures = std::make_unique<spTextureArchiveSimple>();
+        m_textureGroupFade = g_textureGroupAlphaFadeEnable;
     }
     void TearDown() override
     {
@@ -143,6 +144,8 @@ protected:
         spPS2SetGeometrySourceReader(m_reader);
         spPS2SetVertexSetMaker(m_maker);
         spSceneNodeFactory::Shutdown();
+        // The game's render states turn the texture groups' fade off for every later drawing.
+        g_textureGroupAlphaFadeEnable = m_textureGroupFade;
         PS2DrawingFixture::TearDown();
     }
 
@@ -193,6 +196,7 @@ protected:
     std::unique_ptr<ovRenderStateManager> m_renderStates;
     std::unique_ptr<ovSceneTreeManager> m_manager;
     std::unique_ptr<ovModelArchive> m_archive;
+    bool m_textureGroupFade = true;
     spPS2VertexSetMaker m_maker;
     spPS2GeometrySourceReader m_reader = nullptr;
 };

@@ -1,6 +1,8 @@
 // The game's particle plug-in functions over a particle's life, the shared colour parameters' start
 // values and the constant-acceleration state.
 
+#include "tests/game/support/OV_ParticleColorGlobals.h"
+
 #include "game/particles/OV_ParticleFunctions.h"
 
 #include "render/device/SP_RenderDevice.h"
@@ -12,6 +14,14 @@
 
 namespace
 {
+
+// The shared parameters as the process started, read before any test runs: every drawing of the
+// behaviours sets them.
+const spColor c_startColours[] = {g_ovParticleColorFunction_FadeToColor_FinalColor,
+                                  g_ovParticleColorFunction_TriColor_Colors[0],
+                                  g_ovParticleColorFunction_TriColor_Colors[1],
+                                  g_ovParticleColorFunction_TriColor_Colors[2]};
+const mlVector3D c_startSource = g_ovParticleColorFunction_PointLightSource_SourcePosition;
 
 class ovParticleFunctionsTest : public ::testing::Test
 {
@@ -97,56 +107,21 @@ TEST_F(ovParticleFunctionsTest, GumballsReadThePaletteAndClampOtherWords)
 
 TEST_F(ovParticleFunctionsTest, SharedParametersStartWhiteAndZero)
 {
-    const spColor* colours[] = {&g_ovParticleColorFunction_FadeToColor_FinalColor,
-                                &g_ovParticleColorFunction_TriColor_Colors[0],
-                                &g_ovParticleColorFunction_TriColor_Colors[1],
-                                &g_ovParticleColorFunction_TriColor_Colors[2]};
-    for (const spColor* c : colours)
+    for (const spColor& c : c_startColours)
     {
-        EXPECT_EQ(c->a, 1.0f);
-        EXPECT_EQ(c->r, 1.0f);
-        EXPECT_EQ(c->g, 1.0f);
-        EXPECT_EQ(c->b, 1.0f);
+        EXPECT_EQ(c.a, 1.0f);
+        EXPECT_EQ(c.r, 1.0f);
+        EXPECT_EQ(c.g, 1.0f);
+        EXPECT_EQ(c.b, 1.0f);
     }
-    EXPECT_EQ(g_ovParticleColorFunction_PointLightSource_SourcePosition.x, 0.0f);
-    EXPECT_EQ(g_ovParticleColorFunction_PointLightSource_SourcePosition.z, 0.0f);
+    EXPECT_EQ(c_startSource.x, 0.0f);
+    EXPECT_EQ(c_startSource.z, 0.0f);
 }
 
-// The shared colour parameters as they were, put back when the test ends.
-class ovParticleColorGlobals
-{
-public:
-    ovParticleColorGlobals()
-        : m_final(g_ovParticleColorFunction_FadeToColor_FinalColor),
-          m_tri{g_ovParticleColorFunction_TriColor_Colors[0], g_ovParticleColorFunction_TriColor_Colors[1],
-                g_ovParticleColorFunction_TriColor_Colors[2]},
-          m_source(g_ovParticleColorFunction_PointLightSource_SourcePosition),
-          m_falloff(g_ovParticleColorFunction_PointLightSource_Falloff),
-          m_min(g_ovParticleColorFunction_PointLightSource_MinBrightness),
-          m_complement(g_ovParticleColorFunction_PointLightSource_ComplementMinBrightness)
-    {
-    }
-    ~ovParticleColorGlobals()
-    {
-        g_ovParticleColorFunction_FadeToColor_FinalColor = m_final;
-        for (int i = 0; i < 3; ++i)
-            g_ovParticleColorFunction_TriColor_Colors[i] = m_tri[i];
-        g_ovParticleColorFunction_PointLightSource_SourcePosition = m_source;
-        g_ovParticleColorFunction_PointLightSource_Falloff = m_falloff;
-        g_ovParticleColorFunction_PointLightSource_MinBrightness = m_min;
-        g_ovParticleColorFunction_PointLightSource_ComplementMinBrightness = m_complement;
-    }
-
-private:
-    spColor m_final;
-    spColor m_tri[3];
-    mlVector3D m_source;
-    float m_falloff, m_min, m_complement;
-};
 
 TEST_F(ovParticleFunctionsTest, ColourFunctionsOverAParticlesLife)
 {
-    const ovParticleColorGlobals saved;
+    const ovTest::ParticleColorGlobals saved;
     // The emitter's colour: red 0.2 (51), green 0.4 (102), blue 1 (255), alpha 0.8 (204).
     m_emitter.SetColor(spColor(0.2f, 0.4f, 1.0f, 0.8f));
     g_ovParticleColorFunction_FadeToColor_FinalColor = spColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -192,7 +167,7 @@ TEST_F(ovParticleFunctionsTest, ColourFunctionsOverAParticlesLife)
 
 TEST_F(ovParticleFunctionsTest, ThePointLightAndTheTriColourCurveReadTheirGlobals)
 {
-    const ovParticleColorGlobals saved;
+    const ovTest::ParticleColorGlobals saved;
     m_emitter.SetColor(spColor(1.0f, 1.0f, 1.0f, 1.0f));
     m_particle.m_position = mlVector3DPacked(4.0f, 2.0f, 0.0f);
     m_particle.m_age = 0.0f;

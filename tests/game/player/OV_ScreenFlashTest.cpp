@@ -6,6 +6,7 @@
 
 #include "tests/game/support/OV_ScenePictureFixture.h"
 #include "tests/render/SP_TestRenderDevice.h"
+#include "tests/support/UT_NoiseTableGuard.h"
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_FrameControls.h"
@@ -59,6 +60,8 @@ protected:
     }
 
     float m_savedStep = 0.0f;
+    // The tests fill the noise table with their own draws.
+    utTest::NoiseTableGuard m_noise;
 };
 
 TEST_F(ovScreenFlashTest, APickupFlashRisesToItsColourThenFallsToHalfAlphaAndEnds)

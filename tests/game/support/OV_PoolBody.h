@@ -7,6 +7,7 @@
 
 #include "render/scene/SP_SceneNode.h"
 
+#include <utility>
 #include <vector>
 
 namespace ovTest
@@ -63,20 +64,21 @@ public:
     {
         for (const char* name : names)
         {
+            m_saved.emplace_back(name, ovActorFactory::FindMaker(name));
             ovActorFactory::RegisterMaker(name, maker);
-            m_names.emplace_back(name);
         }
     }
+    // The makers the names had before: the game's kinds registered by an earlier pool stay.
     ~ScopedActorMakers()
     {
-        for (const kswString& name : m_names)
-            ovActorFactory::RegisterMaker(name, nullptr);
+        for (const auto& [name, maker] : m_saved)
+            ovActorFactory::RegisterMaker(name, maker);
     }
     ScopedActorMakers(const ScopedActorMakers&) = delete;
     ScopedActorMakers& operator=(const ScopedActorMakers&) = delete;
 
 private:
-    std::vector<kswString> m_names;
+    std::vector<std::pair<kswString, ovActorFactory::Maker>> m_saved;
 };
 
 } // namespace ovTest

@@ -2,6 +2,7 @@
 
 #include "tests/game/materials/OV_PrimitiveTestFixture.h"
 #include "tests/game/support/OV_WeaponRecordText.h"
+#include "tests/support/UT_NoiseTableGuard.h"
 
 #include "platform/host/HOST_Settings.h"
 #include "render/scene/SP_SceneNodeBehaviour.h"
@@ -165,6 +166,9 @@ protected:
         utNoise::Shutdown();
         ovTest::PrimitiveFixture::TearDown();
     }
+
+    // The tests fill the noise table with their own draws.
+    utTest::NoiseTableGuard m_noise;
 };
 
 TEST_F(ovProjectileVisualsDrawingTest, TheKitesTwoStripsAsAGoldenList)

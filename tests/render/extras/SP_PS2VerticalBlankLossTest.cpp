@@ -43,8 +43,10 @@ TEST_F(spPS2VerticalBlankLossTest, AWaitThatRanLongIsNoLossWhenABlankCameInIt)
     StartWithFormat(3);
     m_device->BeginFrame();
     m_device->EndFrame();
-    // A slow host: writing one displayed frame takes three seconds, in which more blanks come.
-    static bool s_slow = true;
+    // A slow host: writing one displayed frame takes three seconds, in which more blanks come. The
+    // flag is the observer's (it takes no capture), set again on every run of the test.
+    static bool s_slow;
+    s_slow = true;
     gsSetFrameObserver(
         [](const gsPicture&, uint64_t, void*)
         {

@@ -517,7 +517,11 @@ TEST_F(spTextureGroupCaptureTargetTest, CaptureDrawsIntoTheSchemesCurrentFrameBu
     ASSERT_NE(scheme->GetFrameBuffer(1), nullptr);
     ASSERT_NE(scheme->GetFrameBuffer(0), scheme->GetFrameBuffer(1));
     device.SetRenderTarget(scheme->GetFrameBuffer(0));
-    spTextureGroup group;
-    group.CreateCapture();
-    EXPECT_EQ(device.GetRenderTarget(), scheme->GetFrameBuffer(1));
+    {
+        spTextureGroup group;
+        group.CreateCapture();
+        EXPECT_EQ(device.GetRenderTarget(), scheme->GetFrameBuffer(1));
+    }
+    // Shut down, the device gives back its video memory and system textures for the next one.
+    StopDevice();
 }

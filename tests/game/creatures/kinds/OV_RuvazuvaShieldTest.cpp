@@ -10,6 +10,7 @@
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_RecordingBody.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
+#include "tests/support/UT_NoiseTableGuard.h"
 
 #include "game/actors/OV_ShieldOwnerCallBack.h"
 #include "game/core/OV_Game.h"
@@ -84,6 +85,8 @@ protected:
     }
 
     float m_savedStep = 0.0f;
+    // The shield's tests fill the noise table with their own draws.
+    utTest::NoiseTableGuard m_noise;
     ovTest::EventLog m_log;
     ovTest::RecordingBody m_owner{&m_log};
 };

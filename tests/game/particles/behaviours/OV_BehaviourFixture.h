@@ -4,6 +4,7 @@
 // behaviours ask for, at root level.
 
 #include "tests/game/materials/OV_TestTextureArchive.h"
+#include "tests/game/support/OV_ParticleColorGlobals.h"
 
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_TextureSource.h"
@@ -76,6 +77,8 @@ protected:
         return texture != nullptr ? std::string(texture->GetName().c_str()) : std::string("(none)");
     }
 
+    // The behaviours' drawing sets the colour functions' shared parameters.
+    ParticleColorGlobals m_savedColours;
     TestTextureArchive m_archive;
     shRandom m_random;
     std::unique_ptr<ovTextureSource> m_source;

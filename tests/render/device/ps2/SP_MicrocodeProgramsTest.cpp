@@ -59,6 +59,8 @@ protected:
         m_saved[3] = g_ps2ProjectionToDevice_ScaleY;
         m_saved[4] = g_ps2CurrentNearClip;
         m_saved[5] = g_ps2CurrentFarClip;
+        m_saved[6] = g_ps2ProjectionToDevice_OffsetX;
+        m_saved[7] = g_ps2ProjectionToDevice_OffsetY;
         g_ps2CurrentTanHalfFOV = 1.0f;
         g_ps2CurrentAspectRatio = 1.0f;
         g_ps2ProjectionToDevice_ScaleX = c_scaleX;
@@ -84,6 +86,8 @@ protected:
         g_ps2ProjectionToDevice_ScaleY = m_saved[3];
         g_ps2CurrentNearClip = m_saved[4];
         g_ps2CurrentFarClip = m_saved[5];
+        g_ps2ProjectionToDevice_OffsetX = m_saved[6];
+        g_ps2ProjectionToDevice_OffsetY = m_saved[7];
         g_modelToCamera = RotationTranslation(0, 0, 0, 0, 0);
         g_clipStatus = 0;
         g_spShaderManagerInternal_vertexShaderDebugMode = 0;
@@ -139,7 +143,7 @@ protected:
     spTest::HeapDMAMemory m_memory;
     spShader* m_clip = nullptr;
     spShaderGroup m_group;
-    float m_saved[6] = {};
+    float m_saved[8] = {};
 };
 
 spPrimitiveVertex Vertex(float x, float y, float z, uint32_t colour = 0xFFFFFFFFu)

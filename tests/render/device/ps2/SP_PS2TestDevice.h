@@ -4,8 +4,11 @@
 
 #include "render/device/SP_PerformanceManager.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
+#include "render/device/ps2/SP_PS2GSEnvironment.h"
 #include "render/device/ps2/SP_PS2RenderState.h"
 #include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/device/ps2/SP_Shader.h"
+#include "render/device/ps2/SP_Shader_Lighting.h"
 
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/hw/gs/GS_Hardware.h"
@@ -35,6 +38,11 @@ protected:
         m_savedScreenSpace = {g_ps2Internal_screenSpaceTransformEnabled, g_ps2Internal_screenSpaceScaleX,
                               g_ps2Internal_screenSpaceScaleY, g_ps2Internal_screenSpaceOffsetX,
                               g_ps2Internal_screenSpaceOffsetY};
+        m_savedDebugMode = g_spShaderManagerInternal_vertexShaderDebugMode;
+        m_savedBlankDisplay = g_blankDisplayEnvironment;
+        m_savedCurrentDisplay = g_currentDisplayEnvironment;
+        m_savedLight = g_lightState;
+        m_savedDiffuse = g_materialDiffuse;
     }
 
     void TearDown() override
@@ -50,6 +58,14 @@ protected:
         g_ps2Internal_screenSpaceScaleY = m_savedScreenSpace.scaleY;
         g_ps2Internal_screenSpaceOffsetX = m_savedScreenSpace.offsetX;
         g_ps2Internal_screenSpaceOffsetY = m_savedScreenSpace.offsetY;
+        // The pipeline switches set the vertex shaders' debug mode, which outlives the device.
+        g_spShaderManagerInternal_vertexShaderDebugMode = m_savedDebugMode;
+        // So do the shown and the blank display environments (the blank one keeps the last colour).
+        g_blankDisplayEnvironment = m_savedBlankDisplay;
+        g_currentDisplayEnvironment = m_savedCurrentDisplay;
+        // And the light the device started with.
+        g_lightState = m_savedLight;
+        g_materialDiffuse = m_savedDiffuse;
         hrTest::Folder::TearDown();
     }
 
@@ -84,6 +100,11 @@ protected:
         float offsetX = 0.0f;
         float offsetY = 0.0f;
     } m_savedScreenSpace;
+    int32_t m_savedDebugMode = 0;
+    spGSDisplayEnvironment m_savedBlankDisplay = {};
+    spGSDisplayEnvironment m_savedCurrentDisplay = {};
+    spPS2Internal_LightState m_savedLight = {};
+    spColor m_savedDiffuse;
 };
 
 } // namespace spTest
