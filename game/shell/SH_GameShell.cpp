@@ -353,12 +353,6 @@ bool shGameShell::RunPlayCycle(bool goOn)
 
 bool shGameShell::RunBriefing()
 {
-    const ovMetaGameLevel level = ovMetaGameTransientData::GetWholeLevel();
-    if (!ovUIBriefing::HasBriefing(level))
-    {
-        kswTraceOutput("shGameShell -- no briefing for whole level %d\n", static_cast<int>(level));
-        return true;
-    }
     shPhaseContext context(ovGameContext_Briefing);
     return GoesOn(RunBriefingFlow());
 }

@@ -95,6 +95,9 @@ protected:
     {
         spTest::PS2DrawingFixture::SetUp();
         padPorts::Reset();
+        // A pad in port 0: without one the in-game menus hold the game for the missing controller.
+        padPorts::SetModel(0, padModel::DualShock2);
+        padPorts::SetConnected(0, true);
         // The animation manager's start-up reads them.
         ovTest::WriteEmptyMaterialDatabases(m_top / "host");
         ovInputConfigUtil::InitConfigMaps();
@@ -102,19 +105,13 @@ protected:
         Write("host/strings/eng_usa.stt", RepositoryDiscFile("STRINGS/ENG_USA.STT"));
         Write("host/soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
         Write("host/region.trg", "~RegionCode\n{\n\t0\n}\n");
-        // The in-game menus with their font and option arrow, made by the game's factories.
+        // The in-game menus and their option arrow, made by the game's factories (their font stays away: the
+        // loading bar would write its text in it).
         ovUIScreenList::Install();
         ovUIItemList::Install();
         Write("host/userinterface/uidata/ingame/00ingame.tui",
               RepositoryDiscFile("USERINTERFACE/UIDATA/INGAME/00INGAME.TUI"));
         Write("host/userinterface/menus/arrow.btf", RepositoryDiscFile("USERINTERFACE/MENUS/ARROW.BTF"));
-        for (const char* file : {"BANKGOTHIC.SBN", "BANKGOTHIC.BTF"})
-        {
-            std::string lower = file;
-            for (char& c : lower)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            Write("host/fonts/" + lower, RepositoryDiscFile(std::string("FONTS/") + file));
-        }
         // The player's bolt starts with every level.
         for (const char* file : ovTest::c_boltFiles)
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
@@ -473,10 +470,8 @@ bool Ran(const utExecutionProfiler& profiler, utExecution key)
 TEST_F(ovGameStartupTest, APausedGameKeepsItsSoundAndDrawsTheMenusOverTheViews)
 {
     gameStartupTest::PausableGame game;
-    // A pad in port 0, so that the menus do not hold the game for a missing controller.
-    padPorts::SetModel(0, padModel::DualShock2);
-    padPorts::SetConnected(0, true);
     game.Startup();
+    // The pad is seen before the first step.
     for (int i = 0; i < 8; ++i)
     {
         ee::IdleWait();
