@@ -68,30 +68,38 @@ public:
     void GoTo(const char* screen) const;
 };
 
-class ovScreenMenu : public ovScreen
+// A screen class of this subsystem over its base: its own type string (Self::s_type), version 1 after
+// its base's chain, and a check that takes its number and then passes the rest to its base's check.
+template <typename Self, typename Base>
+class ovScreenClass : public Base
 {
 public:
     static constexpr int c_version = 1;
-    static const kswString s_type;
 
-    const kswString& GetType() const override { return s_type; }
+    const kswString& GetType() const override { return Self::s_type; }
     kswString& GetVersion(kswString& s) const override
     {
-        return addVersionNumberToString(ovScreen::GetVersion(s), c_version);
+        return addVersionNumberToString(Base::GetVersion(s), c_version);
     }
     bool serialiseCheck(kswString& s) override
     {
-        return serialiseCheckTest(s, c_version) && ovScreen::serialiseCheck(s);
+        return qkSerialSupport::serialiseCheckTest(s, c_version) && Base::serialiseCheck(s);
     }
+};
+
+class ovScreenMenu : public ovScreenClass<ovScreenMenu, ovScreen>
+{
+public:
+    static const kswString s_type;
+
     void Update(float dt) override { qkScreen::Update(dt); }
 
     uint32_t BoolToUnsignedInt(bool value) const { return value ? 1u : 0u; }
 };
 
-class ovScreenSplash : public ovScreen
+class ovScreenSplash : public ovScreenClass<ovScreenSplash, ovScreen>
 {
 public:
-    static constexpr int c_version = 1;
     static const kswString s_type;
     // The next-screen name that ends the flow instead.
     static constexpr char c_shutdownName[] = "ShutdownQuokka";
@@ -101,15 +109,6 @@ public:
     ovScreenSplash() = default;
     ~ovScreenSplash() override;
 
-    const kswString& GetType() const override { return s_type; }
-    kswString& GetVersion(kswString& s) const override
-    {
-        return addVersionNumberToString(ovScreen::GetVersion(s), c_version);
-    }
-    bool serialiseCheck(kswString& s) override
-    {
-        return serialiseCheckTest(s, c_version) && ovScreen::serialiseCheck(s);
-    }
     // The skip time, the display time, the next screen, the skippable flag, a line break, then the
     // screen's own data.
     hrSerialiser& serialiseData(hrSerialiser& ser) override;

@@ -8,10 +8,9 @@
 class ovItemMenu;
 class ovItemOptionToggle;
 
-class ovScreenInGPause : public ovScreenMenu
+class ovScreenInGPause : public ovScreenClass<ovScreenInGPause, ovScreenMenu>
 {
 public:
-    static constexpr int c_version = 1;
     static const kswString s_type;
     static constexpr char c_screenName[] = "PauseScreen";
     static constexpr char c_menuName[] = "PauseMenu";
@@ -19,16 +18,6 @@ public:
     static constexpr int c_rowVibration = 1;
     static constexpr int c_rowQuit = 2;
     static const ovScreenItemNeeds c_items;
-
-    const kswString& GetType() const override { return s_type; }
-    kswString& GetVersion(kswString& s) const override
-    {
-        return addVersionNumberToString(ovScreenMenu::GetVersion(s), c_version);
-    }
-    bool serialiseCheck(kswString& s) override
-    {
-        return serialiseCheckTest(s, c_version) && ovScreenMenu::serialiseCheck(s);
-    }
 
     // Shows the vibration option on the menu's toggle.
     void ExecTransition_MoveIn() override;
@@ -49,26 +38,15 @@ private:
     bool m_vibration = false;
 };
 
-class ovScreenInGQuitConfirm : public ovScreenMenu
+class ovScreenInGQuitConfirm : public ovScreenClass<ovScreenInGQuitConfirm, ovScreenMenu>
 {
 public:
-    static constexpr int c_version = 1;
     static const kswString s_type;
     static constexpr char c_menuName[] = "QuitConfirmMenu";
     static constexpr char c_headingName[] = "QuitConfirmHeading";
     static constexpr int c_rowQuit = 0;
     static constexpr int c_rowStay = 1;
     static const ovScreenItemNeeds c_items;
-
-    const kswString& GetType() const override { return s_type; }
-    kswString& GetVersion(kswString& s) const override
-    {
-        return addVersionNumberToString(ovScreenMenu::GetVersion(s), c_version);
-    }
-    bool serialiseCheck(kswString& s) override
-    {
-        return serialiseCheckTest(s, c_version) && ovScreenMenu::serialiseCheck(s);
-    }
 
     // Offers stay first.
     void ExecTransition_MoveIn() override;
@@ -86,20 +64,9 @@ private:
     ovItemMenu* m_menu = nullptr;
 };
 
-class ovScreenInGControllerMissing : public ovScreen
+class ovScreenInGControllerMissing : public ovScreenClass<ovScreenInGControllerMissing, ovScreen>
 {
 public:
-    static constexpr int c_version = 1;
     static const kswString s_type;
     static constexpr char c_screenName[] = "ControllerMissingScreen";
-
-    const kswString& GetType() const override { return s_type; }
-    kswString& GetVersion(kswString& s) const override
-    {
-        return addVersionNumberToString(ovScreen::GetVersion(s), c_version);
-    }
-    bool serialiseCheck(kswString& s) override
-    {
-        return serialiseCheckTest(s, c_version) && ovScreen::serialiseCheck(s);
-    }
 };

@@ -11,26 +11,15 @@
 class ovItemImage;
 class ovItemMenu;
 
-class ovScreenTitTitle : public ovScreen
+class ovScreenTitTitle : public ovScreenClass<ovScreenTitTitle, ovScreen>
 {
 public:
-    static constexpr int c_version = 1;
     static const kswString s_type;
     static constexpr int c_sequenceCount = 14;
     // The hidden-mode sequences, one character per pad button.
     static const kswString c_ovScreenTitTitle_CheatSequence[c_sequenceCount];
     static constexpr char c_imageName[] = "QuellatorImage";
     static const ovScreenItemNeeds c_items;
-
-    const kswString& GetType() const override { return s_type; }
-    kswString& GetVersion(kswString& s) const override
-    {
-        return addVersionNumberToString(ovScreen::GetVersion(s), c_version);
-    }
-    bool serialiseCheck(kswString& s) override
-    {
-        return serialiseCheckTest(s, c_version) && ovScreen::serialiseCheck(s);
-    }
 
     // Hides the title image, forgets the buttons and starts the clock.
     void ExecTransition_MoveIn() override;
@@ -56,23 +45,12 @@ private:
     kswTimeMark m_movedIn;
 };
 
-class ovScreenLanLanguage : public ovScreenMenu
+class ovScreenLanLanguage : public ovScreenClass<ovScreenLanLanguage, ovScreenMenu>
 {
 public:
-    static constexpr int c_version = 1;
     static const kswString s_type;
     static constexpr char c_menuName[] = "LanguageMenu";
     static const ovScreenItemNeeds c_items;
-
-    const kswString& GetType() const override { return s_type; }
-    kswString& GetVersion(kswString& s) const override
-    {
-        return addVersionNumberToString(ovScreenMenu::GetVersion(s), c_version);
-    }
-    bool serialiseCheck(kswString& s) override
-    {
-        return serialiseCheckTest(s, c_version) && ovScreenMenu::serialiseCheck(s);
-    }
 
     // Takes the menu for the USA and Europe; any other region is fatal.
     void ExecTransition_MoveIn() override;
