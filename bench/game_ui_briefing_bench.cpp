@@ -13,7 +13,7 @@
 
 #include "tests/game/support/OV_MenuScreens.h"
 
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/sound/OV_MissionBriefingPlayer.h"
 #include "game/ui/OV_ItemFlashCards.h"
 #include "game/ui/OV_ItemFlashCardsElements.h"

@@ -17,7 +17,7 @@
 #include "tests/game/support/OV_MenuScreens.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/ui/OV_UI3DManager.h"
 #include "game/ui/OV_UIGlobeText.h"

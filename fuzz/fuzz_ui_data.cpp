@@ -1,6 +1,7 @@
 // library: orv_game
 // Arbitrary bytes as the UI system's data file, read as "fuzz.bui" (binary) and as "fuzz.tui" (text)
-// through ovUISystem with the tests' screen and item classes, the plain screen and the game's menu
+// through ovUISystem with the tests' screen and item classes, the plain screen, the game's screens (read
+// only; of them just the splash is shown, the others fetch items that the data must hold) and menu
 // items (the sound system started quiet for their feedback sounds, a texture archive that has none). A
 // small good file "inc" in both forms is there to be included, and the input may include itself or the
 // other form; damage ends the reading quietly. The menu read is then shown and driven with key repeat for a
@@ -12,7 +13,9 @@
 
 #include "tests/ui/QK_TestClasses.h"
 
+#include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/frontend/screens/OV_Screen.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/ui/OV_Item3DScene.h"
 #include "game/ui/OV_ItemFlashCards.h"
@@ -34,13 +37,16 @@
 namespace
 {
 
-const ovUIFactoryEntry<qkScreen> c_screens[] = {
+// The tests' screens, then the game's list.
+constexpr int c_screenCount = 2 + ovUIScreenList::c_count;
+ovUIFactoryEntry<qkScreen> g_screens[c_screenCount] = {
     {"TestScreen", &ovUIRegisterClass<qkTest::TestScreen, qkScreen>},
     {"Screen", &ovUIRegisterClass<qkScreen, qkScreen>}};
 // The tests' items, then the game's list.
 constexpr int c_itemCount = 2 + ovUIItemList::c_count;
-ovUIFactoryEntry<qkItem> g_items[c_itemCount] = {{"TestItem", &ovUIRegisterClass<qkTest::TestItem, qkItem>},
-                                                 {"OtherItem", &ovUIRegisterClass<qkTest::OtherItem, qkItem>}};
+ovUIFactoryEntry<qkItem> g_items[c_itemCount] = {
+    {"TestItem", &ovUIRegisterClass<qkTest::TestItem, qkItem>},
+    {"OtherItem", &ovUIRegisterClass<qkTest::OtherItem, qkItem>}};
 
 // The menus' feedback sounds.
 const char c_soundList[] = "~SoundList\n{\n"
@@ -98,16 +104,19 @@ void Setup()
     static shRandom s_random;
     static NoTextures s_textures;
     ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
-    fuzz::HostFolder::Write("soundlst.txt", reinterpret_cast<const uint8_t*>(c_soundList), sizeof(c_soundList) - 1);
+    fuzz::HostFolder::Write("soundlst.txt", reinterpret_cast<const uint8_t*>(c_soundList),
+                            sizeof(c_soundList) - 1);
     ovSoundSystem3::Startup(60.0f);
     ovSoundSystem3::PostStartup();
     ovSoundSystem3::CreateMicrophone(nullptr, 0);
     for (int i = 0; i < ovUIItemList::c_count; ++i)
         g_items[2 + i] = ovUIItemList::g_entries[i];
+    for (int i = 0; i < ovUIScreenList::c_count; ++i)
+        g_screens[2 + i] = ovUIScreenList::g_entries[i];
     StandIn<ovItem3DSceneModel>(ovItem3DSceneModel::s_type);
     StandIn<ovItem3DSceneAjents>(ovItem3DSceneAjents::s_type);
     StandIn<ovItemFlashCards>(ovItemFlashCards::s_type);
-    ovUISystem::SetScreenList({c_screens, 2});
+    ovUISystem::SetScreenList({g_screens, c_screenCount});
     ovUISystem::SetItemList({g_items, c_itemCount});
     fuzz::HostFolder::Write("inc.tui", reinterpret_cast<const uint8_t*>(c_include), sizeof(c_include) - 1);
     // The binary twin of the include, written from the text one; the first reading also makes what
@@ -131,7 +140,10 @@ void Run(OVUISystemDataType type)
     qkSystem& system = *ui->GetSystem();
     for (const char* name : {"main", "options", "items", "texts", "inc", "a"})
     {
-        if (system.GetScreen(name) == nullptr)
+        const qkScreen* screen = system.GetScreen(name);
+        if (screen == nullptr ||
+            !(screen->GetType() == qkScreen::s_type || screen->GetType() == qkTest::TestScreen::s_type ||
+              screen->GetType() == ovScreenSplash::s_type))
             continue;
         ui->GoToScreen(name);
         ovUIMenuControls controls;

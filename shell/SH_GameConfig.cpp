@@ -53,6 +53,7 @@ struct Key
 const Key c_keys[] = {
     SH_BOOL_KEY(m_skipFMV),
     SH_BOOL_KEY(m_skipTitleScreen),
+    SH_BOOL_KEY(m_chooseLanguage),
     SH_BOOL_KEY(m_skipOpeningCinematic),
     SH_BOOL_KEY(m_skipUI),
     SH_BOOL_KEY(m_skipMissionBriefings),

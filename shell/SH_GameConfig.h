@@ -32,6 +32,8 @@ public:
 
     bool m_skipFMV = false;
     bool m_skipTitleScreen = false;
+    // The language screen runs before the title flow.
+    bool m_chooseLanguage = false;
     bool m_skipOpeningCinematic = true;
     bool m_skipUI = false;
     bool m_skipMissionBriefings = false;

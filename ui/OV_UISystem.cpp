@@ -14,8 +14,10 @@
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -76,8 +78,9 @@ void ovUISystem::DoStartup(const kswString& fileName, OVUISystemDataType type, c
     for (kswTimeMark*& timer : m_repeatTimers)
         timer = new kswTimeMark;
     std::fill(std::begin(m_repeat), std::end(m_repeat), false);
+    m_tracedScreen = nullptr;
     if (!firstScreen.empty())
-        m_system->GoToScreen(firstScreen, false);
+        GoToScreen(firstScreen);
 }
 
 void ovUISystem::Shutdown(bool unloadResources)
@@ -184,6 +187,7 @@ bool ovUISystem::Update(float dt)
 {
     ProcessInput();
     m_system->Update(dt);
+    TraceMoveIn();
     return m_system->IsInactive();
 }
 
@@ -200,6 +204,26 @@ bool ovUISystem::IsActive()
 void ovUISystem::GoToScreen(const kswString& name)
 {
     m_system->GoToScreen(name, false);
+    TraceMoveIn();
+}
+
+void ovUISystem::TraceMoveIn()
+{
+    const qkScreen* screen = m_system->GetCurrentScreen();
+    if (screen == m_tracedScreen)
+        return;
+    m_tracedScreen = screen;
+    if (screen == nullptr)
+        return;
+    // The data file from its flow's folder on, without its extension: "title/00title".
+    std::string file = GetDataFileName().c_str();
+    const size_t folder = file.find("uidata/");
+    if (folder != std::string::npos)
+        file.erase(0, folder + 7);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos)
+        file.erase(dot);
+    kswTraceOutput("ovUISystem -- \"%s\" moves in (%s)\n", screen->GetName().c_str(), file.c_str());
 }
 
 uint32_t ovUISystem::PackColour(const spColor& colour)

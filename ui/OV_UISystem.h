@@ -101,6 +101,11 @@ public:
     void ProcessControls(const ovUIMenuControls& controls);
 
     qkSystem* GetSystem() const { return m_system; }
+    // The data file the start-up read first, with its extension; empty before one was read.
+    const kswString& GetDataFileName() const
+    {
+        return m_filesRead.empty() ? kswEmptyString : m_filesRead.front();
+    }
     qkFactory<qkItem>* GetItemFactory() const { return m_itemFactory; }
     qkFactory<qkScreen>* GetScreenFactory() const { return m_screenFactory; }
 
@@ -119,8 +124,11 @@ private:
     void ReadStream(hrStream& stream, const kswString& path, std::vector<kswString>& includes);
     // One pair of opposite directions (first, second): whether each fires this frame.
     void RepeatPair(int first, bool held[2], bool pressed[2], bool fire[2]);
+    // One trace line when another screen has become the current one.
+    void TraceMoveIn();
 
     qkSystem* m_system = nullptr;
+    const qkScreen* m_tracedScreen = nullptr;
     qkFactory<qkScreen>* m_screenFactory = nullptr;
     qkFactory<qkItem>* m_itemFactory = nullptr;
     // Left, right, up, down.

@@ -113,10 +113,12 @@ public:
     static const char* Cmd_Push_GetScreen(const char* command) { return command + 6; }
     static const char* Cmd_ChangeScreen_GetScreenName(const char* command) { return command + 1; }
 
+protected:
+    // Moves the focus to the item; nothing for null or the focused item.
+    void Focus(qkItem* item);
+
 private:
     using ItemMap = std::map<kswString, qkItem*>;
-
-    void Focus(qkItem* item);
 
     dkObject* m_dkObject = nullptr;
     qkSystem* m_parent = nullptr;

@@ -20,7 +20,7 @@
 #include "game/effects/OV_BallExplosionSparkle.h"
 #include "game/effects/OV_InGameShadowCaster.h"
 #include "game/effects/OV_SparkleManager.h"
-#include "game/frontend/OV_UIInGame.h"
+#include "game/frontend/flows/OV_UIInGame.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_IncidentalObjectFactory.h"
@@ -572,7 +572,7 @@ void ovGame::ExecuteSimulations()
         Gated(profiler, utExecution_InGameMenusUpdate,
               [&]
               {
-                  m_inGameUI->Update(m_isPaused, m_isActive);
+                  m_inGameUI->Update(m_isPaused, m_isActive, t);
                   SetPaused(m_isPaused);
               });
     }

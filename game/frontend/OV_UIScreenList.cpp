@@ -1,14 +1,18 @@
 #include "game/frontend/OV_UIScreenList.h"
 
+#include "game/frontend/screens/OV_Screen.h"
+#include "game/frontend/screens/OV_ScreenInGame.h"
+#include "game/frontend/screens/OV_ScreenTitle.h"
+
 namespace ovUIScreenList
 {
 
-// No class of the list exists yet: an entry gets its registration (ovUIRegisterClass) with its class.
+// An entry gets its registration (ovUIRegisterClass) with its class.
 const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenBrfBriefing", nullptr},
     {"OVScreenBrfBriefingConfirm", nullptr},
     {"OVScreenInGControlConfig", nullptr},
-    {"OVScreenInGControllerMissing", nullptr},
+    {"OVScreenInGControllerMissing", &ovUIRegisterClass<ovScreenInGControllerMissing, qkScreen>},
     {"OVScreenInGMemCard", nullptr},
     {"OVScreenInGMemCardSpaceCheck", nullptr},
     {"OVScreenInGMemCardFormat", nullptr},
@@ -18,9 +22,9 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGOptions", nullptr},
     {"OVScreenInGOptionsAudio", nullptr},
     {"OVScreenInGOptionsVideo", nullptr},
-    {"OVScreenInGPause", nullptr},
-    {"OVScreenInGQuitConfirm", nullptr},
-    {"OVScreenLanLanguage", nullptr},
+    {"OVScreenInGPause", &ovUIRegisterClass<ovScreenInGPause, qkScreen>},
+    {"OVScreenInGQuitConfirm", &ovUIRegisterClass<ovScreenInGQuitConfirm, qkScreen>},
+    {"OVScreenLanLanguage", &ovUIRegisterClass<ovScreenLanLanguage, qkScreen>},
     {"OVScreenPoGGameOver", nullptr},
     {"OVScreenPoGHighScoreNameEntry", nullptr},
     {"OVScreenPoGLevelScores", nullptr},
@@ -59,7 +63,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGOptionsSaving", nullptr},
     {"OVScreenPrGOptionsVideo", nullptr},
     {"OVScreenPrGWeapon", nullptr},
-    {"OVScreenSplash", nullptr},
+    {"OVScreenSplash", &ovUIRegisterClass<ovScreenSplash, qkScreen>},
     {"OVScreenTitMemCard", nullptr},
     {"OVScreenTitMemCardBootSpaceCheck", nullptr},
     {"OVScreenTitMemCardFormat", nullptr},
@@ -70,8 +74,34 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenTitMemGameLoadOrDelete", nullptr},
     {"OVScreenTitMemGameNameEntry", nullptr},
     {"OVScreenTitMemGameNewGame", nullptr},
-    {"OVScreenTitTitle", nullptr},
+    {"OVScreenTitTitle", &ovUIRegisterClass<ovScreenTitTitle, qkScreen>},
 };
+
+namespace
+{
+
+struct ItemNeedsRow
+{
+    const kswString* m_type;
+    const ovScreenItemNeeds* m_needs;
+};
+
+const ItemNeedsRow c_itemNeeds[] = {
+    {&ovScreenInGPause::s_type, &ovScreenInGPause::c_items},
+    {&ovScreenInGQuitConfirm::s_type, &ovScreenInGQuitConfirm::c_items},
+    {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},
+    {&ovScreenTitTitle::s_type, &ovScreenTitTitle::c_items},
+};
+
+} // namespace
+
+const ovScreenItemNeeds* FindItemNeeds(const kswString& type)
+{
+    for (const ItemNeedsRow& row : c_itemNeeds)
+        if (*row.m_type == type)
+            return row.m_needs;
+    return nullptr;
+}
 
 void Install()
 {

@@ -3,6 +3,8 @@
 
 #include "ui/OV_UISystem.h"
 
+struct ovScreenItemNeeds;
+
 namespace ovUIScreenList
 {
 
@@ -12,5 +14,9 @@ extern const ovUIFactoryEntry<qkScreen> g_entries[c_count];
 
 // Makes the list the one every UI system start-up runs.
 void Install();
+
+// The items the screen class of the type string fetches by name; null for a class that fetches none
+// (or is not listed yet). A screen class that fetches items adds its row here.
+const ovScreenItemNeeds* FindItemNeeds(const kswString& type);
 
 } // namespace ovUIScreenList

@@ -15,6 +15,7 @@
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_DifficultyChangerGlobal.h"
 #include "game/frontend/OV_UIScreenList.h"
+#include "game/frontend/flows/OV_UIFlowExecutor.h"
 #include "game/frontend/saves/OV_MemoryCardManager.h"
 #include "game/frontend/saves/OV_MetaGame.h"
 #include "game/frontend/saves/OV_MetaGameHighScores.h"
@@ -218,6 +219,12 @@ bool shGameShell::ExecuteGame()
         shPhaseContext context(ovGameContext_StartupFilms);
         PlayStartupFilms();
         goOn = true;
+    }
+
+    if (goOn && !config.m_skipUI && config.m_chooseLanguage)
+    {
+        shPhaseContext context(ovGameContext_UIDataConverter);
+        goOn = GoesOn(RunLanguageFlow());
     }
 
     if (goOn && !config.m_skipUI && !config.m_skipTitleScreen)
@@ -443,30 +450,57 @@ void shGameShell::PlayStartupFilms()
     KSW_FATAL("shGameShell::PlayStartupFilms() -- this build has no film player: set m_skipFMV");
 }
 
+namespace
+{
+
+// Create, start with data of either kind, run, read the state, shut down, delete.
+template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
+ovExecutor::ExecuteState RunFlow()
+{
+    Flow* flow = new Flow;
+    (flow->*Start)(OVUISystemDataType_Default, false);
+    flow->Execute();
+    const ovExecutor::ExecuteState state = flow->GetExecuteState();
+    (flow->*Stop)(false);
+    delete flow;
+    kswTraceOutput("shGameShell -- %s ended with state %d\n", Flow::c_phase.m_class, static_cast<int>(state));
+    return state;
+}
+
+} // namespace
+
+ovExecutor::ExecuteState shGameShell::RunLanguageFlow()
+{
+    return RunFlow<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>();
+}
+
 ovExecutor::ExecuteState shGameShell::RunTitleFlow()
 {
-    KSW_FATAL(
-        "shGameShell::RunTitleFlow() -- this build has no title screens: set m_skipUI or m_skipTitleScreen");
+    return RunFlow<ovUITitle, &ovUITitle::StartupUITitle, &ovUITitle::ShutdownUITitle>();
 }
 
 ovExecutor::ExecuteState shGameShell::RunPreGameFlow()
 {
-    KSW_FATAL("shGameShell::RunPreGameFlow() -- this build has no pre-game screens: set m_skipUI");
+    return RunFlow<ovUIPreGame, &ovUIPreGame::StartupUIPreGame, &ovUIPreGame::ShutdownUIPreGame>();
 }
 
 ovExecutor::ExecuteState shGameShell::RunBriefingFlow()
 {
-    KSW_FATAL(
-        "shGameShell::RunBriefingFlow() -- this build has no briefing screens: set m_skipMissionBriefings");
+    return RunFlow<ovUIBriefing, &ovUIBriefing::StartupUIBriefing, &ovUIBriefing::ShutdownUIBriefing>();
 }
 
 ovExecutor::ExecuteState shGameShell::RunPostGameFlow()
 {
-    KSW_FATAL("shGameShell::RunPostGameFlow() -- this build has no post-game screens: set m_skipPostGame");
+    return RunFlow<ovUIPostGame, &ovUIPostGame::StartupUIPostGame, &ovUIPostGame::ShutdownUIPostGame>();
 }
 
-void shGameShell::ConvertUISystems(OVUISystemDataType)
+void shGameShell::ConvertUISystems(OVUISystemDataType type)
 {
-    KSW_FATAL("shGameShell::RunUIDataConverter() -- this build has no user-interface systems: clear "
-              "m_UIDataTextToBinary and m_UIDataBinaryToText");
+    // The systems convert in turn, the language first; this build writes no UI data, so the first
+    // save ends the program.
+    ovTransientOptions::SetGameContext(ovGameContext_UIDataConverter);
+    ovUILanguage language;
+    language.StartupUILanguage(type, true);
+    language.SaveUIData(type);
+    language.ShutdownUILanguage(true);
 }

@@ -70,6 +70,7 @@ protected:
     virtual void PlayStartupFilms();
     // The user-interface flows: each creates its executor, starts its UI from the default data,
     // executes, shuts down, deletes it and returns the state read after Execute.
+    virtual ovExecutor::ExecuteState RunLanguageFlow();
     virtual ovExecutor::ExecuteState RunTitleFlow();
     virtual ovExecutor::ExecuteState RunPreGameFlow();
     virtual ovExecutor::ExecuteState RunBriefingFlow();

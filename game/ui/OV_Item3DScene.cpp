@@ -2,7 +2,7 @@
 
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_MaterialAssignmentArchive.h"
 #include "game/ui/OV_UI3DFloatingScene.h"

@@ -1,7 +1,7 @@
 #include "game/ui/OV_ItemFlashCardsElements.h"
 
 #include "game/actors/animation/OV_AnimationManager.h"
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/particles/OV_SceneNodeUtil.h"

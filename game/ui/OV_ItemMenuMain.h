@@ -36,6 +36,10 @@ public:
     ~ovItemMenuMain() override = default;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : ovItemMenu::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(ovItemMenu::GetVersion(s), c_version);

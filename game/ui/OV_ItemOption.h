@@ -22,6 +22,10 @@ public:
     static const kswString s_type;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : qkItem::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(qkItem::GetVersion(s), c_version);
@@ -73,6 +77,10 @@ public:
     ~ovItemOptionToggle() override;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : ovItemOption::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(ovItemOption::GetVersion(s), c_version);
@@ -120,6 +128,10 @@ public:
     ovItemOptionSlider();
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : ovItemOption::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(ovItemOption::GetVersion(s), c_version);

@@ -1,6 +1,6 @@
 #include "game/ui/OV_UI3DFloatingScene.h"
 
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 
 #include "render/device/SP_RenderDevice.h"
 #include "render/extras/textures/SP_TextureGroup.h"

@@ -3,7 +3,10 @@
 // database without creatures: the named phases in order, the systems that exist between them, the pairing
 // faults, the debug tools and the views of a two-player game, and the sparkle preloads.
 #include "game/core/OV_Game.h"
+#include "game/frontend/OV_UIScreenList.h"
 #include "game/ui/OV_PlayerHUD.h"
+#include "game/ui/OV_UIItemList.h"
+#include "platform/lib/EE_Kernel.h"
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_MaterialDatabases.h"
@@ -92,6 +95,9 @@ protected:
     {
         spTest::PS2DrawingFixture::SetUp();
         padPorts::Reset();
+        // A pad in port 0: without one the in-game menus hold the game for the missing controller.
+        padPorts::SetModel(0, padModel::DualShock2);
+        padPorts::SetConnected(0, true);
         // The animation manager's start-up reads them.
         ovTest::WriteEmptyMaterialDatabases(m_top / "host");
         ovInputConfigUtil::InitConfigMaps();
@@ -99,6 +105,13 @@ protected:
         Write("host/strings/eng_usa.stt", RepositoryDiscFile("STRINGS/ENG_USA.STT"));
         Write("host/soundlst.txt", RepositoryDiscFile("SOUNDLST.TXT"));
         Write("host/region.trg", "~RegionCode\n{\n\t0\n}\n");
+        // The in-game menus and their option arrow, made by the game's factories (their font stays away: the
+        // loading bar would write its text in it).
+        ovUIScreenList::Install();
+        ovUIItemList::Install();
+        Write("host/userinterface/uidata/ingame/00ingame.tui",
+              RepositoryDiscFile("USERINTERFACE/UIDATA/INGAME/00INGAME.TUI"));
+        Write("host/userinterface/menus/arrow.btf", RepositoryDiscFile("USERINTERFACE/MENUS/ARROW.BTF"));
         // The player's bolt starts with every level.
         for (const char* file : ovTest::c_boltFiles)
             Write(std::string("host/weapons/quinbolt/") + file, RepositoryDiscFile(std::string("WEAPONS/QUINBOLT/") + file));
@@ -134,6 +147,8 @@ protected:
     void TearDown() override
     {
         host::SetDebugHook(nullptr, nullptr);
+        ovUISystem::SetScreenList({});
+        ovUISystem::SetItemList({});
         g_videoMemoryUserPartition = m_savedPartition;
         delete m_partition;
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
@@ -456,10 +471,19 @@ TEST_F(ovGameStartupTest, APausedGameKeepsItsSoundAndDrawsTheMenusOverTheViews)
 {
     gameStartupTest::PausableGame game;
     game.Startup();
+    // The pad is seen before the first step.
+    for (int i = 0; i < 8; ++i)
+    {
+        ee::IdleWait();
+        game.GetInputManager()->Update(game.GetSimulationStepTime());
+    }
     for (bool paused : {false, true})
     {
         SCOPED_TRACE(paused ? "paused" : "live");
         game.SetPausedFlag(paused);
+        // Paused with a menu open: with none the menus' step resumes play.
+        if (paused)
+            ovUISystem::GetInstance()->GoToScreen(kswString("PauseScreen"));
         m_profiler.BeginFrame();
         game.RenderFrame();
         game.PreExecuteSimulationsLongTick(game.GetSimulationStepTime());

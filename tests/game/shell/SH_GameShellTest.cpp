@@ -141,6 +141,10 @@ protected:
         return new Phase(*this, "game", run.state, &run);
     }
     void PlayStartupFilms() override { Log("films"); }
+    ovExecutor::ExecuteState RunLanguageFlow() override
+    {
+        return ovRunExecutor(new Phase(*this, "language", ovExecutor::ExecuteState_Ended));
+    }
     ovExecutor::ExecuteState RunTitleFlow() override
     {
         return ovRunExecutor(new Phase(*this, "title", Next(m_title)));
@@ -238,6 +242,19 @@ TEST_F(shGameShellTest, WithDefaultsTheMenuFilmsTitleAndPlayCyclesRunInContext)
                                    "briefing@7", "game@8"}));
     EXPECT_FALSE(ovMetaGamePersistentData::GetOpeningCinematicWatched());
     EXPECT_EQ(ovMetaGameTransientData::GetSubLevel(), 2);
+}
+
+TEST_F(shGameShellTest, ChoosingTheLanguageRunsItsFlowBeforeTheTitleInContextThree)
+{
+    Configure("m_chooseLanguage 1\nm_skipGame 1\nm_skipPostGame 1\n");
+    RecordingShell shell;
+    shell.m_preGame = {ovExecutor::ExecuteState_Quit};
+    EXPECT_FALSE(Run(shell));
+    EXPECT_EQ(shell.m_log, (Phases{"menu@0", "films@1", "language@3", "title@4", "pregame@6"}));
+    Configure("m_chooseLanguage 1\nm_skipUI 1\n" + std::string(c_skipAll));
+    RecordingShell skipped;
+    Run(skipped);
+    EXPECT_EQ(skipped.m_log, (Phases{"menu@0"}));
 }
 
 TEST_F(shGameShellTest, SkipSwitchesChooseThePhases)

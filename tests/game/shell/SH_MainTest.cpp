@@ -2831,3 +2831,52 @@ TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
     EXPECT_GE(seen, 5);
     EXPECT_GE(shown, 5) << "of " << seen << " captures with the Skrag in view";
 }
+
+TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
+{
+    // The run's script, then at the wall: start pauses (paused steps do not count towards the run's
+    // 640); down twice to quit and cross; the question opens on stay, cross stays; start closes the
+    // menus. Then the pad is pulled out for a second and plugged back in.
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::stringstream script;
+    script
+        << in.rdbuf()
+        << "1570 P0 +START\n1574 P0 -START\n1600 P0 +DOWN\n1604 P0 -DOWN\n1612 P0 +DOWN\n1616 P0 -DOWN\n"
+           "1624 P0 +CROSS\n1628 P0 -CROSS\n1670 P0 +CROSS\n1674 P0 -CROSS\n1720 P0 +START\n1724 P0 -START\n"
+           "1740 P0 UNPLUG\n1790 P0 PLUG\n";
+    WriteFile(m_top / "menus.pad", script.str());
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (m_top / "menus.pad").string(), trace), 0) << trace;
+    EXPECT_TRUE(
+        InOrder(trace, {"ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
+                        "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)",
+                        "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
+                        "ovUIInGame -- menus closed: play resumes", "ovUIInGame -- no controller: play held",
+                        "ovUISystem -- \"ControllerMissingScreen\" moves in (ingame/00ingame)",
+                        "ovUIInGame -- controller back: play resumes", "destruction phase \"Scene\""}))
+        << trace;
+    // Staying ends nothing: the sub-level is not quit.
+    EXPECT_EQ(trace.find("SubLevelFinishReason"), std::string::npos) << trace;
+
+    // The pause menu darkens the game: the frame under it is about a quarter as bright as the one before.
+    auto brightness = [&](const char* name)
+    {
+        std::vector<uint32_t> pixels(1024 * 1024);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(
+            host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height));
+        double sum = 0.0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
+                sum += (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF);
+            }
+        return sum / std::max(1, width * height);
+    };
+    const double before = brightness("frame001560.png");
+    const double paused = brightness("frame001650.png");
+    EXPECT_GT(before, 0.0);
+    EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
+}

@@ -27,7 +27,7 @@
 #include "tests/render/SP_TestRenderDevice.h"
 
 #include "game/core/OV_MetaGameTransientData.h"
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/sound/OV_MissionBriefingPlayer.h"
 #include "game/ui/OV_UIItemList.h"
 

@@ -4,7 +4,7 @@
 // folder), each picture is written there for a person to see.
 #include "tests/game/support/OV_ConsoleMeshPictureFixture.h"
 
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/ui/OV_ItemFlashCardsElements.h"
 #include "game/ui/OV_UI3DFloatingScene.h"
 

@@ -3,7 +3,7 @@
 // animations on the test-made "AnimProto_Sights".
 #include "tests/game/support/OV_BriefingScreens.h"
 
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/ui/OV_UI3DFloatingScene.h"
 #include "game/ui/OV_UI3DLevelSelect.h"
 

@@ -1,4 +1,4 @@
-#include "game/frontend/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
 
 #include "game/materials/OV_DeferredRenderControl.h"
 #include "game/materials/OV_ModelArchive.h"
@@ -44,8 +44,8 @@ void ovUIExecutorHelper::Shutdown()
 spSceneNode* ovUIExecutorHelper::LoadModel(const kswString& folder, const kswString& fileName, bool flag)
 {
     ovModelArchive& archive = Archive("LoadModel");
-    const ovModelDescription description(fileName, folder, 0,
-                                         flag ? ovManagedNodeType_HUD : ovManagedNodeType_StaticScene);
+    const ovModelDescription description(fileName, folder, flag ? c_flagsManaged : c_flagsPlain,
+                                         ovManagedNodeType_None);
     spSceneNode* model = archive.Load(description);
     if (model == nullptr && kswDamageIsFatal())
         KSW_FATAL("ovUIExecutorHelper::LoadModel() -- Model '%s' not found in '%s'\n", fileName.c_str(),
@@ -62,13 +62,16 @@ void ovUIExecutorHelper::ReleaseModel(spSceneNode* model)
 
 void ovUIExecutorHelper::AddFloatingScene(ovUI3DFloatingScene* scene)
 {
-    if (scene != nullptr && std::find(s_scenes.begin(), s_scenes.end(), scene) == s_scenes.end())
+    if (scene != nullptr)
         s_scenes.push_back(scene);
 }
 
-void ovUIExecutorHelper::RemoveFloatingScene(ovUI3DFloatingScene* scene)
+void ovUIExecutorHelper::RemoveFloatingScene(const ovUI3DFloatingScene* scene)
 {
-    s_scenes.erase(std::remove(s_scenes.begin(), s_scenes.end(), scene), s_scenes.end());
+    auto found = std::find(s_scenes.begin(), s_scenes.end(), scene);
+    if (found == s_scenes.end())
+        KSW_FATAL("ovUIExecutorHelper::RemoveSceneDisplay() -- Scene display not in list");
+    s_scenes.erase(found);
 }
 
 void ovUIExecutorHelper::RenderFloatingScenes()

@@ -24,16 +24,22 @@ public:
     static void Shutdown();
     static bool IsStarted() { return s_archive != nullptr; }
 
-    // A client copy of the model "folder/fileName" from the phase's archive, attached later under the
-    // HUD type (flag true) or the static-scene type (false); null when it cannot be had, which is
+    // The archive's flags of a model for a 3D item (optimised, dressed by material synthesis) and of
+    // any other (optimised).
+    static constexpr int c_flagsManaged = 144;
+    static constexpr int c_flagsPlain = 16;
+
+    // A client copy of the model "folder/fileName" from the phase's archive, with the managed flags
+    // (flag true) or the plain ones, under no managed node type; null when it cannot be had, which is
     // damage: fatal naming the model while damage is fatal. Fatal when not started.
     static spSceneNode* LoadModel(const kswString& folder, const kswString& fileName, bool flag);
     // Gives the model back to the archive; nothing for null. Fatal when not started.
     static void ReleaseModel(spSceneNode* model);
 
-    // The scenes drawn after the menus, in the order added; a scene is held at most once.
+    // The scenes drawn after the menus, in the order added: each add appends.
     static void AddFloatingScene(ovUI3DFloatingScene* scene);
-    static void RemoveFloatingScene(ovUI3DFloatingScene* scene);
+    // Takes the first entry of the scene off; fatal when the scene is not listed.
+    static void RemoveFloatingScene(const ovUI3DFloatingScene* scene);
     static const std::vector<ovUI3DFloatingScene*>& GetFloatingScenes() { return s_scenes; }
     // Draws every registered scene (each draws nothing while hidden).
     static void RenderFloatingScenes();

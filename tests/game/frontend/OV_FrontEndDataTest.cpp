@@ -1,0 +1,124 @@
+// The front end's UI data on the disc: what tools/make-frontend copies from tools/frontend/, every
+// screen of a listed class holding the items its class fetches, and every picture it names.
+
+#include "game/frontend/OV_UIScreenList.h"
+#include "game/frontend/screens/OV_Screen.h"
+#include "game/ui/OV_UIItemList.h"
+
+#include "tests/files/HR_TestFolder.h"
+
+#include "ui/OV_UISystem.h"
+#include "ui/QK_Item.h"
+#include "ui/QK_Screen.h"
+#include "ui/QK_System.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path c_sources = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend" / "uidata";
+const fs::path c_disc = fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2" / "USERINTERFACE";
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The flow files of the sources: "ingame/00ingame.tui", ...
+std::vector<fs::path> FlowFiles()
+{
+    std::vector<fs::path> files;
+    for (const auto& flow : fs::directory_iterator(c_sources))
+        for (const auto& file : fs::directory_iterator(flow.path()))
+            files.push_back(fs::relative(file.path(), c_sources));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ovFrontEndDataTest : public hrTest::Folder
+{
+};
+
+TEST_F(ovFrontEndDataTest, TheDiscHoldsEachFlowFileAsTheSourcesHaveIt)
+{
+    const std::vector<fs::path> files = FlowFiles();
+    ASSERT_EQ(files.size(), 4u);
+    for (const fs::path& file : files)
+    {
+        const fs::path disc =
+            c_disc / "UIDATA" / Upper(file.parent_path().string()) / Upper(file.filename().string());
+        ASSERT_TRUE(fs::exists(disc)) << disc;
+        EXPECT_EQ(Contents(disc), Contents(c_sources / file)) << file;
+    }
+}
+
+TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureIsOnTheDisc)
+{
+    ovUIScreenList::Install();
+    ovUIItemList::Install();
+    const std::regex screenLine("^\t~(\\w+) \"(\\w+)\"");
+    const std::regex pictureLine("\"(/userinterface/[a-z_/]+)\"");
+    int checked = 0;
+    for (const fs::path& file : FlowFiles())
+    {
+        const std::string text = Contents(c_sources / file);
+        Write("host/" + file.string(), text);
+        ovUISystem::Startup(kswString(fs::path(file).replace_extension().string().c_str()),
+                            OVUISystemDataType_Text, kswString(), false);
+        qkSystem& system = *ovUISystem::GetInstance()->GetSystem();
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            std::smatch match;
+            if (std::regex_search(line, match, pictureLine))
+            {
+                std::string picture = match[1].str().substr(std::string("/userinterface/").size());
+                EXPECT_TRUE(fs::exists(c_disc / (Upper(picture) + ".BTF"))) << picture << " of " << file;
+            }
+            if (!std::regex_search(line, match, screenLine))
+                continue;
+            qkScreen* screen = system.GetScreen(kswString(match[2].str().c_str()));
+            ASSERT_NE(screen, nullptr) << match[2] << " of " << file;
+            EXPECT_EQ(screen->GetType(), kswString(match[1].str().c_str()));
+            const ovScreenItemNeeds* needs = ovUIScreenList::FindItemNeeds(screen->GetType());
+            for (int i = 0; needs != nullptr && i < needs->m_count; ++i)
+            {
+                const ovScreenItemNeed& need = needs->m_items[i];
+                qkItem* item = screen->GetItem(need.m_name);
+                EXPECT_TRUE(item != nullptr && item->AsClass(*need.m_type) != nullptr)
+                    << file << ": " << match[2] << " needs " << need.m_type->c_str() << " \"" << need.m_name
+                    << "\"";
+                ++checked;
+            }
+        }
+        ovUISystem::Shutdown(false);
+    }
+    // The title, both language screens, the pause and the quit screens.
+    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2);
+    ovUISystem::SetScreenList({});
+    ovUISystem::SetItemList({});
+}
+
+} // namespace
