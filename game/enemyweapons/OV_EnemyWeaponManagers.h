@@ -4,6 +4,7 @@
 // trailing ones reserve a trail per projectile when they start.
 
 #include "game/core/OV_TypeInfo.h"
+#include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 #include "game/enemyweapons/OV_EnemyProjectiles.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
 #include "game/enemyweapons/OV_KelortianBomb.h"
@@ -11,6 +12,8 @@
 #include "game/enemyweapons/OV_MechAutoBlasterWeapon.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
 #include "game/enemyweapons/OV_MechSuperCannonWeapon.h"
+#include "game/enemyweapons/OV_VivizoreLaunchCannon.h"
+#include "game/enemyweapons/OV_ZevodivivuGrenade.h"
 #include "game/enemyweapons/OV_ZororExplosionProjectile.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_WeaponManagerBase.h"

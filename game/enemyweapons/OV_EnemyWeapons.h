@@ -208,7 +208,6 @@ OV_PLAIN_ENEMY_GUN(ovSchnoovaBlaster, WeaponType_SchnoovaBlaster)
 OV_PLAIN_ENEMY_GUN(ovMinigunWeapon, WeaponType_Minigun)
 OV_PLAIN_ENEMY_GUN(ovRottermiteHowlWeapon, WeaponType_RottermiteHowl)
 // Their own classes come with their own work; until then plain weapons of their type.
-OV_PLAIN_ENEMY_GUN(ovZevodivivuGrenade, WeaponType_ZevodivivuGrenade)
 OV_PLAIN_ENEMY_GUN(ovDezevGreenProjectileWeapon, WeaponType_DezevGreenProjectile)
 OV_PLAIN_ENEMY_GUN(ovDezevCaronaProjectileWeapon, WeaponType_DezevCaronaProjectile)
 OV_PLAIN_ENEMY_GUN(ovDezevFireyProjectileWeapon, WeaponType_DezevFireyProjectile)
@@ -218,7 +217,6 @@ OV_PLAIN_ENEMY_GUN(ovZazadiBoltWeapon, WeaponType_ZazadiBolt)
 OV_PLAIN_ENEMY_GUN(ovMutantSpitEmberWeapon, WeaponType_MutantSpitEmber)
 OV_PLAIN_ENEMY_GUN(ovMutantSpitWeapon, WeaponType_MutantSpit)
 OV_PLAIN_ENEMY_GUN(ovMutantEyeRayWeapon, WeaponType_MutantEyeRay)
-OV_PLAIN_ENEMY_GUN(ovVivizoreLaunchCannonWeapon, WeaponType_VivizoreLaunchCannon)
 
 #undef OV_PLAIN_ENEMY_GUN
 
