@@ -29,7 +29,6 @@ public:
 
 OV_SIMPLE_ALIEN_PROJECTILE(ovSharkGuyAreaEffectProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovSmokeyGrenadeProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovFlameBallProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovShnoovaFlameProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)

@@ -7,6 +7,7 @@
 #include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 #include "game/enemyweapons/OV_EnemyProjectiles.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/OV_FlameBallProjectile.h"
 #include "game/enemyweapons/OV_KelortianBomb.h"
 #include "game/enemyweapons/OV_MechAutoBlasterProjectile.h"
 #include "game/enemyweapons/OV_MechAutoBlasterWeapon.h"

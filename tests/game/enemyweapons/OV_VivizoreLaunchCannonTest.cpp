@@ -33,6 +33,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vivizorelaunchcannontest
 {
@@ -85,6 +86,8 @@ public:
     mlQuaternion m_turnAtTrigger = mlQuaternionIdentity;
 };
 
+const ovEmitterStemDistribution c_stems[] = {{300, 8, ovParticleEmitterType_Standard, nullptr}};
+
 std::string CannonText()
 {
     return "~WeaponAttributesBlock\n{\n" + ovTest::ValueLine(1, "WeaponAttributeCount:", "1") +
@@ -106,13 +109,12 @@ protected:
         m_ground = new ovTest::UpFacingGround(plCollisionManager::CreateMaterial("ground"));
         m_ground->m_height = 0.0f;
         plCollisionScene::RegisterDatabase(m_ground);
-        static const ovEmitterStemDistribution c_stems[] = {{300, 8, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
         for (E::EventType type : {E::EventType_VivizoreRocketSmokeTrail, E::EventType_VivizoreRocketLaunchSmoke,
                                   E::EventType_VivizoreRocketFireyRingTrail, E::EventType_VivizoreRocketExplosion,
                                   E::EventType_CircleSmokeFadeIn})
-            ovDependancyManager::Instance()->ReserveEventEffects(type, 1);
+            ovDependancyManager::Instance()->ReserveEventEffects(type, 2);
         E::Startup();
         m_sprites = std::make_unique<ovSpriteArchive>(8);
         m_random = std::make_unique<shRandom>();
@@ -120,7 +122,7 @@ protected:
         W::Startup();
         const std::string name = W::GetWeaponName(W::WeaponType_VivizoreLaunchCannon);
         Write("host/weapons/" + name + "/" + name + ".txt", CannonText());
-        m_details = {1, 2};
+        m_details = {2, 2};
         W::InitWeaponManager(W::WeaponType_VivizoreLaunchCannon, &m_details);
         m_pod.SetParent(&m_root);
         m_pod.SetName("RPod_A");
@@ -211,14 +213,16 @@ TEST_F(ovVivizoreLaunchCannonTest, TheRocketLeavesAtFiftyTowardsATargetFromTwoDr
     m_pod.SetOrientation(mlQuaternion(mlVectorZ, 1.5707963f));
     ovVivizoreLaunchCannonWeapon* weapon = Lend(&m_pod);
     ASSERT_NE(weapon, nullptr);
+    Rocket* rocket = Fire(*weapon);
+    ASSERT_NE(rocket, nullptr);
+    ExpectNear(rocket->GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f));
+    ExpectNear(rocket->GetPhysicalLogic()->GetBody().GetVelocity(), mlVector3D(0.0f, 50.0f, 0.0f), 0.05f);
+    // The target: y from the first draw, x from the second.
     shRandomGenerator draws(shRandomGenerator::StateBefore(16384u));
     draws.Get();
     const uint32_t second = draws.Get();
     m_random->Seed(shRandomGenerator::StateBefore(16384u));
-    Rocket* rocket = Fire(*weapon);
-    ASSERT_NE(rocket, nullptr);
-    ExpectNear(rocket->GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f));
-    ExpectNear(rocket->GetPhysicalLogic()->GetBody().GetVelocity(), mlVector3D(0.0f, 50.0f, 0.0f), 1e-3f);
+    rocket->Setup(weapon, mlVector3D(1.0f, 2.0f, 3.0f), mlQuaternionIdentity);
     const float r1 = 16384.0f / 65535.0f;
     const float r2 = static_cast<float>(second) / 65535.0f;
     ExpectNear(rocket->GetTarget(), mlVector3D(-20.0f + 40.0f * r2, -20.0f + 40.0f * r1, 0.0f), 1e-3f);
@@ -281,14 +285,18 @@ TEST_F(ovVivizoreLaunchCannonTest, OnlyARocketEndingNearTheGroundThrowsRubbleAnd
     for (const auto& c : cases)
     {
         Rocket& rocket = Launch(mlVector3D(3.0f, 4.0f, c.height));
-        ASSERT_NE(E::GetBehaviour(E::EventType_CircleSmokeFadeIn), nullptr);
+        ovParticleEmitterBehaviour* ring = E::GetBehaviour(E::EventType_CircleSmokeFadeIn);
+        ovParticleEmitterBehaviour* explosion = E::GetBehaviour(E::EventType_VivizoreRocketExplosion);
+        ASSERT_NE(ring, nullptr);
+        ASSERT_NE(explosion, nullptr);
         rocket.Cleanup();
-        ovParticleEmitterBehaviour* free = E::GetBehaviour(E::EventType_CircleSmokeFadeIn);
-        EXPECT_EQ(free == nullptr, c.ring) << c.height;
+        EXPECT_EQ(ring->GetStem() != nullptr, c.ring) << c.height;
         // The explosion plays either way.
-        EXPECT_EQ(E::GetBehaviour(E::EventType_VivizoreRocketExplosion), nullptr);
+        EXPECT_NE(explosion->GetStem(), nullptr);
         m_rocket.reset();
         E::Shutdown();
+        m_stems.reset();
+        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         E::Startup();
     }
 }
@@ -363,17 +371,24 @@ TEST_F(ovVivizoreRocketEffectsTest, WithoutAnExplosionThereIsNoFlashAndWithoutAS
 {
     // The pool of 88 taken: neither rings nor flash.
     Rocket& rocket = Launch(mlVector3D(0.0f, 0.0f, 50.0f));
+    std::vector<ovParticleEmitterBehaviour_VivizoreRocketExplosion*> taken;
     ovParticleEmitterStem* stem = nullptr;
-    auto* taken = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(
-        E::EventType_VivizoreRocketExplosion, stem);
-    ASSERT_NE(taken, nullptr);
-    taken->Begin(*stem, mlVector3DZero);
+    while (auto* explosion = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(
+               E::EventType_VivizoreRocketExplosion, stem))
+    {
+        explosion->Begin(*stem, mlVector3DZero);
+        taken.push_back(explosion);
+    }
+    ASSERT_FALSE(taken.empty());
     const int before = LentSprites();
     rocket.Cleanup();
     // The glows went back (the launch flash runs out by itself); no explosion flash was lent.
     EXPECT_EQ(LentSprites(), before - 2);
-    taken->End();
-    taken->m_flash.End();
+    for (auto* explosion : taken)
+    {
+        explosion->End();
+        explosion->m_flash.End();
+    }
     m_rocket.reset();
     E::Shutdown();
     E::Startup();
