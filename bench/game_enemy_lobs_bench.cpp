@@ -1,8 +1,9 @@
 // library: orv_game
 // The enemies' lobbed and beam projectiles: one step, and one step with its drawn frame on the console
-// device (the grenades' models and flares; the rest is particles and sprites), of 20 bouncing grenades, 8 rockets with their trails and glows, 4 beams and 10 flame balls,
-// each fired again from its store as soon as it ends, against the 33.3 ms frame (counter frameShare);
-// the heap allocations of 100 steps and frames, shots included, are counted and must be none.
+// device (the grenades' models and flares; the rest is particles and sprites), of 20 bouncing grenades, 8
+// rockets with their trails and glows, 4 beams and 10 flame balls, each fired again from its store as soon as
+// it ends, against the 33.3 ms frame (counter frameShare); the heap allocations of 100 steps and frames,
+// shots included, are counted and must be none.
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
@@ -25,8 +26,8 @@
 #include "game/sound/OV_SoundZone.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_WeaponDamage.h"
-#include "game/weapons/OV_WeaponVisualBase.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
+#include "game/weapons/OV_WeaponVisualBase.h"
 
 #include "tests/support/KSW_AllocationCounter.h"
 
@@ -77,18 +78,20 @@ public:
         ovOneShotSoundPlayer::Startup();
         plCollisionManager::Startup(256, 4096, 16, 8);
         plCollisionScene::Startup();
-        static const ovEmitterStemDistribution c_stems[] = {{50, 32, ovParticleEmitterType_Standard, nullptr},
-                                                            {100, 48, ovParticleEmitterType_Standard, nullptr},
-                                                            {300, 24, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {50, 32, ovParticleEmitterType_Standard, nullptr},
+            {100, 48, ovParticleEmitterType_Standard, nullptr},
+            {300, 24, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 3);
         m_sprites = std::make_unique<ovSpriteArchive>(64);
         ovDependancyManager::Startup();
         for (E::EventType id : {E::EventType_VivizoreRocketSmokeTrail, E::EventType_VivizoreRocketLaunchSmoke,
-                                E::EventType_VivizoreRocketFireyRingTrail, E::EventType_VivizoreRocketExplosion,
-                                E::EventType_CircleSmokeFadeIn})
+                                E::EventType_VivizoreRocketFireyRingTrail,
+                                E::EventType_VivizoreRocketExplosion, E::EventType_CircleSmokeFadeIn})
             ovDependancyManager::Instance()->ReserveEventEffects(id, 2 * c_rockets);
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DreppBeamDispersal, 2 * c_beams);
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_FlameJetHuggerBlackRottermite, 4 * c_balls);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_FlameJetHuggerBlackRottermite,
+                                                             4 * c_balls);
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_FlamePuff, c_balls);
         E::Startup();
         ovLocalDamage::Startup(10, 0);
@@ -201,7 +204,10 @@ public:
     }
 
 private:
-    static mlVector3D Row(int i, float z) { return mlVector3D(30.0f, 3.0f * static_cast<float>(i) - 15.0f, z); }
+    static mlVector3D Row(int i, float z)
+    {
+        return mlVector3D(30.0f, 3.0f * static_cast<float>(i) - 15.0f, z);
+    }
     void Throw(ovGrenadeProjectile& grenade, int i)
     {
         grenade.Cleanup();
@@ -294,8 +300,9 @@ void BM_EnemyLobsStepAndFrame(benchmark::State& state)
     if (allocations != 0)
         state.SkipWithError("100 steps and frames allocated");
     delete scene;
-    state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frameShare"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnemyLobsStepAndFrame)->Unit(benchmark::kMicrosecond);
 

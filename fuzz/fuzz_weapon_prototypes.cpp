@@ -58,8 +58,8 @@
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
 #include "physics/PL_CollisionManager.h"
-#include "render/scene/SP_SceneNode.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneNode.h"
 #include "shell/SH_GameConfig.h"
 
 #include <cstdint>
@@ -289,8 +289,8 @@ void ReadEnemyShotFile(ovWeaponSystem::WeaponType type)
     WriteBackAndDelete(manager);
 }
 
-const char* const c_enemyShotFiles[] = {"ZevodivivuGrenade.txt", "VivizoreLaunchCannon.txt", "DreppBazooka.txt",
-                                        "BlackRottermiteFlame.txt"};
+const char* const c_enemyShotFiles[] = {"ZevodivivuGrenade.txt", "VivizoreLaunchCannon.txt",
+                                        "DreppBazooka.txt", "BlackRottermiteFlame.txt"};
 
 void ReadEnemyShotFiles()
 {

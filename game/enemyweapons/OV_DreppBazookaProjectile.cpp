@@ -71,7 +71,8 @@ ovImpactEffectBase::ImpactEvent ovObjectImpactEvent(const ovProjectileBase& proj
 
 // Handler.
 
-void ovDreppBazookaProjectileCollisionHandler::HandleWorldCollision_Internal(plxCollisionNode::WorldCollisionData* data)
+void ovDreppBazookaProjectileCollisionHandler::HandleWorldCollision_Internal(
+    plxCollisionNode::WorldCollisionData* data)
 {
     ovImpactEffectBase::ImpactEvent event;
     event.m_position = data->m_position + data->m_normal * c_surfaceOffset;
@@ -87,7 +88,8 @@ void ovDreppBazookaProjectileCollisionHandler::HandleObjectCollision_Internal(
     plxCollisionNode::ObjectCollisionData* data)
 {
     const ovWeaponBase* weapon = m_projectile->GetOwnerWeapon();
-    if (weapon != nullptr && weapon->GetOwnerCreature() == static_cast<ovCreatureBase*>(data->m_otherUserData))
+    if (weapon != nullptr &&
+        weapon->GetOwnerCreature() == static_cast<ovCreatureBase*>(data->m_otherUserData))
         return;
     if (!ovEnemyContactCounts(static_cast<uint32_t>(data->m_otherType)))
         return;
@@ -108,7 +110,8 @@ ovDreppBazookaProjectile::ovDreppBazookaProjectile()
     if (m_sparkleStateBlock == nullptr)
         m_sparkleStateBlock =
             ovWeaponVisualUtility::BuildAdditiveStateBlock(ovEnemyWeaponTexture("dispersal_sprite"));
-    CreateCollisionData(ovCollisionEntity::c_strAlienWeapon, new ovDreppBazookaProjectileCollisionHandler(this));
+    CreateCollisionData(ovCollisionEntity::c_strAlienWeapon,
+                        new ovDreppBazookaProjectileCollisionHandler(this));
     DisableCollision();
     m_logic = new ovProjectileLogicFollowNode;
     m_damage = new ovConstantDamage;
@@ -135,7 +138,8 @@ float ovDreppBazookaProjectile::GetRange() const
     return record != nullptr ? record->m_range : c_defaultRange;
 }
 
-void ovDreppBazookaProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation)
+void ovDreppBazookaProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position,
+                                     const mlQuaternion& orientation)
 {
     ovProjectileBase::Setup(weapon, position, orientation);
     // The sphere goes straight to the beam's end, not through the beam.
@@ -154,7 +158,8 @@ void ovDreppBazookaProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& pos
     {
         end = hit;
     }
-    else if (plCollisionScene::GetIntersection(wall, start, end, static_cast<plCollisionScene::plCollisionSceneType>(c_sceneMask)))
+    else if (plCollisionScene::GetIntersection(
+                 wall, start, end, static_cast<plCollisionScene::plCollisionSceneType>(c_sceneMask)))
     {
         end = wall.m_position;
         PlayHit(end);
@@ -196,17 +201,18 @@ void ovDreppBazookaProjectile::TriggerCreatureImpactSound(const ovImpactEffectBa
 
 void ovDreppBazookaProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
 {
-    ovStartBehaviour<ovParticleEmitterBehaviour_DreppBazookaCreatureImpact>(E::EventType_DreppBazookaCreatureImpact,
-                                                                            event.m_position, event.m_normal);
+    ovStartBehaviour<ovParticleEmitterBehaviour_DreppBazookaCreatureImpact>(
+        E::EventType_DreppBazookaCreatureImpact, event.m_position, event.m_normal);
 }
 
 void ovDreppBazookaProjectile::CreatureImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
 {
     const mlQuaternion along = mlQuaternionFromVectorRotation(mlVectorZ, event.m_direction);
-    ovGeometryCircleSparkle::Occur(event.m_position, along, m_circleStateBlock, nullptr, 2.0f, 4.0f, 0.0f, 0.0f, 0.5f,
-                                   Packed(0, 192, 64, 64), Packed(255, 192, 64, 64), 30, c_catmullRomLinear, 0.0f, 0);
-    ovStartBehaviour<ovParticleEmitterBehaviour_DreppBazookaCreatureImpact>(E::EventType_DreppBazookaCreatureImpact,
-                                                                            event.m_position, event.m_normal);
-    ovQuinZidoderImpactSparkle::Occur(event.m_position, mlQuaternionIdentity, nullptr, m_sparkleStateBlock, 0.25f,
-                                      1.0f, 0.0f);
+    ovGeometryCircleSparkle::Occur(event.m_position, along, m_circleStateBlock, nullptr, 2.0f, 4.0f, 0.0f,
+                                   0.0f, 0.5f, Packed(0, 192, 64, 64), Packed(255, 192, 64, 64), 30,
+                                   c_catmullRomLinear, 0.0f, 0);
+    ovStartBehaviour<ovParticleEmitterBehaviour_DreppBazookaCreatureImpact>(
+        E::EventType_DreppBazookaCreatureImpact, event.m_position, event.m_normal);
+    ovQuinZidoderImpactSparkle::Occur(event.m_position, mlQuaternionIdentity, nullptr, m_sparkleStateBlock,
+                                      0.25f, 1.0f, 0.0f);
 }

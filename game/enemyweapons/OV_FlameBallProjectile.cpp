@@ -80,8 +80,9 @@ void ovFlameBallProjectile::FlameBall::Update(float dt)
     for (int i = 0; i < c_chainLength; ++i)
     {
         ovFlameBreathProjectile::Particle& p = m_particles[i];
-        const mlVector3D a = ovFlameBreathProjectile::ForceBetweenParticles(p.m_position, m_origin, c_spring) -
-                             p.m_velocity * c_drag;
+        const mlVector3D a =
+            ovFlameBreathProjectile::ForceBetweenParticles(p.m_position, m_origin, c_spring) -
+            p.m_velocity * c_drag;
         p.m_nextPosition = p.m_position + p.m_velocity * dt + a * (0.5f * dt * dt);
         p.m_velocity = p.m_velocity + a * dt;
         p.m_direction = m_direction;
@@ -142,7 +143,8 @@ mlVector3D ovFlameBallProjectile::ChainOrigin(const mlVector3D& position) const
            mlVectorZ * (m_effectScale * m_heightFactor);
 }
 
-void ovFlameBallProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation)
+void ovFlameBallProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position,
+                                  const mlQuaternion& orientation)
 {
     ovProjectileBase::Setup(weapon, position, orientation);
     m_launchPosition = position;

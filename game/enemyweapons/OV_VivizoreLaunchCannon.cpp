@@ -60,8 +60,8 @@ void ovSpriteBehaviour_VivizoreRocketGlow::Update()
     m_sprite->SetColor(spColor(m_colour.r, m_colour.g, m_colour.b, m_colour.a * (0.5f + 0.5f * r)));
 }
 
-void ovSpriteBehaviour_VivizoreRocketGlow::Begin(ovSprite& sprite, const mlVector3D& position, const spColor& colour,
-                                                float size)
+void ovSpriteBehaviour_VivizoreRocketGlow::Begin(ovSprite& sprite, const mlVector3D& position,
+                                                 const spColor& colour, float size)
 {
     ovSpriteBehaviour::Begin(sprite);
     m_colour = colour;
@@ -78,10 +78,9 @@ void ovSpriteBehaviour_VivizoreRocketGlow::Begin(ovSprite& sprite, const mlVecto
 ovVivizoreLaunchCannonProjectile::ovVivizoreLaunchCannonProjectile()
     : m_glow1(new ovSpriteBehaviour_VivizoreRocketGlow(ovEffectTexture("lensflare"))),
       m_glow2(new ovSpriteBehaviour_VivizoreRocketGlow(ovEffectTexture("lensflare"))),
-      m_flash(new ovSpriteBehaviour_GenericFlash(ovEffectTexture("lensflare"), spColor(1.0f, 1.0f, 1.0f, 0.25f),
-                                                 spColor(0.5f, 1.0f, 0.5f, 0.0f), 3.0f, 6.0f, 0.35f,
-                                                 ovSpriteBehaviour_GenericFlash::FadeType_Linear,
-                                                 ovSpriteType_Standard, 0.0f))
+      m_flash(new ovSpriteBehaviour_GenericFlash(
+          ovEffectTexture("lensflare"), spColor(1.0f, 1.0f, 1.0f, 0.25f), spColor(0.5f, 1.0f, 0.5f, 0.0f),
+          3.0f, 6.0f, 0.35f, ovSpriteBehaviour_GenericFlash::FadeType_Linear, ovSpriteType_Standard, 0.0f))
 {
 }
 
@@ -100,12 +99,12 @@ void ovVivizoreLaunchCannonProjectile::Setup(ovWeaponBase* weapon, const mlVecto
     m_physicalLogic->GetBody().SetVelocity(along * c_launchSpeed);
     const float r1 = Draw();
     const float r2 = Draw();
-    m_target = mlVector3D(-c_targetSpread + 2.0f * c_targetSpread * r2, -c_targetSpread + 2.0f * c_targetSpread * r1,
-                          0.0f);
+    m_target = mlVector3D(-c_targetSpread + 2.0f * c_targetSpread * r2,
+                          -c_targetSpread + 2.0f * c_targetSpread * r1, 0.0f);
     m_flightTime = 0.0f;
     m_fallTime = 0.0f;
-    ovStartBehaviour<ovParticleEmitterBehaviour_VivizoreRocketLaunchSmoke>(E::EventType_VivizoreRocketLaunchSmoke,
-                                                                           position, along);
+    ovStartBehaviour<ovParticleEmitterBehaviour_VivizoreRocketLaunchSmoke>(
+        E::EventType_VivizoreRocketLaunchSmoke, position, along);
     SetLaunchCannonState(Flying);
 }
 
@@ -275,8 +274,8 @@ void ovVivizoreLaunchCannonProjectile::Cleanup()
         if (actor != nullptr)
         {
             bkAnimationActor* animation = actor->GetActor();
-            if (bkAnimationController* spawn = animation != nullptr ? animation->GetController(c_spawnController)
-                                                                     : nullptr)
+            if (bkAnimationController* spawn =
+                    animation != nullptr ? animation->GetController(c_spawnController) : nullptr)
                 spawn->SetPaused(false);
             if (spSceneNode* node = actor->GetNode())
                 node->SetOrientation(upright);
@@ -284,7 +283,8 @@ void ovVivizoreLaunchCannonProjectile::Cleanup()
         }
         m_vivizore = nullptr;
     }
-    ovStartBehaviour<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(E::EventType_VivizoreRocketExplosion, at);
+    ovStartBehaviour<ovParticleEmitterBehaviour_VivizoreRocketExplosion>(E::EventType_VivizoreRocketExplosion,
+                                                                         at);
     const mlVector3D ground = ovCollisionManager::CalculateGroundPosition(at);
     if ((at - ground).MagnitudeSquared() < 1.0f)
     {

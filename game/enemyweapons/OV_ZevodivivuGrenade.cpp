@@ -42,7 +42,10 @@ ovOneShotSoundPlayer& OneShotPlayer()
 
 // Weapon.
 
-ovZevodivivuGrenade::ovZevodivivuGrenade() : ovProjectileWeaponBase(ovWeaponSystem::WeaponType_ZevodivivuGrenade) {}
+ovZevodivivuGrenade::ovZevodivivuGrenade()
+    : ovProjectileWeaponBase(ovWeaponSystem::WeaponType_ZevodivivuGrenade)
+{
+}
 
 ovWeaponFireRequestBase* ovZevodivivuGrenade::GetFireRequest()
 {
@@ -140,8 +143,8 @@ ovGrenadeAreaEffect::~ovGrenadeAreaEffect()
 void ovGrenadeAreaEffect::Occur(const mlVector3D& position)
 {
     if (ovSparkleManager* sparkles = ovSparkleManager::GetInstance())
-        sparkles->RequestSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, position, mlQuaternionIdentity,
-                                 1.0f, nullptr);
+        sparkles->RequestSparkle(ovSparkleBase::SparkleType_GenericExplosionSparkle, position,
+                                 mlQuaternionIdentity, 1.0f, nullptr);
     m_time = 0.0f;
     if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
         tree->AttachNode(*m_splashNode, ovManagedNodeType_Weapons);
@@ -171,7 +174,8 @@ ovGrenadeProjectileCollisionHandler::ovGrenadeProjectileCollisionHandler(ovGrena
 {
 }
 
-void ovGrenadeProjectileCollisionHandler::HandleWorldCollision_Internal(plxCollisionNode::WorldCollisionData* data)
+void ovGrenadeProjectileCollisionHandler::HandleWorldCollision_Internal(
+    plxCollisionNode::WorldCollisionData* data)
 {
     static_cast<ovGrenadeProjectile*>(m_projectile)->HandleWorldCollision(*data);
 }
@@ -182,7 +186,8 @@ ovGrenadeProjectile::ovGrenadeProjectile()
     m_logic = new ovRigidBodyProjectileLogic2;
     m_visual = new ovZevodivivuGrenadeVisual;
     m_damage = new ovConstantDamage;
-    m_areaEffect = new ovGrenadeAreaEffect(this, ovGrenadeAreaEffect::c_radius, ovGrenadeAreaEffect::c_duration);
+    m_areaEffect =
+        new ovGrenadeAreaEffect(this, ovGrenadeAreaEffect::c_radius, ovGrenadeAreaEffect::c_duration);
     DisableCollision();
 }
 
@@ -191,11 +196,13 @@ ovRigidBodyProjectileLogic2* ovGrenadeProjectile::GetRigidBodyLogic() const
     return static_cast<ovRigidBodyProjectileLogic2*>(m_logic);
 }
 
-void ovGrenadeProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation)
+void ovGrenadeProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position,
+                                const mlQuaternion& orientation)
 {
     ovAreaEffectProjectileBase::Setup(weapon, position, orientation);
     ovWeaponTrailManager* trails = ovWeaponTrailManager::Instance();
-    m_trail = trails != nullptr ? trails->GetTrail(ovWeaponTrailManager::TrailType_ZevodivivuGrenade) : nullptr;
+    m_trail =
+        trails != nullptr ? trails->GetTrail(ovWeaponTrailManager::TrailType_ZevodivivuGrenade) : nullptr;
     if (m_trail != nullptr)
         m_trail->Setup(this);
 }

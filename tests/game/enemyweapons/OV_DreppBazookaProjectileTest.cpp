@@ -51,7 +51,8 @@ public:
             return;
         const float t = (m_x - start.x) / (end.x - start.x);
         if (t < result.m_time)
-            result.SetCollision(t, 0.0f, mlVector3D(-1.0f, 0.0f, 0.0f), start + (end - start) * t, 0, m_material);
+            result.SetCollision(t, 0.0f, mlVector3D(-1.0f, 0.0f, 0.0f), start + (end - start) * t, 0,
+                                m_material);
     }
     plCollisionMaterial* m_material;
     bool m_standing = false;
@@ -72,7 +73,8 @@ protected:
         material->m_type = plCollisionScene::c_sceneFace;
         m_wall = new Wall(material);
         plCollisionScene::RegisterDatabase(m_wall);
-        static const ovEmitterStemDistribution c_stems[] = {{200, 4, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {200, 4, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DreppBeamDispersal, 1);
@@ -95,8 +97,12 @@ protected:
     // A contact of the end sphere with the creature.
     void Touch(ovCreatureBase* creature, int type = 2)
     {
-        plxCollisionNode::ObjectCollisionData contact{m_beam->GetCollisionNode(), m_beam->GetBeamEnd(),
-                                                      mlVector3D(-1.0f, 0.0f, 0.0f), creature, type, nullptr};
+        plxCollisionNode::ObjectCollisionData contact{m_beam->GetCollisionNode(),
+                                                      m_beam->GetBeamEnd(),
+                                                      mlVector3D(-1.0f, 0.0f, 0.0f),
+                                                      creature,
+                                                      type,
+                                                      nullptr};
         m_beam->GetCollisionHandler()->HandleObjectCollision_Internal(&contact);
     }
 
@@ -135,7 +141,8 @@ TEST_F(ovDreppBazookaProjectileTest, ABeamAtNothingReachesItsRangeSilentlyAndOne
 TEST_F(ovDreppBazookaProjectileTest, TheBeamLivesTwoUpdatesWithItsDispersalAndASphereOfThreeTenthsAtTheEnd)
 {
     ovParticleEmitterBehaviour_DreppBeamDispersal* dispersal =
-        static_cast<ovParticleEmitterBehaviour_DreppBeamDispersal*>(E::GetBehaviour(E::EventType_DreppBeamDispersal));
+        static_cast<ovParticleEmitterBehaviour_DreppBeamDispersal*>(
+            E::GetBehaviour(E::EventType_DreppBeamDispersal));
     ASSERT_NE(dispersal, nullptr);
     m_beam->Setup(nullptr, mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternion(mlVectorZ, 1.5707963f));
     ASSERT_NE(dispersal->GetStem(), nullptr);

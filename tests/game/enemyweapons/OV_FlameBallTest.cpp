@@ -50,7 +50,8 @@ protected:
         spxEffectManager::Startup();
         plCollisionManager::Startup(16, 64, 16, 8);
         plCollisionScene::Startup();
-        static const ovEmitterStemDistribution c_stems[] = {{100, 24, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_stems[] = {
+            {100, 24, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_FlameJetHuggerBlackRottermite, 20);
@@ -80,14 +81,15 @@ protected:
     }
     void Touch(ovCreatureBase* creature, int type = 2)
     {
-        plxCollisionNode::ObjectCollisionData contact{m_ball->GetCollisionNode(), m_ball->GetPosition(),
-                                                      mlVector3D(-1.0f, 0.0f, 0.0f), creature, type, nullptr};
+        plxCollisionNode::ObjectCollisionData contact{m_ball->GetCollisionNode(),
+                                                      m_ball->GetPosition(),
+                                                      mlVector3D(-1.0f, 0.0f, 0.0f),
+                                                      creature,
+                                                      type,
+                                                      nullptr};
         m_ball->GetCollisionHandler()->HandleObjectCollision_Internal(&contact);
     }
-    static int ActiveSpheres()
-    {
-        return ovLocalDamage::GetRequestCount();
-    }
+    static int ActiveSpheres() { return ovLocalDamage::GetRequestCount(); }
 
     std::unique_ptr<ovParticleGroupArchive> m_stems;
     std::unique_ptr<shRandom> m_random;
@@ -105,7 +107,8 @@ TEST_F(ovFlameBallTest, TheChainsStartAheadOfAndBelowTheBallWithChainZeroAlight)
     EXPECT_EQ(m_ball->GetChain(0).m_particles[2].m_behaviour, nullptr);
     EXPECT_EQ(m_ball->GetChain(1).m_particles[0].m_behaviour, nullptr);
     // The first two particles of a lit chain lie 0.1125 apart, within 10° of the flight.
-    const mlVector3D gap = m_ball->GetChain(0).m_particles[1].m_position - m_ball->GetChain(0).m_particles[0].m_position;
+    const mlVector3D gap =
+        m_ball->GetChain(0).m_particles[1].m_position - m_ball->GetChain(0).m_particles[0].m_position;
     EXPECT_NEAR(gap.Magnitude(), 0.1125f, 1e-5f);
     EXPECT_GT(gap.y / gap.Magnitude(), 0.984f);
 }
@@ -183,11 +186,13 @@ TEST_F(ovFlameBallTest, ATouchPuffsAndLeavesABurningPatchButItsThrowerIsFlownThr
 TEST_F(ovFlameBallTest, WithEveryLocalDamageSphereBurningAWallStillPuffsAndEndsTheBall)
 {
     for (int i = 0; i < 10; ++i)
-        ASSERT_NE(ovLocalDamage::Occur(mlVector3D(0.0f, 0.0f, static_cast<float>(i)), 1.0f, 5.0f, 1.0f), nullptr);
+        ASSERT_NE(ovLocalDamage::Occur(mlVector3D(0.0f, 0.0f, static_cast<float>(i)), 1.0f, 5.0f, 1.0f),
+                  nullptr);
     m_ball->Setup(nullptr, mlVector3DZero, mlQuaternionIdentity);
     ovParticleEmitterBehaviour* puff = E::GetBehaviour(E::EventType_FlamePuff);
     ASSERT_NE(puff, nullptr);
-    plxCollisionNode::WorldCollisionData contact{m_ball->GetCollisionNode(), mlVector3DZero, mlVectorZ, 0, nullptr};
+    plxCollisionNode::WorldCollisionData contact{m_ball->GetCollisionNode(), mlVector3DZero, mlVectorZ, 0,
+                                                 nullptr};
     m_ball->GetCollisionHandler()->HandleWorldCollision_Internal(&contact);
     EXPECT_NE(puff->GetStem(), nullptr);
     EXPECT_EQ(ovLocalDamage::Occur(mlVector3DZero, 1.0f, 1.0f, 1.0f), nullptr) << "no sphere was free";

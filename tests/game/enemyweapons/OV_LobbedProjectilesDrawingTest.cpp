@@ -1,6 +1,7 @@
 // The Vivizore rocket and the Drepp's beam drawn by the world-space group through a scene display, the
 // console device and the GS model, seen by a camera 50 back along -x: the rocket's two green glows where
-// it flies (their sprites), its launch smoke where it left, and the bazooka's dispersal strewn along the beam.
+// it flies (their sprites), its launch smoke where it left, and the bazooka's dispersal strewn along the
+// beam.
 
 #include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 #include "game/enemyweapons/OV_VivizoreLaunchCannon.h"
@@ -52,7 +53,8 @@ protected:
         m_group = new ovWorldSpaceEffectGroup;
         m_group->SetParent(m_scene);
         m_group->SetBoundingVolume(spBoundingVolume(mlVector3D(0, 0, 0), 100));
-        static const ovEmitterStemDistribution c_table[] = {{300, 6, ovParticleEmitterType_Standard, nullptr}};
+        static const ovEmitterStemDistribution c_table[] = {
+            {300, 6, ovParticleEmitterType_Standard, nullptr}};
         m_stems = std::make_unique<ovParticleGroupArchive>(c_table, 1);
         m_sprites = std::make_unique<ovSpriteArchive>(4);
         spxEffectBase::s_isRootLevel = true;
@@ -181,8 +183,9 @@ TEST_F(ovLobbedProjectilesDrawingTest, TheBazookasDispersalIsStrewnAlongTheBeam)
     auto picture = Draw();
     float lowest = 100.0f;
     float highest = -100.0f;
-    const int live = EachParticle(*picture, *dispersal->GetStem(),
-                                  [&](uint32_t pixel, int i) { EXPECT_GT(Red(pixel) + Green(pixel), 0) << i; });
+    const int live =
+        EachParticle(*picture, *dispersal->GetStem(),
+                     [&](uint32_t pixel, int i) { EXPECT_GT(Red(pixel) + Green(pixel), 0) << i; });
     const spxParticleEmitterBase::ParticleBase* particles = dispersal->GetStem()->GetParticleArray();
     for (int i = 0; i < dispersal->GetStem()->GetEnabledParticleCount(); ++i)
     {

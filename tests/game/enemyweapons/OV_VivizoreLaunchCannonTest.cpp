@@ -111,9 +111,10 @@ protected:
         plCollisionScene::RegisterDatabase(m_ground);
         m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
         ovDependancyManager::Startup();
-        for (E::EventType type : {E::EventType_VivizoreRocketSmokeTrail, E::EventType_VivizoreRocketLaunchSmoke,
-                                  E::EventType_VivizoreRocketFireyRingTrail, E::EventType_VivizoreRocketExplosion,
-                                  E::EventType_CircleSmokeFadeIn})
+        for (E::EventType type :
+             {E::EventType_VivizoreRocketSmokeTrail, E::EventType_VivizoreRocketLaunchSmoke,
+              E::EventType_VivizoreRocketFireyRingTrail, E::EventType_VivizoreRocketExplosion,
+              E::EventType_CircleSmokeFadeIn})
             ovDependancyManager::Instance()->ReserveEventEffects(type, 2);
         E::Startup();
         m_sprites = std::make_unique<ovSpriteArchive>(8);
@@ -145,8 +146,9 @@ protected:
     ovVivizoreLaunchCannonWeapon* Lend(spSceneNode* node)
     {
         ovWeaponManagerBase* manager = W::GetWeaponManager(W::WeaponType_VivizoreLaunchCannon);
-        return manager != nullptr ? static_cast<ovVivizoreLaunchCannonWeapon*>(manager->GetWeapon(nullptr, 0, node))
-                                  : nullptr;
+        return manager != nullptr
+                   ? static_cast<ovVivizoreLaunchCannonWeapon*>(manager->GetWeapon(nullptr, 0, node))
+                   : nullptr;
     }
     Rocket* Fire(ovVivizoreLaunchCannonWeapon& weapon)
     {

@@ -53,7 +53,10 @@ public:
     explicit Wall(plCollisionMaterial* material) : plCollisionSceneDatabase(material) {}
     bool HasRayTest() const override { return true; }
     bool HasCylinderTest() const override { return true; }
-    void TestRay(plSceneIntersectionResult& result, const mlVector3D&, const mlVector3D&) override { Test(result); }
+    void TestRay(plSceneIntersectionResult& result, const mlVector3D&, const mlVector3D&) override
+    {
+        Test(result);
+    }
     void TestCylinder(plSceneIntersectionResult& result, const mlVector3D&, const mlVector3D&, float) override
     {
         Test(result);
@@ -79,20 +82,24 @@ public:
 // Grenades of one level (the weapon has no firing traits): damping 0.5, damage 7.
 std::string GrenadeText()
 {
-    std::string text = "~WeaponAttributesBlock\n{\n" + ovTest::ValueLine(1, "WeaponAttributeCount:", "1") +
-                       "}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "1") +
-                       "\t~RigidBodyWeaponBlock\n\t{\n" + ovTest::ValueLine(2, "RigidBodyWeaponDamping:", "0.5") +
-                       ovTest::ValueLine(2, "RigidBodyWeaponMass:", "1") + "\t}\n\t~ModelVisualBlock\n\t{\n" +
-                       ovTest::ValueLine(2, "ModelDirectory:", "\"\"") + ovTest::ValueLine(2, "ModelFile:", "\"\"") +
-                       ovTest::ValueLine(2, "ModelScale:", "1") + "\t}\n\t~ConstantDamageBlock\n\t{\n" +
-                       ovTest::ValueLine(2, "ConstantDamage:", "7") + "\t}\n";
+    std::string text =
+        "~WeaponAttributesBlock\n{\n" + ovTest::ValueLine(1, "WeaponAttributeCount:", "1") +
+        "}\n~ProjectileBlock\n{\n" + ovTest::ValueLine(1, "ProjectileCount:", "1") +
+        "\t~RigidBodyWeaponBlock\n\t{\n" + ovTest::ValueLine(2, "RigidBodyWeaponDamping:", "0.5") +
+        ovTest::ValueLine(2, "RigidBodyWeaponMass:", "1") + "\t}\n\t~ModelVisualBlock\n\t{\n" +
+        ovTest::ValueLine(2, "ModelDirectory:", "\"\"") + ovTest::ValueLine(2, "ModelFile:", "\"\"") +
+        ovTest::ValueLine(2, "ModelScale:", "1") + "\t}\n\t~ConstantDamageBlock\n\t{\n" +
+        ovTest::ValueLine(2, "ConstantDamage:", "7") + "\t}\n";
     return text + "}\n";
 }
 
 class ovZevodivivuGrenadeTest : public ovSoundTest::LayerFixture
 {
 protected:
-    void BeforeStart() override { WriteText({{"Zevodivivu_Grenade", {"boom"}}, {"Gib_Aluminium", {"clonk"}}}); }
+    void BeforeStart() override
+    {
+        WriteText({{"Zevodivivu_Grenade", {"boom"}}, {"Gib_Aluminium", {"clonk"}}});
+    }
     void SetUp() override
     {
         LayerFixture::SetUp();
@@ -133,13 +140,15 @@ protected:
     ovZevodivivuGrenade* Lend(ovCreatureBase* owner)
     {
         ovWeaponManagerBase* manager = W::GetWeaponManager(W::WeaponType_ZevodivivuGrenade);
-        return manager != nullptr ? static_cast<ovZevodivivuGrenade*>(manager->GetWeapon(owner, 0, &m_hand)) : nullptr;
+        return manager != nullptr ? static_cast<ovZevodivivuGrenade*>(manager->GetWeapon(owner, 0, &m_hand))
+                                  : nullptr;
     }
     // One throw; the grenade thrown, or null.
     ovGrenadeProjectile* Throw(ovZevodivivuGrenade& weapon)
     {
         ovWeaponFireRequestBase* request = weapon.GetFireRequest();
-        auto* grenade = static_cast<ovGrenadeProjectile*>(request != nullptr ? request->GetProjectile() : nullptr);
+        auto* grenade =
+            static_cast<ovGrenadeProjectile*>(request != nullptr ? request->GetProjectile() : nullptr);
         return weapon.FireWeaponPrimary(request) ? grenade : nullptr;
     }
     void PlacePlayer(const mlVector3D& at)
@@ -150,8 +159,8 @@ protected:
     // A contact with the world at the grenade's place.
     static void Touch(ovGrenadeProjectile& grenade, const mlVector3D& normal)
     {
-        plxCollisionNode::WorldCollisionData contact{grenade.GetCollisionNode(), grenade.GetPosition(), normal, 0,
-                                                     nullptr};
+        plxCollisionNode::WorldCollisionData contact{grenade.GetCollisionNode(), grenade.GetPosition(),
+                                                     normal, 0, nullptr};
         grenade.GetCollisionHandler()->HandleWorldCollision_Internal(&contact);
     }
 
@@ -252,9 +261,9 @@ TEST_F(ovZevodivivuGrenadeTest, AHardHitOrAStraightDropBurstsAtTheContact)
         mlVector3D normal;
         bool bursts;
     } cases[] = {
-        {mlVector3D(0.0f, 0.0f, -51.0f), mlVector3D(0.0f, 0.0f, 1.0f), true},   // above 50 along the normal
-        {mlVector3D(-60.0f, 0.0f, 0.0f), mlVector3D(2.0f, 0.0f, 0.0f), true},   // into a wall
-        {mlVector3D(0.0f, 0.0f, -5.0f), mlVector3D(0.0f, 0.0f, 1.0f), true},    // dropped: no horizontal speed
+        {mlVector3D(0.0f, 0.0f, -51.0f), mlVector3D(0.0f, 0.0f, 1.0f), true}, // above 50 along the normal
+        {mlVector3D(-60.0f, 0.0f, 0.0f), mlVector3D(2.0f, 0.0f, 0.0f), true}, // into a wall
+        {mlVector3D(0.0f, 0.0f, -5.0f), mlVector3D(0.0f, 0.0f, 1.0f), true},  // dropped: no horizontal speed
         {mlVector3D(40.0f, 0.0f, -49.0f), mlVector3D(0.0f, 0.0f, 1.0f), false}, // a bounce
     };
     ovZevodivivuGrenade* weapon = Lend(nullptr);
@@ -268,7 +277,8 @@ TEST_F(ovZevodivivuGrenadeTest, AHardHitOrAStraightDropBurstsAtTheContact)
         EXPECT_EQ(grenade->GetAreaEffectState() == State::AreaEffectState_GoneOff, c.bursts);
         const ovSoundNode* sound = OneShotNode(before);
         ASSERT_NE(sound, nullptr);
-        EXPECT_EQ(sound->GetSoundID(), c.bursts ? ovSoundList::Zevodivivu_Grenade : ovSoundList::Gib_Aluminium);
+        EXPECT_EQ(sound->GetSoundID(),
+                  c.bursts ? ovSoundList::Zevodivivu_Grenade : ovSoundList::Gib_Aluminium);
         grenade->Cleanup();
     }
 }
@@ -316,7 +326,8 @@ TEST_F(ovZevodivivuGrenadeTest, ABowledGrenadeKeepsItsSpinAndAThrownOneTumblesLe
                 EXPECT_LT(now, scale);
             }
             scale = now;
-            grenade->SetInitialData(mlVector3D(10.0f, 0.0f, -1.0f), grenade->GetRigidBodyLogic()->GetSpin(), rolling);
+            grenade->SetInitialData(mlVector3D(10.0f, 0.0f, -1.0f), grenade->GetRigidBodyLogic()->GetSpin(),
+                                    rolling);
         }
         grenade->Cleanup();
     }
