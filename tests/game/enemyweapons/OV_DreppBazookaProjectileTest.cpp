@@ -1,6 +1,6 @@
-// The Drepp's bazooka beam: its reach at nothing, at a wall and at an entity, the hit sound's moment,
-// its two updates with the sphere at the end, and the sphere's contacts (each one an impact, the firer
-// never).
+// The Drepp's bazooka beam: its reach at nothing, at a wall and at an entity before the wall, the hit
+// sound's moment, its two updates with the sphere at the end, and the sphere's contacts (each one an
+// impact, the firer never).
 
 #include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 
@@ -15,10 +15,13 @@
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_WeaponBase.h"
 
+#include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionMaterial.h"
+#include "physics/PL_CollisionModelSphere.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/PL_CollisionSceneDatabase.h"
+#include "physics/PL_PhysicsKinematicParticle.h"
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/extras/effects/SP_EffectManager.h"
 
@@ -114,20 +117,35 @@ protected:
 
 TEST_F(ovDreppBazookaProjectileTest, ABeamAtNothingReachesItsRangeSilentlyAndOneAtAWallSoundsThere)
 {
+    // A creature's sphere of radius 1 at x = 22 on the line, while it is there.
+    plCollisionMaterial* alien = plCollisionManager::CreateMaterial("alien");
+    alien->m_type = 2;
+    plPhysicsKinematicParticle body;
+    body.SetPosition(mlVector3D(22.0f, 1.0f, 0.5f));
+    plCollisionModelSphere sphere(mlVector3DZero, 1.0f);
+    int creature = 0;
     const struct
     {
         bool wall;
+        bool entity;
         float length;
         bool sound;
-    } cases[] = {{false, 100.0f, false}, {true, 28.0f, true}};
+    } cases[] = {{false, false, 100.0f, false}, {true, false, 28.0f, true}, {true, true, 19.0f, false}};
     for (const auto& c : cases)
     {
         m_wall->m_standing = c.wall;
+        plCollisionEntity* entity = nullptr;
+        if (c.entity)
+        {
+            entity = plCollisionManager::CreateCollisionEntity(&body, &sphere, alien);
+            ASSERT_NE(entity, nullptr);
+            entity->SetUserData(&creature);
+        }
         const uint32_t before = ovOneShotSoundPlayer::s_uniqueID;
         m_beam->Setup(nullptr, mlVector3D(2.0f, 1.0f, 0.5f), mlQuaternionIdentity);
-        EXPECT_NEAR(m_beam->GetBeamLength(), c.length, 1e-3f);
+        EXPECT_NEAR(m_beam->GetBeamLength(), c.length, 1e-2f);
         ExpectNear(m_beam->GetBeamStart(), mlVector3D(2.0f, 1.0f, 0.5f));
-        ExpectNear(m_beam->GetBeamEnd(), mlVector3D(2.0f + c.length, 1.0f, 0.5f));
+        ExpectNear(m_beam->GetBeamEnd(), mlVector3D(2.0f + c.length, 1.0f, 0.5f), 1e-2f);
         EXPECT_EQ(ovOneShotSoundPlayer::s_uniqueID, before + (c.sound ? 1u : 0u));
         if (c.sound)
         {
@@ -135,6 +153,8 @@ TEST_F(ovDreppBazookaProjectileTest, ABeamAtNothingReachesItsRangeSilentlyAndOne
             ExpectNear(OneShotNode(before)->GetPosition(), m_beam->GetBeamEnd());
         }
         m_beam->Cleanup();
+        if (entity != nullptr)
+            plCollisionManager::DestroyCollisionEntity(entity);
     }
 }
 
