@@ -38,7 +38,6 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiElectricityProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMutantEyeRayProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE
 

@@ -16,6 +16,8 @@
 #include "game/enemyweapons/OV_VivizoreLaunchCannon.h"
 #include "game/enemyweapons/OV_ZevodivivuGrenade.h"
 #include "game/enemyweapons/OV_ZororExplosionProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantWeapons.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponTrailManager.h"

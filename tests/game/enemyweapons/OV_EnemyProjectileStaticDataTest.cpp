@@ -3,6 +3,7 @@
 // a whole without its "GlowColor:" line with the values read before it kept.
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "tests/game/support/OV_WeaponRecordText.h"
@@ -144,7 +145,8 @@ void ExpectDiscFilesRead(const WriteFile& write, std::initializer_list<DiscWeapo
     plCollisionManager::Shutdown();
 }
 
-// Every bolt gun's prototype file: no firing traits; logic, visual and damage records.
+// Every bolt gun's prototype file and the Mutant eye ray's: no firing traits; logic, visual and damage
+// records (the ray's visual has none).
 TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
 {
     ExpectDiscFilesRead([this](const std::string& name, const std::string& bytes) { Write(name, bytes); },
@@ -157,6 +159,7 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
                             {"BRAINOIDGUN", 0, [] { return new ovBrainoidProjectile; }},
                             {"ENTHORANGUN", 0, [] { return new ovEnthoranProjectile; }},
                             {"ZUDUREDGUN", 0, [] { return new ovZuduredProjectile; }},
+                            {"MUTANTEYERAY", 0, [] { return new ovMutantEyeRayProjectile; }},
                         });
 }
 

@@ -213,8 +213,10 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
             continue;
         }
         ASSERT_NE(projectile->GetCollisionNode(), nullptr);
+        // So does the Mutant's eye ray, whose box lies along the beam.
+        const bool worldless = jet || row.type == W::WeaponType_MutantEyeRay;
         EXPECT_EQ(projectile->GetCollisionNode()->GetTypeName(),
-                  jet ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision : ovCollisionEntity::c_strAlienWeapon);
+                  worldless ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision : ovCollisionEntity::c_strAlienWeapon);
         EXPECT_EQ(weapon->GetMuzzleEffect() != nullptr, row.kind == Kite || row.kind == Burst);
         if (row.texture != nullptr)
         {
