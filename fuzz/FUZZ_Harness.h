@@ -30,7 +30,7 @@ inline const bool g_damageIsNotFatal = (kswSetDamageIsFatal(false), true);
 class HostFolder
 {
 public:
-    static constexpr int c_maxFiles = 8;
+    static constexpr int c_maxFiles = 16;
     static constexpr int c_pathBytes = 128;
 
     // Makes the folder (once); the tag names it.

@@ -60,6 +60,7 @@
 #include "files/HR_Serialiser.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneNode.h"
 #include "shell/SH_GameConfig.h"
 
 #include <cstdint>
@@ -252,6 +253,52 @@ void ReadSuperCannonFile()
         }
     }
     WriteBackAndDelete(manager);
+}
+
+// The enemies' lobbed and beam weapons: a weapon of every level (the launcher on a node with two
+// lettered barrels) throws, launches or fires, and every level's projectile is launched and stepped.
+template <typename Manager>
+void ReadEnemyShotFile(ovWeaponSystem::WeaponType type)
+{
+    static spSceneNode s_root;
+    static spSceneNode s_barrelA;
+    static spSceneNode s_barrelB;
+    if (s_barrelA.GetParent() == nullptr)
+    {
+        s_barrelA.SetName("Pod_A");
+        s_barrelB.SetName("Pod_B");
+        s_barrelA.SetParent(&s_root);
+        s_barrelB.SetParent(&s_root);
+    }
+    auto* manager = new Manager(type);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 2};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, &s_barrelA))
+        {
+            if (ovWeaponFireRequestBase* request = weapon->GetFireRequest())
+                (void)weapon->FireWeaponPrimary(request);
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        if (ovProjectileBase* p = manager->FindProjectile(level))
+            p->Setup(nullptr, mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+        for (int step = 0; step < 4; ++step)
+            manager->UpdateWeapons(0.5f);
+    }
+    WriteBackAndDelete(manager);
+}
+
+const char* const c_enemyShotFiles[] = {"ZevodivivuGrenade.txt", "VivizoreLaunchCannon.txt",
+                                        "DreppBazooka.txt", "BlackRottermiteFlame.txt"};
+
+void ReadEnemyShotFiles()
+{
+    ReadEnemyShotFile<ovZevodivivuGrenadeManager>(ovWeaponSystem::WeaponType_ZevodivivuGrenade);
+    ReadEnemyShotFile<ovVivizoreLaunchCannonManager>(ovWeaponSystem::WeaponType_VivizoreLaunchCannon);
+    ReadEnemyShotFile<ovDreppBazookaManager>(ovWeaponSystem::WeaponType_DreppBazooka);
+    ReadEnemyShotFile<ovBlackRottermiteFlameManager>(ovWeaponSystem::WeaponType_BlackRottermiteFlame);
 }
 
 void ReadPlayerWeaponFiles()
@@ -518,6 +565,9 @@ void Setup()
     fuzz::HostFolder::Write("MechSuperCannon.txt", reinterpret_cast<const uint8_t*>(warmUp.data()),
                             warmUp.size());
     ReadSuperCannonFile();
+    for (const char* name : c_enemyShotFiles)
+        fuzz::HostFolder::Write(name, reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    ReadEnemyShotFiles();
     ReadProjectileFile();
     ReadBoltFile();
     ReadZidoderFile();
@@ -545,9 +595,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::HostFolder::Write("QuinSmartBomb.txt", data, size);
     fuzz::HostFolder::Write("MechAutoBlaster.txt", data, size);
     fuzz::HostFolder::Write("MechSuperCannon.txt", data, size);
+    for (const char* name : c_enemyShotFiles)
+        fuzz::HostFolder::Write(name, data, size);
     fuzz::HeapCheck check;
     ReadAutoBlasterFile();
     ReadSuperCannonFile();
+    ReadEnemyShotFiles();
     ReadPlayerWeaponFiles();
     ReadProjectileFile();
     ReadBoltFile();

@@ -29,10 +29,7 @@ public:
 
 OV_SIMPLE_ALIEN_PROJECTILE(ovSharkGuyAreaEffectProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovSmokeyGrenadeProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovFlameBallProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovDreppBazookaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovShnoovaFlameProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovGrenadeProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
@@ -41,7 +38,6 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiElectricityProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovVivizoreLaunchCannonProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE
 

@@ -4,13 +4,17 @@
 // trailing ones reserve a trail per projectile when they start.
 
 #include "game/core/OV_TypeInfo.h"
+#include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 #include "game/enemyweapons/OV_EnemyProjectiles.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/OV_FlameBallProjectile.h"
 #include "game/enemyweapons/OV_KelortianBomb.h"
 #include "game/enemyweapons/OV_MechAutoBlasterProjectile.h"
 #include "game/enemyweapons/OV_MechAutoBlasterWeapon.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
 #include "game/enemyweapons/OV_MechSuperCannonWeapon.h"
+#include "game/enemyweapons/OV_VivizoreLaunchCannon.h"
+#include "game/enemyweapons/OV_ZevodivivuGrenade.h"
 #include "game/enemyweapons/OV_ZororExplosionProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantWeapons.h"

@@ -208,14 +208,12 @@ OV_PLAIN_ENEMY_GUN(ovSchnoovaBlaster, WeaponType_SchnoovaBlaster)
 OV_PLAIN_ENEMY_GUN(ovMinigunWeapon, WeaponType_Minigun)
 OV_PLAIN_ENEMY_GUN(ovRottermiteHowlWeapon, WeaponType_RottermiteHowl)
 // Their own classes come with their own work; until then plain weapons of their type.
-OV_PLAIN_ENEMY_GUN(ovZevodivivuGrenade, WeaponType_ZevodivivuGrenade)
 OV_PLAIN_ENEMY_GUN(ovDezevGreenProjectileWeapon, WeaponType_DezevGreenProjectile)
 OV_PLAIN_ENEMY_GUN(ovDezevCaronaProjectileWeapon, WeaponType_DezevCaronaProjectile)
 OV_PLAIN_ENEMY_GUN(ovDezevFireyProjectileWeapon, WeaponType_DezevFireyProjectile)
 OV_PLAIN_ENEMY_GUN(ovZazadiAreaEffectWeapon, WeaponType_ZazadiAreaEffect)
 OV_PLAIN_ENEMY_GUN(ovZazadiElectricityWeapon, WeaponType_ZazadiElectricity)
 OV_PLAIN_ENEMY_GUN(ovZazadiBoltWeapon, WeaponType_ZazadiBolt)
-OV_PLAIN_ENEMY_GUN(ovVivizoreLaunchCannonWeapon, WeaponType_VivizoreLaunchCannon)
 
 #undef OV_PLAIN_ENEMY_GUN
 

@@ -8,7 +8,12 @@
 
 #include "tests/game/support/OV_WeaponRecordText.h"
 
+#include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 #include "game/enemyweapons/OV_EnemyGunBolts.h"
+#include "game/enemyweapons/OV_FlameBallProjectile.h"
+#include "game/enemyweapons/OV_VivizoreLaunchCannon.h"
+#include "game/enemyweapons/OV_ZevodivivuGrenade.h"
+#include "game/weapons/OV_WeaponFiringTraits.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "support/UT_CatmullRomSpline1D.h"
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,8 +67,9 @@ TEST_F(ovEnemyProjectileStaticDataTest, TheLinearRampClampsItsParameter)
 
 TEST_F(ovEnemyProjectileStaticDataTest, TheHoverDroidBlockReadsWholeOrFailsWholeKeepingWhatCameBefore)
 {
-    const std::string c_whole = "~HoverDroidLaserVisualBlock\n{\n\tBeamRadius:\t0.5\n\tGlowRadius:\t2\n"
-                                "\tBeamLength:\t3\n\tInsideColor:\t1 0.5 0.25 1\n\tGlowColor:\t0 1 0 0.5\n}\n";
+    const std::string c_whole =
+        "~HoverDroidLaserVisualBlock\n{\n\tBeamRadius:\t0.5\n\tGlowRadius:\t2\n"
+        "\tBeamLength:\t3\n\tInsideColor:\t1 0.5 0.25 1\n\tGlowColor:\t0 1 0 0.5\n}\n";
     ovHoverDroidLaserVisualStaticData record;
     ASSERT_TRUE(ReadRecord(record, c_whole));
     const Traits& t = record.m_traits;
@@ -89,46 +96,45 @@ TEST_F(ovEnemyProjectileStaticDataTest, TheHoverDroidBlockReadsWholeOrFailsWhole
     EXPECT_EQ(partial.m_beamLength, 4.0f);
 }
 
-// Every bolt gun's prototype file on the disc and the Mutant eye ray's: no firing traits, one projectile
-// level whose logic, visual and damage records all read (the ray's visual has none).
-TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
+// A weapon's prototype file on the disc, WEAPONS/<FOLDER>/<FOLDER>.TXT: its count of firing-traits
+// levels, each level's traits, and one projectile level whose records all read.
+struct DiscWeaponFile
+{
+    const char* folder;
+    int32_t attributes;
+    std::function<ovProjectileBase*()> make;
+};
+
+using WriteFile = std::function<void(const std::string& name, const std::string& bytes)>;
+
+void ExpectDiscFilesRead(const WriteFile& write, std::initializer_list<DiscWeaponFile> files)
 {
     namespace fs = std::filesystem;
     const fs::path weapons = fs::absolute(fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2" / "WEAPONS");
-    const struct
-    {
-        const char* folder;
-        std::function<ovProjectileBase*()> make;
-    } c_files[] = {
-        {"BLUERIDURILASER", [] { return new ovBlueRiduriProjectile; }},
-        {"HOVERDROIDLASER", [] { return new ovHoverDroidLaserProjectile; }},
-        {"PLANTGUYGUN", [] { return new ovPlantGuyGunProjectile; }},
-        {"DOGPOOPGUN", [] { return new ovDogPoopGuyGunProjectile; }},
-        {"CREAMCORNGUN", [] { return new ovCreamCornGuyGunProjectile; }},
-        {"BRAINOIDGUN", [] { return new ovBrainoidProjectile; }},
-        {"ENTHORANGUN", [] { return new ovEnthoranProjectile; }},
-        {"ZUDUREDGUN", [] { return new ovZuduredProjectile; }},
-        {"MUTANTEYERAY", [] { return new ovMutantEyeRayProjectile; }},
-    };
     plCollisionManager::Startup(16, 64, 16, 8);
-    for (const auto& c : c_files)
+    for (const DiscWeaponFile& c : files)
     {
         SCOPED_TRACE(c.folder);
         std::ifstream file(weapons / c.folder / (std::string(c.folder) + ".TXT"), std::ios::binary);
         ASSERT_TRUE(file.good());
         std::ostringstream bytes;
         bytes << file.rdbuf();
-        Write("host/weapon.txt", bytes.str());
+        write("host/weapon.txt", bytes.str());
         hrTextFileInputStream stream(kswString("weapon.txt"));
         hrSerialiser s(&stream);
         int32_t attributes = -1;
         int32_t projectiles = -1;
         s.BeginBlock("WeaponAttributesBlock");
         ASSERT_TRUE(ovWeaponRecord::Value(s, "WeaponAttributeCount:", attributes));
+        EXPECT_EQ(attributes, c.attributes);
+        for (int32_t i = 0; i < attributes; ++i)
+        {
+            ovProjectileWeaponFiringTraitsStaticData traits;
+            EXPECT_TRUE(traits.Serialise(s));
+        }
         s.EndBlock(hrSerialiser::c_defaultComment);
         s.BeginBlock("ProjectileBlock");
         ASSERT_TRUE(ovWeaponRecord::Value(s, "ProjectileCount:", projectiles));
-        EXPECT_EQ(attributes, 0);
         EXPECT_EQ(projectiles, 1);
         std::unique_ptr<ovProjectileBase> projectile(c.make());
         std::unique_ptr<ovWeaponProjectileStaticData> record(projectile->GetStaticDataStruct());
@@ -137,6 +143,37 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
         EXPECT_TRUE(s.Good());
     }
     plCollisionManager::Shutdown();
+}
+
+// Every bolt gun's prototype file and the Mutant eye ray's: no firing traits; logic, visual and damage
+// records (the ray's visual has none).
+TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
+{
+    ExpectDiscFilesRead([this](const std::string& name, const std::string& bytes) { Write(name, bytes); },
+                        {
+                            {"BLUERIDURILASER", 0, [] { return new ovBlueRiduriProjectile; }},
+                            {"HOVERDROIDLASER", 0, [] { return new ovHoverDroidLaserProjectile; }},
+                            {"PLANTGUYGUN", 0, [] { return new ovPlantGuyGunProjectile; }},
+                            {"DOGPOOPGUN", 0, [] { return new ovDogPoopGuyGunProjectile; }},
+                            {"CREAMCORNGUN", 0, [] { return new ovCreamCornGuyGunProjectile; }},
+                            {"BRAINOIDGUN", 0, [] { return new ovBrainoidProjectile; }},
+                            {"ENTHORANGUN", 0, [] { return new ovEnthoranProjectile; }},
+                            {"ZUDUREDGUN", 0, [] { return new ovZuduredProjectile; }},
+                            {"MUTANTEYERAY", 0, [] { return new ovMutantEyeRayProjectile; }},
+                        });
+}
+
+// The lobbed and beam weapons' files: the launcher's one level of firing traits (its rocket has no
+// records).
+TEST_F(ovEnemyProjectileStaticDataTest, EachLobbedWeaponFileOnTheDiscReadsWithNoFailedRecord)
+{
+    ExpectDiscFilesRead([this](const std::string& name, const std::string& bytes) { Write(name, bytes); },
+                        {
+                            {"ZEVODIVIVUGRENADE", 0, [] { return new ovGrenadeProjectile; }},
+                            {"VIVIZORELAUNCHCANNON", 1, [] { return new ovVivizoreLaunchCannonProjectile; }},
+                            {"DREPPBAZOOKA", 0, [] { return new ovDreppBazookaProjectile; }},
+                            {"BLACKROTTERMITEFLAME", 0, [] { return new ovFlameBallProjectile; }},
+                        });
 }
 
 } // namespace enemyprojectilestaticdatatest

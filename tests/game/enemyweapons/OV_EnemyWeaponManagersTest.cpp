@@ -122,6 +122,7 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
         AlwaysReady,
         Melee,
         MeleeConstant,
+        Launcher,
     };
     const struct
     {
@@ -164,7 +165,7 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
          -1},
         {W::WeaponType_RottermiteHowl, "ovRottermiteHowlWeaponManager", Plain, nullptr, -1},
         {W::WeaponType_QueenTentacle, "ovQueenTentacleWeaponManager", AlwaysReady, nullptr, -1},
-        {W::WeaponType_VivizoreLaunchCannon, "ovVivizoreLaunchCannonManager", Plain, nullptr, -1},
+        {W::WeaponType_VivizoreLaunchCannon, "ovVivizoreLaunchCannonManager", Launcher, nullptr, -1},
         {W::WeaponType_MechAutoBlaster, "ovMechAutoBlasterManager", Burst, nullptr, -1},
         {W::WeaponType_KelortianBomb, "ovKelortianBombManager", Plain, nullptr, -1},
         {W::WeaponType_Vivizore, "ovWeaponVivizoreManager", Melee, nullptr, -1},
@@ -204,6 +205,13 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
         const bool jet = row.type == W::WeaponType_RottermiteHowl || row.type == W::WeaponType_QueenHowl;
         if (jet)
             projectile->ConstructFromStaticData(manager->AsProjectileManager()->GetProjectileRecord(0));
+        // The launcher's rocket collides through its body; the launcher flashes at its barrels.
+        if (row.kind == Launcher)
+        {
+            EXPECT_EQ(projectile->GetCollisionNode(), nullptr);
+            EXPECT_NE(weapon->GetMuzzleEffect(), nullptr);
+            continue;
+        }
         ASSERT_NE(projectile->GetCollisionNode(), nullptr);
         // So does the Mutant's eye ray, whose box lies along the beam.
         const bool worldless = jet || row.type == W::WeaponType_MutantEyeRay;
