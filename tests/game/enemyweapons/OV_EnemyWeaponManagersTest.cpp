@@ -205,8 +205,12 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
         if (jet)
             projectile->ConstructFromStaticData(manager->AsProjectileManager()->GetProjectileRecord(0));
         ASSERT_NE(projectile->GetCollisionNode(), nullptr);
+        // The Kelortian's bomb flies as a player's weapon, harmless until it bursts.
+        const bool bomb = row.type == W::WeaponType_KelortianBomb;
         EXPECT_EQ(projectile->GetCollisionNode()->GetTypeName(),
-                  jet ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision : ovCollisionEntity::c_strAlienWeapon);
+                  bomb  ? ovCollisionEntity::c_strPlayerWeapon
+                  : jet ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision
+                        : ovCollisionEntity::c_strAlienWeapon);
         EXPECT_EQ(weapon->GetMuzzleEffect() != nullptr, row.kind == Kite || row.kind == Burst);
         if (row.texture != nullptr)
         {
