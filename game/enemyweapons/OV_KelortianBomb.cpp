@@ -42,7 +42,8 @@ const kswString ovKelortianBombLogicStaticData::c_damageRadiusString("DamageRadi
 
 bool ovKelortianBombLogicStaticData::Serialise(hrSerialiser& s)
 {
-    SetDefault();
+    if (s.Input())
+        SetDefault();
     if (ovWeaponRecord::Begin(s, c_blockString.c_str()) &&
         ovWeaponRecord::Value(s, c_damageRadiusString.c_str(), m_damageRadius) && ovWeaponRecord::End(s))
         return true;

@@ -54,7 +54,8 @@ const kswString ovKelortianBombProjectileVisualTraits::c_bombRadiusString("BombR
 
 bool ovKelortianBombProjectileVisualTraits::Serialise(hrSerialiser& s)
 {
-    SetDefault();
+    if (s.Input())
+        SetDefault();
     if (ovWeaponRecord::Begin(s, c_blockString.c_str()) &&
         ovWeaponRecord::Value(s, c_bombRadiusString.c_str(), m_bombRadius) && ovWeaponRecord::End(s))
         return true;
@@ -94,7 +95,8 @@ void ovKelortianBombVisualTraits::SetDefault()
 bool ovKelortianBombVisualTraits::Serialise(hrSerialiser& s)
 {
     using R = ovKelortianBombVisualTraits;
-    SetDefault();
+    if (s.Input())
+        SetDefault();
     if (ovWeaponRecord::Begin(s, c_blockString.c_str()) &&
         ovWeaponRecord::Value(s, R::c_sphereOutsideRingRadiusString.c_str(), m_sphereOutsideRingRadius) &&
         ovWeaponRecord::Value(s, R::c_blastWaveMinRadiusString.c_str(), m_blastWaveMinRadius) &&

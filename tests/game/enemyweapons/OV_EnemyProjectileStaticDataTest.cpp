@@ -8,6 +8,8 @@
 #include "tests/game/support/OV_WeaponRecordText.h"
 
 #include "game/enemyweapons/OV_EnemyGunBolts.h"
+#include "game/enemyweapons/OV_KelortianBomb.h"
+#include "game/enemyweapons/OV_KelortianBombVisuals.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "support/UT_CatmullRomSpline1D.h"
@@ -41,6 +43,19 @@ TEST_F(ovEnemyProjectileStaticDataTest, EveryKeyTextIsExact)
         {Traits::c_hoverDroidBeamLength, "BeamLength:"},
         {Traits::c_hoverDroidInsideColor, "InsideColor:"},
         {Traits::c_hoverDroidGlowColor, "GlowColor:"},
+        {ovKelortianBombLogicStaticData::c_blockString, "KelortianBombLogicBlock"},
+        {ovKelortianBombLogicStaticData::c_damageRadiusString, "DamageRadius:"},
+        {ovKelortianBombProjectileVisualTraits::c_blockString, "KelortianBombProjectileBlock"},
+        {ovKelortianBombProjectileVisualTraits::c_bombRadiusString, "BombRadius:"},
+        {ovKelortianBombVisualTraits::c_blockString, "KelortianBombBlock"},
+        {ovKelortianBombVisualTraits::c_sphereOutsideRingRadiusString, "SphereOutsideRingRadius:"},
+        {ovKelortianBombVisualTraits::c_blastWaveMinRadiusString, "BlastWaveMinRadius:"},
+        {ovKelortianBombVisualTraits::c_blastWaveMaxRadiusString, "BlastWaveMaxRadius:"},
+        {ovKelortianBombVisualTraits::c_blastWaveStartHeightString, "BlastWaveStartHeight:"},
+        {ovKelortianBombVisualTraits::c_blastWaveFinishHeightString, "BlastWaveFinishHeight:"},
+        {ovKelortianBombVisualTraits::c_blastWaveTimeString, "BlastWaveTime:"},
+        {ovKelortianBombVisualTraits::c_lightningStrandCountString, "LightningStrandCount:"},
+        {ovKelortianBombVisualTraits::c_lightningStrandRadiusString, "LightningStrandRadius:"},
     };
     for (const auto& c : c_keys)
         EXPECT_STREQ(c.key.c_str(), c.text);
