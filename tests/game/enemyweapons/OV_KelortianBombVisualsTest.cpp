@@ -2,7 +2,7 @@
 // falling bomb's flickering sprite, and the trait lines that are kept but change nothing.
 #include "game/enemyweapons/OV_KelortianBombVisuals.h"
 
-#include "tests/game/enemyweapons/OV_EnemyBoltFixture.h"
+#include "tests/game/enemyweapons/OV_KelortianFixture.h"
 
 #include "game/effects/OV_BlastWaveSparkle.h"
 #include "game/particles/behaviours/OV_WeaponSprayBehaviours.h"
@@ -20,37 +20,18 @@ namespace kelortianbombvisualstest
 using E = ovGraphicsEventsManager;
 using Traits = ovKelortianBombVisualTraits;
 
-class ovKelortianBombVisualsTest : public ovTest::EnemyBoltFixture
+class ovKelortianBombVisualsTest : public ovTest::KelortianFixture
 {
 protected:
     void SetUp() override
     {
-        EnemyBoltFixture::SetUp();
-        E::Shutdown();
-        // The fountain asks for stems of 100.
-        static const ovEmitterStemDistribution c_stems[] = {{100, 2, ovParticleEmitterType_Standard, nullptr}};
-        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 1);
-        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_KelortianBombBallistic, 1);
-        E::Startup();
-        ovSparkleManager::GetInstance()->PreloadSparkle(ovSparkleBase::SparkleType_BlastWaveSparkle, 1);
-        if (!utNoise::IsInitialised())
-        {
-            // A varied table, so that the flicker differs from point to point.
-            utNoise::Startup([] {
-                static uint32_t s_state = 1u;
-                s_state = (s_state * 75u + 74u) % 65537u;
-                return s_state & 0xFFFFu;
-            });
-            m_noise = true;
-        }
+        KelortianFixture::SetUp();
         m_visual.SetStaticData(m_record.get());
     }
     void TearDown() override
     {
-        if (m_noise)
-            utNoise::Shutdown();
         m_record.reset();
-        EnemyBoltFixture::TearDown();
+        KelortianFixture::TearDown();
     }
     const ovBlastWaveSparkle* Ring() const
     {
@@ -59,7 +40,6 @@ protected:
         return ring->IsActive() ? ring : nullptr;
     }
 
-    bool m_noise = false;
     std::unique_ptr<ovKelortianBombVisualStaticData> m_record = std::make_unique<ovKelortianBombVisualStaticData>();
     ovKelortianBombVisual m_visual;
 };
