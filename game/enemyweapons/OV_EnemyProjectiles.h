@@ -11,6 +11,7 @@
 #include "game/enemyweapons/OV_FlameBreathProjectile.h"
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
+#include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
@@ -31,7 +32,6 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovSharkGuyAreaEffectProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovSmokeyGrenadeProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovFlameBallProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDreppBazookaProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovShnoovaFlameProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovGrenadeProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)
