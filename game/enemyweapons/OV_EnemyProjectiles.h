@@ -12,6 +12,7 @@
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
+#include "game/enemyweapons/OV_SmokeyGrenadeProjectile.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
@@ -29,7 +30,6 @@ public:
     };
 
 OV_SIMPLE_ALIEN_PROJECTILE(ovSharkGuyAreaEffectProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovSmokeyGrenadeProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovFlameBallProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDreppBazookaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovGrenadeProjectile)
