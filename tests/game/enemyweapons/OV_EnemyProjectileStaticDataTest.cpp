@@ -8,6 +8,7 @@
 #include "tests/game/support/OV_WeaponRecordText.h"
 
 #include "game/enemyweapons/OV_EnemyGunBolts.h"
+#include "game/enemyweapons/OV_GroundRunnerLogic.h"
 #include "game/enemyweapons/OV_KelortianBomb.h"
 #include "game/enemyweapons/OV_KelortianBombVisuals.h"
 
@@ -56,6 +57,10 @@ TEST_F(ovEnemyProjectileStaticDataTest, EveryKeyTextIsExact)
         {ovKelortianBombVisualTraits::c_blastWaveTimeString, "BlastWaveTime:"},
         {ovKelortianBombVisualTraits::c_lightningStrandCountString, "LightningStrandCount:"},
         {ovKelortianBombVisualTraits::c_lightningStrandRadiusString, "LightningStrandRadius:"},
+        {ovProjectileLogicGroundRunnerStaticData::c_blockString, "GroundRunnerWeaponBlock"},
+        {ovProjectileLogicGroundRunnerStaticData::c_speedString, "GroundRunnerWeaponSpeed:"},
+        {ovProjectileLogicGroundRunnerStaticData::c_accelerationString, "GroundRunnerWeaponAcceleration:"},
+        {ovProjectileLogicGroundRunnerStaticData::c_rangeString, "GroundRunnerWeaponRange:"},
     };
     for (const auto& c : c_keys)
         EXPECT_STREQ(c.key.c_str(), c.text);

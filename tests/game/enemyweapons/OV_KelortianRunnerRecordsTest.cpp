@@ -1,6 +1,7 @@
 // The records of the Kelortian bomb and the ground runner: each takes its defaults before reading, reads
 // its block whole, writes it back in the same layout, and answers false with its defaults when the block
 // breaks off.
+#include "game/enemyweapons/OV_GroundRunnerLogic.h"
 #include "game/enemyweapons/OV_KelortianBomb.h"
 #include "game/enemyweapons/OV_KelortianBombVisuals.h"
 
@@ -51,6 +52,25 @@ TEST_F(ovKelortianRunnerRecordsTest, TheBombsRecordsReadWholeOrFailWithTheirDefa
     EXPECT_FALSE(ReadRecord(copy, broken));
     EXPECT_EQ(copy.m_traits.m_blastWaveTime, 10.5f);
     EXPECT_EQ(copy.m_traits.m_blastWaveMaxRadius, 8.0f);
+}
+
+TEST_F(ovKelortianRunnerRecordsTest, TheRunnersRecordReadsWholeOrFailsWithItsDefaults)
+{
+    ovProjectileLogicGroundRunnerStaticData runner;
+    const std::string whole = "~GroundRunnerWeaponBlock\n{\n\tGroundRunnerWeaponSpeed:\t4\n"
+                              "\tGroundRunnerWeaponAcceleration:\t2\n\tGroundRunnerWeaponRange:\t60\n}\n";
+    ASSERT_TRUE(ReadRecord(runner, whole));
+    EXPECT_EQ(runner.m_speed, 4.0f);
+    EXPECT_EQ(runner.m_acceleration, 2.0f);
+    EXPECT_EQ(runner.m_range, 60.0f);
+    ovProjectileLogicGroundRunnerStaticData again;
+    ASSERT_TRUE(ReadRecord(again, WriteRecord(runner)));
+    EXPECT_EQ(again.m_range, 60.0f);
+    // Without its range: false, and the defaults (1, 0, 100), not the creation values.
+    EXPECT_FALSE(ReadRecord(again, whole.substr(0, whole.find("\tGroundRunnerWeaponRange:")) + "}\n"));
+    EXPECT_EQ(again.m_speed, 1.0f);
+    EXPECT_EQ(again.m_acceleration, 0.0f);
+    EXPECT_EQ(again.m_range, 100.0f);
 }
 
 } // namespace kelortianrunnerrecordstest
