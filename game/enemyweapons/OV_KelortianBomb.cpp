@@ -2,6 +2,7 @@
 
 #include "game/actors/kinds/OV_ActorKelortian.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/enemyweapons/OV_EnemyLaserBolts.h"
 #include "game/enemyweapons/OV_KelortianBombVisuals.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
@@ -11,20 +12,11 @@
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "physics/nodes/PL_CollisionNode.h"
-#include "support/KSW_Fatal.h"
 
 namespace
 {
 
 constexpr char c_splashMaterial[] = "ovKelortianBomb";
-
-ovOneShotSoundPlayer& SoundPlayer()
-{
-    ovOneShotSoundPlayer* player = ovOneShotSoundPlayer::s_instance;
-    if (player == nullptr)
-        KSW_FATAL("ovOneShotSoundPlayer not instantiated!\n");
-    return *player;
-}
 
 void LeaveScene(plxCollisionNode& node)
 {
@@ -111,7 +103,7 @@ void ovKelortianBombAreaEffect::Occur(const mlVector3D& position)
     m_splashNode->SetPosition(position);
     m_splashNode->SetScale(m_logic->GetRadius());
     GetBlastVisual()->TriggerBlastWave(position + mlVector3D(0.0f, 0.0f, c_waveLift), mlVectorZ, m_logic->GetRadius());
-    SoundPlayer().PlayVoice(ovSoundList::Kelortian_Bomb_Explode, position, c_soundPriority);
+    ovEnemyBoltSoundPlayer().PlayVoice(ovSoundList::Kelortian_Bomb_Explode, position, c_soundPriority);
 }
 
 bool ovKelortianBombAreaEffect::Update(float dt)
@@ -135,7 +127,7 @@ ovKelortianBombProjectile::ovKelortianBombProjectile()
 
 void ovKelortianBombProjectile::TriggerSound(const mlVector3D& position)
 {
-    SoundPlayer().PlayVoice(ovSoundList::Kelortian_Bomb_Drop, position, c_soundPriority);
+    ovEnemyBoltSoundPlayer().PlayVoice(ovSoundList::Kelortian_Bomb_Drop, position, c_soundPriority);
 }
 
 void ovKelortianBombProjectile::SetInitialVelocity(const mlVector3D& velocity)

@@ -1,11 +1,11 @@
 #include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
 
+#include "game/actors/commands/OV_CommandSound.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/enemyweapons/OV_EnemyLaserBolts.h"
 #include "game/enemyweapons/OV_KelortianBombVisuals.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
-#include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_WeaponBase.h"
@@ -14,7 +14,6 @@
 #include "physics/PL_CollisionScene.h"
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/scene/SP_SceneUtil.h"
-#include "support/KSW_Fatal.h"
 #include "support/UT_CatmullRomSpline1D.h"
 
 #include <cmath>
@@ -29,14 +28,6 @@ constexpr utCatmullRomSpline1D c_positionSpline{10, c_distanceKnots};
 constexpr float c_smallestSprite = 0.08f;
 constexpr float c_spriteGrowth = 0.72f;
 constexpr float c_heightSpread = 1.5f;
-
-ovLoopingSoundPlayer& LoopingPlayer()
-{
-    ovLoopingSoundPlayer* player = ovLoopingSoundPlayer::s_instance;
-    if (player == nullptr)
-        KSW_FATAL("ovLoopingSoundPlayer not instantiated!!\n");
-    return *player;
-}
 
 } // namespace
 
@@ -144,7 +135,7 @@ void ovShnoovaFlameProjectile::Emit()
 bool ovShnoovaFlameProjectile::Update(float dt)
 {
     if (m_loopingVoice != 0)
-        LoopingPlayer().SetVoicePosition(m_loopingVoice, GetPosition());
+        ovCommandSound::SetLoopingPosition(m_loopingVoice, GetPosition());
     m_logic->Update(dt);
     if (!m_logic->IsActive() && m_particleCount == 0)
         return false;
@@ -203,7 +194,7 @@ void ovShnoovaFlameProjectile::Render()
 void ovShnoovaFlameProjectile::Cleanup()
 {
     if (m_loopingVoice != 0)
-        LoopingPlayer().StopVoice(m_loopingVoice);
+        ovCommandSound::StopLooping(m_loopingVoice);
     m_loopingVoice = 0;
     // At a level's reset particles may be left: they go with the flame.
     for (int32_t i = 0; i < m_particleCount; ++i)

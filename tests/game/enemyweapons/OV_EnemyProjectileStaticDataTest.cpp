@@ -11,6 +11,9 @@
 #include "game/enemyweapons/OV_GroundRunnerLogic.h"
 #include "game/enemyweapons/OV_KelortianBomb.h"
 #include "game/enemyweapons/OV_KelortianBombVisuals.h"
+#include "game/enemyweapons/OV_SharkGuyAreaEffect.h"
+#include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
+#include "game/enemyweapons/OV_SmokeyGrenadeProjectile.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "support/UT_CatmullRomSpline1D.h"
@@ -108,7 +111,8 @@ TEST_F(ovEnemyProjectileStaticDataTest, TheHoverDroidBlockReadsWholeOrFailsWhole
     EXPECT_EQ(partial.m_beamLength, 4.0f);
 }
 
-// Every bolt gun's prototype file on the disc: no firing traits, one projectile level whose logic,
+// Every bolt gun's prototype file on the disc, and the Kelortian bomb's, the Shnoova flame's, the smokey
+// grenade's and the SharkGuy fin's: no firing traits, one projectile level whose logic,
 // visual and damage records all read.
 TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
 {
@@ -127,6 +131,10 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
         {"BRAINOIDGUN", [] { return new ovBrainoidProjectile; }},
         {"ENTHORANGUN", [] { return new ovEnthoranProjectile; }},
         {"ZUDUREDGUN", [] { return new ovZuduredProjectile; }},
+        {"KELORTIANBOMB", [] { return new ovKelortianBombProjectile; }},
+        {"SCHNOOVABLASTER", [] { return new ovShnoovaFlameProjectile; }},
+        {"SMOKEYGRENADE", [] { return new ovSmokeyGrenadeProjectile; }},
+        {"SHARKGUYAREAEFFECT", [] { return new ovSharkGuyAreaEffectProjectile; }},
     };
     plCollisionManager::Startup(16, 64, 16, 8);
     for (const auto& c : c_files)

@@ -7,22 +7,9 @@
 
 #include "tests/game/support/OV_WeaponRecordText.h"
 
-#include "game/enemyweapons/OV_SharkGuyAreaEffect.h"
-#include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
-#include "game/enemyweapons/OV_SmokeyGrenadeProjectile.h"
-#include "game/sound/OV_OneShotSoundPlayer.h"
-#include "game/sound/OV_SoundZone.h"
-#include "game/weapons/OV_WeaponRecord.h"
-
-#include "physics/PL_CollisionManager.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace kelortianrunnerrecordstest
@@ -85,64 +72,6 @@ TEST_F(ovKelortianRunnerRecordsTest, TheRunnersRecordReadsWholeOrFailsWithItsDef
     EXPECT_EQ(again.m_speed, 1.0f);
     EXPECT_EQ(again.m_acceleration, 0.0f);
     EXPECT_EQ(again.m_range, 100.0f);
-}
-
-std::string Contents(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-// The four prototype files on the disc, copies of their sources: no firing traits, one projectile level
-// whose every record reads.
-TEST_F(ovKelortianRunnerRecordsTest, EachWeaponFileOnTheDiscReadsWithNoFailedRecord)
-{
-    namespace fs = std::filesystem;
-    const fs::path root = fs::absolute(fs::path(ORV_SOURCE_DIR));
-    const struct
-    {
-        const char* weapon;
-        std::function<ovProjectileBase*()> make;
-    } c_files[] = {
-        {"KelortianBomb", [] { return new ovKelortianBombProjectile; }},
-        {"SchnoovaBlaster", [] { return new ovShnoovaFlameProjectile; }},
-        {"SmokeyGrenade", [] { return new ovSmokeyGrenadeProjectile; }},
-        {"SharkGuyAreaEffect", [] { return new ovSharkGuyAreaEffectProjectile; }},
-    };
-    plCollisionManager::Startup(16, 64, 16, 8);
-    for (const auto& c : c_files)
-    {
-        SCOPED_TRACE(c.weapon);
-        std::string folder(c.weapon);
-        std::string upper(c.weapon);
-        for (char& ch : folder)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        for (char& ch : upper)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string text = Contents(root / "disc" / "ORV2" / "WEAPONS" / upper / (upper + ".TXT"));
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text, Contents(root / "tools" / "weapons" / folder / (std::string(c.weapon) + ".txt")));
-        Write("host/weapon.txt", text);
-        hrTextFileInputStream stream(kswString("weapon.txt"));
-        hrSerialiser s(&stream);
-        int32_t attributes = -1;
-        int32_t projectiles = -1;
-        s.BeginBlock("WeaponAttributesBlock");
-        ASSERT_TRUE(ovWeaponRecord::Value(s, "WeaponAttributeCount:", attributes));
-        s.EndBlock(hrSerialiser::c_defaultComment);
-        s.BeginBlock("ProjectileBlock");
-        ASSERT_TRUE(ovWeaponRecord::Value(s, "ProjectileCount:", projectiles));
-        EXPECT_EQ(attributes, 0);
-        EXPECT_EQ(projectiles, 1);
-        std::unique_ptr<ovProjectileBase> projectile(c.make());
-        std::unique_ptr<ovWeaponProjectileStaticData> record(projectile->GetStaticDataStruct());
-        EXPECT_TRUE(record->Serialise(s));
-        s.EndBlock(hrSerialiser::c_defaultComment);
-        EXPECT_TRUE(s.Good());
-    }
-    plCollisionManager::Shutdown();
 }
 
 } // namespace kelortianrunnerrecordstest

@@ -5,6 +5,7 @@
 #include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
 
 #include "tests/game/enemyweapons/OV_EnemyBoltFixture.h"
+#include "tests/game/support/OV_CrossWall.h"
 
 #include "game/core/OV_CollisionManager.h"
 
@@ -22,24 +23,7 @@ namespace shnoovaflameprojectiletest
 
 constexpr float c_step = ovTest::EnemyBoltFixture::c_step;
 
-// A wall across the line x = m_wallX.
-class CrossWall : public plCollisionSceneDatabase
-{
-public:
-    explicit CrossWall(plCollisionMaterial* material) : plCollisionSceneDatabase(material) {}
-    bool HasRayTest() const override { return true; }
-    void TestRay(plSceneIntersectionResult& result, const mlVector3D& a, const mlVector3D& b) override
-    {
-        if ((a.x - m_wallX) * (b.x - m_wallX) > 0.0f || a.x == b.x)
-            return;
-        const float t = (m_wallX - a.x) / (b.x - a.x);
-        if (t >= result.m_time)
-            return;
-        result.m_time = t;
-        result.m_position = a + (b - a) * t;
-    }
-    float m_wallX = 1.0e30f;
-};
+using ovTest::CrossWall;
 
 class ovShnoovaFlameProjectileTest : public ovTest::EnemyBoltFixture
 {
