@@ -197,7 +197,7 @@ void BM_InGamePass(benchmark::State& state)
 BENCHMARK(BM_InGamePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The demo arena from the checkout's disc, played by the level part of tools/run.pad as ./run plays it
-// (step s at refresh 2s + 322 there): untimed up to the fight at step 300, then timed over the 200
+// (step s at refresh 2s + 332 there): untimed up to the fight at step 300, then timed over the 200
 // steps in which the player fights both Skrags, its bolts, their impacts and the creatures' bodies in
 // play.
 void BM_InGamePassArena(benchmark::State& state)
@@ -228,7 +228,7 @@ void BM_InGamePassArena(benchmark::State& state)
         long refresh = 0;
         char rest[64] = {};
         if (inLevel && std::sscanf(line.c_str(), "%ld %63[^\n]", &refresh, rest) == 2)
-            script << start + refresh - 322 << " " << rest << "\n";
+            script << start + refresh - 332 << " " << rest << "\n";
     }
     char error[256];
     if (!padPorts::LoadScript(script.str().c_str(), error, sizeof(error)))

@@ -40,6 +40,7 @@
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
@@ -504,6 +505,7 @@ void ReadRecords()
     ReadRecord<ovRuvazuvaLaserStaticData>();
     ReadProjectileRecord<ovQueenTentacleProjectile>();
     ReadProjectileRecord<ovFlameBreathProjectile>();
+    ReadProjectileRecord<ovMutantEyeRayProjectile>();
     ReadSuperCannonRecord();
     ReadRecord<ovHoverDroidLaserVisualStaticData>();
     ReadRecord<ovZevodivivuGrenadeVisualStaticData>();

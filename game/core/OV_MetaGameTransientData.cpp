@@ -53,6 +53,7 @@ const ovMetaGameTransientData::SubLevelName
 const ovMetaGameTransientData::DiscLevel ovMetaGameTransientData::c_ovMetaGameTransientData_DiscLevel[] = {
     {7, {"levels/demo/", "demo"}},
     {9, {"levels/arena/", "arena"}},
+    {12, {"levels/zivuvod/", "zivuvod"}},
 };
 
 const int32_t ovMetaGameTransientData::c_ovMetaGameTransientData_DiscLevelCount =

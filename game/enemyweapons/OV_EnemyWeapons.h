@@ -215,9 +215,6 @@ OV_PLAIN_ENEMY_GUN(ovDezevFireyProjectileWeapon, WeaponType_DezevFireyProjectile
 OV_PLAIN_ENEMY_GUN(ovZazadiAreaEffectWeapon, WeaponType_ZazadiAreaEffect)
 OV_PLAIN_ENEMY_GUN(ovZazadiElectricityWeapon, WeaponType_ZazadiElectricity)
 OV_PLAIN_ENEMY_GUN(ovZazadiBoltWeapon, WeaponType_ZazadiBolt)
-OV_PLAIN_ENEMY_GUN(ovMutantSpitEmberWeapon, WeaponType_MutantSpitEmber)
-OV_PLAIN_ENEMY_GUN(ovMutantSpitWeapon, WeaponType_MutantSpit)
-OV_PLAIN_ENEMY_GUN(ovMutantEyeRayWeapon, WeaponType_MutantEyeRay)
 OV_PLAIN_ENEMY_GUN(ovVivizoreLaunchCannonWeapon, WeaponType_VivizoreLaunchCannon)
 
 #undef OV_PLAIN_ENEMY_GUN

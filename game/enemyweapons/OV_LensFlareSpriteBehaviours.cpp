@@ -50,3 +50,27 @@ void ovSpriteBehaviour_LensFlareFlash::Update()
     const float t = m_timer / c_duration;
     m_colour = spColor(1.0f, 1.0f, 1.0f, 0.5f * (1.0f - t * t));
 }
+
+void ovSpriteBehaviour_GenericLensFlare::Update()
+{
+    m_elapsedTime += ovGame::GetStepTime();
+    if (!(m_fadeStartTime > 0.0f && m_fadeEndTime > 0.0f && m_elapsedTime > m_fadeStartTime))
+        return;
+    if (m_elapsedTime > m_fadeEndTime)
+    {
+        End();
+        return;
+    }
+    if (m_sprite != nullptr)
+        m_sprite->SetColor(spColor(m_colour.r, m_colour.g, m_colour.b,
+                                   m_colour.a * (1.0f - (m_elapsedTime - m_fadeStartTime) /
+                                                            (m_fadeEndTime - m_fadeStartTime))));
+}
+
+void ovSpriteBehaviour_GenericLensFlare::PreRender(const mlMatrix3x4& camera)
+{
+    ovSpriteBehaviour_LensFlare::PreRender(camera);
+    const ovRenderingInfo* info = ovRenderingInfo::GetInstance();
+    if (m_sprite != nullptr)
+        m_sprite->SetPosition(m_position - info->GetCameraDirection() * m_distanceTowardsViewer);
+}

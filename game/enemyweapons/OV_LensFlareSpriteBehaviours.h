@@ -1,7 +1,8 @@
 #pragma once
 // Lens flares on pooled sprites: a flare shines the more directly its direction points at the camera and
 // is drawn just in front of its place. The flash flare fades out over seven steps and then gives its sprite
-// back; the guns that use it build it in place, give it its texture and start it at each shot.
+// back; the guns that use it build it in place, give it its texture and start it at each shot. The generic
+// flare carries its own texture, size and pull, and fades out between two times when it is given them.
 
 #include "game/effects/OV_Sprite.h"
 
@@ -47,4 +48,24 @@ public:
 
     spTexture* m_texture = nullptr;
     float m_timer = 0.0f;
+};
+
+class ovSpriteBehaviour_GenericLensFlare : public ovSpriteBehaviour_LensFlare
+{
+public:
+    static constexpr float c_noFade = -1.0f;
+
+    // The elapsed time takes the step. With both fade times above 0 and past the fade start, the
+    // sprite takes the colour's alpha falling to 0 at the fade end; after it the flare ends.
+    void Update() override;
+    // The lens flare's, then the sprite placed the distance towards the viewer in front of its place.
+    // Fatal without a rendering info.
+    void PreRender(const mlMatrix3x4& camera) override;
+
+    spTexture* m_texture = nullptr;
+    float m_elapsedTime = 0.0f;
+    float m_fadeStartTime = c_noFade;
+    float m_fadeEndTime = c_noFade;
+    float m_size = 0.0f;
+    float m_distanceTowardsViewer = 0.0f;
 };

@@ -46,6 +46,8 @@
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -125,8 +127,8 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovGloopExplosionParticleAndSpringTree::CreationMethod, "ovGloopExplosionParticleAndSpringTree", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&ovSpreadMuchoGloopiness::CreationMethod, "ovSpreadMuchoGloopiness", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&ovDrippingGloopAttachedSurfaceParticles::CreationMethod, "ovDrippingGloopAttachedSurfaceParticles", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<61>, "ovMutantEyeBeamStreakyGlow", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<62>, "ovMutantEyeRayFlareFlash", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantEyeBeamStreakyGlow::CreationMethod, "ovMutantEyeBeamStreakyGlow", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantEyeRayFlareFlash::CreationMethod, "ovMutantEyeRayFlareFlash", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<63>, "ovMutantSpitExplosionShockwaveSwords", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<64>, "ovMutantSpitExplosionFlashFrame", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&Unbuilt<65>, "ovMutantSpitSubExplosionSphericalParticles", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},

@@ -178,6 +178,16 @@ void ovPlayerCreature::SetUpCollisionNode()
     const bool draw = shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_renderNonSceneCollision;
     m_collisionNode->SetAttribute(0x1, draw);
     m_collisionNode->SetAttribute(0x2, draw);
+    // The box moves with the body itself, not with a bone: its place below the body goes into its geometry.
+    // Its body then stands where the body stands, and a push-out moves the player only as far as the box.
+    if (m_collisionNode->GetParent() != bodyNode)
+    {
+        mlTransform toBody;
+        spSceneUtil::BuildTransform(toBody, m_collisionNode, bodyNode);
+        m_collisionNode->SetParent(bodyNode, spSceneNode::c_first);
+        m_collisionNode->SetLocalToParentTransform(toBody);
+        m_collisionNode->TransformCoordinates(toBody);
+    }
 }
 
 ovPlayerCreature::~ovPlayerCreature()

@@ -543,6 +543,45 @@ TEST_F(DemoLevelTest, TheToolsRemakeThePickupModels)
     }
 }
 
+// The HUD's lock-on marker: the animated model and its clips from the character script, listed in the demo's
+// animation configuration (its text copied from the sources), and the still model whose presence turns
+// the markers on, from its scene text.
+TEST_F(DemoLevelTest, TheToolsRemakeTheLockOnMarkerThatTheConfigurationNames)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path sources = m_top / "characters";
+    const std::string command =
+        "python3 " + (c_sources / "characters" / "make-characters").string() + " " + sources.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    kswString error;
+    for (const char* name : {"TargetB", "target2"})
+    {
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string zip;
+        ASSERT_TRUE(bkGltfModel::Convert(Contents(sources / (std::string(name) + ".gltf")), sources.string(), name,
+                                         zip, error))
+            << error.c_str();
+        EXPECT_TRUE(zip == Contents(c_disc / "ANIMATION" / (upper + ".ZIP"))) << name;
+    }
+    std::string texture;
+    ASSERT_TRUE(spBtfWriter::WriteFromPng((sources / "targetb.png").string().c_str(), texture, error)) << error.c_str();
+    EXPECT_TRUE(texture == Contents(c_disc / "ANIMATION" / "TARGETB.BTF"));
+
+    const std::string configuration = Contents(c_level / "ANIMMANAGERCONFIG.STXT");
+    EXPECT_TRUE(configuration == Contents(c_sources / "animmanagerconfig.stxt"));
+    for (const char* listed : {"\t\"TargetB.zip\"\n", "\t\"target2.zip\"\n"})
+        EXPECT_NE(configuration.find(listed), std::string::npos) << listed;
+
+    Write("host/targetblue.stxt", Contents(c_sources / ".." / ".." / "hud" / "targetblue.stxt"));
+    std::string scene;
+    ASSERT_TRUE(spSceneChunkWriter::Write("targetblue.stxt", {}, scene, error)) << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"targetblue.sbin", scene}}) ==
+                Contents(c_disc / "HUD_BITS" / "TARGETBLUE.ZIP"));
+}
+
 TEST_F(DemoLevelTest, TheSoundToolsRemakeTheDiscSounds)
 {
     // The library holds every tone the sound list names, and packs back to the same bytes.

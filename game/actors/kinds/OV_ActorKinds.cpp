@@ -16,6 +16,8 @@
 #include "game/actors/kinds/OV_ActorVovudedo.h"
 #include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
+#include "game/bosses/zivuvod/OV_ActorZivuvodShort.h"
+#include "game/bosses/zivuvod/OV_ActorZivuvodTall.h"
 #include "game/enemies/OV_ActorBlueRiduri.h"
 #include "game/enemies/OV_ActorBrainoid.h"
 #include "game/enemies/OV_ActorDrepp.h"
@@ -66,4 +68,6 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameRuvazuva, &ovActorRuvazuva::Make);
     RegisterBodyKind(ovActorFactory::c_NameVivizore, &ovActorVivizore2::Make);
     RegisterBodyKind(ovActorFactory::c_NameDezuzuz, &ovActorDezuzuz::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZivuvodTall, &ovActorZivuvodTall::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZivuvodShort, &ovActorZivuvodShort::Make);
 }

@@ -143,7 +143,7 @@ TEST_F(ovConfiguredLevelTest, TheFrontEndsChoiceLoadsTheDiscsLevelOfTheSubLevel)
         {7, "levels/demo/", "demo"},
         {9, "levels/arena/", "arena"},
         {8, "levels/docks/pierb/", "pierb"}, // not on this disc: the game's own name
-        {12, "levels/nuclear/reactor/", "reactor"},
+        {12, "levels/zivuvod/", "zivuvod"},
     };
     for (const auto& c : cases)
     {

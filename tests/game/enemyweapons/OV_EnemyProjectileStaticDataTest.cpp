@@ -3,6 +3,7 @@
 // a whole without its "GlowColor:" line with the values read before it kept.
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "tests/game/support/OV_WeaponRecordText.h"
@@ -111,9 +112,9 @@ TEST_F(ovEnemyProjectileStaticDataTest, TheHoverDroidBlockReadsWholeOrFailsWhole
     EXPECT_EQ(partial.m_beamLength, 4.0f);
 }
 
-// Every bolt gun's prototype file on the disc, and the Kelortian bomb's, the Shnoova flame's, the smokey
-// grenade's and the SharkGuy fin's: no firing traits, one projectile level whose logic,
-// visual and damage records all read.
+// Every bolt gun's prototype file on the disc, the Mutant eye ray's, and the Kelortian bomb's, the Shnoova
+// flame's, the smokey grenade's and the SharkGuy fin's: no firing traits, one projectile level whose
+// logic, visual and damage records all read (the ray's visual has none).
 TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
 {
     namespace fs = std::filesystem;
@@ -131,6 +132,7 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
         {"BRAINOIDGUN", [] { return new ovBrainoidProjectile; }},
         {"ENTHORANGUN", [] { return new ovEnthoranProjectile; }},
         {"ZUDUREDGUN", [] { return new ovZuduredProjectile; }},
+        {"MUTANTEYERAY", [] { return new ovMutantEyeRayProjectile; }},
         {"KELORTIANBOMB", [] { return new ovKelortianBombProjectile; }},
         {"SCHNOOVABLASTER", [] { return new ovShnoovaFlameProjectile; }},
         {"SMOKEYGRENADE", [] { return new ovSmokeyGrenadeProjectile; }},

@@ -15,6 +15,8 @@
 #include "game/incidentals/OV_PickupWeapon.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
+#include "render/scene/SP_SceneUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -277,6 +279,26 @@ TEST_F(ovPlayerDamageTest, ARailTrainsBlowTurnsThePlayerToItHurtsAndThrowsItAsid
     Contact(c_railTrainBit, &train);
     EXPECT_NEAR(Health(), 100.0f - 33.333332f, 1e-4f);
     EXPECT_TRUE(m_player->IsDodging());
+}
+
+
+TEST_F(ovPlayerDamageTest, APushOutOfAnAlienBodyMovesThePlayerByThePushAlone)
+{
+    plxCollisionNode* box = m_player->GetCollisionNodeOfBody();
+    ASSERT_NE(box, nullptr);
+    // The box hangs from the body itself, so the place the library keeps for it is where the body stands.
+    EXPECT_EQ(box->GetParent(), m_body->GetNode());
+    const mlVector3D body = spSceneUtil::GetWorldSpacePosition(m_body->GetNode());
+    const mlVector3D at = spSceneUtil::GetWorldSpacePosition(box);
+    EXPECT_NEAR(at.x, body.x, 1e-4f);
+    EXPECT_NEAR(at.y, body.y, 1e-4f);
+    EXPECT_NEAR(at.z, body.z, 1e-4f);
+    // The library pushes a character out of an alien's box (a leaping Skrag's) sideways only.
+    box->GetCollisionHandler()->HandleCollisionNormalisation(box, at + mlVector3D(0.25f, -0.1f, 0.0f));
+    const mlVector3D pushed = m_player->GetPosition();
+    EXPECT_NEAR(pushed.x, body.x + 0.25f, 1e-4f);
+    EXPECT_NEAR(pushed.y, body.y - 0.1f, 1e-4f);
+    EXPECT_NEAR(pushed.z, body.z, 1e-4f) << "the push does not lift the player";
 }
 
 } // namespace

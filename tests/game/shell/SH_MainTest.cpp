@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <sys/wait.h>
 #include <vector>
@@ -501,7 +502,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
-    // Before the script's choice at refresh 180: the menu's scene display clears to black out to the
+    // Before the script's choice at refresh 188: the menu's scene display clears to black out to the
     // edges, where the menu prints nothing.
     ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame000150.png").c_str(), pixels.data(), pixels.size(),
                               width, height));
@@ -605,6 +606,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     EXPECT_TRUE(InOrder(trace, {standsLine, "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
                                 "ovCreatureAi2 -- (Marrow ID: 14) dies in step "}))
         << trace;
+    // A Skrag's leap shoves the player aside on the floor; it never carries it up along its arc.
+    {
+        int lines = 0;
+        const std::string stands = ": the player stands at (";
+        for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1), ++lines)
+        {
+            float z = 1.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%*f, %*f, %f)", &z), 1);
+            EXPECT_EQ(z, 0.0f) << trace.substr(trace.rfind('\n', at) + 1, 80);
+        }
+        EXPECT_GE(lines, 100);
+    }
     // A Skrag's leap takes health and the bolt's level; after both Skrags, the last walk takes the health
     // pick-up, which fills the health again, and the second bolt pick-up, which gives the level back.
     // The steps' lines show the health the game holds before and after.
@@ -1342,7 +1355,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     };
     checkHud(frames.back().filename().string(), health, shownScore);
     // Before the health pick-up: the last capture whose step's health the fight's lines give, the line
-    // five steps earlier giving the same (a capture of refresh 2s + 320 shows step s - 1), with the lives
+    // five steps earlier giving the same (a capture of refresh 2s + 330 shows step s - 1), with the lives
     // and smart bombs of the end (the player loses none and throws none).
     {
         const size_t healed = trace.find("ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health ");
@@ -1363,7 +1376,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         {
             const auto earlier = healthAt.find(it->first - 5);
             char name[32];
-            std::snprintf(name, sizeof(name), "frame%06d.png", 2 * it->first + 320);
+            std::snprintf(name, sizeof(name), "frame%06d.png", 2 * it->first + 330);
             if (earlier != healthAt.end() && earlier->second == it->second && fs::exists(m_top / "capture" / name))
             {
                 before = name;
@@ -1380,9 +1393,24 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 
     // The car parked at (13, 5) stands on its four wheels: every hundredth step traces where its parts
     // are, the wheels' centres half a wheel (0.35) above the floor, and where the view shows them. The
-    // capture nearest refresh 2 (s + 3) + 322 shows that step: each wheel in view shows the tyres' grey,
-    // or the body's paint where the body hides it, at least one the grey with the paint above it.
+    // capture nearest refresh 2 (s + 3) + 332 shows that step: each wheel in view shows the tyres' grey,
+    // or the body's paint where the body hides it, at least one the grey with the paint above it. A wheel
+    // the level's tyre fire at (10, 3) stands in front of, within its 2 units of the line from where the
+    // player stands, shows the flames.
     {
+        auto behindTheFire = [&](int step, float wheelX, float wheelY)
+        {
+            const std::string stands = "ovLevelManager -- step " + std::to_string(step) + ": the player stands at (";
+            const size_t at = trace.find(stands);
+            float x = 0.0f;
+            float y = 0.0f;
+            if (at == std::string::npos || std::sscanf(trace.c_str() + at + stands.size(), "%f, %f", &x, &y) != 2)
+                return false;
+            const float dx = wheelX - x;
+            const float dy = wheelY - y;
+            const float along = std::clamp(((10.0f - x) * dx + (3.0f - y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(x + along * dx - 10.0f, y + along * dy - 3.0f) < 2.0f;
+        };
         std::vector<uint32_t> swatch(64);
         int swatchWidth = 0;
         int swatchHeight = 0;
@@ -1423,9 +1451,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 ++wheels;
                 EXPECT_NEAR(z, 0.35f, 0.05f) << name << " in step " << step;
                 char capture[32];
-                std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 322 + 5) / 10 * 10);
+                std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 332 + 5) / 10 * 10);
                 if (px < 0.0f || py < 40.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
-                    inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture))
+                    inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture) ||
+                    behindTheFire(step, x, y))
                     continue;
                 ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), frame.data(), frame.size(), frameWidth,
                                           frameHeight));
@@ -1634,8 +1663,8 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         };
         int kites = 0;
         int flaresSeen = 0;
-        // The shots before the fight, which begins at step 300 (refresh 922 of the pad script).
-        const auto fight = std::lower_bound(presses.begin(), presses.end(), 2 * 300 + 322);
+        // The shots before the fight, which begins at step 300 (refresh 932 of the pad script).
+        const auto fight = std::lower_bound(presses.begin(), presses.end(), 2 * 300 + 332);
         ASSERT_NE(fight, presses.begin());
         for (const fs::path& path : frames)
         {
@@ -1670,7 +1699,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     }
 
     // Where a bolt hits a creature (or a crate), the trace names the step and where the view shows the
-    // point; its dust, white and added over the scene, bursts there. A capture of refresh 2 (s + 3) + 322
+    // point; its dust, white and added over the scene, bursts there. A capture of refresh 2 (s + 3) + 332
     // shows step s (as above): for at least one impact in view, the capture showing its step holds a
     // hundred or more near-white pixels within 10 of the point, over twice as many as the capture before.
     {
@@ -1709,7 +1738,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                   &step, &px, &py),
                       3);
             ++impacts;
-            const int refresh = (2 * (step + 3) + 322 + 5) / 10 * 10;
+            const int refresh = (2 * (step + 3) + 332 + 5) / 10 * 10;
             const int after = brightNear(refresh, px, py);
             const int before = brightNear(refresh - 10, px, py);
             burst += after >= 100 && before >= 0 && after > 2 * before ? 1 : 0;
@@ -1722,7 +1751,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // (its root, where its model stands on its flat ring). A capture of refresh F shows the state traced
     // (F - P) / 2 - 3 steps after the first shot's step, P the shot's press (as above); after the HUD's
     // one-second fade-in (25 steps), when the pick-ups have landed, and before the stick first pushes
-    // (refresh 400) the camera and the pick-ups stand still, so each traced place in those captures shows
+    // (refresh 410) the camera and the pick-ups stand still, so each traced place in those captures shows
     // the pick-up's model, the bolt's "Orvpickup" or the 50-point health's "FHpickup", its ring model
     // "PickupRings" (boxes of one colour each), or one of its sprites turning in front of it.
     {
@@ -1782,7 +1811,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             EXPECT_EQ(id, weapon ? 3 : 2) << kind;
             // The capture nearest the step, if one was written before the walk.
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
-            if (shownStep <= 25 || refresh >= 400 || px < 0.0f || py < 0.0f || px >= static_cast<float>(width) ||
+            if (shownStep <= 25 || refresh >= 410 || px < 0.0f || py < 0.0f || px >= static_cast<float>(width) ||
                 py >= static_cast<float>(height) || inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
             char name[32];
@@ -1829,7 +1858,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 EXPECT_FLOAT_EQ(b, 0.21f);
             }
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
-            if (shownStep <= 25 || refresh >= 400 || px < 0.0f || py < 0.0f || px >= static_cast<float>(width) ||
+            if (shownStep <= 25 || refresh >= 410 || px < 0.0f || py < 0.0f || px >= static_cast<float>(width) ||
                 py >= static_cast<float>(height) || inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
             char name[32];
@@ -1854,9 +1883,9 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // brings the player within 2 of it, which collects it: player 0 scores 100 and counts it collected;
     // it fades out and gives its body back. Every fifth step traces where the view shows the middle of
     // its figure (its "Fulcrum") while the body is in play, then the floor where it stood. Between the
-    // first run and the turn (refreshes 450 to 490, mapped to steps as above) the camera barely moves and
+    // first run and the turn (refreshes 460 to 500, mapped to steps as above) the camera barely moves and
     // the figure stands there in its body's colour; from 2.6 s after the collection, when the camera
-    // stands behind the player again, the floor shows there.
+    // stands behind the player again, the floor shows there, unless the player's figure stands in front.
     {
         EXPECT_TRUE(InOrder(trace, {"ovCreatureSystem -- (Marrow ID: 50) takes \"ovActorVovudedo\" from the pool at "
                                     "(7.600, -1.900, 0.000)",
@@ -1912,7 +1941,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                      shownStep < collectedStep + 65)
                 continue;
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
-            if ((figure && (refresh < 450 || refresh > 490)) || (!figure && std::string(state) == "fades") ||
+            if ((figure && (refresh < 460 || refresh > 500)) || (!figure && std::string(state) == "fades") ||
                 px < 0.0f || py < 0.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
                 inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
@@ -1933,7 +1962,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                  << pixel;
                 ++figures;
             }
-            else
+            else if (!isAgent(pixel))
             {
                 EXPECT_TRUE(onFloor(pixel)) << "the floor at " << px << ", " << py << " in " << name << ": " << std::hex
                                             << pixel;
@@ -1993,7 +2022,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
             EXPECT_EQ(id, 16);
             EXPECT_LT(shownStep, offStep);
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
-            if (status != 1 || refresh >= 400 || px < 3.0f || py < 3.0f ||
+            if (status != 1 || refresh >= 410 || px < 3.0f || py < 3.0f ||
                 px >= static_cast<float>(width - 3) || py >= static_cast<float>(height - 3) ||
                 inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
@@ -2026,7 +2055,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // The laser barrier switched on by "DemoGo": every fifth step traces where the view shows the middle of
     // the lowest beam of each of its laser segments. A capture of refresh F shows the state traced
     // (F - P) / 2 - 3 steps after the first shot's step (as above); from the end of the first walk (refresh
-    // 440) to the fight (step 300, refresh 922), where the camera moves little from step to step, the beam is
+    // 450) to the fight (step 300, refresh 932), where the camera moves little from step to step, the beam is
     // drawn white over the floor there, at least for the segment nearest the camera (farther ones may fall to
     // the scene's culling of small nodes).
     {
@@ -2051,7 +2080,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 continue;
             EXPECT_GT(at, trace.find("fires \"DemoGo\"")) << "a laser segment before the trigger";
             const int refresh = (press + 2 * (step - shotStep + 3) + 5) / 10 * 10;
-            if (refresh < 440 || refresh >= 2 * 300 + 322 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
+            if (refresh < 450 || refresh >= 2 * 300 + 332 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
                 py >= static_cast<float>(height - 2) || inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
             char name[32];
@@ -2141,6 +2170,102 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_LT(lightened(bright, height / 4, height / 2), 0.02f) << "capture " << lit;
         EXPECT_LT(lightened(unlit, nearTop, height), 0.02f) << "capture " << before + 10;
     }
+}
+
+TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
+{
+    // The run script's way to the fight, then the fire button held from refresh 950 to 1040 while the
+    // player faces the Skrags: the charge picks them as power-up targets and the HUD hangs its lock-on
+    // marker, the disc's "TargetB", over each.
+    std::ifstream script(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::string pad;
+    for (std::string line; std::getline(script, line);)
+        if (line.empty() || line[0] == '#' || std::atoi(line.c_str()) < 940)
+            pad += line + "\n";
+    pad += "940 P0 LX 0\n950 P0 +CROSS\n966 P0 LX 128\n1040 P0 -CROSS\n";
+    const fs::path padFile = m_top / "lock.pad";
+    WriteFile(padFile, pad);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace), 0) << trace;
+    EXPECT_EQ(trace.find("AnimProto_TargetB"), std::string::npos) << trace;
+    fs::rename(m_top / "capture", m_top / "marked");
+
+    // The same run with the marker's texels black, which the HUD's additive blend adds nothing of: every
+    // frame the same, but where a marker shows.
+    const fs::path disc = CopyDisc(true);
+    const fs::path texture = disc / "ORV2" / "ANIMATION" / "TARGETB.BTF";
+    std::stringstream bytes;
+    bytes << std::ifstream(texture, std::ios::binary).rdbuf();
+    std::string image = bytes.str();
+    const size_t texels = image.find("TXTR");
+    ASSERT_NE(texels, std::string::npos);
+    for (size_t at = texels + 8; at + 3 < image.size(); at += 4)
+        image.replace(at, 3, 3, '\0');
+    WriteFile(texture, image);
+    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace, disc), 0) << trace;
+
+    std::vector<uint32_t> marked(1024 * 1024);
+    std::vector<uint32_t> plain(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    auto markerPixels = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        int plainWidth = 0;
+        int plainHeight = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "marked" / name).c_str(), marked.data(), marked.size(), width, height));
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), plain.data(), plain.size(), plainWidth,
+                                  plainHeight));
+        EXPECT_EQ(width, plainWidth);
+        EXPECT_EQ(height, plainHeight);
+        int blue = 0;
+        int darker = 0;
+        float sumX = 0.0f;
+        float sumY = 0.0f;
+        for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+            for (int c = 0; c < 3; ++c)
+            {
+                const int with = static_cast<int>(marked[i] >> (8 * c) & 0xFF);
+                const int without = static_cast<int>(plain[i] >> (8 * c) & 0xFF);
+                darker += with < without ? 1 : 0;
+                if (c == 2 && with - without > 100)
+                {
+                    ++blue;
+                    sumX += static_cast<float>(i % static_cast<size_t>(width));
+                    sumY += static_cast<float>(i / static_cast<size_t>(width));
+                }
+            }
+        // The marker only adds light.
+        EXPECT_EQ(darker, 0) << name;
+        return std::tuple{blue, blue > 0 ? sumX / static_cast<float>(blue) : 0.0f,
+                          blue > 0 ? sumY / static_cast<float>(blue) : 0.0f};
+    };
+    // Before the fire button is held no marker shows; while it is, a marker adds its blue, centred where
+    // the trace puts a Skrag in the view (a capture of refresh 2 (s + 3) + 332 shows step s, the Skrags'
+    // places traced every fifth step).
+    EXPECT_EQ(std::get<0>(markerPixels(910)), 0);
+    int most = 0;
+    for (int refresh = 970; refresh <= 1040; refresh += 10)
+    {
+        const auto [blue, x, y] = markerPixels(refresh);
+        most = std::max(most, blue);
+        if (blue <= 40)
+            continue;
+        const int step = ((refresh - 332) / 2 - 3) / 5 * 5;
+        float nearest = 1e9f;
+        const std::string shown = "ovLevelManager -- step " + std::to_string(step) + ": the ovCreatureSkrag (Marrow ID: ";
+        for (size_t at = trace.find(shown); at != std::string::npos; at = trace.find(shown, at + 1))
+        {
+            const size_t showing = trace.find("showing at (", at);
+            float sx = 0.0f;
+            float sy = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + showing, "showing at (%f, %f)", &sx, &sy), 2);
+            nearest = std::min(nearest, std::hypot(sx - x, sy - y));
+        }
+        EXPECT_LT(nearest, 40.0f) << "the marker at " << x << ", " << y << " in capture " << refresh;
+    }
+    EXPECT_GT(most, 40);
 }
 
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
@@ -2442,7 +2567,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Common, active", 6, 14, 8, 0x404040},
         {"Developer", 6, 15, 9, 0x257421},
         {"Arena", 6, 16, 5, 0x257421},
-        {"below the sections", 5, 17, 20, 0},
+        {"Zivuvod", 6, 17, 7, 0x257421},
+        {"below the sections", 5, 18, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -2587,6 +2713,41 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
     EXPECT_NEAR(to[2], 0.0f, 0.01f) << "on the demo's floor";
     EXPECT_NEAR(above, 0.0f, 0.01f);
     EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 3.0f) << "carried forwards by the arc and the hop";
+}
+
+// The reactor core arena as ./test plays it: its pad script picks the "Zivuvod" section, which plays the
+// arena as sub-level 12 with the brothers' bodies pooled, and walks the player round the upper deck to its
+// inner edge over the pit. Every place traced stays on the upper deck, at z 6.1 between radius 15.5 and
+// 28 from the core's axis through (0, -8).
+TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"", "ovLevelManager -- step 400: the player"}))
+        << trace;
+    const std::string stands = ": the player stands at (";
+    int places = 0;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f", &x, &y, &z), 3);
+        EXPECT_FLOAT_EQ(z, 6.1f) << places;
+        const float radius = std::hypot(x, y + 8.0f);
+        EXPECT_GT(radius, 15.5f) << places;
+        EXPECT_LT(radius, 28.0f) << places;
+        lastX = x;
+        lastY = y;
+        ++places;
+    }
+    EXPECT_EQ(places, 80);
+    // It went a quarter of the way round, from segment 5 to segment 3, and ends near the inner edge.
+    EXPECT_LT(std::hypot(lastX, lastY + 8.0f), 17.0f);
+    EXPECT_LT(lastY, -20.0f);
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on

@@ -1,0 +1,155 @@
+// The reactor core arena of the project's disc started as the game starts it (sub-level 12 of level 8 from
+// "LEVELS/ZIVUVOD/", the brothers' bodies pooled) and drawn through the console device into the GS model
+// by a fixed camera high over the player's start: the upper deck's blue beside the player's feet, the
+// lower deck's orange down in the pit, and nothing through the open segment 7, each at its projected
+// point.
+
+#include "game/core/OV_Camera.h"
+#include "game/core/OV_Game.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/core/OV_View.h"
+#include "game/shell/SH_Startup.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/bosses/zivuvod/OV_ReactorCore.h"
+#include "game/ui/OV_PlayerHUD.h"
+
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+
+#include "files/HR_Directory.h"
+#include "platform/host/HOST_Image.h"
+#include "platform/host/HOST_Settings.h"
+#include "platform/lib/CD_Drive.h"
+#include "platform/lib/PAD_Pad.h"
+#include "render/device/SP_RenderDevice.h"
+#include "render/device/SP_VideoMemory.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "render/scene/SP_SceneDisplay.h"
+#include "shell/OV_InputConfig.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
+#include "shell/UT_ExecutionProfiler.h"
+#include "shell/SH_RegionCodeFile.h"
+#include "support/KSW_Platform.h"
+#include "support/KSW_Trace.h"
+#include "support/UT_RegionAndBroadcast.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zivuvodArenaPictureTest
+{
+
+class ZivuvodArenaPictureTest : public spTest::PS2DrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        spTest::PS2DrawingFixture::SetUp();
+        // The project's disc, read as the program reads it.
+        hostSettings settings = hostSettings::Current();
+        std::snprintf(settings.discDir, sizeof(settings.discDir), "%s", ORV_SOURCE_DIR "/disc");
+        hostSettings::Set(settings);
+        cdDrive::Reset();
+        g_kswUseFinalMedia = true;
+        hrDirectory::SetRoot("\\ORV2\\");
+        padPorts::Reset();
+        ovInputConfigUtil::InitConfigMaps();
+        // The console device and the services the program installs before its first phase.
+        shPlatformPreStartup();
+        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
+        utRegionAndBroadcast::Startup();
+        m_config.m_sceneDirectory = "levels/zivuvod/";
+        m_config.m_defaultScene = "zivuvod";
+        m_config.m_level = 8;
+        m_config.m_subLevel = 12;
+        m_config.m_enableCantor = false;
+        ovTransientOptions::SetGameContext(ovGameContext_InGame);
+        ovMetaGameTransientData::Startup();
+        ovMetaGameTransientData::SetSubLevel(static_cast<ovMetaGameSubLevel>(12));
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+        kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+        m_savedPartition = g_videoMemoryUserPartition;
+        m_partition = new spVideoMemoryPartition(nullptr);
+        g_videoMemoryUserPartition = m_partition;
+    }
+    void TearDown() override
+    {
+        g_videoMemoryUserPartition = m_savedPartition;
+        delete m_partition;
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+        ovMetaGameTransientData::Shutdown();
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+        utRegionAndBroadcast::Shutdown();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+        spRenderDeviceManager::SetDeviceMaker(nullptr);
+        padPorts::Reset();
+        spTest::PS2DrawingFixture::TearDown();
+    }
+
+    shGameConfig m_config;
+    shRandom m_random;
+    utExecutionProfiler m_profiler;
+    spVideoMemoryPartition* m_partition = nullptr;
+    spVideoMemoryPartition* m_savedPartition = nullptr;
+};
+
+TEST_F(ZivuvodArenaPictureTest, TheUpperDeckAndThePitShowTheirTexturesWhereTheCameraProjectsThem)
+{
+    ovGame game;
+    game.Startup();
+    ovView& view = *game.GetView(0);
+    // Thirty units above the deck's ring at segment 5, looking straight down, +x up the screen.
+    view.HeadToFixedCamera(mlVector3D(12.0f, -8.0f, 36.0f),
+                           CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)), 90.0f,
+                           0.0f);
+    view.GetCamera()->UpdateScripts(game.GetSimulationStepTime());
+    ASSERT_NE(game.GetHUD(), nullptr);
+    game.GetHUD()->SetFade(0.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        game.RenderFrame();
+    game.GetRenderDevice()->BeginFrame();
+    auto picture = Displayed();
+    game.GetRenderDevice()->EndFrame();
+    // With ORV_WRITE_GOLDEN set (a folder), the picture is written there for a person to see.
+    if (const char* folder = std::getenv("ORV_WRITE_GOLDEN"))
+    {
+        EXPECT_TRUE(host::WritePng((std::string(folder) + "/ZivuvodArena.png").c_str(), picture->width,
+                                   picture->height, picture->pixels));
+    }
+
+    const auto at = [&](const mlVector3D& world)
+    {
+        mlVector2D screen;
+        EXPECT_TRUE(view.GetSceneDisplay()->TransformPointToScreen(world, screen));
+        return picture->At(static_cast<int>(screen.x), static_cast<int>(screen.y)) & 0xFFFFFFu;
+    };
+    const auto red = [](uint32_t p) { return static_cast<int>(p & 0xFF); };
+    const auto blue = [](uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); };
+    using R = ovReactorCore;
+    const float upper = R::DeckHeight[R::Deck_Upper];
+    const float lower = R::DeckHeight[R::Deck_Lower];
+    // The deck beside the player's feet at (20, -8, 6.1), out of its figure's way.
+    for (const mlVector3D& deck : {mlVector3D(20.0f, -11.0f, upper), mlVector3D(24.0f, -8.0f, upper),
+                                   R::RingPoint(4.5f, 20.0f, upper)})
+    {
+        SCOPED_TRACE(deck.y);
+        const uint32_t p = at(deck);
+        EXPECT_GT(blue(p), red(p) + 20) << std::hex << p;
+    }
+    // The lower deck in the pit, seen past the upper deck's inner edge.
+    for (const mlVector3D& pit : {R::RingPoint(5.0f, 9.0f, lower), R::RingPoint(4.5f, 10.5f, lower)})
+    {
+        SCOPED_TRACE(pit.y);
+        const uint32_t p = at(pit);
+        EXPECT_GT(red(p), blue(p) + 20) << std::hex << p;
+    }
+    // Between the decks' rims nothing is drawn: the background.
+    const uint32_t background = picture->At(2, 2) & 0xFFFFFFu;
+    EXPECT_EQ(at(R::RingPoint(5.0f, 14.0f, lower)), background);
+    game.Shutdown();
+}
+
+} // namespace zivuvodArenaPictureTest
