@@ -90,6 +90,7 @@ public:
     ovKelortianBombVisual* GetBlastVisual() const;
     plxCollisionNode* GetSplashNode() const { return m_splashNode; }
     const mlVector3D& GetPosition() const { return m_position; }
+    ovAreaEffectProjectileBase* GetProjectile() const { return m_projectile; }
 
 private:
     mlVector3D m_position = mlVector3DZero;

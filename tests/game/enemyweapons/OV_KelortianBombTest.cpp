@@ -280,6 +280,7 @@ TEST_F(ovKelortianBombTest, ABombNeverSetUpCollidesWithNothing)
     ovKelortianBombProjectile bomb;
     EXPECT_TRUE(bomb.GetCollisionNode()->IsDisabled());
     auto& splash = *static_cast<ovKelortianBombAreaEffect*>(bomb.GetAreaEffect());
+    EXPECT_EQ(splash.GetProjectile(), &bomb);
     EXPECT_TRUE(splash.GetSplashNode()->IsDisabled());
     EXPECT_EQ(splash.GetSplashNode()->GetParent(), nullptr);
     EXPECT_EQ(splash.GetSplashNode()->GetUserData(), splash.GetDamage());
