@@ -19,7 +19,9 @@
 // records, which their projectiles then take, and as the regular enemies' bolt records (the Hover Droid
 // beam's traits, the bolts' sprites and kites, the harpoon and grenade models), whose bolts are then
 // fired and stepped. Last they are read as a rigid-body and a Hermite-curve logic record, and both
-// rigid-body logics, a physical projectile and a Hermite lob fly on them.
+// rigid-body logics, a physical projectile and a Hermite lob fly on them. The Kelortian bomb's records
+// and the ground runner's read them too, and the bomb, the Shnoova flame, the smokey grenade and the
+// SharkGuy's fin fly on them.
 
 #include "fuzz/FUZZ_Harness.h"
 #include "tests/game/support/OV_TestWeaponClasses.h"
@@ -29,6 +31,9 @@
 #include "game/enemyweapons/OV_EnemySpriteTrails.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 #include "game/enemyweapons/OV_FlameBreathProjectile.h"
+#include "game/enemyweapons/OV_GroundRunnerLogic.h"
+#include "game/enemyweapons/OV_KelortianBomb.h"
+#include "game/enemyweapons/OV_KelortianBombVisuals.h"
 #include "game/enemyweapons/OV_HermiteCurveProjectileLogic.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
 #include "game/enemyweapons/OV_PhysicalProjectileBase.h"
@@ -400,6 +405,35 @@ void ReadAndFire()
     projectile.Cleanup();
 }
 
+// The Kelortian bomb's three-part record, its visual traits and the ground runner's record, each read
+// alone; then the bomb, the Shnoova flame, the smokey grenade and the SharkGuy's fin read their levels
+// and are fired and stepped, the bomb burst and its splash run out.
+void ReadKelortianAndRunnerFiles()
+{
+    ReadRecord<ovKelortianBombLogicStaticData>();
+    ReadRecord<ovKelortianBombProjectileStaticData>();
+    ReadRecord<ovKelortianBombVisualStaticData>();
+    ReadRecord<ovProjectileLogicGroundRunnerStaticData>();
+    ReadAndFire<ovShnoovaFlameProjectile>();
+    ReadAndFire<ovSmokeyGrenadeProjectile>();
+    ReadAndFire<ovSharkGuyAreaEffectProjectile>();
+    ovKelortianBombProjectile bomb;
+    std::unique_ptr<ovWeaponProjectileStaticData> record(bomb.GetStaticDataStruct());
+    {
+        hrTextFileInputStream in(kswString("QuinBolt.txt"));
+        hrSerialiser s(&in);
+        (void)record->Serialise(s);
+    }
+    bomb.ConstructFromStaticData(record.get());
+    bomb.Setup(nullptr, mlVector3D(1.0f, 2.0f, 3.0f), mlQuaternionIdentity);
+    bomb.Update(0.1f);
+    bomb.TriggerAreaEffect(bomb.GetPosition());
+    for (int step = 0; step < 4 && bomb.Update(0.1f); ++step)
+    {
+    }
+    bomb.Cleanup();
+}
+
 // A melee level's record with a damage record of the class.
 template <typename Damage>
 void ReadMeleeRecord()
@@ -485,6 +519,7 @@ void FlyOnRecords()
 
 void ReadRecords()
 {
+    ReadKelortianAndRunnerFiles();
     ReadMeleeRecord<ovMeleeWeaponDamageStaticData>();
     ReadMeleeRecord<ovConstantDamageStaticData>();
     ReadRecord<ovZidoderWeaponFiringTraitsStaticData>();

@@ -1,8 +1,7 @@
 #pragma once
 // The enemy weapons' projectiles and trails. Until its own class is built, each enemy projectile is
 // a simple alien bolt under its own name (straight flight, a sprite, constant damage, an
-// "AlienWeaponEntity" collision node), and each enemy trail kind a plain sprite trail under its own
-// name; the classes' own work replaces them one by one.
+// "AlienWeaponEntity" collision node); the classes' own work replaces them one by one.
 
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyGunBolts.h"
@@ -11,6 +10,9 @@
 #include "game/enemyweapons/OV_FlameBreathProjectile.h"
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
+#include "game/enemyweapons/OV_SharkGuyAreaEffect.h"
+#include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
+#include "game/enemyweapons/OV_SmokeyGrenadeProjectile.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
@@ -27,9 +29,6 @@ public:
     {                                                                                                        \
     };
 
-OV_SIMPLE_ALIEN_PROJECTILE(ovSharkGuyAreaEffectProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovSmokeyGrenadeProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovShnoovaFlameProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
@@ -40,25 +39,3 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE
-
-// A sprite trail of 20 points that age out in half a second.
-class ovSimpleEnemyTrail : public ovSpriteTrail
-{
-public:
-    static constexpr int32_t c_capacity = 20;
-    static constexpr float c_maximumAge = 0.5f;
-
-    ovSimpleEnemyTrail() : ovSpriteTrail(c_capacity, c_maximumAge) {}
-};
-
-#define OV_SIMPLE_ENEMY_TRAIL(Name)                                                                          \
-    class Name : public ovSimpleEnemyTrail                                                                   \
-    {                                                                                                        \
-    public:                                                                                                  \
-        OV_TYPE_RECORD(Name)                                                                                 \
-        static ovWeaponProjectileTrailBase* Make() { return new Name; }                                      \
-    };
-
-OV_SIMPLE_ENEMY_TRAIL(ovSharkGuyAreaEffectTrail)
-
-#undef OV_SIMPLE_ENEMY_TRAIL

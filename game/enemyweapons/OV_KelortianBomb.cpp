@@ -2,15 +2,132 @@
 
 #include "game/actors/kinds/OV_ActorKelortian.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/enemyweapons/OV_EnemyLaserBolts.h"
+#include "game/enemyweapons/OV_KelortianBombVisuals.h"
+#include "game/materials/OV_SceneTreeManager.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_WeaponManagerBase.h"
+#include "game/weapons/OV_WeaponRecord.h"
+
+#include "physics/nodes/PL_CollisionNode.h"
+
+namespace
+{
+
+constexpr char c_splashMaterial[] = "ovKelortianBomb";
+
+void LeaveScene(plxCollisionNode& node)
+{
+    node.Disable();
+    node.SetParent(nullptr);
+    node.SetAttribute(ovProjectileBase::c_drawVolumeAttribute, false);
+}
+
+} // namespace
+
+// Splash logic.
+
+const kswString ovKelortianBombLogicStaticData::c_blockString("KelortianBombLogicBlock");
+const kswString ovKelortianBombLogicStaticData::c_damageRadiusString("DamageRadius:");
+
+bool ovKelortianBombLogicStaticData::Serialise(hrSerialiser& s)
+{
+    if (s.Input())
+        SetDefault();
+    if (ovWeaponRecord::Begin(s, c_blockString.c_str()) &&
+        ovWeaponRecord::Value(s, c_damageRadiusString.c_str(), m_damageRadius) && ovWeaponRecord::End(s))
+        return true;
+    SetDefault();
+    return false;
+}
+
+void ovKelortianBombLogic::Setup()
+{
+    ovAreaEffectLogicBase::Setup();
+    m_stepsLeft = c_steps;
+}
+
+bool ovKelortianBombLogic::Update(float dt)
+{
+    ovAreaEffectLogicBase::Update(dt);
+    --m_stepsLeft;
+    return m_stepsLeft > 0;
+}
+
+float ovKelortianBombLogic::GetRadius() const
+{
+    const auto* data = static_cast<const ovKelortianBombLogicStaticData*>(m_staticData);
+    return data != nullptr ? data->m_damageRadius : ovKelortianBombLogicStaticData().m_damageRadius;
+}
+
+// Splash.
+
+ovKelortianBombAreaEffect::ovKelortianBombAreaEffect(ovAreaEffectProjectileBase* projectile)
+    : m_projectile(projectile),
+      m_splashNode(new plxCollisionNode(ovCollisionEntity::c_strAlienWeapon, mlVector3DZero, 1.0f)),
+      m_splashHandler(new ovKelortianBombSplashCollisionHandler(this))
+{
+    m_splashNode->SetCollisionHandler(m_splashHandler);
+    if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
+        tree->AttachNode(*m_splashNode, ovManagedNodeType_Weapons);
+    m_splashNode->Register(c_splashMaterial);
+    m_splashNode->Disable();
+    m_splashNode->SetParent(nullptr);
+    m_visual = new ovKelortianBombVisual;
+    m_logic = new ovKelortianBombLogic;
+    m_damage = new ovConstantDamage;
+    m_splashNode->SetUserData(m_damage);
+}
+
+ovKelortianBombAreaEffect::~ovKelortianBombAreaEffect()
+{
+    delete m_splashHandler;
+    delete m_splashNode;
+}
+
+ovKelortianBombVisual* ovKelortianBombAreaEffect::GetBlastVisual() const
+{
+    return static_cast<ovKelortianBombVisual*>(m_visual);
+}
+
+void ovKelortianBombAreaEffect::Occur(const mlVector3D& position)
+{
+    ovAreaEffectBase::Occur(position);
+    m_position = position;
+    if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
+        tree->AttachNode(*m_splashNode, ovManagedNodeType_Weapons);
+    m_splashNode->Enable();
+    m_splashNode->SetAttribute(ovProjectileBase::c_drawVolumeAttribute, false);
+    m_splashNode->SetPosition(position);
+    m_splashNode->SetScale(m_logic->GetRadius());
+    GetBlastVisual()->TriggerBlastWave(position + mlVector3D(0.0f, 0.0f, c_waveLift), mlVectorZ, m_logic->GetRadius());
+    ovEnemyBoltSoundPlayer().PlayVoice(ovSoundList::Kelortian_Bomb_Explode, position, c_soundPriority);
+}
+
+bool ovKelortianBombAreaEffect::Update(float dt)
+{
+    if (m_logic->Update(dt))
+        return true;
+    LeaveScene(*m_splashNode);
+    return false;
+}
 
 // Bomb.
 
 ovKelortianBombProjectile::ovKelortianBombProjectile()
 {
-    delete m_logic;
+    CreateCollisionData(ovCollisionEntity::c_strPlayerWeapon);
     m_logic = new ovPhysicsProjectileLogic;
+    m_visual = new ovKelortianBombProjectileVisual;
+    m_areaEffect = new ovKelortianBombAreaEffect(this);
+    DisableCollision();
+}
+
+void ovKelortianBombProjectile::TriggerSound(const mlVector3D& position)
+{
+    ovEnemyBoltSoundPlayer().PlayVoice(ovSoundList::Kelortian_Bomb_Drop, position, c_soundPriority);
 }
 
 void ovKelortianBombProjectile::SetInitialVelocity(const mlVector3D& velocity)

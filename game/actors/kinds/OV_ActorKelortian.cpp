@@ -96,8 +96,8 @@ ovActorKelortian::ovActorKelortian()
     m_idle = new ovIdleDummy(idleRecord);
     AddCommand(m_idle);
 
-    // The glow draws nothing yet; it keeps the charge's timing.
-    m_powerupSequence = new ovKelortianPowerupSequence;
+    // The charge's glow hangs under the body's "FIRE" node while it runs.
+    m_powerupSequence = new ovKelortianPowerupSequence(*GetNode());
     m_hover = GetActor()->GetController(kswString(c_hoverName));
 
     SetOrientCommand(m_turn);
@@ -290,7 +290,7 @@ float ovActorKelortian::HoverPitch()
 
 void ovActorKelortian::UpdateKind(float elapsed)
 {
-    m_powerupSequence->Update(elapsed);
+    m_powerupSequence->UpdateSimulation(elapsed);
     if (m_hoverSound == 0)
         return;
     ovCommandSound::SetLoopingPitch(m_hoverSound, HoverPitch());

@@ -11,6 +11,12 @@
 #include "game/enemyweapons/OV_DreppBazookaProjectile.h"
 #include "game/enemyweapons/OV_EnemyGunBolts.h"
 #include "game/enemyweapons/OV_FlameBallProjectile.h"
+#include "game/enemyweapons/OV_GroundRunnerLogic.h"
+#include "game/enemyweapons/OV_KelortianBomb.h"
+#include "game/enemyweapons/OV_KelortianBombVisuals.h"
+#include "game/enemyweapons/OV_SharkGuyAreaEffect.h"
+#include "game/enemyweapons/OV_ShnoovaFlameProjectile.h"
+#include "game/enemyweapons/OV_SmokeyGrenadeProjectile.h"
 #include "game/enemyweapons/OV_VivizoreLaunchCannon.h"
 #include "game/enemyweapons/OV_ZevodivivuGrenade.h"
 #include "game/weapons/OV_WeaponFiringTraits.h"
@@ -48,6 +54,23 @@ TEST_F(ovEnemyProjectileStaticDataTest, EveryKeyTextIsExact)
         {Traits::c_hoverDroidBeamLength, "BeamLength:"},
         {Traits::c_hoverDroidInsideColor, "InsideColor:"},
         {Traits::c_hoverDroidGlowColor, "GlowColor:"},
+        {ovKelortianBombLogicStaticData::c_blockString, "KelortianBombLogicBlock"},
+        {ovKelortianBombLogicStaticData::c_damageRadiusString, "DamageRadius:"},
+        {ovKelortianBombProjectileVisualTraits::c_blockString, "KelortianBombProjectileBlock"},
+        {ovKelortianBombProjectileVisualTraits::c_bombRadiusString, "BombRadius:"},
+        {ovKelortianBombVisualTraits::c_blockString, "KelortianBombBlock"},
+        {ovKelortianBombVisualTraits::c_sphereOutsideRingRadiusString, "SphereOutsideRingRadius:"},
+        {ovKelortianBombVisualTraits::c_blastWaveMinRadiusString, "BlastWaveMinRadius:"},
+        {ovKelortianBombVisualTraits::c_blastWaveMaxRadiusString, "BlastWaveMaxRadius:"},
+        {ovKelortianBombVisualTraits::c_blastWaveStartHeightString, "BlastWaveStartHeight:"},
+        {ovKelortianBombVisualTraits::c_blastWaveFinishHeightString, "BlastWaveFinishHeight:"},
+        {ovKelortianBombVisualTraits::c_blastWaveTimeString, "BlastWaveTime:"},
+        {ovKelortianBombVisualTraits::c_lightningStrandCountString, "LightningStrandCount:"},
+        {ovKelortianBombVisualTraits::c_lightningStrandRadiusString, "LightningStrandRadius:"},
+        {ovProjectileLogicGroundRunnerStaticData::c_blockString, "GroundRunnerWeaponBlock"},
+        {ovProjectileLogicGroundRunnerStaticData::c_speedString, "GroundRunnerWeaponSpeed:"},
+        {ovProjectileLogicGroundRunnerStaticData::c_accelerationString, "GroundRunnerWeaponAcceleration:"},
+        {ovProjectileLogicGroundRunnerStaticData::c_rangeString, "GroundRunnerWeaponRange:"},
     };
     for (const auto& c : c_keys)
         EXPECT_STREQ(c.key.c_str(), c.text);
@@ -145,7 +168,8 @@ void ExpectDiscFilesRead(const WriteFile& write, std::initializer_list<DiscWeapo
     plCollisionManager::Shutdown();
 }
 
-// Every bolt gun's prototype file and the Mutant eye ray's: no firing traits; logic, visual and damage
+// Every bolt gun's prototype file, the Mutant eye ray's, the Kelortian bomb's, the Shnoova flame's, the
+// smokey grenade's and the SharkGuy fin's: no firing traits; logic, visual and damage
 // records (the ray's visual has none).
 TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
 {
@@ -160,6 +184,10 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
                             {"ENTHORANGUN", 0, [] { return new ovEnthoranProjectile; }},
                             {"ZUDUREDGUN", 0, [] { return new ovZuduredProjectile; }},
                             {"MUTANTEYERAY", 0, [] { return new ovMutantEyeRayProjectile; }},
+                            {"KELORTIANBOMB", 0, [] { return new ovKelortianBombProjectile; }},
+                            {"SCHNOOVABLASTER", 0, [] { return new ovShnoovaFlameProjectile; }},
+                            {"SMOKEYGRENADE", 0, [] { return new ovSmokeyGrenadeProjectile; }},
+                            {"SHARKGUYAREAEFFECT", 0, [] { return new ovSharkGuyAreaEffectProjectile; }},
                         });
 }
 

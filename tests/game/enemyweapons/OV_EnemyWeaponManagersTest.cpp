@@ -213,10 +213,15 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
             continue;
         }
         ASSERT_NE(projectile->GetCollisionNode(), nullptr);
-        // So does the Mutant's eye ray, whose box lies along the beam.
-        const bool worldless = jet || row.type == W::WeaponType_MutantEyeRay;
+        // So does the Mutant's eye ray, whose box lies along the beam, and the Shnoova's flame. The
+        // Kelortian's bomb flies as a player's weapon, harmless until it bursts.
+        const bool bomb = row.type == W::WeaponType_KelortianBomb;
+        const bool worldless =
+            jet || row.type == W::WeaponType_MutantEyeRay || row.type == W::WeaponType_SchnoovaBlaster;
         EXPECT_EQ(projectile->GetCollisionNode()->GetTypeName(),
-                  worldless ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision : ovCollisionEntity::c_strAlienWeapon);
+                  bomb        ? ovCollisionEntity::c_strPlayerWeapon
+                  : worldless ? ovCollisionEntity::c_strAlienWeaponNoWorldCollision
+                              : ovCollisionEntity::c_strAlienWeapon);
         EXPECT_EQ(weapon->GetMuzzleEffect() != nullptr, row.kind == Kite || row.kind == Burst);
         if (row.texture != nullptr)
         {

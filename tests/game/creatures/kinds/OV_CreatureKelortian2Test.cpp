@@ -9,6 +9,7 @@
 
 #include "game/actors/kinds/OV_ActorKelortian.h"
 #include "game/creatures/OV_CreatureFactory.h"
+#include "game/core/OV_Game.h"
 #include "game/enemyweapons/OV_KelortianPowerupSequence.h"
 
 #include "physics/PL_CollisionManager.h"
@@ -325,7 +326,10 @@ TEST_F(ovAiModeKelortianChargeTest, RunOneFliesBeyondThePlayerAndBlockedOrRefuse
 
 TEST_F(ovAiModeKelortianChargeTest, TheBombDropsOnlyWithThePlayerInTheWedgeAheadDuringTheRun)
 {
-    ovKelortianPowerupSequence glow;
+    // A glow on a body without a "FIRE" node still counts its time in game steps.
+    ovGame::SetStepTime(c_step);
+    spSceneNode glowBody;
+    ovKelortianPowerupSequence glow(glowBody);
     Charge& charge = Begin(true, &glow);
     StartSounds("Kelortian_Attack");
     const struct
@@ -348,7 +352,7 @@ TEST_F(ovAiModeKelortianChargeTest, TheBombDropsOnlyWithThePlayerInTheWedgeAhead
         for (int i = 0; i < 200 && charge.GetState() != Charge::State_BombRun; ++i)
         {
             m_body->m_move.m_active = false;
-            glow.Update(c_step);
+            glow.UpdateSimulation(c_step);
             charge.Update(c_step);
         }
         ASSERT_EQ(charge.GetState(), Charge::State_BombRun);
@@ -444,7 +448,9 @@ TEST_F(ovAiModeKelortianChargeTest, ABombRunWithoutTheOneShotPlayerStopsWithItsM
 
 TEST_F(ovAiModeKelortianChargeTest, TheGlowMustPeakBeforeARun)
 {
-    ovKelortianPowerupSequence glow;
+    ovGame::SetStepTime(c_step);
+    spSceneNode glowBody;
+    ovKelortianPowerupSequence glow(glowBody);
     Charge& charge = Begin(true, &glow);
     // The creature's start of play lit the glow briefly.
     EXPECT_TRUE(glow.IsActive());
@@ -456,7 +462,8 @@ TEST_F(ovAiModeKelortianChargeTest, TheGlowMustPeakBeforeARun)
     EXPECT_EQ(charge.GetState(), Charge::State_Circle);
     EXPECT_TRUE(glow.IsActive());
     EXPECT_FALSE(glow.IsPeak());
-    glow.Update(1.5f);
+    for (int i = 0; i < 6; ++i)
+        glow.UpdateSimulation(c_step);
     ASSERT_TRUE(RunTo(Charge::State_ChargeUp));
     while (charge.GetState() == Charge::State_ChargeUp)
         charge.Update(c_step);
