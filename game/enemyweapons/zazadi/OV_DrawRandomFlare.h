@@ -1,0 +1,22 @@
+#pragma once
+// A flickering burst of light in the screen's plane: 64 thin streaks at fresh random angles and
+// lengths every call around a small bright core. Drawn at once; only while rendering.
+
+#include "support/ML_Vector.h"
+#include "render/device/SP_RenderDevice.h"
+#include "support/SP_Color.h"
+
+#include <cstdint>
+
+class ovGenericInterfaceReduced_RenderStateBlock;
+
+// The streaks with the block, reaching out to the size, each faded by its own draw; then the core disc
+// (radius 1.05 × 0.025 × size) untextured in the streaks' blend, its alpha 1.5 × the colour's, at most
+// opaque. Fatal without a current rendering info.
+void ovDrawRandomFlare(const mlVector3D& position, float size, const spColor& colour,
+                       const ovGenericInterfaceReduced_RenderStateBlock* block);
+
+// The 34-vertex strip of a screen-facing disc of 16 segments: rim and centre alternately, the first
+// pair again at the end; texture coordinates 0.
+void ovScreenDiscStrip(spPrimitiveVertex* strip, const mlVector3D& centre, float radius, uint32_t colour,
+                       const mlVector3D& right, const mlVector3D& up);
