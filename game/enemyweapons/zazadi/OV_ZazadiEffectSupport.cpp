@@ -1,6 +1,11 @@
 #include "game/enemyweapons/zazadi/OV_ZazadiEffectSupport.h"
 
+#include "game/core/OV_Camera.h"
+#include "game/core/OV_Game.h"
+#include "game/core/OV_View.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
+
+#include "render/scene/SP_SceneUtil.h"
 
 #include "shell/SH_Random.h"
 
@@ -25,4 +30,14 @@ std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> ovZazadiEffectBlock(
                        spMaterialDefault, blendMode, spTextureFilterMode_Bilinear, spTextureBlendMode_Modulate,
                        depthTest, false);
     return std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>(builder.Build());
+}
+
+mlVector3D ovZazadiCameraAxis(const mlVector3D& local)
+{
+    const ovGame* game = ovGame::s_instance;
+    const ovView* view = game != nullptr && game->GetViewCount() > 0 ? game->GetView(0) : nullptr;
+    spSceneNode* camera = view != nullptr ? view->GetCamera() : nullptr;
+    if (camera == nullptr)
+        return local;
+    return spSceneUtil::GetWorldSpaceOrientation(camera).TransformVector(local);
 }

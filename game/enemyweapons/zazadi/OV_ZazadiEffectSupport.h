@@ -4,6 +4,7 @@
 #include "game/materials/OV_RenderStateBlock.h"
 
 #include "render/device/SP_RenderDevice.h"
+#include "support/ML_Vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,9 @@ float ovZazadiRandomUnit();
 
 // The game's next 16-bit draw scaled to 0 .. n - 1; 0 without a random source.
 uint32_t ovZazadiRandomBelow(uint32_t n);
+
+// The camera-local axis turned into the world by the first view's camera; the axis itself without one.
+mlVector3D ovZazadiCameraAxis(const mlVector3D& local);
 
 // An owned block on the effect texture of that name (none for null), bilinear and modulated, depth
 // writes off.

@@ -3,7 +3,6 @@
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_PrimitiveScreenSpaceRibbon.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiEffectSupport.h"
-#include "game/particles/behaviours/OV_ZazadiAreaEffectBehaviours.h"
 
 #include "render/device/SP_ColorPacked.h"
 #include "render/device/SP_RenderDevice.h"
@@ -53,9 +52,7 @@ void ovZazadiElectricityBolt::Begin(const mlVector3D& start1, const mlVector3D& 
     m_points[3] = end2;
 
     const float offset = 32.0f * ovZazadiRandomUnit();
-    mlVector3D ringAxis;
-    mlVector3D cameraZ;
-    ovScreenRingAxes(ringAxis, cameraZ);
+    const mlVector3D cameraZ = ovZazadiCameraAxis(mlVector3D(0.0f, 0.0f, 1.0f));
     mlVector3D axis = mlVectorCross(cameraZ, end1 - start1);
     if (!axis.NormaliseSafe())
     {

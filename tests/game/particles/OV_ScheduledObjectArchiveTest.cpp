@@ -47,6 +47,7 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
@@ -290,6 +291,9 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiChargeGlowingCylinder", &ovZazadiChargeGlowingCylinder::CreationMethod},
         {"ovZazadiBatteryMist", &ovZazadiBatteryMist::CreationMethod},
         {"ovZazadiElectricityBolt", &ovZazadiElectricityBolt::CreationMethod},
+        {"ovZazadiAreaEffectChargeUpSequence", &ovZazadiAreaEffectChargeUpSequence::CreationMethod},
+        {"ovZazadiAreaEffectFlashFrame", &ovZazadiAreaEffectFlashFrame::CreationMethod},
+        {"ovZazadiAreaEffectPowerDown", &ovZazadiAreaEffectPowerDown::CreationMethod},
         {"ovFlameJetHuggerQueenCarpetFireGroundGlow", &ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod},
         {"ovQueenTentacleImpact", &ovQueenTentacleImpact::CreationMethod},
         {"ovQueenTentacleImpactFakeSpark", &ovQueenTentacleImpactFakeSpark::CreationMethod},
