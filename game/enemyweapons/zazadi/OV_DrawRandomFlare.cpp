@@ -12,13 +12,13 @@
 namespace
 {
 
-constexpr int c_streakCount = 64;
-constexpr float c_twoPi = 6.2831853f;
-constexpr float c_streakHalfAngle = 0.0942478f;
-constexpr float c_coreFraction = 0.025f;
-constexpr int c_discSegments = 16;
+constexpr int c_flareStreakCount = 64;
+constexpr float c_flareTwoPi = 6.2831853f;
+constexpr float c_flareStreakHalfAngle = 0.0942478f;
+constexpr float c_flareCoreFraction = 0.025f;
+constexpr int c_flareDiscSegments = 16;
 
-mlVector3D ScreenDirection(float angle, const mlVector3D& right, const mlVector3D& up)
+mlVector3D FlareScreenDirection(float angle, const mlVector3D& right, const mlVector3D& up)
 {
     return right * std::cos(angle) + up * std::sin(angle);
 }
@@ -28,10 +28,10 @@ mlVector3D ScreenDirection(float angle, const mlVector3D& right, const mlVector3
 void ovScreenDiscStrip(spPrimitiveVertex* strip, const mlVector3D& centre, float radius, uint32_t colour,
                        const mlVector3D& right, const mlVector3D& up)
 {
-    for (int i = 0; i <= c_discSegments; ++i)
+    for (int i = 0; i <= c_flareDiscSegments; ++i)
     {
-        const float angle = c_twoPi * static_cast<float>(i % c_discSegments) / static_cast<float>(c_discSegments);
-        strip[2 * i] = ovPrimitiveVertex(centre + ScreenDirection(angle, right, up) * radius, colour);
+        const float angle = c_flareTwoPi * static_cast<float>(i % c_flareDiscSegments) / static_cast<float>(c_flareDiscSegments);
+        strip[2 * i] = ovPrimitiveVertex(centre + FlareScreenDirection(angle, right, up) * radius, colour);
         strip[2 * i + 1] = ovPrimitiveVertex(centre, colour);
     }
 }
@@ -46,15 +46,15 @@ void ovDrawRandomFlare(const mlVector3D& position, float size, const spColor& co
     const float alpha = static_cast<float>(packed >> 24);
     {
         const ovPrimitiveRenderer renderer(block);
-        for (int i = 0; i < c_streakCount; ++i)
+        for (int i = 0; i < c_flareStreakCount; ++i)
         {
-            const float angle = c_twoPi * ovZazadiRandomUnit();
+            const float angle = c_flareTwoPi * ovZazadiRandomUnit();
             const float length = 0.75f + 0.25f * ovZazadiRandomUnit();
             const float fade = 0.25f + 0.75f * ovZazadiRandomUnit();
-            const float outer = c_coreFraction * size + length * (size - c_coreFraction * size);
-            const mlVector3D o1 = position + ScreenDirection(angle - c_streakHalfAngle, right, up) * outer;
-            const mlVector3D o2 = position + ScreenDirection(angle + c_streakHalfAngle, right, up) * outer;
-            const mlVector3D inward = ScreenDirection(angle, right, up) * outer;
+            const float outer = c_flareCoreFraction * size + length * (size - c_flareCoreFraction * size);
+            const mlVector3D o1 = position + FlareScreenDirection(angle - c_flareStreakHalfAngle, right, up) * outer;
+            const mlVector3D o2 = position + FlareScreenDirection(angle + c_flareStreakHalfAngle, right, up) * outer;
+            const mlVector3D inward = FlareScreenDirection(angle, right, up) * outer;
             const uint32_t streakColour =
                 (packed & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha * fade) & 0xFFu) << 24;
             spPrimitiveVertex strip[4] = {ovPrimitiveVertex(o1 - inward, streakColour, 0.0f, 1.0f),
@@ -70,7 +70,7 @@ void ovDrawRandomFlare(const mlVector3D& position, float size, const spColor& co
     const float coreAlpha = std::min(1.5f * colour.a, 1.0f);
     const uint32_t coreColour =
         spColorToPacked(spColor(colour.r, colour.g, colour.b, coreAlpha));
-    spPrimitiveVertex disc[2 * c_discSegments + 2];
-    ovScreenDiscStrip(disc, position, 1.05f * c_coreFraction * size, coreColour, right, up);
-    renderer(spRenderPrimitive_TriangleStrip, disc, 2 * c_discSegments + 2);
+    spPrimitiveVertex disc[2 * c_flareDiscSegments + 2];
+    ovScreenDiscStrip(disc, position, 1.05f * c_flareCoreFraction * size, coreColour, right, up);
+    renderer(spRenderPrimitive_TriangleStrip, disc, 2 * c_flareDiscSegments + 2);
 }

@@ -25,34 +25,34 @@
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
-constexpr float c_twoPi = 6.2831853f;
-constexpr float c_halfLevel = 0.5f;
-constexpr float c_lightRadius = 8.0f;
-constexpr int c_lightDomains = ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Background;
-constexpr float c_flashFlareSize = 7.5f;
-constexpr float c_flashSpriteSize = 10.0f;
+constexpr float c_chargePi = 3.14159265f;
+constexpr float c_chargeTwoPi = 6.2831853f;
+constexpr float c_chargeHalfLevel = 0.5f;
+constexpr float c_chargeLightRadius = 8.0f;
+constexpr int c_chargeLightDomains = ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Background;
+constexpr float c_chargeFlashFlareSize = 7.5f;
+constexpr float c_chargeFlashSpriteSize = 10.0f;
 constexpr float c_chargePowerDown = 1.0f;
 
-mlVector3D ScreenDirection(float angle, const mlVector3D& right, const mlVector3D& up)
+mlVector3D ChargeScreenDirection(float angle, const mlVector3D& right, const mlVector3D& up)
 {
     return right * std::cos(angle) + up * std::sin(angle);
 }
 
-void FadeLevel(float target, float time)
+void FadeChargeLevel(float target, float time)
 {
     if (ovLevelModel* level = ovLevelModel::GetInstance())
         level->FadeTo(target, time);
 }
 
 // Subtract grey, the three multipliers, the add colour (alpha, red, green, blue) of each frame count.
-struct FlashRow
+struct ChargeFlashRow
 {
     float subtract;
     float multiply[3];
     float add[4];
 };
-constexpr FlashRow c_flashRows[] = {
+constexpr ChargeFlashRow c_chargeFlashRows[] = {
     {0.0f, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
     {0.0f, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
     {0.4f, {6.0f, 6.0f, 6.0f}, {0.75f, 0.75f, 0.75f, 0.75f}},
@@ -61,7 +61,7 @@ constexpr FlashRow c_flashRows[] = {
     {0.4f, {4.0f, 4.0f, 4.0f}, {0.125f, 0.125f, 0.125f, 0.125f}},
 };
 
-uint32_t Byte(float value)
+uint32_t FlashByte(float value)
 {
     return static_cast<uint32_t>(255.0f * value) & 0xFFu;
 }
@@ -76,7 +76,7 @@ ovZazadiAreaEffectChargeUpSequence::ovZazadiAreaEffectChargeUpSequence()
       m_plasmaBlock(ovZazadiEffectBlock("zazadiareaeffectplasmastream", spPixelBlendMode_AddAlpha, true))
 {
     for (Streak& streak : m_streaks)
-        streak = {0.0f, 0.0f, 0.0f, 0.0f, c_twoPi / 100.0f, 0.0f};
+        streak = {0.0f, 0.0f, 0.0f, 0.0f, c_chargeTwoPi / 100.0f, 0.0f};
 }
 
 ovZazadiAreaEffectChargeUpSequence::~ovZazadiAreaEffectChargeUpSequence() = default;
@@ -98,19 +98,19 @@ void ovZazadiAreaEffectChargeUpSequence::Begin(const mlVector3D& position, const
     m_lightColour = spColor(0.25f, 0.25f, 0.25f, 0.0f);
     for (Streak& streak : m_streaks)
     {
-        streak.m_startAngle = c_twoPi * ovZazadiRandomUnit();
+        streak.m_startAngle = c_chargeTwoPi * ovZazadiRandomUnit();
         streak.m_angularSpeed = -1.0995574f + 2.1991148f * ovZazadiRandomUnit();
         streak.m_length = 2.0f + 3.0f * ovZazadiRandomUnit();
         streak.m_halfWidth = 0.0942478f;
         const float v = 100.0f * ovZazadiRandomUnit();
-        streak.m_pulseStep = c_twoPi / (10.0f + 30.0f * ovZazadiRandomUnit());
+        streak.m_pulseStep = c_chargeTwoPi / (10.0f + 30.0f * ovZazadiRandomUnit());
         streak.m_pulsePhase = v - streak.m_pulseStep * std::floor(v / streak.m_pulseStep);
     }
     const int behaviour = ovFindInactiveAlienLightSourceBehaviour(ovDynamicLightingDomain_Background);
     m_hasLight = behaviour != -1;
     if (m_hasLight)
-        m_light.Start(c_lightDomains, behaviour, position, spColor(0.0f, 0.0f, 0.0f, 0.0f), c_lightRadius);
-    FadeLevel(c_halfLevel, 1.0f);
+        m_light.Start(c_chargeLightDomains, behaviour, position, spColor(0.0f, 0.0f, 0.0f, 0.0f), c_chargeLightRadius);
+    FadeChargeLevel(c_chargeHalfLevel, 1.0f);
 }
 
 void ovZazadiAreaEffectChargeUpSequence::Update()
@@ -119,7 +119,7 @@ void ovZazadiAreaEffectChargeUpSequence::Update()
     for (Streak& streak : m_streaks)
     {
         streak.m_pulsePhase += 1.0f;
-        const float period = c_twoPi / streak.m_pulseStep;
+        const float period = c_chargeTwoPi / streak.m_pulseStep;
         if (streak.m_pulsePhase > period)
             streak.m_pulsePhase -= period;
     }
@@ -150,23 +150,23 @@ void ovZazadiAreaEffectChargeUpSequence::End()
     if (m_hasLight)
         m_light.End(0.0f);
     m_hasLight = false;
-    FadeLevel(1.0f, 0.0f);
+    FadeChargeLevel(1.0f, 0.0f);
 }
 
 void ovZazadiAreaEffectChargeUpSequence::StartPlasmaStream(float alpha)
 {
     const float s = 0.85f * m_size;
     const mlVector3D z(0.0f, 0.0f, 1.0f);
-    const float turn = c_twoPi * ovZazadiRandomUnit();
+    const float turn = c_chargeTwoPi * ovZazadiRandomUnit();
     const mlVector3D b(std::cos(turn), std::sin(turn), 0.0f);
     const float rB = s * (2.0f + 0.5f * ovZazadiRandomUnit());
     const float rA = s * (2.0f + 0.5f * ovZazadiRandomUnit());
-    const float theta1 = 0.75f * c_pi - 1.5f * c_pi * ovZazadiRandomUnit();
+    const float theta1 = 0.75f * c_chargePi - 1.5f * c_chargePi * ovZazadiRandomUnit();
     const float theta2 = theta1 - 0.942478f + 1.884956f * ovZazadiRandomUnit();
     const float high = std::max(theta1, theta2);
     const float low = std::min(theta1, theta2);
     const float bend = s * (-1.0995574f + 2.1991148f * ovZazadiRandomUnit());
-    const float spread = s * (c_pi / 8.0f) * ovZazadiRandomUnit();
+    const float spread = s * (c_chargePi / 8.0f) * ovZazadiRandomUnit();
     const mlVector3D p0 = utRotatedVectorOnBasisAxes(high, z, b);
     const mlVector3D p1 = utRotatedVectorOnBasisAxes(low, z, b);
     const mlVector3D p2 = utRotatedVectorOnBasisAxes(high + bend + spread, z, b);
@@ -200,9 +200,9 @@ void ovZazadiAreaEffectChargeUpSequence::Render()
             const float a = streak.m_startAngle + m_time * streak.m_angularSpeed;
             const float inner = streak.m_length * m_size * m_intensity;
             const float outer = b + inner;
-            const mlVector3D o1 = m_position + ScreenDirection(a - streak.m_halfWidth, right, up) * outer;
-            const mlVector3D o2 = m_position + ScreenDirection(a + streak.m_halfWidth, right, up) * outer;
-            const mlVector3D inward = ScreenDirection(a, right, up) * inner;
+            const mlVector3D o1 = m_position + ChargeScreenDirection(a - streak.m_halfWidth, right, up) * outer;
+            const mlVector3D o2 = m_position + ChargeScreenDirection(a + streak.m_halfWidth, right, up) * outer;
+            const mlVector3D inward = ChargeScreenDirection(a, right, up) * inner;
             const float pulse = 0.25f + 0.75f * (1.0f + std::cos(streak.m_pulsePhase * streak.m_pulseStep)) / 2.0f;
             const uint32_t colour = 0x00FFFFFFu | (static_cast<uint32_t>(pulse * 63.0f) & 0xFFu) << 24;
             spPrimitiveVertex strip[4] = {ovPrimitiveVertex(o1 - inward, colour, 0.0f, 1.0f),
@@ -281,12 +281,12 @@ void ovZazadiAreaEffectFlashFrame::Render()
 {
     const int32_t n = std::clamp(m_frameCount, 0, c_frameCount - 1);
     const float fade = 0.25f * (1.0f - static_cast<float>(n) / 12.0f);
-    ovDrawRandomFlare(m_position, c_flashFlareSize, spColor(1.0f, 1.0f, 1.0f, fade), m_streakBlock.get());
+    ovDrawRandomFlare(m_position, c_chargeFlashFlareSize, spColor(1.0f, 1.0f, 1.0f, fade), m_streakBlock.get());
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
     if (device == nullptr)
         return;
     device->SetTexture(0, m_lensFlare);
-    ovSimplePrimitives::DrawLargeSprite(m_position, c_flashSpriteSize,
+    ovSimplePrimitives::DrawLargeSprite(m_position, c_chargeFlashSpriteSize,
                                         0x00FFFFFFu | (static_cast<uint32_t>(255.0f * fade) & 0xFFu) << 24);
 
     const spDisplayModeInfo mode = device->GetDisplayModeInfo(-1);
@@ -307,9 +307,9 @@ void ovZazadiAreaEffectFlashFrame::Render()
         environment->SetRenderOption(ovRegulatedRenderOption_DepthWrite, false);
         environment->SetRenderOption(ovRegulatedRenderOption_DepthTest, false);
     }
-    const FlashRow& row = c_flashRows[n];
+    const ChargeFlashRow& row = c_chargeFlashRows[n];
     {
-        const uint32_t s = Byte(row.subtract);
+        const uint32_t s = FlashByte(row.subtract);
         paint(s << 24 | s << 16 | s << 8 | s);
         const ovPrimitiveRenderer renderer(m_subtractBlock.get());
         renderer(spRenderPrimitive_PretransformedStrip, quad, 4);
@@ -321,9 +321,9 @@ void ovZazadiAreaEffectFlashFrame::Render()
         device->SetRenderState(spRenderState_PixelBlend_AlphaMultiplyDestinationMin, 0);
         const float most = std::max({row.multiply[0], row.multiply[1], row.multiply[2]});
         const int passes = static_cast<int>(std::ceil(most / 2.0f));
-        const uint32_t colour = 0xFF000000u | Byte(0.5f * row.multiply[0] / static_cast<float>(passes)) << 16 |
-                                Byte(0.5f * row.multiply[1] / static_cast<float>(passes)) << 8 |
-                                Byte(0.5f * row.multiply[2] / static_cast<float>(passes));
+        const uint32_t colour = 0xFF000000u | FlashByte(0.5f * row.multiply[0] / static_cast<float>(passes)) << 16 |
+                                FlashByte(0.5f * row.multiply[1] / static_cast<float>(passes)) << 8 |
+                                FlashByte(0.5f * row.multiply[2] / static_cast<float>(passes));
         for (int i = 0; i < passes; ++i)
             ovDrawPrimitiveMultiply2X(spRenderPrimitive_PretransformedStrip, quad, 4, colour, 0xFF000000u,
                                       static_cast<spTextureNative_Playstation2*>(m_white), m_palette.get(), false);
@@ -334,7 +334,7 @@ void ovZazadiAreaEffectFlashFrame::Render()
                                ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin);
     }
     {
-        paint(Byte(row.add[0]) << 24 | Byte(row.add[1]) << 16 | Byte(row.add[2]) << 8 | Byte(row.add[3]));
+        paint(FlashByte(row.add[0]) << 24 | FlashByte(row.add[1]) << 16 | FlashByte(row.add[2]) << 8 | FlashByte(row.add[3]));
         const ovPrimitiveRenderer renderer(m_addBlock.get());
         renderer(spRenderPrimitive_PretransformedStrip, quad, 4);
     }
@@ -393,8 +393,8 @@ void ovZazadiAreaEffectPowerDown::Update()
     const mlVector3D cameraX = ovZazadiCameraAxis(mlVector3D(1.0f, 0.0f, 0.0f));
     for (int i = 0; i < rings; ++i)
     {
-        const float a1 = c_twoPi * ovZazadiRandomUnit();
-        const float a2 = a1 - c_pi + c_twoPi * ovZazadiRandomUnit();
+        const float a1 = c_chargeTwoPi * ovZazadiRandomUnit();
+        const float a2 = a1 - c_chargePi + c_chargeTwoPi * ovZazadiRandomUnit();
         mlVector3D jitter;
         jitter.z = -1.0f + 2.0f * ovZazadiRandomUnit();
         jitter.y = -1.0f + 2.0f * ovZazadiRandomUnit();

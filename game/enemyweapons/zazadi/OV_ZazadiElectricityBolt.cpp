@@ -15,10 +15,10 @@
 namespace
 {
 
-constexpr float c_pi = 3.14159265f;
-constexpr float c_glowWidth = 1.0f;
-constexpr float c_alongScale = 0.6f;
-constexpr uint32_t c_endColour = 0xFFFFFFFFu;
+constexpr float c_boltPi = 3.14159265f;
+constexpr float c_boltGlowWidth = 1.0f;
+constexpr float c_boltAlongScale = 0.6f;
+constexpr uint32_t c_boltEndColour = 0xFFFFFFFFu;
 
 } // namespace
 
@@ -82,7 +82,7 @@ void ovZazadiElectricityBolt::BuildStrand(int strand, const mlVector3D& start, c
             fraction * (end - p).Magnitude() / static_cast<float>(c_segmentCount - j);
         const float noise =
             utNoise::GetNoise(mlVector3D(std::fabs(offset + static_cast<float>(j) * frequency), 2.0f, 3.0f));
-        const float angle = bend * (-c_pi / 20.0f + (c_pi / 10.0f) * ovZazadiRandomUnit() + noise);
+        const float angle = bend * (-c_boltPi / 20.0f + (c_boltPi / 10.0f) * ovZazadiRandomUnit() + noise);
         mlVector3D direction = end - p;
         direction.Normalise();
         direction = mlQuaternion(axis, angle).TransformVector(direction);
@@ -126,7 +126,7 @@ void ovZazadiElectricityBolt::Render()
     ovPrimitiveScreenSpaceRibbon<c_mainPoints> main(GetMainBlock(), (1.0f - life) * m_width);
     main.SetTextureTop(1.0f - 0.25f * static_cast<float>(row));
     main.SetTextureBottom(1.0f - 0.25f * static_cast<float>(row + 1));
-    ovPrimitiveScreenSpaceRibbon<c_glowPoints> glow(m_blocks[2].get(), c_glowWidth);
+    ovPrimitiveScreenSpaceRibbon<c_glowPoints> glow(m_blocks[2].get(), c_boltGlowWidth);
 
     const uint32_t flicker = 128u + ovZazadiRandomBelow(68u);
     const uint32_t glowPacked = spColorToPacked(m_glowColour);
@@ -139,11 +139,11 @@ void ovZazadiElectricityBolt::Render()
     {
         for (int step = 0; step < 4; ++step)
             main.Add(PathPoint(j, 0.25f * static_cast<float>(step)), coreColour,
-                     c_alongScale * static_cast<float>(4 * j + step) / 4.0f - m_time);
+                     c_boltAlongScale * static_cast<float>(4 * j + step) / 4.0f - m_time);
         glow.Add(PathPoint(j, 0.0f), glowColour, j == 0 ? 0.0f : 0.5f);
     }
     const mlVector3D end = PathPoint(m_segmentCount - 1, 1.0f);
-    main.Add(end, c_endColour, c_alongScale * static_cast<float>(m_segmentCount) - m_time);
+    main.Add(end, c_boltEndColour, c_boltAlongScale * static_cast<float>(m_segmentCount) - m_time);
     glow.Add(end, glowColour, 1.0f);
     main.Render();
     glow.Render();

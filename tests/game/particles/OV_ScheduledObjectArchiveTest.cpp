@@ -48,6 +48,7 @@
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
@@ -294,6 +295,11 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiAreaEffectChargeUpSequence", &ovZazadiAreaEffectChargeUpSequence::CreationMethod},
         {"ovZazadiAreaEffectFlashFrame", &ovZazadiAreaEffectFlashFrame::CreationMethod},
         {"ovZazadiAreaEffectPowerDown", &ovZazadiAreaEffectPowerDown::CreationMethod},
+        {"ovZazadiAreaEffectImpactStreakyGlow", &ovZazadiAreaEffectImpactStreakyGlow::CreationMethod},
+        {"ovZazadiAreaEffectConcentricRings", &ovZazadiAreaEffectConcentricRings::CreationMethod},
+        {"ovZazadiAreaEffectImpactEscapingLight", &ovZazadiAreaEffectImpactEscapingLight::CreationMethod},
+        {"ovZazadiAreaEffectImpactFlashFrame", &ovZazadiAreaEffectImpactFlashFrame::CreationMethod},
+        {"ovZazadiAreaEffectImpactExplosionSequence", &ovZazadiAreaEffectImpactExplosionSequence::CreationMethod},
         {"ovFlameJetHuggerQueenCarpetFireGroundGlow", &ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod},
         {"ovQueenTentacleImpact", &ovQueenTentacleImpact::CreationMethod},
         {"ovQueenTentacleImpactFakeSpark", &ovQueenTentacleImpactFakeSpark::CreationMethod},
