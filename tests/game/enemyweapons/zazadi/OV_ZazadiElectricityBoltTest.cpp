@@ -10,8 +10,10 @@
 #include "game/core/OV_Game.h"
 
 #include "shell/SH_Random.h"
+#include "support/UT_Noise.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace zazadiElectricityBoltTest
@@ -26,6 +28,28 @@ ovZazadiElectricityBoltTraits SurfaceTraits()
 {
     return ovZazadiElectricityBoltTraits(c_core, 0.35f, 0.7853982f, 0.1f, c_glow);
 }
+
+// The noise table of a seeded sequence of its own for the test's life, whatever earlier tests left.
+class SeededNoise
+{
+public:
+    SeededNoise()
+    {
+        if (utNoise::IsInitialised())
+            utNoise::Shutdown();
+        s_state = 216u;
+        utNoise::Startup(&Draw);
+    }
+    ~SeededNoise() { utNoise::Shutdown(); }
+
+private:
+    static uint32_t Draw()
+    {
+        s_state = s_state * 1103515245u + 12345u;
+        return s_state >> 16 & 0xFFFFu;
+    }
+    static inline uint32_t s_state = 0;
+};
 
 float Distance(const mlVector3D& a, const mlVector3D& b)
 {
@@ -68,6 +92,7 @@ protected:
     }
 
     shRandom m_random;
+    SeededNoise m_noise;
     ovRegulatedRenderStateEnvironment m_environment;
     float m_savedStep = 0.0f;
 };
@@ -215,6 +240,7 @@ TEST_F(ovZazadiElectricityBoltPictureTest, TheBoltLightsPixelsNearItsLineAndNone
 {
     shRandom random;
     random.Seed(7);
+    const SeededNoise noise;
     const float savedStep = ovGame::GetStepTime();
     ovGame::SetStepTime(1.0f / 30.0f);
     ovZazadiElectricityBolt bolt;
