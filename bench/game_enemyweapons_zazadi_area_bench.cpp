@@ -24,17 +24,21 @@ void BM_ZazadiAreaEffectsStep(benchmark::State& state)
     benchEffectView view(mlVector3D(-30.0f, 0.0f, 6.0f), true);
     const ovScheduledObjectDistribution table[] = {
         {&ovZazadiElectricityBolt::CreationMethod, "ovZazadiElectricityBolt", 30, nullptr},
-        {&ovZazadiAreaEffectChargeUpSequence::CreationMethod, "ovZazadiAreaEffectChargeUpSequence", 1, nullptr},
+        {&ovZazadiAreaEffectChargeUpSequence::CreationMethod, "ovZazadiAreaEffectChargeUpSequence", 1,
+         nullptr},
         {&ovZazadiAreaEffectFlashFrame::CreationMethod, "ovZazadiAreaEffectFlashFrame", 1, nullptr},
         {&ovZazadiAreaEffectPowerDown::CreationMethod, "ovZazadiAreaEffectPowerDown", 5, nullptr},
-        {&ovZazadiAreaEffectImpactExplosionSequence::CreationMethod, "ovZazadiAreaEffectImpactExplosionSequence", 1,
+        {&ovZazadiAreaEffectImpactExplosionSequence::CreationMethod,
+         "ovZazadiAreaEffectImpactExplosionSequence", 1, nullptr},
+        {&ovZazadiAreaEffectImpactFlashFrame::CreationMethod, "ovZazadiAreaEffectImpactFlashFrame", 5,
          nullptr},
-        {&ovZazadiAreaEffectImpactFlashFrame::CreationMethod, "ovZazadiAreaEffectImpactFlashFrame", 5, nullptr},
-        {&ovZazadiAreaEffectImpactEscapingLight::CreationMethod, "ovZazadiAreaEffectImpactEscapingLight", 5, nullptr},
+        {&ovZazadiAreaEffectImpactEscapingLight::CreationMethod, "ovZazadiAreaEffectImpactEscapingLight", 5,
+         nullptr},
         {&ovZazadiAreaEffectConcentricRings::CreationMethod, "ovZazadiAreaEffectConcentricRings", 5, nullptr},
-        {&ovZazadiAreaEffectImpactStreakyGlow::CreationMethod, "ovZazadiAreaEffectImpactStreakyGlow", 5, nullptr},
-        {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment", 50,
+        {&ovZazadiAreaEffectImpactStreakyGlow::CreationMethod, "ovZazadiAreaEffectImpactStreakyGlow", 5,
          nullptr},
+        {&ovSimpleIndependentLightingStreamSegment::CreationMethod,
+         "ovSimpleIndependentLightingStreamSegment", 50, nullptr},
         {&ovIndependentPlaquard::CreationMethod, "ovIndependentPlaquard", 100, nullptr}};
     {
         ovScheduledObjectArchive archive(table, static_cast<int32_t>(std::size(table)));
@@ -54,7 +58,8 @@ void BM_ZazadiAreaEffectsStep(benchmark::State& state)
                     break;
                 bolt->Begin(mlVector3D(0.0f, -6.0f, 0.0f), mlVector3D(0.0f, -6.0f, 0.0f),
                             mlVector3D(0.0f, 6.0f, 8.0f), mlVector3D(0.0f, 6.0f, 8.0f),
-                            ovZazadiElectricityBoltTraits(spColor(0.75f, 0.65f, 1.0f, 0.5f), 0.35f, 0.7853982f, 0.1f,
+                            ovZazadiElectricityBoltTraits(spColor(0.75f, 0.65f, 1.0f, 0.5f), 0.35f,
+                                                          0.7853982f, 0.1f,
                                                           spColor(0.454902f, 0.454902f, 0.756863f, 1.0f)));
             }
             if (chargeUp->GetTime() > 1.55f || !chargeUp->IsActive())

@@ -2,8 +2,8 @@
 // A flickering burst of light in the screen's plane: 64 thin streaks at fresh random angles and
 // lengths every call around a small bright core. Drawn at once; only while rendering.
 
-#include "support/ML_Vector.h"
 #include "render/device/SP_RenderDevice.h"
+#include "support/ML_Vector.h"
 #include "support/SP_Color.h"
 
 #include <cstdint>
@@ -15,6 +15,12 @@ class ovGenericInterfaceReduced_RenderStateBlock;
 // opaque. Fatal without a current rendering info.
 void ovDrawRandomFlare(const mlVector3D& position, float size, const spColor& colour,
                        const ovGenericInterfaceReduced_RenderStateBlock* block);
+
+// The 4-vertex strip of a screen-facing streak at the angle: its outer edge at the outer radius, half
+// width either side, narrowing by the inner length towards the centre; texture u across, v 0 outside.
+void ovScreenStreakStrip(spPrimitiveVertex* strip, const mlVector3D& centre, float angle, float halfWidth,
+                         float outer, float inner, uint32_t colour, const mlVector3D& right,
+                         const mlVector3D& up);
 
 // The 34-vertex strip of a screen-facing disc of 16 segments: rim and centre alternately, the first
 // pair again at the end; texture coordinates 0.

@@ -29,15 +29,11 @@ constexpr float c_chargePi = 3.14159265f;
 constexpr float c_chargeTwoPi = 6.2831853f;
 constexpr float c_chargeHalfLevel = 0.5f;
 constexpr float c_chargeLightRadius = 8.0f;
-constexpr int c_chargeLightDomains = ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Background;
+constexpr int c_chargeLightDomains =
+    ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Background;
 constexpr float c_chargeFlashFlareSize = 7.5f;
 constexpr float c_chargeFlashSpriteSize = 10.0f;
 constexpr float c_chargePowerDown = 1.0f;
-
-mlVector3D ChargeScreenDirection(float angle, const mlVector3D& right, const mlVector3D& up)
-{
-    return right * std::cos(angle) + up * std::sin(angle);
-}
 
 void FadeChargeLevel(float target, float time)
 {
@@ -109,7 +105,8 @@ void ovZazadiAreaEffectChargeUpSequence::Begin(const mlVector3D& position, const
     const int behaviour = ovFindInactiveAlienLightSourceBehaviour(ovDynamicLightingDomain_Background);
     m_hasLight = behaviour != -1;
     if (m_hasLight)
-        m_light.Start(c_chargeLightDomains, behaviour, position, spColor(0.0f, 0.0f, 0.0f, 0.0f), c_chargeLightRadius);
+        m_light.Start(c_chargeLightDomains, behaviour, position, spColor(0.0f, 0.0f, 0.0f, 0.0f),
+                      c_chargeLightRadius);
     FadeChargeLevel(c_chargeHalfLevel, 1.0f);
 }
 
@@ -132,8 +129,8 @@ void ovZazadiAreaEffectChargeUpSequence::Update()
     m_intensity = m_time < c_duration ? m_time / c_duration : 1.0f;
     const float flicker = m_intensity * (0.75f + 0.25f * ovZazadiRandomUnit());
     if (m_hasLight)
-        m_light.SetColor(spColor(m_lightColour.r * flicker, m_lightColour.g * flicker, m_lightColour.b * flicker,
-                                 m_lightColour.a * flicker));
+        m_light.SetColor(spColor(m_lightColour.r * flicker, m_lightColour.g * flicker,
+                                 m_lightColour.b * flicker, m_lightColour.a * flicker));
     if (m_time > c_duration)
     {
         if (auto* flash = ovScheduledObjectArchive_FindFreeObject<ovZazadiAreaEffectFlashFrame>())
@@ -180,7 +177,8 @@ void ovZazadiAreaEffectChargeUpSequence::StartPlasmaStream(float alpha)
     }
     const utHermiteCurveSegment outer({p2 * rB, (p0 + jitter[1]) * (2.5f * s)},
                                       {p3 * rA, (p1 + jitter[0]) * (-2.5f * s)});
-    const utHermiteCurveSegment inner({p0 * (1.5f * s), p0 * (0.5f * s)}, {p1 * (1.5f * s), p1 * (-0.5f * s)});
+    const utHermiteCurveSegment inner({p0 * (1.5f * s), p0 * (0.5f * s)},
+                                      {p1 * (1.5f * s), p1 * (-0.5f * s)});
     if (auto* segment = ovScheduledObjectArchive_FindFreeObject<ovSimpleIndependentLightingStreamSegment>())
         segment->Begin(inner, outer, m_position, 0.25f * s, spColor(1.0f, 1.0f, 1.0f, 0.0f),
                        spColor(1.0f, 1.0f, 1.0f, alpha), spColor(1.0f, 1.0f, 1.0f, 0.0f), 1.0f,
@@ -200,15 +198,11 @@ void ovZazadiAreaEffectChargeUpSequence::Render()
             const float a = streak.m_startAngle + m_time * streak.m_angularSpeed;
             const float inner = streak.m_length * m_size * m_intensity;
             const float outer = b + inner;
-            const mlVector3D o1 = m_position + ChargeScreenDirection(a - streak.m_halfWidth, right, up) * outer;
-            const mlVector3D o2 = m_position + ChargeScreenDirection(a + streak.m_halfWidth, right, up) * outer;
-            const mlVector3D inward = ChargeScreenDirection(a, right, up) * inner;
-            const float pulse = 0.25f + 0.75f * (1.0f + std::cos(streak.m_pulsePhase * streak.m_pulseStep)) / 2.0f;
+            const float pulse =
+                0.25f + 0.75f * (1.0f + std::cos(streak.m_pulsePhase * streak.m_pulseStep)) / 2.0f;
             const uint32_t colour = 0x00FFFFFFu | (static_cast<uint32_t>(pulse * 63.0f) & 0xFFu) << 24;
-            spPrimitiveVertex strip[4] = {ovPrimitiveVertex(o1 - inward, colour, 0.0f, 1.0f),
-                                          ovPrimitiveVertex(o1, colour, 0.0f, 0.0f),
-                                          ovPrimitiveVertex(o2 - inward, colour, 1.0f, 1.0f),
-                                          ovPrimitiveVertex(o2, colour, 1.0f, 0.0f)};
+            spPrimitiveVertex strip[4];
+            ovScreenStreakStrip(strip, m_position, a, streak.m_halfWidth, outer, inner, colour, right, up);
             renderer(spRenderPrimitive_TriangleStrip, strip, 4);
         }
     }
@@ -281,7 +275,8 @@ void ovZazadiAreaEffectFlashFrame::Render()
 {
     const int32_t n = std::clamp(m_frameCount, 0, c_frameCount - 1);
     const float fade = 0.25f * (1.0f - static_cast<float>(n) / 12.0f);
-    ovDrawRandomFlare(m_position, c_chargeFlashFlareSize, spColor(1.0f, 1.0f, 1.0f, fade), m_streakBlock.get());
+    ovDrawRandomFlare(m_position, c_chargeFlashFlareSize, spColor(1.0f, 1.0f, 1.0f, fade),
+                      m_streakBlock.get());
     spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
     if (device == nullptr)
         return;
@@ -321,12 +316,14 @@ void ovZazadiAreaEffectFlashFrame::Render()
         device->SetRenderState(spRenderState_PixelBlend_AlphaMultiplyDestinationMin, 0);
         const float most = std::max({row.multiply[0], row.multiply[1], row.multiply[2]});
         const int passes = static_cast<int>(std::ceil(most / 2.0f));
-        const uint32_t colour = 0xFF000000u | FlashByte(0.5f * row.multiply[0] / static_cast<float>(passes)) << 16 |
+        const uint32_t colour = 0xFF000000u |
+                                FlashByte(0.5f * row.multiply[0] / static_cast<float>(passes)) << 16 |
                                 FlashByte(0.5f * row.multiply[1] / static_cast<float>(passes)) << 8 |
                                 FlashByte(0.5f * row.multiply[2] / static_cast<float>(passes));
         for (int i = 0; i < passes; ++i)
             ovDrawPrimitiveMultiply2X(spRenderPrimitive_PretransformedStrip, quad, 4, colour, 0xFF000000u,
-                                      static_cast<spTextureNative_Playstation2*>(m_white), m_palette.get(), false);
+                                      static_cast<spTextureNative_Playstation2*>(m_white), m_palette.get(),
+                                      false);
         device->SetRenderState(spRenderState_PixelBlend_AlphaMultiplyDestinationMin,
                                ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin);
         device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_AlphaMultiplyDestination);
@@ -334,7 +331,8 @@ void ovZazadiAreaEffectFlashFrame::Render()
                                ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin);
     }
     {
-        paint(FlashByte(row.add[0]) << 24 | FlashByte(row.add[1]) << 16 | FlashByte(row.add[2]) << 8 | FlashByte(row.add[3]));
+        paint(FlashByte(row.add[0]) << 24 | FlashByte(row.add[1]) << 16 | FlashByte(row.add[2]) << 8 |
+              FlashByte(row.add[3]));
         const ovPrimitiveRenderer renderer(m_addBlock.get());
         renderer(spRenderPrimitive_PretransformedStrip, quad, 4);
     }

@@ -78,8 +78,8 @@ void ovZazadiAreaEffectImpactExplosionOccur(const mlVector3D& point, float size)
         E::EventType_ZazadiAreaEffectImpactSparks, point);
     (void)ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiAreaEffectHaloParticles>(
         E::EventType_ZazadiAreaEffectHaloParticles, point);
-    ovCreatePointLightSource(ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Background, 1, point,
-                             spColor(0.0f, 0.1f, 0.15f, 0.25f), 7.0f, 0.1f, 0.2f, 0.75f);
+    ovCreatePointLightSource(ovDynamicLightingDomain_PlayerCharacter | ovDynamicLightingDomain_Background, 1,
+                             point, spColor(0.0f, 0.1f, 0.15f, 0.25f), 7.0f, 0.1f, 0.2f, 0.75f);
     ShakeImpactFrom(point);
 }
 
@@ -130,8 +130,8 @@ void ovZazadiAreaEffectImpactExplosionSequence::Update()
 ovZazadiAreaEffectImpactFlashFrame::ovZazadiAreaEffectImpactFlashFrame()
     : m_block(ovZazadiEffectBlock(nullptr, spPixelBlendMode_Add, false)),
       m_flash(ovRenderStateBlockArchive::GetEffectTexture("lensflare"), spColor(1.0f, 1.0f, 1.0f, 1.0f),
-              spColor(1.0f, 1.0f, 1.0f, 0.0f), 5.0f, 0.5f, 0.35f, ovSpriteBehaviour_GenericFlash::FadeType_Linear,
-              ovSpriteType_Standard, 0.0f)
+              spColor(1.0f, 1.0f, 1.0f, 0.0f), 5.0f, 0.5f, 0.35f,
+              ovSpriteBehaviour_GenericFlash::FadeType_Linear, ovSpriteType_Standard, 0.0f)
 {
 }
 

@@ -21,14 +21,13 @@ uint32_t ovZazadiRandomBelow(uint32_t n)
     return random != nullptr ? random->GetIntegerBelow(n) : 0u;
 }
 
-std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> ovZazadiEffectBlock(const char* texture,
-                                                                                spPixelBlendMode blendMode,
-                                                                                bool depthTest)
+std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>
+ovZazadiEffectBlock(const char* texture, spPixelBlendMode blendMode, bool depthTest)
 {
     ovRenderStateBlockBuilder builder;
     builder.QuickSetup(texture != nullptr ? ovRenderStateBlockArchive::GetEffectTexture(texture) : nullptr,
-                       spMaterialDefault, blendMode, spTextureFilterMode_Bilinear, spTextureBlendMode_Modulate,
-                       depthTest, false);
+                       spMaterialDefault, blendMode, spTextureFilterMode_Bilinear,
+                       spTextureBlendMode_Modulate, depthTest, false);
     return std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>(builder.Build());
 }
 

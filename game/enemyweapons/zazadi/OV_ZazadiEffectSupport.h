@@ -20,6 +20,5 @@ mlVector3D ovZazadiCameraAxis(const mlVector3D& local);
 
 // An owned block on the effect texture of that name (none for null), bilinear and modulated, depth
 // writes off.
-std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> ovZazadiEffectBlock(const char* texture,
-                                                                                spPixelBlendMode blendMode,
-                                                                                bool depthTest);
+std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>
+ovZazadiEffectBlock(const char* texture, spPixelBlendMode blendMode, bool depthTest);

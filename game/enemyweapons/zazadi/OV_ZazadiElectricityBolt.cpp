@@ -36,8 +36,9 @@ ovScheduledObject* ovZazadiElectricityBolt::CreationMethod()
     return new ovZazadiElectricityBolt;
 }
 
-void ovZazadiElectricityBolt::Begin(const mlVector3D& start1, const mlVector3D& start2, const mlVector3D& end1,
-                                    const mlVector3D& end2, const ovZazadiElectricityBoltTraits& traits)
+void ovZazadiElectricityBolt::Begin(const mlVector3D& start1, const mlVector3D& start2,
+                                    const mlVector3D& end1, const mlVector3D& end2,
+                                    const ovZazadiElectricityBoltTraits& traits)
 {
     ovScheduledObject::Begin();
     m_time = 0.0f;
@@ -78,8 +79,7 @@ void ovZazadiElectricityBolt::BuildStrand(int strand, const mlVector3D& start, c
     for (int j = 0; j < c_segmentCount; ++j)
     {
         const float fraction = least + (1.0f - least) * ovZazadiRandomUnit();
-        const float step =
-            fraction * (end - p).Magnitude() / static_cast<float>(c_segmentCount - j);
+        const float step = fraction * (end - p).Magnitude() / static_cast<float>(c_segmentCount - j);
         const float noise =
             utNoise::GetNoise(mlVector3D(std::fabs(offset + static_cast<float>(j) * frequency), 2.0f, 3.0f));
         const float angle = bend * (-c_boltPi / 20.0f + (c_boltPi / 10.0f) * ovZazadiRandomUnit() + noise);
@@ -109,7 +109,8 @@ int32_t ovZazadiElectricityBolt::GetTextureFrame() const
 mlVector3D ovZazadiElectricityBolt::PathPoint(int segment, float t) const
 {
     const float life = m_life > 0.0f ? m_time / m_life : 1.0f;
-    return mlInterpolate(life, GetSegment(segment, 0).PositionAtTime(t), GetSegment(segment, 1).PositionAtTime(t));
+    return mlInterpolate(life, GetSegment(segment, 0).PositionAtTime(t),
+                         GetSegment(segment, 1).PositionAtTime(t));
 }
 
 void ovZazadiElectricityBolt::Render()

@@ -51,8 +51,8 @@ public:
 
     // Strand 0 from start 1 to end 1, strand 1 from start 2 to end 2, both bent about the axis across
     // the first strand and the camera's z; a zero axis takes one across the strand.
-    void Begin(const mlVector3D& start1, const mlVector3D& start2, const mlVector3D& end1, const mlVector3D& end2,
-               const ovZazadiElectricityBoltTraits& traits);
+    void Begin(const mlVector3D& start1, const mlVector3D& start2, const mlVector3D& end1,
+               const mlVector3D& end2, const ovZazadiElectricityBoltTraits& traits);
     // Counts the step; ends once the time exceeds the life.
     void Update() override;
     // The morphed path as the main ribbon (33 points) and the glow ribbon (9); nothing before Begin.
@@ -63,7 +63,10 @@ public:
     int32_t GetTextureFrame() const;
     // The path point of segment j at the curve parameter t, morphed by the life fraction.
     mlVector3D PathPoint(int segment, float t) const;
-    const utHermiteCurveSegment& GetSegment(int segment, int strand) const { return m_segments[2 * segment + strand]; }
+    const utHermiteCurveSegment& GetSegment(int segment, int strand) const
+    {
+        return m_segments[2 * segment + strand];
+    }
     int32_t GetSegmentCount() const { return m_segmentCount; }
     float GetTime() const { return m_time; }
     float GetLife() const { return m_life; }
@@ -80,8 +83,8 @@ public:
     }
 
 private:
-    void BuildStrand(int strand, const mlVector3D& start, const mlVector3D& end, const mlVector3D& axis, float bend,
-                     float offset);
+    void BuildStrand(int strand, const mlVector3D& start, const mlVector3D& end, const mlVector3D& axis,
+                     float bend, float offset);
 
     // "ZazadiElectricity02", "ZazadiElectricity01", "ZazadiElectricityGlow".
     std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> m_blocks[3];

@@ -61,7 +61,8 @@ TEST_F(ovDrawRandomFlareTest, StreaksReachOutToTheSizeInTheScreenPlaneAroundACor
     EXPECT_GT(farthest, 3.5f);
     ASSERT_EQ(drawn[64].vertices.size(), 34u);
     EXPECT_EQ(drawn[64].vertices[0].colour >> 24, 191u);
-    EXPECT_NEAR(std::hypot(drawn[64].vertices[0].y - at.y, drawn[64].vertices[0].z - at.z), 1.05f * 0.1f, 1e-5f);
+    EXPECT_NEAR(std::hypot(drawn[64].vertices[0].y - at.y, drawn[64].vertices[0].z - at.z), 1.05f * 0.1f,
+                1e-5f);
 }
 
 TEST_F(ovDrawRandomFlareTest, SizeZeroCollapsesOntoThePointAndTwoThirdsAlphaMakesAnOpaqueCore)

@@ -43,8 +43,8 @@ protected:
             {&ChargeUp::CreationMethod, "ovZazadiAreaEffectChargeUpSequence", 1, nullptr},
             {&FlashFrame::CreationMethod, "ovZazadiAreaEffectFlashFrame", 1, nullptr},
             {&PowerDown::CreationMethod, "ovZazadiAreaEffectPowerDown", 5, nullptr},
-            {&ovSimpleIndependentLightingStreamSegment::CreationMethod, "ovSimpleIndependentLightingStreamSegment",
-             160, nullptr},
+            {&ovSimpleIndependentLightingStreamSegment::CreationMethod,
+             "ovSimpleIndependentLightingStreamSegment", 160, nullptr},
             {&ovIndependentPlaquard::CreationMethod, "ovIndependentPlaquard", 400, nullptr}};
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
         m_level = std::make_unique<ovLevelModel>(&m_details);

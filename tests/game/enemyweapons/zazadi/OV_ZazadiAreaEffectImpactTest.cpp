@@ -230,7 +230,8 @@ TEST_F(ovZazadiAreaEffectImpactTest, TheRingsStandRoundThePointOnTheFloorFlaring
             EXPECT_NEAR(inner.z, floor.z, 1e-4f);
             EXPECT_NEAR(std::hypot(outer.x, outer.y), radii[r] + bands[r] * std::sin(0.436332f), 4e-3f);
             EXPECT_NEAR(outer.z, floor.z + bands[r] * std::cos(0.436332f), 4e-3f);
-            EXPECT_EQ(inner.colour >> 24, static_cast<uint32_t>(255.0f * 0.35f * (1.0f - rings.GetTime() / 0.5f)));
+            EXPECT_EQ(inner.colour >> 24,
+                      static_cast<uint32_t>(255.0f * 0.35f * (1.0f - rings.GetTime() / 0.5f)));
         }
     }
 }

@@ -180,8 +180,9 @@ TEST_F(ovZazadiElectricityBoltTest, OneTextureCycleRunsTheRowsOfTheSecondTexture
 TEST_F(ovZazadiElectricityBoltTest, TheMainRibbonNarrowsWhileTheGlowKeepsItsWidthAndFades)
 {
     ovZazadiElectricityBolt bolt;
-    bolt.Begin({0.0f, -40.0f, 0.0f}, {0.0f, -40.0f, 0.0f}, {0.0f, 40.0f, 0.0f}, {0.0f, 40.0f, 0.0f},
-               ovZazadiElectricityBoltTraits(c_core, 1.0f, 0.7853982f, 0.4f, spColor(1.0f, 1.0f, 1.0f, 1.0f)));
+    bolt.Begin(
+        {0.0f, -40.0f, 0.0f}, {0.0f, -40.0f, 0.0f}, {0.0f, 40.0f, 0.0f}, {0.0f, 40.0f, 0.0f},
+        ovZazadiElectricityBoltTraits(c_core, 1.0f, 0.7853982f, 0.4f, spColor(1.0f, 1.0f, 1.0f, 1.0f)));
     for (int steps : {0, 6, 15, 27})
     {
         const float life = bolt.GetTime() / bolt.GetLife();
