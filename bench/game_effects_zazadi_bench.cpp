@@ -16,7 +16,7 @@
 #include "game/effects/OV_OrientedDecalSet.h"
 #include "game/effects/OV_ZazadiBatteryChargeUp.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
-#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 

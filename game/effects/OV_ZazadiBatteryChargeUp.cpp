@@ -5,7 +5,7 @@
 #include "game/effects/OV_FireTower.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
-#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/materials/OV_ProceduralTextureArchive.h"
@@ -42,17 +42,17 @@ constexpr float c_flashRadius = 15.0f;
 constexpr float c_flashDuration = 0.5f;
 constexpr float c_chargeCylinderDuration = 5.0f;
 
-// The bolts' look; the third value differs by use.
-ovZazadiElectricityBoltTraits BatteryBoltTraits(float third)
+// The bolts' look; the width differs by use.
+ovZazadiElectricityBoltTraits BatteryBoltTraits(float width)
 {
-    return ovZazadiElectricityBoltTraits(spColor(1.0f, 1.0f, 1.0f, 1.0f), 0.5f, 0.7853982f, third,
+    return ovZazadiElectricityBoltTraits(spColor(1.0f, 1.0f, 1.0f, 1.0f), 0.5f, 0.7853982f, width,
                                          spColor(0.454902f, 0.756863f, 0.756863f, 1.0f));
 }
 
-void StartBatteryBolt(const mlVector3D& from, const mlVector3D& to, float third)
+void StartBatteryBolt(const mlVector3D& from, const mlVector3D& to, float width)
 {
     if (auto* bolt = ovScheduledObjectArchive_FindFreeObject<ovZazadiElectricityBolt>())
-        bolt->Begin(from, from, to, to, BatteryBoltTraits(third));
+        bolt->Begin(from, from, to, to, BatteryBoltTraits(width));
 }
 
 // The vector turned about Z by the angle.

@@ -45,9 +45,11 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
-#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -138,14 +140,14 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZazadiBigBatterySequence::CreationMethod, "ovZazadiBigBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiChargeGlowingCylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiBatteryMist::CreationMethod, "ovZazadiBatteryMist", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<72>, "ovZazadiAreaEffectChargeUpSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<73>, "ovZazadiAreaEffectFlashFrame", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<74>, "ovZazadiAreaEffectImpactStreakyGlow", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<75>, "ovZazadiAreaEffectConcentricRings", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<76>, "ovZazadiAreaEffectImpactEscapingLight", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<77>, "ovZazadiAreaEffectImpactFlashFrame", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<78>, "ovZazadiAreaEffectImpactExplosionSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<79>, "ovZazadiAreaEffectPowerDown", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectChargeUpSequence::CreationMethod, "ovZazadiAreaEffectChargeUpSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectFlashFrame::CreationMethod, "ovZazadiAreaEffectFlashFrame", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectImpactStreakyGlow::CreationMethod, "ovZazadiAreaEffectImpactStreakyGlow", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectConcentricRings::CreationMethod, "ovZazadiAreaEffectConcentricRings", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectImpactEscapingLight::CreationMethod, "ovZazadiAreaEffectImpactEscapingLight", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectImpactFlashFrame::CreationMethod, "ovZazadiAreaEffectImpactFlashFrame", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectImpactExplosionSequence::CreationMethod, "ovZazadiAreaEffectImpactExplosionSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectPowerDown::CreationMethod, "ovZazadiAreaEffectPowerDown", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<80>, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiElectricityBolt::CreationMethod, "ovZazadiElectricityBolt", 30, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<82>, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},

@@ -13,7 +13,7 @@
 #include "game/effects/OV_FireTower.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
-#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_ParticleFunctions.h"
 #include "game/particles/behaviours/OV_ZazadiAreaEffectBehaviours.h"
@@ -101,12 +101,12 @@ protected:
                 active.push_back(static_cast<T*>(object));
         return active;
     }
-    // The bolts started since the last call, ended as the archive's next update ends them.
+    // The bolts started since the last call, ended so the next call sees only new ones.
     std::vector<ZazadiBolt*> NewBolts()
     {
         std::vector<ZazadiBolt*> bolts = Active<ZazadiBolt>();
         for (ZazadiBolt* bolt : bolts)
-            bolt->Update();
+            bolt->End();
         return bolts;
     }
 
@@ -244,9 +244,9 @@ TEST_F(ovZazadiBatteryChargeUpTest, TheBigSequenceFiresSixEmittersEveryThirtyFiv
             EXPECT_LE(p2.z, 8.0f - 1.5f);
             EXPECT_EQ(bolts[i + 1]->GetPoint(3).x, 0.0f);
             EXPECT_LE(bolts[i + 1]->GetPoint(3).z, 2.0f);
-            EXPECT_EQ(bolts[i]->GetTraits().m_c, 0.1f);
-            EXPECT_EQ(bolts[i + 1]->GetTraits().m_c, 0.3f);
-            EXPECT_FLOAT_EQ(bolts[i]->GetTraits().m_secondColour.r, 116.0f / 255.0f);
+            EXPECT_EQ(bolts[i]->GetWidth(), 0.1f);
+            EXPECT_EQ(bolts[i + 1]->GetWidth(), 0.3f);
+            EXPECT_FLOAT_EQ(bolts[i]->GetGlowColour().r, 116.0f / 255.0f);
         }
         if (mistBase == 0 &&
             !ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_ZazadiBatteryMistFallBase>(
@@ -417,7 +417,7 @@ TEST_F(ovZazadiSmallBatterySequenceTest, EightChargeActorsChargeThenBlastShootAn
                 EXPECT_NEAR(bolts[i]->GetPoint(0).x, 2.0f * std::cos(a), 1e-4f) << i;
                 EXPECT_NEAR(bolts[i]->GetPoint(0).y, 2.0f * std::sin(a), 1e-4f) << i;
                 EXPECT_EQ(bolts[i]->GetPoint(3).z, 3.5f);
-                EXPECT_EQ(bolts[i]->GetTraits().m_c, 0.4f);
+                EXPECT_EQ(bolts[i]->GetWidth(), 0.4f);
             }
         }
         if (shooting == 2 || shooting == 3)

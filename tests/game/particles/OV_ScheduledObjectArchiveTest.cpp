@@ -47,7 +47,9 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
-#include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/weapons/OV_SecondaryCrackSet.h"
@@ -290,6 +292,14 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiChargeGlowingCylinder", &ovZazadiChargeGlowingCylinder::CreationMethod},
         {"ovZazadiBatteryMist", &ovZazadiBatteryMist::CreationMethod},
         {"ovZazadiElectricityBolt", &ovZazadiElectricityBolt::CreationMethod},
+        {"ovZazadiAreaEffectChargeUpSequence", &ovZazadiAreaEffectChargeUpSequence::CreationMethod},
+        {"ovZazadiAreaEffectFlashFrame", &ovZazadiAreaEffectFlashFrame::CreationMethod},
+        {"ovZazadiAreaEffectPowerDown", &ovZazadiAreaEffectPowerDown::CreationMethod},
+        {"ovZazadiAreaEffectImpactStreakyGlow", &ovZazadiAreaEffectImpactStreakyGlow::CreationMethod},
+        {"ovZazadiAreaEffectConcentricRings", &ovZazadiAreaEffectConcentricRings::CreationMethod},
+        {"ovZazadiAreaEffectImpactEscapingLight", &ovZazadiAreaEffectImpactEscapingLight::CreationMethod},
+        {"ovZazadiAreaEffectImpactFlashFrame", &ovZazadiAreaEffectImpactFlashFrame::CreationMethod},
+        {"ovZazadiAreaEffectImpactExplosionSequence", &ovZazadiAreaEffectImpactExplosionSequence::CreationMethod},
         {"ovFlameJetHuggerQueenCarpetFireGroundGlow", &ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod},
         {"ovQueenTentacleImpact", &ovQueenTentacleImpact::CreationMethod},
         {"ovQueenTentacleImpactFakeSpark", &ovQueenTentacleImpactFakeSpark::CreationMethod},

@@ -1,0 +1,42 @@
+#include "game/enemyweapons/zazadi/OV_ZazadiEffectSupport.h"
+
+#include "game/core/OV_Camera.h"
+#include "game/core/OV_Game.h"
+#include "game/core/OV_View.h"
+#include "game/materials/OV_RenderStateBlockArchive.h"
+
+#include "render/scene/SP_SceneUtil.h"
+
+#include "shell/SH_Random.h"
+
+float ovZazadiRandomUnit()
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? random->GetFloat(0.0f, 1.0f) : 0.0f;
+}
+
+uint32_t ovZazadiRandomBelow(uint32_t n)
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? random->GetIntegerBelow(n) : 0u;
+}
+
+std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>
+ovZazadiEffectBlock(const char* texture, spPixelBlendMode blendMode, bool depthTest)
+{
+    ovRenderStateBlockBuilder builder;
+    builder.QuickSetup(texture != nullptr ? ovRenderStateBlockArchive::GetEffectTexture(texture) : nullptr,
+                       spMaterialDefault, blendMode, spTextureFilterMode_Bilinear,
+                       spTextureBlendMode_Modulate, depthTest, false);
+    return std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>(builder.Build());
+}
+
+mlVector3D ovZazadiCameraAxis(const mlVector3D& local)
+{
+    const ovGame* game = ovGame::s_instance;
+    const ovView* view = game != nullptr && game->GetViewCount() > 0 ? game->GetView(0) : nullptr;
+    spSceneNode* camera = view != nullptr ? view->GetCamera() : nullptr;
+    if (camera == nullptr)
+        return local;
+    return spSceneUtil::GetWorldSpaceOrientation(camera).TransformVector(local);
+}
