@@ -39,8 +39,6 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiAreaEffectProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiElectricityProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovVivizoreLaunchCannonProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE

@@ -13,6 +13,8 @@
 #include "game/enemyweapons/OV_MechSuperCannonWeapon.h"
 #include "game/enemyweapons/OV_ZororExplosionProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantWeapons.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_WeaponManagerBase.h"

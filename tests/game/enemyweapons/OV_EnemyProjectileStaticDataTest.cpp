@@ -109,6 +109,8 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
         {"ENTHORANGUN", [] { return new ovEnthoranProjectile; }},
         {"ZUDUREDGUN", [] { return new ovZuduredProjectile; }},
         {"MUTANTEYERAY", [] { return new ovMutantEyeRayProjectile; }},
+        {"MUTANTSPIT", [] { return new ovMutantSpitProjectile; }},
+        {"MUTANTSPITEMBER", [] { return new ovMutantSpitEmberProjectile; }},
     };
     plCollisionManager::Startup(16, 64, 16, 8);
     for (const auto& c : c_files)
