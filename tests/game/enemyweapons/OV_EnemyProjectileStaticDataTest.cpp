@@ -4,6 +4,8 @@
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "tests/game/support/OV_WeaponRecordText.h"
