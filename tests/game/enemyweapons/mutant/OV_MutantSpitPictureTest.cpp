@@ -7,9 +7,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
-#include "game/materials/OV_RenderStateManager.h"
 
-#include "render/device/SP_Immediate.h"
 #include "shell/SH_Random.h"
 #include "support/ML_Quaternion.h"
 
@@ -38,28 +36,6 @@ protected:
         m_camera->SetPosition(mlVector3D(-20.0f, 0.0f, 15.0f));
         m_camera->SetOrientation(mlQuaternionFromVectorRotation(mlVectorX, look));
     }
-    // Over a grey screen, so that the tint shows.
-    std::unique_ptr<gsPicture> DrawOverGrey(const std::function<void()>& draw)
-    {
-        return Draw(
-            [&]
-            {
-                spImmediate::SetDevice(m_device);
-                ovRenderStateManager::ApplyDefaultBlock();
-                spImmediate::SetCoordinateRange(spImmediate::CoordinateMode_Pixels, spImmediate::ViewportMode_Display);
-                m_device->SetTexture(0, nullptr);
-                m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
-                m_device->SetRenderOption(spRenderOption_DepthTest, false);
-                m_device->SetRenderOption(spRenderOption_DepthWrite, false);
-                const spDisplayModeInfo mode = m_device->GetDisplayModeInfo(-1);
-                const float width = static_cast<float>(mode.m_width);
-                const float height = static_cast<float>(mode.m_height);
-                spImmediate::RenderRect({0.0f, 0.0f, 0xFF646464u, 0.0f, 0.0f}, {width, height, 0xFF646464u, 0.0f, 0.0f});
-                draw();
-                spImmediate::SetDevice(nullptr);
-            });
-    }
-
     shRandom m_random;
 };
 
@@ -97,7 +73,8 @@ TEST_F(ovMutantSpitPictureTest, FrameTwoTintsTheScreenAndGlowsAtTheProjectedPoin
     flash.Update();
     flash.Update();
     ASSERT_EQ(flash.GetFrame(), 2);
-    auto picture = DrawOverGrey([&] { flash.Render(); });
+    // Over a grey screen, so that the tint shows.
+    auto picture = DrawOverGrey(0xFF646464u, [&] { flash.Render(); });
     // Far from the point the grey is darkened by the tint (alpha 0.2 multiplying the destination).
     const uint32_t corner = At(*picture, at + mlVector3D(0.0f, 12.0f, 0.0f));
     EXPECT_LT(Channel(corner, 0), 100);
