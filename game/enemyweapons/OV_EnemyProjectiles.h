@@ -35,7 +35,5 @@ OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiAreaEffectProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiElectricityProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitEmberProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovMutantSpitProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE

@@ -17,6 +17,8 @@
 #include "game/enemyweapons/OV_ZevodivivuGrenade.h"
 #include "game/enemyweapons/OV_ZororExplosionProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantWeapons.h"
 #include "game/weapons/OV_DamageModels.h"
 #include "game/weapons/OV_WeaponManagerBase.h"

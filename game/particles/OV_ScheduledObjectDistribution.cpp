@@ -47,6 +47,9 @@
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitExplosionFlashFrame.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitExplosionShockwaveSwords.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
@@ -131,11 +134,11 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovDrippingGloopAttachedSurfaceParticles::CreationMethod, "ovDrippingGloopAttachedSurfaceParticles", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&ovMutantEyeBeamStreakyGlow::CreationMethod, "ovMutantEyeBeamStreakyGlow", 30, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&ovMutantEyeRayFlareFlash::CreationMethod, "ovMutantEyeRayFlareFlash", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<63>, "ovMutantSpitExplosionShockwaveSwords", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<64>, "ovMutantSpitExplosionFlashFrame", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<65>, "ovMutantSpitSubExplosionSphericalParticles", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<66>, "ovMutantSpitSubExplosionStreakyGlow", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
-    {&Unbuilt<67>, "ovMutantSubEmberProjectileExplosion", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantSpitExplosionShockwaveSwords::CreationMethod, "ovMutantSpitExplosionShockwaveSwords", 10, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantSpitExplosionFlashFrame::CreationMethod, "ovMutantSpitExplosionFlashFrame", 2, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantSpitSubExplosionSphericalParticles::CreationMethod, "ovMutantSpitSubExplosionSphericalParticles", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantSpitSubExplosionStreakyGlow::CreationMethod, "ovMutantSpitSubExplosionStreakyGlow", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
+    {&ovMutantSubEmberProjectileExplosion::CreationMethod, "ovMutantSubEmberProjectileExplosion", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mutant")},
     {&ovZazadiSmallBatterySequence::CreationMethod, "ovZazadiSmallBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiBigBatterySequence::CreationMethod, "ovZazadiBigBatterySequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiChargeGlowingCylinder::CreationMethod, "ovZazadiChargeGlowingCylinder", 5, new ovEffectsObjectCreationRule_IsWorld(27)},

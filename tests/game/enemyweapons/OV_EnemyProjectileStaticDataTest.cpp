@@ -4,6 +4,8 @@
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "tests/game/support/OV_WeaponRecordText.h"
@@ -168,7 +170,7 @@ void ExpectDiscFilesRead(const WriteFile& write, std::initializer_list<DiscWeapo
     plCollisionManager::Shutdown();
 }
 
-// Every bolt gun's prototype file, the Mutant eye ray's, the Kelortian bomb's, the Shnoova flame's, the
+// Every bolt gun's prototype file, the Mutant eye ray's and spit's, the Kelortian bomb's, the Shnoova flame's, the
 // smokey grenade's and the SharkGuy fin's: no firing traits; logic, visual and damage
 // records (the ray's visual has none).
 TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFailedRecord)
@@ -184,6 +186,8 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachBoltWeaponFileOnTheDiscReadsWithNoFa
                             {"ENTHORANGUN", 0, [] { return new ovEnthoranProjectile; }},
                             {"ZUDUREDGUN", 0, [] { return new ovZuduredProjectile; }},
                             {"MUTANTEYERAY", 0, [] { return new ovMutantEyeRayProjectile; }},
+                            {"MUTANTSPIT", 0, [] { return new ovMutantSpitProjectile; }},
+                            {"MUTANTSPITEMBER", 0, [] { return new ovMutantSpitEmberProjectile; }},
                             {"KELORTIANBOMB", 0, [] { return new ovKelortianBombProjectile; }},
                             {"SCHNOOVABLASTER", 0, [] { return new ovShnoovaFlameProjectile; }},
                             {"SMOKEYGRENADE", 0, [] { return new ovSmokeyGrenadeProjectile; }},

@@ -5,7 +5,7 @@
 #include "game/effects/OV_CheapSlimeCurveObject.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
-#include "game/enemyweapons/OV_MutantSpitExplosionFlashFrame.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitExplosionFlashFrame.h"
 #include "game/materials/OV_FogVortex.h"
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/materials/OV_RenderStateBlock.h"

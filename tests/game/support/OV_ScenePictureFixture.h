@@ -2,12 +2,14 @@
 // A scene view drawn through a whole console device and the GS model: `Draw` renders the display,
 // then draws under the rendering info of that render and returns the picture on display (the device,
 // started by the first `Draw` unless the test started it, stays up: screen positions depend on its
-// display mode); `At` gives the pixel at a world point. With
+// display mode); `DrawOverGrey` draws over a grey screen; `At` gives the pixel at a world point. With
 // ORV_WRITE_GOLDEN set (a folder), each drawn picture is written there for a person to see.
 
+#include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_RenderingInfo.h"
 
 #include "platform/host/HOST_Image.h"
+#include "render/device/SP_Immediate.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
@@ -66,6 +68,28 @@ protected:
             EXPECT_TRUE(host::WritePng(path.c_str(), picture->width, picture->height, picture->pixels));
         }
         return picture;
+    }
+
+    // The screen filled opaque with the packed grey, depth test and write off, then the draw over it.
+    std::unique_ptr<gsPicture> DrawOverGrey(uint32_t grey, const std::function<void()>& draw)
+    {
+        return Draw(
+            [&]
+            {
+                spImmediate::SetDevice(m_device);
+                ovRenderStateManager::ApplyDefaultBlock();
+                spImmediate::SetCoordinateRange(spImmediate::CoordinateMode_Pixels, spImmediate::ViewportMode_Display);
+                m_device->SetTexture(0, nullptr);
+                m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
+                m_device->SetRenderOption(spRenderOption_DepthTest, false);
+                m_device->SetRenderOption(spRenderOption_DepthWrite, false);
+                const spDisplayModeInfo mode = m_device->GetDisplayModeInfo(-1);
+                const float width = static_cast<float>(mode.m_width);
+                const float height = static_cast<float>(mode.m_height);
+                spImmediate::RenderRect({0.0f, 0.0f, grey, 0.0f, 0.0f}, {width, height, grey, 0.0f, 0.0f});
+                draw();
+                spImmediate::SetDevice(nullptr);
+            });
     }
 
     // The pixel at a world point, without alpha.

@@ -69,23 +69,7 @@ TEST_F(ovMutantEyeRayPictureTest, TheFlareFlashBlanksTheScreenThenFlashesGreyThe
     {
         while (flash.GetFrame() < number)
             flash.Update();
-        return Draw(
-            [&]
-            {
-                spImmediate::SetDevice(m_device);
-                ovRenderStateManager::ApplyDefaultBlock();
-                spImmediate::SetCoordinateRange(spImmediate::CoordinateMode_Pixels, spImmediate::ViewportMode_Display);
-                m_device->SetTexture(0, nullptr);
-                m_device->SetRenderState(spRenderState_PixelBlendMode, spPixelBlendMode_Opaque);
-                m_device->SetRenderOption(spRenderOption_DepthTest, false);
-                m_device->SetRenderOption(spRenderOption_DepthWrite, false);
-                const spDisplayModeInfo mode = m_device->GetDisplayModeInfo(-1);
-                const float width = static_cast<float>(mode.m_width);
-                const float height = static_cast<float>(mode.m_height);
-                spImmediate::RenderRect({0.0f, 0.0f, 0xFF646464u, 0.0f, 0.0f}, {width, height, 0xFF646464u, 0.0f, 0.0f});
-                flash.Render();
-                spImmediate::SetDevice(nullptr);
-            });
+        return DrawOverGrey(0xFF646464u, [&] { flash.Render(); });
     };
     const mlVector3D corner = origin + mlVector3D(0.0f, 15.0f, 10.0f);
     auto first = frame(1);
