@@ -47,6 +47,8 @@
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/OV_ZazadiElectricityBolt.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
@@ -146,13 +148,13 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&Unbuilt<77>, "ovZazadiAreaEffectImpactFlashFrame", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<78>, "ovZazadiAreaEffectImpactExplosionSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<79>, "ovZazadiAreaEffectPowerDown", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<80>, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBoltTrailRings::CreationMethod, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiElectricityBolt::CreationMethod, "ovZazadiElectricityBolt", 30, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<82>, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<83>, "ovLilZazadiExplosionShockwaveRing", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<84>, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<85>, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<86>, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovLilZazadiExplosion2SphericalTrailParticles::CreationMethod, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovLilZazadiExplosionShockwaveRing::CreationMethod, "ovLilZazadiExplosionShockwaveRing", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBoltImpactRings::CreationMethod, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBoltCreatureImpact::CreationMethod, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<87>, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<88>, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<89>, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
