@@ -1,6 +1,7 @@
 // The Zazadi impact effects' lives and animation: the bolt's creature impact and impact rings, the
 // little Zazadi's shockwave ring and spherical trail particles, and the lightning strip's frames.
 
+#include "tests/game/materials/OV_PrimitiveTestFixture.h"
 #include "tests/game/particles/behaviours/OV_BossEffectFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zazadiImpactEffectsTest
@@ -185,4 +187,112 @@ TEST_F(ovZazadiImpactEffectsTest, DrawingTheLightningStripWithoutARenderingInfoI
             segment.Render();
         },
         "ovRenderingInfo::GetInstance\\(\\) -- no instance of ovRenderingInfo currently available");
+}
+
+namespace zazadiImpactEffectsTest
+{
+
+class ovZazadiImpactEffectsRenderTest : public ovTest::PrimitiveFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrimitiveFixture::SetUp();
+        m_savedStep = ovGame::GetStepTime();
+    }
+    void TearDown() override
+    {
+        ovGame::SetStepTime(m_savedStep);
+        PrimitiveFixture::TearDown();
+    }
+    void Clear()
+    {
+        m_device->m_primitives.clear();
+        m_device->m_recorder.m_strips.clear();
+        m_device->m_recorder.m_sprites.clear();
+    }
+
+    float m_savedStep = 0.0f;
+};
+
+} // namespace zazadiImpactEffectsTest
+
+TEST_F(ovZazadiImpactEffectsRenderTest, TheCreatureImpactDrawsTheSameCrownAndStarEachFrameAndNothingAfter075Seconds)
+{
+    ovZazadiBoltCreatureImpact impact;
+    impact.Begin(mlVector3D(1.0f, 2.0f, 3.0f), mlQuaternion());
+    ovGame::SetStepTime(0.1f);
+    impact.Update();
+    BeginRender();
+    Clear();
+    impact.Render();
+    const auto first = m_device->m_recorder.m_strips;
+    ASSERT_EQ(first.size(), 64u); // 32 crown sprites, then 32 streaks
+    uint32_t brightest = 0;
+    for (size_t q = 0; q < 32; ++q)
+        for (const auto& vertex : first[q])
+            brightest = std::max(brightest, vertex.nativeColour >> 24);
+    EXPECT_LE(brightest, 89u); // 178 halved
+    EXPECT_GT(brightest, 40u);
+    // The flare: one large red sprite.
+    ASSERT_EQ(m_device->m_primitives.size(), 1u);
+    EXPECT_EQ(m_device->m_primitives[0].vertices[0].colour, 0xAFFF0000u);
+    Clear();
+    impact.Render();
+    const auto& second = m_device->m_recorder.m_strips;
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t q = 0; q < first.size(); ++q)
+        for (size_t v = 0; v < first[q].size(); ++v)
+        {
+            EXPECT_EQ(second[q][v].x, first[q][v].x);
+            EXPECT_EQ(second[q][v].nativeColour, first[q][v].nativeColour);
+        }
+    // Past 0.75 s nothing, though it keeps its slot.
+    ovGame::SetStepTime(0.7f);
+    impact.Update();
+    Clear();
+    impact.Render();
+    EXPECT_TRUE(m_device->m_recorder.m_strips.empty());
+    EXPECT_TRUE(m_device->m_primitives.empty());
+    EXPECT_TRUE(impact.IsActive());
+    EndRender();
+}
+
+TEST_F(ovZazadiImpactEffectsRenderTest, TheLightningStripStepsAQuarterRowAFrameMovingFromStartToEnd)
+{
+    ovZazadiSimpleIndependentLightingStreamSegment segment;
+    for (int i = 0; i < 12; ++i)
+    {
+        segment.m_points[i].m_start = mlVector3D(0.0f, static_cast<float>(i), 0.0f);
+        segment.m_points[i].m_end = mlVector3D(0.0f, static_cast<float>(i), 2.0f);
+        segment.m_points[i].m_axis = mlVector3D(0.0f, 1.0f, 0.0f);
+    }
+    segment.m_baseColour = spColor(1.0f, 0.5f, 0.0f, 1.0f);
+    segment.m_halfWidth = 0.25f;
+    segment.m_duration = 2.0f;
+    segment.ovScheduledObject::Begin();
+    struct Case
+    {
+        float time;
+        float top;
+    };
+    // Frames 0, 2, 4 and 5: rows -1, 1, 3 and 0.
+    for (const Case c : {Case{0.01f, 1.25f}, Case{0.07f, 0.75f}, Case{0.14f, 0.25f}, Case{0.17f, 1.0f}})
+    {
+        SCOPED_TRACE(c.time);
+        segment.m_time = c.time;
+        BeginRender();
+        Clear();
+        segment.Render();
+        EndRender();
+        ASSERT_EQ(m_device->m_primitives.size(), 1u);
+        const auto& strip = m_device->m_primitives[0].vertices;
+        ASSERT_EQ(strip.size(), 24u);
+        EXPECT_EQ(strip[0].v, c.top);
+        EXPECT_EQ(strip[1].v, c.top - 0.25f);
+        EXPECT_EQ(strip[0].colour, 0xFFFF7F00u);
+        // Moved from start towards end by the share of the duration gone.
+        EXPECT_NEAR(0.5f * (strip[22].z + strip[23].z), 2.0f * c.time / 2.0f, 1e-4f);
+        EXPECT_NEAR(strip[22].u, -c.time + 2.0f, 1e-5f);
+    }
 }
