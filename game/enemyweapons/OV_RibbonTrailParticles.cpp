@@ -24,7 +24,8 @@ uint32_t RibbonByte(float channel)
 int DrawnPoints(const ovRibbonTrailParticles::Particle& particle)
 {
     const int count = particle.m_trail.GetCount();
-    const int n = count < ovRibbonTrailParticles::c_trailSlots - 1 ? count : ovRibbonTrailParticles::c_trailSlots - 1;
+    const int n =
+        count < ovRibbonTrailParticles::c_trailSlots - 1 ? count : ovRibbonTrailParticles::c_trailSlots - 1;
     return particle.m_active && n >= 2 ? n : 0;
 }
 
@@ -37,8 +38,8 @@ const mlVector3D& TrailPoint(const ovRibbonTrailParticles::Particle& particle, i
 // The packed colour with point j's alpha: j / n of the newest end's.
 uint32_t TrailColour(uint32_t packed, int n, int j)
 {
-    const auto a = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(j) * (1.0f / static_cast<float>(n)) *
-                                                              static_cast<float>(packed >> 24)));
+    const auto a = static_cast<uint32_t>(static_cast<int32_t>(
+        static_cast<float>(j) * (1.0f / static_cast<float>(n)) * static_cast<float>(packed >> 24)));
     return (packed & 0x00FFFFFFu) | (a & 0xFFu) << 24;
 }
 
@@ -214,7 +215,8 @@ void ovRibbonTrailParticles::RenderRibbons(uint32_t packed)
         for (int j = 0; j < n; ++j)
             ribbon.Add(TrailPoint(particle, n, j), TrailColour(packed, n, j),
                        m_textureStep * static_cast<float>(m_frameCounter - (n - j)) - base);
-        ribbon.Add(particle.m_body.GetPosition(), packed, m_textureStep * static_cast<float>(m_frameCounter) - base);
+        ribbon.Add(particle.m_body.GetPosition(), packed,
+                   m_textureStep * static_cast<float>(m_frameCounter) - base);
         ribbon.Render();
         ribbon.Clear();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Pooled moving point masses, each leaving a trail of its last positions, drawn every frame as two
-// crossed world-space strips, sprites along the trail or a screen-space ribbon per trail. The base neither starts nor pushes its particles: a subclass
-// switches particles on and gives them forces, and sets the look (texture step, colour, width, block).
+// crossed world-space strips, sprites along the trail or a screen-space ribbon per trail. The base neither
+// starts nor pushes its particles: a subclass switches particles on and gives them forces, and sets the look
+// (texture step, colour, width, block).
 
 #include "game/particles/OV_ScheduledObjectArchive.h"
 

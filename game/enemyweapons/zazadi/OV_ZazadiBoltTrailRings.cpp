@@ -7,9 +7,10 @@ namespace
 {
 
 constexpr float c_innerRadius = 0.1f;
-constexpr float c_flare[ovZazadiBoltTrailRings::c_rings] = {1.0471976f, 0.87266463f, 0.6981317f, 0.5235988f,
-                                                            0.43633232f, 0.34906584f, 0.2617994f, 0.17453292f};
-constexpr float c_scroll[ovZazadiBoltTrailRings::c_rings] = {1.5f, 1.4f, 1.3f, 1.6f, 1.5f, 1.7f, 1.55f, 1.45f};
+constexpr float c_flare[ovZazadiBoltTrailRings::c_rings] = {
+    1.0471976f, 0.87266463f, 0.6981317f, 0.5235988f, 0.43633232f, 0.34906584f, 0.2617994f, 0.17453292f};
+constexpr float c_scroll[ovZazadiBoltTrailRings::c_rings] = {1.5f, 1.4f, 1.3f,  1.6f,
+                                                             1.5f, 1.7f, 1.55f, 1.45f};
 constexpr float c_fadeIn = 0.5f;
 constexpr float c_alpha = 76.5f;
 
@@ -41,7 +42,8 @@ void ovZazadiBoltTrailRings::Begin(const mlVector3D& position, const mlVector3D&
         m_radius[k] = c_innerRadius * scale;
 }
 
-void ovZazadiBoltTrailRings::SetAttachedObjectPosition(const mlVector3D& position, const mlVector3D& direction)
+void ovZazadiBoltTrailRings::SetAttachedObjectPosition(const mlVector3D& position,
+                                                       const mlVector3D& direction)
 {
     m_centre = position;
     m_normal = -direction;
@@ -50,8 +52,8 @@ void ovZazadiBoltTrailRings::SetAttachedObjectPosition(const mlVector3D& positio
 void ovZazadiBoltTrailRings::Update()
 {
     m_time += ovGame::GetStepTime();
-    const uint32_t alpha =
-        m_time < c_fadeIn ? static_cast<uint32_t>(c_alpha * (m_time / c_fadeIn)) : static_cast<uint32_t>(c_alpha);
+    const uint32_t alpha = m_time < c_fadeIn ? static_cast<uint32_t>(c_alpha * (m_time / c_fadeIn))
+                                             : static_cast<uint32_t>(c_alpha);
     for (int k = 0; k < c_rings; ++k)
     {
         m_tilt[k] = c_flare[k];

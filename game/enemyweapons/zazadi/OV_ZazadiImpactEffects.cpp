@@ -42,7 +42,8 @@ uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 
 uint32_t Pack(const spColor& colour)
 {
-    return Pack(Byte(255.0f * colour.a), Byte(255.0f * colour.r), Byte(255.0f * colour.g), Byte(255.0f * colour.b));
+    return Pack(Byte(255.0f * colour.a), Byte(255.0f * colour.r), Byte(255.0f * colour.g),
+                Byte(255.0f * colour.b));
 }
 
 } // namespace
@@ -51,15 +52,16 @@ std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock> ovZazadiSpriteBlock(
 {
     ovRenderStateBlockBuilder builder;
     builder.QuickSetup(ovRenderStateBlockArchive::GetEffectTexture(texture), spMaterialDefault,
-                       spPixelBlendMode_AddAlpha, spTextureFilterMode_Bilinear, spTextureBlendMode_Modulate, true,
-                       false);
+                       spPixelBlendMode_AddAlpha, spTextureFilterMode_Bilinear, spTextureBlendMode_Modulate,
+                       true, false);
     return std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>(builder.Build());
 }
 
 // Bolt creature impact.
 
 ovZazadiBoltCreatureImpact::ovZazadiBoltCreatureImpact()
-    : m_glowRingBlock(ovZazadiSpriteBlock("zazadiglowring")), m_streakBlock(ovZazadiSpriteBlock("zazadiareaeffectstreak")),
+    : m_glowRingBlock(ovZazadiSpriteBlock("zazadiglowring")),
+      m_streakBlock(ovZazadiSpriteBlock("zazadiareaeffectstreak")),
       m_flareBlock(ovZazadiSpriteBlock("lensflare"))
 {
 }
@@ -98,7 +100,8 @@ void ovZazadiBoltCreatureImpact::Render()
             const float pulse =
                 0.5f + 0.5f * mlCosFast(mlAngleNormalise(c_mlTwoPi * UnitDraw(generator) + 9.424778f * u));
             const float angle = c_mlTwoPi * static_cast<float>(i) / static_cast<float>(c_sprites);
-            stream.AddRotated(m_position, size, angle, Pack(Byte((1.0f - u) * pulse * 178.0f), 255, 255, 255));
+            stream.AddRotated(m_position, size, angle,
+                              Pack(Byte((1.0f - u) * pulse * 178.0f), 255, 255, 255));
         }
     }
     if (m_time < c_streakTime)
@@ -106,7 +109,8 @@ void ovZazadiBoltCreatureImpact::Render()
         const float u = m_time / c_streakTime;
         const ovRenderingInfo* info = ovRenderingInfo::GetInstance();
         ovPrimitiveDevice_CylindricalSpriteStreamLocalEqualsWorld stream(m_streakBlock.get());
-        stream.SetSpriteOrientation(ovPrimitiveDevice_CylindricalSpriteStreamLocalEqualsWorld::SpriteOrientation_VAlongBand);
+        stream.SetSpriteOrientation(
+            ovPrimitiveDevice_CylindricalSpriteStreamLocalEqualsWorld::SpriteOrientation_VAlongBand);
         shRandomGenerator generator(0);
         for (int i = 0; i < c_sprites; ++i)
         {
@@ -115,7 +119,8 @@ void ovZazadiBoltCreatureImpact::Render()
                                            info->GetCameraLeft(), info->GetCameraUp());
             const float a = 0.5f + 0.5f * UnitDraw(generator);
             const float length = (1.0f + 0.75f * u) * (0.75f + 0.25f * UnitDraw(generator));
-            stream.Add(m_position, direction, 0.48f, length, Pack(Byte(a * (1.0f - u) * 127.0f), 127, 127, 255));
+            stream.Add(m_position, direction, 0.48f, length,
+                       Pack(Byte(a * (1.0f - u) * 127.0f), 127, 127, 255));
         }
     }
     if (m_time < c_flareTime)
@@ -132,7 +137,8 @@ void ovZazadiBoltCreatureImpact::Render()
 namespace
 {
 
-constexpr float c_impactTilt[ovZazadiBoltImpactRings::c_rings] = {0.6981317f, 1.0471976f, 1.2217305f, 1.3962634f};
+constexpr float c_impactTilt[ovZazadiBoltImpactRings::c_rings] = {0.6981317f, 1.0471976f, 1.2217305f,
+                                                                  1.3962634f};
 constexpr float c_impactBand[ovZazadiBoltImpactRings::c_rings] = {1.5f, 1.25f, 1.0f, 0.75f};
 constexpr float c_impactScroll[ovZazadiBoltImpactRings::c_rings] = {0.5f, -0.25f, 0.25f, -0.5f};
 
@@ -189,7 +195,8 @@ void ovZazadiBoltImpactRings::Render()
 
 // Little Zazadi explosion shockwave ring.
 
-ovLilZazadiExplosionShockwaveRing::ovLilZazadiExplosionShockwaveRing() : m_ownBlock(ovZazadiSpriteBlock("shockblast"))
+ovLilZazadiExplosionShockwaveRing::ovLilZazadiExplosionShockwaveRing()
+    : m_ownBlock(ovZazadiSpriteBlock("shockblast"))
 {
     m_ringCount = 1;
     m_textureRepeat.x = 1.0f;
@@ -209,8 +216,8 @@ void ovLilZazadiExplosionShockwaveRing::Begin(const mlVector3D& position)
     const float r1 = UnitDraw();
     const float r2 = UnitDraw();
     const float r3 = UnitDraw();
-    mlVector3D normal = mlVector3D(0.0f, 0.0f, 1.0f) +
-                        mlVector3D(-0.35f + 0.7f * r3, -0.35f + 0.7f * r2, -0.35f + 0.7f * r1);
+    mlVector3D normal =
+        mlVector3D(0.0f, 0.0f, 1.0f) + mlVector3D(-0.35f + 0.7f * r3, -0.35f + 0.7f * r2, -0.35f + 0.7f * r1);
     normal.Normalise();
     ovConcentricRings::Begin(position, normal);
     m_tilt[0] = 0.0f;
@@ -246,8 +253,8 @@ void ovLilZazadiExplosionShockwaveRing::Update()
 namespace
 {
 
-constexpr float c_nodeSizes[ovLilZazadiExplosion2SphericalTrailParticles::c_nodes] = {0.12f,  0.06f, 0.056f, 0.052f,
-                                                                                      0.048f, 0.044f, 0.04f, 0.036f};
+constexpr float c_nodeSizes[ovLilZazadiExplosion2SphericalTrailParticles::c_nodes] = {
+    0.12f, 0.06f, 0.056f, 0.052f, 0.048f, 0.044f, 0.04f, 0.036f};
 
 } // namespace
 
@@ -326,7 +333,8 @@ void ovLilZazadiExplosion2SphericalTrailParticles::Render()
 // Zazadi lightning stream segment.
 
 ovZazadiSimpleIndependentLightingStreamSegment::ovZazadiSimpleIndependentLightingStreamSegment()
-    : m_blockA(ovZazadiSpriteBlock("ZazadiElectricity02")), m_blockB(ovZazadiSpriteBlock("ZazadiElectricity01"))
+    : m_blockA(ovZazadiSpriteBlock("ZazadiElectricity02")),
+      m_blockB(ovZazadiSpriteBlock("ZazadiElectricity01"))
 {
 }
 

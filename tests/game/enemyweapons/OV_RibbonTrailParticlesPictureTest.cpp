@@ -1,4 +1,5 @@
-// Ribbon trail particles through a whole console device and the GS model, untextured and alpha blended, the camera at
+// Ribbon trail particles through a whole console device and the GS model, untextured and alpha blended, the
+// camera at
 // (-10, 0, 0) looking along +x: a trail behind a moving particle, fading towards its oldest end, as
 // crossed strips (mode 0) and as a screen-space ribbon (mode 3).
 

@@ -29,8 +29,8 @@ protected:
     // A bolt trail (a smoke trail) begun at the position, its clock moved on by the time.
     ovParticleEmitterBehaviour_ZazadiBoltTrail2& Trail(const mlVector3D& position, float clock)
     {
-        auto& trail = Start<ovParticleEmitterBehaviour_ZazadiBoltTrail2>(E::EventType_ZazadiBoltTrail2, position,
-                                                                          static_cast<spTexture*>(nullptr));
+        auto& trail = Start<ovParticleEmitterBehaviour_ZazadiBoltTrail2>(
+            E::EventType_ZazadiBoltTrail2, position, static_cast<spTexture*>(nullptr));
         trail.m_time = clock;
         return trail;
     }
@@ -199,7 +199,8 @@ TEST_F(ovRibbonTrailParticlesRenderTest, StripsFadeFromTheOldestPointAndSlideThe
         const float base = std::floor(c.step * static_cast<float>(c.steps - n));
         for (int j = 0; j < n; ++j)
         {
-            const auto a = static_cast<uint32_t>(static_cast<float>(j) * (1.0f / static_cast<float>(n)) * 204.0f);
+            const auto a =
+                static_cast<uint32_t>(static_cast<float>(j) * (1.0f / static_cast<float>(n)) * 204.0f);
             EXPECT_EQ(strip[2 * j].colour, (packed & 0xFFFFFFu) | a << 24) << j;
             EXPECT_EQ(strip[2 * j].v, c.step * static_cast<float>(c.steps - (n - j)) - base) << j;
             EXPECT_EQ(strip[2 * j].u, 0.0f);

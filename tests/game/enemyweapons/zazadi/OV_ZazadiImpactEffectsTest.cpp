@@ -56,7 +56,8 @@ TEST_F(ovZazadiImpactEffectsTest, TheImpactRingsFadeFrom63WhileTheirBandsGrowAsT
         const float t = rings.GetTime();
         const float s = std::sqrt(std::sqrt(t / 0.5f));
         const uint32_t alpha = rings.m_colour[0] >> 24;
-        EXPECT_EQ(alpha, static_cast<uint32_t>(static_cast<int32_t>(255.0f * 0.25f * (1.0f - t / 0.5f))) & 0xFFu);
+        EXPECT_EQ(alpha,
+                  static_cast<uint32_t>(static_cast<int32_t>(255.0f * 0.25f * (1.0f - t / 0.5f))) & 0xFFu);
         if (t <= 0.5f)
         {
             EXPECT_LE(alpha, lastAlpha);
@@ -158,7 +159,8 @@ TEST_F(ovZazadiImpactEffectsTest, TheLightningStripStepsItsRowsAndTakesBlockBFor
     const int32_t rows[8] = {-1, 0, 1, 2, 3, 0, 1, 2};
     for (int frame = 0; frame < 16; ++frame)
     {
-        EXPECT_EQ(ovZazadiSimpleIndependentLightingStreamSegment::TextureRow(frame), rows[frame % 8]) << frame;
+        EXPECT_EQ(ovZazadiSimpleIndependentLightingStreamSegment::TextureRow(frame), rows[frame % 8])
+            << frame;
         EXPECT_EQ(ovZazadiSimpleIndependentLightingStreamSegment::UsesBlockB(frame), frame % 8 >= 5) << frame;
     }
     ovZazadiSimpleIndependentLightingStreamSegment segment;
@@ -217,7 +219,8 @@ protected:
 
 } // namespace zazadiImpactEffectsTest
 
-TEST_F(ovZazadiImpactEffectsRenderTest, TheCreatureImpactDrawsTheSameCrownAndStarEachFrameAndNothingAfter075Seconds)
+TEST_F(ovZazadiImpactEffectsRenderTest,
+       TheCreatureImpactDrawsTheSameCrownAndStarEachFrameAndNothingAfter075Seconds)
 {
     ovZazadiBoltCreatureImpact impact;
     impact.Begin(mlVector3D(1.0f, 2.0f, 3.0f), mlQuaternion());

@@ -39,15 +39,17 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, TheSixteenStarts)
         E::EventType_ZazadiElectricityProjectileTrail2, at);
     auto& e165 = Start<ovParticleEmitterBehaviour_ZazadiElectricityProjectileTrail3>(
         E::EventType_ZazadiElectricityProjectileTrail3, at);
-    auto& e167 = Start<ovParticleEmitterBehaviour_LilZazadiExplosion2Ring>(E::EventType_LilZazadiExplosion2Ring, at);
-    auto& e168 =
-        Start<ovParticleEmitterBehaviour_LilZazadiExplosionArm>(E::EventType_LilZazadiExplosionArm, at, launch, given);
+    auto& e167 =
+        Start<ovParticleEmitterBehaviour_LilZazadiExplosion2Ring>(E::EventType_LilZazadiExplosion2Ring, at);
+    auto& e168 = Start<ovParticleEmitterBehaviour_LilZazadiExplosionArm>(E::EventType_LilZazadiExplosionArm,
+                                                                         at, launch, given);
     auto& e169 = Start<ovParticleEmitterBehaviour_LilZazadiExplosionHaloParticles>(
         E::EventType_LilZazadiExplosionHaloParticles, at);
     auto& e170 =
         Start<ovParticleEmitterBehaviour_LilZazadiExplosionSparks>(E::EventType_LilZazadiExplosionSparks, at);
     auto& e171 = Start<ovParticleEmitterBehaviour_ZazadiBoltImpact>(E::EventType_ZazadiBoltImpact, at);
-    auto& e172 = Start<ovParticleEmitterBehaviour_ZazadiBoltCreatureImpact>(E::EventType_ZazadiBoltCreatureImpact, at);
+    auto& e172 =
+        Start<ovParticleEmitterBehaviour_ZazadiBoltCreatureImpact>(E::EventType_ZazadiBoltCreatureImpact, at);
     auto& e173 = Start<ovParticleEmitterBehaviour_ZazadiElectricityBoltImpactRing>(
         E::EventType_ZazadiElectricityBoltImpactRing, at, 0.5f);
     auto& e174 = Start<ovParticleEmitterBehaviour_ZazadiElectricityBoltImpactRings2>(
@@ -56,9 +58,10 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, TheSixteenStarts)
         E::EventType_ZazadiAreaEffectCreatureImpact, at);
     auto& e176 = Start<ovParticleEmitterBehaviour_ZazadiBoltTrail2>(E::EventType_ZazadiBoltTrail2, at, given);
     auto& e177 = Start<ovParticleEmitterBehaviour_ZazadiBoltTrail3>(E::EventType_ZazadiBoltTrail3, at);
-    auto& e191 = Start<ovParticleEmitterBehaviour_SmokeyGrenadeTrail>(E::EventType_SmokeyGrenadeTrail, at, given);
-    auto& e192 =
-        Start<ovParticleEmitterBehaviour_SmokeyExplosionArm>(E::EventType_SmokeyExplosionArm, at, launch, given);
+    auto& e191 =
+        Start<ovParticleEmitterBehaviour_SmokeyGrenadeTrail>(E::EventType_SmokeyGrenadeTrail, at, given);
+    auto& e192 = Start<ovParticleEmitterBehaviour_SmokeyExplosionArm>(E::EventType_SmokeyExplosionArm, at,
+                                                                      launch, given);
     const auto fade = ovParticleColorFunction_FadeAlpha;
     const auto plain = S::ColorFunction_Default;
     const auto standard = ovParticleEmitterType_Standard;
@@ -75,14 +78,14 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, TheSixteenStarts)
         S::RenderStyle style;
         const char* texture;
     } rows[] = {
-        {163, e163, 250, standard, 0.25f, 1000.0f, 0.075f, -0.075f, spColor(0.5f, 0.55f, 1.0f, 0.5f), 10, fade,
-         S::RenderStyle_Balls, "atom"},
+        {163, e163, 250, standard, 0.25f, 1000.0f, 0.075f, -0.075f, spColor(0.5f, 0.55f, 1.0f, 0.5f), 10,
+         fade, S::RenderStyle_Balls, "atom"},
         {164, e164, 250, standard, 0.5f, 500.0f, 0.125f, 0.225f, spColor(0.2f, 0.6f, 1.0f, 0.08f), 10, fade,
          S::RenderStyle_Balls, "haloparticle"},
         {165, e165, 250, standard, 0.5f, 500.0f, 0.125f, 0.225f, spColor(0.2f, 0.5f, 1.0f, 0.12f), 10, fade,
          S::RenderStyle_Streaks, "haloparticle"},
-        {167, e167, 250, standard, 0.75f, 1000.0f, 0.375f, -0.375f, spColor(0.2f, 0.8f, 1.0f, 0.15f), 10, plain,
-         S::RenderStyle_Balls, "haloparticle"},
+        {167, e167, 250, standard, 0.75f, 1000.0f, 0.375f, -0.375f, spColor(0.2f, 0.8f, 1.0f, 0.15f), 10,
+         plain, S::RenderStyle_Balls, "haloparticle"},
         {168, e168, 100, standard, 1.0f, 100.0f, 0.2f, -0.2f, spColor(1.0f, 0.35f, 0.15f, 0.25f), 10, plain,
          S::RenderStyle_Balls, "atom"},
         {169, e169, 250, standard, 0.5f, 500.0f, 0.25f, -0.25f, spColor(1.0f, 0.55f, 0.4f, 0.5f), 10, plain,
@@ -92,12 +95,12 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, TheSixteenStarts)
         // The swirling cloud is procedural: none without its archive, so the impact draws untextured.
         {171, e171, 250, standard, 0.5f, 1000.0f, 0.05f, 0.5f, spColor(0.3f, 0.25f, 1.0f, 0.25f), 10, fade,
          S::RenderStyle_Balls, "(none)"},
-        {172, e172, 100, standard, 2.0f, 400.0f, 0.005f, -0.0025f, spColor(0.75f, 0.25f, 1.0f, 0.75f), 10, fade,
-         S::RenderStyle_Balls, "atom"},
+        {172, e172, 100, standard, 2.0f, 400.0f, 0.005f, -0.0025f, spColor(0.75f, 0.25f, 1.0f, 0.75f), 10,
+         fade, S::RenderStyle_Balls, "atom"},
         {173, e173, 200, ovParticleEmitterType_GeminiTrail, 2.0f, 800.0f, 0.015f, -0.015f,
          spColor(0.3f, 0.3f, 1.0f, 1.0f), 10, plain, S::RenderStyle_Balls, "haloparticle"},
-        {174, e174, 25, ovParticleEmitterType_Fixed2, 0.5f, 50.0f, 0.0f, 1.0f, spColor(1.0f, 1.0f, 1.0f, 0.5f), 10,
-         fade, S::RenderStyle_Balls, "zazadiareaeffectglowring"},
+        {174, e174, 25, ovParticleEmitterType_Fixed2, 0.5f, 50.0f, 0.0f, 1.0f,
+         spColor(1.0f, 1.0f, 1.0f, 0.5f), 10, fade, S::RenderStyle_Balls, "zazadiareaeffectglowring"},
         {175, e175, 100, standard, 0.5f, 400.0f, 0.02f, -0.02f, spColor(0.5f, 0.5f, 1.0f, 0.5f), 10, plain,
          S::RenderStyle_Balls, "atom"},
         {176, e176, 250, standard, 1.5f, 166.0f, 0.4f, 0.4f, spColor(0.2f, 0.1f, 1.0f, 0.4f), 10, fade,
@@ -132,8 +135,8 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, TheSixteenStarts)
         EXPECT_EQ(TextureName(stem.GetTexture()), row.texture);
     }
     // Every trail starts where it was begun; the arms' bodies carry them away at the launch velocity.
-    for (const ovParticleEmitterBehaviour* trail : std::vector<const ovParticleEmitterBehaviour*>{
-             &e163, &e164, &e165, &e176, &e177, &e191})
+    for (const ovParticleEmitterBehaviour* trail :
+         std::vector<const ovParticleEmitterBehaviour*>{&e163, &e164, &e165, &e176, &e177, &e191})
         EXPECT_EQ(trail->GetStem()->GetPosition().z, 3.0f);
     EXPECT_EQ(e163.m_velocityFactor, 0.6f);
     EXPECT_EQ(e168.m_velocityFactor, 0.3f);
@@ -159,9 +162,10 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, WithNoPoolOrNoStemNothingStarts)
 {
     // A third electricity trail: the pool holds two.
     for (int i = 0; i < 2; ++i)
-        Start<ovParticleEmitterBehaviour_ZazadiBoltTrail3>(E::EventType_ZazadiBoltTrail3, mlVector3D(0, 0, 0));
+        Start<ovParticleEmitterBehaviour_ZazadiBoltTrail3>(E::EventType_ZazadiBoltTrail3,
+                                                           mlVector3D(0, 0, 0));
     EXPECT_EQ(ovStartBehaviour<ovParticleEmitterBehaviour_ZazadiBoltTrail3>(E::EventType_ZazadiBoltTrail3,
-                                                                           mlVector3D(0, 0, 0)),
+                                                                            mlVector3D(0, 0, 0)),
               nullptr);
     // Stems of type 0 only: the glow rings' request for a Fixed2 stem finds none.
     static const ovEmitterStemDistribution c_plain[] = {{250, 2, ovParticleEmitterType_Standard, nullptr}};
@@ -175,7 +179,7 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, WithNoPoolOrNoStemNothingStarts)
 TEST_F(ovZazadiWeaponBehaviourBeginTest, TheMistFallReleasesForItsDurationParticlesLivingThreeSeconds)
 {
     auto& mist = Start<ovParticleEmitterBehaviour_ZazadiBatteryMistFall>(E::EventType_ZazadiBatteryMistFall,
-                                                                        mlVector3D(0.0f, 0.0f, 10.0f), 1.5f);
+                                                                         mlVector3D(0.0f, 0.0f, 10.0f), 1.5f);
     ovParticleEmitterStem& stem = *mist.GetStem();
     EXPECT_FLOAT_EQ(1.0f / stem.GetAgeRate(), 3.0f);
     EXPECT_FLOAT_EQ(stem.GetRadius(), 0.9f);
@@ -200,7 +204,8 @@ TEST_F(ovZazadiEffectFindersTest, TheFindersAnswerNullWhileEveryInstanceIsBusy)
     table.emplace_back(&ovZazadiSmallBatterySequence::CreationMethod, "ovZazadiSmallBatterySequence", 2);
     table.emplace_back(&ovZazadiBigBatterySequence::CreationMethod, "ovZazadiBigBatterySequence", 2);
     table.emplace_back(&ovZazadiBoltTrailRings::CreationMethod, "ovZazadiBoltTrailRings", 2);
-    table.emplace_back(&ovLilZazadiExplosionShockwaveRing::CreationMethod, "ovLilZazadiExplosionShockwaveRing", 2);
+    table.emplace_back(&ovLilZazadiExplosionShockwaveRing::CreationMethod,
+                       "ovLilZazadiExplosionShockwaveRing", 2);
     ovScheduledObjectArchive archive(table.data(), static_cast<int32_t>(table.size()));
     const auto takeAll = [](auto find)
     {
@@ -212,8 +217,28 @@ TEST_F(ovZazadiEffectFindersTest, TheFindersAnswerNullWhileEveryInstanceIsBusy)
         }
         EXPECT_EQ(find(), nullptr);
     };
-    takeAll([] { return static_cast<ovScheduledObject*>(ovScheduledObjectArchive_FindFreeObject<ovZazadiSmallBatterySequence>()); });
-    takeAll([] { return static_cast<ovScheduledObject*>(ovScheduledObjectArchive_FindFreeObject<ovZazadiBigBatterySequence>()); });
-    takeAll([] { return static_cast<ovScheduledObject*>(ovScheduledObjectArchive_FindFreeObject<ovZazadiBoltTrailRings>()); });
-    takeAll([] { return static_cast<ovScheduledObject*>(ovScheduledObjectArchive_FindFreeObject<ovLilZazadiExplosionShockwaveRing>()); });
+    takeAll(
+        []
+        {
+            return static_cast<ovScheduledObject*>(
+                ovScheduledObjectArchive_FindFreeObject<ovZazadiSmallBatterySequence>());
+        });
+    takeAll(
+        []
+        {
+            return static_cast<ovScheduledObject*>(
+                ovScheduledObjectArchive_FindFreeObject<ovZazadiBigBatterySequence>());
+        });
+    takeAll(
+        []
+        {
+            return static_cast<ovScheduledObject*>(
+                ovScheduledObjectArchive_FindFreeObject<ovZazadiBoltTrailRings>());
+        });
+    takeAll(
+        []
+        {
+            return static_cast<ovScheduledObject*>(
+                ovScheduledObjectArchive_FindFreeObject<ovLilZazadiExplosionShockwaveRing>());
+        });
 }
