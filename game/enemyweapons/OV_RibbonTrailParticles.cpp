@@ -43,6 +43,19 @@ uint32_t TrailColour(uint32_t packed, int n, int j)
     return (packed & 0x00FFFFFFu) | (a & 0xFFu) << 24;
 }
 
+// Hands the trail's points (oldest first) and then the particle's position to add with their colours and
+// texture v: the texture slides by the step a frame, re-based on the oldest point's whole part.
+template <typename Add>
+void WalkTrail(const ovRibbonTrailParticles::Particle& particle, int n, uint32_t packed, float step,
+               int32_t frame, Add add)
+{
+    const float base = std::floor(step * static_cast<float>(frame - n));
+    for (int j = 0; j < n; ++j)
+        add(TrailPoint(particle, n, j), TrailColour(packed, n, j),
+            step * static_cast<float>(frame - (n - j)) - base);
+    add(particle.m_body.GetPosition(), packed, step * static_cast<float>(frame) - base);
+}
+
 } // namespace
 
 ovRibbonTrailParticles::ovRibbonTrailParticles(int count) : m_particles(new Particle[count]), m_count(count)
@@ -140,7 +153,6 @@ void ovRibbonTrailParticles::RenderStrips(uint32_t packed)
         const int n = DrawnPoints(particle);
         if (n == 0)
             continue;
-        const float base = std::floor(m_textureStep * static_cast<float>(m_frameCounter - n));
         int v = 0;
         const auto add = [&](const mlVector3D& point, uint32_t colour, float texture)
         {
@@ -150,10 +162,7 @@ void ovRibbonTrailParticles::RenderStrips(uint32_t packed)
             strip2[v + 1] = ovPrimitiveVertex(point - d2, colour, 1.0f, texture);
             v += 2;
         };
-        for (int j = 0; j < n; ++j)
-            add(TrailPoint(particle, n, j), TrailColour(packed, n, j),
-                m_textureStep * static_cast<float>(m_frameCounter - (n - j)) - base);
-        add(particle.m_body.GetPosition(), packed, m_textureStep * static_cast<float>(m_frameCounter) - base);
+        WalkTrail(particle, n, packed, m_textureStep, m_frameCounter, add);
 
         ovRegulatedRenderStateEnvironment* environment = ovRegulatedRenderStateEnvironment::GetInstance();
         if (environment != nullptr)
@@ -211,12 +220,8 @@ void ovRibbonTrailParticles::RenderRibbons(uint32_t packed)
         const int n = DrawnPoints(particle);
         if (n == 0)
             continue;
-        const float base = std::floor(m_textureStep * static_cast<float>(m_frameCounter - n));
-        for (int j = 0; j < n; ++j)
-            ribbon.Add(TrailPoint(particle, n, j), TrailColour(packed, n, j),
-                       m_textureStep * static_cast<float>(m_frameCounter - (n - j)) - base);
-        ribbon.Add(particle.m_body.GetPosition(), packed,
-                   m_textureStep * static_cast<float>(m_frameCounter) - base);
+        WalkTrail(particle, n, packed, m_textureStep, m_frameCounter,
+                  [&](const mlVector3D& point, uint32_t colour, float v) { ribbon.Add(point, colour, v); });
         ribbon.Render();
         ribbon.Clear();
     }
