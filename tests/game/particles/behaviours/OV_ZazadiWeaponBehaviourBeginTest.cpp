@@ -69,70 +69,78 @@ TEST_F(ovZazadiWeaponBehaviourBeginTest, TheSixteenStarts)
     {
         int id;
         const ovParticleEmitterBehaviour& behaviour;
-        int count;
-        ovParticleEmitterType type;
-        float life, rate, radius, delta;
-        spColor colour; // (r, g, b, a)
-        int blend;
-        spxParticleEmitterBase::ColorFunction function;
-        S::RenderStyle style;
-        const char* texture;
+        StemRow stem;
     } rows[] = {
-        {163, e163, 250, standard, 0.25f, 1000.0f, 0.075f, -0.075f, spColor(0.5f, 0.55f, 1.0f, 0.5f), 10,
-         fade, S::RenderStyle_Balls, "atom"},
-        {164, e164, 250, standard, 0.5f, 500.0f, 0.125f, 0.225f, spColor(0.2f, 0.6f, 1.0f, 0.08f), 10, fade,
-         S::RenderStyle_Balls, "haloparticle"},
-        {165, e165, 250, standard, 0.5f, 500.0f, 0.125f, 0.225f, spColor(0.2f, 0.5f, 1.0f, 0.12f), 10, fade,
-         S::RenderStyle_Streaks, "haloparticle"},
-        {167, e167, 250, standard, 0.75f, 1000.0f, 0.375f, -0.375f, spColor(0.2f, 0.8f, 1.0f, 0.15f), 10,
-         plain, S::RenderStyle_Balls, "haloparticle"},
-        {168, e168, 100, standard, 1.0f, 100.0f, 0.2f, -0.2f, spColor(1.0f, 0.35f, 0.15f, 0.25f), 10, plain,
-         S::RenderStyle_Balls, "atom"},
-        {169, e169, 250, standard, 0.5f, 500.0f, 0.25f, -0.25f, spColor(1.0f, 0.55f, 0.4f, 0.5f), 10, plain,
-         S::RenderStyle_Balls, "haloparticle"},
-        {170, e170, 100, standard, 0.5f, 400.0f, 0.05f, -0.05f, spColor(1.0f, 0.55f, 0.4f, 1.0f), 10, fade,
-         S::RenderStyle_Streaks, "zazadistreakspark"},
+        {163,
+         e163,
+         {250, standard, 0.25f, 1000.0f, 0.075f, -0.075f, spColor(0.5f, 0.55f, 1.0f, 0.5f), 10, fade,
+          S::RenderStyle_Balls, "atom"}},
+        {164,
+         e164,
+         {250, standard, 0.5f, 500.0f, 0.125f, 0.225f, spColor(0.2f, 0.6f, 1.0f, 0.08f), 10, fade,
+          S::RenderStyle_Balls, "haloparticle"}},
+        {165,
+         e165,
+         {250, standard, 0.5f, 500.0f, 0.125f, 0.225f, spColor(0.2f, 0.5f, 1.0f, 0.12f), 10, fade,
+          S::RenderStyle_Streaks, "haloparticle"}},
+        {167,
+         e167,
+         {250, standard, 0.75f, 1000.0f, 0.375f, -0.375f, spColor(0.2f, 0.8f, 1.0f, 0.15f), 10, plain,
+          S::RenderStyle_Balls, "haloparticle"}},
+        {168,
+         e168,
+         {100, standard, 1.0f, 100.0f, 0.2f, -0.2f, spColor(1.0f, 0.35f, 0.15f, 0.25f), 10, plain,
+          S::RenderStyle_Balls, "atom"}},
+        {169,
+         e169,
+         {250, standard, 0.5f, 500.0f, 0.25f, -0.25f, spColor(1.0f, 0.55f, 0.4f, 0.5f), 10, plain,
+          S::RenderStyle_Balls, "haloparticle"}},
+        {170,
+         e170,
+         {100, standard, 0.5f, 400.0f, 0.05f, -0.05f, spColor(1.0f, 0.55f, 0.4f, 1.0f), 10, fade,
+          S::RenderStyle_Streaks, "zazadistreakspark"}},
         // The swirling cloud is procedural: none without its archive, so the impact draws untextured.
-        {171, e171, 250, standard, 0.5f, 1000.0f, 0.05f, 0.5f, spColor(0.3f, 0.25f, 1.0f, 0.25f), 10, fade,
-         S::RenderStyle_Balls, "(none)"},
-        {172, e172, 100, standard, 2.0f, 400.0f, 0.005f, -0.0025f, spColor(0.75f, 0.25f, 1.0f, 0.75f), 10,
-         fade, S::RenderStyle_Balls, "atom"},
-        {173, e173, 200, ovParticleEmitterType_GeminiTrail, 2.0f, 800.0f, 0.015f, -0.015f,
-         spColor(0.3f, 0.3f, 1.0f, 1.0f), 10, plain, S::RenderStyle_Balls, "haloparticle"},
-        {174, e174, 25, ovParticleEmitterType_Fixed2, 0.5f, 50.0f, 0.0f, 1.0f,
-         spColor(1.0f, 1.0f, 1.0f, 0.5f), 10, fade, S::RenderStyle_Balls, "zazadiareaeffectglowring"},
-        {175, e175, 100, standard, 0.5f, 400.0f, 0.02f, -0.02f, spColor(0.5f, 0.5f, 1.0f, 0.5f), 10, plain,
-         S::RenderStyle_Balls, "atom"},
-        {176, e176, 250, standard, 1.5f, 166.0f, 0.4f, 0.4f, spColor(0.2f, 0.1f, 1.0f, 0.4f), 10, fade,
-         S::RenderStyle_Balls, "atom"},
-        {177, e177, 100, standard, 0.25f, 400.0f, 0.1f, 0.1f, spColor(1.0f, 0.7f, 0.7f, 0.4f), 10, fade,
-         S::RenderStyle_Balls, "zazadiglowtwirl"},
-        {191, e191, 200, standard, 1.33f, 150.0f, 0.3f, 0.6f, spColor(1.0f, 1.0f, 1.0f, 0.2f), 2, fade,
-         S::RenderStyle_Balls, "atom"},
-        {192, e192, 100, standard, 1.0f, 200.0f, 0.15f, 0.05f, spColor(1.0f, 1.0f, 1.0f, 0.125f), 2, fade,
-         S::RenderStyle_Balls, "atom"},
+        {171,
+         e171,
+         {250, standard, 0.5f, 1000.0f, 0.05f, 0.5f, spColor(0.3f, 0.25f, 1.0f, 0.25f), 10, fade,
+          S::RenderStyle_Balls, "(none)"}},
+        {172,
+         e172,
+         {100, standard, 2.0f, 400.0f, 0.005f, -0.0025f, spColor(0.75f, 0.25f, 1.0f, 0.75f), 10, fade,
+          S::RenderStyle_Balls, "atom"}},
+        {173,
+         e173,
+         {200, ovParticleEmitterType_GeminiTrail, 2.0f, 800.0f, 0.015f, -0.015f,
+          spColor(0.3f, 0.3f, 1.0f, 1.0f), 10, plain, S::RenderStyle_Balls, "haloparticle"}},
+        {174,
+         e174,
+         {25, ovParticleEmitterType_Fixed2, 0.5f, 50.0f, 0.0f, 1.0f, spColor(1.0f, 1.0f, 1.0f, 0.5f), 10,
+          fade, S::RenderStyle_Balls, "zazadiareaeffectglowring"}},
+        {175,
+         e175,
+         {100, standard, 0.5f, 400.0f, 0.02f, -0.02f, spColor(0.5f, 0.5f, 1.0f, 0.5f), 10, plain,
+          S::RenderStyle_Balls, "atom"}},
+        {176,
+         e176,
+         {250, standard, 1.5f, 166.0f, 0.4f, 0.4f, spColor(0.2f, 0.1f, 1.0f, 0.4f), 10, fade,
+          S::RenderStyle_Balls, "atom"}},
+        {177,
+         e177,
+         {100, standard, 0.25f, 400.0f, 0.1f, 0.1f, spColor(1.0f, 0.7f, 0.7f, 0.4f), 10, fade,
+          S::RenderStyle_Balls, "zazadiglowtwirl"}},
+        {191,
+         e191,
+         {200, standard, 1.33f, 150.0f, 0.3f, 0.6f, spColor(1.0f, 1.0f, 1.0f, 0.2f), 2, fade,
+          S::RenderStyle_Balls, "atom"}},
+        {192,
+         e192,
+         {100, standard, 1.0f, 200.0f, 0.15f, 0.05f, spColor(1.0f, 1.0f, 1.0f, 0.125f), 2, fade,
+          S::RenderStyle_Balls, "atom"}},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.id);
-        const ovParticleEmitterStem& stem = *row.behaviour.GetStem();
-        EXPECT_EQ(row.behaviour.Request().m_minimumCount, row.count);
-        EXPECT_EQ(row.behaviour.Request().m_wantedCount, row.count);
-        EXPECT_EQ(stem.GetType(), row.type);
-        EXPECT_NEAR(1.0f / stem.GetReleaseInterval(), row.rate, row.rate * 1e-5f);
-        EXPECT_FLOAT_EQ(1.0f / stem.GetAgeRate(), row.life);
-        EXPECT_FLOAT_EQ(stem.GetRadius(), row.radius);
-        EXPECT_FLOAT_EQ(stem.GetRadiusDelta(), row.delta);
-        EXPECT_EQ(stem.GetColor().a, row.colour.a);
-        EXPECT_EQ(stem.GetColor().r, row.colour.r);
-        EXPECT_EQ(stem.GetColor().g, row.colour.g);
-        EXPECT_EQ(stem.GetColor().b, row.colour.b);
-        EXPECT_EQ(stem.GetPixelBlend(), row.blend);
-        EXPECT_EQ(stem.GetColorFunction(), row.function);
-        EXPECT_EQ(stem.GetRenderStyle(), row.style);
-        EXPECT_TRUE(stem.IsReleaseEnabled());
-        EXPECT_FALSE(stem.IsDisabled());
-        EXPECT_EQ(TextureName(stem.GetTexture()), row.texture);
+        ExpectStem(row.behaviour, row.stem);
     }
     // Every trail starts where it was begun; the arms' bodies carry them away at the launch velocity.
     for (const ovParticleEmitterBehaviour* trail :
