@@ -85,6 +85,14 @@ public:
             environment->ResetRenderOption(ovRegulatedRenderOption_DepthWrite);
     }
 
+    // Empties the ribbon so that it takes the points of the next one.
+    void Clear()
+    {
+        m_write = m_vertices;
+        m_hasPoint = false;
+        m_pointCount = 0;
+    }
+
     // The texture u of the top and the bottom edge (0 and 1 when built), for the pairs written after.
     void SetTextureTop(float u) { m_edgeU[0] = u; }
     void SetTextureBottom(float u) { m_edgeU[1] = u; }

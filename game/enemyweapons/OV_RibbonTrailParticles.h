@@ -1,7 +1,8 @@
 #pragma once
 // Pooled moving point masses, each leaving a trail of its last positions, drawn every frame as two
-// crossed world-space strips per trail. The base neither starts nor pushes its particles: a subclass
-// switches particles on and gives them forces, and sets the look (texture step, colour, width, block).
+// crossed world-space strips, sprites along the trail or a screen-space ribbon per trail. The base neither
+// starts nor pushes its particles: a subclass switches particles on and gives them forces, and sets the look
+// (texture step, colour, width, block).
 
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 class ovGenericInterfaceReduced_RenderStateBlock;
+class ovParticleEmitterBehaviour_GenericSmokeTrail;
 
 class ovRibbonTrailParticles : public ovScheduledObject
 {
@@ -30,6 +32,16 @@ public:
         utCircularArray<mlVector3D> m_trail;
         plPhysicsKinematicParticle m_body;
         bool m_active = false;
+        // Carried along for the next update only; not owned.
+        ovParticleEmitterBehaviour_GenericSmokeTrail* m_attachedEmitter = nullptr;
+    };
+
+    enum RenderMode : int32_t
+    {
+        RenderMode_CrossedStrips = 0,
+        RenderMode_Sprites = 1,
+        RenderMode_SpritesAndMidpoints = 2,
+        RenderMode_ScreenSpaceRibbon = 3,
     };
 
     // The count of particles, inactive; texture step 1, white, width 1, no block, render mode 0.
@@ -39,13 +51,19 @@ public:
     ovRibbonTrailParticles(const ovRibbonTrailParticles&) = delete;
     ovRibbonTrailParticles& operator=(const ovRibbonTrailParticles&) = delete;
 
-    // Active, the clocks at 0, every particle at rest at the origin, inactive, its trail empty.
+    // Active, the clocks at 0, every particle at rest at the origin, inactive, its trail empty, with no
+    // emitter.
     void Begin();
-    // Counts the step; every active particle adds its position to its trail, then moves a step.
+    // Inactive; every attached emitter whose stem still exists stops releasing and stands still.
+    void End() override;
+    // Counts the step; every active particle adds its position to its trail, then moves a step, and
+    // drags its attached emitter to the new position (the emitter's release velocity follows the
+    // move); the attachment is dropped either way.
     void Update() override;
-    // Render mode 0: for every active particle with two trail points or more, two crossed strips
-    // through its trail and its position, fading to transparent at the oldest end, the texture
-    // sliding by the texture step a frame; depth write off meanwhile. Other modes draw nothing.
+    // For every active particle with two trail points or more, its trail and its position fading to
+    // transparent at the oldest end, by render mode: two crossed strips (depth write off meanwhile),
+    // sprites at the points, sprites at the points and midpoints, or a screen-space ribbon; the
+    // texture slides along strips and ribbons by the texture step a frame. Other modes draw nothing.
     void Render() override;
 
     int GetParticleCount() const { return m_count; }
@@ -58,7 +76,17 @@ public:
     float GetTextureStep() const { return m_textureStep; }
     int32_t GetRenderMode() const { return m_renderMode; }
 
+    void SetTextureStep(float step) { m_textureStep = step; }
+    void SetColour(const spColor& colour) { m_colour = colour; }
+    void SetWidth(float width) { m_width = width; }
+    void SetStateBlock(const ovGenericInterfaceReduced_RenderStateBlock* block) { m_stateBlock = block; }
+    void SetRenderMode(int32_t mode) { m_renderMode = mode; }
+
 protected:
+    void RenderStrips(uint32_t packed);
+    void RenderSprites(uint32_t packed, bool midpoints);
+    void RenderRibbons(uint32_t packed);
+
     std::unique_ptr<Particle[]> m_particles;
     int m_count;
     int32_t m_frameCounter = 0;

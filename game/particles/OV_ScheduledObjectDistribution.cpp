@@ -52,7 +52,9 @@
 #include "game/enemyweapons/mutant/OV_MutantSpitExplosionShockwaveSwords.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -151,13 +153,13 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZazadiAreaEffectImpactFlashFrame::CreationMethod, "ovZazadiAreaEffectImpactFlashFrame", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiAreaEffectImpactExplosionSequence::CreationMethod, "ovZazadiAreaEffectImpactExplosionSequence", 1, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiAreaEffectPowerDown::CreationMethod, "ovZazadiAreaEffectPowerDown", 5, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<80>, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBoltTrailRings::CreationMethod, "ovZazadiBoltTrailRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiElectricityBolt::CreationMethod, "ovZazadiElectricityBolt", 30, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<82>, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<83>, "ovLilZazadiExplosionShockwaveRing", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<84>, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<85>, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<86>, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovLilZazadiExplosion2SphericalTrailParticles::CreationMethod, "ovLilZazadiExplosion2SphericalTrailParticles", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovLilZazadiExplosionShockwaveRing::CreationMethod, "ovLilZazadiExplosionShockwaveRing", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBoltImpactRings::CreationMethod, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiBoltCreatureImpact::CreationMethod, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<87>, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<88>, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<89>, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},

@@ -94,6 +94,41 @@ protected:
             stem.Update();
     }
     static mlVector3D Position(const ParticleBase& particle) { return mlVector3D(particle.m_position); }
+
+    // What a start puts on its stem, with the behaviour's request.
+    struct StemRow
+    {
+        int count;
+        ovParticleEmitterType type;
+        float life, rate, radius, delta;
+        spColor colour; // (r, g, b, a)
+        int blend;
+        spxParticleEmitterBase::ColorFunction function;
+        spxParticleEmitterBase::RenderStyle style;
+        const char* texture;
+    };
+    // The behaviour's request and its stem as the row has them, the stem releasing.
+    static void ExpectStem(const ovParticleEmitterBehaviour& behaviour, const StemRow& row)
+    {
+        const ovParticleEmitterStem& stem = *behaviour.GetStem();
+        EXPECT_EQ(behaviour.Request().m_minimumCount, row.count);
+        EXPECT_EQ(behaviour.Request().m_wantedCount, row.count);
+        EXPECT_EQ(stem.GetType(), row.type);
+        EXPECT_NEAR(1.0f / stem.GetReleaseInterval(), row.rate, row.rate * 1e-5f);
+        EXPECT_FLOAT_EQ(1.0f / stem.GetAgeRate(), row.life);
+        EXPECT_FLOAT_EQ(stem.GetRadius(), row.radius);
+        EXPECT_FLOAT_EQ(stem.GetRadiusDelta(), row.delta);
+        EXPECT_EQ(stem.GetColor().a, row.colour.a);
+        EXPECT_EQ(stem.GetColor().r, row.colour.r);
+        EXPECT_EQ(stem.GetColor().g, row.colour.g);
+        EXPECT_EQ(stem.GetColor().b, row.colour.b);
+        EXPECT_EQ(stem.GetPixelBlend(), row.blend);
+        EXPECT_EQ(stem.GetColorFunction(), row.function);
+        EXPECT_EQ(stem.GetRenderStyle(), row.style);
+        EXPECT_TRUE(stem.IsReleaseEnabled());
+        EXPECT_FALSE(stem.IsDisabled());
+        EXPECT_EQ(TextureName(stem.GetTexture()), row.texture);
+    }
     static mlVector3D Velocity(const ParticleBase& particle) { return mlVector3D(particle.m_velocity); }
 };
 

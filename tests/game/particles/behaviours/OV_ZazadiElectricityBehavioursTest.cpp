@@ -84,26 +84,11 @@ TEST_F(ovZazadiElectricityBehavioursTest, TheFamilysSettings)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
+        ExpectStem(row.behaviour, {row.count, row.type, row.life, row.rate, row.radius, row.delta, row.colour, 10,
+                                   row.function, row.style, row.texture});
         const ovParticleEmitterStem& stem = *row.behaviour.GetStem();
-        EXPECT_EQ(row.behaviour.Request().m_minimumCount, row.count);
-        EXPECT_EQ(row.behaviour.Request().m_wantedCount, row.count);
-        EXPECT_EQ(stem.GetType(), row.type);
-        EXPECT_NEAR(1.0f / stem.GetReleaseInterval(), row.rate, row.rate * 1e-5f);
-        EXPECT_FLOAT_EQ(1.0f / stem.GetAgeRate(), row.life);
-        EXPECT_FLOAT_EQ(stem.GetRadius(), row.radius);
-        EXPECT_FLOAT_EQ(stem.GetRadiusDelta(), row.delta);
-        EXPECT_EQ(stem.GetColor().a, row.colour.a);
-        EXPECT_EQ(stem.GetColor().r, row.colour.r);
-        EXPECT_EQ(stem.GetColor().g, row.colour.g);
-        EXPECT_EQ(stem.GetColor().b, row.colour.b);
-        EXPECT_EQ(stem.GetColorFunction(), row.function);
-        EXPECT_EQ(stem.GetRenderStyle(), row.style);
-        EXPECT_EQ(stem.GetPixelBlend(), 10);
         EXPECT_EQ(stem.GetPosition().y, 2.0f);
         EXPECT_EQ(stem.GetReleaseVelocity().z, 0.0f);
-        EXPECT_TRUE(stem.IsReleaseEnabled());
-        EXPECT_FALSE(stem.IsDisabled());
-        EXPECT_EQ(TextureName(stem.GetTexture()), row.texture);
     }
     for (const ovParticleEmitterBehaviour_GenericSmokeTrail* t :
          {static_cast<const ovParticleEmitterBehaviour_GenericSmokeTrail*>(&trail),
