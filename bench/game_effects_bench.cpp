@@ -157,8 +157,11 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
         if (row.m_creationMethod == &ovZuvizInRuinedMesh::CreationMethod)
             row.m_creationMethod = &PlainObject;
     // The fire tower and the Queen's ground glows, rings, fake sparks and electric flashes; the boiler's,
-    // the Mutant's gloop and the Zazadi's battery effects and bolts.
+    // the Mutant's gloop and the Zazadi's battery effects and bolts; the Mutant's eye-ray and spit effects;
+    // the Zazadi's area-effect charge-up and impact, bolt trail rings and impacts.
     for (int row : {57, 94, 95, 96, 97, 55, 56, 58, 59, 60, 68, 69, 70, 71, 81})
+        table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
+    for (int row : {61, 62, 63, 64, 65, 66, 67, 72, 73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 86})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     return table;
 }

@@ -18,8 +18,10 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/shell/SH_Startup.h"
+#include "game/ui/OV_UIItemList.h"
 
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Settings.h"
@@ -86,6 +88,11 @@ void WriteFiles(const benchHostFolder& folder)
         std::filesystem::create_directories(folder.Path() + "/" + path.substr(0, path.rfind('/')));
         folder.Write(path, RepositoryDiscFile((std::string("WEAPONS/") + file).c_str()));
     }
+    // The in-game menus every level loads.
+    std::filesystem::create_directories(folder.Path() + "/userinterface/uidata/ingame");
+    std::filesystem::create_directories(folder.Path() + "/userinterface/menus");
+    folder.Write("userinterface/uidata/ingame/00ingame.tui", RepositoryDiscFile("USERINTERFACE/UIDATA/INGAME/00INGAME.TUI"));
+    folder.Write("userinterface/menus/arrow.btf", RepositoryDiscFile("USERINTERFACE/MENUS/ARROW.BTF"));
     folder.Write("levels/bench/AnimManagerConfig.stxt", "Version:        \t2\n\n");
     folder.Write("levels/bench/Creature.pol", "~PoolData\n{\n\t0\n}\n");
     folder.Write("levels/bench/creature.tmd", ovTest::CreatureDictionaryText());
@@ -123,6 +130,8 @@ public:
         if (plugIn != nullptr)
             plugIn();
         ovInputConfigUtil::InitConfigMaps();
+        ovUIScreenList::Install();
+        ovUIItemList::Install();
         utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
         utRegionAndBroadcast::Startup();
         m_config = std::make_unique<shGameConfig>();
@@ -150,6 +159,8 @@ public:
         m_profiler.reset();
         m_config.reset();
         utRegionAndBroadcast::Shutdown();
+        ovUISystem::SetScreenList({});
+        ovUISystem::SetItemList({});
     }
     InGameRun(const InGameRun&) = delete;
     InGameRun& operator=(const InGameRun&) = delete;
@@ -186,10 +197,19 @@ void BM_InGamePass(benchmark::State& state)
 {
     benchHostFolder folder("game-run");
     WriteFiles(folder);
-    InGameRun run("levels/bench", "bench");
+    // A pad in port 0: without one the in-game menus hold the game for the missing controller.
+    InGameRun run("levels/bench", "bench",
+                  []
+                  {
+                      padPorts::SetModel(0, padModel::DualShock2);
+                      padPorts::SetConnected(0, true);
+                  });
     run.Game().GetView(0)->HeadToFixedCamera(
         mlVector3D(0.0f, 0.0f, 10.0f),
         CalcCameraOrientation(mlVector3D(0.0f, 0.0f, -1.0f), mlVector3D(1.0f, 0.0f, 0.0f)), 90.0f, 0.0f);
+    // The pad is seen before the timed passes.
+    for (int i = 0; i < 8; ++i)
+        run.Pass();
     for (auto _ : state)
         run.Pass();
     SetBudget(state);

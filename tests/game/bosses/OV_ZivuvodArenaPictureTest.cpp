@@ -8,10 +8,12 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/frontend/OV_UIScreenList.h"
 #include "game/shell/SH_Startup.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/bosses/zivuvod/OV_ReactorCore.h"
 #include "game/ui/OV_PlayerHUD.h"
+#include "game/ui/OV_UIItemList.h"
 
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
@@ -59,6 +61,9 @@ protected:
         ovInputConfigUtil::InitConfigMaps();
         // The console device and the services the program installs before its first phase.
         shPlatformPreStartup();
+        // The in-game menus every level loads, made by the game's factories.
+        ovUIScreenList::Install();
+        ovUIItemList::Install();
         utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
         utRegionAndBroadcast::Startup();
         m_config.m_sceneDirectory = "levels/zivuvod/";
@@ -79,6 +84,8 @@ protected:
     {
         g_videoMemoryUserPartition = m_savedPartition;
         delete m_partition;
+        ovUISystem::SetScreenList({});
+        ovUISystem::SetItemList({});
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovMetaGameTransientData::Shutdown();
         ovTransientOptions::SetGameContext(ovGameContext_None);
