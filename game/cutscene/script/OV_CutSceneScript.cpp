@@ -50,6 +50,25 @@ std::vector<size_t> Occurrences(const kswString& text, const char* keyword)
     return positions;
 }
 
+// Writes every element, or reads count of them, each made before it reads itself and kept (owned by
+// the list) even when the stream goes bad on it.
+template <typename T, typename Make>
+void SerialiseElements(hrSerialiser& s, std::vector<T*>& elements, int32_t count, Make make)
+{
+    if (!s.Input())
+    {
+        for (T* element : elements)
+            element->Serialise(s);
+        return;
+    }
+    for (int32_t i = 0; i < count && s.Good(); ++i)
+    {
+        T* element = make();
+        elements.push_back(element);
+        element->Serialise(s);
+    }
+}
+
 } // namespace
 
 const kswString* ovCutSceneScript::m_scriptContents = nullptr;
@@ -286,29 +305,9 @@ void ovCutSceneScript::Serialise(hrSerialiser& s)
         }
     }
     if (SerialiseCount(s, count, m_keyframes.size(), "-------- Number of keyframes"))
-    {
-        if (!reading)
-            for (ovCutSceneNamedKeyframe* keyframe : m_keyframes)
-                keyframe->Serialise(s);
-        for (int32_t i = 0; reading && i < count && s.Good(); ++i)
-        {
-            auto* keyframe = new ovCutSceneNamedKeyframe;
-            keyframe->Serialise(s);
-            m_keyframes.push_back(keyframe);
-        }
-    }
+        SerialiseElements(s, m_keyframes, count, [] { return new ovCutSceneNamedKeyframe; });
     if (SerialiseCount(s, count, m_curves.size(), "-------- Number of curves"))
-    {
-        if (!reading)
-            for (utHermiteCurveNormalised* curve : m_curves)
-                curve->Serialise(s);
-        for (int32_t i = 0; reading && i < count && s.Good(); ++i)
-        {
-            auto* curve = new utHermiteCurveNormalised;
-            curve->Serialise(s);
-            m_curves.push_back(curve);
-        }
-    }
+        SerialiseElements(s, m_curves, count, [] { return new utHermiteCurveNormalised; });
     // No anim-sound synchronisers are held: none are written and a stored one cannot be read.
     if (SerialiseCount(s, count, 0, "-------- Number of anim sound synchers") && reading && count != 0)
     {
@@ -316,17 +315,7 @@ void ovCutSceneScript::Serialise(hrSerialiser& s)
         s.SetGood(false);
     }
     if (SerialiseCount(s, count, m_threads.size(), "-------- Number of threads"))
-    {
-        if (!reading)
-            for (ovCutSceneThread* thread : m_threads)
-                thread->Serialise(s);
-        for (int32_t i = 0; reading && i < count && s.Good(); ++i)
-        {
-            auto* thread = new ovCutSceneThread(this);
-            m_threads.push_back(thread);
-            thread->Serialise(s);
-        }
-    }
+        SerialiseElements(s, m_threads, count, [this] { return new ovCutSceneThread(this); });
     if (s.Good())
         s.EndBlock(hrSerialiser::c_defaultComment);
     if (reading && !s.Good())
