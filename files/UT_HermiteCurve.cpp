@@ -46,16 +46,31 @@ bool IsFinite(const utHermiteCurvePoint& p)
            mlInternal::IsFinite(p.m_fov);
 }
 
+// A number, and in text writing a blank so that the numbers of a line read back apart.
+void SerialiseNumber(hrSerialiser& s, float& value)
+{
+    s.Serialise(value);
+    if (!s.Input())
+        s.TextFormatting(" ");
+}
+
 void SerialisePoint(hrSerialiser& s, utHermiteCurvePoint& p)
 {
     s.BeginBlock(utHermiteCurve::c_labelCurvePoint);
-    s.TextLabel(utHermiteCurve::c_labelPoint).Serialise(p.m_position.x).Serialise(p.m_position.y);
-    s.Serialise(p.m_position.z).TextNewLine();
-    s.TextLabel(utHermiteCurve::c_labelTangent).Serialise(p.m_tangent.x).Serialise(p.m_tangent.y);
-    s.Serialise(p.m_tangent.z).TextNewLine();
-    s.TextLabel(utHermiteCurve::c_labelOrientation).Serialise(p.m_orientation.w).Serialise(p.m_orientation.x);
-    s.Serialise(p.m_orientation.y).Serialise(p.m_orientation.z).TextNewLine();
-    s.TextLabel(utHermiteCurve::c_labelFOV).Serialise(p.m_fov);
+    s.TextLabel(utHermiteCurve::c_labelPoint);
+    for (float* value : {&p.m_position.x, &p.m_position.y, &p.m_position.z})
+        SerialiseNumber(s, *value);
+    s.TextNewLine();
+    s.TextLabel(utHermiteCurve::c_labelTangent);
+    for (float* value : {&p.m_tangent.x, &p.m_tangent.y, &p.m_tangent.z})
+        SerialiseNumber(s, *value);
+    s.TextNewLine();
+    s.TextLabel(utHermiteCurve::c_labelOrientation);
+    for (float* value : {&p.m_orientation.w, &p.m_orientation.x, &p.m_orientation.y, &p.m_orientation.z})
+        SerialiseNumber(s, *value);
+    s.TextNewLine();
+    s.TextLabel(utHermiteCurve::c_labelFOV);
+    SerialiseNumber(s, p.m_fov);
     s.EndBlock();
 }
 

@@ -10,9 +10,32 @@
 #include "game/cutscene/script/OV_CutSceneSoundEffectStatements.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
+
+#include <memory>
+#include <string>
 
 namespace fuzz
 {
+
+// The object's stored form (binary or text) in the buffer; empty when the stream went bad.
+template <typename T>
+std::string Store(T& object, bool binary, char* buffer, int size)
+{
+    std::unique_ptr<hrStream> stream;
+    if (binary)
+        stream = std::make_unique<hrBinaryMemoryOutputStream>(buffer, size);
+    else
+        stream = std::make_unique<hrTextMemoryOutputStream>(buffer, size);
+    bool good = false;
+    {
+        hrSerialiser s(stream.get());
+        object.Serialise(s);
+        good = s.Good();
+    }
+    return good ? std::string(buffer, static_cast<size_t>(stream->Tell())) : std::string();
+}
 
 inline bool SafeToStep(ovCutSceneStatementBase* statement, const ovCutSceneScript& script)
 {

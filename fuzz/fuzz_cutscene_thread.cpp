@@ -74,18 +74,7 @@ void Setup()
 std::string Store(ovCutSceneThread& thread, bool binary)
 {
     static char s_buffer[c_storedBytes];
-    std::unique_ptr<hrStream> stream;
-    if (binary)
-        stream = std::make_unique<hrBinaryMemoryOutputStream>(s_buffer, c_storedBytes);
-    else
-        stream = std::make_unique<hrTextMemoryOutputStream>(s_buffer, c_storedBytes);
-    bool good = false;
-    {
-        hrSerialiser s(stream.get());
-        thread.Serialise(s);
-        good = s.Good();
-    }
-    return good ? std::string(s_buffer, static_cast<size_t>(stream->Tell())) : std::string();
+    return fuzz::Store(thread, binary, s_buffer, c_storedBytes);
 }
 
 // Stored, stepped with events between the steps, reset and stepped again.

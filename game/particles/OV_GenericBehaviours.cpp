@@ -3,6 +3,7 @@
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/OV_ParticleFunctions.h"
+#include "game/particles/behaviours/OV_BehaviourSupport.h"
 #include "game/particles/OV_ParticleTickFunctions.h"
 
 #include "shell/SH_Random.h"
@@ -503,4 +504,13 @@ void ovParticleEmitterBehaviour_CircleSmoke::Begin(ovParticleEmitterStem& stem, 
     m_shadePhase = 0.0f;
     m_drift = mlVector3D(0.0f, 0.0f, 0.8f);
     utCalculateBasisAxesOnPlane(normal, m_planeAxisA, m_planeAxisB);
+}
+
+void ovParticleEmitterBehaviour_CircleSmoke::Occur(const mlVector3D& position, const mlVector3D& normal)
+{
+    ovParticleEmitterStem* stem = nullptr;
+    auto* smoke = ovTakeBehaviourAndStem<ovParticleEmitterBehaviour_CircleSmoke>(
+        ovGraphicsEventsManager::EventType_CircleSmoke, stem);
+    if (smoke != nullptr)
+        smoke->Begin(*stem, position, normal);
 }

@@ -233,6 +233,9 @@ public:
 
     // Binds and shows the stem at the position, in the plane of the (unit) normal, for half a second.
     void Begin(ovParticleEmitterStem& stem, const mlVector3D& position, const mlVector3D& normal);
+    // Begins an idle behaviour of graphics event 19 on a stem for its request; nothing when either
+    // is missing.
+    static void Occur(const mlVector3D& position, const mlVector3D& normal);
 
     spTexture* m_texture = nullptr;
     int32_t m_stepsLeft = 0;

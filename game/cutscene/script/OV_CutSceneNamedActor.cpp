@@ -20,6 +20,7 @@
 #include "game/player/OV_PlayerCreature.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "animation/BK_AnimationManager.h"
 #include "render/device/SP_NameRegistry.h"
 #include "render/device/SP_RenderSurface.h"
 #include "render/extras/effects/SP_EffectGroup.h"
@@ -183,7 +184,14 @@ bool ovCutSceneNamedActor::Init()
 
 void ovCutSceneNamedActor::CreateActor()
 {
-    m_animationActor = ovAnimationManager::CreateActor("AnimProto_" + m_sourceName, true);
+    // Script files are outside data: a prototype they name may not exist.
+    const kswString prototype = "AnimProto_" + m_sourceName;
+    if (bkAnimationManager::FindPrototype(prototype) == nullptr)
+    {
+        ovCutSceneSystem::CompileError(kswFormatString("Unknown actor prototype \"%s\"", prototype.c_str()));
+        return;
+    }
+    m_animationActor = ovAnimationManager::CreateActor(prototype, true);
     if (m_animationActor == nullptr)
         return;
     m_madeActor = true;

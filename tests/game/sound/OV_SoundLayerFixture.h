@@ -24,14 +24,17 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        WriteText({{"Pea_Fire", {"pea"}, 0.0f, 0.5f},
-                   {"Quin_Die", {"ugh"}},
-                   {"UI_Select", {"click"}},
-                   {"FlameThrower", {"flame"}, 0.0f, 0.8f},
-                   {"HoverDroid_Hover", {"hover"}},
-                   {"Wyck_Door_07", {"w7"}},
-                   {"Wyck_Door_08", {"w8"}},
-                   {"Quin_Door_08", {"q8"}}});
+        std::vector<ListedSound> sounds = {{"Pea_Fire", {"pea"}, 0.0f, 0.5f},
+                                           {"Quin_Die", {"ugh"}},
+                                           {"UI_Select", {"click"}},
+                                           {"FlameThrower", {"flame"}, 0.0f, 0.8f},
+                                           {"HoverDroid_Hover", {"hover"}},
+                                           {"Wyck_Door_07", {"w7"}},
+                                           {"Wyck_Door_08", {"w8"}},
+                                           {"Quin_Door_08", {"q8"}}};
+        for (const ListedSound& sound : ExtraSounds())
+            sounds.push_back(sound);
+        WriteText(sounds);
         BeforeStart();
         Start();
         ovSoundNode::SetMasterSfxVolume(1.0f);
@@ -39,6 +42,8 @@ protected:
         ovSoundSystem3::CreateMicrophone(nullptr, 0);
     }
 
+    // Sounds a test adds to the list.
+    virtual std::vector<ListedSound> ExtraSounds() const { return {}; }
     // What a test needs in place before the sound system starts.
     virtual void BeforeStart() {}
 

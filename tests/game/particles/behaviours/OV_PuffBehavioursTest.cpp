@@ -3,6 +3,7 @@
 // countdowns, the steam's growth and the pyramid's slowing launch and drift.
 
 #include "game/particles/behaviours/OV_PuffBehaviours.h"
+#include "game/particles/OV_GenericBehaviours.h"
 
 #include "tests/game/particles/behaviours/OV_BehaviourFixture.h"
 
@@ -28,10 +29,12 @@ protected:
         BehaviourFixture::SetUp();
         // Stems enough for every puff of the pools at once.
         static const ovEmitterStemDistribution c_stems[] = {{10, 24, ovParticleEmitterType_Standard, nullptr},
-                                                            {40, 2, ovParticleEmitterType_SimpleShadow, nullptr}};
-        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 2);
+                                                            {40, 2, ovParticleEmitterType_SimpleShadow, nullptr},
+                                                            {50, 1, ovParticleEmitterType_Standard, nullptr}};
+        m_stems = std::make_unique<ovParticleGroupArchive>(c_stems, 3);
         ovDependancyManager::Startup();
-        for (E::EventType id : {E::EventType_SmokePuff, E::EventType_MediumSmokePuff, E::EventType_SteamPuff})
+        for (E::EventType id : {E::EventType_SmokePuff, E::EventType_MediumSmokePuff, E::EventType_SteamPuff,
+                                E::EventType_CircleSmoke})
             ovDependancyManager::Instance()->ReserveEventEffects(id, 1);
         E::Startup();
     }
@@ -318,4 +321,23 @@ TEST_F(ovPuffBehavioursTest, PyramidSmokeSlowsItsLaunchAndDriftsUpForOneSecond)
     pyramid.Release(p, nullptr, 0);
     EXPECT_FLOAT_EQ(p.m_velocity.z, stem.GetReleaseVelocity().z + z);
     pyramid.End();
+}
+
+TEST_F(ovPuffBehavioursTest, CircleSmokeOccursOnTheOneStemThatHoldsFiftyParticles)
+{
+    auto& circle = Pooled<ovParticleEmitterBehaviour_CircleSmoke>(E::EventType_CircleSmoke);
+    const mlVector3D at(1.0f, 2.0f, 3.0f);
+    ovParticleEmitterBehaviour_CircleSmoke::Occur(at, mlVector3D(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(circle.CheckActive());
+    const ovParticleEmitterStem& stem = *circle.GetStem();
+    EXPECT_EQ(stem.GetEnabledParticleCount(), 50);
+    EXPECT_FLOAT_EQ(1.0f / stem.GetReleaseInterval(), 90.0f);
+    EXPECT_FLOAT_EQ(1.0f / stem.GetAgeRate(), 2.0f);
+    EXPECT_FLOAT_EQ(circle.m_drift.z, 0.8f);
+    EXPECT_FLOAT_EQ(circle.m_shadeStep, 0.12566371f);
+    // The pool holds one: a second smoke finds none and changes nothing.
+    ovParticleEmitterBehaviour_CircleSmoke::Occur(mlVector3DZero, mlVector3D(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(circle.GetStem(), &stem);
+    EXPECT_FLOAT_EQ(circle.m_planeAxisA.z, 0.0f);
+    circle.End();
 }
