@@ -55,12 +55,12 @@ TEST_F(ovZazadiImpactEffectsPictureTest, SixShockwaveRingsHalfGrownCircleTheirPo
     {
         ring.Begin(mlVector3D(0.0f, 0.0f, 0.0f));
         ring.Update();
-        // Full alpha: the rings' own 76 leaves nothing on this device's picture; the shape is checked.
-        ring.m_colour[0] |= 0xFF000000u;
     }
+    // In the game's base state: its 32-bit vertex colours keep the rings' alpha of 76.
     auto picture = Draw(
         [&]
         {
+            ovRenderStateManager::ApplyBaseState();
             for (auto& ring : rings)
                 ring.Render();
         });
@@ -96,10 +96,12 @@ TEST_F(ovZazadiImpactEffectsPictureTest, TheBoltTrailRingsOpenBehindTheMovingPoi
         rings.SetAttachedObjectPosition(position, direction);
         rings.Update();
     }
-    // Full alpha: the rings' own 76 leaves nothing on this device's picture; the shape is checked.
-    for (uint32_t& colour : rings.m_colour)
-        colour |= 0xFF000000u;
-    auto picture = Draw([&] { rings.Render(); });
+    auto picture = Draw(
+        [&]
+        {
+            ovRenderStateManager::ApplyBaseState();
+            rings.Render();
+        });
     int behind = 0;
     int ahead = 0;
     for (int iy = -24; iy <= 24; ++iy)
