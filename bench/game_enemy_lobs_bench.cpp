@@ -6,6 +6,7 @@
 // shots included, are counted and must be none.
 
 #include "bench/BENCH_ConsoleDevice.h"
+#include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_DisplayList.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -284,21 +285,7 @@ void BM_EnemyLobsStepAndFrame(benchmark::State& state)
         bed.Render();
         spPS2Internal_CloseDisplayList();
     };
-    int allocations = 0;
-    {
-        kswTest::AllocationCounter counter;
-        for (int i = 0; i < 100; ++i)
-            frame();
-        allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-    }
-    for (auto _ : state)
-    {
-        frame();
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocations"] = allocations;
-    if (allocations != 0)
-        state.SkipWithError("100 steps and frames allocated");
+    benchRunCountingAllocations(state, frame);
     delete scene;
     state.counters["frameShare"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,

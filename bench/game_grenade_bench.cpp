@@ -5,6 +5,7 @@
 // The heap allocations of 100 steps and frames are counted and must be none.
 
 #include "bench/BENCH_ConsoleDevice.h"
+#include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
 #include "bench/BENCH_SourceDir.h"
@@ -19,7 +20,6 @@
 #include "game/weapons/OV_WeaponPlayerAreaEffect.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
-#include "tests/support/KSW_AllocationCounter.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "platform/lib/IOP_SoundDriver.h"
@@ -160,22 +160,8 @@ void BM_GrenadesAndSplashesStepAndFrame(benchmark::State& state)
             manager->Render();
             spPS2Internal_CloseDisplayList();
         };
-        int allocations = 0;
-        {
-            kswTest::AllocationCounter counter;
-            for (int i = 0; i < 100; ++i)
-                frame();
-            allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-        }
-        for (auto _ : state)
-        {
-            frame();
-            benchmark::ClobberMemory();
-        }
-        state.counters["allocations"] = allocations;
+        benchRunCountingAllocations(state, frame);
         state.counters["grenades"] = manager->GetActiveProjectileCount();
-        if (allocations != 0)
-            state.SkipWithError("100 steps and frames allocated");
         if (manager->GetActiveProjectileCount() != c_grenades + c_splashes)
             state.SkipWithError("grenades or splashes ended");
         delete scene;

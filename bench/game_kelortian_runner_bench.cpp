@@ -5,6 +5,7 @@
 // frameShare); the heap allocations of 100 steps and frames are counted and must be none.
 
 #include "bench/BENCH_ConsoleDevice.h"
+#include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_DisplayList.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -25,7 +26,6 @@
 #include "game/weapons/OV_ProjectileLogics.h"
 #include "game/weapons/OV_WeaponTrailManager.h"
 
-#include "tests/support/KSW_AllocationCounter.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
@@ -132,21 +132,7 @@ public:
             frame(device);
             spPS2Internal_CloseDisplayList();
         };
-        int allocations = 0;
-        {
-            kswTest::AllocationCounter counter;
-            for (int i = 0; i < 100; ++i)
-                drawn();
-            allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-        }
-        for (auto _ : state)
-        {
-            drawn();
-            benchmark::ClobberMemory();
-        }
-        state.counters["allocations"] = allocations;
-        if (allocations != 0)
-            state.SkipWithError("100 steps and frames allocated");
+        benchRunCountingAllocations(state, drawn);
         state.counters["frameShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_frameSeconds,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         delete scene;
