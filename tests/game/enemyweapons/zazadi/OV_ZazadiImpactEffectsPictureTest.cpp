@@ -1,10 +1,11 @@
 // The Zazadi rings through a whole console device and the GS model, untextured: six little-Zazadi
-// shockwave rings round a point seen from above, and the bolt trail rings' cone behind a moving point
-// seen from the side.
+// shockwave rings round a point seen from above, the bolt trail rings' cone behind a moving point
+// seen from the side, and the area-effect impact's rings round a point on a floor.
 
 #include "tests/game/support/OV_ScenePictureFixture.h"
 
 #include "game/core/OV_Game.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
 #include "game/materials/OV_RegulatedRenderState.h"
@@ -117,4 +118,39 @@ TEST_F(ovZazadiImpactEffectsPictureTest, TheBoltTrailRingsOpenBehindTheMovingPoi
         }
     EXPECT_GT(behind, 40);
     EXPECT_EQ(ahead, 0);
+}
+
+TEST_F(ovZazadiImpactEffectsPictureTest, TheImpactsRingsCircleTheirPointOnTheFloorAtTheirOwnAlpha)
+{
+    // From 10 above the floor, looking down; after 0.2 s the rings stand 2.7 to 3 out (alpha 53).
+    m_camera->SetPosition(mlVector3D(0.0f, 0.0f, 10.0f));
+    m_camera->SetOrientation(mlQuaternion(mlVector3D(0.0f, 1.0f, 0.0f), c_zazadiHalfPi));
+    ovZazadiAreaEffectConcentricRings rings;
+    rings.Start(mlVector3D(0.0f, 0.0f, 0.0f), 1.0f);
+    for (int i = 0; i < 6; ++i)
+        rings.Update();
+    ASSERT_EQ(rings.m_colour[0] >> 24, 53u);
+    auto picture = Draw(
+        [&]
+        {
+            ovRenderStateManager::ApplyBaseState();
+            rings.Render();
+        });
+    // Every direction round the point crosses the rings between 2.5 and 3.7 out (their flared bands
+    // stand up towards the camera); the floor inside and far outside stays dark.
+    for (int a = 0; a < 8; ++a)
+    {
+        const float angle = 0.7853982f * static_cast<float>(a);
+        const mlVector3D direction(std::cos(angle), std::sin(angle), 0.0f);
+        uint32_t brightest = 0;
+        for (int k = 0; k <= 120; ++k)
+        {
+            const uint32_t pixel = At(*picture, direction * (2.5f + 0.01f * static_cast<float>(k)));
+            if ((pixel & 0xFFu) > (brightest & 0xFFu))
+                brightest = pixel;
+        }
+        EXPECT_GT(brightest & 0xFFu, 0x20u) << a << " " << std::hex << brightest;
+        EXPECT_EQ(At(*picture, direction * 1.5f), 0u) << a;
+        EXPECT_EQ(At(*picture, direction * 5.0f), 0u) << a;
+    }
 }
