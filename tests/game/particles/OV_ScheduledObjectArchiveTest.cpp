@@ -47,9 +47,16 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
+#include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitExplosionFlashFrame.h"
+#include "game/enemyweapons/mutant/OV_MutantSpitExplosionShockwaveSwords.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/weapons/OV_SecondaryCrackSet.h"
@@ -300,6 +307,20 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiAreaEffectImpactEscapingLight", &ovZazadiAreaEffectImpactEscapingLight::CreationMethod},
         {"ovZazadiAreaEffectImpactFlashFrame", &ovZazadiAreaEffectImpactFlashFrame::CreationMethod},
         {"ovZazadiAreaEffectImpactExplosionSequence", &ovZazadiAreaEffectImpactExplosionSequence::CreationMethod},
+        {"ovZazadiBoltTrailRings", &ovZazadiBoltTrailRings::CreationMethod},
+        {"ovLilZazadiExplosion2SphericalTrailParticles", &ovLilZazadiExplosion2SphericalTrailParticles::CreationMethod},
+        {"ovLilZazadiExplosionShockwaveRing", &ovLilZazadiExplosionShockwaveRing::CreationMethod},
+        {"ovZazadiBoltImpactRings", &ovZazadiBoltImpactRings::CreationMethod},
+        {"ovZazadiBoltCreatureImpact", &ovZazadiBoltCreatureImpact::CreationMethod},
+        {"ovZazadiSimpleIndependentLightingStreamSegment",
+         &ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod},
+        {"ovMutantEyeBeamStreakyGlow", &ovMutantEyeBeamStreakyGlow::CreationMethod},
+        {"ovMutantEyeRayFlareFlash", &ovMutantEyeRayFlareFlash::CreationMethod},
+        {"ovMutantSpitExplosionShockwaveSwords", &ovMutantSpitExplosionShockwaveSwords::CreationMethod},
+        {"ovMutantSpitExplosionFlashFrame", &ovMutantSpitExplosionFlashFrame::CreationMethod},
+        {"ovMutantSpitSubExplosionSphericalParticles", &ovMutantSpitSubExplosionSphericalParticles::CreationMethod},
+        {"ovMutantSpitSubExplosionStreakyGlow", &ovMutantSpitSubExplosionStreakyGlow::CreationMethod},
+        {"ovMutantSubEmberProjectileExplosion", &ovMutantSubEmberProjectileExplosion::CreationMethod},
         {"ovFlameJetHuggerQueenCarpetFireGroundGlow", &ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod},
         {"ovQueenTentacleImpact", &ovQueenTentacleImpact::CreationMethod},
         {"ovQueenTentacleImpactFakeSpark", &ovQueenTentacleImpactFakeSpark::CreationMethod},
