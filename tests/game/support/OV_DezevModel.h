@@ -6,7 +6,8 @@
 // "TOOLBOX" with the four tools, the gun tip's "FIRE_GUN" and the saw's "CollGeo_Saw"), the clip set
 // "AnimSourceSet_Dezev" (every clip the body names, "ARMED" of the given length, the others 1 s
 // unless said) and the IK set "DezevIK" of six IK sources aimed at nulls the figure lacks. A node or
-// clip named in leaveOut is not built. The clips pose nothing.
+// clip named in leaveOut is not built. The clips pose nothing. For pictures the segment and the cloak
+// may be meshes the test makes (named "TestCylA" and "CLOAK_GOD"); the figure takes them.
 
 #include "tests/game/support/OV_MechModel.h"
 
@@ -24,7 +25,8 @@ public:
     static constexpr float c_talkLength = 4.0f;
     static constexpr float c_linkLength = 2.0f;
 
-    explicit DezevModel(float armedLength = 1.0f, std::string leaveOut = std::string())
+    explicit DezevModel(float armedLength = 1.0f, std::string leaveOut = std::string(), spSceneNode* segment = nullptr,
+                        spSceneNode* cloak = nullptr)
         : m_leaveOut(std::move(leaveOut))
     {
         m_prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
@@ -51,8 +53,9 @@ public:
             spSceneNode* b = Node(Name("T", letter, "2"), a, mlVector3D(c_linkLength, 0.0f, 0.0f));
             Node(Name("T", letter, "TOOL"), b, mlVector3D(c_linkLength, 0.0f, 0.0f));
         }
-        Node("TestCylA", root, mlVector3D(0.0f, 0.0f, 0.0f));
-        Node("CLOAK_GOD", root, mlVector3D(0.0f, 0.0f, 3.0f));
+        // The figure's own segment stays where it is, out of a picture's way.
+        Place(segment, "TestCylA", root, mlVector3D(-100.0f, 0.0f, 0.0f));
+        Place(cloak, "CLOAK_GOD", root, mlVector3D(0.0f, 0.0f, 3.0f));
         spSceneNode* toolBox = Node("TOOLBOX", root, mlVector3D(0.0f, 0.0f, 0.0f));
         Node("Knife_geo", toolBox, mlVector3D(0.0f, 0.0f, 0.0f));
         Node("FIRE_GUN", Node("GunTip_geo", toolBox, mlVector3D(0.0f, 0.0f, 0.0f)), mlVector3D(0.5f, 0.0f, 0.0f));
@@ -112,6 +115,17 @@ private:
         spSceneNode* node = bkTest::Node(name, parent);
         node->SetPosition(at);
         return node;
+    }
+    // The test's node in the figure, or a plain one of the name.
+    void Place(spSceneNode* given, const char* name, spSceneNode* parent, const mlVector3D& at)
+    {
+        if (given == nullptr)
+        {
+            Node(name, parent, at);
+            return;
+        }
+        given->SetParent(parent, spSceneNode::c_last);
+        given->SetPosition(at);
     }
     void Clip(const char* name, float length)
     {
