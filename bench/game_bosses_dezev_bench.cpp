@@ -3,15 +3,15 @@
 // tracking turn running, the four tentacles aiming and shooting (eight held-trigger guns and tazers on
 // recording weapons), the four 60-segment tentacles laid along their curves and the hover's lag with
 // one sample a step shifting its three 200-entry histories. Beside it the reference of the figure's
-// clips alone. Against a 33.3 ms frame one step should stay under 100 us; the heap allocations of the
-// steps are counted (none are allowed).
+// clips alone. Against a 33.3 ms frame one step should stay under 100 us; the heap allocations of a
+// hundred steps are counted (none are allowed).
 
+#include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_SoundBed.h"
 
 #include "tests/game/support/OV_DezevModel.h"
 #include "tests/game/support/OV_RecordingCreature.h"
 #include "tests/game/support/OV_TestWeapons.h"
-#include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/bosses/dezev/OV_DezevTentacle.h"
@@ -103,16 +103,7 @@ void Run(benchmark::State& state, bool update)
     };
     for (int warm = 0; warm < 60; ++warm)
         step();
-    int allocations = 0;
-    for (auto _ : state)
-    {
-        kswTest::AllocationCounter counter;
-        step();
-        allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-    }
-    state.counters["allocations"] = allocations;
-    if (allocations != 0)
-        state.SkipWithError("a step allocated");
+    benchRunCountingAllocations(state, step);
     body->Uninitialise();
     body.reset();
 }
