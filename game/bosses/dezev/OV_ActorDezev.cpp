@@ -334,6 +334,8 @@ void ovActorDezev::Initialise(const mlVector3D& position, const mlQuaternion& or
     m_presentArms = false;
     m_inCinema = false;
     m_cinemaAnimation = 0;
+    // In play first: the gun tips' weapons are lent to this creature, not to the one before.
+    ovActorSimple::Initialise(position, orientation, creature);
     for (int i = 0; i < c_tentacleCount; ++i)
     {
         m_tentacles[i]->Grow();
@@ -342,7 +344,6 @@ void ovActorDezev::Initialise(const mlVector3D& position, const mlQuaternion& or
     }
     m_specialGun->Initialise(creature);
     m_leadGun->Initialise(creature);
-    ovActorSimple::Initialise(position, orientation, creature);
     RestartTemporalAnim();
 
     // The base scaled the health by the level's multiplier; the Dezev keeps its own health.

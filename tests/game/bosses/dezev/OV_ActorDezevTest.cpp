@@ -10,6 +10,7 @@
 #include "game/actors/commands/OV_MoveFlying.h"
 #include "game/actors/commands/OV_OrientNoAnim.h"
 #include "game/actors/kinds/OV_ActorKinds.h"
+#include "game/weapons/OV_WeaponBase.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 
@@ -119,6 +120,10 @@ TEST_F(ovActorDezevTest, TheLeadGunFiresFromTentacleAsGunTipAndEachTentacleHasIt
         EXPECT_TRUE(body.GetGun(i)->IsInitialised());
         EXPECT_TRUE(body.GetTazer(i)->IsInitialised());
         EXPECT_FALSE(body.GetMelee(i)->m_initialised);
+        // Lent to the creature now in play, on the first entry as on any.
+        ASSERT_NE(body.GetGun(i)->GetWeapon(), nullptr);
+        EXPECT_EQ(body.GetGun(i)->GetWeapon()->GetOwnerCreature(), &m_creature);
+        EXPECT_EQ(body.GetTazer(i)->GetWeapon()->GetOwnerCreature(), &m_creature);
         EXPECT_EQ(body.GetTargetControl(i), body.GetGun(i)->GetAimControl());
     }
     EXPECT_NE(body.GetTargetControl(4), body.GetGun(0)->GetAimControl());
@@ -231,6 +236,12 @@ TEST_F(ovActorDezevTest, UninitialiseGivesEveryWeaponBackAndASecondLendingShoots
         StepAll();
         EXPECT_GT(Fired(W::WeaponType_DezevCaronaProjectile) + Fired(W::WeaponType_DezevGreenProjectile), before) << i;
     }
+}
+
+TEST_F(ovActorDezevTest, WithoutAnAfterImageArchiveTheFrameEffectFindersAnswerNone)
+{
+    EXPECT_EQ(D::FindFrameColorTransform(), nullptr);
+    EXPECT_EQ(D::FindFrameTransform(), nullptr);
 }
 
 TEST_F(ovActorDezevTest, TheFactoryMakesItByName)
