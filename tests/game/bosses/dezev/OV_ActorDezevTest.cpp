@@ -6,6 +6,8 @@
 #include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/actors/OV_ActorFactory.h"
+#include "game/actors/OV_ActorPool.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/actors/OV_ActorWeapon.h"
 #include "game/actors/commands/OV_MoveFlying.h"
 #include "game/actors/commands/OV_OrientNoAnim.h"
@@ -251,6 +253,25 @@ TEST_F(ovActorDezevTest, TheFactoryMakesItByName)
     std::unique_ptr<ovActorBase> made(ovActorFactory::NewOVActor(ovActorFactory::c_NameDezev));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetTypeInfo(), OV_TYPEID(ovActorDezev));
+}
+
+TEST_F(ovActorDezevTest, ALevelsPoolNamingItMakesTheBody)
+{
+    Write("host/dezevpool.pol", "~PoolData\n{\n\t1\n\t\"ovActorDezev\" 1\n}\n");
+    ovTransientOptions::SetGameContext(ovGameContext_InGame);
+    // No agent's model here: the pool holds no player body.
+    ovMetaGameTransientData::Startup();
+    ovMetaGameTransientData::SetCharacter(0, static_cast<ovMetaGameCharacter>(0));
+    {
+        ovActorPool pool("dezevpool");
+        ovActorBase* body = pool.GetActorFromPool(ovActorFactory::c_NameDezev);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetTypeInfo(), OV_TYPEID(ovActorDezev));
+        EXPECT_EQ(pool.GetActorFromPool(ovActorFactory::c_NameDezev), nullptr);
+        pool.ReturnActorToPool(ovActorFactory::c_NameDezev, body);
+    }
+    ovMetaGameTransientData::Shutdown();
+    ovTransientOptions::SetGameContext(ovGameContext_None);
 }
 
 TEST_F(ovActorDezevTest, AMissingNodeOrControllerIsFatalNamingIt)
