@@ -1,11 +1,14 @@
-// The Dezev's cut-scene functions, called by name as script commands with the cut-scene flag raised:
-// the published list, signatures that do not match, the talk's freeze, the cinema clips, the cloak,
-// uncloaking, presenting the tentacles and handing the body back.
+// The Dezev's cut-scene functions, called by name as script commands (and from a script's command
+// statements through a named interface) with the cut-scene flag raised: the published list, signatures
+// that do not match, the talk's freeze and duration, the cinema clips, the cloak, uncloaking,
+// presenting the tentacles and handing the body back.
 
 #include "tests/game/cutscene/OV_CutSceneCommandFixture.h"
 #include "tests/game/support/OV_DezevBed.h"
 
+#include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
+#include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 
 #include "animation/BK_AnimationIK.h"
 #include "animation/BK_AnimationProcedural.h"
@@ -28,6 +31,11 @@ protected:
         body.PrepareInterface(m_commands.get());
         ovCutSceneSystem::SetCutSceneActive(true);
         return body;
+    }
+    void TearDown() override
+    {
+        ovCutSceneInterfaceManager::Shutdown();
+        DezevBed::TearDown();
     }
     int Run(const char* line) { return ovTest::RunCommand(*m_commands, line); }
     bool CloakShown() const { return (m_body->GetCloakNode()->GetAttributes() & 0x3u) == 0x3u; }
@@ -252,14 +260,37 @@ TEST_F(ovActorDezevCutSceneTest, EndCutsceneGrowsEveryTentacleAtOnceAndGivesTheC
     EXPECT_FALSE(body.IsSpecificActive(0));
 }
 
-TEST_F(ovActorDezevCutSceneTest, AScriptsTalkLineReachesTheBody)
+TEST_F(ovActorDezevCutSceneTest, AScriptsTalkLineReachesTheBodyAndLastsItsTalkTime)
 {
     D& body = Scene();
-    ASSERT_EQ(Run("BeginDeath"), 1);
-    std::unique_ptr<ovCutSceneCommand> command = ovTest::ParseCommand("Talk Float(2.0)");
-    ASSERT_EQ(m_commands->Execute(*command), 1);
+    // The body's functions under a name scripts give.
+    ovCutSceneInterface* named = ovCutSceneInterfaceManager::RequestInterface("Dezev");
+    ASSERT_NE(named, nullptr);
+    body.PrepareInterface(named);
+    ovCutSceneScript script;
+    auto death = ovTest::LoadStatement(script, "command Dezev BeginDeath");
+    auto talk = ovTest::LoadStatement(script, "command Dezev Talk Float(2.0)");
+    auto die = ovTest::LoadStatement(script, "command Dezev Die Float(1.0)");
+    ASSERT_NE(death, nullptr);
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(die, nullptr);
+    EXPECT_FLOAT_EQ(death->GetTotalTime(), 0.0f);
+    EXPECT_FLOAT_EQ(talk->GetTotalTime(), 2.0f);
+    EXPECT_FLOAT_EQ(die->GetTotalTime(), 0.0f);
+
+    death->Update(0.0f);
+    EXPECT_TRUE(body.IsDecloaked());
+    EXPECT_FLOAT_EQ(talk->Update(0.5f), 0.0f);
     EXPECT_FLOAT_EQ(body.GetTalkTime(), 2.0f);
     EXPECT_EQ(body.GetCinemaAnimation(), D::Clip_TalkLoop);
+    // A "Die" with an argument reaches the body and changes nothing.
+    die->Update(0.0f);
+    EXPECT_EQ(body.GetCinemaAnimation(), D::Clip_TalkLoop);
+    for (int frame = 0; frame < 3; ++frame)
+        StepAll(0.5f);
+    EXPECT_FLOAT_EQ(body.GetClip(D::Clip_TalkLoop)->GetPlaybackSpeed(), 1.0f);
+    StepAll(0.5f);
+    EXPECT_FLOAT_EQ(body.GetClip(D::Clip_TalkLoop)->GetPlaybackSpeed(), 0.0f);
 }
 
 } // namespace dezevCutSceneTest
