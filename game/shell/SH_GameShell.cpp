@@ -10,6 +10,7 @@
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "game/core/OV_Game.h"
+#include "game/core/OV_Language.h"
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -471,7 +472,12 @@ ovExecutor::ExecuteState RunFlow()
 
 ovExecutor::ExecuteState shGameShell::RunLanguageFlow()
 {
-    return RunFlow<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>();
+    const ovExecutor::ExecuteState state =
+        RunFlow<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>();
+    const int language = static_cast<int>(ovTransientOptions::GetLanguage());
+    kswTraceOutput("shGameShell -- language %d (\"%s\") chosen\n", language,
+                   language >= 0 && language < 6 ? g_langFileName[language].c_str() : "none");
+    return state;
 }
 
 ovExecutor::ExecuteState shGameShell::RunTitleFlow()
