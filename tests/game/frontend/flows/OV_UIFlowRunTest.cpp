@@ -1,0 +1,333 @@
+// The five front-end phases as the shell runs them, over a host folder holding the disc's front end: each
+// started, executed until its first screen, a splash, ends its flow, and shut down; the phases traced in
+// order, the services each start-up makes gone again after its shut-down, and converting data starts only
+// the language and the UI system.
+
+#include "game/frontend/OV_UIScreenList.h"
+#include "game/frontend/flows/OV_UIExecutorHelper.h"
+#include "game/frontend/flows/OV_UIFlowExecutor.h"
+#include "game/ui/OV_UIItemList.h"
+
+#include "tests/game/support/OV_MaterialDatabases.h"
+#include "tests/game/support/OV_TestExecutorDevice.h"
+#include "tests/render/SP_TestVertexSet.h"
+#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_MetaGameHighScores.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/sound/OV_SoundSystem3.h"
+
+#include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Debug.h"
+#include "platform/lib/PAD_Pad.h"
+#include "render/device/SP_RenderDevice.h"
+#include "render/device/SP_VideoMemory.h"
+#include "render/device/ps2/SP_RenderDevicePS2.h"
+#include "shell/OV_InputConfig.h"
+#include "shell/SH_GameConfig.h"
+#include "shell/SH_Random.h"
+#include "shell/SH_RegionCodeFile.h"
+#include "shell/UT_ExecutionProfiler.h"
+#include "support/KSW_Platform.h"
+#include "support/KSW_Trace.h"
+#include "support/UT_RegionAndBroadcast.h"
+#include "ui/OV_UISystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace uiFlowRunTest
+{
+
+namespace fs = std::filesystem;
+
+const fs::path c_disc = fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2";
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A splash that ends its flow after a tenth of a second, under the name a flow starts on.
+std::string EndingSplash(const char* name)
+{
+    return std::string("~UISystem\n{\n\tVersion = 1\n\t~OVScreenSplash \"") + name +
+           "\"\n\t{\n\t\tVersion = 2:1:1\n\t\t0\t0.1\t\"ShutdownQuokka\"\tfalse \n\t\t\"picture\"\t0\t0\n"
+           "\t\t~OVItemImage \"picture\"\n\t\t{\n\t\t\tVersion = 1:1:1\n\t\t\t\"visible \"\n"
+           "\t\t\t64\t96\t576\t352\n\t\t\t\"/userinterface/title/legal\"\t0\n\t\t\t0\t0\t1\t1\n\t\t}\n\t}\n}\n";
+}
+
+// The executor device with the size of the display mode it was set to, its calls dropped at each frame's
+// end (a phase runs as many frames as its splash lasts) and its frames counted; each frame moves the
+// clock on by a refresh at 50 Hz, as waiting for the display would.
+class FlowDevice : public ovTest::ExecutorDevice
+{
+public:
+    spDisplayModeInfo GetDisplayModeInfo(int mode) override
+    {
+        return spRenderDevice_PlayStation2::ConvertDisplayModeIndexToInfo(mode == -1 ? GetDisplayMode() : mode);
+    }
+    void EndFrame() override
+    {
+        ovTest::ExecutorDevice::EndFrame();
+        Take();
+        ++s_frames;
+        hostClock::Advance(ee::c_cpuCyclesPerSecond / 50);
+    }
+    // Its vertex sets in memory: the globe's figure and the star sphere are read into them.
+    static spRenderDeviceBase* Make()
+    {
+        auto* device = new FlowDevice;
+        device->SetVertexSetMaker(&spTest::MakeMemoryVertexSet, &spTest::DropMemoryVertexSet);
+        return device;
+    }
+    static inline int s_frames = 0;
+};
+
+// A European console with a pad plugged in, the disc's input map, strings, sound list, fonts and front end
+// (the globe among it); the language, title, briefing and post-game flows replaced by splashes that end
+// at once, the pre-game's own main menu ending after its second.
+class ovUIFlowRunTest : public spTest::PS2DrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        spTest::PS2DrawingFixture::SetUp();
+        padPorts::Reset();
+        padPorts::SetModel(0, padModel::DualShock2);
+        padPorts::SetConnected(0, true);
+        ovTest::WriteEmptyMaterialDatabases(m_top / "host");
+        ovInputConfigUtil::InitConfigMaps();
+        for (const char* folder : {"INPUTMAP", "STRINGS", "FONTS", "USERINTERFACE"})
+            CopyFromDisc(folder);
+        Write("host/soundlst.txt", Contents(c_disc / "SOUNDLST.TXT"));
+        Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
+        Write("host/userinterface/uidata/language/00language.tui", EndingSplash("EuropeLanguageScreen"));
+        Write("host/userinterface/uidata/title/00title.tui", EndingSplash("EuropeLegalInfoScreen"));
+        Write("host/userinterface/uidata/briefings/00docks/00docks.tui", EndingSplash("BriefingScreen"));
+        Write("host/userinterface/uidata/briefings/00docks/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        Write("host/userinterface/uidata/postgame/00postgame.tui", EndingSplash("SubLevelTimeScreen"));
+        ovUIScreenList::Install();
+        ovUIItemList::Install();
+        spRenderDeviceManager::SetDeviceMaker(&FlowDevice::Make);
+        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
+        utRegionAndBroadcast::Startup();
+        m_config.m_enableCantor = false;
+        ovMetaGameTransientData::Startup();
+        ovMetaGameHighScores::Startup();
+        kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
+        m_savedPartition = g_videoMemoryUserPartition;
+        m_partition = new spVideoMemoryPartition(nullptr);
+        g_videoMemoryUserPartition = m_partition;
+    }
+
+    void TearDown() override
+    {
+        host::SetDebugHook(nullptr, nullptr);
+        ovUISystem::SetScreenList({});
+        ovUISystem::SetItemList({});
+        g_videoMemoryUserPartition = m_savedPartition;
+        delete m_partition;
+        ovMetaGameHighScores::Shutdown();
+        ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
+        ovMetaGameTransientData::Shutdown();
+        ovTransientOptions::SetGameContext(ovGameContext_None);
+        ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+        utRegionAndBroadcast::Shutdown();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+        spRenderDeviceManager::SetDeviceMaker(nullptr);
+        padPorts::Reset();
+        spTest::PS2DrawingFixture::TearDown();
+    }
+
+    static std::string Contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The disc's folder under the host folder, named in lower case.
+    void CopyFromDisc(const char* folder)
+    {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(c_disc / folder))
+            if (entry.is_regular_file())
+                Write("host/" + Lower(fs::relative(entry.path(), c_disc).string()), Contents(entry.path()));
+    }
+
+    // The phases and the flows' own lines traced from now on.
+    void Record()
+    {
+        m_lines.clear();
+        host::SetDebugHook(
+            [](const char* text, size_t length, void* context)
+            {
+                const std::string line(text, length);
+                auto& lines = *static_cast<std::vector<std::string>*>(context);
+                for (const char* marker : {"construction phase \"", "destruction phase \""})
+                    if (const size_t at = line.find(marker); at != std::string::npos)
+                    {
+                        const size_t begin = at + std::string(marker).size();
+                        lines.push_back((marker[0] == 'c' ? "+" : "-") + line.substr(begin, line.rfind('"') - begin));
+                        return;
+                    }
+                if (line.starts_with("ovUI"))
+                    lines.push_back(line.substr(0, line.find('\n')));
+                else
+                    std::fwrite(text, 1, length, stderr); // a fatal report among the rest still shows
+            },
+            &m_lines);
+    }
+
+    // Runs one phase as the shell does: start-up with either kind of data, execute, shut-down.
+    template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
+    ovExecutor::ExecuteState Run()
+    {
+        Record();
+        Flow* flow = new Flow;
+        (flow->*Start)(OVUISystemDataType_Default, false);
+        flow->Execute();
+        const ovExecutor::ExecuteState state = flow->GetExecuteState();
+        (flow->*Stop)(false);
+        delete flow;
+        host::SetDebugHook(nullptr, nullptr);
+        return state;
+    }
+
+    // The lines of the list, each after the one before it.
+    static ::testing::AssertionResult Lines(const std::vector<std::string>& lines,
+                                              const std::vector<std::string>& wanted)
+    {
+        size_t at = 0;
+        for (const std::string& line : wanted)
+        {
+            while (at < lines.size() && lines[at] != line)
+                ++at;
+            if (at == lines.size())
+            {
+                std::string all;
+                for (const std::string& l : lines)
+                    all += l + "\n";
+                return ::testing::AssertionFailure() << "\"" << line << "\" not found in order in\n" << all;
+            }
+            ++at;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    shGameConfig m_config;
+    shRandom m_random;
+    utExecutionProfiler m_profiler;
+    std::vector<std::string> m_lines;
+    spVideoMemoryPartition* m_partition = nullptr;
+    spVideoMemoryPartition* m_savedPartition = nullptr;
+};
+
+} // namespace uiFlowRunTest
+
+using uiFlowRunTest::FlowDevice;
+using uiFlowRunTest::ovUIFlowRunTest;
+
+TEST_F(ovUIFlowRunTest, EachPhaseStartsRunsUntilItsFlowEndsAndShutsDown)
+{
+    // The language phase (converting context), then the title.
+    ovTransientOptions::SetGameContext(ovGameContext_UIDataConverter);
+    EXPECT_EQ((Run<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>()),
+              ovExecutor::ExecuteState_Ended);
+    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
+                                  "ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
+                                  "ovUILanguage -- started on \"/userinterface/uidata/language/00language\"",
+                                  "-Language UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
+                                  "ovUILanguage -- ended with state 1"}));
+    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+    EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
+
+    ovTransientOptions::SetGameContext(ovGameContext_Title);
+    EXPECT_EQ((Run<ovUITitle, &ovUITitle::StartupUITitle, &ovUITitle::ShutdownUITitle>()),
+              ovExecutor::ExecuteState_Ended);
+    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
+                                  "ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
+                                  "ovUITitle -- started on \"/userinterface/uidata/title/00title\"",
+                                  "-UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
+                                  "ovUITitle -- ended with state 1"}));
+    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+
+    // The pre-game on the disc's own data: the globe and the executor helper live as long as the phase.
+    ovTransientOptions::SetGameContext(ovGameContext_PreGame);
+    ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+    const int framesBefore = FlowDevice::s_frames;
+    EXPECT_EQ((Run<ovUIPreGame, &ovUIPreGame::StartupUIPreGame, &ovUIPreGame::ShutdownUIPreGame>()),
+              ovExecutor::ExecuteState_Ended);
+    // The main menu's second at 50 frames a second, with its moving in and out and the fade.
+    EXPECT_GE(FlowDevice::s_frames - framesBefore, 50);
+    EXPECT_LT(FlowDevice::s_frames - framesBefore, 100);
+    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup",
+                                  "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere "
+                                  "\"UISpaceSphere\"",
+                                  "+Sound system startup", "+UI system startup",
+                                  "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                                  "ovUIPreGame -- started on \"/userinterface/uidata/pregame/00pregame\"",
+                                  "-UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
+                                  "ovUIPreGame -- ended with state 1"}));
+    EXPECT_FALSE(ovUIExecutorHelper::IsStarted());
+    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+
+    // The briefing of the docks, whole level 7.
+    ovTransientOptions::SetGameContext(ovGameContext_Briefing);
+    ovMetaGameTransientData::SetSubLevel(ovMetaGameTransientData::GetFirstSubLevel(7));
+    EXPECT_EQ((Run<ovUIBriefing, &ovUIBriefing::StartupUIBriefing, &ovUIBriefing::ShutdownUIBriefing>()),
+              ovExecutor::ExecuteState_Ended);
+    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
+                                  "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+                                  "ovUIBriefing -- started on \"/userinterface/uidata/briefings/00docks/00docks\"",
+                                  "-UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
+                                  "ovUIBriefing -- ended with state 1"}));
+    EXPECT_FALSE(ovUIExecutorHelper::IsStarted());
+
+    // The post-game after a completed sub-level without a card.
+    ovTransientOptions::SetGameContext(ovGameContext_PostGame);
+    ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_Completed);
+    EXPECT_EQ((Run<ovUIPostGame, &ovUIPostGame::StartupUIPostGame, &ovUIPostGame::ShutdownUIPostGame>()),
+              ovExecutor::ExecuteState_Ended);
+    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
+                                  "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+                                  "ovUIPostGame -- started on \"/userinterface/uidata/postgame/00postgame\"",
+                                  "-PostGame UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
+                                  "ovUIPostGame -- ended with state 1"}));
+    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+    EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
+}
+
+TEST_F(ovUIFlowRunTest, ConvertingStartsOnlyTheLanguageAndTheUISystemOnNoScreen)
+{
+    ovTransientOptions::SetGameContext(ovGameContext_UIDataConverter);
+    Record();
+    ovUILanguage language;
+    language.StartupUILanguage(OVUISystemDataType_Text, true);
+    ASSERT_NE(ovUISystem::GetInstance(), nullptr);
+    EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
+    language.ShutdownUILanguage(true);
+    host::SetDebugHook(nullptr, nullptr);
+    const std::vector<std::string> phases = {"+ovLanguage startup", "+UI system startup",
+                                             "ovUILanguage -- started on \"/userinterface/uidata/language/00language\" "
+                                             "to convert it",
+                                             "-Language UI system shutdown", "-ovLanguage shutdown"};
+    std::vector<std::string> own;
+    for (const std::string& line : m_lines)
+        if (line.starts_with("+ovLanguage") || line.starts_with("+UI") || line.starts_with("+Sound") ||
+            line.starts_with("-Language") || line.starts_with("-ovLanguage") || line.starts_with("-Sound") ||
+            line.starts_with("ovUI"))
+            own.push_back(line);
+    EXPECT_EQ(own, phases);
+    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+}
