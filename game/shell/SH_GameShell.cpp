@@ -454,16 +454,11 @@ void shGameShell::PlayStartupFilms()
 namespace
 {
 
-// Create, start with data of either kind, run, read the state, shut down, delete.
+// A phase run as the flows run, its end state traced.
 template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
 ovExecutor::ExecuteState RunFlow()
 {
-    Flow* flow = new Flow;
-    (flow->*Start)(OVUISystemDataType_Default, false);
-    flow->Execute();
-    const ovExecutor::ExecuteState state = flow->GetExecuteState();
-    (flow->*Stop)(false);
-    delete flow;
+    const ovExecutor::ExecuteState state = ovRunUIFlow<Flow, Start, Stop>();
     kswTraceOutput("shGameShell -- %s ended with state %d\n", Flow::c_phase.m_class, static_cast<int>(state));
     return state;
 }

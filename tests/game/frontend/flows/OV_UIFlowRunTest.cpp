@@ -3,13 +3,11 @@
 // order, the services each start-up makes gone again after its shut-down, and converting data starts only
 // the language and the UI system.
 
-#include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/flows/OV_UIExecutorHelper.h"
 #include "game/frontend/flows/OV_UIFlowExecutor.h"
-#include "game/ui/OV_UIItemList.h"
 
+#include "tests/game/support/OV_ExecutorSurroundings.h"
 #include "tests/game/support/OV_MaterialDatabases.h"
-#include "tests/game/support/OV_TestExecutorDevice.h"
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
@@ -20,18 +18,13 @@
 
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Debug.h"
-#include "platform/lib/PAD_Pad.h"
 #include "render/device/SP_RenderDevice.h"
-#include "render/device/SP_VideoMemory.h"
-#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "shell/OV_InputConfig.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
-#include "shell/SH_RegionCodeFile.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
-#include "support/UT_RegionAndBroadcast.h"
 #include "ui/OV_UISystem.h"
 
 #include <gtest/gtest.h>
@@ -69,16 +62,12 @@ std::string EndingSplash(const char* name)
 // The executor device with the size of the display mode it was set to, its calls dropped at each frame's
 // end (a phase runs as many frames as its splash lasts) and its frames counted; each frame moves the
 // clock on by a refresh at 50 Hz, as waiting for the display would.
-class FlowDevice : public ovTest::ExecutorDevice
+class FlowDevice : public ovTest::SizedExecutorDevice
 {
 public:
-    spDisplayModeInfo GetDisplayModeInfo(int mode) override
-    {
-        return spRenderDevice_PlayStation2::ConvertDisplayModeIndexToInfo(mode == -1 ? GetDisplayMode() : mode);
-    }
     void EndFrame() override
     {
-        ovTest::ExecutorDevice::EndFrame();
+        ovTest::SizedExecutorDevice::EndFrame();
         Take();
         ++s_frames;
         hostClock::Advance(ee::c_cpuCyclesPerSecond / 50);
@@ -102,9 +91,6 @@ protected:
     void SetUp() override
     {
         spTest::PS2DrawingFixture::SetUp();
-        padPorts::Reset();
-        padPorts::SetModel(0, padModel::DualShock2);
-        padPorts::SetConnected(0, true);
         ovTest::WriteEmptyMaterialDatabases(m_top / "host");
         ovInputConfigUtil::InitConfigMaps();
         for (const char* folder : {"INPUTMAP", "STRINGS", "FONTS", "USERINTERFACE"})
@@ -116,36 +102,24 @@ protected:
         Write("host/userinterface/uidata/briefings/00docks/00docks.tui", EndingSplash("BriefingScreen"));
         Write("host/userinterface/uidata/briefings/00docks/AnimManagerConfig.stxt", "Version:        \t2\n\n");
         Write("host/userinterface/uidata/postgame/00postgame.tui", EndingSplash("SubLevelTimeScreen"));
-        ovUIScreenList::Install();
-        ovUIItemList::Install();
-        spRenderDeviceManager::SetDeviceMaker(&FlowDevice::Make);
-        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
-        utRegionAndBroadcast::Startup();
+        m_surroundings = std::make_unique<ovTest::ExecutorSurroundings>(&FlowDevice::Make);
         m_config.m_enableCantor = false;
         ovMetaGameTransientData::Startup();
         ovMetaGameHighScores::Startup();
         kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
-        m_savedPartition = g_videoMemoryUserPartition;
-        m_partition = new spVideoMemoryPartition(nullptr);
-        g_videoMemoryUserPartition = m_partition;
     }
 
     void TearDown() override
     {
         host::SetDebugHook(nullptr, nullptr);
-        ovUISystem::SetScreenList({});
-        ovUISystem::SetItemList({});
-        g_videoMemoryUserPartition = m_savedPartition;
-        delete m_partition;
         ovMetaGameHighScores::Shutdown();
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovMetaGameTransientData::Shutdown();
         ovTransientOptions::SetGameContext(ovGameContext_None);
         ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
-        utRegionAndBroadcast::Shutdown();
-        utRegionAndBroadcast::SetCodeFileReader(nullptr);
-        spRenderDeviceManager::SetDeviceMaker(nullptr);
-        padPorts::Reset();
+        m_surroundings.reset();
+        // Converting leaves the run real-time: the program ends after it.
+        kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
         spTest::PS2DrawingFixture::TearDown();
     }
 
@@ -189,17 +163,12 @@ protected:
             &m_lines);
     }
 
-    // Runs one phase as the shell does: start-up with either kind of data, execute, shut-down.
+    // Runs one phase as the shell does, its lines recorded.
     template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
     ovExecutor::ExecuteState Run()
     {
         Record();
-        Flow* flow = new Flow;
-        (flow->*Start)(OVUISystemDataType_Default, false);
-        flow->Execute();
-        const ovExecutor::ExecuteState state = flow->GetExecuteState();
-        (flow->*Stop)(false);
-        delete flow;
+        const ovExecutor::ExecuteState state = ovRunUIFlow<Flow, Start, Stop>();
         host::SetDebugHook(nullptr, nullptr);
         return state;
     }
@@ -229,8 +198,7 @@ protected:
     shRandom m_random;
     utExecutionProfiler m_profiler;
     std::vector<std::string> m_lines;
-    spVideoMemoryPartition* m_partition = nullptr;
-    spVideoMemoryPartition* m_savedPartition = nullptr;
+    std::unique_ptr<ovTest::ExecutorSurroundings> m_surroundings;
 };
 
 } // namespace uiFlowRunTest
