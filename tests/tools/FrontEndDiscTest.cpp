@@ -33,8 +33,8 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
     fs::copy_file(source / "tools" / "levels" / "demo" / "characters" / "make-characters",
                   tree / "tools" / "levels" / "demo" / "characters" / "make-characters");
     const std::string command = "ORV_NO_BUILD=1 sh '" + (tree / "tools" / "make-frontend").string() + "' '" +
-                                fs::absolute(ORV_BUILD_DIR).string() + "' >'" + (m_top / "output.txt").string() +
-                                "' 2>&1";
+                                fs::absolute(ORV_BUILD_DIR).string() + "' >'" +
+                                (m_top / "output.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << Contents(m_top / "output.txt");
 
     const fs::path made = tree / "disc" / "ORV2" / "USERINTERFACE";
@@ -51,8 +51,8 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
     // Four flows, the arrow, two title pictures, the edge; the globe's figure, its texture and
     // configuration, the star sphere and its stars, the panels' data and their eight pictures.
     EXPECT_EQ(files, 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8);
-    for (const char* globe : {"UIDATA/PREGAME/DEMO/WORLD.ZIP", "COMMON/UISPACESPHERE.ZIP", "GLOBEDATA/GLOBEDATA.TGD",
-                              "GLOBEDATA/COMET.BTF"})
+    for (const char* globe : {"UIDATA/PREGAME/DEMO/WORLD.ZIP", "COMMON/UISPACESPHERE.ZIP",
+                              "GLOBEDATA/GLOBEDATA.TGD", "GLOBEDATA/COMET.BTF"})
         EXPECT_TRUE(fs::exists(made / globe)) << globe;
 }
 

@@ -133,27 +133,7 @@ protected:
     }
 
     // Collects the phase names the executor traces from now on.
-    void RecordPhases()
-    {
-        host::SetDebugHook(
-            [](const char* text, size_t length, void* context)
-            {
-                const std::string line(text, length);
-                // Anything else (a fatal report) still shows.
-                if (line.find(" phase \"") == std::string::npos)
-                    std::fwrite(text, 1, length, stderr);
-                for (const char* marker : {"construction phase \"", "destruction phase \""})
-                {
-                    const size_t at = line.find(marker);
-                    if (at == std::string::npos)
-                        continue;
-                    const size_t begin = at + std::string(marker).size();
-                    static_cast<std::vector<std::string>*>(context)->push_back(
-                        (marker[0] == 'c' ? "+" : "-") + line.substr(begin, line.rfind('"') - begin));
-                }
-            },
-            &m_phases);
-    }
+    void RecordPhases() { ovTest::RecordExecutorLines(m_phases); }
 
     shGameConfig m_config;
     utExecutionProfiler m_profiler;

@@ -9,6 +9,7 @@
 #include "game/frontend/OV_UIScreenList.h"
 #include "game/ui/OV_UIItemList.h"
 
+#include "platform/host/HOST_Debug.h"
 #include "platform/lib/PAD_Pad.h"
 #include "render/device/SP_RenderDevice.h"
 #include "render/device/SP_VideoMemory.h"
@@ -16,6 +17,11 @@
 #include "shell/SH_RegionCodeFile.h"
 #include "support/UT_RegionAndBroadcast.h"
 #include "ui/OV_UISystem.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ovTest
 {
@@ -26,7 +32,8 @@ class SizedExecutorDevice : public ExecutorDevice
 public:
     spDisplayModeInfo GetDisplayModeInfo(int mode) override
     {
-        return spRenderDevice_PlayStation2::ConvertDisplayModeIndexToInfo(mode == -1 ? GetDisplayMode() : mode);
+        return spRenderDevice_PlayStation2::ConvertDisplayModeIndexToInfo(mode == -1 ? GetDisplayMode()
+                                                                                     : mode);
     }
     static spRenderDeviceBase* Make() { return new SizedExecutorDevice; }
 };
@@ -67,5 +74,32 @@ private:
     spVideoMemoryPartition* m_partition = nullptr;
     spVideoMemoryPartition* m_savedPartition = nullptr;
 };
+
+// Collects from now on the phases an executor traces ("+name" as it starts one, "-name" as it takes one
+// down) and the lines that begin with the prefix given; anything else (a fatal report) still shows. Ends
+// with host::SetDebugHook(nullptr, nullptr).
+inline void RecordExecutorLines(std::vector<std::string>& lines, const char* prefix = "")
+{
+    static std::pair<std::vector<std::string>*, std::string> s_into;
+    s_into = {&lines, prefix};
+    host::SetDebugHook(
+        [](const char* text, size_t length, void*)
+        {
+            const std::string line(text, length);
+            for (const char* marker : {"construction phase \"", "destruction phase \""})
+                if (const size_t at = line.find(marker); at != std::string::npos)
+                {
+                    const size_t begin = at + std::string(marker).size();
+                    s_into.first->push_back((marker[0] == 'c' ? "+" : "-") +
+                                            line.substr(begin, line.rfind('"') - begin));
+                    return;
+                }
+            if (!s_into.second.empty() && line.starts_with(s_into.second))
+                s_into.first->push_back(line.substr(0, line.find('\n')));
+            else
+                std::fwrite(text, 1, length, stderr);
+        },
+        nullptr);
+}
 
 } // namespace ovTest

@@ -56,7 +56,8 @@ std::string EndingSplash(const char* name)
     return std::string("~UISystem\n{\n\tVersion = 1\n\t~OVScreenSplash \"") + name +
            "\"\n\t{\n\t\tVersion = 2:1:1\n\t\t0\t0.1\t\"ShutdownQuokka\"\tfalse \n\t\t\"picture\"\t0\t0\n"
            "\t\t~OVItemImage \"picture\"\n\t\t{\n\t\t\tVersion = 1:1:1\n\t\t\t\"visible \"\n"
-           "\t\t\t64\t96\t576\t352\n\t\t\t\"/userinterface/title/legal\"\t0\n\t\t\t0\t0\t1\t1\n\t\t}\n\t}\n}\n";
+           "\t\t\t64\t96\t576\t352\n\t\t\t\"/userinterface/title/"
+           "legal\"\t0\n\t\t\t0\t0\t1\t1\n\t\t}\n\t}\n}\n";
 }
 
 // The executor device with the size of the display mode it was set to, its calls dropped at each frame's
@@ -100,7 +101,8 @@ protected:
         Write("host/userinterface/uidata/language/00language.tui", EndingSplash("EuropeLanguageScreen"));
         Write("host/userinterface/uidata/title/00title.tui", EndingSplash("EuropeLegalInfoScreen"));
         Write("host/userinterface/uidata/briefings/00docks/00docks.tui", EndingSplash("BriefingScreen"));
-        Write("host/userinterface/uidata/briefings/00docks/AnimManagerConfig.stxt", "Version:        \t2\n\n");
+        Write("host/userinterface/uidata/briefings/00docks/AnimManagerConfig.stxt",
+              "Version:        \t2\n\n");
         Write("host/userinterface/uidata/postgame/00postgame.tui", EndingSplash("SubLevelTimeScreen"));
         m_surroundings = std::make_unique<ovTest::ExecutorSurroundings>(&FlowDevice::Make);
         m_config.m_enableCantor = false;
@@ -139,35 +141,12 @@ protected:
                 Write("host/" + Lower(fs::relative(entry.path(), c_disc).string()), Contents(entry.path()));
     }
 
-    // The phases and the flows' own lines traced from now on.
-    void Record()
-    {
-        m_lines.clear();
-        host::SetDebugHook(
-            [](const char* text, size_t length, void* context)
-            {
-                const std::string line(text, length);
-                auto& lines = *static_cast<std::vector<std::string>*>(context);
-                for (const char* marker : {"construction phase \"", "destruction phase \""})
-                    if (const size_t at = line.find(marker); at != std::string::npos)
-                    {
-                        const size_t begin = at + std::string(marker).size();
-                        lines.push_back((marker[0] == 'c' ? "+" : "-") + line.substr(begin, line.rfind('"') - begin));
-                        return;
-                    }
-                if (line.starts_with("ovUI"))
-                    lines.push_back(line.substr(0, line.find('\n')));
-                else
-                    std::fwrite(text, 1, length, stderr); // a fatal report among the rest still shows
-            },
-            &m_lines);
-    }
-
     // Runs one phase as the shell does, its lines recorded.
     template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
     ovExecutor::ExecuteState Run()
     {
-        Record();
+        m_lines.clear();
+        ovTest::RecordExecutorLines(m_lines, "ovUI");
         const ovExecutor::ExecuteState state = ovRunUIFlow<Flow, Start, Stop>();
         host::SetDebugHook(nullptr, nullptr);
         return state;
@@ -175,7 +154,7 @@ protected:
 
     // The lines of the list, each after the one before it.
     static ::testing::AssertionResult Lines(const std::vector<std::string>& lines,
-                                              const std::vector<std::string>& wanted)
+                                            const std::vector<std::string>& wanted)
     {
         size_t at = 0;
         for (const std::string& line : wanted)
@@ -208,88 +187,101 @@ using uiFlowRunTest::ovUIFlowRunTest;
 
 TEST_F(ovUIFlowRunTest, EachPhaseStartsRunsUntilItsFlowEndsAndShutsDown)
 {
-    // The language phase (converting context), then the title.
-    ovTransientOptions::SetGameContext(ovGameContext_UIDataConverter);
-    EXPECT_EQ((Run<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>()),
-              ovExecutor::ExecuteState_Ended);
-    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
-                                  "ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
-                                  "ovUILanguage -- started on \"/userinterface/uidata/language/00language\"",
-                                  "-Language UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
-                                  "ovUILanguage -- ended with state 1"}));
-    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
-    EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
-
-    ovTransientOptions::SetGameContext(ovGameContext_Title);
-    EXPECT_EQ((Run<ovUITitle, &ovUITitle::StartupUITitle, &ovUITitle::ShutdownUITitle>()),
-              ovExecutor::ExecuteState_Ended);
-    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
-                                  "ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
-                                  "ovUITitle -- started on \"/userinterface/uidata/title/00title\"",
-                                  "-UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
-                                  "ovUITitle -- ended with state 1"}));
-    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
-
-    // The pre-game on the disc's own data: the globe and the executor helper live as long as the phase.
-    ovTransientOptions::SetGameContext(ovGameContext_PreGame);
-    ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
-    const int framesBefore = FlowDevice::s_frames;
-    EXPECT_EQ((Run<ovUIPreGame, &ovUIPreGame::StartupUIPreGame, &ovUIPreGame::ShutdownUIPreGame>()),
-              ovExecutor::ExecuteState_Ended);
-    // The main menu's second at 50 frames a second, with its moving in and out and the fade.
-    EXPECT_GE(FlowDevice::s_frames - framesBefore, 50);
-    EXPECT_LT(FlowDevice::s_frames - framesBefore, 100);
-    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup",
-                                  "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere "
-                                  "\"UISpaceSphere\"",
-                                  "+Sound system startup", "+UI system startup",
-                                  "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
-                                  "ovUIPreGame -- started on \"/userinterface/uidata/pregame/00pregame\"",
-                                  "-UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
-                                  "ovUIPreGame -- ended with state 1"}));
-    EXPECT_FALSE(ovUIExecutorHelper::IsStarted());
-    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
-
-    // The briefing of the docks, whole level 7.
-    ovTransientOptions::SetGameContext(ovGameContext_Briefing);
-    ovMetaGameTransientData::SetSubLevel(ovMetaGameTransientData::GetFirstSubLevel(7));
-    EXPECT_EQ((Run<ovUIBriefing, &ovUIBriefing::StartupUIBriefing, &ovUIBriefing::ShutdownUIBriefing>()),
-              ovExecutor::ExecuteState_Ended);
-    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
-                                  "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
-                                  "ovUIBriefing -- started on \"/userinterface/uidata/briefings/00docks/00docks\"",
-                                  "-UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
-                                  "ovUIBriefing -- ended with state 1"}));
-    EXPECT_FALSE(ovUIExecutorHelper::IsStarted());
-
-    // The post-game after a completed sub-level without a card.
-    ovTransientOptions::SetGameContext(ovGameContext_PostGame);
+    // In the shell's order, each in its game context: the language (the converter's context), the title,
+    // the pre-game on the disc's own data (the globe and the executor helper living as long as the phase),
+    // the briefing of the docks (whole level 7) and the post-game after a completed sub-level without a card.
+    struct Phase
+    {
+        const char* name;
+        ovGameContext context;
+        ovMetaGameSubLevel subLevel;
+        ovExecutor::ExecuteState (ovUIFlowRunTest::*run)();
+        const char* service; // traced between the language's start-up and the sound system's
+        std::vector<std::string> lines;
+    };
+    using T = ovUIFlowRunTest;
+    const std::string started = " -- started on \"/userinterface/uidata/";
+    const Phase phases[] = {
+        {"ovUILanguage",
+         ovGameContext_UIDataConverter,
+         ovMetaGameSubLevel_None,
+         &T::Run<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>,
+         nullptr,
+         {"ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
+          "ovUILanguage" + started + "language/00language\"", "-Language UI system shutdown"}},
+        {"ovUITitle",
+         ovGameContext_Title,
+         ovMetaGameSubLevel_None,
+         &T::Run<ovUITitle, &ovUITitle::StartupUITitle, &ovUITitle::ShutdownUITitle>,
+         nullptr,
+         {"ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
+          "ovUITitle" + started + "title/00title\"", "-UI system shutdown"}},
+        {"ovUIPreGame",
+         ovGameContext_PreGame,
+         ovMetaGameSubLevel_GameConfig,
+         &T::Run<ovUIPreGame, &ovUIPreGame::StartupUIPreGame, &ovUIPreGame::ShutdownUIPreGame>,
+         "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
+         {"ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+          "ovUIPreGame" + started + "pregame/00pregame\"", "-UI system shutdown"}},
+        {"ovUIBriefing",
+         ovGameContext_Briefing,
+         ovMetaGameTransientData::GetFirstSubLevel(7),
+         &T::Run<ovUIBriefing, &ovUIBriefing::StartupUIBriefing, &ovUIBriefing::ShutdownUIBriefing>,
+         nullptr,
+         {"ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+          "ovUIBriefing" + started + "briefings/00docks/00docks\"", "-UI system shutdown"}},
+        {"ovUIPostGame",
+         ovGameContext_PostGame,
+         ovMetaGameSubLevel_None,
+         &T::Run<ovUIPostGame, &ovUIPostGame::StartupUIPostGame, &ovUIPostGame::ShutdownUIPostGame>,
+         nullptr,
+         {"ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+          "ovUIPostGame" + started + "postgame/00postgame\"", "-PostGame UI system shutdown"}},
+    };
     ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_Completed);
-    EXPECT_EQ((Run<ovUIPostGame, &ovUIPostGame::StartupUIPostGame, &ovUIPostGame::ShutdownUIPostGame>()),
-              ovExecutor::ExecuteState_Ended);
-    EXPECT_TRUE(Lines(m_lines, {"+ovLanguage startup", "+Sound system startup", "+UI system startup",
-                                  "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
-                                  "ovUIPostGame -- started on \"/userinterface/uidata/postgame/00postgame\"",
-                                  "-PostGame UI system shutdown", "-Sound system shutdown", "-ovLanguage shutdown",
-                                  "ovUIPostGame -- ended with state 1"}));
-    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
-    EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
+    for (const Phase& phase : phases)
+    {
+        SCOPED_TRACE(phase.name);
+        ovTransientOptions::SetGameContext(phase.context);
+        ovMetaGameTransientData::SetSubLevel(phase.subLevel);
+        const int frames = FlowDevice::s_frames;
+        EXPECT_EQ((this->*phase.run)(), ovExecutor::ExecuteState_Ended);
+        // Started, on its first screen, taken down in reverse.
+        std::vector<std::string> wanted = {"+ovLanguage startup"};
+        if (phase.service != nullptr)
+            wanted.push_back(phase.service);
+        for (const char* line : {"+Sound system startup", "+UI system startup"})
+            wanted.push_back(line);
+        wanted.insert(wanted.end(), phase.lines.begin(), phase.lines.end());
+        for (const char* line : {"-Sound system shutdown", "-ovLanguage shutdown"})
+            wanted.push_back(line);
+        wanted.push_back(std::string(phase.name) + " -- ended with state 1");
+        EXPECT_TRUE(Lines(m_lines, wanted));
+        EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+        EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
+        EXPECT_FALSE(ovUIExecutorHelper::IsStarted());
+        // Frame by frame until the splash ended: the main menu's second at 50 a second, with its moving in
+        // and out and the fade; the others' tenth.
+        EXPECT_GE(FlowDevice::s_frames - frames, phase.context == ovGameContext_PreGame ? 50 : 5);
+        EXPECT_LT(FlowDevice::s_frames - frames, 100);
+    }
 }
 
 TEST_F(ovUIFlowRunTest, ConvertingStartsOnlyTheLanguageAndTheUISystemOnNoScreen)
 {
     ovTransientOptions::SetGameContext(ovGameContext_UIDataConverter);
-    Record();
+    ovTest::RecordExecutorLines(m_lines, "ovUI");
     ovUILanguage language;
     language.StartupUILanguage(OVUISystemDataType_Text, true);
     ASSERT_NE(ovUISystem::GetInstance(), nullptr);
     EXPECT_EQ(ovSoundSystem3::Instance(), nullptr);
     language.ShutdownUILanguage(true);
     host::SetDebugHook(nullptr, nullptr);
-    const std::vector<std::string> phases = {"+ovLanguage startup", "+UI system startup",
-                                             "ovUILanguage -- started on \"/userinterface/uidata/language/00language\" "
-                                             "to convert it",
-                                             "-Language UI system shutdown", "-ovLanguage shutdown"};
+    const std::vector<std::string> phases = {
+        "+ovLanguage startup", "+UI system startup",
+        "ovUILanguage -- started on \"/userinterface/uidata/language/00language\" "
+        "to convert it",
+        "-Language UI system shutdown", "-ovLanguage shutdown"};
     std::vector<std::string> own;
     for (const std::string& line : m_lines)
         if (line.starts_with("+ovLanguage") || line.starts_with("+UI") || line.starts_with("+Sound") ||
