@@ -88,6 +88,18 @@ public:
 // at once, the pre-game's own main menu ending after its second.
 class ovUIFlowRunTest : public spTest::PS2DrawingFixture
 {
+public:
+    // Runs one phase as the shell does, its lines recorded.
+    template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
+    ovExecutor::ExecuteState Run()
+    {
+        m_lines.clear();
+        ovTest::RecordExecutorLines(m_lines, "ovUI");
+        const ovExecutor::ExecuteState state = ovRunUIFlow<Flow, Start, Stop>();
+        host::SetDebugHook(nullptr, nullptr);
+        return state;
+    }
+
 protected:
     void SetUp() override
     {
@@ -141,16 +153,6 @@ protected:
                 Write("host/" + Lower(fs::relative(entry.path(), c_disc).string()), Contents(entry.path()));
     }
 
-    // Runs one phase as the shell does, its lines recorded.
-    template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
-    ovExecutor::ExecuteState Run()
-    {
-        m_lines.clear();
-        ovTest::RecordExecutorLines(m_lines, "ovUI");
-        const ovExecutor::ExecuteState state = ovRunUIFlow<Flow, Start, Stop>();
-        host::SetDebugHook(nullptr, nullptr);
-        return state;
-    }
 
     // The lines of the list, each after the one before it.
     static ::testing::AssertionResult Lines(const std::vector<std::string>& lines,
