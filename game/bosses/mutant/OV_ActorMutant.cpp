@@ -207,11 +207,6 @@ void MutantDeleteActor(T*& actor)
     actor = nullptr;
 }
 
-const char* MutantWeaponTypeName(ovWeaponSystem::WeaponType type)
-{
-    return ovWeaponSystem::GetWeaponStringFromType(type).c_str();
-}
-
 } // namespace
 
 ovActorMutant::ovActorMutant()
@@ -307,7 +302,7 @@ void ovActorMutant::Initialise(const mlVector3D& position, const mlQuaternion& o
             m_eyeRayWeapons[i] = eyeRays->GetWeapon(creature, 0, m_eyeballNodes[i]);
             if (m_eyeRayWeapons[i] == nullptr)
                 KSW_FATAL("Failed to get a weapon for a listed ATTACK for %s weapon type\n",
-                          MutantWeaponTypeName(ovWeaponSystem::WeaponType_MutantEyeRay));
+                          ovWeaponSystem::GetWeaponStringFromType(ovWeaponSystem::WeaponType_MutantEyeRay).c_str());
         }
     }
     for (int i = 0; i < c_chipCount; ++i)
@@ -353,7 +348,7 @@ void ovActorMutant::Initialise(const mlVector3D& position, const mlQuaternion& o
         m_spitWeapon = spit->GetWeapon(creature, 0, m_fireNode);
         if (m_spitWeapon == nullptr)
             KSW_FATAL("Failed to get a weapon for a listed ATTACK for %s weapon type\n",
-                      MutantWeaponTypeName(ovWeaponSystem::WeaponType_MutantSpit));
+                      ovWeaponSystem::GetWeaponStringFromType(ovWeaponSystem::WeaponType_MutantSpit).c_str());
     }
 
     char name[16];

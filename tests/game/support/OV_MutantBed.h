@@ -11,9 +11,11 @@
 #include "tests/game/support/OV_TestWeapons.h"
 
 #include "game/bosses/mutant/OV_ActorMutant.h"
+#include "game/bosses/mutant/OV_MutantLighting.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
 #include "game/materials/OV_ModelArchive.h"
+#include "render/extras/effects/SP_Sprite.h"
 #include "game/player/OV_PlayerManager.h"
 #include "game/sound/OV_SoundNode.h"
 
