@@ -65,6 +65,7 @@ const char* const c_chipNames[ovActorMutant::c_chipCount] = {"BchipA", "BchipB",
                                                              "CchipB", "DchipA", "DchipB", "DchipC"};
 const char* const c_boxNames[3] = {"CollGeo_Head", "CollGeo_LeftTank", "CollGeo_RightTank"};
 const char c_tunnelFolder[] = "animation/tunnel";
+const mlVector3D c_waitingPlace(-1000.0f, 0.0f, 0.0f);
 const char c_sectionFolder[] = "/animation/Tunnel/";
 
 // What each stage is called in the trace.
@@ -361,6 +362,8 @@ void ovActorMutant::Initialise(const mlVector3D& position, const mlQuaternion& o
         MutantRegisterLighting(m_tunnelSections[i], ovDynamicLightingDomain_MutantBossBackground);
         m_tunnelSections[i]->SetParent(m_tunnelRoot, spSceneNode::c_last);
         m_tunnelSections[i]->SetAttribute(c_mutantShownFlag, false);
+        // Out of the way until placed, with the transform the scrolling moves.
+        m_tunnelSections[i]->SetPosition(c_waitingPlace);
     }
     m_mainDoorModel = MutantLoadModel("maindoor", c_tunnelFolder);
     m_horizDoorModel = MutantLoadModel("horizdoor", c_tunnelFolder);
@@ -426,7 +429,10 @@ void ovActorMutant::Initialise(const mlVector3D& position, const mlQuaternion& o
         arch = MutantLoadModel("Arch", c_sectionFolder);
         MutantRegisterLighting(arch, ovDynamicLightingDomain_MutantBossBackground);
         if (arch != nullptr)
+        {
             arch->SetParent(m_tunnelRoot, spSceneNode::c_last);
+            arch->SetPosition(c_waitingPlace);
+        }
     }
 
     for (int j = 0; j < 2; ++j)

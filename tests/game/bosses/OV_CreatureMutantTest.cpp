@@ -67,7 +67,7 @@ TEST_F(ovCreatureMutantTest, ThePlacementGivesTheStartPlaceAndTheFirstSpawnerLin
 TEST_F(ovCreatureMutantTest, TheBossBarShowsWhileItHoldsItsBodyAndTheNextBodyTakesUpTheReleasedPose)
 {
     m_model = std::make_unique<ovTest::MutantModel>();
-    m_model->WriteTunnel([this](const std::string& path, const std::string& bytes) { Write(path, bytes); });
+    WriteTunnel(*m_model);
     auto game = std::make_unique<ovTest::HudGame>();
     ovCreatureMutant mutant(nullptr);
     std::unique_ptr<M> first(mutant.CreateActor());

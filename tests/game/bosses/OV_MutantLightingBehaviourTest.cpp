@@ -137,7 +137,7 @@ TEST_F(ovMutantSetUpTest, AMissingBoxOrWeaponIsFatalNamingIt)
             {
                 ovTest::FatalToStderr();
                 ovTest::MutantModel model(box);
-                model.WriteTunnel([this](const std::string& path, const std::string& bytes) { Write(path, bytes); });
+                WriteTunnel(model);
                 M body;
                 body.Initialise(mlVector3D(30.0f, 0.0f, 0.0f), mlQuaternionIdentity, &m_creature);
             },

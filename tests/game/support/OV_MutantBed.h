@@ -82,10 +82,16 @@ protected:
     {
         m_body.reset();
         m_model = std::make_unique<MutantModel>();
-        m_model->WriteTunnel([this](const std::string& path, const std::string& bytes) { Write(path, bytes); });
+        WriteTunnel(*m_model);
         m_body = std::make_unique<M>();
         m_body->Initialise(mlVector3D(30.0f, 0.0f, 0.0f), mlQuaternionIdentity, &m_creature);
         return *m_body;
+    }
+    // The model's tunnel as zips of the host folder.
+    void WriteTunnel(const MutantModel& model)
+    {
+        model.WriteTunnel([this](const std::string& name, const std::string& tree)
+                          { Write("host/animation/tunnel/" + name + ".zip", hrTest::MakeZip({{name + ".sbin", tree}})); });
     }
     // In play and moved into the stage, with no mode.
     M& InStage(M::Mode stage)

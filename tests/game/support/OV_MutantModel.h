@@ -3,12 +3,11 @@
 // "FULCRUM", which carries "Head" with its box "CollGeo_Head" and "FIRE", the five eyeballs with their
 // "EyeRay" nodes and the eight chips) with the clip set "AnimSourceSet_Mutant" (the fight's fourteen
 // clips, "EYEA".."EYEE" and "EYERAYA".."EYERAYE") and "MutantIK" (the five eye aims); the front ice,
-// the three doors and the tracer. The tunnel's models are written as model files into a folder
-// ("host/animation/tunnel/"): "Tunnel_1".."Tunnel_11" (the last two with their tank boxes), "Arch",
+// the three doors and the tracer. The tunnel's models are handed out as scene files: "Tunnel_1".."Tunnel_11"
+// (the last two with their tank boxes), "Arch",
 // "frontice", "maindoor", "horizdoor" and "sidedoor". A node named in leaveOut is not built.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
-#include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_MechModel.h"
 
 #include "animation/BK_AnimationAimAtNode.h"
@@ -53,9 +52,10 @@ public:
     MutantModel(const MutantModel&) = delete;
     MutantModel& operator=(const MutantModel&) = delete;
 
-    using Writer = std::function<void(const std::string& path, const std::string& bytes)>;
+    using Writer = std::function<void(const std::string& name, const std::string& sceneFile)>;
 
-    // The tunnel's model files, each handed to the writer with its path in the test folder.
+    // The tunnel's models, each handed to the writer by name with the bytes of its scene file; the
+    // writer puts it as "<name>.sbin" into "animation/tunnel/<name>.zip" of the host folder.
     void WriteTunnel(const Writer& folder) const
     {
         for (int i = 1; i <= 11; ++i)
@@ -100,7 +100,7 @@ private:
             root.Serialise(s);
         }
         tree.resize(static_cast<size_t>(stream.Tell()));
-        folder("host/animation/tunnel/" + name + ".zip", hrTest::MakeZip({{name + ".sbin", tree}}));
+        folder(name, tree);
     }
 
     void BuildMutant()
