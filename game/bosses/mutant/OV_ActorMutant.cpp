@@ -65,7 +65,13 @@ const char* const c_chipNames[ovActorMutant::c_chipCount] = {"BchipA", "BchipB",
                                                              "CchipB", "DchipA", "DchipB", "DchipC"};
 const char* const c_boxNames[3] = {"CollGeo_Head", "CollGeo_LeftTank", "CollGeo_RightTank"};
 const char c_tunnelFolder[] = "animation/tunnel";
-const mlVector3D c_waitingPlace(-1000.0f, 0.0f, 0.0f);
+
+// The node keeps a transform at the origin, so that scrolling it never allocates one.
+void MutantGiveTransform(spSceneNode& node)
+{
+    node.SetPosition(mlVector3D(1.0f, 0.0f, 0.0f));
+    node.SetPosition(mlVector3DZero);
+}
 const char c_sectionFolder[] = "/animation/Tunnel/";
 
 // What each stage is called in the trace.
@@ -362,8 +368,7 @@ void ovActorMutant::Initialise(const mlVector3D& position, const mlQuaternion& o
         MutantRegisterLighting(m_tunnelSections[i], ovDynamicLightingDomain_MutantBossBackground);
         m_tunnelSections[i]->SetParent(m_tunnelRoot, spSceneNode::c_last);
         m_tunnelSections[i]->SetAttribute(c_mutantShownFlag, false);
-        // Out of the way until placed, with the transform the scrolling moves.
-        m_tunnelSections[i]->SetPosition(c_waitingPlace);
+        MutantGiveTransform(*m_tunnelSections[i]);
     }
     m_mainDoorModel = MutantLoadModel("maindoor", c_tunnelFolder);
     m_horizDoorModel = MutantLoadModel("horizdoor", c_tunnelFolder);
@@ -431,7 +436,7 @@ void ovActorMutant::Initialise(const mlVector3D& position, const mlQuaternion& o
         if (arch != nullptr)
         {
             arch->SetParent(m_tunnelRoot, spSceneNode::c_last);
-            arch->SetPosition(c_waitingPlace);
+            MutantGiveTransform(*arch);
         }
     }
 

@@ -343,6 +343,8 @@ TEST_F(ovActorMutantGetHimTest, GetHimSendsTwoCreaturesApartWhileThereIsRoomAndC
         for (int i = 0; i < c.before; ++i)
             spawner->ForceSpawn(0);
         body.SetHealth(5.0f);
+        body.SetPlayerSpeed(10.0f);
+        body.SetSmoothedSpeed(10.0f);
         const int spits = Spit(body)->m_fired;
         body.SetMode(&M::GetHimMode);
         EXPECT_FLOAT_EQ(body.GetPlayerSpeed(), 18.0f);
@@ -384,6 +386,8 @@ TEST_F(ovActorMutantGetHimTest, ALinkToSomethingThatIsNoSpawnerGivesNoSpawnerAnd
     m_data.SetInteger(ovInitialCreatureData::DataElementSpawnerLink, 2);
     M& body = InStage(&M::StageTwo);
     EXPECT_EQ(body.GetSpawner(), nullptr);
+    body.SetPlayerSpeed(10.0f);
+    body.SetSmoothedSpeed(10.0f);
     body.SetMode(&M::GetHimMode);
     EXPECT_TRUE(StepUntil([&] { return body.GetModeStep() >= 2; }, 30.0f));
 }
