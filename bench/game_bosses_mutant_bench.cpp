@@ -3,14 +3,14 @@
 // the crawl after a player standing in the tunnel), its eyes, the scrolling tunnel with its ten red
 // lights and the health-coloured lighting; the figure's clips, then the body's update. Beside it the
 // reference of the clips alone. Against a 33.3 ms frame one update should stay under 50 us; the heap
-// allocations of the steps are counted (none are allowed).
+// allocations of a hundred steps are counted (none are allowed).
 
+#include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_HostFolder.h"
 #include "bench/BENCH_SoundBed.h"
 
 #include "tests/game/support/OV_MutantModel.h"
 #include "tests/game/support/OV_RecordingCreature.h"
-#include "tests/support/KSW_AllocationCounter.h"
 
 #include "game/bosses/mutant/OV_ActorMutant.h"
 #include "game/core/OV_DifficultyData.h"
@@ -112,16 +112,7 @@ void Run(benchmark::State& state, bool update)
     };
     for (int warm = 0; warm < 60; ++warm)
         step();
-    int allocations = 0;
-    for (auto _ : state)
-    {
-        kswTest::AllocationCounter counter;
-        step();
-        allocations += counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-    }
-    state.counters["allocations"] = allocations;
-    if (allocations != 0)
-        state.SkipWithError("a step allocated");
+    benchRunCountingAllocations(state, step);
     body->Uninitialise();
     body.reset();
     ovPlayerManager::Shutdown();

@@ -1269,11 +1269,7 @@ void ovActorMutant::GetHimMode(ModeParam param, float dt)
         break;
     case ModeParam_Exit:
         SetShown(true);
-        if (reappear != nullptr)
-        {
-            reappear->SetPlaybackType(bkAnimationPlaybackType::loop);
-            reappear->StartTween(bkAnimationTweenType::eased, 0.0f, 1.0f);
-        }
+        MutantTween(reappear, 0.0f, 1.0f);
         if (crawl != nullptr)
         {
             crawl->SetWeight(0.0f);
