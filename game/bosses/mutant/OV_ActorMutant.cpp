@@ -1214,7 +1214,7 @@ void ovActorMutant::GetHimMode(ModeParam param, float dt)
                 EnableBoxes(false);
                 MutantPlay(turn, false);
             }
-            else if ((turn == nullptr || !turn->IsPlaying()) &&
+            if ((turn == nullptr || !turn->IsPlaying()) &&
                      (m_spawner == nullptr || m_spawner->GetActiveCount() < 1))
             {
                 for (int place = 0; place < c_placeCount - 1; ++place)
