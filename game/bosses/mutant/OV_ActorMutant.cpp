@@ -588,6 +588,9 @@ void ovActorMutant::Uninitialise()
 
 void ovActorMutant::Update(float dt)
 {
+    // A gloop that has ended goes back to its pool, which may hand it to another body.
+    if (m_gloop != nullptr && !m_gloop->IsActive())
+        m_gloop = nullptr;
     if (m_lighting != nullptr)
     {
         const mlVector3D head = m_headNode != nullptr ? spSceneUtil::GetWorldSpacePosition(m_headNode) : GetPosition();

@@ -4,11 +4,17 @@
 #include "tests/game/support/OV_MutantBed.h"
 
 #include "game/bosses/mutant/OV_MutantLighting.h"
+#include "game/effects/OV_BoilerExplosion.h"
+#include "game/effects/OV_DrippingGloopAttachedSurfaceParticles.h"
 #include "game/materials/OV_DynamicLightingControl.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_Sprite.h"
+#include "render/scene/SP_SceneUtil.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +157,53 @@ TEST_F(ovMutantSetUpTest, AMissingBoxOrWeaponIsFatalNamingIt)
             InPlay();
         },
         "Failed to get a weapon for a listed ATTACK for MutantEyeRay weapon type");
+}
+
+} // namespace mutantLightingTest
+
+namespace mutantLightingTest
+{
+
+TEST_F(ovMutantSetUpTest, TheGloopDripsFromItsPoolAndABlownTankBurstsOutOfItsSide)
+{
+    for (int tank = 0; tank < 2; ++tank)
+    {
+        SCOPED_TRACE(tank);
+        const ovScheduledObjectDistribution table[] = {
+            {&ovBoilerExplosionSequence::CreationMethod, "ovBoilerExplosionSequence", 1, nullptr},
+            {&ovDrippingGloopAttachedSurfaceParticles::CreationMethod, "ovDrippingGloopAttachedSurfaceParticles", 1,
+             nullptr}};
+        auto archive = std::make_unique<ovScheduledObjectArchive>(table, 2);
+        M& body = InStage(&M::StageOne);
+        ovDrippingGloopAttachedSurfaceParticles* gloop = body.GetGloop();
+        ASSERT_NE(gloop, nullptr);
+        EXPECT_EQ(gloop->GetNode(), body.GetActor());
+        EXPECT_EQ(gloop->GetObjectKind(), ovSurfaceParticleTestManager::SurfaceParticleObject_Mutant);
+        EXPECT_FLOAT_EQ(gloop->GetColour().g, 1.0f);
+        EXPECT_FLOAT_EQ(gloop->GetColour().r, 0.2f);
+
+        // The tank's section placed and blown: the burst leaves half a unit out of its side and up.
+        body.SetPlayerSpeed(30.0f);
+        for (int i = 0; i < 2000 && body.GetPlaceIndex(4) != M::c_leftTank + tank; ++i)
+            body.HandleTunnel(1.0f);
+        ASSERT_EQ(body.GetPlaceIndex(4), M::c_leftTank + tank);
+        ASSERT_NE(ovScheduledObjectArchive_FindFreeObject<ovBoilerExplosionSequence>(), nullptr);
+        Hit(1 + tank, 5.0f);
+        EXPECT_TRUE(body.IsTankExploded(tank));
+        EXPECT_EQ(ovScheduledObjectArchive_FindFreeObject<ovBoilerExplosionSequence>(), nullptr);
+        const ovBoilerExplosionSequence* burst = ovScheduledObjectArchive_FindFirstObject<ovBoilerExplosionSequence>();
+        ASSERT_NE(burst, nullptr);
+        const float side = tank == 0 ? -1.0f : 1.0f;
+        EXPECT_FLOAT_EQ(burst->GetDirection().y, side);
+        const mlVector3D box = spSceneUtil::GetWorldSpacePosition(body.GetBox(1 + tank));
+        EXPECT_NEAR(burst->GetPosition().y, box.y + 0.5f * side, 1e-4f);
+        EXPECT_NEAR(burst->GetPosition().z, box.z + 0.5f, 1e-4f);
+        // An ended gloop is let go, never killed later under its next user.
+        gloop->Kill();
+        body.Update(c_step);
+        EXPECT_EQ(body.GetGloop(), nullptr);
+        m_body.reset();
+    }
 }
 
 } // namespace mutantLightingTest
