@@ -13,11 +13,13 @@
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
 #include "files/DK_Dictionary.h"
+#include "shell/SH_Random.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "support/ML_Scalar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -390,6 +392,42 @@ TEST_F(ovActorMutantGetHimTest, ALinkToSomethingThatIsNoSpawnerGivesNoSpawnerAnd
     body.SetSmoothedSpeed(10.0f);
     body.SetMode(&M::GetHimMode);
     EXPECT_TRUE(StepUntil([&] { return body.GetModeStep() >= 2; }, 30.0f));
+}
+
+TEST_F(ovActorMutantGetHimTest, AFightRunsEveryStageInOrderAndEveryModeOfItsGraphToOneDeathEvent)
+{
+    ovEvent::WaitEvent("MutantDeathEvent", &m_events);
+    shRandom::GetInstance()->Seed(4242);
+    M& body = InPlay();
+    std::vector<M::Mode> stages = {body.GetStage()};
+    std::vector<M::Mode> modes;
+    for (int step = 0; step < 30 * 600 && m_events.Count("MutantDeathEvent") == 0; ++step)
+    {
+        // The player shoots the head twice a second and every tank it can see.
+        if (step % 15 == 0)
+            Hit(0, 20.0f);
+        mlVector3D tank;
+        for (int t = 1; t <= 2; ++t)
+            if (body.GetTargetPosition(t, tank) && !body.IsTankExploded(t - 1))
+                Hit(t, 1.0f);
+        // And kills what get-him sends.
+        if (body.GetMode() == &M::GetHimMode && body.GetModeStep() == 1)
+            for (int id = 2; id <= 4; ++id)
+                if (ovCreatureSystem::FindCreature(id)->IsAlive())
+                    ovCreatureSystem::FindCreature(id)->SetStatus(ovCreatureBase::StatusDead, false);
+        Step();
+        if (body.GetStage() != stages.back())
+            stages.push_back(body.GetStage());
+        if (body.GetMode() != nullptr && std::find(modes.begin(), modes.end(), body.GetMode()) == modes.end())
+            modes.push_back(body.GetMode());
+    }
+    EXPECT_EQ(stages, (std::vector<M::Mode>{&M::RevealMode, &M::StageOne, &M::OneToTwoMode, &M::StageTwo,
+                                            &M::TwoToThreeMode, &M::StageThree, &M::StageDead}));
+    for (M::Mode mode : {&M::ZappyMode, &M::FullZappyMode, &M::FullDualZappyMode, &M::SpittyMode, &M::GetHimMode})
+        EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end());
+    EXPECT_TRUE(std::find(modes.begin(), modes.end(), &M::LeftPainMode) != modes.end() ||
+                std::find(modes.begin(), modes.end(), &M::RightPainMode) != modes.end());
+    EXPECT_EQ(m_events.Count("MutantDeathEvent"), 1);
 }
 
 } // namespace mutantStageTest
