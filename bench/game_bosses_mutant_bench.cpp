@@ -35,26 +35,12 @@ namespace
 
 constexpr float c_step = 1.0f / 30.0f;
 
-std::string MutantSoundList()
-{
-    std::string text = "~SoundList\n{\n";
-    for (const char* name : {"Nuclear_Machine", "Door_Slam", "Mutant_Thump", "Spit_Fall"})
-    {
-        text += "1\n~";
-        text += name;
-        text += "\n{\nMinDist:        \t1\nVolume:         \t1\nMinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"";
-        text += name;
-        text += "\"\n}\n";
-    }
-    return text + "}\n";
-}
-
 // The libraries, the sound system over the Mutant's sounds, its figures and its tunnel's files.
 struct World
 {
     shGameConfig config;
     shRandom random;
-    benchSoundBed sound{MutantSoundList(), "mutant"};
+    benchSoundBed sound{benchSoundListText({"Nuclear_Machine", "Door_Slam", "Mutant_Thump", "Spit_Fall"}), "mutant"};
     benchHostFolder folder{"mutant-tunnel"};
     std::unique_ptr<ovTest::MutantModel> model;
     std::unique_ptr<ovModelArchive> archive;
