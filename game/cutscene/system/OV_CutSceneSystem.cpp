@@ -174,6 +174,7 @@ void ovCutSceneSystem::Shutdown()
         // A script's destructor takes it off the list.
         while (!s_scripts.empty())
             delete s_scripts.back();
+        std::vector<ovCutSceneScript*>().swap(s_scripts);
         s_subscene = nullptr;
         if (s_data->m_eventHandler != nullptr)
         {
@@ -477,6 +478,13 @@ void ovCutSceneSystem::OnEvent(const char* eventName)
     if (!start && std::strcmp(eventName, ovEvent::CutSceneOverRestartGame) != 0)
         return;
     s_cutSceneActive = start;
+    kswTraceOutput("ovCutSceneSystem -- step %d: a cut-scene %s\n", static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                   start ? "starts" : "ends");
+    // The view a script's camera statements took goes back to following the player.
+    ovGame* game = ovGame::s_instance;
+    ovView* view = game != nullptr && game->GetViewCount() > 0 ? game->GetView(0) : nullptr;
+    if (!start && view != nullptr && view->GetCutSceneScript() != nullptr && view->GetCutSceneScript()->m_active)
+        view->SetCameraScriptType(ovView::CameraScriptType_ThirdPerson);
     PutMicrophoneAtCamera(start);
     if (ovSoundZoneManager* zones = ovSoundZoneManager::Instance())
         zones->UsePlayerPositionAsMicrophone(!start);

@@ -163,7 +163,7 @@ protected:
         std::stringstream ini;
         ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
         std::string text = ini.str();
-        const std::string steps = "m_exitAfterSimulationFrame\t640";
+        const std::string steps = "m_exitAfterSimulationFrame\t760";
         const size_t at = text.find(steps);
         EXPECT_NE(at, std::string::npos);
         if (at != std::string::npos)

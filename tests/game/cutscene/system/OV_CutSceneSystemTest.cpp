@@ -9,6 +9,7 @@
 #include "tests/game/support/OV_OneViewGame.h"
 
 #include "game/core/OV_Event.h"
+#include "game/core/OV_View.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -68,7 +69,12 @@ TEST_F(ovCutSceneSystemTest, ACutSceneListensFromTheCameraAndThenFromThePlayerAg
     EXPECT_FALSE(zones.IsPlayerPositionUsedAsMicrophone());
     EXPECT_FLOAT_EQ(ovSoundNode::GetMasterDialogueVolume(), 0.55f);
 
+    // A camera statement took the view; the end gives it back to the player's camera.
+    ovView& view = *m_game->GetView(0);
+    view.SetCutSceneCamera(ovCutSceneCameraScript::BehaviourType_Hold);
+    EXPECT_EQ(view.GetCameraScriptType(), ovView::CameraScriptType_None);
     ovEvent::TriggerEvent(ovEvent::CutSceneOverRestartGame, nullptr);
+    EXPECT_EQ(view.GetCameraScriptType(), ovView::CameraScriptType_ThirdPerson);
     EXPECT_FALSE(ovCutSceneSystem::CutSceneActive());
     EXPECT_EQ(ovSoundSystem3::GetMicrophone(0)->GetParent(), &m_game->Camera());
     EXPECT_FALSE(ovSoundSystem3::IsMicrophoneFollowingCamera());
