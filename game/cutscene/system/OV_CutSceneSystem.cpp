@@ -186,7 +186,8 @@ void ovCutSceneSystem::Shutdown()
         s_data = nullptr;
     }
     ovCutSceneInterfaceManager::Shutdown();
-    m_messages.clear();
+    // The log's room goes too: a level's log holds nothing for the next.
+    std::vector<kswString>().swap(m_messages);
 }
 
 void ovCutSceneSystem::Update(float dt)
