@@ -168,6 +168,23 @@ protected:
         return thread;
     }
 
+    // An element's stored form (a script, a thread: text or binary).
+    template <typename T>
+    static std::string Store(T& element, bool binary)
+    {
+        static char buffer[16384];
+        std::unique_ptr<hrStream> out;
+        if (binary)
+            out = std::make_unique<hrBinaryMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
+        else
+            out = std::make_unique<hrTextMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
+        {
+            hrSerialiser s(out.get());
+            element.Serialise(s);
+        }
+        return std::string(buffer, static_cast<size_t>(out->Tell()));
+    }
+
     // The source line a statement writes.
     static std::string Source(ovCutSceneStatementBase& statement)
     {

@@ -127,17 +127,7 @@ TEST_F(ovAnimSoundSynchroniserTest, TheTriggerListIsWrittenWithThreeDecimalsAndR
     for (const bool binary : {false, true})
     {
         SCOPED_TRACE(binary);
-        static char buffer[4096];
-        std::unique_ptr<hrStream> out;
-        if (binary)
-            out = std::make_unique<hrBinaryMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
-        else
-            out = std::make_unique<hrTextMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
-        {
-            hrSerialiser s(out.get());
-            script.Serialise(s);
-        }
-        const std::string stored(buffer, static_cast<size_t>(out->Tell()));
+        const std::string stored = Store(script, binary);
         if (!binary)
         {
             EXPECT_NE(stored.find("\"triggerPoints(0.500,1.250)\""), std::string::npos) << stored;

@@ -149,13 +149,7 @@ protected:
     {
         ovCutSceneScript script;
         script.LoadSource(source);
-        static char buffer[4096];
-        hrBinaryMemoryOutputStream out(buffer, static_cast<int>(sizeof(buffer)));
-        {
-            hrSerialiser s(&out);
-            script.Serialise(s);
-        }
-        return std::string(buffer, static_cast<size_t>(out.Tell()));
+        return Store(script, true);
     }
 
     kswString m_directory;
