@@ -102,6 +102,9 @@ protected:
         LayerFixture::SetUp();
         ovEvent::Startup();
         ClearLog();
+        // Whatever an earlier level left: scripts may run, no cut-scene plays.
+        ovCutSceneSystem::SetCutScenesDisabled(false);
+        ovCutSceneSystem::SetCutSceneActive(false);
         m_game = std::make_unique<CutSceneGame>();
         ovCutSceneStatementBase::m_cameraScript = m_game->View().GetCutSceneScript();
         m_hero = new bkAnimationActor;

@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         ovCutSceneSystem::Shutdown();
+        ovCutSceneSystem::SetCutScenesDisabled(false);
         ovSoundSystem3::Shutdown();
         m_game.reset();
         ovTransientOptions::SetGameContext(ovGameContext_None);
