@@ -39,20 +39,21 @@ ovLoopingSoundPlayer& BoltLoopingPlayer()
 
 } // namespace
 
-// Weapon.
+// Weapons.
 
-ovZazadiBoltWeapon::ovZazadiBoltWeapon() : ovProjectileWeaponBase(ovWeaponSystem::WeaponType_ZazadiBolt)
+ovZazadiSingleShotWeapon::ovZazadiSingleShotWeapon(ovWeaponSystem::WeaponType type) : ovProjectileWeaponBase(type)
 {
     SetFiringTraits(new ovProjectileWeaponFiringTraits);
 }
 
-void ovZazadiBoltWeapon::UpdateWeapon(float dt)
+void ovZazadiSingleShotWeapon::UpdateWeapon(float dt)
 {
     ovWeaponBase::UpdateWeapon(dt);
 }
 
-ovWeaponBase* ovZazadiBoltWeapon::FireWeaponPrimaryAt(ovWeaponFireRequestBase* request, const mlVector3D& position,
-                                                      const mlQuaternion& orientation)
+ovWeaponBase* ovZazadiSingleShotWeapon::FireWeaponPrimaryAt(ovWeaponFireRequestBase* request,
+                                                            const mlVector3D& position,
+                                                            const mlQuaternion& orientation)
 {
     if (BaseFireWeaponInternal(request) == nullptr)
         return nullptr;

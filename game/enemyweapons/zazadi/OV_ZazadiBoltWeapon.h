@@ -22,19 +22,26 @@ class ovPhysicalProjectileLogic;
 class ovZazadiBoltTrailRings;
 class spTexture;
 
-// Fires one bolt from a place of the caller's choosing.
-class ovZazadiBoltWeapon : public ovProjectileWeaponBase
+// A weapon of the Zazadi boss that fires one projectile from a place of the caller's choosing.
+class ovZazadiSingleShotWeapon : public ovProjectileWeaponBase
 {
 public:
-    // With firing traits for the prototype file's levels.
-    ovZazadiBoltWeapon();
-    ~ovZazadiBoltWeapon() override = default;
+    // Of the type, with firing traits for the prototype file's levels.
+    explicit ovZazadiSingleShotWeapon(ovWeaponSystem::WeaponType type);
+    ~ovZazadiSingleShotWeapon() override = default;
 
     void UpdateWeapon(float dt) override;
     // The shared step, then the request's projectile launched from the place and taken off the request:
     // this weapon, or null when the step refused or the request held no projectile.
     ovWeaponBase* FireWeaponPrimaryAt(ovWeaponFireRequestBase* request, const mlVector3D& position,
                                       const mlQuaternion& orientation);
+};
+
+// Fires one bolt.
+class ovZazadiBoltWeapon : public ovZazadiSingleShotWeapon
+{
+public:
+    ovZazadiBoltWeapon() : ovZazadiSingleShotWeapon(ovWeaponSystem::WeaponType_ZazadiBolt) {}
 };
 
 // One white flare at the bolt.

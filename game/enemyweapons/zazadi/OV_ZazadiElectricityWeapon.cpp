@@ -13,7 +13,6 @@
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 #include "game/particles/behaviours/OV_ZazadiElectricityBehaviours.h"
 #include "game/weapons/OV_DamageModels.h"
-#include "game/weapons/OV_WeaponFiringTraits.h"
 
 #include "physics/PL_CollisionScene.h"
 #include "support/ML_Scalar.h"
@@ -70,33 +69,6 @@ void BeginSparkRings(const mlVector3D& at, float scale)
 }
 
 } // namespace
-
-// Weapon.
-
-ovZazadiElectricityWeapon::ovZazadiElectricityWeapon()
-    : ovProjectileWeaponBase(ovWeaponSystem::WeaponType_ZazadiElectricity)
-{
-    SetFiringTraits(new ovProjectileWeaponFiringTraits);
-}
-
-void ovZazadiElectricityWeapon::UpdateWeapon(float dt)
-{
-    ovWeaponBase::UpdateWeapon(dt);
-}
-
-ovWeaponBase* ovZazadiElectricityWeapon::FireWeaponPrimaryAt(ovWeaponFireRequestBase* request,
-                                                             const mlVector3D& position,
-                                                             const mlQuaternion& orientation)
-{
-    if (BaseFireWeaponInternal(request) == nullptr)
-        return nullptr;
-    ovProjectileBase* projectile = request->GetProjectile();
-    if (projectile == nullptr)
-        return nullptr;
-    projectile->Setup(this, position, orientation);
-    request->SetProjectile(nullptr);
-    return this;
-}
 
 // Projectile.
 

@@ -3,6 +3,7 @@
 // lightning at surfaces within 10 of it every 0.264 s, keeps lightning links to its launch point for
 // its first 0.3 s, and bursts into rings, coronae and a flash where it hits; gone after 4 s.
 
+#include "game/enemyweapons/zazadi/OV_ZazadiBoltWeapon.h"
 #include "game/materials/OV_PointLightSource.h"
 #include "game/particles/OV_FlashSpriteBehaviours.h"
 #include "game/weapons/OV_ProjectileBase.h"
@@ -18,19 +19,11 @@ class ovParticleEmitterBehaviour_GenericSmokeTrail;
 class ovPhysicalProjectileLogic;
 class ovZazadiElectricityVisual;
 
-// Fires one electricity ball from a place of the caller's choosing.
-class ovZazadiElectricityWeapon : public ovProjectileWeaponBase
+// Fires one electricity ball.
+class ovZazadiElectricityWeapon : public ovZazadiSingleShotWeapon
 {
 public:
-    // With firing traits for the prototype file's levels.
-    ovZazadiElectricityWeapon();
-    ~ovZazadiElectricityWeapon() override = default;
-
-    void UpdateWeapon(float dt) override;
-    // The shared step, then the request's projectile launched from the place and taken off the request:
-    // this weapon, or null when the step refused or the request held no projectile.
-    ovWeaponBase* FireWeaponPrimaryAt(ovWeaponFireRequestBase* request, const mlVector3D& position,
-                                      const mlQuaternion& orientation);
+    ovZazadiElectricityWeapon() : ovZazadiSingleShotWeapon(ovWeaponSystem::WeaponType_ZazadiElectricity) {}
 };
 
 class ovZazadiElectricityProjectile : public ovProjectileBase
