@@ -130,8 +130,6 @@ void ovGenericStreakyCarona::Render()
     const float t = Progress();
     const float radius = CaronaLerp(t, m_startRadius, m_endRadius);
     const float inner = CaronaLerp(t, m_startInnerRadius, m_endInnerRadius);
-    // The drawing takes the life as the life fraction's divisor: a life of 0 or less draws at the end.
-    ovDrawStreakyCarona(c_streaks, m_position, PackedColour(t), m_lifetime > 0.0f ? m_age : 1.0f,
-                        m_lifetime > 0.0f ? m_lifetime : 1.0f, c_shortest * radius, radius, c_halfAngle, inner,
-                        c_mlPi * m_spin, static_cast<int>(m_seed), m_axis, m_stateBlock.get());
+    ovDrawStreakyCarona(c_streaks, m_position, PackedColour(t), m_age, m_lifetime, c_shortest * radius, radius,
+                        c_halfAngle, inner, c_mlPi * m_spin, static_cast<int>(m_seed), m_axis, m_stateBlock.get());
 }

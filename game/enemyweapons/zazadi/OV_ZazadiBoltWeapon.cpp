@@ -106,9 +106,9 @@ void ovZazadiBoltVisual::Advance(float step, const mlVector3D& position)
 ovZazadiBoltProjectile::ovZazadiBoltProjectile()
     : m_physicalLogic(new ovPhysicalProjectileLogic), m_boltVisual(new ovZazadiBoltVisual(c_scale))
 {
-    CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
     m_logic = m_physicalLogic;
     m_visual = m_boltVisual;
+    CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
     m_damage = new ovConstantDamage;
     m_blastTexture = ovEffectTexture("ZazadiBoltBlastwave");
     m_flareTexture = ovEffectTexture("lensflare");

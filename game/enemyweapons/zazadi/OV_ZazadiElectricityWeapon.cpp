@@ -77,9 +77,9 @@ ovZazadiElectricityProjectile::ovZazadiElectricityProjectile()
       m_worldFlash(ElectricityFlash(spColor(1.0f, 1.0f, 1.0f, 0.5f), 2.0f, 0.5f)),
       m_creatureFlash(ElectricityFlash(spColor(0.25f, 0.5f, 1.0f, 1.0f), 1.0f, 0.75f))
 {
-    CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
     m_logic = m_physicalLogic;
     m_visual = m_electricityVisual;
+    CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
     m_damage = new ovConstantDamage;
     DisableCollision();
 }
