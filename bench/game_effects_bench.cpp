@@ -163,6 +163,9 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     for (int row : {61, 62, 63, 64, 65, 66, 67, 72, 73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 86})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
+    // The streaky corona and the Zazadi's area-effect dispersal.
+    for (int row : {20, 87})
+        table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     return table;
 }
 

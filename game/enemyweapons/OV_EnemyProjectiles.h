@@ -32,8 +32,5 @@ public:
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiAreaEffectProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiElectricityProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovZazadiBoltProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE

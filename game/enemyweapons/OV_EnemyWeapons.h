@@ -211,9 +211,6 @@ OV_PLAIN_ENEMY_GUN(ovRottermiteHowlWeapon, WeaponType_RottermiteHowl)
 OV_PLAIN_ENEMY_GUN(ovDezevGreenProjectileWeapon, WeaponType_DezevGreenProjectile)
 OV_PLAIN_ENEMY_GUN(ovDezevCaronaProjectileWeapon, WeaponType_DezevCaronaProjectile)
 OV_PLAIN_ENEMY_GUN(ovDezevFireyProjectileWeapon, WeaponType_DezevFireyProjectile)
-OV_PLAIN_ENEMY_GUN(ovZazadiAreaEffectWeapon, WeaponType_ZazadiAreaEffect)
-OV_PLAIN_ENEMY_GUN(ovZazadiElectricityWeapon, WeaponType_ZazadiElectricity)
-OV_PLAIN_ENEMY_GUN(ovZazadiBoltWeapon, WeaponType_ZazadiBolt)
 
 #undef OV_PLAIN_ENEMY_GUN
 

@@ -128,6 +128,8 @@ public:
     void End(float fadeTime);
 
     int GetIdentifier(int domainIndex) const { return m_identifiers[domainIndex]; }
+    const spColor& GetColor() const { return m_colour; }
+    const mlVector3D& GetPosition() const { return m_position; }
 
 private:
     void Remove();

@@ -53,6 +53,7 @@
 #include "game/enemyweapons/mutant/OV_MutantSpitExplosionShockwaveSwords.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectVisual.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
@@ -161,7 +162,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZazadiBoltImpactRings::CreationMethod, "ovZazadiBoltImpactRings", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiBoltCreatureImpact::CreationMethod, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<87>, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
+    {&ovZazadiAreaEffectDispersal::CreationMethod, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovDezevCageBeam::CreationMethod, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<89>, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<90>, "ovDezevCaronaProjectileCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(22)},

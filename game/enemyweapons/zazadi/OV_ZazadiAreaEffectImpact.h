@@ -34,6 +34,9 @@ public:
 
     float GetTimeToNext() const { return m_timeToNext; }
     int32_t GetExplosionsLeft() const { return m_explosionsLeft; }
+    const mlVector3D& GetCentre() const { return m_centre; }
+    float GetSize() const { return m_size; }
+    float GetSpread() const { return m_spread; }
 
 private:
     mlVector3D m_centre{0.0f, 0.0f, 0.0f};

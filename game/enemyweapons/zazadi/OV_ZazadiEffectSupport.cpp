@@ -4,6 +4,7 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
+#include "game/particles/OV_ParticleEmitterStem.h"
 
 #include "render/scene/SP_SceneUtil.h"
 
@@ -39,4 +40,13 @@ mlVector3D ovZazadiCameraAxis(const mlVector3D& local)
     if (camera == nullptr)
         return local;
     return spSceneUtil::GetWorldSpaceOrientation(camera).TransformVector(local);
+}
+
+void ovZazadiStopTrail(ovParticleEmitterBehaviour* trail)
+{
+    ovParticleEmitterStem* stem = trail != nullptr ? trail->GetStem() : nullptr;
+    if (stem == nullptr)
+        return;
+    stem->EnableRelease(false);
+    stem->SetReleaseVelocity(mlVector3DZero);
 }

@@ -22,3 +22,9 @@ mlVector3D ovZazadiCameraAxis(const mlVector3D& local);
 // writes off.
 std::unique_ptr<ovGenericInterfaceReduced_RenderStateBlock>
 ovZazadiEffectBlock(const char* texture, spPixelBlendMode blendMode, bool depthTest);
+
+class ovParticleEmitterBehaviour;
+
+// A trail's release switched off and stilled, so that its live particles fade by themselves; nothing
+// for null or a trail without a stem.
+void ovZazadiStopTrail(ovParticleEmitterBehaviour* trail);

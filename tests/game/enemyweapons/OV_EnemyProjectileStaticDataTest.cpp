@@ -6,6 +6,9 @@
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectWeapon.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiBoltWeapon.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiElectricityWeapon.h"
 #include "game/weapons/OV_WeaponRecord.h"
 
 #include "tests/game/support/OV_WeaponRecordText.h"
@@ -205,6 +208,17 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachLobbedWeaponFileOnTheDiscReadsWithNo
                             {"VIVIZORELAUNCHCANNON", 1, [] { return new ovVivizoreLaunchCannonProjectile; }},
                             {"DREPPBAZOOKA", 0, [] { return new ovDreppBazookaProjectile; }},
                             {"BLACKROTTERMITEFLAME", 0, [] { return new ovFlameBallProjectile; }},
+                        });
+}
+
+// The Zazadi boss's weapons' files: one level of firing traits and the projectiles' constant damage.
+TEST_F(ovEnemyProjectileStaticDataTest, EachZazadiWeaponFileOnTheDiscReadsWithNoFailedRecord)
+{
+    ExpectDiscFilesRead([this](const std::string& name, const std::string& bytes) { Write(name, bytes); },
+                        {
+                            {"ZAZADIBOLT", 1, [] { return new ovZazadiBoltProjectile; }},
+                            {"ZAZADIELECTRICITY", 1, [] { return new ovZazadiElectricityProjectile; }},
+                            {"ZAZADIAREAEFFECT", 1, [] { return new ovZazadiAreaEffectProjectile; }},
                         });
 }
 

@@ -55,6 +55,7 @@
 #include "game/enemyweapons/mutant/OV_MutantSpitExplosionShockwaveSwords.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectChargeUp.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectImpact.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectVisual.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
@@ -309,6 +310,7 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiAreaEffectImpactFlashFrame", &ovZazadiAreaEffectImpactFlashFrame::CreationMethod},
         {"ovZazadiAreaEffectImpactExplosionSequence", &ovZazadiAreaEffectImpactExplosionSequence::CreationMethod},
         {"ovZazadiBoltTrailRings", &ovZazadiBoltTrailRings::CreationMethod},
+        {"ovZazadiAreaEffectDispersal", &ovZazadiAreaEffectDispersal::CreationMethod},
         {"ovLilZazadiExplosion2SphericalTrailParticles", &ovLilZazadiExplosion2SphericalTrailParticles::CreationMethod},
         {"ovLilZazadiExplosionShockwaveRing", &ovLilZazadiExplosionShockwaveRing::CreationMethod},
         {"ovZazadiBoltImpactRings", &ovZazadiBoltImpactRings::CreationMethod},
