@@ -296,7 +296,8 @@ void ReadEnemyShotFile(ovWeaponSystem::WeaponType type)
 }
 
 const char* const c_enemyShotFiles[] = {"ZevodivivuGrenade.txt", "VivizoreLaunchCannon.txt",
-                                        "DreppBazooka.txt", "BlackRottermiteFlame.txt"};
+                                        "DreppBazooka.txt", "BlackRottermiteFlame.txt",
+                                        "DezevGreenProjectile.txt", "DezevCaronaProjectile.txt"};
 
 void ReadEnemyShotFiles()
 {
@@ -304,6 +305,8 @@ void ReadEnemyShotFiles()
     ReadEnemyShotFile<ovVivizoreLaunchCannonManager>(ovWeaponSystem::WeaponType_VivizoreLaunchCannon);
     ReadEnemyShotFile<ovDreppBazookaManager>(ovWeaponSystem::WeaponType_DreppBazooka);
     ReadEnemyShotFile<ovBlackRottermiteFlameManager>(ovWeaponSystem::WeaponType_BlackRottermiteFlame);
+    ReadEnemyShotFile<ovDezevGreenProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevGreenProjectile);
+    ReadEnemyShotFile<ovDezevCaronaProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevCaronaProjectile);
 }
 
 void ReadPlayerWeaponFiles()

@@ -29,8 +29,6 @@ public:
     {                                                                                                        \
     };
 
-OV_SIMPLE_ALIEN_PROJECTILE(ovDezevGreenProjectile)
-OV_SIMPLE_ALIEN_PROJECTILE(ovDezevCaronaProjectile)
 OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
 
 #undef OV_SIMPLE_ALIEN_PROJECTILE

@@ -46,6 +46,9 @@
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
+#include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevGreenProjectileTrail.h"
+#include "game/enemyweapons/dezev/OV_RetinaShift.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
@@ -96,7 +99,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovEnergySuckCharacterGlow::CreationMethod, "ovEnergySuckCharacterGlow", 10, new ovEffectsObjectCreationRule_IsWorld(18, 9)},
     {&ovBurnTeleportIn::CreationMethod, "ovBurnTeleportIn", 10, nullptr},
     {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 5, nullptr},
-    {&Unbuilt<21>, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovRetinaShift::CreationMethod, "ovRetinaShift", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovVolumetricSphereGlowFlash::CreationMethod, "ovVolumetricSphereGlowFlash", 5, nullptr},
     {&ovPortalTeleportIn::CreationMethod, "ovPortalTeleportIn", 4, nullptr},
     {&ovPortalTeleportInBase::CreationMethod, "ovPortalTeleportInBase", 4, nullptr},
@@ -164,10 +167,10 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiAreaEffectDispersal::CreationMethod, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovDezevCageBeam::CreationMethod, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<89>, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<90>, "ovDezevCaronaProjectileCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovDezevCaronaProjectileImpact::CreationMethod, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovDezevCaronaProjectileCreatureImpact::CreationMethod, "ovDezevCaronaProjectileCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<91>, "ovDezevFireyProjectileImpactShockwave", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<92>, "ovDezevGreenProjectileTrail", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovDezevGreenProjectileTrail::CreationMethod, "ovDezevGreenProjectileTrail", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<93>, "ovDezevFireyProjectileMuzzleControl", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod, "ovFlameJetHuggerQueenCarpetFireGroundGlow", 30, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovQueenTentacleImpact::CreationMethod, "ovQueenTentacleImpact", 20, new ovEffectsObjectCreationRule_IsWorld(18)},

@@ -268,6 +268,16 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheGrenadeAndSmartBombFiles)
                 Contents(c_disc / "WEAPONS" / "QUINAREAEFFECT" / "AREAEFFECT_BALL.ZIP"));
 }
 
+// The Dezev's green and carona weapons' prototype files are copied as they are.
+TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheDezevProjectileFiles)
+{
+    const fs::path weapons = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons");
+    EXPECT_TRUE(Contents(weapons / "dezevgreenprojectile" / "DezevGreenProjectile.txt") ==
+                Contents(c_disc / "WEAPONS" / "DEZEVGREENPROJECTILE" / "DEZEVGREENPROJECTILE.TXT"));
+    EXPECT_TRUE(Contents(weapons / "dezevcaronaprojectile" / "DezevCaronaProjectile.txt") ==
+                Contents(c_disc / "WEAPONS" / "DEZEVCARONAPROJECTILE" / "DEZEVCARONAPROJECTILE.TXT"));
+}
+
 // The regular enemies' bolt guns' prototype files are copied as they are; the Zudured's harpoon model
 // holds the mesh surface "spike" under its root "harpoon".
 TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheEnemyBoltFiles)

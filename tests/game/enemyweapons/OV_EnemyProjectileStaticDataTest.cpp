@@ -3,6 +3,8 @@
 // a whole without its "GlowColor:" line with the values read before it kept.
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevGreenProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
@@ -219,6 +221,17 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachZazadiWeaponFileOnTheDiscReadsWithNo
                             {"ZAZADIBOLT", 1, [] { return new ovZazadiBoltProjectile; }},
                             {"ZAZADIELECTRICITY", 1, [] { return new ovZazadiElectricityProjectile; }},
                             {"ZAZADIAREAEFFECT", 1, [] { return new ovZazadiAreaEffectProjectile; }},
+                        });
+}
+
+// The Dezev's green (tazer) and carona (gun) weapons' files: one level of firing traits and the
+// projectiles' constant damage.
+TEST_F(ovEnemyProjectileStaticDataTest, EachDezevProjectileWeaponFileOnTheDiscReadsWithNoFailedRecord)
+{
+    ExpectDiscFilesRead([this](const std::string& name, const std::string& bytes) { Write(name, bytes); },
+                        {
+                            {"DEZEVGREENPROJECTILE", 1, [] { return new ovDezevGreenProjectile; }},
+                            {"DEZEVCARONAPROJECTILE", 1, [] { return new ovDezevCaronaProjectile; }},
                         });
 }
 

@@ -48,6 +48,9 @@
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
+#include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevGreenProjectileTrail.h"
+#include "game/enemyweapons/dezev/OV_RetinaShift.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
@@ -318,6 +321,10 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiSimpleIndependentLightingStreamSegment",
          &ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod},
         {"ovDezevCageBeam", &ovDezevCageBeam::CreationMethod},
+        {"ovRetinaShift", &ovRetinaShift::CreationMethod},
+        {"ovDezevCaronaProjectileImpact", &ovDezevCaronaProjectileImpact::CreationMethod},
+        {"ovDezevCaronaProjectileCreatureImpact", &ovDezevCaronaProjectileCreatureImpact::CreationMethod},
+        {"ovDezevGreenProjectileTrail", &ovDezevGreenProjectileTrail::CreationMethod},
         {"ovMutantEyeBeamStreakyGlow", &ovMutantEyeBeamStreakyGlow::CreationMethod},
         {"ovMutantEyeRayFlareFlash", &ovMutantEyeRayFlareFlash::CreationMethod},
         {"ovMutantSpitExplosionShockwaveSwords", &ovMutantSpitExplosionShockwaveSwords::CreationMethod},
