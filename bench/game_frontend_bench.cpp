@@ -13,6 +13,7 @@
 #include "bench/BENCH_SourceDir.h"
 
 #include "tests/game/support/OV_MenuScreens.h"
+#include "tests/game/support/OV_PluggedPad.h"
 
 #include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/flows/OV_UIInGame.h"
@@ -21,22 +22,15 @@
 #include "game/ui/OV_UIItemList.h"
 
 #include "platform/lib/EE_Kernel.h"
-#include "platform/lib/PAD_Pad.h"
 #include "render/device/SP_Immediate.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
-#include "render/extras/textures/SP_TextureNative_Playstation2.h"
-#include "shell/IL_Port.h"
-#include "shell/OV_InputConfig.h"
-#include "shell/OV_InputManager.h"
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -46,14 +40,6 @@ namespace
 constexpr uint32_t c_listBytes = 256 * 1024;
 constexpr double c_frameSeconds = 1.0 / 30.0;
 constexpr float c_step = 1.0f / 30.0f;
-
-spTexture* WhitePicture(const ovTest::MenuTexture& texture)
-{
-    auto* made = new spTextureNative_Playstation2(texture.width, texture.height, 32);
-    uint32_t* texels = made->GetConverterData().m_imageData[0]->m_data;
-    std::fill(texels, texels + texture.width * texture.height, 0x80FFFFFFu);
-    return made;
-}
 
 void SetFrameShare(benchmark::State& state)
 {
@@ -79,7 +65,7 @@ void WithFrontEnd(Body body)
         std::ofstream(file, std::ios::binary) << bytes;
     };
     {
-        ovTest::MenuScreens screens(write, &WhitePicture, false, benchSourceDir());
+        ovTest::MenuScreens screens(write, &ovTest::WhiteMenuPicture, false, benchSourceDir());
         ovUISystem::Shutdown(false);
         write("host/frontend.tui", ovTest::ReadUIDataFile("frontend.tui", benchSourceDir()));
         {
@@ -99,42 +85,6 @@ void WithFrontEnd(Body body)
     }
     spImmediate::SetDevice(nullptr);
 }
-
-// Pad 0 plugged in and read by an input manager in the front end's command mode, as the pause menu sets it;
-// all gone again at the end.
-class PluggedPad
-{
-public:
-    PluggedPad()
-    {
-        ovInputConfigUtil::InitConfigMaps();
-        m_input = std::make_unique<ovInputManager>();
-        m_input->Startup(ovInputManagerSymbolMapConversion_None);
-        m_input->SetCommandMode(ovInputCmdMode_FrontEnd);
-        padPorts::SetModel(0, padModel::DualShock2);
-        padPorts::SetConnected(0, true);
-        for (int i = 0; i < 8; ++i)
-            Read();
-    }
-    ~PluggedPad()
-    {
-        m_input->Shutdown();
-        m_input.reset();
-        ilPort::ClearRegistries();
-        padPorts::Reset();
-    }
-    PluggedPad(const PluggedPad&) = delete;
-    PluggedPad& operator=(const PluggedPad&) = delete;
-
-    void Read()
-    {
-        ee::IdleWait();
-        m_input->Update(c_step);
-    }
-
-private:
-    std::unique_ptr<ovInputManager> m_input;
-};
 
 void BM_TitleScreenStepAndFrame(benchmark::State& state)
 {
@@ -175,7 +125,7 @@ void BM_PausedInGameStep(benchmark::State& state)
     WithFrontEnd(
         [&state](benchDisplayList& list)
         {
-            PluggedPad pad;
+            ovTest::PluggedPad pad(c_step);
             ovUISystem& ui = *ovUISystem::GetInstance();
             // Moving in measures the texts, which sets the font's texture on the device.
             spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);

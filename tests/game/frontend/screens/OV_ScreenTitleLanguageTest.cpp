@@ -1,16 +1,13 @@
 // The title screen and the language screen in their menus; the title's flash drawn by the console device.
 
 #include "tests/game/support/OV_FrontEndFixture.h"
-#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+#include "tests/game/support/OV_MenuPictureFixture.h"
 
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 #include "game/ui/OV_ItemImage.h"
 #include "game/ui/OV_ItemMenu.h"
 
-#include "platform/lib/EE_Kernel.h"
-#include "render/device/SP_Immediate.h"
-#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "support/UT_RegionAndBroadcast.h"
 
 #include "tests/files/HR_TestFolder.h"
@@ -44,18 +41,12 @@ protected:
 
 // The front end's screens over the console device, their pictures opaque white; each frame is read from
 // the graphics model's display.
-class ovScreenTitleLanguagePictureTest : public spTest::PS2DrawingFixture
+class ovScreenTitleLanguagePictureTest : public ovTest::MenuPictureFixture
 {
 protected:
     void SetUp() override
     {
-        PS2DrawingFixture::SetUp();
-        hostClock::Reset(hostClockKind::Virtual);
-        kswPS2TimerInternal::Start();
-        StartWithFormat(4);
-        spImmediate::SetDevice(m_device);
-        const auto write = [this](const std::string& path, const std::string& bytes) { Write(path, bytes); };
-        m_screens = std::make_unique<ovTest::MenuScreens>(write, &WhitePicture);
+        MenuPictureFixture::SetUp();
         ovUISystem::Shutdown(false);
         Write("host/frontend.tui", ovTest::ReadUIDataFile("frontend.tui"));
         ovUIScreenList::Install();
@@ -64,27 +55,14 @@ protected:
     void TearDown() override
     {
         ovUISystem::Shutdown(true);
-        m_screens.reset();
-        ovUISystem::SetScreenList({});
-        ovUISystem::SetItemList({});
-        spImmediate::SetDevice(nullptr);
-        StopDevice();
-        PS2DrawingFixture::TearDown();
+        MenuPictureFixture::TearDown();
     }
 
-    static spTexture* WhitePicture(const ovTest::MenuTexture& texture)
-    {
-        auto* made = new spTextureNative_Playstation2(texture.width, texture.height, 32);
-        uint32_t* texels = made->GetConverterData().m_imageData[0]->m_data;
-        std::fill(texels, texels + texture.width * texture.height, 0x80FFFFFFu);
-        return made;
-    }
     static qkSystem& System() { return *ovUISystem::GetInstance()->GetSystem(); }
 
     // One frame of the menus over black, as the display shows it.
     std::unique_ptr<gsPicture> Frame()
     {
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
         m_device->BeginFrame();
         ovUISystem::GetInstance()->Render();
         ShowFrame();
@@ -94,8 +72,6 @@ protected:
     }
     static bool White(uint32_t pixel) { return (pixel & 0xF0F0F0u) == 0xF0F0F0u; }
     static bool Black(uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; }
-
-    std::unique_ptr<ovTest::MenuScreens> m_screens;
 };
 
 TEST_F(ovScreenTitleLanguageTest, TheTitleIgnoresAPressWithinATenthOfASecondThenMovesOutWithTheSelectSound)
