@@ -8,12 +8,11 @@
 // and stay; "ControllerMissingScreen" a text. Each screen moves in and out at once.
 
 #include "tests/game/support/OV_MenuItemFixture.h"
+#include "tests/game/support/OV_PluggedPad.h"
 
 #include "game/frontend/OV_UIScreenList.h"
 
 #include "platform/lib/PAD_Pad.h"
-#include "shell/IL_Port.h"
-#include "shell/OV_InputConfig.h"
 #include "shell/OV_InputManager.h"
 #include "support/UT_RegionAndBroadcast.h"
 
@@ -41,14 +40,8 @@ protected:
             bytes << map.rdbuf();
             Write("host/inputmap/ps2.tsm", bytes.str());
         }
-        ovInputConfigUtil::InitConfigMaps();
-        m_input = std::make_unique<ovInputManager>();
-        m_input->Startup(ovInputManagerSymbolMapConversion_None);
-        m_input->SetCommandMode(ovInputCmdMode_FrontEnd);
-        padPorts::SetModel(0, padModel::DualShock2);
-        padPorts::SetConnected(0, true);
-        for (int i = 0; i < 8; ++i)
-            Read();
+        m_pad = std::make_unique<PluggedPad>(c_step);
+        m_input = &m_pad->Input();
         SetRegion(utRegion_Europe);
         ovUIScreenList::Install();
         ovUISystem::Startup("frontend", OVUISystemDataType_Text, "", true);
@@ -57,18 +50,12 @@ protected:
     {
         ovUISystem::Shutdown(true);
         SetRegion(m_regionBefore);
-        m_input->Shutdown();
-        m_input.reset();
-        ilPort::ClearRegistries();
-        padPorts::Reset();
+        m_input = nullptr;
+        m_pad.reset();
         MenuItemFixture::TearDown();
     }
 
-    void Read()
-    {
-        ee::IdleWait();
-        m_input->Update(c_step);
-    }
+    void Read() { m_pad->Read(); }
     // Start goes down (seen pressed at the next read) or comes up.
     static void Start(bool down) { padPorts::SetButton(0, host::PadStart, down); }
 
@@ -109,7 +96,8 @@ protected:
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
     }
 
-    std::unique_ptr<ovInputManager> m_input;
+    std::unique_ptr<PluggedPad> m_pad;
+    ovInputManager* m_input = nullptr;
 
 private:
     static utRegionAndBroadcast::ReadResult ReadRegion(const kswString&, int32_t& region)

@@ -27,11 +27,13 @@
 #include "render/extras/fonts/SP_FontManager.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
+#include "render/extras/textures/SP_TextureNative_Playstation2.h"
 
 #include "files/HR_FileStream.h"
 #include "files/HR_Serialiser.h"
 #include "support/TS_StringTable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -120,6 +122,15 @@ private:
     int m_width;
     int m_height;
 };
+
+// A console texture of the size, opaque white.
+inline spTexture* WhiteMenuPicture(const MenuTexture& texture)
+{
+    auto* made = new spTextureNative_Playstation2(texture.width, texture.height, 32);
+    uint32_t* texels = made->GetConverterData().m_imageData[0]->m_data;
+    std::fill(texels, texels + texture.width * texture.height, 0x80FFFFFFu);
+    return made;
+}
 
 // Holds exactly the textures it is given (owned); any other name cannot be had.
 class MenuTextureArchive : public spTextureArchiveSimple

@@ -2,9 +2,7 @@
 // pixels. The placeholder textures are solid colours (the slider's spine dim grey, its fill green, the
 // static fills blue and red, the brackets a white outer edge over clear texels), so each part shows by
 // its colour. With ORV_WRITE_GOLDEN set (a folder), each picture is written there for a person to see.
-#include "tests/game/support/OV_MenuScreens.h"
-
-#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+#include "tests/game/support/OV_MenuPictureFixture.h"
 
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_ItemMenuStatic.h"
@@ -70,28 +68,10 @@ spTexture* PlaceholderPicture(const ovTest::MenuTexture& texture)
     return made;
 }
 
-class ovMenuScreenPictureTest : public spTest::PS2DrawingFixture
+class ovMenuScreenPictureTest : public ovTest::MenuPictureFixture
 {
 protected:
-    void SetUp() override
-    {
-        PS2DrawingFixture::SetUp();
-        hostClock::Reset(hostClockKind::Virtual);
-        kswPS2TimerInternal::Start();
-        StartWithFormat(4);
-        m_device->FlushTextureMemory();
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        spImmediate::SetDevice(m_device);
-        m_screens = std::make_unique<ovTest::MenuScreens>(
-            [this](const std::string& path, const std::string& bytes) { Write(path, bytes); }, &PlaceholderPicture);
-    }
-    void TearDown() override
-    {
-        m_screens.reset();
-        spImmediate::SetDevice(nullptr);
-        StopDevice();
-        PS2DrawingFixture::TearDown();
-    }
+    ovMenuScreenPictureTest() : MenuPictureFixture(&PlaceholderPicture) {}
 
     // The whole screen, or only the named items of it.
     std::unique_ptr<gsPicture> Draw(const char* screen, std::initializer_list<const char*> only = {})
@@ -113,13 +93,6 @@ protected:
         }
         return picture;
     }
-    // A channel (0 red, 1 green, 2 blue) at immediate-mode coordinates (y up).
-    static int At(const gsPicture& picture, float x, float y, int channel)
-    {
-        return static_cast<int>(picture.At(static_cast<int>(x), static_cast<int>(448.0f - y)) >> (8 * channel) & 0xFF);
-    }
-
-    std::unique_ptr<ovTest::MenuScreens> m_screens;
     int m_pictures = 0;
 };
 

@@ -2,9 +2,7 @@
 // the graphics model at 640 x 448 and checked at pixels. Every placeholder texture is opaque white, so a
 // drawn part shows in its colour. With ORV_WRITE_GOLDEN set (a folder), each picture is written there
 // for a person to see.
-#include "tests/game/support/OV_MenuScreens.h"
-
-#include "tests/render/extras/SP_PS2DrawingTestDevice.h"
+#include "tests/game/support/OV_MenuPictureFixture.h"
 
 #include "game/ui/OV_ItemMenuScrolling.h"
 
@@ -25,37 +23,9 @@
 namespace
 {
 
-spTexture* WhitePicture(const ovTest::MenuTexture& texture)
-{
-    auto* made = new spTextureNative_Playstation2(texture.width, texture.height, 32);
-    uint32_t* texels = made->GetConverterData().m_imageData[0]->m_data;
-    std::fill(texels, texels + texture.width * texture.height, 0x80FFFFFFu);
-    return made;
-}
-
-class ovTextItemsPictureTest : public spTest::PS2DrawingFixture
+class ovTextItemsPictureTest : public ovTest::MenuPictureFixture
 {
 protected:
-    void SetUp() override
-    {
-        PS2DrawingFixture::SetUp();
-        hostClock::Reset(hostClockKind::Virtual);
-        kswPS2TimerInternal::Start();
-        StartWithFormat(4);
-        m_device->FlushTextureMemory();
-        m_device->SetRenderState(spRenderState_BackgroundColor, 0);
-        spImmediate::SetDevice(m_device);
-        m_screens = std::make_unique<ovTest::MenuScreens>(
-            [this](const std::string& path, const std::string& bytes) { Write(path, bytes); }, &WhitePicture);
-    }
-    void TearDown() override
-    {
-        m_screens.reset();
-        spImmediate::SetDevice(nullptr);
-        StopDevice();
-        PS2DrawingFixture::TearDown();
-    }
-
     std::unique_ptr<gsPicture> Draw(const char* item)
     {
         m_device->BeginFrame();
@@ -71,13 +41,6 @@ protected:
         }
         return picture;
     }
-    // A channel (0 red, 1 green, 2 blue) at immediate-mode coordinates (y up).
-    static int At(const gsPicture& picture, float x, float y, int channel)
-    {
-        return static_cast<int>(picture.At(static_cast<int>(x), static_cast<int>(448.0f - y)) >> (8 * channel) & 0xFF);
-    }
-
-    std::unique_ptr<ovTest::MenuScreens> m_screens;
 };
 
 TEST_F(ovTextItemsPictureTest, ATypedBlockShowsItsFirstLetterAndTheCursorAfterIt)

@@ -1,6 +1,7 @@
-// The title screen and the language screen in their menus.
+// The title screen and the language screen in their menus; the title's flash drawn by the console device.
 
 #include "tests/game/support/OV_FrontEndFixture.h"
+#include "tests/game/support/OV_MenuPictureFixture.h"
 
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
@@ -12,6 +13,10 @@
 #include "tests/files/HR_TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -32,6 +37,41 @@ protected:
     }
 
     const char* m_screen = "EuropeLanguageScreen";
+};
+
+// The front end's screens over the console device, their pictures opaque white; each frame is read from
+// the graphics model's display.
+class ovScreenTitleLanguagePictureTest : public ovTest::MenuPictureFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuPictureFixture::SetUp();
+        ovUISystem::Shutdown(false);
+        Write("host/frontend.tui", ovTest::ReadUIDataFile("frontend.tui"));
+        ovUIScreenList::Install();
+        ovUISystem::Startup("frontend", OVUISystemDataType_Text, "", true);
+    }
+    void TearDown() override
+    {
+        ovUISystem::Shutdown(true);
+        MenuPictureFixture::TearDown();
+    }
+
+    static qkSystem& System() { return *ovUISystem::GetInstance()->GetSystem(); }
+
+    // One frame of the menus over black, as the display shows it.
+    std::unique_ptr<gsPicture> Frame()
+    {
+        m_device->BeginFrame();
+        ovUISystem::GetInstance()->Render();
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        return picture;
+    }
+    static bool White(uint32_t pixel) { return (pixel & 0xF0F0F0u) == 0xF0F0F0u; }
+    static bool Black(uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; }
 };
 
 TEST_F(ovScreenTitleLanguageTest, TheTitleIgnoresAPressWithinATenthOfASecondThenMovesOutWithTheSelectSound)
@@ -87,6 +127,42 @@ TEST_F(ovScreenTitleLanguageTest, TheTitleImageIsHiddenAtEachMoveInAndTheFlashIs
     Show("LegalScreen");
     Show("TitleScreen");
     EXPECT_EQ(title.GetImage()->GetFlags() & qkItem::c_flagVisible, 0);
+}
+
+TEST_F(ovScreenTitleLanguagePictureTest, TheWholeDisplayFlashesWhileTheCounterIsOneToThreeThenTheImageHides)
+{
+    ovUISystem::GetInstance()->GoToScreen(kswString("TitleScreen"));
+    System().Update(0.0f);
+    auto& title = *static_cast<ovScreenTitTitle*>(System().GetScreen(kswString("TitleScreen")));
+    ovItemImage* image = title.GetImage();
+    ASSERT_NE(image, nullptr);
+    image->SetFlags(image->GetFlags() | qkItem::c_flagVisible);
+    title.SetFlashCounter(5);
+    // The counter is lowered before each frame draws: 4 shows the picture (100, 100)-(164, 164) on black,
+    // 3 to 1 white over all of the display, 0 the picture once more (the image is hidden after it draws),
+    // then nothing.
+    const struct
+    {
+        uint32_t counter;
+        bool flash;
+        bool picture;
+    } frames[] = {{4, false, true}, {3, true, true},  {2, true, true},
+                  {1, true, true},  {0, false, true}, {0, false, false}};
+    for (const auto& frame : frames)
+    {
+        const auto picture = Frame();
+        ASSERT_EQ(title.GetFlashCounter(), frame.counter);
+        const int w = picture->width;
+        const int h = picture->height;
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{w / 2, h / 2},
+                                   std::pair{2, h - 3}, std::pair{w - 3, h - 3}})
+            EXPECT_EQ(frame.flash ? White(picture->At(x, y)) : Black(picture->At(x, y)), true)
+                << "counter " << frame.counter << " at " << x << ", " << y << ": " << std::hex
+                << picture->At(x, y);
+        const uint32_t inside = picture->At(132 * w / 640, 132 * h / 448);
+        EXPECT_EQ(frame.picture ? White(inside) : Black(inside), true)
+            << "counter " << frame.counter << ": " << std::hex << inside;
+    }
 }
 
 TEST_F(ovScreenTitleLanguageTest, EachRegionsEntriesSetTheirLanguages)
