@@ -114,6 +114,12 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     EXPECT_TRUE(Contents(c_sources / "creature.pol") == Contents(c_level / "CREATURE.POL"));
     EXPECT_TRUE(Contents(c_sources / "animmanagerconfig.stxt") == Contents(c_level / "ANIMMANAGERCONFIG.STXT"));
     EXPECT_TRUE(Contents(c_sources / "leveldetails.stxt") == Contents(c_level / "LEVELDETAILS.STXT"));
+    EXPECT_TRUE(Contents(c_sources / "soundlvl.txt") == Contents(c_level / "DEMOSOUNDLVL.TXT"));
+    // Every sound the Mutant plays is in the sound list, naming its tone.
+    const std::string list = Contents(c_disc / "SOUNDLST.TXT");
+    for (const char* sound : {"~Nuclear_Machine\n", "~Door_Slam\n", "~Mutant_Thump\n", "~Spit_Fall\n", "~Mutant_Laser\n",
+                              "~Mutant_Laser_Attack\n"})
+        EXPECT_NE(list.find(sound), std::string::npos) << sound;
 }
 
 // What the Mutant looks up on the disc: each tank section's box as a collision node, a section without
