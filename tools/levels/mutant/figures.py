@@ -1,7 +1,8 @@
 # The Mutant arena's figures, written by tools/levels/demo/characters/make-characters: the Mutant, a
 # hulking green head on a squat body facing -x, with its head box "CollGeo_Head", the aim point
 # "FULCRUM", the spit's muzzle "FIRE", its five eyeballs each holding its ray node, the eight chips and
-# every clip its body plays; the front ice, the three doors and the tracer with their clips; the tunnel's
+# every clip its body plays; the front ice, the three doors (low barriers, so the Mutant shows over them)
+# and the tracer with their clips; the tunnel's
 # eleven sections (30 long down -x, a floor, two walls and a roof; the tanks' boxes in the last two) and
 # its arch, drawn as plain models of the tunnel folder.
 
@@ -73,8 +74,8 @@ def tunnel(index):
 FIGURES = [
     ("Mutant", MUTANT_BONES, MUTANT_PARTS, MUTANT_CELLS, mutant_clips()),
     scenery("Frontice", "ice", (0.3, 8.0, 6.0), (170, 210, 240), ["DOORS"]),
-    scenery("maindoor", "door", (0.3, 8.0, 6.0), (120, 110, 100), ["close", "break"]),
-    scenery("horizdoor", "door", (0.3, 8.0, 6.0), (110, 100, 110), ["close", "break"]),
+    scenery("maindoor", "door", (0.3, 8.0, 0.8), (120, 110, 100), ["close", "break"]),
+    scenery("horizdoor", "door", (0.3, 8.0, 0.8), (110, 100, 110), ["close", "break"]),
     scenery("sidedoor", "door", (0.3, 2.0, 3.0), (100, 110, 120), ["open"]),
     ("Tracer", [("Fig8", None, (0.0, 0.0, 0.0))], [("Tracer_geo", "Fig8", (0.0, 0.0, 0.0), (0.2, 0.2, 0.2), "glow")],
      {"glow": (0, 0, (255, 60, 40))}, [("Fig8", held("Fig8", (0.0, 0.0, 0.0), 2.0))]),
