@@ -380,8 +380,8 @@ bool NodeTransform(const tinygltf::Node& node, const std::string& name, Transfor
 class Builder
 {
 public:
-    Builder(const tinygltf::Model& model, const std::string& actor, kswString& error)
-        : m_model(model), m_actor(actor), m_error(error), m_reader(model, error)
+    Builder(const tinygltf::Model& model, const std::string& actor, bool plain, kswString& error)
+        : m_model(model), m_actor(actor), m_plain(plain), m_error(error), m_reader(model, error)
     {
     }
 
@@ -399,6 +399,14 @@ public:
             return false;
         std::unique_ptr<spSceneNode> root(new spSceneNode);
         root->SetName(m_actor.c_str());
+        if (m_plain)
+        {
+            std::string scene;
+            if (!BuildModel(*root) || !Serialise(*root, scene))
+                return false;
+            zip = spSceneChunkWriter::Zip({{m_actor + ".sbin", scene}});
+            return true;
+        }
         std::unique_ptr<spSceneNode> detail(new spSceneNode);
         detail->SetName(m_actor.c_str());
         for (spSceneNode* top : {root.get(), detail.get()})
@@ -1006,6 +1014,7 @@ private:
 
     const tinygltf::Model& m_model;
     std::string m_actor;
+    bool m_plain = false;
     kswString& m_error;
     Reader m_reader;
     std::vector<std::string> m_names;
@@ -1056,7 +1065,7 @@ bool Load(const std::string& bytes, const std::string& folder, tinygltf::Model& 
 } // namespace
 
 bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, const std::string& actor,
-                          std::string& zip, kswString& error)
+                          std::string& zip, kswString& error, bool plain)
 {
     zip.clear();
     if (actor.empty() || actor.size() > 64 || actor.find_first_of("/\\\"") != std::string::npos)
@@ -1080,7 +1089,7 @@ bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, c
     spTextureArchiveLink::Install();
     bool made = false;
     {
-        Builder builder(model, actor, error);
+        Builder builder(model, actor, plain, error);
         made = builder.Build(zip);
     }
     archive.reset();

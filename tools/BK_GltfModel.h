@@ -19,6 +19,9 @@
 //                                     relative to the node's rest pose (STEP: Constant, LINEAR:
 //                                     Linear, CUBICSPLINE: Cubic splines, glTF's tangents as slopes)
 //
+// A plain model (what the game's model archive loads, e.g. scenery) holds only "<Name>.sbin": the node
+// "<Name>" over the glTF scene's root nodes as above, without prototype, clips or detail level.
+//
 // A skinned mesh binds at the rest pose of its joints. A URI is read only as a plain name beside the
 // glTF: an absolute path, a ".." component, a folder, a scheme or a data URI over 64 MiB is refused
 // naming the URI. Counts, indices and ranges are checked before use; keys must be finite and in time
@@ -42,6 +45,6 @@ constexpr size_t c_maxSprites = 256;
 // files it names from the folder (an empty folder: none can be read); false with a message, nothing
 // made, when the model is refused.
 bool Convert(const std::string& bytes, const std::string& folder, const std::string& actor, std::string& zip,
-             kswString& error);
+             kswString& error, bool plain = false);
 
 } // namespace bkGltfModel

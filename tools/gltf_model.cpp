@@ -1,6 +1,7 @@
 // library: orv_tools_model
-// Makes an actor's animated model file from a glTF 2.0 model: gltf_model MODEL.gltf|MODEL.glb ACTOR
-// OUTPUT.zip (the files the model names are read beside it).
+// Makes an actor's animated model file from a glTF 2.0 model: gltf_model [--plain] MODEL.gltf|MODEL.glb
+// ACTOR OUTPUT.zip (the files the model names are read beside it); --plain makes a plain model of that
+// name for the model archive instead.
 
 #include "tools/BK_GltfModel.h"
 
@@ -29,9 +30,15 @@ bool WriteFile(const char* path, const std::string& bytes)
 int main(int argc, char** argv)
 {
     g_kswUseFinalMedia = false;
+    const bool plain = argc > 1 && std::strcmp(argv[1], "--plain") == 0;
+    if (plain)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: gltf_model MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip\n");
+        std::fprintf(stderr, "usage: gltf_model [--plain] MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip\n");
         return 2;
     }
     const std::string path = argv[1];
@@ -49,7 +56,7 @@ int main(int argc, char** argv)
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string zip;
     kswString error;
-    if (!bkGltfModel::Convert(bytes, folder, argv[2], zip, error))
+    if (!bkGltfModel::Convert(bytes, folder, argv[2], zip, error, plain))
     {
         std::fprintf(stderr, "gltf_model: %s: %s\n", argv[1], error.c_str());
         return 1;

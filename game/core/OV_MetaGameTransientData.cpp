@@ -54,6 +54,7 @@ const ovMetaGameTransientData::DiscLevel ovMetaGameTransientData::c_ovMetaGameTr
     {7, {"levels/demo/", "demo"}},
     {9, {"levels/arena/", "arena"}},
     {12, {"levels/zivuvod/", "zivuvod"}},
+    {13, {"levels/mutant/", "mutant"}},
 };
 
 const int32_t ovMetaGameTransientData::c_ovMetaGameTransientData_DiscLevelCount =

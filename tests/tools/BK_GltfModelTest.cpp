@@ -217,6 +217,33 @@ TEST_F(bkGltfModelTest, ANodeWithSpritesIsAnEffectGroupOfThem)
     actor.reset();
 }
 
+// A plain model holds the model's nodes under its name alone: no prototype, clips or detail level.
+TEST_F(bkGltfModelTest, APlainModelHoldsTheNodesWithoutPrototypeOrClips)
+{
+    Fixture fixture;
+    Write("host/model.bin", fixture.m_model.m_bin);
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(bkGltfModel::Convert(fixture.m_model.Text(fixture.Body()), Folder(), "Arch", zip, error, true))
+        << error.c_str();
+    Write("host/Arch.zip", zip);
+    std::unique_ptr<spSceneNode> root;
+    {
+        const hrZipArchive archive("Arch.zip", "");
+        root.reset(spSceneManager::LoadSceneNode("Arch", spSceneFileFormat_Binary));
+        EXPECT_EQ(std::unique_ptr<spSceneNode>(spSceneManager::LoadSceneNode("Arch00", spSceneFileFormat_Binary)),
+                  nullptr);
+    }
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->GetName(), "Arch");
+    for (const char* name : {"hip", "leg", "arm", "hip_skin"})
+        EXPECT_NE(root->FindNode(name), nullptr) << name;
+    for (const char* name : {"AnimProto_Arch", "Arch_root", "AnimSourceSet_Arch"})
+        EXPECT_EQ(root->FindNode(name), nullptr) << name;
+    EXPECT_EQ(bkAnimationManager::FindSourceSet("AnimSourceSet_Arch"), nullptr);
+    EXPECT_NEAR(WorldPosition(root->FindNode("leg")).z, 0.5f, 1e-5f);
+}
+
 TEST_F(bkGltfModelTest, DamagedModelsAreRefusedWithAMessageAndNothingMade)
 {
     struct Case

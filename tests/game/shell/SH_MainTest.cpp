@@ -2606,7 +2606,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Arena", 6, 16, 5, 0x257421},
         {"Zivuvod", 6, 17, 7, 0x257421},
         {"FrontEnd", 6, 18, 8, 0x257421},
-        {"below the sections", 5, 19, 20, 0},
+        {"Mutant", 6, 19, 6, 0x257421},
+        {"below the sections", 5, 20, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -2786,6 +2787,50 @@ TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
     // It went a quarter of the way round, from segment 5 to segment 3, and ends near the inner edge.
     EXPECT_LT(std::hypot(lastX, lastY + 8.0f), 17.0f);
     EXPECT_LT(lastY, -20.0f);
+}
+
+// The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
+// arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
+// names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
+// get-him) and the event once; the player lives through the fight.
+TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mutant.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Mutant\"", "ovActorMutant -- stage RevealMode, step 0,",
+                                "ovActorMutant -- stage StageOne,", "ovActorMutant -- mode ZappyMode,",
+                                "ovActorMutant -- stage OneToTwoMode,", "ovActorMutant -- stage StageTwo,",
+                                "ovActorMutant -- mode FullZappyMode,", "ovActorMutant -- mode SpittyMode,",
+                                "ovActorMutant -- stage TwoToThreeMode,", "ovActorMutant -- stage StageThree,",
+                                "ovActorMutant -- mode FullDualZappyMode,", "ovActorMutant -- mode GetHimMode,",
+                                "ovActorMutant -- stage StageDead,", "ovActorMutant -- MutantDeathEvent in step "}))
+        << trace;
+    size_t events = 0;
+    for (size_t at = trace.find("MutantDeathEvent"); at != std::string::npos; at = trace.find("MutantDeathEvent", at + 1))
+        ++events;
+    EXPECT_EQ(events, 1u);
+    // The head's health only falls from stage to stage, and the player is never killed.
+    float last = 1e9f;
+    const std::string stage = "ovActorMutant -- stage ";
+    for (size_t at = trace.find(stage); at != std::string::npos; at = trace.find(stage, at + 1))
+    {
+        const size_t health = trace.find(", health ", at);
+        ASSERT_NE(health, std::string::npos);
+        const float h = std::strtof(trace.c_str() + health + 9, nullptr);
+        EXPECT_LE(h, last) << trace.substr(at, 80);
+        last = h;
+    }
+    EXPECT_FLOAT_EQ(last, 0.01f);
+    const std::string stands = ": the player stands at (";
+    int places = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1), ++places)
+    {
+        const size_t health = trace.find("with health ", at);
+        ASSERT_NE(health, std::string::npos);
+        EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
+    }
+    EXPECT_EQ(places, 480) << "a place every fifth step to the section's exit";
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
