@@ -4,4 +4,4 @@
 set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=] [=[shMainTest]=]
-                     PROPERTIES TIMEOUT 900)
+                     [=[shGalleryTest]=] PROPERTIES TIMEOUT 900)

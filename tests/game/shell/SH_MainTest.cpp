@@ -2568,7 +2568,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Developer", 6, 15, 9, 0x257421},
         {"Arena", 6, 16, 5, 0x257421},
         {"Zivuvod", 6, 17, 7, 0x257421},
-        {"below the sections", 5, 18, 20, 0},
+        {"Gallery", 6, 18, 7, 0x257421},
+        {"below the sections", 5, 19, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
