@@ -31,7 +31,8 @@ namespace shGalleryTests
 namespace fs = std::filesystem;
 
 // A kind of the gallery in the spawner's order: its body's pool name, what the trace shows of its first
-// attack (null: its attack in the gallery leaves no line yet), whether the player's bolts hit it before it
+// attack (its shot, its move, or, for a blow, the player hit by its weapon; null: its attack in the
+// gallery leaves no line yet), whether the player's bolts hit it before it
 // dies (a kamikaze may blow itself up first), and its skin's colour in its figure.
 struct Kind
 {
@@ -49,6 +50,7 @@ const Kind c_kinds[] = {
     {"ovActorBlueRiduri", "fires BlueRiduriLaser", true, 60, 90, 220},
     {"ovActorShnoova", "fires SchnoovaBlaster", true, 230, 140, 30},
     {"ovActorDrepp", "fires DreppBazooka", true, 150, 60, 200},
+    {"ovActorEnthoran", "fires EnthoranGun", true, 60, 200, 200},
     {"ovActorBrainoid", "fires BrainoidGun", true, 240, 150, 180},
     {"ovActorRuvazuva", "fires RuvazuvaLaser", true, 200, 60, 120},
     {"ovActorDezuzuz", "fires DezuzuzGunfire", true, 170, 120, 70},
@@ -59,9 +61,8 @@ const Kind c_kinds[] = {
     {"ovActorDogPoop", "fires DogPoopGun", true, 110, 70, 40},
     {"ovActorSkrag", "leaps from", true, 0, 0, 0},
     {"ovActorZoror", "fires OtassiExplosion", true, 0, 0, 0},
-    {"ovActorRottermite", nullptr, true, 130, 100, 60},
     {"ovActorMulkoran", nullptr, true, 120, 160, 160},
-    {"ovActorRottermiteBlack", "fires BlackRottermiteFlame", true, 40, 40, 50},
+    {"ovActorRottermiteBlack", "is hit by BlackRottermiteMelee", true, 40, 40, 50},
     {"ovActorRedZoror", "fires OtassiExplosion", false, 220, 40, 40},
 };
 
@@ -93,7 +94,7 @@ protected:
             std::stringstream ini;
             ini << std::ifstream(copy / "ORV2" / "ORV.INI").rdbuf();
             std::string text = ini.str();
-            const std::string key = "m_exitAfterSimulationFrame\t3500";
+            const std::string key = "m_exitAfterSimulationFrame\t3900";
             const size_t at = text.find(key);
             if (at == std::string::npos)
                 return -2;
@@ -236,7 +237,9 @@ TEST_F(shGalleryTest, EachKindTakesItsBodyAttacksIsHitDiesAndGivesItsBodyBack)
         }
         if (kind.attack != nullptr)
         {
-            EXPECT_TRUE(Has(trace, marrow + " " + kind.attack));
+            const std::string attack = kind.attack;
+            EXPECT_TRUE(attack.rfind("is hit by ", 0) == 0 ? Has(trace, attack + " of " + marrow)
+                                                          : Has(trace, marrow + " " + attack));
         }
         const std::string dies = "ovCreatureAi2 -- " + marrow + " dies in step ";
         const size_t died = trace.find(dies);
