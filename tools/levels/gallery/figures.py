@@ -23,24 +23,11 @@ STILL_CLIPS = ["ALERT", "AMBUSH", "ANGER", "ANTIC", "ATTACK", "BATTLETOPATROL", 
 
 
 def bones(height):
-    return [
-        ("Hips", None, (0.0, 0.0, height)),
-        ("Chest", "Hips", (0.0, 0.0, 0.3 * height)),
-        ("Fulcrum", "Chest", (0.0, 0.0, 0.1 * height)),
-        ("Head", "Chest", (0.05, 0.0, 0.35 * height)),
-        ("LShoulder", "Chest", (0.0, 0.25, 0.25 * height)),
-        ("RShoulder", "Chest", (0.0, -0.25, 0.25 * height)),
-        ("Gun", "Chest", (0.25, -0.15, 0.12 * height)),
-        ("FIRE", "Gun", (0.5, 0.0, 0.0)),
-        ("LHip", "Hips", (0.0, 0.14, -0.05)),
-        ("LKnee", "LHip", (0.0, 0.0, -0.45 * height)),
-        ("RHip", "Hips", (0.0, -0.14, -0.05)),
-        ("RKnee", "RHip", (0.0, 0.0, -0.45 * height)),
-    ] + [(name, "Chest", (0.3, 0.1 if name.startswith("L") else -0.1, 0.1 * height)) for name in EXTRA_NODES]
+    return gunner_bones(height) + [(name, "Chest", (0.3, 0.1 if name.startswith("L") else -0.1, 0.1 * height))
+                                   for name in EXTRA_NODES]
 
 
 def parts(height, girth):
-    leg = 0.22 * height
     return [
         # From the floor to 1.8 up and 1.6 across whatever the kind's size: the player's level bolts meet every kind,
         # also when a blast has pushed the player off the line.
@@ -55,13 +42,7 @@ def parts(height, girth):
         ("LLauncher_geo", "LShoulder", (0.1, 0.05, 0.0), (0.15, 0.05, 0.05), "gun"),
         ("RLauncher_geo", "RShoulder", (0.1, -0.05, 0.0), (0.15, 0.05, 0.05), "gun"),
         ("Lights_geo", "Head", (0.12, 0.0, 0.1), (0.03, 0.08, 0.03), "gun"),
-        ("LArm_geo", "LShoulder", (0.0, 0.0, -0.15), (0.06, 0.06, 0.15), "skin"),
-        ("RArm_geo", "RShoulder", (0.0, 0.0, -0.15), (0.06, 0.06, 0.15), "skin"),
-        ("LThigh_geo", "LHip", (0.0, 0.0, -leg), (0.08 * girth, 0.08 * girth, leg), "legs"),
-        ("LShin_geo", "LKnee", (0.02, 0.0, -leg), (0.08, 0.07, leg), "legs"),
-        ("RThigh_geo", "RHip", (0.0, 0.0, -leg), (0.08 * girth, 0.08 * girth, leg), "legs"),
-        ("RShin_geo", "RKnee", (0.02, 0.0, -leg), (0.08, 0.07, leg), "legs"),
-    ]
+    ] + gunner_limbs(height, girth)
 
 
 def clips(height):
