@@ -8,7 +8,7 @@
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"

@@ -11,7 +11,7 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_MetaGameTransientData.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_FrameControls.h"
 #include "game/player/OV_AfterImageArchive.h"
 #include "game/weapons/OV_WeaponDamage.h"

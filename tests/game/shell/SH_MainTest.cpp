@@ -174,7 +174,7 @@ protected:
     // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
     fs::path ShortLevelDisc()
     {
-        return DiscWithIniLine("m_exitAfterSimulationFrame\t640", "m_exitAfterSimulationFrame\t5");
+        return DiscWithIniLine("m_exitAfterSimulationFrame\t760", "m_exitAfterSimulationFrame\t5");
     }
 
     // Runs the program on a copy of the clean disc for each run, with its file damaged, four programs at
@@ -2023,6 +2023,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         int frameHeight = 0;
         int figures = 0;
         int floors = 0;
+        // The cut-scene's camera moves between a step's trace and its capture: the floor is checked before.
+        int cutSceneStep = 1 << 30;
+        if (const size_t at = trace.find("ovCutSceneSystem -- step "); at != std::string::npos)
+            std::sscanf(trace.c_str() + at, "ovCutSceneSystem -- step %d", &cutSceneStep);
         const std::string shows = "ovLevelManager -- step ";
         for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
         {
@@ -2040,7 +2044,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                  "ovLevelManager -- step %d: the floor where the Vovudedo (Marrow ID: 50) stood shows "
                                  "at (%f, %f)",
                                  &shownStep, &px, &py) != 3 ||
-                     shownStep < collectedStep + 65)
+                     shownStep < collectedStep + 65 || shownStep >= cutSceneStep)
                 continue;
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
             if ((figure && (refresh < 460 || refresh > 500)) || (!figure && std::string(state) == "fades") ||
@@ -2271,6 +2275,39 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GT(lightened(bright, nearTop, height), 0.5f) << "capture " << lit;
         EXPECT_LT(lightened(bright, height / 4, height / 2), 0.02f) << "capture " << lit;
         EXPECT_LT(lightened(unlit, nearTop, height), 0.02f) << "capture " << before + 10;
+    }
+
+    // After the fight's last walk the demo's cut-scene plays: its script loaded, its start and end
+    // traced; half-way the letterbox bars are black across the top and bottom rows, which the frame
+    // before it shows the scene in.
+    {
+        EXPECT_NE(trace.find("ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\""), std::string::npos);
+        int start = 0;
+        int end = 0;
+        const size_t startAt = trace.find("ovCutSceneSystem -- step ");
+        ASSERT_NE(startAt, std::string::npos);
+        ASSERT_EQ(std::sscanf(trace.c_str() + startAt, "ovCutSceneSystem -- step %d: a cut-scene starts", &start), 1);
+        const size_t endAt = trace.find("ovCutSceneSystem -- step ", startAt + 1);
+        ASSERT_NE(endAt, std::string::npos);
+        ASSERT_EQ(std::sscanf(trace.c_str() + endAt, "ovCutSceneSystem -- step %d: a cut-scene ends", &end), 1);
+        EXPECT_GT(start, 621) << "the cut-scene starts after the last walk";
+        EXPECT_NEAR(end - start, 87, 3);
+        auto barsShown = [&](int step)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 332 + 5) / 10 * 10);
+            std::vector<uint32_t> frame(1024 * 1024);
+            int w = 0;
+            int h = 0;
+            EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), w, h)) << name;
+            int dark = 0;
+            for (const int y : {2, h - 3})
+                for (int x = w / 4; x < 3 * w / 4; ++x)
+                    dark += (frame[static_cast<size_t>(y * w + x)] & 0x00F0F0F0u) == 0 ? 1 : 0;
+            return dark == w;
+        };
+        EXPECT_FALSE(barsShown(start - 10));
+        EXPECT_TRUE(barsShown((start + end) / 2));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/bosses/dezev/OV_DezevTentacle.h"
 #include "game/core/OV_Event.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "game/bosses/dezev/OV_DezevTentacle.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
