@@ -1,6 +1,8 @@
 #include "game/actors/OV_ActorWeapon.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
+#include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/shell/UT_CreatureDebugger.h"
 #include "game/weapons/OV_WeaponBase.h"
@@ -11,6 +13,7 @@
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Transform.h"
 
 const mlVector3D ovActorWeapon::c_ShootStraight(-1000000.0f, -1000000.0f, -1000000.0f);
@@ -144,7 +147,14 @@ void ovActorWeapon::ConstrainAndShoot()
     }
     // Without a cached request there is nothing to fire.
     if (m_weapon != nullptr && m_fireRequest != nullptr)
+    {
+        const ovCreatureBase* owner = m_weapon->GetOwnerCreature();
+        kswTraceOutput("ovActorWeapon -- (Marrow ID: %d) fires %s in step %d\n",
+                       owner != nullptr ? static_cast<int>(owner->GetPlacementId()) : -1,
+                       ovWeaponSystem::GetWeaponName(m_weapon->GetWeaponType()),
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         m_weapon->FireWeaponPrimary(m_fireRequest);
+    }
     m_fireRequest = nullptr;
 }
 

@@ -206,6 +206,12 @@ void ovActorEnthoran::StartTurnOnSpot(bool track)
         ovConcreteActorRules::StartTurnOnSpot(track);
 }
 
+void ovActorEnthoran::StartAlert()
+{
+    if (IsAlertReady())
+        SetAlert(true, false);
+}
+
 void ovActorEnthoran::StartSpecific(int)
 {
     m_move->SetAnimationSpeedControl(false);

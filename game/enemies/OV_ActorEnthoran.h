@@ -66,6 +66,13 @@ public:
     // Only when nothing but the turn runs.
     void StartTurnOnSpot(bool track) override;
 
+    // No alert command (its creature's alert mode still asks for one): the start only marks the body
+    // alert when ready, and there is no alert look to aim.
+    void StartAlert() override;
+    void StopAlert() override {}
+    bool IsAlertActive() override { return false; }
+    ovAlertBase* GetAlertControl() override { return nullptr; }
+
     // The dodge: no wing-beat control, collision off, the wings at 3.0.
     void StartSpecific(int specific) override;
     void StopSpecific(int specific) override;

@@ -146,6 +146,12 @@ void ovPlayerCreature::SET_ModeWeaponHit(ovWeaponBase* weapon, float damage)
 {
     if (m_invulnerabilityTimer > 0.0f || IsDodging())
         return;
+    const ovCreatureBase* owner = weapon != nullptr ? weapon->GetOwnerCreature() : nullptr;
+    kswTraceOutput("ovPlayerCreature -- (Marrow ID: %d) is hit by %s of (Marrow ID: %d) for %.1f points in step %d\n",
+                   static_cast<int>(GetPlacementId()),
+                   weapon != nullptr ? ovWeaponSystem::GetWeaponName(weapon->GetWeaponType()) : "a blow",
+                   owner != nullptr ? static_cast<int>(owner->GetPlacementId()) : -1, static_cast<double>(damage),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     const bool record = HasMetaRecord();
     const int32_t player = m_registration.m_metaGamePlayer;
     const float health = record ? ovMetaGameTransientData::GetPlayerHealth(player) : 0.0f;

@@ -4,4 +4,5 @@
 set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=] [=[shMainTest]=]
+                     [=[shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack]=]
                      PROPERTIES TIMEOUT 900)

@@ -64,9 +64,10 @@ uint32_t ovCommandSound::PlayLooping(ovSoundList::soundIDlist id, const mlVector
 
 void ovCommandSound::StopLooping(uint32_t handle)
 {
-    ovLoopingSoundPlayer& player = LoopingPlayer();
+    // No voice: nothing to stop, whether or not the player is still up (a body freed after the sound
+    // system's shutdown).
     if (handle != 0)
-        player.StopVoice(handle);
+        LoopingPlayer().StopVoice(handle);
 }
 
 void ovCommandSound::SetLoopingPosition(uint32_t handle, const mlVector3D& position)

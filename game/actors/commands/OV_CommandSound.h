@@ -27,7 +27,7 @@ public:
     // Starts the looping sound at the position; its handle. 0 for sound 0, and, with one trace line,
     // when every looping slot plays already (the sound is skipped).
     static uint32_t PlayLooping(ovSoundList::soundIDlist id, const mlVector3D& position);
-    // Nothing for handle 0.
+    // Nothing for handle 0, with or without the looping player.
     static void StopLooping(uint32_t handle);
     static void SetLoopingPosition(uint32_t handle, const mlVector3D& position);
     static void SetLoopingVolume(uint32_t handle, float volume);

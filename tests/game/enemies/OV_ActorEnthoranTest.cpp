@@ -201,6 +201,22 @@ TEST_F(ovActorEnthoranTest, EveryAttackButZeroIsReadyAndEachStartsTheOneGun)
     EXPECT_EQ(lent.m_fired, 1);
 }
 
+// Its creature's alert mode starts the alert when the body is ready: the body only turns alert, with no
+// command to wait for and no look to aim.
+TEST_F(ovActorEnthoranTest, TheAlertMarksTheBodyAlertWithoutACommand)
+{
+    ovActorEnthoran& body = InPlay(mlVector3D(0.0f, 0.0f, 5.0f));
+    body.StopAllCommands();
+    ASSERT_TRUE(body.IsAlertReady());
+    EXPECT_EQ(body.GetAlertControl(), nullptr);
+    body.StartAlert();
+    EXPECT_TRUE(body.IsAlert());
+    EXPECT_FALSE(body.IsAlertActive());
+    EXPECT_FALSE(body.IsAlertReady());
+    body.StopAlert();
+    EXPECT_TRUE(body.IsAlert());
+}
+
 TEST_F(ovActorEnthoranTest, TheSpecialStateDodgesShotsUntilTheNextUpdate)
 {
     ovActorEnthoran& body = InPlay(mlVector3D(0.0f, 0.0f, 5.0f));

@@ -156,20 +156,25 @@ protected:
         return names[static_cast<int>(damage)];
     }
 
-    // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
-    fs::path ShortLevelDisc()
+    // A copy of the disc that plays its levels, its ini's first line `from` changed to `to`.
+    fs::path DiscWithIniLine(const std::string& from, const std::string& to)
     {
         const fs::path clean = CopyDisc(true);
         std::stringstream ini;
         ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
         std::string text = ini.str();
-        const std::string steps = "m_exitAfterSimulationFrame\t760";
-        const size_t at = text.find(steps);
-        EXPECT_NE(at, std::string::npos);
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos)
-            text.replace(at, steps.size(), "m_exitAfterSimulationFrame\t5");
+            text.replace(at, from.size(), to);
         WriteFile(clean / "ORV2" / "ORV.INI", text);
         return clean;
+    }
+
+    // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
+    fs::path ShortLevelDisc()
+    {
+        return DiscWithIniLine("m_exitAfterSimulationFrame\t760", "m_exitAfterSimulationFrame\t5");
     }
 
     // Runs the program on a copy of the clean disc for each run, with its file damaged, four programs at
@@ -320,6 +325,103 @@ protected:
 
     fs::path m_top;
 };
+
+// The gallery as ./test plays it: its pad script picks the "Gallery" section, whose spawner brings each
+// enemy kind in turn onto the player's line of fire; the kind takes its body from the pool, attacks with
+// its own weapon or move, is hit by the player's bolts, dies and gives its body back before the next one
+// comes. Under the sanitizers the run stops after its first kinds.
+// A kind of the gallery in the spawner's order: its body's pool name, what the trace shows of its first
+// attack (its shot, its move, or, for a blow, the player hit by its weapon; null: its attack in the
+// gallery leaves no line yet), whether the player's bolts hit it before it
+// dies (a kamikaze may blow itself up first), and its skin's colour in its figure.
+struct GalleryKind
+{
+    const char* body;
+    const char* attack;
+    bool shot;
+    int red;
+    int green;
+    int blue;
+};
+
+const GalleryKind c_galleryKinds[] = {
+    {"ovActorZudured", "fires ZuduredGun", true, 0, 0, 0},
+    {"ovActorRiduri2", "fires RiduriLaser", true, 200, 90, 60},
+    {"ovActorBlueRiduri", "fires BlueRiduriLaser", true, 60, 90, 220},
+    {"ovActorShnoova", "fires SchnoovaBlaster", true, 230, 140, 30},
+    {"ovActorDrepp", "fires DreppBazooka", true, 150, 60, 200},
+    {"ovActorEnthoran", "fires EnthoranGun", true, 60, 200, 200},
+    {"ovActorBrainoid", "fires BrainoidGun", true, 240, 150, 180},
+    {"ovActorRuvazuva", "fires RuvazuvaLaser", true, 200, 60, 120},
+    {"ovActorDezuzuz", "fires DezuzuzGunfire", true, 170, 120, 70},
+    {"ovActorZevodivivu", "fires ZevodivivuGrenade", true, 100, 220, 160},
+    {"ovActorSharkGuy", "fires SharkGuyAreaEffect", true, 110, 130, 170},
+    {"ovActorPlantGuy", nullptr, true, 60, 160, 40},
+    {"ovActorCornFace", "fires CreamCornGun", true, 240, 230, 120},
+    {"ovActorDogPoop", "fires DogPoopGun", true, 110, 70, 40},
+    {"ovActorSkrag", "leaps from", true, 0, 0, 0},
+    {"ovActorZoror", "fires OtassiExplosion", true, 0, 0, 0},
+    {"ovActorMulkoran", nullptr, true, 120, 160, 160},
+    {"ovActorRottermiteBlack", "is hit by BlackRottermiteMelee", true, 40, 40, 50},
+    {"ovActorRedZoror", "fires OtassiExplosion", false, 220, 40, 40},
+};
+
+// The Marrow ID the kind's body was taken for, or -1.
+int GalleryTakenFor(const std::string& trace, const char* body)
+{
+    const std::string takes = std::string(") takes \"") + body + "\" from the pool";
+    const size_t at = trace.find(takes);
+    if (at == std::string::npos)
+        return -1;
+    const size_t open = trace.rfind("(Marrow ID: ", at);
+    int id = -1;
+    return std::sscanf(trace.c_str() + open, "(Marrow ID: %d)", &id) == 1 ? id : -1;
+}
+
+// Of the captures of the kind's traced screen points (two refreshes a step in the level, counted from the
+// script's first press of fire at refresh `press` and the player's first shot in step `shot`; a capture
+// every tenth refresh), how many show its skin's colour round the point; `seen` counts those in view.
+int GalleryCapturesShowing(const fs::path& captures, const std::string& trace, int id, const GalleryKind& kind,
+                           int press, int shot, int& seen)
+{
+    const std::string stands = "(Marrow ID: " + std::to_string(id) + ") with health ";
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int shown = 0;
+    seen = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
+        int step = 0;
+        float px = -1.0f;
+        float py = -1.0f;
+        if (std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &step) != 1 ||
+            std::sscanf(trace.c_str() + at + stands.size(), "%*f stands at (%*f, %*f, %*f) showing at (%f, %f)", &px,
+                        &py) != 2)
+            continue;
+        const int refresh = (press + 2 * (step - shot + 3) + 5) / 10 * 10;
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        if (px < 20.0f || py < 40.0f ||
+            !host::ReadPng((captures / capture).c_str(), pixels.data(), pixels.size(), width, height) ||
+            px >= static_cast<float>(width - 20) || py >= static_cast<float>(height))
+            continue;
+        ++seen;
+        int near = 0;
+        for (int y = static_cast<int>(py) - 40; y <= static_cast<int>(py); ++y)
+            for (int x = static_cast<int>(px) - 20; x <= static_cast<int>(px) + 20; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                near += std::abs(r - kind.red) + std::abs(g - kind.green) + std::abs(b - kind.blue) < 90 ? 1 : 0;
+            }
+        shown += near >= 10 ? 1 : 0;
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -2607,7 +2709,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Zivuvod", 6, 17, 7, 0x257421},
         {"FrontEnd", 6, 18, 8, 0x257421},
         {"Mutant", 6, 19, 6, 0x257421},
-        {"below the sections", 5, 20, 20, 0},
+        {"Gallery", 6, 20, 7, 0x257421},
+        {"below the sections", 5, 21, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -2913,6 +3016,97 @@ TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
     // Before the level shows and while the player's own figure stands in front of it, a capture misses it.
     EXPECT_GE(seen, 5);
     EXPECT_GE(shown, 5) << "of " << seen << " captures with the Skrag in view";
+}
+
+TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack)
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SH_GALLERY_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SH_GALLERY_SANITIZED)
+    const bool sanitized = true;
+#else
+    const bool sanitized = false;
+#endif
+    // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t3900", "m_exitAfterSimulationFrame\t500");
+    const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    ASSERT_NE(trace.find("page \"orv.ini\", section \"Gallery\""), std::string::npos);
+    const auto has = [&](const std::string& text) { return trace.find(text) != std::string::npos; };
+    int previousDeath = -1;
+    for (size_t i = 0; i < kinds; ++i)
+    {
+        const GalleryKind& kind = c_galleryKinds[i];
+        SCOPED_TRACE(kind.body);
+        const int id = GalleryTakenFor(trace, kind.body);
+        ASSERT_GE(id, 100);
+        const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+        if (kind.shot)
+        {
+            EXPECT_TRUE(has("ovActorSimple -- " + marrow + " is hit for "));
+        }
+        if (kind.attack != nullptr)
+        {
+            const std::string attack = kind.attack;
+            EXPECT_TRUE(attack.rfind("is hit by ", 0) == 0 ? has(attack + " of " + marrow) : has(marrow + " " + attack));
+        }
+        const std::string dies = "ovCreatureAi2 -- " + marrow + " dies in step ";
+        const size_t died = trace.find(dies);
+        ASSERT_NE(died, std::string::npos);
+        int step = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + died + dies.size(), "%d", &step), 1);
+        // One after the other: each kind comes once the one before it is dead.
+        EXPECT_GT(step, previousDeath);
+        previousDeath = step;
+        EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + kind.body + "\" to the pool"));
+    }
+    // The gunners' shots reach the player's body, and the player lives to the end.
+    EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by ZuduredGun of (Marrow ID: "));
+    EXPECT_FALSE(has("with health 0.0\n"));
+    if (sanitized)
+        return;
+    EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by BrainoidGun of (Marrow ID: "));
+    EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by RuvazuvaLaser of (Marrow ID: "));
+
+    // The gallery's own figures show in their own colours where the trace puts them.
+    int press = -1;
+    {
+        std::ifstream in(pad);
+        bool inLevel = false;
+        for (std::string line; press < 0 && std::getline(in, line);)
+        {
+            inLevel = inLevel || line.find("P0 ANALOG") != std::string::npos;
+            int refresh = 0;
+            char button[16] = {};
+            if (inLevel && std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 &&
+                std::string(button) == "CROSS")
+                press = refresh;
+        }
+    }
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    ASSERT_GT(press, 0);
+    for (const GalleryKind& kind : c_galleryKinds)
+    {
+        if (kind.red + kind.green + kind.blue == 0)
+            continue;
+        SCOPED_TRACE(kind.body);
+        int seen = 0;
+        const int shown =
+            GalleryCapturesShowing(m_top / "capture", trace, GalleryTakenFor(trace, kind.body), kind, press, shot, seen);
+        EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
+    }
 }
 
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)

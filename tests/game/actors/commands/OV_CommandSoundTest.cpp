@@ -61,9 +61,11 @@ TEST(ovCommandSoundDeathTest, ASoundWithoutItsPlayerIsFatal)
                  "ovOneShotSoundPlayer not instantiated!");
     EXPECT_DEATH((ovTest::FatalToStderr(), ovCommandSound::PlayLooping(ovSoundList::Quin_Die, mlVector3DZero)),
                  "ovLoopingSoundPlayer not instantiated!!");
-    // Sound zero needs no player.
+    // Sound zero needs no player, nor does stopping no voice (a pooled body freed after the sound
+    // system's shutdown).
     EXPECT_EQ(ovCommandSound::PlayOneShot(ovSoundList::None, mlVector3DZero), 0u);
     EXPECT_EQ(ovCommandSound::PlayLooping(ovSoundList::None, mlVector3DZero), 0u);
+    ovCommandSound::StopLooping(0);
 }
 
 } // namespace ovCommandSoundTests
