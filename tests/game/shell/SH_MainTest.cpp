@@ -2472,6 +2472,8 @@ TEST_F(shMainTest, WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc)
             const fs::path folder = disc / "ORV2" / "ANIMATION";
             for (const auto& entry : fs::directory_iterator(folder))
             {
+                if (!entry.is_regular_file())
+                    continue; // the Mutant's tunnel models stay in their own folder on the disc
                 std::stringstream bytes;
                 bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
                 entries.push_back({"ANIMATION/" + entry.path().filename().string(), bytes.str()});
