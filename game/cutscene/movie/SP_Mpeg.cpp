@@ -8,6 +8,7 @@
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_VerticalBlank.h"
 #include "platform/lib/DMA_Library.h"
 #include "platform/lib/EE_Kernel.h"
 #include "platform/lib/IOP_Sif.h"
@@ -99,6 +100,7 @@ void startDisplay(spmpeg& player)
     {
     }
     player.dispStarted = 1;
+    player.MarkDisplayStart(gsDisplayedFrames());
 }
 
 void endDisplay(spmpeg& player)
@@ -236,14 +238,6 @@ spmpeg::~spmpeg()
     mpeg2_close(m_mpeg);
 }
 
-void spmpeg::BuildPacket(VoTag& tag) const
-{
-    // The conversion runs on the CPU at the blank; the frame's packet only records the picture's size.
-    auto* words = reinterpret_cast<int32_t*>(tag.packet);
-    words[0] = videoDec.width;
-    words[1] = videoDec.height;
-}
-
 namespace
 {
 
@@ -327,8 +321,8 @@ bool spmpeg::init()
 
 void spmpeg::convertField(VoTag* tag, int pass)
 {
-    const auto* words = reinterpret_cast<const int32_t*>(tag->packet);
-    const int w = words[0], h = words[1];
+    // The conversion runs on the CPU at the blank: the packets' block holds the converted field.
+    const int w = videoDec.width, h = videoDec.height;
     const int index = static_cast<int>(tag - vobuf.tag);
     const uint8_t* frame = vobuf.data + static_cast<size_t>(index) * VoBuf::c_frameBytes;
     if (w > 0 && h > 1)
@@ -399,7 +393,9 @@ bool spmpeg::play(void (*callback)(bool& skip))
         kswTraceOutput("spmpeg::play() -- \"%s\" cannot be opened\n", m_fileName.c_str());
         return false;
     }
+    const uint64_t allocations = kswMemoryAllocator::GetRequestCount() + s_decoderAllocations;
     readMpeg();
+    m_record.allocations = kswMemoryAllocator::GetRequestCount() + s_decoderAllocations - allocations;
 
     dispClear(*this, m_clearPacket, c_black);
     readBufDelete(m_readBuf);
@@ -413,8 +409,10 @@ bool spmpeg::play(void (*callback)(bool& skip))
     m_file.Close();
     m_record.decoded = videoDec.frameCount;
     m_record.skipped = skip;
-    kswTraceOutput("spmpeg::play() -- \"%s\": %d pictures decoded, %d shown, %d sound bytes sent, %d fields%s%s\n",
-                   m_fileName.c_str(), m_record.decoded, m_record.shown, m_record.sentSound, m_record.fields,
+    kswTraceOutput("spmpeg::play() -- \"%s\": %d pictures decoded, %d shown from displayed frame %llu, %d sound "
+                   "bytes sent, %d fields%s%s\n",
+                   m_fileName.c_str(), m_record.decoded, m_record.shown,
+                   static_cast<unsigned long long>(m_record.firstFrame), m_record.sentSound, m_record.fields,
                    m_record.skipped ? ", skipped" : "", m_record.broken ? ", cut short" : "");
     return m_result;
 }
@@ -486,7 +484,6 @@ bool spmpeg::readMpeg()
             startDisplay(*this);
             audioDecStart(&audioDec);
             started = true;
-            m_record.displayStarted = true;
         }
         else if (moved == 0)
             sceGsSyncV(0);
@@ -496,18 +493,30 @@ bool spmpeg::readMpeg()
     while (!videoDecFlush(&videoDec))
         if (videoDecStep(&videoDec) == 0)
             sceGsSyncV(0);
-    if (!started && !skip && videoDecGetState(&videoDec) != 1)
-    {
-        startDisplay(*this);
-        audioDecStart(&audioDec);
-        m_record.displayStarted = true;
-    }
+    // With the input over, the display starts at the usual condition, or once the decoder can give no
+    // more frames (its stream decoded, or all five frames waiting for sound that will not fill the buffer).
     while (!videoDecIsFlushed(&videoDec) && videoDecGetState(&videoDec) != 3 && !skip)
     {
         m_callback(skip);
         m_record.sentSound += audioDecSendToIOP(&audioDec);
-        if (videoDecStep(&videoDec) == 0)
+        const int moved = videoDecStep(&videoDec);
+        if (!started && videoDecGetState(&videoDec) != 1 &&
+            ((voBufIsFull(&vobuf) && (audioDecIsPreset(&audioDec) || audioDec.silent)) || videoDec.step >= 2 ||
+             moved == 0))
+        {
+            startDisplay(*this);
+            audioDecStart(&audioDec);
+            started = true;
+        }
+        else if (moved == 0)
             sceGsSyncV(0);
+    }
+    // The last picture's second field has no next picture to bring it up: it is shown for its field
+    // before the screen is cleared.
+    if (!skip && m_record.shown > 0 && dispStarted != 0)
+    {
+        dispShow(*this, 1);
+        sceGsSyncV(0);
     }
     endDisplay(*this);
     audioDecReset(&audioDec);

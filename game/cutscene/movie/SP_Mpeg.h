@@ -236,10 +236,21 @@ public:
         int sentSound;     // sound bytes sent to the I/O processor
         int fields;        // vertical blanks while the film played
         bool displayStarted;
+        uint64_t firstFrame; // the displayed frame (counted from the program's start) the display started at
+        int decodedAtStart;  // pictures decoded and sound bytes sent when the display started
+        int sentAtStart;
         bool skipped;
         bool broken;       // ended at a packet past the data
+        uint64_t allocations; // heap and decoder allocations between the film's set-up and its end
     };
     const Record& GetRecord() const { return m_record; }
+    void MarkDisplayStart(uint64_t frame)
+    {
+        m_record.displayStarted = true;
+        m_record.firstFrame = frame;
+        m_record.decodedAtStart = videoDec.frameCount;
+        m_record.sentAtStart = audioDec.totalSent;
+    }
     static spmpeg* GetInstance() { return s_instance; }
 
     // The player's state, for the decoder and the handlers.
@@ -267,8 +278,6 @@ public:
 
     // The picture size the player was made for (W = width + marginX, H = height + marginY).
     const spmpegScreenDimensions& RequestedDimensions() const { return m_dims; }
-    // Readies a frame's conversion (the packet of the console) for the decoder's picture size.
-    void BuildPacket(VoTag& tag) const;
 
 private:
     spmpeg();

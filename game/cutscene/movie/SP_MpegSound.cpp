@@ -237,7 +237,10 @@ int audioDecSendToIOP(AudioDec* audio)
     {
         const uint32_t playing = static_cast<uint32_t>(sceSdRemote(1, rSdBlockTransStatus, 0)) & 0xFFFFFF;
         const int size = audio->iopBuffSize;
-        int space = static_cast<int>((static_cast<int64_t>(playing) - audio->iopBuff + size - audio->iopLastPos - c_unit +
+        // The writer at the playing position has filled the whole buffer (just after the preset, or a
+        // start where it stopped): nothing is free until the position moves.
+        const bool full = static_cast<int64_t>(playing) - audio->iopBuff == audio->iopLastPos;
+        int space = full ? 0 : static_cast<int>((static_cast<int64_t>(playing) - audio->iopBuff + size - audio->iopLastPos - c_unit +
                                       2 * static_cast<int64_t>(size)) % size);
         space = space / c_unit * c_unit;
         destinations[0] = audio->iopBuff + static_cast<uint32_t>(audio->iopLastPos);

@@ -355,9 +355,6 @@ int videoDecStep(VideoDec* video)
                                                     (info->sequence->flags & SEQ_FLAG_PROGRESSIVE_SEQUENCE) != 0);
                 player->cscMode = videoDecCscMode(video->flags);
                 StorePicture(video, info, frame);
-                if (video->frameCount == 0)
-                    for (int i = 0; i < player->vobuf.size; ++i)
-                        player->BuildPacket(player->vobuf.tag[i]);
                 ++video->frameCount;
                 voBufIncCount(&player->vobuf);
                 return 1;
