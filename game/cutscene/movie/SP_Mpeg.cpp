@@ -511,10 +511,11 @@ bool spmpeg::readMpeg()
         else if (moved == 0)
             sceGsSyncV(0);
     }
-    // The last picture's second field has no next picture to bring it up: it is shown for its field
-    // before the screen is cleared.
+    // The last picture's fields are shown for a field each before the screen is cleared: its second has
+    // no next picture to bring it up.
     if (!skip && m_record.shown > 0 && dispStarted != 0)
     {
+        sceGsSyncV(0);
         dispShow(*this, 1);
         sceGsSyncV(0);
     }

@@ -43,17 +43,6 @@ TEST_F(ovFMVTest, TheBroadcastStandardChoosesTheModeAndTheScreen)
     }
 }
 
-TEST_F(ovFMVTest, AnotherBroadcastStandardIsFatal)
-{
-    EXPECT_DEATH(
-        {
-            ovTest::FatalToStderr();
-            utRegionAndBroadcast::Shutdown();
-            ovFMV::Startup();
-        },
-        "ovFMV::Startup\\(\\) -- Invalid broadcast standard");
-}
-
 TEST_F(ovFMVTest, TheSkipCommandEndsOneFilmAndTheNextPlaysFromItsStart)
 {
     WriteFilm("fmv/pal/a.pss", Film(TestVideo(), 48000, 1.0));

@@ -197,7 +197,7 @@ protected:
     {
         s_region = region;
         utRegionAndBroadcast::SetCodeFileReader(&ReadRegion);
-        utRegionAndBroadcast::ReadRegionCode();
+        utRegionAndBroadcast::Startup();
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
     }
 

@@ -76,7 +76,7 @@ TEST_F(spmpegTest, EachPictureIsShownInOrderInBothFieldsWithItsColoursAndItsSqua
     EXPECT_EQ(record.shown, 12);
     // Every picture in two displayed frames, one from each field buffer, in order.
     const std::vector<int> pictures = ShownPictures();
-    ASSERT_GE(pictures.size(), 23u);
+    ASSERT_EQ(pictures.size(), 24u);
     for (size_t i = 0; i < pictures.size(); ++i)
         EXPECT_EQ(pictures[i], static_cast<int>(i / 2)) << i;
     std::vector<uint32_t> bases;

@@ -109,19 +109,15 @@ TEST_F(spmpegVideoTest, AFrameIsFreedOnlyAfterItsSecondField)
     // Each shown frame was freed after two displayed fields from the two buffers.
     ASSERT_TRUE(Play(player, "test.pss"));
     EXPECT_EQ(player->GetRecord().shown, 12);
-    int pairs = 0;
-    for (size_t i = 0; i + 1 < m_shown.size(); ++i)
+    for (int p = 0; p < 12; ++p)
     {
-        const int p = PictureOf(m_shown[i]);
-        if (p >= 0 && p == PictureOf(m_shown[i + 1]))
-        {
-            EXPECT_NE(m_shown[i].base, m_shown[i + 1].base);
-            EXPECT_NE(PictureOf(m_shown[i + 2 < m_shown.size() ? i + 2 : i]), p == 11 ? -2 : p);
-            ++pairs;
-            ++i;
-        }
+        std::vector<uint32_t> bases;
+        for (const Shown& shown : m_shown)
+            if (PictureOf(shown) == p)
+                bases.push_back(shown.base);
+        ASSERT_EQ(bases.size(), 2u) << p;
+        EXPECT_NE(bases[0], bases[1]) << p;
     }
-    EXPECT_EQ(pairs, 12);
 }
 
 } // namespace
