@@ -2919,10 +2919,14 @@ TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
             return true;
         };
         // The square's rows (its picture rows 224 to 287 are field rows 112 to 143, shown from row 8).
+        // (A capture falls in the first or the second field of a picture: it shows picture p or p - 1.)
         const int column = picture % 37;
         const int squareX = column * 16 + 32;
+        const int earlierX = (picture + 36) % 37 * 16 + 32;
         const int clearX = (column + 20) % 37 * 16 + 32;
-        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + squareX)], 0xFFFFFF)) << capture << " " << picture;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + squareX)], 0xFFFFFF) ||
+                    near(pixels[static_cast<size_t>(120 * width + earlierX)], 0xFFFFFF))
+            << capture << " " << picture;
         EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + clearX)], expected)) << capture;
         EXPECT_TRUE(near(pixels[static_cast<size_t>(40 * width + 320)], expected)) << capture;
         ++checked;
