@@ -41,9 +41,8 @@ void BM_FilmPlayPerPicture(benchmark::State& state)
     int pictures = 0;
     for (auto _ : state)
     {
-        const uint64_t before = kswMemoryAllocator::GetRequestCount() + spmpeg::DecoderAllocations();
         player->play(NoSkip);
-        allocations += kswMemoryAllocator::GetRequestCount() + spmpeg::DecoderAllocations() - before;
+        allocations += player->GetRecord().allocations;
         pictures += player->GetRecord().shown;
     }
     spmpeg::DeletePlayer(player);
