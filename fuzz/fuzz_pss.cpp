@@ -31,6 +31,11 @@ void Setup()
     spmpeg::SetVideoMode(3);
     spmpeg::SetScreenDimensions({640, 528, 0, 8});
     spmpeg::CreatePlayer(s_player);
+    // Everything made once on first use (the file repositories, the trace's strings) exists from here on.
+    static const uint8_t c_warmUp[] = {0x00, 0x00, 0x01, 0xB9};
+    fuzz::HostFolder::Write("film.pss", c_warmUp, sizeof(c_warmUp));
+    spmpeg::fmvFile("film.pss");
+    s_player->play(CallBack);
 }
 
 } // namespace
