@@ -14,8 +14,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
+
+// The text of a sound list of the named sounds, each with one tone of its own name at full volume.
+inline std::string benchSoundListText(std::initializer_list<const char*> names)
+{
+    std::string text = "~SoundList\n{\n";
+    for (const char* name : names)
+    {
+        text += "1\n~";
+        text += name;
+        text += "\n{\nMinDist:        \t1\nVolume:         \t1\nMinPitchBend:   \t1\nMaxPitchBend:   \t1\n\"";
+        text += name;
+        text += "\"\n}\n";
+    }
+    return text + "}\n";
+}
 
 class benchSoundBed
 {

@@ -6,11 +6,15 @@
 // BM_CutSceneThreadStep steps 50 threads of 20 statements each (waits, moves and keyframes of a model
 // actor, commands of a static group) by one 33.3 ms step, rewinding each thread when its last
 // statement is done; the target is under 200 us a step.
+// BM_CutSceneScriptLoadSource loads a 32 KiB source script (a model actor, a curve, a keyframe and
+// threads of waits, moves, keyframes and commands; target under 5 ms), BM_CutSceneScriptLoadBinary its
+// binary stored form (target under 1 ms). BM_CutSceneSystemUpdate steps 50 such smaller scripts
+// through the cut-scene system by one 33.3 ms step (target under 0.5 ms, no allocation).
 // Counter frameShare: the part of a 33.3 ms frame one iteration takes. An update that allocates stops
 // its benchmark with an error.
 
 #include "game/core/OV_Event.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
@@ -20,6 +24,8 @@
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 
 #include "animation/BK_AnimationActor.h"
+#include "files/HR_MemoryStream.h"
+#include "files/HR_Serialiser.h"
 #include "files/UT_HermiteCurve.h"
 #include "platform/host/EE_Memory.h"
 #include "support/KSW_Memory.h"
@@ -227,5 +233,129 @@ void BM_CutSceneThreadStep(benchmark::State& state)
     FrameShare(state);
 }
 BENCHMARK(BM_CutSceneThreadStep);
+
+// A script source of about the bytes: the model actor, its curve and keyframe, threads started by "Go".
+constexpr char c_scriptHead[] = "actor model Model\nevent Go\n"
+                                "curve path false (0 0 1) (1 0 0) (1 0 0 0) 60 (2 0 1) (1 0 0) (1 0 0 0) 60 "
+                                "(4 0 1) (1 0 0) (1 0 0 0) 60\n"
+                                "keyframeDef spot (1 2 3) (1 0 0 0) 45\n";
+
+std::string ScriptSource(size_t bytes)
+{
+    std::string text = c_scriptHead;
+    const std::string body = "waitTime 0.1\nmove model path 0.5\nkeyframe model spot timeToTake 0.3\n" +
+                             std::string(c_updatedLine) + "\n";
+    for (int i = 0; text.size() < bytes; ++i)
+    {
+        std::string thread = "thread t" + std::to_string(i) + " Go\n{\n";
+        for (int j = 0; j < 4 && text.size() + thread.size() + body.size() + 2 < bytes; ++j)
+            thread += body;
+        if (text.size() + thread.size() + 2 > bytes)
+            break;
+        text += thread + "}\n";
+    }
+    return text;
+}
+
+struct LoadFixture
+{
+    LoadFixture()
+    {
+        ovEvent::Startup();
+        ovCutSceneInterface* misc = ovCutSceneInterfaceManager::RequestInterface("Misc");
+        ovCutSceneSystem::AddFunction(*misc, "Flash", new ovFunctionPointer_Static(&Flash));
+        ovCutSceneInterfaceManager::AddGlobalActor("Model", model);
+    }
+    ~LoadFixture()
+    {
+        ovCutSceneInterfaceManager::Shutdown();
+        delete model;
+        ovEvent::Shutdown();
+        ovCutSceneSystem::m_messages.clear();
+    }
+    bkAnimationActor* model = new bkAnimationActor;
+};
+
+void BM_CutSceneScriptLoadSource(benchmark::State& state)
+{
+    const LoadFixture fixture;
+    const kswString source(ScriptSource(ovCutSceneScript::c_maxSourceBytes).c_str());
+    int threads = 0;
+    for (auto _ : state)
+    {
+        ovCutSceneScript script;
+        script.LoadSource(source);
+        threads = script.GetNumThreads();
+        benchmark::DoNotOptimize(threads);
+    }
+    if (threads < 50)
+        state.SkipWithError("the script did not load");
+    state.counters["bytes"] = static_cast<double>(source.size());
+}
+BENCHMARK(BM_CutSceneScriptLoadSource)->Unit(benchmark::kMillisecond);
+
+void BM_CutSceneScriptLoadBinary(benchmark::State& state)
+{
+    const LoadFixture fixture;
+    std::vector<char> buffer(1 << 20);
+    int stored = 0;
+    {
+        ovCutSceneScript script;
+        script.LoadSource(ScriptSource(ovCutSceneScript::c_maxSourceBytes).c_str(), true);
+        hrBinaryMemoryOutputStream out(buffer.data(), static_cast<int>(buffer.size()));
+        hrSerialiser s(&out);
+        script.Serialise(s);
+        stored = out.Tell();
+    }
+    int threads = 0;
+    for (auto _ : state)
+    {
+        ovCutSceneScript script;
+        hrBinaryMemoryInputStream in(buffer.data(), stored);
+        hrSerialiser s(&in);
+        script.Serialise(s);
+        threads = script.GetNumThreads();
+        benchmark::DoNotOptimize(threads);
+    }
+    if (threads < 50)
+        state.SkipWithError("the script did not load");
+    state.counters["bytes"] = static_cast<double>(stored);
+}
+BENCHMARK(BM_CutSceneScriptLoadBinary)->Unit(benchmark::kMillisecond);
+
+void BM_CutSceneSystemUpdate(benchmark::State& state)
+{
+    const LoadFixture fixture;
+    // Each script's thread runs from the load: a keyframe, then a long move along the curve.
+    const kswString source((std::string(c_scriptHead) +
+                            "thread run\n{\nkeyframe model spot timeToTake 0.3\nmove model path 600\n}\n")
+                               .c_str());
+    std::vector<std::unique_ptr<ovCutSceneScript>> scripts;
+    for (int i = 0; i < c_benchThreads; ++i)
+    {
+        scripts.push_back(std::make_unique<ovCutSceneScript>());
+        scripts.back()->LoadSource(source);
+        ovCutSceneSystem::AddScript(scripts.back().get());
+    }
+    ovCutSceneSystem::SetCutScenesDisabled(false);
+    for (int i = 0; i < 200; ++i)
+        ovCutSceneSystem::Update(static_cast<float>(c_frameSeconds));
+    const AllocationMarks marks;
+    bool allocated = false;
+    for (auto _ : state)
+    {
+        ovCutSceneSystem::Update(static_cast<float>(c_frameSeconds));
+        benchmark::ClobberMemory();
+        allocated = allocated || marks.Moved();
+    }
+    if (allocated)
+        state.SkipWithError("a step allocated");
+    if (scripts[0]->GetNumThreads() == 0 || !scripts[0]->GetThread(0)->IsRunning())
+        state.SkipWithError("the scripts did not load");
+    scripts.clear();
+    FrameShare(state);
+}
+BENCHMARK(BM_CutSceneSystemUpdate);
+
 
 } // namespace

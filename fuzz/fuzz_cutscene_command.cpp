@@ -10,7 +10,7 @@
 #include "fuzz/FUZZ_Harness.h"
 
 #include "game/core/OV_Event.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"

@@ -1,7 +1,8 @@
 // library: orv_game
 // Arbitrary bytes as a whole cut-scene script: as its source text, and as its stored form in binary
 // and text, each loaded into a fresh script over a fixture with a global actor carrying a clip and the
-// event board. A script whose statements and actors the fixture can play is stepped 30 times with its
+// event board; then as a level's cut-scene list (either version), loaded by the cut-scene system,
+// whose scripts (the stored form just written among them) are stepped when the fixture can play them. A script whose statements and actors the fixture can play is stepped 30 times with its
 // events fired between the steps and a skip half-way while a cut-scene plays. Nothing may crash, read
 // outside the data, hang or leave a heap block behind, and a script read back from its binary form
 // must store the same bytes again.
@@ -11,7 +12,9 @@
 #include "tests/game/support/OV_TestClips.h"
 
 #include "game/core/OV_Event.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneThread.h"
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 #include "game/player/OV_PlayerManager.h"
@@ -29,13 +32,18 @@ constexpr int c_storedBytes = 1 << 17;
 constexpr int c_steps = 30;
 constexpr int c_skipStep = 15;
 
+bkAnimationActor* s_hero = nullptr;
+
 void Setup()
 {
     fuzz::HostFolder::Make("cutscene-script");
     static ovTest::TestClips s_clips;
-    auto* hero = new bkAnimationActor;
-    s_clips.Add(*hero, "walk", 2.0f);
-    ovCutSceneInterfaceManager::AddGlobalActor("Hero", hero);
+    s_hero = new bkAnimationActor;
+    s_clips.Add(*s_hero, "walk", 2.0f);
+    ovCutSceneInterfaceManager::AddGlobalActor("Hero", s_hero);
+    // The game-config sub-level's folder is the host's top, where the list is written.
+    ovTransientOptions::SetGameContext(ovGameContext_InGame);
+    ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
     ovPlayerManager::GetInstance();
     ovCutSceneSystem::m_messages.reserve(64);
     ovCutSceneSystem::SetCutScenesDisabled(false);
@@ -109,6 +117,23 @@ void ReadStored(hrStream& stream)
     Exercise(script);
 }
 
+// The bytes as the level's cut-scene list: loaded, its scripts stepped when playable, shut down.
+void LoadList(const uint8_t* data, size_t size)
+{
+    fuzz::HostFolder::Write(ovCutSceneSystem::c_textConfigName, data, size);
+    ovCutSceneSystem::Startup();
+    bool playable = true;
+    for (int i = 0; i < ovCutSceneSystem::GetNumScripts(); ++i)
+        playable = playable && SafeToStep(*ovCutSceneSystem::GetScript(i));
+    ovCutSceneSystem::SetCutScenesDisabled(!playable);
+    for (int step = 0; step < c_steps; ++step)
+        ovCutSceneSystem::Update(1.0f / 30.0f);
+    ovCutSceneSystem::Shutdown();
+    ovCutSceneSystem::SetCutScenesDisabled(false);
+    // The manager's shutdown forgot the global actor.
+    ovCutSceneInterfaceManager::AddGlobalActor("Hero", s_hero);
+}
+
 void Check(const uint8_t* data, size_t size)
 {
     {
@@ -117,6 +142,7 @@ void Check(const uint8_t* data, size_t size)
         Exercise(script);
     }
     fuzz::ReadBinaryThenText("script.cst", data, size, [](hrStream& stream) { ReadStored(stream); });
+    LoadList(data, size);
     ovCutSceneSystem::m_messages.clear();
 }
 

@@ -12,7 +12,7 @@
 #include "tests/game/support/OV_TestClips.h"
 
 #include "game/core/OV_Event.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
 #include "game/cutscene/script/OV_CutSceneThread.h"
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"

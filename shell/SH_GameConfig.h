@@ -72,6 +72,8 @@ public:
     bool m_enableActorLOD = true;
     int32_t m_animationConfigLoadBehaviour = 0;
     int32_t m_exitAfterSimulationFrame = -1;
+    // Lets the level's cut-scene scripts run.
+    bool m_playCutScenes = false;
     bool m_allPlayerWeapons = false;
     bool m_godMode = false;
     bool m_preciseVertexColor = true;

@@ -16,7 +16,7 @@
 #include "game/core/OV_LoadingBarRenderDevice.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_BallExplosionSparkle.h"
 #include "game/effects/OV_InGameShadowCaster.h"
 #include "game/effects/OV_SparkleManager.h"
@@ -454,6 +454,7 @@ void ovGame::Shutdown()
     m_hud = nullptr;
     delete m_scene;
     m_scene = nullptr;
+    ovCutSceneSystem::DeleteSubScene();
     delete m_sceneTreeManager;
     m_sceneTreeManager = nullptr;
     delete m_proceduralTextureArchive;

@@ -10,7 +10,7 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/kinds/OV_CreatureVovudedo.h"
 #include "game/enemies/OV_CreatureSurveillanceCam.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalObjectStreamlined.h"
 #include "game/incidentals/OV_IncidentalObjectStreamlined_LiftCrane.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"

@@ -45,6 +45,7 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
@@ -161,7 +162,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZazadiBoltCreatureImpact::CreationMethod, "ovZazadiBoltCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod, "ovZazadiSimpleIndependentLightingStreamSegment", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
     {&Unbuilt<87>, "ovZazadiAreaEffectDispersal", 50, new ovEffectsObjectCreationRule_IsWorld(27)},
-    {&Unbuilt<88>, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovDezevCageBeam::CreationMethod, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<89>, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<90>, "ovDezevCaronaProjectileCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&Unbuilt<91>, "ovDezevFireyProjectileImpactShockwave", 30, new ovEffectsObjectCreationRule_IsWorld(22)},

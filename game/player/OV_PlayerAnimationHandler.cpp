@@ -3,7 +3,7 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/effects/OV_InGameShadowCaster.h"
 #include "game/materials/OV_DynamicLightingControl.h"

@@ -10,6 +10,7 @@
 #include "shell/UT_ExecutionProfiler.h"
 
 #include "game/core/OV_Game.h"
+#include "game/core/OV_Language.h"
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -459,16 +460,11 @@ void shGameShell::PlayStartupFilms()
 namespace
 {
 
-// Create, start with data of either kind, run, read the state, shut down, delete.
+// A phase run as the flows run, its end state traced.
 template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
 ovExecutor::ExecuteState RunFlow()
 {
-    Flow* flow = new Flow;
-    (flow->*Start)(OVUISystemDataType_Default, false);
-    flow->Execute();
-    const ovExecutor::ExecuteState state = flow->GetExecuteState();
-    (flow->*Stop)(false);
-    delete flow;
+    const ovExecutor::ExecuteState state = ovRunUIFlow<Flow, Start, Stop>();
     kswTraceOutput("shGameShell -- %s ended with state %d\n", Flow::c_phase.m_class, static_cast<int>(state));
     return state;
 }
@@ -477,7 +473,12 @@ ovExecutor::ExecuteState RunFlow()
 
 ovExecutor::ExecuteState shGameShell::RunLanguageFlow()
 {
-    return RunFlow<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>();
+    const ovExecutor::ExecuteState state =
+        RunFlow<ovUILanguage, &ovUILanguage::StartupUILanguage, &ovUILanguage::ShutdownUILanguage>();
+    const int language = static_cast<int>(ovTransientOptions::GetLanguage());
+    kswTraceOutput("shGameShell -- language %d (\"%s\") chosen\n", language,
+                   language >= 0 && language < 6 ? g_langFileName[language].c_str() : "none");
+    return state;
 }
 
 ovExecutor::ExecuteState shGameShell::RunTitleFlow()

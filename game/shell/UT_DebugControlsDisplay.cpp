@@ -1,6 +1,6 @@
 #include "game/shell/UT_DebugControlsDisplay.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 
 #include "shell/UT_DebugInputManager.h"
 #include "shell/UT_HostCommunication.h"

@@ -24,6 +24,7 @@
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Quaternion.h"
 #include "support/ML_Transform.h"
 #include "support/ML_Scalar.h"
@@ -230,6 +231,9 @@ void ovUI3DManager::DoStartup(spScene& scene, spCamera& camera)
     m_root->SetParent(m_lightingSwitcher);
 
     m_cometTimer = new kswTimeMark;
+    kswTraceOutput("ovUI3DManager -- globe \"%s\" with its %d animations%s\n", c_prototypeName,
+                   static_cast<int>(ovUI3DManagerAnim_Count),
+                   m_spaceSphere != nullptr ? ", space sphere \"UISpaceSphere\"" : ", no space sphere");
 }
 
 void ovUI3DManager::DoShutdown()

@@ -70,6 +70,7 @@ const BoolKey c_boolKeys[] = {
     BOOL_KEY(m_UIDataBinaryToText, false),
     BOOL_KEY(m_enableActorLOD, true),
     BOOL_KEY(m_allPlayerWeapons, false),
+    BOOL_KEY(m_playCutScenes, false),
     BOOL_KEY(m_godMode, false),
     BOOL_KEY(m_preciseVertexColor, true),
     BOOL_KEY(m_vibration, true),

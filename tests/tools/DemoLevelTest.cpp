@@ -90,6 +90,8 @@ TEST_F(DemoLevelTest, TheToolsRemakeTheDiscFiles)
     EXPECT_TRUE(Contents(c_sources / "incidentals" / "incidental.tmd") == Contents(c_level / "INCIDENTAL.TMD"));
     EXPECT_TRUE(Contents(c_sources / "environment.tdb") == Contents(c_level / "ENVIRONMENT.TDB"));
     EXPECT_TRUE(Contents(c_sources / "environment.tmd") == Contents(c_level / "ENVIRONMENT.TMD"));
+    EXPECT_TRUE(Contents(c_sources / "CutSceneLevel.txt") == Contents(c_level / "CUTSCENELEVEL.TXT"));
+    EXPECT_TRUE(Contents(c_sources / "demo.cs") == Contents(c_level / "DEMO.CS"));
     // The creature material databases and their dictionary, text as well.
     const fs::path material = c_sources / "material";
     EXPECT_TRUE(Contents(material / "creaturematerialtype.tdb") == Contents(c_disc / "MATERIAL" / "CREATUREMATERIALTYPE.TDB"));

@@ -6,6 +6,7 @@
 #include "game/actors/kinds/OV_ActorMech.h"
 #include "game/actors/kinds/OV_ActorMulkoran.h"
 #include "game/actors/kinds/OV_ActorQueen.h"
+#include "game/bosses/mutant/OV_ActorMutant.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRiduri2.h"
 #include "game/actors/kinds/OV_ActorRottermite.h"
@@ -16,6 +17,7 @@
 #include "game/actors/kinds/OV_ActorVovudedo.h"
 #include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
+#include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/bosses/zivuvod/OV_ActorZivuvodShort.h"
 #include "game/bosses/zivuvod/OV_ActorZivuvodTall.h"
 #include "game/enemies/OV_ActorBlueRiduri.h"
@@ -64,10 +66,12 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameVovudedo, &ovActorVovudedo::Make);
     RegisterBodyKind(ovActorFactory::c_NameMulkoran, &ovActorMulkoran::Make);
     RegisterBodyKind(ovActorFactory::c_NameQueen, &ovActorQueen::Make);
+    RegisterBodyKind(ovActorFactory::c_NameMutant, &ovActorMutant::Make);
     RegisterBodyKind(ovActorFactory::c_NameKelortian, &ovActorKelortian::Make);
     RegisterBodyKind(ovActorFactory::c_NameRuvazuva, &ovActorRuvazuva::Make);
     RegisterBodyKind(ovActorFactory::c_NameVivizore, &ovActorVivizore2::Make);
     RegisterBodyKind(ovActorFactory::c_NameDezuzuz, &ovActorDezuzuz::Make);
     RegisterBodyKind(ovActorFactory::c_NameZivuvodTall, &ovActorZivuvodTall::Make);
     RegisterBodyKind(ovActorFactory::c_NameZivuvodShort, &ovActorZivuvodShort::Make);
+    RegisterBodyKind(ovActorFactory::c_NameDezev, &ovActorDezev::Make);
 }

@@ -4,7 +4,7 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"

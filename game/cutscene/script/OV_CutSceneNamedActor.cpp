@@ -6,7 +6,7 @@
 #include "game/core/OV_View.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneRoutines.h"
 #include "game/cutscene/script/OV_CutSceneToken.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"

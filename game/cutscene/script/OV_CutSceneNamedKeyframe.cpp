@@ -1,6 +1,6 @@
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneRoutines.h"
 
 bool ovCutSceneNamedKeyframe::LoadSource(const kswString& text, size_t position)

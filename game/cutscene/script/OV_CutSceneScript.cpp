@@ -1,13 +1,14 @@
 #include "game/cutscene/script/OV_CutSceneScript.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/core/OV_Event.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
 #include "game/cutscene/script/OV_CutSceneRoutines.h"
 #include "game/cutscene/script/OV_CutSceneThread.h"
 #include "game/cutscene/script/OV_CutSceneToken.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
-#include "game/core/OV_Event.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
+#include "game/sound/OV_AnimSoundSynchroniser.h"
 
 #include "files/HR_File.h"
 #include "files/HR_FileStream.h"
@@ -97,6 +98,7 @@ void ovCutSceneScript::Clear()
     kswClearContainerOfPointers(m_keyframes);
     kswClearContainerOfPointers(m_curves);
     m_events.clear();
+    kswClearContainerOfPointers(m_synchronisers);
 }
 
 void ovCutSceneScript::LoadSourceFile(const char* path)
@@ -118,7 +120,7 @@ void ovCutSceneScript::LoadSourceFile(const char* path)
             kswFormatString("Source file %s cut at %d bytes", m_name.c_str(), c_maxSourceBytes));
     file.Close();
     LoadSource(source);
-    ovCutSceneSystem::m_messages.push_back(kswFormatString("Loading Script:  \"%s\"", m_name.c_str()));
+    ovCutSceneSystem::Log(kswFormatString("Loading Script:  \"%s\"", m_name.c_str()));
 }
 
 void ovCutSceneScript::LoadSource(const kswString& source, bool keepKeyframeNames)
@@ -132,6 +134,7 @@ void ovCutSceneScript::LoadSource(const kswString& source, bool keepKeyframeName
     LoadEvents(text);
     LoadKeyframes(text);
     LoadCurves(text);
+    LoadSynchronisers(text);
     LoadThreads(text);
     m_scriptContents = nullptr;
     // Keyframes are looked up by name only while statements load.
@@ -221,6 +224,16 @@ void ovCutSceneScript::LoadCurves(const kswString& text)
     }
 }
 
+void ovCutSceneScript::LoadSynchronisers(const kswString& text)
+{
+    for (size_t position : Occurrences(text, ovCutSceneToken::c_tokenAnimSoundSync))
+    {
+        auto synchroniser = std::make_unique<ovAnimSoundSynchroniser>(this);
+        if (synchroniser->LoadSource(text, position))
+            m_synchronisers.push_back(synchroniser.release());
+    }
+}
+
 void ovCutSceneScript::LoadThreads(const kswString& text)
 {
     for (size_t position : Occurrences(text, ovCutSceneToken::c_tokenThread))
@@ -246,7 +259,7 @@ void ovCutSceneScript::Serialise(const char* path, bool text)
     }
     hrSerialiser s(stream.get());
     Serialise(s);
-    ovCutSceneSystem::m_messages.push_back(kswFormatString("Loading Script:  \"%s\"", m_name.c_str()));
+    ovCutSceneSystem::Log(kswFormatString("Loading Script:  \"%s\"", m_name.c_str()));
 }
 
 bool ovCutSceneScript::SerialiseCount(hrSerialiser& s, int32_t& count, size_t held, const char* comment)
@@ -308,12 +321,8 @@ void ovCutSceneScript::Serialise(hrSerialiser& s)
         SerialiseElements(s, m_keyframes, count, [] { return new ovCutSceneNamedKeyframe; });
     if (SerialiseCount(s, count, m_curves.size(), "-------- Number of curves"))
         SerialiseElements(s, m_curves, count, [] { return new utHermiteCurveNormalised; });
-    // No anim-sound synchronisers are held: none are written and a stored one cannot be read.
-    if (SerialiseCount(s, count, 0, "-------- Number of anim sound synchers") && reading && count != 0)
-    {
-        ovCutSceneSystem::CompileError(kswFormatString("Anim sound synchronisers in script %s", m_name.c_str()));
-        s.SetGood(false);
-    }
+    if (SerialiseCount(s, count, m_synchronisers.size(), "-------- Number of anim sound synchers"))
+        SerialiseElements(s, m_synchronisers, count, [this] { return new ovAnimSoundSynchroniser(this); });
     if (SerialiseCount(s, count, m_threads.size(), "-------- Number of threads"))
         SerialiseElements(s, m_threads, count, [this] { return new ovCutSceneThread(this); });
     if (s.Good())
@@ -347,6 +356,8 @@ void ovCutSceneScript::Step(float dt, bool skipPressed)
     }
     for (ovCutSceneNamedActor* actor : m_actors)
         actor->Update(dt);
+    for (ovAnimSoundSynchroniser* synchroniser : m_synchronisers)
+        synchroniser->Update(dt);
     for (ovCutSceneThread* thread : m_threads)
         if (thread->IsRunning() && thread->GetNumStatements() > 0)
             thread->Update(dt);

@@ -3,8 +3,8 @@
 // its own command interface ("EnableEarlyOut", "ResetThread", "ResetAllThreads", "Activate", reached
 // by the target "this") and the lookups by name. It loads from source text (".cs": definitions found
 // by their keywords standing as separate words anywhere in the text) or from its stored form (".cst"
-// text or binary), and steps its actors and running threads once per simulation step. Anim-sound
-// synchronisers are not read yet.
+// text or binary), and steps its actors, anim-sound synchronisers and running threads once per
+// simulation step.
 
 #include "support/KSW_String.h"
 
@@ -16,6 +16,7 @@ class ovCutSceneNamedActor;
 class ovCutSceneNamedKeyframe;
 class ovCutSceneThread;
 class hrSerialiser;
+class ovAnimSoundSynchroniser;
 class utHermiteCurveNormalised;
 
 class ovCutSceneScript
@@ -62,6 +63,8 @@ public:
     const kswString& GetEvent(int index) const { return m_events[static_cast<size_t>(index)]; }
     int GetNumKeyframes() const { return static_cast<int>(m_keyframes.size()); }
     int GetNumCurves() const { return static_cast<int>(m_curves.size()); }
+    int GetNumSynchronisers() const { return static_cast<int>(m_synchronisers.size()); }
+    ovAnimSoundSynchroniser* GetSynchroniser(int index) const { return m_synchronisers[static_cast<size_t>(index)]; }
 
     // The source text while a source loads, else null.
     static const kswString* m_scriptContents;
@@ -100,6 +103,7 @@ private:
     void LoadEvents(const kswString& text);
     void LoadKeyframes(const kswString& text);
     void LoadCurves(const kswString& text);
+    void LoadSynchronisers(const kswString& text);
     void LoadThreads(const kswString& text);
     // Reads a section count; false (logged) for a negative count or a bad stream.
     bool SerialiseCount(hrSerialiser& s, int32_t& count, size_t held, const char* comment);
@@ -109,6 +113,7 @@ private:
     std::vector<ovCutSceneNamedActor*> m_actors;
     std::vector<ovCutSceneNamedKeyframe*> m_keyframes;
     std::vector<utHermiteCurveNormalised*> m_curves;
+    std::vector<ovAnimSoundSynchroniser*> m_synchronisers;
     std::vector<ovCutSceneThread*> m_threads;
     ovCutSceneInterface* m_interface;
     bool m_earlyOut = true;

@@ -2,7 +2,7 @@
 
 #include "game/core/OV_FreeCameraScripts.h"
 #include "game/core/OV_Game.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/script/OV_CutSceneToken.h"

@@ -1,6 +1,6 @@
 #include "game/cutscene/script/OV_CutSceneStatementBase.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
 #include "game/cutscene/script/OV_CutSceneMotionStatements.h"
 #include "game/cutscene/script/OV_CutSceneSoundEffectStatements.h"

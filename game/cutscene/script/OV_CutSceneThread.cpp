@@ -1,7 +1,7 @@
 #include "game/cutscene/script/OV_CutSceneThread.h"
 
 #include "game/core/OV_Game.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/script/OV_CutSceneSoundEffectStatements.h"

@@ -1,6 +1,6 @@
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneRoutines.h"
 #include "game/cutscene/script/OV_CutSceneToken.h"
 

@@ -86,6 +86,8 @@ public:
     // now on.
     static void SetShockwaves(const ovMutantSpitShockwave* setups, int32_t count);
     static int32_t GetShockwaveCount() { return s_currentShockwaveSetupCount; }
+    // The setup i of those blobs set up from now on take (i below the count).
+    static const ovMutantSpitShockwave& GetShockwave(int32_t i) { return s_currentShockwaveSetup[i]; }
 
     // The flash built, an "AlienWeaponEntity" node with a handler that keeps the blob on impact, the
     // eight fronts' nodes, a Hermite logic, the empty visual, constant damage; collision off.

@@ -185,3 +185,17 @@ public:
 protected:
     ovLanguageName StartupLanguage() const override { return ovLanguageName_None; }
 };
+
+// One phase as the shell runs it: created, started with data of either kind, executed until its flow
+// ends, shut down and deleted; its end state.
+template <typename Flow, void (Flow::*Start)(OVUISystemDataType, bool), void (Flow::*Stop)(bool)>
+ovExecutor::ExecuteState ovRunUIFlow()
+{
+    Flow* flow = new Flow;
+    (flow->*Start)(OVUISystemDataType_Default, false);
+    flow->Execute();
+    const ovExecutor::ExecuteState state = flow->GetExecuteState();
+    (flow->*Stop)(false);
+    delete flow;
+    return state;
+}

@@ -1,6 +1,6 @@
 #include "game/frontend/flows/OV_UIInGame.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_MusicManager.h"

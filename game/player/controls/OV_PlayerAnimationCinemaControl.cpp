@@ -1,6 +1,6 @@
 #include "game/player/controls/OV_PlayerAnimationCinemaControl.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/player/controls/OV_AnimationController.h"
 
 #include "animation/BK_AnimationActor.h"

@@ -1,6 +1,6 @@
 #include "game/player/controls/OV_PlayerAnimationMoveControl.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
 #include "game/player/controls/OV_AnimationController.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_ScriptRoutines.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/player/controls/OV_AnimationController.h"
 
 #include "animation/BK_AnimationActor.h"

@@ -9,6 +9,7 @@
 #include "platform/lib/EE_Kernel.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/game/support/OV_ExecutorSurroundings.h"
 #include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 #include "tests/game/support/OV_TestExecutorDevice.h"
@@ -73,18 +74,6 @@ std::string RepositoryDiscFile(const std::string& path)
     return bytes.str();
 }
 
-// The executor device with the size of the display mode it was set to.
-class GameDevice : public ovTest::ExecutorDevice
-{
-public:
-    spDisplayModeInfo GetDisplayModeInfo(int mode) override
-    {
-        return spRenderDevice_PlayStation2::ConvertDisplayModeIndexToInfo(mode == -1 ? GetDisplayMode()
-                                                                                     : mode);
-    }
-    static spRenderDeviceBase* Make() { return new GameDevice; }
-};
-
 // A North American console (512 x 448 in game) with the input map, the English strings, the sound list and
 // the configured sub-level "levels/empty", which holds only an animation configuration naming no files, an
 // empty actor pool and a placement database of one marker.
@@ -94,10 +83,6 @@ protected:
     void SetUp() override
     {
         spTest::PS2DrawingFixture::SetUp();
-        padPorts::Reset();
-        // A pad in port 0: without one the in-game menus hold the game for the missing controller.
-        padPorts::SetModel(0, padModel::DualShock2);
-        padPorts::SetConnected(0, true);
         // The animation manager's start-up reads them.
         ovTest::WriteEmptyMaterialDatabases(m_top / "host");
         ovInputConfigUtil::InitConfigMaps();
@@ -107,8 +92,6 @@ protected:
         Write("host/region.trg", "~RegionCode\n{\n\t0\n}\n");
         // The in-game menus and their option arrow, made by the game's factories (their font stays away: the
         // loading bar would write its text in it).
-        ovUIScreenList::Install();
-        ovUIItemList::Install();
         Write("host/userinterface/uidata/ingame/00ingame.tui",
               RepositoryDiscFile("USERINTERFACE/UIDATA/INGAME/00INGAME.TUI"));
         Write("host/userinterface/menus/arrow.btf", RepositoryDiscFile("USERINTERFACE/MENUS/ARROW.BTF"));
@@ -128,9 +111,7 @@ protected:
         Write("host/levels/empty/Creature.pol", "~PoolData\n{\n\t0\n}\n");
         Write("host/levels/empty/creature.tmd", ovTest::CreatureDictionaryText());
         Write("host/levels/empty/creature_Demo.tdb", ovTest::CreatureDatabaseText({{1, "", false}}));
-        spRenderDeviceManager::SetDeviceMaker(&GameDevice::Make);
-        utRegionAndBroadcast::SetCodeFileReader(&shReadRegionCodeFile);
-        utRegionAndBroadcast::Startup();
+        m_surroundings = std::make_unique<ovTest::ExecutorSurroundings>(&ovTest::SizedExecutorDevice::Make);
         m_config.m_sceneDirectory = "levels/empty";
         m_config.m_defaultScene = "empty";
         m_config.m_enableCantor = false;
@@ -139,56 +120,25 @@ protected:
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
         ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
         kswPerformanceManagerSetMode(kswPerformanceMode_NonRealTime);
-        m_savedPartition = g_videoMemoryUserPartition;
-        m_partition = new spVideoMemoryPartition(nullptr);
-        g_videoMemoryUserPartition = m_partition;
     }
 
     void TearDown() override
     {
         host::SetDebugHook(nullptr, nullptr);
-        ovUISystem::SetScreenList({});
-        ovUISystem::SetItemList({});
-        g_videoMemoryUserPartition = m_savedPartition;
-        delete m_partition;
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovMetaGameTransientData::Shutdown();
         ovTransientOptions::SetGameContext(ovGameContext_None);
-        utRegionAndBroadcast::Shutdown();
-        utRegionAndBroadcast::SetCodeFileReader(nullptr);
-        spRenderDeviceManager::SetDeviceMaker(nullptr);
-        padPorts::Reset();
+        m_surroundings.reset();
         spTest::PS2DrawingFixture::TearDown();
     }
 
     // Collects the phase names the executor traces from now on.
-    void RecordPhases()
-    {
-        host::SetDebugHook(
-            [](const char* text, size_t length, void* context)
-            {
-                const std::string line(text, length);
-                // Anything else (a fatal report) still shows.
-                if (line.find(" phase \"") == std::string::npos)
-                    std::fwrite(text, 1, length, stderr);
-                for (const char* marker : {"construction phase \"", "destruction phase \""})
-                {
-                    const size_t at = line.find(marker);
-                    if (at == std::string::npos)
-                        continue;
-                    const size_t begin = at + std::string(marker).size();
-                    static_cast<std::vector<std::string>*>(context)->push_back(
-                        (marker[0] == 'c' ? "+" : "-") + line.substr(begin, line.rfind('"') - begin));
-                }
-            },
-            &m_phases);
-    }
+    void RecordPhases() { ovTest::RecordExecutorLines(m_phases); }
 
     shGameConfig m_config;
     utExecutionProfiler m_profiler;
     std::vector<std::string> m_phases;
-    spVideoMemoryPartition* m_partition = nullptr;
-    spVideoMemoryPartition* m_savedPartition = nullptr;
+    std::unique_ptr<ovTest::ExecutorSurroundings> m_surroundings;
 };
 
 } // namespace gameStartupTest

@@ -18,7 +18,7 @@
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureSystem.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/incidentals/OV_PickupHealth.h"

@@ -2,7 +2,7 @@
 // camera, the offset modes and their events, the boss search and a script without a target.
 #include "game/core/OV_PlayerCameraScripts.h"
 
-#include "game/bosses/OV_CreatureMutant.h"
+#include "game/bosses/mutant/OV_CreatureMutant.h"
 #include "game/bosses/OV_CreatureZazadi.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_MetaGameTransientData.h"

@@ -6,12 +6,12 @@
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/game/support/OV_GameFolder.h"
+#include "tests/game/support/OV_PlacedTestCreature.h"
 #include "tests/game/support/OV_PoolBody.h"
 #include "tests/game/support/OV_TestLevelFiles.h"
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
-#include "game/bosses/OV_CreatureMutant.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
@@ -161,14 +161,16 @@ protected:
 
 TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWithoutThePool)
 {
-    WriteLevel({{1, "ovCreatureMutant", true},
+    // A creature class that needs no body.
+    const ovTest::PlacedTestCreatureMachine bodiless;
+    WriteLevel({{1, "ovTestCreature", true},
                 {2, "", false},
                 {3, "ovCreatureDogPoop", false},
                 {4, "ovDifficultyChanger", true}});
     ovCreatureSystem::Startup("creature_Demo");
     // Markers are no creatures; the pick-up templates carry no "Generate".
     ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 3);
-    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovCreatureMutant::c_typeInfo);
+    EXPECT_TRUE(*ovCreatureSystem::GetCreature(0)->GetTypeInfo() == ovTest::PlacedTestCreature::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(1)->GetTypeInfo() == ovCreatureDogPoop::c_typeInfo);
     EXPECT_TRUE(*ovCreatureSystem::GetCreature(2)->GetTypeInfo() == ovDifficultyChanger::c_typeInfo);
     EXPECT_EQ(ovCreatureSystem::FindCreature(3), ovCreatureSystem::GetCreature(1));
@@ -203,8 +205,10 @@ TEST_F(ovCreatureSystemTest, BuildsEveryGenerateObjectAndSpawnsTheGeneratedWitho
 
 TEST_F(ovCreatureSystemTest, DelayedSpawnsLandOneAStepTheLatestFirstAndNoneTwice)
 {
+    // A creature class that needs no body.
+    const ovTest::PlacedTestCreatureMachine bodiless;
     StartPool(2);
-    WriteLevel({{1, "ovCreatureMutant", true}});
+    WriteLevel({{1, "ovTestCreature", true}});
     ovCreatureSystem::Startup("creature_Demo");
     Walker* first = Add(c_body);
     Walker* second = Add(c_body);
@@ -346,19 +350,21 @@ TEST_F(ovCreatureSystemTest, LendingSpawnsInViewKeepsTheBodyAndTakingBackFollows
 
 TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGenerated)
 {
-    WriteLevel({{1, "ovCreatureMutant", true},
+    // A creature class that needs no body.
+    const ovTest::PlacedTestCreatureMachine bodiless;
+    WriteLevel({{1, "ovTestCreature", true},
                 {2, "ovPlayerCreature", true},
-                {3, "ovCreatureMutant", true},
-                {4, "ovCreatureMutant", false}});
+                {3, "ovTestCreature", true},
+                {4, "ovTestCreature", false}});
     ovCreatureSystem::Startup("creature_Demo");
-    ovCreatureBase* firstMutant = ovCreatureSystem::GetCreature(0);
+    ovCreatureBase* firstBodiless = ovCreatureSystem::GetCreature(0);
     ovCreatureBase* player = ovCreatureSystem::GetCreature(1);
-    ovCreatureBase* secondMutant = ovCreatureSystem::GetCreature(2);
+    ovCreatureBase* secondBodiless = ovCreatureSystem::GetCreature(2);
     // A creature of no body, spawned.
     ovCreatureBase* spawned = ovCreatureSystem::GetCreature(3);
     ovCreatureSystem::SpawnCreature(spawned, 0);
     // The player is neither the head nor the last of the list.
-    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{spawned, secondMutant, player, firstMutant}));
+    ASSERT_EQ(Active(), (std::vector<const ovCreatureBase*>{spawned, secondBodiless, player, firstBodiless}));
     const int32_t playerUID = player->GetUID();
 
     ovCreatureSystem::Reset();
@@ -366,8 +372,8 @@ TEST_F(ovCreatureSystemTest, ResetKeepsThePlayerWhereverItIsAndBringsBackTheGene
     EXPECT_TRUE(player->IsAlive());
     EXPECT_FALSE(Listed(spawned));
     EXPECT_EQ(spawned->GetStatus(), ovCreatureBase::StatusInactive);
-    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{secondMutant, firstMutant, player}));
-    EXPECT_GT(firstMutant->GetUID(), playerUID);
+    EXPECT_EQ(Active(), (std::vector<const ovCreatureBase*>{secondBodiless, firstBodiless, player}));
+    EXPECT_GT(firstBodiless->GetUID(), playerUID);
     EXPECT_EQ(ovCreatureSystem::GetTotalActive(), 3);
 }
 

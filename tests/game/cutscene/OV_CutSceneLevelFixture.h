@@ -14,7 +14,7 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
 #include "game/creatures/OV_CreatureSystem.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
@@ -102,6 +102,9 @@ protected:
         LayerFixture::SetUp();
         ovEvent::Startup();
         ClearLog();
+        // Whatever an earlier level left: scripts may run, no cut-scene plays.
+        ovCutSceneSystem::SetCutScenesDisabled(false);
+        ovCutSceneSystem::SetCutSceneActive(false);
         m_game = std::make_unique<CutSceneGame>();
         ovCutSceneStatementBase::m_cameraScript = m_game->View().GetCutSceneScript();
         m_hero = new bkAnimationActor;
@@ -166,6 +169,23 @@ protected:
         thread->LoadSource(text, text.find("thread"));
         m_script->AddThread(thread);
         return thread;
+    }
+
+    // An element's stored form (a script, a thread: text or binary).
+    template <typename T>
+    static std::string Store(T& element, bool binary)
+    {
+        static char buffer[16384];
+        std::unique_ptr<hrStream> out;
+        if (binary)
+            out = std::make_unique<hrBinaryMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
+        else
+            out = std::make_unique<hrTextMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
+        {
+            hrSerialiser s(out.get());
+            element.Serialise(s);
+        }
+        return std::string(buffer, static_cast<size_t>(out->Tell()));
     }
 
     // The source line a statement writes.

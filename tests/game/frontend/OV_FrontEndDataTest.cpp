@@ -3,9 +3,13 @@
 
 #include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/screens/OV_Screen.h"
+#include "game/ui/OV_UIGlobeText.h"
 #include "game/ui/OV_UIItemList.h"
 
 #include "tests/files/HR_TestFolder.h"
+
+#include "files/HR_FileStream.h"
+#include "files/HR_Serialiser.h"
 
 #include "ui/OV_UISystem.h"
 #include "ui/QK_Item.h"
@@ -119,6 +123,28 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
+}
+
+// The pre-game globe's panels as the disc holds them: every location read whole, the menus' texts at the
+// first three, none at the fourth.
+TEST_F(ovFrontEndDataTest, TheGlobesPanelsReadWholeFromTheDisc)
+{
+    Write("host/userinterface/globedata/globedata.tgd", Contents(c_disc / "GLOBEDATA" / "GLOBEDATA.TGD"));
+    hrTextFileInputStream stream(kswString("/userinterface/globedata/globedata.tgd"));
+    ASSERT_TRUE(stream.Good());
+    hrSerialiser ser(&stream);
+    ovUIGlobeTextLocationRecord locations[ovUIGlobeTextLocation_Count];
+    ovUIGlobeText::Serialise(ser, locations, "globedata.tgd");
+    EXPECT_TRUE(ser.Good());
+    const size_t panels[ovUIGlobeTextLocation_Count] = {2, 1, 1, 0};
+    for (int i = 0; i < ovUIGlobeTextLocation_Count; ++i)
+        EXPECT_EQ(locations[i].m_blocks.size(), panels[i]) << i;
+    ASSERT_FALSE(locations[0].m_blocks.empty());
+    EXPECT_EQ(locations[0].m_blocks[0].m_heading, kswString("MISSIONS"));
+    std::vector<kswString> lines;
+    EXPECT_EQ(ovUIGlobeText::BreakStringIntoLines(locations[0].m_blocks[0].m_body, lines), 3u);
+    EXPECT_EQ(locations[0].m_crossHairX, 400.0f);
+    EXPECT_EQ(locations[0].m_crossHairY, 300.0f);
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayFlareFlash.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
@@ -314,6 +315,7 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovZazadiBoltCreatureImpact", &ovZazadiBoltCreatureImpact::CreationMethod},
         {"ovZazadiSimpleIndependentLightingStreamSegment",
          &ovZazadiSimpleIndependentLightingStreamSegment::CreationMethod},
+        {"ovDezevCageBeam", &ovDezevCageBeam::CreationMethod},
         {"ovMutantEyeBeamStreakyGlow", &ovMutantEyeBeamStreakyGlow::CreationMethod},
         {"ovMutantEyeRayFlareFlash", &ovMutantEyeRayFlareFlash::CreationMethod},
         {"ovMutantSpitExplosionShockwaveSwords", &ovMutantSpitExplosionShockwaveSwords::CreationMethod},

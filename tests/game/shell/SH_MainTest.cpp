@@ -163,7 +163,7 @@ protected:
         std::stringstream ini;
         ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
         std::string text = ini.str();
-        const std::string steps = "m_exitAfterSimulationFrame\t640";
+        const std::string steps = "m_exitAfterSimulationFrame\t760";
         const size_t at = text.find(steps);
         EXPECT_NE(at, std::string::npos);
         if (at != std::string::npos)
@@ -1921,6 +1921,10 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         int frameHeight = 0;
         int figures = 0;
         int floors = 0;
+        // The cut-scene's camera moves between a step's trace and its capture: the floor is checked before.
+        int cutSceneStep = 1 << 30;
+        if (const size_t at = trace.find("ovCutSceneSystem -- step "); at != std::string::npos)
+            std::sscanf(trace.c_str() + at, "ovCutSceneSystem -- step %d", &cutSceneStep);
         const std::string shows = "ovLevelManager -- step ";
         for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
         {
@@ -1938,7 +1942,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                  "ovLevelManager -- step %d: the floor where the Vovudedo (Marrow ID: 50) stood shows "
                                  "at (%f, %f)",
                                  &shownStep, &px, &py) != 3 ||
-                     shownStep < collectedStep + 65)
+                     shownStep < collectedStep + 65 || shownStep >= cutSceneStep)
                 continue;
             const int refresh = (press + 2 * (shownStep - shotStep + 3) + 5) / 10 * 10;
             if ((figure && (refresh < 460 || refresh > 500)) || (!figure && std::string(state) == "fades") ||
@@ -2169,6 +2173,39 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_GT(lightened(bright, nearTop, height), 0.5f) << "capture " << lit;
         EXPECT_LT(lightened(bright, height / 4, height / 2), 0.02f) << "capture " << lit;
         EXPECT_LT(lightened(unlit, nearTop, height), 0.02f) << "capture " << before + 10;
+    }
+
+    // After the fight's last walk the demo's cut-scene plays: its script loaded, its start and end
+    // traced; half-way the letterbox bars are black across the top and bottom rows, which the frame
+    // before it shows the scene in.
+    {
+        EXPECT_NE(trace.find("ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\""), std::string::npos);
+        int start = 0;
+        int end = 0;
+        const size_t startAt = trace.find("ovCutSceneSystem -- step ");
+        ASSERT_NE(startAt, std::string::npos);
+        ASSERT_EQ(std::sscanf(trace.c_str() + startAt, "ovCutSceneSystem -- step %d: a cut-scene starts", &start), 1);
+        const size_t endAt = trace.find("ovCutSceneSystem -- step ", startAt + 1);
+        ASSERT_NE(endAt, std::string::npos);
+        ASSERT_EQ(std::sscanf(trace.c_str() + endAt, "ovCutSceneSystem -- step %d: a cut-scene ends", &end), 1);
+        EXPECT_GT(start, 621) << "the cut-scene starts after the last walk";
+        EXPECT_NEAR(end - start, 87, 3);
+        auto barsShown = [&](int step)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 332 + 5) / 10 * 10);
+            std::vector<uint32_t> frame(1024 * 1024);
+            int w = 0;
+            int h = 0;
+            EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), w, h)) << name;
+            int dark = 0;
+            for (const int y : {2, h - 3})
+                for (int x = w / 4; x < 3 * w / 4; ++x)
+                    dark += (frame[static_cast<size_t>(y * w + x)] & 0x00F0F0F0u) == 0 ? 1 : 0;
+            return dark == w;
+        };
+        EXPECT_FALSE(barsShown(start - 10));
+        EXPECT_TRUE(barsShown((start + end) / 2));
     }
 }
 
@@ -2568,8 +2605,9 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Developer", 6, 15, 9, 0x257421},
         {"Arena", 6, 16, 5, 0x257421},
         {"Zivuvod", 6, 17, 7, 0x257421},
-        {"Films", 6, 18, 5, 0x257421},
-        {"below the sections", 5, 19, 20, 0},
+        {"FrontEnd", 6, 18, 8, 0x257421},
+        {"Films", 6, 19, 5, 0x257421},
+        {"below the sections", 5, 20, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -2882,6 +2920,113 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }
 
+TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
+{
+    // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
+    // the legal notice skipped, start on the title; the pre-game's main menu leaves by itself with the
+    // globe loaded; in the level the pause, quit and controller-missing screens.
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/frontend.pad").string(), trace),
+              0)
+        << trace;
+    EXPECT_TRUE(InOrder(
+        trace, {"section \"FrontEnd\"", "ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
+                "shGameShell -- ovUILanguage ended with state 1", "shGameShell -- language 0 (\"eng_uk\") chosen",
+                "ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
+                "ovUISystem -- \"TitleScreen\" moves in (title/00title)", "shGameShell -- ovUITitle ended with state 1",
+                "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
+                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                "shGameShell -- ovUIPreGame ended with state 1", "construction phase \"Startup Level Manager...\"",
+                "ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)", "ovUIInGame -- menus closed: play resumes",
+                "ovUIInGame -- no controller: play held",
+                "ovUISystem -- \"ControllerMissingScreen\" moves in (ingame/00ingame)",
+                "ovUIInGame -- controller back: play resumes", "destruction phase \"Scene\"",
+                "main() -- platform shut down"}))
+        << trace;
+    // Every file the front end asks for is on the disc.
+    EXPECT_EQ(trace.find("ovAnimationManager: model"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    // A front-end frame is 640 x 448; the level's display mode is its own.
+    auto read = [&](const char* name, bool frontEnd = true)
+    {
+        const bool read = host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
+        const bool size = !frontEnd || (width == 640 && height == 448);
+        EXPECT_TRUE(read && size) << name << ": " << width << " x " << height;
+        return read && size;
+    };
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
+    auto channel = [](uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); };
+    auto blue = [&](uint32_t pixel) { return channel(pixel, 16) > 150 && channel(pixel, 16) > 2 * channel(pixel, 0); };
+    const uint32_t black = 0xFF000000u;
+
+    // The title picture's texels over its item (64, 96)-(576, 352): the white bar through the middle and
+    // the blue ring round it; black outside the item and, without an edge in the title flow, in the corners.
+    if (read("frame000500.png"))
+    {
+        EXPECT_GT(channel(at(320, 224), 0), 240);
+        EXPECT_GT(channel(at(320, 224), 8), 240);
+        EXPECT_TRUE(blue(at(195, 288))) << std::hex << at(195, 288);
+        EXPECT_TRUE(blue(at(445, 288))) << std::hex << at(445, 288);
+        EXPECT_EQ(at(32, 224), black);
+        EXPECT_EQ(at(0, 32), black);
+        EXPECT_EQ(at(width - 1, height - 33), black);
+    }
+
+    // The pre-game's main menu: the 64 x 64 screen edge, a corner whose blue strokes run along its top and
+    // left, mirrored into the four corners of the display, so that each corner's strokes lie on the
+    // display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
+    if (read("frame000650.png"))
+    {
+        const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
+        for (const auto& corner : corners)
+        {
+            const int sx = corner[0] == 0 ? 1 : -1;
+            const int sy = corner[1] == 0 ? 1 : -1;
+            SCOPED_TRACE("corner " + std::to_string(corner[0]) + ", " + std::to_string(corner[1]));
+            for (int d = 4; d < 60; d += 8)
+            {
+                EXPECT_TRUE(blue(at(corner[0], corner[1] + sy * d))) << d;
+                EXPECT_TRUE(blue(at(corner[0] + sx * d, corner[1] + sy * 1))) << d;
+            }
+            EXPECT_EQ(at(corner[0] + sx * 32, corner[1] + sy * 32), black);
+            EXPECT_EQ(at(corner[0] + sx * 70, corner[1] + sy * 2), black);
+            EXPECT_EQ(at(corner[0] + sx * 2, corner[1] + sy * 70), black);
+            int unlike = 0;
+            for (int y = 2; y < 62; ++y)
+                for (int x = 0; x < 62; ++x)
+                {
+                    const uint32_t mine = at(corner[0] + sx * x, corner[1] + sy * y);
+                    const uint32_t first = at(x, y);
+                    int difference = 0;
+                    for (int shift : {0, 8, 16})
+                        difference += std::abs(channel(mine, shift) - channel(first, shift));
+                    unlike += difference > 64 ? 1 : 0;
+                }
+            EXPECT_EQ(unlike, 0);
+        }
+    }
+
+    // The pause menu darkens the level.
+    auto brightness = [&](const char* name)
+    {
+        if (!read(name, false))
+            return 0.0;
+        double sum = 0.0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
+        return sum / (width * height);
+    };
+    const double before = brightness("frame000990.png");
+    const double paused = brightness("frame001020.png");
+    EXPECT_GT(before, 0.0);
+    EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "films.pad";

@@ -4,7 +4,7 @@
 
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureSystem.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"

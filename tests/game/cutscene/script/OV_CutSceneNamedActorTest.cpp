@@ -12,7 +12,7 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/creatures/OV_CreatureSystem.h"
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneNamedKeyframe.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"

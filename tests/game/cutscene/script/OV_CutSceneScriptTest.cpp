@@ -64,20 +64,6 @@ protected:
         }
         return text;
     }
-    static std::string Store(ovCutSceneScript& script, bool binary)
-    {
-        static char buffer[16384];
-        std::unique_ptr<hrStream> out;
-        if (binary)
-            out = std::make_unique<hrBinaryMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
-        else
-            out = std::make_unique<hrTextMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
-        {
-            hrSerialiser s(out.get());
-            script.Serialise(s);
-        }
-        return std::string(buffer, static_cast<size_t>(out->Tell()));
-    }
 };
 
 TEST_F(ovCutSceneScriptTest, TheSampleScriptStartsReactInTheStepIntroTriggersGuardSeen)

@@ -40,21 +40,6 @@ protected:
     }
     bool HeroShown() const { return m_hero->HasAttribute(c_threadShown); }
 
-    // The thread's stored form (text or binary).
-    static std::string Store(ovCutSceneThread& thread, bool binary)
-    {
-        static char buffer[8192];
-        std::unique_ptr<hrStream> out;
-        if (binary)
-            out = std::make_unique<hrBinaryMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
-        else
-            out = std::make_unique<hrTextMemoryOutputStream>(buffer, static_cast<int>(sizeof(buffer)));
-        {
-            hrSerialiser s(out.get());
-            thread.Serialise(s);
-        }
-        return std::string(buffer, static_cast<size_t>(out->Tell()));
-    }
 };
 
 TEST_F(ovCutSceneThreadTest, InstantStatementsRunInTheStepTheWaitEndsWithItsOvershoot)

@@ -2,7 +2,7 @@
 
 #include "game/cutscene/system/OV_CutSceneInterfaceManager.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 
 #include "tests/game/cutscene/OV_CutSceneCommandFixture.h"

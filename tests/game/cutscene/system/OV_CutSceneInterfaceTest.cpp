@@ -3,7 +3,7 @@
 
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
 
 #include "tests/files/HR_SerialiserFixture.h"

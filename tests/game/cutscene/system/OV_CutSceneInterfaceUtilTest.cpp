@@ -7,6 +7,10 @@
 
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/player/OV_AfterImageArchive.h"
+#include "game/player/OV_ScreenFlash.h"
+#include "support/UT_Noise.h"
+#include "tests/support/UT_NoiseTableGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,30 @@ TEST_F(ovCutSceneInterfaceUtilTest, WeaponCommandsWithoutAPlayerDoNothing)
     ovCutSceneInterfaceUtil::WeaponUpgradeWrapper();
     ovCutSceneInterfaceUtil::LockWeaponWrapper();
     EXPECT_TRUE(Voices().empty());
+}
+
+TEST_F(ovCutSceneInterfaceUtilTest, AScreenFlashEndingBeforeItsStartHasNoFall)
+{
+    // Without the archive nothing happens.
+    ovCutSceneInterfaceUtil::ScreenFlashWrapper(mlVector4D(1.0f, 0.0f, 0.0f, 1.0f), 0.5f, 1.5f);
+    utTest::NoiseTableGuard noise;
+    utNoise::Startup([] { return 0u; });
+    {
+        ovAfterImageArchive archive;
+        ovPickupScreenFlash* flash = ovAfterImageArchive_FindEffect<ovPickupScreenFlash>();
+        ASSERT_NE(flash, nullptr);
+        const struct
+        {
+            float start, end, fall;
+        } cases[] = {{0.5f, 1.5f, 1.0f}, {1.0f, 1.0f, 0.0f}, {1.5f, 0.5f, 0.0f}};
+        for (const auto& c : cases)
+        {
+            ovCutSceneInterfaceUtil::ScreenFlashWrapper(mlVector4D(1.0f, 0.0f, 0.0f, 1.0f), c.start, c.end);
+            EXPECT_EQ(flash->GetRise(), c.start);
+            EXPECT_EQ(flash->GetFall(), c.fall) << c.start << " to " << c.end;
+        }
+    }
+    utNoise::Shutdown();
 }
 
 } // namespace

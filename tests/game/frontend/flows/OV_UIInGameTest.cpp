@@ -2,7 +2,7 @@
 
 #include "tests/game/support/OV_FrontEndFixture.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/frontend/flows/OV_UIInGame.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"

@@ -6,7 +6,7 @@
 #include "tests/game/support/OV_PlayerBodyFolder.h"
 #include "tests/game/support/OV_TestClips.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/player/controls/OV_AnimationController.h"
 #include "game/player/controls/OV_PlayerAnimationCinemaControl.h"
 #include "shell/SH_Random.h"

@@ -4,7 +4,7 @@
 
 #include "tests/game/support/OV_PlayerBodyFolder.h"
 
-#include "game/cutscene/OV_CutSceneSystem.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/player/controls/OV_AnimationController.h"
 
 #include "animation/BK_AnimationActor.h"
