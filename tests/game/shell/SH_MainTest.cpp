@@ -3027,6 +3027,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     const double paused = brightness("frame001020.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
+}
+
 TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "films.pad";
