@@ -19,6 +19,7 @@
 
 #include "physics/PL_CollisionManager.h"
 #include "render/extras/textures/SP_TextureArchive.h"
+#include "render/extras/textures/SP_TextureGroup.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
@@ -64,6 +65,7 @@ protected:
         m_textures = std::make_unique<spTextureArchiveSimple>();
         m_config = std::make_unique<shGameConfig>();
         m_renderStates = std::make_unique<ovRenderStateManager>();
+        m_textureGroupFade = g_textureGroupAlphaFadeEnable;
         m_renderStates->InitialiseDevice();
         m_manager = std::make_unique<ovSceneTreeManager>(*m_scene, false, false);
         m_archive = std::make_unique<ovModelArchive>();
@@ -78,6 +80,8 @@ protected:
         m_archive.reset();
         m_manager.reset();
         m_renderStates.reset();
+        // The game's render states turn the texture groups' fade off for every later drawing.
+        g_textureGroupAlphaFadeEnable = m_textureGroupFade;
         m_config.reset();
         m_textures.reset();
         StopDevice();
@@ -91,6 +95,7 @@ protected:
     std::unique_ptr<ovSceneTreeManager> m_manager;
     std::unique_ptr<ovModelArchive> m_archive;
     std::optional<ovTest::ConsoleGeometrySets> m_geometrySets;
+    bool m_textureGroupFade = true;
 };
 
 TEST_F(ovKelortianRunnerDrawingTest, TheBombSpriteAndTheGlowAtTheFireNode)

@@ -103,12 +103,14 @@ TEST_F(ovGlassDrawingTest, APaneBecomingStarredFadesItsGlassAndShowsTheCrackDisc
         spxGBSPPrimitiveStream stream;
         behaviour.Render(leaf, surface, state, stream);
     };
-    // Just starred: the glass still shows everywhere, the faint cracks do not yet.
+    // Just starred: the glass still shows everywhere, the cracks only faintly over it round the impact.
     behaviour.m_progress = 0.25f;
     auto early = Draw(draw);
     const uint32_t glass = At(*early, V(0.0f, 0.5f, 0.5f));
     EXPECT_GT(PaneGreen(glass), 0u) << std::hex << glass;
-    EXPECT_EQ(At(*early, V(0.0f, -0.8f, -0.8f)), glass);
+    EXPECT_EQ(At(*early, V(0.0f, -0.8f, 0.2f)), glass) << "outside the disc";
+    const uint32_t faint = At(*early, V(0.0f, -0.8f, -0.8f));
+    EXPECT_GT(PaneGreen(faint), PaneGreen(glass)) << std::hex << faint;
     EXPECT_EQ(At(*early, V(0.0f, 1.5f, 0.0f)), 0u);
     EXPECT_TRUE(behaviour.m_incomplete);
 
@@ -116,7 +118,7 @@ TEST_F(ovGlassDrawingTest, APaneBecomingStarredFadesItsGlassAndShowsTheCrackDisc
     behaviour.m_progress = 1.0f;
     auto late = Draw(draw);
     const uint32_t impact = At(*late, V(0.0f, -0.8f, -0.8f));
-    EXPECT_GT(PaneGreen(impact), PaneGreen(glass)) << std::hex << impact;
+    EXPECT_GT(PaneGreen(impact), PaneGreen(faint)) << std::hex << impact;
     EXPECT_EQ(impact & 0xFFu, impact >> 16 & 0xFFu) << std::hex << impact << " white";
     EXPECT_EQ(At(*late, V(0.0f, 0.5f, 0.5f)), 0u);
     EXPECT_EQ(At(*late, V(0.0f, -0.8f, 0.2f)), 0u) << "outside the disc";

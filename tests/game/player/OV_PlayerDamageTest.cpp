@@ -44,6 +44,7 @@ protected:
     {
         for (int cheat : {5, 7})
             ovTransientOptions::SetCheatEnabled(cheat, false);
+        ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
         ovCreatureSystem::EnableUpdates(true);
         ovTest::PlayerPadFixture::TearDown();
     }

@@ -100,6 +100,7 @@ protected:
         ctTest::Driver::SetUp();
         m_config = std::make_unique<shGameConfig>();
         m_random = std::make_unique<shRandom>();
+        ClearToneLibraryStack();
         ovTransientOptions::SetLanguage(ovLanguageName_EnglishUK);
         ovTransientOptions::SetGameContext(ovGameContext_None);
         ovSoundNode::SetMasterSfxVolume(0.0f);
@@ -110,6 +111,7 @@ protected:
     {
         ovSoundSystem3::Shutdown();
         ovSoundList::DestroyAllSoundProperties();
+        ClearToneLibraryStack();
         ovTransientOptions::SetLanguage(ovLanguageName_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
         ovSoundNode::SetMasterSfxVolume(0.0f);
@@ -117,6 +119,14 @@ protected:
         m_random.reset();
         m_config.reset();
         ctTest::Driver::TearDown();
+    }
+
+    // The tone libraries go with the device: each test starts and ends with an empty stack.
+    static void ClearToneLibraryStack()
+    {
+        for (ovSoundList::toneLib& entry : ovSoundList::s_toneLibraryStack)
+            entry = {};
+        ovSoundList::s_numLoadedToneLibs = 0;
     }
 
     void SetEnabled(bool enabled) { m_config->m_enableCantor = enabled; }

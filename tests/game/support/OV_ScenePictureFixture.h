@@ -1,5 +1,6 @@
 #pragma once
-// A scene view drawn through a whole console device and the GS model: `Draw` renders the display,
+// A scene view drawn through a whole console device and the GS model: `Draw` starts each frame in the
+// game's base state (the default block's defaults as the program starts them), renders the display,
 // then draws under the rendering info of that render and returns the picture on display (the device,
 // started by the first `Draw` unless the test started it, stays up: screen positions depend on its
 // display mode); `DrawOverGrey` draws over a grey screen; `At` gives the pixel at a world point. With
@@ -31,6 +32,11 @@ protected:
     void SetUp() override
     {
         PS2DrawingFixture::SetUp();
+        ovRenderStateDefault::DitherMatrixType = 0;
+        ovRenderStateDefault::PS2_32BitVertexColour = true;
+        ovRenderStateDefault::TextureFilterMode = spTextureFilterMode_Bilinear;
+        ovRenderStateDefault::PixelBlend_StraightAlphaMin = 1;
+        ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = 132;
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         MakeSceneView();
@@ -41,6 +47,7 @@ protected:
             StopDevice();
         DeleteSceneView();
         spSceneNodeFactory::Shutdown();
+        m_savedDefaults.Restore();
         PS2DrawingFixture::TearDown();
     }
 
@@ -50,6 +57,7 @@ protected:
             StartWithFormat(4);
         m_device->SetRenderState(spRenderState_BackgroundColor, 0);
         m_device->BeginFrame();
+        ovRenderStateManager::ApplyBaseState();
         m_display->Render();
         {
             const ovRenderingInfo info(*m_display, nullptr, 1);
@@ -99,6 +107,26 @@ protected:
         EXPECT_TRUE(m_display->TransformPointToScreen(world, screen));
         return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y)) & 0xFFFFFFu;
     }
+
+private:
+    // The render-state defaults as the test found them.
+    struct SavedDefaults
+    {
+        int32_t dither = ovRenderStateDefault::DitherMatrixType;
+        bool colour32 = ovRenderStateDefault::PS2_32BitVertexColour;
+        int32_t filter = ovRenderStateDefault::TextureFilterMode;
+        int32_t straightAlphaMin = ovRenderStateDefault::PixelBlend_StraightAlphaMin;
+        int32_t multiplyDestinationMin = ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin;
+
+        void Restore() const
+        {
+            ovRenderStateDefault::DitherMatrixType = dither;
+            ovRenderStateDefault::PS2_32BitVertexColour = colour32;
+            ovRenderStateDefault::TextureFilterMode = filter;
+            ovRenderStateDefault::PixelBlend_StraightAlphaMin = straightAlphaMin;
+            ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = multiplyDestinationMin;
+        }
+    } m_savedDefaults;
 };
 
 } // namespace ovTest

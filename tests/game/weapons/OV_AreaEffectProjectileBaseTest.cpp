@@ -200,7 +200,8 @@ TEST_F(ovAreaEffectProjectileBaseTest, ARecordWithoutABlockTakesItsDefaultsAndTh
 
 TEST_F(ovAreaEffectProjectileBaseTest, DeletingThroughEachBaseRunsTheDerivedDestructor)
 {
-    static int s_deleted = 0;
+    static int s_deleted;
+    s_deleted = 0;
     struct Visual : ovAreaEffectWeaponVisualBase
     {
         ~Visual() override { ++s_deleted; }

@@ -57,11 +57,10 @@ TEST_F(ovZazadiImpactEffectsPictureTest, SixShockwaveRingsHalfGrownCircleTheirPo
         ring.Begin(mlVector3D(0.0f, 0.0f, 0.0f));
         ring.Update();
     }
-    // In the game's base state: its 32-bit vertex colours keep the rings' alpha of 76.
+    // The base state's 32-bit vertex colours keep the rings' alpha of 76.
     auto picture = Draw(
         [&]
         {
-            ovRenderStateManager::ApplyBaseState();
             for (auto& ring : rings)
                 ring.Render();
         });
@@ -100,7 +99,6 @@ TEST_F(ovZazadiImpactEffectsPictureTest, TheBoltTrailRingsOpenBehindTheMovingPoi
     auto picture = Draw(
         [&]
         {
-            ovRenderStateManager::ApplyBaseState();
             rings.Render();
         });
     int behind = 0;
@@ -133,7 +131,6 @@ TEST_F(ovZazadiImpactEffectsPictureTest, TheImpactsRingsCircleTheirPointOnTheFlo
     auto picture = Draw(
         [&]
         {
-            ovRenderStateManager::ApplyBaseState();
             rings.Render();
         });
     // Every direction round the point crosses the rings between 2.5 and 3.7 out (their flared bands

@@ -43,6 +43,12 @@ protected:
         m_savedCurrentDisplay = g_currentDisplayEnvironment;
         m_savedLight = g_lightState;
         m_savedDiffuse = g_materialDiffuse;
+        // The device's options set these and its start does not reset them: 16-bit vertex colour
+        // and distance alpha fade on, as the program starts.
+        m_savedVertexColour32 = g_ps2Use32BitVertexColour;
+        m_savedAlphaFade = g_ps2AlphaFadeEnabled;
+        g_ps2Use32BitVertexColour = false;
+        g_ps2AlphaFadeEnabled = true;
     }
 
     void TearDown() override
@@ -66,6 +72,8 @@ protected:
         // And the light the device started with.
         g_lightState = m_savedLight;
         g_materialDiffuse = m_savedDiffuse;
+        g_ps2Use32BitVertexColour = m_savedVertexColour32;
+        g_ps2AlphaFadeEnabled = m_savedAlphaFade;
         hrTest::Folder::TearDown();
     }
 
@@ -105,6 +113,8 @@ protected:
     spGSDisplayEnvironment m_savedCurrentDisplay = {};
     spPS2Internal_LightState m_savedLight = {};
     spColor m_savedDiffuse;
+    bool m_savedVertexColour32 = false;
+    bool m_savedAlphaFade = true;
 };
 
 } // namespace spTest
