@@ -2712,7 +2712,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"FrontEnd", 6, 18, 8, 0x257421},
         {"Mutant", 6, 19, 6, 0x257421},
         {"Gallery", 6, 20, 7, 0x257421},
-        {"below the sections", 5, 21, 20, 0},
+        {"Films", 6, 21, 5, 0x257421},
+        {"below the sections", 5, 22, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -3267,4 +3268,78 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     const double paused = brightness("frame001020.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
+}
+
+TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "films.pad";
+    const fs::path mix = m_top / "mix.wav";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    const std::string played = "spmpeg::play() -- \"/fmv/pal/bellweth.pss\": 50 pictures decoded, 50 shown from "
+                               "displayed frame ";
+    EXPECT_TRUE(InOrder(trace, {"section \"Films\"", played, "384000 sound bytes sent",
+                                "spmpeg::play() -- \"/fmv/pal/kestrelw.pss\" cannot be opened"}))
+        << trace;
+    const size_t at = trace.find(played);
+    ASSERT_NE(at, std::string::npos);
+    const int start = std::atoi(trace.c_str() + at + played.size());
+    ASSERT_GT(start, 0);
+
+    // Picture p shows in the two fields after displayed frame start + 2p: red for the first second, green
+    // for the second, the white square of 4 x 4 macroblocks one macroblock further right each picture.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int checked = 0;
+    for (int refresh = (start + 9) / 10 * 10; refresh < start + 100; refresh += 10)
+    {
+        const int picture = (refresh - start - 1) / 2;
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0, height = 0;
+        ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+            << capture;
+        ASSERT_EQ(width, 640);
+        const uint32_t expected = picture < 25 ? 0xFF0000u : 0x00FF00u; // red, green (0xBBGGRR)
+        auto near = [](uint32_t pixel, uint32_t rgb) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> (16 - shift)) & 0xFF)) > 3)
+                    return false;
+            return true;
+        };
+        // The square's rows (its picture rows 224 to 287 are field rows 112 to 143, shown from row 8).
+        // (A capture falls in the first or the second field of a picture: it shows picture p or p - 1.)
+        const int column = picture % 37;
+        const int squareX = column * 16 + 32;
+        const int earlierX = (picture + 36) % 37 * 16 + 32;
+        const int clearX = (column + 20) % 37 * 16 + 32;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + squareX)], 0xFFFFFF) ||
+                    near(pixels[static_cast<size_t>(120 * width + earlierX)], 0xFFFFFF))
+            << capture << " " << picture;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + clearX)], expected)) << capture;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(40 * width + 320)], expected)) << capture;
+        ++checked;
+    }
+    EXPECT_GE(checked, 9);
+
+    // The tones over the film's time: 440 Hz on the left, 660 Hz on the right, each strong only on its side.
+    const std::vector<int16_t> samples = MixSamples(mix);
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const size_t from = static_cast<size_t>(start / 50.0 * 48000.0) + 4800;
+    const size_t to = from + 48000;
+    ASSERT_GT(samples.size() / 2, to);
+    auto power = [&](int channel, double hz) {
+        double re = 0.0, im = 0.0;
+        for (size_t frame = from; frame < to; ++frame)
+        {
+            const double phase = 2.0 * M_PI * hz * static_cast<double>(frame) / 48000.0;
+            re += samples[2 * frame + static_cast<size_t>(channel)] * std::cos(phase);
+            im += samples[2 * frame + static_cast<size_t>(channel)] * std::sin(phase);
+        }
+        return re * re + im * im;
+    };
+    EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
+    EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
+    EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
 }
