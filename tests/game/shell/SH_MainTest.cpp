@@ -2501,8 +2501,6 @@ TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)
         const char* message;
     };
     const Case cases[] = {
-        // Without the ini pages every phase runs, and this build holds no films.
-        {"ORV2/ORV.INI", -1, "this build has no film player: set m_skipFMV"},
         {"ORV2/REGION.TRG", -1, "Problem opening region code file"},
         {"ORV2/REGION.TRG", 14, "Problem serialising region code file"},
         {"ORV2/INPUTMAP/PS2.TSM", -1, "Unable to open '/inputmap/ps2.bsm' or '/inputmap/ps2.tsm'"},
@@ -2541,7 +2539,7 @@ TEST_F(shMainTest, AConfigurationSectionOfThreeThousandLinesIsShownToTheScreensE
 TEST_F(shMainTest, AFatalReportWhoseOutputFailsIsWrittenToStandardError)
 {
     const fs::path disc = CopyDisc();
-    fs::remove(disc / "ORV2" / "ORV.INI");
+    fs::remove(disc / "ORV2" / "REGION.TRG");
     const struct
     {
         const char* what;
@@ -2553,17 +2551,14 @@ TEST_F(shMainTest, AFatalReportWhoseOutputFailsIsWrittenToStandardError)
         {"missing folder", "ORV_TRACE='" + (m_top / "missing" / "trace.txt").string() + "'",
          "cannot open ORV_TRACE"},
         // No window exists to hold the fatal screen up: it ends as a headless one does.
-        {"not headless", "ORV_HEADLESS=0 ORV_WATCHDOG_S=120", "built-in settings"},
+        {"not headless", "ORV_HEADLESS=0 ORV_WATCHDOG_S=120", "FATAL ERROR"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         std::string trace;
         EXPECT_EQ(RunProgram(RunScript(), trace, disc, c.settings), 1) << trace;
-        EXPECT_TRUE(InOrder(trace, {c.message, "FATAL ERROR", "set m_skipFMV"})) << trace;
-        EXPECT_NE(trace.find("\"orv.ini\" is missing or cannot be read: built-in settings"),
-                  std::string::npos)
-            << trace;
+        EXPECT_TRUE(InOrder(trace, {c.message, "Problem opening region code file"})) << trace;
     }
 }
 
@@ -2576,11 +2571,18 @@ TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
         int keep; // bytes kept; -1: removed; -2: made a folder
         const char* message;
         int status;
+        const char* waitingIn = ""; // the phase the watchdog ends
     } cases[] = {
         {"no font", "ORV2/CONSOLE.BTF", -1, "the font picture \"CONSOLE\" is missing or damaged", 0},
         {"damaged font", "ORV2/CONSOLE.BTF", 40, "the font picture \"CONSOLE\" is missing or damaged", 0},
-        {"empty ini", "ORV2/ORV.INI", 0, "\"orv.ini\" has no sections: built-in settings", 1},
-        {"ini folder", "ORV2/ORV.INI", -2, "\"orv.ini\" is missing or cannot be read: built-in settings", 1},
+        // Built-in settings run every phase: the films, then the title flow, which waits for the pad; an
+        // empty file still gives the menu its page.
+        {"no ini", "ORV2/ORV.INI", -1, "\"orv.ini\" is missing or cannot be read: built-in settings", 3,
+         "title flow"},
+        {"empty ini", "ORV2/ORV.INI", 0, "\"orv.ini\" has no sections: built-in settings", 3,
+         "configuration menu"},
+        {"ini folder", "ORV2/ORV.INI", -2, "\"orv.ini\" is missing or cannot be read: built-in settings", 3,
+         "title flow"},
     };
     for (const auto& c : cases)
     {
@@ -2596,8 +2598,15 @@ TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
         else
             fs::resize_file(disc / c.file, static_cast<uintmax_t>(c.keep));
         std::string trace;
-        EXPECT_EQ(RunProgram(RunScript(), trace, disc), c.status) << trace;
-        EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
+        if (c.status == 0)
+        {
+            EXPECT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+            EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
+            continue;
+        }
+        EXPECT_EQ(RunProgram("none", trace, disc, "ORV_MAX_FRAMES=400"), c.status) << trace;
+        EXPECT_TRUE(InOrder(trace, {c.message, std::string("HOST WATCHDOG: the program was still in the ") + c.waitingIn}))
+            << trace;
     }
 }
 

@@ -47,6 +47,8 @@ TEST_F(ovFMVTest, TheSkipCommandEndsOneFilmAndTheNextPlaysFromItsStart)
 {
     WriteFilm("fmv/pal/a.pss", Film(TestVideo(), 48000, 1.0));
     WriteFilm("fmv/pal/b.pss", Film(TestVideo(), 48000, 1.0));
+    // Copies of full-screen fields would crowd the console heap the two films play in.
+    gsSetFrameObserver(nullptr, nullptr);
     ovFMV::Startup();
     // The player asks at every pass of its loop: the press shows at the next poll of the pad.
     padPorts::SetButton(0, host::PadStart, true);
@@ -71,6 +73,7 @@ TEST_F(ovFMVTest, AMissingFilmReturnsAtOnceAndTheNextPlays)
     ovFMV::Play("fmv/pal/missing.pss");
     EXPECT_EQ(hostClock::Cycles(), before);
     EXPECT_TRUE(m_shown.empty());
+    gsSetFrameObserver(nullptr, nullptr); // full-screen copies would crowd the console heap
     ovFMV::Play("fmv/pal/b.pss");
     EXPECT_EQ(ovFMV::GetPlayer()->GetRecord().shown, 12);
     ovFMV::Shutdown();
