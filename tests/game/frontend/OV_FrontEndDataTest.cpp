@@ -119,8 +119,9 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
         }
         ovUISystem::Shutdown(false);
     }
-    // The title, both language screens, the pause and the quit screens.
-    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2);
+    // The title, both language screens, the pause and the quit screens; the title's card screens: the
+    // start-up check, the card check, the format question, the selection and the space check.
+    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + (4 + 2 + 7 + 2 + 6));
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }
