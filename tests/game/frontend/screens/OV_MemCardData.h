@@ -49,7 +49,7 @@ inline std::string MemCardFlowData(int flow)
     };
     const std::string dummy = "\t\t~OVItemDummy \"DummyItem\"\n\t\t{\n\t\t\tVersion = 1:1\n\t\t\t\"visible \"\n\t\t}\n";
     const std::string status = "\t\t~OVItemTextTransitioning \"MemCardStatusText\"\n\t\t{\n\t\t\tVersion = 1:1\n"
-                               "\t\t\t\"visible \"\n\t\t\t100\t300\t500\t340\n\t\t\t\"centre\"\t0.63\t4294967295\n"
+                               "\t\t\t\"visible \"\n\t\t\t100\t380\t540\t420\n\t\t\t\"centre\"\t0.63\t4294967295\n"
                                "\t\t\t\"STR_Dummy\"\t\"bankgothic\"\n\t\t}\n";
     const std::string bar = "\t\t~OVItemStatusBar \"StatusBar\"\n\t\t{\n\t\t\tVersion = 1:1\n\t\t\t\"visible \"\n"
                             "\t\t\t200\t60\t600\t40\n\t\t}\n";

@@ -2,6 +2,7 @@
 // the space checks and the saved-game selection.
 
 #include "tests/game/frontend/screens/OV_MemCardScreens.h"
+#include "tests/game/support/OV_MenuPictureFixture.h"
 
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_ItemStatusBar.h"
@@ -603,6 +604,116 @@ TEST_F(ovScreenMemGameTest, ADamagedSaveNameIsShownAndChosenLikeASave)
         EXPECT_TRUE(StepUntilScreen(flow == ovMemCardFlow_Title ? "MemGameLoadOrDeleteScreen"
                                                                 : "MemGameOverwriteConfirmScreen"));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+utRegionAndBroadcast::ReadResult ReadEurope(const kswString&, int32_t& region)
+{
+    region = utRegion_Europe;
+    return utRegionAndBroadcast::ReadResult_Ok;
+}
+
+// The title's card check over the console device: the cards of the test folder, a string table whose
+// status texts are "a" (no save) and "jjjj" (no card).
+class ovScreenMemCardPictureTest : public ovTest::MenuPictureFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuPictureFixture::SetUp();
+        ovUISystem::Shutdown(false);
+        hostSettings settings = hostSettings::Current();
+        std::snprintf(settings.cardDir, sizeof(settings.cardDir), "%s/cards", m_top.c_str());
+        settings.cardPullPort = -1;
+        hostSettings::Set(settings);
+        Write("cards/card1/.card", "present 0\n");
+        utRegionAndBroadcast::SetCodeFileReader(&ReadEurope);
+        utRegionAndBroadcast::Startup();
+        m_tableBefore = &tessel::stringtable::GetDefaultStringTable();
+        m_strings.Insert("STR_Dummy", "");
+        m_strings.Insert("STR_NoSaveGameFound", "a");
+        m_strings.Insert("STR_NoPS2MemCard", "jjjj");
+        tessel::stringtable::SetDefaultStringTable(&m_strings);
+        ovMetaGame::Startup();
+        ovMemoryCardManager::Startup();
+        Write("host/memcard.tui", ovTest::MemCardFlowData(ovMemCardFlow_Title));
+        ovUIScreenList::Install();
+        ovUISystem::Startup("memcard", OVUISystemDataType_Text, "", true);
+    }
+    void TearDown() override
+    {
+        ovUISystem::Shutdown(true);
+        ovMemoryCardManager::Shutdown();
+        ovMetaGame::Shutdown();
+        host::McReset();
+        utRegionAndBroadcast::Shutdown();
+        utRegionAndBroadcast::SetCodeFileReader(nullptr);
+        tessel::stringtable::SetDefaultStringTable(
+            m_tableBefore == &tessel::stringtable::Default_StringTable
+                ? nullptr
+                : const_cast<tessel::stringtable::StringTable*>(m_tableBefore));
+        MenuPictureFixture::TearDown();
+    }
+
+    std::unique_ptr<gsPicture> Frame()
+    {
+        m_device->BeginFrame();
+        ovUISystem::GetInstance()->Render();
+        ShowFrame();
+        auto picture = Displayed();
+        m_device->EndFrame();
+        return picture;
+    }
+    // The columns lit in the status text's rows (380 to 420 from the top), and whether any lies outside
+    // its item (100 to 540).
+    static int LitColumns(const gsPicture& picture, bool& outside)
+    {
+        int columns = 0;
+        outside = false;
+        for (int x = 0; x < picture.width; ++x)
+        {
+            bool lit = false;
+            for (int y = 380 * picture.height / 448; y < 420 * picture.height / 448 && !lit; ++y)
+                lit = (picture.At(x, y) & 0xF0F0F0u) != 0;
+            if (!lit)
+                continue;
+            ++columns;
+            outside = outside || x < 100 * picture.width / 640 || x >= 540 * picture.width / 640;
+        }
+        return columns;
+    }
+
+    tessel::stringtable::StringTable m_strings;
+    const tessel::stringtable::StringTable* m_tableBefore = nullptr;
+};
+
+TEST_F(ovScreenMemCardPictureTest, TheHighlightedPortsStatusIsDrawnAtTheStatusText)
+{
+    qkSystem& system = *ovUISystem::GetInstance()->GetSystem();
+    ovUISystem::GetInstance()->GoToScreen(kswString("MemCardScreen"));
+    auto& check = *static_cast<ovScreenMemCard*>(system.GetScreen(kswString("MemCardScreen")));
+    bool outside = false;
+    system.Update(0.0f);
+    EXPECT_EQ(LitColumns(*Frame(), outside), 0);
+    for (int i = 0; i < 40 && check.GetPortStatus(1) == 0; ++i)
+        system.Update(0.02f);
+    ASSERT_EQ(check.GetPortStatus(0), ovScreenMemCard::PortStatus_NoSave);
+    ASSERT_EQ(check.GetPortStatus(1), ovScreenMemCard::PortStatus_NoCard);
+    check.GetMenu()->SetCurrentChoice(0);
+    system.Update(0.02f);
+    const int one = LitColumns(*Frame(), outside);
+    EXPECT_FALSE(outside);
+    check.GetMenu()->SetCurrentChoice(1);
+    system.Update(0.02f);
+    const int four = LitColumns(*Frame(), outside);
+    EXPECT_FALSE(outside);
+    // 'a' is 10 pixels wide at the font's scale, 'j' 100.
+    EXPECT_GT(one, 0);
+    EXPECT_GT(four, 3 * one) << one << " then " << four;
 }
 
 } // namespace
