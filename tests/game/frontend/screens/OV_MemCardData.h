@@ -5,10 +5,34 @@
 
 #include "game/frontend/screens/OV_ScreenMemCard.h"
 
+#include "support/TS_StringTable.h"
+
 #include <string>
 
 namespace ovTest
 {
+
+// Installs a table of its own as the default string table while it lives; the one before comes back.
+class MemCardStrings
+{
+public:
+    MemCardStrings() { tessel::stringtable::SetDefaultStringTable(&m_table); }
+    ~MemCardStrings()
+    {
+        tessel::stringtable::SetDefaultStringTable(
+            m_before == &tessel::stringtable::Default_StringTable
+                ? nullptr
+                : const_cast<tessel::stringtable::StringTable*>(m_before));
+    }
+    MemCardStrings(const MemCardStrings&) = delete;
+    MemCardStrings& operator=(const MemCardStrings&) = delete;
+
+    tessel::stringtable::StringTable& Table() { return m_table; }
+
+private:
+    const tessel::stringtable::StringTable* m_before = &tessel::stringtable::GetDefaultStringTable();
+    tessel::stringtable::StringTable m_table;
+};
 
 // The screens the card screens lead to.
 inline constexpr const char* c_memCardEnds[] = {

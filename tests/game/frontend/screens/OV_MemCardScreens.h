@@ -41,17 +41,16 @@ protected:
         settings.cardPullPort = -1;
         hostSettings::Set(settings);
         Write("host/memorycard/slime1.ico", "icon bytes");
-        m_tableBefore = &tessel::stringtable::GetDefaultStringTable();
+        m_strings = std::make_unique<MemCardStrings>();
         for (const char* key :
              {"STR_Dummy", "STR_NoPS2MemCard", "STR_NotFormatted", "STR_SaveGameFound", "STR_NoSaveGameFound",
               "STR_Searching", "STR_Empty", "STR_LoadOrDeleteGame", "STR_CreateNewGame", "STR_DamagedSave",
               "STR_FormatSlot1", "STR_FormatSlot2", "STR_DoNotRemoveSlot1", "STR_DoNotRemoveSlot2",
               "STR_FormatFailedSlot1", "STR_FormatFailedSlot2", "STR_NoSpaceSlot1", "STR_NoSpaceSlot2",
               "STR_ErrorSlot1", "STR_ErrorSlot2"})
-            m_strings.Insert(key, key);
-        m_strings.Insert("STR_SpaceRequired", "Needs # KB, # left");
-        m_strings.Insert("STR_InsertCardWithSpace", "Insert a card with # KB");
-        tessel::stringtable::SetDefaultStringTable(&m_strings);
+            Strings().Insert(key, key);
+        Strings().Insert("STR_SpaceRequired", "Needs # KB, # left");
+        Strings().Insert("STR_InsertCardWithSpace", "Insert a card with # KB");
         ovMetaGame::Startup();
         ovMemoryCardManager::Startup();
     }
@@ -67,10 +66,7 @@ protected:
             ovTransientOptions::EmptySaveGameName(pos);
         for (int cheat = 0; cheat < c_ovCheatCount; ++cheat)
             ovTransientOptions::SetCheatEnabled(cheat, false);
-        tessel::stringtable::SetDefaultStringTable(
-            m_tableBefore == &tessel::stringtable::Default_StringTable
-                ? nullptr
-                : const_cast<tessel::stringtable::StringTable*>(m_tableBefore));
+        m_strings.reset();
         FrontEndFixture::TearDown();
     }
 
@@ -164,8 +160,9 @@ protected:
     static std::string FlowData(int flow) { return MemCardFlowData(flow); }
 
     int m_flow = ovMemCardFlow_Title;
-    tessel::stringtable::StringTable m_strings;
-    const tessel::stringtable::StringTable* m_tableBefore = nullptr;
+    tessel::stringtable::StringTable& Strings() { return m_strings->Table(); }
+
+    std::unique_ptr<MemCardStrings> m_strings;
 };
 
 } // namespace ovTest

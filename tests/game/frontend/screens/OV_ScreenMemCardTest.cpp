@@ -437,8 +437,8 @@ TEST_F(ovScreenMemCardSpaceCheckTest, WithoutACardCheckingAgainStartsAtPortOneAn
 
 TEST_F(ovScreenMemCardSpaceCheckTest, ASizeTextWithoutAHashIsFatal)
 {
-    m_strings.Clear();
-    m_strings.Insert("STR_InsertCardWithSpace", "No room");
+    Strings().Clear();
+    Strings().Insert("STR_InsertCardWithSpace", "No room");
     StartFlow(ovMemCardFlow_Title, 0);
     EXPECT_DEATH(
         {
@@ -633,11 +633,10 @@ protected:
         Write("cards/card1/.card", "present 0\n");
         utRegionAndBroadcast::SetCodeFileReader(&ReadEurope);
         utRegionAndBroadcast::Startup();
-        m_tableBefore = &tessel::stringtable::GetDefaultStringTable();
-        m_strings.Insert("STR_Dummy", "");
-        m_strings.Insert("STR_NoSaveGameFound", "a");
-        m_strings.Insert("STR_NoPS2MemCard", "jjjj");
-        tessel::stringtable::SetDefaultStringTable(&m_strings);
+        m_strings = std::make_unique<ovTest::MemCardStrings>();
+        m_strings->Table().Insert("STR_Dummy", "");
+        m_strings->Table().Insert("STR_NoSaveGameFound", "a");
+        m_strings->Table().Insert("STR_NoPS2MemCard", "jjjj");
         ovMetaGame::Startup();
         ovMemoryCardManager::Startup();
         Write("host/memcard.tui", ovTest::MemCardFlowData(ovMemCardFlow_Title));
@@ -652,10 +651,7 @@ protected:
         host::McReset();
         utRegionAndBroadcast::Shutdown();
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
-        tessel::stringtable::SetDefaultStringTable(
-            m_tableBefore == &tessel::stringtable::Default_StringTable
-                ? nullptr
-                : const_cast<tessel::stringtable::StringTable*>(m_tableBefore));
+        m_strings.reset();
         MenuPictureFixture::TearDown();
     }
 
@@ -687,8 +683,7 @@ protected:
         return columns;
     }
 
-    tessel::stringtable::StringTable m_strings;
-    const tessel::stringtable::StringTable* m_tableBefore = nullptr;
+    std::unique_ptr<ovTest::MemCardStrings> m_strings;
 };
 
 TEST_F(ovScreenMemCardPictureTest, TheHighlightedPortsStatusIsDrawnAtTheStatusText)
