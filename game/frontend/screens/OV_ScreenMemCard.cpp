@@ -501,6 +501,7 @@ void ovScreenMemCardFormat::ExecTransition_MoveIn()
     }
     m_card = TransientCard();
     m_querying = m_formatting = m_failed = m_successShown = false;
+    m_next = Next_None;
 }
 
 void ovScreenMemCardFormat::ExecTransition_Active()
@@ -522,12 +523,13 @@ void ovScreenMemCardFormat::ExecTransition_MoveOut()
         Show(text, false);
     if (!m_flow->m_preGame)
         return;
+    // No next screen: the menus shut down with the screen up.
     if (m_next == Next_MemGame)
     {
         Show(m_inHeading, false);
         Show(m_outHeading, true);
     }
-    else if (m_next != Next_MemCard)
+    else if (m_next != Next_MemCard && m_next != Next_None)
         KSW_FATAL("%s::ExecTransition_MoveOut() -- Invalid next screen", m_flow->m_formatClass);
 }
 

@@ -233,7 +233,7 @@ public:
     void ExecTransition_Inactive() override;
     void Update(float dt) override;
 
-    int32_t GetState() const { return m_state; }
+    int32_t GetSpaceState() const { return m_state; }
     ovItemMenu* GetMenu() const { return m_menu; }
 
 protected:
@@ -283,7 +283,7 @@ public:
     void ExecTransition_Inactive() override;
     void Update(float dt) override;
 
-    int32_t GetState() const { return m_state; }
+    int32_t GetSpaceState() const { return m_state; }
     ovItemMenu* GetMenu() const { return m_menu; }
 
 private:

@@ -300,6 +300,18 @@ TEST_F(ovScreenMemCardFormatTest, DecliningGoesBackToTheCheck)
     EXPECT_TRUE(ovUISystem::GetInstance()->GetTransitionForwards());
 }
 
+TEST_F(ovScreenMemCardFormatTest, ThePreGameQuestionUpWhenTheMenusShutDownIsNotFatal)
+{
+    Card(0, "formatted 0\n");
+    ovTransientOptions::SetMemoryCardPortSlot(0, 0);
+    StartFlow(ovMemCardFlow_PreGame, 0);
+    Show("MemCardFormatScreen");
+    ASSERT_TRUE(StepUntil([&] { return Visible("MemCardFormatScreen", "FormatQuestion"); }));
+    // Moving out without a next screen.
+    ovUISystem::Shutdown(true);
+    EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+}
+
 class ovScreenMemCardSpaceCheckTest : public ovTest::MemCardScreens
 {
 protected:
@@ -334,7 +346,7 @@ TEST_F(ovScreenMemCardSpaceCheckTest, NinetyEightKilobytesPassAndNinetySevenFail
                     continue;
                 }
                 auto& screen = Get<ovScreenMemCardSpaceCheck>("MemCardSpaceCheckScreen");
-                ASSERT_TRUE(StepUntil([&] { return screen.GetState() == ovScreenMemCardSpaceCheck::State_Message; }));
+                ASSERT_TRUE(StepUntil([&] { return screen.GetSpaceState() == ovScreenMemCardSpaceCheck::State_Message; }));
                 EXPECT_TRUE(Visible("MemCardSpaceCheckScreen", "InsufficientSpaceText"));
                 EXPECT_TRUE(Visible("MemCardSpaceCheckScreen", "SpaceRequiredText"));
                 EXPECT_FALSE(Visible("MemCardSpaceCheckScreen", "CardErrorText"));
@@ -358,7 +370,7 @@ TEST_F(ovScreenMemCardSpaceCheckTest, AnUnformattedCardIsACardError)
     StartFlow(ovMemCardFlow_PreGame, 1);
     Show("MemCardSpaceCheckScreen");
     auto& screen = Get<ovScreenMemCardSpaceCheck>("MemCardSpaceCheckScreen");
-    ASSERT_TRUE(StepUntil([&] { return screen.GetState() == ovScreenMemCardSpaceCheck::State_Message; }));
+    ASSERT_TRUE(StepUntil([&] { return screen.GetSpaceState() == ovScreenMemCardSpaceCheck::State_Message; }));
     EXPECT_TRUE(Visible("MemCardSpaceCheckScreen", "CardErrorText"));
     EXPECT_TRUE(Visible("MemCardSpaceCheckScreen", "PleaseCheckCardText"));
     EXPECT_FALSE(Visible("MemCardSpaceCheckScreen", "SpaceRequiredText"));
@@ -398,7 +410,7 @@ TEST_F(ovScreenMemCardSpaceCheckTest, TheStartUpCheckLooksAtBothPortsBeforeAskin
                 [&]
                 {
                     return Current() == "EuropeLegalInfoScreen" ||
-                           screen.GetState() == ovScreenTitMemCardBootSpaceCheck::State_Message;
+                           screen.GetSpaceState() == ovScreenTitMemCardBootSpaceCheck::State_Message;
                 }));
             EXPECT_EQ(Current() == "MemCardBootSpaceCheckScreen", c.message);
             EXPECT_EQ(Visible("MemCardBootSpaceCheckScreen", "InsertCardWithSpaceText"), c.message);
@@ -412,7 +424,7 @@ TEST_F(ovScreenMemCardSpaceCheckTest, WithoutACardCheckingAgainStartsAtPortOneAn
     StartFlow(ovMemCardFlow_Title, 1);
     Show("MemCardBootSpaceCheckScreen");
     auto& screen = Get<ovScreenTitMemCardBootSpaceCheck>("MemCardBootSpaceCheckScreen");
-    auto message = [&] { return screen.GetState() == ovScreenTitMemCardBootSpaceCheck::State_Message; };
+    auto message = [&] { return screen.GetSpaceState() == ovScreenTitMemCardBootSpaceCheck::State_Message; };
     ASSERT_TRUE(StepUntil(message));
     Sounds();
     Back();
@@ -421,7 +433,7 @@ TEST_F(ovScreenMemCardSpaceCheckTest, WithoutACardCheckingAgainStartsAtPortOneAn
     EXPECT_TRUE(Sounds().empty());
     Choose(*screen.GetMenu(), 0);
     EXPECT_EQ(Sounds(), SoundList{ovSoundList::UI_Select});
-    EXPECT_LE(screen.GetState(), ovScreenTitMemCardBootSpaceCheck::State_Port1Type);
+    EXPECT_LE(screen.GetSpaceState(), ovScreenTitMemCardBootSpaceCheck::State_Port1Type);
     EXPECT_FALSE(Visible("MemCardBootSpaceCheckScreen", "InsufficientSpaceText"));
     // A card put in meanwhile is found.
     Card(0, "");
