@@ -7,7 +7,7 @@
 #include "game/effects/OV_FlameJetHuggerQueenCarpetFireGroundGlow.h"
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_IndependentPlaquard.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/OV_LocalDamage.h"
 #include "game/materials/OV_PointLightSource.h"
 #include "game/materials/OV_RenderStateBlock.h"

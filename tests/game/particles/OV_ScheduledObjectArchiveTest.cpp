@@ -46,7 +46,7 @@
 #include "game/effects/OV_ZazadiBatteryChargeUp.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectileTrail.h"
