@@ -6,7 +6,6 @@
 // under 1 ms. BM_FierySmokeStem: a fiery smoke stem of 200 live particles drawn (shadows and particles,
 // then its second sprites); under 0.3 ms. The heap allocations of 100 frames are counted and must be none.
 
-#include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_EffectView.h"
 
 #include "game/core/OV_DependancyManager.h"
@@ -19,8 +18,6 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 
-#include "tests/support/KSW_AllocationCounter.h"
-
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
@@ -30,7 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -43,32 +39,6 @@ constexpr float c_step = 1.0f / 30.0f;
 constexpr int c_warmUpSteps = 60;
 constexpr int c_balls = 64;
 constexpr int c_waves = 30;
-
-// The frame warmed up, its allocations over 100 frames counted (counter allocations, an error when any),
-// then run.
-void RunCounted(benchmark::State& state, benchEffectView& view, const std::function<void()>& frame)
-{
-    int allocations = 0;
-    {
-        benchDisplayList list(benchEffectView::c_listBytes);
-        auto drawn = [&]
-        {
-            spPS2Internal_OpenDisplayList(list.bytes, benchEffectView::c_listBytes);
-            frame();
-            spPS2Internal_CloseDisplayList();
-        };
-        for (int i = 0; i < c_warmUpSteps; ++i)
-            drawn();
-        kswTest::AllocationCounter counter;
-        for (int i = 0; i < 100; ++i)
-            drawn();
-        allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-    }
-    view.Run(state, frame);
-    state.counters["allocations"] = allocations;
-    if (allocations != 0)
-        state.SkipWithError("100 frames allocated");
-}
 
 void BM_DezevFireBallsInTheAir(benchmark::State& state)
 {
@@ -121,7 +91,7 @@ void BM_DezevFireBallsInTheAir(benchmark::State& state)
             archive->Render();
             ++step;
         };
-        RunCounted(state, view, frame);
+        view.RunCountingAllocations(state, frame, c_warmUpSteps);
         state.counters["discs"] = control->GetDiscs().GetCount();
         state.counters["shockwaves"] = archive->GetSet(0).m_activeCount;
         control->End();
@@ -160,7 +130,7 @@ void BM_FierySmokeStem(benchmark::State& state)
                                              random.GetFloat(0.0f, 3.0f)),
                                   mlVector3DZero, 0, 0.5f);
         const mlMatrix3x4 camera = mlMatrix3x4Identity;
-        RunCounted(state, view, [&] { stem->Render(camera); });
+        view.RunCountingAllocations(state, [&] { stem->Render(camera); }, c_warmUpSteps);
     }
     spxEffectManager::Startup();
 }
