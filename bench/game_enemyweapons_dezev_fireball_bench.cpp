@@ -54,7 +54,8 @@ void BM_DezevFireBallsInTheAir(benchmark::State& state)
     ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DezevFireyProjectileMuzzleGlow, 1);
     E::Startup();
     const ovScheduledObjectDistribution table[] = {
-        {&ovDezevFireyProjectileImpactShockwave::CreationMethod, "ovDezevFireyProjectileImpactShockwave", c_waves},
+        {&ovDezevFireyProjectileImpactShockwave::CreationMethod, "ovDezevFireyProjectileImpactShockwave",
+         c_waves},
         {&ovDezevFireyProjectileMuzzleControl::CreationMethod, "ovDezevFireyProjectileMuzzleControl", 1},
     };
     auto archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
@@ -76,9 +77,11 @@ void BM_DezevFireBallsInTheAir(benchmark::State& state)
                 if ((step + i) % 60 == 0 || !balls[i]->Update(c_step))
                 {
                     balls[i]->Cleanup();
-                    balls[i]->Setup(nullptr, launch + mlVector3D(0.0f, 0.0f, 0.1f * static_cast<float>(i)), along);
+                    balls[i]->Setup(nullptr, launch + mlVector3D(0.0f, 0.0f, 0.1f * static_cast<float>(i)),
+                                    along);
                 }
-            while (auto* wave = ovScheduledObjectArchive_FindFreeObject<ovDezevFireyProjectileImpactShockwave>())
+            while (auto* wave =
+                       ovScheduledObjectArchive_FindFreeObject<ovDezevFireyProjectileImpactShockwave>())
                 wave->Begin(mlVector3D(30.0f, 0.5f * static_cast<float>(step % 16) - 4.0f, -4.0f), mlVectorZ);
             if (step % 10 == 0)
             {
@@ -114,7 +117,8 @@ void BM_FierySmokeStem(benchmark::State& state)
     benchEffectView view(mlVector3DZero, false);
     spxEffectManager::Startup();
     {
-        std::unique_ptr<ovParticleEmitterStem> stem(ovCreateParticleEmitterStem(ovParticleEmitterType_FireySmoke, 200));
+        std::unique_ptr<ovParticleEmitterStem> stem(
+            ovCreateParticleEmitterStem(ovParticleEmitterType_FireySmoke, 200));
         stem->Initialise({200, 200, ovParticleEmitterType_FireySmoke});
         stem->SetRadius(0.3f);
         stem->SetParameter(0, mlVector4D(0.5f, 0.0f, 0.0f, 0.0f));
@@ -126,11 +130,12 @@ void BM_FierySmokeStem(benchmark::State& state)
         spxEffectBase::s_isRootLevel = true;
         shRandom& random = view.GetRandom();
         for (int i = 0; i < 200; ++i)
-            stem->ReleaseParticle(mlVector3D(30.0f + random.GetFloat(-2.0f, 2.0f), random.GetFloat(-3.0f, 3.0f),
-                                             random.GetFloat(0.0f, 3.0f)),
+            stem->ReleaseParticle(mlVector3D(30.0f + random.GetFloat(-2.0f, 2.0f),
+                                             random.GetFloat(-3.0f, 3.0f), random.GetFloat(0.0f, 3.0f)),
                                   mlVector3DZero, 0, 0.5f);
         const mlMatrix3x4 camera = mlMatrix3x4Identity;
-        view.RunCountingAllocations(state, [&] { stem->Render(camera); }, c_warmUpSteps);
+        view.RunCountingAllocations(
+            state, [&] { stem->Render(camera); }, c_warmUpSteps);
     }
     spxEffectManager::Startup();
 }

@@ -116,7 +116,8 @@ void ovDezevFireyProjectileVisual::Render(const mlVector3D& position, const mlQu
     const ovPrimitiveRenderer renderer;
     for (const mlVector3D& d : {m_diagonal1, m_diagonal2})
     {
-        const mlVector3D p[4] = {position + d * 0.2f, position - d * 0.2f, tail + d * 0.025f, tail - d * 0.025f};
+        const mlVector3D p[4] = {position + d * 0.2f, position - d * 0.2f, tail + d * 0.025f,
+                                 tail - d * 0.025f};
         const spPrimitiveVertex v[4] = {{p[0].x, p[0].y, p[0].z, 0x7FFFFFFFu, 0.5f, 0.0f},
                                         {p[1].x, p[1].y, p[1].z, 0x7FFFFFFFu, 0.5f, 1.0f},
                                         {p[2].x, p[2].y, p[2].z, 0x00FFFFFFu, 1.0f, 0.0f},
@@ -139,9 +140,11 @@ constexpr float c_waveFlash1End[4] = {0.5f, 1.0f, 0.75f, 0.5f};
 } // namespace
 
 ovDezevFireyProjectile::ovDezevFireyProjectile()
-    : m_physicalLogic(new ovPhysicalProjectileLogic), m_fireyVisual(new ovDezevFireyProjectileVisual),
-      m_flashes{FireFlash(0.099f, c_ballFlash1Start, c_ballFlash1End, 2.5f, 2.5f),
-                FireFlash(0.4f, c_ballFlash1End, c_ballFlash2End, 1.5f, 1.0f)}
+    : m_physicalLogic(new ovPhysicalProjectileLogic),
+      m_fireyVisual(new ovDezevFireyProjectileVisual), m_flashes{FireFlash(0.099f, c_ballFlash1Start,
+                                                                           c_ballFlash1End, 2.5f, 2.5f),
+                                                                 FireFlash(0.4f, c_ballFlash1End,
+                                                                           c_ballFlash2End, 1.5f, 1.0f)}
 {
     CreateCollisionData(ovCollisionEntity::c_strAlienWeapon);
     m_logic = m_physicalLogic;
@@ -152,7 +155,8 @@ ovDezevFireyProjectile::ovDezevFireyProjectile()
 
 ovDezevFireyProjectile::~ovDezevFireyProjectile() = default;
 
-void ovDezevFireyProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position, const mlQuaternion& orientation)
+void ovDezevFireyProjectile::Setup(ovWeaponBase* weapon, const mlVector3D& position,
+                                   const mlQuaternion& orientation)
 {
     ovProjectileBase::Setup(weapon, position, orientation);
     EnableCollision();

@@ -35,7 +35,10 @@ protected:
         m_stem->SetParameter(5, mlVector4D(1.0f, 0.0f, 0.0f, 0.0f));
         spxEffectBase::s_isRootLevel = true;
     }
-    void Release(const mlVector3D& position, float age) { m_stem->ReleaseParticle(position, mlVector3DZero, 0, age); }
+    void Release(const mlVector3D& position, float age)
+    {
+        m_stem->ReleaseParticle(position, mlVector3DZero, 0, age);
+    }
     bool Logged(const std::string& line) const
     {
         const auto& log = m_device.GetLog();
@@ -52,15 +55,17 @@ TEST_F(ovParticleEmitterStemFireySmokeTest, MatchesOnlyType11ByItsCapacity)
     {
         ovParticleEmitterRequest request;
         int match;
-    } rows[] = {{{4, 8, ovParticleEmitterType_FireySmoke}, 2},   {{4, 9, ovParticleEmitterType_FireySmoke}, 1},
-                {{8, 20, ovParticleEmitterType_FireySmoke}, 1},  {{9, 20, ovParticleEmitterType_FireySmoke}, 0},
-                {{4, 8, ovParticleEmitterType_SimpleShadow}, 0}, {{4, 8, ovParticleEmitterType_Standard}, 0}};
+    } rows[] = {
+        {{4, 8, ovParticleEmitterType_FireySmoke}, 2},   {{4, 9, ovParticleEmitterType_FireySmoke}, 1},
+        {{8, 20, ovParticleEmitterType_FireySmoke}, 1},  {{9, 20, ovParticleEmitterType_FireySmoke}, 0},
+        {{4, 8, ovParticleEmitterType_SimpleShadow}, 0}, {{4, 8, ovParticleEmitterType_Standard}, 0}};
     for (const auto& row : rows)
-        EXPECT_EQ(m_stem->Matches(row.request), row.match) << row.request.m_minimumCount << " " << row.request.m_wantedCount
-                                                           << " " << row.request.m_type;
+        EXPECT_EQ(m_stem->Matches(row.request), row.match)
+            << row.request.m_minimumCount << " " << row.request.m_wantedCount << " " << row.request.m_type;
     // The shadow defaults of its parent.
     EXPECT_EQ(m_stem->Parameter(2).x, 1.0f);
-    std::unique_ptr<ovParticleEmitterStem> fresh(ovCreateParticleEmitterStem(ovParticleEmitterType_FireySmoke, 1));
+    std::unique_ptr<ovParticleEmitterStem> fresh(
+        ovCreateParticleEmitterStem(ovParticleEmitterType_FireySmoke, 1));
     EXPECT_EQ(fresh->Parameter(2).x, 0.25f);
     EXPECT_EQ(fresh->Parameter(3).x, 1.0f);
 }
@@ -77,7 +82,8 @@ TEST_F(ovParticleEmitterStemFireySmokeTest, StreaksSetTheBlendModeAndTextureAndD
 
 TEST_F(ovParticleEmitterStemFireySmokeTest, LiveParticlesGetASpriteMovedTowardsTheCentreAndTheCamera)
 {
-    const mlVector3D places[4] = {{0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 3.0f}};
+    const mlVector3D places[4] = {
+        {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 3.0f}};
     const float ages[4] = {0.25f, 1.0f, 0.5f, 1.5f};
     for (int i = 0; i < 4; ++i)
         Release(places[i], ages[i]);

@@ -40,7 +40,8 @@ protected:
     {
         int bursts = 0;
         for (int i = 0; i < m_stems->GetStemCount(ovParticleEmitterType_Standard); ++i)
-            bursts += m_stems->GetStem(ovParticleEmitterType_Standard, i)->GetEnabledParticleCount() == 30 ? 1 : 0;
+            bursts +=
+                m_stems->GetStem(ovParticleEmitterType_Standard, i)->GetEnabledParticleCount() == 30 ? 1 : 0;
         return bursts;
     }
 
@@ -195,8 +196,9 @@ TEST_F(ovDezevFireyProjectileMuzzleControlDrawingTest, ThreeTonguesShowForAnEigh
             EXPECT_NEAR(static_cast<float>(strip[0].colour >> 24), static_cast<float>(row.alpha), 1.0f);
             // From the muzzle 1.5 along the node's x axis.
             EXPECT_NEAR(strip[2].x - strip[0].x, 1.5f, 1e-5f);
-            EXPECT_NEAR(((Position(strip[0]) + Position(strip[1])) * 0.5f - mlVector3D(0.0f, 1.0f, 0.0f)).Magnitude(),
-                        0.0f, 1e-5f);
+            EXPECT_NEAR(
+                ((Position(strip[0]) + Position(strip[1])) * 0.5f - mlVector3D(0.0f, 1.0f, 0.0f)).Magnitude(),
+                0.0f, 1e-5f);
         }
         if (!strips.empty())
         {

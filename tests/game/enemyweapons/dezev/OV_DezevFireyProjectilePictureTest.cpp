@@ -33,7 +33,10 @@ protected:
         m_camera->SetPosition(mlVector3D(-20.0f, 0.0f, 0.0f));
     }
 
-    static uint32_t Bright(uint32_t pixel) { return (pixel & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel >> 16 & 0xFFu); }
+    static uint32_t Bright(uint32_t pixel)
+    {
+        return (pixel & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel >> 16 & 0xFFu);
+    }
 
     shRandom m_random;
     ovRegulatedRenderStateEnvironment m_environment;
@@ -77,7 +80,8 @@ TEST_F(ovDezevFireyProjectilePictureTest, AShockwavesRingLiesOnTheFloorAroundIts
             wave.Render();
         });
     // Between 0.25 and 1.5 times the size factor (0.75 to 1) round the middle.
-    for (const mlVector3D& p : {mlVector3D(0.9f, 0.0f, 0.0f), mlVector3D(0.0f, -0.9f, 0.0f), mlVector3D(-0.6f, 0.6f, 0.0f)})
+    for (const mlVector3D& p :
+         {mlVector3D(0.9f, 0.0f, 0.0f), mlVector3D(0.0f, -0.9f, 0.0f), mlVector3D(-0.6f, 0.6f, 0.0f)})
         EXPECT_GT(Bright(At(*picture, p)), 0u) << p.x << " " << p.y;
     EXPECT_EQ(Bright(At(*picture, mlVector3D(0.0f, 0.0f, 0.0f))), 0u);
     EXPECT_EQ(Bright(At(*picture, mlVector3D(2.0f, 0.0f, 0.0f))), 0u);
@@ -108,7 +112,8 @@ TEST_F(ovDezevFireyProjectilePictureTest, TheMuzzlesThreeTonguesReachOneAndAHalf
 
 TEST_F(ovDezevFireyProjectilePictureTest, FierySmokesSecondSpritesMoveTowardsItsCentreAndTheCamera)
 {
-    std::unique_ptr<ovParticleEmitterStem> stem(ovCreateParticleEmitterStem(ovParticleEmitterType_FireySmoke, 2));
+    std::unique_ptr<ovParticleEmitterStem> stem(
+        ovCreateParticleEmitterStem(ovParticleEmitterType_FireySmoke, 2));
     stem->Initialise({1, 1, ovParticleEmitterType_FireySmoke});
     stem->SetRadius(0.25f);
     stem->SetParameter(0, mlVector4D(1.0f, 0.0f, 0.0f, 0.0f));

@@ -22,8 +22,8 @@ class ovDezevFireyProjectileTest : public ovTest::DezevProjectilesFixture
 protected:
     ovDezevFireyProjectile* Launch(const mlVector3D& position = mlVector3D(0.0f, 0.0f, 2.0f))
     {
-        return DezevProjectilesFixture::Launch<ovDezevFireyProjectile>(W::WeaponType_DezevFireyProjectile, position,
-                                                                       mlQuaternion(mlVectorZ, 0.5f));
+        return DezevProjectilesFixture::Launch<ovDezevFireyProjectile>(
+            W::WeaponType_DezevFireyProjectile, position, mlQuaternion(mlVectorZ, 0.5f));
     }
 };
 
@@ -145,7 +145,8 @@ TEST_F(ovDezevFireyProjectileTest, TheShockwavesEdgesMoveAndItFadesOverHalfASeco
         int updates;
         float inner, outer;
         uint32_t alpha;
-    } rows[] = {{0, 0.25f, 1.5f, 255u}, {15 / 2, 0.25f - 0.125f * 7.0f / 15.0f, 1.5f + 0.5f * 7.0f / 15.0f, 136u},
+    } rows[] = {{0, 0.25f, 1.5f, 255u},
+                {15 / 2, 0.25f - 0.125f * 7.0f / 15.0f, 1.5f + 0.5f * 7.0f / 15.0f, 136u},
                 {15, 0.125f, 2.0f, 0u}};
     int done = 0;
     for (const auto& row : rows)
@@ -155,7 +156,8 @@ TEST_F(ovDezevFireyProjectileTest, TheShockwavesEdgesMoveAndItFadesOverHalfASeco
         ASSERT_TRUE(wave->IsActive()) << row.updates;
         EXPECT_NEAR(wave->InnerRadius(), size * row.inner, 1e-5f) << row.updates;
         EXPECT_NEAR(wave->OuterRadius(), size * row.outer, 1e-5f) << row.updates;
-        EXPECT_NEAR(static_cast<float>(wave->Colour() >> 24), static_cast<float>(row.alpha), 1.0f) << row.updates;
+        EXPECT_NEAR(static_cast<float>(wave->Colour() >> 24), static_cast<float>(row.alpha), 1.0f)
+            << row.updates;
         EXPECT_EQ(wave->Colour() & 0x00FFFFFFu, 0x00FFFFFFu);
     }
     m_archive->Update();
@@ -245,8 +247,8 @@ TEST_F(ovDezevFireyProjectileDrawingTest, TheTailGrowsForAnEighthOfASecondThenKe
             const auto& strip = strips[static_cast<std::size_t>(s)];
             ASSERT_EQ(strip.size(), 4u);
             EXPECT_NEAR((Position(strip[0]) - d * 0.2f).Magnitude(), 0.0f, 1e-5f);
-            EXPECT_NEAR((Position(strip[2]) - (mlVector3D(0.0f, -length, 0.0f) + d * 0.025f)).Magnitude(), 0.0f,
-                        1e-4f)
+            EXPECT_NEAR((Position(strip[2]) - (mlVector3D(0.0f, -length, 0.0f) + d * 0.025f)).Magnitude(),
+                        0.0f, 1e-4f)
                 << updates;
             EXPECT_EQ(strip[0].colour, 0x7FFFFFFFu);
             EXPECT_EQ(strip[3].colour, 0x00FFFFFFu);
