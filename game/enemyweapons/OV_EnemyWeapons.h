@@ -207,8 +207,6 @@ OV_PLAIN_ENEMY_GUN(ovHoverDroidLaser, WeaponType_HoverDroidLaser)
 OV_PLAIN_ENEMY_GUN(ovSchnoovaBlaster, WeaponType_SchnoovaBlaster)
 OV_PLAIN_ENEMY_GUN(ovMinigunWeapon, WeaponType_Minigun)
 OV_PLAIN_ENEMY_GUN(ovRottermiteHowlWeapon, WeaponType_RottermiteHowl)
-// Their own classes come with their own work; until then plain weapons of their type.
-OV_PLAIN_ENEMY_GUN(ovDezevFireyProjectileWeapon, WeaponType_DezevFireyProjectile)
 
 #undef OV_PLAIN_ENEMY_GUN
 
