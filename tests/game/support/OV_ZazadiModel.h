@@ -1,0 +1,93 @@
+#pragma once
+// The Zazadi fight's figures for tests and benchmarks, built in code: the little Zazadi
+// ("AnimProto_LZ": a root over its box "CollGeo_Body", with the clips "COLOUR", "SCALE", "IDLE" and
+// "FADE" in "AnimSourceSet_LZ"). A node named in leaveOut is not built.
+
+#include "tests/animation/BK_AnimationTestHelpers.h"
+#include "tests/game/support/OV_MechModel.h"
+
+#include "physics/nodes/PL_CollisionNode.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ovTest
+{
+
+class ZazadiModel
+{
+public:
+    static constexpr float c_fadeLength = 1.0f;
+    static constexpr float c_clipLength = 2.0f;
+
+    explicit ZazadiModel(std::string leaveOut = std::string()) : m_leaveOut(std::move(leaveOut))
+    {
+        BuildLittleZazadi();
+    }
+    ~ZazadiModel()
+    {
+        for (bkAnimationSourceSet* set : m_sets)
+            delete set;
+        for (bkAnimationPrototype* prototype : m_prototypes)
+            delete prototype;
+    }
+    ZazadiModel(const ZazadiModel&) = delete;
+    ZazadiModel& operator=(const ZazadiModel&) = delete;
+
+    // The playing clips of an actor advance as the animation library's step does.
+    static void StepClips(bkAnimationActor& actor, float dt) { MechModel::StepClips(actor, dt); }
+
+protected:
+    void BuildLittleZazadi()
+    {
+        spSceneNode* root = bkTest::Node("root", Prototype("AnimProto_LZ"));
+        Box("CollGeo_Body", root, mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.5f, 0.5f, 0.5f));
+        bkAnimationSourceSet* clips = Set("AnimSourceSet_LZ");
+        for (const char* name : {"COLOUR", "SCALE", "IDLE"})
+            Clip(clips, name, c_clipLength);
+        Clip(clips, "FADE", c_fadeLength);
+    }
+
+    bkAnimationPrototype* Prototype(const char* name)
+    {
+        auto* prototype = static_cast<bkAnimationPrototype*>(bkAnimationPrototypeMaker::CreateInstance());
+        prototype->SetName(name);
+        m_prototypes.push_back(prototype);
+        return prototype;
+    }
+    bkAnimationSourceSet* Set(const char* name)
+    {
+        auto* set = new bkAnimationSourceSet;
+        set->SetName(name);
+        m_sets.push_back(set);
+        return set;
+    }
+    static void Clip(bkAnimationSourceSet* set, const char* name, float length)
+    {
+        set->AddAnimationSource(new QuietClip(length, name));
+    }
+    spSceneNode* Node(const char* name, spSceneNode* parent, const mlVector3D& at)
+    {
+        if (m_leaveOut == name)
+            return parent;
+        spSceneNode* node = bkTest::Node(name, parent);
+        node->SetPosition(at);
+        return node;
+    }
+    void Box(const char* name, spSceneNode* parent, const mlVector3D& at, const mlVector3D& half)
+    {
+        if (m_leaveOut == name)
+            return;
+        auto* box = new plxCollisionNode("", half * -1.0f, half);
+        box->SetName(name);
+        box->SetPosition(at);
+        box->SetParent(parent, spSceneNode::c_last);
+    }
+
+    std::string m_leaveOut;
+    std::vector<bkAnimationPrototype*> m_prototypes;
+    std::vector<bkAnimationSourceSet*> m_sets;
+};
+
+} // namespace ovTest
