@@ -1,5 +1,8 @@
 #include "game/bosses/zazadi/OV_ZazadiParts.h"
 
+#include "game/player/OV_PlayerCreature.h"
+#include "game/player/OV_PlayerManager.h"
+
 #include "animation/BK_AnimationActor.h"
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/scene/SP_SceneUtil.h"
@@ -97,4 +100,19 @@ void ovZazadiEnableCollision(plxCollisionNode* node, bool enabled)
         node->Enable();
     else
         node->Disable();
+}
+
+ovCreatureBase* ovZazadiPlayer()
+{
+    ovPlayerManager* players = ovPlayerManager::GetInstance();
+    return players != nullptr ? players->GetFirstPlayer() : nullptr;
+}
+
+mlVector3D ovZazadiLeadAim(const ovCreatureBase& player, const mlVector3D& from, float speed)
+{
+    const mlVector3D at = player.GetPosition();
+    const mlVector3D velocity = player.GetTypeInfo() == OV_TYPEID(ovPlayerCreature)
+                                    ? static_cast<const ovPlayerCreature&>(player).GetVelocity()
+                                    : mlVector3DZero;
+    return at + mlVector3D(0.0f, 0.0f, 1.0f) + velocity * ((at - from).Magnitude() / speed);
 }

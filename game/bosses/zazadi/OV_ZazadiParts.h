@@ -33,3 +33,11 @@ mlVector3D ovZazadiWorldPosition(const spSceneNode* node);
 plxCollisionNode* ovZazadiCollisionNode(spSceneNode* node);
 // A collision node of the tree switched on or off; nothing for null.
 void ovZazadiEnableCollision(plxCollisionNode* node, bool enabled);
+
+class ovCreatureBase;
+
+// The first player; null without one.
+ovCreatureBase* ovZazadiPlayer();
+// The player's velocity times the distance over the speed: where it will be when a shot from the
+// place arrives, a metre above its feet.
+mlVector3D ovZazadiLeadAim(const ovCreatureBase& player, const mlVector3D& from, float speed);

@@ -1,7 +1,10 @@
 #pragma once
 // The Zazadi fight's figures for tests and benchmarks, built in code: the little Zazadi
 // ("AnimProto_LZ": a root over its box "CollGeo_Body", with the clips "COLOUR", "SCALE", "IDLE" and
-// "FADE" in "AnimSourceSet_LZ"). A node named in leaveOut is not built.
+// "FADE" in "AnimSourceSet_LZ"); the wall battery ("AnimProto_segment": its box "CollGeo_battery" and
+// "FirePoint_battery" out at the wall on +x, the clips "reveal", "shieldopen" and "busted"), its
+// explosion ("AnimProto_battexplode", "battexp") and the main battery ("AnimProto_bigbatt", "openup").
+// A node named in leaveOut is not built.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/support/OV_MechModel.h"
@@ -20,10 +23,12 @@ class ZazadiModel
 public:
     static constexpr float c_fadeLength = 1.0f;
     static constexpr float c_clipLength = 2.0f;
+    static constexpr float c_wallX = 24.0f;
 
     explicit ZazadiModel(std::string leaveOut = std::string()) : m_leaveOut(std::move(leaveOut))
     {
         BuildLittleZazadi();
+        BuildBatteries();
     }
     ~ZazadiModel()
     {
@@ -47,6 +52,20 @@ protected:
         for (const char* name : {"COLOUR", "SCALE", "IDLE"})
             Clip(clips, name, c_clipLength);
         Clip(clips, "FADE", c_fadeLength);
+    }
+
+    void BuildBatteries()
+    {
+        spSceneNode* segment = bkTest::Node("root", Prototype("AnimProto_segment"));
+        Box("CollGeo_battery", segment, mlVector3D(c_wallX, 0.0f, 2.0f), mlVector3D(0.5f, 1.0f, 2.0f));
+        Node("FirePoint_battery", segment, mlVector3D(c_wallX - 1.0f, 0.0f, 3.0f));
+        bkAnimationSourceSet* clips = Set("AnimSourceSet_segment");
+        for (const char* name : {"reveal", "shieldopen", "busted"})
+            Clip(clips, name, 1.0f);
+        Node("flash", bkTest::Node("root", Prototype("AnimProto_battexplode")), mlVector3DZero);
+        Clip(Set("AnimSourceSet_battexplode"), "battexp", 1.0f);
+        Node("lid", bkTest::Node("root", Prototype("AnimProto_bigbatt")), mlVector3D(0.0f, 0.0f, 8.0f));
+        Clip(Set("AnimSourceSet_bigbatt"), "openup", 1.0f);
     }
 
     bkAnimationPrototype* Prototype(const char* name)
