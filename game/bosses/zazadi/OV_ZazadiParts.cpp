@@ -108,11 +108,15 @@ ovCreatureBase* ovZazadiPlayer()
     return players != nullptr ? players->GetFirstPlayer() : nullptr;
 }
 
+mlVector3D ovZazadiPlayerVelocity(const ovCreatureBase& player)
+{
+    return player.GetTypeInfo() == OV_TYPEID(ovPlayerCreature)
+               ? static_cast<const ovPlayerCreature&>(player).GetVelocity()
+               : mlVector3DZero;
+}
+
 mlVector3D ovZazadiLeadAim(const ovCreatureBase& player, const mlVector3D& from, float speed)
 {
     const mlVector3D at = player.GetPosition();
-    const mlVector3D velocity = player.GetTypeInfo() == OV_TYPEID(ovPlayerCreature)
-                                    ? static_cast<const ovPlayerCreature&>(player).GetVelocity()
-                                    : mlVector3DZero;
-    return at + mlVector3D(0.0f, 0.0f, 1.0f) + velocity * ((at - from).Magnitude() / speed);
+    return at + mlVector3D(0.0f, 0.0f, 1.0f) + ovZazadiPlayerVelocity(player) * ((at - from).Magnitude() / speed);
 }

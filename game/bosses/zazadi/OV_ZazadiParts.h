@@ -38,6 +38,8 @@ class ovCreatureBase;
 
 // The first player; null without one.
 ovCreatureBase* ovZazadiPlayer();
+// The player's velocity; none for a creature that is not the player's.
+mlVector3D ovZazadiPlayerVelocity(const ovCreatureBase& player);
 // The player's velocity times the distance over the speed: where it will be when a shot from the
 // place arrives, a metre above its feet.
 mlVector3D ovZazadiLeadAim(const ovCreatureBase& player, const mlVector3D& from, float speed);

@@ -4,12 +4,20 @@
 // "FADE" in "AnimSourceSet_LZ"); the wall battery ("AnimProto_segment": its box "CollGeo_battery" and
 // "FirePoint_battery" out at the wall on +x, the clips "reveal", "shieldopen" and "busted"), its
 // explosion ("AnimProto_battexplode", "battexp") and the main battery ("AnimProto_bigbatt", "openup").
+// The Zazadi itself ("AnimProto_Zazadi"): a root over "Chest" at height 3 with its box "CollGeo_Body",
+// the fire nodes "FIRE_T4".."FIRE_T7", an effect group of a reddish and a bluish sprite and a mesh
+// surface, and "Tail" two below it with a group of one sprite whose red and blue are equal; any extra
+// sprites and meshes asked for hang under the root in one group and as surfaces. Its clips are
+// "IDLE", "SHOOT", "SHOOT1234", "BIGSHOOT", "BLINK", "HIT", "DIE", "FADE" and "CONTROLS".
 // A node named in leaveOut is not built.
 
 #include "tests/animation/BK_AnimationTestHelpers.h"
 #include "tests/game/support/OV_MechModel.h"
 
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/effects/SP_Sprite.h"
+#include "render/scene/SP_MeshSurface.h"
 
 #include <string>
 #include <utility>
@@ -24,9 +32,14 @@ public:
     static constexpr float c_fadeLength = 1.0f;
     static constexpr float c_clipLength = 2.0f;
     static constexpr float c_wallX = 24.0f;
+    static constexpr float c_chestZ = 3.0f;
+    static constexpr float c_bigShootLength = 3.0f;
+    static constexpr float c_sprite = 0.5f;
 
-    explicit ZazadiModel(std::string leaveOut = std::string()) : m_leaveOut(std::move(leaveOut))
+    explicit ZazadiModel(std::string leaveOut = std::string(), int extraEffects = 0, int extraMeshes = 0)
+        : m_leaveOut(std::move(leaveOut))
     {
+        BuildZazadi(extraEffects, extraMeshes);
         BuildLittleZazadi();
         BuildBatteries();
     }
@@ -44,6 +57,53 @@ public:
     static void StepClips(bkAnimationActor& actor, float dt) { MechModel::StepClips(actor, dt); }
 
 protected:
+    static spxSprite* Sprite(spxEffectGroup* group, const spColor& colour)
+    {
+        auto* sprite = new spxSprite;
+        sprite->SetColor(colour);
+        sprite->SetRadius(c_sprite);
+        group->AddEffect(sprite);
+        return sprite;
+    }
+    spxEffectGroup* Group(const char* name, spSceneNode* parent)
+    {
+        auto* group = new spxEffectGroup;
+        group->SetName(name);
+        group->SetParent(parent, spSceneNode::c_last);
+        return group;
+    }
+    void BuildZazadi(int extraEffects, int extraMeshes)
+    {
+        spSceneNode* root = bkTest::Node("root", Prototype("AnimProto_Zazadi"));
+        spSceneNode* chest = Node("Chest", root, mlVector3D(0.0f, 0.0f, c_chestZ));
+        Box("CollGeo_Body", chest, mlVector3DZero, mlVector3D(1.0f, 1.0f, 1.5f));
+        const char* const fires[4] = {"FIRE_T4", "FIRE_T5", "FIRE_T6", "FIRE_T7"};
+        for (int i = 0; i < 4; ++i)
+            Node(fires[i], chest, mlVector3D(1.0f, i < 2 ? 0.5f : -0.5f, i % 2 == 0 ? 0.5f : -0.5f));
+        spxEffectGroup* glow = Group("EffectGroup_chest", chest);
+        Sprite(glow, spColor(0.8f, 0.1f, 0.2f, 1.0f));
+        Sprite(glow, spColor(0.2f, 0.3f, 0.9f, 1.0f));
+        auto* skin = new spMeshSurface;
+        skin->SetName("skin");
+        skin->SetParent(chest, spSceneNode::c_last);
+        spSceneNode* tail = Node("Tail", chest, mlVector3D(0.0f, 0.0f, -2.0f));
+        Sprite(Group("EffectGroup_tail", tail), spColor(0.5f, 0.5f, 0.5f, 1.0f));
+        if (extraEffects > 0)
+        {
+            spxEffectGroup* extra = Group("EffectGroup_extra", root);
+            for (int i = 0; i < extraEffects; ++i)
+                Sprite(extra, spColor(0.1f, 0.1f, 0.7f, 1.0f));
+        }
+        for (int i = 0; i < extraMeshes; ++i)
+        {
+            auto* mesh = new spMeshSurface;
+            mesh->SetParent(root, spSceneNode::c_last);
+        }
+        bkAnimationSourceSet* clips = Set("AnimSourceSet_Zazadi");
+        for (const char* name : {"IDLE", "SHOOT", "SHOOT1234", "BLINK", "HIT", "DIE", "FADE", "CONTROLS"})
+            Clip(clips, name, c_clipLength);
+        Clip(clips, "BIGSHOOT", c_bigShootLength);
+    }
     void BuildLittleZazadi()
     {
         spSceneNode* root = bkTest::Node("root", Prototype("AnimProto_LZ"));
