@@ -8,6 +8,7 @@
 // fires again, until at health 1 it raises "ZazadiDeathEvent". Only the Zidoder hurts it.
 
 #include "game/actors/OV_ActorBoss.h"
+#include "game/core/OV_TypeInfo.h"
 #include "game/materials/OV_ModelArchive.h"
 
 #include "support/SP_Color.h"
@@ -25,6 +26,10 @@ class spxEffectBase;
 class ovActorZazadi : public ovActorBoss
 {
 public:
+    OV_TYPE_RECORD(ovActorZazadi)
+    const ovTypeInfo* GetTypeInfo() const override { return &c_typeInfo; }
+    static ovActorBase* Make() { return new ovActorZazadi; }
+
     using Mode = void (ovActorZazadi::*)(int param, float dt);
     enum ModeParam : int
     {
