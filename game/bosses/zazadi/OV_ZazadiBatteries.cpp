@@ -309,22 +309,28 @@ void ovActorZazadiBattery::ClosedMode(int param, float)
         BatteryStopBoth(m_clips[Clip_Reveal], m_clips[Clip_ShieldOpen]);
 }
 
-void ovActorZazadiBattery::ShootMode(int param, float dt)
+void ovActorZazadiBattery::ShieldModeEdge(bool enter, float speed)
 {
     bkAnimationController* shield = m_clips[Clip_ShieldOpen];
-    if (param == ModeEnter)
+    if (enter)
     {
         ovZazadiPlay(m_clips[Clip_Reveal], false);
-        BatteryPlayAt(shield, 0.0f);
+        BatteryPlayAt(shield, speed);
         m_timer = 0.0f;
         m_step = 0;
         return;
     }
-    if (param == ModeExit)
+    BatteryStopBoth(m_clips[Clip_Reveal], shield);
+    if (shield != nullptr)
+        shield->SetPlayReverse(false);
+}
+
+void ovActorZazadiBattery::ShootMode(int param, float dt)
+{
+    bkAnimationController* shield = m_clips[Clip_ShieldOpen];
+    if (param != ModeUpdate)
     {
-        BatteryStopBoth(m_clips[Clip_Reveal], shield);
-        if (shield != nullptr)
-            shield->SetPlayReverse(false);
+        ShieldModeEdge(param == ModeEnter, 0.0f);
         return;
     }
     m_timer += dt;
@@ -379,19 +385,9 @@ void ovActorZazadiBattery::ShootMode(int param, float dt)
 void ovActorZazadiBattery::RechargeZazadiMode(int param, float dt)
 {
     bkAnimationController* shield = m_clips[Clip_ShieldOpen];
-    if (param == ModeEnter)
+    if (param != ModeUpdate)
     {
-        ovZazadiPlay(m_clips[Clip_Reveal], false);
-        BatteryPlayAt(shield, 1.0f);
-        m_timer = 0.0f;
-        m_step = 0;
-        return;
-    }
-    if (param == ModeExit)
-    {
-        BatteryStopBoth(m_clips[Clip_Reveal], shield);
-        if (shield != nullptr)
-            shield->SetPlayReverse(false);
+        ShieldModeEdge(param == ModeEnter, 1.0f);
         return;
     }
     m_timer += dt;

@@ -111,6 +111,10 @@ public:
     spSceneNode* GetFirePoint() const { return m_firePoint; }
 
 private:
+    // Entering a mode that moves the shield: the shield from its start at the speed, the timer and step
+    // at 0; leaving it: both clips stopped, the shield forward again.
+    void ShieldModeEdge(bool enter, float speed);
+
     ovActorBoss* m_zazadi;
     int m_index;
     ovModelDescription m_model;
