@@ -37,6 +37,7 @@ public:
     void Play();
     bkAnimationActor* GetActor() const { return m_actor; }
     bkAnimationController* GetClip() const { return m_clip; }
+    ovActorZazadiBattery* GetBattery() const { return m_battery; }
 
 private:
     bkAnimationActor* m_actor;

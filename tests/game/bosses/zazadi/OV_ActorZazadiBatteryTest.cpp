@@ -73,6 +73,7 @@ TEST_F(ovActorZazadiBatteryTest, EachBatteryStartsHiddenTurnedToItsPlaceAtAQuart
         EXPECT_FLOAT_EQ(battery.GetMaxHealth(), 10.0f);
         // The explosion waits hidden at the box.
         EXPECT_FALSE(ovZazadiIsShown(battery.GetExplosion()->GetActor()));
+        EXPECT_EQ(battery.GetExplosion()->GetBattery(), &battery);
     }
 }
 
