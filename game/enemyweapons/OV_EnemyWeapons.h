@@ -6,6 +6,7 @@
 // plain weapons of their type under their own name.
 
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
+#include "game/enemyweapons/zazadi/OV_LilZazadiMeleeWeapon.h"
 #include "game/weapons/OV_MeleeWeaponBase.h"
 #include "game/weapons/OV_WeaponBase.h"
 
@@ -232,9 +233,3 @@ OV_ENEMY_MELEE_WEAPON(ovMulkoranMeleeWeapon, WeaponType_MulkoranClub)
 
 #undef OV_ENEMY_MELEE_WEAPON
 
-// Its own class comes with its own work; until then a melee weapon of its type with melee damage.
-class ovLilZazadiMeleeWeapon : public ovMeleeWeaponBase
-{
-public:
-    ovLilZazadiMeleeWeapon();
-};
