@@ -95,8 +95,9 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     } models[] = {{"Mutant", "Mutant", false},     {"Frontice", "Frontice", false},   {"maindoor", "maindoor", false},
                   {"horizdoor", "horizdoor", false}, {"sidedoor", "sidedoor", false}, {"Tracer", "Tracer", false},
                   {"Tunnel_1", "Tunnel_1", true},   {"Tunnel_10", "Tunnel_10", true}, {"Tunnel_11", "Tunnel_11", true},
-                  {"Arch", "Arch", true},           {"Frontice", "frontice", true},   {"maindoor", "maindoor", true},
-                  {"horizdoor", "horizdoor", true}, {"sidedoor", "sidedoor", true}};
+                  {"Arch", "Arch", true},           {"tunnel_frontice", "frontice", true},
+                  {"tunnel_maindoor", "maindoor", true}, {"tunnel_horizdoor", "horizdoor", true},
+                  {"tunnel_sidedoor", "sidedoor", true}};
     for (const auto& m : models)
     {
         SCOPED_TRACE(m.name);

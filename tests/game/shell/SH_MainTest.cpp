@@ -2936,6 +2936,41 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
     }
     EXPECT_EQ(places, 480) << "a place every fifth step to the section's exit";
+
+    // The Mutant's body, a solid block of its skin's green in the upper part of the picture, shows down the
+    // tunnel in most captures of the fight (get-him takes it away for a while).
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int captures = 0;
+    int showing = 0;
+    for (int refresh = 400; refresh <= 5300; refresh += 50)
+    {
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+            continue;
+        ++captures;
+        const auto skin = [&](int x, int y)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+            return std::abs(static_cast<int>(p & 0xFF) - 70) <= 16 &&
+                   std::abs(static_cast<int>((p >> 8) & 0xFF) - 150) <= 16 &&
+                   std::abs(static_cast<int>((p >> 16) & 0xFF) - 60) <= 16;
+        };
+        bool body = false;
+        for (int y0 = 0; !body && y0 + 16 <= height * 6 / 10; y0 += 8)
+            for (int x0 = 0; !body && x0 + 16 <= width; x0 += 8)
+            {
+                body = true;
+                for (int y = y0; body && y < y0 + 16; ++y)
+                    for (int x = x0; body && x < x0 + 16; ++x)
+                        body = skin(x, y);
+            }
+        showing += body ? 1 : 0;
+    }
+    EXPECT_GE(captures, 90);
+    EXPECT_GE(showing * 2, captures) << showing << " of " << captures << " captures show the Mutant's body";
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
