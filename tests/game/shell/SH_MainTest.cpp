@@ -2897,7 +2897,8 @@ TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
 // arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
-// get-him) and the event once; the player lives through the fight.
+// get-him), the left tank the player turns to blow up and the pain the Mutant crawling past it starts,
+// and the event once; the player lives through the fight.
 TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mutant.pad";
@@ -2905,16 +2906,24 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Mutant\"", "ovActorMutant -- stage RevealMode, step 0,",
                                 "ovActorMutant -- stage StageOne,", "ovActorMutant -- mode ZappyMode,",
-                                "ovActorMutant -- stage OneToTwoMode,", "ovActorMutant -- stage StageTwo,",
+                                "ovActorMutant -- the left tank blows up in step ",
+                                "ovActorMutant -- mode RightPainMode,", "ovActorMutant -- stage OneToTwoMode,",
+                                "ovActorMutant -- stage StageTwo,",
                                 "ovActorMutant -- mode FullZappyMode,", "ovActorMutant -- mode SpittyMode,",
                                 "ovActorMutant -- stage TwoToThreeMode,", "ovActorMutant -- stage StageThree,",
                                 "ovActorMutant -- mode FullDualZappyMode,", "ovActorMutant -- mode GetHimMode,",
                                 "ovActorMutant -- stage StageDead,", "ovActorMutant -- MutantDeathEvent in step "}))
         << trace;
-    size_t events = 0;
-    for (size_t at = trace.find("MutantDeathEvent"); at != std::string::npos; at = trace.find("MutantDeathEvent", at + 1))
-        ++events;
-    EXPECT_EQ(events, 1u);
+    const auto count = [&](const std::string& text)
+    {
+        size_t found = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("MutantDeathEvent"), 1u);
+    // One blown tank, one pain, however many steps the body takes to crawl past it.
+    EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
     // The head's health only falls from stage to stage, and the player is never killed.
     float last = 1e9f;
     const std::string stage = "ovActorMutant -- stage ";
