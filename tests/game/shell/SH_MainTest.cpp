@@ -2898,7 +2898,8 @@ TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
 // arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
 // get-him), the left tank the player turns to blow up and the pain the Mutant crawling past it starts,
-// and the event once; the player lives through the fight.
+// the two Skrags get-him sends from the spawner its placement links, which the player turns to and
+// kills, and the event once; the player lives through the fight.
 TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mutant.pad";
@@ -2906,13 +2907,15 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Mutant\"", "ovActorMutant -- stage RevealMode, step 0,",
                                 "ovActorMutant -- stage StageOne,", "ovActorMutant -- mode ZappyMode,",
-                                "ovActorMutant -- the left tank blows up in step ",
-                                "ovActorMutant -- mode RightPainMode,", "ovActorMutant -- stage OneToTwoMode,",
-                                "ovActorMutant -- stage StageTwo,",
+                                "ovActorMutant -- stage OneToTwoMode,", "ovActorMutant -- the left tank blows up in step ",
+                                "ovActorMutant -- mode RightPainMode,", "ovActorMutant -- stage StageTwo,",
                                 "ovActorMutant -- mode FullZappyMode,", "ovActorMutant -- mode SpittyMode,",
                                 "ovActorMutant -- stage TwoToThreeMode,", "ovActorMutant -- stage StageThree,",
                                 "ovActorMutant -- mode FullDualZappyMode,", "ovActorMutant -- mode GetHimMode,",
-                                "ovActorMutant -- stage StageDead,", "ovActorMutant -- MutantDeathEvent in step "}))
+                                "takes \"ovActorSkrag\" from the pool", "takes \"ovActorSkrag\" from the pool",
+                                "ovCreatureSkrag -- (Marrow ID: ", "ovCreatureAi2 -- (Marrow ID: ",
+                                "ovCreatureAi2 -- (Marrow ID: ", "ovActorMutant -- stage StageDead,",
+                                "ovActorMutant -- MutantDeathEvent in step "}))
         << trace;
     const auto count = [&](const std::string& text)
     {
@@ -2924,6 +2927,9 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     EXPECT_EQ(count("MutantDeathEvent"), 1u);
     // One blown tank, one pain, however many steps the body takes to crawl past it.
     EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
+    // Get-him sends two of the linked spawner's Skrags, no more, and both die.
+    EXPECT_EQ(count("takes \"ovActorSkrag\" from the pool"), 2u);
+    EXPECT_EQ(count("returns \"ovActorSkrag\" to the pool"), 2u);
     // The head's health only falls from stage to stage, and the player is never killed.
     float last = 1e9f;
     const std::string stage = "ovActorMutant -- stage ";
@@ -2944,14 +2950,14 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         ASSERT_NE(health, std::string::npos);
         EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
     }
-    EXPECT_EQ(places, 480) << "a place every fifth step to the section's exit";
+    EXPECT_EQ(places, 600) << "a place every fifth step to the section's exit";
 
     // The Mutant's body, a solid block of its skin's green in the upper part of the picture, shows down the
     // tunnel in most captures of the fight (get-him takes it away for a while).
     std::vector<uint32_t> pixels(1024 * 1024);
     int captures = 0;
     int showing = 0;
-    for (int refresh = 400; refresh <= 5300; refresh += 50)
+    for (int refresh = 400; refresh <= 6300; refresh += 50)
     {
         char capture[32];
         std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
