@@ -359,6 +359,11 @@ const GalleryKind c_galleryKinds[] = {
     {"ovActorPlantGuy", nullptr, true, 60, 160, 40},
     {"ovActorCornFace", "fires CreamCornGun", true, 240, 230, 120},
     {"ovActorDogPoop", "fires DogPoopGun", true, 110, 70, 40},
+    {"ovActorVovudedo", nullptr, true, 0, 0, 0},
+    {"ovActorRottermite", nullptr, true, 130, 100, 60},
+    {"ovActorKelortian", "fires KelortianBomb", true, 180, 220, 60},
+    {"ovActorHoverDroid", "fires HoverDroidLaser", true, 200, 200, 60},
+    {"ovActorVivizore", "state 1 at", true, 90, 200, 90},
     {"ovActorSkrag", "leaps from", true, 0, 0, 0},
     {"ovActorZoror", "fires OtassiExplosion", true, 0, 0, 0},
     {"ovActorMulkoran", nullptr, true, 120, 160, 160},
@@ -3035,7 +3040,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t3900", "m_exitAfterSimulationFrame\t500");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t5700", "m_exitAfterSimulationFrame\t500");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
