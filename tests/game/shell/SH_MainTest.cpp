@@ -363,12 +363,12 @@ const GalleryKind c_galleryKinds[] = {
     {"ovActorRottermite", nullptr, true, 130, 100, 60},
     {"ovActorKelortian", "fires KelortianBomb", true, 180, 220, 60},
     {"ovActorHoverDroid", "fires HoverDroidLaser", true, 200, 200, 60},
-    {"ovActorVivizore", "state 1 at", true, 90, 200, 90},
     {"ovActorSkrag", "leaps from", true, 0, 0, 0},
     {"ovActorZoror", "fires OtassiExplosion", true, 0, 0, 0},
     {"ovActorMulkoran", nullptr, true, 120, 160, 160},
     {"ovActorRottermiteBlack", "is hit by BlackRottermiteMelee", true, 40, 40, 50},
     {"ovActorRedZoror", "fires OtassiExplosion", false, 220, 40, 40},
+    {"ovActorVivizore", "state 1 at", true, 90, 200, 90},
 };
 
 // The Marrow ID the kind's body was taken for, or -1.
@@ -3040,7 +3040,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t5700", "m_exitAfterSimulationFrame\t500");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t5600", "m_exitAfterSimulationFrame\t500");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
@@ -3075,13 +3075,16 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         previousDeath = step;
         EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + kind.body + "\" to the pool"));
     }
-    // The gunners' shots reach the player's body, and the player lives to the end.
+    // The gunners' shots reach the player's body, and the player, healed by the pick-ups that come with
+    // the hardest kinds, lives to the end.
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by ZuduredGun of (Marrow ID: "));
     EXPECT_FALSE(has("with health 0.0\n"));
+    EXPECT_FALSE(has("with health -"));
     if (sanitized)
         return;
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by BrainoidGun of (Marrow ID: "));
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by RuvazuvaLaser of (Marrow ID: "));
+    EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health "));
 
     // The gallery's own figures show in their own colours where the trace puts them.
     int press = -1;
