@@ -3040,7 +3040,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t5600", "m_exitAfterSimulationFrame\t500");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t6750", "m_exitAfterSimulationFrame\t500");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
@@ -3074,6 +3074,33 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         EXPECT_GT(step, previousDeath);
         previousDeath = step;
         EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + kind.body + "\" to the pool"));
+    }
+    // The kinds that fight in groups: after their single ones, three Riduri on the line of fire and the
+    // Vivizores' flock of three, each of them taking a body of the pool, dying and giving it back.
+    for (const char* body : {"ovActorRiduri2", "ovActorVivizore"})
+    {
+        if (sanitized)
+            break;
+        SCOPED_TRACE(body);
+        const std::string takes = std::string(") takes \"") + body + "\" from the pool";
+        int bodies = 0;
+        for (size_t at = trace.find(takes); at != std::string::npos; at = trace.find(takes, at + 1))
+        {
+            int id = -1;
+            ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("(Marrow ID: ", at), "(Marrow ID: %d)", &id), 1);
+            const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+            EXPECT_TRUE(has("ovCreatureAi2 -- " + marrow + " dies in step "));
+            EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + body + "\" to the pool"));
+            ++bodies;
+        }
+        EXPECT_EQ(bodies, 4);
+    }
+    // The surveillance camera, which cannot be killed, comes with the last kind, finds the player and
+    // raises its event.
+    if (!sanitized)
+    {
+        EXPECT_TRUE(has("ovCreatureSurveillanceCam -- (Marrow ID: 3) detects the player at step "));
+        EXPECT_TRUE(has("and raises \"GalleryCamSaw\""));
     }
     // The gunners' shots reach the player's body, and the player, healed by the pick-ups that come with
     // the hardest kinds, lives to the end.
