@@ -3037,10 +3037,10 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
 #else
     const bool sanitized = false;
 #endif
-    // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
+    // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t6750", "m_exitAfterSimulationFrame\t500");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t6750", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
