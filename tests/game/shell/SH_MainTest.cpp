@@ -359,11 +359,16 @@ const GalleryKind c_galleryKinds[] = {
     {"ovActorPlantGuy", nullptr, true, 60, 160, 40},
     {"ovActorCornFace", "fires CreamCornGun", true, 240, 230, 120},
     {"ovActorDogPoop", "fires DogPoopGun", true, 110, 70, 40},
+    {"ovActorVovudedo", nullptr, true, 0, 0, 0},
+    {"ovActorRottermite", nullptr, true, 130, 100, 60},
+    {"ovActorKelortian", "fires KelortianBomb", true, 180, 220, 60},
+    {"ovActorHoverDroid", "fires HoverDroidLaser", true, 200, 200, 60},
     {"ovActorSkrag", "leaps from", true, 0, 0, 0},
     {"ovActorZoror", "fires OtassiExplosion", true, 0, 0, 0},
     {"ovActorMulkoran", nullptr, true, 120, 160, 160},
     {"ovActorRottermiteBlack", "is hit by BlackRottermiteMelee", true, 40, 40, 50},
     {"ovActorRedZoror", "fires OtassiExplosion", false, 220, 40, 40},
+    {"ovActorVivizore", "state 1 at", true, 90, 200, 90},
 };
 
 // The Marrow ID the kind's body was taken for, or -1.
@@ -3165,10 +3170,10 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
 #else
     const bool sanitized = false;
 #endif
-    // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
+    // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t3900", "m_exitAfterSimulationFrame\t500");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t6750", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
@@ -3203,13 +3208,43 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         previousDeath = step;
         EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + kind.body + "\" to the pool"));
     }
-    // The gunners' shots reach the player's body, and the player lives to the end.
+    // The kinds that fight in groups: after their single ones, three Riduri on the line of fire and the
+    // Vivizores' flock of three, each of them taking a body of the pool, dying and giving it back.
+    for (const char* body : {"ovActorRiduri2", "ovActorVivizore"})
+    {
+        if (sanitized)
+            break;
+        SCOPED_TRACE(body);
+        const std::string takes = std::string(") takes \"") + body + "\" from the pool";
+        int bodies = 0;
+        for (size_t at = trace.find(takes); at != std::string::npos; at = trace.find(takes, at + 1))
+        {
+            int id = -1;
+            ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("(Marrow ID: ", at), "(Marrow ID: %d)", &id), 1);
+            const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+            EXPECT_TRUE(has("ovCreatureAi2 -- " + marrow + " dies in step "));
+            EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + body + "\" to the pool"));
+            ++bodies;
+        }
+        EXPECT_EQ(bodies, 4);
+    }
+    // The surveillance camera, which cannot be killed, comes with the last kind, finds the player and
+    // raises its event.
+    if (!sanitized)
+    {
+        EXPECT_TRUE(has("ovCreatureSurveillanceCam -- (Marrow ID: 3) detects the player at step "));
+        EXPECT_TRUE(has("and raises \"GalleryCamSaw\""));
+    }
+    // The gunners' shots reach the player's body, and the player, healed by the pick-ups that come with
+    // the hardest kinds, lives to the end.
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by ZuduredGun of (Marrow ID: "));
     EXPECT_FALSE(has("with health 0.0\n"));
+    EXPECT_FALSE(has("with health -"));
     if (sanitized)
         return;
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by BrainoidGun of (Marrow ID: "));
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by RuvazuvaLaser of (Marrow ID: "));
+    EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health "));
 
     // The gallery's own figures show in their own colours where the trace puts them.
     int press = -1;
