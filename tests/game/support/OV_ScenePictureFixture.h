@@ -13,6 +13,7 @@
 #include "render/device/SP_Immediate.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
+#include "tests/game/support/OV_RenderStateDefaults.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
@@ -110,23 +111,7 @@ protected:
 
 private:
     // The render-state defaults as the test found them.
-    struct SavedDefaults
-    {
-        int32_t dither = ovRenderStateDefault::DitherMatrixType;
-        bool colour32 = ovRenderStateDefault::PS2_32BitVertexColour;
-        int32_t filter = ovRenderStateDefault::TextureFilterMode;
-        int32_t straightAlphaMin = ovRenderStateDefault::PixelBlend_StraightAlphaMin;
-        int32_t multiplyDestinationMin = ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin;
-
-        void Restore() const
-        {
-            ovRenderStateDefault::DitherMatrixType = dither;
-            ovRenderStateDefault::PS2_32BitVertexColour = colour32;
-            ovRenderStateDefault::TextureFilterMode = filter;
-            ovRenderStateDefault::PixelBlend_StraightAlphaMin = straightAlphaMin;
-            ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = multiplyDestinationMin;
-        }
-    } m_savedDefaults;
+    RenderStateDefaults m_savedDefaults;
 };
 
 } // namespace ovTest
