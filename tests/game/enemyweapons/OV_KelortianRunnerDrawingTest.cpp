@@ -70,7 +70,6 @@ protected:
         m_manager = std::make_unique<ovSceneTreeManager>(*m_scene, false, false);
         m_archive = std::make_unique<ovModelArchive>();
         utNoise::Startup([] { return 0u; });
-        m_savedStep = ovGame::GetStepTime();
         ovGame::SetStepTime(1.0f / 30.0f);
     }
     void TearDown() override
@@ -84,7 +83,6 @@ protected:
         m_config.reset();
         m_textures.reset();
         StopDevice();
-        ovGame::SetStepTime(m_savedStep);
         ScenePictureFixture::TearDown();
         m_geometrySets.reset();
     }
@@ -97,7 +95,6 @@ protected:
     std::unique_ptr<ovSceneTreeManager> m_manager;
     std::unique_ptr<ovModelArchive> m_archive;
     std::optional<ovTest::ConsoleGeometrySets> m_geometrySets;
-    float m_savedStep = 0.0f;
 };
 
 TEST_F(ovKelortianRunnerDrawingTest, TheBombSpriteAndTheGlowAtTheFireNode)

@@ -6,6 +6,7 @@
 // display mode); `DrawOverGrey` draws over a grey screen; `At` gives the pixel at a world point. With
 // ORV_WRITE_GOLDEN set (a folder), each drawn picture is written there for a person to see.
 
+#include "game/core/OV_Game.h"
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_RenderingInfo.h"
 
@@ -38,6 +39,9 @@ protected:
         ovRenderStateDefault::TextureFilterMode = spTextureFilterMode_Bilinear;
         ovRenderStateDefault::PixelBlend_StraightAlphaMin = 1;
         ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = 132;
+        // The game's step, which effects animate by and other tests change.
+        m_savedStep = ovGame::GetStepTime();
+        ovGame::SetStepTime(1.0f / 30.0f);
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         MakeSceneView();
@@ -49,6 +53,7 @@ protected:
         DeleteSceneView();
         spSceneNodeFactory::Shutdown();
         m_savedDefaults.Restore();
+        ovGame::SetStepTime(m_savedStep);
         PS2DrawingFixture::TearDown();
     }
 
@@ -112,6 +117,7 @@ protected:
 private:
     // The render-state defaults as the test found them.
     RenderStateDefaults m_savedDefaults;
+    float m_savedStep = 0.0f;
 };
 
 } // namespace ovTest
