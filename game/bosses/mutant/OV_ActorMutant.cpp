@@ -571,6 +571,8 @@ void ovActorMutant::Uninitialise()
     // The tunnel switcher sits in the tunnel root's tree and goes with it.
     MutantDeleteNode(m_tunnelRoot);
     m_tunnelSwitcher = nullptr;
+    // Without the boss the tunnel stands still: effects of a later level must not drift by its last step.
+    g_ovMutantBossTunnelTranslation = mlVector3D(0.0f, 0.0f, 0.0f);
 
     if (m_lighting != nullptr)
         m_lighting->EndLights();

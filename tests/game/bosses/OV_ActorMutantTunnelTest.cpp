@@ -62,6 +62,9 @@ TEST_F(ovActorMutantTunnelTest, AtSpeedZeroNothingMovesAndAtTwentyAStepMovesTheT
     EXPECT_FLOAT_EQ(light.x, X(body.GetPlace(0)) - 1.0f);
     EXPECT_FLOAT_EQ(light.z, 6.8f - 0.5f);
     EXPECT_FALSE(body.GetRedLight(9)->GetSprite()->IsDisabled());
+    // The Mutant gone, its tunnel moves nothing.
+    m_body.reset();
+    EXPECT_EQ(g_ovMutantBossTunnelTranslation.x, 0.0f);
 }
 
 TEST_F(ovActorMutantTunnelTest, ANewSectionIsNeverAPlacedOneAndAQuarterCarryTanks)

@@ -15,6 +15,7 @@
 #include "game/ui/OV_PlayerHUD.h"
 #include "game/ui/OV_UIItemList.h"
 
+#include "tests/game/support/OV_PlatformStartupSwitches.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 
 #include "files/HR_Directory.h"
@@ -91,11 +92,11 @@ protected:
         ovTransientOptions::SetGameContext(ovGameContext_None);
         utRegionAndBroadcast::Shutdown();
         utRegionAndBroadcast::SetCodeFileReader(nullptr);
-        spRenderDeviceManager::SetDeviceMaker(nullptr);
         padPorts::Reset();
         spTest::PS2DrawingFixture::TearDown();
     }
 
+    ovTest::PlatformStartupSwitches m_switches;
     shGameConfig m_config;
     shRandom m_random;
     utExecutionProfiler m_profiler;

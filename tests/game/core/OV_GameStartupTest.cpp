@@ -12,6 +12,7 @@
 #include "tests/game/support/OV_ExecutorSurroundings.h"
 #include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/game/support/OV_PlatformStartupSwitches.h"
 #include "tests/game/support/OV_TestExecutorDevice.h"
 #include "tests/game/support/OV_TestLevelFiles.h"
 #include "tests/physics/PL_SceneFixtures.h"
@@ -484,6 +485,8 @@ protected:
               plSceneTest::WriteSceneFile(plSceneTest::SmallScene(), false));
         spSceneNodeFactory::Shutdown();
     }
+
+    ovTest::PlatformStartupSwitches m_switches;
 };
 
 } // namespace gameStartupTest

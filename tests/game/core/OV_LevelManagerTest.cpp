@@ -64,6 +64,7 @@
 #include "render/scene/SP_SurfaceProperties.h"
 #include "shell/SH_Random.h"
 #include "shell/SH_GameConfig.h"
+#include "support/KSW_Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ protected:
     void SetUp() override
     {
         hrTest::Folder::SetUp();
+        m_savedMode = kswPerformanceManagerGetMode();
         m_config.m_sceneDirectory = "levels/test";
         m_config.m_defaultScene = "test";
         ovTransientOptions::SetGameContext(ovGameContext_InGame);
@@ -143,6 +145,8 @@ protected:
         ovMetaGameTransientData::Shutdown();
         ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_None);
         ovTransientOptions::SetGameContext(ovGameContext_None);
+        // A reset ends in real-time mode, in which the device draws the frame-rate indicator.
+        kswPerformanceManagerSetMode(m_savedMode);
         hrTest::Folder::TearDown();
     }
 
@@ -273,6 +277,7 @@ protected:
     ovScheduledObjectArchive* m_scheduled = nullptr;
     ovParticleGroupArchive* m_stems = nullptr;
     ovLevelManager* m_manager = nullptr;
+    kswPerformanceMode m_savedMode = kswPerformanceMode_NonRealTime;
 };
 
 TEST_F(ovLevelManagerTest, LoadsTheChunksIntoTheirDetailLevels)

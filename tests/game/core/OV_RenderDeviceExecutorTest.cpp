@@ -25,6 +25,7 @@
 #include "platform/lib/PAD_Pad.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/game/support/OV_RenderStateDefaults.h"
 #include "tests/game/support/OV_TestExecutorDevice.h"
 
 #include <algorithm>
@@ -71,6 +72,8 @@ protected:
         utRegionAndBroadcast::Startup();
     }
 
+    // The executor's render-state manager takes its defaults from the configuration, which tests change.
+    ovTest::RenderStateDefaults m_renderStateDefaults;
     std::unique_ptr<shGameConfig> m_config;
 };
 

@@ -10,6 +10,7 @@
 
 #include "tests/game/support/OV_ConsoleGeometrySets.h"
 #include "tests/game/support/OV_ScenePictureFixture.h"
+#include "tests/support/UT_NoiseTableGuard.h"
 
 #include "game/core/OV_Game.h"
 #include "game/materials/OV_ModelArchive.h"
@@ -65,7 +66,6 @@ protected:
         m_textures = std::make_unique<spTextureArchiveSimple>();
         m_config = std::make_unique<shGameConfig>();
         m_renderStates = std::make_unique<ovRenderStateManager>();
-        m_textureGroupFade = g_textureGroupAlphaFadeEnable;
         m_renderStates->InitialiseDevice();
         m_manager = std::make_unique<ovSceneTreeManager>(*m_scene, false, false);
         m_archive = std::make_unique<ovModelArchive>();
@@ -80,8 +80,6 @@ protected:
         m_archive.reset();
         m_manager.reset();
         m_renderStates.reset();
-        // The game's render states turn the texture groups' fade off for every later drawing.
-        g_textureGroupAlphaFadeEnable = m_textureGroupFade;
         m_config.reset();
         m_textures.reset();
         StopDevice();
@@ -89,13 +87,14 @@ protected:
         m_geometrySets.reset();
     }
 
+    // The noise it starts with no draws fills the table with -1, which a fog layer's density would take.
+    utTest::NoiseTableGuard m_noiseTable;
     std::unique_ptr<spTextureArchiveSimple> m_textures;
     std::unique_ptr<shGameConfig> m_config;
     std::unique_ptr<ovRenderStateManager> m_renderStates;
     std::unique_ptr<ovSceneTreeManager> m_manager;
     std::unique_ptr<ovModelArchive> m_archive;
     std::optional<ovTest::ConsoleGeometrySets> m_geometrySets;
-    bool m_textureGroupFade = true;
 };
 
 TEST_F(ovKelortianRunnerDrawingTest, TheBombSpriteAndTheGlowAtTheFireNode)

@@ -91,24 +91,21 @@ TEST_F(ovFogDrawingTest, TheLayersSpritesCoverItsBoxInTheGridsColours)
     ovFogLayer layer;
     layer.Begin(c_box, GreenLight(), m_surface);
     auto picture = Draw([&] { layer.Render(); });
-    // Red everywhere over the box; green only near the light's end.
-    int red = 0;
-    int points = 0;
-    for (float y = -2.5f; y <= -0.5f; y += 0.5f)
-        for (float z = -0.5f; z <= 0.0f; z += 0.25f)
-        {
-            const uint32_t pixel = At(*picture, mlVector3D(0.0f, y, z));
-            ++points;
-            red += Red(pixel) > 0 && Green(pixel) == 0 && Blue(pixel) == 0 ? 1 : 0;
-        }
-    EXPECT_GT(red, points * 3 / 4);
-    int green = 0;
-    for (float z = -0.5f; z <= 0.0f; z += 0.25f)
+    // Red across the box, green only near the light's end. The sprites stand at the heights of the
+    // density grid, which the first layer of the process builds from the noise table of its time, so
+    // each screen column is searched from the box's bottom to its top.
+    const auto column = [&](float y, bool (*colour)(uint32_t))
     {
-        const uint32_t pixel = At(*picture, mlVector3D(0.0f, 2.8f, z));
-        green += Green(pixel) > 0 && Red(pixel) > 0 ? 1 : 0;
-    }
-    EXPECT_GT(green, 0);
+        for (float z = c_box.m_min.z; z <= c_box.m_max.z; z += 0.125f)
+            if (colour(At(*picture, mlVector3D(0.0f, y, z))))
+                return true;
+        return false;
+    };
+    const auto red = [](uint32_t pixel) { return Red(pixel) > 0 && Green(pixel) == 0 && Blue(pixel) == 0; };
+    const auto green = [](uint32_t pixel) { return Green(pixel) > 0 && Red(pixel) > 0; };
+    for (float y = -2.5f; y <= -0.5f; y += 0.5f)
+        EXPECT_TRUE(column(y, red)) << y;
+    EXPECT_TRUE(column(2.8f, green));
     // Nothing above the box nor beside it.
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 0.0f, 2.0f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 4.5f, 0.0f)), 0u);

@@ -3,6 +3,7 @@
 // state blocks compiled, at the pixels the projection gives; and partition order deciding which of
 // two quads in one place shows.
 
+#include "tests/game/support/OV_RenderStateDefaults.h"
 #include "tests/render/SP_TestVertexSet.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/extras/SP_TextureTestFiles.h"
@@ -131,7 +132,6 @@ protected:
         MakeSceneView();
         // Also what names textures in the scene files written.
         m_textures = std::make_unique<spTextureArchiveSimple>();
-        m_textureGroupFade = g_textureGroupAlphaFadeEnable;
     }
     void TearDown() override
     {
@@ -144,8 +144,6 @@ protected:
         spPS2SetGeometrySourceReader(m_reader);
         spPS2SetVertexSetMaker(m_maker);
         spSceneNodeFactory::Shutdown();
-        // The game's render states turn the texture groups' fade off for every later drawing.
-        g_textureGroupAlphaFadeEnable = m_textureGroupFade;
         PS2DrawingFixture::TearDown();
     }
 
@@ -196,7 +194,8 @@ protected:
     std::unique_ptr<ovRenderStateManager> m_renderStates;
     std::unique_ptr<ovSceneTreeManager> m_manager;
     std::unique_ptr<ovModelArchive> m_archive;
-    bool m_textureGroupFade = true;
+    // The game's render states turn the texture groups' fade off for every later drawing.
+    ovTest::RenderStateDefaults m_renderStateDefaults;
     spPS2VertexSetMaker m_maker;
     spPS2GeometrySourceReader m_reader = nullptr;
 };

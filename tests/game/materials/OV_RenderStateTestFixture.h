@@ -9,6 +9,7 @@
 
 #include "shell/SH_GameConfig.h"
 
+#include "tests/game/support/OV_RenderStateDefaults.h"
 #include "tests/render/SP_TestRenderDevice.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ protected:
         return lines;
     }
 
+    // A manager takes its defaults from the configuration, which tests change.
+    RenderStateDefaults m_defaults;
     std::unique_ptr<shGameConfig> m_config;
     std::unique_ptr<spTest::TestRenderDevice> m_device;
     std::unique_ptr<ovRenderStateManager> m_manager;

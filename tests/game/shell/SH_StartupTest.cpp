@@ -4,16 +4,12 @@
 #include "game/shell/SH_Startup.h"
 
 #include "render/device/ps2/SP_PS2DebugOverlays.h"
-#include "render/device/ps2/SP_PS2GeometrySet.h"
-#include "render/device/ps2/SP_PS2RenderState.h"
-#include "render/device/ps2/SP_RenderDevicePS2.h"
 #include "render/extras/gbsp/SP_GBSPTree.h"
-#include "render/scene/SP_CameraSpaceFrustum.h"
-#include "render/scene/SP_Scene.h"
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
 #include "tests/files/HR_TestFolder.h"
+#include "tests/game/support/OV_PlatformStartupSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -26,36 +22,14 @@ namespace
 class shStartupTest : public hrTest::Folder
 {
 protected:
-    void SetUp() override
-    {
-        hrTest::Folder::SetUp();
-        m_vertexSetMaker = spPS2GetVertexSetMaker();
-        m_geometryReader = spPS2GetGeometrySourceReader();
-        m_fogMaker = spSceneFogDevice::GetMaker();
-    }
-    // The start-up's switches and hooks outlive the test: later drawing would cull, clamp and fog by them.
     void TearDown() override
     {
         spSceneNodeFactory::Shutdown();
-        spRenderDevice_PlayStation2::SetServices(spPS2DeviceServices{});
-        spPS2SetVertexSetMaker(m_vertexSetMaker);
-        spPS2SetGeometrySourceReader(m_geometryReader);
-        spSceneFogDevice::SetMaker(m_fogMaker);
-        g_showFrameRateIndicator = m_frameRateIndicator;
-        g_useLargeConsoleFont = m_largeConsoleFont;
-        g_enableTextureClamp = m_textureClamp;
-        g_currentScreenspaceCullingRatio = m_cullingRatio;
         hrTest::Folder::TearDown();
     }
 
 private:
-    bool m_frameRateIndicator = g_showFrameRateIndicator;
-    bool m_largeConsoleFont = g_useLargeConsoleFont;
-    bool m_textureClamp = g_enableTextureClamp;
-    float m_cullingRatio = g_currentScreenspaceCullingRatio;
-    spPS2VertexSetMaker m_vertexSetMaker;
-    spPS2GeometrySourceReader m_geometryReader = nullptr;
-    spSceneFogDevice::Maker m_fogMaker = nullptr;
+    ovTest::PlatformStartupSwitches m_switches;
 };
 
 TEST_F(shStartupTest, ALevelFileHoldingABspWorldReadsIntoTheTree)

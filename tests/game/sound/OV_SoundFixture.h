@@ -121,12 +121,15 @@ protected:
         ctTest::Driver::TearDown();
     }
 
-    // The tone libraries go with the device: each test starts and ends with an empty stack.
+    // The tone libraries go with the device: each test starts and ends with an empty stack, at the first
+    // batch with no delay (a level's sound file sets them so, and a test may load batches without one).
     static void ClearToneLibraryStack()
     {
         for (ovSoundList::toneLib& entry : ovSoundList::s_toneLibraryStack)
             entry = {};
         ovSoundList::s_numLoadedToneLibs = 0;
+        ovSoundList::s_nextBatch = 0;
+        ovSoundList::s_delayOneFrame = false;
     }
 
     void SetEnabled(bool enabled) { m_config->m_enableCantor = enabled; }

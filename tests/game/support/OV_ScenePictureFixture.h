@@ -6,6 +6,7 @@
 // display mode); `DrawOverGrey` draws over a grey screen; `At` gives the pixel at a world point. With
 // ORV_WRITE_GOLDEN set (a folder), each drawn picture is written there for a person to see.
 
+#include "game/core/OV_Game.h"
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_RenderingInfo.h"
 
@@ -13,6 +14,7 @@
 #include "render/device/SP_Immediate.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 
+#include "tests/game/support/OV_RenderStateDefaults.h"
 #include "tests/render/extras/SP_PS2DrawingTestDevice.h"
 #include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
@@ -37,6 +39,9 @@ protected:
         ovRenderStateDefault::TextureFilterMode = spTextureFilterMode_Bilinear;
         ovRenderStateDefault::PixelBlend_StraightAlphaMin = 1;
         ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = 132;
+        // The game's step, which effects animate by and other tests change.
+        m_savedStep = ovGame::GetStepTime();
+        ovGame::SetStepTime(1.0f / 30.0f);
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
         MakeSceneView();
@@ -48,6 +53,7 @@ protected:
         DeleteSceneView();
         spSceneNodeFactory::Shutdown();
         m_savedDefaults.Restore();
+        ovGame::SetStepTime(m_savedStep);
         PS2DrawingFixture::TearDown();
     }
 
@@ -110,23 +116,8 @@ protected:
 
 private:
     // The render-state defaults as the test found them.
-    struct SavedDefaults
-    {
-        int32_t dither = ovRenderStateDefault::DitherMatrixType;
-        bool colour32 = ovRenderStateDefault::PS2_32BitVertexColour;
-        int32_t filter = ovRenderStateDefault::TextureFilterMode;
-        int32_t straightAlphaMin = ovRenderStateDefault::PixelBlend_StraightAlphaMin;
-        int32_t multiplyDestinationMin = ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin;
-
-        void Restore() const
-        {
-            ovRenderStateDefault::DitherMatrixType = dither;
-            ovRenderStateDefault::PS2_32BitVertexColour = colour32;
-            ovRenderStateDefault::TextureFilterMode = filter;
-            ovRenderStateDefault::PixelBlend_StraightAlphaMin = straightAlphaMin;
-            ovRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = multiplyDestinationMin;
-        }
-    } m_savedDefaults;
+    RenderStateDefaults m_savedDefaults;
+    float m_savedStep = 0.0f;
 };
 
 } // namespace ovTest
