@@ -4,6 +4,8 @@
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/bosses/mutant/OV_CreatureMutant.h"
+#include "game/bosses/zivuvod/OV_CreatureZivuvod.h"
+#include "game/bosses/zivuvod/OV_CreatureZivuvodTall.h"
 #include "game/bosses/OV_CreatureZazadi.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
@@ -209,6 +211,9 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureQueen>(m, "ovCreatureQueen");
     Register<ovCreatureMutant>(m, "ovCreatureMutant");
     Register<ovCreatureZazadi>(m, "ovCreatureZazadi");
+    Register<ovCreatureZivuvodShort>(m, "ovCreatureZivuvodShort");
+    Register<ovCreatureZivuvodTall>(m, "ovCreatureZivuvodTall");
+    Register<ovCreatureZivuvodFat>(m, "ovCreatureZivuvodFat");
 }
 
 ovCreatureBase* ovCreatureSystem::MakeCreature(const dkObject& object)

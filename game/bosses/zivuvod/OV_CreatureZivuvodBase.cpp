@@ -1,0 +1,123 @@
+#include "game/bosses/zivuvod/OV_CreatureZivuvodBase.h"
+
+#include "game/actors/OV_ActorBase.h"
+#include "game/actors/animation/OV_ActorInterestPoint.h"
+#include "game/bosses/zivuvod/OV_ActorZivuvodBase.h"
+#include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_ScriptRoutines.h"
+#include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
+#include "game/cutscene/script/OV_CutSceneRoutines.h"
+#include "game/enemies/OV_BezierCurve.h"
+
+#include "shell/SH_Random.h"
+
+ovCreatureZivuvodBase::ovCreatureZivuvodBase(int32_t segment)
+    : m_queue(&m_positionQueue), m_curve(new ovBezierCurve)
+{
+    m_position.m_segment = segment;
+}
+
+ovCreatureZivuvodBase::~ovCreatureZivuvodBase()
+{
+    delete m_curve;
+    kswClearContainerOfPointers(m_zones);
+}
+
+int32_t ovCreatureZivuvodBase::Random(int32_t n)
+{
+    shRandom* random = shRandom::GetInstance();
+    return random != nullptr ? static_cast<int32_t>(random->GetIntegerBelow(static_cast<uint32_t>(n))) : 0;
+}
+
+void ovCreatureZivuvodBase::SwitchZones(float dt, int32_t percentage)
+{
+    m_zoneTimer += dt;
+    if (m_zoneTimer <= c_zoneSwitchTime)
+        return;
+    for (ovZivuvodLogicZone* zone : m_zones)
+        zone->m_enabled = Random(100) < percentage;
+    m_zoneTimer = 0.0f;
+}
+
+void ovCreatureZivuvodBase::UpdateZones(float dt)
+{
+    for (ovZivuvodLogicZone* zone : m_zones)
+    {
+        if (zone->m_state != ovZivuvodLogicZone::State_Idle)
+            zone->UpdateLogic(dt);
+    }
+}
+
+bool ovCreatureZivuvodBase::StartFirstZone()
+{
+    for (ovZivuvodLogicZone* zone : m_zones)
+    {
+        if (zone->ApplyNow(GetCreature()))
+        {
+            zone->StartApplyingLogic();
+            m_mode = &ovCreatureZivuvodBase::Mode_ApplyZoneLogic;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ovCreatureZivuvodBase::UpdateHealth(ovActorBase& actor, float health)
+{
+    m_healthRatio = m_initialHealth > 0.0f ? health / m_initialHealth : 1.0f;
+    actor.SetGlobalSpeedScale(SpeedScale(m_healthRatio));
+}
+
+bool ovCreatureZivuvodBase::AttackOrRunActive()
+{
+    ovActorBase* actor = GetActorBase();
+    return actor->IsAttackActive(m_attackStyle) || actor->IsMoveActive();
+}
+
+void ovCreatureZivuvodBase::StartRun(bool turnFirst)
+{
+    ovActorBase* actor = GetActorBase();
+    if (turnFirst)
+    {
+        actor->StopMove();
+        actor->GetTurnOnSpotControl()->SetInterest(m_curve->GetControlPoint(1));
+        actor->StartTurnOnSpot(false);
+        m_mode = &ovCreatureZivuvodBase::Mode_OrientBeforeMove;
+        return;
+    }
+    m_zivuvodActor->StartZivuvodMove(m_curve, 1.0f);
+    m_mode = &ovCreatureZivuvodBase::Mode_EndRun;
+}
+
+void ovCreatureZivuvodBase::RunAfterTurn()
+{
+    if (GetActorBase()->IsTurnOnSpotActive())
+        return;
+    m_zivuvodActor->StartZivuvodMove(m_curve, 1.0f);
+    m_mode = &ovCreatureZivuvodBase::Mode_EndRun;
+}
+
+void ovCreatureZivuvodBase::TurnToPlayer()
+{
+    ovActorBase* actor = GetActorBase();
+    if (!actor->IsTurnOnSpotReady())
+        return;
+    ovCreatureBase* player = ovScriptRoutines::GetPlayerAsCreatureBase();
+    actor->GetTargetControl(0)->SetInterest(player);
+    mlVector3D target = actor->GetPosition();
+    if (player != nullptr)
+        player->GetTargetPosition(0, target);
+    actor->GetTurnOnSpotControl()->SetInterest(target);
+    actor->StartTurnOnSpot(false);
+    m_mode = &ovCreatureZivuvodBase::Mode_DoAttack;
+}
+
+void ovCreatureZivuvodBase::AttackWhenReady()
+{
+    ovActorBase* actor = GetActorBase();
+    if (actor->IsTurnOnSpotActive() || !actor->IsAttackReady(m_attackStyle))
+        return;
+    m_zivuvodActor->TrackPlayer(true);
+    actor->StartAttack(m_attackStyle);
+    m_mode = &ovCreatureZivuvodBase::Mode_EndAttack;
+}
