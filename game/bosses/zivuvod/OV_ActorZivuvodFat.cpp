@@ -5,7 +5,10 @@
 #include "game/actors/commands/OV_AttackGun.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/creatures/OV_CreatureDB.h"
+#include "game/core/OV_Game.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
+
+#include "support/KSW_Trace.h"
 
 ovActorZivuvodFat::ovActorZivuvodFat()
 {
@@ -113,6 +116,8 @@ bool ovActorZivuvodFat::IsAttackReady(int attack)
 
 void ovActorZivuvodFat::CutSceneShootAt(int attack, const mlVector3D& target)
 {
+    kswTraceOutput("ovActorZivuvodFat -- step %d: \"ShootAt\" attack %d at (%.2f, %.2f, %.2f)\n",
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()), attack, target.x, target.y, target.z);
     m_weapon->CacheFireRequest();
     m_target->GetTargetControl(0)->SetInterest(target);
     StartAttack(attack);

@@ -7,11 +7,14 @@
 #include "game/bosses/zivuvod/OV_MoveZivuvod.h"
 #include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 
 #include "render/scene/SP_SceneNode.h"
+
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,6 +89,7 @@ void ovCreatureZivuvodShort::Update(float dt)
     if (actor == nullptr)
         return;
     const float health = actor->GetHealth();
+    TraceHealth("ovCreatureZivuvodShort", health);
     if (health > 0.0f)
     {
         UpdateHealth(*actor, health);
@@ -96,6 +100,8 @@ void ovCreatureZivuvodShort::Update(float dt)
     }
     if (actor->IsDead())
     {
+        kswTraceOutput("ovCreatureZivuvodShort -- step %d: dead, \"CoreDownLiftEvent\"\n",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         SetStatus(StatusDead, true);
         ovEvent::TriggerEvent("CoreDownLiftEvent", nullptr);
         if (ovCreatureBase* tall = ovCreatureZivuvodBrothers::Get(ovCreatureZivuvodBrothers::Slot_Tall))
@@ -117,6 +123,7 @@ void ovCreatureZivuvodShort::PrepareInterface(ovCutSceneInterface* cutSceneInter
 
 void ovCreatureZivuvodShort::EndCutSceneStartFight()
 {
+    kswTraceOutput("ovCreatureZivuvodShort -- step %d: \"Fight\"\n", static_cast<int>(ovGame::GetSimulationFrameCounter()));
     m_mode = &ovCreatureZivuvodBase::Mode_EndAttack;
     ovCreatureBase* tall = ovCreatureZivuvodBrothers::Get(ovCreatureZivuvodBrothers::Slot_Tall);
     if (tall != nullptr && tall->GetActor() != nullptr && tall->GetActor()->GetNode() != nullptr)

@@ -3,6 +3,7 @@
 #include "game/actors/OV_ActorBase.h"
 #include "game/actors/animation/OV_ActorInterestPoint.h"
 #include "game/bosses/zivuvod/OV_ActorZivuvodBase.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
@@ -10,6 +11,8 @@
 #include "game/enemies/OV_BezierCurve.h"
 
 #include "shell/SH_Random.h"
+
+#include "support/KSW_Trace.h"
 
 ovCreatureZivuvodBase::ovCreatureZivuvodBase(int32_t segment)
     : m_queue(&m_positionQueue), m_curve(new ovBezierCurve)
@@ -120,4 +123,13 @@ void ovCreatureZivuvodBase::AttackWhenReady()
     m_zivuvodActor->TrackPlayer(true);
     actor->StartAttack(m_attackStyle);
     m_mode = &ovCreatureZivuvodBase::Mode_EndAttack;
+}
+
+void ovCreatureZivuvodBase::TraceHealth(const char* name, float health)
+{
+    if (m_tracedHealth >= 0.0f && !(health < m_tracedHealth))
+        return;
+    m_tracedHealth = health;
+    kswTraceOutput("%s -- step %d: health %.1f of %.1f\n", name, static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                   health, m_initialHealth);
 }

@@ -74,6 +74,8 @@ protected:
     bool StartFirstZone();
     // The health ratio and the speed scale from the body's health h > 0.
     void UpdateHealth(ovActorBase& actor, float health);
+    // A trace line under the brother's name whenever his health has fallen since the last one.
+    void TraceHealth(const char* name, float health);
     void RunMode(float dt) { (this->*m_mode)(dt); }
 
     // The steps both brothers' modes share.
@@ -100,4 +102,5 @@ protected:
     std::vector<ovZivuvodLogicZone*> m_zones;
     float m_zoneTimer = 0.0f;
     ovCorePositionQueue m_positionQueue;
+    float m_tracedHealth = -1.0f;
 };

@@ -8,9 +8,12 @@
 #include "game/bosses/zivuvod/OV_MoveZivuvod.h"
 #include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
+
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +64,8 @@ const kswString& ovCreatureZivuvodTall::GetActorName() const
 
 void ovCreatureZivuvodTall::Trigger()
 {
+    if (!m_triggered)
+        kswTraceOutput("ovCreatureZivuvodTall -- step %d: wakes\n", static_cast<int>(ovGame::GetSimulationFrameCounter()));
     m_triggered = true;
     m_mode = &ovCreatureZivuvodBase::Mode_EndAttack;
 }
@@ -74,6 +79,7 @@ void ovCreatureZivuvodTall::Update(float dt)
     if (actor == nullptr)
         return;
     const float health = actor->GetHealth();
+    TraceHealth("ovCreatureZivuvodTall", health);
     if (health > 0.0f)
     {
         UpdateHealth(*actor, health);
@@ -84,6 +90,8 @@ void ovCreatureZivuvodTall::Update(float dt)
     }
     if (actor->IsDead())
     {
+        kswTraceOutput("ovCreatureZivuvodTall -- step %d: dead, \"StartMutationEvent\"\n",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         SetStatus(StatusDead, true);
         ovEvent::TriggerEvent("StartMutationEvent", nullptr);
         return;
