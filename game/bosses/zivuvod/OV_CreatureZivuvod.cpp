@@ -11,6 +11,7 @@
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
+#include "game/enemyweapons/zivuvod/OV_ZivuvodShortGun.h"
 
 #include "render/scene/SP_SceneNode.h"
 
@@ -104,6 +105,7 @@ void ovCreatureZivuvodShort::Update(float dt)
                        static_cast<int>(ovGame::GetSimulationFrameCounter()));
         SetStatus(StatusDead, true);
         ovEvent::TriggerEvent("CoreDownLiftEvent", nullptr);
+        ovZivuvodShortGunManager::UseSpreadLogic();
         if (ovCreatureBase* tall = ovCreatureZivuvodBrothers::Get(ovCreatureZivuvodBrothers::Slot_Tall))
             tall->Trigger();
         return;
