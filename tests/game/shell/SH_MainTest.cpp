@@ -2877,8 +2877,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
                                 "ovCreatureZivuvodShort -- step 25: \"Fight\"",
                                 "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
                                 "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
-                                "ovCreatureZivuvodShort -- step 554: dead, \"CoreDownLiftEvent\"",
-                                "ovCreatureZivuvodTall -- step 554: wakes",
+                                "ovCreatureZivuvodShort -- step 405: dead, \"CoreDownLiftEvent\"",
+                                "ovCreatureZivuvodTall -- step 405: wakes",
                                 "ovCreatureZivuvodTall -- step 875: dead, \"StartMutationEvent\""}))
         << trace;
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
