@@ -155,7 +155,8 @@ void ovWeaponFireRequestMultiProjectile::Reset()
 
 // Gun.
 
-ovZivuvodShortGun::ovZivuvodShortGun() : ovWeaponBase(ovWeaponSystem::WeaponType_ZivuvodShortGun)
+ovZivuvodShortGun::ovZivuvodShortGun(ovZivuvodShortGunManager* manager)
+    : ovWeaponBase(ovWeaponSystem::WeaponType_ZivuvodShortGun), m_manager(manager)
 {
     m_fireRequest = new ovWeaponFireRequestMultiProjectile(this);
 }
@@ -178,12 +179,10 @@ ovWeaponFireRequestBase* ovZivuvodShortGun::GetFireRequest()
         return nullptr;
     // What an unfired request held goes back first, or each ask would keep three more.
     request->ReleaseProjectiles();
-    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(m_weaponType);
-    ovProjectileWeaponManagerBase* store = manager != nullptr ? manager->AsProjectileManager() : nullptr;
     int32_t slot = 0;
-    for (int32_t i = 0; i < ovWeaponFireRequestMultiProjectile::c_count && store != nullptr; ++i)
+    for (int32_t i = 0; i < ovWeaponFireRequestMultiProjectile::c_count && m_manager != nullptr; ++i)
     {
-        ovProjectileBase* projectile = store->FindProjectile(m_weaponLevel);
+        ovProjectileBase* projectile = m_manager->FindProjectile(m_weaponLevel);
         if (projectile == nullptr)
             continue;
         projectile->Reserve(this);
@@ -206,8 +205,7 @@ bool ovZivuvodShortGun::FireWeaponPrimary(ovWeaponFireRequestBase* base)
     mlQuaternion orientation;
     request->GetPositionAndOrientation(position, orientation);
     const mlVector3D forward = orientation.TransformVector(c_shortGunX);
-    ovZivuvodShortGunManager* manager = ovZivuvodShortGunManager::Instance();
-    ovProjectileGroup* group = manager != nullptr ? manager->FindFreeGroup() : nullptr;
+    ovProjectileGroup* group = m_manager != nullptr ? m_manager->FindFreeGroup() : nullptr;
     const bool full = std::all_of(std::begin(request->m_projectiles), std::end(request->m_projectiles),
                                   [](const ovProjectileBase* p) { return p != nullptr; });
     if (!full || group == nullptr || BaseFireWeaponInternal(request) == nullptr)
@@ -263,7 +261,7 @@ void ovZivuvodShortGun::Cull()
 
 ovWeaponBase* ovZivuvodShortGunManager::WeaponCreationMethod()
 {
-    auto* gun = new ovZivuvodShortGun;
+    auto* gun = new ovZivuvodShortGun(this);
     auto* first =
         new ovDogPoopLaserMuzzleFlare(gun, c_firstFlareLife, ovEnemyWeaponTexture("blue_rakossgunflare_32x32"));
     first->m_startScale = 1.0f;

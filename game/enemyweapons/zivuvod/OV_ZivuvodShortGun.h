@@ -123,11 +123,14 @@ public:
     void PlaceAt(const mlVector3D& position) { m_position = position; }
 };
 
+class ovZivuvodShortGunManager;
+
 class ovZivuvodShortGun : public ovWeaponBase
 {
 public:
-    // The second flare owned; the first is the base's muzzle effect.
-    ovZivuvodShortGun();
+    // The second flare owned; the first is the base's muzzle effect. Its projectiles and groups come
+    // from the manager (none: it never fires).
+    explicit ovZivuvodShortGun(ovZivuvodShortGunManager* manager = nullptr);
     ~ovZivuvodShortGun() override;
 
     // The request with three projectiles reserved (fewer when fewer are free), active, fired by the
@@ -149,6 +152,7 @@ public:
     ovZivuvodShortGunFlare* GetSecondFlare() const { return m_secondFlare; }
 
 private:
+    ovZivuvodShortGunManager* m_manager;
     ovZivuvodShortGunFlare* m_secondFlare = nullptr;
 };
 
