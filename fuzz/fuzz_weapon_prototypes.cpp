@@ -42,6 +42,7 @@
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/enemyweapons/zivuvod/OV_ZivuvodShortGun.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
@@ -611,6 +612,8 @@ void Setup()
     ovSoundList::SetSoundIDNames();
     ovSoundZoneManager::Startup();
     ovOneShotSoundPlayer::Startup();
+    // The short gun's shots start their sustain loop.
+    ovLoopingSoundPlayer::Startup();
     s_output = new char[c_outputBytes];
     // Everything made once on first use (the file repositories, the string pools) exists from here on.
     const std::string warmUp = ovTest::PrototypeText({{3, 2.0f, 0.5f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});

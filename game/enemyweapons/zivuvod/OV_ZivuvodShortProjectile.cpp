@@ -88,8 +88,11 @@ ovZivuvodShortProjectile::ovZivuvodShortProjectile() : m_staticLogic(new ovProje
     m_damage = new ovConstantDamage;
 }
 
-// The base deletes the logic.
-ovZivuvodShortProjectile::~ovZivuvodShortProjectile() = default;
+// The base deletes the logic. A shot still in flight when its store goes stops its sustain.
+ovZivuvodShortProjectile::~ovZivuvodShortProjectile()
+{
+    ReleaseSound();
+}
 
 spTexture* ovZivuvodShortProjectile::TrailTexture() const
 {

@@ -59,6 +59,7 @@ public:
 
     // An "AlienWeaponEntity" node, the static logic, constant damage, no visual.
     ovZivuvodShortProjectile();
+    // A sustain still playing stops.
     ~ovZivuvodShortProjectile() override;
 
     // In flight; rings (block B for an outer shot) and a streak trail of the side's texture when free.
