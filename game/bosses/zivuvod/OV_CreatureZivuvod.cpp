@@ -6,10 +6,7 @@
 #include "game/bosses/zivuvod/OV_ActorZivuvodShort.h"
 #include "game/bosses/zivuvod/OV_MoveZivuvod.h"
 #include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
-#include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
-#include "game/creatures/OV_CreatureDB.h"
-#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/enemyweapons/zivuvod/OV_ZivuvodShortGun.h"
 
@@ -57,9 +54,7 @@ ovCreatureZivuvodShort::ovCreatureZivuvodShort(const dkObject* placement)
     : ovCreatureBase(placement), ovCreatureZivuvodBase(c_startSegment)
 {
     ovCreatureZivuvodBrothers::Join(ovCreatureZivuvodBrothers::Slot_Short, this);
-    if (placement != nullptr && GetCreatureData() != nullptr)
-        GetCreatureData()->SetBool(ovInitialCreatureData::DataElementTeleportIn, *placement,
-                                   ovCreatureDB::c_teleportInName);
+    ReadTeleportIn(*this, placement);
     ovZivuvodBuildShortZones(this, m_zones);
 }
 
@@ -70,12 +65,8 @@ ovCreatureZivuvodShort::~ovCreatureZivuvodShort()
 
 void ovCreatureZivuvodShort::Initialise(ovActorBase* actor)
 {
-    m_zivuvodActor = actor != nullptr && actor->GetTypeInfo() == OV_TYPEID(ovActorZivuvodShort)
-                         ? ovActorZivuvodBase::FromActor(actor)
-                         : nullptr;
     ovCreatureBase::Initialise(actor);
-    if (actor != nullptr)
-        m_initialHealth = actor->GetHealth();
+    TakeBody(actor, OV_TYPEID(ovActorZivuvodShort));
 }
 
 const kswString& ovCreatureZivuvodShort::GetActorName() const
@@ -86,33 +77,11 @@ const kswString& ovCreatureZivuvodShort::GetActorName() const
 void ovCreatureZivuvodShort::Update(float dt)
 {
     SwitchZones(dt, c_zoneChance);
-    ovActorBase* actor = GetActor();
-    if (actor == nullptr)
+    if (!UpdateBody(dt, "ovCreatureZivuvodShort", "CoreDownLiftEvent"))
         return;
-    const float health = actor->GetHealth();
-    TraceHealth("ovCreatureZivuvodShort", health);
-    if (health > 0.0f)
-    {
-        UpdateHealth(*actor, health);
-        if (m_zivuvodActor != nullptr)
-            RunMode(dt);
-        actor->Update(dt);
-        return;
-    }
-    if (actor->IsDead())
-    {
-        kswTraceOutput("ovCreatureZivuvodShort -- step %d: dead, \"CoreDownLiftEvent\"\n",
-                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
-        SetStatus(StatusDead, true);
-        ovEvent::TriggerEvent("CoreDownLiftEvent", nullptr);
-        ovZivuvodShortGunManager::UseSpreadLogic();
-        if (ovCreatureBase* tall = ovCreatureZivuvodBrothers::Get(ovCreatureZivuvodBrothers::Slot_Tall))
-            tall->Trigger();
-        return;
-    }
-    if (GetStatus() == StatusActive)
-        SetStatus(StatusDying, false);
-    actor->Update(dt);
+    ovZivuvodShortGunManager::UseSpreadLogic();
+    if (ovCreatureBase* tall = ovCreatureZivuvodBrothers::Get(ovCreatureZivuvodBrothers::Slot_Tall))
+        tall->Trigger();
 }
 
 void ovCreatureZivuvodShort::PrepareInterface(ovCutSceneInterface* cutSceneInterface)

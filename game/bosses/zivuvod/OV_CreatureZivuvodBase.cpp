@@ -4,7 +4,10 @@
 #include "game/actors/animation/OV_ActorInterestPoint.h"
 #include "game/bosses/zivuvod/OV_ActorZivuvodBase.h"
 #include "game/core/OV_Game.h"
+#include "game/core/OV_Event.h"
 #include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureDB.h"
+#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
 #include "game/cutscene/script/OV_CutSceneRoutines.h"
@@ -132,4 +135,48 @@ void ovCreatureZivuvodBase::TraceHealth(const char* name, float health)
     m_tracedHealth = health;
     kswTraceOutput("%s -- step %d: health %.1f of %.1f\n", name, static_cast<int>(ovGame::GetSimulationFrameCounter()),
                    health, m_initialHealth);
+}
+
+bool ovCreatureZivuvodBase::UpdateBody(float dt, const char* name, const char* deathEvent)
+{
+    ovCreatureBase& creature = *GetCreature();
+    ovActorBase* actor = GetActorBase();
+    if (actor == nullptr)
+        return false;
+    const float health = actor->GetHealth();
+    TraceHealth(name, health);
+    if (health > 0.0f)
+    {
+        UpdateHealth(*actor, health);
+        if (m_zivuvodActor != nullptr)
+            RunMode(dt);
+        actor->Update(dt);
+        return false;
+    }
+    if (actor->IsDead())
+    {
+        kswTraceOutput("%s -- step %d: dead, \"%s\"\n", name, static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                       deathEvent);
+        creature.SetStatus(ovCreatureBase::StatusDead, true);
+        ovEvent::TriggerEvent(deathEvent, nullptr);
+        return true;
+    }
+    if (creature.GetStatus() == ovCreatureBase::StatusActive)
+        creature.SetStatus(ovCreatureBase::StatusDying, false);
+    actor->Update(dt);
+    return false;
+}
+
+void ovCreatureZivuvodBase::ReadTeleportIn(ovCreatureBase& creature, const dkObject* placement)
+{
+    if (placement != nullptr && creature.GetCreatureData() != nullptr)
+        creature.GetCreatureData()->SetBool(ovInitialCreatureData::DataElementTeleportIn, *placement,
+                                            ovCreatureDB::c_teleportInName);
+}
+
+void ovCreatureZivuvodBase::TakeBody(ovActorBase* actor, const ovTypeInfo* bodyType)
+{
+    m_zivuvodActor =
+        actor != nullptr && actor->GetTypeInfo() == bodyType ? ovActorZivuvodBase::FromActor(actor) : nullptr;
+    m_initialHealth = actor != nullptr ? actor->GetHealth() : 0.0f;
 }

@@ -12,7 +12,9 @@
 class ovActorBase;
 class ovActorZivuvodBase;
 class ovBezierCurve;
+class dkObject;
 class ovCreatureBase;
+struct ovTypeInfo;
 class ovZivuvodLogicZone;
 
 class ovCreatureZivuvodBase
@@ -76,6 +78,14 @@ protected:
     void UpdateHealth(ovActorBase& actor, float health);
     // A trace line under the brother's name whenever his health has fallen since the last one.
     void TraceHealth(const char* name, float health);
+    // One step of a brother in play: with health the ratio, the speed scale, the mode (with a Zivuvod
+    // body) and the body; once the body's death has played, dead with the game event (true, once);
+    // while it plays, dying and the body alone. Nothing without a body.
+    bool UpdateBody(float dt, const char* name, const char* deathEvent);
+    // The placement's teleport-in flag into the creature's data element 3.
+    static void ReadTeleportIn(ovCreatureBase& creature, const dkObject* placement);
+    // The body's Zivuvod part when its class is the brother's own (else none), before it is taken.
+    void TakeBody(ovActorBase* actor, const ovTypeInfo* bodyType);
     void RunMode(float dt) { (this->*m_mode)(dt); }
 
     // The steps both brothers' modes share.

@@ -7,10 +7,7 @@
 #include "game/bosses/zivuvod/OV_CreatureZivuvod.h"
 #include "game/bosses/zivuvod/OV_MoveZivuvod.h"
 #include "game/bosses/zivuvod/OV_ZivuvodLogicZone.h"
-#include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
-#include "game/creatures/OV_CreatureDB.h"
-#include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 
 #include "support/KSW_Trace.h"
@@ -35,9 +32,7 @@ ovCreatureZivuvodTall::ovCreatureZivuvodTall(const dkObject* placement)
     : ovCreatureBase(placement), ovCreatureZivuvodBase(c_startSegment)
 {
     ovCreatureZivuvodBrothers::Join(ovCreatureZivuvodBrothers::Slot_Tall, this);
-    if (placement != nullptr && GetCreatureData() != nullptr)
-        GetCreatureData()->SetBool(ovInitialCreatureData::DataElementTeleportIn, *placement,
-                                   ovCreatureDB::c_teleportInName);
+    ReadTeleportIn(*this, placement);
     ovZivuvodBuildTallZones(this, m_zones);
 }
 
@@ -48,12 +43,8 @@ ovCreatureZivuvodTall::~ovCreatureZivuvodTall()
 
 void ovCreatureZivuvodTall::Initialise(ovActorBase* actor)
 {
-    m_zivuvodActor = actor != nullptr && actor->GetTypeInfo() == OV_TYPEID(ovActorZivuvodTall)
-                         ? ovActorZivuvodBase::FromActor(actor)
-                         : nullptr;
     ovCreatureBase::Initialise(actor);
-    if (actor != nullptr)
-        m_initialHealth = actor->GetHealth();
+    TakeBody(actor, OV_TYPEID(ovActorZivuvodTall));
     m_mode = &ovCreatureZivuvodBase::Mode_EndAttack;
 }
 
@@ -73,32 +64,8 @@ void ovCreatureZivuvodTall::Trigger()
 void ovCreatureZivuvodTall::Update(float dt)
 {
     SwitchZones(dt, c_zoneChance);
-    if (!m_triggered)
-        return;
-    ovActorBase* actor = GetActor();
-    if (actor == nullptr)
-        return;
-    const float health = actor->GetHealth();
-    TraceHealth("ovCreatureZivuvodTall", health);
-    if (health > 0.0f)
-    {
-        UpdateHealth(*actor, health);
-        if (m_zivuvodActor != nullptr)
-            RunMode(dt);
-        actor->Update(dt);
-        return;
-    }
-    if (actor->IsDead())
-    {
-        kswTraceOutput("ovCreatureZivuvodTall -- step %d: dead, \"StartMutationEvent\"\n",
-                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
-        SetStatus(StatusDead, true);
-        ovEvent::TriggerEvent("StartMutationEvent", nullptr);
-        return;
-    }
-    if (GetStatus() == StatusActive)
-        SetStatus(StatusDying, false);
-    actor->Update(dt);
+    if (m_triggered)
+        (void)UpdateBody(dt, "ovCreatureZivuvodTall", "StartMutationEvent");
 }
 
 int32_t ovCreatureZivuvodTall::ChooseAttackStyle()

@@ -173,25 +173,7 @@ void ovZivuvodLogicZone_TumbleEvade::StartApplyingLogic()
 
 void ovZivuvodLogicZone_TumbleEvade::NextState()
 {
-    switch (m_state)
-    {
-    case State_TumbleLeft:
-    case State_TumbleRight:
-        m_state = State_TurnToEscape;
-        m_escapeDestination = PlayerPosition();
-        break;
-    case State_TurnToEscape:
-        m_state = PlayerInSight() ? State_Attack : State_RunToEscape;
-        break;
-    case State_Attack:
-        m_state = State_RunToEscape;
-        break;
-    case State_RunToEscape:
-        m_state = State_Idle;
-        break;
-    default:
-        KSW_FATAL("[ovZivuvodLogicZone_TumbleEvade::NextState] - Entered an illegal state.");
-    }
+    TumbleNextState("[ovZivuvodLogicZone_TumbleEvade::NextState] - Entered an illegal state.");
 }
 
 void ovZivuvodLogicZone_TumbleEvadeAndJump::NextState()
@@ -257,6 +239,11 @@ void ovZivuvodLogicZone_TumbleEvade2::StartApplyingLogic()
 
 void ovZivuvodLogicZone_TumbleEvade2::NextState()
 {
+    TumbleNextState("[ovZivuvodLogicZone_TumbleEvade2::NextState] - Entered an illegal state.");
+}
+
+void ovZivuvodLogicZone::TumbleNextState(const char* illegal)
+{
     switch (m_state)
     {
     case State_TumbleLeft:
@@ -274,7 +261,7 @@ void ovZivuvodLogicZone_TumbleEvade2::NextState()
         m_state = State_Idle;
         break;
     default:
-        KSW_FATAL("[ovZivuvodLogicZone_TumbleEvade2::NextState] - Entered an illegal state.");
+        KSW_FATAL("%s", illegal);
     }
 }
 

@@ -71,6 +71,9 @@ protected:
     static mlVector3D PlayerPosition();
     // A clear line from the brother to the player, both raised.
     bool PlayerInSight() const;
+    // The tumbling kinds' walk: tumble, turn to the player, attack him when in sight, run, idle; any
+    // other state is fatal with the text.
+    void TumbleNextState(const char* illegal);
 };
 
 // Tumble, turn to the player, attack him when in sight, run.
