@@ -14,7 +14,7 @@ class ovActorZivuvodBase;
 class ovBezierCurve;
 class dkObject;
 class ovCreatureBase;
-struct ovTypeInfo;
+class ovTypeInfo;
 class ovZivuvodLogicZone;
 
 class ovCreatureZivuvodBase
