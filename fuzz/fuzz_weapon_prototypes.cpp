@@ -41,6 +41,8 @@
 #include "game/enemyweapons/OV_RigidBodyProjectileLogics.h"
 #include "game/enemyweapons/OV_RuvazuvaLaserProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
+#include "game/enemyweapons/zivuvod/OV_ZivuvodShortGun.h"
+#include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 #include "game/sound/OV_SoundList.h"
 #include "game/sound/OV_SoundZone.h"
@@ -295,10 +297,38 @@ void ReadEnemyShotFile(ovWeaponSystem::WeaponType type)
     WriteBackAndDelete(manager);
 }
 
+// The Zivuvod short gun: volleys of every level fly in their groups, before and after the spread.
+void ReadShortGunFile()
+{
+    static spSceneNode s_muzzle;
+    auto* manager = new ovZivuvodShortGunManager(ovWeaponSystem::WeaponType_ZivuvodShortGun);
+    const ovWeaponSystem::ManagerStartupDetails details{1, 7};
+    manager->Startup(&details);
+    for (int32_t level = -1; level <= manager->GetFiringTraitCount(); ++level)
+    {
+        if (ovWeaponBase* weapon = manager->GetWeapon(nullptr, level, &s_muzzle))
+        {
+            for (int volley = 0; volley < 3; ++volley)
+                if (ovWeaponFireRequestBase* request = weapon->GetFireRequest())
+                    (void)weapon->FireWeaponPrimary(request);
+            weapon->UpdateWeapon(0.1f);
+            manager->ReleaseWeapon(weapon);
+        }
+        for (int step = 0; step < 4; ++step)
+            manager->UpdateWeapons(0.5f);
+        for (int32_t g = 0; g < ovZivuvodShortGunManager::c_groupCount; ++g)
+        {
+            manager->GetGroup(g).Clear();
+            manager->GetGroup(g).m_logic = manager->GetGroup(g).m_spreadLogic;
+        }
+    }
+    WriteBackAndDelete(manager);
+}
+
 const char* const c_enemyShotFiles[] = {"ZevodivivuGrenade.txt", "VivizoreLaunchCannon.txt",
                                         "DreppBazooka.txt", "BlackRottermiteFlame.txt",
                                         "DezevGreenProjectile.txt", "DezevCaronaProjectile.txt",
-                                        "DezevFireyProjectile.txt"};
+                                        "DezevFireyProjectile.txt", "ZivuvodShortGun.txt"};
 
 void ReadEnemyShotFiles()
 {
@@ -309,6 +339,7 @@ void ReadEnemyShotFiles()
     ReadEnemyShotFile<ovDezevGreenProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevGreenProjectile);
     ReadEnemyShotFile<ovDezevCaronaProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevCaronaProjectile);
     ReadEnemyShotFile<ovDezevFireyProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevFireyProjectile);
+    ReadShortGunFile();
 }
 
 void ReadPlayerWeaponFiles()
@@ -582,6 +613,8 @@ void Setup()
     ovSoundList::SetSoundIDNames();
     ovSoundZoneManager::Startup();
     ovOneShotSoundPlayer::Startup();
+    // The short gun's shots start their sustain loop.
+    ovLoopingSoundPlayer::Startup();
     s_output = new char[c_outputBytes];
     // Everything made once on first use (the file repositories, the string pools) exists from here on.
     const std::string warmUp = ovTest::PrototypeText({{3, 2.0f, 0.5f}}, {{10.0f, 100.0f, 1, 0.5f, 4.0f}});

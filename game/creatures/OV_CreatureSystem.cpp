@@ -5,6 +5,8 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/bosses/mutant/OV_CreatureMutant.h"
 #include "game/bosses/zazadi/OV_CreatureZazadi.h"
+#include "game/bosses/zivuvod/OV_CreatureZivuvod.h"
+#include "game/bosses/zivuvod/OV_CreatureZivuvodTall.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
@@ -209,6 +211,9 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureQueen>(m, "ovCreatureQueen");
     Register<ovCreatureMutant>(m, "ovCreatureMutant");
     Register<ovCreatureZazadi>(m, "ovCreatureZazadi");
+    Register<ovCreatureZivuvodShort>(m, "ovCreatureZivuvodShort");
+    Register<ovCreatureZivuvodTall>(m, "ovCreatureZivuvodTall");
+    Register<ovCreatureZivuvodFat>(m, "ovCreatureZivuvodFat");
 }
 
 ovCreatureBase* ovCreatureSystem::MakeCreature(const dkObject& object)

@@ -1,6 +1,7 @@
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
 
 #include "game/enemyweapons/OV_EnemyMuzzleFlares.h"
+#include "game/enemyweapons/zivuvod/OV_ZivuvodShortGun.h"
 #include "game/weapons/OV_WeaponSystem.h"
 #include "game/weapons/OV_WeaponVisualBase.h"
 
@@ -138,6 +139,7 @@ void ovEnemyWeaponManagers::RegisterClasses()
     OV_REGISTER_MANAGER(ovZazadiAreaEffectWeaponManager)
     OV_REGISTER_MANAGER(ovWeaponLilZazadiMeleeManager)
     OV_REGISTER_MANAGER(ovDezevFireyProjectileWeaponManager)
+    OV_REGISTER_MANAGER(ovZivuvodShortGunManager)
     OV_REGISTER_MANAGER(ovDezevCaronaProjectileWeaponManager)
     OV_REGISTER_MANAGER(ovDezevGreenProjectileWeaponManager)
 #undef OV_REGISTER_MANAGER

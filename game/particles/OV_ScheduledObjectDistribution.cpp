@@ -62,6 +62,7 @@
 #include "game/enemyweapons/zazadi/OV_ZazadiBoltTrailRings.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiImpactEffects.h"
+#include "game/enemyweapons/zivuvod/OV_ZivuvodShortProjectile.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
@@ -117,7 +118,7 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovZuduredGibSet::CreationMethod, "ovZuduredGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Zudured")},
     {&ovMechGibSet::CreationMethod, "ovMechGibSet", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovHoverDroidGibSet::CreationMethod, "ovHoverDroidGibSet", 5, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_HoverDroid")},
-    {&Unbuilt<37>, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
+    {&ovZivuvodTrailRings::CreationMethod, "ovZivuvodTrailRings", 16, new ovEffectsObjectCreationRule_IsWorld(12)},
     {&ovMechBossCylinderGlow::CreationMethod, "ovMechBossCylinderGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossStreakyGlow::CreationMethod, "ovMechBossStreakyGlow", 1, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},
     {&ovMechBossRisingCylinder::CreationMethod, "ovMechBossRisingCylinder", 20, new ovEffectsObjectCreationRule_ActorPrototypeHasBeenLoaded("AnimProto_Mech")},

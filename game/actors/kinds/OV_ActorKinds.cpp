@@ -19,6 +19,7 @@
 #include "game/actors/kinds/OV_ActorZevodivivu.h"
 #include "game/actors/kinds/OV_ActorZoror2.h"
 #include "game/bosses/dezev/OV_ActorDezev.h"
+#include "game/bosses/zivuvod/OV_ActorZivuvodFat.h"
 #include "game/bosses/zivuvod/OV_ActorZivuvodShort.h"
 #include "game/bosses/zivuvod/OV_ActorZivuvodTall.h"
 #include "game/enemies/OV_ActorBlueRiduri.h"
@@ -75,5 +76,6 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameDezuzuz, &ovActorDezuzuz::Make);
     RegisterBodyKind(ovActorFactory::c_NameZivuvodTall, &ovActorZivuvodTall::Make);
     RegisterBodyKind(ovActorFactory::c_NameZivuvodShort, &ovActorZivuvodShort::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZivuvodFat, &ovActorZivuvodFat::Make);
     RegisterBodyKind(ovActorFactory::c_NameDezev, &ovActorDezev::Make);
 }

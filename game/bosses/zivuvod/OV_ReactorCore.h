@@ -8,8 +8,10 @@
 
 #include "support/ML_Vector.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <initializer_list>
+#include <iterator>
 
 class ovActorBase;
 class ovBezierCurve;
@@ -28,8 +30,86 @@ inline bool operator==(const ovCorePositionData& a, const ovCorePositionData& b)
     return a.m_segment == b.m_segment && a.m_ring == b.m_ring;
 }
 
-// Taken from the front, pushed at the back.
-using ovCorePositionQueue = std::deque<ovCorePositionData>;
+// Taken from the front, pushed at the back: a ring of fixed room, so a brother's runs never touch the
+// heap. A path round a deck holds at most eight positions; a push into a full ring is dropped.
+class ovCorePositionQueue
+{
+public:
+    static constexpr size_t c_capacity = 16;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ovCorePositionData;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ovCorePositionData*;
+        using reference = const ovCorePositionData&;
+
+        const_iterator(const ovCorePositionQueue* queue, size_t index) : m_queue(queue), m_index(index) {}
+        reference operator*() const { return (*m_queue)[m_index]; }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        const ovCorePositionQueue* m_queue;
+        size_t m_index;
+    };
+
+    ovCorePositionQueue() = default;
+    ovCorePositionQueue(std::initializer_list<ovCorePositionData> entries) { assign(entries); }
+
+    bool empty() const { return m_count == 0; }
+    size_t size() const { return m_count; }
+    void clear()
+    {
+        m_first = 0;
+        m_count = 0;
+    }
+    void push_back(const ovCorePositionData& entry)
+    {
+        if (m_count == c_capacity)
+            return;
+        m_entries[(m_first + m_count) % c_capacity] = entry;
+        ++m_count;
+    }
+    // Nothing on an empty queue.
+    void pop_front()
+    {
+        if (m_count == 0)
+            return;
+        m_first = (m_first + 1) % c_capacity;
+        --m_count;
+    }
+    // The front and back of an empty queue are the first slot's stale entry.
+    const ovCorePositionData& front() const { return m_entries[m_first]; }
+    const ovCorePositionData& back() const { return (*this)[m_count == 0 ? 0 : m_count - 1]; }
+    const ovCorePositionData& operator[](size_t i) const { return m_entries[(m_first + i) % c_capacity]; }
+    void assign(size_t count, const ovCorePositionData& entry)
+    {
+        clear();
+        for (size_t i = 0; i < count; ++i)
+            push_back(entry);
+    }
+    void assign(std::initializer_list<ovCorePositionData> entries)
+    {
+        clear();
+        for (const ovCorePositionData& entry : entries)
+            push_back(entry);
+    }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_count}; }
+
+private:
+    ovCorePositionData m_entries[c_capacity] = {};
+    size_t m_first = 0;
+    size_t m_count = 0;
+};
 
 class ovReactorCore
 {

@@ -1,6 +1,7 @@
 // The enemy weapon managers as the weapon system makes them for a level: each row's weapon,
 // projectile and recipe, the trail stores, and the shots whose weapons add to the shared firing step.
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
+#include "game/enemyweapons/zivuvod/OV_ZivuvodShortGun.h"
 
 #include "tests/game/materials/OV_TestTextureArchive.h"
 #include "tests/game/support/OV_GameFolder.h"
@@ -245,8 +246,9 @@ TEST_F(ovEnemyWeaponManagersTest, EachRowMakesItsWeaponProjectileAndRecipe)
     // The Zudured gun shows the Dezuzuz flare.
     ovMuzzleEffectBase* zudured = W::GetWeaponManager(W::WeaponType_ZuduredGun)->GetWeaponAtIndex(0)->GetMuzzleEffect();
     EXPECT_EQ(static_cast<ovEnemyKiteMuzzleFlare*>(zudured)->GetLight(), &ovDezuzuzLaserMuzzleFlare::c_light);
-    // Type 31 has no row.
-    EXPECT_EQ(Start(W::WeaponType_ZivuvodShortGun), nullptr);
+    // Type 31 is the Zivuvod short gun's own manager.
+    EXPECT_NE(Start(W::WeaponType_ZivuvodShortGun), nullptr);
+    EXPECT_NE(ovZivuvodShortGunManager::Instance(), nullptr);
 }
 
 TEST_F(ovEnemyWeaponManagersTest, ACartridgeDrawsZYXThenTheSpeedAndFliesFromTheMuzzle)

@@ -2875,38 +2875,57 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
 }
 
 // The reactor core arena as ./test plays it: its pad script picks the "Zivuvod" section, which plays the
-// arena as sub-level 12 with the brothers' bodies pooled, and walks the player round the upper deck to its
-// inner edge over the pit. Every place traced stays on the upper deck, at z 6.1 between radius 15.5 and
-// 28 from the core's axis through (0, -8).
-TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
+// arena as sub-level 12. The trigger at the player's start runs the opening cut-scene (the fat brother
+// fires down, the short brother starts his fight); the player shoots the short brother on the upper deck
+// to his death, which wakes the tall one below, then fires down at the tall brother until he dies too.
+// Each brother's health only falls, each death raises its event once, and the player lives through it.
+TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
-    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"", "ovLevelManager -- step 400: the player"}))
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"",
+                                "ovCutSceneSystem -- Loading Script:  \"levels/zivuvod/zivuvod.cs\"",
+                                "ovTriggerCreature -- (Marrow ID: 5) fires \"ZivuvodFight\"",
+                                "ovActorZivuvodFat -- step 2: \"ShootAt\" attack 0 at (3.98, -0.10, -9.10)",
+                                "ovActorWeapon -- (Marrow ID: 4) fires BlueRiduriLaser",
+                                "ovCreatureZivuvodShort -- step 25: \"Fight\"",
+                                "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
+                                "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
+                                "ovCreatureZivuvodShort -- step 405: dead, \"CoreDownLiftEvent\"",
+                                "ovCreatureZivuvodTall -- step 405: wakes",
+                                "ovCreatureZivuvodTall -- step 875: dead, \"StartMutationEvent\""}))
         << trace;
-    const std::string stands = ": the player stands at (";
-    int places = 0;
-    float lastX = 0.0f;
-    float lastY = 0.0f;
-    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
-        float x = 0.0f;
-        float y = 0.0f;
-        float z = 0.0f;
-        ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f", &x, &y, &z), 3);
-        EXPECT_FLOAT_EQ(z, 6.1f) << places;
-        const float radius = std::hypot(x, y + 8.0f);
-        EXPECT_GT(radius, 15.5f) << places;
-        EXPECT_LT(radius, 28.0f) << places;
-        lastX = x;
-        lastY = y;
-        ++places;
+        size_t count = 0;
+        for (size_t at = trace.find(event); at != std::string::npos; at = trace.find(event, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << event;
     }
-    EXPECT_EQ(places, 80);
-    // It went a quarter of the way round, from segment 5 to segment 3, and ends near the inner edge.
-    EXPECT_LT(std::hypot(lastX, lastY + 8.0f), 17.0f);
-    EXPECT_LT(lastY, -20.0f);
+    // Each brother's health as it falls: 50 down to 0 in steps of the player's bolt.
+    for (const std::string brother : {"ovCreatureZivuvodShort -- step ", "ovCreatureZivuvodTall -- step "})
+    {
+        float last = 1e9f;
+        int falls = 0;
+        for (size_t at = trace.find(brother); at != std::string::npos; at = trace.find(brother, at + 1))
+        {
+            const size_t health = trace.find(": health ", at);
+            if (health == std::string::npos || health > trace.find('\n', at))
+                continue;
+            const float h = std::strtof(trace.c_str() + health + 9, nullptr);
+            EXPECT_LT(h, last) << trace.substr(at, 80);
+            last = h;
+            ++falls;
+        }
+        EXPECT_EQ(last, 0.0f) << brother;
+        EXPECT_EQ(falls, 6) << brother;
+    }
+    // The tall brother stood on the lower deck and was hit there.
+    EXPECT_NE(trace.find("the ovCreatureZivuvodTall (Marrow ID: 3) with health 30.0 stands at (0.04, -16.85, -9.10)"),
+              std::string::npos);
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    EXPECT_NE(trace.find("2 lives"), std::string::npos);
 }
 
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the

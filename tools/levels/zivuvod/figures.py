@@ -1,5 +1,6 @@
 # The Zivuvod brothers' figures, written by tools/levels/demo/characters/make-characters: the short
-# brother, a squat olive gunner, and the tall one, a lean grey-blue one a head taller. Each has the
+# brother, a squat olive gunner, the tall one, a lean grey-blue one a head taller, and the fat one, a
+# broad ruddy gunner who only shoots ("SHOOTA", "SHOOTC"). Each has the
 # collision box "CollGeo_Body", the aim point "Fulcrum" in its chest and the muzzle "FIRE" at the end of
 # its gun (the skeleton of make-characters' gunner_bones), and every clip its body's commands look up: the run strides, the
 # turn shuffles its feet, the leaps step aside, the tumbles dodge, the death falls; the rest hold the figure at rest.
@@ -15,7 +16,7 @@ def zivuvod_parts(name, height, girth):
 
 
 def zivuvod_clips(height):
-    still = [("SKIDSTOP", 0.8), ("SHOOTA", 0.5), ("SHOOTB", 0.6), ("SHOOTLOOPA", 0.4), ("SHOOTLOOPB", 0.4),
+    still = [("SKIDSTOP", 0.8), ("SHOOTA", 0.5), ("SHOOTB", 0.6), ("SHOOTC", 0.5), ("SHOOTLOOPA", 0.4), ("SHOOTLOOPB", 0.4),
              ("SHOOTLOOPC", 0.4), ("POPUP", 0.6), ("SURPRISE", 0.5), ("PATROLNEUTRAL", 1.0),
              ("BATTLETOPATROL", 0.5)]
     clips = [
@@ -48,5 +49,13 @@ FIGURES = [
         {"skin": (0, 0, (90, 110, 150)), "legs": (1, 0, (55, 65, 95)), "gun": (2, 0, (110, 110, 120)),
          "collision": (3, 0, (255, 0, 255))},
         zivuvod_clips(1.1),
+    ),
+    (
+        "ZivuvodFat",
+        gunner_bones(0.9),
+        zivuvod_parts("ZivuvodFat", 0.9, 2.0),
+        {"skin": (0, 0, (150, 110, 90)), "legs": (1, 0, (100, 70, 55)), "gun": (2, 0, (110, 110, 120)),
+         "collision": (3, 0, (255, 0, 255))},
+        zivuvod_clips(0.9),
     ),
 ]
