@@ -2,6 +2,7 @@
 
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
+#include "game/frontend/screens/OV_ScreenNameEntry.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -26,7 +27,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGQuitConfirm", &ovUIRegisterClass<ovScreenInGQuitConfirm, qkScreen>},
     {"OVScreenLanLanguage", &ovUIRegisterClass<ovScreenLanLanguage, qkScreen>},
     {"OVScreenPoGGameOver", nullptr},
-    {"OVScreenPoGHighScoreNameEntry", nullptr},
+    {"OVScreenPoGHighScoreNameEntry", &ovUIRegisterClass<ovScreenPoGHighScoreNameEntry, qkScreen>},
     {"OVScreenPoGLevelScores", nullptr},
     {"OVScreenPoGMemCard", nullptr},
     {"OVScreenPoGMemCardFormat", nullptr},
@@ -55,7 +56,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGMemGameDeleting", nullptr},
     {"OVScreenPrGMemGameLoading", nullptr},
     {"OVScreenPrGMemGameLoadOrDelete", nullptr},
-    {"OVScreenPrGMemGameNameEntry", nullptr},
+    {"OVScreenPrGMemGameNameEntry", &ovUIRegisterClass<ovScreenPrGMemGameNameEntry, qkScreen>},
     {"OVScreenPrGMemGameNewGame", nullptr},
     {"OVScreenPrGOptions", nullptr},
     {"OVScreenPrGOptionsAudio", nullptr},
@@ -72,7 +73,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenTitMemGameDeleting", nullptr},
     {"OVScreenTitMemGameLoading", nullptr},
     {"OVScreenTitMemGameLoadOrDelete", nullptr},
-    {"OVScreenTitMemGameNameEntry", nullptr},
+    {"OVScreenTitMemGameNameEntry", &ovUIRegisterClass<ovScreenTitMemGameNameEntry, qkScreen>},
     {"OVScreenTitMemGameNewGame", nullptr},
     {"OVScreenTitTitle", &ovUIRegisterClass<ovScreenTitTitle, qkScreen>},
 };
@@ -90,6 +91,9 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenInGPause::s_type, &ovScreenInGPause::c_items},
     {&ovScreenInGQuitConfirm::s_type, &ovScreenInGQuitConfirm::c_items},
     {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},
+    {&ovScreenPoGHighScoreNameEntry::s_type, &ovScreenPoGHighScoreNameEntry::c_items},
+    {&ovScreenPrGMemGameNameEntry::s_type, &ovScreenPrGMemGameNameEntry::c_items},
+    {&ovScreenTitMemGameNameEntry::s_type, &ovScreenTitMemGameNameEntry::c_items},
     {&ovScreenTitTitle::s_type, &ovScreenTitTitle::c_items},
 };
 
