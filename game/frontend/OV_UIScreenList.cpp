@@ -3,6 +3,7 @@
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/frontend/screens/OV_ScreenNameEntry.h"
+#include "game/frontend/screens/OV_ScreenNewGame.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -57,7 +58,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGMemGameLoading", nullptr},
     {"OVScreenPrGMemGameLoadOrDelete", nullptr},
     {"OVScreenPrGMemGameNameEntry", &ovUIRegisterClass<ovScreenPrGMemGameNameEntry, qkScreen>},
-    {"OVScreenPrGMemGameNewGame", nullptr},
+    {"OVScreenPrGMemGameNewGame", &ovUIRegisterClass<ovScreenPrGMemGameNewGame, qkScreen>},
     {"OVScreenPrGOptions", nullptr},
     {"OVScreenPrGOptionsAudio", nullptr},
     {"OVScreenPrGOptionsGame", nullptr},
@@ -74,7 +75,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenTitMemGameLoading", nullptr},
     {"OVScreenTitMemGameLoadOrDelete", nullptr},
     {"OVScreenTitMemGameNameEntry", &ovUIRegisterClass<ovScreenTitMemGameNameEntry, qkScreen>},
-    {"OVScreenTitMemGameNewGame", nullptr},
+    {"OVScreenTitMemGameNewGame", &ovUIRegisterClass<ovScreenTitMemGameNewGame, qkScreen>},
     {"OVScreenTitTitle", &ovUIRegisterClass<ovScreenTitTitle, qkScreen>},
 };
 
@@ -93,7 +94,9 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},
     {&ovScreenPoGHighScoreNameEntry::s_type, &ovScreenPoGHighScoreNameEntry::c_items},
     {&ovScreenPrGMemGameNameEntry::s_type, &ovScreenPrGMemGameNameEntry::c_items},
+    {&ovScreenPrGMemGameNewGame::s_type, &ovScreenPrGMemGameNewGame::c_items},
     {&ovScreenTitMemGameNameEntry::s_type, &ovScreenTitMemGameNameEntry::c_items},
+    {&ovScreenTitMemGameNewGame::s_type, &ovScreenTitMemGameNewGame::c_items},
     {&ovScreenTitTitle::s_type, &ovScreenTitTitle::c_items},
 };
 

@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         FrontEndFixture::SetUp();
-        ovUISystem::Shutdown(false);
-        Write("host/nameentry.tui", ovTest::ReadUIDataFile("nameentry.tui"));
-        ovUISystem::Startup("nameentry", OVUISystemDataType_Text, "", true);
+        UseData("nameentry");
         ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
         for (int pos = 0; pos < 3; ++pos)
             ovTransientOptions::SetSaveGameName(pos, kswString("before"));
