@@ -67,7 +67,7 @@ class ovFrontEndDataTest : public hrTest::Folder
 TEST_F(ovFrontEndDataTest, TheDiscHoldsEachFlowFileAsTheSourcesHaveIt)
 {
     const std::vector<fs::path> files = FlowFiles();
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 5u);
     for (const fs::path& file : files)
     {
         const fs::path disc =
@@ -119,8 +119,11 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
         }
         ovUISystem::Shutdown(false);
     }
-    // The title, both language screens, the pause and the quit screens.
-    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2);
+    // The title, both language screens, the pause and the quit screens; the card screens: the title's
+    // start-up check, then in each flow the card check, the format question, the selection and the space
+    // check (the pre-game's format question switches two headings; the in-game and post-game selections
+    // have no status bar).
+    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6));
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }

@@ -3173,8 +3173,13 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the pre-game's main menu leaves by itself with the
-    // globe loaded; in the level the pause, quit and controller-missing screens.
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen; the
+    // pre-game's main menu leaves by itself with the globe loaded; in the level the pause, quit and
+    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/frontend.pad").string(), trace),
               0)
@@ -3182,8 +3187,16 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     EXPECT_TRUE(InOrder(
         trace, {"section \"FrontEnd\"", "ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
                 "shGameShell -- ovUILanguage ended with state 1", "shGameShell -- language 0 (\"eng_uk\") chosen",
+                "ovUISystem -- \"MemCardBootSpaceCheckScreen\" moves in (title/00title)",
                 "ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
-                "ovUISystem -- \"TitleScreen\" moves in (title/00title)", "shGameShell -- ovUITitle ended with state 1",
+                "ovUISystem -- \"TitleScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemCardScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemCardFormatScreen\" moves in (title/00title)",
+                "ovScreenTitMemCardFormat -- formatting the memory card in port 1",
+                "ovScreenTitMemCardFormat -- formatting done", "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemCardSpaceCheckScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (title/00title)",
+                "shGameShell -- ovUITitle ended with state 1",
                 "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
                 "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
                 "shGameShell -- ovUIPreGame ended with state 1", "construction phase \"Startup Level Manager...\"",
@@ -3231,7 +3244,38 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     // The pre-game's main menu: the 64 x 64 screen edge, a corner whose blue strokes run along its top and
     // left, mirrored into the four corners of the display, so that each corner's strokes lie on the
     // display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
-    if (read("frame000650.png"))
+    // The format question over its menu, then the success text.
+    auto lit = [&](int y0, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width; ++x)
+                count += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16) > 600 ? 1 : 0;
+        return count;
+    };
+    if (read("frame000600.png"))
+    {
+        EXPECT_GT(lit(110, 170), 500);
+        EXPECT_GT(lit(190, 230), 30);
+    }
+    if (read("frame000700.png"))
+    {
+        EXPECT_EQ(lit(110, 170), 0);
+        EXPECT_GT(lit(170, 210), 500);
+    }
+    // The card is formatted and holds no save: the game was only chosen, not saved.
+    {
+        std::ifstream card(m_top / "cards" / "card0" / ".card");
+        std::stringstream text;
+        text << card.rdbuf();
+        EXPECT_NE(text.str().find("formatted 1"), std::string::npos) << text.str();
+        int entries = 0;
+        for (const auto& entry : fs::directory_iterator(m_top / "cards" / "card0"))
+            entries += entry.path().filename() != ".card" ? 1 : 0;
+        EXPECT_EQ(entries, 0);
+    }
+
+    if (read("frame001050.png"))
     {
         const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
         for (const auto& corner : corners)
@@ -3273,8 +3317,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
         return sum / (width * height);
     };
-    const double before = brightness("frame000990.png");
-    const double paused = brightness("frame001020.png");
+    const double before = brightness("frame001390.png");
+    const double paused = brightness("frame001420.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }
