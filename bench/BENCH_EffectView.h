@@ -21,6 +21,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "shell/SH_Random.h"
 #include "support/UT_Noise.h"
+#include "tests/support/KSW_AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +121,33 @@ public:
         }
         benchFrameShare(state);
         state.counters["listBytes"] = static_cast<double>(used);
+        return used;
+    }
+
+    // The frame drawn warmUps times, then 100 times under the allocation counter (counter allocations;
+    // any ends the run with the error "100 steps and frames allocated"), then Run.
+    uint32_t RunCountingAllocations(benchmark::State& state, const std::function<void()>& frame, int warmUps)
+    {
+        int allocations = 0;
+        {
+            benchDisplayList list(c_listBytes);
+            auto drawn = [&]
+            {
+                spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+                frame();
+                spPS2Internal_CloseDisplayList();
+            };
+            for (int i = 0; i < warmUps; ++i)
+                drawn();
+            kswTest::AllocationCounter counter;
+            for (int i = 0; i < 100; ++i)
+                drawn();
+            allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
+        }
+        const uint32_t used = Run(state, frame);
+        state.counters["allocations"] = allocations;
+        if (allocations != 0)
+            state.SkipWithError("100 steps and frames allocated");
         return used;
     }
 

@@ -14,7 +14,7 @@
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_IndependentPlaquard.h"
 #include "game/effects/OV_QueenTentacleImpactSchedule.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/particles/OV_EffectsManager.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 

@@ -15,7 +15,7 @@
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/effects/OV_OrientedDecalSet.h"
 #include "game/effects/OV_ZazadiBatteryChargeUp.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/particles/OV_GraphicsEventsManager.h"

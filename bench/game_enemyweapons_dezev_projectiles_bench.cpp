@@ -19,8 +19,6 @@
 #include "game/particles/OV_ParticleEmitterStem.h"
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
-#include "tests/support/KSW_AllocationCounter.h"
-
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
@@ -98,28 +96,9 @@ void BM_DezevProjectilesInTheAir(benchmark::State& state)
             archive->Render();
             ++step;
         };
-        int allocations = 0;
-        {
-            benchDisplayList list(benchEffectView::c_listBytes);
-            auto drawn = [&]
-            {
-                spPS2Internal_OpenDisplayList(list.bytes, benchEffectView::c_listBytes);
-                frame();
-                spPS2Internal_CloseDisplayList();
-            };
-            for (int i = 0; i < c_warmUpSteps; ++i)
-                drawn();
-            kswTest::AllocationCounter counter;
-            for (int i = 0; i < 100; ++i)
-                drawn();
-            allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-        }
-        view.Run(state, frame);
-        state.counters["allocations"] = allocations;
+        view.RunCountingAllocations(state, frame, c_warmUpSteps);
         state.counters["trails"] = archive->GetSet(0).m_activeCount;
         state.counters["retinaShifts"] = archive->GetSet(1).m_activeCount;
-        if (allocations != 0)
-            state.SkipWithError("100 steps and frames allocated");
         for (auto& bolt : bolts)
             bolt->Cleanup();
         for (auto& carona : caronas)

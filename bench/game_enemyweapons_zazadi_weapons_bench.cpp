@@ -31,8 +31,6 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
-#include "tests/support/KSW_AllocationCounter.h"
-
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
@@ -162,29 +160,10 @@ void BM_ZazadiWeaponsInTheAir(benchmark::State& state)
             mostLightning = std::max(mostLightning, archive->GetSet(3).m_activeCount);
             ++step;
         };
-        int allocations = 0;
-        {
-            benchDisplayList list(benchEffectView::c_listBytes);
-            auto drawn = [&]
-            {
-                spPS2Internal_OpenDisplayList(list.bytes, benchEffectView::c_listBytes);
-                frame();
-                spPS2Internal_CloseDisplayList();
-            };
-            for (int i = 0; i < c_warmUpSteps; ++i)
-                drawn();
-            kswTest::AllocationCounter counter;
-            for (int i = 0; i < 100; ++i)
-                drawn();
-            allocations = counter.GetHeapCount() + static_cast<int>(counter.GetStringCount());
-        }
-        view.Run(state, frame);
-        state.counters["allocations"] = allocations;
+        view.RunCountingAllocations(state, frame, c_warmUpSteps);
         state.counters["salvo"] = store->GetActiveCount();
         state.counters["mostDispersals"] = mostDispersals;
         state.counters["mostLightning"] = mostLightning;
-        if (allocations != 0)
-            state.SkipWithError("100 steps and frames allocated");
         for (auto& ball : balls)
             ball->Cleanup();
         for (auto& bolt : bolts)

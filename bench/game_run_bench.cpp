@@ -7,6 +7,7 @@
 // the default pacing is two refreshes, 33.3 ms: "budget" is the share of it a pass takes.
 
 #include "tests/game/support/OV_TestLevelFiles.h"
+#include "tests/support/KSW_AllocationCounter.h"
 #include "tests/physics/PL_SceneFixtures.h"
 #include "tests/render/extras/SP_GBSPTestTrees.h"
 
@@ -18,6 +19,8 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/core/OV_View.h"
+#include "game/creatures/OV_CreatureBase.h"
+#include "game/creatures/OV_CreatureSystem.h"
 #include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/shell/SH_Startup.h"
@@ -216,11 +219,13 @@ void BM_InGamePass(benchmark::State& state)
 }
 BENCHMARK(BM_InGamePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The demo arena from the checkout's disc, played by the level part of tools/run.pad as ./run plays it
-// (step s at refresh 2s + 332 there): untimed up to the fight at step 300, then timed over the 200
-// steps in which the player fights both Skrags, its bolts, their impacts and the creatures' bodies in
-// play.
-void BM_InGamePassArena(benchmark::State& state)
+// A level of the checkout's disc played by the level part of a pad script (from its "P0 ANALOG" line;
+// step s at refresh 2s + `offset` of the script when the program plays it): untimed up to step `from`,
+// and on until at least `crowd` creatures with the actor name are in play, then timed one pass a step.
+// Those creatures go in the "creatures" counter, the allocations of the timed passes in the
+// "allocations" counter.
+void PlayLevelFromStep(benchmark::State& state, const char* sceneDirectory, const char* scene, const char* pad,
+                       long offset, int32_t from, const char* actor = nullptr, int crowd = 0)
 {
     const benchCheckoutDisc disc;
     // Pad 0 plugged in as the program's settings plug it, before the game opens its port; the level
@@ -229,7 +234,7 @@ void BM_InGamePassArena(benchmark::State& state)
         (std::filesystem::temp_directory_path() / ("orv-bench-plug-" + std::to_string(getpid()) + ".pad")).string();
     std::ofstream(path) << "0 P0 DIGITAL\n";
     static const std::string plug = "script:" + path;
-    InGameRun run("levels/demo/", "demo",
+    InGameRun run(sceneDirectory, scene,
                   []
                   {
                       hostSettings settings = hostSettings::Current();
@@ -239,7 +244,7 @@ void BM_InGamePassArena(benchmark::State& state)
                   });
     std::filesystem::remove(path);
     const int64_t start = static_cast<int64_t>(hostClock::VBlanksAt(hostClock::Cycles()));
-    std::ifstream in(benchSourceDir() + "/tools/run.pad");
+    std::ifstream in(benchSourceDir() + "/" + pad);
     std::ostringstream script;
     bool inLevel = false;
     for (std::string line; std::getline(in, line);)
@@ -247,8 +252,8 @@ void BM_InGamePassArena(benchmark::State& state)
         inLevel = inLevel || line.find("P0 ANALOG") != std::string::npos;
         long refresh = 0;
         char rest[64] = {};
-        if (inLevel && std::sscanf(line.c_str(), "%ld %63[^\n]", &refresh, rest) == 2)
-            script << start + refresh - 332 << " " << rest << "\n";
+        if (inLevel && std::sscanf(line.c_str(), "%ld %63[^\n]", &refresh, rest) == 2 && refresh >= offset)
+            script << start + refresh - offset << " " << rest << "\n";
     }
     char error[256];
     if (!padPorts::LoadScript(script.str().c_str(), error, sizeof(error)))
@@ -262,13 +267,49 @@ void BM_InGamePassArena(benchmark::State& state)
         run.Pass();
         hostClock::Advance(twoRefreshes);
     };
-    while (ovGame::GetSimulationFrameCounter() < 300)
+    // Untimed up to the step, then on until at least `crowd` creatures of the actor are in play.
+    auto inPlay = [&]
+    {
+        int count = 0;
+        for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
+             creature = creature->GetNextActive())
+            count += actor == nullptr || creature->GetActorName() == actor ? 1 : 0;
+        return count;
+    };
+    while (ovGame::GetSimulationFrameCounter() < from || inPlay() < crowd)
+    {
+        if (ovGame::GetSimulationFrameCounter() > from + 10000)
+        {
+            state.SkipWithError("the creatures never came");
+            return;
+        }
         pass();
+    }
+    state.counters["creatures"] = inPlay();
+    kswTest::AllocationCounter counter;
     for (auto _ : state)
         pass();
+    state.counters["allocations"] = counter.GetHeapCount() + static_cast<double>(counter.GetStringCount());
     SetBudget(state);
 }
+
+// The demo arena, played by tools/run.pad as ./run plays it (step s at refresh 2s + 332 there), timed
+// over the 200 steps from step 300 in which the player fights both Skrags, its bolts, their impacts and
+// the creatures' bodies in play.
+void BM_InGamePassArena(benchmark::State& state)
+{
+    PlayLevelFromStep(state, "levels/demo/", "demo", "tools/run.pad", 332, 300);
+}
 BENCHMARK(BM_InGamePassArena)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The gallery's busiest station, played by tools/arenas/gallery.pad (step s at refresh 2s + 580 there):
+// the three Riduri that come together after the Dog Poop, their lasers and the player's bolts, timed
+// over 200 steps from when all three are in play.
+void BM_InGamePassGalleryBusiestStation(benchmark::State& state)
+{
+    PlayLevelFromStep(state, "levels/gallery/", "gallery", "tools/arenas/gallery.pad", 580, 0, "ovActorRiduri2", 3);
+}
+BENCHMARK(BM_InGamePassGalleryBusiestStation)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 } // namespace

@@ -297,7 +297,8 @@ void ReadEnemyShotFile(ovWeaponSystem::WeaponType type)
 
 const char* const c_enemyShotFiles[] = {"ZevodivivuGrenade.txt", "VivizoreLaunchCannon.txt",
                                         "DreppBazooka.txt", "BlackRottermiteFlame.txt",
-                                        "DezevGreenProjectile.txt", "DezevCaronaProjectile.txt"};
+                                        "DezevGreenProjectile.txt", "DezevCaronaProjectile.txt",
+                                        "DezevFireyProjectile.txt"};
 
 void ReadEnemyShotFiles()
 {
@@ -307,6 +308,7 @@ void ReadEnemyShotFiles()
     ReadEnemyShotFile<ovBlackRottermiteFlameManager>(ovWeaponSystem::WeaponType_BlackRottermiteFlame);
     ReadEnemyShotFile<ovDezevGreenProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevGreenProjectile);
     ReadEnemyShotFile<ovDezevCaronaProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevCaronaProjectile);
+    ReadEnemyShotFile<ovDezevFireyProjectileWeaponManager>(ovWeaponSystem::WeaponType_DezevFireyProjectile);
 }
 
 void ReadPlayerWeaponFiles()

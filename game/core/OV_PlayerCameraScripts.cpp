@@ -1,7 +1,7 @@
 #include "game/core/OV_PlayerCameraScripts.h"
 
 #include "game/bosses/mutant/OV_CreatureMutant.h"
-#include "game/bosses/OV_CreatureZazadi.h"
+#include "game/bosses/zazadi/OV_CreatureZazadi.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureQueen.h"
 #include "game/creatures/OV_CreatureSystem.h"

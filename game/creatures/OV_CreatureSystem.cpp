@@ -4,7 +4,7 @@
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/bosses/mutant/OV_CreatureMutant.h"
-#include "game/bosses/OV_CreatureZazadi.h"
+#include "game/bosses/zazadi/OV_CreatureZazadi.h"
 #include "game/core/OV_DifficultyData.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"

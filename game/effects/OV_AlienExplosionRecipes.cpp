@@ -28,7 +28,7 @@
 #include "game/effects/OV_Sprite.h"
 #include "game/effects/OV_VolumetricSphereGlow2.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/particles/OV_GenericBehaviours.h"
 #include "game/particles/OV_GraphicsEventsManager.h"

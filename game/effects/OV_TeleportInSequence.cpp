@@ -13,7 +13,7 @@
 #include "game/effects/OV_StaticLightning.h"
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"

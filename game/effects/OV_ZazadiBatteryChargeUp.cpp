@@ -4,7 +4,7 @@
 #include "game/core/OV_LevelModel.h"
 #include "game/effects/OV_FireTower.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_ModelArchive.h"

@@ -23,12 +23,3 @@ public:
     ovSimpleAlienProjectile();
     ~ovSimpleAlienProjectile() override = default;
 };
-
-#define OV_SIMPLE_ALIEN_PROJECTILE(Name)                                                                    \
-    class Name : public ovSimpleAlienProjectile                                                              \
-    {                                                                                                        \
-    };
-
-OV_SIMPLE_ALIEN_PROJECTILE(ovDezevFireyProjectile)
-
-#undef OV_SIMPLE_ALIEN_PROJECTILE

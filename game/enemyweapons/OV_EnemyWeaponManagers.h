@@ -21,6 +21,7 @@
 #include "game/enemyweapons/mutant/OV_MutantSpitProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantWeapons.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectile.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiAreaEffectWeapon.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiBoltWeapon.h"

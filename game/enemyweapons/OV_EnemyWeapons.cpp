@@ -202,9 +202,3 @@ void ovDreppBazooka::Render()
     stream.AddNativeColor(position, size, 0x7F7F7F7Fu);
 }
 
-// Little Zazadi.
-
-ovLilZazadiMeleeWeapon::ovLilZazadiMeleeWeapon() : ovMeleeWeaponBase(ovWeaponSystem::WeaponType_LilZazadiMelee)
-{
-    m_damage = new ovMeleeWeaponDamage;
-}

@@ -6,6 +6,7 @@
 // plain weapons of their type under their own name.
 
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
+#include "game/enemyweapons/zazadi/OV_LilZazadiMeleeWeapon.h"
 #include "game/weapons/OV_MeleeWeaponBase.h"
 #include "game/weapons/OV_WeaponBase.h"
 
@@ -207,8 +208,6 @@ OV_PLAIN_ENEMY_GUN(ovHoverDroidLaser, WeaponType_HoverDroidLaser)
 OV_PLAIN_ENEMY_GUN(ovSchnoovaBlaster, WeaponType_SchnoovaBlaster)
 OV_PLAIN_ENEMY_GUN(ovMinigunWeapon, WeaponType_Minigun)
 OV_PLAIN_ENEMY_GUN(ovRottermiteHowlWeapon, WeaponType_RottermiteHowl)
-// Their own classes come with their own work; until then plain weapons of their type.
-OV_PLAIN_ENEMY_GUN(ovDezevFireyProjectileWeapon, WeaponType_DezevFireyProjectile)
 
 #undef OV_PLAIN_ENEMY_GUN
 
@@ -234,9 +233,3 @@ OV_ENEMY_MELEE_WEAPON(ovMulkoranMeleeWeapon, WeaponType_MulkoranClub)
 
 #undef OV_ENEMY_MELEE_WEAPON
 
-// Its own class comes with its own work; until then a melee weapon of its type with melee damage.
-class ovLilZazadiMeleeWeapon : public ovMeleeWeaponBase
-{
-public:
-    ovLilZazadiMeleeWeapon();
-};

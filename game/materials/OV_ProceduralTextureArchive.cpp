@@ -2,7 +2,7 @@
 
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/materials/OV_CellularSimulations2D.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_ProceduralTextureBehaviours.h"

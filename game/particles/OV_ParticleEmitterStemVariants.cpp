@@ -4,6 +4,7 @@
 #include "game/effects/OV_ParticleEmitterStem_Rotate.h"
 #include "game/particles/OV_ParticleEmitterStem_GeminiTrail.h"
 #include "game/materials/OV_GenericQuadStream.h"
+#include "game/materials/OV_RenderingInfo.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 
 #include "render/device/SP_ColorPacked.h"
@@ -80,7 +81,12 @@ spColor ToColour(const mlVector4D& colour)
 // SimpleShadow
 
 ovParticleEmitterStem_SimpleShadow::ovParticleEmitterStem_SimpleShadow(int capacity)
-    : ovParticleEmitterStem(capacity, ovParticleEmitterType_SimpleShadow)
+    : ovParticleEmitterStem_SimpleShadow(capacity, ovParticleEmitterType_SimpleShadow)
+{
+}
+
+ovParticleEmitterStem_SimpleShadow::ovParticleEmitterStem_SimpleShadow(int capacity, ovParticleEmitterType type)
+    : ovParticleEmitterStem(capacity, type)
 {
     SetParameter(2, mlVector4D(0.25f, 0.0f, 0.0f, 0.0f));
     SetParameter(3, mlVector4D(1.0f, 0.0f, 0.0f, 0.0f));
@@ -407,6 +413,64 @@ void ovParticleEmitterStem_Gemini::RenderSecondParticles(const mlMatrix3x4& came
     }
 }
 
+// FireySmoke
+
+ovParticleEmitterStem_FireySmoke::ovParticleEmitterStem_FireySmoke(int capacity)
+    : ovParticleEmitterStem_SimpleShadow(capacity, ovParticleEmitterType_FireySmoke)
+{
+}
+
+void ovParticleEmitterStem_FireySmoke::Render(const mlMatrix3x4& camera)
+{
+    utRunTimed(utExecution_ParticleStemRender,
+               [&]
+               {
+                   PreRender(*this);
+                   RenderShadows(camera, mlVector4D(0.0f, 0.0f, 1.0f, 0.02f), mlVector3D(0.0f, 0.0f, -1.0f), 1.35f,
+                                 0.25f);
+                   spxParticleEmitterBase::Render(camera);
+                   RenderSecondParticles(camera);
+                   PostRender(*this);
+               });
+}
+
+void ovParticleEmitterStem_FireySmoke::RenderSecondParticles(const mlMatrix3x4&)
+{
+    const mlVector3D towardsCamera = -ovRenderingInfo::GetInstance()->GetCameraDirection() * Parameter(5).x;
+    spRenderDeviceBase* device = spRenderDeviceBase::GetInstance();
+    if (device == nullptr)
+        return;
+    device->SetRenderState(spRenderState_PixelBlendMode, ParameterWord(*this, 1));
+    device->SetTexture(0, static_cast<const spTexture*>(ParameterPointer(6)));
+    if (GetRenderStyle() == RenderStyle_Streaks)
+        return;
+    const float k = Parameter(0).x;
+    const mlVector3D centre = Xyz(Parameter(3));
+    const float towardsCentre = Parameter(4).x;
+    const ColorFunction colour = GetColorFunction();
+    const RadiusFunction radius = GetRadiusFunction();
+    const Particle* particles = GetParticleArray();
+    const int count = GetEnabledParticleCount();
+    ovPrimitiveDevicePS2_SpriteStreamLocalEqualsWorld stream(nullptr, 1.0f, 0.0f);
+    const spColor saved = GetColor();
+    SetColor(ToColour(Parameter(2)));
+    for (int i = 0; i < count; ++i)
+    {
+        const Particle& p = particles[i];
+        if (!Live(p))
+            continue;
+        const mlVector3D position(p.m_position);
+        // A particle at the centre stays where it is.
+        mlVector3D d = centre - position;
+        if (!d.NormaliseSafe())
+            d = mlVector3DZero;
+        const uint32_t packed = colour(*this, p);
+        stream.AddNativeColor(position + d * towardsCentre + towardsCamera, k * radius(*this, p),
+                              ovNativeColour(packed), packed);
+    }
+    SetColor(saved);
+}
+
 // The factory.
 
 ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, int32_t capacity)
@@ -433,6 +497,8 @@ ovParticleEmitterStem* ovCreateParticleEmitterStem(ovParticleEmitterType type, i
         return new ovParticleEmitterStem_Rotate(capacity);
     case ovParticleEmitterType_GeminiTrail:
         return new ovParticleEmitterStem_GeminiTrail(capacity);
+    case ovParticleEmitterType_FireySmoke:
+        return new ovParticleEmitterStem_FireySmoke(capacity);
     default:
         break;
     }

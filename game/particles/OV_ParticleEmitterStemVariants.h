@@ -2,7 +2,8 @@
 // The stem classes that draw their particles otherwise than the engine's balls and streaks: flat
 // squares across the particles' velocities (still, or spinning), camera-facing squares moved along an
 // analytic path, particles with dark squares cast onto a ground plane beneath them, a scene-node model
-// per particle, and particles drawn twice (a second, differently coloured, sized and offset copy).
+// per particle, and particles drawn twice (a second, differently coloured, sized and offset copy, or a
+// glowing core drawn inside shadowed smoke).
 // Each reads its settings from the parameter slots its behaviour fills.
 
 #include "game/particles/OV_ParticleEmitterStem.h"
@@ -26,6 +27,29 @@ public:
     // height plane.w, at opacityFactor of the stem's alpha. A light with no downward part casts none.
     virtual void RenderShadows(const mlMatrix3x4& camera, const mlVector4D& plane, const mlVector3D& light,
                                float sizeFactor, float opacityFactor);
+
+protected:
+    // For the shadowed stems of other types.
+    ovParticleEmitterStem_SimpleShadow(int capacity, ovParticleEmitterType type);
+};
+
+// Type 11: smoke with a glowing core. The particles with their shadows cast straight down onto the
+// plane at 0.02, then each live one again as a sprite moved towards a centre and towards the camera.
+// Slots of the second sprites: 0 x size factor, 1 first word the pixel blend mode, 2 colour (x red,
+// y green, z blue, w alpha), 3 xyz the centre, 4 x the move towards the centre, 5 x the move towards the
+// camera, 6 the texture.
+class ovParticleEmitterStem_FireySmoke : public ovParticleEmitterStem_SimpleShadow
+{
+public:
+    explicit ovParticleEmitterStem_FireySmoke(int capacity);
+    ~ovParticleEmitterStem_FireySmoke() override = default;
+
+    // Inside profiler block 28: the owner's PreRender, the shadows (size 1.35, opacity 0.25), the
+    // particles, the second sprites, the owner's PostRender.
+    void Render(const mlMatrix3x4& camera) override;
+    // Sets the blend mode and texture; the sprites unless the render style is streaks. The stem's colour
+    // is the same afterwards. Fatal without a current rendering info.
+    virtual void RenderSecondParticles(const mlMatrix3x4& camera);
 };
 
 // Type 2. Slot 0: reference direction xyz (1, 0, 0). Its behaviour places the particles with

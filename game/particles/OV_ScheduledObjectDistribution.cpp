@@ -44,9 +44,11 @@
 #include "game/effects/OV_ZazadiBatteryChargeUp.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileMuzzleControl.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectileTrail.h"
 #include "game/enemyweapons/dezev/OV_RetinaShift.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
@@ -169,9 +171,9 @@ const ovScheduledObjectDistribution s_ovDefaultScheduledObjectDistribution[] = {
     {&ovDezevCageBeam::CreationMethod, "ovDezevCageBeam", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovDezevCaronaProjectileImpact::CreationMethod, "ovDezevCaronaProjectileImpact", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovDezevCaronaProjectileCreatureImpact::CreationMethod, "ovDezevCaronaProjectileCreatureImpact", 10, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<91>, "ovDezevFireyProjectileImpactShockwave", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovDezevFireyProjectileImpactShockwave::CreationMethod, "ovDezevFireyProjectileImpactShockwave", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovDezevGreenProjectileTrail::CreationMethod, "ovDezevGreenProjectileTrail", 30, new ovEffectsObjectCreationRule_IsWorld(22)},
-    {&Unbuilt<93>, "ovDezevFireyProjectileMuzzleControl", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
+    {&ovDezevFireyProjectileMuzzleControl::CreationMethod, "ovDezevFireyProjectileMuzzleControl", 2, new ovEffectsObjectCreationRule_IsWorld(22)},
     {&ovFlameJetHuggerQueenCarpetFireGroundGlow::CreationMethod, "ovFlameJetHuggerQueenCarpetFireGroundGlow", 30, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovQueenTentacleImpact::CreationMethod, "ovQueenTentacleImpact", 20, new ovEffectsObjectCreationRule_IsWorld(18)},
     {&ovQueenTentacleImpactFakeSpark::CreationMethod, "ovQueenTentacleImpactFakeSpark", 20, new ovEffectsObjectCreationRule_IsWorld(18)},

@@ -271,7 +271,7 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheGrenadeAndSmartBombFiles)
                 Contents(c_disc / "WEAPONS" / "QUINAREAEFFECT" / "AREAEFFECT_BALL.ZIP"));
 }
 
-// The Dezev's green and carona weapons' prototype files are copied as they are.
+// The Dezev's green, carona and fire-ball weapons' prototype files are copied as they are.
 TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheDezevProjectileFiles)
 {
     const fs::path weapons = fs::absolute(fs::path(ORV_SOURCE_DIR) / "tools" / "weapons");
@@ -279,6 +279,8 @@ TEST_F(DemoLevelTest, TheWeaponToolsRemakeTheDezevProjectileFiles)
                 Contents(c_disc / "WEAPONS" / "DEZEVGREENPROJECTILE" / "DEZEVGREENPROJECTILE.TXT"));
     EXPECT_TRUE(Contents(weapons / "dezevcaronaprojectile" / "DezevCaronaProjectile.txt") ==
                 Contents(c_disc / "WEAPONS" / "DEZEVCARONAPROJECTILE" / "DEZEVCARONAPROJECTILE.TXT"));
+    EXPECT_TRUE(Contents(weapons / "dezevfireyprojectile" / "DezevFireyProjectile.txt") ==
+                Contents(c_disc / "WEAPONS" / "DEZEVFIREYPROJECTILE" / "DEZEVFIREYPROJECTILE.TXT"));
 }
 
 // The regular enemies' bolt guns' prototype files are copied as they are; the Zudured's harpoon model

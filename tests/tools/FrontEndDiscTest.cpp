@@ -48,9 +48,9 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
         EXPECT_TRUE(Contents(entry.path()) == Contents(disc / name)) << name;
         ++files;
     }
-    // Four flows, the arrow, two title pictures, the edge; the globe's figure, its texture and
+    // Five flows, the arrow, two title pictures, the edge; the globe's figure, its texture and
     // configuration, the star sphere and its stars, the panels' data and their eight pictures.
-    EXPECT_EQ(files, 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8);
+    EXPECT_EQ(files, 5 + 1 + 2 + 1 + 3 + 2 + 1 + 8);
     for (const char* globe : {"UIDATA/PREGAME/DEMO/WORLD.ZIP", "COMMON/UISPACESPHERE.ZIP",
                               "GLOBEDATA/GLOBEDATA.TGD", "GLOBEDATA/COMET.BTF"})
         EXPECT_TRUE(fs::exists(made / globe)) << globe;

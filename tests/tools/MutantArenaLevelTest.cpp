@@ -95,8 +95,9 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     } models[] = {{"Mutant", "Mutant", false},     {"Frontice", "Frontice", false},   {"maindoor", "maindoor", false},
                   {"horizdoor", "horizdoor", false}, {"sidedoor", "sidedoor", false}, {"Tracer", "Tracer", false},
                   {"Tunnel_1", "Tunnel_1", true},   {"Tunnel_10", "Tunnel_10", true}, {"Tunnel_11", "Tunnel_11", true},
-                  {"Arch", "Arch", true},           {"Frontice", "frontice", true},   {"maindoor", "maindoor", true},
-                  {"horizdoor", "horizdoor", true}, {"sidedoor", "sidedoor", true}};
+                  {"Arch", "Arch", true},           {"tunnel_frontice", "frontice", true},
+                  {"tunnel_maindoor", "maindoor", true}, {"tunnel_horizdoor", "horizdoor", true},
+                  {"tunnel_sidedoor", "sidedoor", true}};
     for (const auto& m : models)
     {
         SCOPED_TRACE(m.name);
@@ -115,6 +116,8 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     EXPECT_TRUE(Contents(c_sources / "animmanagerconfig.stxt") == Contents(c_level / "ANIMMANAGERCONFIG.STXT"));
     EXPECT_TRUE(Contents(c_sources / "leveldetails.stxt") == Contents(c_level / "LEVELDETAILS.STXT"));
     EXPECT_TRUE(Contents(c_sources / "soundlvl.txt") == Contents(c_level / "DEMOSOUNDLVL.TXT"));
+    EXPECT_TRUE(Contents(c_sources / "soundinf.tdb") == Contents(c_level / "SOUNDINF.TDB"));
+    EXPECT_TRUE(Contents(c_level / ".." / "DEMO" / "SOUNDINF.TMD") == Contents(c_level / "SOUNDINF.TMD"));
     // Every sound the Mutant plays is in the sound list, naming its tone.
     const std::string list = Contents(c_disc / "SOUNDLST.TXT");
     for (const char* sound : {"~Nuclear_Machine\n", "~Door_Slam\n", "~Mutant_Thump\n", "~Spit_Fall\n", "~Mutant_Laser\n",

@@ -200,7 +200,9 @@ void ovAttackVivizoreLeap::Update(float elapsed)
             m_airborne = true;
             m_spinTrigger->Prepare();
             m_state = 2;
-            if (m_leap->GetTime() > c_spinTime)
+            // The spin cue as its trigger holds it: on a leap clip shorter than the cues both sit on the
+            // last frame, and a clip played once stops there, so the cue would never come again.
+            if (m_leap->GetTime() >= m_spinTrigger->GetTriggerTime())
             {
                 SpinOut();
                 m_state = 3;

@@ -7,6 +7,7 @@
 #include "game/actors/kinds/OV_ActorMulkoran.h"
 #include "game/actors/kinds/OV_ActorQueen.h"
 #include "game/bosses/mutant/OV_ActorMutant.h"
+#include "game/bosses/zazadi/OV_ActorZazadi.h"
 #include "game/actors/kinds/OV_ActorRedZoror.h"
 #include "game/actors/kinds/OV_ActorRiduri2.h"
 #include "game/actors/kinds/OV_ActorRottermite.h"
@@ -67,6 +68,7 @@ void ovRegisterActorKinds()
     RegisterBodyKind(ovActorFactory::c_NameMulkoran, &ovActorMulkoran::Make);
     RegisterBodyKind(ovActorFactory::c_NameQueen, &ovActorQueen::Make);
     RegisterBodyKind(ovActorFactory::c_NameMutant, &ovActorMutant::Make);
+    RegisterBodyKind(ovActorFactory::c_NameZazadi, &ovActorZazadi::Make);
     RegisterBodyKind(ovActorFactory::c_NameKelortian, &ovActorKelortian::Make);
     RegisterBodyKind(ovActorFactory::c_NameRuvazuva, &ovActorRuvazuva::Make);
     RegisterBodyKind(ovActorFactory::c_NameVivizore, &ovActorVivizore2::Make);

@@ -689,6 +689,8 @@ void ovActorMutant::HandleObjectCollision(plxCollisionNode* node, plxCollisionNo
         if (auto* explosion = ovScheduledObjectArchive_FindFreeObject<ovBoilerExplosionSequence>())
             explosion->Begin(spSceneUtil::GetWorldSpacePosition(node) + d * 0.5f + mlVector3D(0.0f, 0.0f, 0.5f), d);
         m_tankExploded[tank] = true;
+        kswTraceOutput("ovActorMutant -- the %s tank blows up in step %d\n", tank == 0 ? "left" : "right",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,8 @@ void ovActorMutant::HandleTunnel(float dt)
             {
                 m_tankExploded[k - c_leftTank] = false;
                 m_tankPainDone[k - c_leftTank] = false;
+                kswTraceOutput("ovActorMutant -- the %s tank's section joins the tunnel in step %d\n",
+                               k == c_leftTank ? "left" : "right", static_cast<int>(ovGame::GetSimulationFrameCounter()));
             }
             m_tunnelList[4] = m_tunnelSections[k];
             m_tunnelListIndex[4] = k;

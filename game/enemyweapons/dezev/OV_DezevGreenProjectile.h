@@ -2,6 +2,7 @@
 // The Dezev's tazer shot: a glowing green bolt jittering sideways as it flies, a ribbon trail behind it
 // that burns up when it is let go, green flashes, swirls and sparks where it hits; gone after 3 s.
 
+#include "game/enemyweapons/dezev/OV_DezevProjectileSupport.h"
 #include "game/particles/OV_FlashSpriteBehaviours.h"
 #include "game/weapons/OV_ProjectileBase.h"
 #include "game/weapons/OV_WeaponBase.h"
@@ -17,9 +18,6 @@
 class ovDezevGreenProjectileTrail;
 class ovGenericInterfaceReduced_RenderStateBlock;
 class ovPhysicalProjectileLogic;
-
-// The hit kind of a world contact that shows no impact.
-inline constexpr uint32_t c_ovDezevSilentHitKind = 2048u;
 
 class ovDezevGreenProjectileWeapon : public ovProjectileWeaponBase
 {

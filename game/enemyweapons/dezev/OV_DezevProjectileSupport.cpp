@@ -64,7 +64,8 @@ void ovDezevResetShotCounts()
 std::string ovDezevShotTraceLine(ovDezevShot kind)
 {
     const ovDezevShotCounts& c = s_counts[kind];
-    return std::string("Dezev ") + (kind == ovDezevShot_Green ? "green" : "carona") + " shots " +
-           std::to_string(c.m_shots) + " creature hits " + std::to_string(c.m_creatureHits) + " wall hits " +
+    static const char* const c_names[ovDezevShot_Count] = {"green", "carona", "firey"};
+    return std::string("Dezev ") + c_names[kind] + " shots " + std::to_string(c.m_shots) + " creature hits " +
+           std::to_string(c.m_creatureHits) + (kind == ovDezevShot_Firey ? " shockwaves " : " wall hits ") +
            std::to_string(c.m_wallHits);
 }

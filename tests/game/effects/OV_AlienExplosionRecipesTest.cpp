@@ -29,7 +29,7 @@
 #include "game/effects/OV_SparkleManager.h"
 #include "game/effects/OV_SlimeCurveSimulation.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/materials/OV_TextureSource.h"
 #include "game/particles/OV_GraphicsEventsManager.h"

@@ -14,7 +14,7 @@
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_IndependentPlaquard.h"
 #include "game/effects/OV_QueenTentacleImpactSchedule.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_PointLightSource.h"
 #include "game/particles/behaviours/OV_QueenCarpetFireBehaviours.h"

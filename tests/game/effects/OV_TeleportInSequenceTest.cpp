@@ -17,7 +17,7 @@
 #include "game/effects/OV_StupidRing.h"
 #include "game/effects/OV_TeleportInSequence.h"
 #include "game/effects/OV_VolumetricSphereGlow.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/incidentals/OV_PortalTeleportIn.h"
 #include "game/particles/OV_GraphicsEventsManager.h"
 #include "game/particles/OV_ParticleFunctions.h"

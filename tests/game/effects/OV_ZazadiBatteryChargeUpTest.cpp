@@ -12,7 +12,7 @@
 
 #include "game/effects/OV_FireTower.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_ModelArchive.h"
 #include "game/particles/OV_ParticleFunctions.h"

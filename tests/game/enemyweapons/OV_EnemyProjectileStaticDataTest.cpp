@@ -4,6 +4,7 @@
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeRayProjectile.h"
 #include "game/enemyweapons/mutant/OV_MutantSpitEmber.h"
@@ -224,7 +225,7 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachZazadiWeaponFileOnTheDiscReadsWithNo
                         });
 }
 
-// The Dezev's green (tazer) and carona (gun) weapons' files: one level of firing traits and the
+// The Dezev's green (tazer), carona (gun) and fire-ball (lead gun) weapons' files: one level of firing traits and the
 // projectiles' constant damage.
 TEST_F(ovEnemyProjectileStaticDataTest, EachDezevProjectileWeaponFileOnTheDiscReadsWithNoFailedRecord)
 {
@@ -232,6 +233,7 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachDezevProjectileWeaponFileOnTheDiscRe
                         {
                             {"DEZEVGREENPROJECTILE", 1, [] { return new ovDezevGreenProjectile; }},
                             {"DEZEVCARONAPROJECTILE", 1, [] { return new ovDezevCaronaProjectile; }},
+                            {"DEZEVFIREYPROJECTILE", 1, [] { return new ovDezevFireyProjectile; }},
                         });
 }
 

@@ -46,9 +46,11 @@
 #include "game/effects/OV_ZazadiBatteryChargeUp.h"
 #include "game/effects/OV_ZuvizInRuinedMesh.h"
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
-#include "game/enemyweapons/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevCageBeam.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileMuzzleControl.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectileTrail.h"
 #include "game/enemyweapons/dezev/OV_RetinaShift.h"
 #include "game/enemyweapons/mutant/OV_MutantEyeBeamStreakyGlow.h"
@@ -325,6 +327,8 @@ TEST_F(ovScheduledObjectArchiveTest, EveryBuiltClassHasItsOwnRowInTheGamesTable)
         {"ovDezevCaronaProjectileImpact", &ovDezevCaronaProjectileImpact::CreationMethod},
         {"ovDezevCaronaProjectileCreatureImpact", &ovDezevCaronaProjectileCreatureImpact::CreationMethod},
         {"ovDezevGreenProjectileTrail", &ovDezevGreenProjectileTrail::CreationMethod},
+        {"ovDezevFireyProjectileImpactShockwave", &ovDezevFireyProjectileImpactShockwave::CreationMethod},
+        {"ovDezevFireyProjectileMuzzleControl", &ovDezevFireyProjectileMuzzleControl::CreationMethod},
         {"ovMutantEyeBeamStreakyGlow", &ovMutantEyeBeamStreakyGlow::CreationMethod},
         {"ovMutantEyeRayFlareFlash", &ovMutantEyeRayFlareFlash::CreationMethod},
         {"ovMutantSpitExplosionShockwaveSwords", &ovMutantSpitExplosionShockwaveSwords::CreationMethod},

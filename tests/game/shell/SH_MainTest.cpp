@@ -359,11 +359,16 @@ const GalleryKind c_galleryKinds[] = {
     {"ovActorPlantGuy", nullptr, true, 60, 160, 40},
     {"ovActorCornFace", "fires CreamCornGun", true, 240, 230, 120},
     {"ovActorDogPoop", "fires DogPoopGun", true, 110, 70, 40},
+    {"ovActorVovudedo", nullptr, true, 0, 0, 0},
+    {"ovActorRottermite", nullptr, true, 130, 100, 60},
+    {"ovActorKelortian", "fires KelortianBomb", true, 180, 220, 60},
+    {"ovActorHoverDroid", "fires HoverDroidLaser", true, 200, 200, 60},
     {"ovActorSkrag", "leaps from", true, 0, 0, 0},
     {"ovActorZoror", "fires OtassiExplosion", true, 0, 0, 0},
     {"ovActorMulkoran", nullptr, true, 120, 160, 160},
     {"ovActorRottermiteBlack", "is hit by BlackRottermiteMelee", true, 40, 40, 50},
     {"ovActorRedZoror", "fires OtassiExplosion", false, 220, 40, 40},
+    {"ovActorVivizore", "state 1 at", true, 90, 200, 90},
 };
 
 // The Marrow ID the kind's body was taken for, or -1.
@@ -2907,24 +2912,40 @@ TEST_F(shMainTest, TheZivuvodScriptWalksRoundTheReactorCoresUpperDeck)
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
 // arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
-// get-him) and the event once; the player lives through the fight.
+// get-him), the left tank the player turns to blow up and the pain the Mutant crawling past it starts,
+// the two Skrags get-him sends from the spawner its placement links, which the player turns to and
+// kills, and the event once; the player lives through the fight.
 TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mutant.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Mutant\"", "ovActorMutant -- stage RevealMode, step 0,",
                                 "ovActorMutant -- stage StageOne,", "ovActorMutant -- mode ZappyMode,",
-                                "ovActorMutant -- stage OneToTwoMode,", "ovActorMutant -- stage StageTwo,",
+                                "ovActorMutant -- stage OneToTwoMode,", "ovActorMutant -- the left tank blows up in step ",
+                                "ovActorMutant -- mode RightPainMode,", "ovActorMutant -- stage StageTwo,",
                                 "ovActorMutant -- mode FullZappyMode,", "ovActorMutant -- mode SpittyMode,",
                                 "ovActorMutant -- stage TwoToThreeMode,", "ovActorMutant -- stage StageThree,",
                                 "ovActorMutant -- mode FullDualZappyMode,", "ovActorMutant -- mode GetHimMode,",
-                                "ovActorMutant -- stage StageDead,", "ovActorMutant -- MutantDeathEvent in step "}))
+                                "takes \"ovActorSkrag\" from the pool", "takes \"ovActorSkrag\" from the pool",
+                                "ovCreatureSkrag -- (Marrow ID: ", "ovCreatureAi2 -- (Marrow ID: ",
+                                "ovCreatureAi2 -- (Marrow ID: ", "ovActorMutant -- stage StageDead,",
+                                "ovActorMutant -- MutantDeathEvent in step "}))
         << trace;
-    size_t events = 0;
-    for (size_t at = trace.find("MutantDeathEvent"); at != std::string::npos; at = trace.find("MutantDeathEvent", at + 1))
-        ++events;
-    EXPECT_EQ(events, 1u);
+    const auto count = [&](const std::string& text)
+    {
+        size_t found = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("MutantDeathEvent"), 1u);
+    // One blown tank, one pain, however many steps the body takes to crawl past it.
+    EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
+    // Get-him sends two of the linked spawner's Skrags, no more, and both die.
+    EXPECT_EQ(count("takes \"ovActorSkrag\" from the pool"), 2u);
+    EXPECT_EQ(count("returns \"ovActorSkrag\" to the pool"), 2u);
     // The head's health only falls from stage to stage, and the player is never killed.
     float last = 1e9f;
     const std::string stage = "ovActorMutant -- stage ";
@@ -2945,7 +2966,114 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         ASSERT_NE(health, std::string::npos);
         EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
     }
-    EXPECT_EQ(places, 480) << "a place every fifth step to the section's exit";
+    EXPECT_EQ(places, 600) << "a place every fifth step to the section's exit";
+
+    // The Mutant's body, a solid block of its skin's green in the upper part of the picture, shows down the
+    // tunnel in most captures of the fight (get-him takes it away for a while).
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int captures = 0;
+    int showing = 0;
+    for (int refresh = 400; refresh <= 6300; refresh += 50)
+    {
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+            continue;
+        ++captures;
+        const auto skin = [&](int x, int y)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+            return std::abs(static_cast<int>(p & 0xFF) - 70) <= 16 &&
+                   std::abs(static_cast<int>((p >> 8) & 0xFF) - 150) <= 16 &&
+                   std::abs(static_cast<int>((p >> 16) & 0xFF) - 60) <= 16;
+        };
+        bool body = false;
+        for (int y0 = 0; !body && y0 + 16 <= height * 6 / 10; y0 += 8)
+            for (int x0 = 0; !body && x0 + 16 <= width; x0 += 8)
+            {
+                body = true;
+                for (int y = y0; body && y < y0 + 16; ++y)
+                    for (int x = x0; body && x < x0 + 16; ++x)
+                        body = skin(x, y);
+            }
+        showing += body ? 1 : 0;
+    }
+    EXPECT_GE(captures, 90);
+    EXPECT_GE(showing * 2, captures) << showing << " of " << captures << " captures show the Mutant's body";
+
+    // The mix: the machine's hum (a 55 Hz sawtooth) from the reveal's step 91 on, re-tuned to 0.9 of it
+    // in stage one, and the crawl's thumps (a sine falling from 70 to 40 Hz) twice a crawl cycle there;
+    // before the machine starts neither is heard. Step S is heard from the refresh of the first press of
+    // fire (P, its shot in step F) plus 2 (S - F), at the display rate; the mix is read a window at a time.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int level = 0;
+    int shotStep = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &shotStep), 2);
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const auto timeOf = [&](int step) { return (400.0 + 2.0 * (step - shotStep)) / refreshRate; };
+    std::ifstream wav(mix, std::ios::binary);
+    char header[44] = {};
+    ASSERT_TRUE(wav.read(header, sizeof(header)));
+    ASSERT_EQ(std::string(header + 36, 4), "data");
+    // The mono mix (left and right averaged) from step to step.
+    const auto window = [&](int from, int to)
+    {
+        const size_t first = static_cast<size_t>(timeOf(from) * 48000.0);
+        const size_t last = static_cast<size_t>(timeOf(to) * 48000.0);
+        std::vector<int16_t> stereo(2 * (last - first));
+        wav.clear();
+        wav.seekg(static_cast<std::streamoff>(sizeof(header) + 4 * first));
+        wav.read(reinterpret_cast<char*>(stereo.data()), static_cast<std::streamsize>(2 * stereo.size()));
+        std::vector<double> mono(stereo.size() / 2);
+        for (size_t i = 0; i < mono.size(); ++i)
+            mono[i] = 0.5 * (stereo[2 * i] + stereo[2 * i + 1]);
+        return mono;
+    };
+    // The power of the frequency over the samples (Goertzel).
+    const auto power = [](const double* x, size_t n, double hertz)
+    {
+        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double s0 = x[i] + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(n);
+    };
+    const std::vector<double> before = window(20, 85);
+    const std::vector<double> reveal = window(100, 160);
+    const std::vector<double> stageOne = window(200, 300);
+    const double quiet55 = power(before.data(), before.size(), 55.0);
+    const double quiet49 = power(before.data(), before.size(), 49.5);
+    EXPECT_GT(power(reveal.data(), reveal.size(), 55.0), 30.0 * quiet55) << quiet55;
+    EXPECT_GT(power(stageOne.data(), stageOne.size(), 49.5), 30.0 * quiet49) << quiet49;
+    // Thumps: bursts at 66 Hz in tenths of a second a twentieth apart, a hundred times the loudest before.
+    const size_t frame = 4800;
+    double loudestBefore = 0.0;
+    for (size_t at = 0; at + frame <= before.size(); at += frame / 2)
+        loudestBefore = std::max(loudestBefore, power(before.data() + at, frame, 66.0));
+    int thumps = 0;
+    bool inThump = false;
+    for (size_t at = 0; at + frame <= stageOne.size(); at += frame / 2)
+    {
+        const double p = power(stageOne.data() + at, frame, 66.0);
+        if (!inThump && p > 100.0 * loudestBefore)
+            ++thumps;
+        inThump = p > 100.0 * loudestBefore || (inThump && p > 10.0 * loudestBefore);
+    }
+    // 100 steps of stage one are 4 s of the tunnel at 10 a second, about two and a half crawl cycles.
+    EXPECT_GE(thumps, 4) << loudestBefore;
+    EXPECT_LE(thumps, 7) << loudestBefore;
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
@@ -3042,10 +3170,10 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
 #else
     const bool sanitized = false;
 #endif
-    // Under the sanitizers: the first 500 steps on a copy of the disc, its first three kinds.
+    // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t3900", "m_exitAfterSimulationFrame\t500");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t6750", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
@@ -3080,13 +3208,43 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         previousDeath = step;
         EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + kind.body + "\" to the pool"));
     }
-    // The gunners' shots reach the player's body, and the player lives to the end.
+    // The kinds that fight in groups: after their single ones, three Riduri on the line of fire and the
+    // Vivizores' flock of three, each of them taking a body of the pool, dying and giving it back.
+    for (const char* body : {"ovActorRiduri2", "ovActorVivizore"})
+    {
+        if (sanitized)
+            break;
+        SCOPED_TRACE(body);
+        const std::string takes = std::string(") takes \"") + body + "\" from the pool";
+        int bodies = 0;
+        for (size_t at = trace.find(takes); at != std::string::npos; at = trace.find(takes, at + 1))
+        {
+            int id = -1;
+            ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("(Marrow ID: ", at), "(Marrow ID: %d)", &id), 1);
+            const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+            EXPECT_TRUE(has("ovCreatureAi2 -- " + marrow + " dies in step "));
+            EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + body + "\" to the pool"));
+            ++bodies;
+        }
+        EXPECT_EQ(bodies, 4);
+    }
+    // The surveillance camera, which cannot be killed, comes with the last kind, finds the player and
+    // raises its event.
+    if (!sanitized)
+    {
+        EXPECT_TRUE(has("ovCreatureSurveillanceCam -- (Marrow ID: 3) detects the player at step "));
+        EXPECT_TRUE(has("and raises \"GalleryCamSaw\""));
+    }
+    // The gunners' shots reach the player's body, and the player, healed by the pick-ups that come with
+    // the hardest kinds, lives to the end.
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by ZuduredGun of (Marrow ID: "));
     EXPECT_FALSE(has("with health 0.0\n"));
+    EXPECT_FALSE(has("with health -"));
     if (sanitized)
         return;
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by BrainoidGun of (Marrow ID: "));
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) is hit by RuvazuvaLaser of (Marrow ID: "));
+    EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health "));
 
     // The gallery's own figures show in their own colours where the trace puts them.
     int press = -1;

@@ -4,7 +4,8 @@
 # every clip its body plays; the front ice, the three doors (low barriers, so the Mutant shows over them)
 # and the tracer with their clips; the tunnel's
 # eleven sections (30 long down -x, a floor, two walls and a roof; the tanks' boxes in the last two) and
-# its arch, drawn as plain models of the tunnel folder.
+# its arch, drawn as plain models of the tunnel folder. The tunnel folder's front ice and doors are empty
+# models: the Mutant hangs them at the tunnel's origin, where the actors above draw the real ones.
 
 LETTERS = "ABCDE"
 HEAD_Z = 6.0
@@ -84,4 +85,6 @@ FIGURES = [
       ("Arch_right", "Arch_base", (0.0, -7.5, 6.0), (0.5, 0.5, 6.0), "arch"),
       ("Arch_top", "Arch_base", (0.0, 0.0, 11.5), (0.5, 8.0, 0.5), "arch")],
      {"arch": (0, 0, (130, 120, 100))}, []),
-] + [tunnel(i) for i in range(1, 12)]
+] + [tunnel(i) for i in range(1, 12)] + [
+    ("tunnel_" + name, [(name + "_base", None, (0.0, 0.0, 0.0))], [], {}, [])
+    for name in ("frontice", "maindoor", "horizdoor", "sidedoor")]

@@ -32,7 +32,7 @@ protected:
         ovCommandTest::Fixture::SetUp();
         if (SpinNode())
             bkTest::Node("ROTCXN", m_prototype->FindNode("hip"));
-        MakeBody({{"LEAP", 1.0f}, {"SPINOUT", 0.5f}, {"BOUNCE", 0.4f}, {"LAND", 0.3f}});
+        MakeBody({{"LEAP", LeapLength()}, {"SPINOUT", 0.5f}, {"BOUNCE", 0.4f}, {"LAND", 0.3f}});
         m_helper = std::make_unique<ovSceneNodeHeightMapHelper>(m_actor);
         m_body->m_helper = m_helper.get();
         m_record.m_actor = m_body.get();
@@ -47,6 +47,7 @@ protected:
         EXPECT_EQ(ovAttackVivizoreLeap::GetSpinSource(), nullptr);
     }
     virtual bool SpinNode() const { return true; }
+    virtual float LeapLength() const { return 1.0f; }
 
     // Steps until the state changes or the steps run out; the new state.
     int StepToNextState(ovAttackVivizoreLeap& leap, int most = 200)
@@ -185,6 +186,32 @@ TEST_F(ovAttackVivizoreLeapTest, TheSpinTurnsTheNodesControllerAndTheSourceOutli
     // The spin shows on the node.
     const mlQuaternion turned = m_actor->FindNode("ROTCXN")->GetOrientation();
     EXPECT_LT(std::fabs(turned.w), 0.9999f);
+}
+
+// A figure whose leap clip ends before both cues: they fall on its last frame.
+class ovAttackVivizoreShortLeapTest : public ovAttackVivizoreLeapTest
+{
+protected:
+    float LeapLength() const override { return 0.5f; }
+};
+
+TEST_F(ovAttackVivizoreShortLeapTest, AClipEndingBeforeTheCuesStillSpinsAndLands)
+{
+    m_actor->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
+    ovAttackVivizoreLeap leap(&m_record);
+    ASSERT_TRUE(leap.Start());
+    float lowest = 0.0f;
+    bool spun = false;
+    for (int i = 0; i < 30 * 10 && leap.IsActive(); ++i)
+    {
+        Step(leap);
+        lowest = std::fmin(lowest, m_actor->GetPosition().z);
+        spun = spun || leap.IsSpinning();
+    }
+    EXPECT_TRUE(spun);
+    EXPECT_FALSE(leap.IsActive());
+    EXPECT_EQ(m_actor->GetPosition().z, 0.0f);
+    EXPECT_GT(lowest, -0.5f);
 }
 
 class ovAttackVivizoreLeapWithoutSpinNodeTest : public ovAttackVivizoreLeapTest

@@ -14,6 +14,8 @@
 #include "game/enemyweapons/OV_PhysicalProjectileLogic.h"
 #include "game/enemyweapons/OV_StreakyCarona.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
+#include "game/enemyweapons/dezev/OV_DezevFireyProjectileMuzzleControl.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectileTrail.h"
 #include "game/enemyweapons/dezev/OV_DezevProjectileSupport.h"
@@ -53,6 +55,8 @@ protected:
         Pool_Sparks,
         Pool_Corona,
         Pool_Glow,
+        Pool_Shockwave,
+        Pool_Muzzle,
     };
 
     void SetUp() override
@@ -75,9 +79,14 @@ protected:
         // Exactly the six arms and one burst a creature hit asks for, so that their pools run out.
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DezevCaronaProjectileImpactArm, 6);
         ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DezevCaronaProjectileCreatureImpact, 1);
-        for (int id = E::EventType_DezevCaronaProjectileWorldImpact; id <= E::EventType_DezevGreenProjectileMuzzleRing;
+        // Likewise the fire ball's five arms and one burst.
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DezevFireyProjectileCreatureImpactArm, 5);
+        ovDependancyManager::Instance()->ReserveEventEffects(E::EventType_DezevFireyProjectileCreatureImpact, 1);
+        for (int id = E::EventType_DezevCaronaProjectileWorldImpact; id <= E::EventType_DezevFireyProjectileMuzzleSmoke;
              ++id)
-            if (id != E::EventType_DezevCaronaProjectileImpactArm && id != E::EventType_DezevCaronaProjectileCreatureImpact)
+            if (id != E::EventType_DezevCaronaProjectileImpactArm && id != E::EventType_DezevCaronaProjectileCreatureImpact &&
+                id != E::EventType_DezevFireyProjectileCreatureImpactArm &&
+                id != E::EventType_DezevFireyProjectileCreatureImpact)
                 ovDependancyManager::Instance()->ReserveEventEffects(static_cast<E::EventType>(id), 4);
         E::Startup();
         const ovScheduledObjectDistribution table[] = {
@@ -87,6 +96,8 @@ protected:
             {&ovDezevCaronaProjectileCreatureImpact::CreationMethod, "ovDezevCaronaProjectileCreatureImpact", 10},
             {&ovGenericStreakyCarona::CreationMethod, "ovGenericStreakyCarona", 4},
             {&ovGenericStreakyGlow::CreationMethod, "ovGenericStreakyGlow", 4},
+            {&ovDezevFireyProjectileImpactShockwave::CreationMethod, "ovDezevFireyProjectileImpactShockwave", 4},
+            {&ovDezevFireyProjectileMuzzleControl::CreationMethod, "ovDezevFireyProjectileMuzzleControl", 2},
         };
         m_archive = std::make_unique<ovScheduledObjectArchive>(table, static_cast<int32_t>(std::size(table)));
         m_sprites = std::make_unique<ovSpriteArchive>(12);
