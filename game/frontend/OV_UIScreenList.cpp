@@ -3,6 +3,8 @@
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/frontend/screens/OV_ScreenMemCard.h"
+#include "game/frontend/screens/OV_ScreenNameEntry.h"
+#include "game/frontend/screens/OV_ScreenNewGame.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -27,7 +29,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGQuitConfirm", &ovUIRegisterClass<ovScreenInGQuitConfirm, qkScreen>},
     {"OVScreenLanLanguage", &ovUIRegisterClass<ovScreenLanLanguage, qkScreen>},
     {"OVScreenPoGGameOver", nullptr},
-    {"OVScreenPoGHighScoreNameEntry", nullptr},
+    {"OVScreenPoGHighScoreNameEntry", &ovUIRegisterClass<ovScreenPoGHighScoreNameEntry, qkScreen>},
     {"OVScreenPoGLevelScores", nullptr},
     {"OVScreenPoGMemCard", &ovUIRegisterClass<ovScreenPoGMemCard, qkScreen>},
     {"OVScreenPoGMemCardFormat", &ovUIRegisterClass<ovScreenPoGMemCardFormat, qkScreen>},
@@ -56,8 +58,8 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGMemGameDeleting", nullptr},
     {"OVScreenPrGMemGameLoading", nullptr},
     {"OVScreenPrGMemGameLoadOrDelete", nullptr},
-    {"OVScreenPrGMemGameNameEntry", nullptr},
-    {"OVScreenPrGMemGameNewGame", nullptr},
+    {"OVScreenPrGMemGameNameEntry", &ovUIRegisterClass<ovScreenPrGMemGameNameEntry, qkScreen>},
+    {"OVScreenPrGMemGameNewGame", &ovUIRegisterClass<ovScreenPrGMemGameNewGame, qkScreen>},
     {"OVScreenPrGOptions", nullptr},
     {"OVScreenPrGOptionsAudio", nullptr},
     {"OVScreenPrGOptionsGame", nullptr},
@@ -73,8 +75,8 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenTitMemGameDeleting", nullptr},
     {"OVScreenTitMemGameLoading", nullptr},
     {"OVScreenTitMemGameLoadOrDelete", nullptr},
-    {"OVScreenTitMemGameNameEntry", nullptr},
-    {"OVScreenTitMemGameNewGame", nullptr},
+    {"OVScreenTitMemGameNameEntry", &ovUIRegisterClass<ovScreenTitMemGameNameEntry, qkScreen>},
+    {"OVScreenTitMemGameNewGame", &ovUIRegisterClass<ovScreenTitMemGameNewGame, qkScreen>},
     {"OVScreenTitTitle", &ovUIRegisterClass<ovScreenTitTitle, qkScreen>},
 };
 
@@ -91,6 +93,11 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenInGPause::s_type, &ovScreenInGPause::c_items},
     {&ovScreenInGQuitConfirm::s_type, &ovScreenInGQuitConfirm::c_items},
     {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},
+    {&ovScreenPoGHighScoreNameEntry::s_type, &ovScreenPoGHighScoreNameEntry::c_items},
+    {&ovScreenPrGMemGameNameEntry::s_type, &ovScreenPrGMemGameNameEntry::c_items},
+    {&ovScreenPrGMemGameNewGame::s_type, &ovScreenPrGMemGameNewGame::c_items},
+    {&ovScreenTitMemGameNameEntry::s_type, &ovScreenTitMemGameNameEntry::c_items},
+    {&ovScreenTitMemGameNewGame::s_type, &ovScreenTitMemGameNewGame::c_items},
     {&ovScreenTitTitle::s_type, &ovScreenTitTitle::c_items},
     // The memory-card screens.
     {&ovScreenInGMemCard::s_type, &ovScreenInGMemCard::c_items},

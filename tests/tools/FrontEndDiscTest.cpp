@@ -48,9 +48,13 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
         EXPECT_TRUE(Contents(entry.path()) == Contents(disc / name)) << name;
         ++files;
     }
-    // Five flows, the arrow, two title pictures, the edge; the globe's figure, its texture and
-    // configuration, the star sphere and its stars, the panels' data and their eight pictures.
-    EXPECT_EQ(files, 5 + 1 + 2 + 1 + 3 + 2 + 1 + 8);
+    // Five flows, the menus' arrow, four fills and highlight, the status bar's rule, two title pictures,
+    // the edge; the globe's figure, its texture and configuration, the star sphere and its stars, the
+    // panels' data and their eight pictures.
+    EXPECT_EQ(files, 5 + 1 + 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8);
+    // The card's icon beside the user interface.
+    EXPECT_TRUE(Contents(tree / "disc" / "ORV2" / "MEMORYCARD" / "SLIME1.ICO") ==
+                Contents(source / "disc" / "ORV2" / "MEMORYCARD" / "SLIME1.ICO"));
     for (const char* globe : {"UIDATA/PREGAME/DEMO/WORLD.ZIP", "COMMON/UISPACESPHERE.ZIP",
                               "GLOBEDATA/GLOBEDATA.TGD", "GLOBEDATA/COMET.BTF"})
         EXPECT_TRUE(fs::exists(made / globe)) << globe;

@@ -3350,7 +3350,7 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen; the
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN" typed and saved; the
     // pre-game's main menu leaves by itself with the globe loaded; in the level the pause, quit and
     // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
     for (const char* port : {"card0", "card1"})
@@ -3373,6 +3373,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 "ovScreenTitMemCardFormat -- formatting done", "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
                 "ovUISystem -- \"MemCardSpaceCheckScreen\" moves in (title/00title)",
                 "ovUISystem -- \"MemGameNameEntryScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemGameNewGameScreen\" moves in (title/00title)",
+                "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
                 "shGameShell -- ovUITitle ended with state 1",
                 "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
                 "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
@@ -3440,19 +3442,32 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         EXPECT_EQ(lit(110, 170), 0);
         EXPECT_GT(lit(170, 210), 500);
     }
-    // The card is formatted and holds no save: the game was only chosen, not saved.
+    // The name typed so far above the grid, then the new game's success text alone.
+    if (read("frame001100.png"))
+    {
+        EXPECT_GT(lit(123, 147), 100);
+    }
+    if (read("frame001200.png"))
+    {
+        EXPECT_GT(lit(175, 205), 500);
+        EXPECT_EQ(lit(210, 270), 0);
+    }
+    // The card is formatted and holds position A's save: its six files, "QUIN" in its save name.
     {
         std::ifstream card(m_top / "cards" / "card0" / ".card");
         std::stringstream text;
         text << card.rdbuf();
         EXPECT_NE(text.str().find("formatted 1"), std::string::npos) << text.str();
-        int entries = 0;
-        for (const auto& entry : fs::directory_iterator(m_top / "cards" / "card0"))
-            entries += entry.path().filename() != ".card" ? 1 : 0;
-        EXPECT_EQ(entries, 0);
+        const fs::path save = m_top / "cards" / "card0" / "BESLES-99902-ORVC-A";
+        for (const char* file : {"icon.sys", "slime1.ico", "options", "BESLES-99902-ORVC-A", "hiscores", "savename"})
+            EXPECT_GT(fs::exists(save / file) ? fs::file_size(save / file) : 0u, 0u) << file;
+        std::ifstream name(save / "savename", std::ios::binary);
+        std::stringstream bytes;
+        bytes << name.rdbuf();
+        EXPECT_NE(bytes.str().find("QUIN"), std::string::npos);
     }
 
-    if (read("frame001050.png"))
+    if (read("frame001450.png"))
     {
         const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
         for (const auto& corner : corners)
@@ -3494,8 +3509,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
         return sum / (width * height);
     };
-    const double before = brightness("frame001390.png");
-    const double paused = brightness("frame001420.png");
+    const double before = brightness("frame001790.png");
+    const double paused = brightness("frame001820.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }

@@ -55,6 +55,14 @@ protected:
         MenuItemFixture::TearDown();
     }
 
+    // The UI system started again on another file of tests/data/ui ("nameentry" for nameentry.tui).
+    void UseData(const char* name)
+    {
+        ovUISystem::Shutdown(false);
+        Write(std::string("host/") + name + ".tui", ReadUIDataFile((std::string(name) + ".tui").c_str()));
+        ovUISystem::Startup(name, OVUISystemDataType_Text, "", true);
+    }
+
     void Read() { m_pad->Read(); }
     // Start goes down (seen pressed at the next read) or comes up.
     static void Start(bool down) { padPorts::SetButton(0, host::PadStart, down); }
