@@ -166,8 +166,9 @@ std::vector<ovScheduledObjectDistribution> EveryPool()
     // The streaky corona and the Zazadi's area-effect dispersal.
     for (int row : {20, 87})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
-    // The Dezev's retina shift, carona wall rings and sparks and green bolt trail.
-    for (int row : {21, 89, 90, 92})
+    // The Dezev's retina shift, carona wall rings and sparks, green bolt trail, fire-ball shockwave and
+    // muzzle; the Zivuvod short gun's trail rings.
+    for (int row : {21, 89, 90, 92, 91, 93, 37})
         table[static_cast<size_t>(row)].m_creationMethod = &PlainObject;
     return table;
 }
