@@ -2,6 +2,7 @@
 
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
+#include "game/frontend/screens/OV_ScreenPreGame.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -35,19 +36,19 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPoGMemGameOverwriteConfirm", nullptr},
     {"OVScreenPoGMemGameSave", nullptr},
     {"OVScreenPoGSubLevelTime", nullptr},
-    {"OVScreenPrGBoss", nullptr},
-    {"OVScreenPrGCharacter", nullptr},
+    {"OVScreenPrGBoss", &ovUIRegisterClass<ovScreenPrGBoss, qkScreen>},
+    {"OVScreenPrGCharacter", &ovUIRegisterClass<ovScreenPrGCharacter, qkScreen>},
     {"OVScreenPrGClassified", nullptr},
     {"OVScreenPrGClassified3DViewerAjent", nullptr},
     {"OVScreenPrGClassified3DViewerAlien", nullptr},
     {"OVScreenPrGClassifiedMakingOf", nullptr},
     {"OVScreenPrGControlConfig", nullptr},
-    {"OVScreenPrGCredits", nullptr},
-    {"OVScreenPrGHertz", nullptr},
-    {"OVScreenPrGHighScores", nullptr},
-    {"OVScreenPrGLevel", nullptr},
+    {"OVScreenPrGCredits", &ovUIRegisterClass<ovScreenPrGCredits, qkScreen>},
+    {"OVScreenPrGHertz", &ovUIRegisterClass<ovScreenPrGHertz, qkScreen>},
+    {"OVScreenPrGHighScores", &ovUIRegisterClass<ovScreenPrGHighScores, qkScreen>},
+    {"OVScreenPrGLevel", &ovUIRegisterClass<ovScreenPrGLevel, qkScreen>},
     {"OVScreenPrGLevelRestartOrContinue", nullptr},
-    {"OVScreenPrGMain", nullptr},
+    {"OVScreenPrGMain", &ovUIRegisterClass<ovScreenPrGMain, qkScreen>},
     {"OVScreenPrGMemCard", nullptr},
     {"OVScreenPrGMemCardFormat", nullptr},
     {"OVScreenPrGMemCardSpaceCheck", nullptr},
@@ -62,7 +63,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGOptionsGame", nullptr},
     {"OVScreenPrGOptionsSaving", nullptr},
     {"OVScreenPrGOptionsVideo", nullptr},
-    {"OVScreenPrGWeapon", nullptr},
+    {"OVScreenPrGWeapon", &ovUIRegisterClass<ovScreenPrGWeapon, qkScreen>},
     {"OVScreenSplash", &ovUIRegisterClass<ovScreenSplash, qkScreen>},
     {"OVScreenTitMemCard", nullptr},
     {"OVScreenTitMemCardBootSpaceCheck", nullptr},
@@ -91,6 +92,12 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenInGQuitConfirm::s_type, &ovScreenInGQuitConfirm::c_items},
     {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},
     {&ovScreenTitTitle::s_type, &ovScreenTitTitle::c_items},
+    {&ovScreenPrGCharacter::s_type, &ovScreenPrGCharacter::c_items},
+    {&ovScreenPrGLevel::s_type, &ovScreenPrGLevel::c_items},
+    {&ovScreenPrGWeapon::s_type, &ovScreenPrGWeapon::c_items},
+    {&ovScreenPrGBoss::s_type, &ovScreenPrGBoss::c_items},
+    {&ovScreenPrGHertz::s_type, &ovScreenPrGHertz::c_items},
+    {&ovScreenPrGMain::s_type, &ovScreenPrGMain::c_items},
 };
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "game/frontend/screens/OV_ScreenActs.h"
+
+#include "game/frontend/screens/OV_Screen.h"
+#include "game/ui/OV_ItemMenu.h"
+#include "game/ui/OV_UIItemSupport.h"
+
+#include "ui/OV_UISystem.h"
+
+namespace ovScreenActs
+{
+
+void Sound(ovSoundList::soundIDlist id)
+{
+    ovUIItem::PlaySound(id);
+}
+
+void SetForwards(bool forwards)
+{
+    if (ovUISystem* system = ovUISystem::GetInstance())
+        system->SetTransitionForwards(forwards);
+}
+
+bool Forwards()
+{
+    return ovUIItem::Forwards();
+}
+
+void Go(const ovScreen& screen, const char* next, bool forwards)
+{
+    SetForwards(forwards);
+    screen.GoTo(next);
+}
+
+void EndFlow(ovScreen& screen)
+{
+    SetForwards(true);
+    screen.SetTransition(qkTransition_MoveOut);
+}
+
+void SetVisible(qkItem* item, bool visible)
+{
+    if (item == nullptr)
+        return;
+    const int flags = item->GetFlags();
+    item->SetFlags(visible ? flags | qkItem::c_flagVisible : flags & ~qkItem::c_flagVisible);
+}
+
+ovUI3DManager* Globe()
+{
+    return ovUI3DManager::IsStarted() ? ovUI3DManager::GetInstance() : nullptr;
+}
+
+void PlayGlobe(ovUI3DManagerAnim anim, bool forwards, float seconds)
+{
+    if (ovUI3DManager* globe = Globe())
+        globe->PlayGlobeAnimation(anim, forwards, seconds);
+}
+
+MenuEvent Poll(ovItemMenu* menu)
+{
+    if (menu == nullptr)
+        return MenuEvent_None;
+    if (menu->WasCancelPressed())
+        return MenuEvent_Back;
+    if (menu->HasSelectionBeenMade())
+        return MenuEvent_Selection;
+    return MenuEvent_None;
+}
+
+} // namespace ovScreenActs

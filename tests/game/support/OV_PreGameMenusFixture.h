@@ -1,0 +1,119 @@
+#pragma once
+// The pre-game menus of tests/data/ui/premenus.tui over the briefing fixture's world (agents, sights and
+// cube actors, executor helper): the game's screen list with plain screens ("Screen") standing in for the
+// screens other flows own, each screen moving in and out at once. "MainMenuScreen" has five choices,
+// "CharacterScreen" two agents and the four mode headings, "LevelScreen" five missions over two map
+// halves, "WeaponScreen" six trainings with their cube models, typed descriptions and four icon sets,
+// "BossScreen" five bosses, "PersonnelScreen" a credits roll of 2 s, "HighScoreScreen" a heading and
+// "HertzScreen" three choices. A data file of the same folder can take its place (Start).
+
+#include "tests/game/support/OV_BriefingScreens.h"
+
+#include "game/core/OV_MetaGamePersistentData.h"
+#include "game/frontend/OV_UIScreenList.h"
+#include "game/sound/OV_OneShotSoundPlayer.h"
+#include "game/ui/OV_ItemMenu.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <vector>
+
+namespace ovTest
+{
+
+class PreGameMenusFixture : public BriefingFixture
+{
+protected:
+    static constexpr float c_step = 1.0f / 50.0f;
+
+    void SetUp() override
+    {
+        BriefingFixture::SetUp();
+        Start("premenus");
+        ovMetaGamePersistentData::ResetToInitialValues();
+        ovMetaGameTransientData::SetMode(1);
+        ovMetaGameTransientData::SetCharacter(0, ovMetaGameCharacter_Quin);
+        Sounds();
+    }
+    void TearDown() override
+    {
+        ovMetaGamePersistentData::ResetToInitialValues();
+        ovMetaGameTransientData::SetMode(0);
+        BriefingFixture::TearDown();
+    }
+
+    // The UI system on tests/data/ui/<name>.tui.
+    void Start(const char* name)
+    {
+        StopScreens();
+        Write("host/FONTS/BANKGOTHIC.SBN", MenuFontBytes());
+        const std::string file = std::string(name) + ".tui";
+        for (const std::string& each : {file, std::string("briefing.stt"), std::string("credits.txt")})
+            Write("host/" + each, ReadUIDataFile(each.c_str()));
+        m_textures = std::make_unique<MenuTextureArchive>();
+        spxFontManager::Startup("/fonts", true);
+        {
+            hrTextFileInputStream stream("briefing.stt");
+            hrSerialiser ser(&stream);
+            m_strings.Serialise(ser);
+        }
+        tessel::stringtable::SetDefaultStringTable(&m_strings);
+        m_screens.assign(ovUIScreenList::g_entries, ovUIScreenList::g_entries + ovUIScreenList::c_count);
+        m_screens.push_back({"Screen", &ovUIRegisterClass<qkScreen, qkScreen>});
+        ovUISystem::SetScreenList({m_screens.data(), static_cast<int>(m_screens.size())});
+        ovUIItemList::Install();
+        ovUISystem::Startup(kswString(name), OVUISystemDataType_Text, "", true);
+    }
+
+    static const kswString& Current() { return System().GetCurrentScreen()->GetName(); }
+    static bool Running() { return UI().IsActive(); }
+    template <typename Class>
+    static Class& ScreenAs(const char* name)
+    {
+        return *static_cast<Class*>(&Screen(name));
+    }
+    static ovItemMenu& Menu(const char* screen, const char* menu) { return Get<ovItemMenu>(screen, menu); }
+    // Updates the menus for the seconds on the virtual clock.
+    static void Step(float seconds = c_step)
+    {
+        Advance(seconds);
+        UI().Update(seconds);
+    }
+    static void Input(qkInput input)
+    {
+        System().ProcessInput(input, 0);
+        Step();
+    }
+    static void Select(ovItemMenu& menu, int choice)
+    {
+        menu.SetCurrentChoice(choice);
+        Input(qkInput_Accept);
+    }
+    // The UI sounds started since the last call, in order.
+    std::vector<ovSoundList::soundIDlist> Sounds()
+    {
+        std::vector<std::pair<uint32_t, ovSoundList::soundIDlist>> started;
+        for (int i = 0; i < ovOneShotSoundPlayer::c_nodeCount; ++i)
+        {
+            const ovSoundNode& node = ovOneShotSoundPlayer::Node(i);
+            if (node.GetUniqueID() > m_soundsSeen)
+                started.emplace_back(node.GetUniqueID(), node.GetSoundID());
+        }
+        std::sort(started.begin(), started.end());
+        std::vector<ovSoundList::soundIDlist> sounds;
+        for (const auto& entry : started)
+        {
+            sounds.push_back(entry.second);
+            m_soundsSeen = entry.first;
+        }
+        return sounds;
+    }
+
+private:
+    std::vector<ovUIFactoryEntry<qkScreen>> m_screens;
+    uint32_t m_soundsSeen = 0;
+};
+
+} // namespace ovTest
