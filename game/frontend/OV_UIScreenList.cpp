@@ -1,6 +1,7 @@
 #include "game/frontend/OV_UIScreenList.h"
 
 #include "game/frontend/screens/OV_Screen.h"
+#include "game/frontend/screens/OV_ScreenBriefing.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/frontend/screens/OV_ScreenPreGame.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
@@ -10,8 +11,8 @@ namespace ovUIScreenList
 
 // An entry gets its registration (ovUIRegisterClass) with its class.
 const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
-    {"OVScreenBrfBriefing", nullptr},
-    {"OVScreenBrfBriefingConfirm", nullptr},
+    {"OVScreenBrfBriefing", &ovUIRegisterClass<ovScreenBrfBriefing, qkScreen>},
+    {"OVScreenBrfBriefingConfirm", &ovUIRegisterClass<ovScreenBrfBriefingConfirm, qkScreen>},
     {"OVScreenInGControlConfig", nullptr},
     {"OVScreenInGControllerMissing", &ovUIRegisterClass<ovScreenInGControllerMissing, qkScreen>},
     {"OVScreenInGMemCard", nullptr},
@@ -88,6 +89,8 @@ struct ItemNeedsRow
 };
 
 const ItemNeedsRow c_itemNeeds[] = {
+    {&ovScreenBrfBriefing::s_type, &ovScreenBrfBriefing::c_items},
+    {&ovScreenBrfBriefingConfirm::s_type, &ovScreenBrfBriefingConfirm::c_items},
     {&ovScreenInGPause::s_type, &ovScreenInGPause::c_items},
     {&ovScreenInGQuitConfirm::s_type, &ovScreenInGQuitConfirm::c_items},
     {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},

@@ -5,9 +5,11 @@
 // "CharacterScreen" two agents and the four mode headings, "LevelScreen" five missions over two map
 // halves, "WeaponScreen" six trainings with their cube models, typed descriptions and four icon sets,
 // "BossScreen" five bosses, "PersonnelScreen" a credits roll of 2 s, "HighScoreScreen" a heading and
-// "HertzScreen" three choices. A data file of the same folder can take its place (Start).
+// "HertzScreen" three choices. A data file of the same folder can take its place (Start), and a pad
+// can be plugged in (PlugPad).
 
 #include "tests/game/support/OV_BriefingScreens.h"
+#include "tests/game/support/OV_PluggedPad.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/frontend/OV_UIScreenList.h"
@@ -15,6 +17,9 @@
 #include "game/ui/OV_ItemMenu.h"
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -39,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        m_pad.reset();
         ovMetaGamePersistentData::ResetToInitialValues();
         ovMetaGameTransientData::SetMode(0);
         BriefingFixture::TearDown();
@@ -67,6 +73,25 @@ protected:
         ovUISystem::Startup(kswString(name), OVUISystemDataType_Text, "", true);
     }
 
+    // Pad 0 read by an input manager before each update, so that a test presses start.
+    void PlugPad()
+    {
+        std::ifstream map(std::string(ORV_SOURCE_DIR "/disc/ORV2/INPUTMAP/PS2.TSM"), std::ios::binary);
+        std::stringstream bytes;
+        bytes << map.rdbuf();
+        Write("host/inputmap/ps2.tsm", bytes.str());
+        m_pad = std::make_unique<PluggedPad>(c_step);
+    }
+    // A command's button down for one update, then up.
+    void Press(host::PadButton button)
+    {
+        padPorts::SetButton(0, button, true);
+        Step(0.0f);
+        padPorts::SetButton(0, button, false);
+        if (m_pad)
+            m_pad->Read();
+    }
+
     static const kswString& Current() { return System().GetCurrentScreen()->GetName(); }
     static bool Running() { return UI().IsActive(); }
     template <typename Class>
@@ -76,17 +101,19 @@ protected:
     }
     static ovItemMenu& Menu(const char* screen, const char* menu) { return Get<ovItemMenu>(screen, menu); }
     // Updates the menus for the seconds on the virtual clock.
-    static void Step(float seconds = c_step)
+    void Step(float seconds = c_step)
     {
         Advance(seconds);
+        if (m_pad)
+            m_pad->Read();
         UI().Update(seconds);
     }
-    static void Input(qkInput input)
+    void Input(qkInput input)
     {
         System().ProcessInput(input, 0);
         Step();
     }
-    static void Select(ovItemMenu& menu, int choice)
+    void Select(ovItemMenu& menu, int choice)
     {
         menu.SetCurrentChoice(choice);
         Input(qkInput_Accept);
@@ -112,6 +139,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<PluggedPad> m_pad;
     std::vector<ovUIFactoryEntry<qkScreen>> m_screens;
     uint32_t m_soundsSeen = 0;
 };
