@@ -4,6 +4,7 @@
 #include "game/frontend/screens/OV_ScreenBriefing.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/frontend/screens/OV_ScreenPreGame.h"
+#include "game/frontend/screens/OV_ScreenResults.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -27,16 +28,16 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGPause", &ovUIRegisterClass<ovScreenInGPause, qkScreen>},
     {"OVScreenInGQuitConfirm", &ovUIRegisterClass<ovScreenInGQuitConfirm, qkScreen>},
     {"OVScreenLanLanguage", &ovUIRegisterClass<ovScreenLanLanguage, qkScreen>},
-    {"OVScreenPoGGameOver", nullptr},
+    {"OVScreenPoGGameOver", &ovUIRegisterClass<ovScreenPoGGameOver, qkScreen>},
     {"OVScreenPoGHighScoreNameEntry", nullptr},
-    {"OVScreenPoGLevelScores", nullptr},
+    {"OVScreenPoGLevelScores", &ovUIRegisterClass<ovScreenPoGLevelScores, qkScreen>},
     {"OVScreenPoGMemCard", nullptr},
     {"OVScreenPoGMemCardFormat", nullptr},
     {"OVScreenPoGMemCardSpaceCheck", nullptr},
     {"OVScreenPoGMemGame", nullptr},
     {"OVScreenPoGMemGameOverwriteConfirm", nullptr},
     {"OVScreenPoGMemGameSave", nullptr},
-    {"OVScreenPoGSubLevelTime", nullptr},
+    {"OVScreenPoGSubLevelTime", &ovUIRegisterClass<ovScreenPoGSubLevelTime, qkScreen>},
     {"OVScreenPrGBoss", &ovUIRegisterClass<ovScreenPrGBoss, qkScreen>},
     {"OVScreenPrGCharacter", &ovUIRegisterClass<ovScreenPrGCharacter, qkScreen>},
     {"OVScreenPrGClassified", nullptr},
@@ -48,7 +49,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGHertz", &ovUIRegisterClass<ovScreenPrGHertz, qkScreen>},
     {"OVScreenPrGHighScores", &ovUIRegisterClass<ovScreenPrGHighScores, qkScreen>},
     {"OVScreenPrGLevel", &ovUIRegisterClass<ovScreenPrGLevel, qkScreen>},
-    {"OVScreenPrGLevelRestartOrContinue", nullptr},
+    {"OVScreenPrGLevelRestartOrContinue", &ovUIRegisterClass<ovScreenPrGLevelRestartOrContinue, qkScreen>},
     {"OVScreenPrGMain", &ovUIRegisterClass<ovScreenPrGMain, qkScreen>},
     {"OVScreenPrGMemCard", nullptr},
     {"OVScreenPrGMemCardFormat", nullptr},
@@ -101,6 +102,10 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenPrGBoss::s_type, &ovScreenPrGBoss::c_items},
     {&ovScreenPrGHertz::s_type, &ovScreenPrGHertz::c_items},
     {&ovScreenPrGMain::s_type, &ovScreenPrGMain::c_items},
+    {&ovScreenPoGSubLevelTime::s_type, &ovScreenPoGSubLevelTime::c_items},
+    {&ovScreenPoGLevelScores::s_type, &ovScreenPoGLevelScores::c_items},
+    {&ovScreenPoGGameOver::s_type, &ovScreenPoGGameOver::c_items},
+    {&ovScreenPrGLevelRestartOrContinue::s_type, &ovScreenPrGLevelRestartOrContinue::c_items},
 };
 
 } // namespace

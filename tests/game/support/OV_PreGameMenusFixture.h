@@ -50,18 +50,18 @@ protected:
         BriefingFixture::TearDown();
     }
 
-    // The UI system on tests/data/ui/<name>.tui.
-    void Start(const char* name)
+    // The UI system on tests/data/ui/<name>.tui with the string table of the folder.
+    void Start(const char* name, const char* strings = "briefing.stt")
     {
         StopScreens();
         Write("host/FONTS/BANKGOTHIC.SBN", MenuFontBytes());
         const std::string file = std::string(name) + ".tui";
-        for (const std::string& each : {file, std::string("briefing.stt"), std::string("credits.txt")})
+        for (const std::string& each : {file, std::string(strings), std::string("credits.txt")})
             Write("host/" + each, ReadUIDataFile(each.c_str()));
         m_textures = std::make_unique<MenuTextureArchive>();
         spxFontManager::Startup("/fonts", true);
         {
-            hrTextFileInputStream stream("briefing.stt");
+            hrTextFileInputStream stream(strings);
             hrSerialiser ser(&stream);
             m_strings.Serialise(ser);
         }
