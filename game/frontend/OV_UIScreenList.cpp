@@ -3,6 +3,7 @@
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/frontend/screens/OV_ScreenBriefing.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
+#include "game/frontend/screens/OV_ScreenOptions.h"
 #include "game/frontend/screens/OV_ScreenPreGame.h"
 #include "game/frontend/screens/OV_ScreenResults.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
@@ -14,7 +15,7 @@ namespace ovUIScreenList
 const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenBrfBriefing", &ovUIRegisterClass<ovScreenBrfBriefing, qkScreen>},
     {"OVScreenBrfBriefingConfirm", &ovUIRegisterClass<ovScreenBrfBriefingConfirm, qkScreen>},
-    {"OVScreenInGControlConfig", nullptr},
+    {"OVScreenInGControlConfig", &ovUIRegisterClass<ovScreenInGControlConfig, qkScreen>},
     {"OVScreenInGControllerMissing", &ovUIRegisterClass<ovScreenInGControllerMissing, qkScreen>},
     {"OVScreenInGMemCard", nullptr},
     {"OVScreenInGMemCardSpaceCheck", nullptr},
@@ -22,9 +23,9 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGMemGame", nullptr},
     {"OVScreenInGMemGameOverwriteConfirm", nullptr},
     {"OVScreenInGMemGameSave", nullptr},
-    {"OVScreenInGOptions", nullptr},
-    {"OVScreenInGOptionsAudio", nullptr},
-    {"OVScreenInGOptionsVideo", nullptr},
+    {"OVScreenInGOptions", &ovUIRegisterClass<ovScreenInGOptions, qkScreen>},
+    {"OVScreenInGOptionsAudio", &ovUIRegisterClass<ovScreenInGOptionsAudio, qkScreen>},
+    {"OVScreenInGOptionsVideo", &ovUIRegisterClass<ovScreenInGOptionsVideo, qkScreen>},
     {"OVScreenInGPause", &ovUIRegisterClass<ovScreenInGPause, qkScreen>},
     {"OVScreenInGQuitConfirm", &ovUIRegisterClass<ovScreenInGQuitConfirm, qkScreen>},
     {"OVScreenLanLanguage", &ovUIRegisterClass<ovScreenLanLanguage, qkScreen>},
@@ -44,7 +45,7 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGClassified3DViewerAjent", nullptr},
     {"OVScreenPrGClassified3DViewerAlien", nullptr},
     {"OVScreenPrGClassifiedMakingOf", nullptr},
-    {"OVScreenPrGControlConfig", nullptr},
+    {"OVScreenPrGControlConfig", &ovUIRegisterClass<ovScreenPrGControlConfig, qkScreen>},
     {"OVScreenPrGCredits", &ovUIRegisterClass<ovScreenPrGCredits, qkScreen>},
     {"OVScreenPrGHertz", &ovUIRegisterClass<ovScreenPrGHertz, qkScreen>},
     {"OVScreenPrGHighScores", &ovUIRegisterClass<ovScreenPrGHighScores, qkScreen>},
@@ -60,11 +61,11 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGMemGameLoadOrDelete", nullptr},
     {"OVScreenPrGMemGameNameEntry", nullptr},
     {"OVScreenPrGMemGameNewGame", nullptr},
-    {"OVScreenPrGOptions", nullptr},
-    {"OVScreenPrGOptionsAudio", nullptr},
-    {"OVScreenPrGOptionsGame", nullptr},
+    {"OVScreenPrGOptions", &ovUIRegisterClass<ovScreenPrGOptions, qkScreen>},
+    {"OVScreenPrGOptionsAudio", &ovUIRegisterClass<ovScreenPrGOptionsAudio, qkScreen>},
+    {"OVScreenPrGOptionsGame", &ovUIRegisterClass<ovScreenPrGOptionsGame, qkScreen>},
     {"OVScreenPrGOptionsSaving", nullptr},
-    {"OVScreenPrGOptionsVideo", nullptr},
+    {"OVScreenPrGOptionsVideo", &ovUIRegisterClass<ovScreenPrGOptionsVideo, qkScreen>},
     {"OVScreenPrGWeapon", &ovUIRegisterClass<ovScreenPrGWeapon, qkScreen>},
     {"OVScreenSplash", &ovUIRegisterClass<ovScreenSplash, qkScreen>},
     {"OVScreenTitMemCard", nullptr},
@@ -102,6 +103,15 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenPrGBoss::s_type, &ovScreenPrGBoss::c_items},
     {&ovScreenPrGHertz::s_type, &ovScreenPrGHertz::c_items},
     {&ovScreenPrGMain::s_type, &ovScreenPrGMain::c_items},
+    {&ovScreenPrGOptions::s_type, &ovScreenPrGOptions::c_items},
+    {&ovScreenInGOptions::s_type, &ovScreenInGOptions::c_items},
+    {&ovScreenPrGOptionsGame::s_type, &ovScreenPrGOptionsGame::c_items},
+    {&ovScreenPrGOptionsAudio::s_type, &ovScreenPrGOptionsAudio::c_items},
+    {&ovScreenInGOptionsAudio::s_type, &ovScreenInGOptionsAudio::c_items},
+    {&ovScreenPrGOptionsVideo::s_type, &ovScreenPrGOptionsVideo::c_items},
+    {&ovScreenInGOptionsVideo::s_type, &ovScreenInGOptionsVideo::c_items},
+    {&ovScreenPrGControlConfig::s_type, &ovScreenPrGControlConfig::c_items},
+    {&ovScreenInGControlConfig::s_type, &ovScreenInGControlConfig::c_items},
     {&ovScreenPoGSubLevelTime::s_type, &ovScreenPoGSubLevelTime::c_items},
     {&ovScreenPoGLevelScores::s_type, &ovScreenPoGLevelScores::c_items},
     {&ovScreenPoGGameOver::s_type, &ovScreenPoGGameOver::c_items},

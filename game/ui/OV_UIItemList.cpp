@@ -44,7 +44,7 @@ const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItemMenuStatic", &ovUIRegisterClass<ovItemMenuStatic, qkItem>},
     {"OVItemNameEntry", &ovUIRegisterClass<ovItemNameEntry, qkItem>},
     {"OVItemOptionSlider", &ovUIRegisterClass<ovItemOptionSlider, qkItem>},
-    {"OVItemOptionText", nullptr},
+    {"OVItemOptionText", &ovUIRegisterClass<ovItemOptionText, qkItem>},
     {"OVItemOptionToggle", &ovUIRegisterClass<ovItemOptionToggle, qkItem>},
     {"OVItemSlideShow", nullptr},
     {"OVItemStatusBar", &ovUIRegisterClass<ovItemStatusBar, qkItem>},

@@ -5,6 +5,7 @@
 #include "game/ui/OV_UIItemSupport.h"
 
 #include "ui/OV_UISystem.h"
+#include "ui/QK_System.h"
 
 namespace ovScreenActs
 {
@@ -54,6 +55,14 @@ void PlayGlobe(ovUI3DManagerAnim anim, bool forwards, float seconds)
 {
     if (ovUI3DManager* globe = Globe())
         globe->PlayGlobeAnimation(anim, forwards, seconds);
+}
+
+void ResetMenuOn(const ovScreen& screen, const char* other, const char* menu)
+{
+    qkSystem* system = screen.GetParentSystem();
+    qkScreen* found = system != nullptr ? system->GetScreen(kswString(other)) : nullptr;
+    if (ovItemMenu* item = found != nullptr ? qkItemCast<ovItemMenu>(found->GetItem(menu)) : nullptr)
+        item->ResetCurrentChoice();
 }
 
 MenuEvent Poll(ovItemMenu* menu)
