@@ -67,7 +67,7 @@ class ovFrontEndDataTest : public hrTest::Folder
 TEST_F(ovFrontEndDataTest, TheDiscHoldsEachFlowFileAsTheSourcesHaveIt)
 {
     const std::vector<fs::path> files = FlowFiles();
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 5u);
     for (const fs::path& file : files)
     {
         const fs::path disc =
@@ -119,8 +119,9 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
         }
         ovUISystem::Shutdown(false);
     }
-    // The title, both language screens, the pause and the quit screens.
-    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2);
+    // The title, both language screens, the pause and the quit screens; the post-game's sub-level time,
+    // level scores and game over.
+    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 2 + 5 + 1);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }
