@@ -11,7 +11,10 @@
 #include "game/ui/OV_ItemFlashCards.h"
 #include "game/ui/OV_UI3DFloatingScene.h"
 
+#include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -96,8 +99,14 @@ TEST_F(ovScreenBriefingTest, TheLogoShowsFromItsStartOnceTheCardsAreReady)
     Enter();
     EXPECT_TRUE(Briefing().IsWaitingToActivate());
     EXPECT_FALSE(Logo().GetFloatingScene()->IsVisible());
+    // The viewer's move-in: its loop playing round, its actor turned 160 degrees about z.
+    ASSERT_EQ(Logo().GetLoopControllers().size(), 1u);
     EXPECT_TRUE(Logo().GetLoopControllers()[0]->IsPlaying());
+    EXPECT_EQ(Logo().GetLoopControllers()[0]->GetPlaybackType(), bkAnimationPlaybackType::loop);
+    EXPECT_NEAR(Logo().GetActor()->GetOrientation().z, std::sin(ovItem3DSceneViewer::c_startTurn / 2.0f), 1e-4f);
     ASSERT_TRUE(StepUntil([] { return !Briefing().IsWaitingToActivate(); }));
+    // Shown from the start of its loop, facing ahead.
+    EXPECT_NEAR(Logo().GetActor()->GetOrientation().w, 1.0f, 1e-5f);
     EXPECT_TRUE(Cards().ReadyToActivate());
     EXPECT_TRUE(Logo().GetFloatingScene()->IsVisible());
     EXPECT_FALSE(Logo().IsUserCameraControlAllowed());
