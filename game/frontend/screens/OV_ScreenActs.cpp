@@ -57,6 +57,13 @@ void PlayGlobe(ovUI3DManagerAnim anim, bool forwards, float seconds)
         globe->PlayGlobeAnimation(anim, forwards, seconds);
 }
 
+void Back(const ovScreen& screen, ovItemMenu& menu, const char* to)
+{
+    Sound(ovSoundList::UI_Cancel);
+    menu.ResetCurrentChoice();
+    Go(screen, to, false);
+}
+
 void ResetMenuOn(const ovScreen& screen, const char* other, const char* menu)
 {
     qkSystem* system = screen.GetParentSystem();

@@ -35,6 +35,8 @@ void SetVisible(qkItem* item, bool visible);
 ovUI3DManager* Globe();
 // The globe animation over the seconds, when the globe runs.
 void PlayGlobe(ovUI3DManagerAnim anim, bool forwards, float seconds);
+// UI_Cancel, the menu back on its first choice, and backwards to the screen.
+void Back(const ovScreen& screen, ovItemMenu& menu, const char* to);
 // The menu item of the screen of the menu system goes back to its first choice; nothing when either
 // is missing.
 void ResetMenuOn(const ovScreen& screen, const char* other, const char* menu);

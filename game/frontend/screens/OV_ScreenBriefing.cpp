@@ -185,9 +185,7 @@ void ovScreenBrfBriefingConfirm::Update(float dt)
     case MenuEvent_None:
         return;
     case MenuEvent_Back:
-        Sound(ovSoundList::UI_Cancel);
-        m_menu->ResetCurrentChoice();
-        Go(*this, "BriefingScreen", false);
+        Back(*this, *m_menu, "BriefingScreen");
         return;
     case MenuEvent_Selection:
         break;

@@ -96,6 +96,26 @@ void ShowModeHeading(const qkScreen& screen, const Heading* headings, int count)
         SetVisible(screen.GetItem(headings[i].m_name), headings[i].m_mode == mode);
 }
 
+// The globe animation of the agent screen's mode: training 3, missions 0, none for survival and boss;
+// any other mode is fatal naming the operation.
+void PlayModesGlobe(bool forwards, float seconds, const char* operation)
+{
+    switch (ovMetaGameTransientData::GetMode())
+    {
+    case Mode_Training:
+        PlayGlobe(ovUI3DManagerAnim_Training, forwards, seconds);
+        break;
+    case Mode_Mission:
+        PlayGlobe(ovUI3DManagerAnim_Missions, forwards, seconds);
+        break;
+    case Mode_Survival:
+    case Mode_Boss:
+        break;
+    default:
+        KSW_FATAL("%s -- Invalid game mode", operation);
+    }
+}
+
 } // namespace
 
 const ovScreenItemNeeds ovScreenPrGMain::c_items = {c_mainItems, 1};
@@ -145,22 +165,7 @@ void ovScreenPrGCharacter::ExecTransition_MoveIn()
     m_menu = FetchItem<ovItemMenu>(c_menuName);
     m_agents = FetchItem<ovItem3DSceneAjents>(c_sceneName);
     if (Forwards())
-    {
-        switch (ovMetaGameTransientData::GetMode())
-        {
-        case Mode_Training:
-            PlayGlobe(ovUI3DManagerAnim_Training, true, GetMoveInLength());
-            break;
-        case Mode_Mission:
-            PlayGlobe(ovUI3DManagerAnim_Missions, true, GetMoveInLength());
-            break;
-        case Mode_Survival:
-        case Mode_Boss:
-            break;
-        default:
-            KSW_FATAL("ovScreenPrGCharacter::ExecTransition_MoveIn() -- Invalid game mode");
-        }
-    }
+        PlayModesGlobe(true, GetMoveInLength(), "ovScreenPrGCharacter::ExecTransition_MoveIn()");
     m_agents->SetVisible(true);
     HideUnusedHeadings();
 }
@@ -176,22 +181,8 @@ void ovScreenPrGCharacter::HideUnusedHeadings()
 
 void ovScreenPrGCharacter::ExecTransition_MoveOut()
 {
-    if (Forwards())
-        return;
-    switch (ovMetaGameTransientData::GetMode())
-    {
-    case Mode_Training:
-        PlayGlobe(ovUI3DManagerAnim_Training, false, GetMoveOutLength());
-        break;
-    case Mode_Mission:
-        PlayGlobe(ovUI3DManagerAnim_Missions, false, GetMoveOutLength());
-        break;
-    case Mode_Survival:
-    case Mode_Boss:
-        break;
-    default:
-        KSW_FATAL("ovScreenPrGCharacter::ExecTransition_MoveOut() -- Invalid game mode");
-    }
+    if (!Forwards())
+        PlayModesGlobe(false, GetMoveOutLength(), "ovScreenPrGCharacter::ExecTransition_MoveOut()");
 }
 
 void ovScreenPrGCharacter::ExecTransition_Inactive()
@@ -358,9 +349,7 @@ void ovScreenPrGLevel::Update(float dt)
     case MenuEvent_None:
         break;
     case MenuEvent_Back:
-        Sound(ovSoundList::UI_Cancel);
-        m_menu->ResetCurrentChoice();
-        Go(*this, "CharacterScreen", false);
+        Back(*this, *m_menu, "CharacterScreen");
         break;
     case MenuEvent_Selection:
     {
@@ -480,9 +469,7 @@ void ovScreenPrGWeapon::Update(float dt)
         break;
     }
     case MenuEvent_Back:
-        Sound(ovSoundList::UI_Cancel);
-        m_menu->ResetCurrentChoice();
-        Go(*this, "CharacterScreen", false);
+        Back(*this, *m_menu, "CharacterScreen");
         break;
     case MenuEvent_Selection:
     {
@@ -519,9 +506,7 @@ void ovScreenPrGBoss::Update(float dt)
     case MenuEvent_None:
         return;
     case MenuEvent_Back:
-        Sound(ovSoundList::UI_Cancel);
-        m_menu->ResetCurrentChoice();
-        Go(*this, "CharacterScreen", false);
+        Back(*this, *m_menu, "CharacterScreen");
         return;
     case MenuEvent_Selection:
         break;

@@ -227,9 +227,7 @@ void ovScreenPrGLevelRestartOrContinue::Update(float dt)
     case MenuEvent_None:
         return;
     case MenuEvent_Back:
-        Sound(ovSoundList::UI_Cancel);
-        m_menu->ResetCurrentChoice();
-        Go(*this, "LevelScreen", false);
+        Back(*this, *m_menu, "LevelScreen");
         return;
     case MenuEvent_Selection:
         break;
