@@ -15,6 +15,7 @@
 #include "game/core/OV_MetaGameStatistics.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_DifficultyChangerGlobal.h"
+#include "game/cutscene/movie/OV_FMV.h"
 #include "game/frontend/OV_UIScreenList.h"
 #include "game/frontend/flows/OV_UIFlowExecutor.h"
 #include "game/frontend/saves/OV_MemoryCardManager.h"
@@ -45,6 +46,8 @@ namespace
 {
 
 constexpr const char* c_dataArchiveName = "orvData.zip";
+// The start-up films, in the order they play.
+constexpr const char* c_startupFilms[2] = {"/fmv/pal/bellweth.pss", "/fmv/pal/kestrelw.pss"};
 constexpr const char* c_statProfilerFileName = "ovProfileResults.dat";
 
 bool VibrationOption()
@@ -466,7 +469,10 @@ ovExecutor* shGameShell::CreateGame()
 
 void shGameShell::PlayStartupFilms()
 {
-    KSW_FATAL("shGameShell::PlayStartupFilms() -- this build has no film player: set m_skipFMV");
+    ovFMV::Startup();
+    ovFMV::Play(c_startupFilms[0]);
+    ovFMV::Play(c_startupFilms[1]);
+    ovFMV::Shutdown();
 }
 
 namespace

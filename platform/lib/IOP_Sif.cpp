@@ -3,6 +3,7 @@
 #include "platform/host/HOST_Settings.h"
 #include "platform/lib/IOP_SoundDriver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,11 @@ struct IopState
     uint32_t blockAddress[c_maxIopBlocks] = {};
     uint32_t blockBytes[c_maxIopBlocks] = {};
     uint32_t heapUsed = 0;
-    uint32_t nextAddress = 0x00100000;
 };
+
+// The IOP heap's addresses and the memory behind them.
+constexpr uint32_t c_heapBase = 0x00100000;
+alignas(64) uint8_t s_iopMemory[iopProcessor::c_heapBytes];
 
 IopState s_iop;
 
@@ -182,6 +186,8 @@ int sceSifRebootIop(const char* image)
     // A reboot forgets the modules loaded before it.
     s_iop.loadedCount = 0;
     s_iop.heapUsed = 0;
+    std::fill(std::begin(s_iop.blockAddress), std::end(s_iop.blockAddress), 0u);
+    std::fill(std::begin(s_iop.blockBytes), std::end(s_iop.blockBytes), 0u);
     return 1;
 }
 
@@ -238,15 +244,30 @@ void* sceSifAllocIopHeap(unsigned int bytes)
     bytes = (bytes + 255) & ~255u;
     if (bytes == 0 || bytes > iopProcessor::c_heapBytes - s_iop.heapUsed)
         return nullptr;
+    // The lowest gap of the heap's range that holds the block, so that addresses stay inside the
+    // range the IOP memory backs however often blocks come and go.
+    uint32_t at = host::c_heapBase;
+    for (bool moved = true; moved;)
+    {
+        moved = false;
+        for (int i = 0; i < host::c_maxIopBlocks; ++i)
+            if (s_iop.blockAddress[i] != 0 && s_iop.blockAddress[i] < at + bytes &&
+                at < s_iop.blockAddress[i] + s_iop.blockBytes[i])
+            {
+                at = s_iop.blockAddress[i] + s_iop.blockBytes[i];
+                moved = true;
+            }
+    }
+    if (at + bytes > host::c_heapBase + iopProcessor::c_heapBytes)
+        return nullptr;
     for (int i = 0; i < host::c_maxIopBlocks; ++i)
     {
         if (s_iop.blockAddress[i] != 0)
             continue;
-        s_iop.blockAddress[i] = s_iop.nextAddress;
+        s_iop.blockAddress[i] = at;
         s_iop.blockBytes[i] = bytes;
-        s_iop.nextAddress += bytes;
         s_iop.heapUsed += bytes;
-        return reinterpret_cast<void*>(static_cast<uintptr_t>(s_iop.blockAddress[i]));
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(at));
     }
     return nullptr;
 }
@@ -270,4 +291,33 @@ int sceSifFreeIopHeap(void* address)
 int sceFsReset()
 {
     return 0;
+}
+
+uint8_t* iopMemory(uint32_t address, uint32_t bytes)
+{
+    if (address < host::c_heapBase || bytes > iopProcessor::c_heapBytes ||
+        address - host::c_heapBase > iopProcessor::c_heapBytes - bytes)
+        return nullptr;
+    return host::s_iopMemory + (address - host::c_heapBase);
+}
+
+int sceSifSetDma(const sceSifDmaData* transfers, int count)
+{
+    // The copy is done at once; each transfer's id is its sequence number, > 0.
+    static int s_nextId = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const sceSifDmaData& t = transfers[i];
+        uint8_t* destination = iopMemory(t.addr, t.size);
+        if (destination == nullptr || t.data == nullptr)
+            return 0;
+        std::memcpy(destination, t.data, t.size);
+    }
+    s_nextId = s_nextId % 0x7FFF + 1;
+    return s_nextId;
+}
+
+int sceSifDmaStat(int)
+{
+    return -1;
 }

@@ -21,6 +21,24 @@ int sceSifInitIopHeap();
 void* sceSifAllocIopHeap(unsigned int bytes);
 int sceSifFreeIopHeap(void* address);
 
+// One SIF DMA transfer from main memory to the IOP: source, IOP address, bytes, attribute.
+struct sceSifDmaData
+{
+    const void* data;
+    uint32_t addr;
+    uint32_t size;
+    uint32_t mode;
+};
+
+// Starts the transfers (done at once on the host); returns their id (> 0), or 0 when one names
+// memory outside the IOP heap.
+int sceSifSetDma(const sceSifDmaData* transfers, int count);
+// A transfer's state: negative once it is done (always on the host).
+int sceSifDmaStat(int id);
+
+// The host memory behind IOP heap addresses [address, address + bytes), or null outside the heap.
+uint8_t* iopMemory(uint32_t address, uint32_t bytes);
+
 // Resets the IOP file system after a media change.
 int sceFsReset();
 

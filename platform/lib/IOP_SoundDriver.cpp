@@ -166,6 +166,7 @@ void iopSoundDriver::Reset()
     std::fill(m_delay.begin(), m_delay.end(), 0.0f);
     m_delayPos = 0;
     m_mixedFrames = 0;
+    m_input = nullptr;
     m_capture = nullptr;
     m_captureFrames = 0;
     m_captured = 0;
@@ -1139,6 +1140,24 @@ void iopSoundDriver::Mix()
     }
 }
 
+void iopSoundDriver::MixField()
+{
+    if (m_fatal)
+        return;
+    OpenWav();
+    Mix();
+    if (!m_followClock)
+        ++m_batches;
+}
+
+void iopSoundDriver::MixToClock()
+{
+    if (!m_followClock || m_fatal)
+        return;
+    OpenWav();
+    Mix();
+}
+
 void iopSoundDriver::MixFrames(uint32_t frames)
 {
     std::fill(m_mixLeft, m_mixLeft + frames, 0.0f);
@@ -1155,6 +1174,8 @@ void iopSoundDriver::MixFrames(uint32_t frames)
     for (Stream& stream : m_streams)
         if (stream.used && stream.playing && stream.loaded)
             MixStream(stream, frames);
+    if (m_input != nullptr)
+        m_input->MixInto(m_mixLeft, m_mixRight, frames);
 
     // The effect: one feedback delay fed by the wet sends, heard at the return level.
     uint32_t length = static_cast<uint32_t>(m_delaySeconds * c_sampleRate);

@@ -16,6 +16,17 @@
 #include <cstdio>
 #include <vector>
 
+// A source the driver mixes beside its voices and streams (the sound-data input of core 0): adds
+// frames of stereo samples (-1 to 1) to the two buffers.
+class iopSoundInput
+{
+public:
+    virtual void MixInto(float* left, float* right, uint32_t frames) = 0;
+
+protected:
+    ~iopSoundInput() = default;
+};
+
 class iopSoundDriver : public iopRpcServer
 {
 public:
@@ -89,6 +100,13 @@ public:
     void SetCapture(int16_t* samples, uint32_t frames);
     uint32_t CapturedFrames() const { return m_captured; }
     void SetTracing(bool on) { m_tracing = on; }
+    // The input mixed into every batch from now on (null: none). Not owned.
+    void SetInput(iopSoundInput* input) { m_input = input; }
+    // One field of sound heard while no frame batches come (the input alone playing): the mix up to the
+    // clock's time when following it, else one batch's frames. Opens the WAV file when it is not open.
+    void MixField();
+    // When following the clock: the mix up to its time (before an input starts or stops). Else nothing.
+    void MixToClock();
 
     // State for tests.
     int TraceCount() const { return m_traceCount; }
@@ -221,6 +239,7 @@ private:
     int16_t m_out[2 * c_maxBatchSamples];
     uint64_t m_mixedFrames = 0;
 
+    iopSoundInput* m_input = nullptr;
     int16_t* m_capture = nullptr;
     uint32_t m_captureFrames = 0;
     uint32_t m_captured = 0;

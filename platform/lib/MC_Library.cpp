@@ -97,13 +97,17 @@ std::string CardFolder(int port)
 McCardState ReadCardState(int port)
 {
     McCardState state;
-    const std::string path = CardFolder(port) + "/" + c_stateFileName;
-    if (FILE* file = std::fopen(path.c_str(), "rb"))
+    // Read at every request: the path is built without the heap.
+    char path[sizeof(hostSettings::Current().cardDir) + 32];
+    const int length =
+        std::snprintf(path, sizeof(path), "%s/card%d/%s", hostSettings::Current().cardDir, port, c_stateFileName);
+    FILE* file = length > 0 && length < static_cast<int>(sizeof(path)) ? std::fopen(path, "rb") : nullptr;
+    if (file != nullptr)
     {
         char text[1024];
-        const size_t length = std::fread(text, 1, sizeof(text), file);
+        const size_t read = std::fread(text, 1, sizeof(text), file);
         std::fclose(file);
-        state = McParseCardFile(text, static_cast<int>(length));
+        state = McParseCardFile(text, static_cast<int>(read));
     }
     if (s_ports[port].pulled)
         state.present = false;

@@ -7,6 +7,9 @@
 #include "tools/SP_BtfWriter.h"
 #include "tools/SP_SceneChunkWriter.h"
 #include "tools/UT_ObjMesh.h"
+#include "tools/SP_FilmEncoder.h"
+
+#include "game/cutscene/movie/SP_PssDemuxer.h"
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/tools/TL_LevelFiles.h"
@@ -843,4 +846,22 @@ TEST_F(DemoLevelTest, TheCharacterToolsRemakeTheVovudedoThatThePoolAndConfigurat
     }
     bkAnimationManager::Shutdown();
     spSceneNodeFactory::Shutdown();
+}
+
+TEST_F(DemoLevelTest, TheMuxerRemakesTheDiscsFilmFromTheCommittedStreams)
+{
+    const std::string video = Contents(fs::path(ORV_SOURCE_DIR) / "tools" / "films" / "demo.m2v");
+    const std::string sound = Contents(fs::path(ORV_SOURCE_DIR) / "tools" / "films" / "demo.snd");
+    const std::vector<uint8_t> film =
+        pssMuxer::MakeFilm(reinterpret_cast<const uint8_t*>(video.data()), video.size(),
+                           reinterpret_cast<const uint8_t*>(sound.data()), sound.size(), 2.0);
+    const std::string disc = Contents(c_disc / "FMV" / "PAL" / "BELLWETH.PSS");
+    EXPECT_TRUE(std::string(film.begin(), film.end()) == disc);
+    EXPECT_LT(disc.size(), 512u * 1024u);
+    // The film tool's encoder makes the committed pictures.
+    spFilmEncoder encoder(640, 528, 3, 25);
+    for (int i = 0; i < 50; ++i)
+        encoder.Add(spFilmDrawPicture(640, 528, i, 25, 4));
+    const std::vector<uint8_t> encoded = encoder.Finish();
+    EXPECT_TRUE(std::string(encoded.begin(), encoded.end()) == video);
 }

@@ -22,6 +22,8 @@
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/ui/OV_UI3DManager.h"
 
+#include "ui/QK_System.h"
+
 #include "shell/OV_InputManager.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_TweakersManager.h"
@@ -190,7 +192,10 @@ void ovUIFlowExecutor::StartupFlow(OVUISystemDataType type, bool converting)
     if (!converting && m_phase.m_musicLevelFirst)
         if (ovMusicManager* music = ovMusicManager::Instance())
             music->SetMusicLevel(ovMusicManager::MusicLevel_6);
-    ovUISystem::Startup(DataPath(), type, converting ? kswString() : FirstScreen(), !converting);
+    // The first screen may depend on the data read.
+    ovUISystem::Startup(DataPath(), type, kswString(), !converting);
+    if (!converting)
+        ovUISystem::GetInstance()->GoToScreen(FirstScreen());
 
     if (!converting)
     {
@@ -427,8 +432,13 @@ const char* const ovUIBriefing::c_ovUIBriefingFileName[c_levelCount] = {
 
 kswString ovUITitle::FirstScreen() const
 {
-    return RegionScreen("LegalInfoScreen", "ovUITitle::StartupUITitle() -- Japanese region not supported yet",
-                        "ovUITitle::StartupUITitle() -- Invalid region");
+    kswString legal = RegionScreen("LegalInfoScreen", "ovUITitle::StartupUITitle() -- Japanese region not supported yet",
+                                   "ovUITitle::StartupUITitle() -- Invalid region");
+    // The start-up card check leads on to the legal screen.
+    const ovUISystem* ui = ovUISystem::GetInstance();
+    if (ui != nullptr && ui->GetSystem()->GetScreen(kswString(c_bootCheckScreen)) != nullptr)
+        return c_bootCheckScreen;
+    return legal;
 }
 
 kswString ovUILanguage::FirstScreen() const

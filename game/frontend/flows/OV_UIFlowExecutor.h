@@ -119,8 +119,10 @@ public:
     ovUITitle() : ovUIFlowExecutor(c_phase) {}
     void StartupUITitle(OVUISystemDataType type, bool converting) { StartupFlow(type, converting); }
     void ShutdownUITitle(bool converting) { ShutdownFlow(converting); }
+    static constexpr char c_bootCheckScreen[] = "MemCardBootSpaceCheckScreen";
     kswString DataPath() const override { return "/userinterface/uidata/title/00title"; }
-    // "USALegalInfoScreen" or "EuropeLegalInfoScreen" by region.
+    // The start-up card check when the data holds it, else "USALegalInfoScreen" or
+    // "EuropeLegalInfoScreen" by region.
     kswString FirstScreen() const override;
 };
 

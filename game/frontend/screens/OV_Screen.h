@@ -76,6 +76,8 @@ class ovScreenClass : public Base
 public:
     static constexpr int c_version = 1;
 
+    using Base::Base;
+
     const kswString& GetType() const override { return Self::s_type; }
     kswString& GetVersion(kswString& s) const override
     {

@@ -5,6 +5,8 @@
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_UIItemSupport.h"
 
+#include "ui/QK_System.h"
+
 #include "render/device/SP_Immediate.h"
 #include "render/device/SP_RenderDevice.h"
 
@@ -69,7 +71,12 @@ void ovScreenTitTitle::Update(float dt)
     if (WasPressed(c_ovScreenSkipCommand) && t > c_minimumPressSeconds)
     {
         ovUIItem::PlaySound(ovSoundList::UI_Select);
-        SetTransition(qkTransition_MoveOut);
+        // With the card screens in the data the title moves out to the card check, else the flow ends.
+        qkSystem* system = GetParentSystem();
+        if (system != nullptr && system->GetScreen(kswString(c_nextScreen)) != nullptr)
+            system->GoToScreen(kswString(c_nextScreen), true);
+        else
+            SetTransition(qkTransition_MoveOut);
     }
 }
 

@@ -19,12 +19,14 @@ public:
     // The hidden-mode sequences, one character per pad button.
     static const kswString c_ovScreenTitTitle_CheatSequence[c_sequenceCount];
     static constexpr char c_imageName[] = "QuellatorImage";
+    static constexpr char c_nextScreen[] = "MemCardScreen";
     static const ovScreenItemNeeds c_items;
 
     // Hides the title image, forgets the buttons and starts the clock.
     void ExecTransition_MoveIn() override;
     void ExecTransition_Inactive() override;
-    // Once active, a press of start after 0.1 seconds plays UI_Select and moves the screen out.
+    // Once active, a press of start after 0.1 seconds plays UI_Select and moves the screen out, on to
+    // "MemCardScreen" when the data holds it.
     void Update(float dt) override;
     // The screen, then while the flash counter runs a white flash over the display on its counts 3
     // to 1; the image is hidden again when it reaches 0.

@@ -22,6 +22,7 @@
 #include "tests/files/HR_TestFolder.h"
 
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -570,16 +571,24 @@ protected:
     ovExecutor* CreateConfigurationMenu() override { return nullptr; }
 };
 
-TEST_F(shGameShellDeathTest, PhasesThisBuildDoesNotHoldNameTheirSwitch)
+TEST_F(shGameShellTest, TheFilmPhasePlaysBothStartUpFilmsAndGoesOnWhenTheDiscHasNeither)
 {
-    hrTest::FatalToStderr();
     Configure("m_skipUI 1\nm_skipGame 1\nm_skipPostGame 1\n");
-    EXPECT_DEATH(
-        {
-            NoMenuShell shell;
-            shell.ExecuteGame();
-        },
-        "this build has no film player: set m_skipFMV");
+    // The film player's skip command reads the pad's input map.
+    std::ifstream map(ORV_SOURCE_DIR "/disc/ORV2/INPUTMAP/PS2.TSM", std::ios::binary);
+    Write("host/inputmap/ps2.tsm", std::string(std::istreambuf_iterator<char>(map), {}));
+    testing::internal::CaptureStdout();
+    {
+        NoMenuShell shell;
+        shell.ExecuteGame();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const size_t first = out.find("\"/fmv/pal/bellweth.pss\" cannot be opened");
+    const size_t second = out.find("\"/fmv/pal/kestrelw.pss\" cannot be opened");
+    ASSERT_NE(first, std::string::npos) << out;
+    ASSERT_NE(second, std::string::npos) << out;
+    EXPECT_LT(first, second);
+    EXPECT_NE(out.find("no play cycle", second), std::string::npos) << out;
 }
 
 namespace

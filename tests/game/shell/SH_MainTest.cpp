@@ -2501,8 +2501,6 @@ TEST_F(shMainTest, AMissingOrDamagedFileOfTheDiscStopsTheProgramWithItsMessage)
         const char* message;
     };
     const Case cases[] = {
-        // Without the ini pages every phase runs, and this build holds no films.
-        {"ORV2/ORV.INI", -1, "this build has no film player: set m_skipFMV"},
         {"ORV2/REGION.TRG", -1, "Problem opening region code file"},
         {"ORV2/REGION.TRG", 14, "Problem serialising region code file"},
         {"ORV2/INPUTMAP/PS2.TSM", -1, "Unable to open '/inputmap/ps2.bsm' or '/inputmap/ps2.tsm'"},
@@ -2541,7 +2539,7 @@ TEST_F(shMainTest, AConfigurationSectionOfThreeThousandLinesIsShownToTheScreensE
 TEST_F(shMainTest, AFatalReportWhoseOutputFailsIsWrittenToStandardError)
 {
     const fs::path disc = CopyDisc();
-    fs::remove(disc / "ORV2" / "ORV.INI");
+    fs::remove(disc / "ORV2" / "REGION.TRG");
     const struct
     {
         const char* what;
@@ -2553,17 +2551,14 @@ TEST_F(shMainTest, AFatalReportWhoseOutputFailsIsWrittenToStandardError)
         {"missing folder", "ORV_TRACE='" + (m_top / "missing" / "trace.txt").string() + "'",
          "cannot open ORV_TRACE"},
         // No window exists to hold the fatal screen up: it ends as a headless one does.
-        {"not headless", "ORV_HEADLESS=0 ORV_WATCHDOG_S=120", "built-in settings"},
+        {"not headless", "ORV_HEADLESS=0 ORV_WATCHDOG_S=120", "FATAL ERROR"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         std::string trace;
         EXPECT_EQ(RunProgram(RunScript(), trace, disc, c.settings), 1) << trace;
-        EXPECT_TRUE(InOrder(trace, {c.message, "FATAL ERROR", "set m_skipFMV"})) << trace;
-        EXPECT_NE(trace.find("\"orv.ini\" is missing or cannot be read: built-in settings"),
-                  std::string::npos)
-            << trace;
+        EXPECT_TRUE(InOrder(trace, {c.message, "Problem opening region code file"})) << trace;
     }
 }
 
@@ -2576,11 +2571,18 @@ TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
         int keep; // bytes kept; -1: removed; -2: made a folder
         const char* message;
         int status;
+        const char* waitingIn = ""; // the phase the watchdog ends
     } cases[] = {
         {"no font", "ORV2/CONSOLE.BTF", -1, "the font picture \"CONSOLE\" is missing or damaged", 0},
         {"damaged font", "ORV2/CONSOLE.BTF", 40, "the font picture \"CONSOLE\" is missing or damaged", 0},
-        {"empty ini", "ORV2/ORV.INI", 0, "\"orv.ini\" has no sections: built-in settings", 1},
-        {"ini folder", "ORV2/ORV.INI", -2, "\"orv.ini\" is missing or cannot be read: built-in settings", 1},
+        // Built-in settings run every phase: the films, then the title flow, which waits for the pad; an
+        // empty file still gives the menu its page.
+        {"no ini", "ORV2/ORV.INI", -1, "\"orv.ini\" is missing or cannot be read: built-in settings", 3,
+         "title flow"},
+        {"empty ini", "ORV2/ORV.INI", 0, "\"orv.ini\" has no sections: built-in settings", 3,
+         "configuration menu"},
+        {"ini folder", "ORV2/ORV.INI", -2, "\"orv.ini\" is missing or cannot be read: built-in settings", 3,
+         "title flow"},
     };
     for (const auto& c : cases)
     {
@@ -2596,8 +2598,15 @@ TEST_F(shMainTest, QuietFallbacksOfTheDiscLeaveATraceLine)
         else
             fs::resize_file(disc / c.file, static_cast<uintmax_t>(c.keep));
         std::string trace;
-        EXPECT_EQ(RunProgram(RunScript(), trace, disc), c.status) << trace;
-        EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
+        if (c.status == 0)
+        {
+            EXPECT_EQ(RunProgram(RunScript(), trace, disc), 0) << trace;
+            EXPECT_NE(trace.find(c.message), std::string::npos) << trace;
+            continue;
+        }
+        EXPECT_EQ(RunProgram("none", trace, disc, "ORV_MAX_FRAMES=400"), c.status) << trace;
+        EXPECT_TRUE(InOrder(trace, {c.message, std::string("HOST WATCHDOG: the program was still in the ") + c.waitingIn}))
+            << trace;
     }
 }
 
@@ -2712,8 +2721,9 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"FrontEnd", 6, 18, 8, 0x257421},
         {"Mutant", 6, 19, 6, 0x257421},
         {"Gallery", 6, 20, 7, 0x257421},
-        {"Results", 6, 21, 7, 0x257421},
-        {"below the sections", 5, 22, 20, 0},
+        {"Films", 6, 21, 5, 0x257421},
+        {"Results", 6, 22, 7, 0x257421},
+        {"below the sections", 5, 23, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -3164,8 +3174,13 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the pre-game's main menu leaves by itself with the
-    // globe loaded; in the level the pause, quit and controller-missing screens.
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen; the
+    // pre-game's main menu leaves by itself with the globe loaded; in the level the pause, quit and
+    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/frontend.pad").string(), trace),
               0)
@@ -3173,8 +3188,16 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     EXPECT_TRUE(InOrder(
         trace, {"section \"FrontEnd\"", "ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
                 "shGameShell -- ovUILanguage ended with state 1", "shGameShell -- language 0 (\"eng_uk\") chosen",
+                "ovUISystem -- \"MemCardBootSpaceCheckScreen\" moves in (title/00title)",
                 "ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
-                "ovUISystem -- \"TitleScreen\" moves in (title/00title)", "shGameShell -- ovUITitle ended with state 1",
+                "ovUISystem -- \"TitleScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemCardScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemCardFormatScreen\" moves in (title/00title)",
+                "ovScreenTitMemCardFormat -- formatting the memory card in port 1",
+                "ovScreenTitMemCardFormat -- formatting done", "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemCardSpaceCheckScreen\" moves in (title/00title)",
+                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (title/00title)",
+                "shGameShell -- ovUITitle ended with state 1",
                 "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
                 "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
                 "shGameShell -- ovUIPreGame ended with state 1", "construction phase \"Startup Level Manager...\"",
@@ -3222,7 +3245,38 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     // The pre-game's main menu: the 64 x 64 screen edge, a corner whose blue strokes run along its top and
     // left, mirrored into the four corners of the display, so that each corner's strokes lie on the
     // display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
-    if (read("frame000650.png"))
+    // The format question over its menu, then the success text.
+    auto lit = [&](int y0, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width; ++x)
+                count += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16) > 600 ? 1 : 0;
+        return count;
+    };
+    if (read("frame000600.png"))
+    {
+        EXPECT_GT(lit(110, 170), 500);
+        EXPECT_GT(lit(190, 230), 30);
+    }
+    if (read("frame000700.png"))
+    {
+        EXPECT_EQ(lit(110, 170), 0);
+        EXPECT_GT(lit(170, 210), 500);
+    }
+    // The card is formatted and holds no save: the game was only chosen, not saved.
+    {
+        std::ifstream card(m_top / "cards" / "card0" / ".card");
+        std::stringstream text;
+        text << card.rdbuf();
+        EXPECT_NE(text.str().find("formatted 1"), std::string::npos) << text.str();
+        int entries = 0;
+        for (const auto& entry : fs::directory_iterator(m_top / "cards" / "card0"))
+            entries += entry.path().filename() != ".card" ? 1 : 0;
+        EXPECT_EQ(entries, 0);
+    }
+
+    if (read("frame001050.png"))
     {
         const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
         for (const auto& corner : corners)
@@ -3264,11 +3318,84 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
         return sum / (width * height);
     };
-    const double before = brightness("frame000990.png");
-    const double paused = brightness("frame001020.png");
+    const double before = brightness("frame001390.png");
+    const double paused = brightness("frame001420.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }
+
+TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "films.pad";
+    const fs::path mix = m_top / "mix.wav";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    const std::string played = "spmpeg::play() -- \"/fmv/pal/bellweth.pss\": 50 pictures decoded, 50 shown from "
+                               "displayed frame ";
+    EXPECT_TRUE(InOrder(trace, {"section \"Films\"", played, "384000 sound bytes sent",
+                                "spmpeg::play() -- \"/fmv/pal/kestrelw.pss\" cannot be opened"}))
+        << trace;
+    const size_t at = trace.find(played);
+    ASSERT_NE(at, std::string::npos);
+    const int start = std::atoi(trace.c_str() + at + played.size());
+    ASSERT_GT(start, 0);
+
+    // Picture p shows in the two fields after displayed frame start + 2p: red for the first second, green
+    // for the second, the white square of 4 x 4 macroblocks one macroblock further right each picture.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int checked = 0;
+    for (int refresh = (start + 9) / 10 * 10; refresh < start + 100; refresh += 10)
+    {
+        const int picture = (refresh - start - 1) / 2;
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0, height = 0;
+        ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+            << capture;
+        ASSERT_EQ(width, 640);
+        const uint32_t expected = picture < 25 ? 0xFF0000u : 0x00FF00u; // red, green (0xBBGGRR)
+        auto near = [](uint32_t pixel, uint32_t rgb) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> (16 - shift)) & 0xFF)) > 3)
+                    return false;
+            return true;
+        };
+        // The square's rows (its picture rows 224 to 287 are field rows 112 to 143, shown from row 8).
+        // (A capture falls in the first or the second field of a picture: it shows picture p or p - 1.)
+        const int column = picture % 37;
+        const int squareX = column * 16 + 32;
+        const int earlierX = (picture + 36) % 37 * 16 + 32;
+        const int clearX = (column + 20) % 37 * 16 + 32;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + squareX)], 0xFFFFFF) ||
+                    near(pixels[static_cast<size_t>(120 * width + earlierX)], 0xFFFFFF))
+            << capture << " " << picture;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + clearX)], expected)) << capture;
+        EXPECT_TRUE(near(pixels[static_cast<size_t>(40 * width + 320)], expected)) << capture;
+        ++checked;
+    }
+    EXPECT_GE(checked, 9);
+
+    // The tones over the film's time: 440 Hz on the left, 660 Hz on the right, each strong only on its side.
+    const std::vector<int16_t> samples = MixSamples(mix);
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const size_t from = static_cast<size_t>(start / 50.0 * 48000.0) + 4800;
+    const size_t to = from + 48000;
+    ASSERT_GT(samples.size() / 2, to);
+    auto power = [&](int channel, double hz) {
+        double re = 0.0, im = 0.0;
+        for (size_t frame = from; frame < to; ++frame)
+        {
+            const double phase = 2.0 * M_PI * hz * static_cast<double>(frame) / 48000.0;
+            re += samples[2 * frame + static_cast<size_t>(channel)] * std::cos(phase);
+            im += samples[2 * frame + static_cast<size_t>(channel)] * std::sin(phase);
+        }
+        return re * re + im * im;
+    };
+    EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
+    EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
+    EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
 
 // The Results section (tools/results.pad): no menus and no game; the post-game opens on the sub-level
 // time of finish reason 0, the level scores follow, and the program ends after its one play cycle.
