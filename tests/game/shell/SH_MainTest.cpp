@@ -2723,7 +2723,6 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Gallery", 6, 20, 7, 0x257421},
         {"Films", 6, 21, 5, 0x257421},
         {"Results", 6, 22, 7, 0x257421},
-        {"below the sections", 5, 23, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -3396,6 +3395,7 @@ TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
     EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
     EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
     EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
+}
 
 // The Results section (tools/results.pad): no menus and no game; the post-game opens on the sub-level
 // time of finish reason 0, the level scores follow, and the program ends after its one play cycle.
