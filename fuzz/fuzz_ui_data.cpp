@@ -18,6 +18,7 @@
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/ui/OV_Item3DScene.h"
+#include "game/ui/OV_Item3DSceneViewer.h"
 #include "game/ui/OV_ItemFlashCards.h"
 #include "game/ui/OV_UIItemList.h"
 
@@ -115,6 +116,7 @@ void Setup()
         g_screens[2 + i] = ovUIScreenList::g_entries[i];
     StandIn<ovItem3DSceneModel>(ovItem3DSceneModel::s_type);
     StandIn<ovItem3DSceneAjents>(ovItem3DSceneAjents::s_type);
+    StandIn<ovItem3DSceneViewer>(ovItem3DSceneViewer::s_type);
     StandIn<ovItemFlashCards>(ovItemFlashCards::s_type);
     ovUISystem::SetScreenList({g_screens, c_screenCount});
     ovUISystem::SetItemList({g_items, c_itemCount});

@@ -90,6 +90,8 @@ const Key c_keys[] = {
     SH_BOOL_KEY(m_enableActorLOD),
     SH_INT_KEY(m_animationConfigLoadBehaviour),
     SH_INT_KEY(m_exitAfterSimulationFrame),
+    SH_INT_KEY(m_resultsFinishReason),
+    SH_INT_KEY(m_exitAfterPlayCycles),
     SH_BOOL_KEY(m_playCutScenes),
     SH_BOOL_KEY(m_allPlayerWeapons),
     SH_BOOL_KEY(m_godMode),

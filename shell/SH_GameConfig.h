@@ -72,6 +72,11 @@ public:
     bool m_enableActorLOD = true;
     int32_t m_animationConfigLoadBehaviour = 0;
     int32_t m_exitAfterSimulationFrame = -1;
+    // The sub-level finish reason stored as a post-game phase starts in a play cycle whose game is
+    // skipped (-1: none stored).
+    int32_t m_resultsFinishReason = -1;
+    // The program ends with the quit state after this many play cycles (-1: the cycles never end).
+    int32_t m_exitAfterPlayCycles = -1;
     // Lets the level's cut-scene scripts run.
     bool m_playCutScenes = false;
     bool m_allPlayerWeapons = false;

@@ -1,10 +1,14 @@
 #include "game/frontend/OV_UIScreenList.h"
 
 #include "game/frontend/screens/OV_Screen.h"
+#include "game/frontend/screens/OV_ScreenBriefing.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
 #include "game/frontend/screens/OV_ScreenMemCard.h"
 #include "game/frontend/screens/OV_ScreenNameEntry.h"
 #include "game/frontend/screens/OV_ScreenNewGame.h"
+#include "game/frontend/screens/OV_ScreenOptions.h"
+#include "game/frontend/screens/OV_ScreenPreGame.h"
+#include "game/frontend/screens/OV_ScreenResults.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -12,9 +16,9 @@ namespace ovUIScreenList
 
 // An entry gets its registration (ovUIRegisterClass) with its class.
 const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
-    {"OVScreenBrfBriefing", nullptr},
-    {"OVScreenBrfBriefingConfirm", nullptr},
-    {"OVScreenInGControlConfig", nullptr},
+    {"OVScreenBrfBriefing", &ovUIRegisterClass<ovScreenBrfBriefing, qkScreen>},
+    {"OVScreenBrfBriefingConfirm", &ovUIRegisterClass<ovScreenBrfBriefingConfirm, qkScreen>},
+    {"OVScreenInGControlConfig", &ovUIRegisterClass<ovScreenInGControlConfig, qkScreen>},
     {"OVScreenInGControllerMissing", &ovUIRegisterClass<ovScreenInGControllerMissing, qkScreen>},
     {"OVScreenInGMemCard", &ovUIRegisterClass<ovScreenInGMemCard, qkScreen>},
     {"OVScreenInGMemCardSpaceCheck", &ovUIRegisterClass<ovScreenInGMemCardSpaceCheck, qkScreen>},
@@ -22,35 +26,35 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGMemGame", &ovUIRegisterClass<ovScreenInGMemGame, qkScreen>},
     {"OVScreenInGMemGameOverwriteConfirm", nullptr},
     {"OVScreenInGMemGameSave", nullptr},
-    {"OVScreenInGOptions", nullptr},
-    {"OVScreenInGOptionsAudio", nullptr},
-    {"OVScreenInGOptionsVideo", nullptr},
+    {"OVScreenInGOptions", &ovUIRegisterClass<ovScreenInGOptions, qkScreen>},
+    {"OVScreenInGOptionsAudio", &ovUIRegisterClass<ovScreenInGOptionsAudio, qkScreen>},
+    {"OVScreenInGOptionsVideo", &ovUIRegisterClass<ovScreenInGOptionsVideo, qkScreen>},
     {"OVScreenInGPause", &ovUIRegisterClass<ovScreenInGPause, qkScreen>},
     {"OVScreenInGQuitConfirm", &ovUIRegisterClass<ovScreenInGQuitConfirm, qkScreen>},
     {"OVScreenLanLanguage", &ovUIRegisterClass<ovScreenLanLanguage, qkScreen>},
-    {"OVScreenPoGGameOver", nullptr},
+    {"OVScreenPoGGameOver", &ovUIRegisterClass<ovScreenPoGGameOver, qkScreen>},
     {"OVScreenPoGHighScoreNameEntry", &ovUIRegisterClass<ovScreenPoGHighScoreNameEntry, qkScreen>},
-    {"OVScreenPoGLevelScores", nullptr},
+    {"OVScreenPoGLevelScores", &ovUIRegisterClass<ovScreenPoGLevelScores, qkScreen>},
     {"OVScreenPoGMemCard", &ovUIRegisterClass<ovScreenPoGMemCard, qkScreen>},
     {"OVScreenPoGMemCardFormat", &ovUIRegisterClass<ovScreenPoGMemCardFormat, qkScreen>},
     {"OVScreenPoGMemCardSpaceCheck", &ovUIRegisterClass<ovScreenPoGMemCardSpaceCheck, qkScreen>},
     {"OVScreenPoGMemGame", &ovUIRegisterClass<ovScreenPoGMemGame, qkScreen>},
     {"OVScreenPoGMemGameOverwriteConfirm", nullptr},
     {"OVScreenPoGMemGameSave", nullptr},
-    {"OVScreenPoGSubLevelTime", nullptr},
-    {"OVScreenPrGBoss", nullptr},
-    {"OVScreenPrGCharacter", nullptr},
+    {"OVScreenPoGSubLevelTime", &ovUIRegisterClass<ovScreenPoGSubLevelTime, qkScreen>},
+    {"OVScreenPrGBoss", &ovUIRegisterClass<ovScreenPrGBoss, qkScreen>},
+    {"OVScreenPrGCharacter", &ovUIRegisterClass<ovScreenPrGCharacter, qkScreen>},
     {"OVScreenPrGClassified", nullptr},
     {"OVScreenPrGClassified3DViewerAjent", nullptr},
     {"OVScreenPrGClassified3DViewerAlien", nullptr},
     {"OVScreenPrGClassifiedMakingOf", nullptr},
-    {"OVScreenPrGControlConfig", nullptr},
-    {"OVScreenPrGCredits", nullptr},
-    {"OVScreenPrGHertz", nullptr},
-    {"OVScreenPrGHighScores", nullptr},
-    {"OVScreenPrGLevel", nullptr},
-    {"OVScreenPrGLevelRestartOrContinue", nullptr},
-    {"OVScreenPrGMain", nullptr},
+    {"OVScreenPrGControlConfig", &ovUIRegisterClass<ovScreenPrGControlConfig, qkScreen>},
+    {"OVScreenPrGCredits", &ovUIRegisterClass<ovScreenPrGCredits, qkScreen>},
+    {"OVScreenPrGHertz", &ovUIRegisterClass<ovScreenPrGHertz, qkScreen>},
+    {"OVScreenPrGHighScores", &ovUIRegisterClass<ovScreenPrGHighScores, qkScreen>},
+    {"OVScreenPrGLevel", &ovUIRegisterClass<ovScreenPrGLevel, qkScreen>},
+    {"OVScreenPrGLevelRestartOrContinue", &ovUIRegisterClass<ovScreenPrGLevelRestartOrContinue, qkScreen>},
+    {"OVScreenPrGMain", &ovUIRegisterClass<ovScreenPrGMain, qkScreen>},
     {"OVScreenPrGMemCard", &ovUIRegisterClass<ovScreenPrGMemCard, qkScreen>},
     {"OVScreenPrGMemCardFormat", &ovUIRegisterClass<ovScreenPrGMemCardFormat, qkScreen>},
     {"OVScreenPrGMemCardSpaceCheck", &ovUIRegisterClass<ovScreenPrGMemCardSpaceCheck, qkScreen>},
@@ -60,12 +64,12 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGMemGameLoadOrDelete", nullptr},
     {"OVScreenPrGMemGameNameEntry", &ovUIRegisterClass<ovScreenPrGMemGameNameEntry, qkScreen>},
     {"OVScreenPrGMemGameNewGame", &ovUIRegisterClass<ovScreenPrGMemGameNewGame, qkScreen>},
-    {"OVScreenPrGOptions", nullptr},
-    {"OVScreenPrGOptionsAudio", nullptr},
-    {"OVScreenPrGOptionsGame", nullptr},
+    {"OVScreenPrGOptions", &ovUIRegisterClass<ovScreenPrGOptions, qkScreen>},
+    {"OVScreenPrGOptionsAudio", &ovUIRegisterClass<ovScreenPrGOptionsAudio, qkScreen>},
+    {"OVScreenPrGOptionsGame", &ovUIRegisterClass<ovScreenPrGOptionsGame, qkScreen>},
     {"OVScreenPrGOptionsSaving", nullptr},
-    {"OVScreenPrGOptionsVideo", nullptr},
-    {"OVScreenPrGWeapon", nullptr},
+    {"OVScreenPrGOptionsVideo", &ovUIRegisterClass<ovScreenPrGOptionsVideo, qkScreen>},
+    {"OVScreenPrGWeapon", &ovUIRegisterClass<ovScreenPrGWeapon, qkScreen>},
     {"OVScreenSplash", &ovUIRegisterClass<ovScreenSplash, qkScreen>},
     {"OVScreenTitMemCard", &ovUIRegisterClass<ovScreenTitMemCard, qkScreen>},
     {"OVScreenTitMemCardBootSpaceCheck", &ovUIRegisterClass<ovScreenTitMemCardBootSpaceCheck, qkScreen>},
@@ -90,6 +94,8 @@ struct ItemNeedsRow
 };
 
 const ItemNeedsRow c_itemNeeds[] = {
+    {&ovScreenBrfBriefing::s_type, &ovScreenBrfBriefing::c_items},
+    {&ovScreenBrfBriefingConfirm::s_type, &ovScreenBrfBriefingConfirm::c_items},
     {&ovScreenInGPause::s_type, &ovScreenInGPause::c_items},
     {&ovScreenInGQuitConfirm::s_type, &ovScreenInGQuitConfirm::c_items},
     {&ovScreenLanLanguage::s_type, &ovScreenLanLanguage::c_items},
@@ -99,6 +105,25 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenTitMemGameNameEntry::s_type, &ovScreenTitMemGameNameEntry::c_items},
     {&ovScreenTitMemGameNewGame::s_type, &ovScreenTitMemGameNewGame::c_items},
     {&ovScreenTitTitle::s_type, &ovScreenTitTitle::c_items},
+    {&ovScreenPrGCharacter::s_type, &ovScreenPrGCharacter::c_items},
+    {&ovScreenPrGLevel::s_type, &ovScreenPrGLevel::c_items},
+    {&ovScreenPrGWeapon::s_type, &ovScreenPrGWeapon::c_items},
+    {&ovScreenPrGBoss::s_type, &ovScreenPrGBoss::c_items},
+    {&ovScreenPrGHertz::s_type, &ovScreenPrGHertz::c_items},
+    {&ovScreenPrGMain::s_type, &ovScreenPrGMain::c_items},
+    {&ovScreenPrGOptions::s_type, &ovScreenPrGOptions::c_items},
+    {&ovScreenInGOptions::s_type, &ovScreenInGOptions::c_items},
+    {&ovScreenPrGOptionsGame::s_type, &ovScreenPrGOptionsGame::c_items},
+    {&ovScreenPrGOptionsAudio::s_type, &ovScreenPrGOptionsAudio::c_items},
+    {&ovScreenInGOptionsAudio::s_type, &ovScreenInGOptionsAudio::c_items},
+    {&ovScreenPrGOptionsVideo::s_type, &ovScreenPrGOptionsVideo::c_items},
+    {&ovScreenInGOptionsVideo::s_type, &ovScreenInGOptionsVideo::c_items},
+    {&ovScreenPrGControlConfig::s_type, &ovScreenPrGControlConfig::c_items},
+    {&ovScreenInGControlConfig::s_type, &ovScreenInGControlConfig::c_items},
+    {&ovScreenPoGSubLevelTime::s_type, &ovScreenPoGSubLevelTime::c_items},
+    {&ovScreenPoGLevelScores::s_type, &ovScreenPoGLevelScores::c_items},
+    {&ovScreenPoGGameOver::s_type, &ovScreenPoGGameOver::c_items},
+    {&ovScreenPrGLevelRestartOrContinue::s_type, &ovScreenPrGLevelRestartOrContinue::c_items},
     // The memory-card screens.
     {&ovScreenInGMemCard::s_type, &ovScreenInGMemCard::c_items},
     {&ovScreenInGMemCardFormat::s_type, &ovScreenInGMemCardFormat::c_items},

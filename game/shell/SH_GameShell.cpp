@@ -248,8 +248,16 @@ bool shGameShell::ExecuteGame()
     if (!cyclesAllowed)
         kswTraceOutput(
             "shGameShell::ExecuteGame() -- no play cycle: m_skipUI, m_skipGame and m_skipPostGame\n");
-    while (goOn && cyclesAllowed)
+    for (int32_t cycles = 0; goOn && cyclesAllowed; ++cycles)
+    {
+        if (config.m_exitAfterPlayCycles >= 0 && cycles >= config.m_exitAfterPlayCycles)
+        {
+            kswTraceOutput("shGameShell::ExecuteGame() -- %d play cycles played: quit\n", cycles);
+            goOn = false;
+            break;
+        }
         goOn = RunPlayCycle(goOn);
+    }
 
     ovOptions::Shutdown();
     ovMetaGameTransientData::Shutdown();
@@ -310,7 +318,17 @@ bool shGameShell::RunPlayCycle(bool goOn)
     if (config.m_skipGame)
     {
         if (goOn && !config.m_skipPostGame)
+        {
+            if (config.m_resultsFinishReason >= 0)
+            {
+                ovTransientOptions::SetSubLevelFinishReason(
+                    static_cast<ovSubLevelFinishReason>(config.m_resultsFinishReason));
+                kswTraceOutput("shGameShell -- post-game without a game: finish reason %d, sub-level %d\n",
+                               static_cast<int>(config.m_resultsFinishReason),
+                               static_cast<int>(ovMetaGameTransientData::GetSubLevel()));
+            }
             goOn = RunPostGame();
+        }
         return goOn;
     }
 

@@ -31,6 +31,10 @@ public:
     ~ovItem3DScene() override = default;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : qkItem::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(qkItem::GetVersion(s), c_version);
@@ -90,6 +94,10 @@ public:
     ~ovItem3DSceneModel() override;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : ovItem3DScene::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(ovItem3DScene::GetVersion(s), c_version);
@@ -146,6 +154,10 @@ public:
     ~ovItem3DSceneAjents() override;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : ovItem3DScene::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(ovItem3DScene::GetVersion(s), c_version);

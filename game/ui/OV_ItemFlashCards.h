@@ -87,6 +87,10 @@ public:
     ~ovItemFlashCards() override;
 
     const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : qkItem::AsClass(type);
+    }
     kswString& GetVersion(kswString& s) const override
     {
         return addVersionNumberToString(qkItem::GetVersion(s), c_version);

@@ -241,3 +241,102 @@ void ovItemOptionSlider::Render()
     }
     ovUIItem::SetRenderState(spRenderState_DitherMatrixType, 0);
 }
+
+const kswString ovItemOptionText::s_type = "OVItemOptionText";
+
+ovItemOptionText::~ovItemOptionText()
+{
+    DeleteTexts();
+    delete[] m_keys;
+}
+
+hrSerialiser& ovItemOptionText::serialiseData(hrSerialiser& ser)
+{
+    qkItem::serialiseData(ser);
+    uint32_t count = m_textCount;
+    ser.Serialise(count).TextNewLine();
+    if (ser.Input())
+    {
+        DeleteTexts();
+        delete[] m_keys;
+        m_keys = nullptr;
+        m_textCount = 0;
+        if (count > c_maxTextCount)
+        {
+            if (kswDamageIsFatal())
+                KSW_FATAL("ovItemOptionText \"%s\": %u texts is damaged data\n", GetName().c_str(), count);
+            ser.SetGood(false);
+            return ser;
+        }
+        m_textCount = count;
+        m_keys = new kswString[count];
+    }
+    for (uint32_t i = 0; i < m_textCount; ++i)
+        ser.StringData(m_keys[i]).TextNewLine();
+    return ser;
+}
+
+void ovItemOptionText::DeleteTexts()
+{
+    if (m_texts == nullptr)
+        return;
+    for (uint32_t i = 0; i < m_textCount; ++i)
+        delete m_texts[i];
+    delete[] m_texts;
+    m_texts = nullptr;
+}
+
+bool ovItemOptionText::LoadResources()
+{
+    const bool first = qkItem::LoadResources();
+    if (first)
+    {
+        DeleteTexts();
+        const tessel::stringtable::StringTable& table = tessel::stringtable::GetDefaultStringTable();
+        m_texts = new kswString*[m_textCount];
+        for (uint32_t i = 0; i < m_textCount; ++i)
+            m_texts[i] = new kswString(tessel::stringtable::StringTable_String(m_keys[i], table));
+    }
+    return first;
+}
+
+bool ovItemOptionText::UnloadResources()
+{
+    const bool last = qkItem::UnloadResources();
+    if (last)
+        DeleteTexts();
+    return last;
+}
+
+void ovItemOptionText::ExecTransition_MoveIn()
+{
+    LoadResources();
+    ovItemOption::ExecTransition_MoveIn();
+}
+
+void ovItemOptionText::ExecTransition_Inactive()
+{
+    UnloadResources();
+}
+
+float ovItemOptionText::GetMaxWidth()
+{
+    float widest = 0.0f;
+    if (m_texts != nullptr && m_textControl != nullptr)
+        for (uint32_t i = 0; i < m_textCount; ++i)
+        {
+            const float width = m_textControl->GetWidthInPixels(m_texts[i]->c_str());
+            if (width > widest)
+                widest = width;
+        }
+    return widest;
+}
+
+void ovItemOptionText::Render()
+{
+    const kswString* text = GetText(static_cast<uint32_t>(m_currentIndex));
+    if (text == nullptr || m_textControl == nullptr)
+        return;
+    const float w = m_textControl->GetWidthInPixels(text->c_str());
+    m_textControl->Render(text->c_str(), mlVector2D(m_cornerX - m_maxWidthAll / 2.0f - w / 2.0f, m_cornerY), m_colour);
+}

@@ -169,3 +169,60 @@ private:
     spScreenVertex m_vertexA;
     spScreenVertex m_vertexB;
 };
+
+// One text out of a list of string-table keys, centred in the menu's option column. Nothing changes
+// the shown text, so it is always the first of the list.
+class ovItemOptionText : public ovItemOption
+{
+public:
+    static constexpr int c_version = 1;
+    static const kswString s_type;
+    // More texts than this is damaged data.
+    static constexpr uint32_t c_maxTextCount = 255;
+
+    ovItemOptionText() = default;
+    ~ovItemOptionText() override;
+
+    const kswString& GetType() const override { return s_type; }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : ovItemOption::AsClass(type);
+    }
+    kswString& GetVersion(kswString& s) const override
+    {
+        return addVersionNumberToString(ovItemOption::GetVersion(s), c_version);
+    }
+    bool serialiseCheck(kswString& s) override
+    {
+        return serialiseCheckTest(s, c_version) && ovItemOption::serialiseCheck(s);
+    }
+    // The flags, the text count and a line break, then a key and a line break per text. A count past
+    // c_maxTextCount is damage: fatal while damage is fatal, else no texts and a bad stream.
+    hrSerialiser& serialiseData(hrSerialiser& ser) override;
+    // The keys' texts from the default string table.
+    bool LoadResources() override;
+    bool UnloadResources() override;
+    void ExecTransition_MoveIn() override;
+    void ExecTransition_Inactive() override;
+    void Update(float) override {}
+    // The current text centred half the option width left of the anchor, at the anchor's y.
+    void Render() override;
+    // The widest text.
+    float GetMaxWidth() override;
+
+    uint32_t GetTextCount() const { return m_textCount; }
+    int GetCurrentIndex() const { return m_currentIndex; }
+    // Null while the resources are not loaded.
+    const kswString* GetText(uint32_t index) const
+    {
+        return m_texts != nullptr && index < m_textCount ? m_texts[index] : nullptr;
+    }
+
+private:
+    void DeleteTexts();
+
+    uint32_t m_textCount = 0;
+    kswString* m_keys = nullptr;
+    kswString** m_texts = nullptr;
+    int m_currentIndex = 0;
+};

@@ -1,6 +1,7 @@
 #include "game/ui/OV_UIItemList.h"
 
 #include "game/ui/OV_Item3DScene.h"
+#include "game/ui/OV_Item3DSceneViewer.h"
 #include "game/ui/OV_ItemFlashCards.h"
 #include "game/ui/OV_ItemHighScoreTable.h"
 #include "game/ui/OV_ItemImage.h"
@@ -24,7 +25,7 @@ namespace ovUIItemList
 const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItem3DSceneAjents", &ovUIRegisterClass<ovItem3DSceneAjents, qkItem>},
     {"OVItem3DSceneModel", &ovUIRegisterClass<ovItem3DSceneModel, qkItem>},
-    {"OVItem3DSceneViewer", nullptr},
+    {"OVItem3DSceneViewer", &ovUIRegisterClass<ovItem3DSceneViewer, qkItem>},
     {"OVItemBGImage", &ovUIRegisterClass<ovItemBGImage, qkItem>},
     {"OVItemDummy", &ovUIRegisterClass<ovItemDummy, qkItem>},
     {"OVItemFlashCards", &ovUIRegisterClass<ovItemFlashCards, qkItem>},
@@ -43,7 +44,7 @@ const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItemMenuStatic", &ovUIRegisterClass<ovItemMenuStatic, qkItem>},
     {"OVItemNameEntry", &ovUIRegisterClass<ovItemNameEntry, qkItem>},
     {"OVItemOptionSlider", &ovUIRegisterClass<ovItemOptionSlider, qkItem>},
-    {"OVItemOptionText", nullptr},
+    {"OVItemOptionText", &ovUIRegisterClass<ovItemOptionText, qkItem>},
     {"OVItemOptionToggle", &ovUIRegisterClass<ovItemOptionToggle, qkItem>},
     {"OVItemSlideShow", nullptr},
     {"OVItemStatusBar", &ovUIRegisterClass<ovItemStatusBar, qkItem>},

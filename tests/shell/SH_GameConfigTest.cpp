@@ -100,6 +100,8 @@ const IntKey c_intKeys[] = {
     INT_KEY(m_defaultPS2Controller, 0),
     INT_KEY(m_animationConfigLoadBehaviour, 0),
     INT_KEY(m_exitAfterSimulationFrame, -1),
+    INT_KEY(m_resultsFinishReason, -1),
+    INT_KEY(m_exitAfterPlayCycles, -1),
     INT_KEY(m_level, -1),
     INT_KEY(m_subLevel, -1),
     INT_KEY(m_numLives, 2),

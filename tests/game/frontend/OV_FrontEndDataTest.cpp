@@ -122,8 +122,10 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // The title, both language screens, the pause and the quit screens; the card screens: the title's
     // start-up check, then in each flow the card check, the format question, the selection and the space
     // check (the pre-game's format question switches two headings; the in-game and post-game selections
-    // have no status bar); the title's name entry and new game.
-    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 + 7);
+    // have no status bar); the title's name entry and new game; the post-game's sub-level time, level scores
+    // and game over.
+    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 + 7 + 2 + 5 +
+                           1);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }

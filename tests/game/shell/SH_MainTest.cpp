@@ -2727,7 +2727,7 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Mutant", 6, 19, 6, 0x257421},
         {"Gallery", 6, 20, 7, 0x257421},
         {"Films", 6, 21, 5, 0x257421},
-        {"below the sections", 5, 22, 20, 0},
+        {"Results", 6, 22, 7, 0x257421},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -3587,4 +3587,50 @@ TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
     EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
     EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
     EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
+}
+
+// The Results section (tools/results.pad): no menus and no game; the post-game opens on the sub-level
+// time of finish reason 0, the level scores follow, and the program ends after its one play cycle.
+class shResultsRunTest : public shMainTest
+{
+};
+
+TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThenTheRunEnds)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results.pad").string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"section \"Results\"", "shGameShell -- post-game without a game: finish reason 0, sub-level 8",
+                                "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+                                "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
+                                "shGameShell -- ovUIPostGame ended with state 1",
+                                "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"}))
+        << trace;
+    EXPECT_EQ(trace.find("construction phase \"Startup Level Manager"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovUIPreGame"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    // The white texels of the text in the rectangle.
+    const auto lit = [&](const char* frame, int x0, int y0, int x1, int y1)
+    {
+        if (!host::ReadPng((m_top / "capture" / frame).c_str(), pixels.data(), pixels.size(), width, height))
+            return -1;
+        int count = 0;
+        for (int y = y0; y < y1 && y < height; ++y)
+            for (int x = x0; x < x1 && x < width; ++x)
+                count += (pixels[static_cast<size_t>(y * width + x)] & 0xFFu) > 200 ? 1 : 0;
+        return count;
+    };
+    // The time text "00:00:00" at its item (220, 200), 200 wide; nothing left of it.
+    EXPECT_GT(lit("frame000450.png", 220, 195, 420, 230), 50);
+    EXPECT_EQ(lit("frame000450.png", 0, 195, 200, 230), 0);
+    // The three bonuses and the rank at their items from x 360, 45 apart from y 150; right of the time
+    // text the value column is dark before the scores screen.
+    for (const int y : {150, 195, 240, 285})
+    {
+        EXPECT_GT(lit("frame000560.png", 360, y, 560, y + 30), 20) << y;
+        EXPECT_EQ(lit("frame000450.png", 430, y, 560, y + 30), 0) << y;
+    }
 }

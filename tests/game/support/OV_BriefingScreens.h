@@ -72,7 +72,8 @@ protected:
         WriteText({{"UI_Select", {"select"}},
                    {"UI_Navigate", {"navigate"}},
                    {"UI_Cancel", {"cancel"}},
-                   {"UI_Invalid", {"invalid"}}});
+                   {"UI_Invalid", {"invalid"}},
+                   {"UI_DialogueTest", {"dialogue"}}});
         Start();
         ovSoundSystem3::CreateMicrophone(nullptr, 0);
         ovMetaGameTransientData::Startup();

@@ -289,7 +289,7 @@ TEST_F(ovItemMenuTest, AnOptionBlockTheFactoryCannotMakeIsSkippedWhole)
 {
     qkSystem system(ovTest::MenuScreens::UI().GetItemFactory(), ovTest::MenuScreens::UI().GetScreenFactory());
     const std::string choices = "\t\t\t\"KEY_Sound\"\t\"HELP_Sound\"\n"
-                                "\t\t\t~OVItemOptionText \"t\"\n\t\t\t{\n\t\t\t\tVersion = 1:1:1\n"
+                                "\t\t\t~OVItemOptionDial \"t\"\n\t\t\t{\n\t\t\t\tVersion = 1:1:1\n"
                                 "\t\t\t\t\"KEY_Back\"\t\"HELP_Back\"\n\t\t\t}\n"
                                 "\t\t\t\"KEY_Music\"\t\"HELP_Music\"\n";
     ASSERT_TRUE(Read(system, MenuFile("2", choices)));
