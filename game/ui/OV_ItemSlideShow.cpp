@@ -46,7 +46,12 @@ hrSerialiser& ovItemSlideShow::serialiseData(hrSerialiser& ser)
                     known = true;
                 }
             if (!known)
-                KSW_FATAL("ovItemSlideShow::serialiseData() -- Unknown combination '%s'\n", type.c_str());
+            {
+                if (kswDamageIsFatal())
+                    KSW_FATAL("ovItemSlideShow::serialiseData() -- Unknown combination '%s'\n", type.c_str());
+                ser.SetGood(false);
+                return ser;
+            }
             slide.firstPicture = running;
             ser.BeginBlock(type.c_str());
             while (ser.Good() && !ser.BlockEnded())
@@ -72,7 +77,11 @@ hrSerialiser& ovItemSlideShow::serialiseData(hrSerialiser& ser)
     ser.EndBlock(hrSerialiser::c_defaultComment);
     // The show draws its first slide from the move-in on.
     if (ser.Input() && ser.Good() && m_slides.empty())
-        KSW_FATAL("%s \"%s\": no slide in ~Pictures\n", GetType().c_str(), GetName().c_str());
+    {
+        if (kswDamageIsFatal())
+            KSW_FATAL("%s \"%s\": no slide in ~Pictures\n", GetType().c_str(), GetName().c_str());
+        ser.SetGood(false);
+    }
     return ser;
 }
 

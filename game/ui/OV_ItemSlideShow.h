@@ -53,7 +53,7 @@ public:
         return serialiseCheckTest(s, c_version) && qkItem::serialiseCheck(s);
     }
     // The flags, then the block "Pictures" of one block per slide named by its kind. A block of another
-    // name is fatal; so is a show without a slide.
+    // name, or a show without a slide, is damage: fatal while damage is fatal, else the stream goes bad.
     hrSerialiser& serialiseData(hrSerialiser& ser) override;
     void* AsClass(const kswString& type) override
     {

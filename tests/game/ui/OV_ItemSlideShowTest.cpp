@@ -38,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        kswSetDamageIsFatal(true);
         m_system.reset();
         MenuItemFixture::TearDown();
     }
@@ -152,6 +153,22 @@ TEST_F(ovItemSlideShowTest, AKindNotSpelledExactlyOrAShowWithoutSlidesIsFatal)
                 Read(system, ShowFile(c.slides));
             },
             c.message);
+    // Read as damage that is not fatal, the stream goes bad.
+    kswSetDamageIsFatal(false);
+    for (const auto& c : cases)
+    {
+        qkSystem system(ovTest::MenuScreens::UI().GetItemFactory(), ovTest::MenuScreens::UI().GetScreenFactory());
+        EXPECT_FALSE(Read(system, ShowFile(c.slides))) << c.message;
+    }
+    kswSetDamageIsFatal(true);
+}
+
+TEST_F(ovItemSlideShowTest, TheTypeAndTheKindNamesAreTheData)
+{
+    EXPECT_EQ(ovItemSlideShow::s_type, kswString("OVItemSlideShow"));
+    const char* kinds[] = {"Single", "Horizontal", "Vertical"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(c_ovItemSlideShow_CombinationString[i], kswString(kinds[i])) << i;
 }
 
 TEST_F(ovItemSlideShowTest, PagingPlaysItsSoundsAndStopsAtTheEnds)
