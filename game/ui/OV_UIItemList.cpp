@@ -13,6 +13,7 @@
 #include "game/ui/OV_ItemMenuStatic.h"
 #include "game/ui/OV_ItemNameEntry.h"
 #include "game/ui/OV_ItemOption.h"
+#include "game/ui/OV_ItemSlideShow.h"
 #include "game/ui/OV_ItemStatusBar.h"
 #include "game/ui/OV_ItemText.h"
 #include "game/ui/OV_ItemTextScrolling.h"
@@ -46,7 +47,7 @@ const ovUIFactoryEntry<qkItem> g_entries[c_count] = {
     {"OVItemOptionSlider", &ovUIRegisterClass<ovItemOptionSlider, qkItem>},
     {"OVItemOptionText", &ovUIRegisterClass<ovItemOptionText, qkItem>},
     {"OVItemOptionToggle", &ovUIRegisterClass<ovItemOptionToggle, qkItem>},
-    {"OVItemSlideShow", nullptr},
+    {"OVItemSlideShow", &ovUIRegisterClass<ovItemSlideShow, qkItem>},
     {"OVItemStatusBar", &ovUIRegisterClass<ovItemStatusBar, qkItem>},
     {"OVItemStringList", &ovUIRegisterClass<ovItemStringList, qkItem>},
     {"OVItemText", &ovUIRegisterClass<ovItemText, qkItem>},
