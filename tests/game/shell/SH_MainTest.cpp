@@ -2941,6 +2941,9 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         return found;
     };
     EXPECT_EQ(count("MutantDeathEvent"), 1u);
+    // The spawner is in play from the start, before its links are read: its line names them once read.
+    EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with "), 1u);
+    EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with 4 links\n"), 1u);
     // One blown tank, one pain, however many steps the body takes to crawl past it.
     EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
     // Get-him sends two of the linked spawner's Skrags, no more, and both die.
