@@ -3086,7 +3086,18 @@ TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "arena.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    // The level loads its tones: the fight is heard (a level without its sound points mixes silence).
+    {
+        std::ifstream wav(mix, std::ios::binary);
+        char header[44] = {};
+        ASSERT_TRUE(wav.read(header, sizeof(header)));
+        int loudest = 0;
+        for (int16_t sample = 0; wav.read(reinterpret_cast<char*>(&sample), sizeof(sample));)
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        EXPECT_GT(loudest, 1000);
+    }
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Arena\"", "ovCreatureSkrag -- (Marrow ID: 3) charges from",
                                 "ovCreatureAi2 -- (Marrow ID: 3) dies in step "}))
         << trace;
