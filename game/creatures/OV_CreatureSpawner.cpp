@@ -109,12 +109,19 @@ void ovCreatureSpawner::PostStartup(const dkObject* placement)
         delete entry;
     m_spawnList.clear();
     m_linkedCount = 0;
-    if (placement == nullptr)
-        return;
+    if (placement != nullptr)
+        ReadSpawnList(*placement);
+    m_linksRead = true;
+    if (m_inPlay)
+        TraceInPlay();
+}
+
+void ovCreatureSpawner::ReadSpawnList(const dkObject& placement)
+{
     const kswString& list =
-        ovScriptRoutines::ovGetMarrowData(*placement, ovCreatureDB::c_spawnListName.c_str(), kswEmptyString);
+        ovScriptRoutines::ovGetMarrowData(placement, ovCreatureDB::c_spawnListName.c_str(), kswEmptyString);
     std::vector<int> links;
-    ovScriptRoutines::CreateLinkArray(links, *placement, ovCreatureDB::c_creaturesToSpawnName.c_str());
+    ovScriptRoutines::CreateLinkArray(links, placement, ovCreatureDB::c_creaturesToSpawnName.c_str());
     m_spawnList.reserve(list.size());
     size_t link = 0;
     for (char character : list)
@@ -129,6 +136,12 @@ void ovCreatureSpawner::PostStartup(const dkObject* placement)
     }
 }
 
+void ovCreatureSpawner::TraceInPlay() const
+{
+    kswTraceOutput("ovCreatureSpawner -- (Marrow ID: %d) in play with %d links\n", static_cast<int>(GetPlacementId()),
+                   static_cast<int>(m_linkedCount));
+}
+
 void ovCreatureSpawner::Initialise(ovActorBase* actor)
 {
     ovCreatureBase::Initialise(actor);
@@ -140,8 +153,9 @@ void ovCreatureSpawner::Initialise(ovActorBase* actor)
     if (m_friendData != nullptr)
         m_friendData->AddFriendShip();
     m_mode = m_explicitSpawningControl ? nullptr : &ovCreatureSpawner::SpawnMode;
-    kswTraceOutput("ovCreatureSpawner -- (Marrow ID: %d) in play with %d links\n", static_cast<int>(GetPlacementId()),
-                   static_cast<int>(m_linkedCount));
+    m_inPlay = true;
+    if (m_linksRead)
+        TraceInPlay();
 }
 
 void ovCreatureSpawner::Update(float dt)

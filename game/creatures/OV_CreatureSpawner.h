@@ -126,6 +126,9 @@ protected:
     void FinalWaitForAllChildrenDeadMode(float dt);
 
 private:
+    // The spawn list and its links from the placement.
+    void ReadSpawnList(const dkObject& placement);
+    void TraceInPlay() const;
     ovCreatureBase* SpawnIt();
     void PostSpawnDecision();
     bool IsWaitPoint(uint32_t index) const { return m_spawnList[index]->m_creature == nullptr; }
@@ -146,6 +149,9 @@ private:
     int32_t m_activeCount = 0;
     float m_timer = 0.0f;
     bool m_killing = false;
+    // The "in play" line waits for both the links and Initialise, whichever comes last.
+    bool m_linksRead = false;
+    bool m_inPlay = false;
     int32_t m_numberOfCycles = 1;
     bool m_explicitSpawningControl = false;
     float m_cycleTimerDelay = 0.0f;

@@ -61,6 +61,9 @@ TEST_F(ArenaLevelTest, TheToolsRemakeTheDiscFiles)
     EXPECT_TRUE(Contents(c_sources / "creature.pol") == Contents(c_level / "CREATURE.POL"));
     EXPECT_TRUE(Contents(c_sources / "animmanagerconfig.stxt") == Contents(c_level / "ANIMMANAGERCONFIG.STXT"));
     EXPECT_TRUE(Contents(c_sources / "leveldetails.stxt") == Contents(c_level / "LEVELDETAILS.STXT"));
+    EXPECT_TRUE(Contents(c_sources / "soundinf.tdb") == Contents(c_level / "SOUNDINF.TDB"));
+    EXPECT_TRUE(Contents(c_level / ".." / "DEMO" / "SOUNDINF.TMD") == Contents(c_level / "SOUNDINF.TMD"));
+    EXPECT_TRUE(Contents(c_level / ".." / "DEMO" / "DEMOSOUNDLVL.TXT") == Contents(c_level / "DEMOSOUNDLVL.TXT"));
 
     // Every file of the arena is one of these, and the arena stays small.
     uintmax_t bytes = 0;
@@ -70,7 +73,7 @@ TEST_F(ArenaLevelTest, TheToolsRemakeTheDiscFiles)
         bytes += entry.file_size();
         ++files;
     }
-    EXPECT_EQ(files, 8);
+    EXPECT_EQ(files, 11);
     EXPECT_LT(bytes, 2u << 20);
 }
 

@@ -2960,6 +2960,9 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         return found;
     };
     EXPECT_EQ(count("MutantDeathEvent"), 1u);
+    // The spawner is in play from the start, before its links are read: its line names them once read.
+    EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with "), 1u);
+    EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with 4 links\n"), 1u);
     // One blown tank, one pain, however many steps the body takes to crawl past it.
     EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
     // Get-him sends two of the linked spawner's Skrags, no more, and both die.
@@ -3102,7 +3105,18 @@ TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "arena.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    // The level loads its tones: the fight is heard (a level without its sound points mixes silence).
+    {
+        std::ifstream wav(mix, std::ios::binary);
+        char header[44] = {};
+        ASSERT_TRUE(wav.read(header, sizeof(header)));
+        int loudest = 0;
+        for (int16_t sample = 0; wav.read(reinterpret_cast<char*>(&sample), sizeof(sample));)
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        EXPECT_GT(loudest, 1000);
+    }
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Arena\"", "ovCreatureSkrag -- (Marrow ID: 3) charges from",
                                 "ovCreatureAi2 -- (Marrow ID: 3) dies in step "}))
         << trace;
