@@ -2727,7 +2727,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Mutant", 6, 19, 6, 0x257421},
         {"Gallery", 6, 20, 7, 0x257421},
         {"Films", 6, 21, 5, 0x257421},
-        {"below the sections", 5, 22, 20, 0},
+        {"Zazadi", 6, 23, 6, 0x257421},
+        {"below the sections", 5, 24, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
