@@ -2728,6 +2728,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Gallery", 6, 20, 7, 0x257421},
         {"Films", 6, 21, 5, 0x257421},
         {"Results", 6, 22, 7, 0x257421},
+        {"Zazadi", 6, 23, 6, 0x257421},
+        {"below the sections", 5, 24, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
