@@ -1,6 +1,7 @@
 #include "game/frontend/screens/OV_ScreenNameEntry.h"
 
 #include "game/frontend/saves/OV_MetaGame.h"
+#include "game/frontend/screens/OV_ScreenActs.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_ItemNameEntry.h"
@@ -35,12 +36,6 @@ const ovScreenItemNeed c_nameEntryItems[] = {
     {ovScreenNameEntry::c_headingOutName, &qkItem::s_type},
 };
 
-void SetVisible(qkItem* item, bool visible)
-{
-    const int flags = item->GetFlags();
-    item->SetFlags(visible ? flags | qkItem::c_flagVisible : flags & ~qkItem::c_flagVisible);
-}
-
 } // namespace
 
 const ovScreenItemNeeds ovScreenTitMemGameNameEntry::c_items = {c_nameEntryItems, 3};
@@ -70,8 +65,8 @@ void ovScreenNameEntry::ExecTransition_MoveOut()
 
 void ovScreenNameEntry::ShowHeadings(bool in) const
 {
-    SetVisible(m_headingIn, in);
-    SetVisible(m_headingOut, !in);
+    ovScreenActs::SetVisible(m_headingIn, in);
+    ovScreenActs::SetVisible(m_headingOut, !in);
 }
 
 void ovScreenNameEntry::Update(float dt)

@@ -2,6 +2,7 @@
 
 #include "game/frontend/saves/OV_MemoryCardManager.h"
 #include "game/frontend/saves/OV_MetaGame.h"
+#include "game/frontend/screens/OV_ScreenActs.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/ui/OV_ItemLists.h"
 #include "game/ui/OV_ItemMenu.h"
@@ -35,12 +36,6 @@ const ovScreenItemNeed c_newGameItems[] = {
     {ovScreenNewGame::c_headingInName, &qkItem::s_type},
     {ovScreenNewGame::c_headingOutName, &qkItem::s_type},
 };
-
-void SetVisible(qkItem* item, bool visible)
-{
-    const int flags = item->GetFlags();
-    item->SetFlags(visible ? flags | qkItem::c_flagVisible : flags & ~qkItem::c_flagVisible);
-}
 
 // The texts of a port: the card warning, no card and failure keys.
 struct PortTexts
@@ -100,14 +95,14 @@ void ovScreenNewGame::ExecTransition_MoveIn()
     for (qkItem* item : {static_cast<qkItem*>(m_newGameText), static_cast<qkItem*>(m_doNotRemoveText),
                          static_cast<qkItem*>(m_noCardText), static_cast<qkItem*>(m_failedText),
                          static_cast<qkItem*>(m_successText), static_cast<qkItem*>(m_errorMenu)})
-        SetVisible(item, false);
+        ovScreenActs::SetVisible(item, false);
     m_errorMenu->ResetCurrentChoice();
     if (Flow().m_preGame)
     {
         m_headingIn = FetchItem<qkItem>(c_headingInName);
         m_headingOut = FetchItem<qkItem>(c_headingOutName);
-        SetVisible(m_headingIn, true);
-        SetVisible(m_headingOut, false);
+        ovScreenActs::SetVisible(m_headingIn, true);
+        ovScreenActs::SetVisible(m_headingOut, false);
     }
     m_noCard = false;
     m_failed = false;
@@ -134,11 +129,11 @@ void ovScreenNewGame::ExecTransition_MoveOut()
         for (qkItem* item : {static_cast<qkItem*>(m_newGameText), static_cast<qkItem*>(m_doNotRemoveText),
                              static_cast<qkItem*>(m_noCardText), static_cast<qkItem*>(m_failedText),
                              static_cast<qkItem*>(m_successText)})
-            SetVisible(item, false);
+            ovScreenActs::SetVisible(item, false);
     if (Flow().m_preGame && m_finished && m_headingIn != nullptr)
     {
-        SetVisible(m_headingIn, false);
-        SetVisible(m_headingOut, true);
+        ovScreenActs::SetVisible(m_headingIn, false);
+        ovScreenActs::SetVisible(m_headingOut, true);
     }
 }
 
@@ -154,8 +149,8 @@ void ovScreenNewGame::ExecTransition_Inactive()
 
 void ovScreenNewGame::StartCardCheck()
 {
-    SetVisible(m_newGameText, true);
-    SetVisible(m_doNotRemoveText, true);
+    ovScreenActs::SetVisible(m_newGameText, true);
+    ovScreenActs::SetVisible(m_doNotRemoveText, true);
     ovMetaGame::GetInstance()->CardType();
     m_step = Step_CardType;
     m_cleared = false;
@@ -189,9 +184,9 @@ void ovScreenNewGame::UpdateErrorMenu()
         case c_choiceTryAgain:
             ovUIItem::PlaySound(ovSoundList::UI_Select);
             SetFocusedItemDefault();
-            SetVisible(m_noCardText, false);
-            SetVisible(m_failedText, false);
-            SetVisible(m_errorMenu, false);
+            ovScreenActs::SetVisible(m_noCardText, false);
+            ovScreenActs::SetVisible(m_failedText, false);
+            ovScreenActs::SetVisible(m_errorMenu, false);
             StartCardCheck();
             m_noCard = false;
             m_failed = false;
@@ -302,9 +297,9 @@ void ovScreenNewGame::UpdateStep()
         result = metaGame.SaveSaveGameNameResult();
         if (result == MemCardOk)
         {
-            SetVisible(m_newGameText, false);
-            SetVisible(m_doNotRemoveText, false);
-            SetVisible(m_successText, true);
+            ovScreenActs::SetVisible(m_newGameText, false);
+            ovScreenActs::SetVisible(m_doNotRemoveText, false);
+            ovScreenActs::SetVisible(m_successText, true);
             m_succeeded->Set();
             m_finished = true;
             m_step = Step_None;
@@ -322,9 +317,9 @@ void ovScreenNewGame::UpdateStep()
 
 void ovScreenNewGame::ShowError(ovItemText* text, bool noCard)
 {
-    SetVisible(m_newGameText, false);
-    SetVisible(m_doNotRemoveText, false);
-    SetVisible(text, true);
+    ovScreenActs::SetVisible(m_newGameText, false);
+    ovScreenActs::SetVisible(m_doNotRemoveText, false);
+    ovScreenActs::SetVisible(text, true);
     SetFocusedItem(m_errorMenu);
     m_step = Step_None;
     (noCard ? m_noCard : m_failed) = true;
