@@ -84,11 +84,7 @@ private:
     const Record* m_staticData;
 };
 
-class ovAttack_ParallelLaser : public ovDezevSpecialAttackOf<ovAttack_ParallelLaserStaticData>
-{
-public:
-    using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
-};
+class ovAttack_ParallelLaser;
 
 class ovAttack_CrossingLaser : public ovDezevSpecialAttackOf<ovAttack_CrossingLaserStaticData>
 {
