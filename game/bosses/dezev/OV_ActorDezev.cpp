@@ -6,6 +6,8 @@
 #include "game/actors/commands/OV_AttackSalvoSwing.h"
 #include "game/actors/commands/OV_MoveFlying.h"
 #include "game/actors/commands/OV_OrientNoAnim.h"
+#include "game/bosses/dezev/OV_DezevGunAttacks.h"
+#include "game/bosses/dezev/OV_DezevLaserAttacks.h"
 #include "game/bosses/dezev/OV_DezevSignatureAttacks.h"
 #include "game/bosses/dezev/OV_DezevTentacle.h"
 #include "game/core/OV_CollisionManager.h"

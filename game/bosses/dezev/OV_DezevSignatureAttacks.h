@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class ovActorBase;
+
 class ovActorDezev;
 class ovActorWeapon;
 class spSceneNode;
@@ -82,11 +84,7 @@ private:
     const Record* m_staticData;
 };
 
-class ovAttack_ParallelLaser : public ovDezevSpecialAttackOf<ovAttack_ParallelLaserStaticData>
-{
-public:
-    using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
-};
+class ovAttack_ParallelLaser;
 
 class ovAttack_CrossingLaser : public ovDezevSpecialAttackOf<ovAttack_CrossingLaserStaticData>
 {
@@ -94,23 +92,9 @@ public:
     using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
 };
 
-class ovAttack_MultiGunSalute : public ovDezevSpecialAttackOf<ovAttack_MultiGunSaluteStaticData>
-{
-public:
-    using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
-};
-
-class ovAttack_SidewaysPattern : public ovDezevSpecialAttackOf<ovAttack_SidewaysPatternStaticData>
-{
-public:
-    using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
-};
-
-class ovAttack_DezevOne : public ovDezevSpecialAttackOf<ovAttack_DezevOneStaticData>
-{
-public:
-    using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
-};
+class ovAttack_MultiGunSalute;
+class ovAttack_SidewaysPattern;
+class ovAttack_DezevOne;
 
 // The records of the five, kept by the body.
 struct ovDezevSpecialRecords

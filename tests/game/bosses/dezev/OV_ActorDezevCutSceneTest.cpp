@@ -257,7 +257,8 @@ TEST_F(ovActorDezevCutSceneTest, EndCutsceneGrowsEveryTentacleAtOnceAndGivesTheC
     body.StartSpecific(0);
     StepAll();
     EXPECT_FALSE(CloakShown());
-    EXPECT_FALSE(body.IsSpecificActive(0));
+    EXPECT_TRUE(body.IsSpecificActive(0));
+    body.StopSpecific(0);
 }
 
 TEST_F(ovActorDezevCutSceneTest, AScriptsTalkLineReachesTheBodyAndLastsItsTalkTime)

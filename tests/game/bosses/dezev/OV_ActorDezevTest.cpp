@@ -63,7 +63,7 @@ TEST_F(ovActorDezevTest, NoSpecialStartsWhileTheMoveOrTheTurnRunsButTheTurnStart
     EXPECT_FALSE(body.IsSpecificActive(2));
     body.StopTurnOnSpot();
 
-    // Idle: each number starts its own attack, which lasts to the next update; others start nothing.
+    // Idle: each number starts its own attack until stopped; others start nothing.
     for (int n = 0; n < D::c_specialCount; ++n)
     {
         body.StartSpecific(n);
@@ -71,7 +71,7 @@ TEST_F(ovActorDezevTest, NoSpecialStartsWhileTheMoveOrTheTurnRunsButTheTurnStart
         for (int other = 0; other < D::c_specialCount; ++other)
             EXPECT_EQ(body.IsSpecificActive(other), other == n) << n << " " << other;
         EXPECT_FALSE(body.IsMoveReady());
-        StepAll();
+        body.StopSpecific(n);
         EXPECT_FALSE(body.IsSpecificActive(n));
     }
     for (int n : {-1, 5, 9})
