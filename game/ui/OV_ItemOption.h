@@ -212,6 +212,7 @@ public:
 
     uint32_t GetTextCount() const { return m_textCount; }
     int GetCurrentIndex() const { return m_currentIndex; }
+    using qkItem::GetText;
     // Null while the resources are not loaded.
     const kswString* GetText(uint32_t index) const
     {

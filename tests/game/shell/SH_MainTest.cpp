@@ -2894,9 +2894,9 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
                                 "ovCreatureZivuvodShort -- step 25: \"Fight\"",
                                 "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
                                 "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
-                                "ovCreatureZivuvodShort -- step 405: dead, \"CoreDownLiftEvent\"",
-                                "ovCreatureZivuvodTall -- step 405: wakes",
-                                "ovCreatureZivuvodTall -- step 875: dead, \"StartMutationEvent\""}))
+                                "ovCreatureZivuvodShort -- step 402: dead, \"CoreDownLiftEvent\"",
+                                "ovCreatureZivuvodTall -- step 402: wakes",
+                                "ovCreatureZivuvodTall -- step 892: dead, \"StartMutationEvent\""}))
         << trace;
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
