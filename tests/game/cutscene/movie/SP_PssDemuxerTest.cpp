@@ -24,6 +24,9 @@ struct Recorder
 {
     std::vector<Taken> taken;
     int refuse = 0; // payloads refused before one is taken
+    // The ring the demultiplexer reads, when a payload may run on at its start.
+    const uint8_t* ring = nullptr;
+    int ringSize = 0;
 };
 
 bool Take(void* decoder, sceMpegCbDataStr* record, void* data)
@@ -34,8 +37,15 @@ bool Take(void* decoder, sceMpegCbDataStr* record, void* data)
         --recorder->refuse;
         return false;
     }
-    recorder->taken.push_back(Taken{static_cast<int>(reinterpret_cast<intptr_t>(decoder)), record->type,
-                                    std::string(reinterpret_cast<const char*>(record->data), record->len),
+    std::string bytes;
+    const auto* at = static_cast<const uint8_t*>(record->data);
+    for (uint32_t i = 0; i < record->len; ++i, ++at)
+    {
+        if (recorder->ring != nullptr && at == recorder->ring + recorder->ringSize)
+            at = recorder->ring;
+        bytes += static_cast<char>(*at);
+    }
+    recorder->taken.push_back(Taken{static_cast<int>(reinterpret_cast<intptr_t>(decoder)), record->type, bytes,
                                     record->pts, record->dts});
     return true;
 }
@@ -148,10 +158,13 @@ TEST_F(pssDemuxerTest, PayloadsAcrossTheRingsEndArriveWhole)
     const int start = size - 30;
     for (size_t i = 0; i < film.size(); ++i)
         ring[(start + i) % static_cast<size_t>(size)] = film[i];
+    m_recorder.ring = ring.data();
+    m_recorder.ringSize = size;
     EXPECT_EQ(m_demuxer.Demux(ring.data() + start, static_cast<int>(film.size()), ring.data(), size),
               static_cast<int>(film.size()));
     ASSERT_EQ(m_recorder.taken.size(), 1u);
     // The callback gets the start and length in the ring: the bytes run on at the ring's start.
+    EXPECT_EQ(m_recorder.taken[0].bytes, "wrapped-payload");
     EXPECT_EQ(m_recorder.taken[0].pts, 5);
 }
 
