@@ -292,6 +292,15 @@ inline void FatalToStderr()
     hostSettings::Set(settings);
 }
 
+// The trace on standard output, where a test captures it, whatever an earlier test left set (a folder
+// fixture puts the setting back afterwards).
+inline void TraceToStdout()
+{
+    hostSettings settings = hostSettings::Current();
+    settings.trace = hostTraceTarget::Stdout;
+    hostSettings::Set(settings);
+}
+
 // A temporary folder holding "disc/" (ORV_DISC_DIR) and "host/" (ORV_HOST_DIR); the run reads the
 // host unless a test switches to final media. Everything global is put back afterwards.
 class Folder : public testing::Test

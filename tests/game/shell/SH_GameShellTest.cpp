@@ -577,6 +577,7 @@ TEST_F(shGameShellTest, TheFilmPhasePlaysBothStartUpFilmsAndGoesOnWhenTheDiscHas
     // The film player's skip command reads the pad's input map.
     std::ifstream map(ORV_SOURCE_DIR "/disc/ORV2/INPUTMAP/PS2.TSM", std::ios::binary);
     Write("host/inputmap/ps2.tsm", std::string(std::istreambuf_iterator<char>(map), {}));
+    hrTest::TraceToStdout();
     testing::internal::CaptureStdout();
     {
         NoMenuShell shell;

@@ -136,6 +136,7 @@ TEST_F(spmpegSoundTest, AnotherFormatPlaysSilentWithAMessage)
     mono.channels = 1;
     uint8_t header[c_pssSoundHeaderBytes];
     pssWriteSoundHeader(header, mono, 0);
+    hrTest::TraceToStdout();
     testing::internal::CaptureStdout();
     ASSERT_TRUE(Payload(std::vector<uint8_t>(header, header + sizeof(header))));
     const std::string out = testing::internal::GetCapturedStdout();

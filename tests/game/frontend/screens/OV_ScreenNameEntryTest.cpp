@@ -34,7 +34,7 @@ protected:
     {
         for (int pos = 0; pos < 3; ++pos)
             ovTransientOptions::EmptySaveGameName(pos);
-        ovTransientOptions::SetSaveGamePosition(0);
+        ovTransientOptions::SetSaveGamePosition(-1);
         ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
         FrontEndFixture::TearDown();
     }

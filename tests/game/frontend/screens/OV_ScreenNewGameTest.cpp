@@ -62,6 +62,7 @@ protected:
         host::McReset();
         ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
         ovTransientOptions::EmptySaveGameName(0);
+        ovTransientOptions::SetSaveGamePosition(-1);
         ovOptions::ResetToInitialValues();
         ovMetaGamePersistentData::ResetToInitialValues();
         FrontEndFixture::TearDown();
