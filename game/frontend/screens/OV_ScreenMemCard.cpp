@@ -4,6 +4,7 @@
 #include "game/frontend/saves/OV_MemoryCardManager.h"
 #include "game/frontend/saves/OV_MetaGame.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/frontend/screens/OV_ScreenActs.h"
 #include "game/ui/OV_ItemLists.h"
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_ItemMenuMain.h"
@@ -77,14 +78,6 @@ const ovScreenItemNeed c_bootItems[] = {{"DummyItem", &qkItem::s_type},
                                         {"InsufficientSpaceText", &ovItemText::s_type},
                                         {"InsertCardWithSpaceText", &ovItemText::s_type},
                                         {"NoSpaceMenu", &ovItemMenu::s_type}};
-
-void Show(qkItem* item, bool visible)
-{
-    if (item == nullptr)
-        return;
-    const int flags = item->GetFlags();
-    item->SetFlags(visible ? flags | qkItem::c_flagVisible : flags & ~qkItem::c_flagVisible);
-}
 
 void SetDirection(const ovMemCardFlow& flow, bool forwards)
 {
@@ -166,7 +159,7 @@ void ovScreenMemCard::ExecTransition_MoveIn()
     m_menu = FetchItem<ovItemMenu>(m_flow->m_checkMenu);
     if (m_flow->m_showCheckMenu)
     {
-        Show(m_menu, true);
+        ovScreenActs::SetVisible(m_menu, true);
         SetFocusedItem(m_menu);
     }
     m_menu->SetChoiceAvailable(0, false);
@@ -476,12 +469,12 @@ void ovScreenMemCardFormat::UnloadResources()
 void ovScreenMemCardFormat::ExecTransition_MoveIn()
 {
     m_question = FetchItem<ovItemText>("FormatQuestion");
-    Show(m_question, false);
+    ovScreenActs::SetVisible(m_question, false);
     m_menu = FetchItem<ovItemMenu>("MemCardFormatMenu");
     m_menu->SetCurrentChoice(1);
     m_menu->SetChoiceAvailable(0, false);
     m_menu->SetChoiceAvailable(1, false);
-    Show(m_menu, true);
+    ovScreenActs::SetVisible(m_menu, true);
     SetFocusedItem(m_menu);
     m_formattingText = FetchItem<ovItemText>("FormattingText");
     m_doNotRemove = FetchItem<ovItemText>("DoNotRemoveCardText");
@@ -491,13 +484,13 @@ void ovScreenMemCardFormat::ExecTransition_MoveIn()
     for (qkItem* item : {static_cast<qkItem*>(m_formattingText), static_cast<qkItem*>(m_doNotRemove),
                          static_cast<qkItem*>(m_failedText), static_cast<qkItem*>(m_failedMenu),
                          static_cast<qkItem*>(m_successText)})
-        Show(item, false);
+        ovScreenActs::SetVisible(item, false);
     if (m_flow->m_preGame)
     {
         m_inHeading = FetchItem<qkItem>("MemCardFormattingInHeading");
         m_outHeading = FetchItem<qkItem>("MemCardFormattingOutHeading");
-        Show(m_inHeading, true);
-        Show(m_outHeading, false);
+        ovScreenActs::SetVisible(m_inHeading, true);
+        ovScreenActs::SetVisible(m_outHeading, false);
     }
     m_card = TransientCard();
     m_querying = m_formatting = m_failed = m_successShown = false;
@@ -520,14 +513,14 @@ void ovScreenMemCardFormat::ExecTransition_Active()
 void ovScreenMemCardFormat::ExecTransition_MoveOut()
 {
     for (ovItemText* text : {m_question, m_formattingText, m_doNotRemove, m_failedText, m_successText})
-        Show(text, false);
+        ovScreenActs::SetVisible(text, false);
     if (!m_flow->m_preGame)
         return;
     // No next screen: the menus shut down with the screen up.
     if (m_next == Next_MemGame)
     {
-        Show(m_inHeading, false);
-        Show(m_outHeading, true);
+        ovScreenActs::SetVisible(m_inHeading, false);
+        ovScreenActs::SetVisible(m_outHeading, true);
     }
     else if (m_next != Next_MemCard && m_next != Next_None)
         KSW_FATAL("%s::ExecTransition_MoveOut() -- Invalid next screen", m_flow->m_formatClass);
@@ -549,10 +542,10 @@ void ovScreenMemCardFormat::Leave(NextScreen next)
 
 void ovScreenMemCardFormat::EnterFailure()
 {
-    Show(m_formattingText, false);
-    Show(m_doNotRemove, false);
-    Show(m_failedText, true);
-    Show(m_failedMenu, true);
+    ovScreenActs::SetVisible(m_formattingText, false);
+    ovScreenActs::SetVisible(m_doNotRemove, false);
+    ovScreenActs::SetVisible(m_failedText, true);
+    ovScreenActs::SetVisible(m_failedMenu, true);
     SetFocusedItem(m_failedMenu);
     m_failed = true;
 }
@@ -572,7 +565,7 @@ void ovScreenMemCardFormat::Update(float dt)
                 Leave(Next_MemCard);
             else
             {
-                Show(m_question, true);
+                ovScreenActs::SetVisible(m_question, true);
                 m_menu->SetChoiceAvailable(0, true);
                 m_menu->SetChoiceAvailable(1, true);
             }
@@ -587,9 +580,9 @@ void ovScreenMemCardFormat::Update(float dt)
             kswTraceOutput("%s -- formatting %s\n", m_flow->m_formatClass, result == MemCardOk ? "done" : "failed");
             if (result == MemCardOk)
             {
-                Show(m_formattingText, false);
-                Show(m_doNotRemove, false);
-                Show(m_successText, true);
+                ovScreenActs::SetVisible(m_formattingText, false);
+                ovScreenActs::SetVisible(m_doNotRemove, false);
+                ovScreenActs::SetVisible(m_successText, true);
                 m_timer->Set();
                 m_successShown = true;
             }
@@ -637,10 +630,10 @@ void ovScreenMemCardFormat::Update(float dt)
                                static_cast<int>(m_card->GetPort()) + 1);
                 m_card->Format();
                 SetFocusedItemDefault();
-                Show(m_menu, false);
-                Show(m_question, false);
-                Show(m_formattingText, true);
-                Show(m_doNotRemove, true);
+                ovScreenActs::SetVisible(m_menu, false);
+                ovScreenActs::SetVisible(m_question, false);
+                ovScreenActs::SetVisible(m_formattingText, true);
+                ovScreenActs::SetVisible(m_doNotRemove, true);
                 m_formatting = true;
                 break;
             case 1:
@@ -702,7 +695,7 @@ void ovScreenMemCardSpaceCheck::ExecTransition_MoveIn()
     for (qkItem* item : {static_cast<qkItem*>(m_noSpace), static_cast<qkItem*>(m_cardError),
                          static_cast<qkItem*>(m_spaceRequired), static_cast<qkItem*>(m_pleaseCheck),
                          static_cast<qkItem*>(m_menu)})
-        Show(item, false);
+        ovScreenActs::SetVisible(item, false);
     m_state = State_Idle;
     m_port = m_slot = -1;
 }
@@ -727,9 +720,9 @@ void ovScreenMemCardSpaceCheck::ExecTransition_Inactive()
 
 void ovScreenMemCardSpaceCheck::ShowMessage(ovItemText* first, ovItemText* second)
 {
-    Show(first, true);
-    Show(second, true);
-    Show(m_menu, true);
+    ovScreenActs::SetVisible(first, true);
+    ovScreenActs::SetVisible(second, true);
+    ovScreenActs::SetVisible(m_menu, true);
     SetFocusedItem(m_menu);
     m_state = State_Message;
 }
@@ -739,7 +732,7 @@ void ovScreenMemCardSpaceCheck::GoBack(ovSoundList::soundIDlist sound)
     for (qkItem* item : {static_cast<qkItem*>(m_noSpace), static_cast<qkItem*>(m_cardError),
                          static_cast<qkItem*>(m_spaceRequired), static_cast<qkItem*>(m_pleaseCheck),
                          static_cast<qkItem*>(m_menu)})
-        Show(item, false);
+        ovScreenActs::SetVisible(item, false);
     SetDirection(*m_flow, false);
     ovUIItem::PlaySound(sound);
     GoTo("MemGameScreen");
@@ -801,9 +794,9 @@ void ovScreenTitMemCardBootSpaceCheck::ExecTransition_MoveIn()
     m_noSpace = FetchItem<ovItemText>("InsufficientSpaceText");
     m_insertCard = FetchItem<ovItemText>("InsertCardWithSpaceText");
     m_menu = FetchItem<ovItemMenu>("NoSpaceMenu");
-    Show(m_noSpace, false);
-    Show(m_insertCard, false);
-    Show(m_menu, false);
+    ovScreenActs::SetVisible(m_noSpace, false);
+    ovScreenActs::SetVisible(m_insertCard, false);
+    ovScreenActs::SetVisible(m_menu, false);
     m_state = State_Idle;
 }
 
@@ -820,9 +813,9 @@ void ovScreenTitMemCardBootSpaceCheck::ExecTransition_Inactive()
 
 void ovScreenTitMemCardBootSpaceCheck::ShowMessage()
 {
-    Show(m_noSpace, true);
-    Show(m_insertCard, true);
-    Show(m_menu, true);
+    ovScreenActs::SetVisible(m_noSpace, true);
+    ovScreenActs::SetVisible(m_insertCard, true);
+    ovScreenActs::SetVisible(m_menu, true);
     SetFocusedItem(m_menu);
     m_state = State_Message;
 }
@@ -895,9 +888,9 @@ void ovScreenTitMemCardBootSpaceCheck::Update(float dt)
             {
             case 0:
                 SetFocusedItem(m_dummy);
-                Show(m_noSpace, false);
-                Show(m_insertCard, false);
-                Show(m_menu, false);
+                ovScreenActs::SetVisible(m_noSpace, false);
+                ovScreenActs::SetVisible(m_insertCard, false);
+                ovScreenActs::SetVisible(m_menu, false);
                 m_state = State_Port1;
                 ovUIItem::PlaySound(ovSoundList::UI_Select);
                 break;
