@@ -20,6 +20,7 @@ int main(int, char**)
 {
     const auto wallStart = std::chrono::steady_clock::now();
     host::StartWatchdog();
+    host::ReportFatalSignals();
     // The sound driver mixes the program's time, on the virtual clock or the real one.
     iopSoundDriver::GetInstance()->FollowClock(true);
     if (!padPorts::LoadFromSettings())

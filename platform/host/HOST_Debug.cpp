@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,6 +73,39 @@ void OnWatchdog(int)
 {
     WriteWatchdogMessage();
     _exit(3);
+}
+
+void WriteAll(int fd, const char* text)
+{
+    (void)!write(fd, text, std::strlen(text));
+}
+
+void OnFatalSignal(int signal)
+{
+    // Called from a signal handler: write(2) and backtrace_symbols_fd only.
+    const char* name = signal == SIGSEGV  ? "SIGSEGV (bad memory access)"
+                       : signal == SIGBUS ? "SIGBUS (bad memory access)"
+                       : signal == SIGFPE ? "SIGFPE (arithmetic fault)"
+                                          : "SIGILL (illegal instruction)";
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    const int trace = s_fileDescriptor;
+    for (int fd : {2, trace})
+    {
+        if (fd < 0)
+            continue;
+        WriteAll(fd, "HOST FATAL SIGNAL: ");
+        WriteAll(fd, name);
+        if (const char* activity = s_activity.load(std::memory_order_relaxed))
+        {
+            WriteAll(fd, " while in ");
+            WriteAll(fd, activity);
+        }
+        WriteAll(fd, "\n");
+        backtrace_symbols_fd(frames, count, fd);
+    }
+    // The handler was reset on entry: the signal raised again ends the program as it would have.
+    raise(signal);
 }
 
 } // namespace
@@ -148,6 +182,26 @@ void WriteWatchdogMessage()
         (void)!write(2, activity, std::strlen(activity));
     }
     (void)!write(2, "\n", 1);
+}
+
+void ReportFatalSignals()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
+    // The first backtrace loads what it needs: not inside the handler.
+    void* frame = nullptr;
+    (void)backtrace(&frame, 1);
+    struct sigaction action = {};
+    action.sa_handler = &OnFatalSignal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        sigaction(signal, &action, nullptr);
 }
 
 void StartWatchdog()

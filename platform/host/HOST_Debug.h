@@ -23,6 +23,11 @@ void DebugFlush();
 // Starts the ORV_WATCHDOG_S safety net when set: prints "HOST WATCHDOG" and exits 3.
 void StartWatchdog();
 
+// Reports a crash (a bad address, a bad instruction, a bad division) on standard error and in a trace file
+// before the program dies of it: the signal, the activity and the call stack. The program still ends by the
+// signal. Not installed under the address sanitizer, whose own report says more.
+void ReportFatalSignals();
+
 // What the program is doing, named in the watchdog's message (a string that outlives its use; null:
 // nothing named). Set by the program's shell around each phase.
 void SetWatchdogActivity(const char* activity);

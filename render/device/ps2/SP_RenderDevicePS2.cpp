@@ -317,7 +317,9 @@ void spRenderDevice_PlayStation2::Startup()
     InstallInterruptHandlers();
 
     FlushCache(0);
-    constexpr int c_fieldWaits = 4;
+    // A busy host can sleep through several blanks in one wait, so a field's parity is then chance: a display
+    // that never turns odd is told apart from bad luck after a second's worth of fields.
+    constexpr int c_fieldWaits = 60;
     int waits = 0;
     while (sceGsSyncV(0) == 0)
         if (++waits == c_fieldWaits)
