@@ -77,7 +77,7 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     Write("host/mutant00.stxt", Contents(c_sources / "mutant00.stxt"));
     const std::string floor = (c_sources / "floor.obj").string();
     std::string scene;
-    ASSERT_TRUE(spSceneChunkWriter::Write("mutant00.stxt", {{"L0", floor.c_str(), "mutant", ""}}, scene, error))
+    ASSERT_TRUE(spSceneChunkWriter::Write("mutant00.stxt", {{"L0", floor.c_str(), "tunnelbed", ""}}, scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"mutant00.sbin", scene}}) == Contents(c_level / "MUTANT00.ZIP"));
     utObjMesh mesh;

@@ -2992,11 +2992,17 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     }
     EXPECT_EQ(places, 600) << "a place every fifth step to the section's exit";
 
-    // The Mutant's body, a solid block of its skin's green in the upper part of the picture, shows down the
-    // tunnel in most captures of the fight (get-him takes it away for a while).
+    // The Mutant's body, a solid block of its lit skin in the upper part of the picture, shows down the
+    // tunnel in most captures of the fight (get-him takes it away for a while). Its lights colour it by its
+    // health: green (the skin's texel, 70 150 60, under the green light) in the first captures, turned to
+    // red with its health by the end. Below it the tunnel's bed keeps its own grey texels: none of the
+    // Mutant's coloured cells show on the floor beside the player.
     std::vector<uint32_t> pixels(1024 * 1024);
     int captures = 0;
     int showing = 0;
+    std::vector<uint32_t> skins; // the commonest skin colour of each capture showing the body
+    int colouredFloor = 0;
+    int floorPixels = 0;
     for (int refresh = 400; refresh <= 6300; refresh += 50)
     {
         char capture[32];
@@ -3006,26 +3012,66 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
             continue;
         ++captures;
-        const auto skin = [&](int x, int y)
+        const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
+        // Skin under any of its lights: blue well under red and green, green not far under red.
+        const auto skin = [](uint32_t p)
         {
-            const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
-            return std::abs(static_cast<int>(p & 0xFF) - 70) <= 16 &&
-                   std::abs(static_cast<int>((p >> 8) & 0xFF) - 150) <= 16 &&
-                   std::abs(static_cast<int>((p >> 16) & 0xFF) - 60) <= 16;
+            const int r = static_cast<int>(p & 0xFF);
+            const int g = static_cast<int>((p >> 8) & 0xFF);
+            const int b = static_cast<int>((p >> 16) & 0xFF);
+            return std::max(r, g) < 180 && 2 * b < std::max(r, g) && 10 * g >= 6 * r;
         };
-        bool body = false;
-        for (int y0 = 0; !body && y0 + 16 <= height * 6 / 10; y0 += 8)
-            for (int x0 = 0; !body && x0 + 16 <= width; x0 += 8)
+        std::map<uint32_t, int> blocks;
+        for (int y0 = 0; y0 + 16 <= height * 6 / 10; y0 += 8)
+            for (int x0 = 0; x0 + 16 <= width; x0 += 8)
             {
-                body = true;
-                for (int y = y0; body && y < y0 + 16; ++y)
-                    for (int x = x0; body && x < x0 + 16; ++x)
-                        body = skin(x, y);
+                const uint32_t first = at(x0, y0) & 0xFFFFFF;
+                bool solid = skin(first);
+                for (int y = y0; solid && y < y0 + 16; ++y)
+                    for (int x = x0; solid && x < x0 + 16; ++x)
+                        solid = (at(x, y) & 0xFFFFFF) == first;
+                if (solid)
+                    ++blocks[first];
             }
-        showing += body ? 1 : 0;
+        if (!blocks.empty())
+        {
+            ++showing;
+            skins.push_back(std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b)
+                                              { return a.second < b.second; })->first);
+        }
+        if (refresh > 1000)
+            continue;
+        // Stage one's floor either side of the eye ray's path, ahead of the player.
+        for (int y = height * 45 / 100; y < height * 6 / 10; ++y)
+            for (int x = width / 10; x < width * 9 / 10; ++x)
+            {
+                if (x > width * 35 / 100 && x < width * 65 / 100)
+                    continue;
+                const uint32_t p = at(x, y);
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                ++floorPixels;
+                colouredFloor += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+            }
     }
     EXPECT_GE(captures, 90);
     EXPECT_GE(showing * 2, captures) << showing << " of " << captures << " captures show the Mutant's body";
+    EXPECT_GT(floorPixels, 0);
+    EXPECT_LT(colouredFloor * 100, floorPixels) << colouredFloor << " of " << floorPixels << " floor pixels coloured";
+    ASSERT_GE(skins.size(), 10u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const int r = static_cast<int>(skins[i] & 0xFF);
+        const int g = static_cast<int>((skins[i] >> 8) & 0xFF);
+        EXPECT_GT(2 * g, 3 * r) << "green at first: " << std::hex << skins[i];
+    }
+    for (size_t i = skins.size() - 3; i < skins.size(); ++i)
+    {
+        const int r = static_cast<int>(skins[i] & 0xFF);
+        const int g = static_cast<int>((skins[i] >> 8) & 0xFF);
+        EXPECT_GT(r, g) << "red by the end: " << std::hex << skins[i];
+    }
 
     // The mix: the machine's hum (a 55 Hz sawtooth) from the reveal's step 91 on, re-tuned to 0.9 of it
     // in stage one, and the crawl's thumps (a sine falling from 70 to 40 Hz) twice a crawl cycle there;
