@@ -2885,7 +2885,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"",
                                 "ovCutSceneSystem -- Loading Script:  \"levels/zivuvod/zivuvod.cs\"",
                                 "ovTriggerCreature -- (Marrow ID: 5) fires \"ZivuvodFight\"",
@@ -2896,7 +2897,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
                                 "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
                                 "ovCreatureZivuvodShort -- step 402: dead, \"CoreDownLiftEvent\"",
                                 "ovCreatureZivuvodTall -- step 402: wakes",
-                                "ovCreatureZivuvodTall -- step 892: dead, \"StartMutationEvent\""}))
+                                "ovCreatureZivuvodTall -- step 876: dead, \"StartMutationEvent\""}))
         << trace;
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
@@ -2928,6 +2929,93 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
               std::string::npos);
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
     EXPECT_NE(trace.find("2 lives"), std::string::npos);
+
+    // Step N is shown and heard at refresh P + 2 (N - S): P the pad's first press of fire in the arena,
+    // S the step of the player's first shot.
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int level = 0;
+    int shotStep = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &shotStep), 2);
+    int press = -1;
+    {
+        std::ifstream in(pad);
+        bool inArena = false;
+        for (std::string line; press < 0 && std::getline(in, line);)
+        {
+            inArena = inArena || line.find("P0 ANALOG") != std::string::npos;
+            int refresh = 0;
+            char button[16] = {};
+            if (inArena && std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 &&
+                std::string(button) == "CROSS")
+                press = refresh;
+        }
+    }
+    ASSERT_GT(press, 0);
+    const std::string volley = "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun in step ";
+    const size_t volleyAt = trace.find(volley);
+    ASSERT_NE(volleyAt, std::string::npos);
+    const int volleyStep = std::atoi(trace.c_str() + volleyAt + volley.size());
+    const int volleyRefresh = press + 2 * (volleyStep - shotStep);
+
+    // The volleys' outer shots trail violet (their trail and rings' pictures): none before the first
+    // volley, a long violet streak in the captures of a volley fired up from the lower deck over the pit.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int before = 0;
+    int streaks = 0;
+    for (int refresh = 400; refresh <= 2300; refresh += 10)
+    {
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+            continue;
+        int violet = 0;
+        for (int y = height / 4; y < height * 7 / 10; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                violet += r > g + 25 && b > r + 10 && b > 120 ? 1 : 0;
+            }
+        if (refresh < volleyRefresh)
+            before = std::max(before, violet);
+        else
+            streaks += violet >= 500 ? 1 : 0;
+    }
+    EXPECT_LE(before, 50);
+    EXPECT_GE(streaks, 1);
+
+    // The mix: the short gun's sustain (a 660 Hz sawtooth, a loop while a shot flies) loud in the first
+    // volley's flight, a hundred times what the opening steps hold at its pitch.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const auto power = [&](int fromStep, int toStep, double hertz)
+    {
+        const auto sampleOf = [&](int step)
+        { return static_cast<size_t>((press + 2.0 * (step - shotStep)) / refreshRate * 48000.0); };
+        const size_t first = sampleOf(fromStep);
+        const size_t last = std::min(sampleOf(toStep), samples.size() / 2);
+        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (size_t i = first; i < last; ++i)
+        {
+            const double s0 = 0.5 * (samples[2 * i] + samples[2 * i + 1]) + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return last > first ? (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(last - first) : 0.0;
+    };
+    const double opening = power(30, 200, 660.0);
+    EXPECT_GT(power(volleyStep, volleyStep + 30, 660.0), 100.0 * opening) << opening;
 }
 
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
