@@ -112,7 +112,7 @@ TEST_F(ZivuvodArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheGeneratedDecks)
         bytes += entry.file_size();
         ++files;
     }
-    EXPECT_EQ(files, 12);
+    EXPECT_EQ(files, 14);
     EXPECT_LT(bytes, 2u << 20);
 }
 
