@@ -748,9 +748,10 @@ private:
         if (positions.empty())
             return Fail("mesh of \"" + name + "\": no vertices");
         const int count = static_cast<int>(positions.size());
-        uint32_t attributes = spVertexSet::Position | spVertexSet::Color | spVertexSet::TextureCoords;
-        if (anyNormals)
-            attributes |= spVertexSet::Normal;
+        // A lit mesh is position, normal and texture point, the set the game's lighting shaders take;
+        // an unlit one carries a white colour instead of the normal.
+        const uint32_t attributes = spVertexSet::Position | spVertexSet::TextureCoords |
+                                    (anyNormals ? spVertexSet::Normal : spVertexSet::Color);
         auto* set = new spVertexSet_Playstation2(count, attributes, nullptr);
         set->InitialiseDefaultAttributes();
         {
@@ -760,7 +761,8 @@ private:
                 group.m_position[i] = positions[static_cast<size_t>(i)];
                 if (anyNormals)
                     group.m_normal[i] = normals[static_cast<size_t>(i)];
-                group.m_color[i] = spColorWhite;
+                else
+                    group.m_color[i] = spColorWhite;
                 group.m_textureCoords[i] = uvs[static_cast<size_t>(i)];
             }
         }

@@ -46,6 +46,8 @@ struct Fixture
                           "\"skin\":0},{\"name\":\"leg\",\"translation\":[0,0,-0.5]},"
                           "{\"name\":\"arm\",\"translation\":[0,0.5,0]}]";
     std::string m_joints = "[0,1]";
+    // More of the mesh's attributes, each as ",\"NAME\":accessor".
+    std::string m_attributes;
     int m_position, m_jointsAccessor, m_weights, m_indices, m_walkTimes, m_walkValues, m_spinTimes, m_spinValues;
 
     Fixture()
@@ -67,7 +69,7 @@ struct Fixture
         return "\"scene\":0,\"scenes\":[{\"nodes\":[0]}]," + m_nodes +
                ",\"skins\":[{\"joints\":" + m_joints +
                "}],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" + n(m_position) +
-               ",\"JOINTS_0\":" + n(m_jointsAccessor) + ",\"WEIGHTS_0\":" + n(m_weights) +
+               ",\"JOINTS_0\":" + n(m_jointsAccessor) + ",\"WEIGHTS_0\":" + n(m_weights) + m_attributes +
                "},\"indices\":" + n(m_indices) +
                "}]}],\"animations\":[{\"name\":\"walk\",\"samplers\":[{\"input\":" + n(m_walkTimes) +
                ",\"output\":" + n(m_walkValues) +
@@ -215,6 +217,47 @@ TEST_F(bkGltfModelTest, ANodeWithSpritesIsAnEffectGroupOfThem)
         EXPECT_NEAR(WorldPosition(arm).y - WorldPosition(tree->FindNode("hip")).y, 0.5f, 1e-5f);
     }
     actor.reset();
+}
+
+// A mesh with normals is lit: its vertices are position, normal and texture point (the set the lighting
+// shaders take, no colour); one without normals carries a white colour in their place.
+TEST_F(bkGltfModelTest, AMeshWithNormalsIsMadeForLightingAndOneWithoutCarriesWhite)
+{
+    for (const bool lit : {true, false})
+    {
+        SCOPED_TRACE(lit ? "normals" : "no normals");
+        Fixture fixture;
+        if (lit)
+            fixture.m_attributes = ",\"NORMAL\":" +
+                                   std::to_string(fixture.m_model.Floats({0, -1, 0, 0, -1, 0, 0, 0, 1, 0, 0, 1}, 4, "VEC3"));
+        std::string zip;
+        kswString error;
+        ASSERT_TRUE(Convert(fixture.m_model.Text(fixture.Body()), fixture.m_model.m_bin, zip, error)) << error.c_str();
+        Write("host/Quin.zip", zip);
+        std::unique_ptr<spSceneNode> root;
+        {
+            const hrZipArchive archive("Quin.zip", "");
+            root.reset(spSceneManager::LoadSceneNode("Quin", spSceneFileFormat_Binary));
+        }
+        ASSERT_NE(root, nullptr);
+        auto* skin = static_cast<spMeshSurface*>(root->FindNode("hip_skin"));
+        ASSERT_NE(skin, nullptr);
+        spVertexSet& set = *skin->GetVertexSet();
+        EXPECT_EQ(set.GetAttributes(), lit ? 0x45u : 0x49u);
+        spVertexIteratorGroup vertices(set, spVertexSet::Read);
+        int up = 0;
+        for (int i = 0; i < set.GetVertexCount(); ++i)
+        {
+            if (lit)
+                up += vertices.m_normal[i].z > 0.99f ? 1 : 0;
+            else
+                EXPECT_FLOAT_EQ(vertices.m_color[i].r, 1.0f);
+        }
+        EXPECT_EQ(up, lit ? 2 : 0);
+        set.Unlock();
+        bkAnimationManager::Shutdown();
+        bkAnimationManager::Startup();
+    }
 }
 
 // A plain model holds the model's nodes under its name alone: no prototype, clips or detail level.

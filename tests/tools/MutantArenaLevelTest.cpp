@@ -77,7 +77,7 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     Write("host/mutant00.stxt", Contents(c_sources / "mutant00.stxt"));
     const std::string floor = (c_sources / "floor.obj").string();
     std::string scene;
-    ASSERT_TRUE(spSceneChunkWriter::Write("mutant00.stxt", {{"L0", floor.c_str(), "mutant", ""}}, scene, error))
+    ASSERT_TRUE(spSceneChunkWriter::Write("mutant00.stxt", {{"L0", floor.c_str(), "tunnelbed", ""}}, scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"mutant00.sbin", scene}}) == Contents(c_level / "MUTANT00.ZIP"));
     utObjMesh mesh;
@@ -123,6 +123,22 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     for (const char* sound : {"~Nuclear_Machine\n", "~Door_Slam\n", "~Mutant_Thump\n", "~Spit_Fall\n", "~Mutant_Laser\n",
                               "~Mutant_Laser_Attack\n"})
         EXPECT_NE(list.find(sound), std::string::npos) << sound;
+}
+
+// Textures are shared by name across every model: the level's own may take no name of a figure's or a
+// tunnel model's texture, or the one loaded first would draw for both (the bed in the Mutant's cells).
+TEST_F(MutantArenaLevelTest, TheLevelsTexturesTakeNoFiguresName)
+{
+    int textures = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(c_level))
+    {
+        if (entry.path().extension() != ".BTF")
+            continue;
+        ++textures;
+        for (const fs::path& folder : {c_disc / "ANIMATION", c_disc / "ANIMATION" / "TUNNEL"})
+            EXPECT_FALSE(fs::exists(folder / entry.path().filename())) << entry.path().filename();
+    }
+    EXPECT_EQ(textures, 1);
 }
 
 // What the Mutant looks up on the disc: each tank section's box as a collision node, a section without

@@ -100,6 +100,8 @@ TEST_F(ZivuvodArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheGeneratedDecks)
     EXPECT_TRUE(Contents(c_sources / "animmanagerconfig.stxt") == Contents(c_level / "ANIMMANAGERCONFIG.STXT"));
     EXPECT_TRUE(Contents(c_sources / "leveldetails.stxt") == Contents(c_level / "LEVELDETAILS.STXT"));
     EXPECT_TRUE(Contents(c_sources / "soundlvl.txt") == Contents(c_level / "DEMOSOUNDLVL.TXT"));
+    EXPECT_TRUE(Contents(c_sources / "soundinf.tdb") == Contents(c_level / "SOUNDINF.TDB"));
+    EXPECT_TRUE(Contents(c_level / ".." / "DEMO" / "SOUNDINF.TMD") == Contents(c_level / "SOUNDINF.TMD"));
     EXPECT_TRUE(Contents(c_sources / "CutSceneLevel.txt") == Contents(c_level / "CUTSCENELEVEL.TXT"));
     EXPECT_TRUE(Contents(c_sources / "zivuvod.cs") == Contents(c_level / "ZIVUVOD.CS"));
 
@@ -110,7 +112,7 @@ TEST_F(ZivuvodArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheGeneratedDecks)
         bytes += entry.file_size();
         ++files;
     }
-    EXPECT_EQ(files, 12);
+    EXPECT_EQ(files, 14);
     EXPECT_LT(bytes, 2u << 20);
 }
 

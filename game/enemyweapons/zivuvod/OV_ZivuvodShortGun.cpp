@@ -259,6 +259,13 @@ void ovZivuvodShortGun::Cull()
 
 // Manager.
 
+void ovZivuvodShortGunManager::Startup(const ovWeaponSystem::ManagerStartupDetails* details)
+{
+    ovProjectileWeaponManagerBase::Startup(details);
+    for (const char* trail : {"ZivuvodShortLaserTrail", "ZivuvodLaserTrail2"})
+        ovEnemyWeaponTexture(trail);
+}
+
 ovWeaponBase* ovZivuvodShortGunManager::WeaponCreationMethod()
 {
     auto* gun = new ovZivuvodShortGun(this);

@@ -168,6 +168,9 @@ public:
     ~ovZivuvodShortGunManager() override = default;
     static ovWeaponManagerBase* Make(ovWeaponSystem::WeaponType type) { return new ovZivuvodShortGunManager(type); }
 
+    // The base's start, then the trails' textures taken from the gun's folder (a volley asks for them by
+    // name while the game runs).
+    void Startup(const ovWeaponSystem::ManagerStartupDetails* details) override;
     // A short gun with its multi-projectile request and both flares.
     ovWeaponBase* WeaponCreationMethod() override;
     ovProjectileBase* ProjectileCreationMethod() override;

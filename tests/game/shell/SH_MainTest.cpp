@@ -2885,7 +2885,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"",
                                 "ovCutSceneSystem -- Loading Script:  \"levels/zivuvod/zivuvod.cs\"",
                                 "ovTriggerCreature -- (Marrow ID: 5) fires \"ZivuvodFight\"",
@@ -2896,7 +2897,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
                                 "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
                                 "ovCreatureZivuvodShort -- step 402: dead, \"CoreDownLiftEvent\"",
                                 "ovCreatureZivuvodTall -- step 402: wakes",
-                                "ovCreatureZivuvodTall -- step 892: dead, \"StartMutationEvent\""}))
+                                "ovCreatureZivuvodTall -- step 876: dead, \"StartMutationEvent\""}))
         << trace;
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
@@ -2928,6 +2929,93 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
               std::string::npos);
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
     EXPECT_NE(trace.find("2 lives"), std::string::npos);
+
+    // Step N is shown and heard at refresh P + 2 (N - S): P the pad's first press of fire in the arena,
+    // S the step of the player's first shot.
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int level = 0;
+    int shotStep = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &shotStep), 2);
+    int press = -1;
+    {
+        std::ifstream in(pad);
+        bool inArena = false;
+        for (std::string line; press < 0 && std::getline(in, line);)
+        {
+            inArena = inArena || line.find("P0 ANALOG") != std::string::npos;
+            int refresh = 0;
+            char button[16] = {};
+            if (inArena && std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 &&
+                std::string(button) == "CROSS")
+                press = refresh;
+        }
+    }
+    ASSERT_GT(press, 0);
+    const std::string volley = "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun in step ";
+    const size_t volleyAt = trace.find(volley);
+    ASSERT_NE(volleyAt, std::string::npos);
+    const int volleyStep = std::atoi(trace.c_str() + volleyAt + volley.size());
+    const int volleyRefresh = press + 2 * (volleyStep - shotStep);
+
+    // The volleys' outer shots trail violet (their trail and rings' pictures): none before the first
+    // volley, a long violet streak in the captures of a volley fired up from the lower deck over the pit.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int before = 0;
+    int streaks = 0;
+    for (int refresh = 400; refresh <= 2300; refresh += 10)
+    {
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+            continue;
+        int violet = 0;
+        for (int y = height / 4; y < height * 7 / 10; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                violet += r > g + 25 && b > r + 10 && b > 120 ? 1 : 0;
+            }
+        if (refresh < volleyRefresh)
+            before = std::max(before, violet);
+        else
+            streaks += violet >= 500 ? 1 : 0;
+    }
+    EXPECT_LE(before, 50);
+    EXPECT_GE(streaks, 1);
+
+    // The mix: the short gun's sustain (a 660 Hz sawtooth, a loop while a shot flies) loud in the first
+    // volley's flight, a hundred times what the opening steps hold at its pitch.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const auto power = [&](int fromStep, int toStep, double hertz)
+    {
+        const auto sampleOf = [&](int step)
+        { return static_cast<size_t>((press + 2.0 * (step - shotStep)) / refreshRate * 48000.0); };
+        const size_t first = sampleOf(fromStep);
+        const size_t last = std::min(sampleOf(toStep), samples.size() / 2);
+        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (size_t i = first; i < last; ++i)
+        {
+            const double s0 = 0.5 * (samples[2 * i] + samples[2 * i + 1]) + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return last > first ? (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(last - first) : 0.0;
+    };
+    const double opening = power(30, 200, 660.0);
+    EXPECT_GT(power(volleyStep, volleyStep + 30, 660.0), 100.0 * opening) << opening;
 }
 
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
@@ -2992,11 +3080,17 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     }
     EXPECT_EQ(places, 600) << "a place every fifth step to the section's exit";
 
-    // The Mutant's body, a solid block of its skin's green in the upper part of the picture, shows down the
-    // tunnel in most captures of the fight (get-him takes it away for a while).
+    // The Mutant's body, a solid block of its lit skin in the upper part of the picture, shows down the
+    // tunnel in most captures of the fight (get-him takes it away for a while). Its lights colour it by its
+    // health: green (the skin's texel, 70 150 60, under the green light) in the first captures, turned to
+    // red with its health by the end. Below it the tunnel's bed keeps its own grey texels: none of the
+    // Mutant's coloured cells show on the floor beside the player.
     std::vector<uint32_t> pixels(1024 * 1024);
     int captures = 0;
     int showing = 0;
+    std::vector<uint32_t> skins; // the commonest skin colour of each capture showing the body
+    int colouredFloor = 0;
+    int floorPixels = 0;
     for (int refresh = 400; refresh <= 6300; refresh += 50)
     {
         char capture[32];
@@ -3006,26 +3100,66 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         if (!host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
             continue;
         ++captures;
-        const auto skin = [&](int x, int y)
+        const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
+        // Skin under any of its lights: blue well under red and green, green not far under red.
+        const auto skin = [](uint32_t p)
         {
-            const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
-            return std::abs(static_cast<int>(p & 0xFF) - 70) <= 16 &&
-                   std::abs(static_cast<int>((p >> 8) & 0xFF) - 150) <= 16 &&
-                   std::abs(static_cast<int>((p >> 16) & 0xFF) - 60) <= 16;
+            const int r = static_cast<int>(p & 0xFF);
+            const int g = static_cast<int>((p >> 8) & 0xFF);
+            const int b = static_cast<int>((p >> 16) & 0xFF);
+            return std::max(r, g) < 180 && 2 * b < std::max(r, g) && 10 * g >= 6 * r;
         };
-        bool body = false;
-        for (int y0 = 0; !body && y0 + 16 <= height * 6 / 10; y0 += 8)
-            for (int x0 = 0; !body && x0 + 16 <= width; x0 += 8)
+        std::map<uint32_t, int> blocks;
+        for (int y0 = 0; y0 + 16 <= height * 6 / 10; y0 += 8)
+            for (int x0 = 0; x0 + 16 <= width; x0 += 8)
             {
-                body = true;
-                for (int y = y0; body && y < y0 + 16; ++y)
-                    for (int x = x0; body && x < x0 + 16; ++x)
-                        body = skin(x, y);
+                const uint32_t first = at(x0, y0) & 0xFFFFFF;
+                bool solid = skin(first);
+                for (int y = y0; solid && y < y0 + 16; ++y)
+                    for (int x = x0; solid && x < x0 + 16; ++x)
+                        solid = (at(x, y) & 0xFFFFFF) == first;
+                if (solid)
+                    ++blocks[first];
             }
-        showing += body ? 1 : 0;
+        if (!blocks.empty())
+        {
+            ++showing;
+            skins.push_back(std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b)
+                                              { return a.second < b.second; })->first);
+        }
+        if (refresh > 1000)
+            continue;
+        // Stage one's floor either side of the eye ray's path, ahead of the player.
+        for (int y = height * 45 / 100; y < height * 6 / 10; ++y)
+            for (int x = width / 10; x < width * 9 / 10; ++x)
+            {
+                if (x > width * 35 / 100 && x < width * 65 / 100)
+                    continue;
+                const uint32_t p = at(x, y);
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                ++floorPixels;
+                colouredFloor += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+            }
     }
     EXPECT_GE(captures, 90);
     EXPECT_GE(showing * 2, captures) << showing << " of " << captures << " captures show the Mutant's body";
+    EXPECT_GT(floorPixels, 0);
+    EXPECT_LT(colouredFloor * 100, floorPixels) << colouredFloor << " of " << floorPixels << " floor pixels coloured";
+    ASSERT_GE(skins.size(), 10u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const int r = static_cast<int>(skins[i] & 0xFF);
+        const int g = static_cast<int>((skins[i] >> 8) & 0xFF);
+        EXPECT_GT(2 * g, 3 * r) << "green at first: " << std::hex << skins[i];
+    }
+    for (size_t i = skins.size() - 3; i < skins.size(); ++i)
+    {
+        const int r = static_cast<int>(skins[i] & 0xFF);
+        const int g = static_cast<int>((skins[i] >> 8) & 0xFF);
+        EXPECT_GT(r, g) << "red by the end: " << std::hex << skins[i];
+    }
 
     // The mix: the machine's hum (a 55 Hz sawtooth) from the reveal's step 91 on, re-tuned to 0.9 of it
     // in stage one, and the crawl's thumps (a sine falling from 70 to 40 Hz) twice a crawl cycle there;

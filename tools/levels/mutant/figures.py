@@ -72,6 +72,9 @@ def tunnel(index):
     return (name, bones, parts, cells, [])
 
 
+# The Mutant's body has normals: the level's health-coloured lights colour it.
+LIT = ["Mutant"]
+
 FIGURES = [
     ("Mutant", MUTANT_BONES, MUTANT_PARTS, MUTANT_CELLS, mutant_clips()),
     scenery("Frontice", "ice", (0.3, 8.0, 6.0), (170, 210, 240), ["DOORS"]),
