@@ -1,0 +1,301 @@
+// The load-or-delete menu and the loading and deleting screens (tests/data/ui/loaddelete.tui) on the
+// card stand-in: position A of the card in port 0 holds a save written by the meta-game with the
+// difficulty 2, the opening cinematic watched and the save name "QUIN"; the options, game and scores
+// in memory are the program's start values.
+
+#include "tests/game/support/OV_FrontEndFixture.h"
+#include "tests/game/support/OV_MetaGameFixture.h"
+
+#include "game/core/OV_MetaGamePersistentData.h"
+#include "game/frontend/saves/OV_MemoryCardManager.h"
+#include "game/frontend/saves/OV_MetaGame.h"
+#include "game/frontend/saves/OV_MetaGameHighScores.h"
+#include "game/frontend/saves/OV_Options.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
+#include "game/frontend/screens/OV_ScreenLoadDelete.h"
+#include "game/ui/OV_ItemMenu.h"
+
+#include "platform/host/HOST_Settings.h"
+#include "platform/lib/MC_Library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace
+{
+
+using ovTest::FrontEndFixture;
+using UISound = ovSoundList::soundIDlist;
+
+constexpr const char* c_loadDir = "card0/BESLES-99902-ORVC-A";
+constexpr int32_t c_loadDifficulty = 2;
+
+class ovScreenLoadDeleteTest : public FrontEndFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrontEndFixture::SetUp();
+        hostSettings settings = hostSettings::Current();
+        std::snprintf(settings.cardDir, sizeof(settings.cardDir), "%s/cards", m_top.c_str());
+        settings.cardPullPort = -1;
+        hostSettings::Set(settings);
+        Write("host/memorycard/slime1.ico", "icon bytes");
+        ovMetaGame::Startup();
+        ovMetaGameHighScores::Startup();
+        ovMemoryCardManager::Startup();
+        ovTransientOptions::SetMemoryCardPortSlot(0, 0);
+        ovTransientOptions::SetSaveGamePosition(0);
+        WriteSave();
+        ovTransientOptions::SetSaveGameName(0, kswString("QUIN"));
+        UseData("loaddelete");
+        Sounds();
+    }
+    void TearDown() override
+    {
+        ovUISystem::Shutdown(false);
+        ovMemoryCardManager::Shutdown();
+        ovMetaGameHighScores::Shutdown();
+        ovMetaGame::Shutdown();
+        host::McPullAtRequest(0, 0);
+        host::McReset();
+        ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
+        ovTransientOptions::EmptySaveGameName(0);
+        ovTransientOptions::SetSaveGamePosition(-1);
+        ovOptions::ResetToInitialValues();
+        ovMetaGamePersistentData::ResetToInitialValues();
+        FrontEndFixture::TearDown();
+    }
+
+    // Position A written whole by the meta-game from the saved values; the start values come back.
+    static void WriteSave()
+    {
+        ovOptions::SetOptionInt(OptionDifficulty, c_loadDifficulty);
+        ovMetaGamePersistentData::SetOpeningCinematicWatched(true);
+        ovMetaGame& metaGame = *ovMetaGame::GetInstance();
+        metaGame.CreateSaveGameDir(0);
+        Finish([&] { return metaGame.CreateSaveGameDirResult(); });
+        metaGame.SaveOptions(0);
+        Finish([&] { return metaGame.SaveOptionsResult(); });
+        metaGame.SaveGame(0);
+        Finish([&] { return metaGame.SaveGameResult(); });
+        metaGame.SaveHighScoreTable(0);
+        Finish([&] { return metaGame.SaveHighScoreTableResult(); });
+        metaGame.SaveSaveGameName(0, kswString("QUIN"));
+        Finish([&] { return metaGame.SaveSaveGameNameResult(); });
+        ovOptions::ResetToInitialValues();
+        ovMetaGamePersistentData::ResetToInitialValues();
+    }
+    static void Finish(const std::function<ovMemoryCardResult()>& call)
+    {
+        for (int i = 0; i < 100; ++i)
+            if (call() == MemCardOk)
+                return;
+        ADD_FAILURE() << "the operation did not succeed";
+    }
+
+    static void Enter(const char* name)
+    {
+        Show("MemGameScreen");
+        Show(name);
+    }
+    static ovScreenCardWork& Work(const char* name) { return Get<ovScreenCardWork>(name); }
+    static const kswString& Current() { return System().GetCurrentScreen()->GetName(); }
+    static bool Forwards() { return ovUISystem::GetInstance()->GetTransitionForwards(); }
+    static bool Visible(const char* screen, const char* item)
+    {
+        return (System().GetScreen(kswString(screen))->GetItem(item)->GetFlags() & qkItem::c_flagVisible) !=
+               0;
+    }
+    static std::string Label(const char* screen, const char* item)
+    {
+        return System().GetScreen(kswString(screen))->GetItem(item)->GetTextLabel()->c_str();
+    }
+    // Steps until the screen's work is over, at most 200 steps.
+    void RunWork(const char* name)
+    {
+        for (int i = 0; i < 200 && Work(name).IsWorking(); ++i)
+            Step();
+    }
+    bool OnCard(const std::string& path) const { return std::filesystem::exists(m_top / "cards" / path); }
+    // What the load replaces, as one comparable value.
+    static std::string Loaded()
+    {
+        std::string scores;
+        for (int entry = 0; entry < ovMetaGameHighScores::c_entryCount; ++entry)
+        {
+            kswString name;
+            ovMetaGameCharacter character{};
+            scores += std::to_string(ovMetaGameHighScores::GetHighScore(entry, name, character)) + name.c_str();
+        }
+        return std::to_string(ovOptions::GetOptionInt(OptionDifficulty)) + "/" +
+               std::to_string(ovMetaGamePersistentData::GetOpeningCinematicWatched()) + "/" + scores;
+    }
+};
+
+TEST_F(ovScreenLoadDeleteTest, TheMenuLoadsDeletesOrGoesBackToTheSelection)
+{
+    const struct
+    {
+        int choice; // -1: back
+        const char* next;
+        bool forwards;
+        UISound sound;
+    } cases[] = {
+        {ovScreenLoadOrDelete::c_choiceLoad, "MemGameLoadingScreen", true, ovSoundList::UI_Select},
+        {ovScreenLoadOrDelete::c_choiceDelete, "MemGameDeletingScreen", true, ovSoundList::UI_Select},
+        {-1, "MemGameScreen", false, ovSoundList::UI_Cancel},
+    };
+    host::McPullCard(0); // the screens behind fail at once and touch nothing
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.next);
+        Enter("MemGameLoadOrDeleteScreen");
+        ovItemMenu& menu = *Get<ovScreenLoadOrDelete>("MemGameLoadOrDeleteScreen").GetMenu();
+        Sounds();
+        if (c.choice >= 0)
+        {
+            menu.SetCurrentChoice(c.choice);
+            System().ProcessInput(qkInput_Accept, 0);
+        }
+        else
+            System().ProcessInput(qkInput_Back, 0);
+        Step();
+        EXPECT_EQ(Current(), c.next);
+        EXPECT_EQ(Forwards(), c.forwards);
+        EXPECT_EQ(Sounds(), std::vector<UISound>{c.sound});
+        EXPECT_EQ(menu.GetCurrentChoice(), 0);
+    }
+}
+
+TEST_F(ovScreenLoadDeleteTest, LoadingReadsTheThreeFilesShowsSuccessTwoSecondsAndEndsTheTitleFlow)
+{
+    const std::string before = Loaded();
+    Enter("MemGameLoadingScreen");
+    EXPECT_TRUE(Visible("MemGameLoadingScreen", "LoadingText"));
+    EXPECT_TRUE(Visible("MemGameLoadingScreen", "DoNotRemoveCardText"));
+    EXPECT_EQ(Label("MemGameLoadingScreen", "DoNotRemoveCardText"), "STR_DoNotRemoveSlot1");
+    RunWork("MemGameLoadingScreen");
+    ASSERT_TRUE(Work("MemGameLoadingScreen").HasSucceeded());
+    EXPECT_EQ(ovOptions::GetOptionInt(OptionDifficulty), c_loadDifficulty);
+    EXPECT_TRUE(ovMetaGamePersistentData::GetOpeningCinematicWatched());
+    EXPECT_NE(Loaded(), before);
+    EXPECT_TRUE(Visible("MemGameLoadingScreen", "LoadSuccessText"));
+    EXPECT_FALSE(Visible("MemGameLoadingScreen", "LoadingText"));
+
+    Step(1.9f);
+    EXPECT_TRUE(ovUISystem::GetInstance()->IsActive());
+    Step(0.1f);
+    Step();
+    EXPECT_TRUE(Forwards());
+    EXPECT_FALSE(ovUISystem::GetInstance()->IsActive());
+}
+
+TEST_F(ovScreenLoadDeleteTest, ThePreGameLoadGoesBackToTheMainMenuAndSwapsItsHeadings)
+{
+    Enter("PreGameLoadingScreen");
+    EXPECT_TRUE(Visible("PreGameLoadingScreen", "MemGameLoadingInHeading"));
+    EXPECT_FALSE(Visible("PreGameLoadingScreen", "MemGameLoadingOutHeading"));
+    RunWork("PreGameLoadingScreen");
+    ASSERT_TRUE(Work("PreGameLoadingScreen").HasSucceeded());
+    Step(2.0f);
+    Step();
+    EXPECT_EQ(Current(), "MainMenuScreen");
+    EXPECT_FALSE(Forwards());
+    EXPECT_FALSE(Visible("PreGameLoadingScreen", "MemGameLoadingInHeading"));
+    EXPECT_TRUE(Visible("PreGameLoadingScreen", "MemGameLoadingOutHeading"));
+}
+
+TEST_F(ovScreenLoadDeleteTest, ALoadThatFailsAtAnyFileLeavesWhatWasInMemoryAndGoesBackToTheSelection)
+{
+    const std::string game = std::string(c_loadDir) + "/BESLES-99902-ORVC-A";
+    const struct
+    {
+        const char* what;
+        std::string file;    // damaged on the card (empty: none)
+        uint32_t pullAt;     // the card pulled at this request of the load (0: never)
+        bool back;           // leaves with back, else with the menu's choice
+    } cases[] = {
+        {"damaged options", std::string(c_loadDir) + "/options", 0, false},
+        {"damaged game", game, 0, true},
+        {"damaged hiscores", std::string(c_loadDir) + "/hiscores", 0, false},
+        {"pulled at the first request", "", 1, false},
+        {"pulled mid-load", "", 7, true},
+    };
+    const std::string before = Loaded();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host::McReset();
+        std::filesystem::remove_all(m_top / "cards" / c_loadDir);
+        host::McInsertCard(0);
+        WriteSave();
+        if (!c.file.empty())
+            Write("cards/" + c.file, "KELP damaged");
+        if (c.pullAt != 0)
+            host::McPullAtRequest(0, host::McRequestCount(0) + c.pullAt);
+        Enter("MemGameLoadingScreen");
+        RunWork("MemGameLoadingScreen");
+        host::McPullAtRequest(0, 0);
+        ovScreenCardWork& screen = Work("MemGameLoadingScreen");
+        ASSERT_TRUE(screen.HasFailed());
+        EXPECT_EQ(Loaded(), before);
+        EXPECT_TRUE(Visible("MemGameLoadingScreen", "LoadFailedText"));
+        EXPECT_FALSE(Visible("MemGameLoadingScreen", "LoadingText"));
+        EXPECT_EQ(Label("MemGameLoadingScreen", "LoadFailedText"), "STR_LoadFailedSlot1");
+        EXPECT_EQ(screen.GetFocusedItem(), screen.GetFailedMenu());
+        Sounds();
+        if (c.back)
+            System().ProcessInput(qkInput_Back, 0);
+        else
+        {
+            screen.GetFailedMenu()->SetCurrentChoice(ovScreenCardWork::c_choiceBack);
+            System().ProcessInput(qkInput_Accept, 0);
+        }
+        Step();
+        EXPECT_EQ(Current(), "MemGameScreen");
+        EXPECT_FALSE(Forwards());
+        EXPECT_EQ(Sounds(), std::vector<UISound>{c.back ? ovSoundList::UI_Cancel : ovSoundList::UI_Select});
+        host::McInsertCard(0);
+    }
+}
+
+TEST_F(ovScreenLoadDeleteTest, DeletingEmptiesThePositionAndItsNameEvenWhenTheDeletionFails)
+{
+    // Pulled at once: the name is empty all the same, the files stay.
+    host::McPullCard(0);
+    Enter("MemGameDeletingScreen");
+    EXPECT_TRUE(ovTransientOptions::GetSaveGameName(0).empty());
+    RunWork("MemGameDeletingScreen");
+    ASSERT_TRUE(Work("MemGameDeletingScreen").HasFailed());
+    EXPECT_EQ(Label("MemGameDeletingScreen", "DeleteFailedText"), "STR_DeleteFailedSlot1");
+    EXPECT_TRUE(OnCard(std::string(c_loadDir) + "/savename"));
+    host::McInsertCard(0);
+    host::McReset();
+
+    ovTransientOptions::SetSaveGameName(0, kswString("QUIN"));
+    Enter("MemGameDeletingScreen");
+    EXPECT_TRUE(ovTransientOptions::GetSaveGameName(0).empty());
+    RunWork("MemGameDeletingScreen");
+    ASSERT_TRUE(Work("MemGameDeletingScreen").HasSucceeded());
+    EXPECT_FALSE(OnCard(c_loadDir));
+    EXPECT_TRUE(Visible("MemGameDeletingScreen", "DeleteSuccessText"));
+    Step(1.9f);
+    EXPECT_EQ(Current(), "MemGameDeletingScreen");
+    Step(0.1f);
+    Step();
+    EXPECT_EQ(Current(), "MemGameScreen");
+    EXPECT_FALSE(Forwards());
+}
+
+TEST_F(ovScreenLoadDeleteTest, APortOtherThanOneOrTwoIsFatal)
+{
+    ovTest::FatalToStderr();
+    ovTransientOptions::SetMemoryCardPortSlot(2, 0);
+    EXPECT_DEATH(Enter("MemGameLoadingScreen"),
+                 "ovScreenTitMemGameLoading::ExecTransition_MoveIn\\(\\) -- Invalid memory card port");
+}
+
+} // namespace
