@@ -326,6 +326,9 @@ ovMemoryCardResult ovMetaGame::CreateSaveGameDirResult()
         break;
     case 2:
         result = m_card->WriteIconDataResult();
+        if (result == MemCardOk)
+            kswTraceOutput("ovMetaGame -- memory card port %d: %s made with its icon and icon.sys\n",
+                           m_card->GetPort() + 1, m_saveDirectory.c_str());
         break;
     default:
         KSW_FATAL("ovMetaGame::CreateSaveGameDirResult() -- Unhandled state");
@@ -403,6 +406,7 @@ bool ovMetaGame::PutBack(const ovMetaGameKept& kept)
 void ovMetaGame::StartSave(Operation operation, FileKind kind, ovMetaGameSaveGamePos pos)
 {
     Begin(operation, pos);
+    m_fileKind = kind;
     m_fileBuffer = new uint8_t[c_fileBufferBytes];
     m_fileSize = WriteFileBlock(kind);
     m_fileDescriptor = -1;
@@ -451,6 +455,9 @@ ovMemoryCardResult ovMetaGame::SaveFileResult(const char* unhandled)
         break;
     case FileStep_Close:
         result = m_card->CloseFileResult();
+        if (result == MemCardOk)
+            kswTraceOutput("ovMetaGame -- memory card port %d: %s written\n", m_card->GetPort() + 1,
+                           FilePath(m_fileKind).c_str());
         break;
     case FileStep_CloseAfterFailure:
         result = m_card->CloseFileResult();

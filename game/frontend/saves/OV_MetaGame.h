@@ -169,6 +169,7 @@ private:
     int m_fileDescriptor = -1;
     uint32_t m_fileSize = 0;
     kswString m_saveDirectory;
+    FileKind m_fileKind = File_Game;
     ovMetaGameSaveGamePos m_pos = -1;
     ovMemoryCardResult m_failure = MemCardBusy;
     // The save name to write, and the one loaded.

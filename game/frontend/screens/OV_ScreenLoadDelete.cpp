@@ -1,6 +1,7 @@
 #include "game/frontend/screens/OV_ScreenLoadDelete.h"
 
 #include "game/frontend/saves/OV_MemoryCardManager.h"
+#include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/frontend/screens/OV_ScreenActs.h"
 #include "game/ui/OV_ItemMenu.h"
@@ -322,8 +323,12 @@ void ovScreenCardWork::Succeed()
     m_succeeded = true;
     for (std::vector<uint8_t>& block : m_kept.m_blocks)
         block = {};
-    kswTraceOutput("%s -- position %s %s\n", Flow().m_class, Letter(ovTransientOptions::GetSaveGamePosition()),
-                   Flow().m_loading ? "loaded" : "deleted");
+    const char* letter = Letter(ovTransientOptions::GetSaveGamePosition());
+    if (Flow().m_loading)
+        kswTraceOutput("%s -- position %s loaded: difficulty %d\n", Flow().m_class, letter,
+                       static_cast<int>(ovOptions::GetOptionInt(OptionDifficulty)));
+    else
+        kswTraceOutput("%s -- position %s deleted\n", Flow().m_class, letter);
 }
 
 void ovScreenCardWork::Fail()

@@ -14,6 +14,7 @@
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Time.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -98,6 +99,8 @@ void ovScreenSaving::ExecTransition_Active()
     if (port != 0 && port != 1)
         KSW_FATAL("%s::ExecTransition_Activate() -- Invalid memory card port", Flow().m_class);
     const PortTexts& texts = c_portTexts[port];
+    m_noCardKey = texts.m_notInserted;
+    m_failedKey = texts.m_saveFailed;
     m_doNotRemoveText->SetTextFromKeyAndRejustify(kswString(texts.m_doNotRemove));
     m_noCardText->SetTextFromKeyAndRejustify(kswString(texts.m_notInserted));
     m_failedText->SetTextFromKeyAndRejustify(kswString(texts.m_saveFailed));
@@ -224,6 +227,7 @@ void ovScreenSaving::ShowError(bool noCard)
     ovScreenActs::SetVisible(m_newGameText, false);
     ovScreenActs::SetVisible(m_doNotRemoveText, false);
     ovScreenActs::SetVisible(noCard ? m_noCardText : m_failedText, true);
+    kswTraceOutput("%s -- \"%s\" shown\n", Flow().m_class, noCard ? m_noCardKey : m_failedKey);
     SetFocusedItem(m_errorMenu);
     m_step = Step_None;
     (noCard ? m_noCard : m_failed) = true;

@@ -112,6 +112,8 @@ private:
     ovItemText* m_noCardText = nullptr;
     ovItemText* m_failedText = nullptr;
     ovItemText* m_successText = nullptr;
+    const char* m_noCardKey = ""; // the port's text keys
+    const char* m_failedKey = "";
     bool m_noCard = false;
     bool m_failed = false;
     Step m_step = Step_None;
