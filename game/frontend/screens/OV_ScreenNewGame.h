@@ -11,6 +11,7 @@ class ovScreenNewGame : public ovScreenSaving
 {
 protected:
     void UpdateStep() override;
+    void Saved(ovMetaGameSaveGamePos position) const override;
     // Title: the flow ends, forwards after the save; pre-game: back to the list's next screen.
     void Leave(bool success) override;
 

@@ -30,17 +30,6 @@ const ovScreenOverwriteFlow ovScreenInGMemGameOverwriteConfirm::c_flow = {
 namespace
 {
 
-const ovScreenItemNeed c_savingItems[] = {
-    {ovScreenSaving::c_newGameTextName, &ovItemText::s_type},
-    {ovScreenSaving::c_doNotRemoveTextName, &ovItemText::s_type},
-    {ovScreenSaving::c_noCardTextName, &ovItemText::s_type},
-    {ovScreenSaving::c_failedTextName, &ovItemText::s_type},
-    {ovScreenSaving::c_successTextName, &ovItemText::s_type},
-    {ovScreenSaving::c_errorMenuName, &ovItemMenu::s_type},
-    {ovScreenSaving::c_screenListName, &ovItemStringList::s_type},
-    {ovScreenSaving::c_headingInName, &qkItem::s_type},
-    {ovScreenSaving::c_headingOutName, &qkItem::s_type},
-};
 const ovScreenItemNeed c_overwriteItems[] = {
     {ovScreenOverwriteConfirm::c_menuName, &ovItemMenu::s_type},
     {ovScreenOverwriteConfirm::c_questionName, &ovItemText::s_type},
@@ -58,9 +47,9 @@ ovMemoryCard* ChosenCard()
 
 } // namespace
 
-const ovScreenItemNeeds ovScreenPoGMemGameSave::c_items = {c_savingItems, 6};
-const ovScreenItemNeeds ovScreenInGMemGameSave::c_items = {c_savingItems, 6};
-const ovScreenItemNeeds ovScreenPrGOptionsSaving::c_items = {c_savingItems, 9};
+const ovScreenItemNeeds ovScreenPoGMemGameSave::c_items = {ovScreenSaving::c_itemNeeds, 6};
+const ovScreenItemNeeds ovScreenInGMemGameSave::c_items = {ovScreenSaving::c_itemNeeds, 6};
+const ovScreenItemNeeds ovScreenPrGOptionsSaving::c_items = {ovScreenSaving::c_itemNeeds, 9};
 const ovScreenItemNeeds ovScreenPoGMemGameOverwriteConfirm::c_items = {c_overwriteItems, 2};
 const ovScreenItemNeeds ovScreenInGMemGameOverwriteConfirm::c_items = {c_overwriteItems, 2};
 
@@ -152,58 +141,20 @@ void ovScreenMemGameSave::UpdateStep()
         // A directory without a readable save name is no save: it is written anew, in full.
         kswTraceOutput("%s -- position %s holds a save without its name: written anew\n", Flow().m_class,
                        c_positionLetter[position]);
+        m_newPosition = true;
         metaGame.DeleteDirAndFiles(position);
         SetStep(Step_ClearPosition);
         return;
     }
-    case Step_ClearPosition:
-        if (Succeeded(metaGame.DeleteDirAndFilesResult()))
-        {
-            m_newPosition = true;
-            metaGame.CreateSaveGameDir(position);
-            SetStep(Step_Directory);
-        }
-        return;
-    case Step_Directory:
-        if (Succeeded(metaGame.CreateSaveGameDirResult()))
-        {
-            metaGame.SaveOptions(position);
-            SetStep(Step_Options);
-        }
-        return;
-    case Step_Options:
-        if (Succeeded(metaGame.SaveOptionsResult()))
-        {
-            ovTransientOptions::SetOptionsNeedSaving(false);
-            metaGame.SaveGame(position);
-            SetStep(Step_Game);
-        }
-        return;
-    case Step_Game:
-        if (Succeeded(metaGame.SaveGameResult()))
-        {
-            metaGame.SaveHighScoreTable(position);
-            SetStep(Step_HighScores);
-        }
-        return;
-    case Step_HighScores:
-        if (!Succeeded(metaGame.SaveHighScoreTableResult()))
-            return;
-        if (m_newPosition)
-        {
-            metaGame.SaveSaveGameName(position, ovTransientOptions::GetSaveGameName(position));
-            SetStep(Step_SaveName);
-            return;
-        }
-        break;
-    case Step_SaveName:
-        if (!Succeeded(metaGame.SaveSaveGameNameResult()))
-            return;
-        break;
     default:
-        KSW_FATAL("%s::Update() -- Invalid state", Flow().m_class);
+        break;
     }
-    ShowSuccess();
+    if (!UpdateWriting(m_newPosition))
+        KSW_FATAL("%s::Update() -- Invalid state", Flow().m_class);
+}
+
+void ovScreenMemGameSave::Saved(ovMetaGameSaveGamePos position) const
+{
     kswTraceOutput("%s -- the game is saved in position %s%s\n", Flow().m_class, c_positionLetter[position],
                    m_newPosition ? " (new)" : "");
 }
@@ -293,13 +244,17 @@ void ovScreenPrGOptionsSaving::UpdateStep()
         {
             ovTransientOptions::SetOptionsNeedSaving(false);
             ShowSuccess();
-            kswTraceOutput("%s -- the options are saved in position %s\n", Flow().m_class,
-                           c_positionLetter[position]);
+            Saved(position);
         }
         return;
     default:
         KSW_FATAL("%s::Update() -- Invalid state", Flow().m_class);
     }
+}
+
+void ovScreenPrGOptionsSaving::Saved(ovMetaGameSaveGamePos position) const
+{
+    kswTraceOutput("%s -- the options are saved in position %s\n", Flow().m_class, c_positionLetter[position]);
 }
 
 void ovScreenPrGOptionsSaving::Leave(bool)

@@ -28,6 +28,7 @@ protected:
     // Whether the card was swapped since the card check.
     void Begin() override;
     void UpdateStep() override;
+    void Saved(ovMetaGameSaveGamePos position) const override;
     void Leave(bool success) override;
 
 private:
@@ -80,6 +81,7 @@ public:
 protected:
     const ovScreenSavingFlow& Flow() const override { return c_flow; }
     void UpdateStep() override;
+    void Saved(ovMetaGameSaveGamePos position) const override;
     void Leave(bool success) override;
 };
 

@@ -34,6 +34,14 @@ constexpr PortTexts c_portTexts[2] = {
 
 } // namespace
 
+const ovScreenItemNeed ovScreenSaving::c_itemNeeds[9] = {
+    {c_newGameTextName, &ovItemText::s_type},   {c_doNotRemoveTextName, &ovItemText::s_type},
+    {c_noCardTextName, &ovItemText::s_type},    {c_failedTextName, &ovItemText::s_type},
+    {c_successTextName, &ovItemText::s_type},   {c_errorMenuName, &ovItemMenu::s_type},
+    {c_screenListName, &ovItemStringList::s_type}, {c_headingInName, &qkItem::s_type},
+    {c_headingOutName, &qkItem::s_type},
+};
+
 ovScreenSaving::~ovScreenSaving()
 {
     delete m_succeeded;
@@ -241,6 +249,64 @@ void ovScreenSaving::ShowSuccess()
     m_succeeded->Set();
     m_finished = true;
     m_step = Step_None;
+}
+
+bool ovScreenSaving::UpdateWriting(bool newPosition)
+{
+    ovMetaGame& metaGame = *ovMetaGame::GetInstance();
+    const ovMetaGameSaveGamePos position = ovTransientOptions::GetSaveGamePosition();
+    switch (m_step)
+    {
+    case Step_ClearPosition:
+        if (Succeeded(metaGame.DeleteDirAndFilesResult()))
+        {
+            metaGame.CreateSaveGameDir(position);
+            m_step = Step_Directory;
+        }
+        return true;
+    case Step_Directory:
+        if (Succeeded(metaGame.CreateSaveGameDirResult()))
+        {
+            metaGame.SaveOptions(position);
+            m_step = Step_Options;
+        }
+        return true;
+    case Step_Options:
+        if (Succeeded(metaGame.SaveOptionsResult()))
+        {
+            ovTransientOptions::SetOptionsNeedSaving(false);
+            metaGame.SaveGame(position);
+            m_step = Step_Game;
+        }
+        return true;
+    case Step_Game:
+        if (Succeeded(metaGame.SaveGameResult()))
+        {
+            metaGame.SaveHighScoreTable(position);
+            m_step = Step_HighScores;
+        }
+        return true;
+    case Step_HighScores:
+        if (!Succeeded(metaGame.SaveHighScoreTableResult()))
+            return true;
+        if (newPosition)
+        {
+            // The name last: a position holds a save only once its name is written.
+            metaGame.SaveSaveGameName(position, ovTransientOptions::GetSaveGameName(position));
+            m_step = Step_SaveName;
+            return true;
+        }
+        break;
+    case Step_SaveName:
+        if (!Succeeded(metaGame.SaveSaveGameNameResult()))
+            return true;
+        break;
+    default:
+        return false;
+    }
+    ShowSuccess();
+    Saved(position);
+    return true;
 }
 
 void ovScreenSaving::GoOnWithoutSaving()

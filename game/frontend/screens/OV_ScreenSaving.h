@@ -7,6 +7,7 @@
 // heading.
 
 #include "game/frontend/saves/OV_MemoryCard.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/frontend/screens/OV_Screen.h"
 
 #include <cstdint>
@@ -59,6 +60,9 @@ public:
         Step_SaveName = 9,
     };
 
+    // The items a saving screen fetches: the first six, then the string list, then the two headings.
+    static const ovScreenItemNeed c_itemNeeds[9];
+
     ~ovScreenSaving() override;
 
     // Hides the texts and the error menu; a screen list of fewer than two names, or
@@ -85,6 +89,8 @@ protected:
     virtual void Begin() { StartCardCheck(); }
     // Polls the request of the step.
     virtual void UpdateStep() = 0;
+    // Traces the save that ended well.
+    virtual void Saved(ovMetaGameSaveGamePos position) const = 0;
     // After the success text (success) or on going on without the save.
     virtual void Leave(bool success) = 0;
 
@@ -97,6 +103,10 @@ protected:
     bool Succeeded(ovMemoryCardResult result);
     void ShowError(bool noCard);
     void ShowSuccess();
+    // The writing steps: the position cleared and made anew, its directory, options (no longer in need
+    // of saving), game, high-score table and, for a new position, save name, then the success; false
+    // for any other step.
+    bool UpdateWriting(bool newPosition);
     void SetStep(Step step) { m_step = step; }
     // Finished without the save: leaves at once.
     void GoOnWithoutSaving();
