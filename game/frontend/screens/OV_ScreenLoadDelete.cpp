@@ -23,17 +23,41 @@ const kswString ovScreenPrGMemGameDeleting::s_type = "OVScreenPrGMemGameDeleting
 const ovScreenLoadOrDeleteFlow ovScreenTitMemGameLoadOrDelete::c_flow = {"ovScreenTitMemGameLoadOrDelete"};
 const ovScreenLoadOrDeleteFlow ovScreenPrGMemGameLoadOrDelete::c_flow = {"ovScreenPrGMemGameLoadOrDelete"};
 const ovScreenCardWorkFlow ovScreenTitMemGameLoading::c_flow = {
-    "ovScreenTitMemGameLoading", "LoadingText", "LoadFailedText", "LoadSuccessText", "LoadFailedMenu",
-    {"STR_LoadFailedSlot1", "STR_LoadFailedSlot2"}, true, false};
+    "ovScreenTitMemGameLoading",
+    "LoadingText",
+    "LoadFailedText",
+    "LoadSuccessText",
+    "LoadFailedMenu",
+    {"STR_LoadFailedSlot1", "STR_LoadFailedSlot2"},
+    true,
+    false};
 const ovScreenCardWorkFlow ovScreenPrGMemGameLoading::c_flow = {
-    "ovScreenPrGMemGameLoading", "LoadingText", "LoadFailedText", "LoadSuccessText", "LoadFailedMenu",
-    {"STR_LoadFailedSlot1", "STR_LoadFailedSlot2"}, true, true};
+    "ovScreenPrGMemGameLoading",
+    "LoadingText",
+    "LoadFailedText",
+    "LoadSuccessText",
+    "LoadFailedMenu",
+    {"STR_LoadFailedSlot1", "STR_LoadFailedSlot2"},
+    true,
+    true};
 const ovScreenCardWorkFlow ovScreenTitMemGameDeleting::c_flow = {
-    "ovScreenTitMemGameDeleting", "DeletingText", "DeleteFailedText", "DeleteSuccessText", "DeleteFailedMenu",
-    {"STR_DeleteFailedSlot1", "STR_DeleteFailedSlot2"}, false, false};
+    "ovScreenTitMemGameDeleting",
+    "DeletingText",
+    "DeleteFailedText",
+    "DeleteSuccessText",
+    "DeleteFailedMenu",
+    {"STR_DeleteFailedSlot1", "STR_DeleteFailedSlot2"},
+    false,
+    false};
 const ovScreenCardWorkFlow ovScreenPrGMemGameDeleting::c_flow = {
-    "ovScreenPrGMemGameDeleting", "DeletingText", "DeleteFailedText", "DeleteSuccessText", "DeleteFailedMenu",
-    {"STR_DeleteFailedSlot1", "STR_DeleteFailedSlot2"}, false, true};
+    "ovScreenPrGMemGameDeleting",
+    "DeletingText",
+    "DeleteFailedText",
+    "DeleteSuccessText",
+    "DeleteFailedMenu",
+    {"STR_DeleteFailedSlot1", "STR_DeleteFailedSlot2"},
+    false,
+    true};
 
 namespace
 {
@@ -49,10 +73,8 @@ const ovScreenItemNeed c_loadingItems[] = {
     {ovScreenCardWork::c_headingOutName, &qkItem::s_type},
 };
 const ovScreenItemNeed c_deletingItems[] = {
-    {"DeletingText", &ovItemText::s_type},
-    {ovScreenCardWork::c_doNotRemoveTextName, &ovItemText::s_type},
-    {"DeleteFailedText", &ovItemText::s_type},
-    {"DeleteSuccessText", &ovItemText::s_type},
+    {"DeletingText", &ovItemText::s_type},     {ovScreenCardWork::c_doNotRemoveTextName, &ovItemText::s_type},
+    {"DeleteFailedText", &ovItemText::s_type}, {"DeleteSuccessText", &ovItemText::s_type},
     {"DeleteFailedMenu", &ovItemMenu::s_type},
 };
 
@@ -339,7 +361,8 @@ void ovScreenCardWork::Fail()
     SetFocusedItem(m_failedMenu);
     m_failed = true;
     kswTraceOutput("%s -- position %s: %s failed\n", Flow().m_class,
-                   Letter(ovTransientOptions::GetSaveGamePosition()), Flow().m_loading ? "loading" : "deleting");
+                   Letter(ovTransientOptions::GetSaveGamePosition()),
+                   Flow().m_loading ? "loading" : "deleting");
 }
 
 void ovScreenCardWork::Leave()

@@ -87,7 +87,10 @@ public:
 
     bool HasFailed() const { return m_failed; }
     bool HasSucceeded() const { return m_succeeded; }
-    bool IsWorking() const { return !m_failed && !m_succeeded && (m_deleting || m_loadStage != LoadStage_None); }
+    bool IsWorking() const
+    {
+        return !m_failed && !m_succeeded && (m_deleting || m_loadStage != LoadStage_None);
+    }
     LoadStage GetLoadStage() const { return m_loadStage; }
     ovItemMenu* GetFailedMenu() const { return m_failedMenu; }
 
@@ -118,16 +121,16 @@ private:
     ovMetaGameKept m_kept;
 };
 
-#define OV_SCREEN_LOAD_DELETE_CLASS(Name, Base, FlowType)                                                     \
-    class Name : public ovScreenClass<Name, Base>                                                              \
-    {                                                                                                          \
-    public:                                                                                                    \
-        static const kswString s_type;                                                                         \
-        static const FlowType c_flow;                                                                          \
-        static const ovScreenItemNeeds c_items;                                                                \
-                                                                                                               \
-    protected:                                                                                                 \
-        const FlowType& Flow() const override { return c_flow; }                                               \
+#define OV_SCREEN_LOAD_DELETE_CLASS(Name, Base, FlowType)                                                    \
+    class Name : public ovScreenClass<Name, Base>                                                            \
+    {                                                                                                        \
+    public:                                                                                                  \
+        static const kswString s_type;                                                                       \
+        static const FlowType c_flow;                                                                        \
+        static const ovScreenItemNeeds c_items;                                                              \
+                                                                                                             \
+    protected:                                                                                               \
+        const FlowType& Flow() const override { return c_flow; }                                             \
     };
 
 OV_SCREEN_LOAD_DELETE_CLASS(ovScreenTitMemGameLoadOrDelete, ovScreenLoadOrDelete, ovScreenLoadOrDeleteFlow)

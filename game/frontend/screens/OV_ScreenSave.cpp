@@ -254,7 +254,8 @@ void ovScreenPrGOptionsSaving::UpdateStep()
 
 void ovScreenPrGOptionsSaving::Saved(ovMetaGameSaveGamePos position) const
 {
-    kswTraceOutput("%s -- the options are saved in position %s\n", Flow().m_class, c_positionLetter[position]);
+    kswTraceOutput("%s -- the options are saved in position %s\n", Flow().m_class,
+                   c_positionLetter[position]);
 }
 
 void ovScreenPrGOptionsSaving::Leave(bool)

@@ -13,9 +13,9 @@ class ovItemText;
 // Where one flow's save goes.
 struct ovScreenSaveFlow
 {
-    const char* m_next;    // after the save and on going on without it
-    bool m_setsDirection;  // forwards after a save, backwards without it
-    bool m_optionsOver;    // an existing save gets the options too
+    const char* m_next;   // after the save and on going on without it
+    bool m_setsDirection; // forwards after a save, backwards without it
+    bool m_optionsOver;   // an existing save gets the options too
 };
 
 class ovScreenMemGameSave : public ovScreenSaving

@@ -35,9 +35,9 @@ constexpr PortTexts c_portTexts[2] = {
 } // namespace
 
 const ovScreenItemNeed ovScreenSaving::c_itemNeeds[9] = {
-    {c_newGameTextName, &ovItemText::s_type},   {c_doNotRemoveTextName, &ovItemText::s_type},
-    {c_noCardTextName, &ovItemText::s_type},    {c_failedTextName, &ovItemText::s_type},
-    {c_successTextName, &ovItemText::s_type},   {c_errorMenuName, &ovItemMenu::s_type},
+    {c_newGameTextName, &ovItemText::s_type},      {c_doNotRemoveTextName, &ovItemText::s_type},
+    {c_noCardTextName, &ovItemText::s_type},       {c_failedTextName, &ovItemText::s_type},
+    {c_successTextName, &ovItemText::s_type},      {c_errorMenuName, &ovItemMenu::s_type},
     {c_screenListName, &ovItemStringList::s_type}, {c_headingInName, &qkItem::s_type},
     {c_headingOutName, &qkItem::s_type},
 };
@@ -81,10 +81,11 @@ void ovScreenSaving::ExecTransition_MoveIn()
         if (screens.size() < 2 || screens[0].empty())
         {
             const ovUISystem* system = ovUISystem::GetInstance();
-            KSW_FATAL("%s::ExecTransition_MoveIn() -- \"%s\" of screen \"%s\" needs the next and the previous "
-                      "screen's names, the next not empty (%s)\n",
-                      Flow().m_class, c_screenListName, GetName().c_str(),
-                      system != nullptr ? system->GetDataFileName().c_str() : "no UI data");
+            KSW_FATAL(
+                "%s::ExecTransition_MoveIn() -- \"%s\" of screen \"%s\" needs the next and the previous "
+                "screen's names, the next not empty (%s)\n",
+                Flow().m_class, c_screenListName, GetName().c_str(),
+                system != nullptr ? system->GetDataFileName().c_str() : "no UI data");
         }
     }
     if (Flow().m_headings)

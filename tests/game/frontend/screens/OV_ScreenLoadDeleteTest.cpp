@@ -3,7 +3,7 @@
 // difficulty 2, the opening cinematic watched and the save name "QUIN"; the options, game and scores
 // in memory are the program's start values.
 
-#include "tests/game/support/OV_FrontEndFixture.h"
+#include "tests/game/support/OV_CardScreensFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"
@@ -26,100 +26,36 @@
 namespace
 {
 
-using ovTest::FrontEndFixture;
 using UISound = ovSoundList::soundIDlist;
 
-constexpr const char* c_loadDir = "card0/BESLES-99902-ORVC-A";
 constexpr int32_t c_loadDifficulty = 2;
 
-class ovScreenLoadDeleteTest : public FrontEndFixture
+class ovScreenLoadDeleteTest : public ovTest::CardScreens
 {
 protected:
     void SetUp() override
     {
-        FrontEndFixture::SetUp();
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.cardDir, sizeof(settings.cardDir), "%s/cards", m_top.c_str());
-        settings.cardPullPort = -1;
-        hostSettings::Set(settings);
-        Write("host/memorycard/slime1.ico", "icon bytes");
-        ovMetaGame::Startup();
-        ovMetaGameHighScores::Startup();
-        ovMemoryCardManager::Startup();
-        ovTransientOptions::SetMemoryCardPortSlot(0, 0);
-        ovTransientOptions::SetSaveGamePosition(0);
-        WriteSave();
-        ovTransientOptions::SetSaveGameName(0, kswString("QUIN"));
+        CardScreens::SetUp();
+        WriteSavedA();
         UseData("loaddelete");
         Sounds();
     }
-    void TearDown() override
+
+    // Position A from the saved values; the start values come back.
+    static void WriteSavedA()
     {
-        ovUISystem::Shutdown(false);
-        ovMemoryCardManager::Shutdown();
-        ovMetaGameHighScores::Shutdown();
-        ovMetaGame::Shutdown();
-        host::McPullAtRequest(0, 0);
-        host::McReset();
-        ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
-        ovTransientOptions::EmptySaveGameName(0);
-        ovTransientOptions::SetSaveGamePosition(-1);
+        Hold(c_loadDifficulty, true);
+        WriteSave("QUIN");
         ovOptions::ResetToInitialValues();
         ovMetaGamePersistentData::ResetToInitialValues();
-        FrontEndFixture::TearDown();
-    }
-
-    // Position A written whole by the meta-game from the saved values; the start values come back.
-    static void WriteSave()
-    {
-        ovOptions::SetOptionInt(OptionDifficulty, c_loadDifficulty);
-        ovMetaGamePersistentData::SetOpeningCinematicWatched(true);
-        ovMetaGame& metaGame = *ovMetaGame::GetInstance();
-        metaGame.CreateSaveGameDir(0);
-        Finish([&] { return metaGame.CreateSaveGameDirResult(); });
-        metaGame.SaveOptions(0);
-        Finish([&] { return metaGame.SaveOptionsResult(); });
-        metaGame.SaveGame(0);
-        Finish([&] { return metaGame.SaveGameResult(); });
-        metaGame.SaveHighScoreTable(0);
-        Finish([&] { return metaGame.SaveHighScoreTableResult(); });
-        metaGame.SaveSaveGameName(0, kswString("QUIN"));
-        Finish([&] { return metaGame.SaveSaveGameNameResult(); });
-        ovOptions::ResetToInitialValues();
-        ovMetaGamePersistentData::ResetToInitialValues();
-    }
-    static void Finish(const std::function<ovMemoryCardResult()>& call)
-    {
-        for (int i = 0; i < 100; ++i)
-            if (call() == MemCardOk)
-                return;
-        ADD_FAILURE() << "the operation did not succeed";
-    }
-
-    static void Enter(const char* name)
-    {
-        Show("MemGameScreen");
-        Show(name);
     }
     static ovScreenCardWork& Work(const char* name) { return Get<ovScreenCardWork>(name); }
-    static const kswString& Current() { return System().GetCurrentScreen()->GetName(); }
-    static bool Forwards() { return ovUISystem::GetInstance()->GetTransitionForwards(); }
-    static bool Visible(const char* screen, const char* item)
-    {
-        return (System().GetScreen(kswString(screen))->GetItem(item)->GetFlags() & qkItem::c_flagVisible) !=
-               0;
-    }
-    static std::string Label(const char* screen, const char* item)
-    {
-        return System().GetScreen(kswString(screen))->GetItem(item)->GetTextLabel()->c_str();
-    }
     // Steps until the screen's work is over, at most 200 steps.
     void RunWork(const char* name)
     {
         for (int i = 0; i < 200 && Work(name).IsWorking(); ++i)
             Step();
     }
-    bool OnCard(const std::string& path) const { return std::filesystem::exists(m_top / "cards" / path); }
     // What the load replaces, as one comparable value.
     static std::string Loaded()
     {
@@ -128,7 +64,8 @@ protected:
         {
             kswString name;
             ovMetaGameCharacter character{};
-            scores += std::to_string(ovMetaGameHighScores::GetHighScore(entry, name, character)) + name.c_str();
+            scores +=
+                std::to_string(ovMetaGameHighScores::GetHighScore(entry, name, character)) + name.c_str();
         }
         return std::to_string(ovOptions::GetOptionInt(OptionDifficulty)) + "/" +
                std::to_string(ovMetaGamePersistentData::GetOpeningCinematicWatched()) + "/" + scores;
@@ -155,14 +92,7 @@ TEST_F(ovScreenLoadDeleteTest, TheMenuLoadsDeletesOrGoesBackToTheSelection)
         Enter("MemGameLoadOrDeleteScreen");
         ovItemMenu& menu = *Get<ovScreenLoadOrDelete>("MemGameLoadOrDeleteScreen").GetMenu();
         Sounds();
-        if (c.choice >= 0)
-        {
-            menu.SetCurrentChoice(c.choice);
-            System().ProcessInput(qkInput_Accept, 0);
-        }
-        else
-            System().ProcessInput(qkInput_Back, 0);
-        Step();
+        Answer(menu, c.choice);
         EXPECT_EQ(Current(), c.next);
         EXPECT_EQ(Forwards(), c.forwards);
         EXPECT_EQ(Sounds(), std::vector<UISound>{c.sound});
@@ -210,17 +140,17 @@ TEST_F(ovScreenLoadDeleteTest, ThePreGameLoadGoesBackToTheMainMenuAndSwapsItsHea
 
 TEST_F(ovScreenLoadDeleteTest, ALoadThatFailsAtAnyFileLeavesWhatWasInMemoryAndGoesBackToTheSelection)
 {
-    const std::string game = std::string(c_loadDir) + "/BESLES-99902-ORVC-A";
+    const std::string game = std::string(c_saveA) + "BESLES-99902-ORVC-A";
     const struct
     {
         const char* what;
-        std::string file;    // damaged on the card (empty: none)
-        uint32_t pullAt;     // the card pulled at this request of the load (0: never)
-        bool back;           // leaves with back, else with the menu's choice
+        std::string file; // damaged on the card (empty: none)
+        uint32_t pullAt;  // the card pulled at this request of the load (0: never)
+        bool back;        // leaves with back, else with the menu's choice
     } cases[] = {
-        {"damaged options", std::string(c_loadDir) + "/options", 0, false},
+        {"damaged options", std::string(c_saveA) + "options", 0, false},
         {"damaged game", game, 0, true},
-        {"damaged hiscores", std::string(c_loadDir) + "/hiscores", 0, false},
+        {"damaged hiscores", std::string(c_saveA) + "hiscores", 0, false},
         {"pulled at the first request", "", 1, false},
         {"pulled mid-load", "", 7, true},
     };
@@ -229,9 +159,9 @@ TEST_F(ovScreenLoadDeleteTest, ALoadThatFailsAtAnyFileLeavesWhatWasInMemoryAndGo
     {
         SCOPED_TRACE(c.what);
         host::McReset();
-        std::filesystem::remove_all(m_top / "cards" / c_loadDir);
+        std::filesystem::remove_all(m_top / "cards" / c_saveA);
         host::McInsertCard(0);
-        WriteSave();
+        WriteSavedA();
         if (!c.file.empty())
             Write("cards/" + c.file, "KELP damaged");
         if (c.pullAt != 0)
@@ -247,14 +177,7 @@ TEST_F(ovScreenLoadDeleteTest, ALoadThatFailsAtAnyFileLeavesWhatWasInMemoryAndGo
         EXPECT_EQ(Label("MemGameLoadingScreen", "LoadFailedText"), "STR_LoadFailedSlot1");
         EXPECT_EQ(screen.GetFocusedItem(), screen.GetFailedMenu());
         Sounds();
-        if (c.back)
-            System().ProcessInput(qkInput_Back, 0);
-        else
-        {
-            screen.GetFailedMenu()->SetCurrentChoice(ovScreenCardWork::c_choiceBack);
-            System().ProcessInput(qkInput_Accept, 0);
-        }
-        Step();
+        Answer(*screen.GetFailedMenu(), c.back ? -1 : ovScreenCardWork::c_choiceBack);
         EXPECT_EQ(Current(), "MemGameScreen");
         EXPECT_FALSE(Forwards());
         EXPECT_EQ(Sounds(), std::vector<UISound>{c.back ? ovSoundList::UI_Cancel : ovSoundList::UI_Select});
@@ -271,7 +194,7 @@ TEST_F(ovScreenLoadDeleteTest, DeletingEmptiesThePositionAndItsNameEvenWhenTheDe
     RunWork("MemGameDeletingScreen");
     ASSERT_TRUE(Work("MemGameDeletingScreen").HasFailed());
     EXPECT_EQ(Label("MemGameDeletingScreen", "DeleteFailedText"), "STR_DeleteFailedSlot1");
-    EXPECT_TRUE(OnCard(std::string(c_loadDir) + "/savename"));
+    EXPECT_TRUE(OnCard(std::string(c_saveA) + "savename"));
     host::McInsertCard(0);
     host::McReset();
 
@@ -280,7 +203,7 @@ TEST_F(ovScreenLoadDeleteTest, DeletingEmptiesThePositionAndItsNameEvenWhenTheDe
     EXPECT_TRUE(ovTransientOptions::GetSaveGameName(0).empty());
     RunWork("MemGameDeletingScreen");
     ASSERT_TRUE(Work("MemGameDeletingScreen").HasSucceeded());
-    EXPECT_FALSE(OnCard(c_loadDir));
+    EXPECT_FALSE(OnCard(c_saveA));
     EXPECT_TRUE(Visible("MemGameDeletingScreen", "DeleteSuccessText"));
     Step(1.9f);
     EXPECT_EQ(Current(), "MemGameDeletingScreen");

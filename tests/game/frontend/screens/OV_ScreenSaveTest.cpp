@@ -2,7 +2,7 @@
 // position A: "PostGameSaveScreen" (post-game), "InGameSaveScreen" (in-game), the two overwrite
 // questions and the pre-game's options saving with and without a previous screen.
 
-#include "tests/game/support/OV_FrontEndFixture.h"
+#include "tests/game/support/OV_CardScreensFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"
@@ -28,72 +28,22 @@
 namespace
 {
 
-using ovTest::FrontEndFixture;
 using UISound = ovSoundList::soundIDlist;
 
-constexpr const char* c_saveDir = "card0/BESLES-99902-ORVC-A/";
 // A new position's files in the order they are written (the directory first).
-constexpr const char* c_saveFiles[] = {"",        "slime1.ico",          "icon.sys", "options",
-                                   "BESLES-99902-ORVC-A", "hiscores", "savename"};
+constexpr const char* c_saveFiles[] = {"",         "slime1.ico", "icon.sys", "options", "BESLES-99902-ORVC-A",
+                                       "hiscores", "savename"};
 
-class ovScreenSaveTest : public FrontEndFixture
+class ovScreenSaveTest : public ovTest::CardScreens
 {
 protected:
     void SetUp() override
     {
-        FrontEndFixture::SetUp();
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.cardDir, sizeof(settings.cardDir), "%s/cards", m_top.c_str());
-        settings.cardPullPort = -1;
-        hostSettings::Set(settings);
-        Write("host/memorycard/slime1.ico", "icon bytes");
-        ovMetaGame::Startup();
-        ovMetaGameHighScores::Startup();
-        ovMemoryCardManager::Startup();
-        ovTransientOptions::SetMemoryCardPortSlot(0, 0);
-        ovTransientOptions::SetSaveGamePosition(0);
-        ovTransientOptions::SetSaveGameName(0, kswString("QUIN"));
+        CardScreens::SetUp();
         UseData("save");
         Sounds();
     }
-    void TearDown() override
-    {
-        ovUISystem::Shutdown(false);
-        ovMemoryCardManager::Shutdown();
-        ovMetaGameHighScores::Shutdown();
-        ovMetaGame::Shutdown();
-        host::McPullAtRequest(0, 0);
-        host::McReset();
-        ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
-        ovTransientOptions::EmptySaveGameName(0);
-        ovTransientOptions::SetSaveGamePosition(-1);
-        ovTransientOptions::SetOptionsNeedSaving(false);
-        ovOptions::ResetToInitialValues();
-        ovMetaGamePersistentData::ResetToInitialValues();
-        FrontEndFixture::TearDown();
-    }
 
-    // The options and game in memory: the difficulty and whether the opening was watched.
-    static void Hold(int32_t difficulty, bool watched)
-    {
-        ovOptions::SetOptionInt(OptionDifficulty, difficulty);
-        ovMetaGamePersistentData::SetOpeningCinematicWatched(watched);
-    }
-    // Position A written whole from memory under the name.
-    static void WriteSave(const char* name)
-    {
-        ovMetaGame& metaGame = *ovMetaGame::GetInstance();
-        metaGame.CreateSaveGameDir(0);
-        Finish([&] { return metaGame.CreateSaveGameDirResult(); });
-        metaGame.SaveOptions(0);
-        Finish([&] { return metaGame.SaveOptionsResult(); });
-        metaGame.SaveGame(0);
-        Finish([&] { return metaGame.SaveGameResult(); });
-        metaGame.SaveHighScoreTable(0);
-        Finish([&] { return metaGame.SaveHighScoreTableResult(); });
-        metaGame.SaveSaveGameName(0, kswString(name));
-        Finish([&] { return metaGame.SaveSaveGameNameResult(); });
-    }
     // The card put back in port 0, and the swap that the card check would see taken.
     static void PutBack()
     {
@@ -104,32 +54,7 @@ protected:
         card->HasNewCardBeenInserted();
         Finish([&] { return card->HasNewCardBeenInsertedResult(inserted); });
     }
-    static ovMemoryCardResult Finish(const std::function<ovMemoryCardResult()>& call)
-    {
-        for (int i = 0; i < 100; ++i)
-            if (const ovMemoryCardResult result = call(); result != MemCardBusy)
-                return result;
-        ADD_FAILURE() << "the operation did not end";
-        return MemCardBusy;
-    }
-
-    static void Enter(const char* name)
-    {
-        Show("MemGameScreen");
-        Show(name);
-    }
     static ovScreenSaving& Screen(const char* name) { return Get<ovScreenSaving>(name); }
-    static const kswString& Current() { return System().GetCurrentScreen()->GetName(); }
-    static bool Forwards() { return ovUISystem::GetInstance()->GetTransitionForwards(); }
-    static bool Visible(const char* screen, const char* item)
-    {
-        return (System().GetScreen(kswString(screen))->GetItem(item)->GetFlags() & qkItem::c_flagVisible) !=
-               0;
-    }
-    static std::string Label(const char* screen, const char* item)
-    {
-        return System().GetScreen(kswString(screen))->GetItem(item)->GetTextLabel()->c_str();
-    }
     // Steps until the screen's save is over or it left, at most 200 steps.
     void RunSave(const char* name)
     {
@@ -145,22 +70,7 @@ protected:
         System().ProcessInput(qkInput_Accept, 0);
         Step();
     }
-    bool OnCard(const std::string& path) const { return std::filesystem::exists(m_top / "cards" / path); }
-    std::string Bytes(const char* file) const
-    {
-        std::ifstream in(m_top / "cards" / (std::string(c_saveDir) + file), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    // A new position's files on the card, as 1 and 0 in write order.
-    std::string Written() const
-    {
-        std::string written;
-        for (const char* file : c_saveFiles)
-            written += OnCard(std::string(c_saveDir) + file) ? '1' : '0';
-        return written;
-    }
+    std::string Written() const { return CardScreens::Written(c_saveFiles); }
     // Loads the options, game and scores of position A: whether all three read whole.
     static bool LoadsWhole()
     {
@@ -239,7 +149,7 @@ TEST_F(ovScreenSaveTest, AnExistingSaveGetsItsGameAndScoresTheInGameAlsoItsOptio
     }
 
     // A directory without its save name is no save: written in full under the position's name.
-    std::filesystem::remove(m_top / "cards" / (std::string(c_saveDir) + "savename"));
+    std::filesystem::remove(m_top / "cards" / (std::string(c_saveA) + "savename"));
     Enter("InGameSaveScreen");
     RunSave("InGameSaveScreen");
     ASSERT_TRUE(Screen("InGameSaveScreen").IsFinished());
@@ -319,7 +229,7 @@ TEST_F(ovScreenSaveTest, TryingAgainWithoutTheCardShowsTheNotInsertedTextAndASwa
     Enter("InGameSaveScreen");
     RunSave("InGameSaveScreen");
     EXPECT_EQ(Current(), "MemCardScreen");
-    EXPECT_FALSE(OnCard(c_saveDir));
+    EXPECT_FALSE(OnCard(c_saveA));
 }
 
 TEST_F(ovScreenSaveTest, TheOverwriteQuestionOpensOnNoAndGoesBackOnNoAndCancel)
@@ -350,14 +260,7 @@ TEST_F(ovScreenSaveTest, TheOverwriteQuestionOpensOnNoAndGoesBackOnNoAndCancel)
         EXPECT_EQ(menu.GetCurrentChoice(), ovScreenOverwriteConfirm::c_choiceNo);
         EXPECT_TRUE(Visible(c.screen, "OverwriteQuestion"));
         Sounds();
-        if (c.choice >= 0)
-        {
-            menu.SetCurrentChoice(c.choice);
-            System().ProcessInput(qkInput_Accept, 0);
-        }
-        else
-            System().ProcessInput(qkInput_Back, 0);
-        Step();
+        Answer(menu, c.choice);
         EXPECT_EQ(Current(), c.next);
         EXPECT_EQ(Sounds(), std::vector<UISound>{c.sound});
         EXPECT_EQ(Forwards(), !c.backwards);
