@@ -15,6 +15,7 @@
 #include "game/frontend/screens/OV_ScreenLoadDelete.h"
 #include "game/ui/OV_ItemMenu.h"
 
+#include "platform/host/HOST_Debug.h"
 #include "platform/host/HOST_Settings.h"
 #include "platform/lib/MC_Library.h"
 
@@ -40,6 +41,16 @@ protected:
         UseData("loaddelete");
         Sounds();
     }
+    void TearDown() override
+    {
+        host::SetDebugHook(nullptr, nullptr);
+        CardScreens::TearDown();
+    }
+    static void Capture(const char* text, size_t length, void* context)
+    {
+        static_cast<ovScreenLoadDeleteTest*>(context)->m_output.append(text, length);
+    }
+    std::string m_output; // the debug output, once a test captures it
 
     // Position A from the saved values; the start values come back.
     static void WriteSavedA()
@@ -155,6 +166,7 @@ TEST_F(ovScreenLoadDeleteTest, ALoadThatFailsAtAnyFileLeavesWhatWasInMemoryAndGo
         {"pulled mid-load", "", 7, true},
     };
     const std::string before = Loaded();
+    host::SetDebugHook(&Capture, this);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -166,12 +178,20 @@ TEST_F(ovScreenLoadDeleteTest, ALoadThatFailsAtAnyFileLeavesWhatWasInMemoryAndGo
             Write("cards/" + c.file, "KELP damaged");
         if (c.pullAt != 0)
             host::McPullAtRequest(0, host::McRequestCount(0) + c.pullAt);
+        m_output.clear();
         Enter("MemGameLoadingScreen");
         RunWork("MemGameLoadingScreen");
         host::McPullAtRequest(0, 0);
         ovScreenCardWork& screen = Work("MemGameLoadingScreen");
         ASSERT_TRUE(screen.HasFailed());
         EXPECT_EQ(Loaded(), before);
+        if (!c.file.empty())
+        {
+            EXPECT_NE(m_output.find("ovMetaGame: memory card port 0, position A: /" +
+                                    c.file.substr(std::string("card0/").size()) + ": "),
+                      std::string::npos)
+                << m_output;
+        }
         EXPECT_TRUE(Visible("MemGameLoadingScreen", "LoadFailedText"));
         EXPECT_FALSE(Visible("MemGameLoadingScreen", "LoadingText"));
         EXPECT_EQ(Label("MemGameLoadingScreen", "LoadFailedText"), "STR_LoadFailedSlot1");

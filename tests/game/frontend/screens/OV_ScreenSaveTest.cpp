@@ -1,6 +1,7 @@
 // The save, overwrite and options-saving screens (tests/data/ui/save.tui) on the card stand-in, port 0,
 // position A: "PostGameSaveScreen" (post-game), "InGameSaveScreen" (in-game), the two overwrite
-// questions and the pre-game's options saving with and without a previous screen.
+// questions and the pre-game's options saving with and without a previous screen; the screens they
+// lead to are splashes that stay.
 
 #include "tests/game/support/OV_CardScreensFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
