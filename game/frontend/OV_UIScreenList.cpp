@@ -3,12 +3,14 @@
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/frontend/screens/OV_ScreenBriefing.h"
 #include "game/frontend/screens/OV_ScreenInGame.h"
+#include "game/frontend/screens/OV_ScreenLoadDelete.h"
 #include "game/frontend/screens/OV_ScreenMemCard.h"
 #include "game/frontend/screens/OV_ScreenNameEntry.h"
 #include "game/frontend/screens/OV_ScreenNewGame.h"
 #include "game/frontend/screens/OV_ScreenOptions.h"
 #include "game/frontend/screens/OV_ScreenPreGame.h"
 #include "game/frontend/screens/OV_ScreenResults.h"
+#include "game/frontend/screens/OV_ScreenSave.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 
 namespace ovUIScreenList
@@ -24,8 +26,8 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenInGMemCardSpaceCheck", &ovUIRegisterClass<ovScreenInGMemCardSpaceCheck, qkScreen>},
     {"OVScreenInGMemCardFormat", &ovUIRegisterClass<ovScreenInGMemCardFormat, qkScreen>},
     {"OVScreenInGMemGame", &ovUIRegisterClass<ovScreenInGMemGame, qkScreen>},
-    {"OVScreenInGMemGameOverwriteConfirm", nullptr},
-    {"OVScreenInGMemGameSave", nullptr},
+    {"OVScreenInGMemGameOverwriteConfirm", &ovUIRegisterClass<ovScreenInGMemGameOverwriteConfirm, qkScreen>},
+    {"OVScreenInGMemGameSave", &ovUIRegisterClass<ovScreenInGMemGameSave, qkScreen>},
     {"OVScreenInGOptions", &ovUIRegisterClass<ovScreenInGOptions, qkScreen>},
     {"OVScreenInGOptionsAudio", &ovUIRegisterClass<ovScreenInGOptionsAudio, qkScreen>},
     {"OVScreenInGOptionsVideo", &ovUIRegisterClass<ovScreenInGOptionsVideo, qkScreen>},
@@ -39,8 +41,8 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPoGMemCardFormat", &ovUIRegisterClass<ovScreenPoGMemCardFormat, qkScreen>},
     {"OVScreenPoGMemCardSpaceCheck", &ovUIRegisterClass<ovScreenPoGMemCardSpaceCheck, qkScreen>},
     {"OVScreenPoGMemGame", &ovUIRegisterClass<ovScreenPoGMemGame, qkScreen>},
-    {"OVScreenPoGMemGameOverwriteConfirm", nullptr},
-    {"OVScreenPoGMemGameSave", nullptr},
+    {"OVScreenPoGMemGameOverwriteConfirm", &ovUIRegisterClass<ovScreenPoGMemGameOverwriteConfirm, qkScreen>},
+    {"OVScreenPoGMemGameSave", &ovUIRegisterClass<ovScreenPoGMemGameSave, qkScreen>},
     {"OVScreenPoGSubLevelTime", &ovUIRegisterClass<ovScreenPoGSubLevelTime, qkScreen>},
     {"OVScreenPrGBoss", &ovUIRegisterClass<ovScreenPrGBoss, qkScreen>},
     {"OVScreenPrGCharacter", &ovUIRegisterClass<ovScreenPrGCharacter, qkScreen>},
@@ -59,15 +61,15 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPrGMemCardFormat", &ovUIRegisterClass<ovScreenPrGMemCardFormat, qkScreen>},
     {"OVScreenPrGMemCardSpaceCheck", &ovUIRegisterClass<ovScreenPrGMemCardSpaceCheck, qkScreen>},
     {"OVScreenPrGMemGame", &ovUIRegisterClass<ovScreenPrGMemGame, qkScreen>},
-    {"OVScreenPrGMemGameDeleting", nullptr},
-    {"OVScreenPrGMemGameLoading", nullptr},
-    {"OVScreenPrGMemGameLoadOrDelete", nullptr},
+    {"OVScreenPrGMemGameDeleting", &ovUIRegisterClass<ovScreenPrGMemGameDeleting, qkScreen>},
+    {"OVScreenPrGMemGameLoading", &ovUIRegisterClass<ovScreenPrGMemGameLoading, qkScreen>},
+    {"OVScreenPrGMemGameLoadOrDelete", &ovUIRegisterClass<ovScreenPrGMemGameLoadOrDelete, qkScreen>},
     {"OVScreenPrGMemGameNameEntry", &ovUIRegisterClass<ovScreenPrGMemGameNameEntry, qkScreen>},
     {"OVScreenPrGMemGameNewGame", &ovUIRegisterClass<ovScreenPrGMemGameNewGame, qkScreen>},
     {"OVScreenPrGOptions", &ovUIRegisterClass<ovScreenPrGOptions, qkScreen>},
     {"OVScreenPrGOptionsAudio", &ovUIRegisterClass<ovScreenPrGOptionsAudio, qkScreen>},
     {"OVScreenPrGOptionsGame", &ovUIRegisterClass<ovScreenPrGOptionsGame, qkScreen>},
-    {"OVScreenPrGOptionsSaving", nullptr},
+    {"OVScreenPrGOptionsSaving", &ovUIRegisterClass<ovScreenPrGOptionsSaving, qkScreen>},
     {"OVScreenPrGOptionsVideo", &ovUIRegisterClass<ovScreenPrGOptionsVideo, qkScreen>},
     {"OVScreenPrGWeapon", &ovUIRegisterClass<ovScreenPrGWeapon, qkScreen>},
     {"OVScreenSplash", &ovUIRegisterClass<ovScreenSplash, qkScreen>},
@@ -76,9 +78,9 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenTitMemCardFormat", &ovUIRegisterClass<ovScreenTitMemCardFormat, qkScreen>},
     {"OVScreenTitMemCardSpaceCheck", &ovUIRegisterClass<ovScreenTitMemCardSpaceCheck, qkScreen>},
     {"OVScreenTitMemGame", &ovUIRegisterClass<ovScreenTitMemGame, qkScreen>},
-    {"OVScreenTitMemGameDeleting", nullptr},
-    {"OVScreenTitMemGameLoading", nullptr},
-    {"OVScreenTitMemGameLoadOrDelete", nullptr},
+    {"OVScreenTitMemGameDeleting", &ovUIRegisterClass<ovScreenTitMemGameDeleting, qkScreen>},
+    {"OVScreenTitMemGameLoading", &ovUIRegisterClass<ovScreenTitMemGameLoading, qkScreen>},
+    {"OVScreenTitMemGameLoadOrDelete", &ovUIRegisterClass<ovScreenTitMemGameLoadOrDelete, qkScreen>},
     {"OVScreenTitMemGameNameEntry", &ovUIRegisterClass<ovScreenTitMemGameNameEntry, qkScreen>},
     {"OVScreenTitMemGameNewGame", &ovUIRegisterClass<ovScreenTitMemGameNewGame, qkScreen>},
     {"OVScreenTitTitle", &ovUIRegisterClass<ovScreenTitTitle, qkScreen>},
@@ -142,6 +144,19 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenTitMemCardFormat::s_type, &ovScreenTitMemCardFormat::c_items},
     {&ovScreenTitMemCardSpaceCheck::s_type, &ovScreenTitMemCardSpaceCheck::c_items},
     {&ovScreenTitMemGame::s_type, &ovScreenTitMemGame::c_items},
+    // Saving.
+    {&ovScreenPoGMemGameSave::s_type, &ovScreenPoGMemGameSave::c_items},
+    {&ovScreenInGMemGameSave::s_type, &ovScreenInGMemGameSave::c_items},
+    {&ovScreenPoGMemGameOverwriteConfirm::s_type, &ovScreenPoGMemGameOverwriteConfirm::c_items},
+    {&ovScreenInGMemGameOverwriteConfirm::s_type, &ovScreenInGMemGameOverwriteConfirm::c_items},
+    {&ovScreenPrGOptionsSaving::s_type, &ovScreenPrGOptionsSaving::c_items},
+    // Loading and deleting.
+    {&ovScreenTitMemGameLoadOrDelete::s_type, &ovScreenTitMemGameLoadOrDelete::c_items},
+    {&ovScreenPrGMemGameLoadOrDelete::s_type, &ovScreenPrGMemGameLoadOrDelete::c_items},
+    {&ovScreenTitMemGameLoading::s_type, &ovScreenTitMemGameLoading::c_items},
+    {&ovScreenPrGMemGameLoading::s_type, &ovScreenPrGMemGameLoading::c_items},
+    {&ovScreenTitMemGameDeleting::s_type, &ovScreenTitMemGameDeleting::c_items},
+    {&ovScreenPrGMemGameDeleting::s_type, &ovScreenPrGMemGameDeleting::c_items},
 };
 
 } // namespace

@@ -326,6 +326,9 @@ ovMemoryCardResult ovMetaGame::CreateSaveGameDirResult()
         break;
     case 2:
         result = m_card->WriteIconDataResult();
+        if (result == MemCardOk)
+            kswTraceOutput("ovMetaGame -- memory card port %d: %s made with its icon and icon.sys\n",
+                           m_card->GetPort() + 1, m_saveDirectory.c_str());
         break;
     default:
         KSW_FATAL("ovMetaGame::CreateSaveGameDirResult() -- Unhandled state");
@@ -337,34 +340,73 @@ ovMemoryCardResult ovMetaGame::CreateSaveGameDirResult()
 
 // Saving and loading.
 
+bool ovMetaGame::SerialiseKind(FileKind kind, hrSerialiser& serialiser)
+{
+    switch (kind)
+    {
+    case File_Game:
+        return ovMetaGamePersistentData::Serialise(serialiser) == ovMetaGamePersistentData::SerialiseResult_Ok;
+    case File_SaveName:
+        return SerialiseSaveName(serialiser, serialiser.Input() ? m_loadedName : m_saveName);
+    case File_Options:
+        return ovOptions::Serialise(serialiser) == ovOptions::SerialiseResult_Ok;
+    case File_HighScores:
+        return ovMetaGameHighScores::Serialise(serialiser) == ovMetaGameHighScores::SerialiseResult_Ok;
+    }
+    return false;
+}
+
 uint32_t ovMetaGame::WriteFileBlock(FileKind kind)
 {
     hrBinaryMemoryOutputStream stream(m_fileBuffer, c_fileBufferBytes);
     hrSerialiser serialiser(&stream);
     if (serialiser.Good())
-    {
-        switch (kind)
-        {
-        case File_Game:
-            ovMetaGamePersistentData::Serialise(serialiser);
-            break;
-        case File_SaveName:
-            SerialiseSaveName(serialiser, m_saveName);
-            break;
-        case File_Options:
-            ovOptions::Serialise(serialiser);
-            break;
-        case File_HighScores:
-            ovMetaGameHighScores::Serialise(serialiser);
-            break;
-        }
-    }
+        SerialiseKind(kind, serialiser);
     return serialiser.Good() ? static_cast<uint32_t>(serialiser.Tell()) : 0;
+}
+
+void ovMetaGame::Keep(ovMetaGameKept& kept)
+{
+    ovMetaGame& metaGame = *GetInstance();
+    constexpr FileKind c_kept[] = {File_Options, File_Game, File_HighScores};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::vector<uint8_t>& block = kept.m_blocks[i];
+        block.resize(c_fileBufferBytes);
+        hrBinaryMemoryOutputStream stream(block.data(), c_fileBufferBytes);
+        hrSerialiser serialiser(&stream);
+        if (serialiser.Good())
+            metaGame.SerialiseKind(c_kept[i], serialiser);
+        block.resize(serialiser.Good() ? static_cast<size_t>(serialiser.Tell()) : 0);
+    }
+}
+
+bool ovMetaGame::PutBack(const ovMetaGameKept& kept)
+{
+    ovMetaGame& metaGame = *GetInstance();
+    constexpr FileKind c_kept[] = {File_Options, File_Game, File_HighScores};
+    bool whole = true;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::vector<uint8_t>& block = kept.m_blocks[i];
+        if (block.empty())
+        {
+            whole = false;
+            continue;
+        }
+        hrBinaryMemoryInputStream stream(const_cast<uint8_t*>(block.data()), static_cast<int>(block.size()));
+        hrSerialiser serialiser(&stream);
+        whole = serialiser.Good() && metaGame.SerialiseKind(c_kept[i], serialiser) &&
+                serialiser.Good() && whole;
+    }
+    ovOptions::ApplyAllOptions();
+    return whole;
 }
 
 void ovMetaGame::StartSave(Operation operation, FileKind kind, ovMetaGameSaveGamePos pos)
 {
     Begin(operation, pos);
+    m_fileKind = kind;
     m_fileBuffer = new uint8_t[c_fileBufferBytes];
     m_fileSize = WriteFileBlock(kind);
     m_fileDescriptor = -1;
@@ -413,6 +455,9 @@ ovMemoryCardResult ovMetaGame::SaveFileResult(const char* unhandled)
         break;
     case FileStep_Close:
         result = m_card->CloseFileResult();
+        if (result == MemCardOk)
+            kswTraceOutput("ovMetaGame -- memory card port %d: %s written\n", m_card->GetPort() + 1,
+                           FilePath(m_fileKind).c_str());
         break;
     case FileStep_CloseAfterFailure:
         result = m_card->CloseFileResult();
@@ -496,25 +541,7 @@ ovMemoryCardResult ovMetaGame::ReadLoadedFile(FileKind kind)
     }
     hrBinaryMemoryInputStream stream(m_fileBuffer, count);
     hrSerialiser serialiser(&stream);
-    bool good = serialiser.Good();
-    if (good)
-    {
-        switch (kind)
-        {
-        case File_Game:
-            good = ovMetaGamePersistentData::Serialise(serialiser) == ovMetaGamePersistentData::SerialiseResult_Ok;
-            break;
-        case File_SaveName:
-            good = SerialiseSaveName(serialiser, m_loadedName);
-            break;
-        case File_Options:
-            good = ovOptions::Serialise(serialiser) == ovOptions::SerialiseResult_Ok;
-            break;
-        case File_HighScores:
-            good = ovMetaGameHighScores::Serialise(serialiser) == ovMetaGameHighScores::SerialiseResult_Ok;
-            break;
-        }
-    }
+    const bool good = serialiser.Good() && SerialiseKind(kind, serialiser);
     if (!good || !serialiser.Good() || serialiser.Tell() != count)
     {
         Report(kind, "damaged block");

@@ -14,6 +14,16 @@
 #include "support/KSW_String.h"
 
 #include <cstdint>
+#include <vector>
+
+// The options, the game and the high-score table as their files' blocks in memory: what a load puts
+// back when one of its files fails, so that the three are never loaded in part.
+struct ovMetaGameKept
+{
+    std::vector<uint8_t> m_blocks[3];
+};
+
+class hrSerialiser;
 
 class ovMetaGame
 {
@@ -78,6 +88,11 @@ public:
     ovMemoryCardResult SaveHighScoreTableResult();
     void LoadHighScoreTable(ovMetaGameSaveGamePos pos);
     ovMemoryCardResult LoadHighScoreTableResult();
+    // What the options, the game and the high-score table hold now.
+    static void Keep(ovMetaGameKept& kept);
+    // Puts the three kept blocks back and applies the options; false when a block did not read whole.
+    static bool PutBack(const ovMetaGameKept& kept);
+
     // Deletes the six files (a missing one counts as deleted) and then the directory.
     void DeleteDirAndFiles(ovMetaGameSaveGamePos pos);
     ovMemoryCardResult DeleteDirAndFilesResult();
@@ -139,6 +154,8 @@ private:
     ovMemoryCardResult ReadLoadedFile(FileKind kind);
     // Writes the kind's block into the buffer; the bytes written, 0 when the serialiser went bad.
     uint32_t WriteFileBlock(FileKind kind);
+    // The kind's block into or out of the serialiser (the save name's through m_saveName or m_loadedName).
+    bool SerialiseKind(FileKind kind, hrSerialiser& serialiser);
     void Report(FileKind kind, const char* fault) const;
 
     kswString m_productCode;
@@ -152,6 +169,7 @@ private:
     int m_fileDescriptor = -1;
     uint32_t m_fileSize = 0;
     kswString m_saveDirectory;
+    FileKind m_fileKind = File_Game;
     ovMetaGameSaveGamePos m_pos = -1;
     ovMemoryCardResult m_failure = MemCardBusy;
     // The save name to write, and the one loaded.

@@ -123,9 +123,11 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // start-up check, then in each flow the card check, the format question, the selection and the space
     // check (the pre-game's format question switches two headings; the in-game and post-game selections
     // have no status bar); the title's name entry and new game; the post-game's sub-level time, level scores
-    // and game over.
+    // and game over. The saved-game screens: the title's load-or-delete, loading and deleting; the
+    // pre-game's name entry, new game, load-or-delete, loading (two headings more), deleting and options
+    // saving; the in-game's and post-game's save and overwrite question.
     EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 + 7 + 2 + 5 +
-                           1);
+                           1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2));
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }

@@ -2729,7 +2729,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Films", 6, 21, 5, 0x257421},
         {"Results", 6, 22, 7, 0x257421},
         {"Zazadi", 6, 23, 6, 0x257421},
-        {"below the sections", 5, 24, 20, 0},
+        {"Saves", 6, 24, 5, 0x257421},
+        {"below the sections", 5, 25, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -3783,4 +3784,71 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         EXPECT_GT(lit("frame000560.png", 360, y, 560, y + 30), 20) << y;
         EXPECT_EQ(lit("frame000450.png", 430, y, 560, y + 30), 0) << y;
     }
+}
+
+TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
+{
+    // The eleventh section, "Saves": the title's card check takes port 1 (port 2 is empty), then each
+    // script of tools/frontend/ works on position A or B; the game ends after its first step.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    const fs::path scripts = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend";
+    const fs::path a = m_top / "cards" / "card0" / "BESLES-99902-ORVC-A";
+    const fs::path b = m_top / "cards" / "card0" / "BESLES-99902-ORVC-B";
+    auto run = [&](const std::string& script, const std::string& settings = {})
+    {
+        std::string trace;
+        EXPECT_EQ(RunProgram("script:" + script, trace, {}, settings), 0) << trace;
+        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+        return trace;
+    };
+    // Position A made by the new-game script without its move to B, then its options given difficulty 2.
+    {
+        std::ifstream in(scripts / "saves-new.pad");
+        std::ofstream out(m_top / "saves-a.pad");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
+                out << line << "\n";
+    }
+    EXPECT_TRUE(InOrder(run((m_top / "saves-a.pad").string()),
+                        {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    ASSERT_TRUE(fs::exists(a / "options"));
+    {
+        std::ifstream in(a / "options", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The options block ends with five int32, the difficulty last, and three floats.
+        ASSERT_GT(bytes.size(), 4 * sizeof(int32_t));
+        const size_t difficulty = bytes.size() - 4 * sizeof(int32_t);
+        const int32_t two = 2;
+        bytes.replace(difficulty, sizeof(two), reinterpret_cast<const char*>(&two), sizeof(two));
+        std::ofstream(a / "options", std::ios::binary) << bytes;
+    }
+    const std::vector<std::string> loads = {
+        "section \"Saves\"", "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
+        "ovUISystem -- \"MemGameLoadOrDeleteScreen\" moves in (title/00title)",
+        "ovUISystem -- \"MemGameLoadingScreen\" moves in (title/00title)",
+        "ovScreenTitMemGameLoading -- position A loaded: difficulty 2", "shGameShell -- ovUITitle ended with state 1",
+        "shGameShell -- ovUIPreGame ended with state 1", "main() -- platform shut down"};
+    EXPECT_TRUE(InOrder(run((scripts / "saves-load.pad").string()), loads));
+
+    // The card pulled at the 118th request of its run, the write of B's game file: the failure shows, B
+    // keeps no save name (its selection entry stays empty), and A loads as before.
+    EXPECT_TRUE(InOrder(run((scripts / "saves-new.pad").string(), "ORV_CARD_PULL=1:118"),
+                        {"ovUISystem -- \"MemGameNameEntryScreen\" moves in (title/00title)",
+                         "ovUISystem -- \"MemGameNewGameScreen\" moves in (title/00title)",
+                         "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-B/options written",
+                         "ovScreenTitMemGameNewGame -- \"STR_SaveFailedSlot1\" shown",
+                         "shGameShell -- ovUITitle ended with state 1"}));
+    EXPECT_FALSE(fs::exists(b / "savename"));
+    EXPECT_FALSE(fs::exists(b / "BESLES-99902-ORVC-B"));
+    EXPECT_TRUE(InOrder(run((scripts / "saves-load.pad").string()), loads));
+
+    // Deleting A empties it.
+    EXPECT_TRUE(InOrder(run((scripts / "saves-delete.pad").string()),
+                        {"ovUISystem -- \"MemGameDeletingScreen\" moves in (title/00title)",
+                         "ovScreenTitMemGameDeleting -- position A deleted",
+                         "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
+                         "shGameShell -- ovUITitle ended with state 1", "main() -- platform shut down"}));
+    EXPECT_FALSE(fs::exists(a));
 }

@@ -2,7 +2,7 @@
 // list has an empty previous screen, the pre-game's (next "LevelScreen") and one whose list holds a
 // single name.
 
-#include "tests/game/support/OV_FrontEndFixture.h"
+#include "tests/game/support/OV_CardScreensFixture.h"
 #include "tests/game/support/OV_MetaGameFixture.h"
 
 #include "game/core/OV_MetaGamePersistentData.h"
@@ -25,68 +25,23 @@
 namespace
 {
 
-using ovTest::FrontEndFixture;
 using UISound = ovSoundList::soundIDlist;
 
-constexpr const char* c_dir = "card0/BESLES-99902-ORVC-A/";
 // The four files of a save in the order they are written.
 constexpr const char* c_files[] = {"options", "BESLES-99902-ORVC-A", "hiscores", "savename"};
 
-class ovScreenNewGameTest : public FrontEndFixture
+class ovScreenNewGameTest : public ovTest::CardScreens
 {
 protected:
     void SetUp() override
     {
-        FrontEndFixture::SetUp();
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.cardDir, sizeof(settings.cardDir), "%s/cards", m_top.c_str());
-        settings.cardPullPort = -1;
-        hostSettings::Set(settings);
-        Write("host/memorycard/slime1.ico", "icon bytes");
-        ovMetaGame::Startup();
-        ovMetaGameHighScores::Startup();
-        ovMemoryCardManager::Startup();
-        ovTransientOptions::SetMemoryCardPortSlot(0, 0);
-        ovTransientOptions::SetSaveGamePosition(0);
-        ovTransientOptions::SetSaveGameName(0, kswString("QUIN"));
+        CardScreens::SetUp();
         UseData("newgame");
         Sounds();
     }
-    void TearDown() override
-    {
-        ovUISystem::Shutdown(false);
-        ovMemoryCardManager::Shutdown();
-        ovMetaGameHighScores::Shutdown();
-        ovMetaGame::Shutdown();
-        host::McPullAtRequest(0, 0);
-        host::McReset();
-        ovTransientOptions::SetMemoryCardPortSlot(-1, -1);
-        ovTransientOptions::EmptySaveGameName(0);
-        ovTransientOptions::SetSaveGamePosition(-1);
-        ovOptions::ResetToInitialValues();
-        ovMetaGamePersistentData::ResetToInitialValues();
-        FrontEndFixture::TearDown();
-    }
 
-    // Moves in afresh, from the selection screen.
-    static void Enter(const char* name)
-    {
-        Show("MemGameScreen");
-        Show(name);
-    }
     static ovScreenNewGame& Screen(const char* name) { return Get<ovScreenNewGame>(name); }
-    static const kswString& Current() { return System().GetCurrentScreen()->GetName(); }
-    static bool Forwards() { return ovUISystem::GetInstance()->GetTransitionForwards(); }
-    static bool Visible(const char* screen, const char* item)
-    {
-        return (System().GetScreen(kswString(screen))->GetItem(item)->GetFlags() & qkItem::c_flagVisible) !=
-               0;
-    }
-    // The string-table key of a text of the title's screen.
-    static std::string Label(const char* item)
-    {
-        return System().GetScreen(kswString("MemGameNewGameScreen"))->GetItem(item)->GetTextLabel()->c_str();
-    }
+    static std::string Label(const char* item) { return CardScreens::Label("MemGameNewGameScreen", item); }
     // Steps until the screen's save is over (success, no card or failure), at most 200 steps.
     void RunSave(const char* name)
     {
@@ -100,15 +55,7 @@ protected:
         System().ProcessInput(qkInput_Accept, 0);
         Step();
     }
-    bool OnCard(const std::string& path) const { return std::filesystem::exists(m_top / "cards" / path); }
-    // The files of the save on the card, as a string of 1 and 0 in write order.
-    std::string Written() const
-    {
-        std::string written;
-        for (const char* file : c_files)
-            written += OnCard(std::string(c_dir) + file) ? '1' : '0';
-        return written;
-    }
+    std::string Written() const { return CardScreens::Written(c_files); }
 };
 
 TEST_F(ovScreenNewGameTest, ASaveWritesItsFilesInOrderAndItsNameLast)
@@ -119,8 +66,8 @@ TEST_F(ovScreenNewGameTest, ASaveWritesItsFilesInOrderAndItsNameLast)
     RunSave("MemGameNewGameScreen");
     ASSERT_TRUE(Screen("MemGameNewGameScreen").IsFinished());
     EXPECT_EQ(Written(), "1111");
-    EXPECT_TRUE(OnCard(std::string(c_dir) + "icon.sys"));
-    EXPECT_TRUE(OnCard(std::string(c_dir) + "slime1.ico"));
+    EXPECT_TRUE(OnCard(std::string(c_saveA) + "icon.sys"));
+    EXPECT_TRUE(OnCard(std::string(c_saveA) + "slime1.ico"));
     EXPECT_TRUE(Visible("MemGameNewGameScreen", "SaveSuccessText"));
     EXPECT_FALSE(Visible("MemGameNewGameScreen", "NewGameText"));
 
