@@ -16,6 +16,7 @@
 #include "shell/UT_DebugInputManager.h"
 
 #include "support/KSW_String.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -43,6 +44,13 @@ utCreatureDebugScreen::utCreatureDebugScreen()
     m_button->SetTopLeft(mlVector2D(20.0f, 360.0f));
     m_button->SetBottomRight(mlVector2D(150.0f, 340.0f));
     m_button->SetParent(this, spSceneNode::c_last);
+}
+
+void utCreatureDebugScreen::DisplayInfo()
+{
+    m_displayInfo = !m_displayInfo;
+    kswTraceOutput("utCreatureDebugScreen -- the creatures' labels are %s\n",
+                   m_displayInfo ? "shown" : "hidden");
 }
 
 void utCreatureDebugScreen::Render()

@@ -40,7 +40,7 @@ public:
     // Named "Creature Debugger", with the button "DISPLAY INFO"; both flags off.
     utCreatureDebugScreen();
 
-    void DisplayInfo() { m_displayInfo = !m_displayInfo; }
+    void DisplayInfo();
     void Update() override { utDebugControlPage::Update(); }
     // The page; with the display-info flag "Marrow ID: N" in white 50 left of and 5 above each near
     // creature's point on the screen; with the show-log flag the log's panel.
