@@ -268,10 +268,13 @@ TEST_F(ovItem3DSceneViewerTest, AMissingTranslucentNodeOrLoopIsFatalNamingItAndT
         "Dance.*AnimProto_Card");
 }
 
-TEST_F(ovItem3DSceneViewerTest, TheAgentsGodNodeIsSetStraightWhateverTheCaseOfTheirName)
+TEST_F(ovItem3DSceneViewerTest, TheAgentsGodNodeIsSetStraightWhateverThePrototypeSays)
 {
     bkAnimationPrototype* quin = bkAnimationManager::FindPrototype("AnimProto_QuinUI");
     ASSERT_NE(quin, nullptr);
+    spSceneNode* prototypeGod = quin->FindNode("GOD");
+    ASSERT_NE(prototypeGod, nullptr);
+    prototypeGod->SetOrientation(mlQuaternion(mlAxis_X, 1.0f));
     qkSystem system(UI().GetItemFactory(), UI().GetScreenFactory());
     std::string text = ViewerFile("AnimProto_QuinUI", "GOD");
     text.replace(text.find("AnimSourceSet_Card"), 18, "AnimSourceSet_QuinUI");
@@ -284,6 +287,39 @@ TEST_F(ovItem3DSceneViewerTest, TheAgentsGodNodeIsSetStraightWhateverTheCaseOfTh
     const mlQuaternion god = viewer.GetActor()->FindNode("GOD")->GetOrientation();
     EXPECT_FLOAT_EQ(god.w, 1.0f);
     viewer.SetTransition(qkTransition_Inactive);
+    prototypeGod->SetOrientation(mlQuaternion(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ovScreenClassifiedTest, OnlyTheShownViewersSceneIsDrawnInItsRectangle)
+{
+    Show("AlienViewerScreen");
+    Step();
+    auto viewports = [&]
+    {
+        m_device.Take();
+        System().Render();
+        std::vector<std::string> found;
+        for (const std::string& line : m_device.Take())
+            if (line.rfind("SetViewport ", 0) == 0 && line != "SetViewport 0 0 640 448" &&
+                line != "SetViewport 0 0 0 0")
+                found.push_back(line);
+        return found;
+    };
+    const std::vector<std::string> first = viewports();
+    // x, y, width and height: the data's rectangle.
+    EXPECT_EQ(first, std::vector<std::string>{"SetViewport 280 100 340 280"});
+    const spDeviceRect rect =
+        Browser("AlienViewerScreen").GetViewer(0)->GetFloatingScene()->GetViewport()->GetScreenRect();
+    EXPECT_EQ(rect.x0, 280.0f);
+    EXPECT_EQ(rect.x1, 620.0f);
+    Input(qkInput_Right);
+    EXPECT_EQ(viewports(), first);
+    EXPECT_FALSE(Browser("AlienViewerScreen").GetViewer(0)->IsVisible());
 }
 
 } // namespace
