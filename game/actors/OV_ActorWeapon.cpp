@@ -16,6 +16,8 @@
 #include "support/KSW_Trace.h"
 #include "support/ML_Transform.h"
 
+#include <cstdio>
+
 const mlVector3D ovActorWeapon::c_ShootStraight(-1000000.0f, -1000000.0f, -1000000.0f);
 
 namespace
@@ -92,8 +94,9 @@ void ovActorWeapon::Initialise(ovCreatureBase* owner)
     }
     m_weapon = manager->GetWeapon(owner, 0, m_muzzle);
     if (m_weapon == nullptr)
-        KSW_FATAL("[ovActorWeapon::Initialise] Failed to get a weapon for a listed ATTACK for %s weapon type\n",
-                  ovWeaponSystem::GetWeaponStringFromType(m_staticData->m_weaponType).c_str());
+        KSW_FATAL(
+            "[ovActorWeapon::Initialise] Failed to get a weapon for a listed ATTACK for %s weapon type\n",
+            ovWeaponSystem::GetWeaponStringFromType(m_staticData->m_weaponType).c_str());
     m_aimInterest.ClearInterest();
     m_initialised = true;
 }
@@ -121,13 +124,15 @@ void ovActorWeapon::CacheFireRequest()
         return;
     }
     ++m_fireRequestFailures;
-    utCreatureDebugger::Log(m_fireRequestFailures, m_staticData->m_actor->GetCreature(),
-                            "Fire request failed %d times", m_fireRequestFailures);
+    char text[48];
+    std::snprintf(text, sizeof(text), "Fire request failed %d times", m_fireRequestFailures);
+    utCreatureDebugger::Log(m_fireRequestFailures, m_staticData->m_actor->GetCreature(), kswString(text));
 }
 
 void ovActorWeapon::AimMuzzle()
 {
-    if (m_aimPoint.x != c_ShootStraight.x || m_aimPoint.y != c_ShootStraight.y || m_aimPoint.z != c_ShootStraight.z)
+    if (m_aimPoint.x != c_ShootStraight.x || m_aimPoint.y != c_ShootStraight.y ||
+        m_aimPoint.z != c_ShootStraight.z)
         LookAtPoint(m_muzzle, m_aimPoint, mlVector3D(0.0f, 0.0f, 1.0f));
     else
         m_muzzle->SetOrientation(m_restOrientation);
@@ -206,7 +211,8 @@ void ovActorWeaponHoldTrigger::Update(float dt)
         ovActorWeapon::Fire();
 }
 
-ovActorMeleeWeapon::ovActorMeleeWeapon(const ovActorMeleeWeaponStaticData* staticData) : m_staticData(staticData)
+ovActorMeleeWeapon::ovActorMeleeWeapon(const ovActorMeleeWeaponStaticData* staticData)
+    : m_staticData(staticData)
 {
     m_node = FindActorNode(staticData->m_actor, staticData->m_nodeName, "ovActorMeleeWeapon");
 }

@@ -5,6 +5,7 @@
 #include "game/frontend/UT_CreatureDebugScreen.h"
 #include "game/materials/OV_RegulatedRenderState.h"
 #include "game/player/OV_PlayerDebug.h"
+#include "game/shell/UT_CreatureDebugger.h"
 #include "game/shell/UT_DebugControlsDisplay.h"
 #include "game/shell/UT_DebugRenderHelper.h"
 #include "game/shell/UT_DebugText.h"
@@ -81,6 +82,7 @@ ovGameDebugTools::ovGameDebugTools(spSceneNode& /*scene*/)
         m_playerDebug = new ovPlayerDebug;
         m_playerDebug->SetParent(m_controlsDisplay, spSceneNode::c_first);
         m_creatureDebugScreen = new utCreatureDebugScreen;
+        utCreatureDebugger::Create();
         m_creatureDebugScreen->SetParent(m_controlsDisplay, spSceneNode::c_first);
     }
 }
@@ -88,6 +90,7 @@ ovGameDebugTools::ovGameDebugTools(spSceneNode& /*scene*/)
 ovGameDebugTools::~ovGameDebugTools()
 {
     Delete(m_creatureDebugScreen);
+    utCreatureDebugger::Destroy();
     Delete(m_playerDebug);
     Delete(m_restartMenu);
     Delete(m_versionDisplay);

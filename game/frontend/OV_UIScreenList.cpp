@@ -8,6 +8,7 @@
 #include "game/frontend/screens/OV_ScreenNameEntry.h"
 #include "game/frontend/screens/OV_ScreenNewGame.h"
 #include "game/frontend/screens/OV_ScreenOptions.h"
+#include "game/frontend/screens/OV_ScreenPrGClassified.h"
 #include "game/frontend/screens/OV_ScreenPreGame.h"
 #include "game/frontend/screens/OV_ScreenResults.h"
 #include "game/frontend/screens/OV_ScreenSave.h"
@@ -46,10 +47,10 @@ const ovUIFactoryEntry<qkScreen> g_entries[c_count] = {
     {"OVScreenPoGSubLevelTime", &ovUIRegisterClass<ovScreenPoGSubLevelTime, qkScreen>},
     {"OVScreenPrGBoss", &ovUIRegisterClass<ovScreenPrGBoss, qkScreen>},
     {"OVScreenPrGCharacter", &ovUIRegisterClass<ovScreenPrGCharacter, qkScreen>},
-    {"OVScreenPrGClassified", nullptr},
-    {"OVScreenPrGClassified3DViewerAjent", nullptr},
-    {"OVScreenPrGClassified3DViewerAlien", nullptr},
-    {"OVScreenPrGClassifiedMakingOf", nullptr},
+    {"OVScreenPrGClassified", &ovUIRegisterClass<ovScreenPrGClassified, qkScreen>},
+    {"OVScreenPrGClassified3DViewerAjent", &ovUIRegisterClass<ovScreenPrGClassified3DViewerAjent, qkScreen>},
+    {"OVScreenPrGClassified3DViewerAlien", &ovUIRegisterClass<ovScreenPrGClassified3DViewerAlien, qkScreen>},
+    {"OVScreenPrGClassifiedMakingOf", &ovUIRegisterClass<ovScreenPrGClassifiedMakingOf, qkScreen>},
     {"OVScreenPrGControlConfig", &ovUIRegisterClass<ovScreenPrGControlConfig, qkScreen>},
     {"OVScreenPrGCredits", &ovUIRegisterClass<ovScreenPrGCredits, qkScreen>},
     {"OVScreenPrGHertz", &ovUIRegisterClass<ovScreenPrGHertz, qkScreen>},
@@ -113,6 +114,9 @@ const ItemNeedsRow c_itemNeeds[] = {
     {&ovScreenPrGBoss::s_type, &ovScreenPrGBoss::c_items},
     {&ovScreenPrGHertz::s_type, &ovScreenPrGHertz::c_items},
     {&ovScreenPrGMain::s_type, &ovScreenPrGMain::c_items},
+    {&ovScreenPrGClassified::s_type, &ovScreenPrGClassified::c_items},
+    {&ovScreenPrGClassified3DViewerAlien::s_type, &ovScreenPrGClassified3DViewerAlien::c_items},
+    {&ovScreenPrGClassified3DViewerAjent::s_type, &ovScreenPrGClassified3DViewerAjent::c_items},
     {&ovScreenPrGOptions::s_type, &ovScreenPrGOptions::c_items},
     {&ovScreenInGOptions::s_type, &ovScreenInGOptions::c_items},
     {&ovScreenPrGOptionsGame::s_type, &ovScreenPrGOptionsGame::c_items},

@@ -1,39 +1,36 @@
 #include "game/shell/UT_CreatureDebugger.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "game/creatures/OV_CreatureBase.h"
 
-utCreatureDebugger::Line utCreatureDebugger::s_lines[c_lineCount];
-int utCreatureDebugger::s_written = 0;
+#include "support/KSW_Time.h"
 
-void utCreatureDebugger::Log(int32_t number, const ovCreatureBase* creature, const char* format, ...)
+utCreatureDebugger* utCreatureDebugger::s_instance = nullptr;
+
+void utCreatureDebugger::Create()
 {
-    Line& line = s_lines[s_written % c_lineCount];
-    line.m_number = number;
-    line.m_creature = creature;
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line.m_text, sizeof(line.m_text), format, args);
-    va_end(args);
-    // The count stays within two rings so it never overflows.
-    s_written = s_written >= 2 * c_lineCount ? s_written - c_lineCount + 1 : s_written + 1;
+    if (s_instance == nullptr)
+        s_instance = new utCreatureDebugger;
 }
 
-int utCreatureDebugger::GetLineCount()
+void utCreatureDebugger::Destroy()
 {
-    return s_written < c_lineCount ? s_written : c_lineCount;
+    delete s_instance;
+    s_instance = nullptr;
 }
 
-const utCreatureDebugger::Line* utCreatureDebugger::GetLine(int index)
+void utCreatureDebugger::Log(int count, const ovCreatureBase* creature, const kswString& text)
 {
-    const int count = GetLineCount();
-    if (index < 0 || index >= count)
-        return nullptr;
-    const int oldest = s_written - count;
-    return &s_lines[(oldest + index) % c_lineCount];
-}
-
-void utCreatureDebugger::Clear()
-{
-    s_written = 0;
+    if (s_instance == nullptr || count < 6 || count % 5 != 0)
+        return;
+    kswString line("[");
+    line += creature != nullptr ? creature->GetTypeInfo()->name() : "";
+    line += "] ";
+    line += text;
+    s_instance->m_lines.push_back(line);
+    s_instance->m_times.push_back(kswProfiler::GetCurrentMicros());
+    if (static_cast<int>(s_instance->m_lines.size()) > c_maxLines)
+    {
+        s_instance->m_lines.pop_front();
+        s_instance->m_times.pop_front();
+    }
 }

@@ -1,39 +1,37 @@
 #pragma once
-// The creature debugger's log: the last lines creatures wrote, each with a number and the creature
-// it is about. A debug tool only: nothing in play reads it. The lines live in a fixed ring, the
-// oldest overwritten once it is full.
+// The creature debugger's log: the last lines game code wrote about creatures, each with the time it
+// was written. A debug tool only: nothing in play reads it, and nothing is kept unless it was created.
+// A repeated condition is logged at its 10th, 15th, 20th ... occurrence.
+
+#include "support/KSW_String.h"
 
 #include <cstdint>
+#include <deque>
 
 class ovCreatureBase;
 
 class utCreatureDebugger
 {
 public:
-    static constexpr int c_lineCount = 64;
-    static constexpr int c_lineLength = 128;
+    static constexpr int c_maxLines = 12;
 
-    struct Line
-    {
-        int32_t m_number;
-        const ovCreatureBase* m_creature;
-        char m_text[c_lineLength];
-    };
+    static void Create();
+    static void Destroy();
+    static utCreatureDebugger* GetInstance() { return s_instance; }
 
-    utCreatureDebugger() = delete;
+    // With the debugger and a count of 6 or more that is a multiple of 5: appends "[" + the creature's
+    // class name + "] " + text with the time in microseconds, the oldest going past 12 lines.
+    static void Log(int count, const ovCreatureBase* creature, const kswString& text);
 
-    // Appends the formatted line (cut to the line length).
-    static void Log(int32_t number, const ovCreatureBase* creature, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
-    // Lines written since the last Clear, up to the ring's size.
-    static int GetLineCount();
-    // Line 0 is the oldest kept; null outside the count.
-    static const Line* GetLine(int index);
-    // The newest line; null when there is none.
-    static const Line* GetLastLine() { return GetLine(GetLineCount() - 1); }
-    static void Clear();
+    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    // Line 0 is the oldest kept.
+    const kswString& GetLine(int index) const { return m_lines[static_cast<size_t>(index)]; }
+    uint32_t GetTime(int index) const { return m_times[static_cast<size_t>(index)]; }
 
 private:
-    static Line s_lines[c_lineCount];
-    static int s_written;
+    utCreatureDebugger() = default;
+
+    static utCreatureDebugger* s_instance;
+    std::deque<kswString> m_lines;
+    std::deque<uint32_t> m_times;
 };

@@ -24,9 +24,10 @@ const kswString ovItem3DScene::s_type = "OVItem3DScene";
 const kswString ovItem3DSceneModel::s_type = "OVItem3DSceneModel";
 const kswString ovItem3DSceneAjents::s_type = "OVItem3DSceneAjents";
 
-const char* const ovItem3DSceneAjents::c_agentAnimNames[AgentAnim_Count] = {"RiseUp", "SelectedIdleLoop",
-                                                                           "UnselectedIdleLoop", "PumpAction"};
-const char* const ovItem3DSceneAjents::c_platformAnimNames[PlatformAnim_Count] = {"RiseUp", "SelectWyck"};
+const char* const c_ovItem3DSceneAjents_AnimNameAjent[ovItem3DSceneAjents::AgentAnim_Count] = {
+    "RiseUp", "SelectedIdleLoop", "UnselectedIdleLoop", "PumpAction"};
+const char* const c_ovItem3DSceneAjents_AnimNamePlatform[ovItem3DSceneAjents::PlatformAnim_Count] = {
+    "RiseUp", "SelectWyck"};
 
 namespace
 {
@@ -92,7 +93,8 @@ bool ovItem3DScene::LoadResources()
     if (first)
     {
         spRenderDeviceBase* device = ovUIItem::Device(*this);
-        const spDisplayModeInfo mode = device != nullptr ? device->GetDisplayModeInfo(-1) : spDisplayModeInfo{};
+        const spDisplayModeInfo mode =
+            device != nullptr ? device->GetDisplayModeInfo(-1) : spDisplayModeInfo{};
         for (int i = 0; i < 4; ++i)
             m_rectInUse[i] = m_rect[i];
         if (m_rectInUse[0] < 0.0f)
@@ -298,8 +300,9 @@ bool ovItem3DSceneAjents::LoadResources()
     m_platform->SetParent(m_root, spSceneNode::c_last);
     ovAnimationManager::ApplySourceSet(m_platform, "AnimSourceSet_Platform");
     for (int i = 0; i < PlatformAnim_Count; ++i)
-        m_platformControllers[i] = &ovUIFindController(*m_platform, c_platformPrototype, c_platformAnimNames[i],
-                                                       "ovItem3DSceneAjents::LoadResources()");
+        m_platformControllers[i] =
+            &ovUIFindController(*m_platform, c_platformPrototype, c_ovItem3DSceneAjents_AnimNamePlatform[i],
+                                "ovItem3DSceneAjents::LoadResources()");
 
     for (int agent = 0; agent < 2; ++agent)
     {
@@ -309,19 +312,20 @@ bool ovItem3DSceneAjents::LoadResources()
         if (agent == 1)
             if (spSceneNode* god = actor->FindNode("GOD"))
                 god->SetOrientation(mlQuaternionIdentity);
-        actor->SetParent(&AgentPlace(*m_platform, c_platformPrototype, c_agentPlaces[agent]), spSceneNode::c_last);
+        actor->SetParent(&AgentPlace(*m_platform, c_platformPrototype, c_agentPlaces[agent]),
+                         spSceneNode::c_last);
         ovAnimationManager::ApplySourceSet(actor, c_agentSourceSets[agent]);
         for (int i = 0; i < AgentAnim_Count; ++i)
-            m_agentControllers[agent][i] = &ovUIFindController(*actor, c_agentPrototypes[agent], c_agentAnimNames[i],
-                                                               "ovItem3DSceneAjents::LoadResources()");
+            m_agentControllers[agent][i] =
+                &ovUIFindController(*actor, c_agentPrototypes[agent], c_ovItem3DSceneAjents_AnimNameAjent[i],
+                                    "ovItem3DSceneAjents::LoadResources()");
     }
 
     if (ovDynamicLightingControl* lighting = ovDynamicLightingControl::s_instance)
         lighting->RegisterGeometry(*m_root, ovDynamicLightingDomain_PlayerCharacter);
-    auto* switcher =
-        new ovDynamicLightingDomainSwitcher(ovDynamicLightingDomain_PlayerCharacter,
-                                            ovDynamicLightingDomainSwitcher::s_defaultSample,
-                                            ovDynamicLightingDomainSwitcher::SamplePointMode_World);
+    auto* switcher = new ovDynamicLightingDomainSwitcher(
+        ovDynamicLightingDomain_PlayerCharacter, ovDynamicLightingDomainSwitcher::s_defaultSample,
+        ovDynamicLightingDomainSwitcher::SamplePointMode_World);
     switcher->SetParent(m_scene->GetScene(), spSceneNode::c_last);
     m_root->SetParent(switcher, spSceneNode::c_last);
     return first;
@@ -414,7 +418,8 @@ void ovItem3DSceneAjents::StartIdleAnimation(int agent)
     if (agent != 0 && agent != 1)
         KSW_FATAL("ovItem3DSceneAjents::StartIdleAnimation() -- Invalid character");
     bkAnimationController& idle =
-        *m_agentControllers[agent][agent == m_highlighted ? AgentAnim_SelectedIdleLoop : AgentAnim_UnselectedIdleLoop];
+        *m_agentControllers[agent][agent == m_highlighted ? AgentAnim_SelectedIdleLoop
+                                                          : AgentAnim_UnselectedIdleLoop];
     idle.SetTime(0.0f);
     idle.SetPlaybackType(bkAnimationPlaybackType::onceAndHold);
     idle.SetPlaying(true);
@@ -466,7 +471,8 @@ void ovItem3DSceneAjents::SetHighlightedCharacter(ovMetaGameCharacter character)
 void ovItem3DSceneAjents::PlayCharacterSelectAnimation()
 {
     if (m_highlighted != ovMetaGameCharacter_Quin && m_highlighted != ovMetaGameCharacter_Wyck)
-        KSW_FATAL("ovItem3DSceneAjents::PlayCharacterSelectAnimation() -- Metagame returned invalid character");
+        KSW_FATAL(
+            "ovItem3DSceneAjents::PlayCharacterSelectAnimation() -- Metagame returned invalid character");
     bkAnimationController* const* controllers = m_agentControllers[m_highlighted];
     if (controllers[AgentAnim_PumpAction] == nullptr)
         return;

@@ -127,6 +127,10 @@ private:
     spSceneNode* m_model = nullptr;
 };
 
+// The animations of each agent model and of the platform on the character-choice screen.
+extern const char* const c_ovItem3DSceneAjents_AnimNameAjent[4];
+extern const char* const c_ovItem3DSceneAjents_AnimNamePlatform[2];
+
 class ovItem3DSceneAjents : public ovItem3DScene
 {
 public:
@@ -147,8 +151,6 @@ public:
         PlatformAnim_SelectWyck = 1,
         PlatformAnim_Count = 2,
     };
-    static const char* const c_agentAnimNames[AgentAnim_Count];
-    static const char* const c_platformAnimNames[PlatformAnim_Count];
 
     ovItem3DSceneAjents() = default;
     ~ovItem3DSceneAjents() override;
@@ -197,7 +199,10 @@ public:
     {
         return m_agentControllers[agent][anim];
     }
-    bkAnimationController* GetPlatformController(PlatformAnim anim) const { return m_platformControllers[anim]; }
+    bkAnimationController* GetPlatformController(PlatformAnim anim) const
+    {
+        return m_platformControllers[anim];
+    }
     bkAnimationActor* GetAgent(int agent) const { return m_agents[agent]; }
     bkAnimationActor* GetPlatform() const { return m_platform; }
     bool IsRising(int agent) const { return m_rising[agent]; }

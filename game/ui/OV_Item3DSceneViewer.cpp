@@ -106,8 +106,8 @@ bool ovItem3DSceneViewer::LoadResources()
     {
         spSceneNode* node = m_actor->FindNode(name.c_str());
         if (node == nullptr)
-            KSW_FATAL("ovItem3DSceneViewer::LoadResources() -- Translucent node '%s' not found in '%s'", name.c_str(),
-                      prototype);
+            KSW_FATAL("ovItem3DSceneViewer::LoadResources() -- Translucent node '%s' not found in '%s'",
+                      name.c_str(), prototype);
         ovSceneNodeUtil::SetPixelBlendTree(*node, c_translucentBlend);
         ovPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToSceneTree(*node);
     }
@@ -116,11 +116,13 @@ bool ovItem3DSceneViewer::LoadResources()
         m_loopControllers.push_back(&ovUIFindController(*m_actor, prototype, name.c_str(), c_caller));
     if (ovDynamicLightingControl* lighting = ovDynamicLightingControl::s_instance)
         lighting->RegisterGeometry(*m_actor, ovDynamicLightingDomain_Creatures);
-    auto* switcher = new ovDynamicLightingDomainSwitcher(ovDynamicLightingDomain_Creatures,
-                                                         ovDynamicLightingDomainSwitcher::s_defaultSample,
-                                                         ovDynamicLightingDomainSwitcher::SamplePointMode_World);
+    auto* switcher = new ovDynamicLightingDomainSwitcher(
+        ovDynamicLightingDomain_Creatures, ovDynamicLightingDomainSwitcher::s_defaultSample,
+        ovDynamicLightingDomainSwitcher::SamplePointMode_World);
     switcher->SetParent(m_scene->GetScene(), spSceneNode::c_last);
     m_actor->SetParent(switcher, spSceneNode::c_last);
+    // A viewer hidden before its load stays hidden.
+    SetVisible(m_visible);
     return first;
 }
 
@@ -177,6 +179,7 @@ void ovItem3DSceneViewer::Update(float dt)
 void ovItem3DSceneViewer::SetVisible(bool visible)
 {
     // The scene is not drawn while hidden; its actor waits.
+    m_visible = visible;
     if (m_actor != nullptr)
         m_actor->m_suspended = !visible;
     ovItem3DScene::SetVisible(visible);

@@ -47,8 +47,9 @@ public:
     void ExecTransition_MoveIn() override;
     // The loops stop, the resources go and the player's control ends.
     void ExecTransition_Inactive() override;
-    // A hidden scene is not drawn and its actor is paused.
+    // A hidden scene is not drawn and its actor is paused; kept for a scene loaded later.
     void SetVisible(bool visible) override;
+    bool IsVisible() const { return m_visible; }
 
     bkAnimationActor* GetActor() const { return m_actor; }
     void AllowUserCameraControl(bool allow) { m_userCameraControl = allow; }
@@ -71,4 +72,5 @@ private:
     std::vector<bkAnimationController*> m_loopControllers;
     float m_cameraRotation = 0.0f;
     bool m_userCameraControl = false;
+    bool m_visible = true;
 };

@@ -13,6 +13,8 @@
 #include <cstring>
 
 const kswString ovItemImageTransitioning::s_type = "OVItemImageTransitioning";
+const kswString c_ovItemImageTransitioning_BlendStringAlpha = "BlendAlpha";
+const kswString c_ovItemImageTransitioning_BlendStringAdd = "BlendAdd";
 const kswString ovItemImageTransitioningSet::s_type = "OVItemImageTransitioningSet";
 
 namespace
@@ -72,9 +74,9 @@ hrSerialiser& ovItemImageTransitioning::serialiseData(hrSerialiser& ser)
     {
         kswString word;
         ser.Word(word);
-        if (word == "BlendAlpha")
+        if (word == c_ovItemImageTransitioning_BlendStringAlpha)
             m_blendMode = spPixelBlendMode_Alpha;
-        else if (word == "BlendAdd")
+        else if (word == c_ovItemImageTransitioning_BlendStringAdd)
             m_blendMode = spPixelBlendMode_Add;
         else
         {
@@ -88,7 +90,8 @@ hrSerialiser& ovItemImageTransitioning::serialiseData(hrSerialiser& ser)
     {
         if (m_blendMode != spPixelBlendMode_Alpha && m_blendMode != spPixelBlendMode_Add)
             KSW_FATAL("ovItemImageTransitioning::serialiseData() -- Wrote unknown blend mode\n");
-        kswString word = m_blendMode == spPixelBlendMode_Alpha ? "BlendAlpha" : "BlendAdd";
+        kswString word = m_blendMode == spPixelBlendMode_Alpha ? c_ovItemImageTransitioning_BlendStringAlpha
+                                                               : c_ovItemImageTransitioning_BlendStringAdd;
         ser.Word(word);
     }
     if (m_blendMode == spPixelBlendMode_Alpha)

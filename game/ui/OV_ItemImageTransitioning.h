@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+// The blend words of the data.
+extern const kswString c_ovItemImageTransitioning_BlendStringAlpha;
+extern const kswString c_ovItemImageTransitioning_BlendStringAdd;
+
 class ovItemImageTransitioning : public ovItemImage
 {
 public:

@@ -20,6 +20,7 @@
 
 const kswString ovItemMenuScrolling::s_type = "OVItemMenuScrolling";
 const kswString ovItemLabel::s_type = "OVItemLabel";
+const char* const c_ovItemLabel_JustificationString[3] = {"Left", "Centre", "Right"};
 
 namespace
 {
@@ -39,9 +40,8 @@ constexpr float c_scrollingMarkGap = 20.0f;
 constexpr const char* c_ovItemLabel_FontName = "bankgothic";
 constexpr const char* c_ovItemLabel_TextureName = "/userinterface/common/controller";
 constexpr float c_ovItemLabel_BoxTextureCoord[3][4] = {{0.01953125f, 0.00390625f, 0.046875f, 0.06640625f},
-                                                        {0.046875f, 0.00390625f, 0.34375f, 0.06640625f},
-                                                        {0.34375f, 0.00390625f, 0.375f, 0.06640625f}};
-constexpr const char* c_ovItemLabel_JustificationString[3] = {"Left", "Centre", "Right"};
+                                                       {0.046875f, 0.00390625f, 0.34375f, 0.06640625f},
+                                                       {0.34375f, 0.00390625f, 0.375f, 0.06640625f}};
 
 // The pixel row as an integer, held inside the range an integer can take.
 int32_t Row(float value)
@@ -97,8 +97,8 @@ hrSerialiser& ovItemMenuScrolling::serialiseData(hrSerialiser& ser)
         if (*lines <= c_maxLines)
             continue;
         if (kswDamageIsFatal())
-            KSW_FATAL("ovItemMenuScrolling \"%s\": %g lines above or below is damaged data\n", GetName().c_str(),
-                      static_cast<double>(*lines));
+            KSW_FATAL("ovItemMenuScrolling \"%s\": %g lines above or below is damaged data\n",
+                      GetName().c_str(), static_cast<double>(*lines));
         *lines = 0.0f;
     }
     if (!std::isfinite(m_lineGap))
@@ -379,8 +379,8 @@ void ovItemMenuScrolling::Render()
 
     spImmediate::SetTexture(m_arrowTexture);
     spImmediate::SetBlendMode(spImmediate::BlendMode_Two);
-    ovUISystem::RenderImageWithColour(m_upArrow[0] + o, m_upArrow[1], m_upArrow[2] + o, m_upArrow[3], g_colourLime,
-                                      0.0f, 0.0f, 1.0f, 1.0f);
+    ovUISystem::RenderImageWithColour(m_upArrow[0] + o, m_upArrow[1], m_upArrow[2] + o, m_upArrow[3],
+                                      g_colourLime, 0.0f, 0.0f, 1.0f, 1.0f);
     ovUISystem::RenderImageWithColour(m_downArrow[0] + o, m_downArrow[1], m_downArrow[2] + o, m_downArrow[3],
                                       g_colourLime, 0.0f, 1.0f, 1.0f, 0.0f);
 
@@ -394,15 +394,16 @@ void ovItemMenuScrolling::Render()
     const float x = m_x;
     spImmediate::SetTexture(m_highlightTexture);
     spImmediate::SetBlendMode(spImmediate::BlendMode_Alpha);
-    ovUISystem::RenderImageWithColour(x - c_scrollingMarkGap - hw + o, c + hh - 2.0f, x - c_scrollingMarkGap + o,
-                                      c - hh - 2.0f, g_colourLime, 0.0f, 0.0f, 1.0f, 1.0f);
+    ovUISystem::RenderImageWithColour(x - c_scrollingMarkGap - hw + o, c + hh - 2.0f,
+                                      x - c_scrollingMarkGap + o, c - hh - 2.0f, g_colourLime, 0.0f, 0.0f,
+                                      1.0f, 1.0f);
     ovUISystem::RenderImageWithColour(x + m_barWidth + c_scrollingMarkGap + hw + o, c + hh - 2.0f,
-                                      x + m_barWidth + c_scrollingMarkGap + o, c - hh - 2.0f, g_colourLime, 0.0f,
-                                      0.0f, 1.0f, 1.0f);
+                                      x + m_barWidth + c_scrollingMarkGap + o, c - hh - 2.0f, g_colourLime,
+                                      0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-void ovItemMenuScrolling::RenderTextWithBorder(int choice, mlVector2D position, float o, const spColor& textColour,
-                                               const spColor& borderColour)
+void ovItemMenuScrolling::RenderTextWithBorder(int choice, mlVector2D position, float o,
+                                               const spColor& textColour, const spColor& borderColour)
 {
     position.x = std::floor(position.x);
     position.y = std::floor(position.y);
@@ -418,7 +419,8 @@ void ovItemMenuScrolling::RenderTextWithBorder(int choice, mlVector2D position, 
     spImmediate::SetTexture(m_bracketTexture);
     spImmediate::SetBlendMode(spImmediate::BlendMode_Two);
     ovUISystem::RenderImageWithColour(x - bw + o, top, x + o, bottom, borderColour, 0.0f, 0.0f, 1.0f, 1.0f);
-    ovUISystem::RenderImageWithColour(x + B + o, top, x + B + bw + o, bottom, borderColour, 1.0f, 0.0f, 0.01f, 1.0f);
+    ovUISystem::RenderImageWithColour(x + B + o, top, x + B + bw + o, bottom, borderColour, 1.0f, 0.0f, 0.01f,
+                                      1.0f);
 
     const bool available = m_available[choice];
     spImmediate::SetTexture(available ? m_blueBracketFillTexture : m_redBracketFillTexture);
@@ -485,7 +487,8 @@ hrSerialiser& ovItemLabel::serialiseData(hrSerialiser& ser)
 
 float ovItemLabel::TextWidth()
 {
-    return m_textControl != nullptr && m_text != nullptr ? m_textControl->GetWidthInPixels(m_text->c_str()) : 0.0f;
+    return m_textControl != nullptr && m_text != nullptr ? m_textControl->GetWidthInPixels(m_text->c_str())
+                                                         : 0.0f;
 }
 
 void ovItemLabel::SetText(const kswString& text)

@@ -139,6 +139,9 @@ struct ovItemLabelPiece
     mlVector2D m_position{0.0f, 0.0f};
 };
 
+// The label's justification words in the data.
+extern const char* const c_ovItemLabel_JustificationString[3];
+
 class ovItemLabel : public qkItem
 {
 public:

@@ -9,8 +9,8 @@
 
 #include "files/HR_Serialiser.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/TS_StringTable.h"
-
 
 const kswString ovItemSlideShow::s_type = "OVItemSlideShow";
 const kswString c_ovItemSlideShow_CombinationString[3] = {"Single", "Horizontal", "Vertical"};
@@ -211,6 +211,7 @@ void ovItemSlideShow::Update(float dt)
             --m_current;
             m_position = 0.0f;
             m_move = Move_Still;
+            TraceSlide();
         }
         break;
     case Move_Next:
@@ -220,6 +221,7 @@ void ovItemSlideShow::Update(float dt)
             ++m_current;
             m_position = 0.0f;
             m_move = Move_Still;
+            TraceSlide();
         }
         break;
     case Move_In:
@@ -233,6 +235,14 @@ void ovItemSlideShow::Update(float dt)
     default:
         KSW_FATAL("ovItemSlideShow::Update() -- Invalid move direction\n");
     }
+}
+
+void ovItemSlideShow::TraceSlide() const
+{
+    kswTraceOutput(
+        "ovItemSlideShow -- \"%s\" shows slide %d of %d (%s)\n", GetName().c_str(), m_current + 1,
+        GetSlideCount(),
+        c_ovItemSlideShow_CombinationString[m_slides[static_cast<size_t>(m_current)].combination].c_str());
 }
 
 void ovItemSlideShow::Render()

@@ -81,15 +81,14 @@ public:
     int GetCurrent() const { return m_current; }
     int32_t GetMove() const { return m_move; }
     float GetPosition() const { return m_position; }
-    spTexture* GetTexture(int picture) const
-    {
-        return m_textures != nullptr ? m_textures[picture] : nullptr;
-    }
+    spTexture* GetTexture(int picture) const { return m_textures != nullptr ? m_textures[picture] : nullptr; }
 
 private:
     // Ends a slide change at once; fatal while moving in or out.
     void ForceCurrentSlideFinish();
     int PictureCount() const;
+    // The trace line of the slide shown now.
+    void TraceSlide() const;
 
     std::vector<Slide> m_slides;
     spTexture** m_textures = nullptr;

@@ -30,6 +30,10 @@ public:
     {
         return serialiseCheckTest(s, c_version) && qkItem::serialiseCheck(s);
     }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : qkItem::AsClass(type);
+    }
     // The flags and the text field's two corners.
     hrSerialiser& serialiseData(hrSerialiser& ser) override;
 

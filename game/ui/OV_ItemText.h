@@ -130,6 +130,10 @@ public:
     {
         return serialiseCheckTest(s, c_version) && qkItem::serialiseCheck(s);
     }
+    void* AsClass(const kswString& type) override
+    {
+        return &type == &s_type ? static_cast<void*>(this) : qkItem::AsClass(type);
+    }
     // The flags, the section and leading counts and one key per section. A leading count above the
     // section count is held to it; more than c_maxSectionCount sections is damage: fatal naming the
     // item while damage is fatal, else no sections and a bad stream.

@@ -98,8 +98,8 @@ TEST_F(ovActorWeaponTest, TheFacingLimitKeepsTheMuzzleWithinItOfTheActorsFacing)
         // A point a quarter turn to the side of the actor's facing, seen from the muzzle.
         const mlVector3D muzzleAt = spSceneUtil::GetWorldSpacePosition(weapon.GetMuzzle());
         const mlQuaternion facing = m_body->GetOrientation();
-        const mlVector3D side = mlQuaternion(mlAxis_Z, 1.5707964f).TransformVector(
-            facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
+        const mlVector3D side = mlQuaternion(mlAxis_Z, 1.5707964f)
+                                    .TransformVector(facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
         ASSERT_TRUE(AimAndFire(weapon, muzzleAt + side * 50.0f));
         const float cosine = MuzzleForward(weapon) * facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
         EXPECT_NEAR(std::acos(std::fmin(1.0f, cosine)), c.angle, 2e-3f);
@@ -126,7 +126,8 @@ TEST_F(ovActorWeaponTest, AHeldTriggerFiresEachFrameARequestCanBeHadUntilItsTime
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        utCreatureDebugger::Clear();
+        utCreatureDebugger::Destroy();
+        utCreatureDebugger::Create();
         ovTest::TestProjectileManager* manager = StartBolts(2, c.projectiles);
         ovActorWeaponHoldTrigger weapon(&m_record);
         EXPECT_EQ(weapon.GetHoldTime(), 0.1f);
@@ -142,7 +143,8 @@ TEST_F(ovActorWeaponTest, AHeldTriggerFiresEachFrameARequestCanBeHadUntilItsTime
         }
         EXPECT_EQ(Shots(manager), c.shots);
         EXPECT_EQ(weapon.GetFireRequestFailures(), c.failures);
-        EXPECT_EQ(utCreatureDebugger::GetLineCount(), c.failures);
+        // Fewer than 10 failures in a row are not logged.
+        EXPECT_EQ(utCreatureDebugger::GetInstance()->GetLineCount(), 0);
         weapon.Uninitialise();
     }
 }
@@ -170,9 +172,6 @@ TEST_F(ovActorWeaponTest, ACachedRequestStaysWithItsAimPoint)
     second.CacheFireRequest();
     second.CacheFireRequest();
     EXPECT_EQ(second.GetFireRequestFailures(), 2);
-    ASSERT_NE(utCreatureDebugger::GetLastLine(), nullptr);
-    EXPECT_STREQ(utCreatureDebugger::GetLastLine()->m_text, "Fire request failed 2 times");
-    EXPECT_EQ(utCreatureDebugger::GetLastLine()->m_number, 2);
     EXPECT_EQ(first.GetFireRequestFailures(), 0);
 }
 
@@ -185,13 +184,20 @@ TEST_F(ovActorWeaponTest, WithoutAManagerTheWeaponIsNeverReadyAndEachTryIsLogged
     weapon.Initialise(nullptr);
     EXPECT_FALSE(weapon.IsInitialised());
     EXPECT_EQ(weapon.GetWeapon(), nullptr);
-    for (int i = 1; i <= 3; ++i)
+    // The tenth and the fifteenth failure in a row are logged, naming the actor's creature's class.
+    const utCreatureDebugger& log = *utCreatureDebugger::GetInstance();
+    for (int i = 1; i <= 15; ++i)
     {
         weapon.CacheFireRequest();
         EXPECT_FALSE(weapon.IsReadyToFire());
-        EXPECT_EQ(utCreatureDebugger::GetLastLine()->m_number, i);
+        EXPECT_EQ(log.GetLineCount(), i / 5 - (i >= 5 ? 1 : 0));
     }
-    EXPECT_STREQ(utCreatureDebugger::GetLastLine()->m_text, "Fire request failed 3 times");
+    ASSERT_EQ(log.GetLineCount(), 2);
+    const ovCreatureBase* creature = m_body->GetCreature();
+    const kswString prefix =
+        kswString("[") + (creature != nullptr ? creature->GetTypeInfo()->name() : "") + "] ";
+    EXPECT_EQ(log.GetLine(0), prefix + "Fire request failed 10 times");
+    EXPECT_EQ(log.GetLine(1), prefix + "Fire request failed 15 times");
     // Charging without a weapon does nothing.
     weapon.Charge(0.5f);
 }
@@ -243,9 +249,9 @@ TEST_F(ovActorWeaponTest, AMeleeWeaponIsBorrowedWithItsNode)
     EXPECT_EQ(melee.m_node, m_actor->FindNode("leg"));
     melee.Initialise(nullptr);
     EXPECT_FALSE(melee.m_initialised); // no manager yet
-    WritePrototype(W::WeaponType_MulkoranClub, "~WeaponBlock\n{\n" + ovTest::ValueLine(1, "WeaponLevelCount:", "1") +
-                                                   "\t~TestDamageBlock\n\t{\n" +
-                                                   ovTest::ValueLine(2, "Damage:", "3") + "\t}\n}\n");
+    WritePrototype(W::WeaponType_MulkoranClub,
+                   "~WeaponBlock\n{\n" + ovTest::ValueLine(1, "WeaponLevelCount:", "1") +
+                       "\t~TestDamageBlock\n\t{\n" + ovTest::ValueLine(2, "Damage:", "3") + "\t}\n}\n");
     if (!ovWeaponSystem::IsStarted())
         ovWeaponSystem::Startup();
     ovWeaponSystem::ManagerStartupDetails details{1, 0};

@@ -3852,3 +3852,63 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
                          "shGameShell -- ovUITitle ended with state 1", "main() -- platform shut down"}));
     EXPECT_FALSE(fs::exists(a));
 }
+
+TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
+{
+    // The run script's menu, then in the level: square with up opens the debug menu, up selects its
+    // first page ("Creature Debugger"), cross shows it, down focuses "DISPLAY INFO" and cross presses it;
+    // square with down closes everything again. The Zoror (Marrow ID 12) runs in meanwhile.
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::string pad;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) < 400)
+            pad += line + "\n";
+    pad += "420 P0 +SQUARE\n420 P0 +UP\n424 P0 -UP\n424 P0 -SQUARE\n432 P0 +UP\n436 P0 -UP\n444 P0 +CROSS\n"
+           "448 P0 -CROSS\n456 P0 +DOWN\n460 P0 -DOWN\n468 P0 +CROSS\n472 P0 -CROSS\n520 P0 +SQUARE\n520 P0 "
+           "+DOWN\n"
+           "524 P0 -DOWN\n524 P0 -SQUARE\n";
+    WriteFile(m_top / "creatures.pad", pad);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (m_top / "creatures.pad").string(), trace), 0) << trace;
+    EXPECT_NE(trace.find("utCreatureDebugScreen -- the creatures' labels are shown\n"), std::string::npos)
+        << trace;
+
+    // Where the Zoror shows at a step (the level manager's trace, in captured pixels).
+    auto shows = [&](int step, float& x, float& y)
+    {
+        const std::string key = "step " + std::to_string(step) + ": the ovCreatureZoror2 (Marrow ID: 12)";
+        const size_t at = trace.find(key);
+        const size_t place = at != std::string::npos ? trace.find("showing at (", at) : std::string::npos;
+        return place != std::string::npos &&
+               std::sscanf(trace.c_str() + place, "showing at (%f, %f)", &x, &y) == 2;
+    };
+    // Light pixels of the frame in the box left of and above the point, where its label's text stands.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    auto white = [&](const char* frame, float x, float y)
+    {
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(
+            host::ReadPng((m_top / "capture" / frame).c_str(), pixels.data(), pixels.size(), width, height));
+        int count = 0;
+        for (int py = static_cast<int>(y) - 20; py < static_cast<int>(y) + 5; ++py)
+            for (int px = static_cast<int>(x) - 55; px < static_cast<int>(x) + 35; ++px)
+            {
+                if (px < 0 || py < 0 || px >= width || py >= height)
+                    continue;
+                const uint32_t p =
+                    pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)];
+                count += (p & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80 ? 1 : 0;
+            }
+        return count;
+    };
+    float x = 0.0f;
+    float y = 0.0f;
+    // Refresh 500 is step 84, the labels shown; refresh 460 step 64, the page shown without them.
+    ASSERT_TRUE(shows(85, x, y)) << trace;
+    const int labelled = white("frame000500.png", x, y);
+    ASSERT_TRUE(shows(65, x, y)) << trace;
+    const int plain = white("frame000460.png", x, y);
+    EXPECT_GT(labelled, 40);
+    EXPECT_GT(labelled, 4 * plain) << plain;
+}

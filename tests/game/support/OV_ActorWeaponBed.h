@@ -33,7 +33,8 @@ inline int CountShots(TestProjectileManager* manager)
 {
     int shots = 0;
     ovWeaponProjectileStore* store = manager->GetProjectileStore();
-    for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr; p = store->GetNextActiveProjectile(p))
+    for (ovProjectileBase* p = store->GetFirstActiveProjectile(); p != nullptr;
+         p = store->GetNextActiveProjectile(p))
         ++shots;
     return shots;
 }
@@ -50,7 +51,8 @@ protected:
         RegisterSceneNodeTypes();
         bkAnimationManager::Startup();
         m_prototype = bkTest::MakePrototype("AnimProto_Gun");
-        utCreatureDebugger::Clear();
+        utCreatureDebugger::Destroy();
+        utCreatureDebugger::Create();
     }
     void TearDown() override
     {
@@ -74,7 +76,10 @@ protected:
         m_body = std::make_unique<ovCommandTest::Body>(m_actor);
         return *m_body;
     }
-    bkAnimationController* Controller(const char* name) const { return m_actor->GetController(kswString(name)); }
+    bkAnimationController* Controller(const char* name) const
+    {
+        return m_actor->GetController(kswString(name));
+    }
 
     // Bolts without a clip's end or a reload, the weapons pooled and the projectiles of the store: a
     // request is refused while every projectile flies.
@@ -112,7 +117,8 @@ protected:
         WeaponFixtureOn<ovCommandTest::Fixture>::SetUp();
         if (!ovMetaGameTransientData::IsStarted())
             ovMetaGameTransientData::Startup();
-        utCreatureDebugger::Clear();
+        utCreatureDebugger::Destroy();
+        utCreatureDebugger::Create();
     }
     void TearDown() override
     {
