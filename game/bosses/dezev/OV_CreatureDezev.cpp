@@ -6,7 +6,10 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/player/OV_PlayerCreature.h"
 
+#include "game/core/OV_Game.h"
+
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 #include "support/ML_Transform.h"
 
@@ -33,6 +36,13 @@ void DezevFacePlayer(ovActorBase& actor, const ovCreatureBase& player)
 {
     actor.GetTurnOnSpotControl()->SetInterest(player.GetPosition());
     actor.StartTurnOnSpot(false);
+}
+
+// "ovCreatureDezev -- (Marrow ID: 2) <what> in step 120".
+void DezevTrace(const ovCreatureDezev& dezev, const char* what, const char* name, int special)
+{
+    kswTraceOutput("ovCreatureDezev -- (Marrow ID: %d) %s %s%d in step %d\n", static_cast<int>(dezev.GetPlacementId()),
+                   what, name, special, static_cast<int>(ovGame::GetSimulationFrameCounter()));
 }
 
 } // namespace
@@ -251,7 +261,8 @@ void ovAiModeDezevAttackBase::DoReturn(float dt)
     Update(dt);
 }
 
-void ovAiModeDezevAttackBase::UpdateRotationAttack(float dt, float radius, int special, const char* unknownState)
+void ovAiModeDezevAttackBase::UpdateRotationAttack(float dt, float radius, int special, const char* unknownState,
+                                                   const char* name)
 {
     if (m_state < 0 || m_state > 4)
         KSW_FATAL("%s", unknownState);
@@ -262,6 +273,7 @@ void ovAiModeDezevAttackBase::UpdateRotationAttack(float dt, float radius, int s
     switch (m_state)
     {
     case 0:
+        DezevTrace(*m_dezev, "starts", name, special);
         m_returnState = 1;
         m_dezev->GetOrbit().Call(this, std::atan2(0.0f, radius), radius);
         break;
@@ -275,11 +287,15 @@ void ovAiModeDezevAttackBase::UpdateRotationAttack(float dt, float radius, int s
         if (actor->IsTurnOnSpotActive() || !actor->IsSpecificReady(special))
             return;
         actor->StartSpecific(special);
+        DezevTrace(*m_dezev, "starts special command", "", special);
         m_state = 3;
         break;
     case 3:
-        if (!actor->IsSpecificActive(special))
-            ReturnToCaller(dt);
+        if (actor->IsSpecificActive(special))
+            break;
+        DezevTrace(*m_dezev, "ends special command", "", special);
+        DezevTrace(*m_dezev, "ends", name, special);
+        ReturnToCaller(dt);
         break;
     default:
         break;
@@ -306,19 +322,22 @@ void ovAiModeDezevAttackDecloak::Update(float dt)
 
 void ovAiModeDezevAttackOne::Update(float dt)
 {
-    UpdateRotationAttack(dt, c_radius, c_special, "[ovAiModeDezevAttackOne::Update] - Entered an unknown state.");
+    UpdateRotationAttack(dt, c_radius, c_special, "[ovAiModeDezevAttackOne::Update] - Entered an unknown state.",
+                         "attack one, special command ");
 }
 
 void ovAiModeDezevAttackLaserParallel::Update(float dt)
 {
     UpdateRotationAttack(dt, c_radius, c_special,
-                         "[ovAiModeDezevAttackLaserParallel::Update] - Entered an unknown state.");
+                         "[ovAiModeDezevAttackLaserParallel::Update] - Entered an unknown state.",
+                         "laser parallel, special command ");
 }
 
 void ovAiModeDezevAttackSidewaysPattern::Update(float dt)
 {
     UpdateRotationAttack(dt, c_radius, c_special,
-                         "[ovAiModeDezevAttackSidewaysPattern::Update] - Entered an unknown state.");
+                         "[ovAiModeDezevAttackSidewaysPattern::Update] - Entered an unknown state.",
+                         "sideways pattern, special command ");
 }
 
 // The creature.

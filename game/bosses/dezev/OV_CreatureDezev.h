@@ -108,8 +108,9 @@ public:
     void SetState(int32_t state) { m_state = state; }
 
 protected:
-    // Orbit to the spot, face the player, run the special command until it ends.
-    void UpdateRotationAttack(float dt, float radius, int special, const char* unknownState);
+    // Orbit to the spot, face the player, run the special command until it ends; the start and end of
+    // the attack and of its command traced with the step.
+    void UpdateRotationAttack(float dt, float radius, int special, const char* unknownState, const char* name);
 
     int32_t m_state = 5;
     int32_t m_returnState = 5;

@@ -12,12 +12,14 @@
 #include "game/player/OV_PlayerManager.h"
 
 #include "files/DK_DataTypes.h"
+#include "platform/host/HOST_Debug.h"
 #include "support/ML_Scalar.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dezevCreatureTest
@@ -303,6 +305,36 @@ TEST_F(ovCreatureDezevTest, EachRotationAttackOrbitsTurnsThenRunsItsSpecialComma
             m_creature->GetSpokeAttack().Update(c_step);
         },
         "\\[ovAiModeDezevSpokeAttack::Update\\] - Entered an unknown state.");
+}
+
+TEST_F(ovCreatureDezevTest, TheTraceNamesEachAttacksAndItsCommandsStartAndEnd)
+{
+    std::string trace;
+    host::SetDebugHook([](const char* text, size_t length, void* context)
+                       { static_cast<std::string*>(context)->append(text, length); },
+                       &trace);
+    ovAiModeDezevInitialAttack& initial = m_creature->GetInitialAttack();
+    initial.Call(nullptr);
+    initial.Update(c_step);
+    ovAiModeDezevAttackLaserParallel& laser = m_creature->GetLaserParallel();
+    laser.Call(&initial);
+    Place(mlVector3D(10.0f, 0.0f, 0.0f));
+    laser.Update(c_step);
+    for (int i = 0; i < 4; ++i)
+        m_creature->GetCurrentMode()->Update(c_step);
+    m_body.m_turnOnSpot.m_active = false;
+    laser.Update(c_step);
+    m_body.m_specific.m_active = false;
+    laser.Update(c_step);
+    host::SetDebugHook(nullptr, nullptr);
+    const int id = m_creature->GetPlacementId();
+    for (const char* what : {"starts laser parallel, special command 0", "starts special command 0",
+                             "ends special command 0", "ends laser parallel, special command 0"})
+    {
+        const std::string line = "ovCreatureDezev -- (Marrow ID: " + std::to_string(id) + ") " + what + " in step ";
+        EXPECT_NE(trace.find(line), std::string::npos) << what << "\n" << trace;
+    }
+    EXPECT_LT(trace.find("starts special command 0"), trace.find("ends special command 0"));
 }
 
 TEST_F(ovCreatureDezevTest, WithoutAPlayerTheModesWaitWhereTheyAre)
