@@ -1,6 +1,7 @@
 #include "game/bosses/dezev/OV_CreatureDezev.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/actors/animation/OV_ActorInterestPoint.h"
 #include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"

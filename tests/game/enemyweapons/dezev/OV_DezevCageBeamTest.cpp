@@ -19,7 +19,6 @@ namespace dezevCageBeamTest
 {
 
 // Four fan strips, the stars, the core, three minor beams, two flare sprites.
-constexpr size_t c_fanStrips = 4;
 constexpr size_t c_starStrip = 4;
 constexpr size_t c_firstMinor = 6;
 
