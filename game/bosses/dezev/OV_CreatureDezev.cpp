@@ -59,18 +59,6 @@ void ovAiModeOrbitPlayer::Call(ovAiMode* caller, float bearing, float radius)
     m_radius = radius;
 }
 
-void ovAiModeOrbitPlayer::Reset()
-{
-    m_state = 2;
-    m_returnState = 2;
-}
-
-void ovAiModeOrbitPlayer::DoReturn(float dt)
-{
-    m_state = m_returnState;
-    Update(dt);
-}
-
 void ovAiModeOrbitPlayer::Update(float dt)
 {
     if (m_state != 0 && m_state != 1)
@@ -122,18 +110,6 @@ void ovAiModeDezevInitialAttack::Call(ovAiMode* caller)
     m_timer = 0.0f;
     m_state = 1;
     m_returnState = 2;
-}
-
-void ovAiModeDezevInitialAttack::Reset()
-{
-    m_state = 2;
-    m_returnState = 2;
-}
-
-void ovAiModeDezevInitialAttack::DoReturn(float dt)
-{
-    m_state = m_returnState;
-    Update(dt);
 }
 
 void ovAiModeDezevInitialAttack::Update(float dt)
@@ -193,18 +169,6 @@ void ovAiModeDezevSpokeAttack::Call(ovAiMode* caller, float start, float end, fl
     m_shots = 0;
 }
 
-void ovAiModeDezevSpokeAttack::Reset()
-{
-    m_state = 2;
-    m_returnState = 2;
-}
-
-void ovAiModeDezevSpokeAttack::DoReturn(float dt)
-{
-    m_state = m_returnState;
-    Update(dt);
-}
-
 void ovAiModeDezevSpokeAttack::Update(float dt)
 {
     if (m_state != 0 && m_state != 1)
@@ -248,18 +212,6 @@ void ovAiModeDezevAttackBase::Call(ovAiMode* caller)
     m_state = 0;
     m_returnState = 5;
     m_spare = 0;
-}
-
-void ovAiModeDezevAttackBase::Reset()
-{
-    m_state = 5;
-    m_returnState = 5;
-}
-
-void ovAiModeDezevAttackBase::DoReturn(float dt)
-{
-    m_state = m_returnState;
-    Update(dt);
 }
 
 void ovAiModeDezevAttackBase::UpdateRotationAttack(float dt, float radius, int special, const char* unknownState,

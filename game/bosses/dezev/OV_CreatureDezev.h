@@ -14,8 +14,32 @@
 
 class ovCreatureDezev;
 
+// The state and return state every Dezev mode keeps: Reset puts both at the idle state; a callee's
+// return resumes at the return state within the same step.
+template <class Base, int32_t Idle>
+class ovAiModeDezevStates : public Base
+{
+public:
+    void Reset() override
+    {
+        m_state = Idle;
+        m_returnState = Idle;
+    }
+    void DoReturn(float dt) override
+    {
+        m_state = m_returnState;
+        this->Update(dt);
+    }
+    int32_t GetState() const { return m_state; }
+    void SetState(int32_t state) { m_state = state; }
+
+protected:
+    int32_t m_state = Idle;
+    int32_t m_returnState = Idle;
+};
+
 // Moves the boss round the player to the bearing (0: straight ahead of the player) at the radius.
-class ovAiModeOrbitPlayer : public ovAiMode
+class ovAiModeOrbitPlayer : public ovAiModeDezevStates<ovAiMode, 2>
 {
 public:
     // Arrival: within 5 degrees of the bearing and 0.5 of the radius.
@@ -25,51 +49,38 @@ public:
     static constexpr float c_maxStep = 0.1745329f;
 
     void Call(ovAiMode* caller, float bearing, float radius);
-    void Reset() override;
     // Without a player or a body it waits in its state. Fatal in an unknown state.
     void Update(float dt) override;
-    void DoReturn(float dt) override;
 
-    int32_t GetState() const { return m_state; }
-    void SetState(int32_t state) { m_state = state; }
     float GetBearing() const { return m_bearing; }
     float GetRadius() const { return m_radius; }
 
 private:
-    int32_t m_state = 2;
-    int32_t m_returnState = 2;
     float m_radius = 0.0f;
     float m_bearing = 0.0f;
 };
 
 // The attack rotation: each return chooses the next of attack one, laser parallel and sideways pattern.
-class ovAiModeDezevInitialAttack : public ovAiModeNoParams
+class ovAiModeDezevInitialAttack : public ovAiModeDezevStates<ovAiModeNoParams, 2>
 {
 public:
     static constexpr float c_openingTime = 5.0f;
 
     void Call(ovAiMode* caller) override;
-    void Reset() override;
     void Update(float dt) override;
-    void DoReturn(float dt) override;
     void SetDezev(ovCreatureDezev* dezev) { m_dezev = dezev; }
-
-    int32_t GetState() const { return m_state; }
-    void SetState(int32_t state) { m_state = state; }
     // The rotation counter, one for every Dezev: 0 attack one, 1 laser parallel, 2 sideways pattern.
     static int32_t GetRotation() { return s_rotation; }
 
 private:
     static int32_t s_rotation;
 
-    int32_t m_state = 2;
-    int32_t m_returnState = 2;
     float m_timer = 0.0f;
     ovCreatureDezev* m_dezev = nullptr;
 };
 
 // Two tentacle guns fire mirrored shots while the angle steps from start to end.
-class ovAiModeDezevSpokeAttack : public ovAiMode
+class ovAiModeDezevSpokeAttack : public ovAiModeDezevStates<ovAiMode, 2>
 {
 public:
     // Of every seven frames with both guns ready, the first four fire.
@@ -77,17 +88,11 @@ public:
     static constexpr int32_t c_firing = 4;
 
     void Call(ovAiMode* caller, float start, float end, float step);
-    void Reset() override;
     void Update(float dt) override;
-    void DoReturn(float dt) override;
 
-    int32_t GetState() const { return m_state; }
-    void SetState(int32_t state) { m_state = state; }
     float GetAngle() const { return m_angle; }
 
 private:
-    int32_t m_state = 2;
-    int32_t m_returnState = 2;
     float m_start = 0.0f;
     float m_end = 0.0f;
     float m_step = 0.0f;
@@ -96,24 +101,17 @@ private:
 };
 
 // The attack modes' shared part: called into state 0, back to its caller from its last state.
-class ovAiModeDezevAttackBase : public ovAiModeNoParams
+class ovAiModeDezevAttackBase : public ovAiModeDezevStates<ovAiModeNoParams, 5>
 {
 public:
     void Call(ovAiMode* caller) override;
-    void Reset() override;
-    void DoReturn(float dt) override;
     void SetDezev(ovCreatureDezev* dezev) { m_dezev = dezev; }
-
-    int32_t GetState() const { return m_state; }
-    void SetState(int32_t state) { m_state = state; }
 
 protected:
     // Orbit to the spot, face the player, run the special command until it ends; the start and end of
     // the attack and of its command traced with the step.
     void UpdateRotationAttack(float dt, float radius, int special, const char* unknownState, const char* name);
 
-    int32_t m_state = 5;
-    int32_t m_returnState = 5;
     int32_t m_spare = 0;
     ovCreatureDezev* m_dezev = nullptr;
 };
