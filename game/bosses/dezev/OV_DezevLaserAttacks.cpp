@@ -84,6 +84,8 @@ ovAttack_CrossingLaser::ovAttack_CrossingLaser(const ovAttack_CrossingLaserStati
         {
             m_beams[i]->SetPosition(mlVector3D(c_beamHalfLength, 0.0f, 0.0f));
             m_beams[i]->SetAttribute(spSceneNodeAttribute_Visible, true);
+            // Hidden while idle, as SnapStop leaves it.
+            m_beams[i]->SetAttribute(c_shownAttribute, false);
             m_beams[i]->SetParent(m_pivots[i], spSceneNode::c_last);
             holder = m_beams[i];
         }
