@@ -8,6 +8,7 @@
 #include "game/player/OV_PlayerCreature.h"
 
 #include "game/core/OV_Game.h"
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
@@ -312,6 +313,17 @@ void ovCreatureDezev::Initialise(ovActorBase* actor)
 {
     ovCreatureAiKind::Initialise(actor);
     ShowBossHealthBar(this);
+}
+
+void ovCreatureDezev::Update(float dt)
+{
+    if (!ovCutSceneSystem::CutSceneActive())
+    {
+        ovCreatureAiKind::Update(dt);
+        return;
+    }
+    if (ovActorBase* actor = GetActor())
+        actor->Update(dt);
 }
 
 float ovCreatureDezev::GetMaxHealth() const

@@ -157,6 +157,8 @@ public:
 
     // The modes reset, the start of play, then the boss health bar shows this creature.
     void Initialise(ovActorBase* actor) override;
+    // While a cut-scene plays the modes wait and only the body moves on.
+    void Update(float dt) override;
     const kswString& GetActorName() const override { return s_actorName; }
     // The placement's health (50 without one), not the body's.
     float GetMaxHealth() const override;

@@ -8,6 +8,7 @@
 #include "tests/game/support/OV_CommandNodeLevel.h"
 #include "tests/game/support/OV_ScriptedBody.h"
 
+#include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/player/OV_PlayerCreature.h"
 #include "game/player/OV_PlayerManager.h"
 
@@ -335,6 +336,22 @@ TEST_F(ovCreatureDezevTest, TheTraceNamesEachAttacksAndItsCommandsStartAndEnd)
         EXPECT_NE(trace.find(line), std::string::npos) << what << "\n" << trace;
     }
     EXPECT_LT(trace.find("starts special command 0"), trace.find("ends special command 0"));
+}
+
+TEST_F(ovCreatureDezevTest, WhileACutScenePlaysTheModesWaitAndOnlyTheBodyMovesOn)
+{
+    ovAiModeDezevInitialAttack& initial = m_creature->GetInitialAttack();
+    initial.Call(nullptr);
+    const int32_t rotation = ovAiModeDezevInitialAttack::GetRotation();
+    ovCutSceneSystem::SetCutSceneActive(true);
+    const int updates = m_body.m_updates;
+    m_creature->Update(c_step);
+    ovCutSceneSystem::SetCutSceneActive(false);
+    EXPECT_EQ(m_creature->GetCurrentMode(), &initial);
+    EXPECT_EQ(ovAiModeDezevInitialAttack::GetRotation(), rotation);
+    EXPECT_EQ(m_body.m_updates, updates + 1);
+    m_creature->Update(c_step);
+    EXPECT_NE(m_creature->GetCurrentMode(), &initial);
 }
 
 TEST_F(ovCreatureDezevTest, WithoutAPlayerTheModesWaitWhereTheyAre)
