@@ -23,13 +23,13 @@ private:
     ovAttackWithCollision* m_owner;
 };
 
-// An attack that owns collision nodes and hears their contacts.
+// An attack that owns collision nodes and hears their contacts; the lasers ignore them.
 class ovAttackWithCollision : public ovAttackBase
 {
 public:
-    virtual void HandleCollisionNormalisation(plxCollisionNode* node, const mlVector3D& direction) = 0;
-    virtual void HandleObjectCollision(plxCollisionNode::ObjectCollisionData* data) = 0;
-    virtual void HandleWorldCollision(plxCollisionNode::WorldCollisionData* data) = 0;
+    virtual void HandleCollisionNormalisation(plxCollisionNode*, const mlVector3D&) {}
+    virtual void HandleObjectCollision(plxCollisionNode::ObjectCollisionData*) {}
+    virtual void HandleWorldCollision(plxCollisionNode::WorldCollisionData*) {}
 };
 
 // Two beams of the Dezev's own swing in from 45 degrees out to 30 past each other and back.
@@ -53,9 +53,6 @@ public:
     bool IsMoving() override { return false; }
     bool Start() override;
     void Stop() override { SnapStop(); }
-    void HandleCollisionNormalisation(plxCollisionNode*, const mlVector3D&) override {}
-    void HandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override {}
-    void HandleWorldCollision(plxCollisionNode::WorldCollisionData*) override {}
 
     int32_t GetState() const { return m_state; }
     void SetState(int32_t state) { m_state = state; }
@@ -94,9 +91,6 @@ public:
     bool IsMoving() override { return false; }
     bool Start() override;
     void Stop() override { SnapStop(); }
-    void HandleCollisionNormalisation(plxCollisionNode*, const mlVector3D&) override {}
-    void HandleObjectCollision(plxCollisionNode::ObjectCollisionData*) override {}
-    void HandleWorldCollision(plxCollisionNode::WorldCollisionData*) override {}
 
     const ovAttack_ParallelLaserStaticData* GetStaticData() const { return m_staticData; }
     int32_t GetState() const { return m_state; }
