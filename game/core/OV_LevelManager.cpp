@@ -2,6 +2,7 @@
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
+#include "game/bosses/dezev/OV_CreatureDezev.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
@@ -9,6 +10,7 @@
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/kinds/OV_CreatureVovudedo.h"
+#include "game/enemyweapons/dezev/OV_DezevProjectileSupport.h"
 #include "game/enemies/OV_CreatureSurveillanceCam.h"
 #include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/incidentals/OV_IncidentalObjectStreamlined.h"
@@ -811,6 +813,11 @@ void TraceFightOnScreen()
                        static_cast<int>(step), creature->GetTypeInfo()->name(),
                        static_cast<int>(creature->GetPlacementId()), body->GetHealth(), at.x, at.y, at.z, screen.x,
                        screen.y);
+        // The Dezev's shots so far, each kind's count of shots and hits, every fiftieth step.
+        if (*creature->GetTypeInfo() == ovCreatureDezev::c_typeInfo && step % 50 == 0)
+            for (ovDezevShot kind : {ovDezevShot_Green, ovDezevShot_Carona, ovDezevShot_Firey})
+                kswTraceOutput("ovLevelManager -- step %d: %s\n", static_cast<int>(step),
+                               ovDezevShotTraceLine(kind).c_str());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/bosses/mutant/OV_CreatureMutant.h"
+#include "game/bosses/dezev/OV_CreatureDezev.h"
 #include "game/bosses/zazadi/OV_CreatureZazadi.h"
 #include "game/bosses/zivuvod/OV_CreatureZivuvod.h"
 #include "game/bosses/zivuvod/OV_CreatureZivuvodTall.h"
@@ -211,6 +212,7 @@ void ovCreatureSystem::RegisterFactories()
     Register<ovCreatureQueen>(m, "ovCreatureQueen");
     Register<ovCreatureMutant>(m, "ovCreatureMutant");
     Register<ovCreatureZazadi>(m, "ovCreatureZazadi");
+    Register<ovCreatureDezev>(m, "ovCreatureDezev");
     Register<ovCreatureZivuvodShort>(m, "ovCreatureZivuvodShort");
     Register<ovCreatureZivuvodTall>(m, "ovCreatureZivuvodTall");
     Register<ovCreatureZivuvodFat>(m, "ovCreatureZivuvodFat");

@@ -12,6 +12,7 @@
 #include "game/bosses/dezev/OV_DezevTentacle.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_FrameControls.h"
@@ -24,6 +25,7 @@
 #include "animation/BK_AnimationProcedural.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 
 namespace
@@ -617,10 +619,14 @@ void ovActorDezev::DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData
         data->m_otherUserData != nullptr && GetHealth() > 0.0f)
     {
         auto* damage = static_cast<ovWeaponDamageBase*>(data->m_otherUserData);
-        DecrementHealth(damage->GetDamage(ovWeaponDamageQuery{GetPosition(), GetCreature()}));
+        const float points = damage->GetDamage(ovWeaponDamageQuery{GetPosition(), GetCreature()});
+        DecrementHealth(points);
+        const int step = static_cast<int>(ovGame::GetSimulationFrameCounter());
+        kswTraceOutput("ovActorDezev -- hit for %.1f in step %d, health %.1f left\n", points, step, GetHealth());
         if (GetHealth() <= 0.0f)
         {
             StopAllCommands();
+            kswTraceOutput("ovActorDezev -- \"%s\" in step %d\n", c_dezevEvent, step);
             ovEvent::TriggerEvent(c_dezevEvent, nullptr);
         }
     }

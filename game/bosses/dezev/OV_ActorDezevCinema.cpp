@@ -3,17 +3,26 @@
 
 #include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/bosses/dezev/OV_DezevTentacle.h"
+#include "game/core/OV_Game.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 
 #include "animation/BK_AnimationController.h"
 #include "animation/BK_AnimationIK.h"
 #include "animation/BK_AnimationProcedural.h"
 #include "render/scene/SP_SceneNode.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
 
 constexpr uint32_t c_dezevCloakFlags = 0x3;
+
+// "ovActorDezev -- the cut-scene calls \"Uncloak\" in step 12".
+void DezevTraceCall(const char* call)
+{
+    kswTraceOutput("ovActorDezev -- the cut-scene calls \"%s\" in step %d\n", call,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
+}
 
 } // namespace
 
@@ -63,6 +72,7 @@ void ovActorDezev::TakeBodyForCutscene()
 
 void ovActorDezev::StartIntroCutscene()
 {
+    DezevTraceCall("BeginIntro");
     TakeBodyForCutscene();
     m_decloaked = false;
     m_uncloaking = false;
@@ -74,6 +84,7 @@ void ovActorDezev::StartIntroCutscene()
 
 void ovActorDezev::StartDeathCutscene()
 {
+    DezevTraceCall("BeginDeath");
     TakeBodyForCutscene();
     m_decloaked = true;
     m_uncloaking = true;
@@ -85,6 +96,7 @@ void ovActorDezev::StartDeathCutscene()
 
 void ovActorDezev::CinemaUncloakCommand()
 {
+    DezevTraceCall("Uncloak");
     if (m_decloaked || m_uncloaking)
         return;
     m_uncloaking = true;
@@ -96,6 +108,7 @@ void ovActorDezev::CinemaUncloakCommand()
 
 void ovActorDezev::CinemaPresentArmsCommand()
 {
+    DezevTraceCall("PresentArms");
     m_presentArms = true;
 }
 
@@ -113,37 +126,44 @@ void ovActorDezev::StartCinema(Clip clip)
 
 void ovActorDezev::CinemaDeathCommand()
 {
+    DezevTraceCall("Die");
     StartCinema(Clip_Die);
 }
 
 void ovActorDezev::CinemaRecoverCommand()
 {
+    DezevTraceCall("Recover");
     StartCinema(Clip_Recover);
 }
 
 void ovActorDezev::CinemaPointCommand()
 {
+    DezevTraceCall("Point");
     StartCinema(Clip_Point);
 }
 
 void ovActorDezev::CinemaUnpointCommand()
 {
+    DezevTraceCall("Unpoint");
     StartCinema(Clip_Unpoint);
 }
 
 void ovActorDezev::CinemaTalkCommand(float time)
 {
+    DezevTraceCall("Talk");
     StartCinema(Clip_TalkLoop);
     m_talkTime = time;
 }
 
 void ovActorDezev::CinemaSlumpCommand()
 {
+    DezevTraceCall("Slump");
     StartCinema(Clip_Slump);
 }
 
 void ovActorDezev::EndCutscene()
 {
+    DezevTraceCall("EndCutscene");
     for (bkAnimationControllerProcedural* procedural : m_procedurals)
         procedural->SetPlaying(true);
     for (int i = 0; i < c_tentacleCount; ++i)

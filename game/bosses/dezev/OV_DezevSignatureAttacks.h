@@ -86,11 +86,7 @@ private:
 
 class ovAttack_ParallelLaser;
 
-class ovAttack_CrossingLaser : public ovDezevSpecialAttackOf<ovAttack_CrossingLaserStaticData>
-{
-public:
-    using ovDezevSpecialAttackOf::ovDezevSpecialAttackOf;
-};
+class ovAttack_CrossingLaser;
 
 class ovAttack_MultiGunSalute;
 class ovAttack_SidewaysPattern;

@@ -17,6 +17,7 @@
 #include "game/core/OV_Event.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"
+#include "game/bosses/dezev/OV_CreatureDezev.h"
 #include "game/creatures/kinds/OV_CreatureRiduri2.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureDataManager.h"
@@ -389,9 +390,9 @@ TEST_F(ovCreatureSystemTest, BadPlacementDataIsFatal)
          ovTest::CreatureDictionaryText(),
          "Could not create creature\n\\(Marrow ID: 1\\) with ScriptClassName of \"ovCreatureRiduri2\"\n - is "
          "this ScriptClassName correctly spelt\\?"},
-        {{{1, "ovCreatureDezev", true}},
+        {{{1, "ovCreatureNobody", true}},
          ovTest::CreatureDictionaryText(),
-         "ScriptClassName of \"ovCreatureDezev\""},
+         "ScriptClassName of \"ovCreatureNobody\""},
         {{{1, "", false}},
          "3521\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~Marker\n\t{\n\t\tPoint \"False\" \"Position\" 0 0 0 "
          "\"\"\n\t}\n\t~Creature\n\t{\n\t\t:Marker\n\t}\n}\n",
@@ -464,6 +465,7 @@ TEST_F(ovCreatureSystemTest, ClassesAreFoundByTheirFirstNameAndTheirOwnRecord)
         {"ovCreatureGenerator", &ovCreatureGenerator::c_typeInfo},
         {"ovCreatureObstacle", &ovCreatureObstacle::c_typeInfo},
         {"ovCreatureLiftCrane", &ovCreatureLiftCrane::c_typeInfo},
+        {"ovCreatureDezev", &ovCreatureDezev::c_typeInfo},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ovCreatureFactory::GetTypeFromCreatureName(c.name), c.type) << c.name;

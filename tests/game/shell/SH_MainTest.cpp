@@ -2730,7 +2730,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Results", 6, 22, 7, 0x257421},
         {"Zazadi", 6, 23, 6, 0x257421},
         {"Saves", 6, 24, 5, 0x257421},
-        {"below the sections", 5, 25, 20, 0},
+        {"Dezev", 6, 25, 5, 0x257421},
+        {"below the sections", 5, 26, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
@@ -3233,6 +3234,84 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     // 100 steps of stage one are 4 s of the tunnel at 10 a second, about two and a half crawl cycles.
     EXPECT_GE(thumps, 4) << loudestBefore;
     EXPECT_LE(thumps, 7) << loudestBefore;
+}
+
+// The Dezev's arena as ./test plays it: its pad script picks the "Dezev" section, which plays the arena as
+// sub-level 22, and fires ahead at the Dezev until its death event. The trace names the intro's four calls
+// before the first attack, a whole rotation of laser parallel, sideways pattern and attack one with their
+// special commands, each projectile kind fired and landing, the health falling by each traced hit, one
+// death event and then the death scene's calls.
+class shDezevArenaTest : public shMainTest
+{
+};
+
+TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "dezev.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    const std::string dezev = "ovCreatureDezev -- (Marrow ID: 2) ";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Dezev\"",
+                                "ovCutSceneSystem -- Loading Script:  \"levels/manhattan/dezev/dezev.cs\"",
+                                "ovActorDezev -- the cut-scene calls \"BeginIntro\"",
+                                "ovActorDezev -- the cut-scene calls \"Uncloak\"",
+                                "ovActorDezev -- the cut-scene calls \"PresentArms\"",
+                                "ovActorDezev -- the cut-scene calls \"EndCutscene\"",
+                                dezev + "starts laser parallel, special command 0",
+                                dezev + "starts special command 0", dezev + "ends special command 0",
+                                dezev + "ends laser parallel, special command 0",
+                                dezev + "starts sideways pattern, special command 3",
+                                dezev + "starts special command 3", dezev + "ends special command 3",
+                                dezev + "ends sideways pattern, special command 3",
+                                dezev + "starts attack one, special command 4", dezev + "starts special command 4",
+                                dezev + "ends special command 4", dezev + "ends attack one, special command 4",
+                                "ovActorDezev -- \"DezevDeadEvent\" in step ",
+                                "ovActorDezev -- the cut-scene calls \"BeginDeath\"",
+                                "ovActorDezev -- the cut-scene calls \"Die\"",
+                                "ovActorDezev -- the cut-scene calls \"Talk\"",
+                                "ovActorDezev -- the cut-scene calls \"Slump\""}))
+        << trace;
+    // Nothing attacks before the intro's end.
+    EXPECT_LT(trace.find("\"EndCutscene\""), trace.find(dezev + "starts"));
+    const auto count = [&](const std::string& text)
+    {
+        size_t found = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("\"DezevDeadEvent\" in step"), 1u);
+    EXPECT_EQ(count("the cut-scene calls \"BeginDeath\""), 1u);
+    // Each kind fired and landed: the last count of each.
+    for (const char* kind : {"Dezev green shots ", "Dezev carona shots ", "Dezev firey shots "})
+    {
+        const size_t at = trace.rfind(kind);
+        ASSERT_NE(at, std::string::npos) << kind;
+        int shots = 0;
+        int hits = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + std::strlen(kind), "%d creature hits %d", &shots, &hits), 2)
+            << trace.substr(at, 80);
+        // The line ends with the wall hits (the fire balls' shockwaves).
+        const size_t end = trace.find('\n', at);
+        const int landed = std::atoi(trace.c_str() + trace.rfind(' ', end) + 1);
+        EXPECT_GT(shots, 0) << kind;
+        EXPECT_GT(hits + landed, 0) << kind;
+    }
+    // The health falls by each hit, to 0 at the death event.
+    const std::string hit = "ovActorDezev -- hit for ";
+    float health = 1500.0f;
+    int hits = 0;
+    for (size_t at = trace.find(hit); at != std::string::npos; at = trace.find(hit, at + 1), ++hits)
+    {
+        float points = 0.0f;
+        float left = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + hit.size(), "%f in step %*d, health %f left", &points, &left), 2);
+        EXPECT_NEAR(left, std::max(0.0f, health - points), 0.05f) << trace.substr(at, 80);
+        health = left;
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(health, 0.0f);
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on

@@ -7,6 +7,7 @@
 
 #include "game/actors/OV_ActorFactory.h"
 #include "game/actors/OV_ActorPool.h"
+#include "game/bosses/dezev/OV_DezevLaserAttacks.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/actors/OV_ActorWeapon.h"
 #include "game/actors/commands/OV_MoveFlying.h"
@@ -195,12 +196,13 @@ TEST_F(ovActorDezevTest, WithNoHealthLeftTheUpdateRunsNothing)
     body.GetCloakNode()->SetAttribute(0x3, true);
     StepAll();
     // The commands were not updated; the cloak is let go all the same.
-    EXPECT_TRUE(body.IsSpecificActive(1));
+    auto& crossing = *static_cast<ovAttack_CrossingLaser*>(body.GetSpecial(1));
+    EXPECT_EQ(crossing.GetState(), 0);
     EXPECT_EQ(body.GetCloakNode()->GetAttributes() & 0x3u, 0u);
     EXPECT_FLOAT_EQ(body.GetTemporal().m_accumulator, 0.0f);
     body.SetHealth(5.0f);
     StepAll();
-    EXPECT_FALSE(body.IsSpecificActive(1));
+    EXPECT_EQ(crossing.GetState(), 1);
     EXPECT_GT(body.GetTemporal().m_accumulator, 0.0f);
 }
 
