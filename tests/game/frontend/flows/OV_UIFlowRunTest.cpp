@@ -50,11 +50,12 @@ std::string Lower(std::string text)
     return text;
 }
 
-// A splash that ends its flow after a tenth of a second, under the name a flow starts on.
-std::string EndingSplash(const char* name)
+// A splash that ends its flow after its seconds (a tenth unless given), under the name a flow starts on.
+std::string EndingSplash(const char* name, const char* seconds = "0.1")
 {
     return std::string("~UISystem\n{\n\tVersion = 1\n\t~OVScreenSplash \"") + name +
-           "\"\n\t{\n\t\tVersion = 2:1:1\n\t\t0\t0.1\t\"ShutdownQuokka\"\tfalse \n\t\t\"picture\"\t0\t0\n"
+           "\"\n\t{\n\t\tVersion = 2:1:1\n\t\t0\t" + seconds +
+           "\t\"ShutdownQuokka\"\tfalse \n\t\t\"picture\"\t0\t0\n"
            "\t\t~OVItemImage \"picture\"\n\t\t{\n\t\t\tVersion = 1:1:1\n\t\t\t\"visible \"\n"
            "\t\t\t64\t96\t576\t352\n\t\t\t\"/userinterface/title/"
            "legal\"\t0\n\t\t\t0\t0\t1\t1\n\t\t}\n\t}\n}\n";
@@ -85,7 +86,7 @@ public:
 
 // A European console with a pad plugged in, the disc's input map, strings, sound list, fonts and front end
 // (the globe among it); the language, title, briefing and post-game flows replaced by splashes that end
-// at once, the pre-game's own main menu ending after its second.
+// at once, the pre-game's main menu by one that ends after a second.
 class ovUIFlowRunTest : public spTest::PS2DrawingFixture
 {
 public:
@@ -112,6 +113,7 @@ protected:
         Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
         Write("host/userinterface/uidata/language/00language.tui", EndingSplash("EuropeLanguageScreen"));
         Write("host/userinterface/uidata/title/00title.tui", EndingSplash("EuropeLegalInfoScreen"));
+        Write("host/userinterface/uidata/pregame/00pregame.tui", EndingSplash("MainMenuScreen", "1"));
         Write("host/userinterface/uidata/briefings/00docks/00docks.tui", EndingSplash("BriefingScreen"));
         Write("host/userinterface/uidata/briefings/00docks/AnimManagerConfig.stxt",
               "Version:        \t2\n\n");
@@ -190,7 +192,7 @@ using uiFlowRunTest::ovUIFlowRunTest;
 TEST_F(ovUIFlowRunTest, EachPhaseStartsRunsUntilItsFlowEndsAndShutsDown)
 {
     // In the shell's order, each in its game context: the language (the converter's context), the title,
-    // the pre-game on the disc's own data (the globe and the executor helper living as long as the phase),
+    // the pre-game over the disc's globe (the globe and the executor helper living as long as the phase),
     // the briefing of the docks (whole level 7) and the post-game after a completed sub-level without a card.
     struct Phase
     {
