@@ -3663,8 +3663,9 @@ TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
     EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
 }
 
-// The Results section (tools/results.pad): no menus and no game; the post-game opens on the sub-level
-// time of finish reason 0, the level scores follow, and the program ends after its one play cycle.
+// The Results section (tools/results.pad): the first mission chosen on the pre-game menus, no briefing and
+// no game; the post-game opens on the sub-level time of finish reason 0, the level scores follow, and the
+// program ends after its one play cycle.
 class shResultsRunTest : public shMainTest
 {
 };
@@ -3673,14 +3674,19 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
 {
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results.pad").string(), trace), 0) << trace;
-    EXPECT_TRUE(InOrder(trace, {"section \"Results\"", "shGameShell -- post-game without a game: finish reason 0, sub-level 8",
+    EXPECT_TRUE(InOrder(trace, {"section \"Results\"", "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                                "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
+                                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                                "shGameShell -- ovUIPreGame ended with state 1",
+                                "shGameShell -- post-game without a game: finish reason 0, sub-level 7",
                                 "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
                                 "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
                                 "shGameShell -- ovUIPostGame ended with state 1",
                                 "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"}))
         << trace;
     EXPECT_EQ(trace.find("construction phase \"Startup Level Manager"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("ovUIPreGame"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovUIBriefing"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovUITitle"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
 
     std::vector<uint32_t> pixels(1024 * 1024);
@@ -3698,13 +3704,13 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         return count;
     };
     // The time text "00:00:00" at its item (220, 200), 200 wide; nothing left of it.
-    EXPECT_GT(lit("frame000450.png", 220, 195, 420, 230), 50);
-    EXPECT_EQ(lit("frame000450.png", 0, 195, 200, 230), 0);
+    EXPECT_GT(lit("frame000740.png", 220, 195, 420, 230), 50);
+    EXPECT_EQ(lit("frame000740.png", 0, 195, 200, 230), 0);
     // The three bonuses and the rank at their items from x 360, 45 apart from y 150; right of the time
     // text the value column is dark before the scores screen.
     for (const int y : {150, 195, 240, 285})
     {
-        EXPECT_GT(lit("frame000560.png", 360, y, 560, y + 30), 20) << y;
-        EXPECT_EQ(lit("frame000450.png", 430, y, 560, y + 30), 0) << y;
+        EXPECT_GT(lit("frame000850.png", 360, y, 560, y + 30), 20) << y;
+        EXPECT_EQ(lit("frame000740.png", 430, y, 560, y + 30), 0) << y;
     }
 }
