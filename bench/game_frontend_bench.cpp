@@ -52,6 +52,19 @@ void SetFrameShare(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Goes to the screen and runs the steps; moving in measures the texts, which sets the font's texture on
+// the device, so a list is open.
+ovUISystem& ShowScreen(benchDisplayList& list, const char* screen, int steps)
+{
+    ovUISystem& ui = *ovUISystem::GetInstance();
+    spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+    ui.GoToScreen(screen);
+    for (int i = 0; i < steps; ++i)
+        ui.Update(c_step);
+    spPS2Internal_CloseDisplayList();
+    return ui;
+}
+
 // Runs body(list) with the screens of tests/data/ui/<data>.tui read (the strings of <strings>.stt when
 // given), resources loaded, on the console device.
 template <typename Body>
@@ -147,13 +160,7 @@ void BM_PausedInGameStep(benchmark::State& state)
         [&state](benchDisplayList& list)
         {
             ovTest::PluggedPad pad(c_step);
-            ovUISystem& ui = *ovUISystem::GetInstance();
-            // Moving in measures the texts, which sets the font's texture on the device.
-            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-            ui.GoToScreen("PauseScreen");
-            for (int i = 0; i < 4; ++i)
-                ui.Update(c_step);
-            spPS2Internal_CloseDisplayList();
+            ShowScreen(list, "PauseScreen", 4);
             const ovUIInGame menus;
             bool paused = true;
             bool active = true;
@@ -182,12 +189,7 @@ void BM_ResultScreenStep(benchmark::State& state)
     WithFrontEnd(
         [&state](benchDisplayList& list)
         {
-            ovUISystem& ui = *ovUISystem::GetInstance();
-            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-            ui.GoToScreen("LevelScoresScreen");
-            for (int i = 0; i < 30; ++i)
-                ui.Update(c_step);
-            spPS2Internal_CloseDisplayList();
+            ovUISystem& ui = ShowScreen(list, "LevelScoresScreen", 30);
             if (ui.GetSystem()->GetCurrentScreen()->GetName() != kswString("LevelScoresScreen"))
                 state.SkipWithError("the level scores are not shown");
             for (auto _ : state)
