@@ -2,9 +2,9 @@
 // The front end on the console device, over the menu tests' world with the screens of
 // tests/data/ui/frontend.tui: a step and a frame of the title screen with its picture shown; a paused
 // in-game step (the pad read, then the in-game menus running the pause menu); reading the pre-game flow's
-// data of the disc. The title and the paused step count a hundred runs' allocations first: any stops the
-// run with an error. Counters: frameShare, the part of a 33.3 ms frame it takes; listBytes, the bytes of
-// the title's frame.
+// data of the disc; a step of the level scores (tests/data/ui/results.tui). The title and the paused step
+// count a hundred runs' allocations first: any stops the run with an error. Counters: frameShare, the part
+// of a 33.3 ms frame it takes; listBytes, the bytes of the title's frame.
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_CountedRuns.h"
@@ -15,7 +15,9 @@
 #include "tests/game/support/OV_MenuScreens.h"
 #include "tests/game/support/OV_PluggedPad.h"
 
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/OV_UIScreenList.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/frontend/flows/OV_UIInGame.h"
 #include "game/frontend/screens/OV_ScreenTitle.h"
 #include "game/ui/OV_ItemImage.h"
@@ -24,6 +26,7 @@
 #include "platform/lib/EE_Kernel.h"
 #include "render/device/SP_Immediate.h"
 #include "render/device/ps2/SP_PS2DisplayList.h"
+#include "shell/SH_GameConfig.h"
 #include "support/KSW_Time.h"
 #include "support/KSW_Trace.h"
 
@@ -33,6 +36,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -48,9 +52,23 @@ void SetFrameShare(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Runs body(list) with the front end's screens read, resources loaded, on the console device.
+// Goes to the screen and runs the steps; moving in measures the texts, which sets the font's texture on
+// the device, so a list is open.
+ovUISystem& ShowScreen(benchDisplayList& list, const char* screen, int steps)
+{
+    ovUISystem& ui = *ovUISystem::GetInstance();
+    spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
+    ui.GoToScreen(screen);
+    for (int i = 0; i < steps; ++i)
+        ui.Update(c_step);
+    spPS2Internal_CloseDisplayList();
+    return ui;
+}
+
+// Runs body(list) with the screens of tests/data/ui/<data>.tui read (the strings of <strings>.stt when
+// given), resources loaded, on the console device.
 template <typename Body>
-void WithFrontEnd(Body body)
+void WithFrontEnd(Body body, const char* data = "frontend", const char* strings = nullptr)
 {
     spRenderDevice_PlayStation2& device = benchConsoleDevice();
     spImmediate::SetDevice(&device);
@@ -67,7 +85,18 @@ void WithFrontEnd(Body body)
     {
         ovTest::MenuScreens screens(write, &ovTest::WhiteMenuPicture, false, benchSourceDir());
         ovUISystem::Shutdown(false);
-        write("host/frontend.tui", ovTest::ReadUIDataFile("frontend.tui", benchSourceDir()));
+        const std::string file = std::string(data) + ".tui";
+        write("host/" + file, ovTest::ReadUIDataFile(file.c_str(), benchSourceDir()));
+        tessel::stringtable::StringTable table;
+        if (strings != nullptr)
+        {
+            const std::string name = std::string(strings) + ".stt";
+            write("host/" + name, ovTest::ReadUIDataFile(name.c_str(), benchSourceDir()));
+            hrTextFileInputStream stream(name.c_str());
+            hrSerialiser ser(&stream);
+            table.Serialise(ser);
+            tessel::stringtable::SetDefaultStringTable(&table);
+        }
         {
             std::ifstream map(std::string(benchSourceDir()) + "/disc/ORV2/INPUTMAP/PS2.TSM",
                               std::ios::binary);
@@ -75,13 +104,18 @@ void WithFrontEnd(Body body)
             bytes << map.rdbuf();
             write("host/inputmap/ps2.tsm", bytes.str());
         }
-        ovUIScreenList::Install();
-        ovUISystem::Startup("frontend", OVUISystemDataType_Text, "", true);
-        benchDisplayList list(c_listBytes);
-        body(list);
+        // The game's screens, and the plain screens that stand for other flows' screens.
+        std::vector<ovUIFactoryEntry<qkScreen>> list(ovUIScreenList::g_entries,
+                                                     ovUIScreenList::g_entries + ovUIScreenList::c_count);
+        list.push_back({"Screen", &ovUIRegisterClass<qkScreen, qkScreen>});
+        ovUISystem::SetScreenList({list.data(), static_cast<int>(list.size())});
+        ovUISystem::Startup(kswString(data), OVUISystemDataType_Text, "", true);
+        benchDisplayList displayList(c_listBytes);
+        body(displayList);
         ovUISystem::Shutdown(true);
         ovUISystem::SetScreenList({});
         ovUISystem::SetItemList({});
+        tessel::stringtable::SetDefaultStringTable(&screens.m_strings);
     }
     spImmediate::SetDevice(nullptr);
 }
@@ -126,13 +160,7 @@ void BM_PausedInGameStep(benchmark::State& state)
         [&state](benchDisplayList& list)
         {
             ovTest::PluggedPad pad(c_step);
-            ovUISystem& ui = *ovUISystem::GetInstance();
-            // Moving in measures the texts, which sets the font's texture on the device.
-            spPS2Internal_OpenDisplayList(list.bytes, c_listBytes);
-            ui.GoToScreen("PauseScreen");
-            for (int i = 0; i < 4; ++i)
-                ui.Update(c_step);
-            spPS2Internal_CloseDisplayList();
+            ShowScreen(list, "PauseScreen", 4);
             const ovUIInGame menus;
             bool paused = true;
             bool active = true;
@@ -148,6 +176,35 @@ void BM_PausedInGameStep(benchmark::State& state)
     SetFrameShare(state);
 }
 BENCHMARK(BM_PausedInGameStep)->Unit(benchmark::kMicrosecond);
+
+// A step of the level scores after a completed sub-level (tests/data/ui/results.tui), the bonuses and the
+// rank shown. Counter budgetShare: the part of 50 µs it takes.
+void BM_ResultScreenStep(benchmark::State& state)
+{
+    shGameConfig config;
+    config.m_enableCantor = false;
+    ovMetaGameTransientData::Startup();
+    ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_Completed);
+    ovMetaGameTransientData::SetSubLevel(8);
+    WithFrontEnd(
+        [&state](benchDisplayList& list)
+        {
+            ovUISystem& ui = ShowScreen(list, "LevelScoresScreen", 30);
+            if (ui.GetSystem()->GetCurrentScreen()->GetName() != kswString("LevelScoresScreen"))
+                state.SkipWithError("the level scores are not shown");
+            for (auto _ : state)
+            {
+                ui.Update(c_step);
+                benchmark::ClobberMemory();
+            }
+        },
+        "results", "results");
+    ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+    ovMetaGameTransientData::Shutdown();
+    state.counters["budgetShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * 50e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ResultScreenStep)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPreGameData(benchmark::State& state)
 {

@@ -380,8 +380,10 @@ bool NodeTransform(const tinygltf::Node& node, const std::string& name, Transfor
 class Builder
 {
 public:
-    Builder(const tinygltf::Model& model, const std::string& actor, bool plain, kswString& error)
-        : m_model(model), m_actor(actor), m_plain(plain), m_error(error), m_reader(model, error)
+    Builder(const tinygltf::Model& model, const std::string& actor, const std::string& sources, bool plain,
+            kswString& error)
+        : m_model(model), m_actor(actor), m_sources(sources.empty() ? "AnimSourceSet_" + actor : sources),
+          m_plain(plain), m_error(error), m_reader(model, error)
     {
     }
 
@@ -421,7 +423,7 @@ public:
                 return false;
         }
         auto* sources = new bkAnimationSourceSet;
-        sources->SetName(("AnimSourceSet_" + m_actor).c_str());
+        sources->SetName(m_sources.c_str());
         sources->SetParent(root.get(), spSceneNode::c_last);
         if (!BuildClips(*sources))
             return false;
@@ -1016,6 +1018,7 @@ private:
 
     const tinygltf::Model& m_model;
     std::string m_actor;
+    std::string m_sources;
     bool m_plain = false;
     kswString& m_error;
     Reader m_reader;
@@ -1067,12 +1070,17 @@ bool Load(const std::string& bytes, const std::string& folder, tinygltf::Model& 
 } // namespace
 
 bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, const std::string& actor,
-                          std::string& zip, kswString& error, bool plain)
+                          std::string& zip, kswString& error, bool plain, const std::string& sources)
 {
     zip.clear();
     if (actor.empty() || actor.size() > 64 || actor.find_first_of("/\\\"") != std::string::npos)
     {
         error = "the actor name must be 1 to 64 characters without folders or quotes";
+        return false;
+    }
+    if (sources.size() > 64 || sources.find_first_of("/\\\"") != std::string::npos)
+    {
+        error = "the source set's name must be at most 64 characters without folders or quotes";
         return false;
     }
     tinygltf::Model model;
@@ -1091,7 +1099,7 @@ bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, c
     spTextureArchiveLink::Install();
     bool made = false;
     {
-        Builder builder(model, actor, plain, error);
+        Builder builder(model, actor, sources, plain, error);
         made = builder.Build(zip);
     }
     archive.reset();

@@ -43,8 +43,9 @@ constexpr size_t c_maxSprites = 256;
 
 // The zip of the model in the bytes of a glTF file (binary when it starts with "glTF"), reading the
 // files it names from the folder (an empty folder: none can be read); false with a message, nothing
-// made, when the model is refused.
+// made, when the model is refused. The clips' source set is named sources, or "AnimSourceSet_<actor>"
+// when it is empty.
 bool Convert(const std::string& bytes, const std::string& folder, const std::string& actor, std::string& zip,
-             kswString& error, bool plain = false);
+             kswString& error, bool plain = false, const std::string& sources = std::string());
 
 } // namespace bkGltfModel

@@ -1,7 +1,8 @@
 // library: orv_tools_model
-// Makes an actor's animated model file from a glTF 2.0 model: gltf_model [--plain] MODEL.gltf|MODEL.glb
-// ACTOR OUTPUT.zip (the files the model names are read beside it); --plain makes a plain model of that
-// name for the model archive instead.
+// Makes an actor's animated model file from a glTF 2.0 model: gltf_model [--plain] [--sources NAME]
+// MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip (the files the model names are read beside it); --plain makes a
+// plain model of that name for the model archive instead; --sources names the clips' source set (by
+// default "AnimSourceSet_<ACTOR>").
 
 #include "tools/BK_GltfModel.h"
 
@@ -36,9 +37,16 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
+    std::string sources;
+    if (argc > 2 && std::strcmp(argv[1], "--sources") == 0)
+    {
+        sources = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: gltf_model [--plain] MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip\n");
+        std::fprintf(stderr, "usage: gltf_model [--plain] [--sources NAME] MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip\n");
         return 2;
     }
     const std::string path = argv[1];
@@ -56,7 +64,7 @@ int main(int argc, char** argv)
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string zip;
     kswString error;
-    if (!bkGltfModel::Convert(bytes, folder, argv[2], zip, error, plain))
+    if (!bkGltfModel::Convert(bytes, folder, argv[2], zip, error, plain, sources))
     {
         std::fprintf(stderr, "gltf_model: %s: %s\n", argv[1], error.c_str());
         return 1;

@@ -177,6 +177,37 @@ TEST_F(bkGltfModelTest, AModelComesBackThroughTheLoaderAndPlaysItsKeys)
     actor.reset();
 }
 
+// The clips under a source set of another name (the mission map's sights take theirs from a group); a name
+// with a folder or a quote is refused.
+TEST_F(bkGltfModelTest, TheClipsCanBeNamedAnotherSourceSet)
+{
+    Fixture fixture;
+    Write("host/model.bin", fixture.m_model.m_bin);
+    const std::string text = fixture.m_model.Text(fixture.Body());
+    std::string zip;
+    kswString error;
+    ASSERT_TRUE(bkGltfModel::Convert(text, Folder(), "Sights", zip, error, false, "AnimSourceSet_Group1"))
+        << error.c_str();
+    Write("host/Sights.zip", zip);
+    std::unique_ptr<spSceneNode> root;
+    {
+        const hrZipArchive archive("Sights.zip", "");
+        root.reset(spSceneManager::LoadSceneNode("Sights", spSceneFileFormat_Binary));
+    }
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->FindNode("AnimProto_Sights"), nullptr);
+    EXPECT_EQ(bkAnimationManager::FindSourceSet("AnimSourceSet_Sights"), nullptr);
+    bkAnimationSourceSet* set = bkAnimationManager::FindSourceSet("AnimSourceSet_Group1");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetAnimationSourceCount(), 2);
+    for (const char* refused : {"sets/Group1", "Group\"1"})
+    {
+        EXPECT_FALSE(bkGltfModel::Convert(text, Folder(), "Sights", zip, error, false, refused)) << refused;
+        EXPECT_TRUE(zip.empty());
+        EXPECT_NE(std::string(error.c_str()).find("source set"), std::string::npos) << error.c_str();
+    }
+}
+
 // The arm with sprites in its extras: an effect group of its name, in the prototype and in each actor.
 TEST_F(bkGltfModelTest, ANodeWithSpritesIsAnEffectGroupOfThem)
 {

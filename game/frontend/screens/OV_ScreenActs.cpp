@@ -1,11 +1,14 @@
 #include "game/frontend/screens/OV_ScreenActs.h"
 
+#include "game/core/OV_MetaGameTransientData.h"
 #include "game/frontend/screens/OV_Screen.h"
 #include "game/ui/OV_ItemMenu.h"
 #include "game/ui/OV_UIItemSupport.h"
 
 #include "ui/OV_UISystem.h"
 #include "ui/QK_System.h"
+
+#include "support/KSW_Trace.h"
 
 namespace ovScreenActs
 {
@@ -34,6 +37,10 @@ void Go(const ovScreen& screen, const char* next, bool forwards)
 
 void EndFlow(ovScreen& screen)
 {
+    kswTraceOutput("%s -- the flow ends: mode %d, agent %d, sub-level %d\n", screen.GetName().c_str(),
+                   static_cast<int>(ovMetaGameTransientData::GetMode()),
+                   static_cast<int>(ovMetaGameTransientData::GetCharacter(0)),
+                   static_cast<int>(ovMetaGameTransientData::GetSubLevel()));
     SetForwards(true);
     screen.SetTransition(qkTransition_MoveOut);
 }

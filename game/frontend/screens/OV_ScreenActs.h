@@ -27,7 +27,8 @@ void SetForwards(bool forwards);
 bool Forwards();
 // Sets the direction, then the screen's menu system goes to the screen.
 void Go(const ovScreen& screen, const char* next, bool forwards);
-// Forwards, and the screen moves out with no next screen: the menus fall inactive and the flow ends.
+// Forwards, and the screen moves out with no next screen: the menus fall inactive and the flow ends;
+// traced with the mode, player 0's agent and the sub-level.
 void EndFlow(ovScreen& screen);
 // Bit 0 of the item's flags; nothing for null.
 void SetVisible(qkItem* item, bool visible);

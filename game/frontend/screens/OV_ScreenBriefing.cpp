@@ -14,6 +14,7 @@
 #include "animation/BK_AnimationActor.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Quaternion.h"
 
 using namespace ovScreenActs;
@@ -122,6 +123,7 @@ void ovScreenBrfBriefing::Update(float dt)
         {
             SetVisible(m_primaryMarker, true);
             SetVisible(m_secondaryMarker, true);
+            kswTraceOutput("ovScreenBrfBriefing -- the objective markers show\n");
         }
     }
     if (m_waitingToActivate)
@@ -151,6 +153,7 @@ void ovScreenBrfBriefing::Update(float dt)
     }
     if (WasPressed(c_skipCommand))
     {
+        kswTraceOutput("ovScreenBrfBriefing -- the briefing is skipped\n");
         Sound(ovSoundList::UI_Select);
         m_logo->SetVisible(false);
         m_flashCards->StopAllChapters();

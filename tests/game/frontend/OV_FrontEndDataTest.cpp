@@ -49,12 +49,13 @@ std::string Upper(std::string text)
     return text;
 }
 
-// The flow files of the sources: "ingame/00ingame.tui", ...
-std::vector<fs::path> FlowFiles()
+// The files of the sources: "ingame/00ingame.tui", ..., "briefings/00docks/00docks.tui", the
+// pre-game's credits; only the UI data files when asked.
+std::vector<fs::path> FlowFiles(bool uiDataOnly = false)
 {
     std::vector<fs::path> files;
-    for (const auto& flow : fs::directory_iterator(c_sources))
-        for (const auto& file : fs::directory_iterator(flow.path()))
+    for (const auto& file : fs::recursive_directory_iterator(c_sources))
+        if (file.is_regular_file() && (!uiDataOnly || file.path().extension() == ".tui"))
             files.push_back(fs::relative(file.path(), c_sources));
     std::sort(files.begin(), files.end());
     return files;
@@ -67,7 +68,7 @@ class ovFrontEndDataTest : public hrTest::Folder
 TEST_F(ovFrontEndDataTest, TheDiscHoldsEachFlowFileAsTheSourcesHaveIt)
 {
     const std::vector<fs::path> files = FlowFiles();
-    ASSERT_EQ(files.size(), 5u);
+    ASSERT_EQ(files.size(), 7u);
     for (const fs::path& file : files)
     {
         const fs::path disc =
@@ -84,7 +85,7 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     const std::regex screenLine("^\t~(\\w+) \"(\\w+)\"");
     const std::regex pictureLine("\"(/userinterface/[a-z_/]+)\"");
     int checked = 0;
-    for (const fs::path& file : FlowFiles())
+    for (const fs::path& file : FlowFiles(true))
     {
         const std::string text = Contents(c_sources / file);
         Write("host/" + file.string(), text);
@@ -125,9 +126,12 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // have no status bar); the title's name entry and new game; the post-game's sub-level time, level scores
     // and game over. The saved-game screens: the title's load-or-delete, loading and deleting; the
     // pre-game's name entry, new game, load-or-delete, loading (two headings more), deleting and options
-    // saving; the in-game's and post-game's save and overwrite question.
-    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 + 7 + 2 + 5 +
-                           1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2));
+    // saving; the in-game's and post-game's save and overwrite question. The pre-game's main menu, agents,
+    // mission map, bosses and restart-or-continue; the docks' briefing (map halves, markers, objectives,
+    // logo, cards) and its confirmation.
+    EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 +
+                           7 + 2 + 5 + 1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2) +
+                           (1 + 2 + 3 + 1 + 1) + (8 + 1));
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }

@@ -3580,9 +3580,10 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN" typed and saved; the
-    // pre-game's main menu leaves by itself with the globe loaded; in the level the pause, quit and
-    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN" typed and saved; on
+    // the pre-game's menus over the globe missions, Quin and the docks; the docks' briefing skipped once
+    // its markers show; in the level the pause, quit and controller-missing screens. The cards are those
+    // of ./run: port 1 unformatted, none in port 2.
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
@@ -3608,7 +3609,13 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 "shGameShell -- ovUITitle ended with state 1",
                 "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
                 "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
-                "shGameShell -- ovUIPreGame ended with state 1", "construction phase \"Startup Level Manager...\"",
+                "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"LevelScreen\" moves in (pregame/00pregame)",
+                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                "shGameShell -- ovUIPreGame ended with state 1",
+                "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+                "ovScreenBrfBriefing -- the objective markers show", "ovScreenBrfBriefing -- the briefing is skipped",
+                "shGameShell -- ovUIBriefing ended with state 1", "construction phase \"Startup Level Manager...\"",
                 "ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
                 "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)",
                 "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)", "ovUIInGame -- menus closed: play resumes",
@@ -3650,9 +3657,6 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         EXPECT_EQ(at(width - 1, height - 33), black);
     }
 
-    // The pre-game's main menu: the 64 x 64 screen edge, a corner whose blue strokes run along its top and
-    // left, mirrored into the four corners of the display, so that each corner's strokes lie on the
-    // display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
     // The format question over its menu, then the success text.
     auto lit = [&](int y0, int y1)
     {
@@ -3697,7 +3701,10 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         EXPECT_NE(bytes.str().find("QUIN"), std::string::npos);
     }
 
-    if (read("frame001450.png"))
+    // The briefing, drawn over black: the 64 x 64 screen edge, a corner whose blue strokes run along its
+    // top and left, mirrored into the four corners of the display, so that each corner's strokes lie on
+    // the display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
+    if (read("frame001880.png"))
     {
         const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
         for (const auto& corner : corners)
@@ -3728,6 +3735,57 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         }
     }
 
+    // The agents on their platform: Wyck's red jacket left of the middle, Quin's blue one right of it, in
+    // their lit colours; neither on the main menu before.
+    auto agent = [&](int r, int g, int b, int x0, int x1)
+    {
+        int count = 0;
+        for (int y = 80; y < 360; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint32_t pixel = at(x, y);
+                count += std::abs(channel(pixel, 0) - r) <= 10 && std::abs(channel(pixel, 8) - g) <= 10 &&
+                                 std::abs(channel(pixel, 16) - b) <= 10
+                             ? 1
+                             : 0;
+            }
+        return count;
+    };
+    if (read("frame001490.png"))
+    {
+        EXPECT_EQ(agent(148, 36, 32, 120, 520), 0);
+        EXPECT_EQ(agent(36, 56, 104, 120, 520), 0);
+    }
+    if (read("frame001560.png"))
+    {
+        EXPECT_GT(agent(148, 36, 32, 120, 320), 1000);
+        EXPECT_GT(agent(36, 56, 104, 320, 520), 1000);
+    }
+    // The briefing's markers over the docks' map: the red primary ring (half blended) at (200, 180) and
+    // the yellow secondary at (420, 240), not yet a second into the briefing, shown after a second and a half.
+    auto marker = [&](int x0, int y0, bool red)
+    {
+        int count = 0;
+        for (int y = y0; y < y0 + 32; ++y)
+            for (int x = x0; x < x0 + 32; ++x)
+            {
+                const uint32_t pixel = at(x, y);
+                count += red ? channel(pixel, 0) > channel(pixel, 8) + 50
+                             : channel(pixel, 0) > 150 && channel(pixel, 8) > 150 && channel(pixel, 16) < 110;
+            }
+        return count;
+    };
+    if (read("frame001790.png"))
+    {
+        EXPECT_EQ(marker(200, 180, true), 0);
+        EXPECT_EQ(marker(420, 240, false), 0);
+    }
+    if (read("frame001880.png"))
+    {
+        EXPECT_GT(marker(200, 180, true), 100);
+        EXPECT_GT(marker(420, 240, false), 100);
+    }
+
     // The pause menu darkens the level.
     auto brightness = [&](const char* name)
     {
@@ -3739,8 +3797,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
         return sum / (width * height);
     };
-    const double before = brightness("frame001790.png");
-    const double paused = brightness("frame001820.png");
+    const double before = brightness("frame002290.png");
+    const double paused = brightness("frame002320.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }
@@ -3819,8 +3877,9 @@ TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
     EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
 }
 
-// The Results section (tools/results.pad): no menus and no game; the post-game opens on the sub-level
-// time of finish reason 0, the level scores follow, and the program ends after its one play cycle.
+// The Results section (tools/results.pad): the first mission chosen on the pre-game menus, no briefing and
+// no game; the post-game opens on the sub-level time of finish reason 0, the level scores follow, and the
+// program ends after its one play cycle.
 class shResultsRunTest : public shMainTest
 {
 };
@@ -3829,14 +3888,19 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
 {
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results.pad").string(), trace), 0) << trace;
-    EXPECT_TRUE(InOrder(trace, {"section \"Results\"", "shGameShell -- post-game without a game: finish reason 0, sub-level 8",
+    EXPECT_TRUE(InOrder(trace, {"section \"Results\"", "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                                "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
+                                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                                "shGameShell -- ovUIPreGame ended with state 1",
+                                "shGameShell -- post-game without a game: finish reason 0, sub-level 7",
                                 "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
                                 "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
                                 "shGameShell -- ovUIPostGame ended with state 1",
                                 "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"}))
         << trace;
     EXPECT_EQ(trace.find("construction phase \"Startup Level Manager"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("ovUIPreGame"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovUIBriefing"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ovUITitle"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
 
     std::vector<uint32_t> pixels(1024 * 1024);
@@ -3854,14 +3918,14 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         return count;
     };
     // The time text "00:00:00" at its item (220, 200), 200 wide; nothing left of it.
-    EXPECT_GT(lit("frame000450.png", 220, 195, 420, 230), 50);
-    EXPECT_EQ(lit("frame000450.png", 0, 195, 200, 230), 0);
+    EXPECT_GT(lit("frame000740.png", 220, 195, 420, 230), 50);
+    EXPECT_EQ(lit("frame000740.png", 0, 195, 200, 230), 0);
     // The three bonuses and the rank at their items from x 360, 45 apart from y 150; right of the time
     // text the value column is dark before the scores screen.
     for (const int y : {150, 195, 240, 285})
     {
-        EXPECT_GT(lit("frame000560.png", 360, y, 560, y + 30), 20) << y;
-        EXPECT_EQ(lit("frame000450.png", 430, y, 560, y + 30), 0) << y;
+        EXPECT_GT(lit("frame000850.png", 360, y, 560, y + 30), 20) << y;
+        EXPECT_EQ(lit("frame000740.png", 430, y, 560, y + 30), 0) << y;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/host/HOST_Clock.h"
 #include "platform/host/HOST_Debug.h"
+#include "platform/lib/PAD_Pad.h"
 #include "render/device/SP_RenderDevice.h"
 #include "shell/OV_InputConfig.h"
 #include "shell/SH_GameConfig.h"
@@ -26,11 +27,14 @@
 #include "support/KSW_Platform.h"
 #include "support/KSW_Trace.h"
 #include "ui/OV_UISystem.h"
+#include "ui/QK_Screen.h"
+#include "ui/QK_System.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,11 +54,12 @@ std::string Lower(std::string text)
     return text;
 }
 
-// A splash that ends its flow after a tenth of a second, under the name a flow starts on.
-std::string EndingSplash(const char* name)
+// A splash that ends its flow after its seconds (a tenth unless given), under the name a flow starts on.
+std::string EndingSplash(const char* name, const char* seconds = "0.1")
 {
     return std::string("~UISystem\n{\n\tVersion = 1\n\t~OVScreenSplash \"") + name +
-           "\"\n\t{\n\t\tVersion = 2:1:1\n\t\t0\t0.1\t\"ShutdownQuokka\"\tfalse \n\t\t\"picture\"\t0\t0\n"
+           "\"\n\t{\n\t\tVersion = 2:1:1\n\t\t0\t" + seconds +
+           "\t\"ShutdownQuokka\"\tfalse \n\t\t\"picture\"\t0\t0\n"
            "\t\t~OVItemImage \"picture\"\n\t\t{\n\t\t\tVersion = 1:1:1\n\t\t\t\"visible \"\n"
            "\t\t\t64\t96\t576\t352\n\t\t\t\"/userinterface/title/"
            "legal\"\t0\n\t\t\t0\t0\t1\t1\n\t\t}\n\t}\n}\n";
@@ -69,7 +74,9 @@ public:
     void EndFrame() override
     {
         ovTest::SizedExecutorDevice::EndFrame();
-        Take();
+        const std::vector<std::string> calls = Take();
+        if (s_onFrame)
+            s_onFrame(calls);
         ++s_frames;
         hostClock::Advance(ee::c_cpuCyclesPerSecond / 50);
     }
@@ -81,11 +88,13 @@ public:
         return device;
     }
     static inline int s_frames = 0;
+    // Told each frame's drawing calls, when set.
+    static inline std::function<void(const std::vector<std::string>&)> s_onFrame;
 };
 
 // A European console with a pad plugged in, the disc's input map, strings, sound list, fonts and front end
 // (the globe among it); the language, title, briefing and post-game flows replaced by splashes that end
-// at once, the pre-game's own main menu ending after its second.
+// at once, the pre-game's main menu by one that ends after a second.
 class ovUIFlowRunTest : public spTest::PS2DrawingFixture
 {
 public:
@@ -112,6 +121,7 @@ protected:
         Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
         Write("host/userinterface/uidata/language/00language.tui", EndingSplash("EuropeLanguageScreen"));
         Write("host/userinterface/uidata/title/00title.tui", EndingSplash("EuropeLegalInfoScreen"));
+        Write("host/userinterface/uidata/pregame/00pregame.tui", EndingSplash("MainMenuScreen", "1"));
         Write("host/userinterface/uidata/briefings/00docks/00docks.tui", EndingSplash("BriefingScreen"));
         Write("host/userinterface/uidata/briefings/00docks/AnimManagerConfig.stxt",
               "Version:        \t2\n\n");
@@ -190,7 +200,7 @@ using uiFlowRunTest::ovUIFlowRunTest;
 TEST_F(ovUIFlowRunTest, EachPhaseStartsRunsUntilItsFlowEndsAndShutsDown)
 {
     // In the shell's order, each in its game context: the language (the converter's context), the title,
-    // the pre-game on the disc's own data (the globe and the executor helper living as long as the phase),
+    // the pre-game over the disc's globe (the globe and the executor helper living as long as the phase),
     // the briefing of the docks (whole level 7) and the post-game after a completed sub-level without a card.
     struct Phase
     {
@@ -292,4 +302,67 @@ TEST_F(ovUIFlowRunTest, ConvertingStartsOnlyTheLanguageAndTheUISystemOnNoScreen)
             own.push_back(line);
     EXPECT_EQ(own, phases);
     EXPECT_EQ(ovUISystem::GetInstance(), nullptr);
+}
+
+// The post-game on the disc's own result screens, cross pressed for 3 frames every 40 from the pad, the clock
+// a refresh a frame: each screen it reaches with the drawing of its first frame there.
+class ovUIPostGameFlowTest : public ovUIFlowRunTest
+{
+protected:
+    void SetUp() override
+    {
+        ovUIFlowRunTest::SetUp();
+        Write("host/userinterface/uidata/postgame/00postgame.tui",
+              Contents(uiFlowRunTest::c_disc / "USERINTERFACE" / "UIDATA" / "POSTGAME" / "00POSTGAME.TUI"));
+        ovTransientOptions::SetGameContext(ovGameContext_PostGame);
+        FlowDevice::s_onFrame = [this](const std::vector<std::string>& calls)
+        {
+            const int frame = FlowDevice::s_frames;
+            padPorts::SetButton(0, host::PadCross, frame % 40 >= 30 && frame % 40 < 33);
+            const ovUISystem* ui = ovUISystem::GetInstance();
+            const qkScreen* screen = ui != nullptr ? ui->GetSystem()->GetCurrentScreen() : nullptr;
+            if (screen == nullptr || (!m_reached.empty() && m_reached.back().first == screen->GetName().c_str()))
+                return;
+            m_reached.emplace_back(screen->GetName().c_str(), calls.size());
+        };
+    }
+    void TearDown() override
+    {
+        FlowDevice::s_onFrame = nullptr;
+        padPorts::SetButton(0, host::PadCross, false);
+        ovUIFlowRunTest::TearDown();
+    }
+
+    std::vector<std::pair<std::string, size_t>> m_reached;
+};
+
+TEST_F(ovUIPostGameFlowTest, EachReasonsFirstScreenIsReachedAndDrawnOnToGameOver)
+{
+    // Completed on the last sub-level: its time, the level's scores, then (no score above the table's
+    // lowest) the game is over. The player died: straight to the game over.
+    const struct
+    {
+        ovSubLevelFinishReason reason;
+        ovMetaGameSubLevel subLevel;
+        std::vector<std::string> screens;
+    } cases[] = {
+        {ovSubLevelFinishReason_Completed, 29, {"SubLevelTimeScreen", "LevelScoresScreen", "GameOverScreen"}},
+        {ovSubLevelFinishReason_PlayerDied, 8, {"GameOverScreen"}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(each.reason));
+        m_reached.clear();
+        ovTransientOptions::SetSubLevelFinishReason(each.reason);
+        ovMetaGameTransientData::SetSubLevel(each.subLevel);
+        EXPECT_EQ((Run<ovUIPostGame, &ovUIPostGame::StartupUIPostGame, &ovUIPostGame::ShutdownUIPostGame>()),
+                  ovExecutor::ExecuteState_Ended);
+        std::vector<std::string> names;
+        for (const auto& [name, calls] : m_reached)
+        {
+            names.push_back(name);
+            EXPECT_GT(calls, 0u) << name;
+        }
+        EXPECT_EQ(names, each.screens);
+    }
 }
