@@ -171,10 +171,12 @@ protected:
         return clean;
     }
 
-    // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
-    fs::path ShortLevelDisc()
+    // A copy of the disc that plays the demo level for its first steps only (a few by default: the files
+    // are all read at its start), for a run whose checks end there.
+    fs::path ShortLevelDisc(int steps = 5)
     {
-        return DiscWithIniLine("m_exitAfterSimulationFrame\t760", "m_exitAfterSimulationFrame\t5");
+        return DiscWithIniLine("m_exitAfterSimulationFrame\t760",
+                               "m_exitAfterSimulationFrame\t" + std::to_string(steps));
     }
 
     // Runs the program on a copy of the clean disc for each run, with its file damaged, four programs at
@@ -2329,14 +2331,15 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
     pad += "940 P0 LX 0\n950 P0 +CROSS\n966 P0 LX 128\n1040 P0 -CROSS\n";
     const fs::path padFile = m_top / "lock.pad";
     WriteFile(padFile, pad);
+    // The level ends 30 steps after the last capture compared (refresh 1040 shows step 351).
+    const fs::path disc = ShortLevelDisc(380);
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace, disc), 0) << trace;
     EXPECT_EQ(trace.find("AnimProto_TargetB"), std::string::npos) << trace;
     fs::rename(m_top / "capture", m_top / "marked");
 
     // The same run with the marker's texels black, which the HUD's additive blend adds nothing of: every
     // frame the same, but where a marker shows.
-    const fs::path disc = CopyDisc(true);
     const fs::path texture = disc / "ORV2" / "ANIMATION" / "TARGETB.BTF";
     std::stringstream bytes;
     bytes << std::ifstream(texture, std::ios::binary).rdbuf();
@@ -2414,15 +2417,18 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
 
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
 {
-    // The run script's way into the demo level; there the player stands and, midway through the level's
-    // 640 steps, turns round on the spot: 40 steps of the full stick, 0.08 radians each. The level's
+    // The run script's way into the demo level; there the player stands and, from step 292, turns round
+    // on the spot: 40 steps of the full stick, 0.08 radians each. The level's
     // ambient loop lies to the left of the player's start, so to the right once turned.
     const fs::path pad = m_top / "turn.pad";
     WriteFile(pad, "0 P0 DIGITAL\n120 P0 +DOWN\n124 P0 -DOWN\n180 P0 +CROSS\n184 P0 -CROSS\n"
                    "390 P0 ANALOG\n922 P0 LX 255\n1002 P0 LX 128\n");
     const fs::path mix = m_top / "mix.wav";
+    // The level ends at step 500, more than four seconds after the turn.
+    const fs::path disc = ShortLevelDisc(500);
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
+        << trace;
     EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
         << trace;
     // Each channel's energy over the four seconds before the turn and the four after it, the mix's frame n
@@ -2466,11 +2472,12 @@ TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
 TEST_F(shMainTest, WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc)
 {
     // The characters' files move from the disc into the archive; an archive holding none of the level's
-    // files leaves every look-up to the disc.
+    // files leaves every look-up to the disc. The level ends once the pool has given out its second
+    // body (step 130).
     for (const bool characters : {true, false})
     {
         SCOPED_TRACE(characters ? "the characters in the archive" : "nothing of the level in the archive");
-        const fs::path disc = CopyDisc(true);
+        const fs::path disc = ShortLevelDisc(200);
         std::vector<hrTest::ZipEntry> entries{{"README.TXT", "not a file the game reads"}};
         if (characters)
         {
@@ -2838,7 +2845,8 @@ TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
 // on the floor, well beyond where it left the ground.
 TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
 {
-    const fs::path disc = CopyDisc(true);
+    // The first leap lands at step 248: the level ends a little after it.
+    const fs::path disc = ShortLevelDisc(320);
     const fs::path placements = disc / "ORV2" / "LEVELS" / "DEMO" / "CREATURE_DEMO.TDB";
     {
         std::stringstream in;
