@@ -62,6 +62,9 @@ macro(orv_flush_suite)
             if(test IN_LIST ALONE)
                 list(APPEND apart "${test}")
                 orv_add_ctest("${PREFIX}${test}" "${test}")
+                # Started first when ctest knows no test's time yet (a fresh build folder): a long test
+                # started last would keep the others' cores idle.
+                string(APPEND script "set_tests_properties([=[${PREFIX}${test}]=] PROPERTIES COST 100)\n")
             endif()
         endforeach()
         if(apart)

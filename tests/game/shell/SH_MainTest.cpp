@@ -81,6 +81,15 @@ protected:
         return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
     }
 
+    // The run script's pick of the menu's second section, made as soon as the menu shows: the many runs
+    // that end in the level's first steps spend half their time on the menu otherwise.
+    std::string QuickPickScript()
+    {
+        const fs::path pad = m_top / "quick.pad";
+        WriteFile(pad, "0 P0 DIGITAL\n20 P0 +DOWN\n24 P0 -DOWN\n40 P0 +CROSS\n44 P0 -CROSS\n");
+        return "script:" + pad.string();
+    }
+
     // The refreshes at which the run script presses the fire button in the level (after it puts the
     // pad in analog mode; the menu's presses come before).
     static std::vector<int> LevelFirePresses()
@@ -183,6 +192,7 @@ protected:
     // a time (the test itself stays on one thread: its allocator is not shared between threads).
     void RunOnDamagedCopies(const fs::path& clean, std::vector<DamagedRun>& runs)
     {
+        const std::string pad = QuickPickScript();
         for (size_t i = 0; i < runs.size(); ++i)
         {
             const fs::path top = m_top / ("run" + std::to_string(i));
@@ -233,7 +243,7 @@ protected:
             std::ostringstream command;
             command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
                     << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
-                    << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
+                    << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << pad
                     << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
                     << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
                     << "'\n";
@@ -2779,7 +2789,7 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         }
     const fs::path clean = ShortLevelDisc();
     std::string cleanTrace;
-    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    ASSERT_EQ(RunProgram(QuickPickScript(), cleanTrace, clean), 0) << cleanTrace;
     // The level has no BSP world: the clean run says so.
     EXPECT_NE(
         cleanTrace.find("level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level "
@@ -2835,7 +2845,7 @@ TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
         }
     const fs::path clean = ShortLevelDisc();
     std::string cleanTrace;
-    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    ASSERT_EQ(RunProgram(QuickPickScript(), cleanTrace, clean), 0) << cleanTrace;
     RunOnDamagedCopies(clean, runs);
     ExpectEachDamageNamed(runs, cleanTrace);
 }
