@@ -81,6 +81,15 @@ protected:
         return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
     }
 
+    // The run script's pick of the menu's second section, made as soon as the menu shows: the many runs
+    // that end in the level's first steps spend half their time on the menu otherwise.
+    std::string QuickPickScript()
+    {
+        const fs::path pad = m_top / "quick.pad";
+        WriteFile(pad, "0 P0 DIGITAL\n20 P0 +DOWN\n24 P0 -DOWN\n40 P0 +CROSS\n44 P0 -CROSS\n");
+        return "script:" + pad.string();
+    }
+
     // The refreshes at which the run script presses the fire button in the level (after it puts the
     // pad in analog mode; the menu's presses come before).
     static std::vector<int> LevelFirePresses()
@@ -171,16 +180,19 @@ protected:
         return clean;
     }
 
-    // A copy of the disc that plays the level for a few steps only: the files are all read at its start.
-    fs::path ShortLevelDisc()
+    // A copy of the disc that plays the demo level for its first steps only (a few by default: the files
+    // are all read at its start), for a run whose checks end there.
+    fs::path ShortLevelDisc(int steps = 5)
     {
-        return DiscWithIniLine("m_exitAfterSimulationFrame\t760", "m_exitAfterSimulationFrame\t5");
+        return DiscWithIniLine("m_exitAfterSimulationFrame\t760",
+                               "m_exitAfterSimulationFrame\t" + std::to_string(steps));
     }
 
     // Runs the program on a copy of the clean disc for each run, with its file damaged, four programs at
     // a time (the test itself stays on one thread: its allocator is not shared between threads).
     void RunOnDamagedCopies(const fs::path& clean, std::vector<DamagedRun>& runs)
     {
+        const std::string pad = QuickPickScript();
         for (size_t i = 0; i < runs.size(); ++i)
         {
             const fs::path top = m_top / ("run" + std::to_string(i));
@@ -231,7 +243,7 @@ protected:
             std::ostringstream command;
             command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
                     << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
-                    << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << RunScript()
+                    << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << pad
                     << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
                     << (top / "output.txt").string() << "' 2>&1\necho $? >'" << (top / "status.txt").string()
                     << "'\n";
@@ -2329,14 +2341,15 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
     pad += "940 P0 LX 0\n950 P0 +CROSS\n966 P0 LX 128\n1040 P0 -CROSS\n";
     const fs::path padFile = m_top / "lock.pad";
     WriteFile(padFile, pad);
+    // The level ends 30 steps after the last capture compared (refresh 1040 shows step 351).
+    const fs::path disc = ShortLevelDisc(380);
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + padFile.string(), trace, disc), 0) << trace;
     EXPECT_EQ(trace.find("AnimProto_TargetB"), std::string::npos) << trace;
     fs::rename(m_top / "capture", m_top / "marked");
 
     // The same run with the marker's texels black, which the HUD's additive blend adds nothing of: every
     // frame the same, but where a marker shows.
-    const fs::path disc = CopyDisc(true);
     const fs::path texture = disc / "ORV2" / "ANIMATION" / "TARGETB.BTF";
     std::stringstream bytes;
     bytes << std::ifstream(texture, std::ios::binary).rdbuf();
@@ -2414,15 +2427,18 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
 
 TEST_F(shMainTest, ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar)
 {
-    // The run script's way into the demo level; there the player stands and, midway through the level's
-    // 640 steps, turns round on the spot: 40 steps of the full stick, 0.08 radians each. The level's
+    // The run script's way into the demo level; there the player stands and, from step 292, turns round
+    // on the spot: 40 steps of the full stick, 0.08 radians each. The level's
     // ambient loop lies to the left of the player's start, so to the right once turned.
     const fs::path pad = m_top / "turn.pad";
     WriteFile(pad, "0 P0 DIGITAL\n120 P0 +DOWN\n124 P0 -DOWN\n180 P0 +CROSS\n184 P0 -CROSS\n"
                    "390 P0 ANALOG\n922 P0 LX 255\n1002 P0 LX 128\n");
     const fs::path mix = m_top / "mix.wav";
+    // The level ends at step 500, more than four seconds after the turn.
+    const fs::path disc = ShortLevelDisc(500);
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
+        << trace;
     EXPECT_NE(trace.find("the player ends at (0.000, 0.000, 0.000) facing -3.2000 radians"), std::string::npos)
         << trace;
     // Each channel's energy over the four seconds before the turn and the four after it, the mix's frame n
@@ -2466,11 +2482,12 @@ TEST_F(shMainTest, ADataArchiveOnTheDiscIsOpenedAndClosed)
 TEST_F(shMainTest, WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc)
 {
     // The characters' files move from the disc into the archive; an archive holding none of the level's
-    // files leaves every look-up to the disc.
+    // files leaves every look-up to the disc. The level ends once the pool has given out its second
+    // body (step 130).
     for (const bool characters : {true, false})
     {
         SCOPED_TRACE(characters ? "the characters in the archive" : "nothing of the level in the archive");
-        const fs::path disc = CopyDisc(true);
+        const fs::path disc = ShortLevelDisc(200);
         std::vector<hrTest::ZipEntry> entries{{"README.TXT", "not a file the game reads"}};
         if (characters)
         {
@@ -2774,7 +2791,7 @@ TEST_F(shMainTest, EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops)
         }
     const fs::path clean = ShortLevelDisc();
     std::string cleanTrace;
-    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    ASSERT_EQ(RunProgram(QuickPickScript(), cleanTrace, clean), 0) << cleanTrace;
     // The level has no BSP world: the clean run says so.
     EXPECT_NE(
         cleanTrace.find("level: BSP world \"/levels/demo/demo_GBSP.zip\" missing or unreadable, the level "
@@ -2830,7 +2847,7 @@ TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
         }
     const fs::path clean = ShortLevelDisc();
     std::string cleanTrace;
-    ASSERT_EQ(RunProgram(RunScript(), cleanTrace, clean), 0) << cleanTrace;
+    ASSERT_EQ(RunProgram(QuickPickScript(), cleanTrace, clean), 0) << cleanTrace;
     RunOnDamagedCopies(clean, runs);
     ExpectEachDamageNamed(runs, cleanTrace);
 }
@@ -2840,7 +2857,8 @@ TEST_F(shMainTest, EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops)
 // on the floor, well beyond where it left the ground.
 TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
 {
-    const fs::path disc = CopyDisc(true);
+    // The first leap lands at step 248: the level ends a little after it.
+    const fs::path disc = ShortLevelDisc(320);
     const fs::path placements = disc / "ORV2" / "LEVELS" / "DEMO" / "CREATURE_DEMO.TDB";
     {
         std::stringstream in;
