@@ -59,7 +59,7 @@ macro(orv_flush_suite)
         list(TRANSFORM tests PREPEND "${suite}.")
         set(apart "")
         foreach(test IN LISTS tests)
-            if(test IN_LIST ALONE)
+            if(test IN_LIST ALONE OR "${suite}.*" IN_LIST ALONE)
                 list(APPEND apart "${test}")
                 orv_add_ctest("${PREFIX}${test}" "${test}")
                 # Started first when ctest knows no test's time yet (a fresh build folder): a long test

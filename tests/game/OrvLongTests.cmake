@@ -3,7 +3,7 @@
 # its 3,000 steps (so do the suite's other level runs together), so they get more than the default limit.
 set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops]=]
-                     [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=] [=[shMainTest]=]
+                     [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=]
                      [=[shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack]=]
                      [=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
                      PROPERTIES TIMEOUT 900)

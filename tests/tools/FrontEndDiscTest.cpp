@@ -50,8 +50,9 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
     }
     // Five flows, the menus' arrow, four fills and highlight, the status bar's rule, two title pictures,
     // the edge; the globe's figure, its texture and configuration, the star sphere and its stars, the
-    // panels' data and their eight pictures.
-    EXPECT_EQ(files, 5 + 1 + 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8);
+    // panels' data and their eight pictures; the menus' four figures with their textures, the credits, the
+    // mission and docks maps' halves and the two markers; the docks' briefing with its configuration and logo.
+    EXPECT_EQ(files, 5 + 1 + 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8 + 4 * 2 + 1 + 6 + 4);
     // The card's icon beside the user interface.
     EXPECT_TRUE(Contents(tree / "disc" / "ORV2" / "MEMORYCARD" / "SLIME1.ICO") ==
                 Contents(source / "disc" / "ORV2" / "MEMORYCARD" / "SLIME1.ICO"));

@@ -37,9 +37,12 @@ void Go(const ovScreen& screen, const char* next, bool forwards)
 
 void EndFlow(ovScreen& screen)
 {
+    // The players' records exist only while the transient data is started (not before a title's flow).
+    const int agent = ovMetaGameTransientData::IsStarted()
+                          ? static_cast<int>(ovMetaGameTransientData::GetCharacter(0))
+                          : -1;
     kswTraceOutput("%s -- the flow ends: mode %d, agent %d, sub-level %d\n", screen.GetName().c_str(),
-                   static_cast<int>(ovMetaGameTransientData::GetMode()),
-                   static_cast<int>(ovMetaGameTransientData::GetCharacter(0)),
+                   static_cast<int>(ovMetaGameTransientData::GetMode()), agent,
                    static_cast<int>(ovMetaGameTransientData::GetSubLevel()));
     SetForwards(true);
     screen.SetTransition(qkTransition_MoveOut);

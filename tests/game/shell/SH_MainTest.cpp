@@ -2747,8 +2747,8 @@ TEST_F(shMainTest, TheMenusPageShowsTitlePageNamesAndSectionsAtTheirCellsInTheir
         {"Results", 6, 22, 7, 0x257421},
         {"Zazadi", 6, 23, 6, 0x257421},
         {"Saves", 6, 24, 5, 0x257421},
-        {"Dezev", 6, 25, 5, 0x257421},
-        {"below the sections", 5, 26, 20, 0},
+        // The page shows the active section and ten below it: the twelfth, "Dezev", waits below.
+        {"below the shown sections", 5, 25, 20, 0},
         {"the active section's text", 28, 11, 12, 0x11560D},
     };
     for (const auto& c : cells)
