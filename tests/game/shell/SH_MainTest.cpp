@@ -3246,6 +3246,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Last, the two Rottermite eggs the spawner lays with the flock: the player walks up to them, each
     // wakes to it, takes a Rottermite's body for its hatchling, bursts and lets the hatchling out, which
     // dies and gives the body back.
+    std::vector<int> eggs;
     for (int egg = 0; egg < 2 && !sanitized; ++egg)
     {
         const std::string lies = "ovCreatureRottermiteEgg -- (Marrow ID: ";
@@ -3255,6 +3256,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         ASSERT_NE(at, std::string::npos);
         int id = -1;
         ASSERT_EQ(std::sscanf(trace.c_str() + at + lies.size(), "%d", &id), 1);
+        eggs.push_back(id);
         const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
         SCOPED_TRACE(marrow);
         const std::string own = "ovCreatureRottermiteEgg -- " + marrow;
@@ -3331,6 +3333,15 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         int seen = 0;
         const int shown =
             GalleryCapturesShowing(m_top / "capture", trace, GalleryTakenFor(trace, kind.body), kind, press, shot, seen);
+        EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
+    }
+    // The eggs' lilac shells show where their hatchlings wait inside them.
+    const GalleryKind shell{"ovActorRottermite", nullptr, false, 235, 200, 235};
+    for (const int egg : eggs)
+    {
+        SCOPED_TRACE(egg);
+        int seen = 0;
+        const int shown = GalleryCapturesShowing(m_top / "capture", trace, egg, shell, press, shot, seen);
         EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
     }
 }
