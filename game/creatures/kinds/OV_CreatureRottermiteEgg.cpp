@@ -1,6 +1,7 @@
 #include "game/creatures/kinds/OV_CreatureRottermiteEgg.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/creatures/OV_CreatureBaseCollisionHandler.h"
 #include "game/creatures/OV_CreatureDB.h"
@@ -19,6 +20,7 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Quaternion.h"
 #include "support/ML_Scalar.h"
 #include "support/ML_Transform.h"
@@ -130,11 +132,17 @@ void ovCreatureRottermiteEgg::Update(float dt)
 void ovCreatureRottermiteEgg::Initialise(ovActorBase*)
 {
     m_collisionBox->Enable();
+    // The entity is made by Enable: only now does it keep still.
+    m_collisionBox->SetStationary(true);
     m_rootNode->SetAttribute(c_shownFlag, true);
     const mlTransform* own = m_eggNode != nullptr ? m_eggNode->GetLocalToParentTransform() : nullptr;
     m_restOffset = own != nullptr ? own->GetTranslation().x : 0.0f;
     m_hatched = false;
     SetStatus(StatusActive, false);
+    const mlVector3D at = GetPosition();
+    kswTraceOutput("ovCreatureRottermiteEgg -- (Marrow ID: %d) lies at (%.3f, %.3f, %.3f) in step %d\n",
+                   static_cast<int>(GetPlacementId()), at.x, at.y, at.z,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
 }
 
 void ovCreatureRottermiteEgg::Hide()
@@ -169,6 +177,8 @@ void ovCreatureRottermiteEgg::DoHandleObjectCollision(plxCollisionNode::ObjectCo
 {
     if (data != nullptr && (data->m_otherType & c_weaponHitBit) != 0 && !m_hatched)
     {
+        kswTraceOutput("ovCreatureRottermiteEgg -- (Marrow ID: %d) is shot open in step %d\n",
+                       static_cast<int>(GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
         m_mode = &ovCreatureRottermiteEgg::Mode_Exploding;
         m_timer = -1.0f;
         SpawnRottermite();
@@ -199,6 +209,8 @@ void ovCreatureRottermiteEgg::Mode_Dormant(float dt)
     }
     if (m_hatched)
         return;
+    kswTraceOutput("ovCreatureRottermiteEgg -- (Marrow ID: %d) wakes to the player in step %d\n",
+                   static_cast<int>(GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
     m_mode = &ovCreatureRottermiteEgg::Mode_Exploding;
     m_timer = c_trembleTime;
     SpawnRottermite();
@@ -232,6 +244,8 @@ void ovCreatureRottermiteEgg::Mode_Exploding(float dt)
                      ovAlienExplosionSequence::s_defaultBaseColor);
         burst->Release(true);
     }
+    kswTraceOutput("ovCreatureRottermiteEgg -- (Marrow ID: %d) bursts in step %d\n", static_cast<int>(GetPlacementId()),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     m_mode = &ovCreatureRottermiteEgg::Mode_PostExplode;
     Hide();
     m_timer = c_postBurstTime;
@@ -258,7 +272,11 @@ void ovCreatureRottermiteEgg::Mode_PostExplode(float dt)
         m_mode = &ovCreatureRottermiteEgg::Mode_Inactive;
         SetStatus(StatusDead, true);
         if (actor != nullptr)
+        {
+            kswTraceOutput("ovCreatureRottermiteEgg -- (Marrow ID: %d) lets its Rottermite out in step %d\n",
+                           static_cast<int>(GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
             m_hatchling->GetModeCharge()->Call(nullptr);
+        }
     }
     if (actor != nullptr && actor->GetActor() != nullptr)
         actor->GetActor()->SetAttribute(c_shownFlag, true);

@@ -3440,7 +3440,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t6750", "m_exitAfterSimulationFrame\t700");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7000", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
@@ -3474,6 +3474,29 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         EXPECT_GT(step, previousDeath);
         previousDeath = step;
         EXPECT_TRUE(has("ovCreatureSystem -- " + marrow + " returns \"" + kind.body + "\" to the pool"));
+    }
+    // Last, the two Rottermite eggs the spawner lays with the flock: the player walks up to them, each
+    // wakes to it, takes a Rottermite's body for its hatchling, bursts and lets the hatchling out, which
+    // dies and gives the body back.
+    std::vector<int> eggs;
+    for (int egg = 0; egg < 2 && !sanitized; ++egg)
+    {
+        const std::string lies = "ovCreatureRottermiteEgg -- (Marrow ID: ";
+        size_t at = trace.find(lies);
+        for (int i = 0; i < egg && at != std::string::npos; ++i)
+            at = trace.find(lies, trace.find(") lies at ", at) + 1);
+        ASSERT_NE(at, std::string::npos);
+        int id = -1;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + lies.size(), "%d", &id), 1);
+        eggs.push_back(id);
+        const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+        SCOPED_TRACE(marrow);
+        const std::string own = "ovCreatureRottermiteEgg -- " + marrow;
+        EXPECT_TRUE(InOrder(trace, {own + " lies at ", own + " wakes to the player in step ",
+                                    "ovCreatureSystem -- " + marrow + " takes \"ovActorRottermite\" from the pool",
+                                    own + " bursts in step ", own + " lets its Rottermite out in step ",
+                                    "ovCreatureAi2 -- " + marrow + " dies in step ",
+                                    "ovCreatureSystem -- " + marrow + " returns \"ovActorRottermite\" to the pool"}));
     }
     // The kinds that fight in groups: after their single ones, three Riduri on the line of fire and the
     // Vivizores' flock of three, each of them taking a body of the pool, dying and giving it back.
@@ -3542,6 +3565,15 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
         int seen = 0;
         const int shown =
             GalleryCapturesShowing(m_top / "capture", trace, GalleryTakenFor(trace, kind.body), kind, press, shot, seen);
+        EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
+    }
+    // The eggs' lilac shells show where their hatchlings wait inside them.
+    const GalleryKind shell{"ovActorRottermite", nullptr, false, 235, 200, 235};
+    for (const int egg : eggs)
+    {
+        SCOPED_TRACE(egg);
+        int seen = 0;
+        const int shown = GalleryCapturesShowing(m_top / "capture", trace, egg, shell, press, shot, seen);
         EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
     }
 }

@@ -13,6 +13,7 @@
 #include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/creatures/kinds/OV_CreatureRottermite2.h"
 
+#include "physics/PL_CollisionEntity.h"
 #include "physics/PL_CollisionManager.h"
 #include "physics/PL_CollisionScene.h"
 #include "physics/nodes/PL_CollisionNode.h"
@@ -127,7 +128,11 @@ TEST_F(ovCreatureRottermiteEggTest, InPlayItIsAShownTargetOneUnitBoxWithItsHatch
     EXPECT_NEAR(target.x, 10.0f, 1e-6f);
     EXPECT_NEAR(target.z, 0.4f, 1e-6f);
     ASSERT_NE(egg.GetCollisionNode(), nullptr);
-    EXPECT_FALSE(static_cast<plxCollisionNode*>(egg.GetCollisionNode())->IsDisabled());
+    const plxCollisionNode* box = static_cast<plxCollisionNode*>(egg.GetCollisionNode());
+    EXPECT_FALSE(box->IsDisabled());
+    // The entity its box makes in play keeps still.
+    ASSERT_NE(box->GetEntity(), nullptr);
+    EXPECT_NE(box->GetEntity()->GetFlags() & plCollisionEntity::Flag_Stationary, 0);
     EXPECT_EQ(egg.GetRootNode()->GetLocalToParentTransformOrIdentity().GetTranslation().x, 10.0f);
     ASSERT_NE(egg.GetHatchling(), nullptr);
     EXPECT_EQ(egg.GetHatchling()->GetActor(), nullptr);
