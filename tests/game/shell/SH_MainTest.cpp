@@ -3100,6 +3100,43 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
     EXPECT_LE(thumps, 7) << loudestBefore;
 }
 
+// The Zazadi's round arena as ./test plays it: its pad script picks the "Zazadi" section, which plays the
+// arena as sub-level 27 with the player locked on to the Zazadi, and fires the charged Zidoder at its chest.
+// The trace names the six stages in order, the batteries rising, recharging the Zazadi and shooting, the
+// little Zazadis' release and the death event once; the player lives through the fight.
+TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zazadi.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zazadi\"", "ovActorZazadi -- stage StageOne",
+                                "takes \"ovActorZazadi\" from the pool", "ovActorZazadi -- sub-mode QuickShootSequence",
+                                "ovActorZazadi -- stage OneToTwoMode", "ovActorZazadiBattery 0 -- RevealMode",
+                                "ovActorZazadiBattery 7 -- RechargeZazadiMode", "ovActorZazadi -- stage StageTwo",
+                                "ovActorZazadi -- sub-mode ShootAreaEffect", "ovActorZazadiBattery 0 -- ShootMode",
+                                "ovActorZazadi -- stage TwoToThreeMode", "ovActorZazadi -- stage StageThree",
+                                "ovActorZazadi -- sub-mode Phase", "ovActorZazadi -- the little Zazadis released",
+                                "ovActorZazadi -- stage StageDead", "ovActorZazadi -- ZazadiDeathEvent"}))
+        << trace;
+    const auto count = [&](const std::string& text)
+    {
+        size_t found = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("ZazadiDeathEvent"), 1u);
+    EXPECT_EQ(count("ovActorZazadi -- stage StageDead"), 1u);
+    // Every battery rose and recharged the Zazadi once.
+    for (int battery = 0; battery < 8; ++battery)
+    {
+        const std::string name = "ovActorZazadiBattery " + std::to_string(battery) + " -- ";
+        EXPECT_EQ(count(name + "RevealMode"), 1u) << battery;
+        EXPECT_EQ(count(name + "RechargeZazadiMode"), 1u) << battery;
+    }
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+}
+
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
 // its sub-level, and fires at the Skrag until it dies before the section's exit step. The captures taken
 // while the Skrag stands in view show its red skin just above where the trace puts its feet.
