@@ -115,6 +115,7 @@ const Key c_keys[] = {
     SH_INT_KEY(m_syncMethod),
     SH_BOOL_KEY(m_spTimingTextRender),
     SH_BOOL_KEY(m_spTimingGraphRender),
+    SH_BOOL_KEY(m_playerLocksOn),
 };
 
 #undef SH_BOOL_KEY

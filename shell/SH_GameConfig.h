@@ -101,6 +101,8 @@ public:
     int32_t m_syncMethod = 0;
     bool m_spTimingTextRender = false;
     bool m_spTimingGraphRender = false;
+    // The player locks on by itself to the nearest creature ahead (arenas whose fights need it).
+    bool m_playerLocksOn = false;
 
 protected:
     kswString m_name;

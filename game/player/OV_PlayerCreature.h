@@ -188,7 +188,14 @@ public:
     const mlVector3D& GetTargetOffset() const { return m_targetOffset; }
     // The locked target while it is usable (set, with a unique id and health above 0); else null.
     ovCreatureBase* GetTarget() const;
-    void SetTarget(ovCreatureBase* target) { m_lockedTarget = target; }
+    // Locks on to the creature (null lets go); the lock aims at its first target point.
+    void SetTarget(ovCreatureBase* target)
+    {
+        m_lockedTarget = target;
+        m_targetPointIndex = 0;
+    }
+    // A lock holds while its creature stays a live target within this distance and in sight.
+    static constexpr float c_lockOnRange = 30.0f;
     int32_t GetTargetPointIndex() const { return m_targetPointIndex; }
 
     // Rebuilds the target lists and aims the body; the first step of the controllable weapon mode.
@@ -324,6 +331,14 @@ private:
     static bool IsUsable(const ovCreatureBase* creature);
     // The locked target when usable, else null.
     ovCreatureBase* UsableLockedTarget() const;
+    // Lets go of a lock that died, stopped being a target, went out of range or out of sight; the
+    // player faces the one it keeps.
+    void KeepLockOn(const mlVector3D& eye);
+    // Without a lock and with the option or the configuration's setting on, locks on to the nearest live creature of the potential targets in range and in
+    // sight, and faces it.
+    void AcquireLockOn(const mlVector3D& eye);
+    // The facing yaw turns to the locked target's point.
+    void FaceLockedTarget(const mlVector3D& point);
     // The eye of view 0's camera: its position, zero without a transform.
     static mlVector3D CameraPosition();
     float SimulationStep() const;

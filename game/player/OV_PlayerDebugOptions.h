@@ -16,6 +16,9 @@ public:
     float m_value = 1.0f;
     bool m_flags[3] = {true, true, true};
     float m_coneWidth = 0.5f;
+    // The player locks on by itself to the nearest creature ahead in range and in sight (also with the
+    // configuration's m_playerLocksOn).
+    bool m_lockOnNearest = false;
 
     float GetRunSpeed() const { return m_runSpeedScale; }
     float GetConeWidth() const { return m_coneWidth; }

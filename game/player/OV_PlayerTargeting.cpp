@@ -11,6 +11,7 @@
 #include "game/incidentals/OV_IncidentalScene.h"
 #include "game/incidentals/OV_IncidentalSceneInGame.h"
 #include "game/player/OV_PlayerAnimationHandler.h"
+#include "shell/SH_GameConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,68 @@ ovCreatureBase* ovPlayerCreature::GetTarget() const
     return UsableLockedTarget();
 }
 
+namespace
+{
+
+mlVector3D LockPoint(const ovCreatureBase& creature, int32_t index)
+{
+    mlVector3D point;
+    return creature.GetTargetPosition(index, point) ? point : creature.GetPosition();
+}
+
+} // namespace
+
+void ovPlayerCreature::FaceLockedTarget(const mlVector3D& point)
+{
+    const mlVector3D d = point - GetPosition();
+    if (d.x != 0.0f || d.y != 0.0f)
+        m_facingAngle = std::atan2(d.y, d.x);
+}
+
+void ovPlayerCreature::KeepLockOn(const mlVector3D& eye)
+{
+    if (m_lockedTarget == nullptr)
+        return;
+    // Only a creature still in play is looked at: one taken out may be gone.
+    ovCreatureBase* target = ovCreatureSystem::GetFirstActiveCreature();
+    while (target != nullptr && target != m_lockedTarget)
+        target = target->GetNextActive();
+    if (!IsUsable(target))
+    {
+        m_lockedTarget = nullptr;
+        return;
+    }
+    const mlVector3D point = LockPoint(*target, m_targetPointIndex);
+    if (!target->IsAlive() || !target->ValidTarget() || (point - GetPosition()).Magnitude() > c_lockOnRange ||
+        !ovScriptRoutines::LineOfSight(eye, point, 0.0f))
+    {
+        m_lockedTarget = nullptr;
+        return;
+    }
+    FaceLockedTarget(point);
+}
+
+void ovPlayerCreature::AcquireLockOn(const mlVector3D& eye)
+{
+    const bool byItself = m_debugOptions.m_lockOnNearest ||
+                          (shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_playerLocksOn);
+    if (m_lockedTarget != nullptr || !byItself)
+        return;
+    const TargetInfo* nearest = nullptr;
+    for (const TargetInfo& record : m_potentialTargets)
+    {
+        if (record.m_creature == nullptr || record.m_distance > c_lockOnRange ||
+            (nearest != nullptr && !(record.m_distance < nearest->m_distance)) ||
+            !ovScriptRoutines::LineOfSight(eye, record.m_targetPoint, 0.0f))
+            continue;
+        nearest = &record;
+    }
+    if (nearest == nullptr)
+        return;
+    SetTarget(nearest->m_creature);
+    FaceLockedTarget(LockPoint(*m_lockedTarget, m_targetPointIndex));
+}
+
 mlVector3D ovPlayerCreature::CameraPosition()
 {
     const ovGame* game = ovGame::s_instance;
@@ -119,6 +182,7 @@ void ovPlayerCreature::UpdatePowerUpModePotentialTargets()
 
     const mlVector3D player = GetPosition();
     const mlVector3D eye = CameraPosition();
+    KeepLockOn(eye);
     const float yaw = m_facingAngle;
     const bool yawFrame = IsLeftRightStrafing() || UsableLockedTarget() != nullptr;
     const mlMatrix3x4& matrix = GetMatrix();
@@ -161,6 +225,7 @@ void ovPlayerCreature::UpdatePowerUpModePotentialTargets()
             m_potentialTargets.push_back(record);
         }
     }
+    AcquireLockOn(eye);
 
     if (GetWeaponPowerLevel() == 0.0f)
     {

@@ -89,6 +89,7 @@ const BoolKey c_boolKeys[] = {
     BOOL_KEY(m_enableDpadMovement, true),
     BOOL_KEY(m_spTimingTextRender, false),
     BOOL_KEY(m_spTimingGraphRender, false),
+    BOOL_KEY(m_playerLocksOn, false),
 };
 #undef BOOL_KEY
 

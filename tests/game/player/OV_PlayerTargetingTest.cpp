@@ -256,4 +256,86 @@ TEST_F(ovPlayerTargetingTest, TwoTargetPointsGiveTwoRecordsOnce)
     EXPECT_EQ(m_player->GetPowerUpTargetListCount(), 0);
 }
 
+TEST_F(ovPlayerTargetingTest, ALockTakesTheNearestCreatureInRangeAndSight)
+{
+    m_player->GetPlayerOptions().m_lockOnNearest = true;
+    const struct
+    {
+        const char* what;
+        std::vector<mlVector3D> points;
+        bool wall;
+        int locked; // index into points, -1 for none
+    } cases[] = {
+        {"the nearer of two ahead", {{20, 2, 0}, {12, -3, 0}}, false, 1},
+        {"within range", {{29.9f, 0, 0}}, false, 0},
+        {"out of range", {{30.1f, 0, 0}}, false, -1},
+        {"beside the player", {{0, -10, 0}}, false, -1},
+        {"behind a wall", {{10, 0, 0}}, true, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_player->SetTarget(nullptr);
+        m_player->SetFacingAngle(0.0f);
+        m_wall->m_raised = c.wall;
+        std::vector<ovTest::RecordingCreature*> added;
+        for (const mlVector3D& point : c.points)
+            added.push_back(&Add({point}));
+        m_player->UpdatePowerUpModePotentialTargets();
+        if (c.locked < 0)
+        {
+            EXPECT_EQ(m_player->GetTarget(), nullptr);
+            EXPECT_EQ(m_player->GetFacingAngle(), 0.0f);
+        }
+        else
+        {
+            const mlVector3D point = c.points[static_cast<size_t>(c.locked)];
+            EXPECT_EQ(m_player->GetTarget(), added[static_cast<size_t>(c.locked)]);
+            EXPECT_NEAR(m_player->GetFacingAngle(), std::atan2(point.y, point.x), 1e-5f);
+            const mlVector3D aim = m_player->GetPlayersTargetPosition();
+            EXPECT_NEAR((aim - point).Magnitude(), 0.0f, 1e-5f);
+        }
+        for (ovTest::RecordingCreature* creature : added)
+            creature->TakeOutOfPlay();
+    }
+}
+
+TEST_F(ovPlayerTargetingTest, ALockIsHeldAndFacedUntilItsCreatureDiesOrLeaves)
+{
+    m_player->GetPlayerOptions().m_lockOnNearest = true;
+    ovTest::RecordingCreature& first = Add({{10, 0, 0}});
+    ovTest::RecordingCreature& second = Add({{15, 1, 0}});
+    m_player->UpdatePowerUpModePotentialTargets();
+    ASSERT_EQ(m_player->GetTarget(), &first);
+
+    // Held when it goes round behind the player, who turns to face it; the other stays nearer ahead.
+    first.SetTargetPoints({{-12, 5, 0}});
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTarget(), &first);
+    EXPECT_NEAR(m_player->GetFacingAngle(), std::atan2(5.0f, -12.0f), 1e-5f);
+
+    // Its death passes the lock to the nearest one left in front.
+    first.SetHealth(0.0f);
+    m_player->SetFacingAngle(0.0f);
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTarget(), &second);
+
+    // Out of range, out of sight or out of play, it is let go.
+    second.SetTargetPoints({{35, 0, 0}});
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTarget(), nullptr);
+    second.SetTargetPoints({{15, 0, 0}});
+    m_player->UpdatePowerUpModePotentialTargets();
+    ASSERT_EQ(m_player->GetTarget(), &second);
+    m_wall->m_raised = true;
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTarget(), nullptr);
+    m_wall->m_raised = false;
+    m_player->UpdatePowerUpModePotentialTargets();
+    ASSERT_EQ(m_player->GetTarget(), &second);
+    second.TakeOutOfPlay();
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTarget(), nullptr);
+}
+
 } // namespace

@@ -76,6 +76,30 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The power of the frequency over the samples at 48 kHz (Goertzel).
+    static double FrequencyPower(const double* x, size_t n, double hertz)
+    {
+        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double s0 = x[i] + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(n);
+    }
+
+    // How often the text stands in the trace.
+    static size_t Occurrences(const std::string& trace, const std::string& text)
+    {
+        size_t found = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++found;
+        return found;
+    }
+
     static std::string RunScript()
     {
         return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
@@ -3062,13 +3086,7 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
                                 "ovCreatureAi2 -- (Marrow ID: ", "ovActorMutant -- stage StageDead,",
                                 "ovActorMutant -- MutantDeathEvent in step "}))
         << trace;
-    const auto count = [&](const std::string& text)
-    {
-        size_t found = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&](const std::string& text) { return Occurrences(trace, text); };
     EXPECT_EQ(count("MutantDeathEvent"), 1u);
     // The spawner is in play from the start, before its links are read: its line names them once read.
     EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with "), 1u);
@@ -3215,19 +3233,7 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         return mono;
     };
     // The power of the frequency over the samples (Goertzel).
-    const auto power = [](const double* x, size_t n, double hertz)
-    {
-        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
-        double s1 = 0.0;
-        double s2 = 0.0;
-        for (size_t i = 0; i < n; ++i)
-        {
-            const double s0 = x[i] + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        return (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(n);
-    };
+    const auto power = &FrequencyPower;
     const std::vector<double> before = window(20, 85);
     const std::vector<double> reveal = window(100, 160);
     const std::vector<double> stageOne = window(200, 300);
@@ -3330,6 +3336,62 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     EXPECT_GT(hits, 0);
     EXPECT_EQ(health, 0.0f);
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+}
+
+// The Zazadi's round arena as ./test plays it: its pad script picks the "Zazadi" section, which plays the
+// arena as sub-level 27 with the player locked on to the Zazadi, and fires the charged Zidoder at its chest.
+// The trace names the six stages in order, the batteries rising, recharging the Zazadi and shooting, the
+// little Zazadis' release and the death event once; the player lives through the fight.
+TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
+{
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zazadi.pad";
+    std::string trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zazadi\"", "ovActorZazadi -- stage StageOne",
+                                "takes \"ovActorZazadi\" from the pool", "ovActorZazadi -- sub-mode QuickShootSequence",
+                                "ovActorZazadi -- stage OneToTwoMode", "ovActorZazadiBattery 0 -- RevealMode",
+                                "ovActorZazadiBattery 7 -- RechargeZazadiMode", "ovActorZazadi -- stage StageTwo",
+                                "ovActorZazadi -- sub-mode ShootAreaEffect", "ovActorZazadiBattery 0 -- ShootMode",
+                                "ovActorZazadi -- stage TwoToThreeMode", "ovActorZazadi -- stage StageThree",
+                                "ovActorZazadi -- sub-mode Phase", "ovActorZazadi -- the little Zazadis released",
+                                "ovActorZazadi -- stage StageDead", "ovActorZazadi -- ZazadiDeathEvent"}))
+        << trace;
+    const auto count = [&](const std::string& text) { return Occurrences(trace, text); };
+    EXPECT_EQ(count("ZazadiDeathEvent"), 1u);
+    EXPECT_EQ(count("ovActorZazadi -- stage StageDead"), 1u);
+    // Every battery rose and recharged the Zazadi once.
+    for (int battery = 0; battery < 8; ++battery)
+    {
+        const std::string name = "ovActorZazadiBattery " + std::to_string(battery) + " -- ";
+        EXPECT_EQ(count(name + "RevealMode"), 1u) << battery;
+        EXPECT_EQ(count(name + "RechargeZazadiMode"), 1u) << battery;
+    }
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+
+    // The mix: the body's glow loop (a 110 Hz sine) through the fight, unheard in the menu before it.
+    std::ifstream wav(mix, std::ios::binary);
+    char header[44] = {};
+    ASSERT_TRUE(wav.read(header, sizeof(header)));
+    ASSERT_EQ(std::string(header + 36, 4), "data");
+    const size_t frames = (static_cast<size_t>(fs::file_size(mix)) - sizeof(header)) / 4;
+    ASSERT_GT(frames, 48000u * 40u);
+    // The power of the frequency in the second of the mono mix (left and right averaged) from the frame.
+    const auto glow = [&](size_t first, double hertz)
+    {
+        std::vector<int16_t> stereo(2 * 48000);
+        wav.clear();
+        wav.seekg(static_cast<std::streamoff>(sizeof(header) + 4 * first));
+        wav.read(reinterpret_cast<char*>(stereo.data()), static_cast<std::streamsize>(2 * stereo.size()));
+        std::vector<double> mono(stereo.size() / 2);
+        for (size_t i = 0; i < mono.size(); ++i)
+            mono[i] = 0.5 * (stereo[2 * i] + stereo[2 * i + 1]);
+        return FrequencyPower(mono.data(), mono.size(), hertz);
+    };
+    const double menu = glow(48000, 110.0);
+    const double fight = glow(frames / 2, 110.0);
+    EXPECT_GT(fight, 1000.0 * menu + 1e6);
+    EXPECT_GT(fight, 100.0 * glow(frames / 2, 130.0));
 }
 
 // The test arena as ./test plays it: its pad script picks the "Arena" section, which starts the arena on
