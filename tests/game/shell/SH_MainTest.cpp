@@ -4044,7 +4044,7 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
 TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
 {
     // The eleventh section, "Saves": the title's card check takes port 1 (port 2 is empty), then each
-    // script of tools/frontend/ works on position A or B; the game ends after its first step.
+    // script of tools/frontend/ works on position A or B; the program ends with the title.
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
@@ -4084,7 +4084,7 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
         "ovUISystem -- \"MemGameLoadOrDeleteScreen\" moves in (title/00title)",
         "ovUISystem -- \"MemGameLoadingScreen\" moves in (title/00title)",
         "ovScreenTitMemGameLoading -- position A loaded: difficulty 2", "shGameShell -- ovUITitle ended with state 1",
-        "shGameShell -- ovUIPreGame ended with state 1", "main() -- platform shut down"};
+        "shGameShell::ExecuteGame() -- 0 play cycles played: quit", "main() -- platform shut down"};
     EXPECT_TRUE(InOrder(run((scripts / "saves-load.pad").string()), loads));
 
     // The card pulled at the 118th request of its run, the write of B's game file: the failure shows, B
