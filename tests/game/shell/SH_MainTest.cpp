@@ -114,11 +114,11 @@ protected:
         return "script:" + pad.string();
     }
 
-    // The refreshes at which the run script presses the fire button in the level (after it puts the
-    // pad in analog mode; the menu's presses come before).
-    static std::vector<int> LevelFirePresses()
+    // The refreshes at which a pad script (the run script by default) presses the fire button in the
+    // level (after it puts the pad in analog mode; the menu's presses come before).
+    static std::vector<int> LevelFirePresses(const fs::path& pad = fs::path(ORV_SOURCE_DIR) / "tools/run.pad")
     {
-        std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+        std::ifstream in(pad);
         std::vector<int> presses;
         bool inLevel = false;
         for (std::string line; std::getline(in, line);)
@@ -2982,20 +2982,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     int level = 0;
     int shotStep = 0;
     ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &shotStep), 2);
-    int press = -1;
-    {
-        std::ifstream in(pad);
-        bool inArena = false;
-        for (std::string line; press < 0 && std::getline(in, line);)
-        {
-            inArena = inArena || line.find("P0 ANALOG") != std::string::npos;
-            int refresh = 0;
-            char button[16] = {};
-            if (inArena && std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 &&
-                std::string(button) == "CROSS")
-                press = refresh;
-        }
-    }
+    const std::vector<int> presses = LevelFirePresses(pad);
+    const int press = presses.empty() ? -1 : presses.front();
     ASSERT_GT(press, 0);
     const std::string volley = "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun in step ";
     const size_t volleyAt = trace.find(volley);
@@ -3599,20 +3587,8 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     EXPECT_TRUE(has("ovPlayerCreature -- (Marrow ID: 1) takes a health pick-up: health "));
 
     // The gallery's own figures show in their own colours where the trace puts them.
-    int press = -1;
-    {
-        std::ifstream in(pad);
-        bool inLevel = false;
-        for (std::string line; press < 0 && std::getline(in, line);)
-        {
-            inLevel = inLevel || line.find("P0 ANALOG") != std::string::npos;
-            int refresh = 0;
-            char button[16] = {};
-            if (inLevel && std::sscanf(line.c_str(), "%d P0 +%15s", &refresh, button) == 2 &&
-                std::string(button) == "CROSS")
-                press = refresh;
-        }
-    }
+    const std::vector<int> presses = LevelFirePresses(pad);
+    const int press = presses.empty() ? -1 : presses.front();
     const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
     const size_t fired = trace.find(fires);
     ASSERT_NE(fired, std::string::npos);
