@@ -65,6 +65,9 @@ class ovIncidentalUtilTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The flash's fade counts steps of the game's own rate, whatever step an earlier test left.
+        m_savedStep = ovGame::GetStepTime();
+        ovGame::SetStepTime(1.0f / 30.0f);
         ovIncidentalLogicSet& logics = m_scene.LogicSet();
         logics.AddCullLogic(*new ovTest::RecordingCullLogic("Normal", &m_log));
         logics.AddCullLogic(*new ovTest::RecordingCullLogic("Lit", &m_log));
@@ -73,8 +76,13 @@ protected:
         logics.AddMessageHandlerLogic(*new ovTest::RecordingMessageHandlerLogic("GlassDestruction", &m_log));
         m_object = m_scene.CreateObject(false);
     }
-    void TearDown() override { m_scene.DestroyAllObjects(); }
+    void TearDown() override
+    {
+        m_scene.DestroyAllObjects();
+        ovGame::SetStepTime(m_savedStep);
+    }
 
+    float m_savedStep = 0.0f;
     IncidentalLog m_log;
     ovIncidentalScene m_scene{false};
     ovIncidentalObject* m_object = nullptr;
