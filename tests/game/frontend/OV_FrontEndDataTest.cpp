@@ -128,12 +128,38 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // pre-game's name entry, new game, load-or-delete, loading (two headings more), deleting and options
     // saving; the in-game's and post-game's save and overwrite question. The pre-game's main menu, agents,
     // mission map, bosses and restart-or-continue; the docks' briefing (map halves, markers, objectives,
-    // logo, cards) and its confirmation.
+    // logo, cards) and its confirmation. The pre-game's classified menu, its alien viewer (heading, page
+    // number, status bar, six texts and 29 viewers) and agent viewer (the same with two viewers).
     EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 +
                            7 + 2 + 5 + 1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2) +
-                           (1 + 2 + 3 + 1 + 1) + (8 + 1));
+                           (1 + 2 + 3 + 1 + 1) + (8 + 1) + 1 + (3 + 6 + 29) + (3 + 6 + 2));
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
+}
+
+// Every model a pre-game viewer shows ("AnimProto_<NAME>") is a file "<name>.zip" that the pre-game's
+// animation configuration lists and the disc holds: the stand-in alien, the agents, the demo's creatures.
+TEST_F(ovFrontEndDataTest, EachPreGameViewersModelIsListedAndOnTheDisc)
+{
+    const std::string config = Contents(c_disc / "UIDATA" / "PREGAME" / "DEMO" / "ANIMMANAGERCONFIG.STXT");
+    const std::string data = Contents(c_sources / "pregame" / "00pregame.tui");
+    const std::regex prototype("\"AnimProto_(\\w+)\"\t\"AnimSourceSet_\\w+\"");
+    std::set<std::string> models;
+    for (std::sregex_iterator at(data.begin(), data.end(), prototype), end; at != end; ++at)
+    {
+        std::string file = (*at)[1].str();
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        file += ".zip";
+        const size_t listed = config.find("/" + file + "\"");
+        ASSERT_NE(listed, std::string::npos) << file;
+        const size_t open = config.rfind('"', listed);
+        const std::string path = config.substr(open + 2, listed - open - 1 + file.size());
+        EXPECT_TRUE(fs::exists(c_disc.parent_path() / Upper(path))) << path;
+        models.insert(file);
+    }
+    EXPECT_EQ(models, (std::set<std::string>{"alienui.zip", "bluezoror.zip", "quinui.zip", "skrag.zip",
+                                             "vovudedo.zip", "wyckui.zip", "zudured.zip"}));
 }
 
 // The pre-game globe's panels as the disc holds them: every location read whole, the menus' texts at the
