@@ -4084,6 +4084,40 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
     EXPECT_FALSE(fs::exists(a));
 }
 
+namespace
+{
+
+// Where a creature shows at a step (the level manager's trace: "step S: the KIND (Marrow ID: N) ... showing
+// at (X, Y)").
+bool ShowsAt(const std::string& trace, int step, const std::string& creature, float& x, float& y)
+{
+    const std::string key = "step " + std::to_string(step) + ": the " + creature;
+    const size_t at = trace.find(key);
+    const size_t place = at != std::string::npos ? trace.find("showing at (", at) : std::string::npos;
+    return place != std::string::npos && std::sscanf(trace.c_str() + place, "showing at (%f, %f)", &x, &y) == 2;
+}
+
+// Light pixels of a captured frame in the box left of and above a point, where a creature's label stands.
+int LabelPixels(const fs::path& frame, float x, float y)
+{
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(host::ReadPng(frame.c_str(), pixels.data(), pixels.size(), width, height)) << frame;
+    int count = 0;
+    for (int py = static_cast<int>(y) - 20; py < static_cast<int>(y) + 5; ++py)
+        for (int px = static_cast<int>(x) - 55; px < static_cast<int>(x) + 35; ++px)
+        {
+            if (px < 0 || py < 0 || px >= width || py >= height)
+                continue;
+            const uint32_t p = pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)];
+            count += (p & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
 TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
 {
     // The run script's menu, then in the level: square with up opens the debug menu, up selects its
@@ -4104,42 +4138,127 @@ TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
     EXPECT_NE(trace.find("utCreatureDebugScreen -- the creatures' labels are shown\n"), std::string::npos)
         << trace;
 
-    // Where the Zoror shows at a step (the level manager's trace, in captured pixels).
-    auto shows = [&](int step, float& x, float& y)
-    {
-        const std::string key = "step " + std::to_string(step) + ": the ovCreatureZoror2 (Marrow ID: 12)";
-        const size_t at = trace.find(key);
-        const size_t place = at != std::string::npos ? trace.find("showing at (", at) : std::string::npos;
-        return place != std::string::npos &&
-               std::sscanf(trace.c_str() + place, "showing at (%f, %f)", &x, &y) == 2;
-    };
-    // Light pixels of the frame in the box left of and above the point, where its label's text stands.
-    std::vector<uint32_t> pixels(1024 * 1024);
-    auto white = [&](const char* frame, float x, float y)
-    {
-        int width = 0;
-        int height = 0;
-        EXPECT_TRUE(
-            host::ReadPng((m_top / "capture" / frame).c_str(), pixels.data(), pixels.size(), width, height));
-        int count = 0;
-        for (int py = static_cast<int>(y) - 20; py < static_cast<int>(y) + 5; ++py)
-            for (int px = static_cast<int>(x) - 55; px < static_cast<int>(x) + 35; ++px)
-            {
-                if (px < 0 || py < 0 || px >= width || py >= height)
-                    continue;
-                const uint32_t p =
-                    pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)];
-                count += (p & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80 ? 1 : 0;
-            }
-        return count;
-    };
+    const std::string zoror = "ovCreatureZoror2 (Marrow ID: 12)";
     float x = 0.0f;
     float y = 0.0f;
     // Refresh 500 is step 84, the labels shown; refresh 460 step 64, the page shown without them.
-    ASSERT_TRUE(shows(85, x, y)) << trace;
-    const int labelled = white("frame000500.png", x, y);
-    ASSERT_TRUE(shows(65, x, y)) << trace;
-    const int plain = white("frame000460.png", x, y);
+    ASSERT_TRUE(ShowsAt(trace, 85, zoror, x, y)) << trace;
+    const int labelled = LabelPixels(m_top / "capture" / "frame000500.png", x, y);
+    ASSERT_TRUE(ShowsAt(trace, 65, zoror, x, y)) << trace;
+    const int plain = LabelPixels(m_top / "capture" / "frame000460.png", x, y);
+    EXPECT_GT(labelled, 40);
+    EXPECT_GT(labelled, 4 * plain) << plain;
+}
+
+TEST_F(shMainTest, TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures)
+{
+    // tools/frontend/classified.pad boots as frontend.pad does (the cards of ./run), visits the classified
+    // extras from the pre-game's main menu and back, then plays the demo level with the creatures' labels.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    ASSERT_EQ(
+        RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/classified.pad").string(), trace), 0)
+        << trace;
+    const std::string alien = "OVScreenPrGClassified3DViewerAlien -- entry ";
+    const std::string agent = "OVScreenPrGClassified3DViewerAjent -- entry ";
+    EXPECT_TRUE(InOrder(
+        trace,
+        {"section \"Classified\"", "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)", alien + "1 of 29: ZevodivivuSceneViewer",
+         "ovUISystem -- \"AlienViewerScreen\" moves in (pregame/00pregame)", alien + "2 of 29: BrainoidSceneViewer",
+         alien + "3 of 29: BrintaSceneViewer", "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)",
+         agent + "1 of 2: QuinSceneViewer", "ovUISystem -- \"AgentViewerScreen\" moves in (pregame/00pregame)",
+         agent + "2 of 2: WyckSceneViewer", "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"MakingOfScreen\" moves in (pregame/00pregame)",
+         "ovItemSlideShow -- \"MakingOfSlides\" shows slide 2 of 3 (Horizontal)",
+         "ovItemSlideShow -- \"MakingOfSlides\" shows slide 3 of 3 (Vertical)",
+         "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
+         "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7", "ovScreenBrfBriefing -- the briefing is skipped",
+         "utCreatureDebugScreen -- the creatures' labels are shown", "main() -- platform shut down"}))
+        << trace;
+    EXPECT_EQ(Occurrences(trace, alien), 3u);
+    EXPECT_EQ(Occurrences(trace, "ovItemSlideShow -- "), 2u);
+    EXPECT_EQ(trace.find("ovAnimationManager: model"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    // The captured display, 640 x 448 in the pre-game.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    auto read = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        std::vector<uint32_t> frame;
+        if (host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            frame.assign(pixels.begin(), pixels.begin() + static_cast<long>(width) * height);
+        EXPECT_EQ(width, 640) << name;
+        return frame;
+    };
+    // Pixels of the viewer's rectangle (280, 100) to (620, 380) that changed between two captures.
+    auto changed = [&](int first, int second)
+    {
+        const std::vector<uint32_t> a = read(first);
+        const std::vector<uint32_t> b = read(second);
+        int count = 0;
+        for (int y = 100; y < 380 && !a.empty() && a.size() == b.size(); ++y)
+            for (int x = 280; x < 620; ++x)
+            {
+                const uint32_t p = a[static_cast<size_t>(y * 640 + x)];
+                const uint32_t q = b[static_cast<size_t>(y * 640 + x)];
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(q >> shift & 0xFF)) > 24)
+                    {
+                        ++count;
+                        break;
+                    }
+            }
+        return count;
+    };
+    // The third alien turns under the right stick (refreshes 1744 to 1794): far more of the viewer changes
+    // then than while the stick rests, when only its loop and the globe behind it move.
+    const int turning = changed(1760, 1770);
+    const int resting = std::max(changed(1730, 1740), changed(1810, 1820));
+    EXPECT_GT(turning, 1000);
+    EXPECT_GT(turning, 2 * resting) << resting;
+
+    // The vertical pair, 256 x 128 each, centred one above the other: the red picture over the blue one.
+    const std::vector<uint32_t> slide = read(2220);
+    ASSERT_FALSE(slide.empty());
+    // The share of pixels in rows top + 8 to top + 120 and the columns from left to right that are
+    // clearly red (or blue).
+    auto share = [&](int top, int left, int right, bool red)
+    {
+        int count = 0;
+        for (int y = top + 8; y < top + 120; ++y)
+            for (int x = left; x < right; ++x)
+            {
+                const uint32_t p = slide[static_cast<size_t>(y * 640 + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int b = static_cast<int>(p >> 16 & 0xFF);
+                count += (red ? r - b : b - r) > 40 ? 1 : 0;
+            }
+        return count / (112.0 * (right - left));
+    };
+    EXPECT_GT(share(96, 200, 440, true), 0.9);
+    EXPECT_GT(share(224, 200, 440, false), 0.9);
+    // Nothing red beside the pair.
+    EXPECT_LT(share(96, 100, 180, true) + share(96, 460, 540, true), 0.1);
+
+    // The labels in the level (step S at refresh 2S + 2974), the Zoror (Marrow ID 12) standing still from
+    // step 80: refresh 3160 is step 93, the page shown without labels; refresh 3220 step 123, labelled.
+    const std::string zoror = "ovCreatureZoror2 (Marrow ID: 12)";
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(ShowsAt(trace, 125, zoror, x, y)) << trace;
+    const int labelled = LabelPixels(m_top / "capture" / "frame003220.png", x, y);
+    ASSERT_TRUE(ShowsAt(trace, 95, zoror, x, y)) << trace;
+    const int plain = LabelPixels(m_top / "capture" / "frame003160.png", x, y);
     EXPECT_GT(labelled, 40);
     EXPECT_GT(labelled, 4 * plain) << plain;
 }
