@@ -83,7 +83,8 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     ovUIScreenList::Install();
     ovUIItemList::Install();
     const std::regex screenLine("^\t~(\\w+) \"(\\w+)\"");
-    const std::regex pictureLine("\"(/userinterface/[a-z_/]+)\"");
+    const std::regex modelLine("^\t+\"(/userinterface/[a-z0-9_/]+)\"\t\"(\\w+)\"$");
+    const std::regex pictureLine("\"(/userinterface/[a-z0-9_/]+)\"");
     int checked = 0;
     for (const fs::path& file : FlowFiles(true))
     {
@@ -97,7 +98,14 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
         while (std::getline(lines, line))
         {
             std::smatch match;
-            if (std::regex_search(line, match, pictureLine))
+            if (std::regex_search(line, match, modelLine))
+            {
+                // A model's folder and name: the archive the model archive opens.
+                const fs::path zip = c_disc / Upper(match[1].str().substr(std::string("/userinterface/").size())) /
+                                     (Upper(match[2].str()) + ".ZIP");
+                EXPECT_TRUE(fs::exists(zip)) << zip << " of " << file;
+            }
+            else if (std::regex_search(line, match, pictureLine))
             {
                 std::string picture = match[1].str().substr(std::string("/userinterface/").size());
                 EXPECT_TRUE(fs::exists(c_disc / (Upper(picture) + ".BTF"))) << picture << " of " << file;
@@ -128,10 +136,12 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // pre-game's name entry, new game, load-or-delete, loading (two headings more), deleting and options
     // saving; the in-game's and post-game's save and overwrite question. The pre-game's main menu, agents,
     // mission map, bosses and restart-or-continue; the docks' briefing (map halves, markers, objectives,
-    // logo, cards) and its confirmation.
+    // logo, cards) and its confirmation. The pre-game's options hub, game, audio and video pages, control
+    // page (menu and eight labels) and training (menu, six models, six descriptions, four icon sets); the
+    // in-game's options hub, audio, video and control pages.
     EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 +
                            7 + 2 + 5 + 1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2) +
-                           (1 + 2 + 3 + 1 + 1) + (8 + 1));
+                           (1 + 2 + 3 + 1 + 1) + (8 + 1) + (4 + 9 + 17) + 4);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }
