@@ -4059,6 +4059,61 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
     }
 }
 
+// The ResultsSave section (tools/results-save.pad): the card in port 1 chosen on the pre-game's options and
+// a new game made in its position A, then the first mission; with a card chosen and finish reason 0 the
+// post-game opens on the save, which writes A's game and high scores (not its options) before the results.
+TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResults)
+{
+    fs::create_directories(m_top / "cards" / "card0");
+    fs::create_directories(m_top / "cards" / "card1");
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results-save.pad").string(), trace), 0)
+        << trace;
+    const std::string save = "ovUISystem -- \"PostLevelSaveScreen\" moves in (postgame/00postgame)";
+    EXPECT_TRUE(InOrder(trace, {"section \"ResultsSave\"", "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                                "ovUISystem -- \"MemCardScreen\" moves in (pregame/00pregame)",
+                                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (pregame/00pregame)",
+                                "ovScreenPrGMemGameNewGame -- the new game \"A\" is saved in position 0",
+                                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                                "shGameShell -- post-game without a game: finish reason 0, sub-level 7", save,
+                                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/BESLES-99902-ORVC-A written",
+                                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/hiscores written",
+                                "ovScreenPoGMemGameSave -- the game is saved in position A",
+                                "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+                                "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
+                                "shGameShell::ExecuteGame() -- 1 play cycles played: quit"}))
+        << trace;
+    const size_t post = trace.find(save);
+    ASSERT_NE(post, std::string::npos);
+    EXPECT_EQ(trace.find("ORVC-A/options written", post), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    // The game file as the meta-game writes it, and its five companions.
+    const fs::path a = m_top / "cards" / "card0" / "BESLES-99902-ORVC-A";
+    for (const char* file : {"icon.sys", "slime1.ico", "options", "hiscores", "savename"})
+        EXPECT_GT(fs::exists(a / file) ? fs::file_size(a / file) : 0u, 0u) << file;
+    std::ifstream in(a / "BESLES-99902-ORVC-A", std::ios::binary);
+    const std::string game((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(game.find("~ORVCGame"), 4u) << game.size();
+
+    // The save's success text alone on the display.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001500.png").c_str(), pixels.data(), pixels.size(), width,
+                              height));
+    int text = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFu) > 200)
+                ++(y >= 175 && y < 205 ? text : elsewhere);
+    EXPECT_GT(text, 500);
+    EXPECT_EQ(elsewhere, 0);
+}
+
 TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
 {
     // The eleventh section, "Saves": the title's card check takes port 1 (port 2 is empty), then each
