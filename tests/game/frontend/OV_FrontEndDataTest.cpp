@@ -138,10 +138,10 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // mission map, bosses and restart-or-continue; the docks' briefing (map halves, markers, objectives,
     // logo, cards) and its confirmation. The pre-game's options hub, game, audio and video pages, control
     // page (menu and eight labels) and training (menu, six models, six descriptions, four icon sets); the
-    // in-game's options hub, audio, video and control pages.
+    // in-game's options hub, audio, video and control pages; the post-game's high-score name entry.
     EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 +
                            7 + 2 + 5 + 1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2) +
-                           (1 + 2 + 3 + 1 + 1) + (8 + 1) + (4 + 9 + 17) + 4);
+                           (1 + 2 + 3 + 1 + 1) + (8 + 1) + (4 + 9 + 17) + 4 + 3);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
 }
