@@ -101,7 +101,8 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
             if (std::regex_search(line, match, modelLine))
             {
                 // A model's folder and name: the archive the model archive opens.
-                const fs::path zip = c_disc / Upper(match[1].str().substr(std::string("/userinterface/").size())) /
+                const fs::path zip = c_disc /
+                                     Upper(match[1].str().substr(std::string("/userinterface/").size())) /
                                      (Upper(match[2].str()) + ".ZIP");
                 EXPECT_TRUE(fs::exists(zip)) << zip << " of " << file;
             }
@@ -144,6 +145,35 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
                            (1 + 2 + 3 + 1 + 1) + (8 + 1) + (4 + 9 + 17) + 4 + 3);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
+}
+
+// Every string key a flow's data names is in each language's table on the disc; the language screens'
+// keys in the table of language names.
+TEST_F(ovFrontEndDataTest, EachStringKeyOfTheDataIsInEveryLanguagesTable)
+{
+    const fs::path strings = fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2" / "STRINGS";
+    const std::regex key("\"(STR_\\w+)\"");
+    for (const fs::path& file : FlowFiles(true))
+    {
+        const std::string text = Contents(c_sources / file);
+        std::set<std::string> keys;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator();
+             ++it)
+            keys.insert((*it)[1].str());
+        const bool languages = file.begin()->string() == "language";
+        const std::vector<std::string> tables =
+            languages ? std::vector<std::string>{"LANGNAME.STT"}
+                      : std::vector<std::string>{"ENG_UK.STT", "ENG_USA.STT", "FRENCH.STT",
+                                                 "GERMAN.STT", "ITALIAN.STT", "SPANISH.STT"};
+        for (const std::string& table : tables)
+        {
+            const std::string entries = Contents(strings / table);
+            ASSERT_FALSE(entries.empty()) << table;
+            for (const std::string& name : keys)
+                EXPECT_NE(entries.find("\"" + name + "\""), std::string::npos)
+                    << name << " of " << file << " in " << table;
+        }
+    }
 }
 
 // The pre-game globe's panels as the disc holds them: every location read whole, the menus' texts at the

@@ -3668,11 +3668,11 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN" typed and saved; on
-    // the pre-game's menus over the globe the options visit (audio: music one step down, accepted; the control
-    // page: left, back; the hub's back saves A's options), then missions, Quin and the docks; the docks' briefing skipped once
-    // its markers show; in the level the pause, quit and controller-missing screens. The cards are those
-    // of ./run: port 1 unformatted, none in port 2.
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN"
+    // typed and saved; on the pre-game's menus over the globe the options visit (audio: music one step down,
+    // accepted; the control page: left, back; the hub's back saves A's options), then missions, Quin and the
+    // docks; the docks' briefing skipped once its markers show; in the level the pause, quit and
+    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
@@ -4068,22 +4068,24 @@ TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResu
     fs::create_directories(m_top / "cards" / "card1");
     std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results-save.pad").string(), trace), 0)
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results-save.pad").string(), trace),
+              0)
         << trace;
     const std::string save = "ovUISystem -- \"PostLevelSaveScreen\" moves in (postgame/00postgame)";
-    EXPECT_TRUE(InOrder(trace, {"section \"ResultsSave\"", "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
-                                "ovUISystem -- \"MemCardScreen\" moves in (pregame/00pregame)",
-                                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (pregame/00pregame)",
-                                "ovScreenPrGMemGameNewGame -- the new game \"A\" is saved in position 0",
-                                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
-                                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
-                                "shGameShell -- post-game without a game: finish reason 0, sub-level 7", save,
-                                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/BESLES-99902-ORVC-A written",
-                                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/hiscores written",
-                                "ovScreenPoGMemGameSave -- the game is saved in position A",
-                                "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
-                                "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
-                                "shGameShell::ExecuteGame() -- 1 play cycles played: quit"}))
+    EXPECT_TRUE(InOrder(
+        trace, {"section \"ResultsSave\"", "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"MemCardScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (pregame/00pregame)",
+                "ovScreenPrGMemGameNewGame -- the new game \"A\" is saved in position 0",
+                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                "shGameShell -- post-game without a game: finish reason 0, sub-level 7", save,
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/BESLES-99902-ORVC-A written",
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/hiscores written",
+                "ovScreenPoGMemGameSave -- the game is saved in position A",
+                "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+                "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
+                "shGameShell::ExecuteGame() -- 1 play cycles played: quit"}))
         << trace;
     const size_t post = trace.find(save);
     ASSERT_NE(post, std::string::npos);
@@ -4102,8 +4104,8 @@ TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResu
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001500.png").c_str(), pixels.data(), pixels.size(), width,
-                              height));
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001500.png").c_str(), pixels.data(), pixels.size(),
+                              width, height));
     int text = 0;
     int elsewhere = 0;
     for (int y = 0; y < height; ++y)
