@@ -3668,10 +3668,11 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN" typed and saved; on
-    // the pre-game's menus over the globe missions, Quin and the docks; the docks' briefing skipped once
-    // its markers show; in the level the pause, quit and controller-missing screens. The cards are those
-    // of ./run: port 1 unformatted, none in port 2.
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN"
+    // typed and saved; on the pre-game's menus over the globe the options visit (audio: music one step down,
+    // accepted; the control page: left, back; the hub's back saves A's options), then missions, Quin and the
+    // docks; the docks' briefing skipped once its markers show; in the level the pause, quit and
+    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
@@ -3696,6 +3697,15 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
                 "shGameShell -- ovUITitle ended with state 1",
                 "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
+                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"AudioOptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"ControlConfigScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsSavingScreen\" moves in (pregame/00pregame)",
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/options written",
+                "ovScreenPrGOptionsSaving -- the options are saved in position A",
                 "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
                 "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
                 "ovUISystem -- \"LevelScreen\" moves in (pregame/00pregame)",
@@ -3787,12 +3797,44 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         std::stringstream bytes;
         bytes << name.rdbuf();
         EXPECT_NE(bytes.str().find("QUIN"), std::string::npos);
+        // The options block ends with the effects, dialogue and music volumes: the music one step below
+        // its 0.3.
+        std::ifstream options(save / "options", std::ios::binary);
+        const std::string block((std::istreambuf_iterator<char>(options)), std::istreambuf_iterator<char>());
+        float volumes[3] = {};
+        ASSERT_GT(block.size(), sizeof(volumes));
+        std::memcpy(volumes, block.data() + block.size() - sizeof(volumes), sizeof(volumes));
+        EXPECT_FLOAT_EQ(volumes[0], 0.7f);
+        EXPECT_FLOAT_EQ(volumes[1], 0.9f);
+        EXPECT_NEAR(volumes[2], 0.2f, 1e-5f);
+    }
+
+    // The options hub's last row, "High scores", where the main menu has none; the control page's action
+    // names beside their buttons, in rows the hub and the main menu leave dark.
+    auto litIn = [&](int x0, int x1, int y0, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16) > 600 ? 1 : 0;
+        return count;
+    };
+    for (const char* frame : {"frame001490.png", "frame001570.png", "frame001850.png", "frame002190.png"})
+    {
+        if (!read(frame))
+            continue;
+        SCOPED_TRACE(frame);
+        const bool hub = std::string(frame) == "frame001570.png";
+        const bool control = std::string(frame) == "frame001850.png";
+        EXPECT_EQ(litIn(250, 390, 362, 380) > 150, hub) << litIn(250, 390, 362, 380);
+        for (int y : {130, 234, 260})
+            EXPECT_EQ(litIn(340, 540, y, y + 20) > 150, control) << y << ": " << litIn(340, 540, y, y + 20);
     }
 
     // The briefing, drawn over black: the 64 x 64 screen edge, a corner whose blue strokes run along its
     // top and left, mirrored into the four corners of the display, so that each corner's strokes lie on
     // the display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
-    if (read("frame001880.png"))
+    if (read("frame002580.png"))
     {
         const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
         for (const auto& corner : corners)
@@ -3844,7 +3886,7 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         EXPECT_EQ(agent(148, 36, 32, 120, 520), 0);
         EXPECT_EQ(agent(36, 56, 104, 120, 520), 0);
     }
-    if (read("frame001560.png"))
+    if (read("frame002260.png"))
     {
         EXPECT_GT(agent(148, 36, 32, 120, 320), 1000);
         EXPECT_GT(agent(36, 56, 104, 320, 520), 1000);
@@ -3863,12 +3905,12 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
             }
         return count;
     };
-    if (read("frame001790.png"))
+    if (read("frame002490.png"))
     {
         EXPECT_EQ(marker(200, 180, true), 0);
         EXPECT_EQ(marker(420, 240, false), 0);
     }
-    if (read("frame001880.png"))
+    if (read("frame002580.png"))
     {
         EXPECT_GT(marker(200, 180, true), 100);
         EXPECT_GT(marker(420, 240, false), 100);
@@ -3885,8 +3927,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
         return sum / (width * height);
     };
-    const double before = brightness("frame002290.png");
-    const double paused = brightness("frame002320.png");
+    const double before = brightness("frame002990.png");
+    const double paused = brightness("frame003020.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }
@@ -4015,6 +4057,63 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         EXPECT_GT(lit("frame000850.png", 360, y, 560, y + 30), 20) << y;
         EXPECT_EQ(lit("frame000740.png", 430, y, 560, y + 30), 0) << y;
     }
+}
+
+// The ResultsSave section (tools/results-save.pad): the card in port 1 chosen on the pre-game's options and
+// a new game made in its position A, then the first mission; with a card chosen and finish reason 0 the
+// post-game opens on the save, which writes A's game and high scores (not its options) before the results.
+TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResults)
+{
+    fs::create_directories(m_top / "cards" / "card0");
+    fs::create_directories(m_top / "cards" / "card1");
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results-save.pad").string(), trace),
+              0)
+        << trace;
+    const std::string save = "ovUISystem -- \"PostLevelSaveScreen\" moves in (postgame/00postgame)";
+    EXPECT_TRUE(InOrder(
+        trace, {"section \"ResultsSave\"", "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"MemCardScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (pregame/00pregame)",
+                "ovScreenPrGMemGameNewGame -- the new game \"A\" is saved in position 0",
+                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                "shGameShell -- post-game without a game: finish reason 0, sub-level 7", save,
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/BESLES-99902-ORVC-A written",
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/hiscores written",
+                "ovScreenPoGMemGameSave -- the game is saved in position A",
+                "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+                "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
+                "shGameShell::ExecuteGame() -- 1 play cycles played: quit"}))
+        << trace;
+    const size_t post = trace.find(save);
+    ASSERT_NE(post, std::string::npos);
+    EXPECT_EQ(trace.find("ORVC-A/options written", post), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    // The game file as the meta-game writes it, and its five companions.
+    const fs::path a = m_top / "cards" / "card0" / "BESLES-99902-ORVC-A";
+    for (const char* file : {"icon.sys", "slime1.ico", "options", "hiscores", "savename"})
+        EXPECT_GT(fs::exists(a / file) ? fs::file_size(a / file) : 0u, 0u) << file;
+    std::ifstream in(a / "BESLES-99902-ORVC-A", std::ios::binary);
+    const std::string game((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(game.find("~ORVCGame"), 4u) << game.size();
+
+    // The save's success text alone on the display.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001500.png").c_str(), pixels.data(), pixels.size(),
+                              width, height));
+    int text = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFu) > 200)
+                ++(y >= 175 && y < 205 ? text : elsewhere);
+    EXPECT_GT(text, 500);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
