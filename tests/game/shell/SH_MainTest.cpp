@@ -4048,14 +4048,14 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         return count;
     };
     // The time text "00:00:00" at its item (220, 200), 200 wide; nothing left of it.
-    EXPECT_GT(lit("frame000740.png", 220, 195, 420, 230), 50);
-    EXPECT_EQ(lit("frame000740.png", 0, 195, 200, 230), 0);
+    EXPECT_GT(lit("frame000840.png", 220, 195, 420, 230), 50);
+    EXPECT_EQ(lit("frame000840.png", 0, 195, 200, 230), 0);
     // The three bonuses and the rank at their items from x 360, 45 apart from y 150; right of the time
     // text the value column is dark before the scores screen.
     for (const int y : {150, 195, 240, 285})
     {
-        EXPECT_GT(lit("frame000850.png", 360, y, 560, y + 30), 20) << y;
-        EXPECT_EQ(lit("frame000740.png", 430, y, 560, y + 30), 0) << y;
+        EXPECT_GT(lit("frame000950.png", 360, y, 560, y + 30), 20) << y;
+        EXPECT_EQ(lit("frame000840.png", 430, y, 560, y + 30), 0) << y;
     }
 }
 
@@ -4104,7 +4104,7 @@ TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResu
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001500.png").c_str(), pixels.data(), pixels.size(),
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001600.png").c_str(), pixels.data(), pixels.size(),
                               width, height));
     int text = 0;
     int elsewhere = 0;
