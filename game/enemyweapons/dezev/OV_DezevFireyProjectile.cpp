@@ -205,6 +205,7 @@ void ovDezevFireyProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEv
     {
         wave->Begin(event.m_position + event.m_normal * 0.05f, event.m_normal);
         ovDezevCountHit(ovDezevShot_Firey, false);
+        ovLevelManager::TraceOnScreen("ovDezevFireyProjectile", "a shockwave", event.m_position);
     }
 }
 
