@@ -133,6 +133,19 @@ protected:
         return presses;
     }
 
+    // The step of the player's first shot, -1 without one.
+    static int FirstShotStep(const std::string& trace)
+    {
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+        const size_t fired = trace.find(fires);
+        int level = 0;
+        int step = -1;
+        return fired != std::string::npos &&
+                       std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &step) == 2
+                   ? step
+                   : -1;
+    }
+
     // A copy of the project's disc to change. Tests about other things than the demo level skip it,
     // which keeps them short.
     fs::path CopyDisc(bool playTheLevel = false)
@@ -3438,12 +3451,8 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     // The captures: the refresh of the first fire press in the level and the first shot's step.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int level = 0;
-    int shot = 0;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &shot), 2);
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
     std::vector<uint32_t> pixels;
     int width = 0;
     int height = 0;
