@@ -845,6 +845,7 @@ void TraceFightOnScreen()
                        screen.y);
         // Where each of the Dezev's lit laser wrists shows.
         if (body->GetTypeInfo() == &ovActorDezev::c_typeInfo)
+        {
             for (int i = 0; i < ovActorDezev::c_tentacleCount; ++i)
             {
                 const ovDezevTentacle* tentacle = static_cast<ovActorDezev*>(body)->GetTentacle(i);
@@ -856,6 +857,7 @@ void TraceFightOnScreen()
                                    "(%.1f, %.1f)\n",
                                    static_cast<int>(step), i, wrist.x, wrist.y, wrist.z, screen.x, screen.y);
             }
+        }
         // The Dezev's shots so far, each kind's count of shots and hits, every fiftieth step.
         if (*creature->GetTypeInfo() == ovCreatureDezev::c_typeInfo && step % 50 == 0)
             for (ovDezevShot kind : {ovDezevShot_Green, ovDezevShot_Carona, ovDezevShot_Firey})

@@ -3263,11 +3263,11 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 
 // The Dezev's arena as ./test plays it: its pad script picks the "Dezev" section, which plays the arena as
 // sub-level 22, and fires ahead at the Dezev, locked on to it, until its death event. The trace names the
-// intro's four calls before the first attack, a whole rotation of laser parallel, sideways pattern and attack
-// one with their special commands, each projectile kind fired and hitting the player, both healths falling by
-// each traced hit, one death event and then the death scene's calls; the captures show the caronas' white
-// and pink, the cage beams' blue at their wrists while the parallel laser's beams are on and the boss health
-// bar shortened by the hits.
+// intro's four calls before the first attack, the cloak shown then gone in it, a whole rotation of laser
+// parallel, sideways pattern and attack one with their special commands, each projectile kind fired and
+// hitting the player, both healths falling by each traced hit, one death event and then the death scene's
+// calls; the captures show the caronas' white and pink, the cage beams' blue at their wrists while the
+// parallel laser's beams are on and the boss health bar shortened by the hits.
 class shDezevArenaTest : public shMainTest
 {
 protected:
@@ -3360,6 +3360,12 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         << trace;
     // Nothing attacks before the intro's end.
     EXPECT_LT(trace.find("\"EndCutscene\""), trace.find(dezev + "starts"));
+    // The cloak shows from the intro's start, through the uncloaking, and is gone before the intro ends (the
+    // intro's frames are faded to black: the trace tells).
+    const std::string cloak = "ovActorDezev -- the cloak at ";
+    EXPECT_LT(trace.find(cloak), trace.find("\"Uncloak\""));
+    EXPECT_GT(trace.rfind(cloak), trace.find("\"Uncloak\""));
+    EXPECT_LT(trace.rfind(cloak), trace.find("\"EndCutscene\""));
     const auto count = [&](const std::string& text)
     {
         size_t found = 0;
