@@ -211,6 +211,19 @@ void BM_GsFightFrame(benchmark::State& state)
     ReplayFrame(state, "gs_fight.gsrec", 0, static_cast<int>(state.range(0)));
 }
 
+// The front end's busiest screen (tests/data/gs_frontend.gsrec): the pre-game's main menu over the
+// turning globe and its space sphere, with the screen edge in the corners.
+void BM_GsFrontEndFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_frontend.gsrec", 0, static_cast<int>(state.range(0)));
+}
+
+// A picture of the start-up film (tests/data/gs_film.gsrec): a field loaded into the frame buffer and shown.
+void BM_GsFilmFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_film.gsrec", 0, static_cast<int>(state.range(0)));
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -234,6 +247,8 @@ BENCHMARK(BM_GsInGameFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsFightFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsFrontEndFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsFilmFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
