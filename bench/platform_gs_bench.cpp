@@ -5,7 +5,8 @@
 // reference writes as many 16-bit pixels as the frame draws, in a straight line. Beside them, the frames
 // the program itself drew in its configuration menu, replayed from their recording
 // (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the demo level
-// (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads.
+// (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads; a pre-game frame with the globe and the agents
+// (tests/data/gs_pregame.gsrec) at 1 and 4, against the front end's 20 ms frame as well (of20ms).
 
 #include "bench/BENCH_SourceDir.h"
 
@@ -30,6 +31,7 @@ namespace
 {
 
 constexpr double c_gameFrameSeconds = 1.0 / 30.0;
+constexpr double c_frontEndFrameSeconds = 1.0 / 50.0;
 
 class GameFrame
 {
@@ -211,11 +213,12 @@ void BM_GsFightFrame(benchmark::State& state)
     ReplayFrame(state, "gs_fight.gsrec", 0, static_cast<int>(state.range(0)));
 }
 
-// The front end's busiest screen (tests/data/gs_frontend.gsrec): the pre-game's main menu over the
-// turning globe and its space sphere, with the screen edge in the corners.
-void BM_GsFrontEndFrame(benchmark::State& state)
+// The pre-game's agents screen as the FrontEnd run drew it (tests/data/gs_pregame.gsrec): the star sphere,
+// the globe and its panels, both agents on their platform and the menu; target under 5 ms on 4 threads.
+void BM_GsPreGameFrame(benchmark::State& state)
 {
-    ReplayFrame(state, "gs_frontend.gsrec", 0, static_cast<int>(state.range(0)));
+    ReplayFrame(state, "gs_pregame.gsrec", 0, static_cast<int>(state.range(0)));
+    state.counters["of20ms"] = state.counters["of33ms"].value * c_gameFrameSeconds / c_frontEndFrameSeconds;
 }
 
 // A picture of the start-up film (tests/data/gs_film.gsrec): a field loaded into the frame buffer and shown.
@@ -247,7 +250,12 @@ BENCHMARK(BM_GsInGameFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsFightFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GsFrontEndFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsPreGameFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsFilmFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
