@@ -135,6 +135,19 @@ protected:
         return presses;
     }
 
+    // The step of the player's first shot, -1 without one.
+    static int FirstShotStep(const std::string& trace)
+    {
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+        const size_t fired = trace.find(fires);
+        int level = 0;
+        int step = -1;
+        return fired != std::string::npos &&
+                       std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &step) == 2
+                   ? step
+                   : -1;
+    }
+
     // A copy of the project's disc to change. Tests about other things than the demo level skip it,
     // which keeps them short.
     fs::path CopyDisc(bool playTheLevel = false)
@@ -3325,12 +3338,74 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 }
 
 // The Dezev's arena as ./test plays it: its pad script picks the "Dezev" section, which plays the arena as
-// sub-level 22, and fires ahead at the Dezev until its death event. The trace names the intro's four calls
-// before the first attack, a whole rotation of laser parallel, sideways pattern and attack one with their
-// special commands, each projectile kind fired and landing, the health falling by each traced hit, one
-// death event and then the death scene's calls.
+// sub-level 22, and fires ahead at the Dezev, locked on to it, until its death event. The trace names the
+// intro's four calls before the first attack, the cloak shown then gone in it, a whole rotation of laser
+// parallel, sideways pattern and attack one with their special commands, each projectile kind fired and
+// hitting the player, both healths falling by each traced hit, one death event and then the death scene's
+// calls; the captures show the caronas' white and pink, the cage beams' blue at their wrists while the
+// parallel laser's beams are on and the boss health bar shortened by the hits.
 class shDezevArenaTest : public shMainTest
 {
+protected:
+    // The capture showing what the trace gives of its step (a step's screen points are those of the frame
+    // drawn the step before), false when there is none; the refresh of the first fire press in the level
+    // and the first shot's step tie the two clocks.
+    bool ReadFrame(int step, int press, int shot, std::vector<uint32_t>& pixels, int& width, int& height) const
+    {
+        const int refresh = (press + 2 * (step - 1 - shot + 3) + 5) / 10 * 10;
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        pixels.assign(1024 * 1024, 0u);
+        return fs::exists(m_top / "capture" / name) &&
+               host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
+    }
+
+    // The pixels within the radius of the point that the test picks.
+    template <typename Pick>
+    static int CountNear(const std::vector<uint32_t>& pixels, int width, int height, float px, float py, int radius,
+                         Pick pick)
+    {
+        int found = 0;
+        for (int y = static_cast<int>(py) - radius; y <= static_cast<int>(py) + radius; ++y)
+            for (int x = static_cast<int>(px) - radius; x <= static_cast<int>(px) + radius; ++x)
+            {
+                if (x < 0 || y < 0 || x >= width || y >= height ||
+                    (x - px) * (x - px) + (y - py) * (y - py) > static_cast<float>(radius * radius))
+                    continue;
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                found += pick(static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                              static_cast<int>((p >> 16) & 0xFF))
+                             ? 1
+                             : 0;
+            }
+        return found;
+    }
+
+    // Each traced screen point of the text ("... step N: <text> at (x, y, z) shows at (sx, sy)"), on screen.
+    struct ScreenPoint
+    {
+        int step;
+        float x;
+        float y;
+    };
+    static std::vector<ScreenPoint> ScreenPoints(const std::string& trace, const std::string& text)
+    {
+        std::vector<ScreenPoint> points;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+        {
+            const size_t line = trace.rfind('\n', at) + 1;
+            const size_t shows = trace.find(" shows at (", at);
+            const size_t end = trace.find('\n', at);
+            ScreenPoint point{};
+            if (shows == std::string::npos || shows > end ||
+                std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d:", &point.step) != 1 ||
+                std::sscanf(trace.c_str() + shows, " shows at (%f, %f)", &point.x, &point.y) != 2)
+                continue;
+            if (point.x >= 20.0f && point.y >= 20.0f && point.x < 490.0f && point.y < 490.0f)
+                points.push_back(point);
+        }
+        return points;
+    }
 };
 
 TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
@@ -3361,6 +3436,12 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         << trace;
     // Nothing attacks before the intro's end.
     EXPECT_LT(trace.find("\"EndCutscene\""), trace.find(dezev + "starts"));
+    // The cloak shows from the intro's start, through the uncloaking, and is gone before the intro ends (the
+    // intro's frames are faded to black: the trace tells).
+    const std::string cloak = "ovActorDezev -- the cloak at ";
+    EXPECT_LT(trace.find(cloak), trace.find("\"Uncloak\""));
+    EXPECT_GT(trace.rfind(cloak), trace.find("\"Uncloak\""));
+    EXPECT_LT(trace.rfind(cloak), trace.find("\"EndCutscene\""));
     const auto count = [&](const std::string& text)
     {
         size_t found = 0;
@@ -3400,6 +3481,128 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     EXPECT_GT(hits, 0);
     EXPECT_EQ(health, 0.0f);
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+
+    // Every kind hits the player, each hit traced where it lands, and the player's health falls by the hits
+    // between two of its traced steps; it lives through the fight on its first life.
+    for (const char* kind : {"Green", "Carona", "Firey"})
+    {
+        const std::string name = std::string("ovDezev") + kind + "Projectile -- a creature impact at ";
+        EXPECT_GT(count(name), 0u) << kind;
+        EXPECT_GT(count(std::string("is hit by Dezev") + kind + "Projectile of (Marrow ID: 2) for "), 0u) << kind;
+    }
+    std::map<int, float> hitsIn;
+    const std::string playerHit = "ovPlayerCreature -- (Marrow ID: 1) is hit by Dezev";
+    for (size_t at = trace.find(playerHit); at != std::string::npos; at = trace.find(playerHit, at + 1))
+    {
+        float points = 0.0f;
+        int step = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + playerHit.size(), "%*s of (Marrow ID: 2) for %f points in step %d",
+                              &points, &step),
+                  2)
+            << trace.substr(at, 100);
+        hitsIn[step] += points;
+    }
+    const std::string stands = ": the player stands at (";
+    int lastStep = -1;
+    float lastHealth = 0.0f;
+    int fallen = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        int step = 0;
+        float health = 0.0f;
+        const size_t line = trace.rfind('\n', at) + 1;
+        const size_t with = trace.find("with health ", at);
+        ASSERT_EQ(std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d", &step), 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + with, "with health %f", &health), 1);
+        if (lastStep >= 0)
+        {
+            float taken = 0.0f;
+            for (auto it = hitsIn.lower_bound(lastStep); it != hitsIn.end() && it->first < step; ++it)
+                taken += it->second;
+            EXPECT_NEAR(health, lastHealth - taken, 0.05f) << "from step " << lastStep << " to " << step;
+            fallen += taken > 0.0f ? 1 : 0;
+        }
+        lastStep = step;
+        lastHealth = health;
+    }
+    EXPECT_GT(fallen, 0);
+    EXPECT_NE(trace.find("the player has health " + std::to_string(static_cast<int>(lastHealth)) + ".000 of 100.000, "
+                         "2 lives"),
+              std::string::npos);
+
+    // The captures: the refresh of the first fire press in the level and the first shot's step.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    // The caronas in flight: white and pink about the traced points.
+    int whiteCaronas = 0;
+    int pinkCaronas = 0;
+    for (const ScreenPoint& carona : ScreenPoints(trace, ": a Dezev carona at "))
+    {
+        if (!ReadFrame(carona.step, presses.front(), shot, pixels, width, height))
+            continue;
+        const auto white = [](int r, int g, int b) { return r >= 235 && g >= 235 && b >= 235; };
+        const auto pink = [](int r, int g, int b) { return r >= 200 && r - g >= 30 && b >= g; };
+        whiteCaronas += CountNear(pixels, width, height, carona.x, carona.y, 12, white) >= 20 ? 1 : 0;
+        pinkCaronas += CountNear(pixels, width, height, carona.x, carona.y, 12, pink) >= 20 ? 1 : 0;
+    }
+    EXPECT_GE(whiteCaronas, 2);
+    EXPECT_GE(pinkCaronas, 1);
+    // The cage beams: while the first parallel laser's beams are on, blue about most of the lit wrists,
+    // which the level's first frame does not show there.
+    const size_t laserStart = trace.find(dezev + "starts special command 0 in step ");
+    const size_t laserEnd = trace.find(dezev + "ends special command 0 in step ");
+    ASSERT_NE(laserEnd, std::string::npos);
+    int from = 0;
+    int to = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + laserStart, "%*[^)]) starts special command 0 in step %d", &from), 1);
+    ASSERT_EQ(std::sscanf(trace.c_str() + laserEnd, "%*[^)]) ends special command 0 in step %d", &to), 1);
+    std::vector<uint32_t> first;
+    int firstWidth = 0;
+    int firstHeight = 0;
+    ASSERT_TRUE(ReadFrame(shot, presses.front(), shot, first, firstWidth, firstHeight));
+    const auto blue = [](int r, int, int b) { return b >= 180 && b - r >= 30; };
+    int wrists = 0;
+    int lit = 0;
+    for (const ScreenPoint& wrist : ScreenPoints(trace, ": the Dezev's laser "))
+    {
+        if (wrist.step < from || wrist.step > to || !ReadFrame(wrist.step, presses.front(), shot, pixels, width, height))
+            continue;
+        ++wrists;
+        lit += CountNear(pixels, width, height, wrist.x, wrist.y, 30, blue) >= 20 &&
+                       CountNear(first, firstWidth, firstHeight, wrist.x, wrist.y, 30, blue) < 20
+                   ? 1
+                   : 0;
+    }
+    EXPECT_GT(wrists, 10);
+    EXPECT_GT(2 * lit, wrists) << lit << " of " << wrists;
+    // The boss health bar, the yellow arc at the top right, shorter by the death event than at the first shot.
+    const auto yellowArc = [&](const std::vector<uint32_t>& frame, int w, int h)
+    {
+        int found = 0;
+        for (int y = 0; y < std::min(h, 130); ++y)
+            for (int x = w - 112; x < w; ++x)
+            {
+                const uint32_t p = frame[static_cast<size_t>(y * w + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                found += r >= 80 && g >= 80 && b <= 40 && std::abs(r - g) <= 40 ? 1 : 0;
+            }
+        return found;
+    };
+    int deathStep = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + trace.find("\"DezevDeadEvent\" in step "), "\"DezevDeadEvent\" in step %d",
+                          &deathStep),
+              1);
+    ASSERT_TRUE(ReadFrame(deathStep - 5, presses.front(), shot, pixels, width, height));
+    const int before = yellowArc(first, firstWidth, firstHeight);
+    EXPECT_GT(before, 100);
+    EXPECT_LT(3 * yellowArc(pixels, width, height), before);
 }
 
 // The Zazadi's round arena as ./test plays it: its pad script picks the "Zazadi" section, which plays the
@@ -4059,14 +4262,14 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         return count;
     };
     // The time text "00:00:00" at its item (220, 200), 200 wide; nothing left of it.
-    EXPECT_GT(lit("frame000740.png", 220, 195, 420, 230), 50);
-    EXPECT_EQ(lit("frame000740.png", 0, 195, 200, 230), 0);
+    EXPECT_GT(lit("frame000840.png", 220, 195, 420, 230), 50);
+    EXPECT_EQ(lit("frame000840.png", 0, 195, 200, 230), 0);
     // The three bonuses and the rank at their items from x 360, 45 apart from y 150; right of the time
     // text the value column is dark before the scores screen.
     for (const int y : {150, 195, 240, 285})
     {
-        EXPECT_GT(lit("frame000850.png", 360, y, 560, y + 30), 20) << y;
-        EXPECT_EQ(lit("frame000740.png", 430, y, 560, y + 30), 0) << y;
+        EXPECT_GT(lit("frame000950.png", 360, y, 560, y + 30), 20) << y;
+        EXPECT_EQ(lit("frame000840.png", 430, y, 560, y + 30), 0) << y;
     }
 }
 
@@ -4115,7 +4318,7 @@ TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResu
     std::vector<uint32_t> pixels(1024 * 1024);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001500.png").c_str(), pixels.data(), pixels.size(),
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001600.png").c_str(), pixels.data(), pixels.size(),
                               width, height));
     int text = 0;
     int elsewhere = 0;
