@@ -221,6 +221,12 @@ void BM_GsPreGameFrame(benchmark::State& state)
     state.counters["of20ms"] = state.counters["of33ms"].value * c_gameFrameSeconds / c_frontEndFrameSeconds;
 }
 
+// A picture of the start-up film (tests/data/gs_film.gsrec): a field loaded into the frame buffer and shown.
+void BM_GsFilmFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_film.gsrec", 0, static_cast<int>(state.range(0)));
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -250,6 +256,7 @@ BENCHMARK(BM_GsPreGameFrame)
     ->Arg(4)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsFilmFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

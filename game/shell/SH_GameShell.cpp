@@ -87,10 +87,11 @@ const char* PhaseName(ovGameContext context)
 class shPhaseContext
 {
 public:
-    explicit shPhaseContext(ovGameContext context)
+    explicit shPhaseContext(ovGameContext context, const char* name = nullptr)
     {
         ovTransientOptions::SetGameContext(context);
         host::SetWatchdogActivity(PhaseName(context));
+        kswTraceOutput("shGameShell -- enters %s\n", name != nullptr ? name : PhaseName(context));
     }
     ~shPhaseContext()
     {
@@ -227,7 +228,7 @@ bool shGameShell::ExecuteGame()
 
     if (goOn && !config.m_skipUI && config.m_chooseLanguage)
     {
-        shPhaseContext context(ovGameContext_UIDataConverter);
+        shPhaseContext context(ovGameContext_UIDataConverter, "the language screen");
         goOn = GoesOn(RunLanguageFlow());
     }
 
@@ -350,6 +351,7 @@ bool shGameShell::RunPlayCycle(bool goOn)
         const ovSubLevelFinishReason finish = ovTransientOptions::GetSubLevelFinishReason();
         if (goOn && finish == ovSubLevelFinishReason_None)
             KSW_FATAL("shGameShell::ExecuteGame() -- SubLevelFinishReason not set in-game");
+        const ovMetaGameSubLevel played = ovMetaGameTransientData::GetSubLevel();
         if (finish == ovSubLevelFinishReason_Completed)
         {
             for (ovMetaGamePlayer player = 0; player < ovMetaGameTransientData::GetNumPlayers(); ++player)
@@ -365,6 +367,8 @@ bool shGameShell::RunPlayCycle(bool goOn)
             done = true;
 
         const ovMetaGameSubLevel next = ovMetaGameTransientData::GetSubLevel();
+        kswTraceOutput("shGameShell -- sub-level %d ended with finish reason %d; next sub-level %d\n",
+                       static_cast<int>(played), static_cast<int>(finish), static_cast<int>(next));
         if (goOn && !config.m_skipMissionBriefings && finish == ovSubLevelFinishReason_Completed &&
             ovMetaGameTransientData::GetMode() == 1 && next < ovMetaGameSubLevel_Final &&
             ovMetaGameTransientData::IsSubLevelFirstOfLevel(next))

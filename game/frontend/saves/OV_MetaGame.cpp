@@ -456,8 +456,8 @@ ovMemoryCardResult ovMetaGame::SaveFileResult(const char* unhandled)
     case FileStep_Close:
         result = m_card->CloseFileResult();
         if (result == MemCardOk)
-            kswTraceOutput("ovMetaGame -- memory card port %d: %s written\n", m_card->GetPort() + 1,
-                           FilePath(m_fileKind).c_str());
+            kswTraceOutput("ovMetaGame -- memory card port %d: %s written, %u bytes\n", m_card->GetPort() + 1,
+                           FilePath(m_fileKind).c_str(), static_cast<unsigned>(m_fileSize));
         break;
     case FileStep_CloseAfterFailure:
         result = m_card->CloseFileResult();
@@ -548,6 +548,10 @@ ovMemoryCardResult ovMetaGame::ReadLoadedFile(FileKind kind)
         m_fileSize = 0;
         return MemCardBadFile;
     }
+    // The saved-game lists read the save names again and again: only the loads are traced.
+    if (kind != File_SaveName)
+        kswTraceOutput("ovMetaGame -- memory card port %d: %s read, %d bytes\n", m_card->GetPort() + 1,
+                       FilePath(kind).c_str(), count);
     return MemCardOk;
 }
 

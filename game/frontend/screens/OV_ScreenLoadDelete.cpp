@@ -1,5 +1,6 @@
 #include "game/frontend/screens/OV_ScreenLoadDelete.h"
 
+#include "game/core/OV_MetaGamePersistentData.h"
 #include "game/frontend/saves/OV_MemoryCardManager.h"
 #include "game/frontend/saves/OV_Options.h"
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -347,8 +348,15 @@ void ovScreenCardWork::Succeed()
         block = {};
     const char* letter = Letter(ovTransientOptions::GetSaveGamePosition());
     if (Flow().m_loading)
-        kswTraceOutput("%s -- position %s loaded: difficulty %d\n", Flow().m_class, letter,
-                       static_cast<int>(ovOptions::GetOptionInt(OptionDifficulty)));
+    {
+        ovMetaGameSubLevel reached = ovMetaGameSubLevel_None;
+        for (ovMetaGameSubLevel subLevel = 0; subLevel <= ovMetaGameSubLevel_Final; ++subLevel)
+            reached = ovMetaGamePersistentData::IsSubLevelAvailable(subLevel) ? subLevel : reached;
+        kswTraceOutput("%s -- position %s loaded: difficulty %d, name \"%s\", sub-levels open to %d\n",
+                       Flow().m_class, letter, static_cast<int>(ovOptions::GetOptionInt(OptionDifficulty)),
+                       ovTransientOptions::GetSaveGameName(ovTransientOptions::GetSaveGamePosition()).c_str(),
+                       static_cast<int>(reached));
+    }
     else
         kswTraceOutput("%s -- position %s deleted\n", Flow().m_class, letter);
 }

@@ -26,6 +26,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+::testing::AssertionResult InOrder(const std::string& trace, const std::vector<std::string>& lines);
+
 namespace
 {
 
@@ -102,7 +104,7 @@ protected:
 
     static std::string RunScript()
     {
-        return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string();
+        return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/developer.pad").string();
     }
 
     // The run script's pick of the menu's second section, made as soon as the menu shows: the many runs
@@ -116,7 +118,7 @@ protected:
 
     // The refreshes at which a pad script (the run script by default) presses the fire button in the
     // level (after it puts the pad in analog mode; the menu's presses come before).
-    static std::vector<int> LevelFirePresses(const fs::path& pad = fs::path(ORV_SOURCE_DIR) / "tools/run.pad")
+    static std::vector<int> LevelFirePresses(const fs::path& pad = fs::path(ORV_SOURCE_DIR) / "tools/developer.pad")
     {
         std::ifstream in(pad);
         std::vector<int> presses;
@@ -370,6 +372,80 @@ protected:
         file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
         samples.resize(static_cast<size_t>(file.gcount() / 2));
         return samples;
+    }
+
+    // The disc's film in the captures and, with a mix, in the mix: its pictures (red, then green, the
+    // white square moving right) and its tones, 440 Hz on the left and 660 Hz on the right.
+    void ExpectTheDiscsFilm(const std::string& trace, const fs::path& mix = {})
+    {
+        const std::string played = "spmpeg::play() -- \"/fmv/pal/bellweth.pss\": 50 pictures decoded, 50 shown from "
+                                   "displayed frame ";
+        EXPECT_TRUE(InOrder(trace, {played, "384000 sound bytes sent",
+                                    "spmpeg::play() -- \"/fmv/pal/kestrelw.pss\" cannot be opened"}))
+            << trace;
+        const size_t at = trace.find(played);
+        ASSERT_NE(at, std::string::npos);
+        const int start = std::atoi(trace.c_str() + at + played.size());
+        ASSERT_GT(start, 0);
+
+        // Picture p shows in the two fields after displayed frame start + 2p: red for the first second, green
+        // for the second, the white square of 4 x 4 macroblocks one macroblock further right each picture.
+        std::vector<uint32_t> pixels(1024 * 1024);
+        int checked = 0;
+        for (int refresh = (start + 9) / 10 * 10; refresh < start + 100; refresh += 10)
+        {
+            const int picture = (refresh - start - 1) / 2;
+            char capture[32];
+            std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+            int width = 0, height = 0;
+            ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
+                << capture;
+            ASSERT_EQ(width, 640);
+            const uint32_t expected = picture < 25 ? 0xFF0000u : 0x00FF00u; // red, green (0xBBGGRR)
+            auto near = [](uint32_t pixel, uint32_t rgb) {
+                for (int shift : {0, 8, 16})
+                    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> (16 - shift)) & 0xFF)) > 3)
+                        return false;
+                return true;
+            };
+            // The square's rows (its picture rows 224 to 287 are field rows 112 to 143, shown from row 8).
+            // (A capture falls in the first or the second field of a picture: it shows picture p or p - 1.)
+            const int column = picture % 37;
+            const int squareX = column * 16 + 32;
+            const int earlierX = (picture + 36) % 37 * 16 + 32;
+            const int clearX = (column + 20) % 37 * 16 + 32;
+            EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + squareX)], 0xFFFFFF) ||
+                        near(pixels[static_cast<size_t>(120 * width + earlierX)], 0xFFFFFF))
+                << capture << " " << picture;
+            EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + clearX)], expected)) << capture;
+            EXPECT_TRUE(near(pixels[static_cast<size_t>(40 * width + 320)], expected)) << capture;
+            ++checked;
+        }
+        EXPECT_GE(checked, 9);
+        if (mix.empty())
+            return;
+
+        // The tones over the film's time: 440 Hz on the left, 660 Hz on the right, each strong only on its side.
+        const std::vector<int16_t> samples = MixSamples(mix);
+        unsigned long long refreshes = 0;
+        double seconds = 0.0;
+        ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+        const size_t from = static_cast<size_t>(start / 50.0 * 48000.0) + 4800;
+        const size_t to = from + 48000;
+        ASSERT_GT(samples.size() / 2, to);
+        auto power = [&](int channel, double hz) {
+            double re = 0.0, im = 0.0;
+            for (size_t frame = from; frame < to; ++frame)
+            {
+                const double phase = 2.0 * M_PI * hz * static_cast<double>(frame) / 48000.0;
+                re += samples[2 * frame + static_cast<size_t>(channel)] * std::cos(phase);
+                im += samples[2 * frame + static_cast<size_t>(channel)] * std::sin(phase);
+            }
+            return re * re + im * im;
+        };
+        EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
+        EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
+        EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
     }
 
     fs::path m_top;
@@ -2370,7 +2446,7 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
     // The run script's way to the fight, then the fire button held from refresh 950 to 1040 while the
     // player faces the Skrags: the charge picks them as power-up targets and the HUD hangs its lock-on
     // marker, the disc's "TargetB", over each.
-    std::ifstream script(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::ifstream script(fs::path(ORV_SOURCE_DIR) / "tools/developer.pad");
     std::string pad;
     for (std::string line; std::getline(script, line);)
         if (line.empty() || line[0] == '#' || std::atoi(line.c_str()) < 940)
@@ -3824,7 +3900,7 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
     // The run's script, then at the wall: start pauses (paused steps do not count towards the run's
     // 640); down twice to quit and cross; the question opens on stay, cross stays; start closes the
     // menus. Then the pad is pulled out for a second and plugged back in.
-    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/developer.pad");
     std::stringstream script;
     script
         << in.rdbuf()
@@ -4142,74 +4218,9 @@ TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
     const fs::path mix = m_top / "mix.wav";
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
-    const std::string played = "spmpeg::play() -- \"/fmv/pal/bellweth.pss\": 50 pictures decoded, 50 shown from "
-                               "displayed frame ";
-    EXPECT_TRUE(InOrder(trace, {"section \"Films\"", played, "384000 sound bytes sent",
-                                "spmpeg::play() -- \"/fmv/pal/kestrelw.pss\" cannot be opened"}))
-        << trace;
-    const size_t at = trace.find(played);
-    ASSERT_NE(at, std::string::npos);
-    const int start = std::atoi(trace.c_str() + at + played.size());
-    ASSERT_GT(start, 0);
-
-    // Picture p shows in the two fields after displayed frame start + 2p: red for the first second, green
-    // for the second, the white square of 4 x 4 macroblocks one macroblock further right each picture.
-    std::vector<uint32_t> pixels(1024 * 1024);
-    int checked = 0;
-    for (int refresh = (start + 9) / 10 * 10; refresh < start + 100; refresh += 10)
-    {
-        const int picture = (refresh - start - 1) / 2;
-        char capture[32];
-        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
-        int width = 0, height = 0;
-        ASSERT_TRUE(host::ReadPng((m_top / "capture" / capture).c_str(), pixels.data(), pixels.size(), width, height))
-            << capture;
-        ASSERT_EQ(width, 640);
-        const uint32_t expected = picture < 25 ? 0xFF0000u : 0x00FF00u; // red, green (0xBBGGRR)
-        auto near = [](uint32_t pixel, uint32_t rgb) {
-            for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> (16 - shift)) & 0xFF)) > 3)
-                    return false;
-            return true;
-        };
-        // The square's rows (its picture rows 224 to 287 are field rows 112 to 143, shown from row 8).
-        // (A capture falls in the first or the second field of a picture: it shows picture p or p - 1.)
-        const int column = picture % 37;
-        const int squareX = column * 16 + 32;
-        const int earlierX = (picture + 36) % 37 * 16 + 32;
-        const int clearX = (column + 20) % 37 * 16 + 32;
-        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + squareX)], 0xFFFFFF) ||
-                    near(pixels[static_cast<size_t>(120 * width + earlierX)], 0xFFFFFF))
-            << capture << " " << picture;
-        EXPECT_TRUE(near(pixels[static_cast<size_t>(120 * width + clearX)], expected)) << capture;
-        EXPECT_TRUE(near(pixels[static_cast<size_t>(40 * width + 320)], expected)) << capture;
-        ++checked;
-    }
-    EXPECT_GE(checked, 9);
-
-    // The tones over the film's time: 440 Hz on the left, 660 Hz on the right, each strong only on its side.
-    const std::vector<int16_t> samples = MixSamples(mix);
-    unsigned long long refreshes = 0;
-    double seconds = 0.0;
-    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
-    const size_t from = static_cast<size_t>(start / 50.0 * 48000.0) + 4800;
-    const size_t to = from + 48000;
-    ASSERT_GT(samples.size() / 2, to);
-    auto power = [&](int channel, double hz) {
-        double re = 0.0, im = 0.0;
-        for (size_t frame = from; frame < to; ++frame)
-        {
-            const double phase = 2.0 * M_PI * hz * static_cast<double>(frame) / 48000.0;
-            re += samples[2 * frame + static_cast<size_t>(channel)] * std::cos(phase);
-            im += samples[2 * frame + static_cast<size_t>(channel)] * std::sin(phase);
-        }
-        return re * re + im * im;
-    };
-    EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
-    EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
-    EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
+    EXPECT_TRUE(InOrder(trace, {"section \"Films\""})) << trace;
+    ExpectTheDiscsFilm(trace, mix);
 }
-
 // The Results section (tools/results.pad): the first mission chosen on the pre-game menus, no briefing and
 // no game; the post-game opens on the sub-level time of finish reason 0, the level scores follow, and the
 // program ends after its one play cycle.
@@ -4425,7 +4436,7 @@ TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
     // The run script's menu, then in the level: square with up opens the debug menu, up selects its
     // first page ("Creature Debugger"), cross shows it, down focuses "DISPLAY INFO" and cross presses it;
     // square with down closes everything again. The Zoror (Marrow ID 12) runs in meanwhile.
-    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/run.pad");
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools/developer.pad");
     std::string pad;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) < 400)
@@ -4563,4 +4574,204 @@ TEST_F(shMainTest, TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCre
     const int plain = LabelPixels(m_top / "capture" / "frame003160.png", x, y);
     EXPECT_GT(labelled, 40);
     EXPECT_GT(labelled, 4 * plain) << plain;
+}
+
+// ./run's whole game (tools/run.pad, the "Game" section) on ./run's cards: the film, the language, the
+// title with the card check, the format and the new game "QUIN" saved in position A, the pre-game
+// menus, the docks' briefing, the demo level's fight and cut-scene, the level quit from the pause
+// menu, and the program's end after its one play cycle. Under the sanitizers the run stops after the
+// save.
+class shWholeGameTest : public shMainTest
+{
+};
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SH_WHOLE_GAME_SANITIZED 1
+#endif
+#endif
+
+TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(SH_WHOLE_GAME_SANITIZED)
+    const bool whole = false;
+#else
+    const bool whole = true;
+#endif
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    const std::string settings = whole ? std::string() : std::string("ORV_MAX_FRAMES=1500");
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string(), trace, {}, settings),
+              whole ? 0 : 3)
+        << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    // The phases and screens in the order they start, the save's files with their sizes.
+    const std::string a = "/BESLES-99902-ORVC-A";
+    std::vector<std::string> order = {
+        "shGameShell -- enters the configuration menu", "section \"Game\"", "shGameShell -- enters the start-up films",
+        "spmpeg::play() -- \"/fmv/pal/bellweth.pss\"", "shGameShell -- enters the language screen",
+        "ovUISystem -- \"EuropeLanguageScreen\" moves in (language/00language)",
+        "shGameShell -- language 0 (\"eng_uk\") chosen", "shGameShell -- enters the title flow",
+        "ovUISystem -- \"EuropeLegalInfoScreen\" moves in (title/00title)",
+        "ovUISystem -- \"TitleScreen\" moves in (title/00title)",
+        "ovUISystem -- \"MemCardScreen\" moves in (title/00title)",
+        "ovUISystem -- \"MemCardFormatScreen\" moves in (title/00title)", "ovScreenTitMemCardFormat -- formatting done",
+        "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
+        "ovUISystem -- \"MemGameNameEntryScreen\" moves in (title/00title)",
+        "ovUISystem -- \"MemGameNewGameScreen\" moves in (title/00title)",
+        "ovMetaGame -- memory card port 1: " + a + " made with its icon and icon.sys",
+        "ovMetaGame -- memory card port 1: " + a + "/options written, ",
+        "ovMetaGame -- memory card port 1: " + a + a + " written, ",
+        "ovMetaGame -- memory card port 1: " + a + "/hiscores written, ",
+        "ovMetaGame -- memory card port 1: " + a + "/savename written, ",
+        "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0"};
+    if (whole)
+        order.insert(order.end(),
+                     {"shGameShell -- enters the pre-game flow",
+                      "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                      "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
+                      "ovUISystem -- \"LevelScreen\" moves in (pregame/00pregame)",
+                      "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7", "shGameShell -- enters the briefing",
+                      "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+                      "ovScreenBrfBriefing -- the briefing is skipped", "shGameShell -- enters the game",
+                      "ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\"",
+                      "ovCreatureAi2 -- (Marrow ID: 12) dies in step ", "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
+                      "ovCreatureAi2 -- (Marrow ID: 14) dies in step ", ": a cut-scene starts", ": a cut-scene ends",
+                      "ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
+                      "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)", "score 1130\n",
+                      "shGameShell -- sub-level 7 ended with finish reason 2; next sub-level 7",
+                      "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"});
+    EXPECT_TRUE(InOrder(trace, order)) << trace;
+
+    // Each file of the save whole on the card: the size traced, a save file's block, and the name typed.
+    const fs::path folder = m_top / "cards" / "card0" / a.substr(1);
+    for (const std::string& file : std::vector<std::string>{"options", a.substr(1), "hiscores", "savename"})
+    {
+        std::ifstream in(folder / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string written = "ovMetaGame -- memory card port 1: " + a + "/" + file + " written, ";
+        const size_t at = trace.find(written);
+        ASSERT_NE(at, std::string::npos) << file;
+        EXPECT_EQ(std::to_string(bytes.size()) + " bytes\n", trace.substr(at + written.size(), trace.find('\n', at) + 1 - at - written.size()))
+            << file;
+        EXPECT_EQ(bytes.rfind("KELP~", 0), 0u) << file;
+        if (file == "savename")
+        {
+            EXPECT_NE(bytes.find("QUIN"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(fs::exists(folder / "icon.sys"));
+
+    // The film in the first captures.
+    ExpectTheDiscsFilm(trace);
+
+    // Each screen's own text or picture in a capture while it shows (the refreshes the script meets it
+    // at): grey or brighter pixels, and not those of the screen before.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    std::vector<uint32_t> before;
+    auto screen = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            << name;
+        EXPECT_EQ(width, 640) << name;
+        int bright = 0;
+        int changed = 0;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(i)];
+            bright += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) > 360 ? 1 : 0;
+            changed += !before.empty() && (before[static_cast<size_t>(i)] ^ p) & 0x00F0F0F0u ? 1 : 0;
+        }
+        EXPECT_GT(bright, 100) << name;
+        if (!before.empty())
+        {
+            EXPECT_GT(changed, 1000) << name;
+        }
+        before.assign(pixels.begin(), pixels.begin() + width * height);
+    };
+    // Language, legal notice, title, card check, format, saved games, name entry, new game.
+    for (const int refresh : {510, 680, 740, 780, 850, 1010, 1300, 1420})
+        screen(refresh);
+    if (!whole)
+        return;
+    // The pre-game's main menu, agents and missions over the globe, the briefing.
+    for (const int refresh : {1700, 1790, 1900, 2100})
+        screen(refresh);
+
+    // The cut-scene: about 87 steps after the fight; half-way the letterbox bars are black across the top
+    // and bottom rows (step s shows at refresh 2s + 2302).
+    int start = 0;
+    int end = 0;
+    const size_t startAt = trace.find(": a cut-scene starts");
+    ASSERT_NE(startAt, std::string::npos);
+    ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", startAt), "ovCutSceneSystem -- step %d", &start), 1);
+    const size_t endAt = trace.find(": a cut-scene ends");
+    ASSERT_NE(endAt, std::string::npos);
+    ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", endAt), "ovCutSceneSystem -- step %d", &end), 1);
+    EXPECT_NEAR(end - start, 87, 3);
+    auto barsShown = [&](int step)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 2302 + 5) / 10 * 10);
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), w, h)) << name;
+        int dark = 0;
+        for (const int y : {2, h - 3})
+            for (int x = w / 4; x < 3 * w / 4; ++x)
+                dark += (pixels[static_cast<size_t>(y * w + x)] & 0x00F0F0F0u) == 0 ? 1 : 0;
+        return dark == w;
+    };
+    EXPECT_FALSE(barsShown(start - 10));
+    EXPECT_TRUE(barsShown((start + end) / 2));
+    // The camera off the player: most of the picture half-way differs from the one before the cut-scene.
+    auto picture = [&](int step)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 2302 + 5) / 10 * 10);
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), w, h)) << name;
+        return std::vector<uint32_t>(pixels.begin(), pixels.begin() + w * h);
+    };
+    const std::vector<uint32_t> behind = picture(start - 10);
+    const std::vector<uint32_t> away = picture((start + end) / 2 + 10);
+    ASSERT_EQ(behind.size(), away.size());
+    size_t moved = 0;
+    for (size_t i = 0; i < behind.size(); ++i)
+        moved += ((behind[i] ^ away[i]) & 0x00E0E0E0u) != 0 ? 1 : 0;
+    EXPECT_GT(moved, behind.size() / 4);
+
+    // tools/load.pad on the card the run left: position A loaded from the title's saved games, each
+    // file read back at the size written, the name, the furthest sub-level open and the difficulty; then
+    // the pre-game's menus, the briefing and the level, quit from the pause menu.
+    std::string load;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/load.pad").string(), load), 0) << load;
+    std::vector<std::string> reads = {"section \"Game\"", "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
+                                      "ovUISystem -- \"MemGameLoadOrDeleteScreen\" moves in (title/00title)",
+                                      "ovUISystem -- \"MemGameLoadingScreen\" moves in (title/00title)"};
+    for (const std::string& file : std::vector<std::string>{"/options", a, "/hiscores"})
+    {
+        const std::string written = "ovMetaGame -- memory card port 1: " + a + file + " written, ";
+        const size_t at = trace.find(written);
+        ASSERT_NE(at, std::string::npos) << file;
+        reads.push_back("ovMetaGame -- memory card port 1: " + a + file + " read, " +
+                        trace.substr(at + written.size(), trace.find('\n', at) + 1 - at - written.size()));
+    }
+    reads.insert(reads.end(),
+                 {"ovScreenTitMemGameLoading -- position A loaded: difficulty 0, name \"QUIN\", sub-levels open to 7\n",
+                  "shGameShell -- enters the pre-game flow", "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                  "shGameShell -- enters the briefing", "shGameShell -- enters the game", "ovUIInGame -- paused",
+                  "shGameShell -- sub-level 7 ended with finish reason 2; next sub-level 7",
+                  "shGameShell::ExecuteGame() -- 1 play cycles played: quit"});
+    EXPECT_TRUE(InOrder(load, reads)) << load;
+    EXPECT_EQ(load.find("FATAL"), std::string::npos) << load;
 }

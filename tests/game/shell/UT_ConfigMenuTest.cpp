@@ -210,7 +210,7 @@ TEST_F(utConfigMenuTest, TheRunScriptCommitsTheSecondSectionAtAnyFrameTime)
         hostClock::SetVBlankRate(50, 1);
         padPorts::Reset();
         char error[256] = {};
-        ASSERT_TRUE(padPorts::LoadScriptFile((std::string(ORV_SOURCE_DIR "/tools/run.pad")).c_str(), error,
+        ASSERT_TRUE(padPorts::LoadScriptFile((std::string(ORV_SOURCE_DIR "/tools/developer.pad")).c_str(), error,
                                              sizeof(error)))
             << error;
         padPorts::SetConnected(0, true);
