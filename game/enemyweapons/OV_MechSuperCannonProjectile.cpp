@@ -1,7 +1,7 @@
-#include "game/core/OV_LevelManager.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
 #include "game/enemyweapons/OV_MechSuperCannonImpactEffect.h"
