@@ -3742,6 +3742,73 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
         << "of " << seen << " captures with a shell in view";
 }
 
+// The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
+// sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
+// body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
+// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her and her body's
+// return; a capture shows a tentacle's shot glowing where the trace puts it. Under the sanitizers the
+// first 300 steps, to her first tentacle volley.
+TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
+{
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t2500", "m_exitAfterSimulationFrame\t300");
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "queen.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string queen = "ovActorQueen -- (Marrow ID: 2) ";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Queen\"", queen + "enters StageOne in step ",
+                                "ovCreatureSystem -- (Marrow ID: 2) takes \"ovActorQueen\" from the pool",
+                                queen + "starts FireTentaclesMode in step ",
+                                "ovActorQueenTentacle -- (Marrow ID: 2) fires QueenTentacle in step ",
+                                "ovPlayerCreature -- (Marrow ID: 1) is hit by QueenTentacle of (Marrow ID: 2) for "}))
+        << trace;
+    // Her health falls by each traced hit on her face, never below a hundredth.
+    const std::string hit = queen + "is hit on ";
+    float health = 450.0f;
+    int hits = 0;
+    for (size_t at = trace.find(hit); at != std::string::npos; at = trace.find(hit, at + 1), ++hits)
+    {
+        char box[32] = {};
+        float points = 0.0f;
+        float left = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + hit.size(), "%31s for %f points in step %*d, health %f left", box,
+                              &points, &left),
+                  3)
+            << trace.substr(at, 100);
+        EXPECT_EQ(std::string(box).rfind("CollGeo_", 0), 0u) << box;
+        EXPECT_NEAR(left, std::max(0.01f, health - points), 0.02f) << trace.substr(at, 100);
+        health = left;
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    if (sanitized)
+        return;
+    EXPECT_TRUE(InOrder(trace, {queen + "enters StageTwo in step ", queen + "enters StageThree in step ",
+                                queen + "starts FlameMode in step ", queen + "enters ThreeToFourMode in step ",
+                                queen + "enters StageFour in step ", queen + "raises \"StartQueenDeathCinema\" in step ",
+                                queen + "is taken by a cut-scene in step ",
+                                "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorQueen\" to the pool"}));
+    EXPECT_LT(health, 0.1f);
+    EXPECT_EQ(Occurrences(trace, queen + "is taken by a cut-scene"), 1u);
+
+    // A tentacle's shot glows where the trace puts it.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    int seen = 0;
+    EXPECT_GE(CapturesGlowing(m_top / "capture", trace, "ovQueenTentacleProjectile -- a shot", presses.front(), shot,
+                              seen),
+              1)
+        << "of " << seen << " captures with a shot in view";
+}
+
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 {
     // The run's script, then at the wall: start pauses (paused steps do not count towards the run's
