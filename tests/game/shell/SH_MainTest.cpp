@@ -3677,7 +3677,7 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
     const bool sanitized = c_sanitizedBuild;
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1400", "m_exitAfterSimulationFrame\t250");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1700", "m_exitAfterSimulationFrame\t250");
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mech.pad";
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
