@@ -1,6 +1,7 @@
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
 #include "game/enemyweapons/OV_MechSuperCannonImpactEffect.h"
@@ -216,6 +217,7 @@ bool ovMechSuperCannonProjectile::Update(float dt)
         event.m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
         event.m_direction = mlVector3D(0.0f, 0.0f, -1.0f);
         event.m_level = m_projectileLevel;
+        ovLevelManager::TraceOnScreen("ovMechSuperCannonProjectile", "a ground impact", x0);
         WorldImpactOccur(event);
         return false;
     }
@@ -251,6 +253,8 @@ bool ovMechSuperCannonProjectile::Update(float dt)
                 smoke->SetAttachedObjectPosition(x1);
     }
     m_glow->m_intensity = m_phase == 0 ? std::min(m_age / c_fadeIn, 1.0f) : 1.0f;
+    if (flying)
+        ovLevelManager::TraceOnScreen("ovMechSuperCannonProjectile", "a shell", x1);
     if (m_phase == 0 && m_age > c_trailDelay && !m_trailsStarted)
         BeginTrails(x1);
     m_age += dt;

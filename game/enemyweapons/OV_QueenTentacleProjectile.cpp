@@ -1,11 +1,12 @@
 #include "game/enemyweapons/OV_QueenTentacleProjectile.h"
 
 #include "game/core/OV_CollisionManager.h"
-#include "game/materials/OV_RenderStateBlock.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/effects/OV_LightningStreamSegment.h"
 #include "game/effects/OV_QueenTentacleImpactSchedule.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/enemyweapons/OV_LocalDamage.h"
+#include "game/materials/OV_RenderStateBlock.h"
 #include "game/materials/OV_SpriteStreamPrimitiveDevicePS2.h"
 #include "game/particles/behaviours/OV_BehaviourSupport.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
@@ -158,6 +159,8 @@ bool ovQueenTentacleProjectile::Update(float dt)
     }
     for (float& flicker : m_tentacleVisual->m_flicker)
         flicker = 0.5f + 0.5f * ovBehaviourDraw();
+    if (flying)
+        ovLevelManager::TraceOnScreen("ovQueenTentacleProjectile", "a shot", GetPosition());
     return flying;
 }
 

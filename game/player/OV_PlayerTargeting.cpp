@@ -124,6 +124,19 @@ void ovPlayerCreature::KeepLockOn(const mlVector3D& eye)
         m_lockedTarget = nullptr;
         return;
     }
+    // A point the creature no longer gives (a part shot off) hands the lock to the first it still gives.
+    mlVector3D kept;
+    if (!target->GetTargetPosition(m_targetPointIndex, kept))
+    {
+        for (int32_t i = 0; i < target->GetTargetPositionCount(); ++i)
+        {
+            if (target->GetTargetPosition(i, kept))
+            {
+                m_targetPointIndex = i;
+                break;
+            }
+        }
+    }
     const mlVector3D point = LockPoint(*target, m_targetPointIndex);
     if (!target->IsAlive() || !target->ValidTarget() || (point - GetPosition()).Magnitude() > c_lockOnRange ||
         !ovScriptRoutines::LineOfSight(eye, point, 0.0f))

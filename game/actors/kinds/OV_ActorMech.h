@@ -230,6 +230,9 @@ private:
     mlVector3D FootWorldPosition(const Leg& leg) const;
     // Sparks of event 91 at the contact, away from the body.
     void HitSparks(const mlVector3D& contact);
+    // The placement's Marrow ID of the creature, -1 without one.
+    int MarrowId() const;
+    void TraceHit(const char* part, float points, float left) const;
     // Breaks a part: the destroying hit's node changes and explosions.
     void BreakArm(bool left);
     void BreakBackpack();

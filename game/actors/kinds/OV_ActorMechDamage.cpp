@@ -4,6 +4,7 @@
 
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_CreatureSystem.h"
@@ -29,6 +30,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Euler.h"
 #include "support/ML_Scalar.h"
 #include "support/UT_CosWave.h"
@@ -120,6 +122,7 @@ void ovActorMech::HandleObjectCollision(plxCollisionNode::ObjectCollisionData* d
             const bool left = data->m_node == m_partBoxes[PartBox_LArm];
             float& health = m_partHealth[left ? 0 : 1];
             health -= points;
+            TraceHit(left ? "left arm" : "right arm", points, health);
             if (health <= 0.0f)
             {
                 health = 0.0f;
@@ -134,6 +137,7 @@ void ovActorMech::HandleObjectCollision(plxCollisionNode::ObjectCollisionData* d
         else if (data->m_node == m_partBoxes[PartBox_LLauncher] || data->m_node == m_partBoxes[PartBox_RLauncher])
         {
             m_partHealth[2] -= points;
+            TraceHit("backpack", points, m_partHealth[2]);
             if (m_partHealth[2] <= 0.0f)
             {
                 m_partHealth[2] = 0.0f;
@@ -147,6 +151,8 @@ void ovActorMech::HandleObjectCollision(plxCollisionNode::ObjectCollisionData* d
         }
         if (!AnyPartAlive())
         {
+            kswTraceOutput("ovActorMech -- (Marrow ID: %d) dies in step %d\n", MarrowId(),
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()));
             m_health = 0.0f;
             SetMechMode(&ovActorMech::DeathMode);
             PlayDamageSound(ovSoundList::Mech_Explosion, GetPosition(), c_damageLoudPriority);
@@ -163,6 +169,18 @@ void ovActorMech::HandleObjectCollision(plxCollisionNode::ObjectCollisionData* d
         m_creature->HandleObjectCollision(data);
 }
 
+int ovActorMech::MarrowId() const
+{
+    return m_creature != nullptr ? static_cast<int>(m_creature->GetPlacementId()) : -1;
+}
+
+void ovActorMech::TraceHit(const char* part, float points, float left) const
+{
+    kswTraceOutput("ovActorMech -- (Marrow ID: %d) is hit on its %s for %.1f points in step %d, %.1f of it left\n",
+                   MarrowId(), part, points, static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                   left > 0.0f ? left : 0.0f);
+}
+
 void ovActorMech::BreakArm(bool left)
 {
     m_partBoxes[left ? PartBox_LArm : PartBox_RArm]->Disable();
@@ -170,6 +188,8 @@ void ovActorMech::BreakArm(bool left)
     m_partNodes[left ? PartNode_LUpperArm : PartNode_RUpperArm]->SetAttribute(c_damageArmFlag, false);
     m_partNodes[left ? PartNode_LUpperArmBroken : PartNode_RUpperArmBroken]->SetAttribute(c_damageArmFlag, true);
     (left ? m_leftArmAlive : m_rightArmAlive) = false;
+    kswTraceOutput("ovActorMech -- (Marrow ID: %d) loses its %s in step %d\n", MarrowId(), left ? "left arm" : "right arm",
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     WeaponExplosion(*m_partNodes[left ? PartNode_LUpperArm : PartNode_RUpperArm]);
 }
 
@@ -180,6 +200,8 @@ void ovActorMech::BreakBackpack()
     m_partNodes[PartNode_LLauncher]->SetAttribute(c_damageShownFlag, false);
     m_partNodes[PartNode_RLauncher]->SetAttribute(c_damageShownFlag, false);
     m_backpackAlive = false;
+    kswTraceOutput("ovActorMech -- (Marrow ID: %d) loses its backpack in step %d\n", MarrowId(),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     WeaponExplosion(*m_partNodes[PartNode_LLauncher]);
     WeaponExplosion(*m_partNodes[PartNode_RLauncher]);
     // Health still holds the last update's value.
@@ -302,6 +324,8 @@ void ovActorMech::FinishDeath()
     m_dead = true;
     // Once: the mode ends here.
     SetMode(nullptr);
+    kswTraceOutput("ovActorMech -- (Marrow ID: %d) raises \"%s\" in step %d\n", MarrowId(), c_mechDeadEvent,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     if (ovEvent::IsStarted())
         ovEvent::TriggerEvent(c_mechDeadEvent, nullptr);
     Uninitialise();

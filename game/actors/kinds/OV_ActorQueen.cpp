@@ -5,6 +5,7 @@
 #include "game/actors/kinds/OV_ActorQueenTentacle.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureSpawner.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_InitialCreatureData.h"
@@ -32,6 +33,7 @@
 #include "shell/SH_GameConfig.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 
 #include <cmath>
@@ -204,6 +206,40 @@ bool RenderNonSceneCollisionBoxes()
     return shGameConfig::s_instance != nullptr && shGameConfig::s_instance->m_renderNonSceneCollision;
 }
 
+// The name of a stage or mode for the trace.
+const char* QueenModeName(ovActorQueen::Mode mode)
+{
+    using Q = ovActorQueen;
+    const struct
+    {
+        Q::Mode mode;
+        const char* name;
+    } names[] = {{&Q::StageOne, "StageOne"},
+                 {&Q::StageTwo, "StageTwo"},
+                 {&Q::StageThree, "StageThree"},
+                 {&Q::ThreeToFourMode, "ThreeToFourMode"},
+                 {&Q::StageFour, "StageFour"},
+                 {&Q::StageGetHim, "StageGetHim"},
+                 {&Q::TurnCWMode, "TurnCWMode"},
+                 {&Q::TurnCCWMode, "TurnCCWMode"},
+                 {&Q::LowTurnCWMode, "LowTurnCWMode"},
+                 {&Q::LowTurnCCWMode, "LowTurnCCWMode"},
+                 {&Q::FireTentaclesMode, "FireTentaclesMode"},
+                 {&Q::RoarMode, "RoarMode"},
+                 {&Q::FlameMode, "FlameMode"},
+                 {&Q::LeftSwipeMode, "LeftSwipeMode"},
+                 {&Q::RightSwipeMode, "RightSwipeMode"}};
+    for (const auto& entry : names)
+        if (entry.mode == mode)
+            return entry.name;
+    return "none";
+}
+
+int QueenStep()
+{
+    return static_cast<int>(ovGame::GetSimulationFrameCounter());
+}
+
 } // namespace
 
 ovActorQueen::ovActorQueen()
@@ -279,8 +315,13 @@ void ovActorQueen::Initialise(const mlVector3D& position, const mlQuaternion& or
     {
         m_tentacles[i]->Initialise(position, orientation, creature);
         bkAnimationActor* tentacle = m_tentacles[i]->GetActor();
+        // Hung from its lock, it stands at the lock: the body's place is already above it.
         if (spSceneNode* lock = m_animationActor->FindNode(c_queenTentacleLocks[i]))
+        {
             tentacle->SetParent(lock, spSceneNode::c_last);
+            tentacle->SetPosition(mlVector3DZero);
+            tentacle->SetOrientation(mlQuaternionIdentity);
+        }
         tentacle->m_suspended = false;
     }
 
@@ -524,8 +565,16 @@ void ovActorQueen::Update(float seconds)
         tentacle->Update(seconds);
 }
 
+int ovActorQueen::MarrowId()
+{
+    ovCreatureBase* creature = GetCreature();
+    return creature != nullptr ? static_cast<int>(creature->GetPlacementId()) : -1;
+}
+
 void ovActorQueen::SetStage(Mode stage)
 {
+    kswTraceOutput("ovActorQueen -- (Marrow ID: %d) enters %s in step %d\n", MarrowId(), QueenModeName(stage),
+                   QueenStep());
     if (m_mode != nullptr)
         (this->*m_mode)(ModeParam_Exit, 0.0f);
     if (m_stage != nullptr)
@@ -538,6 +587,9 @@ void ovActorQueen::SetStage(Mode stage)
 
 void ovActorQueen::SetMode(Mode mode)
 {
+    if (mode != nullptr)
+        kswTraceOutput("ovActorQueen -- (Marrow ID: %d) starts %s in step %d\n", MarrowId(), QueenModeName(mode),
+                       QueenStep());
     if (m_mode != nullptr)
         (this->*m_mode)(ModeParam_Exit, 0.0f);
     m_mode = mode;
@@ -683,6 +735,8 @@ void ovActorQueen::HandleObjectCollision(plxCollisionNode* node, plxCollisionNod
         m_health -= amount;
         if (m_health < c_leastHealth)
             m_health = c_leastHealth;
+        kswTraceOutput("ovActorQueen -- (Marrow ID: %d) is hit on %s for %.2f points in step %d, health %.2f left\n",
+                       MarrowId(), node->GetName(), amount, QueenStep(), m_health);
         return;
     }
     if (node == m_boxes[Box_LWrist])
@@ -718,6 +772,7 @@ void ovActorQueen::PrepareInterface(ovCutSceneInterface* cutSceneInterface)
 
 void ovActorQueen::StartCutScene()
 {
+    kswTraceOutput("ovActorQueen -- (Marrow ID: %d) is taken by a cut-scene in step %d\n", MarrowId(), QueenStep());
     m_inCutScene = true;
     if (bkAnimationControllerProcedural* god = m_procedurals[Procedural_God])
     {
@@ -944,7 +999,11 @@ void ovActorQueen::StageFour(ModeParam param, float seconds)
     }
     m_attackTimer -= seconds;
     if (m_attackTimer <= 0.0f)
+    {
+        kswTraceOutput("ovActorQueen -- (Marrow ID: %d) raises \"StartQueenDeathCinema\" in step %d\n", MarrowId(),
+                       QueenStep());
         ovEvent::TriggerEvent("StartQueenDeathCinema", nullptr);
+    }
 }
 
 void ovActorQueen::Summon()

@@ -234,6 +234,8 @@ public:
     ovDynamicLightingDomainSwitcher* GetLightingSwitcher() const { return m_lightingSwitcher; }
 
 private:
+    // The placement's Marrow ID of her creature, -1 without one.
+    int MarrowId();
     // The shared body of the four turn modes.
     void TurnMode(ModeParam param, float seconds, Clip rotation, Clip twist, float change);
     void SwipeMode(ModeParam param, float seconds, Clip swipe, Box fist);

@@ -1,5 +1,6 @@
 #include "game/actors/kinds/OV_ActorQueenTentacle.h"
 
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/effects/OV_TentaclePowerupSequence.h"
@@ -14,6 +15,7 @@
 #include "animation/BK_AnimationController.h"
 #include "render/extras/effects/SP_LookAt.h"
 #include "render/scene/SP_SceneUtil.h"
+#include "support/KSW_Trace.h"
 #include "support/KSW_Fatal.h"
 
 #include <algorithm>
@@ -205,6 +207,11 @@ void ovActorQueenTentacle::Fire()
         m_fireRequest = m_weapon->GetFireRequest();
     if (m_fireRequest != nullptr)
     {
+        const ovCreatureBase* owner = m_weapon->GetOwnerCreature();
+        kswTraceOutput("ovActorQueenTentacle -- (Marrow ID: %d) fires %s in step %d\n",
+                       owner != nullptr ? static_cast<int>(owner->GetPlacementId()) : -1,
+                       ovWeaponSystem::GetWeaponName(m_weapon->GetWeaponType()),
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         m_weapon->FireWeaponPrimary(m_fireRequest);
         m_fireRequest = nullptr;
     }

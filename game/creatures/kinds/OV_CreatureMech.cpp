@@ -1,16 +1,20 @@
 #include "game/creatures/kinds/OV_CreatureMech.h"
 
 #include "game/actors/kinds/OV_ActorMech.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureDB.h"
 #include "game/creatures/OV_InitialCreatureData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/cutscene/system/OV_CutSceneInterface.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
+#include "game/weapons/OV_WeaponBase.h"
+#include "game/weapons/OV_WeaponSystem.h"
 
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
 #include "render/scene/SP_SceneNode.h"
 #include "shell/SH_Random.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 #include "support/ML_Transform.h"
 
@@ -192,6 +196,16 @@ bool ovCreatureMech::GetTargetPosition(int index, mlVector3D& out) const
         return false;
     out = m_actor->GetTargetPoint(index);
     return true;
+}
+
+void ovCreatureMech::Attack(int attack, const mlVector3D& target)
+{
+    const ovActorBipedWeaponInfo* info = m_actor->GetAttack(attack);
+    kswTraceOutput("ovCreatureMech -- (Marrow ID: %d) attacks with %s (attack %d) in step %d\n",
+                   static_cast<int>(GetPlacementId()),
+                   info->m_weapon != nullptr ? ovWeaponSystem::GetWeaponName(info->m_weapon->GetWeaponType()) : "nothing",
+                   attack, static_cast<int>(ovGame::GetSimulationFrameCounter()));
+    m_actor->AttackCommand(attack, target);
 }
 
 // Cut-scenes
@@ -472,7 +486,7 @@ void ovCreatureMech::ModeTurret_Fire(float dt)
 {
     if (m_actor->IsAttackReady(m_weapon) && IsWeaponWorking(m_weapon))
     {
-        m_actor->AttackCommand(m_weapon, PlayerPosition() + mlVector3D(0.0f, 0.26f, 0.6f));
+        Attack(m_weapon, PlayerPosition() + mlVector3D(0.0f, 0.26f, 0.6f));
         m_actor->SetTurretInterest(static_cast<const spSceneNode*>(nullptr));
     }
     m_fireTimer -= dt;
@@ -519,7 +533,7 @@ void ovCreatureMech::ModeTurret_UpFire(float dt)
 {
     if (m_actor->IsAttackReady(m_weapon) && IsWeaponWorking(m_weapon))
     {
-        m_actor->AttackCommand(m_weapon, mlVector3D(0.0f, 0.0f, 0.0f));
+        Attack(m_weapon, mlVector3D(0.0f, 0.0f, 0.0f));
         m_actor->SetTurretInterest(static_cast<const spSceneNode*>(nullptr));
     }
     m_fireTimer -= dt;
@@ -560,7 +574,7 @@ void ovCreatureMech::ModeTurret_VivizoreAttackFire(float dt)
         // Launcher 4 first, then 5 and 4 in pairs.
         m_launchTimer = m_launchAlternate ? 0.0f : 0.4f;
         m_launchAlternate = !m_launchAlternate;
-        m_actor->AttackCommand(m_launchAlternate ? 4 : 5, mlVector3D(0.0f, 0.0f, 0.0f));
+        Attack(m_launchAlternate ? 4 : 5, mlVector3D(0.0f, 0.0f, 0.0f));
     }
     m_fireTimer -= dt;
     if (m_fireTimer < 0.0f || !IsWeaponWorking(m_weapon))
@@ -611,7 +625,7 @@ void ovCreatureMech::ModeTurret_SweepingFire_Preparation(float)
 void ovCreatureMech::ModeTurret_SweepingFire_SweepOne(float dt)
 {
     if (m_fireTimer > 0.0f && m_actor->IsAttackReady(m_weapon) && IsWeaponWorking(m_weapon))
-        m_actor->AttackCommand(m_weapon, mlVector3D(0.0f, 0.0f, 0.0f));
+        Attack(m_weapon, mlVector3D(0.0f, 0.0f, 0.0f));
     SetTurretYaw(m_sweepEndAngle);
     if (IsTurretAligned(c_sweepAlign))
         m_fireTimer = 0.0f;

@@ -131,6 +131,8 @@ protected:
 
 private:
     void StopLoopingSounds();
+    // The body's attack at the target, traced with its weapon.
+    void Attack(int attack, const mlVector3D& target);
     bool PlayerOnFloor(const mlVector3D& radius) const;
     // The turret's target yaw for an angle from the Mech's facing.
     void SetTurretYaw(float angle);

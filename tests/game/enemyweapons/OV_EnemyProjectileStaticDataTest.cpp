@@ -3,6 +3,8 @@
 // a whole without its "GlowColor:" line with the values read before it kept.
 #include "game/enemyweapons/OV_EnemyBoltsAndLasers.h"
 #include "game/enemyweapons/OV_EnemyWeapons.h"
+#include "game/enemyweapons/OV_MechAutoBlasterProjectile.h"
+#include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectile.h"
@@ -128,12 +130,13 @@ TEST_F(ovEnemyProjectileStaticDataTest, TheHoverDroidBlockReadsWholeOrFailsWhole
 }
 
 // A weapon's prototype file on the disc, WEAPONS/<FOLDER>/<FOLDER>.TXT: its count of firing-traits
-// levels, each level's traits, and one projectile level whose records all read.
+// levels, each level's traits, and its projectile levels (one unless given) whose records all read.
 struct DiscWeaponFile
 {
     const char* folder;
     int32_t attributes;
     std::function<ovProjectileBase*()> make;
+    int32_t projectiles = 1;
 };
 
 using WriteFile = std::function<void(const std::string& name, const std::string& bytes)>;
@@ -166,10 +169,13 @@ void ExpectDiscFilesRead(const WriteFile& write, std::initializer_list<DiscWeapo
         s.EndBlock(hrSerialiser::c_defaultComment);
         s.BeginBlock("ProjectileBlock");
         ASSERT_TRUE(ovWeaponRecord::Value(s, "ProjectileCount:", projectiles));
-        EXPECT_EQ(projectiles, 1);
+        EXPECT_EQ(projectiles, c.projectiles);
         std::unique_ptr<ovProjectileBase> projectile(c.make());
-        std::unique_ptr<ovWeaponProjectileStaticData> record(projectile->GetStaticDataStruct());
-        EXPECT_TRUE(record->Serialise(s));
+        for (int32_t level = 0; level < c.projectiles; ++level)
+        {
+            std::unique_ptr<ovWeaponProjectileStaticData> record(projectile->GetStaticDataStruct());
+            EXPECT_TRUE(record->Serialise(s)) << level;
+        }
         s.EndBlock(hrSerialiser::c_defaultComment);
         EXPECT_TRUE(s.Good());
     }
@@ -234,6 +240,17 @@ TEST_F(ovEnemyProjectileStaticDataTest, EachDezevProjectileWeaponFileOnTheDiscRe
                             {"DEZEVGREENPROJECTILE", 1, [] { return new ovDezevGreenProjectile; }},
                             {"DEZEVCARONAPROJECTILE", 1, [] { return new ovDezevCaronaProjectile; }},
                             {"DEZEVFIREYPROJECTILE", 1, [] { return new ovDezevFireyProjectile; }},
+                        });
+}
+
+// The Mech's arm guns' files: two levels of firing traits and of projectile records (the second arms of
+// its last stage), the shells' own block before their constant damage.
+TEST_F(ovEnemyProjectileStaticDataTest, EachMechGunFileOnTheDiscReadsWithNoFailedRecord)
+{
+    ExpectDiscFilesRead([this](const std::string& name, const std::string& bytes) { Write(name, bytes); },
+                        {
+                            {"MECHAUTOBLASTER", 2, [] { return new ovMechAutoBlasterProjectile; }, 2},
+                            {"MECHSUPERCANNON", 2, [] { return new ovMechSuperCannonProjectile; }, 2},
                         });
 }
 

@@ -338,4 +338,25 @@ TEST_F(ovPlayerTargetingTest, ALockIsHeldAndFacedUntilItsCreatureDiesOrLeaves)
     EXPECT_EQ(m_player->GetTarget(), nullptr);
 }
 
+// A locked point the creature stops offering (a part of a boss shot off) hands the lock to the first
+// point it still offers: the player faces and aims there, not at the creature's feet.
+TEST_F(ovPlayerTargetingTest, ALockedPointThatGoesHandsTheLockToThePointLeft)
+{
+    m_player->GetPlayerOptions().m_lockOnNearest = true;
+    ovTest::RecordingCreature& boss = Add({{10, 0, 2}, {12, 4, 3}, {12, -4, 3}});
+    m_player->UpdatePowerUpModePotentialTargets();
+    ASSERT_EQ(m_player->GetTarget(), &boss);
+    ASSERT_EQ(m_player->GetTargetPointIndex(), 0);
+    boss.DropTargetPoint(0);
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTarget(), &boss);
+    EXPECT_EQ(m_player->GetTargetPointIndex(), 1);
+    EXPECT_NEAR(m_player->GetFacingAngle(), std::atan2(4.0f, 12.0f), 1e-5f);
+    EXPECT_NEAR((m_player->GetPlayersTargetPosition() - mlVector3D(12, 4, 3)).Magnitude(), 0.0f, 1e-5f);
+    boss.DropTargetPoint(1);
+    m_player->UpdatePowerUpModePotentialTargets();
+    EXPECT_EQ(m_player->GetTargetPointIndex(), 2);
+    EXPECT_NEAR(m_player->GetFacingAngle(), std::atan2(-4.0f, 12.0f), 1e-5f);
+}
+
 } // namespace

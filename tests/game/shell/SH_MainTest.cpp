@@ -3895,6 +3895,199 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     }
 }
 
+// Whether the build runs under the address sanitizer, whose whole-game runs play short parts only.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SH_ARENA_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SH_ARENA_SANITIZED)
+constexpr bool c_sanitizedBuild = true;
+#else
+constexpr bool c_sanitizedBuild = false;
+#endif
+
+// The captures of the traced screen points "<who> -- <what> at (x, y, z) in step S shows at (px, py)"
+// that show near-white pixels (a glow) within 12 pixels of the point; `seen` counts those in view.
+int CapturesGlowing(const fs::path& captures, const std::string& trace, const std::string& traced, int press, int shot,
+                    int& seen)
+{
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int shown = 0;
+    seen = 0;
+    for (size_t at = trace.find(traced); at != std::string::npos; at = trace.find(traced, at + 1))
+    {
+        int step = 0;
+        float px = -1.0f;
+        float py = -1.0f;
+        if (std::sscanf(trace.c_str() + at + traced.size(), " at (%*f, %*f, %*f) in step %d shows at (%f, %f)", &step,
+                        &px, &py) != 3)
+            continue;
+        const int refresh = (press + 2 * (step - shot + 3) + 5) / 10 * 10;
+        char capture[32];
+        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        if (px < 12.0f || py < 12.0f ||
+            !host::ReadPng((captures / capture).c_str(), pixels.data(), pixels.size(), width, height) ||
+            px >= static_cast<float>(width - 12) || py >= static_cast<float>(height - 12))
+            continue;
+        ++seen;
+        int white = 0;
+        for (int y = static_cast<int>(py) - 12; y <= static_cast<int>(py) + 12; ++y)
+            for (int x = static_cast<int>(px) - 12; x <= static_cast<int>(px) + 12; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                white += (p & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230 && ((p >> 16) & 0xFF) > 230 ? 1 : 0;
+            }
+        shown += white >= 40 ? 1 : 0;
+    }
+    return shown;
+}
+
+// The Mech's arena as ./test plays it: its pad script picks the "Mech" section, which plays the arena as
+// sub-level 9 with the player locked on to the Mech, and fires at its arms and backpack. The trace names
+// the Mech taking its body, attacking with its guns, each hit on a part with the part's health falling
+// to nothing and the part lost, the hits it gives the player, its death, "MechDeadEvent" and its body's
+// return; the captures show its grey hull where the trace puts it and a cannon shell's glow. Under the
+// sanitizers the first 250 steps, to its first part lost.
+TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
+{
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1700", "m_exitAfterSimulationFrame\t250");
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mech.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string mech = "ovActorMech -- (Marrow ID: 2) ";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Mech\"",
+                                "ovCreatureSystem -- (Marrow ID: 2) takes \"ovActorMech\" from the pool",
+                                "ovCreatureMech -- (Marrow ID: 2) attacks with MechAutoBlaster (attack 0) in step ",
+                                mech + "loses its "}))
+        << trace;
+    // Each part's health falls by each traced hit; a part is lost once, when it reaches nothing.
+    for (const char* part : {"left arm", "right arm", "backpack"})
+    {
+        SCOPED_TRACE(part);
+        const std::string hit = mech + "is hit on its " + part + " for ";
+        float left = -1.0f;
+        int hits = 0;
+        for (size_t at = trace.find(hit); at != std::string::npos; at = trace.find(hit, at + 1), ++hits)
+        {
+            float points = 0.0f;
+            float now = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + hit.size(), "%f points in step %*d, %f of it left", &points, &now),
+                      2);
+            EXPECT_GT(points, 0.0f);
+            if (left >= 0.0f)
+            {
+                EXPECT_NEAR(now, std::max(0.0f, left - points), 0.05f) << trace.substr(at, 100);
+            }
+            left = now;
+        }
+        if (sanitized)
+            continue;
+        EXPECT_GT(hits, 0);
+        EXPECT_EQ(left, 0.0f);
+        EXPECT_EQ(Occurrences(trace, mech + "loses its " + std::string(part) + " in step "), 1u);
+    }
+    EXPECT_FALSE(trace.find("with health 0.0\n") != std::string::npos);
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    if (sanitized)
+        return;
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureMech -- (Marrow ID: 2) attacks with MechSuperCannon (attack 3) in step ",
+                                "ovPlayerCreature -- (Marrow ID: 1) is hit by MechSuperCannon of (Marrow ID: 2) for "}));
+    EXPECT_TRUE(InOrder(trace, {mech + "dies in step ", mech + "raises \"MechDeadEvent\" in step ",
+                                "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorMech\" to the pool"}));
+    EXPECT_EQ(Occurrences(trace, mech + "dies in step "), 1u);
+    EXPECT_EQ(Occurrences(trace, "\"MechDeadEvent\""), 1u);
+
+    // The captures: the Mech's grey hull where the trace puts it, a shell's white glow where it flies.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const GalleryKind hull{"ovActorMech", nullptr, true, 110, 120, 135};
+    int seen = 0;
+    EXPECT_GE(GalleryCapturesShowing(m_top / "capture", trace, 2, hull, presses.front(), shot, seen), 5)
+        << "of " << seen << " captures with the Mech in view";
+    EXPECT_GE(CapturesGlowing(m_top / "capture", trace, "ovMechSuperCannonProjectile -- a shell", presses.front(), shot,
+                              seen),
+              1)
+        << "of " << seen << " captures with a shell in view";
+}
+
+// The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
+// sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
+// body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
+// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her and her body's
+// return; a capture shows a tentacle's shot glowing where the trace puts it. Under the sanitizers the
+// first 300 steps, to her first tentacle volley.
+TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
+{
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t2500", "m_exitAfterSimulationFrame\t300");
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "queen.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string queen = "ovActorQueen -- (Marrow ID: 2) ";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Queen\"", queen + "enters StageOne in step ",
+                                "ovCreatureSystem -- (Marrow ID: 2) takes \"ovActorQueen\" from the pool",
+                                queen + "starts FireTentaclesMode in step ",
+                                "ovActorQueenTentacle -- (Marrow ID: 2) fires QueenTentacle in step ",
+                                "ovPlayerCreature -- (Marrow ID: 1) is hit by QueenTentacle of (Marrow ID: 2) for "}))
+        << trace;
+    // Her health falls by each traced hit on her face, never below a hundredth.
+    const std::string hit = queen + "is hit on ";
+    float health = 450.0f;
+    int hits = 0;
+    for (size_t at = trace.find(hit); at != std::string::npos; at = trace.find(hit, at + 1), ++hits)
+    {
+        char box[32] = {};
+        float points = 0.0f;
+        float left = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + hit.size(), "%31s for %f points in step %*d, health %f left", box,
+                              &points, &left),
+                  3)
+            << trace.substr(at, 100);
+        EXPECT_EQ(std::string(box).rfind("CollGeo_", 0), 0u) << box;
+        EXPECT_NEAR(left, std::max(0.01f, health - points), 0.02f) << trace.substr(at, 100);
+        health = left;
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    if (sanitized)
+        return;
+    EXPECT_TRUE(InOrder(trace, {queen + "enters StageTwo in step ", queen + "enters StageThree in step ",
+                                queen + "starts FlameMode in step ", queen + "enters ThreeToFourMode in step ",
+                                queen + "enters StageFour in step ", queen + "raises \"StartQueenDeathCinema\" in step ",
+                                queen + "is taken by a cut-scene in step ",
+                                "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorQueen\" to the pool"}));
+    EXPECT_LT(health, 0.1f);
+    EXPECT_EQ(Occurrences(trace, queen + "is taken by a cut-scene"), 1u);
+
+    // A tentacle's shot glows where the trace puts it.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    int seen = 0;
+    EXPECT_GE(CapturesGlowing(m_top / "capture", trace, "ovQueenTentacleProjectile -- a shot", presses.front(), shot,
+                              seen),
+              1)
+        << "of " << seen << " captures with a shot in view";
+}
+
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 {
     // The run's script, then at the wall: start pauses (paused steps do not count towards the run's

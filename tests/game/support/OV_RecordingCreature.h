@@ -43,6 +43,7 @@ public:
     void SetTargetPoints(std::initializer_list<mlVector3D> points)
     {
         m_targetCount = 0;
+        m_droppedTargets = 0;
         for (const mlVector3D& point : points)
             if (m_targetCount < c_maxTargets)
                 m_targets[m_targetCount++] = point;
@@ -56,11 +57,13 @@ public:
     {
         if (!m_targetsSet)
             return ovCreatureBase::GetTargetPosition(index, out);
-        if (index < 0 || index >= m_targetCount)
+        if (index < 0 || index >= m_targetCount || (m_droppedTargets & (1u << index)) != 0)
             return false;
         out = m_targets[index];
         return true;
     }
+    // The point is no longer offered (a part shot off), though the count stays.
+    void DropTargetPoint(int index) { m_droppedTargets |= 1u << index; }
 
     // From now on the creature answers these, whatever its body says.
     void SetHealth(float current, float maximum)
@@ -152,6 +155,7 @@ private:
     bool m_onRadar = true;
     bool m_isTarget = false;
     int m_targetCount = 0;
+    uint32_t m_droppedTargets = 0;
     mlVector3D m_targets[c_maxTargets];
 };
 

@@ -90,6 +90,22 @@ TEST_F(ovActorQueenTest, InPlaySheStandsInStageOneWithHerTentaclesOnTheirLocksAn
     EXPECT_NE(body.GetHowlWeapon(), nullptr);
 }
 
+// Placed where her level puts her, on the roof at (0, 0, 130), each tentacle stands at its lock, not
+// the roof's height above it.
+TEST_F(ovActorQueenTest, PlacedOnHerRoofEachTentacleStandsAtItsLock)
+{
+    m_model = std::make_unique<ovTest::QueenModel>();
+    m_body = std::make_unique<Q>();
+    m_body->Initialise(mlVector3D(0.0f, 0.0f, 130.0f), mlQuaternionIdentity, &m_creature);
+    const char* const locks[3] = {"TENTACLEA_LOCK", "TENTACLEB_LOCK", "TENTACLEC_LOCK"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const mlVector3D lock = spSceneUtil::GetWorldSpacePosition(m_body->GetActor()->FindNode(locks[i]));
+        const mlVector3D tentacle = spSceneUtil::GetWorldSpacePosition(m_body->GetTentacle(i)->GetActor());
+        EXPECT_NEAR((tentacle - lock).Magnitude(), 0.0f, 1e-4f) << i;
+    }
+}
+
 TEST_F(ovActorQueenTest, TheFactoryMakesHerByName)
 {
     m_model = std::make_unique<ovTest::QueenModel>();
