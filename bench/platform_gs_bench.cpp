@@ -5,7 +5,8 @@
 // reference writes as many 16-bit pixels as the frame draws, in a straight line. Beside them, the frames
 // the program itself drew in its configuration menu, replayed from their recording
 // (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the demo level
-// (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads.
+// (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads; a pre-game frame with the globe and the agents
+// (tests/data/gs_pregame.gsrec) at 1 and 4, against the front end's 20 ms frame as well (of20ms).
 
 #include "bench/BENCH_SourceDir.h"
 
@@ -30,6 +31,7 @@ namespace
 {
 
 constexpr double c_gameFrameSeconds = 1.0 / 30.0;
+constexpr double c_frontEndFrameSeconds = 1.0 / 50.0;
 
 class GameFrame
 {
@@ -211,6 +213,14 @@ void BM_GsFightFrame(benchmark::State& state)
     ReplayFrame(state, "gs_fight.gsrec", 0, static_cast<int>(state.range(0)));
 }
 
+// The pre-game's agents screen as the FrontEnd run drew it (tests/data/gs_pregame.gsrec): the star sphere,
+// the globe and its panels, both agents on their platform and the menu; target under 5 ms on 4 threads.
+void BM_GsPreGameFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_pregame.gsrec", 0, static_cast<int>(state.range(0)));
+    state.counters["of20ms"] = state.counters["of33ms"].value * c_gameFrameSeconds / c_frontEndFrameSeconds;
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -234,6 +244,12 @@ BENCHMARK(BM_GsInGameFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsFightFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsPreGameFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsGameFrameFillReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

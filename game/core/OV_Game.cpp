@@ -428,6 +428,8 @@ void ovGame::Shutdown()
     delete m_shaderUtil;
     m_shaderUtil = nullptr;
     utNoise::Shutdown();
+    // Scheduled objects let go of the graphics events they hold as they are freed.
+    m_effectsManager->DeleteScheduledObjects();
     ovGraphicsEventsManager::Shutdown();
     m_shadowCaster->Shutdown();
     delete m_shadowCaster;

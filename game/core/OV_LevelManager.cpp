@@ -2,7 +2,9 @@
 
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
+#include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/bosses/dezev/OV_CreatureDezev.h"
+#include "game/bosses/dezev/OV_DezevTentacle.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
@@ -81,6 +83,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 ovLevelManager* ovLevelManager::s_instance = nullptr;
 spSceneNode* ovLevelManager::m_levelCollisionSceneNode = nullptr;
@@ -633,6 +636,33 @@ void TraceBoltsOnScreen()
                        static_cast<int>(step), screen.x, screen.y, hand.x, hand.y);
 }
 
+// Every fifth step, where each of the Dezev's shots in flight shows.
+void TraceDezevShotsOnScreen()
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    if (step % 5 != 0)
+        return;
+    static const std::pair<ovWeaponSystem::WeaponType, const char*> c_kinds[] = {
+        {ovWeaponSystem::WeaponType_DezevGreenProjectile, "green bolt"},
+        {ovWeaponSystem::WeaponType_DezevCaronaProjectile, "carona"},
+        {ovWeaponSystem::WeaponType_DezevFireyProjectile, "fire ball"}};
+    mlVector2D screen;
+    for (const auto& [type, name] : c_kinds)
+    {
+        ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(type);
+        ovProjectileWeaponManagerBase* shots = manager != nullptr ? manager->AsProjectileManager() : nullptr;
+        const ovWeaponProjectileStore* store = shots != nullptr ? shots->GetProjectileStore() : nullptr;
+        for (ovProjectileBase* shot = store != nullptr ? store->GetFirstActiveProjectile() : nullptr; shot != nullptr;
+             shot = store->GetNextActiveProjectile(shot))
+        {
+            const mlVector3D at = shot->GetPosition();
+            if (ShowsAt(at, screen))
+                kswTraceOutput("ovLevelManager -- step %d: a Dezev %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
+                               static_cast<int>(step), name, at.x, at.y, at.z, screen.x, screen.y);
+        }
+    }
+}
+
 // Where the view of player 0 shows the centre of each sprite of the pick-up's ring actor that is nearer
 // to the camera than the pick-up's root (so that its model hides none of it), with the sprite's colour.
 void TracePickupSpritesOnScreen(const ovPickupBase& pickup, int32_t step, const char* kind, int id)
@@ -832,6 +862,21 @@ void TraceFightOnScreen()
                        static_cast<int>(step), creature->GetTypeInfo()->name(),
                        static_cast<int>(creature->GetPlacementId()), body->GetHealth(), at.x, at.y, at.z, screen.x,
                        screen.y);
+        // Where each of the Dezev's lit laser wrists shows.
+        if (body->GetTypeInfo() == &ovActorDezev::c_typeInfo)
+        {
+            for (int i = 0; i < ovActorDezev::c_tentacleCount; ++i)
+            {
+                const ovDezevTentacle* tentacle = static_cast<ovActorDezev*>(body)->GetTentacle(i);
+                if (tentacle == nullptr || !tentacle->IsLaserOn() || tentacle->GetLaserNode() == nullptr)
+                    continue;
+                const mlVector3D wrist = spSceneUtil::GetWorldSpacePosition(tentacle->GetLaserNode());
+                if (ShowsAt(wrist, screen))
+                    kswTraceOutput("ovLevelManager -- step %d: the Dezev's laser %d at (%.2f, %.2f, %.2f) shows at "
+                                   "(%.1f, %.1f)\n",
+                                   static_cast<int>(step), i, wrist.x, wrist.y, wrist.z, screen.x, screen.y);
+            }
+        }
         // The Dezev's shots so far, each kind's count of shots and hits, every fiftieth step.
         if (*creature->GetTypeInfo() == ovCreatureDezev::c_typeInfo && step % 50 == 0)
             for (ovDezevShot kind : {ovDezevShot_Green, ovDezevShot_Carona, ovDezevShot_Firey})
@@ -905,6 +950,7 @@ void ovLevelManager::TraceOnScreen(const char* who, const char* what, const mlVe
 void ovLevelManager::Update(float dt)
 {
     TraceBoltsOnScreen();
+    TraceDezevShotsOnScreen();
     TracePickupsOnScreen();
     TraceCameraBeamsOnScreen();
     TraceBarriersOnScreen();

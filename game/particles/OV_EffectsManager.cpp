@@ -130,6 +130,12 @@ void ovEffectsManager::Update()
                });
 }
 
+void ovEffectsManager::DeleteScheduledObjects()
+{
+    delete m_scheduledObjectArchive;
+    m_scheduledObjectArchive = nullptr;
+}
+
 void ovEffectsManager::Shutdown()
 {
     delete m_dynamicLightingControl;
@@ -142,8 +148,7 @@ void ovEffectsManager::Shutdown()
     m_staticSceneReaction = nullptr;
     delete m_materialAttachmentArchive;
     m_materialAttachmentArchive = nullptr;
-    delete m_scheduledObjectArchive;
-    m_scheduledObjectArchive = nullptr;
+    DeleteScheduledObjects();
     // The sprites and stems go before the group that draws them.
     delete m_spriteArchive;
     m_spriteArchive = nullptr;

@@ -62,6 +62,8 @@ public:
     // render-state blocks, static scene reaction, material attachments, scheduled objects, sprites,
     // stems, world-space group, volume queries, deferred render control.
     void Shutdown();
+    // Frees the scheduled objects while the graphics events they hold still live; Shutdown skips them then.
+    void DeleteScheduledObjects();
 
     ovWorldSpaceEffectGroup* GetWorldSpaceEffectGroup() const { return m_worldSpaceEffectGroup; }
     ovParticleGroupArchive* GetParticleGroupArchive() const { return m_particleGroupArchive; }

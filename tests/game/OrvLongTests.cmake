@@ -1,9 +1,11 @@
 # Read by ctest after the listed suites: the tables of damaged files start the built game 25 and 92
 # times under the sanitizers, the run script plays the demo level's whole fight and the Mutant's script
-# its 3,000 steps (so do the suite's other level runs together), so they get more than the default limit.
+# its 3,000 steps, the classified script boots through the front end and its extras into the level (so
+# do the suite's other level runs together), so they get more than the default limit.
 set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=]
                      [=[shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack]=]
                      [=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
+                     [=[shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures]=]
                      PROPERTIES TIMEOUT 900)

@@ -32,6 +32,9 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
     fs::copy(source / "tools" / "frontend", tree / "tools" / "frontend", fs::copy_options::recursive);
     fs::copy_file(source / "tools" / "levels" / "demo" / "characters" / "make-characters",
                   tree / "tools" / "levels" / "demo" / "characters" / "make-characters");
+    // The string tables the tool writes the classified extras' strings into, as the disc holds them.
+    fs::create_directories(tree / "disc" / "ORV2");
+    fs::copy(source / "disc" / "ORV2" / "STRINGS", tree / "disc" / "ORV2" / "STRINGS");
     const std::string command = "ORV_NO_BUILD=1 sh '" + (tree / "tools" / "make-frontend").string() + "' '" +
                                 fs::absolute(ORV_BUILD_DIR).string() + "' >'" +
                                 (m_top / "output.txt").string() + "' 2>&1";
@@ -51,8 +54,16 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
     // Five flows, the menus' arrow, four fills and highlight, the status bar's rule, two title pictures,
     // the edge; the globe's figure, its texture and configuration, the star sphere and its stars, the
     // panels' data and their eight pictures; the menus' four figures with their textures, the credits, the
-    // mission and docks maps' halves and the two markers; the docks' briefing with its configuration and logo.
-    EXPECT_EQ(files, 5 + 1 + 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8 + 4 * 2 + 1 + 6 + 4);
+    // mission and docks maps' halves and the two markers; the docks' briefing with its configuration and logo;
+    // the making-of's five pictures and the stand-in alien with its texture.
+    EXPECT_EQ(files, 5 + 1 + 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8 + 4 * 2 + 1 + 6 + 4 + 5 + 2);
+    // Every language's strings, the classified extras' among them, as on the disc: written over again, the
+    // tool leaves them as they were.
+    for (const fs::directory_entry& entry : fs::directory_iterator(source / "disc" / "ORV2" / "STRINGS"))
+        EXPECT_TRUE(Contents(entry.path()) == Contents(tree / "disc" / "ORV2" / "STRINGS" / entry.path().filename()))
+            << entry.path().filename();
+    EXPECT_NE(Contents(tree / "disc" / "ORV2" / "STRINGS" / "ENG_UK.STT").find("\t\"STR_SkragProfile\" "),
+              std::string::npos);
     // The card's icon beside the user interface.
     EXPECT_TRUE(Contents(tree / "disc" / "ORV2" / "MEMORYCARD" / "SLIME1.ICO") ==
                 Contents(source / "disc" / "ORV2" / "MEMORYCARD" / "SLIME1.ICO"));

@@ -13,6 +13,7 @@
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
 #include "game/core/OV_Game.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_FrameControls.h"
@@ -396,6 +397,10 @@ void ovActorDezev::ResetBody()
 
 void ovActorDezev::Update(float elapsed)
 {
+    // Every fifth step, where the cloak the last frame drew shows.
+    if (m_cloakNode != nullptr && (m_cloakNode->GetAttributes() & c_dezevDrawnFlags) == c_dezevDrawnFlags &&
+        ovGame::GetSimulationFrameCounter() % 5 == 0)
+        ovLevelManager::TraceOnScreen("ovActorDezev", "the cloak", spSceneUtil::GetWorldSpacePosition(m_cloakNode));
     if (ovCutSceneSystem::CutSceneActive())
     {
         UpdateInCutscene(elapsed);

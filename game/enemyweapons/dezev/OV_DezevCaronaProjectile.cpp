@@ -1,6 +1,7 @@
 #include "game/enemyweapons/dezev/OV_DezevCaronaProjectile.h"
 
 #include "game/core/OV_Game.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/enemyweapons/OV_PhysicalProjectileLogic.h"
 #include "game/enemyweapons/OV_StreakyCarona.h"
@@ -216,6 +217,7 @@ void ovDezevCaronaProjectile::Cleanup()
 void ovDezevCaronaProjectile::CreatureImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
 {
     ovDezevCountHit(ovDezevShot_Carona, true);
+    ovLevelManager::TraceOnScreen("ovDezevCaronaProjectile", "a creature impact", event.m_position);
     const mlVector3D h = event.m_position + event.m_normal;
     ovStartBehaviour<ovParticleEmitterBehaviour_DezevCaronaProjectileCreatureImpact>(
         E::EventType_DezevCaronaProjectileCreatureImpact, h);

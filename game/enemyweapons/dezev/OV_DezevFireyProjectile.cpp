@@ -1,6 +1,7 @@
 #include "game/enemyweapons/dezev/OV_DezevFireyProjectile.h"
 
 #include "game/core/OV_Game.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/enemyweapons/OV_PhysicalProjectileLogic.h"
 #include "game/enemyweapons/dezev/OV_DezevProjectileSupport.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiEffectSupport.h"
@@ -181,6 +182,7 @@ bool ovDezevFireyProjectile::Update(float dt)
 void ovDezevFireyProjectile::CreatureImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
 {
     ovDezevCountHit(ovDezevShot_Firey, true);
+    ovLevelManager::TraceOnScreen("ovDezevFireyProjectile", "a creature impact", event.m_position);
     const mlVector3D& p = event.m_position;
     ovStartBehaviour<ovParticleEmitterBehaviour_DezevFireyProjectileCreatureImpact>(
         E::EventType_DezevFireyProjectileCreatureImpact, p);
@@ -203,6 +205,7 @@ void ovDezevFireyProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEv
     {
         wave->Begin(event.m_position + event.m_normal * 0.05f, event.m_normal);
         ovDezevCountHit(ovDezevShot_Firey, false);
+        ovLevelManager::TraceOnScreen("ovDezevFireyProjectile", "a shockwave", event.m_position);
     }
 }
 

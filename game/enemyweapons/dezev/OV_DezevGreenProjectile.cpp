@@ -1,5 +1,6 @@
 #include "game/enemyweapons/dezev/OV_DezevGreenProjectile.h"
 
+#include "game/core/OV_LevelManager.h"
 #include "game/effects/OV_GenericStreakyGlow.h"
 #include "game/effects/OV_Sprite.h"
 #include "game/enemyweapons/OV_PhysicalProjectileLogic.h"
@@ -257,6 +258,7 @@ void ovDezevGreenProjectile::Cleanup()
 void ovDezevGreenProjectile::CreatureImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
 {
     ovDezevCountHit(ovDezevShot_Green, true);
+    ovLevelManager::TraceOnScreen("ovDezevGreenProjectile", "a creature impact", event.m_position);
     for (int i = 2; i < 6; ++i)
         ovDezevBeginFlash(m_flashes[i], event.m_position);
     ovStartBehaviour<ovParticleEmitterBehaviour_DezevGreenProjectileImpactHaloParticles>(

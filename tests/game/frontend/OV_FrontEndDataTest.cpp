@@ -83,7 +83,8 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     ovUIScreenList::Install();
     ovUIItemList::Install();
     const std::regex screenLine("^\t~(\\w+) \"(\\w+)\"");
-    const std::regex pictureLine("\"(/userinterface/[a-z_/]+)\"");
+    const std::regex modelLine("^\t+\"(/userinterface/[a-z0-9_/]+)\"\t\"(\\w+)\"$");
+    const std::regex pictureLine("\"(/userinterface/[a-z0-9_/]+)\"");
     int checked = 0;
     for (const fs::path& file : FlowFiles(true))
     {
@@ -97,7 +98,15 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
         while (std::getline(lines, line))
         {
             std::smatch match;
-            if (std::regex_search(line, match, pictureLine))
+            if (std::regex_search(line, match, modelLine))
+            {
+                // A model's folder and name: the archive the model archive opens.
+                const fs::path zip = c_disc /
+                                     Upper(match[1].str().substr(std::string("/userinterface/").size())) /
+                                     (Upper(match[2].str()) + ".ZIP");
+                EXPECT_TRUE(fs::exists(zip)) << zip << " of " << file;
+            }
+            else if (std::regex_search(line, match, pictureLine))
             {
                 std::string picture = match[1].str().substr(std::string("/userinterface/").size());
                 EXPECT_TRUE(fs::exists(c_disc / (Upper(picture) + ".BTF"))) << picture << " of " << file;
@@ -128,12 +137,70 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     // pre-game's name entry, new game, load-or-delete, loading (two headings more), deleting and options
     // saving; the in-game's and post-game's save and overwrite question. The pre-game's main menu, agents,
     // mission map, bosses and restart-or-continue; the docks' briefing (map halves, markers, objectives,
-    // logo, cards) and its confirmation.
+    // logo, cards) and its confirmation. The pre-game's classified menu, its alien viewer (heading, page
+    // number, status bar, six texts and 29 viewers) and agent viewer (the same with two viewers). The
+    // pre-game's options hub, game, audio and video pages, control page (menu and eight labels) and
+    // training (menu, six models, six descriptions, four icon sets); the in-game's options hub, audio,
+    // video and control pages; the post-game's high-score name entry.
     EXPECT_EQ(checked, 1 + 1 + 1 + 1 + 2 + 4 + (2 + 7 + 2 + 6) + (2 + 9 + 2 + 6) + 2 * (2 + 7 + 1 + 6) + 3 +
                            7 + 2 + 5 + 1 + (1 + 5 + 5) + (5 + 9 + 1 + 7 + 5 + 9) + 2 * (6 + 2) +
-                           (1 + 2 + 3 + 1 + 1) + (8 + 1));
+                           (1 + 2 + 3 + 1 + 1) + (8 + 1) + 1 + (3 + 6 + 29) + (3 + 6 + 2) + (4 + 9 + 17) + 4 + 3);
     ovUISystem::SetScreenList({});
     ovUISystem::SetItemList({});
+}
+
+// Every model a pre-game viewer shows ("AnimProto_<NAME>") is a file "<name>.zip" that the pre-game's
+// animation configuration lists and the disc holds: the stand-in alien, the agents, the demo's creatures.
+TEST_F(ovFrontEndDataTest, EachPreGameViewersModelIsListedAndOnTheDisc)
+{
+    const std::string config = Contents(c_disc / "UIDATA" / "PREGAME" / "DEMO" / "ANIMMANAGERCONFIG.STXT");
+    const std::string data = Contents(c_sources / "pregame" / "00pregame.tui");
+    const std::regex prototype("\"AnimProto_(\\w+)\"\t\"AnimSourceSet_\\w+\"");
+    std::set<std::string> models;
+    for (std::sregex_iterator at(data.begin(), data.end(), prototype), end; at != end; ++at)
+    {
+        std::string file = (*at)[1].str();
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        file += ".zip";
+        const size_t listed = config.find("/" + file + "\"");
+        ASSERT_NE(listed, std::string::npos) << file;
+        const size_t open = config.rfind('"', listed);
+        const std::string path = config.substr(open + 2, listed - open - 1 + file.size());
+        EXPECT_TRUE(fs::exists(c_disc.parent_path() / Upper(path))) << path;
+        models.insert(file);
+    }
+    EXPECT_EQ(models, (std::set<std::string>{"alienui.zip", "bluezoror.zip", "quinui.zip", "skrag.zip",
+                                             "vovudedo.zip", "wyckui.zip", "zudured.zip"}));
+}
+
+// Every string key a flow's data names is in each language's table on the disc; the language screens'
+// keys in the table of language names.
+TEST_F(ovFrontEndDataTest, EachStringKeyOfTheDataIsInEveryLanguagesTable)
+{
+    const fs::path strings = fs::path(ORV_SOURCE_DIR) / "disc" / "ORV2" / "STRINGS";
+    const std::regex key("\"(STR_\\w+)\"");
+    for (const fs::path& file : FlowFiles(true))
+    {
+        const std::string text = Contents(c_sources / file);
+        std::set<std::string> keys;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator();
+             ++it)
+            keys.insert((*it)[1].str());
+        const bool languages = file.begin()->string() == "language";
+        const std::vector<std::string> tables =
+            languages ? std::vector<std::string>{"LANGNAME.STT"}
+                      : std::vector<std::string>{"ENG_UK.STT", "ENG_USA.STT", "FRENCH.STT",
+                                                 "GERMAN.STT", "ITALIAN.STT", "SPANISH.STT"};
+        for (const std::string& table : tables)
+        {
+            const std::string entries = Contents(strings / table);
+            ASSERT_FALSE(entries.empty()) << table;
+            for (const std::string& name : keys)
+                EXPECT_NE(entries.find("\"" + name + "\""), std::string::npos)
+                    << name << " of " << file << " in " << table;
+        }
+    }
 }
 
 // The pre-game globe's panels as the disc holds them: every location read whole, the menus' texts at the

@@ -133,6 +133,19 @@ protected:
         return presses;
     }
 
+    // The step of the player's first shot, -1 without one.
+    static int FirstShotStep(const std::string& trace)
+    {
+        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+        const size_t fired = trace.find(fires);
+        int level = 0;
+        int step = -1;
+        return fired != std::string::npos &&
+                       std::sscanf(trace.c_str() + fired + fires.size(), "%d in step %d", &level, &step) == 2
+                   ? step
+                   : -1;
+    }
+
     // A copy of the project's disc to change. Tests about other things than the demo level skip it,
     // which keeps them short.
     fs::path CopyDisc(bool playTheLevel = false)
@@ -3335,12 +3348,74 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 }
 
 // The Dezev's arena as ./test plays it: its pad script picks the "Dezev" section, which plays the arena as
-// sub-level 22, and fires ahead at the Dezev until its death event. The trace names the intro's four calls
-// before the first attack, a whole rotation of laser parallel, sideways pattern and attack one with their
-// special commands, each projectile kind fired and landing, the health falling by each traced hit, one
-// death event and then the death scene's calls.
+// sub-level 22, and fires ahead at the Dezev, locked on to it, until its death event. The trace names the
+// intro's four calls before the first attack, the cloak shown then gone in it, a whole rotation of laser
+// parallel, sideways pattern and attack one with their special commands, each projectile kind fired and
+// hitting the player, both healths falling by each traced hit, one death event and then the death scene's
+// calls; the captures show the caronas' white and pink, the cage beams' blue at their wrists while the
+// parallel laser's beams are on and the boss health bar shortened by the hits.
 class shDezevArenaTest : public shMainTest
 {
+protected:
+    // The capture showing what the trace gives of its step (a step's screen points are those of the frame
+    // drawn the step before), false when there is none; the refresh of the first fire press in the level
+    // and the first shot's step tie the two clocks.
+    bool ReadFrame(int step, int press, int shot, std::vector<uint32_t>& pixels, int& width, int& height) const
+    {
+        const int refresh = (press + 2 * (step - 1 - shot + 3) + 5) / 10 * 10;
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        pixels.assign(1024 * 1024, 0u);
+        return fs::exists(m_top / "capture" / name) &&
+               host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
+    }
+
+    // The pixels within the radius of the point that the test picks.
+    template <typename Pick>
+    static int CountNear(const std::vector<uint32_t>& pixels, int width, int height, float px, float py, int radius,
+                         Pick pick)
+    {
+        int found = 0;
+        for (int y = static_cast<int>(py) - radius; y <= static_cast<int>(py) + radius; ++y)
+            for (int x = static_cast<int>(px) - radius; x <= static_cast<int>(px) + radius; ++x)
+            {
+                if (x < 0 || y < 0 || x >= width || y >= height ||
+                    (x - px) * (x - px) + (y - py) * (y - py) > static_cast<float>(radius * radius))
+                    continue;
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                found += pick(static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                              static_cast<int>((p >> 16) & 0xFF))
+                             ? 1
+                             : 0;
+            }
+        return found;
+    }
+
+    // Each traced screen point of the text ("... step N: <text> at (x, y, z) shows at (sx, sy)"), on screen.
+    struct ScreenPoint
+    {
+        int step;
+        float x;
+        float y;
+    };
+    static std::vector<ScreenPoint> ScreenPoints(const std::string& trace, const std::string& text)
+    {
+        std::vector<ScreenPoint> points;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+        {
+            const size_t line = trace.rfind('\n', at) + 1;
+            const size_t shows = trace.find(" shows at (", at);
+            const size_t end = trace.find('\n', at);
+            ScreenPoint point{};
+            if (shows == std::string::npos || shows > end ||
+                std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d:", &point.step) != 1 ||
+                std::sscanf(trace.c_str() + shows, " shows at (%f, %f)", &point.x, &point.y) != 2)
+                continue;
+            if (point.x >= 20.0f && point.y >= 20.0f && point.x < 490.0f && point.y < 490.0f)
+                points.push_back(point);
+        }
+        return points;
+    }
 };
 
 TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
@@ -3371,6 +3446,12 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         << trace;
     // Nothing attacks before the intro's end.
     EXPECT_LT(trace.find("\"EndCutscene\""), trace.find(dezev + "starts"));
+    // The cloak shows from the intro's start, through the uncloaking, and is gone before the intro ends (the
+    // intro's frames are faded to black: the trace tells).
+    const std::string cloak = "ovActorDezev -- the cloak at ";
+    EXPECT_LT(trace.find(cloak), trace.find("\"Uncloak\""));
+    EXPECT_GT(trace.rfind(cloak), trace.find("\"Uncloak\""));
+    EXPECT_LT(trace.rfind(cloak), trace.find("\"EndCutscene\""));
     const auto count = [&](const std::string& text)
     {
         size_t found = 0;
@@ -3410,6 +3491,128 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     EXPECT_GT(hits, 0);
     EXPECT_EQ(health, 0.0f);
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+
+    // Every kind hits the player, each hit traced where it lands, and the player's health falls by the hits
+    // between two of its traced steps; it lives through the fight on its first life.
+    for (const char* kind : {"Green", "Carona", "Firey"})
+    {
+        const std::string name = std::string("ovDezev") + kind + "Projectile -- a creature impact at ";
+        EXPECT_GT(count(name), 0u) << kind;
+        EXPECT_GT(count(std::string("is hit by Dezev") + kind + "Projectile of (Marrow ID: 2) for "), 0u) << kind;
+    }
+    std::map<int, float> hitsIn;
+    const std::string playerHit = "ovPlayerCreature -- (Marrow ID: 1) is hit by Dezev";
+    for (size_t at = trace.find(playerHit); at != std::string::npos; at = trace.find(playerHit, at + 1))
+    {
+        float points = 0.0f;
+        int step = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + playerHit.size(), "%*s of (Marrow ID: 2) for %f points in step %d",
+                              &points, &step),
+                  2)
+            << trace.substr(at, 100);
+        hitsIn[step] += points;
+    }
+    const std::string stands = ": the player stands at (";
+    int lastStep = -1;
+    float lastHealth = 0.0f;
+    int fallen = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        int step = 0;
+        float health = 0.0f;
+        const size_t line = trace.rfind('\n', at) + 1;
+        const size_t with = trace.find("with health ", at);
+        ASSERT_EQ(std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d", &step), 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + with, "with health %f", &health), 1);
+        if (lastStep >= 0)
+        {
+            float taken = 0.0f;
+            for (auto it = hitsIn.lower_bound(lastStep); it != hitsIn.end() && it->first < step; ++it)
+                taken += it->second;
+            EXPECT_NEAR(health, lastHealth - taken, 0.05f) << "from step " << lastStep << " to " << step;
+            fallen += taken > 0.0f ? 1 : 0;
+        }
+        lastStep = step;
+        lastHealth = health;
+    }
+    EXPECT_GT(fallen, 0);
+    EXPECT_NE(trace.find("the player has health " + std::to_string(static_cast<int>(lastHealth)) + ".000 of 100.000, "
+                         "2 lives"),
+              std::string::npos);
+
+    // The captures: the refresh of the first fire press in the level and the first shot's step.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    // The caronas in flight: white and pink about the traced points.
+    int whiteCaronas = 0;
+    int pinkCaronas = 0;
+    for (const ScreenPoint& carona : ScreenPoints(trace, ": a Dezev carona at "))
+    {
+        if (!ReadFrame(carona.step, presses.front(), shot, pixels, width, height))
+            continue;
+        const auto white = [](int r, int g, int b) { return r >= 235 && g >= 235 && b >= 235; };
+        const auto pink = [](int r, int g, int b) { return r >= 200 && r - g >= 30 && b >= g; };
+        whiteCaronas += CountNear(pixels, width, height, carona.x, carona.y, 12, white) >= 20 ? 1 : 0;
+        pinkCaronas += CountNear(pixels, width, height, carona.x, carona.y, 12, pink) >= 20 ? 1 : 0;
+    }
+    EXPECT_GE(whiteCaronas, 2);
+    EXPECT_GE(pinkCaronas, 1);
+    // The cage beams: while the first parallel laser's beams are on, blue about most of the lit wrists,
+    // which the level's first frame does not show there.
+    const size_t laserStart = trace.find(dezev + "starts special command 0 in step ");
+    const size_t laserEnd = trace.find(dezev + "ends special command 0 in step ");
+    ASSERT_NE(laserEnd, std::string::npos);
+    int from = 0;
+    int to = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + laserStart, "%*[^)]) starts special command 0 in step %d", &from), 1);
+    ASSERT_EQ(std::sscanf(trace.c_str() + laserEnd, "%*[^)]) ends special command 0 in step %d", &to), 1);
+    std::vector<uint32_t> first;
+    int firstWidth = 0;
+    int firstHeight = 0;
+    ASSERT_TRUE(ReadFrame(shot, presses.front(), shot, first, firstWidth, firstHeight));
+    const auto blue = [](int r, int, int b) { return b >= 180 && b - r >= 30; };
+    int wrists = 0;
+    int lit = 0;
+    for (const ScreenPoint& wrist : ScreenPoints(trace, ": the Dezev's laser "))
+    {
+        if (wrist.step < from || wrist.step > to || !ReadFrame(wrist.step, presses.front(), shot, pixels, width, height))
+            continue;
+        ++wrists;
+        lit += CountNear(pixels, width, height, wrist.x, wrist.y, 30, blue) >= 20 &&
+                       CountNear(first, firstWidth, firstHeight, wrist.x, wrist.y, 30, blue) < 20
+                   ? 1
+                   : 0;
+    }
+    EXPECT_GT(wrists, 10);
+    EXPECT_GT(2 * lit, wrists) << lit << " of " << wrists;
+    // The boss health bar, the yellow arc at the top right, shorter by the death event than at the first shot.
+    const auto yellowArc = [&](const std::vector<uint32_t>& frame, int w, int h)
+    {
+        int found = 0;
+        for (int y = 0; y < std::min(h, 130); ++y)
+            for (int x = w - 112; x < w; ++x)
+            {
+                const uint32_t p = frame[static_cast<size_t>(y * w + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                found += r >= 80 && g >= 80 && b <= 40 && std::abs(r - g) <= 40 ? 1 : 0;
+            }
+        return found;
+    };
+    int deathStep = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + trace.find("\"DezevDeadEvent\" in step "), "\"DezevDeadEvent\" in step %d",
+                          &deathStep),
+              1);
+    ASSERT_TRUE(ReadFrame(deathStep - 5, presses.front(), shot, pixels, width, height));
+    const int before = yellowArc(first, firstWidth, firstHeight);
+    EXPECT_GT(before, 100);
+    EXPECT_LT(3 * yellowArc(pixels, width, height), before);
 }
 
 // The Zazadi's round arena as ./test plays it: its pad script picks the "Zazadi" section, which plays the
@@ -3795,10 +3998,11 @@ TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
 TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel)
 {
     // tools/frontend/frontend.pad picks the fifth section, "FrontEnd": English on the language screen,
-    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN" typed and saved; on
-    // the pre-game's menus over the globe missions, Quin and the docks; the docks' briefing skipped once
-    // its markers show; in the level the pause, quit and controller-missing screens. The cards are those
-    // of ./run: port 1 unformatted, none in port 2.
+    // the legal notice skipped, start on the title; the card in port 1 formatted, position A chosen, "QUIN"
+    // typed and saved; on the pre-game's menus over the globe the options visit (audio: music one step down,
+    // accepted; the control page: left, back; the hub's back saves A's options), then missions, Quin and the
+    // docks; the docks' briefing skipped once its markers show; in the level the pause, quit and
+    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
@@ -3823,6 +4027,15 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
                 "shGameShell -- ovUITitle ended with state 1",
                 "ovUI3DManager -- globe \"AnimProto_world\" with its 5 animations, space sphere \"UISpaceSphere\"",
+                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"AudioOptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"ControlConfigScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"OptionsSavingScreen\" moves in (pregame/00pregame)",
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/options written",
+                "ovScreenPrGOptionsSaving -- the options are saved in position A",
                 "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
                 "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
                 "ovUISystem -- \"LevelScreen\" moves in (pregame/00pregame)",
@@ -3914,12 +4127,44 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         std::stringstream bytes;
         bytes << name.rdbuf();
         EXPECT_NE(bytes.str().find("QUIN"), std::string::npos);
+        // The options block ends with the effects, dialogue and music volumes: the music one step below
+        // its 0.3.
+        std::ifstream options(save / "options", std::ios::binary);
+        const std::string block((std::istreambuf_iterator<char>(options)), std::istreambuf_iterator<char>());
+        float volumes[3] = {};
+        ASSERT_GT(block.size(), sizeof(volumes));
+        std::memcpy(volumes, block.data() + block.size() - sizeof(volumes), sizeof(volumes));
+        EXPECT_FLOAT_EQ(volumes[0], 0.7f);
+        EXPECT_FLOAT_EQ(volumes[1], 0.9f);
+        EXPECT_NEAR(volumes[2], 0.2f, 1e-5f);
+    }
+
+    // The options hub's last row, "High scores", where the main menu has none; the control page's action
+    // names beside their buttons, in rows the hub and the main menu leave dark.
+    auto litIn = [&](int x0, int x1, int y0, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16) > 600 ? 1 : 0;
+        return count;
+    };
+    for (const char* frame : {"frame001490.png", "frame001570.png", "frame001850.png", "frame002190.png"})
+    {
+        if (!read(frame))
+            continue;
+        SCOPED_TRACE(frame);
+        const bool hub = std::string(frame) == "frame001570.png";
+        const bool control = std::string(frame) == "frame001850.png";
+        EXPECT_EQ(litIn(250, 390, 362, 380) > 150, hub) << litIn(250, 390, 362, 380);
+        for (int y : {130, 234, 260})
+            EXPECT_EQ(litIn(340, 540, y, y + 20) > 150, control) << y << ": " << litIn(340, 540, y, y + 20);
     }
 
     // The briefing, drawn over black: the 64 x 64 screen edge, a corner whose blue strokes run along its
     // top and left, mirrored into the four corners of the display, so that each corner's strokes lie on
     // the display's own edges. Each corner shows the others' texels mirrored, to within the fade of a pixel.
-    if (read("frame001880.png"))
+    if (read("frame002580.png"))
     {
         const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
         for (const auto& corner : corners)
@@ -3971,7 +4216,7 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
         EXPECT_EQ(agent(148, 36, 32, 120, 520), 0);
         EXPECT_EQ(agent(36, 56, 104, 120, 520), 0);
     }
-    if (read("frame001560.png"))
+    if (read("frame002260.png"))
     {
         EXPECT_GT(agent(148, 36, 32, 120, 320), 1000);
         EXPECT_GT(agent(36, 56, 104, 320, 520), 1000);
@@ -3990,12 +4235,12 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
             }
         return count;
     };
-    if (read("frame001790.png"))
+    if (read("frame002490.png"))
     {
         EXPECT_EQ(marker(200, 180, true), 0);
         EXPECT_EQ(marker(420, 240, false), 0);
     }
-    if (read("frame001880.png"))
+    if (read("frame002580.png"))
     {
         EXPECT_GT(marker(200, 180, true), 100);
         EXPECT_GT(marker(420, 240, false), 100);
@@ -4012,8 +4257,8 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 sum += channel(at(x, y), 0) + channel(at(x, y), 8) + channel(at(x, y), 16);
         return sum / (width * height);
     };
-    const double before = brightness("frame002290.png");
-    const double paused = brightness("frame002320.png");
+    const double before = brightness("frame002990.png");
+    const double paused = brightness("frame003020.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
 }
@@ -4133,15 +4378,72 @@ TEST_F(shResultsRunTest, ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThen
         return count;
     };
     // The time text "00:00:00" at its item (220, 200), 200 wide; nothing left of it.
-    EXPECT_GT(lit("frame000740.png", 220, 195, 420, 230), 50);
-    EXPECT_EQ(lit("frame000740.png", 0, 195, 200, 230), 0);
+    EXPECT_GT(lit("frame000840.png", 220, 195, 420, 230), 50);
+    EXPECT_EQ(lit("frame000840.png", 0, 195, 200, 230), 0);
     // The three bonuses and the rank at their items from x 360, 45 apart from y 150; right of the time
     // text the value column is dark before the scores screen.
     for (const int y : {150, 195, 240, 285})
     {
-        EXPECT_GT(lit("frame000850.png", 360, y, 560, y + 30), 20) << y;
-        EXPECT_EQ(lit("frame000740.png", 430, y, 560, y + 30), 0) << y;
+        EXPECT_GT(lit("frame000950.png", 360, y, 560, y + 30), 20) << y;
+        EXPECT_EQ(lit("frame000840.png", 430, y, 560, y + 30), 0) << y;
     }
+}
+
+// The ResultsSave section (tools/results-save.pad): the card in port 1 chosen on the pre-game's options and
+// a new game made in its position A, then the first mission; with a card chosen and finish reason 0 the
+// post-game opens on the save, which writes A's game and high scores (not its options) before the results.
+TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResults)
+{
+    fs::create_directories(m_top / "cards" / "card0");
+    fs::create_directories(m_top / "cards" / "card1");
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/results-save.pad").string(), trace),
+              0)
+        << trace;
+    const std::string save = "ovUISystem -- \"PostLevelSaveScreen\" moves in (postgame/00postgame)";
+    EXPECT_TRUE(InOrder(
+        trace, {"section \"ResultsSave\"", "ovUISystem -- \"OptionsScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"MemCardScreen\" moves in (pregame/00pregame)",
+                "ovUISystem -- \"MemGameNameEntryScreen\" moves in (pregame/00pregame)",
+                "ovScreenPrGMemGameNewGame -- the new game \"A\" is saved in position 0",
+                "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                "shGameShell -- post-game without a game: finish reason 0, sub-level 7", save,
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/BESLES-99902-ORVC-A written",
+                "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-A/hiscores written",
+                "ovScreenPoGMemGameSave -- the game is saved in position A",
+                "ovUISystem -- \"SubLevelTimeScreen\" moves in (postgame/00postgame)",
+                "ovUISystem -- \"LevelScoresScreen\" moves in (postgame/00postgame)",
+                "shGameShell::ExecuteGame() -- 1 play cycles played: quit"}))
+        << trace;
+    const size_t post = trace.find(save);
+    ASSERT_NE(post, std::string::npos);
+    EXPECT_EQ(trace.find("ORVC-A/options written", post), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    // The game file as the meta-game writes it, and its five companions.
+    const fs::path a = m_top / "cards" / "card0" / "BESLES-99902-ORVC-A";
+    for (const char* file : {"icon.sys", "slime1.ico", "options", "hiscores", "savename"})
+        EXPECT_GT(fs::exists(a / file) ? fs::file_size(a / file) : 0u, 0u) << file;
+    std::ifstream in(a / "BESLES-99902-ORVC-A", std::ios::binary);
+    const std::string game((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(game.find("~ORVCGame"), 4u) << game.size();
+
+    // The save's success text alone on the display.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host::ReadPng((m_top / "capture" / "frame001600.png").c_str(), pixels.data(), pixels.size(),
+                              width, height));
+    int text = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFu) > 200)
+                ++(y >= 175 && y < 205 ? text : elsewhere);
+    EXPECT_GT(text, 500);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
@@ -4211,6 +4513,40 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
     EXPECT_FALSE(fs::exists(a));
 }
 
+namespace
+{
+
+// Where a creature shows at a step (the level manager's trace: "step S: the KIND (Marrow ID: N) ... showing
+// at (X, Y)").
+bool ShowsAt(const std::string& trace, int step, const std::string& creature, float& x, float& y)
+{
+    const std::string key = "step " + std::to_string(step) + ": the " + creature;
+    const size_t at = trace.find(key);
+    const size_t place = at != std::string::npos ? trace.find("showing at (", at) : std::string::npos;
+    return place != std::string::npos && std::sscanf(trace.c_str() + place, "showing at (%f, %f)", &x, &y) == 2;
+}
+
+// Light pixels of a captured frame in the box left of and above a point, where a creature's label stands.
+int LabelPixels(const fs::path& frame, float x, float y)
+{
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(host::ReadPng(frame.c_str(), pixels.data(), pixels.size(), width, height)) << frame;
+    int count = 0;
+    for (int py = static_cast<int>(y) - 20; py < static_cast<int>(y) + 5; ++py)
+        for (int px = static_cast<int>(x) - 55; px < static_cast<int>(x) + 35; ++px)
+        {
+            if (px < 0 || py < 0 || px >= width || py >= height)
+                continue;
+            const uint32_t p = pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)];
+            count += (p & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
 TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
 {
     // The run script's menu, then in the level: square with up opens the debug menu, up selects its
@@ -4231,42 +4567,127 @@ TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
     EXPECT_NE(trace.find("utCreatureDebugScreen -- the creatures' labels are shown\n"), std::string::npos)
         << trace;
 
-    // Where the Zoror shows at a step (the level manager's trace, in captured pixels).
-    auto shows = [&](int step, float& x, float& y)
-    {
-        const std::string key = "step " + std::to_string(step) + ": the ovCreatureZoror2 (Marrow ID: 12)";
-        const size_t at = trace.find(key);
-        const size_t place = at != std::string::npos ? trace.find("showing at (", at) : std::string::npos;
-        return place != std::string::npos &&
-               std::sscanf(trace.c_str() + place, "showing at (%f, %f)", &x, &y) == 2;
-    };
-    // Light pixels of the frame in the box left of and above the point, where its label's text stands.
-    std::vector<uint32_t> pixels(1024 * 1024);
-    auto white = [&](const char* frame, float x, float y)
-    {
-        int width = 0;
-        int height = 0;
-        EXPECT_TRUE(
-            host::ReadPng((m_top / "capture" / frame).c_str(), pixels.data(), pixels.size(), width, height));
-        int count = 0;
-        for (int py = static_cast<int>(y) - 20; py < static_cast<int>(y) + 5; ++py)
-            for (int px = static_cast<int>(x) - 55; px < static_cast<int>(x) + 35; ++px)
-            {
-                if (px < 0 || py < 0 || px >= width || py >= height)
-                    continue;
-                const uint32_t p =
-                    pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)];
-                count += (p & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80 ? 1 : 0;
-            }
-        return count;
-    };
+    const std::string zoror = "ovCreatureZoror2 (Marrow ID: 12)";
     float x = 0.0f;
     float y = 0.0f;
     // Refresh 500 is step 84, the labels shown; refresh 460 step 64, the page shown without them.
-    ASSERT_TRUE(shows(85, x, y)) << trace;
-    const int labelled = white("frame000500.png", x, y);
-    ASSERT_TRUE(shows(65, x, y)) << trace;
-    const int plain = white("frame000460.png", x, y);
+    ASSERT_TRUE(ShowsAt(trace, 85, zoror, x, y)) << trace;
+    const int labelled = LabelPixels(m_top / "capture" / "frame000500.png", x, y);
+    ASSERT_TRUE(ShowsAt(trace, 65, zoror, x, y)) << trace;
+    const int plain = LabelPixels(m_top / "capture" / "frame000460.png", x, y);
+    EXPECT_GT(labelled, 40);
+    EXPECT_GT(labelled, 4 * plain) << plain;
+}
+
+TEST_F(shMainTest, TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures)
+{
+    // tools/frontend/classified.pad boots as frontend.pad does (the cards of ./run), visits the classified
+    // extras from the pre-game's main menu and back, then plays the demo level with the creatures' labels.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    ASSERT_EQ(
+        RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/classified.pad").string(), trace), 0)
+        << trace;
+    const std::string alien = "OVScreenPrGClassified3DViewerAlien -- entry ";
+    const std::string agent = "OVScreenPrGClassified3DViewerAjent -- entry ";
+    EXPECT_TRUE(InOrder(
+        trace,
+        {"section \"Classified\"", "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)", alien + "1 of 29: ZevodivivuSceneViewer",
+         "ovUISystem -- \"AlienViewerScreen\" moves in (pregame/00pregame)", alien + "2 of 29: BrainoidSceneViewer",
+         alien + "3 of 29: BrintaSceneViewer", "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)",
+         agent + "1 of 2: QuinSceneViewer", "ovUISystem -- \"AgentViewerScreen\" moves in (pregame/00pregame)",
+         agent + "2 of 2: WyckSceneViewer", "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"MakingOfScreen\" moves in (pregame/00pregame)",
+         "ovItemSlideShow -- \"MakingOfSlides\" shows slide 2 of 3 (Horizontal)",
+         "ovItemSlideShow -- \"MakingOfSlides\" shows slide 3 of 3 (Vertical)",
+         "ovUISystem -- \"ClassifiedScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+         "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
+         "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7", "ovScreenBrfBriefing -- the briefing is skipped",
+         "utCreatureDebugScreen -- the creatures' labels are shown", "main() -- platform shut down"}))
+        << trace;
+    EXPECT_EQ(Occurrences(trace, alien), 3u);
+    EXPECT_EQ(Occurrences(trace, "ovItemSlideShow -- "), 2u);
+    EXPECT_EQ(trace.find("ovAnimationManager: model"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    // The captured display, 640 x 448 in the pre-game.
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    auto read = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        std::vector<uint32_t> frame;
+        if (host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            frame.assign(pixels.begin(), pixels.begin() + static_cast<long>(width) * height);
+        EXPECT_EQ(width, 640) << name;
+        return frame;
+    };
+    // Pixels of the viewer's rectangle (280, 100) to (620, 380) that changed between two captures.
+    auto changed = [&](int first, int second)
+    {
+        const std::vector<uint32_t> a = read(first);
+        const std::vector<uint32_t> b = read(second);
+        int count = 0;
+        for (int y = 100; y < 380 && !a.empty() && a.size() == b.size(); ++y)
+            for (int x = 280; x < 620; ++x)
+            {
+                const uint32_t p = a[static_cast<size_t>(y * 640 + x)];
+                const uint32_t q = b[static_cast<size_t>(y * 640 + x)];
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(q >> shift & 0xFF)) > 24)
+                    {
+                        ++count;
+                        break;
+                    }
+            }
+        return count;
+    };
+    // The third alien turns under the right stick (refreshes 1744 to 1794): far more of the viewer changes
+    // then than while the stick rests, when only its loop and the globe behind it move.
+    const int turning = changed(1760, 1770);
+    const int resting = std::max(changed(1730, 1740), changed(1810, 1820));
+    EXPECT_GT(turning, 1000);
+    EXPECT_GT(turning, 2 * resting) << resting;
+
+    // The vertical pair, 256 x 128 each, centred one above the other: the red picture over the blue one.
+    const std::vector<uint32_t> slide = read(2220);
+    ASSERT_FALSE(slide.empty());
+    // The share of pixels in rows top + 8 to top + 120 and the columns from left to right that are
+    // clearly red (or blue).
+    auto share = [&](int top, int left, int right, bool red)
+    {
+        int count = 0;
+        for (int y = top + 8; y < top + 120; ++y)
+            for (int x = left; x < right; ++x)
+            {
+                const uint32_t p = slide[static_cast<size_t>(y * 640 + x)];
+                const int r = static_cast<int>(p & 0xFF);
+                const int b = static_cast<int>(p >> 16 & 0xFF);
+                count += (red ? r - b : b - r) > 40 ? 1 : 0;
+            }
+        return count / (112.0 * (right - left));
+    };
+    EXPECT_GT(share(96, 200, 440, true), 0.9);
+    EXPECT_GT(share(224, 200, 440, false), 0.9);
+    // Nothing red beside the pair.
+    EXPECT_LT(share(96, 100, 180, true) + share(96, 460, 540, true), 0.1);
+
+    // The labels in the level (step S at refresh 2S + 2974), the Zoror (Marrow ID 12) standing still from
+    // step 80: refresh 3160 is step 93, the page shown without labels; refresh 3220 step 123, labelled.
+    const std::string zoror = "ovCreatureZoror2 (Marrow ID: 12)";
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(ShowsAt(trace, 125, zoror, x, y)) << trace;
+    const int labelled = LabelPixels(m_top / "capture" / "frame003220.png", x, y);
+    ASSERT_TRUE(ShowsAt(trace, 95, zoror, x, y)) << trace;
+    const int plain = LabelPixels(m_top / "capture" / "frame003160.png", x, y);
     EXPECT_GT(labelled, 40);
     EXPECT_GT(labelled, 4 * plain) << plain;
 }

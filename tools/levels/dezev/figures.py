@@ -1,6 +1,6 @@
 # The Dezev arena's figure, written by tools/levels/demo/characters/make-characters: the Dezev, a hovering
 # body ("FULCRUM" - "Stomach" - "Chest" - "Neck" - "Head" upwards, its box "CollGeo_body") with four
-# tentacle bases "ArticWristA" to "D" on its chest, each over its "TA1" - "TA2" - "TATOOL" chain; the
+# tentacle bases "ArticWristA" to "D" hung from its chest, each over its "TA1" - "TA2" - "TATOOL" chain; the
 # tentacles' segment "TestCylA", the cloak "CLOAK_GOD" round the body and the "TOOLBOX" of the four tools
 # (the gun tip's muzzle "FIRE_GUN", the tazer's "FIRE_TAZER", the saw's box "CollGeo_Saw"), with every clip
 # its body plays.
@@ -14,8 +14,12 @@ def held(bone, rest, length):
 BONES = [("root", None, (0.0, 0.0, 0.0)), ("FULCRUM", "root", (0.0, 0.0, 3.0)),
          ("Stomach", "FULCRUM", (0.0, 0.0, 1.0)), ("Chest", "Stomach", (0.0, 0.0, 1.0)),
          ("Neck", "Chest", (0.0, 0.0, 1.0)), ("Head", "Neck", (0.0, 0.0, 1.0))]
+# The tentacles hang low from the chest: the gun tentacles A and B close together at the height of the
+# player's chest, so that their level shots meet it; the laser tentacles C and D wide, so that their cage
+# beams stand clear of a player between them.
+WRISTS = [(0.0, -0.4, -3.8), (0.0, 0.4, -3.8), (0.0, -2.0, -4.0), (0.0, 2.0, -4.0)]
 for i, letter in enumerate("ABCD"):
-    BONES += [("ArticWrist" + letter, "Chest", (0.0, -1.0 if i % 2 == 0 else 1.0, 0.0 if i < 2 else -0.5)),
+    BONES += [("ArticWrist" + letter, "Chest", WRISTS[i]),
               ("T%s1" % letter, "ArticWrist" + letter, (0.0, 0.0, 0.0)),
               ("T%s2" % letter, "T%s1" % letter, (2.0, 0.0, 0.0)),
               ("T%sTOOL" % letter, "T%s2" % letter, (2.0, 0.0, 0.0))]

@@ -1,5 +1,6 @@
 #include "platform/hw/gs/GS_Recording.h"
 
+#include "platform/hw/gs/GS_Display.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
 #include "platform/hw/gs/GS_Privileged.h"
 #include "platform/hw/gs/GS_Raster.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -205,11 +207,11 @@ protected:
     std::unique_ptr<gsRecording> m_recording = std::make_unique<gsRecording>();
 };
 
-// The configuration menu's frames, a frame of the demo level (bilinear 32-bit texels) and the busiest
-// frame of the demo fight (blended effects over the arena).
+// The configuration menu's frames, a frame of the demo level (bilinear 32-bit texels), the busiest
+// frame of the demo fight (blended effects over the arena) and a pre-game frame (the globe and the agents).
 TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsInEveryWidthOfLanes)
 {
-    for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec", "gs_fight.gsrec"})
+    for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec", "gs_fight.gsrec", "gs_pregame.gsrec"})
     {
         const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_SOURCE_DIR "/tests/data/") + name);
         ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << name << ": " << m_recording->Error();
@@ -232,6 +234,41 @@ TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsIn
                         << name << ", " << threads << " threads, " << lanes.name;
             }
     }
+}
+
+// The pre-game's agents screen as the FrontEnd run drew it (ORV_GS_RECORD=gs_pregame.gsrec:2260:1 under
+// tools/frontend/frontend.pad): Wyck's red jacket left of the middle and Quin's blue one right of it, in
+// their lit colours, over the globe, drawn on four threads.
+TEST_F(gsRecordingTest, ThePreGameFrameShowsBothAgentsOnTheirPlatformOverTheGlobe)
+{
+    const std::vector<uint8_t> bytes = ReadFile(ORV_SOURCE_DIR "/tests/data/gs_pregame.gsrec");
+    ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << m_recording->Error();
+    Model model(4);
+    ASSERT_TRUE(m_recording->Start(*model.memory, model.gs));
+    for (int frame = 0; frame < m_recording->Frames(); ++frame)
+        m_recording->PlayFrame(frame, model.gs, &model.privileged);
+    auto picture = std::make_unique<gsPicture>();
+    ASSERT_TRUE(gsReadDisplay(*model.memory, model.privileged, *picture));
+    ASSERT_EQ(picture->width, 640);
+    auto count = [&](int r, int g, int b, int x0, int x1)
+    {
+        int found = 0;
+        for (int y = 80; y < 360 && y < picture->height; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint32_t pixel = picture->At(x, y);
+                found += std::abs(static_cast<int>(pixel & 0xFFu) - r) <= 10 &&
+                                 std::abs(static_cast<int>(pixel >> 8 & 0xFFu) - g) <= 10 &&
+                                 std::abs(static_cast<int>(pixel >> 16 & 0xFFu) - b) <= 10
+                             ? 1
+                             : 0;
+            }
+        return found;
+    };
+    EXPECT_GT(count(148, 36, 32, 120, 320), 1000);
+    EXPECT_GT(count(36, 56, 104, 320, 520), 1000);
+    // The globe's blue behind them.
+    EXPECT_GT(model.raster.Pixels(), 200000u);
 }
 
 TEST_F(gsRecordingTest, DamagedRecordingsAreRefused)
