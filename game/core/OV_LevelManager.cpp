@@ -579,8 +579,9 @@ bool ShowsAt(const mlVector3D& world, mlVector2D& screen)
     return ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), world, screen);
 }
 
-// What the frames since the last step showed of the player's and the enemies' projectiles: where each
-// in flight shows, and, while it burns, where the player's muzzle flare shows beside the right fist.
+// What the frames since the last step showed of the player's and the enemies' projectiles: where each of
+// the player's bolts in flight shows, and the first of each enemy weapon's, and, while it burns, where the
+// player's muzzle flare shows beside the right fist.
 void TraceBoltsOnScreen()
 {
     const int32_t step = ovGame::GetSimulationFrameCounter();
@@ -596,15 +597,15 @@ void TraceBoltsOnScreen()
             kswTraceOutput("ovLevelManager -- step %d: a bolt at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
                            static_cast<int>(step), at.x, at.y, at.z, screen.x, screen.y);
     }
-    // The enemies' projectiles in flight, each named by its weapon.
+    // The first of each enemy weapon's projectiles in flight, named by its weapon.
     for (int32_t type = ovWeaponSystem::WeaponType_RuvazuvaLaser; type < ovWeaponSystem::c_weaponTypeCount;
          ++type)
     {
         ovWeaponManagerBase* enemy = ovWeaponSystem::GetWeaponManager(type);
         ovProjectileWeaponManagerBase* shots = enemy != nullptr ? enemy->AsProjectileManager() : nullptr;
         const ovWeaponProjectileStore* flying = shots != nullptr ? shots->GetProjectileStore() : nullptr;
-        for (ovProjectileBase* shot = flying != nullptr ? flying->GetFirstActiveProjectile() : nullptr;
-             shot != nullptr; shot = flying->GetNextActiveProjectile(shot))
+        const ovProjectileBase* shot = flying != nullptr ? flying->GetFirstActiveProjectile() : nullptr;
+        if (shot != nullptr)
         {
             const mlVector3D at = shot->GetPosition();
             if (ShowsAt(at, screen))
