@@ -591,6 +591,9 @@ void ovDependancyManager::ReserveIncidentalDependancies(const ovIncidentalScene&
         Event(E::EventType_WaterJet, 2 * n);
         Event(E::EventType_WaterSplash, 5 * n);
     }
+    // A turret's minigun: its manager starts once the scene is read.
+    if (int32_t n = t("turret"))
+        ReserveWeaponDependancies(W::WeaponType_Minigun, n);
     if (t("Car") != 0)
     {
         Event(E::EventType_CircleSmoke, 3);

@@ -275,6 +275,7 @@ void ovGame::Startup()
     m_levelManager = new ovLevelManager;
     m_levelManager->Startup(m_scene);
     ovDependancyManager::Instance()->ResolveLevelDependancies(m_levelManager->GetIncidentalScene());
+    ovWeaponSystem::StartupIncidentalWeapons();
     if (m_inputManager != nullptr)
         m_inputManager->SetCommandMode(ovInputCmdMode_InGame);
     ovGraphicsEventsManager::Startup();

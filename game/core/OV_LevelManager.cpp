@@ -579,8 +579,9 @@ bool ShowsAt(const mlVector3D& world, mlVector2D& screen)
     return ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), world, screen);
 }
 
-// What the frames since the last step showed of the player's bolts: where each bolt in flight shows,
-// and, while it burns, where the player's muzzle flare shows beside the right fist.
+// What the frames since the last step showed of the player's and the enemies' projectiles: where each of
+// the player's bolts in flight shows, and the first of each enemy weapon's, and, while it burns, where the
+// player's muzzle flare shows beside the right fist.
 void TraceBoltsOnScreen()
 {
     const int32_t step = ovGame::GetSimulationFrameCounter();
@@ -595,6 +596,25 @@ void TraceBoltsOnScreen()
         if (ShowsAt(at, screen))
             kswTraceOutput("ovLevelManager -- step %d: a bolt at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
                            static_cast<int>(step), at.x, at.y, at.z, screen.x, screen.y);
+    }
+    // The first of each enemy weapon's projectiles in flight, named by its weapon.
+    for (int32_t type = ovWeaponSystem::WeaponType_RuvazuvaLaser; type < ovWeaponSystem::c_weaponTypeCount;
+         ++type)
+    {
+        ovWeaponManagerBase* enemy = ovWeaponSystem::GetWeaponManager(type);
+        ovProjectileWeaponManagerBase* shots = enemy != nullptr ? enemy->AsProjectileManager() : nullptr;
+        const ovWeaponProjectileStore* flying = shots != nullptr ? shots->GetProjectileStore() : nullptr;
+        const ovProjectileBase* shot = flying != nullptr ? flying->GetFirstActiveProjectile() : nullptr;
+        if (shot != nullptr)
+        {
+            const mlVector3D at = shot->GetPosition();
+            if (ShowsAt(at, screen))
+                kswTraceOutput(
+                    "ovLevelManager -- step %d: a %s projectile at (%.2f, %.2f, %.2f) shows at (%.1f, "
+                    "%.1f)\n",
+                    static_cast<int>(step), ovWeaponSystem::GetWeaponName(type), at.x, at.y, at.z, screen.x,
+                    screen.y);
+        }
     }
     ovCreatureBase* first = ovCreatureSystem::IsUp() ? ovPlayerManager::GetInstance()->GetFirstPlayer() : nullptr;
     if (first == nullptr || first->GetTypeInfo() != &ovPlayerCreature::c_typeInfo)

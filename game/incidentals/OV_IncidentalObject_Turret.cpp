@@ -22,6 +22,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 #include "support/UT_Geometry.h"
 
@@ -65,6 +66,11 @@ mlVector3D Normalised(mlVector3D v)
 void Hide(spSceneNode& node)
 {
     node.SetAttribute(c_shownAttributes, false);
+}
+
+int Step()
+{
+    return static_cast<int>(ovGame::GetSimulationFrameCounter());
 }
 
 } // namespace
@@ -123,6 +129,8 @@ ovIncidentalObjectStreamlined_Turret::ovIncidentalObjectStreamlined_Turret(const
 
     if (built)
     {
+        kswTraceOutput("ovIncidentalObjectStreamlined_Turret -- the turret at (%.3f, %.3f, %.3f) scans\n",
+                       m_position.x, m_position.y, m_position.z);
         m_torch = new ovTurretTorchTerminator;
         SetTorchCone();
         if (ovSceneTreeManager* tree = ovSceneTreeManager::GetInstance())
@@ -248,6 +256,10 @@ void ovIncidentalObjectStreamlined_Turret::Update()
         if (event->GetOtherEntity() == nullptr)
             continue;
         --m_health;
+        kswTraceOutput(
+            "ovIncidentalObjectStreamlined_Turret -- the turret at (%.3f, %.3f, %.3f) is hit in step %d, "
+            "%d hits left\n",
+            m_position.x, m_position.y, m_position.z, Step(), static_cast<int>(m_health));
         if (m_health == 0)
         {
             m_malfunctionTimer = c_turretMalfunctionLength;
@@ -259,6 +271,10 @@ void ovIncidentalObjectStreamlined_Turret::Update()
 
 void ovIncidentalObjectStreamlined_Turret::StartAttack()
 {
+    kswTraceOutput(
+        "ovIncidentalObjectStreamlined_Turret -- the turret at (%.3f, %.3f, %.3f) finds the player in "
+        "its light in step %d\n",
+        m_position.x, m_position.y, m_position.z, Step());
     m_mode = Mode_Attacking;
     m_attackTime = 0.0f;
     if (m_torch != nullptr)
@@ -424,7 +440,13 @@ void ovIncidentalObjectStreamlined_Turret::RandomiseNodeAndFire()
     const float a = -theta[1] + u1 * (theta[0] + theta[1]);
     const float b = -theta[2] + u2 * (theta[2] + theta[3]);
     m_firePointNode->SetOrientation(rest * mlQuaternion(mlAxis_Y, a) * mlQuaternion(mlAxis_Z, b));
-    m_fireRequest->SetLocalToWorldTransform(MuzzleFrame());
+    const mlTransform muzzle = MuzzleFrame();
+    m_fireRequest->SetLocalToWorldTransform(muzzle);
+    const mlVector3D at = muzzle.GetTranslation();
+    kswTraceOutput(
+        "ovIncidentalObjectStreamlined_Turret -- the turret at (%.3f, %.3f, %.3f) fires Minigun from "
+        "(%.3f, %.3f, %.3f) in step %d\n",
+        m_position.x, m_position.y, m_position.z, at.x, at.y, at.z, Step());
     m_weapon->FireWeaponPrimary(m_fireRequest);
     m_fireRequest = nullptr;
     m_firePointNode->SetOrientation(rest);
@@ -451,6 +473,9 @@ void ovIncidentalObjectStreamlined_Turret::TurretMode_Malfunctioning(float dt)
         m_pitchNode->SetOrientation(mlQuaternion(mlAxis_Y, c_mlHalfPi));
     m_mode = Mode_Dead;
     m_visibility = 0;
+    kswTraceOutput(
+        "ovIncidentalObjectStreamlined_Turret -- the turret at (%.3f, %.3f, %.3f) dies in step %d\n",
+        m_position.x, m_position.y, m_position.z, Step());
 }
 
 void ovIncidentalObjectStreamlined_Turret::Cull()

@@ -227,21 +227,40 @@ void ovWeaponSystem::Startup()
     AttachVisualNode(m_display);
 }
 
-void ovWeaponSystem::StartupLevelWeapons()
+namespace
+{
+
+// Starts the manager of every reserved type (only of those without one when `onlyNew`) and traces it.
+void StartReservedWeapons(bool onlyNew)
 {
     ovDependancyManager* dependancies = ovDependancyManager::Instance();
     if (dependancies == nullptr)
         return;
-    for (int32_t type = 0; type < c_weaponTypeCount; ++type)
+    using W = ovWeaponSystem;
+    for (int32_t type = 0; type < W::c_weaponTypeCount; ++type)
     {
-        const ManagerStartupDetails& details = dependancies->GetWeaponDetails(static_cast<WeaponType>(type));
-        if (details.m_weaponCount == 0)
+        const W::ManagerStartupDetails& details =
+            dependancies->GetWeaponDetails(static_cast<W::WeaponType>(type));
+        if (details.m_weaponCount == 0 ||
+            (onlyNew && (W::GetWeaponManager(type) != nullptr || W::GetManagerClassName(type) == nullptr)))
             continue;
-        InitWeaponManager(static_cast<WeaponType>(type), &details);
-        kswTraceOutput("ovWeaponSystem -- %s: %d weapons, %d projectiles, %s\n", m_weaponNames[type],
+        W::InitWeaponManager(static_cast<W::WeaponType>(type), &details);
+        kswTraceOutput("ovWeaponSystem -- %s: %d weapons, %d projectiles, %s\n", W::GetWeaponName(type),
                        details.m_weaponCount, details.m_projectileCount,
-                       m_weaponManagerList[type] != nullptr ? "manager started" : "no manager");
+                       W::GetWeaponManager(type) != nullptr ? "manager started" : "no manager");
     }
+}
+
+} // namespace
+
+void ovWeaponSystem::StartupLevelWeapons()
+{
+    StartReservedWeapons(false);
+}
+
+void ovWeaponSystem::StartupIncidentalWeapons()
+{
+    StartReservedWeapons(true);
 }
 
 void ovWeaponSystem::InitWeaponManager(WeaponType type, const ManagerStartupDetails* details)

@@ -105,6 +105,9 @@ public:
     // Makes and starts the manager of every type the dependency manager reserved weapons for, and
     // traces one line per such type. Nothing without a dependency manager.
     static void StartupLevelWeapons();
+    // The same for the types reserved since then (the level's incidental objects' guns) which have no
+    // manager yet.
+    static void StartupIncidentalWeapons();
     // Makes (when it has none yet) and starts the type's manager while "/weapons/<name>" is the
     // current directory; a manager started before is shut down first. Types without a manager
     // class, or whose class has no maker, get none and push no directory.

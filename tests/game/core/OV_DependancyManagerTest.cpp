@@ -252,6 +252,25 @@ TEST_F(ovDependancyManagerTest, IncidentalTally)
     EXPECT_EQ(Sparkle(0), 1);
     EXPECT_EQ(Event(62), 5);
     EXPECT_EQ(Sparkle(14), 0); // no "barrier"
+    EXPECT_EQ(Weapons(W::WeaponType_Minigun), 0); // no "turret"
+}
+
+TEST_F(ovDependancyManagerTest, EachTurretReservesAMinigunWithFiveBolts)
+{
+    ovIncidentalScene scene(true);
+    ovIncidentalPrototype prototype;
+    prototype.SetName("turret");
+    scene.Prototypes().Add(prototype);
+    for (int i = 0; i < 2; ++i)
+    {
+        std::unique_ptr<dkObject> record(ovTest::StreamlinedRecord("turret", "turret", mlVector3D(0, 0, 0)));
+        auto* turret = new ovTest::RecordingStreamlined(*record, scene);
+        turret->m_prototypeIndex = 0;
+        scene.AddStreamlinedObject(*turret);
+    }
+    Budget().ReserveIncidentalDependancies(scene);
+    EXPECT_EQ(Weapons(W::WeaponType_Minigun), 2);
+    EXPECT_EQ(Projectiles(W::WeaponType_Minigun), 10);
 }
 
 TEST_F(ovDependancyManagerTest, SubLevelMinima)

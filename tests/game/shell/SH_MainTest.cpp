@@ -508,33 +508,40 @@ int GalleryTakenFor(const std::string& trace, const char* body)
     return std::sscanf(trace.c_str() + open, "(Marrow ID: %d)", &id) == 1 ? id : -1;
 }
 
-// Of the captures of the kind's traced screen points (two refreshes a step in the level, counted from the
-// script's first press of fire at refresh `press` and the player's first shot in step `shot`; a capture
-// every tenth refresh), how many show its skin's colour round the point; `seen` counts those in view.
-int GalleryCapturesShowing(const fs::path& captures, const std::string& trace, int id, const GalleryKind& kind,
-                           int press, int shot, int& seen)
+// The capture showing a step: two refreshes a step in the level, counted from the script's first press of
+// fire at refresh `press` and the player's first shot in step `shot`; a capture every tenth refresh.
+fs::path GalleryCapture(const fs::path& captures, int press, int shot, int step)
 {
-    const std::string stands = "(Marrow ID: " + std::to_string(id) + ") with health ";
+    char capture[32];
+    std::snprintf(capture, sizeof(capture), "frame%06d.png", (press + 2 * (step - shot + 3) + 5) / 10 * 10);
+    return captures / capture;
+}
+
+// A traced screen point in the step it was traced.
+struct GalleryPoint
+{
+    int step;
+    float x;
+    float y;
+};
+
+// Of the captures of the points, how many show the kind's skin's colour round the point (above it, where
+// a figure standing there shows); `seen` counts those in view.
+int GalleryCapturesShowing(const fs::path& captures, const std::vector<GalleryPoint>& points,
+                           const GalleryKind& kind, int press, int shot, int& seen)
+{
     std::vector<uint32_t> pixels(1024 * 1024);
     int shown = 0;
     seen = 0;
-    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    for (const GalleryPoint& point : points)
     {
-        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
-        int step = 0;
-        float px = -1.0f;
-        float py = -1.0f;
-        if (std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &step) != 1 ||
-            std::sscanf(trace.c_str() + at + stands.size(), "%*f stands at (%*f, %*f, %*f) showing at (%f, %f)", &px,
-                        &py) != 2)
-            continue;
-        const int refresh = (press + 2 * (step - shot + 3) + 5) / 10 * 10;
-        char capture[32];
-        std::snprintf(capture, sizeof(capture), "frame%06d.png", refresh);
+        const float px = point.x;
+        const float py = point.y;
         int width = 0;
         int height = 0;
         if (px < 20.0f || py < 40.0f ||
-            !host::ReadPng((captures / capture).c_str(), pixels.data(), pixels.size(), width, height) ||
+            !host::ReadPng(GalleryCapture(captures, press, shot, point.step).c_str(), pixels.data(),
+                           pixels.size(), width, height) ||
             px >= static_cast<float>(width - 20) || py >= static_cast<float>(height))
             continue;
         ++seen;
@@ -549,6 +556,85 @@ int GalleryCapturesShowing(const fs::path& captures, const std::string& trace, i
                 near += std::abs(r - kind.red) + std::abs(g - kind.green) + std::abs(b - kind.blue) < 90 ? 1 : 0;
             }
         shown += near >= 10 ? 1 : 0;
+    }
+    return shown;
+}
+
+// The screen points the trace gives for the creature of the Marrow ID, every fifth step.
+std::vector<GalleryPoint> GalleryCreaturePoints(const std::string& trace, int id)
+{
+    const std::string stands = "(Marrow ID: " + std::to_string(id) + ") with health ";
+    std::vector<GalleryPoint> points;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
+        GalleryPoint point{};
+        if (std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &point.step) == 1 &&
+            std::sscanf(trace.c_str() + at + stands.size(),
+                        "%*f stands at (%*f, %*f, %*f) showing at (%f, %f)", &point.x, &point.y) == 2)
+            points.push_back(point);
+    }
+    return points;
+}
+
+// The screen points of the lines holding `what` and ending "shows at (X, Y)" after "step N: ".
+std::vector<GalleryPoint> GalleryTracedPoints(const std::string& trace, const std::string& what)
+{
+    std::vector<GalleryPoint> points;
+    for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
+    {
+        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
+        const size_t shows = trace.find("shows at (", at);
+        GalleryPoint point{};
+        if (lineStart != std::string::npos && shows != std::string::npos &&
+            std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &point.step) == 1 &&
+            std::sscanf(trace.c_str() + shows, "shows at (%f, %f)", &point.x, &point.y) == 2)
+            points.push_back(point);
+    }
+    return points;
+}
+
+// Of the captures of the points where a projectile was traced, how many show something new round the point:
+// at least 20 of the 81 pixels within 4 of it differ from the capture 10 steps before; `seen` counts those
+// in view.
+int GalleryChangesShowing(const fs::path& captures, const std::vector<GalleryPoint>& points, int press,
+                          int shot, int& seen)
+{
+    std::vector<uint32_t> now(1024 * 1024);
+    std::vector<uint32_t> before(1024 * 1024);
+    int shown = 0;
+    seen = 0;
+    for (const GalleryPoint& point : points)
+    {
+        int width = 0;
+        int height = 0;
+        int widthBefore = 0;
+        int heightBefore = 0;
+        const int px = static_cast<int>(point.x);
+        const int py = static_cast<int>(point.y);
+        // Only the steps a capture shows, give or take one.
+        const int refresh = press + 2 * (point.step - shot + 3);
+        if (std::abs(refresh - (refresh + 5) / 10 * 10) > 2 || px < 4 || py < 4 ||
+            !host::ReadPng(GalleryCapture(captures, press, shot, point.step).c_str(), now.data(), now.size(),
+                           width, height) ||
+            !host::ReadPng(GalleryCapture(captures, press, shot, point.step - 10).c_str(), before.data(),
+                           before.size(), widthBefore, heightBefore) ||
+            width != widthBefore || height != heightBefore || px >= width - 4 || py >= height - 4)
+            continue;
+        ++seen;
+        int changed = 0;
+        for (int y = py - 4; y <= py + 4; ++y)
+            for (int x = px - 4; x <= px + 4; ++x)
+            {
+                const uint32_t a = now[static_cast<size_t>(y * width + x)];
+                const uint32_t b = before[static_cast<size_t>(y * width + x)];
+                int difference = 0;
+                for (int shift : {0, 8, 16})
+                    difference += std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                           static_cast<int>((b >> shift) & 0xFF));
+                changed += difference > 60 ? 1 : 0;
+            }
+        shown += changed >= 20 ? 1 : 0;
     }
     return shown;
 }
@@ -3769,7 +3855,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7000", "m_exitAfterSimulationFrame\t700");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7300", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
@@ -3853,6 +3939,13 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     {
         EXPECT_TRUE(has("ovCreatureSurveillanceCam -- (Marrow ID: 3) detects the player at step "));
         EXPECT_TRUE(has("and raises \"GalleryCamSaw\""));
+        // Last, the turret on its pillar: the player walks into its light, where it finds the player and
+        // fires its minigun, and the player's bolts hit the pillar twenty times; it twitches and dies.
+        const std::string turret =
+            "ovIncidentalObjectStreamlined_Turret -- the turret at (-23.830, 0.210, 3.000) ";
+        EXPECT_TRUE(InOrder(trace, {turret + "scans", turret + "finds the player in its light in step ",
+                                    turret + "fires Minigun from ", turret + "is hit in step ",
+                                    ", 0 hits left", turret + "dies in step "}));
     }
     // The gunners' shots reach the player's body, and the player, healed by the pick-ups that come with
     // the hardest kinds, lives to the end.
@@ -3880,9 +3973,42 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
             continue;
         SCOPED_TRACE(kind.body);
         int seen = 0;
-        const int shown =
-            GalleryCapturesShowing(m_top / "capture", trace, GalleryTakenFor(trace, kind.body), kind, press, shot, seen);
+        const int shown = GalleryCapturesShowing(
+            m_top / "capture", GalleryCreaturePoints(trace, GalleryTakenFor(trace, kind.body)), kind, press,
+            shot, seen);
         EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
+    }
+    // Each gunner's projectile, and the turret's minigun bolt, shows where the trace puts it in flight.
+    for (const GalleryKind& kind : c_galleryKinds)
+    {
+        const std::string attack = kind.attack != nullptr ? kind.attack : "";
+        if (attack.rfind("fires ", 0) != 0)
+            continue;
+        const std::string weapon = attack.substr(6);
+        // The Drepp's one rocket meets the player within a step of its shot, between two captures.
+        if (weapon == "DreppBazooka")
+            continue;
+        SCOPED_TRACE(weapon);
+        int seen = 0;
+        const int shown = GalleryChangesShowing(
+            m_top / "capture", GalleryTracedPoints(trace, ": a " + weapon + " projectile at ("), press, shot,
+            seen);
+        EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
+    }
+    {
+        int seen = 0;
+        EXPECT_GE(GalleryChangesShowing(m_top / "capture",
+                                        GalleryTracedPoints(trace, ": a Minigun projectile at ("), press,
+                                        shot, seen),
+                  1)
+            << "of " << seen << " captures with a minigun bolt in view";
+        // The turret's orange shows where the trace puts its bearing.
+        const GalleryKind turret{"turret", nullptr, false, 230, 110, 20};
+        EXPECT_GE(GalleryCapturesShowing(m_top / "capture",
+                                         GalleryTracedPoints(trace, ": its part \"turret_bearing_1\" at ("),
+                                         turret, press, shot, seen),
+                  1)
+            << "of " << seen << " captures with the turret in view";
     }
     // The eggs' lilac shells show where their hatchlings wait inside them.
     const GalleryKind shell{"ovActorRottermite", nullptr, false, 235, 200, 235};
@@ -3890,7 +4016,8 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     {
         SCOPED_TRACE(egg);
         int seen = 0;
-        const int shown = GalleryCapturesShowing(m_top / "capture", trace, egg, shell, press, shot, seen);
+        const int shown = GalleryCapturesShowing(m_top / "capture", GalleryCreaturePoints(trace, egg), shell,
+                                                 press, shot, seen);
         EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
     }
 }

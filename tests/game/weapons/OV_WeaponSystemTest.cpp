@@ -110,6 +110,30 @@ TEST_F(ovWeaponSystemTest, ALevelStartMakesTheReservedTypesAndTracesEach)
     EXPECT_EQ(W::GetDisplay()->GetParent(), W::GetHierarchyRoot());
 }
 
+TEST_F(ovWeaponSystemTest, TheIncidentalsStartOnlyTheReservedTypesWithoutAManagerYet)
+{
+    WritePrototype(W::WeaponType_QuinBolt, c_oneLevel);
+    ovDependancyManager::Startup();
+    W::Startup();
+    W::StartupLevelWeapons();
+    // A turret read with the scene, after the level's weapons started.
+    ovDependancyManager::Instance()->ReserveWeaponDependancies(W::WeaponType_QuinBolt, 1);
+    std::string trace;
+    host::SetDebugHook([](const char* text, size_t length, void* context)
+                       { static_cast<std::string*>(context)->append(text, length); },
+                       &trace);
+    W::StartupIncidentalWeapons();
+    W::StartupIncidentalWeapons();
+    host::SetDebugHook(nullptr, nullptr);
+    ovDependancyManager::Shutdown();
+
+    const std::string line = "ovWeaponSystem -- QuinBolt: 1 weapons, 30 projectiles, manager started\n";
+    EXPECT_NE(trace.find(line), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(line, trace.find(line) + 1), std::string::npos) << "started twice:\n" << trace;
+    EXPECT_EQ(ovTest::TestProjectileManager::s_startups, 1);
+    EXPECT_NE(W::GetWeaponManager(W::WeaponType_QuinBolt), nullptr);
+}
+
 TEST_F(ovWeaponSystemTest, ManagersStartInTheirPrototypeFolderAndARestartShutsDownFirst)
 {
     ovTest::TestProjectileManager* manager = StartBolt(c_oneLevel, 1, 3);
