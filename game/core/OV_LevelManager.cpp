@@ -3,6 +3,8 @@
 #include "game/actors/OV_ActorPool.h"
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/bosses/dezev/OV_CreatureDezev.h"
+#include "game/bosses/zazadi/OV_CreatureZazadi.h"
+#include "game/bosses/zivuvod/OV_CreatureZivuvodTall.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
@@ -74,6 +76,8 @@
 #include "render/scene/SP_VertexSet.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
+
+#include "platform/hw/gs/GS_VerticalBlank.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
@@ -578,21 +582,39 @@ bool ShowsAt(const mlVector3D& world, mlVector2D& screen)
 
 // What the frames since the last step showed of the player's bolts: where each bolt in flight shows,
 // and, while it burns, where the player's muzzle flare shows beside the right fist.
+// Where each shot in flight of the weapon kind shows ("a bolt", "a laser"), with the refresh the step is
+// traced in when asked.
+void TraceShotsOnScreen(ovWeaponSystem::WeaponType type, const char* shot, bool refresh = false)
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(type);
+    ovProjectileWeaponManagerBase* shots = manager != nullptr ? manager->AsProjectileManager() : nullptr;
+    const ovWeaponProjectileStore* store = shots != nullptr ? shots->GetProjectileStore() : nullptr;
+    mlVector2D screen;
+    for (ovProjectileBase* projectile = store != nullptr ? store->GetFirstActiveProjectile() : nullptr;
+         projectile != nullptr; projectile = store->GetNextActiveProjectile(projectile))
+    {
+        const mlVector3D at = projectile->GetPosition();
+        if (!ShowsAt(at, screen))
+            continue;
+        if (refresh)
+            kswTraceOutput("ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f) in refresh %llu\n",
+                           static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y,
+                           static_cast<unsigned long long>(gsDisplayedFrames()));
+        else
+            kswTraceOutput("ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
+                           static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y);
+    }
+}
+
 void TraceBoltsOnScreen()
 {
     const int32_t step = ovGame::GetSimulationFrameCounter();
-    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinBolt);
-    ovProjectileWeaponManagerBase* bolts = manager != nullptr ? manager->AsProjectileManager() : nullptr;
-    const ovWeaponProjectileStore* store = bolts != nullptr ? bolts->GetProjectileStore() : nullptr;
     mlVector2D screen;
-    for (ovProjectileBase* bolt = store != nullptr ? store->GetFirstActiveProjectile() : nullptr; bolt != nullptr;
-         bolt = store->GetNextActiveProjectile(bolt))
-    {
-        const mlVector3D at = bolt->GetPosition();
-        if (ShowsAt(at, screen))
-            kswTraceOutput("ovLevelManager -- step %d: a bolt at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
-                           static_cast<int>(step), at.x, at.y, at.z, screen.x, screen.y);
-    }
+    TraceShotsOnScreen(ovWeaponSystem::WeaponType_QuinBolt, "a bolt");
+    // The Zazadi batteries' and the fat Zivuvod brother's shots.
+    TraceShotsOnScreen(ovWeaponSystem::WeaponType_ZazadiElectricity, "an electricity ball", true);
+    TraceShotsOnScreen(ovWeaponSystem::WeaponType_BlueRiduriLaser, "a laser", true);
     ovCreatureBase* first = ovCreatureSystem::IsUp() ? ovPlayerManager::GetInstance()->GetFirstPlayer() : nullptr;
     if (first == nullptr || first->GetTypeInfo() != &ovPlayerCreature::c_typeInfo)
         return;
@@ -813,6 +835,16 @@ void TraceFightOnScreen()
                        static_cast<int>(step), creature->GetTypeInfo()->name(),
                        static_cast<int>(creature->GetPlacementId()), body->GetHealth(), at.x, at.y, at.z, screen.x,
                        screen.y);
+        // The first target point of the Zazadi (its chest, round which its glow's sprites pulse) and of the
+        // tall Zivuvod brother, whose feet stand below the view.
+        mlVector3D target;
+        if ((*creature->GetTypeInfo() == ovCreatureZazadi::c_typeInfo ||
+             *creature->GetTypeInfo() == ovCreatureZivuvodTall::c_typeInfo) &&
+            body->GetTargetPosition(0, target) && ShowsAt(target, screen))
+            kswTraceOutput("ovLevelManager -- step %d: the %s's first target point shows at (%.1f, %.1f) in refresh "
+                           "%llu\n",
+                           static_cast<int>(step), creature->GetTypeInfo()->name(), screen.x, screen.y,
+                           static_cast<unsigned long long>(gsDisplayedFrames()));
         // The Dezev's shots so far, each kind's count of shots and hits, every fiftieth step.
         if (*creature->GetTypeInfo() == ovCreatureDezev::c_typeInfo && step % 50 == 0)
             for (ovDezevShot kind : {ovDezevShot_Green, ovDezevShot_Carona, ovDezevShot_Firey})
