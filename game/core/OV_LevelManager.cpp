@@ -598,9 +598,10 @@ void TraceShotsOnScreen(ovWeaponSystem::WeaponType type, const char* shot, bool 
         if (!ShowsAt(at, screen))
             continue;
         if (refresh)
-            kswTraceOutput("ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f) in refresh %llu\n",
-                           static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y,
-                           static_cast<unsigned long long>(gsDisplayedFrames()));
+            kswTraceOutput(
+                "ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f) in refresh %llu\n",
+                static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y,
+                static_cast<unsigned long long>(gsDisplayedFrames()));
         else
             kswTraceOutput("ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
                            static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y);
@@ -841,10 +842,11 @@ void TraceFightOnScreen()
         if ((*creature->GetTypeInfo() == ovCreatureZazadi::c_typeInfo ||
              *creature->GetTypeInfo() == ovCreatureZivuvodTall::c_typeInfo) &&
             body->GetTargetPosition(0, target) && ShowsAt(target, screen))
-            kswTraceOutput("ovLevelManager -- step %d: the %s's first target point shows at (%.1f, %.1f) in refresh "
-                           "%llu\n",
-                           static_cast<int>(step), creature->GetTypeInfo()->name(), screen.x, screen.y,
-                           static_cast<unsigned long long>(gsDisplayedFrames()));
+            kswTraceOutput(
+                "ovLevelManager -- step %d: the %s's first target point shows at (%.1f, %.1f) in refresh "
+                "%llu\n",
+                static_cast<int>(step), creature->GetTypeInfo()->name(), screen.x, screen.y,
+                static_cast<unsigned long long>(gsDisplayedFrames()));
         // The Dezev's shots so far, each kind's count of shots and hits, every fiftieth step.
         if (*creature->GetTypeInfo() == ovCreatureDezev::c_typeInfo && step % 50 == 0)
             for (ovDezevShot kind : {ovDezevShot_Green, ovDezevShot_Carona, ovDezevShot_Firey})

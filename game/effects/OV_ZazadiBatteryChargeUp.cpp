@@ -277,10 +277,11 @@ void ovZazadiSmallBatterySequence::Update()
                 float y[2] = {};
                 if (i == c_tracedBattery && ovZazadiShowsAt(from, x[0], y[0]) &&
                     ovZazadiShowsAt(m_boltTarget, x[1], y[1]))
-                    kswTraceOutput("ovZazadiSmallBatterySequence -- step %d: battery %d's bolt shows from (%.1f, "
-                                   "%.1f) to (%.1f, %.1f) in refresh %llu\n",
-                                   static_cast<int>(ovGame::GetSimulationFrameCounter()), i, x[0], y[0], x[1],
-                                   y[1], ovZazadiRefresh());
+                    kswTraceOutput(
+                        "ovZazadiSmallBatterySequence -- step %d: battery %d's bolt shows from (%.1f, "
+                        "%.1f) to (%.1f, %.1f) in refresh %llu\n",
+                        static_cast<int>(ovGame::GetSimulationFrameCounter()), i, x[0], y[0], x[1], y[1],
+                        ovZazadiRefresh());
                 m_timers[i] += c_boltInterval;
             }
             m_sparksTimer -= dt;

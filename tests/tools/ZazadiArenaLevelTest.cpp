@@ -52,7 +52,8 @@ TEST_F(ZazadiArenaLevelTest, TheToolsRemakeTheFloorAndTheLevelFilesAreItsSources
     Write("host/zazadi00.stxt", Contents(c_sources / "zazadi00.stxt"));
     const std::string floor = (c_sources / "floor.obj").string();
     std::string scene;
-    ASSERT_TRUE(spSceneChunkWriter::Write("zazadi00.stxt", {{"L0", floor.c_str(), "zazadifloor", ""}}, scene, error))
+    ASSERT_TRUE(
+        spSceneChunkWriter::Write("zazadi00.stxt", {{"L0", floor.c_str(), "zazadifloor", ""}}, scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"zazadi00.sbin", scene}}) == Contents(c_level / "ZAZADI00.ZIP"));
     utObjMesh mesh;
@@ -123,15 +124,7 @@ TEST_F(ZazadiArenaLevelTest, EachModelFilesSceneIsNamedAfterTheFile)
 // the one loaded first would draw for both (the floor in the Zazadi's colours, or the Zazadi in the floor's).
 TEST_F(ZazadiArenaLevelTest, TheLevelsTexturesTakeNoFiguresName)
 {
-    int textures = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(c_level))
-    {
-        if (entry.path().extension() != ".BTF")
-            continue;
-        ++textures;
-        EXPECT_FALSE(fs::exists(c_disc / "ANIMATION" / entry.path().filename())) << entry.path().filename();
-    }
-    EXPECT_EQ(textures, 1);
+    EXPECT_EQ(tlTest::LevelTexturesApartFromFigures(c_level, {c_disc / "ANIMATION"}), 1);
 }
 
 } // namespace zazadiArenaLevelTest

@@ -362,7 +362,8 @@ protected:
 
     // The capture that shows what a step traced in the refresh drew: the first one written (every tenth
     // refresh) from six refreshes on, a step at most after it. False when it is missing.
-    bool CaptureShowing(unsigned long long refresh, std::vector<uint32_t>& pixels, int& width, int& height) const
+    bool CaptureShowing(unsigned long long refresh, std::vector<uint32_t>& pixels, int& width,
+                        int& height) const
     {
         char name[32];
         std::snprintf(name, sizeof(name), "frame%06llu.png", (refresh + 6 + 9) / 10 * 10);
@@ -3070,7 +3071,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
         {
             int step = 0;
             int sound = 0;
-            ASSERT_EQ(std::sscanf(trace.c_str() + at + footstep.size(), "%d: footstep sound %d", &step, &sound), 2);
+            ASSERT_EQ(
+                std::sscanf(trace.c_str() + at + footstep.size(), "%d: footstep sound %d", &step, &sound), 2);
             EXPECT_EQ(sound, ovSoundList::Alien_Shoe_Step);
             if (step >= shotStep)
                 break;
@@ -3080,7 +3082,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
         ASSERT_GE(after.size(), 8u);
         std::sort(after.begin(), after.end());
         std::sort(before.begin(), before.end());
-        EXPECT_GT(after[after.size() / 2], 4.0 * before[before.size() / 2] + 100.0) << before[before.size() / 2];
+        EXPECT_GT(after[after.size() / 2], 4.0 * before[before.size() / 2] + 100.0)
+            << before[before.size() / 2];
     }
 
     // The fat brother's laser, fired down across the pit in the opening, shows blue in the captures where
@@ -3096,8 +3099,8 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
         for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
         {
             Point p{};
-            ASSERT_EQ(std::sscanf(trace.c_str() + at + shows.size(), "%*f, %*f, %*f) shows at (%f, %f) in refresh %llu",
-                                  &p.x, &p.y, &p.refresh),
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + shows.size(),
+                                  "%*f, %*f, %*f) shows at (%f, %f) in refresh %llu", &p.x, &p.y, &p.refresh),
                       3);
             if (p.x >= 4.0f && p.y >= 4.0f && p.x < 508.0f && p.y < 508.0f)
                 points.push_back(p);
@@ -3476,10 +3479,12 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
             float px = 0.0f;
             float py = 0.0f;
             unsigned long long refresh = 0;
-            ASSERT_EQ(std::sscanf(trace.c_str() + at + chest.size(), "%f, %f) in refresh %llu", &px, &py, &refresh), 3);
+            ASSERT_EQ(
+                std::sscanf(trace.c_str() + at + chest.size(), "%f, %f) in refresh %llu", &px, &py, &refresh),
+                3);
             const bool inView = px >= 20.0f && py >= 20.0f;
-            if (!inView || !CaptureShowing(refresh, pixels, width, height) || px >= static_cast<float>(width - 20) ||
-                py >= static_cast<float>(height - 20))
+            if (!inView || !CaptureShowing(refresh, pixels, width, height) ||
+                px >= static_cast<float>(width - 20) || py >= static_cast<float>(height - 20))
             {
                 havePrevious = false;
                 continue;
@@ -3524,8 +3529,8 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
             float to[2] = {};
             unsigned long long refresh = 0;
             ASSERT_EQ(std::sscanf(trace.c_str() + at + bolt.size(),
-                                  "%*d: battery %*d's bolt shows from (%f, %f) to (%f, %f) in refresh %llu", &from[0],
-                                  &from[1], &to[0], &to[1], &refresh),
+                                  "%*d: battery %*d's bolt shows from (%f, %f) to (%f, %f) in refresh %llu",
+                                  &from[0], &from[1], &to[0], &to[1], &refresh),
                       5)
                 << trace.substr(at, 120);
             if (!CaptureShowing(refresh, pixels, width, height))
@@ -3583,7 +3588,8 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
             if (white * 10 < samples * 9)
                 continue;
             const unsigned long long refresh = std::strtoull(frame.stem().c_str() + 5, nullptr, 10);
-            const bool inFlash = std::any_of(flashes.begin(), flashes.end(), [&](unsigned long long started)
+            const bool inFlash = std::any_of(flashes.begin(), flashes.end(),
+                                             [&](unsigned long long started)
                                              { return refresh > started && refresh <= started + 20; });
             (inFlash ? whiteInFlash : whiteElsewhere) += 1;
         }
