@@ -837,7 +837,7 @@ void TraceFightOnScreen()
                        static_cast<int>(creature->GetPlacementId()), body->GetHealth(), at.x, at.y, at.z, screen.x,
                        screen.y);
         // The first target point of the Zazadi (its chest, round which its glow's sprites pulse) and of the
-        // tall Zivuvod brother, whose feet stand below the view.
+        // tall Zivuvod brother (his root on the lower deck is below the view from the upper one).
         mlVector3D target;
         if ((*creature->GetTypeInfo() == ovCreatureZazadi::c_typeInfo ||
              *creature->GetTypeInfo() == ovCreatureZivuvodTall::c_typeInfo) &&

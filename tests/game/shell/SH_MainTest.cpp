@@ -3562,6 +3562,45 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
         EXPECT_GE(bolts, 5);
         EXPECT_GE(drawn * 10, bolts * 8) << drawn << " of " << bolts;
     }
+    // The batteries' shots: an electricity ball traced away from the Zazadi's column shows near-white at
+    // its place in its capture far more often than the capture ten refreshes a step earlier shows there.
+    {
+        const std::string ball = ": an electricity ball at (";
+        int balls = 0;
+        int shown = 0;
+        int shownBefore = 0;
+        const auto whiteNear = [&](int px, int py)
+        {
+            bool found = false;
+            for (int y = py - 6; y <= py + 6; ++y)
+                for (int x = px - 6; x <= px + 6; ++x)
+                {
+                    const std::array<int, 3> c = rgb(x, y);
+                    found = found || std::min({c[0], c[1], c[2]}) >= 200;
+                }
+            return found;
+        };
+        for (size_t at = trace.find(ball); at != std::string::npos; at = trace.find(ball, at + 1))
+        {
+            float px = 0.0f;
+            float py = 0.0f;
+            unsigned long long refresh = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + ball.size(),
+                                  "%*f, %*f, %*f) shows at (%f, %f) in refresh %llu", &px, &py, &refresh),
+                      3);
+            if (px < 10.0f || py < 10.0f || refresh < 100 ||
+                !CaptureShowing(refresh, pixels, width, height) || px >= static_cast<float>(width - 10) ||
+                py >= static_cast<float>(height - 10) ||
+                std::fabs(px - static_cast<float>(width / 2)) < 100.0f)
+                continue;
+            ++balls;
+            shown += whiteNear(static_cast<int>(px), static_cast<int>(py)) ? 1 : 0;
+            if (CaptureShowing(refresh - 100, pixels, width, height))
+                shownBefore += whiteNear(static_cast<int>(px), static_cast<int>(py)) ? 1 : 0;
+        }
+        EXPECT_GE(shown, 10) << "of " << balls;
+        EXPECT_GE(shown, 5 * shownBefore) << shownBefore << " of " << balls;
+    }
     // The area-effect charge-up's white flash: a capture of its first frames is white nearly all over, and
     // no other capture of the fight is.
     {
