@@ -5,6 +5,8 @@
 #include "game/bosses/dezev/OV_ActorDezev.h"
 #include "game/bosses/dezev/OV_CreatureDezev.h"
 #include "game/bosses/dezev/OV_DezevTentacle.h"
+#include "game/bosses/zazadi/OV_CreatureZazadi.h"
+#include "game/bosses/zivuvod/OV_CreatureZivuvodTall.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
@@ -76,6 +78,8 @@
 #include "render/scene/SP_VertexSet.h"
 #include "shell/SH_GameConfig.h"
 #include "shell/UT_ExecutionProfiler.h"
+
+#include "platform/hw/gs/GS_VerticalBlank.h"
 
 #include "support/KSW_Fatal.h"
 #include "support/KSW_Trace.h"
@@ -579,24 +583,43 @@ bool ShowsAt(const mlVector3D& world, mlVector2D& screen)
     return ovPickUtil::WorldToScreenCoord(*game->GetView(0)->GetSceneDisplay(), world, screen);
 }
 
+// Where each shot in flight of the weapon kind shows ("a bolt", "a laser"), with the refresh the step is
+// traced in when asked.
+void TraceShotsOnScreen(ovWeaponSystem::WeaponType type, const char* shot, bool refresh = false)
+{
+    const int32_t step = ovGame::GetSimulationFrameCounter();
+    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(type);
+    ovProjectileWeaponManagerBase* shots = manager != nullptr ? manager->AsProjectileManager() : nullptr;
+    const ovWeaponProjectileStore* store = shots != nullptr ? shots->GetProjectileStore() : nullptr;
+    mlVector2D screen;
+    for (ovProjectileBase* projectile = store != nullptr ? store->GetFirstActiveProjectile() : nullptr;
+         projectile != nullptr; projectile = store->GetNextActiveProjectile(projectile))
+    {
+        const mlVector3D at = projectile->GetPosition();
+        if (!ShowsAt(at, screen))
+            continue;
+        if (refresh)
+            kswTraceOutput(
+                "ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f) in refresh %llu\n",
+                static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y,
+                static_cast<unsigned long long>(gsDisplayedFrames()));
+        else
+            kswTraceOutput("ovLevelManager -- step %d: %s at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
+                           static_cast<int>(step), shot, at.x, at.y, at.z, screen.x, screen.y);
+    }
+}
+
 // What the frames since the last step showed of the player's and the enemies' projectiles: where each of
 // the player's bolts in flight shows, and the first of each enemy weapon's, and, while it burns, where the
 // player's muzzle flare shows beside the right fist.
 void TraceBoltsOnScreen()
 {
     const int32_t step = ovGame::GetSimulationFrameCounter();
-    ovWeaponManagerBase* manager = ovWeaponSystem::GetWeaponManager(ovWeaponSystem::WeaponType_QuinBolt);
-    ovProjectileWeaponManagerBase* bolts = manager != nullptr ? manager->AsProjectileManager() : nullptr;
-    const ovWeaponProjectileStore* store = bolts != nullptr ? bolts->GetProjectileStore() : nullptr;
     mlVector2D screen;
-    for (ovProjectileBase* bolt = store != nullptr ? store->GetFirstActiveProjectile() : nullptr; bolt != nullptr;
-         bolt = store->GetNextActiveProjectile(bolt))
-    {
-        const mlVector3D at = bolt->GetPosition();
-        if (ShowsAt(at, screen))
-            kswTraceOutput("ovLevelManager -- step %d: a bolt at (%.2f, %.2f, %.2f) shows at (%.1f, %.1f)\n",
-                           static_cast<int>(step), at.x, at.y, at.z, screen.x, screen.y);
-    }
+    TraceShotsOnScreen(ovWeaponSystem::WeaponType_QuinBolt, "a bolt");
+    // The Zazadi batteries' and the fat Zivuvod brother's shots.
+    TraceShotsOnScreen(ovWeaponSystem::WeaponType_ZazadiElectricity, "an electricity ball", true);
+    TraceShotsOnScreen(ovWeaponSystem::WeaponType_BlueRiduriLaser, "a laser", true);
     // The first of each enemy weapon's projectiles in flight, named by its weapon.
     for (int32_t type = ovWeaponSystem::WeaponType_RuvazuvaLaser; type < ovWeaponSystem::c_weaponTypeCount;
          ++type)
@@ -878,6 +901,17 @@ void TraceFightOnScreen()
                                    static_cast<int>(step), i, wrist.x, wrist.y, wrist.z, screen.x, screen.y);
             }
         }
+        // The first target point of the Zazadi (its chest, round which its glow's sprites pulse) and of the
+        // tall Zivuvod brother (his root on the lower deck is below the view from the upper one).
+        mlVector3D target;
+        if ((*creature->GetTypeInfo() == ovCreatureZazadi::c_typeInfo ||
+             *creature->GetTypeInfo() == ovCreatureZivuvodTall::c_typeInfo) &&
+            body->GetTargetPosition(0, target) && ShowsAt(target, screen))
+            kswTraceOutput(
+                "ovLevelManager -- step %d: the %s's first target point shows at (%.1f, %.1f) in refresh "
+                "%llu\n",
+                static_cast<int>(step), creature->GetTypeInfo()->name(), screen.x, screen.y,
+                static_cast<unsigned long long>(gsDisplayedFrames()));
         // The Dezev's shots so far, each kind's count of shots and hits, every fiftieth step.
         if (*creature->GetTypeInfo() == ovCreatureDezev::c_typeInfo && step % 50 == 0)
             for (ovDezevShot kind : {ovDezevShot_Green, ovDezevShot_Carona, ovDezevShot_Firey})

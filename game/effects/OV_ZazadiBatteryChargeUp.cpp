@@ -5,6 +5,7 @@
 #include "game/effects/OV_FireTower.h"
 #include "game/effects/OV_GlowingCylinderFlash.h"
 #include "game/enemyweapons/dezev/OV_DezevFireyProjectileVisuals.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiEffectSupport.h"
 #include "game/enemyweapons/zazadi/OV_ZazadiElectricityBolt.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_ModelArchive.h"
@@ -23,6 +24,7 @@
 #include "render/scene/SP_SceneUtil.h"
 #include "support/ML_Quaternion.h"
 #include "support/ML_Scalar.h"
+#include "support/KSW_Trace.h"
 #include "support/UT_Geometry.h"
 
 #include <cmath>
@@ -41,6 +43,8 @@ constexpr uint32_t c_flashRim = 0x007F7FFFu;
 constexpr float c_flashRadius = 15.0f;
 constexpr float c_flashDuration = 0.5f;
 constexpr float c_chargeCylinderDuration = 5.0f;
+// The battery whose bolts the trace follows: one at the side of the arena's start view.
+constexpr int c_tracedBattery = 1;
 
 // The bolts' look; the width differs by use.
 ovZazadiElectricityBoltTraits BatteryBoltTraits(float width)
@@ -266,9 +270,18 @@ void ovZazadiSmallBatterySequence::Update()
                 m_timers[i] -= dt;
                 if (m_timers[i] > 0.0f)
                     continue;
-                StartBatteryBolt(
-                    TurnedAboutBatteryAxis(m_boltStart, c_mlTwoPi * static_cast<float>(i) / c_actorCount),
-                    m_boltTarget, 0.4f);
+                const mlVector3D from =
+                    TurnedAboutBatteryAxis(m_boltStart, c_mlTwoPi * static_cast<float>(i) / c_actorCount);
+                StartBatteryBolt(from, m_boltTarget, 0.4f);
+                float x[2] = {};
+                float y[2] = {};
+                if (i == c_tracedBattery && ovZazadiShowsAt(from, x[0], y[0]) &&
+                    ovZazadiShowsAt(m_boltTarget, x[1], y[1]))
+                    kswTraceOutput(
+                        "ovZazadiSmallBatterySequence -- step %d: battery %d's bolt shows from (%.1f, "
+                        "%.1f) to (%.1f, %.1f) in refresh %llu\n",
+                        static_cast<int>(ovGame::GetSimulationFrameCounter()), i, x[0], y[0], x[1], y[1],
+                        ovZazadiRefresh());
                 m_timers[i] += c_boltInterval;
             }
             m_sparksTimer -= dt;

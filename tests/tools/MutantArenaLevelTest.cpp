@@ -129,16 +129,9 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
 // tunnel model's texture, or the one loaded first would draw for both (the bed in the Mutant's cells).
 TEST_F(MutantArenaLevelTest, TheLevelsTexturesTakeNoFiguresName)
 {
-    int textures = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(c_level))
-    {
-        if (entry.path().extension() != ".BTF")
-            continue;
-        ++textures;
-        for (const fs::path& folder : {c_disc / "ANIMATION", c_disc / "ANIMATION" / "TUNNEL"})
-            EXPECT_FALSE(fs::exists(folder / entry.path().filename())) << entry.path().filename();
-    }
-    EXPECT_EQ(textures, 1);
+    EXPECT_EQ(tlTest::LevelTexturesApartFromFigures(c_level,
+                                                    {c_disc / "ANIMATION", c_disc / "ANIMATION" / "TUNNEL"}),
+              1);
 }
 
 // What the Mutant looks up on the disc: each tank section's box as a collision node, a section without

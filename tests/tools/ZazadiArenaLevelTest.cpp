@@ -52,7 +52,8 @@ TEST_F(ZazadiArenaLevelTest, TheToolsRemakeTheFloorAndTheLevelFilesAreItsSources
     Write("host/zazadi00.stxt", Contents(c_sources / "zazadi00.stxt"));
     const std::string floor = (c_sources / "floor.obj").string();
     std::string scene;
-    ASSERT_TRUE(spSceneChunkWriter::Write("zazadi00.stxt", {{"L0", floor.c_str(), "zazadi", ""}}, scene, error))
+    ASSERT_TRUE(
+        spSceneChunkWriter::Write("zazadi00.stxt", {{"L0", floor.c_str(), "zazadifloor", ""}}, scene, error))
         << error.c_str();
     EXPECT_TRUE(spSceneChunkWriter::Zip({{"zazadi00.sbin", scene}}) == Contents(c_level / "ZAZADI00.ZIP"));
     utObjMesh mesh;
@@ -117,6 +118,13 @@ TEST_F(ZazadiArenaLevelTest, EachModelFilesSceneIsNamedAfterTheFile)
         ASSERT_NE(box, nullptr) << m.box;
         EXPECT_TRUE(box->GetTypeInformation() == plxCollisionNode::GetStaticTypeInformation()) << m.box;
     }
+}
+
+// Textures are shared by name across every model: the floor's may take no name of a figure's texture, or
+// the one loaded first would draw for both (the floor in the Zazadi's colours, or the Zazadi in the floor's).
+TEST_F(ZazadiArenaLevelTest, TheLevelsTexturesTakeNoFiguresName)
+{
+    EXPECT_EQ(tlTest::LevelTexturesApartFromFigures(c_level, {c_disc / "ANIMATION"}), 1);
 }
 
 } // namespace zazadiArenaLevelTest

@@ -118,8 +118,10 @@ void ovActorZivuvodFat::CutSceneShootAt(int attack, const mlVector3D& target)
 {
     kswTraceOutput("ovActorZivuvodFat -- step %d: \"ShootAt\" attack %d at (%.2f, %.2f, %.2f)\n",
                    static_cast<int>(ovGame::GetSimulationFrameCounter()), attack, target.x, target.y, target.z);
-    m_weapon->CacheFireRequest();
+    // The request takes the aim point when it is cached: the target first, or the shot flies straight.
     m_target->GetTargetControl(0)->SetInterest(target);
+    m_target->CopyTargetInto(0, m_weapon->GetAimControl());
+    m_weapon->CacheFireRequest();
     StartAttack(attack);
 }
 

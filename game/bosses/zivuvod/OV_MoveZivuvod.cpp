@@ -1,11 +1,13 @@
 #include "game/bosses/zivuvod/OV_MoveZivuvod.h"
 
 #include "game/actors/commands/OV_CommandSound.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/enemies/OV_BezierCurve.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "animation/BK_AnimationController.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Transform.h"
 
 ovMoveZivuvod::ovMoveZivuvod(const ovMoveZivuvodStaticData* staticData) : m_staticData(staticData)
@@ -157,8 +159,13 @@ void ovMoveZivuvod::MovingMode(float elapsed)
     for (ovAnimationTimeTrigger& footstep : m_footsteps)
     {
         footstep.Update();
-        if (footstep.IsTriggered())
-            ovCommandSound::PlayOneShot(m_staticData->m_footstepSound, m_staticData->m_actor->GetPosition());
+        if (!footstep.IsTriggered())
+            continue;
+        const mlVector3D at = m_staticData->m_actor->GetPosition();
+        ovCommandSound::PlayOneShot(m_staticData->m_footstepSound, at);
+        kswTraceOutput("ovMoveZivuvod -- step %d: footstep sound %d at (%.2f, %.2f, %.2f)\n",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                       static_cast<int>(m_staticData->m_footstepSound), at.x, at.y, at.z);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "render/device/SP_ColorPacked.h"
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
+#include "support/KSW_Trace.h"
 #include "support/UT_Geometry.h"
 #include "support/UT_HermiteSegment.h"
 
@@ -134,7 +135,11 @@ void ovZazadiAreaEffectChargeUpSequence::Update()
     if (m_time > c_duration)
     {
         if (auto* flash = ovScheduledObjectArchive_FindFreeObject<ovZazadiAreaEffectFlashFrame>())
+        {
             flash->Start(m_position);
+            kswTraceOutput("ovZazadiAreaEffectChargeUpSequence -- step %d: the white flash in refresh %llu\n",
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()), ovZazadiRefresh());
+        }
         if (auto* powerDown = ovScheduledObjectArchive_FindFreeObject<ovZazadiAreaEffectPowerDown>())
             powerDown->Begin(m_position, c_chargePowerDown, false, 1.0f);
         End();

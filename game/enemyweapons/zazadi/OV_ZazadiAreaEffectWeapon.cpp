@@ -18,6 +18,7 @@
 #include "game/weapons/OV_WeaponManagerBase.h"
 #include "game/weapons/OV_WeaponSystem.h"
 
+#include "support/KSW_Trace.h"
 #include "support/UT_Geometry.h"
 
 // Group.
@@ -28,6 +29,8 @@ void ovZazadiAreaEffectProjectileGroup::ProjectileRanOutOfTime(const mlVector3D&
         return;
     const mlVector3D ground = ovCollisionManager::CalculateGroundPosition(position);
     ovLocalDamage::Occur(ground, c_damageRadius, c_damageTime, c_damagePerSecond);
+    kswTraceOutput("ovZazadiAreaEffectWeapon -- a salvo explodes at (%.2f, %.2f, %.2f)\n", ground.x, ground.y,
+                   ground.z);
     if (auto* sequence = ovScheduledObjectArchive_FindFreeObject<ovZazadiAreaEffectImpactExplosionSequence>())
         sequence->Begin(ground, 1.0f, 2.0f, 4);
     m_timeToDie = true;

@@ -4,8 +4,10 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_View.h"
 #include "game/materials/OV_RenderStateBlockArchive.h"
+#include "game/particles/OV_PickUtil.h"
 #include "game/particles/OV_ParticleEmitterStem.h"
 
+#include "platform/hw/gs/GS_VerticalBlank.h"
 #include "render/scene/SP_SceneUtil.h"
 
 #include "shell/SH_Random.h"
@@ -40,6 +42,24 @@ mlVector3D ovZazadiCameraAxis(const mlVector3D& local)
     if (camera == nullptr)
         return local;
     return spSceneUtil::GetWorldSpaceOrientation(camera).TransformVector(local);
+}
+
+bool ovZazadiShowsAt(const mlVector3D& world, float& x, float& y)
+{
+    const ovGame* game = ovGame::s_instance;
+    const ovView* view = game != nullptr && game->GetViewCount() > 0 ? game->GetView(0) : nullptr;
+    mlVector2D screen;
+    if (view == nullptr || view->GetSceneDisplay() == nullptr ||
+        !ovPickUtil::WorldToScreenCoord(*view->GetSceneDisplay(), world, screen))
+        return false;
+    x = screen.x;
+    y = screen.y;
+    return true;
+}
+
+unsigned long long ovZazadiRefresh()
+{
+    return static_cast<unsigned long long>(gsDisplayedFrames());
 }
 
 void ovZazadiStopTrail(ovParticleEmitterBehaviour* trail)

@@ -17,6 +17,10 @@ uint32_t ovZazadiRandomBelow(uint32_t n);
 
 // The camera-local axis turned into the world by the first view's camera; the axis itself without one.
 mlVector3D ovZazadiCameraAxis(const mlVector3D& local);
+// Where the first view shows the world point, for the trace; false without a view.
+bool ovZazadiShowsAt(const mlVector3D& world, float& x, float& y);
+// The refresh the display is at, for the trace.
+unsigned long long ovZazadiRefresh();
 
 // An owned block on the effect texture of that name (none for null), bilinear and modulated, depth
 // writes off.

@@ -149,6 +149,10 @@ TEST_F(ovActorZivuvodFatTest, AScriptsShootAtLineReachesTheFatBrotherAndHisLaser
     shoot->Update(0.0f);
     EXPECT_TRUE(m_fatBody->GetAttack(0)->IsActive());
     EXPECT_FLOAT_EQ(Aim().z, -9.0f);
+    // The request the laser fires took the target as its aim point, not the aim before it.
+    ASSERT_TRUE(m_fatBody->GetWeapon()->IsReadyToFire());
+    EXPECT_FLOAT_EQ(m_fatBody->GetWeapon()->GetAimPoint().x, 0.0f);
+    EXPECT_FLOAT_EQ(m_fatBody->GetWeapon()->GetAimPoint().z, -9.0f);
     const int before = Fired(ovWeaponSystem::WeaponType_BlueRiduriLaser);
     for (int i = 0; i < 30; ++i)
         StepFight();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -446,6 +447,16 @@ protected:
         EXPECT_GT(power(0, 440.0), 100.0 * power(0, 660.0));
         EXPECT_GT(power(1, 660.0), 100.0 * power(1, 440.0));
         EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
+    }
+
+    // The capture that shows what a step traced in the refresh drew: the first one written (every tenth
+    // refresh) from six refreshes on, a step at most after it. False when it is missing.
+    bool CaptureShowing(unsigned long long refresh, std::vector<uint32_t>& pixels, int& width,
+                        int& height) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06llu.png", (refresh + 6 + 9) / 10 * 10);
+        return host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
     }
 
     fs::path m_top;
@@ -3109,7 +3120,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"",
                                 "ovCutSceneSystem -- Loading Script:  \"levels/zivuvod/zivuvod.cs\"",
                                 "ovTriggerCreature -- (Marrow ID: 5) fires \"ZivuvodFight\"",
-                                "ovActorZivuvodFat -- step 2: \"ShootAt\" attack 0 at (3.98, -0.10, -9.10)",
+                                "ovActorZivuvodFat -- step 2: \"ShootAt\" attack 0 at (2.92, -2.19, 4.00)",
                                 "ovActorWeapon -- (Marrow ID: 4) fires BlueRiduriLaser",
                                 "ovCreatureZivuvodShort -- step 25: \"Fight\"",
                                 "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
@@ -3223,6 +3234,79 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     };
     const double opening = power(30, 200, 660.0);
     EXPECT_GT(power(volleyStep, volleyStep + 30, 660.0), 100.0 * opening) << opening;
+
+    // The brothers' shoe footsteps (noise about 1800 Hz, a tenth of a second) are heard as they run: over
+    // the short brother's run before the player's first shot, the tenth of a second from each footstep
+    // holds several times the power at that pitch of the tenth before it.
+    {
+        const std::string footstep = "ovMoveZivuvod -- step ";
+        std::vector<double> after;
+        std::vector<double> before;
+        for (size_t at = trace.find(footstep); at != std::string::npos; at = trace.find(footstep, at + 1))
+        {
+            int step = 0;
+            int sound = 0;
+            ASSERT_EQ(
+                std::sscanf(trace.c_str() + at + footstep.size(), "%d: footstep sound %d", &step, &sound), 2);
+            EXPECT_EQ(sound, ovSoundList::Alien_Shoe_Step);
+            if (step >= shotStep)
+                break;
+            after.push_back(power(step, step + 3, 1800.0));
+            before.push_back(power(step - 5, step - 2, 1800.0));
+        }
+        ASSERT_GE(after.size(), 8u);
+        std::sort(after.begin(), after.end());
+        std::sort(before.begin(), before.end());
+        EXPECT_GT(after[after.size() / 2], 4.0 * before[before.size() / 2] + 100.0)
+            << before[before.size() / 2];
+    }
+
+    // The fat brother's laser, fired down across the pit in the opening, shows blue in the captures where
+    // the trace puts it, and the capture before his shot shows nothing there.
+    {
+        const std::string shows = ": a laser at (";
+        struct Point
+        {
+            float x, y;
+            unsigned long long refresh;
+        };
+        std::vector<Point> points;
+        for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
+        {
+            Point p{};
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + shows.size(),
+                                  "%*f, %*f, %*f) shows at (%f, %f) in refresh %llu", &p.x, &p.y, &p.refresh),
+                      3);
+            if (p.x >= 4.0f && p.y >= 4.0f && p.x < 508.0f && p.y < 508.0f)
+                points.push_back(p);
+        }
+        ASSERT_GE(points.size(), 4u) << trace.substr(0, 6000);
+        std::vector<uint32_t> frame(1024 * 1024);
+        int width = 0;
+        int height = 0;
+        const auto blueNear = [&](const Point& p)
+        {
+            bool found = false;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx)
+                {
+                    const uint32_t c = frame[static_cast<size_t>((static_cast<int>(p.y) + dy) * width +
+                                                                 static_cast<int>(p.x) + dx)];
+                    const int r = static_cast<int>(c & 0xFF);
+                    const int g = static_cast<int>((c >> 8) & 0xFF);
+                    const int b = static_cast<int>((c >> 16) & 0xFF);
+                    found = found || (b >= r + 25 && b >= 50 && b >= g);
+                }
+            return found;
+        };
+        int shown = 0;
+        for (const Point& p : points)
+            shown += CaptureShowing(p.refresh, frame, width, height) && blueNear(p) ? 1 : 0;
+        EXPECT_GE(shown, 2) << "of " << points.size();
+        ASSERT_TRUE(CaptureShowing(points.front().refresh - 12, frame, width, height));
+        for (const Point& p : points)
+            EXPECT_FALSE(blueNear(p)) << p.x << ", " << p.y;
+    }
 }
 
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
@@ -3721,6 +3805,201 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
         EXPECT_EQ(count(name + "RechargeZazadiMode"), 1u) << battery;
     }
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    // A salvo of area-effect shots explodes on the floor inside the wall.
+    const std::string salvo = "ovZazadiAreaEffectWeapon -- a salvo explodes at (";
+    EXPECT_TRUE(InOrder(trace, {"ovActorZazadi -- sub-mode ShootAreaEffect", salvo}));
+    if (const size_t at = trace.find(salvo); at != std::string::npos)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 1.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + salvo.size(), "%f, %f, %f)", &x, &y, &z), 3);
+        EXPECT_NEAR(z, 0.0f, 0.05f);
+        EXPECT_LT(std::hypot(x, y), 25.0f);
+    }
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    const auto rgb = [&](int x, int y)
+    {
+        const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+        return std::array<int, 3>{static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>((p >> 16) & 0xFF)};
+    };
+    // The body's pulse on its sprites in stage one: round the chest its bluish outer sprites come and go
+    // from one capture to the next (a sixth of a second), and the colour there changes with them.
+    {
+        const std::string chest = "the ovCreatureZazadi's first target point shows at (";
+        const size_t stageOneEnds = trace.find("ovActorZazadi -- stage OneToTwoMode");
+        int captures = 0;
+        int bluish = 0;
+        int bare = 0;
+        int pairs = 0;
+        int changed = 0;
+        bool havePrevious = false;
+        float previous[3] = {};
+        for (size_t at = trace.find(chest); at < stageOneEnds; at = trace.find(chest, at + 1))
+        {
+            float px = 0.0f;
+            float py = 0.0f;
+            unsigned long long refresh = 0;
+            ASSERT_EQ(
+                std::sscanf(trace.c_str() + at + chest.size(), "%f, %f) in refresh %llu", &px, &py, &refresh),
+                3);
+            const bool inView = px >= 20.0f && py >= 20.0f;
+            if (!inView || !CaptureShowing(refresh, pixels, width, height) ||
+                px >= static_cast<float>(width - 20) || py >= static_cast<float>(height - 20))
+            {
+                havePrevious = false;
+                continue;
+            }
+            float mean[3] = {};
+            int blue = 0;
+            for (int y = static_cast<int>(py) - 20; y <= static_cast<int>(py) + 20; ++y)
+                for (int x = static_cast<int>(px) - 20; x <= static_cast<int>(px) + 20; ++x)
+                {
+                    const std::array<int, 3> c = rgb(x, y);
+                    for (int k = 0; k < 3; ++k)
+                        mean[k] += static_cast<float>(c[k]) / (41.0f * 41.0f);
+                    blue += c[2] > c[0] + 40 && c[2] > c[1] ? 1 : 0;
+                }
+            ++captures;
+            bluish += blue >= 100 ? 1 : 0;
+            bare += blue < 30 ? 1 : 0;
+            if (havePrevious)
+            {
+                ++pairs;
+                const float change = std::fabs(mean[0] - previous[0]) + std::fabs(mean[1] - previous[1]) +
+                                     std::fabs(mean[2] - previous[2]);
+                changed += change >= 20.0f ? 1 : 0;
+            }
+            std::copy(std::begin(mean), std::end(mean), std::begin(previous));
+            havePrevious = true;
+        }
+        EXPECT_GE(captures, 30);
+        EXPECT_GE(bluish, 10) << "of " << captures;
+        EXPECT_GE(bare, 10) << "of " << captures;
+        EXPECT_GE(3 * changed, pairs) << changed << " of " << pairs;
+    }
+    // The batteries' recharge: each of the traced battery's electricity bolts is drawn, near-white, along
+    // the line the trace gives it.
+    {
+        const std::string bolt = "ovZazadiSmallBatterySequence -- step ";
+        int bolts = 0;
+        int drawn = 0;
+        for (size_t at = trace.find(bolt); at != std::string::npos; at = trace.find(bolt, at + 1))
+        {
+            float from[2] = {};
+            float to[2] = {};
+            unsigned long long refresh = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + bolt.size(),
+                                  "%*d: battery %*d's bolt shows from (%f, %f) to (%f, %f) in refresh %llu",
+                                  &from[0], &from[1], &to[0], &to[1], &refresh),
+                      5)
+                << trace.substr(at, 120);
+            if (!CaptureShowing(refresh, pixels, width, height))
+                continue;
+            int samples = 0;
+            int white = 0;
+            for (int k = 0; k <= 10; ++k)
+            {
+                const float t = 0.2f + 0.06f * static_cast<float>(k);
+                const int x = static_cast<int>(from[0] + (to[0] - from[0]) * t);
+                const int y = static_cast<int>(from[1] + (to[1] - from[1]) * t);
+                if (x < 3 || y < 3 || x >= width - 3 || y >= height - 3)
+                    continue;
+                ++samples;
+                bool found = false;
+                for (int dy = -3; dy <= 3 && !found; ++dy)
+                    for (int dx = -3; dx <= 3 && !found; ++dx)
+                    {
+                        const std::array<int, 3> c = rgb(x + dx, y + dy);
+                        found = std::min({c[0], c[1], c[2]}) >= 200;
+                    }
+                white += found ? 1 : 0;
+            }
+            if (samples < 6)
+                continue;
+            ++bolts;
+            drawn += white * 10 >= samples * 8 ? 1 : 0;
+        }
+        EXPECT_GE(bolts, 5);
+        EXPECT_GE(drawn * 10, bolts * 8) << drawn << " of " << bolts;
+    }
+    // The batteries' shots: an electricity ball traced away from the Zazadi's column shows near-white at
+    // its place in its capture far more often than the capture ten refreshes a step earlier shows there.
+    {
+        const std::string ball = ": an electricity ball at (";
+        int balls = 0;
+        int shown = 0;
+        int shownBefore = 0;
+        const auto whiteNear = [&](int px, int py)
+        {
+            bool found = false;
+            for (int y = py - 6; y <= py + 6; ++y)
+                for (int x = px - 6; x <= px + 6; ++x)
+                {
+                    const std::array<int, 3> c = rgb(x, y);
+                    found = found || std::min({c[0], c[1], c[2]}) >= 200;
+                }
+            return found;
+        };
+        for (size_t at = trace.find(ball); at != std::string::npos; at = trace.find(ball, at + 1))
+        {
+            float px = 0.0f;
+            float py = 0.0f;
+            unsigned long long refresh = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + ball.size(),
+                                  "%*f, %*f, %*f) shows at (%f, %f) in refresh %llu", &px, &py, &refresh),
+                      3);
+            if (px < 10.0f || py < 10.0f || refresh < 100 ||
+                !CaptureShowing(refresh, pixels, width, height) || px >= static_cast<float>(width - 10) ||
+                py >= static_cast<float>(height - 10) ||
+                std::fabs(px - static_cast<float>(width / 2)) < 100.0f)
+                continue;
+            ++balls;
+            shown += whiteNear(static_cast<int>(px), static_cast<int>(py)) ? 1 : 0;
+            if (CaptureShowing(refresh - 100, pixels, width, height))
+                shownBefore += whiteNear(static_cast<int>(px), static_cast<int>(py)) ? 1 : 0;
+        }
+        EXPECT_GE(shown, 10) << "of " << balls;
+        EXPECT_GE(shown, 5 * shownBefore) << shownBefore << " of " << balls;
+    }
+    // The area-effect charge-up's white flash: a capture of its first frames is white nearly all over, and
+    // no other capture of the fight is.
+    {
+        const std::string flash = "the white flash in refresh ";
+        std::vector<unsigned long long> flashes;
+        for (size_t at = trace.find(flash); at != std::string::npos; at = trace.find(flash, at + 1))
+            flashes.push_back(std::strtoull(trace.c_str() + at + flash.size(), nullptr, 10));
+        ASSERT_FALSE(flashes.empty());
+        int whiteInFlash = 0;
+        int whiteElsewhere = 0;
+        for (const fs::path& frame : Captures())
+        {
+            if (!host::ReadPng(frame.c_str(), pixels.data(), pixels.size(), width, height))
+                continue;
+            int white = 0;
+            int samples = 0;
+            for (int y = 0; y < height; y += 4)
+                for (int x = 0; x < width; x += 4)
+                {
+                    const std::array<int, 3> c = rgb(x, y);
+                    white += std::min({c[0], c[1], c[2]}) >= 230 ? 1 : 0;
+                    ++samples;
+                }
+            if (white * 10 < samples * 9)
+                continue;
+            const unsigned long long refresh = std::strtoull(frame.stem().c_str() + 5, nullptr, 10);
+            const bool inFlash = std::any_of(flashes.begin(), flashes.end(),
+                                             [&](unsigned long long started)
+                                             { return refresh > started && refresh <= started + 20; });
+            (inFlash ? whiteInFlash : whiteElsewhere) += 1;
+        }
+        EXPECT_GE(whiteInFlash, 1);
+        EXPECT_EQ(whiteElsewhere, 0);
+    }
 
     // The mix: the body's glow loop (a 110 Hz sine) through the fight, unheard in the menu before it.
     std::ifstream wav(mix, std::ios::binary);
