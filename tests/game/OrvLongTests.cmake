@@ -9,3 +9,10 @@ set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOn
                      [=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
                      [=[shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures]=]
                      PROPERTIES TIMEOUT 900)
+# The longest runs' traces are megabytes, read whole by the test: its heap is the program's own size.
+set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
+                     [=[shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack]=]
+                     [=[shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath]=]
+                     [=[shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema]=]
+                     [=[shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene]=]
+                     PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728")

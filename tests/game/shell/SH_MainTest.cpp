@@ -4419,7 +4419,7 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
     ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
     const GalleryKind hull{"ovActorMech", nullptr, true, 110, 120, 135};
     int seen = 0;
-    EXPECT_GE(GalleryCapturesShowing(m_top / "capture", trace, 2, hull, presses.front(), shot, seen), 5)
+    EXPECT_GE(GalleryCapturesShowing(m_top / "capture", GalleryCreaturePoints(trace, 2), hull, presses.front(), shot, seen), 5)
         << "of " << seen << " captures with the Mech in view";
     EXPECT_GE(CapturesGlowing(m_top / "capture", trace, "ovMechSuperCannonProjectile -- a shell", presses.front(), shot,
                               seen),
