@@ -139,5 +139,3 @@ void BM_LightQuadricProgram(benchmark::State& state)
 BENCHMARK(BM_LightQuadricProgram)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
