@@ -293,12 +293,12 @@ void PlayLevelFromStep(benchmark::State& state, const char* sceneDirectory, cons
     SetBudget(state);
 }
 
-// The demo arena, played by tools/developer.pad as ./run plays it (step s at refresh 2s + 336 there), timed
+// The demo arena, played by tools/developer.pad as ./run plays it (step s at refresh 2s + 332 there), timed
 // over the 200 steps from step 300 in which the player fights both Skrags, its bolts, their impacts and
 // the creatures' bodies in play.
 void BM_InGamePassArena(benchmark::State& state)
 {
-    PlayLevelFromStep(state, "levels/demo/", "demo", "tools/developer.pad", 336, 300);
+    PlayLevelFromStep(state, "levels/demo/", "demo", "tools/developer.pad", 332, 300);
 }
 BENCHMARK(BM_InGamePassArena)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 

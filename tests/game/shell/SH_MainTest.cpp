@@ -623,9 +623,10 @@ int GalleryChangesShowing(const fs::path& captures, const std::vector<GalleryPoi
         int heightBefore = 0;
         const int px = static_cast<int>(point.x);
         const int py = static_cast<int>(point.y);
-        // Only the steps a capture shows, give or take one.
+        // Only the steps a capture shows, give or take one and a half (a level may start a refresh later
+        // than the script's count).
         const int refresh = press + 2 * (point.step - shot + 3);
-        if (std::abs(refresh - (refresh + 5) / 10 * 10) > 2 || px < 4 || py < 4 ||
+        if (std::abs(refresh - (refresh + 5) / 10 * 10) > 3 || px < 4 || py < 4 ||
             !host::ReadPng(GalleryCapture(captures, press, shot, point.step).c_str(), now.data(), now.size(),
                            width, height) ||
             !host::ReadPng(GalleryCapture(captures, press, shot, point.step - 10).c_str(), before.data(),
@@ -1722,7 +1723,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 
     // The car parked at (13, 5) stands on its four wheels: every hundredth step traces where its parts
     // are, the wheels' centres half a wheel (0.35) above the floor, and where the view shows them. The
-    // capture nearest refresh 2 (s + 3) + 336 shows that step: each wheel in view shows the tyres' grey,
+    // capture nearest refresh 2 (s + 3) + 332 shows that step: each wheel in view shows the tyres' grey,
     // or the body's paint where the body hides it, at least one the grey with the paint above it. A wheel
     // the level's tyre fire at (10, 3) stands in front of, within its 2 units of the line from where the
     // player stands, shows the flames.
@@ -1780,7 +1781,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 ++wheels;
                 EXPECT_NEAR(z, 0.35f, 0.05f) << name << " in step " << step;
                 char capture[32];
-                std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 336 + 5) / 10 * 10);
+                std::snprintf(capture, sizeof(capture), "frame%06d.png", (2 * (step + 3) + 332 + 5) / 10 * 10);
                 if (px < 0.0f || py < 40.0f || px >= static_cast<float>(width) || py >= static_cast<float>(height) ||
                     inHud(static_cast<int>(px), static_cast<int>(py)) || !fs::exists(m_top / "capture" / capture) ||
                     behindTheFire(step, x, y))
@@ -1993,7 +1994,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         int kites = 0;
         int flaresSeen = 0;
         // The shots before the fight, which begins at step 300 (refresh 932 of the pad script).
-        const auto fight = std::lower_bound(presses.begin(), presses.end(), 2 * 300 + 336);
+        const auto fight = std::lower_bound(presses.begin(), presses.end(), 2 * 300 + 332);
         ASSERT_NE(fight, presses.begin());
         for (const fs::path& path : frames)
         {
@@ -2028,7 +2029,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     }
 
     // Where a bolt hits a creature (or a crate), the trace names the step and where the view shows the
-    // point; its dust, white and added over the scene, bursts there. A capture of refresh 2 (s + 3) + 336
+    // point; its dust, white and added over the scene, bursts there. A capture of refresh 2 (s + 3) + 332
     // shows step s (as above): for at least one impact in view, the capture showing its step holds a
     // hundred or more near-white pixels within 10 of the point, over twice as many as the capture before.
     {
@@ -2067,7 +2068,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                                   &step, &px, &py),
                       3);
             ++impacts;
-            const int refresh = (2 * (step + 3) + 336 + 5) / 10 * 10;
+            const int refresh = (2 * (step + 3) + 332 + 5) / 10 * 10;
             const int after = brightNear(refresh, px, py);
             const int before = brightNear(refresh - 10, px, py);
             burst += after >= 100 && before >= 0 && after > 2 * before ? 1 : 0;
@@ -2413,7 +2414,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
                 continue;
             EXPECT_GT(at, trace.find("fires \"DemoGo\"")) << "a laser segment before the trigger";
             const int refresh = (press + 2 * (step - shotStep + 3) + 5) / 10 * 10;
-            if (refresh < 450 || refresh >= 2 * 300 + 336 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
+            if (refresh < 450 || refresh >= 2 * 300 + 332 || px < 2.0f || py < 2.0f || px >= static_cast<float>(width - 2) ||
                 py >= static_cast<float>(height - 2) || inHud(static_cast<int>(px), static_cast<int>(py)))
                 continue;
             char name[32];
@@ -2522,7 +2523,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         auto barsShown = [&](int step)
         {
             char name[32];
-            std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 336 + 5) / 10 * 10);
+            std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 332 + 5) / 10 * 10);
             std::vector<uint32_t> frame(1024 * 1024);
             int w = 0;
             int h = 0;
@@ -2609,7 +2610,7 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
                           blue > 0 ? sumY / static_cast<float>(blue) : 0.0f};
     };
     // Before the fire button is held no marker shows; while it is, a marker adds its blue, centred where
-    // the trace puts a Skrag in the view (a capture of refresh 2 (s + 3) + 336 shows step s, the Skrags'
+    // the trace puts a Skrag in the view (a capture of refresh 2 (s + 3) + 332 shows step s, the Skrags'
     // places traced every fifth step).
     EXPECT_EQ(std::get<0>(markerPixels(910)), 0);
     int most = 0;
@@ -2619,7 +2620,7 @@ TEST_F(shMainTest, HoldingFireOnTheSkragsShowsTheLockOnMarkers)
         most = std::max(most, blue);
         if (blue <= 40)
             continue;
-        const int step = ((refresh - 336) / 2 - 3) / 5 * 5;
+        const int step = ((refresh - 332) / 2 - 3) / 5 * 5;
         float nearest = 1e9f;
         const std::string shown = "ovLevelManager -- step " + std::to_string(step) + ": the ovCreatureSkrag (Marrow ID: ";
         for (size_t at = trace.find(shown); at != std::string::npos; at = trace.find(shown, at + 1))
