@@ -129,7 +129,7 @@ TEST_F(shRegionCodeFileTest, RepositoryDiscFilesRead)
     shGameConfig config;
     config.Startup();
     EXPECT_EQ(config.GetPageCount(), 1);
-    EXPECT_TRUE(config.m_skipFMV);
+    EXPECT_FALSE(config.m_skipFMV); // the whole game plays its films
     EXPECT_STREQ(config.m_languageName, "English");
     config.Shutdown();
     EXPECT_EQ(capture.text, ""); // no unknown keys

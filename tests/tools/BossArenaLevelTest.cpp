@@ -77,7 +77,7 @@ std::string Upper(std::string text)
     return text;
 }
 
-TEST_F(BossArenaLevelTest, TheToolsRemakeEachFloorAndTheLevelFilesAreItsSources)
+TEST_F(BossArenaLevelTest, TheToolsRemakeEachFloorAndTheLevelFilesAreItsSourcesBigHeap)
 {
     for (const Arena& a : c_arenas)
     {
