@@ -3,7 +3,7 @@
 
 #include "tools/BK_GltfModel.h"
 
-#include "tests/render/scene/SP_MeshTestFixture.h"
+#include "tests/tools/TL_FigureFixture.h"
 #include "tests/tools/BK_TestGltfModel.h"
 
 #include "animation/BK_AnimationActor.h"
@@ -80,19 +80,9 @@ struct Fixture
     }
 };
 
-class bkGltfModelTest : public spTest::MeshFixture
+class bkGltfModelTest : public tlTest::FigureFixture
 {
 protected:
-    void SetUp() override
-    {
-        spTest::MeshFixture::SetUp();
-        bkAnimationManager::Startup();
-    }
-    void TearDown() override
-    {
-        bkAnimationManager::Shutdown();
-        spTest::MeshFixture::TearDown();
-    }
 
     std::string Folder() const { return (m_top / "host").string(); }
 

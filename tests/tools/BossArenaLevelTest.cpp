@@ -6,7 +6,7 @@
 #include "tools/SP_SceneChunkWriter.h"
 #include "tools/UT_ObjMesh.h"
 
-#include "tests/render/scene/SP_MeshTestFixture.h"
+#include "tests/tools/TL_FigureFixture.h"
 #include "tests/tools/TL_LevelFiles.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -55,19 +55,8 @@ const Arena c_arenas[] = {
      {"QueenTentacle", "QueenHowl"}},
 };
 
-class BossArenaLevelTest : public spTest::MeshFixture
+class BossArenaLevelTest : public tlTest::FigureFixture
 {
-protected:
-    void SetUp() override
-    {
-        spTest::MeshFixture::SetUp();
-        bkAnimationManager::Startup();
-    }
-    void TearDown() override
-    {
-        bkAnimationManager::Shutdown();
-        spTest::MeshFixture::TearDown();
-    }
 };
 
 std::string Upper(std::string text)

@@ -7,7 +7,7 @@
 #include "tools/SP_SceneChunkWriter.h"
 #include "tools/UT_ObjMesh.h"
 
-#include "tests/render/scene/SP_MeshTestFixture.h"
+#include "tests/tools/TL_FigureFixture.h"
 #include "tests/tools/TL_LevelFiles.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -43,19 +43,9 @@ std::string Upper(std::string text)
     return text;
 }
 
-class MutantArenaLevelTest : public spTest::MeshFixture
+class MutantArenaLevelTest : public tlTest::FigureFixture
 {
 protected:
-    void SetUp() override
-    {
-        spTest::MeshFixture::SetUp();
-        bkAnimationManager::Startup();
-    }
-    void TearDown() override
-    {
-        bkAnimationManager::Shutdown();
-        spTest::MeshFixture::TearDown();
-    }
     // Writes the level's figures into a folder; false without python3.
     bool Figures(const fs::path& folder)
     {

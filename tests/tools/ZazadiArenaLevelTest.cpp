@@ -6,7 +6,7 @@
 #include "tools/SP_SceneChunkWriter.h"
 #include "tools/UT_ObjMesh.h"
 
-#include "tests/render/scene/SP_MeshTestFixture.h"
+#include "tests/tools/TL_FigureFixture.h"
 #include "tests/tools/TL_LevelFiles.h"
 
 #include "animation/BK_AnimationManager.h"
@@ -31,19 +31,8 @@ const fs::path c_level = c_disc / "LEVELS" / "ZAZADI";
 
 using tlTest::Contents;
 
-class ZazadiArenaLevelTest : public spTest::MeshFixture
+class ZazadiArenaLevelTest : public tlTest::FigureFixture
 {
-protected:
-    void SetUp() override
-    {
-        spTest::MeshFixture::SetUp();
-        bkAnimationManager::Startup();
-    }
-    void TearDown() override
-    {
-        bkAnimationManager::Shutdown();
-        spTest::MeshFixture::TearDown();
-    }
 };
 
 TEST_F(ZazadiArenaLevelTest, TheToolsRemakeTheFloorAndTheLevelFilesAreItsSources)

@@ -449,6 +449,23 @@ protected:
         EXPECT_GT(power(0, 440.0), 100.0 * power(1, 440.0));
     }
 
+    // Whether the capture nearest the refresh shows the cut-scene's letterbox bars: its top and bottom rows
+    // black across their middle half.
+    bool LetterboxBarsShown(int refresh) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", (refresh + 5) / 10 * 10);
+        std::vector<uint32_t> frame(1024 * 1024);
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), w, h)) << name;
+        int dark = 0;
+        for (const int y : {2, h - 3})
+            for (int x = w / 4; x < 3 * w / 4; ++x)
+                dark += (frame[static_cast<size_t>(y * w + x)] & 0x00F0F0F0u) == 0 ? 1 : 0;
+        return dark == w;
+    }
+
     // The capture that shows what a step traced in the refresh drew: the first one written (every tenth
     // refresh) from six refreshes on, a step at most after it. False when it is missing.
     bool CaptureShowing(unsigned long long refresh, std::vector<uint32_t>& pixels, int& width,
@@ -2520,20 +2537,7 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         ASSERT_EQ(std::sscanf(trace.c_str() + endAt, "ovCutSceneSystem -- step %d: a cut-scene ends", &end), 1);
         EXPECT_GT(start, 621) << "the cut-scene starts after the last walk";
         EXPECT_NEAR(end - start, 87, 3);
-        auto barsShown = [&](int step)
-        {
-            char name[32];
-            std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 332 + 5) / 10 * 10);
-            std::vector<uint32_t> frame(1024 * 1024);
-            int w = 0;
-            int h = 0;
-            EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), frame.data(), frame.size(), w, h)) << name;
-            int dark = 0;
-            for (const int y : {2, h - 3})
-                for (int x = w / 4; x < 3 * w / 4; ++x)
-                    dark += (frame[static_cast<size_t>(y * w + x)] & 0x00F0F0F0u) == 0 ? 1 : 0;
-            return dark == w;
-        };
+        auto barsShown = [&](int step) { return LetterboxBarsShown(2 * step + 332); };
         EXPECT_FALSE(barsShown(start - 10));
         EXPECT_TRUE(barsShown((start + end) / 2));
     }
@@ -5233,6 +5237,14 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
         order.insert(order.end(),
                      {"shGameShell -- enters the pre-game flow",
                       "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                      "ovUISystem -- \"AudioOptionsScreen\" moves in (pregame/00pregame)",
+                      "ovUISystem -- \"ControlConfigScreen\" moves in (pregame/00pregame)",
+                      "ovUISystem -- \"OptionsSavingScreen\" moves in (pregame/00pregame)",
+                      "ovMetaGame -- memory card port 1: " + a + "/options written, ",
+                      "ovUISystem -- \"AlienViewerScreen\" moves in (pregame/00pregame)",
+                      "OVScreenPrGClassified3DViewerAlien -- entry 3 of 29: BrintaSceneViewer",
+                      "OVScreenPrGClassified3DViewerAjent -- entry 2 of 2: WyckSceneViewer",
+                      "ovItemSlideShow -- \"MakingOfSlides\" shows slide 3 of 3 (Vertical)",
                       "ovUISystem -- \"CharacterScreen\" moves in (pregame/00pregame)",
                       "ovUISystem -- \"LevelScreen\" moves in (pregame/00pregame)",
                       "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7", "shGameShell -- enters the briefing",
@@ -5302,12 +5314,13 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
         screen(refresh);
     if (!whole)
         return;
-    // The pre-game's main menu, agents and missions over the globe, the briefing.
-    for (const int refresh : {1700, 1790, 1900, 2100})
+    // The pre-game's main menu, the options hub and the control page, the alien viewer and the making-of's
+    // vertical pair, then agents and missions over the globe, the briefing.
+    for (const int refresh : {1700, 1800, 2080, 2690, 3150, 3390, 3500, 3700})
         screen(refresh);
 
     // The cut-scene: about 87 steps after the fight; half-way the letterbox bars are black across the top
-    // and bottom rows (step s shows at refresh 2s + 2302).
+    // and bottom rows (step s shows at refresh 2s + 3902).
     int start = 0;
     int end = 0;
     const size_t startAt = trace.find(": a cut-scene starts");
@@ -5317,26 +5330,14 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
     ASSERT_NE(endAt, std::string::npos);
     ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", endAt), "ovCutSceneSystem -- step %d", &end), 1);
     EXPECT_NEAR(end - start, 87, 3);
-    auto barsShown = [&](int step)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 2302 + 5) / 10 * 10);
-        int w = 0;
-        int h = 0;
-        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), w, h)) << name;
-        int dark = 0;
-        for (const int y : {2, h - 3})
-            for (int x = w / 4; x < 3 * w / 4; ++x)
-                dark += (pixels[static_cast<size_t>(y * w + x)] & 0x00F0F0F0u) == 0 ? 1 : 0;
-        return dark == w;
-    };
+    auto barsShown = [&](int step) { return LetterboxBarsShown(2 * step + 3902); };
     EXPECT_FALSE(barsShown(start - 10));
     EXPECT_TRUE(barsShown((start + end) / 2));
     // The camera off the player: most of the picture half-way differs from the one before the cut-scene.
     auto picture = [&](int step)
     {
         char name[32];
-        std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 2302 + 5) / 10 * 10);
+        std::snprintf(name, sizeof(name), "frame%06d.png", (2 * step + 3902 + 5) / 10 * 10);
         int w = 0;
         int h = 0;
         EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), w, h)) << name;
