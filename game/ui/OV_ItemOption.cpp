@@ -30,6 +30,11 @@ void ovItemOption::ExecTransition_MoveIn()
     m_colour = spColorMagenta;
 }
 
+float ovItemOption::LineBottom() const
+{
+    return m_textControl != nullptr ? m_cornerY - m_textControl->GetHeightInPixels() : m_cornerY;
+}
+
 ovItemOptionToggle::~ovItemOptionToggle()
 {
     DeleteTexts();
@@ -142,8 +147,9 @@ void ovItemOptionToggle::Render()
     // Measuring and drawing the text set the font's texture.
     spImmediate::SetTexture(m_arrowTexture);
     const float left = m_cornerX - m_maxWidthAll;
-    spImmediate::RenderImage(left, m_cornerY + ah, left + aw, m_cornerY, 0.0f, 0.0f, 1.0f, 1.0f);
-    spImmediate::RenderImage(m_cornerX, m_cornerY + ah, m_cornerX - aw, m_cornerY, 0.0f, 0.0f, 1.0f, 1.0f);
+    const float bottom = LineBottom();
+    spImmediate::RenderImage(left, bottom + ah, left + aw, bottom, 0.0f, 0.0f, 1.0f, 1.0f);
+    spImmediate::RenderImage(m_cornerX, bottom + ah, m_cornerX - aw, bottom, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 ovItemOptionSlider::ovItemOptionSlider()
@@ -218,8 +224,9 @@ void ovItemOptionSlider::Render()
     const float mid = left + (right - left) / 2.0f;
     const float ew = ovUIItem::Width(m_spineEndTexture);
     const float cw = ovUIItem::Width(m_spineCrossTexture);
-    m_vertexA = {left, m_cornerY + m_height + 2.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
-    m_vertexB = {right, m_cornerY + 2.0f, 0xFFFFFFFFu, 1.0f, 1.0f};
+    const float bottom = LineBottom();
+    m_vertexA = {left, bottom + m_height + 2.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    m_vertexB = {right, bottom + 2.0f, 0xFFFFFFFFu, 1.0f, 1.0f};
 
     spImmediate::SetTexture(m_spineCrossTexture);
     spImmediate::SetBlendMode(spImmediate::BlendMode_Two);

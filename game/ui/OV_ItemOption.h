@@ -57,6 +57,10 @@ public:
     float GetMaxWidthAll() const { return m_maxWidthAll; }
 
 protected:
+    // The text control hangs a line's glyphs below its position, so the line drawn at the corner ends
+    // a line's height below it; pictures sit on that bottom to share the line with its text.
+    float LineBottom() const;
+
     float m_cornerX = -1.0f;
     float m_cornerY = -1.0f;
     ovUITextControl* m_textControl = nullptr;

@@ -4555,7 +4555,9 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     // typed and saved; on the pre-game's menus over the globe the options visit (audio: music one step down,
     // accepted; the control page: left, back; the hub's back saves A's options), then missions, Quin and the
     // docks; the docks' briefing skipped once its markers show; in the level the pause, quit and
-    // controller-missing screens. The cards are those of ./run: port 1 unformatted, none in port 2.
+    // controller-missing screens, and from the pause menu the in-game options (audio: the effects a step
+    // down, backed out; the control page: vibration toggled, backed out; start on the hub closes all).
+    // The cards are those of ./run: port 1 unformatted, none in port 2.
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
@@ -4599,7 +4601,12 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
                 "shGameShell -- ovUIBriefing ended with state 1", "construction phase \"Startup Level Manager...\"",
                 "ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
                 "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)",
-                "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)", "ovUIInGame -- menus closed: play resumes",
+                "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"AudioOptionsScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"ControlConfigScreen\" moves in (ingame/00ingame)",
+                "ovUISystem -- \"OptionsScreen\" moves in (ingame/00ingame)", "ovUIInGame -- menus closed: play resumes",
                 "ovUIInGame -- no controller: play held",
                 "ovUISystem -- \"ControllerMissingScreen\" moves in (ingame/00ingame)",
                 "ovUIInGame -- controller back: play resumes", "destruction phase \"Scene\"",
@@ -4814,6 +4821,41 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     const double paused = brightness("frame003020.png");
     EXPECT_GT(before, 0.0);
     EXPECT_LT(paused, before * 0.45) << before << " then " << paused;
+
+    // The pause menu's grey "Options" line under "Quit", which down at "Quit" opens; none before the pause.
+    auto grey = [&](const char* name)
+    {
+        int count = 0;
+        if (read(name, false))
+            for (int y = 404; y < 426; ++y)
+                for (int x = 224; x < 292; ++x)
+                {
+                    const uint32_t pixel = at(x, y);
+                    const int low = std::min({channel(pixel, 0), channel(pixel, 8), channel(pixel, 16)});
+                    const int high = std::max({channel(pixel, 0), channel(pixel, 8), channel(pixel, 16)});
+                    count += low > 90 && high - low < 30 ? 1 : 0;
+                }
+        return count;
+    };
+    EXPECT_EQ(grey("frame002990.png"), 0);
+    EXPECT_GT(grey("frame003130.png"), 60);
+    // The in-game audio page: the effects slider's blue fill a step shorter after left (its line the
+    // second), the dialogue's and the music's as they were; each slider on its own label's line.
+    auto fill = [&](const char* name, int y)
+    {
+        int count = 0;
+        if (read(name, false))
+            for (int x = 296; x < 460; ++x)
+                count += blue(at(x, y)) && channel(at(x, y), 0) < 120 ? 1 : 0;
+        return count;
+    };
+    const int effects = fill("frame003210.png", 427);
+    EXPECT_GT(effects, 80);
+    EXPECT_LT(fill("frame003250.png", 427), effects - 8);
+    EXPECT_GT(fill("frame003250.png", 427), 60);
+    for (int y : {445, 463})
+        EXPECT_EQ(fill("frame003250.png", y), fill("frame003210.png", y)) << y;
+    EXPECT_EQ(fill("frame003250.png", 409), 0);
 }
 
 TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)

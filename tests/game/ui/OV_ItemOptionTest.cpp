@@ -64,8 +64,12 @@ TEST_F(ovItemOptionTest, ToggleWidthTextAndArrowsFollowTheColumn)
         ASSERT_EQ(arrows.size(), 2u);
         EXPECT_FLOAT_EQ(arrows[0].x0, 412.0f);
         EXPECT_FLOAT_EQ(arrows[0].x1, 428.0f);
-        EXPECT_FLOAT_EQ(arrows[0].y0, 216.0f);
-        EXPECT_FLOAT_EQ(arrows[0].y1, 200.0f);
+        // The text hangs its 16-pixel line below the corner; the arrows stand on that line's bottom.
+        EXPECT_FLOAT_EQ(arrows[0].y0, 200.0f);
+        EXPECT_FLOAT_EQ(arrows[0].y1, 184.0f);
+        // The same band on the 448-pixel display, whose y runs down.
+        EXPECT_FLOAT_EQ(448.0f - arrows[0].y0, glyphs[0].top);
+        EXPECT_FLOAT_EQ(448.0f - arrows[0].y1, glyphs[0].bottom);
         // The right one mirrored.
         EXPECT_FLOAT_EQ(arrows[1].x0, 500.0f);
         EXPECT_FLOAT_EQ(arrows[1].x1, 484.0f);
@@ -97,8 +101,9 @@ TEST_F(ovItemOptionTest, SliderDrawsSpineCapsAndAFillToTheValue)
         {
             EXPECT_FLOAT_EQ(spine[i].x0, spineEdges[i][0]) << i;
             EXPECT_FLOAT_EQ(spine[i].x1, spineEdges[i][1]) << i;
-            EXPECT_FLOAT_EQ(spine[i].y0, 110.0f);
-            EXPECT_FLOAT_EQ(spine[i].y1, 102.0f);
+            // Two above the bottom of the line hanging below the corner.
+            EXPECT_FLOAT_EQ(spine[i].y0, 94.0f);
+            EXPECT_FLOAT_EQ(spine[i].y1, 86.0f);
             EXPECT_EQ(spine[i].colour, 0xFFFFFFFFu);
         }
         const auto caps = Rects(log, "/userinterface/slider/bluslider_spine_end");

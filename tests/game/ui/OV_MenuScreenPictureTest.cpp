@@ -109,12 +109,14 @@ TEST_F(ovMenuScreenPictureTest, SimpleMenuShowsTheCurrentLineBlueAndTheSliderFil
     EXPECT_LT(At(*picture, 195.0f, 292.0f, 0), 40);
     EXPECT_GT(At(*picture, 190.0f, 276.0f, 0), 200);
     EXPECT_GT(At(*picture, 190.0f, 276.0f, 2), 200);
-    // The slider (290 to 490, y 286 to 294) filled green to its middle, the spine grey beyond.
-    EXPECT_GT(At(*picture, 340.0f, 290.0f, 1), 200);
-    const int spine = At(*picture, 440.0f, 290.0f, 1);
+    // The slider in its own line "h" (290 to 490, y 270 to 278) filled green to its middle, the spine
+    // grey beyond; nothing of it in the line above or below.
+    EXPECT_GT(At(*picture, 340.0f, 274.0f, 1), 200);
+    const int spine = At(*picture, 440.0f, 274.0f, 1);
     EXPECT_GT(spine, 30);
     EXPECT_LT(spine, 80);
-    EXPECT_LT(At(*picture, 440.0f, 300.0f, 1), 10);
+    for (float y : {290.0f, 264.0f})
+        EXPECT_LT(At(*picture, 440.0f, y, 1), 10) << y;
 }
 
 TEST_F(ovMenuScreenPictureTest, StaticMenuAndStatusBarShowBracketsFillsLogoAndText)

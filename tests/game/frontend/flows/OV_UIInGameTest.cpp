@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace
 {
 
@@ -115,6 +118,68 @@ TEST_F(ovUIInGameTest, AControllerPulledDuringACutSceneOpensNothingUntilItEnds)
     EXPECT_TRUE(m_active);
     Update();
     EXPECT_EQ(m_input->GetCommandMode(), ovInputCmdMode_InGame);
+}
+
+// The disc's pause menu has three rows; down at its last row ("Quit") opens the options hub, whose back
+// returns to the pause menu on the row the player left and whose start closes every menu.
+TEST_F(ovUIInGameTest, OnTheDiscsDataDownAtQuitOpensTheOptionsHub)
+{
+    m_ui.Shutdown(false);
+    {
+        std::ifstream disc(ORV_SOURCE_DIR "/disc/ORV2/USERINTERFACE/UIDATA/INGAME/00INGAME.TUI", std::ios::binary);
+        std::stringstream bytes;
+        bytes << disc.rdbuf();
+        ASSERT_FALSE(bytes.str().empty());
+        Write("host/userinterface/uidata/ingame/00ingame.tui", bytes.str());
+    }
+    m_ui.Startup(OVUISystemDataType_Text, false);
+    auto settle = [&]
+    {
+        for (int i = 0; i < 20; ++i)
+            Update();
+    };
+    PressPause();
+    settle();
+    ASSERT_STREQ(Current(), "PauseScreen");
+    auto* pause = qkItemCast<ovItemMenu>(System().GetScreen(kswString("PauseScreen"))->GetItem("PauseMenu"));
+    // Up at the first row and down before the last go nowhere.
+    const struct
+    {
+        qkInput input;
+        int choice;
+    } c_moves[] = {{qkInput_Up, 0}, {qkInput_Down, 1}, {qkInput_Down, 2}};
+    for (const auto& move : c_moves)
+    {
+        System().ProcessInput(move.input, 0);
+        settle();
+        EXPECT_STREQ(Current(), "PauseScreen");
+        EXPECT_EQ(pause->GetCurrentChoice(), move.choice);
+    }
+    System().ProcessInput(qkInput_Down, 0);
+    settle();
+    ASSERT_STREQ(Current(), "OptionsScreen");
+    EXPECT_TRUE(m_paused);
+    // No card in use: back returns to the pause menu, still on "Quit".
+    System().ProcessInput(qkInput_Back, 0);
+    settle();
+    EXPECT_STREQ(Current(), "PauseScreen");
+    EXPECT_EQ(pause->GetCurrentChoice(), 2);
+    // The hub's pages are its own: accept on its first row opens the audio page.
+    System().ProcessInput(qkInput_Down, 0);
+    settle();
+    System().ProcessInput(qkInput_Accept, 0);
+    settle();
+    EXPECT_STREQ(Current(), "AudioOptionsScreen");
+    System().ProcessInput(qkInput_Back, 0);
+    settle();
+    ASSERT_STREQ(Current(), "OptionsScreen");
+    // Start on the hub closes every menu and leaves the pause menu on its first row.
+    Start(true);
+    Update();
+    Start(false);
+    settle();
+    EXPECT_FALSE(m_paused);
+    EXPECT_EQ(pause->GetCurrentChoice(), 0);
 }
 
 } // namespace
