@@ -149,6 +149,28 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     ovUISystem::SetItemList({});
 }
 
+// A menu's change-screen response ("$name" or "%name") names a screen of its own file.
+TEST_F(ovFrontEndDataTest, EachChangeScreenResponseNamesAScreenOfItsFile)
+{
+    const std::regex screenLine("^\t~\\w+ \"(\\w+)\"");
+    const std::regex response("\"[$%](\\w+)\"");
+    int responses = 0;
+    for (const fs::path& file : FlowFiles(true))
+    {
+        const std::string text = Contents(c_sources / file);
+        std::set<std::string> screens;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line))
+            if (std::smatch match; std::regex_search(line, match, screenLine))
+                screens.insert(match[1].str());
+        for (std::sregex_iterator at(text.begin(), text.end(), response), end; at != end; ++at, ++responses)
+            EXPECT_TRUE(screens.count((*at)[1].str()) == 1) << (*at)[0] << " in " << file;
+    }
+    // The pause menu's way to the in-game options at least.
+    EXPECT_GE(responses, 1);
+}
+
 // Every model a pre-game viewer shows ("AnimProto_<NAME>") is a file "<name>.zip" that the pre-game's
 // animation configuration lists and the disc holds: the stand-in alien, the agents, the demo's creatures.
 TEST_F(ovFrontEndDataTest, EachPreGameViewersModelIsListedAndOnTheDisc)
