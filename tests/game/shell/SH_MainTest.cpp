@@ -3517,8 +3517,9 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 // intro's four calls before the first attack, the cloak shown then gone in it, a whole rotation of laser
 // parallel, sideways pattern and attack one with their special commands, each projectile kind fired and
 // hitting the player, both healths falling by each traced hit, one death event and then the death scene's
-// calls; the captures show the caronas' white and pink, the cage beams' blue at their wrists while the
-// parallel laser's beams are on and the boss health bar shortened by the hits.
+// calls; the captures show the caronas' white and pink, the green bolts' green trails, the fire balls'
+// orange, the cage beams' blue at their wrists while the parallel laser's beams are on, the guns' shots
+// sweeping then, and the boss health bar shortened by the hits.
 class shDezevArenaTest : public shMainTest
 {
 protected:
@@ -3731,6 +3732,46 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     }
     EXPECT_GE(whiteCaronas, 2);
     EXPECT_GE(pinkCaronas, 1);
+    // The green bolts' trails: green round many of the traced bolts (within 30 pixels, their own glow
+    // at the middle left out) where the level's first frame shows none; the fire balls: orange about the
+    // traced balls.
+    std::vector<uint32_t> first;
+    int firstWidth = 0;
+    int firstHeight = 0;
+    ASSERT_TRUE(ReadFrame(trace, shot + 3, first, firstWidth, firstHeight));
+    // Green (trails) or orange (fire balls).
+    const auto tint = [](bool greenish)
+    {
+        return [greenish](int r, int g, int b)
+        { return greenish ? g >= 120 && g - r >= 25 && g - b >= 25 : r >= 180 && r - g >= 40 && g - b >= 20; };
+    };
+    const struct
+    {
+        const char* text;
+        int inner;
+        int outer;
+        bool green;
+    } kinds[] = {{": a Dezev green bolt at ", 8, 30, true}, {": a Dezev fire ball at ", 0, 12, false}};
+    int shown[2] = {};
+    int coloured[2] = {};
+    for (int k = 0; k < 2; ++k)
+        for (const ScreenPoint& point : ScreenPoints(trace, kinds[k].text))
+        {
+            if (!ReadFrame(trace, point.step, pixels, width, height))
+                continue;
+            ++shown[k];
+            // The pixels of the tint between the two radii.
+            const auto ring = [&](const std::vector<uint32_t>& frame, int w, int h)
+            {
+                const auto pick = tint(kinds[k].green);
+                return CountNear(frame, w, h, point.x, point.y, kinds[k].outer, pick) -
+                       (kinds[k].inner > 0 ? CountNear(frame, w, h, point.x, point.y, kinds[k].inner, pick) : 0);
+            };
+            coloured[k] += ring(pixels, width, height) >= 40 && ring(first, firstWidth, firstHeight) < 40 ? 1 : 0;
+        }
+    EXPECT_GE(shown[0], 10);
+    EXPECT_GT(4 * coloured[0], shown[0]) << coloured[0] << " of " << shown[0];
+    EXPECT_GE(coloured[1], 20) << " of " << shown[1];
     // The cage beams: while the first parallel laser's beams are on, blue about most of the lit wrists,
     // which the level's first frame does not show there.
     const size_t laserStart = trace.find(dezev + "starts special command 0 in step ");
@@ -3740,10 +3781,6 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     int to = 0;
     ASSERT_EQ(std::sscanf(trace.c_str() + laserStart, "%*[^)]) starts special command 0 in step %d", &from), 1);
     ASSERT_EQ(std::sscanf(trace.c_str() + laserEnd, "%*[^)]) ends special command 0 in step %d", &to), 1);
-    std::vector<uint32_t> first;
-    int firstWidth = 0;
-    int firstHeight = 0;
-    ASSERT_TRUE(ReadFrame(trace, shot + 3, first, firstWidth, firstHeight));
     const auto blue = [](int r, int, int b) { return b >= 180 && b - r >= 30; };
     int wrists = 0;
     int lit = 0;
