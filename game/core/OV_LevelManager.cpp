@@ -886,9 +886,11 @@ void TraceFightOnScreen()
                        static_cast<int>(step), creature->GetTypeInfo()->name(),
                        static_cast<int>(creature->GetPlacementId()), body->GetHealth(), at.x, at.y, at.z, screen.x,
                        screen.y);
-        // Where each of the Dezev's lit laser wrists shows.
+        // Where each of the Dezev's lit laser wrists shows, after the displayed frame that shows it.
         if (body->GetTypeInfo() == &ovActorDezev::c_typeInfo)
         {
+            kswTraceOutput("ovLevelManager -- step %d: the Dezev's points show in refresh %llu\n",
+                           static_cast<int>(step), static_cast<unsigned long long>(gsDisplayedFrames()));
             for (int i = 0; i < ovActorDezev::c_tentacleCount; ++i)
             {
                 const ovDezevTentacle* tentacle = static_cast<ovActorDezev*>(body)->GetTentacle(i);

@@ -180,6 +180,9 @@ public:
 
     // The eleven cut-scene functions, each pausable.
     void PrepareInterface(ovCutSceneInterface* cutSceneInterface) override;
+    // "EndCutscene" gives the body back to play with its procedural and IK controllers running: a
+    // script giving the creature back after it leaves them so, or the tentacles would never turn.
+    bool KeepsAnimationAfterCutScene() const override { return true; }
     // A weapon's damage (contact flag 8 with a damage object) while alive; the killing one stops the
     // commands and raises "DezevDeadEvent".
     void DoHandleObjectCollision(plxCollisionNode::ObjectCollisionData* data) override;

@@ -431,3 +431,46 @@ TEST_F(ovProceduralTexturePictureTest, TheSwirlingCloudsAlphaIsItsGreen)
     }
     EXPECT_GT(lit, 100);
 }
+
+TEST_F(ovProceduralTexturePictureTest, TheDezevsFireBallBurnsOrangeRoundAWhiteCentreOnBlack)
+{
+    ovMetaGameTransientData::SetSubLevel(22);
+    SubSceneGame game;
+    ovProceduralTextureArchive archive;
+    ovProceduralTexture* swirl = archive.FindTexture(&ovProceduralTexture_SwirlingCloud::CreateProceduralTexture);
+    ovProceduralTexture* fire = archive.FindTexture(&ovProceduralTexture_DezevFireyProjectile::CreateProceduralTexture);
+    ASSERT_NE(swirl, nullptr);
+    ASSERT_NE(fire, nullptr);
+    // A third of a second of the game: the orb's and the halo's particles spread round the centre.
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        for (int step = 0; step < 3; ++step)
+            spxEffectManager::Update(1.0f / 30.0f);
+        InFrame(
+            [&]
+            {
+                ovRenderStateManager::ApplyDefaultBlock();
+                swirl->UpdateRenderSurface();
+                fire->UpdateRenderSurface();
+            });
+    }
+    const std::vector<uint32_t> pixels = Pixels(*fire->RenderSurface());
+    ASSERT_EQ(pixels.size(), 128u * 128u);
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * 128 + x)]; };
+    // White in the middle, every pixel's alpha full.
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(Channel(at(64, 64), c), 240u) << c;
+    int orange = 0;
+    for (uint32_t pixel : pixels)
+    {
+        ASSERT_EQ(Channel(pixel, 3), 0x80u);
+        const uint32_t r = Channel(pixel, 0);
+        const uint32_t g = Channel(pixel, 1);
+        const uint32_t b = Channel(pixel, 2);
+        orange += r >= 180 && r >= g + 40 && g >= b + 20 ? 1 : 0;
+    }
+    EXPECT_GT(orange, 500);
+    // The corners stay black.
+    EXPECT_EQ(at(0, 0) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(at(127, 127) & 0xFFFFFFu, 0u);
+}

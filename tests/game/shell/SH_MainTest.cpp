@@ -3517,17 +3517,23 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 // intro's four calls before the first attack, the cloak shown then gone in it, a whole rotation of laser
 // parallel, sideways pattern and attack one with their special commands, each projectile kind fired and
 // hitting the player, both healths falling by each traced hit, one death event and then the death scene's
-// calls; the captures show the caronas' white and pink, the cage beams' blue at their wrists while the
-// parallel laser's beams are on and the boss health bar shortened by the hits.
+// calls; the captures show the caronas' white and pink, the green bolts' green trails, the fire balls'
+// orange, the cage beams' blue at their wrists while the parallel laser's beams are on, the guns' shots
+// sweeping then, and the boss health bar shortened by the hits.
 class shDezevArenaTest : public shMainTest
 {
 protected:
     // The capture showing what the trace gives of its step (a step's screen points are those of the frame
-    // drawn the step before), false when there is none; the refresh of the first fire press in the level
-    // and the first shot's step tie the two clocks.
-    bool ReadFrame(int step, int press, int shot, std::vector<uint32_t>& pixels, int& width, int& height) const
+    // displayed last, whose refresh the trace names every fifth step), the capture nearest to it; false
+    // when there is none.
+    bool ReadFrame(const std::string& trace, int step, std::vector<uint32_t>& pixels, int& width, int& height) const
     {
-        const int refresh = (press + 2 * (step - 1 - shot + 3) + 5) / 10 * 10;
+        const std::string text = "ovLevelManager -- step " + std::to_string(step / 5 * 5) +
+                                 ": the Dezev's points show in refresh ";
+        const size_t at = trace.find(text);
+        if (at == std::string::npos)
+            return false;
+        const int refresh = (std::atoi(trace.c_str() + at + text.size()) + 2 * (step % 5) + 5) / 10 * 10;
         char name[32];
         std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
         pixels.assign(1024 * 1024, 0u);
@@ -3665,8 +3671,9 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         EXPECT_GT(count(name), 0u) << kind;
         EXPECT_GT(count(std::string("is hit by Dezev") + kind + "Projectile of (Marrow ID: 2) for "), 0u) << kind;
     }
+    // Every hit counts, the saws' in the charge too.
     std::map<int, float> hitsIn;
-    const std::string playerHit = "ovPlayerCreature -- (Marrow ID: 1) is hit by Dezev";
+    const std::string playerHit = "ovPlayerCreature -- (Marrow ID: 1) is hit by ";
     for (size_t at = trace.find(playerHit); at != std::string::npos; at = trace.find(playerHit, at + 1))
     {
         float points = 0.0f;
@@ -3705,9 +3712,7 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
                          "2 lives"),
               std::string::npos);
 
-    // The captures: the refresh of the first fire press in the level and the first shot's step.
-    const std::vector<int> presses = LevelFirePresses(pad);
-    ASSERT_FALSE(presses.empty());
+    // The captures, from the first shot's step.
     const int shot = FirstShotStep(trace);
     ASSERT_GE(shot, 0);
     std::vector<uint32_t> pixels;
@@ -3718,7 +3723,7 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     int pinkCaronas = 0;
     for (const ScreenPoint& carona : ScreenPoints(trace, ": a Dezev carona at "))
     {
-        if (!ReadFrame(carona.step, presses.front(), shot, pixels, width, height))
+        if (!ReadFrame(trace, carona.step, pixels, width, height))
             continue;
         const auto white = [](int r, int g, int b) { return r >= 235 && g >= 235 && b >= 235; };
         const auto pink = [](int r, int g, int b) { return r >= 200 && r - g >= 30 && b >= g; };
@@ -3727,6 +3732,46 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     }
     EXPECT_GE(whiteCaronas, 2);
     EXPECT_GE(pinkCaronas, 1);
+    // The green bolts' trails: green round many of the traced bolts (within 30 pixels, their own glow
+    // at the middle left out) where the level's first frame shows none; the fire balls: orange about the
+    // traced balls.
+    std::vector<uint32_t> first;
+    int firstWidth = 0;
+    int firstHeight = 0;
+    ASSERT_TRUE(ReadFrame(trace, shot + 3, first, firstWidth, firstHeight));
+    // Green (trails) or orange (fire balls).
+    const auto tint = [](bool greenish)
+    {
+        return [greenish](int r, int g, int b)
+        { return greenish ? g >= 120 && g - r >= 25 && g - b >= 25 : r >= 180 && r - g >= 40 && g - b >= 20; };
+    };
+    const struct
+    {
+        const char* text;
+        int inner;
+        int outer;
+        bool green;
+    } kinds[] = {{": a Dezev green bolt at ", 8, 30, true}, {": a Dezev fire ball at ", 0, 12, false}};
+    int shown[2] = {};
+    int coloured[2] = {};
+    for (int k = 0; k < 2; ++k)
+        for (const ScreenPoint& point : ScreenPoints(trace, kinds[k].text))
+        {
+            if (!ReadFrame(trace, point.step, pixels, width, height))
+                continue;
+            ++shown[k];
+            // The pixels of the tint between the two radii.
+            const auto ring = [&](const std::vector<uint32_t>& frame, int w, int h)
+            {
+                const auto pick = tint(kinds[k].green);
+                return CountNear(frame, w, h, point.x, point.y, kinds[k].outer, pick) -
+                       (kinds[k].inner > 0 ? CountNear(frame, w, h, point.x, point.y, kinds[k].inner, pick) : 0);
+            };
+            coloured[k] += ring(pixels, width, height) >= 40 && ring(first, firstWidth, firstHeight) < 40 ? 1 : 0;
+        }
+    EXPECT_GE(shown[0], 10);
+    EXPECT_GT(4 * coloured[0], shown[0]) << coloured[0] << " of " << shown[0];
+    EXPECT_GE(coloured[1], 20) << " of " << shown[1];
     // The cage beams: while the first parallel laser's beams are on, blue about most of the lit wrists,
     // which the level's first frame does not show there.
     const size_t laserStart = trace.find(dezev + "starts special command 0 in step ");
@@ -3736,16 +3781,12 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     int to = 0;
     ASSERT_EQ(std::sscanf(trace.c_str() + laserStart, "%*[^)]) starts special command 0 in step %d", &from), 1);
     ASSERT_EQ(std::sscanf(trace.c_str() + laserEnd, "%*[^)]) ends special command 0 in step %d", &to), 1);
-    std::vector<uint32_t> first;
-    int firstWidth = 0;
-    int firstHeight = 0;
-    ASSERT_TRUE(ReadFrame(shot, presses.front(), shot, first, firstWidth, firstHeight));
     const auto blue = [](int r, int, int b) { return b >= 180 && b - r >= 30; };
     int wrists = 0;
     int lit = 0;
     for (const ScreenPoint& wrist : ScreenPoints(trace, ": the Dezev's laser "))
     {
-        if (wrist.step < from || wrist.step > to || !ReadFrame(wrist.step, presses.front(), shot, pixels, width, height))
+        if (wrist.step < from || wrist.step > to || !ReadFrame(trace, wrist.step, pixels, width, height))
             continue;
         ++wrists;
         lit += CountNear(pixels, width, height, wrist.x, wrist.y, 30, blue) >= 20 &&
@@ -3755,6 +3796,45 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     }
     EXPECT_GT(wrists, 10);
     EXPECT_GT(2 * lit, wrists) << lit << " of " << wrists;
+    // Where the trace puts the text's point in the plane, by step.
+    const auto placesOf = [&](const std::string& text)
+    {
+        std::map<int, std::pair<float, float>> places;
+        for (size_t found = trace.find(text); found != std::string::npos; found = trace.find(text, found + 1))
+        {
+            const size_t line = trace.rfind('\n', found) + 1;
+            int step = 0;
+            float x = 0.0f;
+            float y = 0.0f;
+            if (std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d:", &step) == 1 &&
+                std::sscanf(trace.c_str() + trace.find('(', found + text.size()), "(%f, %f", &x, &y) == 2)
+                places[step] = {x, y};
+        }
+        return places;
+    };
+    std::map<int, std::pair<float, float>> dezevAt = placesOf(": the ovCreatureDezev (Marrow ID: 2) with health ");
+    std::map<int, std::pair<float, float>> playerAt = placesOf(": the player stands at");
+    // The gun tentacles sweep while the beams are on: some of their shots fly well off the line from the
+    // Dezev to the player.
+    int sideways = 0;
+    for (const char* kind : {": a Dezev carona at (", ": a Dezev green bolt at ("})
+        for (size_t found = trace.find(kind); found != std::string::npos; found = trace.find(kind, found + 1))
+        {
+            const size_t line = trace.rfind('\n', found) + 1;
+            int step = 0;
+            float x = 0.0f;
+            float y = 0.0f;
+            if (std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d:", &step) != 1 || step < from ||
+                step > to || !dezevAt.count(step) || !playerAt.count(step) ||
+                std::sscanf(trace.c_str() + found + std::strlen(kind), "%f, %f", &x, &y) != 2)
+                continue;
+            const auto [dx, dy] = dezevAt[step];
+            const auto [px, py] = playerAt[step];
+            const float off = std::fabs(std::remainder(std::atan2(y - dy, x - dx) - std::atan2(py - dy, px - dx),
+                                                       2.0f * 3.14159265f));
+            sideways += off > 10.0f * 3.14159265f / 180.0f ? 1 : 0;
+        }
+    EXPECT_GE(sideways, 2);
     // The boss health bar, the yellow arc at the top right, shorter by the death event than at the first shot.
     const auto yellowArc = [&](const std::vector<uint32_t>& frame, int w, int h)
     {
@@ -3774,7 +3854,7 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     ASSERT_EQ(std::sscanf(trace.c_str() + trace.find("\"DezevDeadEvent\" in step "), "\"DezevDeadEvent\" in step %d",
                           &deathStep),
               1);
-    ASSERT_TRUE(ReadFrame(deathStep - 5, presses.front(), shot, pixels, width, height));
+    ASSERT_TRUE(ReadFrame(trace, deathStep - 5, pixels, width, height));
     const int before = yellowArc(first, firstWidth, firstHeight);
     EXPECT_GT(before, 100);
     EXPECT_LT(3 * yellowArc(pixels, width, height), before);

@@ -252,6 +252,8 @@ TEST_F(ovActorDezevCutSceneTest, EndCutsceneGrowsEveryTentacleAtOnceAndGivesTheC
     }
     for (int i = 0; i < D::Procedural_Count; ++i)
         EXPECT_TRUE(body.GetProcedural(i)->IsPlaying()) << i;
+    // The script giving the creature back afterwards leaves them playing.
+    EXPECT_TRUE(body.KeepsAnimationAfterCutScene());
     // Out of the cut-scene the cloak goes and the body is in play again.
     ovCutSceneSystem::SetCutSceneActive(false);
     body.StartSpecific(0);

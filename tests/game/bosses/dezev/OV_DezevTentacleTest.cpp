@@ -12,6 +12,7 @@
 #include "animation/BK_AnimationProcedural.h"
 #include "physics/nodes/PL_CollisionNode.h"
 #include "render/scene/SP_CameraSpaceFrustum.h"
+#include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
 #include "shell/UT_ExecutionProfiler.h"
 #include "support/ML_Euler.h"
@@ -214,6 +215,56 @@ TEST_F(ovDezevTentacleTest, AimModesAndTheHeightEaseATenthOfTheWayFiveTimesAFram
         }
         body.SetTentacleToNeutral(0);
         EXPECT_FLOAT_EQ(body.GetAim(0).m_wantedHeight, body.GetAim(0).m_neutral.y);
+    }
+}
+
+// A gun tentacle aimed at an angle turns its muzzle, and so its shots, to that bearing from the Dezev's
+// facing, and a laser tentacle aimed at a point turns its beam to it: the eased aim settles in the
+// scene the body's step leaves.
+TEST_F(ovDezevTentacleTest, AimedTentaclesTurnTheirMuzzlesAndBeamsToTheAim)
+{
+    const float degrees = 3.14159265f / 180.0f;
+    const struct
+    {
+        const char* name;
+        bool afterIntro;
+    } cases[] = {{"in play", false}, {"after the intro", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        D& body = Dezev();
+        if (c.afterIntro)
+        {
+            ovCutSceneSystem::SetCutSceneActive(true);
+            body.StartIntroCutscene();
+            StepAll();
+            body.EndCutscene();
+            ovCutSceneSystem::SetCutSceneActive(false);
+        }
+        body.AimTentacleAtAngle(0, -40.0f * degrees);
+        body.AimTentacleAtAngle(1, 25.0f * degrees);
+        const mlVector3D left(100.0f, 100.0f, 0.0f);
+        body.AimTentacleAt(2, &left);
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            Step();
+            body.GetActor()->m_alwaysApply = true;
+            body.GetActor()->UpdateAnimation(c_bedStep);
+            for (int i = 0; i < D::c_tentacleCount; ++i)
+                body.GetTentacle(i)->Update();
+        }
+        const auto bearing = [](const spSceneNode* node)
+        {
+            mlTransform world;
+            spSceneUtil::BuildLocalToWorldTransform(world, node);
+            const mlVector3D x = world.GetRotation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+            return std::atan2(x.y, x.x);
+        };
+        EXPECT_NEAR(bearing(body.GetGun(0)->GetMuzzle()), -40.0f * degrees, 1.0f * degrees);
+        EXPECT_NEAR(bearing(body.GetGun(1)->GetMuzzle()), 25.0f * degrees, 1.0f * degrees);
+        const mlVector3D wrist = spSceneUtil::GetWorldSpacePosition(body.GetActor()->FindNode("ArticWristC"));
+        EXPECT_NEAR(bearing(body.GetTentacle(2)->GetLaserNode()), std::atan2(left.y - wrist.y, left.x - wrist.x),
+                    1.0f * degrees);
     }
 }
 
