@@ -16,3 +16,45 @@ set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
                      [=[shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema]=]
                      [=[shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene]=]
                      PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728")
+# In a fresh build folder ctest starts the longest tests first by their costs (afterwards by the times it
+# measured): their seconds in a run of ./test, in the sanitizer build and in the optimised one, so that
+# neither ends on one long test while the other cores idle.
+if(ORV_TESTS_SANITIZED)
+    set(orv_long_tests
+        163 shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
+        129 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
+        117 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
+        114 shMainTest.TheZazadiScriptFightsTheZazadiToItsDeathEvent
+        95 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
+        94 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
+        69 shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops
+        65 shMainTest.HoldingFireOnTheSkragsShowsTheLockOnMarkers
+        62 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel
+        55 shMainTest.TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames
+        50 shMainTest.TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad
+        49 shMainTest.TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths
+        49 shMainTest.TheCreatureDebugPageLabelsTheCreaturesNearTheCamera
+        44 shMainTest.WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc
+        36 shResultsRunTest.ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThenTheRunEnds
+        36 shMainTest.ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar
+        35 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack)
+else()
+    set(orv_long_tests
+        119 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack
+        90 shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene
+        79 shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
+        64 shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath
+        61 shMainTest.TheZazadiScriptFightsTheZazadiToItsDeathEvent
+        59 shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema
+        49 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
+        45 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
+        42 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
+        32 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
+        30 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
+endif()
+# The other long tests keep the cost the suites' listing gives them, below these.
+while(orv_long_tests)
+    list(POP_FRONT orv_long_tests seconds name)
+    math(EXPR seconds "${seconds} + 100")
+    set_tests_properties(${name} PROPERTIES COST ${seconds})
+endwhile()
