@@ -6,6 +6,10 @@
 #include "platform/hw/vu/VU_Math.h"
 #include "platform/hw/vu/VU_Unit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -87,13 +91,26 @@ float PlaneDistance(const vuVector& c, int plane)
     return (plane & 1) == 0 ? vuMath::Add(c.w, component) : vuMath::Sub(c.w, component);
 }
 
+// The planes a clip-space point lies outside, a bit a plane in PlaneDistance's order. Clamping keeps
+// a distance's sign, so the sums' signs are the distances'.
 uint32_t OutCode(const vuVector& c)
 {
+#if defined(__SSE2__)
+    const __m128 point = _mm_loadu_ps(&c.x);
+    const __m128 w = _mm_set1_ps(c.w);
+    const __m128 zero = _mm_setzero_ps();
+    // Bits 0, 1, 2: w + x, w + y, w + z below 0; then w - x, w - y, w - z.
+    const uint32_t plus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(w, point), zero)));
+    const uint32_t minus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_sub_ps(w, point), zero)));
+    return ((plus >> 2) & 1u) | (((minus >> 2) & 1u) << 1) | ((plus & 1u) << 2) | ((minus & 1u) << 3) |
+           (((plus >> 1) & 1u) << 4) | (((minus >> 1) & 1u) << 5);
+#else
     uint32_t code = 0;
     for (int plane = 0; plane < 6; ++plane)
         if (PlaneDistance(c, plane) < 0.0f)
             code |= 1u << plane;
     return code;
+#endif
 }
 
 vuVector Lerp(const vuVector& a, const vuVector& b, float t)

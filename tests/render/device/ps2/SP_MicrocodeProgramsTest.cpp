@@ -205,6 +205,11 @@ TEST_F(spShaderAssemblyTest, ClippingReplacesTrianglesByFans)
         {"one in front of the near plane", {Vertex(0, 1, 4), Vertex(0, 0, 0.5f), Vertex(1, -1, 4)}, 2},
         {"all beyond the same plane", {Vertex(5, 1, 4), Vertex(6, 0, 4), Vertex(5, -1, 4)}, 0},
         {"beyond different planes", {Vertex(-6, 0, 4), Vertex(6, 0.5f, 4), Vertex(0, -6, 4)}, 4},
+        {"one beyond y = w", {Vertex(-1, 0, 4), Vertex(0, 12, 4), Vertex(1, 0, 4)}, 2},
+        {"one beyond y = -w", {Vertex(-1, 0, 4), Vertex(0, -12, 4), Vertex(1, 0, 4)}, 2},
+        {"one beyond x = -w", {Vertex(0, 1, 4), Vertex(-6, 0, 4), Vertex(0, -1, 4)}, 2},
+        {"all beyond the far plane", {Vertex(-1, 0, 400), Vertex(0, 1, 400), Vertex(1, 0, 400)}, 0},
+        {"one beyond the far plane", {Vertex(-1, 0, 4), Vertex(0, 1, 400), Vertex(1, 0, 4)}, 2},
         {"the first two vertices alone never clip", {Vertex(9, 0, 4), Vertex(9, 1, 4)}, 0},
     };
     for (const Case& c : cases)
