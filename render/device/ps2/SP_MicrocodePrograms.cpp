@@ -59,12 +59,35 @@ void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
 void WriteScreenVertex(vuUnit& vu, uint32_t record, const vuVector& screen, const vuVector& st)
 {
     const float q = vuMath::Div(1.0f, screen.w);
+#if defined(__SSE2__)
+    // Each lane as Mul, then the position's FTOI4 in double as FloatToFixed: the value is in the float
+    // range, so only the top needs saturating (truncation gives INT32_MIN below the range).
+    const __m128 qs = _mm_set1_ps(q);
+    const __m128 top = _mm_set1_ps(vuMath::c_max);
+    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
+    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(&st.x), qs), top), bottom);
+    const __m128 xyz = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(&screen.x), qs), top), bottom);
+    alignas(16) float texture[4];
+    _mm_store_ps(texture, stq);
+    vu.SetFloat(record, 0, texture[0]);
+    vu.SetFloat(record, 1, texture[1]);
+    vu.SetFloat(record, 2, texture[2]);
+    const __m128d sixteen = _mm_set1_pd(16.0);
+    const __m128d most = _mm_set1_pd(2147483647.0);
+    const __m128i low = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(xyz), sixteen), most));
+    const __m128i high =
+        _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xyz, xyz)), sixteen), most));
+    vu.Word(record + 2, 0) = static_cast<uint32_t>(_mm_cvtsi128_si32(low));
+    vu.Word(record + 2, 1) = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(low, 4)));
+    vu.Word(record + 2, 2) = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
+#else
     vu.SetFloat(record, 0, vuMath::Mul(st.x, q));
     vu.SetFloat(record, 1, vuMath::Mul(st.y, q));
     vu.SetFloat(record, 2, vuMath::Mul(st.z, q));
     vu.Word(record + 2, 0) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.x, q)));
     vu.Word(record + 2, 1) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.y, q)));
     vu.Word(record + 2, 2) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.z, q)));
+#endif
     vu.Word(record + 2, 3) = 0;
 }
 
