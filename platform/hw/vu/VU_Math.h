@@ -153,11 +153,10 @@ inline vuVector Transform(const vuVector& v, const vuVector rows[4])
     // The four components side by side, each summed in the same order; min takes its second operand for
     // a NaN, so NaN becomes the largest float as in Clamp.
     static_assert(sizeof(vuVector) == 16, "four floats");
-    const float* r = &rows[0].x;
-    __m128 sum = _mm_mul_ps(_mm_set1_ps(v.x), _mm_loadu_ps(r));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.y), _mm_loadu_ps(r + 4)));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.z), _mm_loadu_ps(r + 8)));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.w), _mm_loadu_ps(r + 12)));
+    __m128 sum = _mm_mul_ps(_mm_set1_ps(v.x), _mm_loadu_ps(&rows[0].x));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.y), _mm_loadu_ps(&rows[1].x)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.z), _mm_loadu_ps(&rows[2].x)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.w), _mm_loadu_ps(&rows[3].x)));
     sum = _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(c_max)), _mm_set1_ps(-c_max));
     vuVector out;
     _mm_storeu_ps(&out.x, sum);
