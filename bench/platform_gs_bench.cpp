@@ -6,7 +6,8 @@
 // the program itself drew in its configuration menu, replayed from their recording
 // (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the demo level
 // (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads; a pre-game frame with the globe and the agents
-// (tests/data/gs_pregame.gsrec) at 1 and 4, against the front end's 20 ms frame as well (of20ms).
+// (tests/data/gs_pregame.gsrec) and the globe behind the main menu (tests/data/gs_globemenu.gsrec) at 1 and 4,
+// against the front end's 20 ms frame as well (of20ms).
 
 #include "bench/BENCH_SourceDir.h"
 
@@ -221,6 +222,14 @@ void BM_GsPreGameFrame(benchmark::State& state)
     state.counters["of20ms"] = state.counters["of33ms"].value * c_gameFrameSeconds / c_frontEndFrameSeconds;
 }
 
+// The front end's busiest screen as ./run draws it (tests/data/gs_globemenu.gsrec): the star sphere, the
+// globe, its panels and the main menu over them; target under 2 ms on 4 threads.
+void BM_GsGlobeMenuFrame(benchmark::State& state)
+{
+    ReplayFrame(state, "gs_globemenu.gsrec", 0, static_cast<int>(state.range(0)));
+    state.counters["of20ms"] = state.counters["of33ms"].value * c_gameFrameSeconds / c_frontEndFrameSeconds;
+}
+
 // A picture of the start-up film (tests/data/gs_film.gsrec): a field loaded into the frame buffer and shown.
 void BM_GsFilmFrame(benchmark::State& state)
 {
@@ -251,6 +260,12 @@ BENCHMARK(BM_GsInGameFrame)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsFightFrame)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GsPreGameFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GsGlobeMenuFrame)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(4)

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct vuVector
 {
@@ -142,15 +145,29 @@ inline vuVector Mul(const vuVector& a, float s)
     return {Mul(a.x, s), Mul(a.y, s), Mul(a.z, s), Mul(a.w, s)};
 }
 
-// Row vector times the matrix of four rows (the MULA/MADDA chain of a transform).
+// Row vector times the matrix of four rows (the MULA/MADDA chain of a transform): each component
+// ((x r0 + y r1) + z r2) + w r3, then clamped.
 inline vuVector Transform(const vuVector& v, const vuVector rows[4])
 {
+#if defined(__SSE2__)
+    // The four components side by side, each summed in the same order; min takes its second operand for
+    // a NaN, so NaN becomes the largest float as in Clamp.
+    static_assert(sizeof(vuVector) == 16, "four floats");
+    __m128 sum = _mm_mul_ps(_mm_set1_ps(v.x), _mm_loadu_ps(&rows[0].x));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.y), _mm_loadu_ps(&rows[1].x)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.z), _mm_loadu_ps(&rows[2].x)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(v.w), _mm_loadu_ps(&rows[3].x)));
+    sum = _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(c_max)), _mm_set1_ps(-c_max));
+    vuVector out;
+    _mm_storeu_ps(&out.x, sum);
+    return out;
+#else
     vuVector r;
     r.x = Clamp(v.x * rows[0].x + v.y * rows[1].x + v.z * rows[2].x + v.w * rows[3].x);
     r.y = Clamp(v.x * rows[0].y + v.y * rows[1].y + v.z * rows[2].y + v.w * rows[3].y);
     r.z = Clamp(v.x * rows[0].z + v.y * rows[1].z + v.z * rows[2].z + v.w * rows[3].z);
     r.w = Clamp(v.x * rows[0].w + v.y * rows[1].w + v.z * rows[2].w + v.w * rows[3].w);
     return r;
+#endif
 }
-
 } // namespace vuMath

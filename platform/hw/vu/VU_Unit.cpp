@@ -113,22 +113,6 @@ void vuUnit::ResetRegisters()
     m_topAddress = 0;
 }
 
-vuVector vuUnit::Load(uint32_t quadword) const
-{
-    const uint32_t* q = m_data + (quadword & (c_dataQuadwords - 1)) * 4;
-    return {__builtin_bit_cast(float, q[0]), __builtin_bit_cast(float, q[1]), __builtin_bit_cast(float, q[2]),
-            __builtin_bit_cast(float, q[3])};
-}
-
-void vuUnit::Store(uint32_t quadword, const vuVector& v)
-{
-    uint32_t* q = m_data + (quadword & (c_dataQuadwords - 1)) * 4;
-    q[0] = __builtin_bit_cast(uint32_t, v.x);
-    q[1] = __builtin_bit_cast(uint32_t, v.y);
-    q[2] = __builtin_bit_cast(uint32_t, v.z);
-    q[3] = __builtin_bit_cast(uint32_t, v.w);
-}
-
 int vuUnit::FindProgram(uint32_t instructionAddress) const
 {
     // Images begin on quadwords: an odd instruction address holds no signature.

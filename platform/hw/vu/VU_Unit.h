@@ -70,8 +70,20 @@ public:
     {
         m_data[(quadword & (c_dataQuadwords - 1)) * 4 + field] = __builtin_bit_cast(uint32_t, v);
     }
-    vuVector Load(uint32_t quadword) const;
-    void Store(uint32_t quadword, const vuVector& v);
+    vuVector Load(uint32_t quadword) const
+    {
+        const uint32_t* q = m_data + (quadword & (c_dataQuadwords - 1)) * 4;
+        return {__builtin_bit_cast(float, q[0]), __builtin_bit_cast(float, q[1]), __builtin_bit_cast(float, q[2]),
+                __builtin_bit_cast(float, q[3])};
+    }
+    void Store(uint32_t quadword, const vuVector& v)
+    {
+        uint32_t* q = m_data + (quadword & (c_dataQuadwords - 1)) * 4;
+        q[0] = __builtin_bit_cast(uint32_t, v.x);
+        q[1] = __builtin_bit_cast(uint32_t, v.y);
+        q[2] = __builtin_bit_cast(uint32_t, v.z);
+        q[3] = __builtin_bit_cast(uint32_t, v.w);
+    }
 
     // Micro memory as 32-bit words (two per instruction).
     uint32_t* Micro() { return m_micro; }

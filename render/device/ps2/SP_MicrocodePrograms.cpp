@@ -6,6 +6,10 @@
 #include "platform/hw/vu/VU_Math.h"
 #include "platform/hw/vu/VU_Unit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -55,12 +59,35 @@ void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
 void WriteScreenVertex(vuUnit& vu, uint32_t record, const vuVector& screen, const vuVector& st)
 {
     const float q = vuMath::Div(1.0f, screen.w);
+#if defined(__SSE2__)
+    // Each lane as Mul, then the position's FTOI4 in double as FloatToFixed: the value is in the float
+    // range, so only the top needs saturating (truncation gives INT32_MIN below the range).
+    const __m128 qs = _mm_set1_ps(q);
+    const __m128 top = _mm_set1_ps(vuMath::c_max);
+    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
+    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(&st.x), qs), top), bottom);
+    const __m128 xyz = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(&screen.x), qs), top), bottom);
+    alignas(16) float texture[4];
+    _mm_store_ps(texture, stq);
+    vu.SetFloat(record, 0, texture[0]);
+    vu.SetFloat(record, 1, texture[1]);
+    vu.SetFloat(record, 2, texture[2]);
+    const __m128d sixteen = _mm_set1_pd(16.0);
+    const __m128d most = _mm_set1_pd(2147483647.0);
+    const __m128i low = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(xyz), sixteen), most));
+    const __m128i high =
+        _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xyz, xyz)), sixteen), most));
+    vu.Word(record + 2, 0) = static_cast<uint32_t>(_mm_cvtsi128_si32(low));
+    vu.Word(record + 2, 1) = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(low, 4)));
+    vu.Word(record + 2, 2) = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
+#else
     vu.SetFloat(record, 0, vuMath::Mul(st.x, q));
     vu.SetFloat(record, 1, vuMath::Mul(st.y, q));
     vu.SetFloat(record, 2, vuMath::Mul(st.z, q));
     vu.Word(record + 2, 0) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.x, q)));
     vu.Word(record + 2, 1) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.y, q)));
     vu.Word(record + 2, 2) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.z, q)));
+#endif
     vu.Word(record + 2, 3) = 0;
 }
 
@@ -87,13 +114,26 @@ float PlaneDistance(const vuVector& c, int plane)
     return (plane & 1) == 0 ? vuMath::Add(c.w, component) : vuMath::Sub(c.w, component);
 }
 
+// The planes a clip-space point lies outside, a bit a plane in PlaneDistance's order. Clamping keeps
+// a distance's sign, so the sums' signs are the distances'.
 uint32_t OutCode(const vuVector& c)
 {
+#if defined(__SSE2__)
+    const __m128 point = _mm_loadu_ps(&c.x);
+    const __m128 w = _mm_set1_ps(c.w);
+    const __m128 zero = _mm_setzero_ps();
+    // Bits 0, 1, 2: w + x, w + y, w + z below 0; then w - x, w - y, w - z.
+    const uint32_t plus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(w, point), zero)));
+    const uint32_t minus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_sub_ps(w, point), zero)));
+    return ((plus >> 2) & 1u) | (((minus >> 2) & 1u) << 1) | ((plus & 1u) << 2) | ((minus & 1u) << 3) |
+           (((plus >> 1) & 1u) << 4) | (((minus >> 1) & 1u) << 5);
+#else
     uint32_t code = 0;
     for (int plane = 0; plane < 6; ++plane)
         if (PlaneDistance(c, plane) < 0.0f)
             code |= 1u << plane;
     return code;
+#endif
 }
 
 vuVector Lerp(const vuVector& a, const vuVector& b, float t)

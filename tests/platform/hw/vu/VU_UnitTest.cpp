@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace
@@ -178,6 +179,62 @@ TEST(vuMathTest, FixedPointConversionsTruncateAndSaturate)
     EXPECT_EQ(vuMath::Itof4(-24), -1.5f);
     EXPECT_EQ(vuMath::Itof12(4096), 1.0f);
     EXPECT_EQ(vuMath::Mul(FLT_MAX, 2.0f), FLT_MAX);
+}
+
+// Each component of a transform is ((x r0 + y r1) + z r2) + w r3 in single precision, in that order,
+// then clamped: overflow and NaN to the largest float (NaN positive), signed zeros kept.
+TEST(vuMathTest, TransformSumsEachComponentInOrderAndClamps)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        vuVector v;
+        vuVector rows[4];
+    };
+    const Case cases[] = {
+        // Order matters: 1e8 + 1 - 1e8 is 0 in floats, 1 the other way round.
+        {{1e8f, 1.0f, -1e8f, 1.0f}, {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 0, 1}}},
+        {{0.1f, 0.2f, 0.3f, 1.0f}, {{3, -1, 2, 0}, {0.5f, 7, -3, 0}, {1e-3f, 2, 9, 1}, {-4, 0.25f, 6, 1}}},
+        {{FLT_MAX, FLT_MAX, -FLT_MAX, 1.0f}, {{2, -2, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+        {{nan, 1.0f, inf, -inf}, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 0}}},
+        {{-0.0f, 0.0f, -0.0f, 1.0f}, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {-0.0f, 0, 0, -0.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        const vuVector r = vuMath::Transform(c.v, c.rows);
+        const float got[4] = {r.x, r.y, r.z, r.w};
+        for (int i = 0; i < 4; ++i)
+        {
+            auto row = [&](int k)
+            {
+                const vuVector& m = c.rows[k];
+                return i == 0 ? m.x : i == 1 ? m.y : i == 2 ? m.z : m.w;
+            };
+            float sum = c.v.x * row(0);
+            sum = sum + c.v.y * row(1);
+            sum = sum + c.v.z * row(2);
+            sum = sum + c.v.w * row(3);
+            const float expected = vuMath::Clamp(sum);
+            uint32_t gotBits = 0, expectedBits = 0;
+            std::memcpy(&gotBits, &got[i], 4);
+            std::memcpy(&expectedBits, &expected, 4);
+            EXPECT_EQ(gotBits, expectedBits) << "component " << i << " of " << c.v.x << ", " << c.v.y;
+        }
+    }
+    const vuVector identity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    // A NaN reaches every component (NaN times 0 is NaN) and each becomes the largest float.
+    const vuVector lost = vuMath::Transform({nan, 0.0f, 0.0f, 0.0f}, identity);
+    EXPECT_TRUE(lost.x == FLT_MAX && lost.y == FLT_MAX && lost.z == FLT_MAX && lost.w == FLT_MAX);
+    const vuVector doubled[4] = {{2, -2, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}};
+    const vuVector huge = vuMath::Transform({FLT_MAX, 3.0f, 4.0f, 0.0f}, doubled);
+    EXPECT_EQ(huge.x, FLT_MAX);
+    EXPECT_EQ(huge.y, -FLT_MAX);
+    EXPECT_EQ(huge.z, 3.0f);
+    EXPECT_EQ(huge.w, 4.0f);
+    EXPECT_EQ(vuMath::Transform({1e8f, 1.0f, -1e8f, 0.0f}, identity).x, 1e8f);
+    const vuVector ordered[4] = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    EXPECT_EQ(vuMath::Transform({1e8f, 1.0f, -1e8f, 0.0f}, ordered).x, 0.0f);
 }
 
 } // namespace

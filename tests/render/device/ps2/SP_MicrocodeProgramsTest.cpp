@@ -189,6 +189,21 @@ TEST_F(spShaderAssemblyTest, TheUnclippedPathTransformsInPlaceAndKicksTheBatch)
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
 }
 
+// Points all but on the camera's plane land far beyond the 12.4 range: FTOI4 saturates each coordinate
+// to the 32-bit limit of its sign in the batch's records (three quadwords a vertex from 178).
+TEST_F(spShaderAssemblyTest, TheUnclippedPathSaturatesFarScreenCoordinates)
+{
+    PrepareDraw(RotationTranslation(0, 0, 0, 0, 0), false);
+    DrawStrip({Vertex(-1, 1, 1e-30f), Vertex(1, -1, 1e-30f), Vertex(0, 0, 4)});
+    Send();
+    EXPECT_EQ(Vu().Word(178 + 2, 0), 0x80000000u);
+    EXPECT_EQ(Vu().Word(178 + 2, 1), 0x80000000u);
+    EXPECT_EQ(Vu().Word(181 + 2, 0), 0x7FFFFFFFu);
+    EXPECT_EQ(Vu().Word(181 + 2, 1), 0x7FFFFFFFu);
+    EXPECT_NEAR(static_cast<float>(static_cast<int32_t>(Vu().Word(184 + 2, 0))), ScreenX(0, 4), 1.0f);
+    EXPECT_FLOAT_EQ(Vu().Float(184, 2), 0.25f);
+}
+
 TEST_F(spShaderAssemblyTest, ClippingReplacesTrianglesByFans)
 {
     struct Case
@@ -205,6 +220,11 @@ TEST_F(spShaderAssemblyTest, ClippingReplacesTrianglesByFans)
         {"one in front of the near plane", {Vertex(0, 1, 4), Vertex(0, 0, 0.5f), Vertex(1, -1, 4)}, 2},
         {"all beyond the same plane", {Vertex(5, 1, 4), Vertex(6, 0, 4), Vertex(5, -1, 4)}, 0},
         {"beyond different planes", {Vertex(-6, 0, 4), Vertex(6, 0.5f, 4), Vertex(0, -6, 4)}, 4},
+        {"one beyond y = w", {Vertex(-1, 0, 4), Vertex(0, 12, 4), Vertex(1, 0, 4)}, 2},
+        {"one beyond y = -w", {Vertex(-1, 0, 4), Vertex(0, -12, 4), Vertex(1, 0, 4)}, 2},
+        {"one beyond x = -w", {Vertex(0, 1, 4), Vertex(-6, 0, 4), Vertex(0, -1, 4)}, 2},
+        {"all beyond the far plane", {Vertex(-1, 0, 400), Vertex(0, 1, 400), Vertex(1, 0, 400)}, 0},
+        {"one beyond the far plane", {Vertex(-1, 0, 4), Vertex(0, 1, 400), Vertex(1, 0, 4)}, 2},
         {"the first two vertices alone never clip", {Vertex(9, 0, 4), Vertex(9, 1, 4)}, 0},
     };
     for (const Case& c : cases)
