@@ -6,6 +6,7 @@
 #include "game/cutscene/system/OV_CutSceneSystem.h"
 #include "game/effects/OV_CharacterSurfacePropertiesAnimation.h"
 #include "game/effects/OV_InGameShadowCaster.h"
+#include "game/effects/OV_ShoeSole.h"
 #include "game/materials/OV_DynamicLightingControl.h"
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
@@ -177,6 +178,7 @@ ovPlayerAnimationHandler::ovPlayerAnimationHandler(ovMetaGameCharacter character
         if (arm != nullptr)
             arm->SetOverrideVectorInterpolateFunction(PlayerArmInterpolate);
 
+    m_shoeSole = new ovShoeSole;
     m_surfaceAnimation = new ovCharacterSurfacePropertiesAnimation;
     ovSceneNodeUtil::InsertAtTopOfTree(*m_surfaceAnimation, *m_actor);
     m_surfaceAnimation->CreateData();
@@ -198,6 +200,8 @@ ovPlayerAnimationHandler::ovPlayerAnimationHandler(ovMetaGameCharacter character
 
 ovPlayerAnimationHandler::~ovPlayerAnimationHandler()
 {
+    delete m_shoeSole;
+    m_shoeSole = nullptr;
     if (ovInGameShadowCaster* caster = ovInGameShadowCaster::GetInstance())
     {
         spSceneNode* jacket = m_actor->FindNode("Jacket_geo");
@@ -400,6 +404,8 @@ void ovPlayerAnimationHandler::Update(float dt)
         m_dodging = false;
     m_lastData = data;
 
+    if (m_shoeSole != nullptr)
+        m_shoeSole->Update(GetPosition());
     if (m_fadeActive)
     {
         m_fadeElapsed += dt;
@@ -646,45 +652,37 @@ bool ovPlayerAnimationHandler::SetDead(bool dead)
     return true;
 }
 
-void ovPlayerAnimationHandler::Footstep(const mlVector3D& position)
+void ovPlayerAnimationHandler::Footstep(const mlVector3D& position, const mlQuaternion& orientation)
 {
-    // Without a shoe sole no slime lies under the body.
+    // The sole first: it lays its footprint and tells how much slime lay under the body.
+    const float underfoot = m_shoeSole != nullptr ? m_shoeSole->FootDown(position, orientation) : 0.0f;
     ovSoundList::soundIDlist id = ovSoundList::Footstep_Concrete;
-    switch (m_groundType)
-    {
-    case 2:
+    if (underfoot > 0.2f)
+        id = ovSoundList::Footstep_Goop;
+    else if (m_groundType == 2)
         id = ovSoundList::Walk_Carpet;
-        break;
-    case 4:
-    case 8:
-    case 16:
+    else if (m_groundType == 4 || m_groundType == 8 || m_groundType == 16)
         id = ovSoundList::Footstep_Steel;
-        break;
-    case 32:
+    else if (m_groundType == 32)
         id = ovSoundList::Footstep_Gravel;
-        break;
-    case 128:
+    else if (m_groundType == 128)
         id = ovSoundList::Footstep_Wood;
-        break;
-    default:
-        break;
-    }
     PlayOneShot(id, position);
     kswTraceOutput("ovPlayerAnimationHandler -- footstep sound %d at (%.3f, %.3f, %.3f)\n", static_cast<int>(id),
                    position.x, position.y, position.z);
 }
 
-void ovPlayerAnimationHandler::WalkFootstepHook(const mlVector3D& position, const mlQuaternion&)
+void ovPlayerAnimationHandler::WalkFootstepHook(const mlVector3D& position, const mlQuaternion& orientation)
 {
-    Footstep(position);
+    Footstep(position, orientation);
 }
 
-void ovPlayerAnimationHandler::RunFootstepHook(const mlVector3D& position, const mlQuaternion&)
+void ovPlayerAnimationHandler::RunFootstepHook(const mlVector3D& position, const mlQuaternion& orientation)
 {
-    Footstep(position);
+    Footstep(position, orientation);
 }
 
-void ovPlayerAnimationHandler::SkipFootstepHook(const mlVector3D& position, const mlQuaternion&)
+void ovPlayerAnimationHandler::SkipFootstepHook(const mlVector3D& position, const mlQuaternion& orientation)
 {
-    Footstep(position);
+    Footstep(position, orientation);
 }

@@ -24,6 +24,7 @@ class bkAnimationIKController;
 class ovCharacterSurfacePropertiesAnimation;
 class ovCreatureBase;
 class ovPlayerAnimationTurnControl;
+class ovShoeSole;
 class spMeshSurface;
 class spSceneNode;
 
@@ -183,7 +184,7 @@ private:
     }
     // The opacity on every element of every kept mesh surface.
     void ApplyOpacity(float opacity);
-    void Footstep(const mlVector3D& position);
+    void Footstep(const mlVector3D& position, const mlQuaternion& orientation);
     // Rotation of the node, identity without a transform.
     mlQuaternion NodeRotation() const;
 
@@ -239,6 +240,7 @@ private:
     bool m_dead = false;
     uint32_t m_groundType = 0;
     ovCharacterSurfacePropertiesAnimation* m_surfaceAnimation = nullptr;
+    ovShoeSole* m_shoeSole = nullptr;
     float m_currentYaw = 0.0f;
     bool m_walkTurn = false;
     ovPlayerAnimationControl::UpdateData m_lastData;

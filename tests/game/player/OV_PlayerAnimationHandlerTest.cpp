@@ -1,12 +1,17 @@
 #include "game/player/OV_PlayerAnimationHandler.h"
 
+#include "tests/game/support/OV_FlatGround.h"
 #include "tests/game/support/OV_PlayerBodyFolder.h"
 
+#include "game/effects/OV_OrientedDecalSet.h"
+#include "game/materials/OV_MaterialAttachmentArchive.h"
 #include "game/materials/OV_SurfaceGlowMaterial.h"
+#include "game/particles/OV_ScheduledObjectArchive.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
 
 #include "animation/BK_AnimationActor.h"
 #include "render/scene/SP_SceneNode.h"
+#include "support/SP_Color.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +246,48 @@ TEST_F(ovPlayerAnimationHandlerTest, DeathCriesOnceAndFootstepsFollowTheGround)
         m_body->RunFootstepHook(mlVector3D(1.0f, 0.0f, 0.0f), mlQuaternionIdentity);
         EXPECT_EQ(SoundsSince(mark), std::vector<int>{c.sound}) << c.ground;
     }
+}
+
+// The body's shoe sole: standing in a slime splat it gathers gloop, so the next footstep sounds of
+// goop whatever the ground and leaves a footprint in the splat's colour; off the slime, with the gloop
+// still on the sole, the ground's own sound plays and the sole still prints.
+TEST_F(ovPlayerAnimationHandlerTest, FootstepsInSlimeSoundOfGoopAndLeaveFootprints)
+{
+    plCollisionManager::Startup(16, 64, 16, 8);
+    plCollisionScene::Startup();
+    plCollisionScene::RegisterDatabase(new ovTest::UpFacingGround(plCollisionManager::CreateMaterial("ground")));
+    {
+        ovScheduledObjectArchive scheduled(nullptr, 0);
+        ovMaterialAttachmentArchive attachments;
+        auto* splats = ovMaterialAttachmentArchive_FindSet<ovParticleEmitterBehaviour_SlimeSplatterSet>();
+        auto* footprints = ovMaterialAttachmentArchive_FindSet<ovGloopFootstepAttachment>();
+        ASSERT_NE(splats, nullptr);
+        ASSERT_NE(footprints, nullptr);
+        splats->Splatter(mlVector3D(0, 0, 0), mlVector3D(0, 0, 1), spColor(0.0f, 1.0f, 0.0f, 1.0f), 2.0f, false);
+        m_body->SetGroundType(32);
+
+        // Before the body's update the sole holds nothing.
+        uint32_t mark = ovOneShotSoundPlayer::s_uniqueID;
+        m_body->WalkFootstepHook(mlVector3D(0, 0, 0), mlQuaternionIdentity);
+        EXPECT_EQ(SoundsSince(mark), std::vector<int>{ovSoundList::Footstep_Gravel});
+        EXPECT_EQ(footprints->GetUsedCount(), 0);
+
+        m_body->Update(0.04f);
+        mark = ovOneShotSoundPlayer::s_uniqueID;
+        m_body->WalkFootstepHook(mlVector3D(0, 0, 0), mlQuaternionIdentity);
+        EXPECT_EQ(SoundsSince(mark), std::vector<int>{ovSoundList::Footstep_Goop});
+        ASSERT_EQ(footprints->GetUsedCount(), 1);
+        EXPECT_EQ(footprints->GetDecal(0).m_color, 0x00FF00u);
+
+        m_body->TeleportPlayer(mlVector3D(5.0f, 0.0f, 0.0f), mlQuaternionIdentity);
+        m_body->Update(0.04f);
+        mark = ovOneShotSoundPlayer::s_uniqueID;
+        m_body->RunFootstepHook(mlVector3D(5.0f, 0.0f, 0.0f), mlQuaternionIdentity);
+        EXPECT_EQ(SoundsSince(mark), std::vector<int>{ovSoundList::Footstep_Gravel});
+        EXPECT_EQ(footprints->GetUsedCount(), 2);
+    }
+    plCollisionScene::Shutdown();
+    plCollisionManager::Shutdown();
 }
 
 TEST_F(ovPlayerAnimationHandlerTest, RunSpeedFollowsTheFirstPlayersAgent)
