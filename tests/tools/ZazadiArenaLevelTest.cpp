@@ -72,7 +72,8 @@ TEST_F(ZazadiArenaLevelTest, TheToolsRemakeTheFloorAndTheLevelFilesAreItsSources
 }
 
 // Each model file's scene carries the file's name, so that the bodies find it: the Zazadi with its chest
-// and body box, the wall segment, the main battery, the battery's explosion and the little Zazadi.
+// and body box, the wall segment, the main battery, the battery's explosion, the little Zazadi and the
+// batteries' charge-up with the node its bolts start at, as an actor and as the plain model of FXMDL.
 TEST_F(ZazadiArenaLevelTest, EachModelFilesSceneIsNamedAfterTheFile)
 {
     const struct
@@ -81,16 +82,19 @@ TEST_F(ZazadiArenaLevelTest, EachModelFilesSceneIsNamedAfterTheFile)
         const char* scene;
         const char* node;
         const char* box;
+        const char* folder = "ANIMATION";
     } models[] = {{"ZAZADI", "zazadi", "Chest", "CollGeo_Body"},
                   {"WALLSEGMENT", "wallsegment", nullptr, nullptr},
                   {"MAINBATT", "mainbatt", nullptr, nullptr},
                   {"BATTEXPLODE", "battexplode", nullptr, nullptr},
-                  {"LZ", "lz", nullptr, nullptr}};
+                  {"LZ", "lz", nullptr, nullptr},
+                  {"CHARGE", "charge", "ShootStart", nullptr},
+                  {"ZCHARGE", "zcharge", "ShootStart", nullptr, "FXMDL"}};
     for (const auto& m : models)
     {
         SCOPED_TRACE(m.scene);
         const std::string zip = std::string(m.scene) + "_model.zip";
-        Write("host/" + zip, Contents(c_disc / "ANIMATION" / (std::string(m.file) + ".ZIP")));
+        Write("host/" + zip, Contents(c_disc / m.folder / (std::string(m.file) + ".ZIP")));
         std::unique_ptr<spSceneNode> root;
         {
             const hrZipArchive archive(kswString(zip.c_str()), "");

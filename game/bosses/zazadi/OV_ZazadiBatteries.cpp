@@ -3,6 +3,8 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/bosses/zazadi/OV_ZazadiParts.h"
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_Game.h"
+#include "game/enemyweapons/zazadi/OV_ZazadiEffectSupport.h"
 #include "game/materials/OV_DepthWriteBehaviours.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/weapons/OV_WeaponBase.h"
@@ -12,6 +14,7 @@
 
 #include "animation/BK_AnimationActor.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "render/scene/SP_SceneUtil.h"
 #include "render/extras/effects/SP_EffectGroup.h"
 #include "render/extras/effects/SP_LookAt.h"
 #include "support/KSW_Fatal.h"
@@ -27,6 +30,9 @@ constexpr int c_batteryModelFlags = 16;
 constexpr uint32_t c_batteryWeaponContact = 0x8;
 constexpr uint32_t c_batteryShownFlag = 0x2;
 constexpr uint32_t c_batteryDrawBoxFlags = 0x3;
+// The battery whose fire point the trace follows while it recharges the Zazadi: the one whose bolts the
+// charge-up's trace follows.
+constexpr int c_tracedBattery = 1;
 const char* const c_batteryClipNames[ovActorZazadiBattery::Clip_Count] = {"reveal", "shieldopen", "busted"};
 
 enum : int
@@ -391,6 +397,12 @@ void ovActorZazadiBattery::RechargeZazadiMode(int param, float dt)
         return;
     }
     m_timer += dt;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (m_index == c_tracedBattery && m_firePoint != nullptr &&
+        ovZazadiShowsAt(spSceneUtil::GetWorldSpacePosition(m_firePoint), x, y))
+        kswTraceOutput("ovActorZazadiBattery %d -- step %d: its fire point shows at (%.1f, %.1f) in refresh %llu\n",
+                       m_index, static_cast<int>(ovGame::GetSimulationFrameCounter()), x, y, ovZazadiRefresh());
     switch (m_step)
     {
     case 0:

@@ -3967,50 +3967,81 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
         EXPECT_GE(bare, 10) << "of " << captures;
         EXPECT_GE(3 * changed, pairs) << changed << " of " << pairs;
     }
-    // The batteries' recharge: each of the traced battery's electricity bolts is drawn, near-white, along
-    // the line the trace gives it.
+    // The batteries' recharge: the traced battery's electricity bolts leave its fire point (where the trace
+    // shows the battery's own node in the same step), well away from the Zazadi's column in the middle, and
+    // the captures of several bolts show near-white there, which none of the captures of the recharge before
+    // the first bolt (the charge-up's figure charging) shows.
     {
         const std::string bolt = "ovZazadiSmallBatterySequence -- step ";
+        const std::string firePoint = "ovActorZazadiBattery 1 -- step ";
+        std::map<int, std::array<float, 2>> points;
+        std::map<int, unsigned long long> pointRefreshes;
+        for (size_t at = trace.find(firePoint); at != std::string::npos; at = trace.find(firePoint, at + 1))
+        {
+            int step = 0;
+            float x = 0.0f;
+            float y = 0.0f;
+            unsigned long long refresh = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + firePoint.size(),
+                                  "%d: its fire point shows at (%f, %f) in refresh %llu", &step, &x, &y, &refresh),
+                      4)
+                << trace.substr(at, 120);
+            points[step] = {x, y};
+            pointRefreshes[step] = refresh;
+        }
+        const auto whiteNear = [&](float px, float py)
+        {
+            int white = 0;
+            for (int y = static_cast<int>(py) - 4; y <= static_cast<int>(py) + 4; ++y)
+                for (int x = static_cast<int>(px) - 4; x <= static_cast<int>(px) + 4; ++x)
+                {
+                    const std::array<int, 3> c = rgb(x, y);
+                    white += std::min({c[0], c[1], c[2]}) >= 200 ? 1 : 0;
+                }
+            return white > 0;
+        };
         int bolts = 0;
-        int drawn = 0;
+        int shown = 0;
+        int firstBolt = -1;
         for (size_t at = trace.find(bolt); at != std::string::npos; at = trace.find(bolt, at + 1))
         {
+            int step = 0;
             float from[2] = {};
             float to[2] = {};
             unsigned long long refresh = 0;
             ASSERT_EQ(std::sscanf(trace.c_str() + at + bolt.size(),
-                                  "%*d: battery %*d's bolt shows from (%f, %f) to (%f, %f) in refresh %llu",
+                                  "%d: battery 1's bolt shows from (%f, %f) to (%f, %f) in refresh %llu", &step,
                                   &from[0], &from[1], &to[0], &to[1], &refresh),
-                      5)
+                      6)
                 << trace.substr(at, 120);
-            if (!CaptureShowing(refresh, pixels, width, height))
-                continue;
-            int samples = 0;
-            int white = 0;
-            for (int k = 0; k <= 10; ++k)
-            {
-                const float t = 0.2f + 0.06f * static_cast<float>(k);
-                const int x = static_cast<int>(from[0] + (to[0] - from[0]) * t);
-                const int y = static_cast<int>(from[1] + (to[1] - from[1]) * t);
-                if (x < 3 || y < 3 || x >= width - 3 || y >= height - 3)
-                    continue;
-                ++samples;
-                bool found = false;
-                for (int dy = -3; dy <= 3 && !found; ++dy)
-                    for (int dx = -3; dx <= 3 && !found; ++dx)
-                    {
-                        const std::array<int, 3> c = rgb(x + dx, y + dy);
-                        found = std::min({c[0], c[1], c[2]}) >= 200;
-                    }
-                white += found ? 1 : 0;
-            }
-            if (samples < 6)
-                continue;
+            firstBolt = firstBolt < 0 ? step : firstBolt;
             ++bolts;
-            drawn += white * 10 >= samples * 8 ? 1 : 0;
+            ASSERT_EQ(points.count(step), 1u) << "the battery recharges while its bolts fly: step " << step;
+            EXPECT_NEAR(from[0], points[step][0], 1.0f) << step;
+            EXPECT_NEAR(from[1], points[step][1], 1.0f) << step;
+            EXPECT_GT(std::fabs(from[0] - to[0]), 100.0f) << "from the battery, not the arena's middle";
+            if (from[0] >= 5.0f && from[1] >= 5.0f && CaptureShowing(refresh, pixels, width, height) &&
+                from[0] < static_cast<float>(width - 5) && from[1] < static_cast<float>(height - 5))
+                shown += whiteNear(from[0], from[1]) ? 1 : 0;
         }
-        EXPECT_GE(bolts, 5);
-        EXPECT_GE(drawn * 10, bolts * 8) << drawn << " of " << bolts;
+        EXPECT_GE(bolts, 10);
+        EXPECT_GE(shown, 3) << "of " << bolts;
+        int before = 0;
+        int checked = 0;
+        unsigned long long lastCapture = 0;
+        for (const auto& [step, point] : points)
+        {
+            const unsigned long long capture = (pointRefreshes[step] + 15) / 10 * 10;
+            if (step >= firstBolt || capture == lastCapture)
+                continue;
+            lastCapture = capture;
+            if (!CaptureShowing(pointRefreshes[step], pixels, width, height))
+                continue;
+            ++checked;
+            before += whiteNear(point[0], point[1]) ? 1 : 0;
+        }
+        EXPECT_GE(checked, 5);
+        EXPECT_EQ(before, 0);
     }
     // The batteries' shots: an electricity ball traced away from the Zazadi's column shows near-white at
     // its place in its capture far more often than the capture ten refreshes a step earlier shows there.

@@ -3,7 +3,8 @@
 # "FIRE_T4".."FIRE_T7") whose glow is groups of sprites, reddish inner and bluish outer, along its arms
 # and tail, with its nine clips; the wall segment (its battery out at the wall on +x, so that turning it
 # places it: "CollGeo_battery", "FirePoint_battery" and the glow "EffectGroup_wallbatt"), the battery's
-# explosion, the main battery above the centre and the little Zazadi, each with the clips the game plays.
+# explosion, the main battery above the centre, the little Zazadi and the batteries' charge-up, each with
+# the clips the game plays.
 
 RED = (0.8, 0.15, 0.1, 1.0)
 BLUE = (0.15, 0.35, 0.9, 1.0)
@@ -62,10 +63,19 @@ LITTLE = ("LZ", [("LZ_base", None, (0.0, 0.0, 0.0))],
           [(name, held("LZ_base", (0.0, 0.0, 0.0), 1.0)) for name in ("COLOUR", "SCALE", "IDLE", "FADE")],
           [("EffectGroup_lz", "LZ_base", [((0.0, 0.0, 0.0), 0.5, RED), ((0.0, 0.0, 0.0), 0.8, BLUE)])])
 
+# The batteries' charge-up: eight of these turned round the axis as battery i is, each's "ShootStart" at
+# the first battery's fire point, so that the recharge bolts leave the batteries; bare nodes with the three
+# clips the sequence plays, charging for a second before the bolts.
+CHARGE = ("Charge", [("charge_base", None, (0.0, 0.0, 0.0)), ("ShootStart", "charge_base", (WALL_X - 1.0, 0.0, 3.0))],
+          [], {}, [("Charge", held("charge_base", (0.0, 0.0, 0.0), 1.0)),
+                   ("Shootcyle", held("charge_base", (0.0, 0.0, 0.0), 0.5)),
+                   ("discharge", held("charge_base", (0.0, 0.0, 0.0), 0.5))])
+
 FIGURES = [
     ("Zazadi", ZAZADI_BONES, ZAZADI_PARTS, ZAZADI_CELLS, ZAZADI_CLIPS, ZAZADI_SPRITES),
     ("segment", SEGMENT_BONES, SEGMENT_PARTS, SEGMENT_CELLS, SEGMENT_CLIPS, SEGMENT_SPRITES),
     EXPLOSION,
     MAIN_BATTERY,
     LITTLE,
+    CHARGE,
 ]
