@@ -549,7 +549,8 @@ const GalleryKind c_galleryKinds[] = {
 
 // Each kind's first attack as the trace names it and the pitch of its attack sound in the gallery's tone
 // library (tools/levels/gallery/attacks.txt, 90 k + 45 Hz, between the harmonics of the player's shot):
-// the Brainoid's gun plays the Dezuzuz's sound, the black Rottermite breathes its flame first.
+// the Brainoid's gun plays the Dezuzuz's sound, the black Rottermite breathes its flame first; the blue
+// Riduri's bolt's sound is the Zivuvod brothers' guns' too, and stays out of the sound list.
 struct GalleryAttackSound
 {
     const char* body;
@@ -560,7 +561,6 @@ struct GalleryAttackSound
 const GalleryAttackSound c_galleryAttackSounds[] = {
     {"ovActorZudured", "fires ZuduredGun", 405.0},
     {"ovActorRiduri2", "fires RiduriLaser", 495.0},
-    {"ovActorBlueRiduri", "fires BlueRiduriLaser", 585.0},
     {"ovActorDrepp", "fires DreppBazooka", 675.0},
     {"ovActorBrainoid", "fires BrainoidGun", 765.0},
     {"ovActorRuvazuva", "fires RuvazuvaLaser", 855.0},
@@ -4180,7 +4180,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7700", "m_exitAfterSimulationFrame\t700");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7940", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
