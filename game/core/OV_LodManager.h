@@ -44,10 +44,9 @@ private:
     friend class ovLodUpdateBehaviour;
     friend class ovLodRenderBehaviour;
 
-    // The squared camera-space distance of a node the manager's behaviours sit on (a copy of the
-    // model's, or the model's own without one), with or without the transform's scale taken out; false
-    // when no camera is drawing.
-    bool CameraDistanceSquared(const spSceneNode* node, const spCamera* camera, bool unscale, float& d2) const;
+    // The squared camera-space distance of the node, with or without the transform's scale taken out;
+    // null when no camera is drawing.
+    bool CameraDistanceSquared(const spCamera* camera, bool unscale, float& d2) const;
 
     spSceneNode* m_node;
     spxMeshDetailController* m_controller = nullptr;

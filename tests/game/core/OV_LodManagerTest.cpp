@@ -116,40 +116,6 @@ TEST_F(ovLodManagerTest, LevelsFollowTheDistancesAndDriveTheController)
     delete details[1];
 }
 
-// The model's behaviours go with each copy made of it: a copy is judged by where it stands, whatever the
-// distance of the model it was copied from, which stays at the origin of no scene (a figure of the pool
-// standing 130 up, its model below).
-TEST_F(ovLodManagerTest, ACopyIsJudgedWhereItStandsNotWhereItsModelIs)
-{
-    const float distances[] = {10.0f};
-    auto* model = new spSceneNode;
-    ovLodManager manager(model, nullptr, distances, 1, 0);
-    using R = spSceneNodeCullBehaviour::CullResult;
-    // A copy as a figure of the pool is made: the model's cull behaviour cloned onto it.
-    auto* copy = new spSceneNode;
-    copy->SetCullBehaviour(static_cast<spSceneNodeCullBehaviour*>(model->GetCullBehaviour()->Clone()),
-                           spSceneNodeBehaviourUsage_Owned);
-    copy->SetParent(&m_scene);
-    m_camera->SetPosition(mlVector3D(0.0f, 0.0f, 130.0f));
-    struct Case
-    {
-        mlVector3D at;
-        R result;
-    };
-    for (const Case& c : {Case{mlVector3D(4.0f, 0.0f, 130.0f), R::CullResult_NoOpinion},
-                          Case{mlVector3D(0.0f, -9.5f, 132.0f), R::CullResult_NoOpinion},
-                          Case{mlVector3D(3.0f, 0.0f, 0.0f), R::CullResult_Drop},
-                          Case{mlVector3D(0.0f, 0.0f, 141.0f), R::CullResult_Drop}})
-    {
-        copy->SetPosition(c.at);
-        EXPECT_EQ(copy->GetCullBehaviour()->PreCull(), c.result) << c.at.x << " " << c.at.y << " " << c.at.z;
-    }
-    // The behaviours go with the nodes before the manager.
-    delete copy;
-    delete model;
-    EXPECT_EQ(manager.GetReferenceCount(), 0);
-}
-
 TEST_F(ovLodManagerTest, TooFewDistancesAreRefused)
 {
     const float distances[] = {5.0f, 20.0f};

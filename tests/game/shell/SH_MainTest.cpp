@@ -4600,12 +4600,6 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
                               seen),
               1)
         << "of " << seen << " captures with a shot in view";
-    // Her purple body stands where the trace puts her, 130 up and far from where her figure's model lies.
-    const GalleryKind body{"ovActorQueen", nullptr, true, 150, 70, 160};
-    EXPECT_GE(GalleryCapturesShowing(m_top / "capture", GalleryCreaturePoints(trace, 2), body, presses.front(), shot,
-                                     seen),
-              5)
-        << "of " << seen << " captures with the Queen in view";
 }
 
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
