@@ -357,22 +357,45 @@ protected:
     // straight into one block: the test's heap is the console's, and a run's mix is several megabytes.
     static std::vector<int16_t> MixSamples(const fs::path& wav)
     {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(wav, error);
+        return error ? std::vector<int16_t>{} : MixSpan(wav, 0, static_cast<size_t>(size / 4));
+    }
+
+    // The 16-bit samples of `count` frames of a WAV file's data from frame `first`, left and right
+    // interleaved; fewer at its end. A run's whole mix may be larger than the test's heap.
+    static std::vector<int16_t> MixSpan(const fs::path& wav, size_t first, size_t count)
+    {
         std::vector<int16_t> samples;
         std::ifstream file(wav, std::ios::binary);
         char header[4096] = {};
         file.read(header, sizeof(header));
-        const std::string head(header, static_cast<size_t>(file.gcount()));
-        const size_t data = head.find("data");
-        std::error_code error;
-        const uintmax_t size = fs::file_size(wav, error);
-        if (data == std::string::npos || error || size < data + 8)
+        const size_t data = std::string(header, static_cast<size_t>(file.gcount())).find("data");
+        if (data == std::string::npos)
             return samples;
-        samples.resize(static_cast<size_t>((size - data - 8) / 2));
+        samples.resize(2 * count);
         file.clear();
-        file.seekg(static_cast<std::streamoff>(data + 8));
+        file.seekg(static_cast<std::streamoff>(data + 8 + 4 * first));
         file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
         samples.resize(static_cast<size_t>(file.gcount() / 2));
         return samples;
+    }
+
+    // The power at a pitch of the mono mix (left and right averaged) over its frames [first, last), per
+    // frame; 0 for an empty span.
+    static double MixPower(const std::vector<int16_t>& samples, size_t first, size_t last, double hertz)
+    {
+        last = std::min(last, samples.size() / 2);
+        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (size_t i = first; i < last; ++i)
+        {
+            const double s0 = 0.5 * (samples[2 * i] + samples[2 * i + 1]) + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return last > first ? (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(last - first) : 0.0;
     }
 
     // The disc's film in the captures and, with a mix, in the mix: its pictures (red, then green, the
@@ -522,6 +545,35 @@ const GalleryKind c_galleryKinds[] = {
     {"ovActorRottermiteBlack", "is hit by BlackRottermiteMelee", true, 40, 40, 50},
     {"ovActorRedZoror", "fires OtassiExplosion", false, 220, 40, 40},
     {"ovActorVivizore", "state 1 at", true, 90, 200, 90},
+};
+
+// Each kind's first attack as the trace names it and the pitch of its attack sound in the gallery's tone
+// library (tools/levels/gallery/attacks.txt, 90 k + 45 Hz, between the harmonics of the player's shot):
+// the Brainoid's gun plays the Dezuzuz's sound, the black Rottermite breathes its flame first; the blue
+// Riduri's bolt's sound is the Zivuvod brothers' guns' too, and stays out of the sound list.
+struct GalleryAttackSound
+{
+    const char* body;
+    const char* attack;
+    double hertz;
+};
+
+const GalleryAttackSound c_galleryAttackSounds[] = {
+    {"ovActorZudured", "fires ZuduredGun", 405.0},
+    {"ovActorRiduri2", "fires RiduriLaser", 495.0},
+    {"ovActorDrepp", "fires DreppBazooka", 675.0},
+    {"ovActorBrainoid", "fires BrainoidGun", 765.0},
+    {"ovActorRuvazuva", "fires RuvazuvaLaser", 855.0},
+    {"ovActorDezuzuz", "fires DezuzuzGunfire", 765.0},
+    {"ovActorZevodivivu", "fires ZevodivivuGrenade", 945.0},
+    {"ovActorSharkGuy", "fires SharkGuyAreaEffect", 1035.0},
+    {"ovActorCornFace", "fires CreamCornGun", 1125.0},
+    {"ovActorDogPoop", "fires DogPoopGun", 1215.0},
+    {"ovActorKelortian", "fires KelortianBomb", 1305.0},
+    {"ovActorHoverDroid", "fires HoverDroidLaser", 1395.0},
+    {"ovActorRottermiteBlack", "fires BlackRottermiteFlame", 1485.0},
+    {"ovActorRedZoror", "fires OtassiExplosion", 1575.0},
+    {"ovActorVivizore", "state 1 at", 1665.0},
 };
 
 // The Marrow ID the kind's body was taken for, or -1.
@@ -3224,18 +3276,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     {
         const auto sampleOf = [&](int step)
         { return static_cast<size_t>((press + 2.0 * (step - shotStep)) / refreshRate * 48000.0); };
-        const size_t first = sampleOf(fromStep);
-        const size_t last = std::min(sampleOf(toStep), samples.size() / 2);
-        const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hertz / 48000.0);
-        double s1 = 0.0;
-        double s2 = 0.0;
-        for (size_t i = first; i < last; ++i)
-        {
-            const double s0 = 0.5 * (samples[2 * i] + samples[2 * i + 1]) + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        return last > first ? (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(last - first) : 0.0;
+        return MixPower(samples, sampleOf(fromStep), sampleOf(toStep), hertz);
     };
     const double opening = power(30, 200, 660.0);
     EXPECT_GT(power(volleyStep, volleyStep + 30, 660.0), 100.0 * opening) << opening;
@@ -4250,11 +4291,15 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7300", "m_exitAfterSimulationFrame\t700");
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7940", "m_exitAfterSimulationFrame\t700");
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+    const fs::path mix = m_top / "mix.wav";
+    // The longest run of the program tests: on a loaded machine it may take longer than the usual watchdog.
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc,
+                         "ORV_WATCHDOG_S=900 ORV_AUDIO_WAV='" + mix.string() + "'"),
+              0)
         << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
     ASSERT_NE(trace.find("page \"orv.ini\", section \"Gallery\""), std::string::npos);
     const auto has = [&](const std::string& text) { return trace.find(text) != std::string::npos; };
@@ -4415,6 +4460,64 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
                                                  press, shot, seen);
         EXPECT_GE(shown, 1) << "of " << seen << " captures with it in view";
     }
+
+    // The mix: each kind's attack sound (a sine of its own pitch) stands out over the run's ambient level
+    // at that pitch (the median of its tenths of a second) in the window of its first attack, and so does
+    // the turret's minigun.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds));
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const auto sampleOf = [&](int step)
+    { return static_cast<size_t>(std::max(0.0, (press + 2.0 * (step - shot)) / refreshRate * 48000.0)); };
+    const size_t tenth = 4800;
+    // The run's ambient level at each pitch: the median power of its tenths of a second in the level.
+    const double minigun = 1755.0;
+    std::vector<double> pitches{minigun};
+    for (const GalleryAttackSound& sound : c_galleryAttackSounds)
+        pitches.push_back(sound.hertz);
+    std::vector<std::vector<double>> tenths(pitches.size());
+    for (size_t at = sampleOf(0);; at += tenth)
+    {
+        const std::vector<int16_t> span = MixSpan(mix, at, tenth);
+        if (span.size() < 2 * tenth)
+            break;
+        for (size_t i = 0; i < pitches.size(); ++i)
+            tenths[i].push_back(MixPower(span, 0, tenth, pitches[i]));
+    }
+    ASSERT_GT(tenths.front().size(), 100u);
+    const auto ambient = [&](double hertz)
+    {
+        std::vector<double>& powers =
+            tenths[static_cast<size_t>(std::find(pitches.begin(), pitches.end(), hertz) - pitches.begin())];
+        std::nth_element(powers.begin(), powers.begin() + static_cast<std::ptrdiff_t>(powers.size() / 2),
+                         powers.end());
+        return powers[powers.size() / 2];
+    };
+    // The loudest tenth at the pitch from 20 steps before the traced attack to 30 after it.
+    const auto loudest = [&](const std::string& attack, double hertz)
+    {
+        const size_t at = trace.find(attack);
+        const size_t stepAt = at == std::string::npos ? at : trace.rfind("step ", trace.find('\n', at));
+        int step = -1;
+        if (stepAt == std::string::npos || stepAt < at || std::sscanf(trace.c_str() + stepAt, "step %d", &step) != 1)
+            return -1.0;
+        const size_t first = sampleOf(step - 20);
+        const std::vector<int16_t> span = MixSpan(mix, first, sampleOf(step + 30) - first);
+        double peak = 0.0;
+        for (size_t from = 0; from + tenth <= span.size() / 2; from += tenth / 2)
+            peak = std::max(peak, MixPower(span, from, from + tenth, hertz));
+        return peak;
+    };
+    for (const GalleryAttackSound& sound : c_galleryAttackSounds)
+    {
+        SCOPED_TRACE(sound.body);
+        const std::string marrow = "(Marrow ID: " + std::to_string(GalleryTakenFor(trace, sound.body)) + ")";
+        const double level = ambient(sound.hertz);
+        EXPECT_GT(loudest(marrow + " " + sound.attack, sound.hertz), 10.0 * level + 1000.0) << "ambient " << level;
+    }
+    EXPECT_GT(loudest("-- the turret at (-23.830, 0.210, 3.000) fires Minigun from ", minigun),
+              10.0 * ambient(minigun) + 1000.0);
 }
 
 // Whether the build runs under the address sanitizer, whose whole-game runs play short parts only.
