@@ -5253,9 +5253,13 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
                       "ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\"",
                       "ovCreatureAi2 -- (Marrow ID: 12) dies in step ", "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
                       "ovCreatureAi2 -- (Marrow ID: 14) dies in step ", ": a cut-scene starts", ": a cut-scene ends",
-                      "ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
-                      "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)", "score 1130\n",
-                      "shGameShell -- sub-level 7 ended with finish reason 2; next sub-level 7",
+                      "ovTriggerCreature -- (Marrow ID: 60) fires \"AdvanceSubLevel\"", ": sub-level 7 completed\n",
+                      "score 1130\n",
+                      "shGameShell -- the disc holds no sub-level 8: sub-level 7 ends the game as the last level does",
+                      "shGameShell -- sub-level 7 ended with finish reason 0; next sub-level 29",
+                      "shGameShell -- enters the next play cycle's pre-game menus, shown",
+                      "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                      "ovUIPreGame -- \"MainMenuScreen\" shown: the program ends on it",
                       "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"});
     EXPECT_TRUE(InOrder(trace, order)) << trace;
 
@@ -5274,6 +5278,15 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
         if (file == "savename")
         {
             EXPECT_NE(bytes.find("QUIN"), std::string::npos);
+        }
+        // The table's ten rows traced as written, each name in the file.
+        for (int row = 1; file == "hiscores" && row <= 10; ++row)
+        {
+            const std::string traced = "ovMetaGameHighScores -- written: row " + std::to_string(row) + " \"";
+            const size_t line = trace.find(traced, at);
+            ASSERT_NE(line, std::string::npos) << row;
+            const size_t name = line + traced.size();
+            EXPECT_NE(bytes.find(trace.substr(name, trace.find('"', name) - name)), std::string::npos) << row;
         }
     }
     EXPECT_TRUE(fs::exists(folder / "icon.sys"));
@@ -5350,6 +5363,24 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
     for (size_t i = 0; i < behind.size(); ++i)
         moved += ((behind[i] ^ away[i]) & 0x00E0E0E0u) != 0 ? 1 : 0;
     EXPECT_GT(moved, behind.size() / 4);
+
+    // The next play cycle's main menu in the run's last capture, well after the level was completed: the
+    // front end's picture (the level's are 512 wide) with its own text.
+    int completed = 0;
+    const std::string completion = ": sub-level 7 completed\n";
+    const size_t completedAt = trace.find(completion);
+    ASSERT_NE(completedAt, std::string::npos);
+    ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovGame -- step ", completedAt), "ovGame -- step %d", &completed), 1);
+    int last = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_top / "capture"))
+    {
+        int refresh = 0;
+        if (std::sscanf(entry.path().filename().c_str(), "frame%d.png", &refresh) == 1)
+            last = std::max(last, refresh);
+    }
+    EXPECT_GT(last, 2 * completed + 3902 + 100);
+    before.clear();
+    screen(last);
 
     // tools/load.pad on the card the run left: position A loaded from the title's saved games, each
     // file read back at the size written, the name, the furthest sub-level open and the difficulty; then
