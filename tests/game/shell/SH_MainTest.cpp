@@ -740,11 +740,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // Every level reserves a ball explosion, whose model the start-up reads from the disc.
     EXPECT_NE(trace.find("Sparkles: the ball explosion model holds 6 of its 6 parts\n"), std::string::npos) << trace;
     // The walk passes through the demo's trigger: it fires "DemoGo" once and is spent, the generator
-    // waiting on it starts its link and the spawner comes into play.
+    // waiting on it starts its link and the spawner comes into play (the two Skrags and the level's end).
     EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 9) fires \"DemoGo\"",
                                 "ovTriggerCreature -- (Marrow ID: 9) is spent",
                                 "ovCreatureGenerator -- (Marrow ID: 10) starts its 1 links",
-                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 2 links"}));
+                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 3 links"}));
     const size_t fired = trace.find("fires \"DemoGo\"");
     EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
     // The blue Zoror takes its body from the pool at its placement, wakes as the walk comes near, runs
