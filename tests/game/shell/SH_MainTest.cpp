@@ -426,11 +426,17 @@ protected:
         if (mix.empty())
             return;
 
-        // The tones over the film's time: 440 Hz on the left, 660 Hz on the right, each strong only on its side.
-        const std::vector<int16_t> samples = MixSamples(mix);
         unsigned long long refreshes = 0;
         double seconds = 0.0;
         ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+        ExpectTheFilmsTones(mix, start);
+    }
+
+    // The tones over the film's time in the mix (the film shown from displayed frame start): 440 Hz on the
+    // left, 660 Hz on the right, each strong only on its side.
+    void ExpectTheFilmsTones(const fs::path& mix, int start)
+    {
+        const std::vector<int16_t> samples = MixSamples(mix);
         const size_t from = static_cast<size_t>(start / 50.0 * 48000.0) + 4800;
         const size_t to = from + 48000;
         ASSERT_GT(samples.size() / 2, to);
@@ -5291,8 +5297,21 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
     }
     EXPECT_TRUE(fs::exists(folder / "icon.sys"));
 
-    // The film in the first captures.
+    // The film in the first captures; its tones in the mix of a run stopped during the film (each phase's
+    // sound starts the mix file anew).
     ExpectTheDiscsFilm(trace);
+    const std::string played = "spmpeg::play() -- \"/fmv/pal/bellweth.pss\": 50 pictures decoded, 50 shown from "
+                               "displayed frame ";
+    const size_t playedAt = trace.find(played);
+    ASSERT_NE(playedAt, std::string::npos);
+    const int filmStart = std::atoi(trace.c_str() + playedAt + played.size());
+    const fs::path mix = m_top / "mix.wav";
+    std::string film;
+    EXPECT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string(), film, {},
+                         "ORV_MAX_FRAMES=" + std::to_string(filmStart + 80) + " ORV_AUDIO_WAV='" + mix.string() + "'"),
+              3)
+        << film;
+    ExpectTheFilmsTones(mix, filmStart);
 
     // Each screen's own text or picture in a capture while it shows (the refreshes the script meets it
     // at): grey or brighter pixels, and not those of the screen before.
