@@ -173,6 +173,21 @@ ovGame::~ovGame()
     s_instance = nullptr;
 }
 
+void ovGame::CompleteSubLevel()
+{
+    if (ovTransientOptions::GetSubLevelFinishReason() != ovSubLevelFinishReason_None)
+        return;
+    ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_Completed);
+    kswTraceOutput("ovGame -- step %d: sub-level %d completed\n", static_cast<int>(m_simulationFrameCounter),
+                   static_cast<int>(ovMetaGameTransientData::GetSubLevel()));
+    EndExecution();
+}
+
+void ovGame::SubLevelEnd::CallBack(const char* /*eventName*/, void* /*data*/)
+{
+    m_game.CompleteSubLevel();
+}
+
 void ovGame::SetGameMetrics(utGameMetrics* metrics)
 {
     if (metrics != m_gameMetrics)
@@ -209,6 +224,7 @@ void ovGame::Startup()
 
     StartConstructionPhase("Event System");
     ovEvent::Startup();
+    ovEvent::WaitEvent(c_advanceSubLevelEvent, &m_subLevelEnd);
     spxEffectManager::Startup();
     utBoidManager::Startup(20);
 

@@ -6,6 +6,7 @@
 // steps run per rendered frame and whether the loop waits. The rest of the game reads the step time,
 // the step count and the paused flag through the static accessors.
 
+#include "game/core/OV_Event.h"
 #include "game/core/OV_RenderDeviceExecutor.h"
 
 #include <cstdint>
@@ -137,6 +138,12 @@ public:
     // The one game executor while it exists.
     static ovGame* s_instance;
 
+    // The game event that completes the running sub-level (a level's end trigger, the last sector's
+    // warp): finish reason 0 and the run ends after this step. A run that already has its finish
+    // reason (quit, death) keeps it.
+    static constexpr char c_advanceSubLevelEvent[] = "AdvanceSubLevel";
+    void CompleteSubLevel();
+
     // Seconds of the current simulation step (1/30 at start).
     static float GetStepTime() { return s_stepTime; }
     static void SetStepTime(float seconds) { s_stepTime = seconds; }
@@ -210,6 +217,18 @@ protected:
     static uint32_t m_startTime;
 
 private:
+    // Waits on c_advanceSubLevelEvent for the game.
+    class SubLevelEnd : public ovEventHandler
+    {
+    public:
+        explicit SubLevelEnd(ovGame& game) : m_game(game) {}
+        void CallBack(const char* eventName, void* data) override;
+
+    private:
+        ovGame& m_game;
+    };
+    SubLevelEnd m_subLevelEnd{*this};
+
     static float s_stepTime;
     static int32_t s_simulationFrameCounter;
     static bool s_paused;

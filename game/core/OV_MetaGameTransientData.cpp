@@ -239,6 +239,30 @@ void ovMetaGameTransientData::IncrementSubLevel()
         ovMetaGamePersistentData::MakeRewardAvailable(4);
 }
 
+bool ovMetaGameTransientData::IsSubLevelOnDisc(ovMetaGameSubLevel subLevel)
+{
+    if (subLevel < 0 || subLevel >= c_ovMetaGameSubLevelCount || subLevel == ovMetaGameSubLevel_Empty)
+        return false;
+    const SubLevelName* disc = FindDiscLevel(subLevel);
+    kswString directory;
+    kswString file;
+    if (subLevel == ovMetaGameSubLevel_GameConfig || subLevel == s_gameConfigSubLevel)
+    {
+        directory = s_gameConfigLevelDir;
+        file = s_gameConfigLevelFile;
+    }
+    else
+    {
+        const SubLevelName& name = disc != nullptr ? *disc : c_ovMetaGameTransientData_LevelName[subLevel];
+        directory = name.directory;
+        file = name.file;
+    }
+    if (directory.empty() || file.empty())
+        return false;
+    const kswString scene = JoinFileName(directory, (file + ".collisionScene").c_str());
+    return !hrDirectory::RefusedInCheckedData(scene) && hrFile(scene, "rb").IsOpen();
+}
+
 int32_t ovMetaGameTransientData::GetNumPlayers()
 {
     return shConfiguration().m_multiplayer ? 2 : 1;

@@ -70,6 +70,9 @@ public:
     static void ResetAll();
     // After a completed sub-level: the next one (at most 29) is opened, with rewards at 7, 8 and 27.
     static void IncrementSubLevel();
+    // Whether the disc holds the sub-level's level (its collision scene): the disc's own levels, the
+    // configured one, or the game's folder of it. Never the empty sub-level 29 or one outside 0 to 30.
+    static bool IsSubLevelOnDisc(ovMetaGameSubLevel subLevel);
 
     static bool IsStarted() { return s_started; }
     // How many player records exist: those made at start-up.

@@ -772,7 +772,7 @@ bool ovCreatureSystem::WarpToNextSectorGenerator()
             next = i;
     if (next < 0)
     {
-        ovEvent::TriggerEvent("AdvanceSubLevel", nullptr);
+        ovEvent::TriggerEvent(ovGame::c_advanceSubLevelEvent, nullptr);
         return true;
     }
     ovCreatureSectorGenerator* generator = s_sectorGeneratorList[next];

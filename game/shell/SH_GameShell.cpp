@@ -253,6 +253,8 @@ bool shGameShell::ExecuteGame()
     {
         if (config.m_exitAfterPlayCycles >= 0 && cycles >= config.m_exitAfterPlayCycles)
         {
+            if (cycles > 0 && !config.m_skipUI)
+                ShowNextPreGame();
             kswTraceOutput("shGameShell::ExecuteGame() -- %d play cycles played: quit\n", cycles);
             goOn = false;
             break;
@@ -360,6 +362,15 @@ bool shGameShell::RunPlayCycle(bool goOn)
                     .Add(ovMetaGameTransientData::GetStatisticsInstance(ovMetaGameStatisticsType_SubLevel,
                                                                         player));
             }
+            // A sub-level the disc does not hold is never played: the game ends as after its last one.
+            const ovMetaGameSubLevel following = played + 1;
+            if (following < ovMetaGameSubLevel_Empty && !ovMetaGameTransientData::IsSubLevelOnDisc(following))
+            {
+                kswTraceOutput("shGameShell -- the disc holds no sub-level %d: sub-level %d ends the game as the "
+                               "last level does\n",
+                               static_cast<int>(following), static_cast<int>(played));
+                ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_Final);
+            }
             ovMetaGameTransientData::IncrementSubLevel();
         }
         if (ovMetaGameTransientData::GetMode() == 3 &&
@@ -375,6 +386,16 @@ bool shGameShell::RunPlayCycle(bool goOn)
             goOn = RunBriefing();
     }
     return goOn;
+}
+
+void shGameShell::ShowNextPreGame()
+{
+    ovMetaGameTransientData::ResetAll();
+    shPhaseContext context(ovGameContext_PreGame, "the next play cycle's pre-game menus, shown");
+    ovMetaGameTransientData::SetSubLevel(ovMetaGameSubLevel_GameConfig);
+    ovUIFlowExecutor::SetEndOnceShown(true);
+    RunPreGameFlow();
+    ovUIFlowExecutor::SetEndOnceShown(false);
 }
 
 bool shGameShell::RunBriefing()

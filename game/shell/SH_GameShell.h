@@ -83,6 +83,9 @@ protected:
     ovExecutor::ExecuteState RunGameExecutor(bool statProfiler);
 
 private:
+    // After the last play cycle m_exitAfterPlayCycles allows: a new game's pre-game menus, ended once
+    // their first screen is in.
+    void ShowNextPreGame();
     bool RunBriefing();
     bool RunPostGame();
     // The converters the configuration asks for, each clearing the continue flag (the program then

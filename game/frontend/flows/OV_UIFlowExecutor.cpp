@@ -22,6 +22,7 @@
 #include "game/sound/OV_SoundSystem3.h"
 #include "game/ui/OV_UI3DManager.h"
 
+#include "ui/QK_Screen.h"
 #include "ui/QK_System.h"
 
 #include "shell/OV_InputManager.h"
@@ -49,6 +50,8 @@
 #include "support/KSW_Trace.h"
 #include "support/SP_Color.h"
 #include "support/UT_RegionAndBroadcast.h"
+
+bool ovUIFlowExecutor::s_endOnceShown = false;
 
 namespace
 {
@@ -317,6 +320,22 @@ void ovUIFlowExecutor::RenderFadeFrames() const
     }
 }
 
+void ovUIFlowExecutor::EndOnceShown(const ovUISystem& ui, float dt)
+{
+    const qkScreen* screen = ui.GetSystem() != nullptr ? ui.GetSystem()->GetCurrentScreen() : nullptr;
+    if (screen == nullptr || screen->GetTransitionState() != qkTransition_Active)
+        return;
+    if (m_shownSeconds < 0.0f)
+    {
+        kswTraceOutput("%s -- \"%s\" shown: the program ends on it\n", m_phase.m_class, screen->GetName().c_str());
+        m_shownSeconds = 0.0f;
+        return;
+    }
+    m_shownSeconds += dt;
+    if (m_shownSeconds >= c_endOnceShownSeconds)
+        ExitExecution();
+}
+
 void ovUIFlowExecutor::ExecuteSimulations()
 {
     const shGameConfigSetting& settings = Settings();
@@ -337,6 +356,8 @@ void ovUIFlowExecutor::ExecuteSimulations()
     }
     if (ovUISystem* ui = ovUISystem::GetInstance(); ui != nullptr && ui->Update(dt))
         SetExecuteState(ExecuteState_Ended);
+    else if (s_endOnceShown && ui != nullptr)
+        EndOnceShown(*ui, dt);
     if (Has(ovUIFlowService_Globe))
         if (ovUI3DManager* globe = ovUI3DManager::GetInstance())
             globe->Update(dt);

@@ -82,6 +82,12 @@ public:
     spTexture* GetScreenEdge() const { return m_screenEdge; }
     bool IsFlowStarted() const { return m_flowStarted; }
 
+    // While set, a flow ends the program (the quit state) once a screen has stood fully in for
+    // c_endOnceShownSeconds: the shell's last look at the menus after its last play cycle.
+    static constexpr float c_endOnceShownSeconds = 1.0f;
+    static void SetEndOnceShown(bool end) { s_endOnceShown = end; }
+    static bool GetEndOnceShown() { return s_endOnceShown; }
+
     // The UI data file of the phase (without extension) and its first screen.
     virtual kswString DataPath() const = 0;
     virtual kswString FirstScreen() const = 0;
@@ -95,6 +101,7 @@ protected:
 private:
     void RenderScreenEdge() const;
     void RenderFadeFrames() const;
+    void EndOnceShown(const ovUISystem& ui, float dt);
 
     const Phase& m_phase;
     kswTimeMark* m_frameMark = nullptr;
@@ -108,6 +115,8 @@ private:
     ovTextureSource* m_textureSource = nullptr;
     ovDynamicLightingControl* m_lightingControl = nullptr;
     bool m_flowStarted = false;
+    float m_shownSeconds = -1.0f; // how long a screen has stood in while s_endOnceShown; -1: none yet
+    static bool s_endOnceShown;
     bool m_converting = false;
 };
 

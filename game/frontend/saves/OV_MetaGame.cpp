@@ -456,8 +456,12 @@ ovMemoryCardResult ovMetaGame::SaveFileResult(const char* unhandled)
     case FileStep_Close:
         result = m_card->CloseFileResult();
         if (result == MemCardOk)
+        {
             kswTraceOutput("ovMetaGame -- memory card port %d: %s written, %u bytes\n", m_card->GetPort() + 1,
                            FilePath(m_fileKind).c_str(), static_cast<unsigned>(m_fileSize));
+            if (m_fileKind == File_HighScores)
+                ovMetaGameHighScores::TraceRows("written");
+        }
         break;
     case FileStep_CloseAfterFailure:
         result = m_card->CloseFileResult();

@@ -74,6 +74,17 @@ uint64_t ovMetaGameHighScores::GetHighScore(ovHighScoreTableEntryNum entry, kswS
     return score.m_score;
 }
 
+void ovMetaGameHighScores::TraceRows(const char* what)
+{
+    for (int i = 0; i < c_entryCount; ++i)
+    {
+        const ovMetaGameHighScoresEntry& score = s_entry[i];
+        kswTraceOutput("ovMetaGameHighScores -- %s: row %d \"%s\" (%s) %llu\n", what, i + 1, score.m_name.c_str(),
+                       score.m_character == ovMetaGameCharacter_Wyck ? "Wyck" : "Quin",
+                       static_cast<unsigned long long>(score.m_score));
+    }
+}
+
 // "ORVCHighScoreTable" block (binary): '~' "ORVCHighScoreTable" NUL | name flag 0 | int32 length |
 // uint32 version 4 | per entry 0 to 9: name, 6 bytes zero-padded | uint64 score | int32 agent
 ovMetaGameHighScores::SerialiseResult ovMetaGameHighScores::Serialise(hrSerialiser& serialiser)

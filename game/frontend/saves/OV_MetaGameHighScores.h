@@ -51,6 +51,9 @@ public:
     // whole block is sound and of version 4.
     static SerialiseResult Serialise(hrSerialiser& serialiser);
 
+    // One trace line per entry, the best first, saying what happened to the table ("shown", "written").
+    static void TraceRows(const char* what);
+
     // The default table (start-up, tests).
     static void CreateBogusScores();
 

@@ -2,6 +2,7 @@
 
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/saves/OV_MetaGameHighScores.h"
 #include "game/frontend/screens/OV_ScreenActs.h"
 #include "game/ui/OV_Item3DScene.h"
 #include "game/ui/OV_ItemImage.h"
@@ -532,6 +533,12 @@ void ovScreenPrGCredits::Update(float dt)
     if (GetTransitionState() == qkTransition_Active && m_credits != nullptr &&
         m_credits->GetTransition() == qkTransition_MoveOut)
         Go(*this, "MainMenuScreen", false);
+}
+
+void ovScreenPrGHighScores::ExecTransition_MoveIn()
+{
+    ovScreen::ExecTransition_MoveIn();
+    ovMetaGameHighScores::TraceRows("shown");
 }
 
 const char* ovScreenPrGHighScores::ProcessInput(qkInput input, qkPlayer player)

@@ -192,6 +192,8 @@ class ovScreenPrGHighScores : public ovScreenClass<ovScreenPrGHighScores, ovScre
 public:
     static const kswString s_type;
 
+    // The table's rows traced as it moves in.
+    void ExecTransition_MoveIn() override;
     // Back answers "$OptionsScreen", backwards.
     const char* ProcessInput(qkInput input, qkPlayer player) override;
 };

@@ -161,6 +161,28 @@ TEST_F(ovConfiguredLevelTest, TheFrontEndsChoiceLoadsTheDiscsLevelOfTheSubLevel)
     }
 }
 
+TEST_F(ovConfiguredLevelTest, ASubLevelIsOnTheDiscWhenItsLevelsCollisionSceneIs)
+{
+    // The arena plays as 9 from the disc's own folder; 14 (the car park) from the game's folder once
+    // its scene is there; a folder climbing out of the disc never counts.
+    Write("host/levels/demo/demo.collisionScene", "collision");
+    const struct
+    {
+        ovMetaGameSubLevel subLevel;
+        bool onDisc;
+    } cases[] = {
+        {9, true}, {7, true}, {8, false}, {12, false}, {14, false}, {-1, false}, {ovMetaGameSubLevel_Empty, false},
+        {31, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Data::IsSubLevelOnDisc(c.subLevel), c.onDisc) << c.subLevel;
+    Write("host/levels/global/carpark/carpark.collisionScene", "collision");
+    EXPECT_TRUE(Data::IsSubLevelOnDisc(14));
+    // The configured level (30) is the section's folder.
+    StartWith("Plain");
+    EXPECT_TRUE(Data::IsSubLevelOnDisc(ovMetaGameSubLevel_GameConfig));
+}
+
 TEST_F(ovConfiguredLevelTest, ASectionNamingWhatTheTablesOrTheDiscDoNotHoldIsFatal)
 {
     const struct

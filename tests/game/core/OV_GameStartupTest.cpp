@@ -26,6 +26,7 @@
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_LoadingBar.h"
 #include "game/core/OV_View.h"
+#include "game/frontend/saves/OV_TransientOptions.h"
 #include "game/effects/OV_SparkleGeneric.h"
 #include "game/effects/OV_SparkleManager.h"
 #include "game/effects/OV_Sprite.h"
@@ -503,6 +504,50 @@ TEST_F(ovGameRunTest, TheInGamePhaseStartsStepsItsLevelAndQuitsAfterTheStepLimit
     EXPECT_EQ(ovGame::s_instance, nullptr);
     EXPECT_EQ(ovLevelManager::GetInstance(), nullptr);
     EXPECT_FALSE(ovCollisionManager::IsStarted());
+}
+
+namespace
+{
+
+// Fires the sub-level's end event after step 10, when something else may already have ended the run.
+class CompletedGame : public ovGame
+{
+public:
+    explicit CompletedGame(ovSubLevelFinishReason before) : m_before(before) {}
+    void PostExecuteSimulationsLongTick(float seconds) override
+    {
+        ovGame::PostExecuteSimulationsLongTick(seconds);
+        if (m_fired || GetSimulationFrameCounter() < 10)
+            return;
+        m_fired = true;
+        if (m_before != ovSubLevelFinishReason_None)
+        {
+            ovTransientOptions::SetSubLevelFinishReason(m_before);
+            EndExecution();
+        }
+        ovEvent::TriggerEvent(ovGame::c_advanceSubLevelEvent, nullptr);
+    }
+
+private:
+    ovSubLevelFinishReason m_before;
+    bool m_fired = false;
+};
+
+} // namespace
+
+TEST_F(ovGameRunTest, TheSubLevelsEndEventCompletesItUnlessTheRunEndedOtherwiseFirst)
+{
+    m_config.m_exitAfterSimulationFrame = 300;
+    for (const ovSubLevelFinishReason before :
+         {ovSubLevelFinishReason_None, ovSubLevelFinishReason_PlayerDied, ovSubLevelFinishReason_Ended})
+    {
+        ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
+        EXPECT_EQ(ovRunExecutor(new CompletedGame(before)), ovExecutor::ExecuteState_Ended) << before;
+        EXPECT_EQ(ovGame::GetSimulationFrameCounter(), 10) << before;
+        EXPECT_EQ(ovTransientOptions::GetSubLevelFinishReason(),
+                  before == ovSubLevelFinishReason_None ? ovSubLevelFinishReason_Completed : before);
+    }
+    ovTransientOptions::SetSubLevelFinishReason(ovSubLevelFinishReason_None);
 }
 
 TEST_F(ovGameRunTest, TheLoadingScreenDrawsItsFullBarOnTheGamesDevice)

@@ -7,6 +7,7 @@
 #include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGamePersistentData.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/frontend/flows/OV_UIFlowExecutor.h"
 #include "game/frontend/saves/OV_MemoryCardManager.h"
 #include "game/frontend/saves/OV_MetaGame.h"
 #include "game/frontend/saves/OV_MetaGameHighScores.h"
@@ -154,7 +155,8 @@ protected:
     {
         ovMetaGameTransientData::SetMode(m_preGameMode);
         ovMetaGameTransientData::SetSubLevel(m_preGameSubLevel);
-        return ovRunExecutor(new Phase(*this, "pregame", Next(m_preGame)));
+        const char* name = ovUIFlowExecutor::GetEndOnceShown() ? "pregame-shown" : "pregame";
+        return ovRunExecutor(new Phase(*this, name, Next(m_preGame)));
     }
     ovExecutor::ExecuteState RunBriefingFlow() override
     {
@@ -183,7 +185,17 @@ protected:
         hostSettings::Set(settings);
         m_traceMask = kswGetTraceMask();
         Write("host/region.trg", "~RegionCode\n{\n\t1\n}\n");
+        // The game's whole disc: every sub-level's level there.
+        for (ovMetaGameSubLevel subLevel = 0; subLevel <= ovMetaGameSubLevel_Final; ++subLevel)
+            Write(LevelScene(subLevel), "collision");
         ResetProgramState();
+    }
+
+    // The file that makes a sub-level's level present on the disc.
+    static std::string LevelScene(ovMetaGameSubLevel subLevel)
+    {
+        const auto& name = ovMetaGameTransientData::c_ovMetaGameTransientData_LevelName[subLevel];
+        return std::string("host/") + name.directory + name.file + ".collisionScene";
     }
 
     void TearDown() override
@@ -408,6 +420,67 @@ TEST_F(shGameShellTest, CompletedSubLevelsAddStatisticsAndTheLastOneEndsTheLoop)
     // loop, and the next cycle's pre-game quits.
     EXPECT_EQ(shell.m_log, (Phases{"menu@0", "title@4", "pregame@6", "game@8", "game@8", "pregame@6"}));
     EXPECT_TRUE(ovMetaGamePersistentData::IsSubLevelAvailable(ovMetaGameSubLevel_Empty));
+}
+
+TEST_F(shGameShellTest, CompletingASubLevelWhoseNextIsNotOnTheDiscEndsTheGameAsTheLastLevelDoes)
+{
+    // Sub-level 10 (briefed, the first of level 8) completed with 11 missing: on to 29, as after 28,
+    // and the next cycle's pre-game quits. With 11 there the game goes on to it.
+    struct Case
+    {
+        bool nextOnDisc;
+        Phases log;
+    };
+    const Case cases[] = {
+        {false, {"menu@0", "title@4", "pregame@6", "briefing@7", "game@8", "pregame@6"}},
+        {true, {"menu@0", "title@4", "pregame@6", "briefing@7", "game@8", "game@8"}},
+    };
+    for (const Case& c : cases)
+    {
+        ResetProgramState();
+        if (!c.nextOnDisc)
+            std::filesystem::remove(m_top / LevelScene(11));
+        Configure("m_skipFMV 1\n");
+        RecordingShell shell;
+        shell.m_preGameSubLevel = 10;
+        shell.m_preGame = {ovExecutor::ExecuteState_Ended, ovExecutor::ExecuteState_Quit};
+        shell.m_games = {{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Completed},
+                         {ovExecutor::ExecuteState_Quit, ovSubLevelFinishReason_None}};
+        EXPECT_FALSE(Run(shell));
+        EXPECT_EQ(shell.m_log, c.log) << c.nextOnDisc;
+        // The empty sub-level is opened as after the last level, only when the next is missing.
+        EXPECT_EQ(ovMetaGamePersistentData::IsSubLevelAvailable(ovMetaGameSubLevel_Empty), !c.nextOnDisc);
+        Write(LevelScene(11), "collision");
+    }
+}
+
+TEST_F(shGameShellTest, AfterItsLastPlayCycleTheProgramShowsTheNextPreGameMenusAndEndsThere)
+{
+    // The look at the next cycle's menus comes only after a cycle was played, with the menus on.
+    struct Case
+    {
+        const char* lines;
+        Phases log;
+    };
+    const Case cases[] = {
+        {"m_skipFMV 1\nm_skipGame 1\nm_skipPostGame 1\nm_exitAfterPlayCycles 1\n",
+         {"menu@0", "title@4", "pregame@6", "pregame-shown@6"}},
+        {"m_skipFMV 1\nm_skipGame 1\nm_skipPostGame 1\nm_exitAfterPlayCycles 2\n",
+         {"menu@0", "title@4", "pregame@6", "pregame@6", "pregame-shown@6"}},
+        {"m_skipFMV 1\nm_exitAfterPlayCycles 0\n", {"menu@0", "title@4"}},
+        {"m_skipFMV 1\nm_skipUI 1\nm_skipMissionBriefings 1\nm_exitAfterPlayCycles 1\n", {"menu@0", "game@8"}},
+    };
+    for (const Case& c : cases)
+    {
+        ResetProgramState();
+        Configure(c.lines);
+        RecordingShell shell;
+        shell.m_preGameMode = 0;
+        shell.m_games = {{ovExecutor::ExecuteState_Ended, ovSubLevelFinishReason_Ended}};
+        EXPECT_FALSE(Run(shell)) << c.lines;
+        EXPECT_EQ(shell.m_log, c.log) << c.lines;
+        EXPECT_FALSE(ovUIFlowExecutor::GetEndOnceShown());
+    }
 }
 
 TEST_F(shGameShellTest, ModeThreeEndsTheCycleAfterOneRun)

@@ -449,11 +449,17 @@ protected:
         if (mix.empty())
             return;
 
-        // The tones over the film's time: 440 Hz on the left, 660 Hz on the right, each strong only on its side.
-        const std::vector<int16_t> samples = MixSamples(mix);
         unsigned long long refreshes = 0;
         double seconds = 0.0;
         ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds)) << trace;
+        ExpectTheFilmsTones(mix, start);
+    }
+
+    // The tones over the film's time in the mix (the film shown from displayed frame start): 440 Hz on the
+    // left, 660 Hz on the right, each strong only on its side.
+    void ExpectTheFilmsTones(const fs::path& mix, int start)
+    {
+        const std::vector<int16_t> samples = MixSamples(mix);
         const size_t from = static_cast<size_t>(start / 50.0 * 48000.0) + 4800;
         const size_t to = from + 48000;
         ASSERT_GT(samples.size() / 2, to);
@@ -792,11 +798,11 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
     // Every level reserves a ball explosion, whose model the start-up reads from the disc.
     EXPECT_NE(trace.find("Sparkles: the ball explosion model holds 6 of its 6 parts\n"), std::string::npos) << trace;
     // The walk passes through the demo's trigger: it fires "DemoGo" once and is spent, the generator
-    // waiting on it starts its link and the spawner comes into play.
+    // waiting on it starts its link and the spawner comes into play (the two Skrags and the level's end).
     EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 9) fires \"DemoGo\"",
                                 "ovTriggerCreature -- (Marrow ID: 9) is spent",
                                 "ovCreatureGenerator -- (Marrow ID: 10) starts its 1 links",
-                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 2 links"}));
+                                "ovCreatureSpawner -- (Marrow ID: 11) in play with 3 links"}));
     const size_t fired = trace.find("fires \"DemoGo\"");
     EXPECT_EQ(trace.find("fires \"DemoGo\"", fired + 1), std::string::npos) << trace;
     // The blue Zoror takes its body from the pool at its placement, wakes as the walk comes near, runs
@@ -5509,9 +5515,13 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
                       "ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\"",
                       "ovCreatureAi2 -- (Marrow ID: 12) dies in step ", "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
                       "ovCreatureAi2 -- (Marrow ID: 14) dies in step ", ": a cut-scene starts", ": a cut-scene ends",
-                      "ovUIInGame -- paused", "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
-                      "ovUISystem -- \"QuitConfirmScreen\" moves in (ingame/00ingame)", "score 1130\n",
-                      "shGameShell -- sub-level 7 ended with finish reason 2; next sub-level 7",
+                      "ovTriggerCreature -- (Marrow ID: 60) fires \"AdvanceSubLevel\"", ": sub-level 7 completed\n",
+                      "score 1130\n",
+                      "shGameShell -- the disc holds no sub-level 8: sub-level 7 ends the game as the last level does",
+                      "shGameShell -- sub-level 7 ended with finish reason 0; next sub-level 29",
+                      "shGameShell -- enters the next play cycle's pre-game menus, shown",
+                      "ovUISystem -- \"MainMenuScreen\" moves in (pregame/00pregame)",
+                      "ovUIPreGame -- \"MainMenuScreen\" shown: the program ends on it",
                       "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"});
     EXPECT_TRUE(InOrder(trace, order)) << trace;
 
@@ -5531,11 +5541,33 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
         {
             EXPECT_NE(bytes.find("QUIN"), std::string::npos);
         }
+        // The table's ten rows traced as written, each name in the file.
+        for (int row = 1; file == "hiscores" && row <= 10; ++row)
+        {
+            const std::string traced = "ovMetaGameHighScores -- written: row " + std::to_string(row) + " \"";
+            const size_t line = trace.find(traced, at);
+            ASSERT_NE(line, std::string::npos) << row;
+            const size_t name = line + traced.size();
+            EXPECT_NE(bytes.find(trace.substr(name, trace.find('"', name) - name)), std::string::npos) << row;
+        }
     }
     EXPECT_TRUE(fs::exists(folder / "icon.sys"));
 
-    // The film in the first captures.
+    // The film in the first captures; its tones in the mix of a run stopped during the film (each phase's
+    // sound starts the mix file anew).
     ExpectTheDiscsFilm(trace);
+    const std::string played = "spmpeg::play() -- \"/fmv/pal/bellweth.pss\": 50 pictures decoded, 50 shown from "
+                               "displayed frame ";
+    const size_t playedAt = trace.find(played);
+    ASSERT_NE(playedAt, std::string::npos);
+    const int filmStart = std::atoi(trace.c_str() + playedAt + played.size());
+    const fs::path mix = m_top / "mix.wav";
+    std::string film;
+    EXPECT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/run.pad").string(), film, {},
+                         "ORV_MAX_FRAMES=" + std::to_string(filmStart + 80) + " ORV_AUDIO_WAV='" + mix.string() + "'"),
+              3)
+        << film;
+    ExpectTheFilmsTones(mix, filmStart);
 
     // Each screen's own text or picture in a capture while it shows (the refreshes the script meets it
     // at): grey or brighter pixels, and not those of the screen before.
@@ -5606,6 +5638,24 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
     for (size_t i = 0; i < behind.size(); ++i)
         moved += ((behind[i] ^ away[i]) & 0x00E0E0E0u) != 0 ? 1 : 0;
     EXPECT_GT(moved, behind.size() / 4);
+
+    // The next play cycle's main menu in the run's last capture, well after the level was completed: the
+    // front end's picture (the level's are 512 wide) with its own text.
+    int completed = 0;
+    const std::string completion = ": sub-level 7 completed\n";
+    const size_t completedAt = trace.find(completion);
+    ASSERT_NE(completedAt, std::string::npos);
+    ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovGame -- step ", completedAt), "ovGame -- step %d", &completed), 1);
+    int last = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_top / "capture"))
+    {
+        int refresh = 0;
+        if (std::sscanf(entry.path().filename().c_str(), "frame%d.png", &refresh) == 1)
+            last = std::max(last, refresh);
+    }
+    EXPECT_GT(last, 2 * completed + 3902 + 100);
+    before.clear();
+    screen(last);
 
     // tools/load.pad on the card the run left: position A loaded from the title's saved games, each
     // file read back at the size written, the name, the furthest sub-level open and the difficulty; then

@@ -2,6 +2,9 @@
 
 #include "tests/game/support/OV_PreGameMenusFixture.h"
 
+#include "tests/files/HR_TestFolder.h"
+
+#include "game/frontend/saves/OV_MetaGameHighScores.h"
 #include "game/frontend/screens/OV_ScreenPreGame.h"
 #include "game/ui/OV_Item3DScene.h"
 #include "game/ui/OV_ItemImageTransitioning.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -256,7 +260,20 @@ TEST_F(ovScreenPreGameMenusTest, TheCreditsLeaveForTheMainMenuWhenTheirRollMoves
 
 TEST_F(ovScreenPreGameMenusTest, HighScoresAnswerBackWithTheOptionsAndHertzLeadsToTheTitleOrTheTest)
 {
+    // Moving in, the table's ten rows are traced, the best first.
+    const hostSettings settings = hostSettings::Current();
+    hrTest::TraceToStdout();
+    testing::internal::CaptureStdout();
     Show("HighScoreScreen");
+    const std::string out = testing::internal::GetCapturedStdout();
+    hostSettings::Set(settings);
+    size_t at = 0;
+    for (int row = 1; row <= ovMetaGameHighScores::c_entryCount; ++row)
+    {
+        at = out.find("ovMetaGameHighScores -- shown: row " + std::to_string(row) + " \"", at);
+        ASSERT_NE(at, std::string::npos) << row << out;
+    }
+    EXPECT_EQ(out.find("row 11"), std::string::npos) << out;
     UI().SetTransitionForwards(true);
     EXPECT_STREQ(Screen("HighScoreScreen").ProcessInput(qkInput_Back, 0), "$OptionsScreen");
     EXPECT_FALSE(UI().GetTransitionForwards());
