@@ -12,6 +12,7 @@
 #include "game/materials/OV_SimplePrimitives.h"
 
 #include "shell/SH_Random.h"
+#include "support/UT_Noise.h"
 
 namespace enemyboltsdrawingtest
 {
@@ -100,6 +101,9 @@ TEST_F(ovEnemyBoltsDrawingTest, TheEnthoranDiscStandsAcrossItsLineAndTheDitherIs
 
 TEST_F(ovEnemyBoltsDrawingTest, TheBrainoidTwirlAndTheCreamCornTrailBrightestAtItsNewestEnd)
 {
+    // The twirl turns its sprites by the noise table, which keeps whatever an earlier start filled it with:
+    // a known table (every value -1), so no sprite turns edge-on.
+    utNoise::Startup([] { return 0u; });
     shRandom random;
     ovBrainoidTrail twirl;
     twirl.Setup(nullptr);
@@ -124,6 +128,7 @@ TEST_F(ovEnemyBoltsDrawingTest, TheBrainoidTwirlAndTheCreamCornTrailBrightestAtI
                                       twirl.GetMaximumAge(), 0.25f, 0.75f);
             trail.Render();
         });
+    utNoise::Shutdown();
     EXPECT_GT(Brightness(At(*picture, mlVector3D(-40.0f, 2.6f, -2.0f))), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(-40.0f, 0.0f, -0.6f)), 0u);
     const uint32_t newest = Brightness(At(*picture, mlVector3D(-40.0f, 2.9f, 2.0f)));

@@ -125,9 +125,9 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
     ovCreatureSystem::Startup("LEVELS/DEMO/creature_Demo");
     // The player, the Zoror, the two Skrags, the Zudured, the Vovudedo, the three placed pick-ups (the
     // health, the bolt beside the first walk and the fight's second bolt), the difficulty changer, the
-    // trigger, the generator, the spawner, the surveillance camera, the laser barrier and the pools of
-    // ten weapon and five health pick-ups.
-    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 30);
+    // trigger, the generator, the spawner, the level's end trigger the spawner brings, the surveillance
+    // camera, the laser barrier and the pools of ten weapon and five health pick-ups.
+    ASSERT_EQ(ovCreatureSystem::GetTotalCreatures(), 31);
     int weapons = 0;
     int healths = 0;
     int placed = 0;
