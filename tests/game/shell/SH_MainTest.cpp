@@ -34,6 +34,18 @@ namespace
 
 namespace fs = std::filesystem;
 
+// Whether the build runs under the address sanitizer, whose long program runs play short parts only.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SH_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SH_SANITIZED)
+constexpr bool c_sanitizedBuild = true;
+#else
+constexpr bool c_sanitizedBuild = false;
+#endif
+
 class shMainTest : public ::testing::Test
 {
 protected:
@@ -4284,16 +4296,7 @@ TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
 
 TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SH_GALLERY_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(SH_GALLERY_SANITIZED)
-    const bool sanitized = true;
-#else
-    const bool sanitized = false;
-#endif
+    const bool sanitized = c_sanitizedBuild;
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
     fs::path disc;
     if (sanitized)
@@ -4525,18 +4528,6 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     EXPECT_GT(loudest("-- the turret at (-23.830, 0.210, 3.000) fires Minigun from ", minigun),
               10.0 * ambient(minigun) + 1000.0);
 }
-
-// Whether the build runs under the address sanitizer, whose whole-game runs play short parts only.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SH_ARENA_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(SH_ARENA_SANITIZED)
-constexpr bool c_sanitizedBuild = true;
-#else
-constexpr bool c_sanitizedBuild = false;
-#endif
 
 // The captures of the traced screen points "<who> -- <what> at (x, y, z) in step S shows at (px, py)"
 // that show near-white pixels (a glow) within 12 pixels of the point; `seen` counts those in view.
@@ -5451,19 +5442,9 @@ class shWholeGameTest : public shMainTest
 {
 };
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SH_WHOLE_GAME_SANITIZED 1
-#endif
-#endif
-
 TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(SH_WHOLE_GAME_SANITIZED)
-    const bool whole = false;
-#else
-    const bool whole = true;
-#endif
+    const bool whole = !c_sanitizedBuild;
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
