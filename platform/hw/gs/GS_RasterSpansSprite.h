@@ -8,13 +8,12 @@ namespace gsRaster
 {
 
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band,
+GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band, const gsPixelState& state,
+                                        const StagedConstants<c_frame16>& constants,
                                         const WideConstants<c_frame16>* wideConstants)
 {
     const SpriteSetup& sprite = command.sprite;
-    const gsPixelState state = *command.state;
     Interpolants in = sprite.in;
-    const StagedConstants<c_frame16> constants(state);
     const int64_t uStart = in.u;
     const bool wider = c_wide && WiderSpans();
     uint64_t pixels = 0;
@@ -36,18 +35,22 @@ GS_PIXEL_INLINE uint64_t SpriteRowsBody(const Command& command, const Band& band
 template <int c_texture, bool c_frame16>
 uint64_t SpriteRows(const Command& command, const Band& band)
 {
-    return SpriteRowsBody<c_texture, c_frame16, false>(command, band, nullptr);
+    const gsPixelState state = *command.state;
+    return SpriteRowsBody<c_texture, c_frame16, false>(command, band, state,
+                                                       StagedConstants<c_frame16>(state), nullptr);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band)
 {
 #if GS_SPANS_WIDE
-    const WideConstants<c_frame16> wideConstants(*command.state, StagedConstants<c_frame16>(*command.state),
-                                                 command.sprite.in);
-    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
+    KeptConstants<c_frame16>& kept = KeptConstants<c_frame16>::For(*command.state);
+    kept.wide.SetSteps(command.sprite.in);
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, kept.state, kept.staged, &kept.wide);
 #else
-    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, nullptr);
+    const gsPixelState state = *command.state;
+    return SpriteRowsBody<c_texture, c_frame16, true>(command, band, state, StagedConstants<c_frame16>(state),
+                                                      nullptr);
 #endif
 }
 

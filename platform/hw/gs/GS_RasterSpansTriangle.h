@@ -46,14 +46,14 @@ GS_PIXEL_INLINE void FixedPair(__m128d values, const Plane& a, const Plane& b, d
 #endif
 
 template <int c_texture, bool c_frame16, bool c_wide>
-GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& band,
+GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& band, const gsPixelState& state,
+                                          const StagedConstants<c_frame16>& constants,
                                           const WideConstants<c_frame16>* wideConstants)
 {
     const TriangleSetup& t = command.triangle;
     int64_t y = band.NextOwned(t.rowFirst);
     if (y > t.rowLast)
         return 0;
-    const gsPixelState state = *command.state;
     EdgeStepper lefts[3], rights[3];
     for (int i = 0; i < t.leftCount; ++i)
     {
@@ -66,7 +66,6 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
         rights[i].Skip(y - t.rowFirst);
     }
     Interpolants in = t.in;
-    const StagedConstants<c_frame16> constants(state);
     const Plane* planes = t.planes;
     const bool wider = c_wide && WiderSpans();
 #if defined(__SSE2__)
@@ -143,18 +142,22 @@ GS_PIXEL_INLINE uint64_t TriangleRowsBody(const Command& command, const Band& ba
 template <int c_texture, bool c_frame16>
 uint64_t TriangleRows(const Command& command, const Band& band)
 {
-    return TriangleRowsBody<c_texture, c_frame16, false>(command, band, nullptr);
+    const gsPixelState state = *command.state;
+    return TriangleRowsBody<c_texture, c_frame16, false>(command, band, state,
+                                                         StagedConstants<c_frame16>(state), nullptr);
 }
 
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band)
 {
 #if GS_SPANS_WIDE
-    const WideConstants<c_frame16> wideConstants(*command.state, StagedConstants<c_frame16>(*command.state),
-                                                 command.triangle.in);
-    return TriangleRowsBody<c_texture, c_frame16, true>(command, band, &wideConstants);
+    KeptConstants<c_frame16>& kept = KeptConstants<c_frame16>::For(*command.state);
+    kept.wide.SetSteps(command.triangle.in);
+    return TriangleRowsBody<c_texture, c_frame16, true>(command, band, kept.state, kept.staged, &kept.wide);
 #else
-    return TriangleRowsBody<c_texture, c_frame16, true>(command, band, nullptr);
+    const gsPixelState state = *command.state;
+    return TriangleRowsBody<c_texture, c_frame16, true>(command, band, state,
+                                                        StagedConstants<c_frame16>(state), nullptr);
 #endif
 }
 

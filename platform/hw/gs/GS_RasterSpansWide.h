@@ -7,7 +7,10 @@
 
 #if GS_SPANS_WIDE
 #include <cstddef>
+#include <cstring>
 #include <immintrin.h>
+#include <new>
+#include <type_traits>
 
 #define GS_WIDE_INLINE GS_WIDE_TARGET GS_PIXEL_INLINE
 
@@ -152,9 +155,10 @@ GS_WIDE_INLINE __m128i TexelCoordinates(__m256d c)
 }
 
 // The texel coordinates of the eight pixels of a group from STQ (StqAt in each lane), four a division as
-// TexelCoordinates; in moves on n pixels.
-GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16, double height16, __m256i& u,
-                                        __m256i& v)
+// TexelCoordinates; in moves on n pixels. Without upper only the first four are worked out (the texels of
+// a group whose live pixels are among them are fetched for those alone), the others repeating them.
+GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16, double height16, bool upper,
+                                        __m256i& u, __m256i& v)
 {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d width = _mm256_set1_pd(width16);
@@ -164,7 +168,8 @@ GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16,
     const __m256d first =
         _mm256_add_pd(_mm256_set1_pd(static_cast<double>(in.stqPixels)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
     __m128i us[2], vs[2];
-    for (int half = 0; half < 2; ++half)
+    const int halves = upper ? 2 : 1;
+    for (int half = 0; half < halves; ++half)
     {
         const __m256d pixels = half == 0 ? first : _mm256_add_pd(first, _mm256_set1_pd(4.0));
         const __m256d w = _mm256_div_pd(one, _mm256_add_pd(q, _mm256_mul_pd(pixels, dq)));
@@ -172,6 +177,11 @@ GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16,
             _mm256_mul_pd(_mm256_mul_pd(_mm256_add_pd(s, _mm256_mul_pd(pixels, ds)), w), width));
         vs[half] = TexelCoordinates(
             _mm256_mul_pd(_mm256_mul_pd(_mm256_add_pd(t, _mm256_mul_pd(pixels, dt)), w), height));
+    }
+    if (!upper)
+    {
+        us[1] = us[0];
+        vs[1] = vs[0];
     }
     u = _mm256_set_m128i(us[1], us[0]);
     v = _mm256_set_m128i(vs[1], vs[0]);
@@ -761,6 +771,13 @@ struct WideConstants
         frameFails = Splat(constants.frameFails ? -1 : 0);
         storedMask = Splat(static_cast<int>(s.z16 ? 0xFFFFu : (s.z24 ? 0xFFFFFFu : 0xFFFFFFFFu)));
         high = Splat(s.z16 || !s.z24 ? 0 : static_cast<int>(0xFF000000u));
+        SetSteps(in);
+    }
+
+    // The steps of a primitive drawn with the same state.
+    GS_WIDE_INLINE void SetSteps(const Interpolants& in)
+    {
+        using namespace wide;
         zSteps = Steps(static_cast<uint32_t>(in.dz));
         rSteps = Steps(static_cast<uint32_t>(in.dr));
         gSteps = Steps(static_cast<uint32_t>(in.dg));
@@ -768,6 +785,38 @@ struct WideConstants
         aSteps = Steps(static_cast<uint32_t>(in.da));
         uSteps = Steps(static_cast<uint32_t>(in.du));
         vSteps = Steps(static_cast<uint32_t>(in.dv));
+    }
+};
+
+// A pipeline state and the constants of its spans, as a drawing thread drew with them last: a run of
+// primitives with one state (the stars of a sky, a strip's triangles) works them out once, each primitive
+// setting only its steps. Kept by content, so a state copy rewritten in place is not taken for the old.
+template <bool c_frame16>
+struct KeptConstants
+{
+    gsPixelState state;
+    StagedConstants<c_frame16> staged;
+    WideConstants<c_frame16> wide;
+
+    GS_WIDE_INLINE explicit KeptConstants(const gsPixelState& s)
+        : state(s), staged(state), wide(state, staged, Interpolants{})
+    {
+    }
+
+    // The thread's constants for the state, made again when it differs from the one they were made for.
+    static GS_WIDE_TARGET KeptConstants& For(const gsPixelState& s)
+    {
+        alignas(KeptConstants) static thread_local unsigned char s_storage[sizeof(KeptConstants)];
+        static thread_local KeptConstants* s_kept = nullptr;
+        static_assert(std::is_trivially_copyable_v<gsPixelState>);
+        if (s_kept == nullptr || std::memcmp(static_cast<const void*>(&s_kept->state),
+                                             static_cast<const void*>(&s), sizeof(s)) != 0)
+        {
+            s_kept = new (s_storage) KeptConstants(s);
+            // Its padding too, for the next comparison.
+            std::memcpy(static_cast<void*>(&s_kept->state), static_cast<const void*>(&s), sizeof(s));
+        }
+        return *s_kept;
     }
 };
 
@@ -963,7 +1012,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (live != 0)
             {
-                StqGroupCoordinates(in, n, s.textureWidth16, s.textureHeight16, u, v);
+                StqGroupCoordinates(in, n, s.textureWidth16, s.textureHeight16, live > 15, u, v);
             }
             else
                 StqSkip(in, n);

@@ -1067,6 +1067,90 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
     }
 }
 
+// Strips drawn over one another on one thread, each with its own alpha and depth tests, blending, dithering,
+// FBA, texture function and filter, and each triangle with its own gradients: the vector lanes draw each
+// with its own state and steps, as the SSE2 lanes (held to pixel-by-pixel drawing above) do.
+TEST_F(gsRasterizerTest, StagedSpansDrawEachPrimitiveWithItsOwnStateOneAfterAnother)
+{
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT16, gs::PSMCT16S};
+    std::mt19937 random(29);
+    for (int round = 0; round < 40; ++round)
+    {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        auto draw = [seed]()
+        {
+            std::mt19937 r(seed);
+            auto [memory, gs, raster] = DrawnMemory(1);
+            const uint32_t framePsm = c_framePsms[r() % 3];
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(framePsm, x, y, 0, 1, r());
+                    memory->WritePixel(gs::PSMZ32, x, y, 32 * 32, 1, r());
+                    memory->WritePixel(gs::PSMCT32, x % 32, y % 32, 64 * 32, 1, r());
+                }
+            Basics(*gs, 63ull << 16 | 63ull << 48);
+            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, framePsm));
+            gs->WriteRegister(gs::ZBUF_1, 32 | (gs::PSMZ32 & 15ull) << 24 | (r() % 2 == 0 ? 1ull << 32 : 0));
+            for (int strip = 0; strip < 4; ++strip)
+            {
+                gs->WriteRegister(gs::TEST_1, (r() % 2) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                                  (r() % 4) << 12 | 1u << 16 | (1 + r() % 3) << 17);
+                gs->WriteRegister(gs::ALPHA_1, (r() & 0xFF) | (static_cast<uint64_t>(r() & 0xFF) << 32));
+                gs->WriteRegister(gs::PABE, r() % 2);
+                gs->WriteRegister(gs::COLCLAMP, r() % 2);
+                gs->WriteRegister(gs::DTHE, r() % 2);
+                gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+                gs->WriteRegister(gs::FBA_1, r() % 2);
+                sceGsTex0 tex0 = {};
+                tex0.TBP0 = 64 * 32;
+                tex0.TBW = 1;
+                tex0.PSM = gs::PSMCT32;
+                tex0.TW = 5;
+                tex0.TH = 5;
+                tex0.TCC = r() % 2;
+                tex0.TFX = r() % 4;
+                gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+                gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+                const bool fst = r() % 2 == 0;
+                gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | (r() % 4 != 0 ? 0x10 : 0) |
+                                                (r() % 2 == 0 ? 0x40 : 0) | (fst ? 0x100 : 0));
+                for (int i = 0; i < 8; ++i)
+                {
+                    const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                    if (fst)
+                        gs->WriteRegister(gs::UV, (r() % 512) | static_cast<uint64_t>(r() % 512) << 16);
+                    else
+                        gs->WriteRegister(
+                            gs::ST, __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
+                                        static_cast<uint64_t>(__builtin_bit_cast(
+                                            uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
+                                            << 32);
+                    gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
+                                                           << 32);
+                    const uint32_t x = static_cast<uint32_t>(i * 9) + r() % 5;
+                    const uint32_t y = i % 2 == 0 ? r() % 16 : 40 + r() % 24;
+                    gs->WriteRegister(gs::XYZ2, ((x * 16 + r() % 16) & 0xFFFF) |
+                                                    static_cast<uint64_t>(y * 16 + r() % 16) << 16 |
+                                                    static_cast<uint64_t>(r()) << 32);
+                }
+            }
+            return BytesOf(std::move(memory));
+        };
+        gsTest::c_laneWidths[2].Hold();
+        const DrawnBytes sse2 = draw();
+        gsTest::LaneWidth::Release();
+        for (const gsTest::LaneWidth& lanes : gsTest::c_laneWidths)
+        {
+            lanes.Hold();
+            const DrawnBytes drawn = draw();
+            gsTest::LaneWidth::Release();
+            ASSERT_EQ(std::memcmp(drawn.data(), sse2.data(), drawn.size()), 0)
+                << "round " << round << ", " << lanes.name;
+        }
+    }
+}
+
 // Bilinear 8-bit texels along one texel row (the same T and Q at every vertex) and across the texture's
 // edges, in each CLAMP mode: the staged spans give the bytes of pixel-by-pixel drawing.
 TEST_F(gsRasterizerTest, StagedSpansAlongATexelRowGiveTheBytesOfPixelByPixelDrawing)
