@@ -4624,6 +4624,25 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
                                 "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorMech\" to the pool"}));
     EXPECT_EQ(Occurrences(trace, mech + "dies in step "), 1u);
     EXPECT_EQ(Occurrences(trace, "\"MechDeadEvent\""), 1u);
+    // The backpack's launchers take their passengers from the spawner the Mech is linked to: each of its
+    // two Vivizores takes a body of the pool while the backpack stands, rides a rocket and is set down in the
+    // arena, where it wakes and comes at the player.
+    const size_t backpackLost = trace.find(mech + "loses its backpack in step ");
+    for (const int id : {4, 5})
+    {
+        SCOPED_TRACE(id);
+        const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+        const size_t taken =
+            trace.find("ovCreatureSystem -- " + marrow + " takes \"ovActorVivizore\" from the pool");
+        ASSERT_NE(taken, std::string::npos);
+        EXPECT_LT(taken, backpackLost);
+        EXPECT_LT(
+            trace.rfind("ovCreatureMech -- (Marrow ID: 2) attacks with VivizoreLaunchCannon (attack ", taken),
+            taken);
+        EXPECT_TRUE(
+            InOrder(trace.substr(taken), {"ovVivizoreLaunchCannonProjectile -- sets " + marrow + " down at ",
+                                          "ovAttackVivizoreLeap -- " + marrow + " state 1 at "}));
+    }
 
     // The captures: the Mech's grey hull where the trace puts it, a shell's white glow where it flies.
     const std::vector<int> presses = LevelFirePresses(pad);
