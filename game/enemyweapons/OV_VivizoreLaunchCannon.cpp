@@ -23,6 +23,7 @@
 #include "render/scene/SP_SceneNode.h"
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
+#include "support/KSW_Trace.h"
 
 #include <cmath>
 #include <string>
@@ -279,6 +280,11 @@ void ovVivizoreLaunchCannonProjectile::Cleanup()
                 spawn->SetPaused(false);
             if (spSceneNode* node = actor->GetNode())
                 node->SetOrientation(upright);
+            kswTraceOutput(
+                "ovVivizoreLaunchCannonProjectile -- sets (Marrow ID: %d) down at (%.3f, %.3f, %.3f) "
+                "in step %d\n",
+                static_cast<int>(m_vivizore->GetPlacementId()), at.x, at.y, at.z,
+                static_cast<int>(ovGame::GetSimulationFrameCounter()));
             m_vivizore->Trigger();
         }
         m_vivizore = nullptr;

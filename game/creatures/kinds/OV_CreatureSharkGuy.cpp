@@ -1,11 +1,13 @@
 #include "game/creatures/kinds/OV_CreatureSharkGuy.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Quaternion.h"
 
 const kswString ovCreatureSharkGuy::s_actorName = "ovActorSharkGuy";
@@ -98,6 +100,12 @@ void ovAiModeSharkGuyStreets::PickCell()
         m_grid->m_target = ovScriptRoutines::GetPlayerAsCreatureBase();
     m_grid->CalculateNewMove();
     m_destination = m_grid->WorldCentre(m_grid->GetChosenCell());
+    kswTraceOutput("%s -- (Marrow ID: %d) in cell %d picks cell %d round the player's cell %d, to run to "
+                   "(%.3f, %.3f, %.3f) in step %d\n",
+                   m_variant.m_leavesAtHalf ? "ovAiModeSharkGuyStreetsA" : "ovAiModeSharkGuyStreetsB",
+                   static_cast<int>(GetOwner()->GetPlacementId()), m_grid->GetCreatureCell(),
+                   m_grid->GetChosenCell(), m_grid->GetTargetCell(), m_destination.x, m_destination.y,
+                   m_destination.z, static_cast<int>(ovGame::GetSimulationFrameCounter()));
 }
 
 void ovAiModeSharkGuyStreets::SetSpeedScale(float scale)

@@ -4624,6 +4624,25 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
                                 "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorMech\" to the pool"}));
     EXPECT_EQ(Occurrences(trace, mech + "dies in step "), 1u);
     EXPECT_EQ(Occurrences(trace, "\"MechDeadEvent\""), 1u);
+    // The backpack's launchers take their passengers from the spawner the Mech is linked to: each of its
+    // two Vivizores takes a body of the pool while the backpack stands, rides a rocket and is set down in the
+    // arena, where it wakes and comes at the player.
+    const size_t backpackLost = trace.find(mech + "loses its backpack in step ");
+    for (const int id : {4, 5})
+    {
+        SCOPED_TRACE(id);
+        const std::string marrow = "(Marrow ID: " + std::to_string(id) + ")";
+        const size_t taken =
+            trace.find("ovCreatureSystem -- " + marrow + " takes \"ovActorVivizore\" from the pool");
+        ASSERT_NE(taken, std::string::npos);
+        EXPECT_LT(taken, backpackLost);
+        EXPECT_LT(
+            trace.rfind("ovCreatureMech -- (Marrow ID: 2) attacks with VivizoreLaunchCannon (attack ", taken),
+            taken);
+        EXPECT_TRUE(
+            InOrder(trace.substr(taken), {"ovVivizoreLaunchCannonProjectile -- sets " + marrow + " down at ",
+                                          "ovAttackVivizoreLeap -- " + marrow + " state 1 at "}));
+    }
 
     // The captures: the Mech's grey hull where the trace puts it, a shell's white glow where it flies.
     const std::vector<int> presses = LevelFirePresses(pad);
@@ -4641,6 +4660,118 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
                               seen),
               1)
         << "of " << seen << " captures with a shell in view";
+}
+
+// The street arena as ./test plays it: its pad script picks the "Streets" section, which plays the SharkGuy's
+// second street as sub-level 20 with the player locked on to the SharkGuy. Its street fight attacks, waits,
+// picks a cell of its combat grid on the ring five cells round the player's cell, on its own side, runs to
+// that cell's centre and attacks again, until the player's bolts kill it. The trace names each pick; the
+// SharkGuy's traced positions reach the picked centres; the captures show its figure where the trace puts
+// it and its shot in flight. Under the sanitizers the first 300 steps, to its first pick.
+TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
+{
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t600", "m_exitAfterSimulationFrame\t300");
+    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "streets.pad";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string picks = "ovAiModeSharkGuyStreetsB -- (Marrow ID: 2) in cell ";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Streets\"",
+                                "ovCreatureSystem -- (Marrow ID: 2) takes \"ovActorSharkGuy\" from the pool",
+                                "(Marrow ID: 2) fires SharkGuyAreaEffect in step ", picks}))
+        << trace;
+    // The grid of the second street: 8 columns by 40 rows of 2.5 from (-320, 290), a ring of radius 5.
+    struct Pick
+    {
+        int step;
+        float x;
+        float y;
+    };
+    std::vector<Pick> made;
+    for (size_t at = trace.find(picks); at != std::string::npos; at = trace.find(picks, at + 1))
+    {
+        SCOPED_TRACE(trace.substr(at, 140));
+        int own = -1;
+        int chosen = -1;
+        int player = -1;
+        Pick pick{};
+        float z = 0.0f;
+        ASSERT_EQ(
+            std::sscanf(trace.c_str() + at + picks.size(),
+                        "%d picks cell %d round the player's cell %d, to run to (%f, %f, %f) in step %d",
+                        &own, &chosen, &player, &pick.x, &pick.y, &z, &pick.step),
+            7);
+        const int column = chosen % 8;
+        const int row = chosen / 8;
+        const int dc = column - player % 8;
+        const int dr = row - player / 8;
+        EXPECT_EQ(std::max(std::abs(dc), std::abs(dr)), 5);
+        // On the SharkGuy's side of the player, along the rows it is furthest from the player in.
+        const int ownRow = own / 8 - player / 8;
+        if (std::abs(ownRow) > std::abs(own % 8 - player % 8))
+        {
+            EXPECT_EQ(dr, ownRow > 0 ? 5 : -5);
+        }
+        EXPECT_NEAR(pick.x, -320.0f + 2.5f * (static_cast<float>(column) + 0.5f), 0.01f);
+        EXPECT_NEAR(pick.y, 290.0f + 2.5f * (static_cast<float>(row) + 0.5f), 0.01f);
+        made.push_back(pick);
+    }
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    if (sanitized)
+        return;
+    // The SharkGuy runs to the picked centres: before its next pick its body stands within a unit of it.
+    const std::vector<GalleryPoint> stands = GalleryCreaturePoints(trace, 2);
+    const std::string standsAt = "(Marrow ID: 2) with health ";
+    int arrived = 0;
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        const int until = i + 1 < made.size() ? made[i + 1].step : 1 << 30;
+        for (size_t at = trace.find(standsAt); at != std::string::npos; at = trace.find(standsAt, at + 1))
+        {
+            int step = -1;
+            float x = 0.0f;
+            float y = 0.0f;
+            if (std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", at),
+                            "ovLevelManager -- step %d", &step) != 1 ||
+                std::sscanf(trace.c_str() + at + standsAt.size(), "%*f stands at (%f, %f", &x, &y) != 2 ||
+                step <= made[i].step || step > until)
+                continue;
+            if (std::hypot(x - made[i].x, y - made[i].y) < 1.0f)
+            {
+                ++arrived;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(made.size(), 3u);
+    EXPECT_GE(arrived, 2) << "of " << made.size() << " picks";
+    EXPECT_NE(trace.find("ovPlayerCreature -- (Marrow ID: 1) is hit by SharkGuyAreaEffect of (Marrow ID: 2)"),
+              std::string::npos);
+    EXPECT_TRUE(
+        InOrder(trace, {"ovActorSimple -- (Marrow ID: 2) is hit for ",
+                        "ovCreatureAi2 -- (Marrow ID: 2) dies in step ",
+                        "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorSharkGuy\" to the pool"}));
+    // The captures: its figure where the trace puts it, its shot in flight.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const GalleryKind shark{"ovActorSharkGuy", nullptr, true, 110, 130, 170};
+    int seen = 0;
+    EXPECT_GE(GalleryCapturesShowing(m_top / "capture", stands, shark, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with the SharkGuy in view";
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture",
+                                    GalleryTracedPoints(trace, ": a SharkGuyAreaEffect projectile at ("),
+                                    presses.front(), shot, seen),
+              1)
+        << "of " << seen << " captures with its shot in view";
 }
 
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
