@@ -356,7 +356,8 @@ void ovScreenCardWork::Succeed()
                        "%.2f %.2f %.2f (effects, dialogue, music)\n",
                        Flow().m_class, letter, static_cast<int>(ovOptions::GetOptionInt(OptionDifficulty)),
                        ovTransientOptions::GetSaveGameName(ovTransientOptions::GetSaveGamePosition()).c_str(),
-                       static_cast<int>(reached), static_cast<double>(ovOptions::GetOptionFloat(OptionSfxVolume)),
+                       static_cast<int>(reached),
+                       static_cast<double>(ovOptions::GetOptionFloat(OptionSfxVolume)),
                        static_cast<double>(ovOptions::GetOptionFloat(OptionDialogueVolume)),
                        static_cast<double>(ovOptions::GetOptionFloat(OptionMusicVolume)));
     }

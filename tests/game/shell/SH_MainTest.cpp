@@ -5537,7 +5537,8 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
             const size_t block = bytes.find(type);
             ASSERT_NE(block, std::string::npos);
             ASSERT_GE(bytes.size(), block + 56);
-            const auto byte = [&](size_t offset) { return static_cast<int>(static_cast<unsigned char>(bytes[block + offset])); };
+            const auto byte = [&](size_t offset)
+            { return static_cast<int>(static_cast<unsigned char>(bytes[block + offset])); };
             EXPECT_EQ(byte(11), 56 - 11);
             EXPECT_EQ(byte(15), 4);
             for (int subLevel = 0; subLevel <= 30; ++subLevel)
