@@ -352,10 +352,14 @@ void ovScreenCardWork::Succeed()
         ovMetaGameSubLevel reached = ovMetaGameSubLevel_None;
         for (ovMetaGameSubLevel subLevel = 0; subLevel <= ovMetaGameSubLevel_Final; ++subLevel)
             reached = ovMetaGamePersistentData::IsSubLevelAvailable(subLevel) ? subLevel : reached;
-        kswTraceOutput("%s -- position %s loaded: difficulty %d, name \"%s\", sub-levels open to %d\n",
+        kswTraceOutput("%s -- position %s loaded: difficulty %d, name \"%s\", sub-levels open to %d, volumes "
+                       "%.2f %.2f %.2f (effects, dialogue, music)\n",
                        Flow().m_class, letter, static_cast<int>(ovOptions::GetOptionInt(OptionDifficulty)),
                        ovTransientOptions::GetSaveGameName(ovTransientOptions::GetSaveGamePosition()).c_str(),
-                       static_cast<int>(reached));
+                       static_cast<int>(reached),
+                       static_cast<double>(ovOptions::GetOptionFloat(OptionSfxVolume)),
+                       static_cast<double>(ovOptions::GetOptionFloat(OptionDialogueVolume)),
+                       static_cast<double>(ovOptions::GetOptionFloat(OptionMusicVolume)));
     }
     else
         kswTraceOutput("%s -- position %s deleted\n", Flow().m_class, letter);

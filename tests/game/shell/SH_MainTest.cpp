@@ -5566,9 +5566,9 @@ TEST_F(shMainTest, TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCre
 
 // ./run's whole game (tools/run.pad, the "Game" section) on ./run's cards: the film, the language, the
 // title with the card check, the format and the new game "QUIN" saved in position A, the pre-game
-// menus, the docks' briefing, the demo level's fight and cut-scene, the level quit from the pause
-// menu, and the program's end after its one play cycle. Under the sanitizers the run stops after the
-// save.
+// menus, the docks' briefing, the demo level's fight and cut-scene, the game saved again from the pause
+// menu's options (the effects a step down), the level's end, and the program's end after its one play
+// cycle; tools/load.pad then loads that save. Under the sanitizers the run stops after the first save.
 class shWholeGameTest : public shMainTest
 {
 };
@@ -5627,6 +5627,16 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
                       "ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\"",
                       "ovCreatureAi2 -- (Marrow ID: 12) dies in step ", "ovCreatureAi2 -- (Marrow ID: 13) dies in step ",
                       "ovCreatureAi2 -- (Marrow ID: 14) dies in step ", ": a cut-scene starts", ": a cut-scene ends",
+                      "ovUIInGame -- paused", "ovUISystem -- \"OptionsScreen\" moves in (ingame/00ingame)",
+                      "ovUISystem -- \"AudioOptionsScreen\" moves in (ingame/00ingame)",
+                      "ovUISystem -- \"OptionsScreen\" moves in (ingame/00ingame)",
+                      "ovUISystem -- \"OptionsSavingScreen\" moves in (ingame/00ingame)",
+                      "ovMetaGame -- memory card port 1: " + a + "/options written, ",
+                      "ovMetaGame -- memory card port 1: " + a + a + " written, ",
+                      "ovMetaGame -- memory card port 1: " + a + "/hiscores written, ",
+                      "ovScreenInGMemGameSave -- the game is saved in position A\n",
+                      "ovUISystem -- \"PauseScreen\" moves in (ingame/00ingame)",
+                      "ovUIInGame -- menus closed: play resumes",
                       "ovTriggerCreature -- (Marrow ID: 60) fires \"AdvanceSubLevel\"", ": sub-level 7 completed\n",
                       "score 1130\n",
                       "shGameShell -- the disc holds no sub-level 8: sub-level 7 ends the game as the last level does",
@@ -5637,18 +5647,34 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
                       "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"});
     EXPECT_TRUE(InOrder(trace, order)) << trace;
 
-    // Each file of the save whole on the card: the size traced, a save file's block, and the name typed.
+    // Each file of the save whole on the card as last written (the in-game save's options, game and
+    // scores; the new game's name): the size traced, a save file's block, and the name typed.
     const fs::path folder = m_top / "cards" / "card0" / a.substr(1);
     for (const std::string& file : std::vector<std::string>{"options", a.substr(1), "hiscores", "savename"})
     {
         std::ifstream in(folder / file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string written = "ovMetaGame -- memory card port 1: " + a + "/" + file + " written, ";
-        const size_t at = trace.find(written);
+        const size_t at = trace.rfind(written);
         ASSERT_NE(at, std::string::npos) << file;
         EXPECT_EQ(std::to_string(bytes.size()) + " bytes\n", trace.substr(at + written.size(), trace.find('\n', at) + 1 - at - written.size()))
             << file;
         EXPECT_EQ(bytes.rfind("KELP~", 0), 0u) << file;
+        // The game file's progress block: the version, then the opening film's flag and one flag per
+        // sub-level, 0 to 7 open (the docks reached) and none after.
+        if (file == a.substr(1))
+        {
+            const std::string type("~ORVCGame\0", 10);
+            const size_t block = bytes.find(type);
+            ASSERT_NE(block, std::string::npos);
+            ASSERT_GE(bytes.size(), block + 56);
+            const auto byte = [&](size_t offset)
+            { return static_cast<int>(static_cast<unsigned char>(bytes[block + offset])); };
+            EXPECT_EQ(byte(11), 56 - 11);
+            EXPECT_EQ(byte(15), 4);
+            for (int subLevel = 0; subLevel <= 30; ++subLevel)
+                EXPECT_EQ(byte(20 + static_cast<size_t>(subLevel)), subLevel <= 7 ? 1 : 0) << subLevel;
+        }
         if (file == "savename")
         {
             EXPECT_NE(bytes.find("QUIN"), std::string::npos);
@@ -5751,6 +5777,33 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
         moved += ((behind[i] ^ away[i]) & 0x00E0E0E0u) != 0 ? 1 : 0;
     EXPECT_GT(moved, behind.size() / 4);
 
+    // The in-game save (the game paused at refresh 5340): the level's 512-wide picture holds the saving
+    // screen's white texts in rows 170 to 290, where the options hub before it and the pause menu after it
+    // show none: first "Saving the game" over the warning not to remove the card, then "Game saved" alone.
+    auto bright = [&](int refresh, int top, int bottom)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), w, h)) << name;
+        EXPECT_EQ(w, 512) << name;
+        int count = 0;
+        for (int y = top; y < std::min(bottom, h); ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * w + x)];
+                count += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) > 360 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_LT(bright(5560, 170, 290), 50);
+    EXPECT_GT(bright(5600, 170, 235), 500);
+    EXPECT_GT(bright(5600, 235, 290), 1000);
+    EXPECT_GT(bright(5680, 170, 235), 500);
+    EXPECT_LT(bright(5680, 235, 290), 50);
+    EXPECT_LT(bright(5750, 170, 290), 50);
+
     // The next play cycle's main menu in the run's last capture, well after the level was completed: the
     // front end's picture (the level's are 512 wide) with its own text.
     int completed = 0;
@@ -5780,13 +5833,14 @@ TEST_F(shWholeGameTest, TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScen
     for (const std::string& file : std::vector<std::string>{"/options", a, "/hiscores"})
     {
         const std::string written = "ovMetaGame -- memory card port 1: " + a + file + " written, ";
-        const size_t at = trace.find(written);
+        const size_t at = trace.rfind(written);
         ASSERT_NE(at, std::string::npos) << file;
         reads.push_back("ovMetaGame -- memory card port 1: " + a + file + " read, " +
                         trace.substr(at + written.size(), trace.find('\n', at) + 1 - at - written.size()));
     }
     reads.insert(reads.end(),
-                 {"ovScreenTitMemGameLoading -- position A loaded: difficulty 0, name \"QUIN\", sub-levels open to 7\n",
+                 {"ovScreenTitMemGameLoading -- position A loaded: difficulty 0, name \"QUIN\", sub-levels open to 7, "
+                  "volumes 0.60 0.90 0.20 (effects, dialogue, music)\n",
                   "shGameShell -- enters the pre-game flow", "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
                   "shGameShell -- enters the briefing", "shGameShell -- enters the game", "ovUIInGame -- paused",
                   "shGameShell -- sub-level 7 ended with finish reason 2; next sub-level 7",
