@@ -441,7 +441,7 @@ public:
         std::vector<std::pair<std::string, std::string>> files(tops.size());
         for (size_t i = 0; i < tops.size(); ++i)
         {
-            char suffix[8] = "";
+            char suffix[16] = "";
             if (i > 0)
                 std::snprintf(suffix, sizeof(suffix), "%02d", static_cast<int>(i - 1));
             files[i].first = m_actor + suffix + ".sbin";

@@ -302,7 +302,7 @@ TEST_F(bkGltfModelTest, TheDetailLevelsAskedForAreWrittenEachTheWholeModel)
                   nullptr);
         for (int level = 0; level <= levels; ++level)
         {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof(name), "Quin%02d", level);
             std::unique_ptr<spSceneNode> detail(spSceneManager::LoadSceneNode(name, spSceneFileFormat_Binary));
             if (level == levels)

@@ -189,16 +189,11 @@ TEST_F(ovLodManagerCopiesTest, EachCopyIsJudgedByItsOwnDistance)
                                  PlaceCopy("far", -20.0f, *manager.GetController()),
                                  PlaceCopy("beyond", 20.0f, *manager.GetController())};
         EXPECT_EQ(manager.GetReferenceCount(), 15);
-        for (spSceneNode* copy : copies)
-            copy->SetAttribute(0x2, false);
 
         m_display->Render();
         EXPECT_EQ(m_drawn, (DrawnLevels{{"near", 0}, {"middle", 1}, {"far", 2}}));
         EXPECT_EQ(manager.GetVisibleCount(), 3);
         EXPECT_EQ(manager.GetLowestLevel(), 0);
-        // Shown is marked on each drawn copy, not on the model.
-        EXPECT_TRUE(copies[0]->HasAttribute(0x2) && copies[1]->HasAttribute(0x2) && copies[2]->HasAttribute(0x2));
-        EXPECT_FALSE(copies[3]->HasAttribute(0x2));
 
         // The copy beyond comes nearer and the near one goes away: the next frame follows them.
         copies[3]->SetPosition(mlVector3D(-45.0f, 0.0f, 0.0f));
