@@ -27,12 +27,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -381,9 +383,9 @@ class Builder
 {
 public:
     Builder(const tinygltf::Model& model, const std::string& actor, const std::string& sources, bool plain,
-            kswString& error)
+            int detailLevels, kswString& error)
         : m_model(model), m_actor(actor), m_sources(sources.empty() ? "AnimSourceSet_" + actor : sources),
-          m_plain(plain), m_error(error), m_reader(model, error)
+          m_plain(plain), m_detailLevels(detailLevels), m_error(error), m_reader(model, error)
     {
     }
 
@@ -409,9 +411,18 @@ public:
             zip = spSceneChunkWriter::Zip({{m_actor + ".sbin", scene}});
             return true;
         }
-        std::unique_ptr<spSceneNode> detail(new spSceneNode);
-        detail->SetName(m_actor.c_str());
-        for (spSceneNode* top : {root.get(), detail.get()})
+        // Each detail level is the whole model again: the game draws the same figure at every distance
+        // it keeps, and the number of levels sets the distance beyond which the figure is not drawn.
+        std::vector<std::unique_ptr<spSceneNode>> details;
+        for (int level = 0; level < m_detailLevels; ++level)
+        {
+            details.emplace_back(new spSceneNode);
+            details.back()->SetName(m_actor.c_str());
+        }
+        std::vector<spSceneNode*> tops = {root.get()};
+        for (const auto& detail : details)
+            tops.push_back(detail.get());
+        for (spSceneNode* top : tops)
         {
             spSceneNode* prototype = bkAnimationPrototypeMaker::CreateInstance();
             prototype->SetName(("AnimProto_" + m_actor).c_str());
@@ -427,10 +438,17 @@ public:
         sources->SetParent(root.get(), spSceneNode::c_last);
         if (!BuildClips(*sources))
             return false;
-        std::string scene, detailScene;
-        if (!Serialise(*root, scene) || !Serialise(*detail, detailScene))
-            return false;
-        zip = spSceneChunkWriter::Zip({{m_actor + ".sbin", scene}, {m_actor + "00.sbin", detailScene}});
+        std::vector<std::pair<std::string, std::string>> files(tops.size());
+        for (size_t i = 0; i < tops.size(); ++i)
+        {
+            char suffix[16] = "";
+            if (i > 0)
+                std::snprintf(suffix, sizeof(suffix), "%02d", static_cast<int>(i - 1));
+            files[i].first = m_actor + suffix + ".sbin";
+            if (!Serialise(*tops[i], files[i].second))
+                return false;
+        }
+        zip = spSceneChunkWriter::Zip(files);
         return true;
     }
 
@@ -1020,6 +1038,7 @@ private:
     std::string m_actor;
     std::string m_sources;
     bool m_plain = false;
+    int m_detailLevels = 1;
     kswString& m_error;
     Reader m_reader;
     std::vector<std::string> m_names;
@@ -1070,9 +1089,15 @@ bool Load(const std::string& bytes, const std::string& folder, tinygltf::Model& 
 } // namespace
 
 bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, const std::string& actor,
-                          std::string& zip, kswString& error, bool plain, const std::string& sources)
+                          std::string& zip, kswString& error, bool plain, const std::string& sources,
+                          int detailLevels)
 {
     zip.clear();
+    if (detailLevels < 0 || detailLevels > c_maxDetailLevels)
+    {
+        error = ("the detail levels must be 0 to " + std::to_string(c_maxDetailLevels)).c_str();
+        return false;
+    }
     if (actor.empty() || actor.size() > 64 || actor.find_first_of("/\\\"") != std::string::npos)
     {
         error = "the actor name must be 1 to 64 characters without folders or quotes";
@@ -1099,7 +1124,7 @@ bool bkGltfModel::Convert(const std::string& bytes, const std::string& folder, c
     spTextureArchiveLink::Install();
     bool made = false;
     {
-        Builder builder(model, actor, sources, plain, error);
+        Builder builder(model, actor, sources, plain, detailLevels, error);
         made = builder.Build(zip);
     }
     archive.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // Makes an actor's animated model file ("<Actor>.zip", what the game's animation manager loads) from a
 // glTF 2.0 model (".gltf" text with its ".bin" files, or ".glb"). The zip holds the binary scene
-// file "<Actor>.sbin" and its first detail level "<Actor>00.sbin":
+// file "<Actor>.sbin" and its detail levels "<Actor>00.sbin", "<Actor>01.sbin", ... (one unless asked
+// otherwise; each the prototype over the whole model again):
 //
 //   "<Actor>"                         plain node
 //     "AnimProto_<Actor>"             animation prototype (not in the detail level: the prototype only)
@@ -40,12 +41,17 @@ constexpr size_t c_maxFileBytes = 256u << 20;
 constexpr int c_maxNodes = 4096;
 constexpr int c_maxKeys = 65536;
 constexpr size_t c_maxSprites = 256;
+// The game reads at most this many detail levels of a model; their number sets the distance beyond
+// which it does not draw the figure (one level: 50, none: always drawn).
+constexpr int c_maxDetailLevels = 7;
 
 // The zip of the model in the bytes of a glTF file (binary when it starts with "glTF"), reading the
 // files it names from the folder (an empty folder: none can be read); false with a message, nothing
 // made, when the model is refused. The clips' source set is named sources, or "AnimSourceSet_<actor>"
-// when it is empty.
+// when it is empty. detailLevels (0 to c_maxDetailLevels, else refused) detail files are written
+// beside an animated model.
 bool Convert(const std::string& bytes, const std::string& folder, const std::string& actor, std::string& zip,
-             kswString& error, bool plain = false, const std::string& sources = std::string());
+             kswString& error, bool plain = false, const std::string& sources = std::string(),
+             int detailLevels = 1);
 
 } // namespace bkGltfModel

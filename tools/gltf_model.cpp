@@ -1,14 +1,16 @@
 // library: orv_tools_model
 // Makes an actor's animated model file from a glTF 2.0 model: gltf_model [--plain] [--sources NAME]
-// MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip (the files the model names are read beside it); --plain makes a
-// plain model of that name for the model archive instead; --sources names the clips' source set (by
-// default "AnimSourceSet_<ACTOR>").
+// [--detail-levels N] MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip (the files the model names are read beside
+// it); --plain makes a plain model of that name for the model archive instead; --sources names the clips'
+// source set (by default "AnimSourceSet_<ACTOR>"); --detail-levels writes N detail levels, 0 to 7 (by
+// default 1: the game draws the figure to 50 away; none: at any distance).
 
 #include "tools/BK_GltfModel.h"
 
 #include "support/KSW_Platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -44,9 +46,25 @@ int main(int argc, char** argv)
         argc -= 2;
         argv += 2;
     }
+    int detailLevels = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--detail-levels") == 0)
+    {
+        char* end = nullptr;
+        const long levels = std::strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end != '\0' || levels < 0 || levels > bkGltfModel::c_maxDetailLevels)
+        {
+            std::fprintf(stderr, "gltf_model: --detail-levels takes 0 to %d, not \"%s\"\n",
+                         bkGltfModel::c_maxDetailLevels, argv[2]);
+            return 2;
+        }
+        detailLevels = static_cast<int>(levels);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: gltf_model [--plain] [--sources NAME] MODEL.gltf|MODEL.glb ACTOR OUTPUT.zip\n");
+        std::fprintf(stderr, "usage: gltf_model [--plain] [--sources NAME] [--detail-levels N] MODEL.gltf|MODEL.glb "
+                             "ACTOR OUTPUT.zip\n");
         return 2;
     }
     const std::string path = argv[1];
@@ -64,7 +82,7 @@ int main(int argc, char** argv)
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string zip;
     kswString error;
-    if (!bkGltfModel::Convert(bytes, folder, argv[2], zip, error, plain, sources))
+    if (!bkGltfModel::Convert(bytes, folder, argv[2], zip, error, plain, sources, detailLevels))
     {
         std::fprintf(stderr, "gltf_model: %s: %s\n", argv[1], error.c_str());
         return 1;

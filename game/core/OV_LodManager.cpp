@@ -68,12 +68,13 @@ int ovLodManager::LevelForSquaredDistance(float d2) const
     return m_levelCount + 1;
 }
 
-bool ovLodManager::CameraDistanceSquared(const spCamera* camera, bool unscale, float& d2) const
+bool ovLodManager::CameraDistanceSquared(const spSceneNode* node, const spCamera* camera, bool unscale,
+                                         float& d2) const
 {
     if (camera == nullptr)
         return false;
     mlTransform toCamera;
-    spSceneUtil::BuildTransform(toCamera, m_node, camera);
+    spSceneUtil::BuildTransform(toCamera, node != nullptr ? node : m_node, camera);
     d2 = toCamera.m_translation.MagnitudeSquared();
     if (unscale && toCamera.m_scale != 0.0f)
         d2 /= toCamera.m_scale * toCamera.m_scale;
@@ -98,7 +99,7 @@ spSceneNodeBehaviour* ovLodCullBehaviour::Clone() const
 spSceneNodeCullBehaviour::CullResult ovLodCullBehaviour::PreCull()
 {
     float d2 = 0.0f;
-    if (!m_manager.CameraDistanceSquared(CurrentCamera(true), true, d2))
+    if (!m_manager.CameraDistanceSquared(GetOwner(), CurrentCamera(true), true, d2))
         return CullResult_NoOpinion;
     const int level = m_manager.LevelForSquaredDistance(d2);
     m_manager.m_currentLevel = level;
@@ -152,7 +153,7 @@ spSceneNodeBehaviour* ovLodRenderBehaviour::Clone() const
 void ovLodRenderBehaviour::PreRender()
 {
     float d2 = 0.0f;
-    if (m_controller != nullptr && m_manager.CameraDistanceSquared(CurrentCamera(false), false, d2))
+    if (m_controller != nullptr && m_manager.CameraDistanceSquared(GetOwner(), CurrentCamera(false), false, d2))
         m_controller->SetDetailLevel(m_manager.LevelForSquaredDistance(d2));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Distance-switched detail for one node of an animated model: a manager holding the squared switch
 // distances and a detail controller over the node's detail meshes, and three behaviours on the node
-// that pick the level from the node's distance to the camera. The cull behaviour drops the node
-// beyond the last distance; the render behaviour shows the level's meshes.
+// (cloned onto every copy of it) that pick the level from their own node's distance to the camera.
+// The cull behaviour drops the node beyond the last distance; the render behaviour shows the level's
+// meshes.
 
 #include "render/scene/SP_SceneNodeBehaviour.h"
 
@@ -44,9 +45,10 @@ private:
     friend class ovLodUpdateBehaviour;
     friend class ovLodRenderBehaviour;
 
-    // The squared camera-space distance of the node, with or without the transform's scale taken out;
-    // null when no camera is drawing.
-    bool CameraDistanceSquared(const spCamera* camera, bool unscale, float& d2) const;
+    // The squared camera-space distance of a node (null: the manager's), with or without the
+    // transform's scale taken out; false when no camera is drawing. Each copy of the model is judged
+    // by its own node, where its behaviours sit.
+    bool CameraDistanceSquared(const spSceneNode* node, const spCamera* camera, bool unscale, float& d2) const;
 
     spSceneNode* m_node;
     spxMeshDetailController* m_controller = nullptr;
@@ -68,8 +70,8 @@ public:
     ovLodCullBehaviour(const ovLodCullBehaviour&) = delete;
     ovLodCullBehaviour& operator=(const ovLodCullBehaviour&) = delete;
     spSceneNodeBehaviour* Clone() const override;
-    // Records the level (scale taken out); beyond the last level drops the node, otherwise counts it
-    // visible.
+    // Records the level of its own node (scale taken out); beyond the last level drops the node,
+    // otherwise counts it visible.
     CullResult PreCull() override;
 
 private:
@@ -104,7 +106,7 @@ public:
     ovLodRenderBehaviour(const ovLodRenderBehaviour&) = delete;
     ovLodRenderBehaviour& operator=(const ovLodRenderBehaviour&) = delete;
     spSceneNodeBehaviour* Clone() const override;
-    // The controller shows the level of the unscaled camera distance.
+    // The controller shows the level of its own node's unscaled camera distance.
     void PreRender() override;
     // Sets attribute bit 2 on the node.
     void PostRender() override;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -282,6 +283,50 @@ TEST_F(bkGltfModelTest, AMeshWithNormalsIsMadeForLightingAndOneWithoutCarriesWhi
 }
 
 // A plain model holds the model's nodes under its name alone: no prototype, clips or detail level.
+// The number of detail levels asked for, each the prototype over the whole model again; more than the
+// game reads are refused.
+TEST_F(bkGltfModelTest, TheDetailLevelsAskedForAreWrittenEachTheWholeModel)
+{
+    Fixture fixture;
+    Write("host/model.bin", fixture.m_model.m_bin);
+    const std::string text = fixture.m_model.Text(fixture.Body());
+    for (int levels : {0, 3})
+    {
+        SCOPED_TRACE(levels);
+        std::string zip;
+        kswString error;
+        ASSERT_TRUE(bkGltfModel::Convert(text, Folder(), "Quin", zip, error, false, "", levels)) << error.c_str();
+        Write("host/Quin.zip", zip);
+        const hrZipArchive archive("Quin.zip", "");
+        EXPECT_NE(std::unique_ptr<spSceneNode>(spSceneManager::LoadSceneNode("Quin", spSceneFileFormat_Binary)),
+                  nullptr);
+        for (int level = 0; level <= levels; ++level)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "Quin%02d", level);
+            std::unique_ptr<spSceneNode> detail(spSceneManager::LoadSceneNode(name, spSceneFileFormat_Binary));
+            if (level == levels)
+            {
+                EXPECT_EQ(detail, nullptr) << name;
+                continue;
+            }
+            ASSERT_NE(detail, nullptr) << name;
+            spSceneNode* prototype = detail->FindNode("AnimProto_Quin");
+            ASSERT_NE(prototype, nullptr) << name;
+            EXPECT_NE(prototype->FindNode("hip_skin"), nullptr) << name;
+            EXPECT_EQ(detail->FindNode("AnimSourceSet_Quin"), nullptr) << name;
+        }
+    }
+    std::string zip;
+    kswString error;
+    for (int refused : {-1, bkGltfModel::c_maxDetailLevels + 1})
+    {
+        EXPECT_FALSE(bkGltfModel::Convert(text, Folder(), "Quin", zip, error, false, "", refused)) << refused;
+        EXPECT_TRUE(zip.empty());
+        EXPECT_NE(std::string(error.c_str()).find("detail levels"), std::string::npos) << error.c_str();
+    }
+}
+
 TEST_F(bkGltfModelTest, APlainModelHoldsTheNodesWithoutPrototypeOrClips)
 {
     Fixture fixture;

@@ -1,6 +1,9 @@
 #include "game/core/OV_LodManager.h"
 
 #include "tests/game/support/OV_MetaGameFixture.h"
+#include "tests/render/SP_TestRenderDevice.h"
+#include "tests/render/scene/SP_SceneTestFixture.h"
+#include "tests/render/scene/SP_SceneViewTestSetUp.h"
 
 #include "render/device/SP_DeviceRect.h"
 #include "render/extras/mesh/SP_MeshDetail.h"
@@ -12,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -112,6 +118,95 @@ TEST_F(ovLodManagerTest, LevelsFollowTheDistancesAndDriveTheController)
     delete m_node;
     m_node = nullptr;
     delete manager;
+    delete details[0];
+    delete details[1];
+}
+
+using DrawnLevels = std::vector<std::pair<std::string, int>>;
+
+// When drawn, notes its name and the level the controller shows.
+class LevelNode : public spSceneNode
+{
+public:
+    LevelNode(const spxMeshDetailController& controller, DrawnLevels& drawn)
+        : m_controller(controller), m_drawn(drawn)
+    {
+    }
+    void Render() override { m_drawn.emplace_back(GetName(), m_controller.GetDetailLevel()); }
+
+private:
+    const spxMeshDetailController& m_controller;
+    DrawnLevels& m_drawn;
+};
+
+// The model's node as the animation manager keeps it (at the origin, in no scene) and a display
+// whose camera stands 50 from the origin.
+class ovLodManagerCopiesTest : public spTest::SceneFixture, protected spTest::SceneView
+{
+protected:
+    void SetUp() override
+    {
+        spTest::SceneFixture::SetUp();
+        MakeSceneView();
+    }
+    void TearDown() override
+    {
+        DeleteSceneView();
+        delete m_model;
+        spTest::SceneFixture::TearDown();
+    }
+
+    // A copy of the model in the scene at the world position, with a drawn child named after it.
+    spSceneNode* PlaceCopy(const char* name, float x, const spxMeshDetailController& controller)
+    {
+        spSceneNode* copy = m_model->Clone();
+        copy->SetParent(m_scene);
+        copy->SetPosition(mlVector3D(x, 0.0f, 0.0f));
+        copy->SetBoundingVolume(spBoundingVolume(mlVector3D(0.0f, 0.0f, 0.0f), 1.0f));
+        auto* child = new LevelNode(controller, m_drawn);
+        child->SetName(name);
+        child->SetParent(copy);
+        child->SetAttribute(spSceneNodeAttribute_Visible, true);
+        child->SetBoundingVolume(spBoundingVolume(mlVector3D(0.0f, 0.0f, 0.0f), 1.0f));
+        return copy;
+    }
+
+    spSceneNode* m_model = new spSceneNode;
+    DrawnLevels m_drawn;
+    spTest::TestRenderDevice m_device;
+};
+
+// Each copy is culled and shows its detail by its own distance to the camera, not the model's.
+TEST_F(ovLodManagerCopiesTest, EachCopyIsJudgedByItsOwnDistance)
+{
+    spSceneNode* details[2] = {new spSceneNode, new spSceneNode};
+    const float distances[] = {5.0f, 20.0f, 40.0f};
+    {
+        ovLodManager manager(m_model, details, distances, 3, 2);
+        // The camera stands at x = -50: distances 3, 15, 30 and 70.
+        spSceneNode* copies[] = {PlaceCopy("near", -47.0f, *manager.GetController()),
+                                 PlaceCopy("middle", -35.0f, *manager.GetController()),
+                                 PlaceCopy("far", -20.0f, *manager.GetController()),
+                                 PlaceCopy("beyond", 20.0f, *manager.GetController())};
+        EXPECT_EQ(manager.GetReferenceCount(), 15);
+
+        m_display->Render();
+        EXPECT_EQ(m_drawn, (DrawnLevels{{"near", 0}, {"middle", 1}, {"far", 2}}));
+        EXPECT_EQ(manager.GetVisibleCount(), 3);
+        EXPECT_EQ(manager.GetLowestLevel(), 0);
+
+        // The copy beyond comes nearer and the near one goes away: the next frame follows them.
+        copies[3]->SetPosition(mlVector3D(-45.0f, 0.0f, 0.0f));
+        copies[0]->SetPosition(mlVector3D(40.0f, 0.0f, 0.0f));
+        m_drawn.clear();
+        m_display->Render();
+        EXPECT_EQ(m_drawn, (DrawnLevels{{"middle", 1}, {"far", 2}, {"beyond", 0}}));
+
+        DeleteSceneView();
+        EXPECT_EQ(manager.GetReferenceCount(), 3);
+        delete m_model;
+        m_model = nullptr;
+    }
     delete details[0];
     delete details[1];
 }

@@ -4778,8 +4778,8 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
 // it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her and her body's
-// return; a capture shows a tentacle's shot glowing where the trace puts it. Under the sanitizers the
-// first 300 steps, to her first tentacle volley.
+// return; the captures show her purple skin where the trace puts her and a tentacle's shot glowing where
+// the trace puts it. Under the sanitizers the first 300 steps, to her first tentacle volley.
 TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
 {
     const bool sanitized = c_sanitizedBuild;
@@ -4835,6 +4835,11 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
     int shot = -1;
     ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
     int seen = 0;
+    // Her figure, on the roof 130 up, is drawn by its own distance to the camera.
+    const GalleryKind skin{"ovActorQueen", nullptr, true, 150, 70, 160};
+    EXPECT_GE(GalleryCapturesShowing(m_top / "capture", GalleryCreaturePoints(trace, 2), skin, presses.front(), shot, seen),
+              5)
+        << "of " << seen << " captures with the Queen in view";
     EXPECT_GE(CapturesGlowing(m_top / "capture", trace, "ovQueenTentacleProjectile -- a shot", presses.front(), shot,
                               seen),
               1)
