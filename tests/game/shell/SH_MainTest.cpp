@@ -3204,7 +3204,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
                                 "ovCutSceneSystem -- step 402: a cut-scene starts",
                                 "ovCreatureZivuvodTall -- step 402: wakes",
                                 "ovCutSceneSystem -- step 441: a cut-scene ends",
-                                "ovCreatureZivuvodTall -- step 919: dead, \"StartMutationEvent\""}))
+                                "ovCreatureZivuvodTall -- step 939: dead, \"StartMutationEvent\""}))
         << trace;
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
