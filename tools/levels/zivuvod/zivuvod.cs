@@ -2,8 +2,8 @@
 // the fat brother fires his laser down across the pit at the core, and a moment later the short brother
 // starts his fight; both go back to the level. The short brother's death ("CoreDownLiftEvent") wakes the
 // tall one on the lower deck: the camera leaves the player for a shot from over the pit down at the
-// lower deck where he stands (14.5 out from the core's axis towards him, 1 up, turned to his chest),
-// then goes back to the player. A skip ends the shot at once.
+// lower deck where he stands (from 14.5 out from the core's axis on his bearing, at height 1, turned to
+// his chest), then goes back to the player. A skip ends the shot at once.
 actor cam Camera
 creature fat ovActorZivuvodFat
 creature short ovActorZivuvodShort
