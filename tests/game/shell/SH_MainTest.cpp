@@ -3201,8 +3201,10 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
                                 "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
                                 "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
                                 "ovCreatureZivuvodShort -- step 402: dead, \"CoreDownLiftEvent\"",
+                                "ovCutSceneSystem -- step 402: a cut-scene starts",
                                 "ovCreatureZivuvodTall -- step 402: wakes",
-                                "ovCreatureZivuvodTall -- step 876: dead, \"StartMutationEvent\""}))
+                                "ovCutSceneSystem -- step 441: a cut-scene ends",
+                                "ovCreatureZivuvodTall -- step 939: dead, \"StartMutationEvent\""}))
         << trace;
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
@@ -3230,7 +3232,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
         EXPECT_EQ(falls, 6) << brother;
     }
     // The tall brother stood on the lower deck and was hit there.
-    EXPECT_NE(trace.find("the ovCreatureZivuvodTall (Marrow ID: 3) with health 30.0 stands at (0.04, -16.85, -9.10)"),
+    EXPECT_NE(trace.find("the ovCreatureZivuvodTall (Marrow ID: 3) with health 40.0 stands at (0.04, -16.85, -9.10)"),
               std::string::npos);
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
     EXPECT_NE(trace.find("2 lives"), std::string::npos);
@@ -3370,6 +3372,46 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
         ASSERT_TRUE(CaptureShowing(points.front().refresh - 12, frame, width, height));
         for (const Point& p : points)
             EXPECT_FALSE(blueNear(p)) << p.x << ", " << p.y;
+    }
+
+    // The tall brother, woken by the short one's death, is seen from over the pit in the cut-scene it
+    // starts: his skin's blue round his chest's traced point in the captures of the shot, as he runs off
+    // along the lower deck.
+    {
+        const std::string chest = "ovLevelManager -- step ";
+        const std::string shows = ": the ovCreatureZivuvodTall's first target point shows at (";
+        std::vector<uint32_t> frame(1024 * 1024);
+        int width = 0;
+        int height = 0;
+        int seen = 0;
+        int shown = 0;
+        for (size_t at = trace.find(shows); at != std::string::npos; at = trace.find(shows, at + 1))
+        {
+            const size_t line = trace.rfind(chest, at);
+            int step = 0;
+            float x = 0.0f;
+            float y = 0.0f;
+            unsigned long long refresh = 0;
+            ASSERT_EQ(std::sscanf(trace.c_str() + line + chest.size(), "%d", &step), 1);
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + shows.size(), "%f, %f) in refresh %llu", &x, &y, &refresh), 3);
+            if (step <= 402 || step >= 441 || x < 8.0f || y < 8.0f || x >= 504.0f || y >= 504.0f ||
+                !CaptureShowing(refresh, frame, width, height))
+                continue;
+            ++seen;
+            int skin = 0;
+            for (int dy = -8; dy <= 8; ++dy)
+                for (int dx = -8; dx <= 8; ++dx)
+                {
+                    const uint32_t c = frame[static_cast<size_t>((static_cast<int>(y) + dy) * width +
+                                                                 static_cast<int>(x) + dx)];
+                    const int r = static_cast<int>(c & 0xFF);
+                    const int g = static_cast<int>((c >> 8) & 0xFF);
+                    const int b = static_cast<int>((c >> 16) & 0xFF);
+                    skin += std::abs(r - 90) + std::abs(g - 110) + std::abs(b - 150) < 90 ? 1 : 0;
+                }
+            shown += skin >= 40 ? 1 : 0;
+        }
+        EXPECT_GE(shown, 3) << "of " << seen << " captures with him in view";
     }
 }
 
