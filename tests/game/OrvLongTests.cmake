@@ -21,20 +21,17 @@ set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
 # neither ends on one long test while the other cores idle.
 if(ORV_TESTS_SANITIZED)
     set(orv_long_tests
-        163 shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
         129 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
         117 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
-        114 shMainTest.TheZazadiScriptFightsTheZazadiToItsDeathEvent
         95 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
-        94 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
         69 shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops
         65 shMainTest.HoldingFireOnTheSkragsShowsTheLockOnMarkers
         62 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel
         55 shMainTest.TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames
         50 shMainTest.TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad
-        49 shMainTest.TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths
         49 shMainTest.TheCreatureDebugPageLabelsTheCreaturesNearTheCamera
         44 shMainTest.WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc
+        42 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
         36 shResultsRunTest.ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThenTheRunEnds
         36 shMainTest.ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar
         35 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack)

@@ -115,6 +115,12 @@ protected:
         return found;
     }
 
+    // The first lines of an ordered list: what a run stopped early reaches of it.
+    static std::vector<std::string> FirstOf(const std::vector<std::string>& lines, size_t count)
+    {
+        return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size()))};
+    }
+
     static std::string RunScript()
     {
         return "script:" + (fs::path(ORV_SOURCE_DIR) / "tools/developer.pad").string();
@@ -3186,26 +3192,40 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
 // fires down, the short brother starts his fight); the player shoots the short brother on the upper deck
 // to his death, which wakes the tall one below, then fires down at the tall brother until he dies too.
 // Each brother's health only falls, each death raises its event once, and the player lives through it.
+// Under the sanitizers the first 300 steps, to the short brother's first volley.
 TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 {
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t950", "m_exitAfterSimulationFrame\t300");
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
-    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zivuvod\"",
-                                "ovCutSceneSystem -- Loading Script:  \"levels/zivuvod/zivuvod.cs\"",
-                                "ovTriggerCreature -- (Marrow ID: 5) fires \"ZivuvodFight\"",
-                                "ovActorZivuvodFat -- step 2: \"ShootAt\" attack 0 at (2.92, -2.19, 4.00)",
-                                "ovActorWeapon -- (Marrow ID: 4) fires BlueRiduriLaser",
-                                "ovCreatureZivuvodShort -- step 25: \"Fight\"",
-                                "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
-                                "ovCreatureZivuvodShort -- step ", "health 0.0 of 50.0",
-                                "ovCreatureZivuvodShort -- step 402: dead, \"CoreDownLiftEvent\"",
-                                "ovCutSceneSystem -- step 402: a cut-scene starts",
-                                "ovCreatureZivuvodTall -- step 402: wakes",
-                                "ovCutSceneSystem -- step 441: a cut-scene ends",
-                                "ovCreatureZivuvodTall -- step 939: dead, \"StartMutationEvent\""}))
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
         << trace;
+    const std::vector<std::string> fight = {
+        "page \"orv.ini\", section \"Zivuvod\"",
+        "ovCutSceneSystem -- Loading Script:  \"levels/zivuvod/zivuvod.cs\"",
+        "ovTriggerCreature -- (Marrow ID: 5) fires \"ZivuvodFight\"",
+        "ovActorZivuvodFat -- step 2: \"ShootAt\" attack 0 at (2.92, -2.19, 4.00)",
+        "ovActorWeapon -- (Marrow ID: 4) fires BlueRiduriLaser",
+        "ovCreatureZivuvodShort -- step 25: \"Fight\"",
+        "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun",
+        "ovCreatureZivuvodShort -- step ",
+        "health 0.0 of 50.0",
+        "ovCreatureZivuvodShort -- step 402: dead, \"CoreDownLiftEvent\"",
+        "ovCutSceneSystem -- step 402: a cut-scene starts",
+        "ovCreatureZivuvodTall -- step 402: wakes",
+        "ovCutSceneSystem -- step 441: a cut-scene ends",
+        "ovCreatureZivuvodTall -- step 939: dead, \"StartMutationEvent\""};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 7) : fight)) << trace;
+    if (sanitized)
+    {
+        EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+        EXPECT_NE(trace.find("2 lives"), std::string::npos);
+        return;
+    }
     for (const char* event : {"CoreDownLiftEvent", "StartMutationEvent"})
     {
         size_t count = 0;
@@ -3420,35 +3440,55 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
 // get-him), the left tank the player turns to blow up and the pain the Mutant crawling past it starts,
 // the two Skrags get-him sends from the spawner its placement links, which the player turns to and
-// kills, and the event once; the player lives through the fight.
+// kills, and the event once; the player lives through the fight. Under the sanitizers the first 300
+// steps, to stage one's first eye rays.
 TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 {
+    const bool sanitized = c_sanitizedBuild;
+    const int steps = sanitized ? 300 : 3000;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t3000", "m_exitAfterSimulationFrame\t300");
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mutant.pad";
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
-    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Mutant\"", "ovActorMutant -- stage RevealMode, step 0,",
-                                "ovActorMutant -- stage StageOne,", "ovActorMutant -- mode ZappyMode,",
-                                "ovActorMutant -- stage OneToTwoMode,", "ovActorMutant -- the left tank blows up in step ",
-                                "ovActorMutant -- mode RightPainMode,", "ovActorMutant -- stage StageTwo,",
-                                "ovActorMutant -- mode FullZappyMode,", "ovActorMutant -- mode SpittyMode,",
-                                "ovActorMutant -- stage TwoToThreeMode,", "ovActorMutant -- stage StageThree,",
-                                "ovActorMutant -- mode FullDualZappyMode,", "ovActorMutant -- mode GetHimMode,",
-                                "takes \"ovActorSkrag\" from the pool", "takes \"ovActorSkrag\" from the pool",
-                                "ovCreatureSkrag -- (Marrow ID: ", "ovCreatureAi2 -- (Marrow ID: ",
-                                "ovCreatureAi2 -- (Marrow ID: ", "ovActorMutant -- stage StageDead,",
-                                "ovActorMutant -- MutantDeathEvent in step "}))
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
         << trace;
+    const std::vector<std::string> fight = {"page \"orv.ini\", section \"Mutant\"",
+                                            "ovActorMutant -- stage RevealMode, step 0,",
+                                            "ovActorMutant -- stage StageOne,",
+                                            "ovActorMutant -- mode ZappyMode,",
+                                            "ovActorMutant -- stage OneToTwoMode,",
+                                            "ovActorMutant -- the left tank blows up in step ",
+                                            "ovActorMutant -- mode RightPainMode,",
+                                            "ovActorMutant -- stage StageTwo,",
+                                            "ovActorMutant -- mode FullZappyMode,",
+                                            "ovActorMutant -- mode SpittyMode,",
+                                            "ovActorMutant -- stage TwoToThreeMode,",
+                                            "ovActorMutant -- stage StageThree,",
+                                            "ovActorMutant -- mode FullDualZappyMode,",
+                                            "ovActorMutant -- mode GetHimMode,",
+                                            "takes \"ovActorSkrag\" from the pool",
+                                            "takes \"ovActorSkrag\" from the pool",
+                                            "ovCreatureSkrag -- (Marrow ID: ",
+                                            "ovCreatureAi2 -- (Marrow ID: ",
+                                            "ovCreatureAi2 -- (Marrow ID: ",
+                                            "ovActorMutant -- stage StageDead,",
+                                            "ovActorMutant -- MutantDeathEvent in step "};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 4) : fight)) << trace;
     const auto count = [&](const std::string& text) { return Occurrences(trace, text); };
-    EXPECT_EQ(count("MutantDeathEvent"), 1u);
     // The spawner is in play from the start, before its links are read: its line names them once read.
     EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with "), 1u);
     EXPECT_EQ(count("ovCreatureSpawner -- (Marrow ID: 3) in play with 4 links\n"), 1u);
-    // One blown tank, one pain, however many steps the body takes to crawl past it.
-    EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
-    // Get-him sends two of the linked spawner's Skrags, no more, and both die.
-    EXPECT_EQ(count("takes \"ovActorSkrag\" from the pool"), 2u);
-    EXPECT_EQ(count("returns \"ovActorSkrag\" to the pool"), 2u);
+    if (!sanitized)
+    {
+        EXPECT_EQ(count("MutantDeathEvent"), 1u);
+        // One blown tank, one pain, however many steps the body takes to crawl past it.
+        EXPECT_EQ(count("ovActorMutant -- mode RightPainMode,"), 1u);
+        // Get-him sends two of the linked spawner's Skrags, no more, and both die.
+        EXPECT_EQ(count("takes \"ovActorSkrag\" from the pool"), 2u);
+        EXPECT_EQ(count("returns \"ovActorSkrag\" to the pool"), 2u);
+    }
     // The head's health only falls from stage to stage, and the player is never killed.
     float last = 1e9f;
     const std::string stage = "ovActorMutant -- stage ";
@@ -3460,7 +3500,10 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         EXPECT_LE(h, last) << trace.substr(at, 80);
         last = h;
     }
-    EXPECT_FLOAT_EQ(last, 0.01f);
+    if (!sanitized)
+    {
+        EXPECT_FLOAT_EQ(last, 0.01f);
+    }
     const std::string stands = ": the player stands at (";
     int places = 0;
     for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1), ++places)
@@ -3469,7 +3512,9 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
         ASSERT_NE(health, std::string::npos);
         EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
     }
-    EXPECT_EQ(places, 600) << "a place every fifth step to the section's exit";
+    EXPECT_EQ(places, steps / 5) << "a place every fifth step to the section's exit";
+    if (sanitized)
+        return;
 
     // The Mutant's body, a solid block of its lit skin in the upper part of the picture, shows down the
     // tunnel in most captures of the fight (get-him takes it away for a while). Its lights colour it by its
@@ -3620,7 +3665,8 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 // hitting the player, both healths falling by each traced hit, one death event and then the death scene's
 // calls; the captures show the caronas' white and pink, the green bolts' green trails, the fire balls'
 // orange, the cage beams' blue at their wrists while the parallel laser's beams are on, the guns' shots
-// sweeping then, and the boss health bar shortened by the hits.
+// sweeping then, and the boss health bar shortened by the hits. Under the sanitizers the first 300 steps,
+// through the intro to the first attack.
 class shDezevArenaTest : public shMainTest
 {
 protected:
@@ -3692,30 +3738,39 @@ protected:
 
 TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
 {
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1200", "m_exitAfterSimulationFrame\t300");
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "dezev.pad";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace;
     const std::string dezev = "ovCreatureDezev -- (Marrow ID: 2) ";
-    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Dezev\"",
-                                "ovCutSceneSystem -- Loading Script:  \"levels/manhattan/dezev/dezev.cs\"",
-                                "ovActorDezev -- the cut-scene calls \"BeginIntro\"",
-                                "ovActorDezev -- the cut-scene calls \"Uncloak\"",
-                                "ovActorDezev -- the cut-scene calls \"PresentArms\"",
-                                "ovActorDezev -- the cut-scene calls \"EndCutscene\"",
-                                dezev + "starts laser parallel, special command 0",
-                                dezev + "starts special command 0", dezev + "ends special command 0",
-                                dezev + "ends laser parallel, special command 0",
-                                dezev + "starts sideways pattern, special command 3",
-                                dezev + "starts special command 3", dezev + "ends special command 3",
-                                dezev + "ends sideways pattern, special command 3",
-                                dezev + "starts attack one, special command 4", dezev + "starts special command 4",
-                                dezev + "ends special command 4", dezev + "ends attack one, special command 4",
-                                "ovActorDezev -- \"DezevDeadEvent\" in step ",
-                                "ovActorDezev -- the cut-scene calls \"BeginDeath\"",
-                                "ovActorDezev -- the cut-scene calls \"Die\"",
-                                "ovActorDezev -- the cut-scene calls \"Talk\"",
-                                "ovActorDezev -- the cut-scene calls \"Slump\""}))
-        << trace;
+    const std::vector<std::string> fight = {
+        "page \"orv.ini\", section \"Dezev\"",
+        "ovCutSceneSystem -- Loading Script:  \"levels/manhattan/dezev/dezev.cs\"",
+        "ovActorDezev -- the cut-scene calls \"BeginIntro\"",
+        "ovActorDezev -- the cut-scene calls \"Uncloak\"",
+        "ovActorDezev -- the cut-scene calls \"PresentArms\"",
+        "ovActorDezev -- the cut-scene calls \"EndCutscene\"",
+        dezev + "starts laser parallel, special command 0",
+        dezev + "starts special command 0",
+        dezev + "ends special command 0",
+        dezev + "ends laser parallel, special command 0",
+        dezev + "starts sideways pattern, special command 3",
+        dezev + "starts special command 3",
+        dezev + "ends special command 3",
+        dezev + "ends sideways pattern, special command 3",
+        dezev + "starts attack one, special command 4",
+        dezev + "starts special command 4",
+        dezev + "ends special command 4",
+        dezev + "ends attack one, special command 4",
+        "ovActorDezev -- \"DezevDeadEvent\" in step ",
+        "ovActorDezev -- the cut-scene calls \"BeginDeath\"",
+        "ovActorDezev -- the cut-scene calls \"Die\"",
+        "ovActorDezev -- the cut-scene calls \"Talk\"",
+        "ovActorDezev -- the cut-scene calls \"Slump\""};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 7) : fight)) << trace;
     // Nothing attacks before the intro's end.
     EXPECT_LT(trace.find("\"EndCutscene\""), trace.find(dezev + "starts"));
     // The cloak shows from the intro's start, through the uncloaking, and is gone before the intro ends (the
@@ -3724,6 +3779,11 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     EXPECT_LT(trace.find(cloak), trace.find("\"Uncloak\""));
     EXPECT_GT(trace.rfind(cloak), trace.find("\"Uncloak\""));
     EXPECT_LT(trace.rfind(cloak), trace.find("\"EndCutscene\""));
+    if (sanitized)
+    {
+        EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+        return;
+    }
     const auto count = [&](const std::string& text)
     {
         size_t found = 0;
@@ -3964,22 +4024,41 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
 // The Zazadi's round arena as ./test plays it: its pad script picks the "Zazadi" section, which plays the
 // arena as sub-level 27 with the player locked on to the Zazadi, and fires the charged Zidoder at its chest.
 // The trace names the six stages in order, the batteries rising, recharging the Zazadi and shooting, the
-// little Zazadis' release and the death event once; the player lives through the fight.
+// little Zazadis' release and the death event once; the player lives through the fight. Under the
+// sanitizers the first 300 steps, to its first quick shots.
 TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
 {
+    const bool sanitized = c_sanitizedBuild;
+    fs::path disc;
+    if (sanitized)
+        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1600", "m_exitAfterSimulationFrame\t300");
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zazadi.pad";
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
-    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zazadi\"", "ovActorZazadi -- stage StageOne",
-                                "takes \"ovActorZazadi\" from the pool", "ovActorZazadi -- sub-mode QuickShootSequence",
-                                "ovActorZazadi -- stage OneToTwoMode", "ovActorZazadiBattery 0 -- RevealMode",
-                                "ovActorZazadiBattery 7 -- RechargeZazadiMode", "ovActorZazadi -- stage StageTwo",
-                                "ovActorZazadi -- sub-mode ShootAreaEffect", "ovActorZazadiBattery 0 -- ShootMode",
-                                "ovActorZazadi -- stage TwoToThreeMode", "ovActorZazadi -- stage StageThree",
-                                "ovActorZazadi -- sub-mode Phase", "ovActorZazadi -- the little Zazadis released",
-                                "ovActorZazadi -- stage StageDead", "ovActorZazadi -- ZazadiDeathEvent"}))
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
         << trace;
+    const std::vector<std::string> stages = {"page \"orv.ini\", section \"Zazadi\"",
+                                            "ovActorZazadi -- stage StageOne",
+                                            "takes \"ovActorZazadi\" from the pool",
+                                            "ovActorZazadi -- sub-mode QuickShootSequence",
+                                            "ovActorZazadi -- stage OneToTwoMode",
+                                            "ovActorZazadiBattery 0 -- RevealMode",
+                                            "ovActorZazadiBattery 7 -- RechargeZazadiMode",
+                                            "ovActorZazadi -- stage StageTwo",
+                                            "ovActorZazadi -- sub-mode ShootAreaEffect",
+                                            "ovActorZazadiBattery 0 -- ShootMode",
+                                            "ovActorZazadi -- stage TwoToThreeMode",
+                                            "ovActorZazadi -- stage StageThree",
+                                            "ovActorZazadi -- sub-mode Phase",
+                                            "ovActorZazadi -- the little Zazadis released",
+                                            "ovActorZazadi -- stage StageDead",
+                                            "ovActorZazadi -- ZazadiDeathEvent"};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(stages, 4) : stages)) << trace;
+    if (sanitized)
+    {
+        EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+        return;
+    }
     const auto count = [&](const std::string& text) { return Occurrences(trace, text); };
     EXPECT_EQ(count("ZazadiDeathEvent"), 1u);
     EXPECT_EQ(count("ovActorZazadi -- stage StageDead"), 1u);
