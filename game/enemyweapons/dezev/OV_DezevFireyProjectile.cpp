@@ -205,7 +205,11 @@ void ovDezevFireyProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEv
     {
         wave->Begin(event.m_position + event.m_normal * 0.05f, event.m_normal);
         ovDezevCountHit(ovDezevShot_Firey, false);
-        ovLevelManager::TraceOnScreen("ovDezevFireyProjectile", "a shockwave", event.m_position);
+        // Ground that faces up more than it faces sideways (under 45 degrees of slope) is floor.
+        const bool floor = event.m_normal.z > 0.7071068f;
+        ovLevelManager::TraceOnScreen("ovDezevFireyProjectile",
+                                      floor ? "a shockwave on the floor" : "a shockwave on a wall",
+                                      event.m_position);
     }
 }
 

@@ -3664,9 +3664,9 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 // parallel, sideways pattern and attack one with their special commands, each projectile kind fired and
 // hitting the player, both healths falling by each traced hit, one death event and then the death scene's
 // calls; the captures show the caronas' white and pink, the green bolts' green trails, the fire balls'
-// orange, the cage beams' blue at their wrists while the parallel laser's beams are on, the guns' shots
-// sweeping then, and the boss health bar shortened by the hits. Under the sanitizers the first 300 steps,
-// through the intro to the first attack.
+// orange and their shockwaves bursting where they hit the floor, the cage beams' blue at their wrists while
+// the parallel laser's beams are on, the guns' shots sweeping then, and the boss health bar shortened by the
+// hits. Under the sanitizers the first 300 steps, through the intro to the first attack.
 class shDezevArenaTest : public shMainTest
 {
 protected:
@@ -3675,12 +3675,19 @@ protected:
     // when there is none.
     bool ReadFrame(const std::string& trace, int step, std::vector<uint32_t>& pixels, int& width, int& height) const
     {
+        return ReadCapture(trace, step, 5, pixels, width, height);
+    }
+
+    // The capture last taken by the refresh that many refreshes after the step's (captures are every tenth).
+    bool ReadCapture(const std::string& trace, int step, int refreshes, std::vector<uint32_t>& pixels, int& width,
+                     int& height) const
+    {
         const std::string text = "ovLevelManager -- step " + std::to_string(step / 5 * 5) +
                                  ": the Dezev's points show in refresh ";
         const size_t at = trace.find(text);
         if (at == std::string::npos)
             return false;
-        const int refresh = (std::atoi(trace.c_str() + at + text.size()) + 2 * (step % 5) + 5) / 10 * 10;
+        const int refresh = (std::atoi(trace.c_str() + at + text.size()) + 2 * (step % 5) + refreshes) / 10 * 10;
         char name[32];
         std::snprintf(name, sizeof(name), "frame%06d.png", refresh);
         pixels.assign(1024 * 1024, 0u);
@@ -3933,6 +3940,36 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
     EXPECT_GE(shown[0], 10);
     EXPECT_GT(4 * coloured[0], shown[0]) << coloured[0] << " of " << shown[0];
     EXPECT_GE(coloured[1], 20) << " of " << shown[1];
+    // The fire balls' shockwaves on the floor (the bank on the player's right): the capture before a traced
+    // hit shows next to nothing bright and warm about its point, one taken 5 to 10 steps later (within the
+    // shockwave's half second) most of the disc round it.
+    const auto warm = [](int r, int g, int b) { return r >= 220 && g >= 170 && r >= g && g >= b; };
+    const std::string wave = "ovDezevFireyProjectile -- a shockwave on the floor at (";
+    int waves = 0;
+    int burst = 0;
+    for (size_t at = trace.find(wave); at != std::string::npos; at = trace.find(wave, at + 1))
+    {
+        int step = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (std::sscanf(trace.c_str() + at + wave.size(), "%*f, %*f, %*f) in step %d shows at (%f, %f)", &step,
+                        &x, &y) != 3 ||
+            x < 20.0f || y < 20.0f || x >= 490.0f || y >= 490.0f)
+            continue;
+        std::vector<uint32_t> after;
+        int afterWidth = 0;
+        int afterHeight = 0;
+        if (!ReadCapture(trace, step, -1, pixels, width, height) ||
+            !ReadCapture(trace, step, 19, after, afterWidth, afterHeight))
+            continue;
+        ++waves;
+        burst += CountNear(pixels, width, height, x, y, 20, warm) < 100 &&
+                         CountNear(after, afterWidth, afterHeight, x, y, 20, warm) >= 600
+                     ? 1
+                     : 0;
+    }
+    EXPECT_GE(waves, 20);
+    EXPECT_GT(4 * burst, 3 * waves) << burst << " of " << waves;
     // The cage beams: while the first parallel laser's beams are on, blue about most of the lit wrists,
     // which the level's first frame does not show there.
     const size_t laserStart = trace.find(dezev + "starts special command 0 in step ");
