@@ -188,11 +188,28 @@ void gifUnit::Kick(const uint32_t* vuMemory, uint32_t address)
     PathState& state = m_paths[c_path1];
     state = PathState{};
     state.open = true;
-    for (uint32_t n = 0; n < c_vuQuadwords; ++n)
+    uint32_t n = 0;
+    while (n < c_vuQuadwords)
     {
+        // A run of PACKED data: a register per quadword, the descriptors in turn, as Step takes them.
+        while (n < c_vuQuadwords && state.left != 0 && state.mode == c_packed)
+        {
+            WritePacked(static_cast<uint32_t>(state.regs >> (state.reg * 4)) & 15,
+                        vuMemory + ((address + n) & (c_vuQuadwords - 1)) * 4);
+            state.reg = state.reg + 1 == state.nreg ? 0 : state.reg + 1;
+            --state.left;
+            if (state.left == 0 && state.eop)
+                state.open = false;
+            ++n;
+            if (!state.open)
+                return;
+        }
+        if (n == c_vuQuadwords)
+            break;
         uint32_t a = (address + n) & (c_vuQuadwords - 1);
         // One quadword at a time: image data may wrap around the end of data memory.
         Step(state, vuMemory + a * 4, 1);
+        ++n;
         if (!state.open)
             return;
     }

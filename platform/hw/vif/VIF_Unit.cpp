@@ -312,6 +312,53 @@ void vifUnit::DirectData(const uint32_t* words, size_t count)
         m_directCarry[m_directCarryWords++] = words[i++];
 }
 
+namespace
+{
+
+// One element of an UNPACK format as the four fields it fills before masking and addition.
+template <int c_vn, int c_vl>
+inline void DecodeElement(const uint8_t* source, bool isUnsigned, uint32_t d[4])
+{
+    constexpr bool c_v45 = c_vn == 3 && c_vl == 3;
+    constexpr int c_components = c_vn + 1;
+    constexpr int c_componentBytes = c_v45 ? 0 : (4 >> c_vl);
+    d[0] = d[1] = d[2] = d[3] = 0;
+    if constexpr (c_v45)
+    {
+        uint32_t v = source[0] | (source[1] << 8);
+        d[0] = (v & 0x1F) << 3;
+        d[1] = ((v >> 5) & 0x1F) << 3;
+        d[2] = ((v >> 10) & 0x1F) << 3;
+        d[3] = ((v >> 15) & 1) << 7;
+    }
+    else
+    {
+        for (int c = 0; c < c_components; ++c)
+        {
+            const uint8_t* s = source + c * c_componentBytes;
+            if constexpr (c_componentBytes == 4)
+            {
+                std::memcpy(&d[c], s, 4);
+            }
+            else if constexpr (c_componentBytes == 2)
+            {
+                uint32_t v = s[0] | (s[1] << 8);
+                d[c] = isUnsigned ? v : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+            }
+            else
+            {
+                uint32_t v = s[0];
+                d[c] = isUnsigned ? v : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v)));
+            }
+        }
+        // S formats write their one value to all four fields; the fields V2 and V3 lack are written 0.
+        if constexpr (c_components == 1)
+            d[1] = d[2] = d[3] = d[0];
+    }
+}
+
+} // namespace
+
 template <int c_vn, int c_vl>
 void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
 {
@@ -320,66 +367,94 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
     constexpr int c_componentBytes = c_v45 ? 0 : (4 >> c_vl);
     constexpr int c_elementBytes = c_v45 ? 2 : c_components * c_componentBytes;
     uint32_t* memory = m_vu.Data();
+    const bool isUnsigned = m_upUnsigned;
 
-    // Plain V4-32 into consecutive quadwords: a copy.
-    if constexpr (c_vn == 3 && c_vl == 0)
+    // Skipping write: WL quadwords written, then CL - WL skipped.
+    uint32_t cycle = m_upIndex % m_wl;
+    uint32_t block = m_upIndex / m_wl;
+
+    // Unmasked, no addition: each element fills its quadword whole.
+    if (!m_upMasked && m_mode == 0)
     {
-        if (!m_upMasked && m_mode == 0 && m_cl == m_wl)
+        if (m_cl == m_wl)
         {
-            for (uint32_t e = 0; e < elements; ++e)
+            for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
             {
-                uint32_t quadword = (m_upAddress + m_upIndex++) & c_dataMask;
-                std::memcpy(memory + quadword * 4, source + e * 16, 16);
+                uint32_t* q = memory + ((m_upAddress + m_upIndex++) & c_dataMask) * 4;
+                if constexpr (c_vn == 3 && c_vl == 0)
+                {
+                    std::memcpy(q, source, 16);
+                }
+                else
+                {
+                    uint32_t d[4];
+                    DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
+                    std::memcpy(q, d, 16);
+                }
             }
             return;
         }
+        for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
+        {
+            uint32_t d[4];
+            DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
+            std::memcpy(memory + ((m_upAddress + block * m_cl + cycle) & c_dataMask) * 4, d, 16);
+            ++m_upIndex;
+            if (++cycle == m_wl)
+            {
+                cycle = 0;
+                ++block;
+            }
+        }
+        return;
+    }
+
+    // Masked, no addition: the row and column registers stay as they are, so each mask row's fields
+    // come down to the data's bits, a fixed fill and the old value's bits.
+    if (m_mode == 0)
+    {
+        uint32_t take[4][4], fill[4][4], keep[4][4];
+        for (uint32_t row = 0; row < 4; ++row)
+        {
+            for (int f = 0; f < 4; ++f)
+            {
+                const uint32_t how = (m_mask >> (row * 8 + f * 2)) & 3;
+                take[row][f] = how == 0 ? ~0u : 0u;
+                fill[row][f] = how == 1 ? m_row[f] : how == 2 ? m_col[row] : 0u;
+                keep[row][f] = how == 3 ? ~0u : 0u;
+            }
+        }
+        for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
+        {
+            uint32_t d[4];
+            DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
+            uint32_t* q = memory + ((m_upAddress + block * m_cl + cycle) & c_dataMask) * 4;
+            const uint32_t row = cycle < 3 ? cycle : 3;
+            for (int f = 0; f < 4; ++f)
+                q[f] = (d[f] & take[row][f]) | fill[row][f] | (q[f] & keep[row][f]);
+            ++m_upIndex;
+            if (++cycle == m_wl)
+            {
+                cycle = 0;
+                ++block;
+            }
+        }
+        return;
     }
 
     for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
     {
-        uint32_t d[4] = {0, 0, 0, 0};
-        if constexpr (c_v45)
-        {
-            uint32_t v = source[0] | (source[1] << 8);
-            d[0] = (v & 0x1F) << 3;
-            d[1] = ((v >> 5) & 0x1F) << 3;
-            d[2] = ((v >> 10) & 0x1F) << 3;
-            d[3] = ((v >> 15) & 1) << 7;
-        }
-        else
-        {
-            for (int c = 0; c < c_components; ++c)
-            {
-                const uint8_t* s = source + c * c_componentBytes;
-                if constexpr (c_componentBytes == 4)
-                {
-                    std::memcpy(&d[c], s, 4);
-                }
-                else if constexpr (c_componentBytes == 2)
-                {
-                    uint32_t v = s[0] | (s[1] << 8);
-                    d[c] = m_upUnsigned
-                               ? v
-                               : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
-                }
-                else
-                {
-                    uint32_t v = s[0];
-                    d[c] = m_upUnsigned ? v
-                                        : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v)));
-                }
-            }
-            // S formats write their one value to all four fields; the fields V2 and V3 lack are written 0.
-            if constexpr (c_components == 1)
-                d[1] = d[2] = d[3] = d[0];
-        }
-
-        // Skipping write: WL quadwords written, then CL - WL skipped.
-        uint32_t cycle = m_upIndex % m_wl;
-        uint32_t quadword = (m_upAddress + (m_upIndex / m_wl) * m_cl + cycle) & c_dataMask;
-        ++m_upIndex;
+        uint32_t d[4];
+        DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
+        uint32_t quadword = (m_upAddress + block * m_cl + cycle) & c_dataMask;
         uint32_t* q = memory + quadword * 4;
         uint32_t maskRow = cycle < 3 ? cycle : 3;
+        ++m_upIndex;
+        if (++cycle == m_wl)
+        {
+            cycle = 0;
+            ++block;
+        }
         for (int f = 0; f < 4; ++f)
         {
             uint32_t how = m_upMasked ? (m_mask >> (maskRow * 8 + f * 2)) & 3 : 0;

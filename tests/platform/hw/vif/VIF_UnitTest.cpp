@@ -80,6 +80,62 @@ TEST_F(vifUnitTest, MaskFieldsTakeRowColumnOrKeepMemory)
     EXPECT_EQ(W(40, 3), 4u);
 }
 
+TEST_F(vifUnitTest, SkippingWritesFollowTheCycleAndItsMaskRowWholeOrInPieces)
+{
+    // Cycle 3/2: two quadwords written, one skipped. Mask row 0: x data, y row, z column 0, w protected;
+    // row 1: x column 1, y and z data, w row. Then the same cycle unmasked, V3-32 (w written 0).
+    const uint32_t mask = 0xE4u | 0x42u << 8;
+    std::vector<uint32_t> words = {0x01000203, 0x30000000, 11, 12, 13, 14, 0x31000000, 21, 22, 23, 24,
+                                   0x20000000, mask, 0x7C040000u | 20};
+    for (uint32_t e = 0; e < 4; ++e)
+        for (uint32_t f = 1; f <= 4; ++f)
+            words.push_back(100 * e + f);
+    words.push_back(0x68030000u | 40);
+    for (uint32_t i = 0; i < 9; ++i)
+        words.push_back(500 + i);
+    for (const bool inPieces : {false, true})
+    {
+        SCOPED_TRACE(inPieces ? "one word at a time" : "whole");
+        SetUp();
+        if (inPieces)
+        {
+            for (size_t i = 0; i < words.size(); ++i)
+                ASSERT_EQ(m_vif->Process(&words[i], 1, static_cast<uint32_t>(i & 3)), 1u);
+        }
+        else
+        {
+            ASSERT_EQ(Feed(words), words.size());
+        }
+        for (uint32_t e : {0u, 2u})
+        {
+            const uint32_t q = e == 0 ? 20 : 23;
+            EXPECT_EQ(W(q, 0), 100 * e + 1);
+            EXPECT_EQ(W(q, 1), 12u);
+            EXPECT_EQ(W(q, 2), 21u);
+            EXPECT_EQ(W(q, 3), Sentinel(q, 3));
+        }
+        for (uint32_t e : {1u, 3u})
+        {
+            const uint32_t q = e == 1 ? 21 : 24;
+            EXPECT_EQ(W(q, 0), 22u);
+            EXPECT_EQ(W(q, 1), 100 * e + 2);
+            EXPECT_EQ(W(q, 2), 100 * e + 3);
+            EXPECT_EQ(W(q, 3), 14u);
+        }
+        for (uint32_t q : {22u, 25u, 42u})
+            EXPECT_EQ(W(q, 0), Sentinel(q, 0));
+        for (uint32_t e = 0; e < 3; ++e)
+        {
+            const uint32_t q = e == 2 ? 43 : 40 + e;
+            EXPECT_EQ(W(q, 0), 500 + 3 * e);
+            EXPECT_EQ(W(q, 2), 502 + 3 * e);
+            EXPECT_EQ(W(q, 3), 0u);
+        }
+        EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+        m_vif->Reset();
+    }
+}
+
 TEST_F(vifUnitTest, OffsetAndDifferenceModesAddTheRow)
 {
     Feed({0x30000000, 10, 20, 30, 40, 0x05000001, 0x6C010000u | 50, 1, 2, 3, 4});
