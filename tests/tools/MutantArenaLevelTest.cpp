@@ -92,8 +92,10 @@ TEST_F(MutantArenaLevelTest, TheToolsRemakeTheDiscFilesFromTheFiguresAndTheFloor
     {
         SCOPED_TRACE(m.name);
         std::string zip;
+        // The Mutant's figure has no detail level (level.build), the others one.
+        const int detailLevels = std::string(m.name) == "Mutant" ? 0 : 1;
         ASSERT_TRUE(bkGltfModel::Convert(Contents(figures / (std::string(m.source) + ".gltf")), figures.string(), m.name,
-                                         zip, error, m.plain))
+                                         zip, error, m.plain, std::string(), detailLevels))
             << error.c_str();
         const fs::path folder = m.plain ? c_disc / "ANIMATION" / "TUNNEL" : c_disc / "ANIMATION";
         EXPECT_TRUE(zip == Contents(folder / (Upper(m.name) + ".ZIP")));
