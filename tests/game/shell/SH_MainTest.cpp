@@ -4879,6 +4879,32 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
     }
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    // The street furniture in the line of fire: placed from the level's incidental scene, then broken by the
+    // player's first three bolts, each an impact before it, before the first bolt reaches the SharkGuy.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovIncidentalScene -- places \"dustbin\" at (-310.000, 338.500, 0.000), hit by \"DustbinHit\"",
+                "ovIncidentalScene -- places \"hydrant\" at (-310.200, 341.000, 0.000), hit by \"HydrantSpray\"",
+                "ovIncidentalScene -- places \"Barrel\" at (-309.800, 343.500, 0.000), hit by \"DemolishExplosionBarrel\"",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
+                "ovIncidentalCollisionLogic_DustbinHit -- the dustbin at (-310.000, 338.500, 0.000) bursts",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
+                "ovIncidentalCollisionLogic_HydrantSpray -- the hydrant at (-310.200, 341.000, 0.000) sprays",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
+                "ovIncidentalCollisionLogic_DemolishExplosion -- \"Barrel\" explodes into 1 pieces at (-309.800, "
+                "343.500, 0.000)",
+                "ovActorSimple -- (Marrow ID: 2) is hit for "}));
+    // The player outlives the fight: every traced health of it above 0.
+    const std::string playerAt = "the player stands at (";
+    for (size_t at = trace.find(playerAt); at != std::string::npos; at = trace.find(playerAt, at + 1))
+    {
+        const size_t health = trace.find("with health ", at);
+        ASSERT_NE(health, std::string::npos);
+        EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
+    }
+    // The barrier tape behind the player, switched on with its band and its posts by the trigger round the start.
+    EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 3) fires \"TapeOn\"",
+                                "ovCreatureOrvTape -- (Marrow ID: 4) at (-310.000, 330.000, 0.000) switches on 2 "
+                                "visuals, 3.0 wide"}));
     if (sanitized)
         return;
     // The SharkGuy runs to the picked centres: before its next pick its body stands within a unit of it.
