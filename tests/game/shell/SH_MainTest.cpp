@@ -4901,8 +4901,11 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
         ASSERT_NE(health, std::string::npos);
         EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
     }
-    // The barrier tape behind the player, switched on with its band and its posts by the trigger round the start.
-    EXPECT_TRUE(InOrder(trace, {"ovTriggerCreature -- (Marrow ID: 3) fires \"TapeOn\"",
+    // The obstacle at the tape's end, and the barrier tape behind the player, switched on with its band and its
+    // posts by the trigger round the start.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureObstacle -- (Marrow ID: 5) at (-308.500, 330.000, 0.000) keeps walkers "
+                                "1.50 off, linked to -1",
+                                "ovTriggerCreature -- (Marrow ID: 3) fires \"TapeOn\"",
                                 "ovCreatureOrvTape -- (Marrow ID: 4) at (-310.000, 330.000, 0.000) switches on 2 "
                                 "visuals, 3.0 wide"}));
     if (sanitized)
