@@ -4880,11 +4880,13 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
     // The street furniture in the line of fire: placed from the level's incidental scene, then broken by the
-    // player's first three bolts, each an impact before it, before the first bolt reaches the SharkGuy.
+    // player's first five bolts, before the first bolt reaches the SharkGuy.
     EXPECT_TRUE(InOrder(
         trace, {"ovIncidentalScene -- places \"dustbin\" at (-310.000, 338.500, 0.000), hit by \"DustbinHit\"",
                 "ovIncidentalScene -- places \"hydrant\" at (-310.200, 341.000, 0.000), hit by \"HydrantSpray\"",
                 "ovIncidentalScene -- places \"Barrel\" at (-309.800, 343.500, 0.000), hit by \"DemolishExplosionBarrel\"",
+                "ovIncidentalScene -- places \"filter\" at (-310.200, 345.500, 0.000), hit by \"DemolishExplosionFilter\"",
+                "ovIncidentalScene -- places \"antimatter\" at (-309.900, 347.000, 0.000), hit by \"AntiMatterCombust\"",
                 "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
                 "ovIncidentalCollisionLogic_DustbinHit -- the dustbin at (-310.000, 338.500, 0.000) bursts",
                 "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
@@ -4892,6 +4894,12 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
                 "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
                 "ovIncidentalCollisionLogic_DemolishExplosion -- \"Barrel\" explodes into 1 pieces at (-309.800, "
                 "343.500, 0.000)",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
+                "ovIncidentalCollisionLogic_DemolishExplosion -- \"filter\" explodes into 1 pieces at (-310.200, "
+                "345.500, 0.000)",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
+                "ovIncidentalCollisionLogic_AntiMatterCombust -- \"antimatter\" burns up in plumes at (-309.900, "
+                "347.000, 0.000)",
                 "ovActorSimple -- (Marrow ID: 2) is hit for "}));
     // The player outlives the fight: every traced health of it above 0.
     const std::string playerAt = "the player stands at (";
