@@ -4825,7 +4825,9 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
 // picks a cell of its combat grid on the ring five cells round the player's cell, on its own side, runs to
 // that cell's centre and attacks again, until the player's bolts kill it. The trace names each pick; the
 // SharkGuy's traced positions reach the picked centres; the captures show its figure where the trace puts
-// it and its shot in flight. Under the sanitizers the first 300 steps, to its first pick.
+// it and its shot in flight. The street furniture in the line of fire breaks under the player's first
+// bolts, the barrier tape behind it switches on, and the player outlives the fight. Under the sanitizers the
+// first 300 steps, to its first pick.
 TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
 {
     const bool sanitized = c_sanitizedBuild;
@@ -4884,9 +4886,12 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
     EXPECT_TRUE(InOrder(
         trace, {"ovIncidentalScene -- places \"dustbin\" at (-310.000, 338.500, 0.000), hit by \"DustbinHit\"",
                 "ovIncidentalScene -- places \"hydrant\" at (-310.200, 341.000, 0.000), hit by \"HydrantSpray\"",
-                "ovIncidentalScene -- places \"Barrel\" at (-309.800, 343.500, 0.000), hit by \"DemolishExplosionBarrel\"",
-                "ovIncidentalScene -- places \"filter\" at (-310.200, 345.500, 0.000), hit by \"DemolishExplosionFilter\"",
-                "ovIncidentalScene -- places \"antimatter\" at (-309.900, 347.000, 0.000), hit by \"AntiMatterCombust\"",
+                "ovIncidentalScene -- places \"Barrel\" at (-309.800, 343.500, 0.000), "
+                "hit by \"DemolishExplosionBarrel\"",
+                "ovIncidentalScene -- places \"filter\" at (-310.200, 345.500, 0.000), "
+                "hit by \"DemolishExplosionFilter\"",
+                "ovIncidentalScene -- places \"antimatter\" at (-309.900, 347.000, 0.000), "
+                "hit by \"AntiMatterCombust\"",
                 "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
                 "ovIncidentalCollisionLogic_DustbinHit -- the dustbin at (-310.000, 338.500, 0.000) bursts",
                 "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
