@@ -7,6 +7,7 @@
 
 #include "files/DK_Data.h"
 #include "files/DK_Object.h"
+#include "support/KSW_Trace.h"
 
 ovCreatureObstacle::ovCreatureObstacle(const dkObject* placement) : ovCreatureBase(placement)
 {
@@ -33,4 +34,8 @@ void ovCreatureObstacle::Initialise(ovActorBase* actor)
                 m_linked = creature;
         }
     ovCreatureBase::Initialise(actor);
+    const mlVector3D at = GetPosition();
+    kswTraceOutput("ovCreatureObstacle -- (Marrow ID: %d) at (%.3f, %.3f, %.3f) keeps walkers %.2f off, linked to %d\n",
+                   static_cast<int>(GetPlacementId()), at.x, at.y, at.z, m_size,
+                   m_linked != nullptr ? static_cast<int>(m_linked->GetPlacementId()) : -1);
 }

@@ -7,6 +7,7 @@
 
 #include "files/DK_Object.h"
 #include "physics/nodes/PL_CollisionNode.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -103,9 +104,16 @@ plxCollisionNode* ovCreatureOrvTape::GetCollisionNode() const
 void ovCreatureOrvTape::ActivateBarrier()
 {
     SwitchOn(*m_collisionNode, m_humVoice, m_soundTransform, m_soundBox);
+    int shown = 0;
     for (ovOrvTapeVisual* visual : m_visuals)
         if (visual != nullptr)
+        {
             visual->SetActive(true);
+            ++shown;
+        }
+    const mlVector3D at = GetPosition();
+    kswTraceOutput("ovCreatureOrvTape -- (Marrow ID: %d) at (%.3f, %.3f, %.3f) switches on %d visuals, %.1f wide\n",
+                   static_cast<int>(GetPlacementId()), at.x, at.y, at.z, shown, 2.0f * m_soundBox.y);
 }
 
 void ovCreatureOrvTape::DeactivateBarrier()

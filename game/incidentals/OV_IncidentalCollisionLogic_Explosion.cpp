@@ -198,6 +198,10 @@ void ovIncidentalCollisionLogic_AntiMatterCombust::Execute(ovIncidentalObject& o
     const mlVector3D ground =
         ovCollisionManager::CalculateGroundPosition(event.GetPosition()) + mlVector3D(0.0f, 0.0f, c_explosionPlumeLift);
     ExplosionRaisePlumes(ExplosionRandom(), ground, mlVector4D(0.0f, 0.0f, 1.0f, ground.z));
+    const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex);
+    const mlVector3D at = object.m_transform.GetTranslation();
+    kswTraceOutput("ovIncidentalCollisionLogic_AntiMatterCombust -- \"%s\" burns up in plumes at (%.3f, %.3f, %.3f)\n",
+                   prototype != nullptr ? prototype->GetName() : "", at.x, at.y, at.z);
     ovIncidentalUtil::DecommissionObject(object, scene);
 }
 

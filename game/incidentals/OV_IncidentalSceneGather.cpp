@@ -15,6 +15,7 @@
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneUtil.h"
+#include "support/KSW_Trace.h"
 #include "render/scene/SP_SurfaceProperties.h"
 #include "render/scene/SP_VertexSet.h"
 
@@ -289,7 +290,16 @@ void ovIncidentalScene::Gather(dkDatabase& database)
             continue;
         }
         if (ovIncidentalObject* object = CreateObject(true))
+        {
             GatherIncidentalObject(*record, *object);
+            const ovIncidentalPrototype* prototype = Prototype(object->m_prototypeIndex);
+            const ovIncidentalCollisionLogic* collision =
+                m_logicSet->CollisionLogic(object->m_reactorIndex[ovIncidentalEvent_Collision]);
+            const mlVector3D at = object->m_transform.GetTranslation();
+            kswTraceOutput("ovIncidentalScene -- places \"%s\" at (%.3f, %.3f, %.3f), hit by \"%s\"\n",
+                           prototype != nullptr ? prototype->GetName() : "", at.x, at.y, at.z,
+                           collision != nullptr ? collision->GetName().c_str() : "");
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "render/scene/SP_SceneNode.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -203,6 +204,9 @@ void ovIncidentalCollisionLogic_DustbinHit::Execute(ovIncidentalObject& object, 
         StreetAwayFromPlayer(object.m_transform.GetTranslation() - mlVector3D(0.0f, 0.0f, c_streetDustbinPushLift));
     bin.GibOff(body, away * c_streetDustbinPush, spinOffset);
 
+    const mlVector3D at = object.m_transform.GetTranslation();
+    kswTraceOutput("ovIncidentalCollisionLogic_DustbinHit -- the dustbin at (%.3f, %.3f, %.3f) bursts\n", at.x, at.y,
+                   at.z);
     ovIncidentalUtil::DecommissionObject(object, scene);
 }
 
@@ -246,6 +250,8 @@ void ovIncidentalCollisionLogic_HydrantSpray::Execute(ovIncidentalObject& object
     for (int i = 0; i < c_streetHydrantSplashes; ++i)
         ovStartBehaviour<ovParticleEmitterBehaviour_WaterSplash>(ovGraphicsEventsManager::EventType_WaterSplash, at,
                                                                  mlVector3D(0.0f, 0.0f, 1.5f), c_streetGravity);
+    kswTraceOutput("ovIncidentalCollisionLogic_HydrantSpray -- the hydrant at (%.3f, %.3f, %.3f) sprays\n", at.x, at.y,
+                   at.z);
     ovIncidentalUtil::DecommissionObject(object, scene);
 }
 

@@ -4825,7 +4825,9 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
 // picks a cell of its combat grid on the ring five cells round the player's cell, on its own side, runs to
 // that cell's centre and attacks again, until the player's bolts kill it. The trace names each pick; the
 // SharkGuy's traced positions reach the picked centres; the captures show its figure where the trace puts
-// it and its shot in flight. Under the sanitizers the first 300 steps, to its first pick.
+// it and its shot in flight. The street furniture in the line of fire breaks under the player's first
+// bolts, the barrier tape behind it switches on, and the player outlives the fight. Under the sanitizers the
+// first 300 steps, to its first pick.
 TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
 {
     const bool sanitized = c_sanitizedBuild;
@@ -4879,6 +4881,46 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
     }
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(trace.find("the player has health 0.000"), std::string::npos);
+    // The street furniture in the line of fire: placed from the level's incidental scene, then broken by the
+    // player's first five bolts, before the first bolt reaches the SharkGuy.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovIncidentalScene -- places \"dustbin\" at (-310.000, 338.500, 0.000), hit by \"DustbinHit\"",
+                "ovIncidentalScene -- places \"hydrant\" at (-310.200, 341.000, 0.000), hit by \"HydrantSpray\"",
+                "ovIncidentalScene -- places \"Barrel\" at (-309.800, 343.500, 0.000), "
+                "hit by \"DemolishExplosionBarrel\"",
+                "ovIncidentalScene -- places \"filter\" at (-310.200, 345.500, 0.000), "
+                "hit by \"DemolishExplosionFilter\"",
+                "ovIncidentalScene -- places \"antimatter\" at (-309.900, 347.000, 0.000), "
+                "hit by \"AntiMatterCombust\"",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
+                "ovIncidentalCollisionLogic_DustbinHit -- the dustbin at (-310.000, 338.500, 0.000) bursts",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0", "ovQuinBoltProjectile -- a creature impact at ",
+                "ovIncidentalCollisionLogic_HydrantSpray -- the hydrant at (-310.200, 341.000, 0.000) sprays",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
+                "ovIncidentalCollisionLogic_DemolishExplosion -- \"Barrel\" explodes into 1 pieces at (-309.800, "
+                "343.500, 0.000)",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
+                "ovIncidentalCollisionLogic_DemolishExplosion -- \"filter\" explodes into 1 pieces at (-310.200, "
+                "345.500, 0.000)",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0",
+                "ovIncidentalCollisionLogic_AntiMatterCombust -- \"antimatter\" burns up in plumes at (-309.900, "
+                "347.000, 0.000)",
+                "ovActorSimple -- (Marrow ID: 2) is hit for "}));
+    // The player outlives the fight: every traced health of it above 0.
+    const std::string playerAt = "the player stands at (";
+    for (size_t at = trace.find(playerAt); at != std::string::npos; at = trace.find(playerAt, at + 1))
+    {
+        const size_t health = trace.find("with health ", at);
+        ASSERT_NE(health, std::string::npos);
+        EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
+    }
+    // The obstacle at the tape's end, and the barrier tape behind the player, switched on with its band and its
+    // posts by the trigger round the start.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureObstacle -- (Marrow ID: 5) at (-308.500, 330.000, 0.000) keeps walkers "
+                                "1.50 off, linked to -1",
+                                "ovTriggerCreature -- (Marrow ID: 3) fires \"TapeOn\"",
+                                "ovCreatureOrvTape -- (Marrow ID: 4) at (-310.000, 330.000, 0.000) switches on 2 "
+                                "visuals, 3.0 wide"}));
     if (sanitized)
         return;
     // The SharkGuy runs to the picked centres: before its next pick its body stands within a unit of it.
