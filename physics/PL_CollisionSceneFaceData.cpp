@@ -91,6 +91,33 @@ void plCollisionFace::GetLinePenetration(plSceneIntersectionResult& result, cons
                         faces != nullptr ? faces->GetMaterial() : nullptr);
 }
 
+void plCollisionFace::GetStraddlingPenetration(plSceneIntersectionResult& result, const mlVector3D& start,
+                                               const mlVector3D& delta) const
+{
+    const mlVector3D n = Normal(m_plane);
+    const float distance = n * start - m_plane.w;
+    const float along = n * delta;
+    if (!(distance <= 0.0f && along < 0.0f && 0.0f < result.m_time))
+    {
+        return;
+    }
+    const mlVector3D end = start + delta;
+    const float u = m_uPlane.w - Normal(m_uPlane) * end;
+    const float v = m_vPlane.w - Normal(m_vPlane) * end;
+    if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && (IsParallelogram() ? v : u + v) <= 1.0f))
+    {
+        return;
+    }
+    if ((m_surfaceType & plCollisionScene::s_geometryIgnoreMask) != 0)
+    {
+        return;
+    }
+    const float depth = s_faceThickness - (distance + along);
+    const plCollisionSceneDatabase* faces = plCollisionScene::GetFaceData();
+    result.SetCollision(0.0f, depth, n, start, static_cast<int>(m_surfaceType),
+                        faces != nullptr ? faces->GetMaterial() : nullptr);
+}
+
 void plCollisionFace::GetVertices(mlVector3D& a, mlVector3D& b, mlVector3D& c) const
 {
     const mlVector3D n = Normal(m_plane);
@@ -384,6 +411,15 @@ void plCollisionSceneFaceData::TestBox(plSceneIntersectionResult& result, const 
                 for (int k = 0; k < 8; ++k)
                 {
                     face.GetLinePenetration(result, m0->GetPoint(k), boxLineDirWorld[k]);
+                }
+                // A corner left on the plane by the last push-out, or behind it, is no segment's contact;
+                // while the box stands in front and the corner goes deeper it is met at once.
+                if (n * c0 - face.m_plane.w > 0.0f)
+                {
+                    for (int k = 0; k < 8; ++k)
+                    {
+                        face.GetStraddlingPenetration(result, m0->GetPoint(k), boxLineDirWorld[k]);
+                    }
                 }
             }
         }

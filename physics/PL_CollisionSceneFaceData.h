@@ -19,6 +19,10 @@ public:
     // Tests the segment from start to start + delta; a contact earlier than the result's replaces it.
     void GetLinePenetration(plSceneIntersectionResult& result, const mlVector3D& start,
                             const mlVector3D& delta) const;
+    // A box corner that starts on or behind the plane and goes deeper, ending over the face: a contact
+    // at time 0 at the start, as deep as the corner ends behind the plane moved out by the thickness.
+    void GetStraddlingPenetration(plSceneIntersectionResult& result, const mlVector3D& start,
+                                  const mlVector3D& delta) const;
     // The corners at (u, v) = (0, 0), (1, 0), (0, 1) on the plane moved out by the face thickness;
     // all three at the origin for a face whose three planes do not meet in a point.
     void GetVertices(mlVector3D& a, mlVector3D& b, mlVector3D& c) const;

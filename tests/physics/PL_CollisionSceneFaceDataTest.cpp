@@ -2,12 +2,16 @@
 
 #include "PL_SceneFixtures.h"
 
+#include "physics/PL_CollisionEntity.h"
+#include "physics/PL_CollisionMaterial.h"
 #include "physics/PL_CollisionModelBox.h"
 #include "physics/PL_CollisionModelPath.h"
 #include "physics/PL_CollisionModelSphere.h"
+#include "physics/PL_PhysicsKinematicParticle.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -329,6 +333,107 @@ TEST_F(plCollisionSceneFaceDataTest, EmptyCoarseCellsReadAsEmptyRuns)
     EXPECT_EQ(grid.m_shift, 1);
     EXPECT_EQ(grid.m_mask, 1);
     EXPECT_EQ(m_faces.GetMemorySize(), grid.GetMemorySize() + static_cast<int>(sizeof(plCollisionFace)));
+}
+
+// A wall over x in [0, 8], z in [0, 3] at y = 0, facing +y; cells of 1 over y in [-4, 4].
+void Wall(plCollisionSceneFaceData& faces)
+{
+    BuildFaces(faces, {Face(V(0, 0, 0), V(0, 0, 3), V(8, 0, 0), true)}, 0, -4, 8, 4, 1.0f);
+}
+
+TEST_F(plCollisionSceneFaceDataTest, BoxCornersOnOrBehindAWallAreMetWhileTheyGoDeeper)
+{
+    Wall(m_faces);
+    // A unit box; at y = 0.5 its low corners lie on the wall's plane.
+    struct Case
+    {
+        const char* what;
+        float thickness;
+        mlVector3D from;
+        mlVector3D to;
+        bool hit;
+        float time;
+        float depth;
+    };
+    const Case cases[] = {
+        {"on the plane, going deeper", 0.0f, V(4, 0.5f, 1.5f), V(4, 0.3f, 1.5f), true, 0.0f, 0.2f},
+        {"a little behind, going deeper", 0.0f, V(4, 0.45f, 1.5f), V(4, 0.25f, 1.5f), true, 0.0f, 0.25f},
+        {"on the plane of a thick face", 0.1f, V(4, 0.5f, 1.5f), V(4, 0.3f, 1.5f), true, 0.0f, 0.3f},
+        {"in front of the plane: the segments' contact", 0.0f, V(4, 0.6f, 1.5f), V(4, 0.4f, 1.5f), true, 0.5f,
+         0.1f},
+        {"on the plane, sliding along", 0.0f, V(4, 0.5f, 1.5f), V(4.5f, 0.5f, 1.5f), false, 0, 0},
+        {"on the plane, moving off", 0.0f, V(4, 0.5f, 1.5f), V(4, 0.7f, 1.5f), false, 0, 0},
+        {"centre behind the wall", 0.0f, V(4, -0.6f, 1.5f), V(4, -0.8f, 1.5f), false, 0, 0},
+        {"corners end beside the face", 0.0f, V(9.2f, 0.5f, 1.5f), V(9.2f, 0.3f, 1.5f), false, 0, 0},
+    };
+    plCollisionModelBox box(V(-0.5f, -0.5f, -0.5f), V(0.5f, 0.5f, 0.5f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        plCollisionFace::s_faceThickness = c.thickness;
+        plCollisionModelPath path(&box);
+        path.SetCurrentTransform(At(c.from));
+        path.SetCurrentTransform(At(c.to));
+        plSceneIntersectionResult result = Fresh();
+        m_faces.TestBox(result, path);
+        if (!c.hit)
+        {
+            EXPECT_EQ(result.m_time, 2.0f);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(result.m_time, c.time);
+        EXPECT_NEAR(result.m_depth, c.depth, 1e-5f);
+        EXPECT_EQ(result.m_normal.y, 1.0f);
+    }
+}
+
+// The scene's own face database holding the wall, and an entity of a box that the scene pushes out
+// of faces.
+class plCollisionSceneFaceDataEntityTest : public SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        Wall(*static_cast<plCollisionSceneFaceData*>(plCollisionScene::s_data->m_faceData));
+        m_material = plCollisionManager::CreateMaterial("walker");
+        m_material->m_testTypes = plCollisionScene::c_sceneFace;
+        m_material->m_normaliseTypes = plCollisionScene::c_sceneFace;
+    }
+
+    plCollisionMaterial* m_material = nullptr;
+};
+
+TEST_F(plCollisionSceneFaceDataEntityTest, ATurningBoxWalkedIntoAWallNeverPassesIt)
+{
+    // A body's box walked backwards into the wall a sixth of a unit a step while it turns, taking back
+    // the place the scene leaves it at, as a character's body does.
+    plCollisionModelBox box(V(-0.4f, -0.25f, -0.675f), V(0.4f, 0.25f, 0.675f));
+    plPhysicsKinematicParticle particle;
+    float yaw = 1.55f;
+    mlVector3D position = V(4, 2, 1.22f);
+    particle.SetPosition(position);
+    particle.SetOrientation(mlQuaternion(mlAxis_Z, yaw));
+    plCollisionEntity* entity = plCollisionManager::CreateCollisionEntity(&particle, &box, m_material);
+    ASSERT_NE(entity, nullptr);
+    float nearest = 1e9f;
+    for (int step = 0; step < 40; ++step)
+    {
+        position = particle.GetPosition() + V(0, -0.1669f, 0);
+        yaw += 0.004f;
+        particle.SetPosition(position);
+        particle.SetOrientation(mlQuaternion(mlAxis_Z, yaw));
+        plCollisionManager::Tick(1.0f / 30.0f);
+        const plCollisionModel* now = entity->GetPath()->GetModelT1();
+        for (int k = 0; k < now->GetPointCount(); ++k)
+        {
+            nearest = std::fmin(nearest, now->GetPoint(k).y);
+            ASSERT_GT(now->GetPoint(k).y, -1e-4f) << "step " << step << ", corner " << k;
+        }
+    }
+    // It came up against the wall and stayed there.
+    EXPECT_LT(nearest, 1e-4f);
+    EXPECT_GT(particle.GetPosition().y, 0.2f);
 }
 
 } // namespace

@@ -3218,7 +3218,7 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
         "ovCutSceneSystem -- step 402: a cut-scene starts",
         "ovCreatureZivuvodTall -- step 402: wakes",
         "ovCutSceneSystem -- step 441: a cut-scene ends",
-        "ovCreatureZivuvodTall -- step 939: dead, \"StartMutationEvent\""};
+        "ovCreatureZivuvodTall -- step 935: dead, \"StartMutationEvent\""};
     EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 7) : fight)) << trace;
     if (sanitized)
     {
