@@ -147,6 +147,8 @@ TEST_F(ovActorWeaponTest, AHeldTriggerFiresEachFrameARequestCanBeHadUntilItsTime
         EXPECT_EQ(utCreatureDebugger::GetInstance()->GetLineCount(), 0);
         weapon.Uninitialise();
     }
+    // The debugger lives for a game's debug tools; a later test's weapons must not log into this one.
+    utCreatureDebugger::Destroy();
 }
 
 TEST_F(ovActorWeaponTest, ACachedRequestStaysWithItsAimPoint)

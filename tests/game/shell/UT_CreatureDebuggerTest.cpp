@@ -21,7 +21,12 @@ namespace
 class utCreatureDebuggerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { utCreatureDebugger::Create(); }
+    // A new, empty log: a game's debug tools elsewhere in the process may have made one already.
+    void SetUp() override
+    {
+        utCreatureDebugger::Destroy();
+        utCreatureDebugger::Create();
+    }
     void TearDown() override { utCreatureDebugger::Destroy(); }
     static const utCreatureDebugger& Log() { return *utCreatureDebugger::GetInstance(); }
 };
