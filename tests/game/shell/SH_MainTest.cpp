@@ -238,6 +238,22 @@ protected:
         return clean;
     }
 
+    // A copy of the disc that plays an arena's section for its first `sanitizedSteps` of its `steps` under the
+    // sanitizers (memory faults show early, without their cost of a whole fight); the project's disc otherwise.
+    fs::path ArenaDisc(int steps, int sanitizedSteps)
+    {
+        if (!c_sanitizedBuild)
+            return {};
+        return DiscWithIniLine("m_exitAfterSimulationFrame\t" + std::to_string(steps),
+                               "m_exitAfterSimulationFrame\t" + std::to_string(sanitizedSteps));
+    }
+
+    // An arena's pad script, tools/arenas/NAME.pad.
+    static fs::path ArenaPad(const std::string& name)
+    {
+        return fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / (name + ".pad");
+    }
+
     // A copy of the disc that plays the demo level for its first steps only (a few by default: the files
     // are all read at its start), for a run whose checks end there.
     fs::path ShortLevelDisc(int steps = 5)
@@ -3196,10 +3212,8 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
 TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 {
     const bool sanitized = c_sanitizedBuild;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t950", "m_exitAfterSimulationFrame\t300");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zivuvod.pad";
+    const fs::path disc = ArenaDisc(950, 300);
+    const fs::path pad = ArenaPad("zivuvod");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
@@ -3446,10 +3460,8 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 {
     const bool sanitized = c_sanitizedBuild;
     const int steps = sanitized ? 300 : 3000;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t3000", "m_exitAfterSimulationFrame\t300");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mutant.pad";
+    const fs::path disc = ArenaDisc(3000, 300);
+    const fs::path pad = ArenaPad("mutant");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
@@ -3746,10 +3758,8 @@ protected:
 TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
 {
     const bool sanitized = c_sanitizedBuild;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1200", "m_exitAfterSimulationFrame\t300");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "dezev.pad";
+    const fs::path disc = ArenaDisc(1200, 300);
+    const fs::path pad = ArenaPad("dezev");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace;
     const std::string dezev = "ovCreatureDezev -- (Marrow ID: 2) ";
@@ -4066,10 +4076,8 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
 TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
 {
     const bool sanitized = c_sanitizedBuild;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1600", "m_exitAfterSimulationFrame\t300");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "zazadi.pad";
+    const fs::path disc = ArenaDisc(1600, 300);
+    const fs::path pad = ArenaPad("zazadi");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
@@ -4364,7 +4372,7 @@ TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
 // while the Skrag stands in view show its red skin just above where the trace puts its feet.
 TEST_F(shMainTest, TheArenaScriptFightsTheTestArenasSkragToItsDeath)
 {
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "arena.pad";
+    const fs::path pad = ArenaPad("arena");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
@@ -4456,11 +4464,9 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
 {
     const bool sanitized = c_sanitizedBuild;
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t7940", "m_exitAfterSimulationFrame\t700");
+    const fs::path disc = ArenaDisc(7940, 700);
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "gallery.pad";
+    const fs::path pad = ArenaPad("gallery");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
     // The longest run of the program tests: on a loaded machine it may take longer than the usual watchdog.
@@ -4734,10 +4740,8 @@ int CapturesGlowing(const fs::path& captures, const std::string& trace, const st
 TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
 {
     const bool sanitized = c_sanitizedBuild;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1700", "m_exitAfterSimulationFrame\t250");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "mech.pad";
+    const fs::path disc = ArenaDisc(1700, 250);
+    const fs::path pad = ArenaPad("mech");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
     const std::string mech = "ovActorMech -- (Marrow ID: 2) ";
@@ -4831,10 +4835,8 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
 TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
 {
     const bool sanitized = c_sanitizedBuild;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t600", "m_exitAfterSimulationFrame\t300");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "streets.pad";
+    const fs::path disc = ArenaDisc(600, 300);
+    const fs::path pad = ArenaPad("streets");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
         << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
@@ -4983,10 +4985,8 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
 TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
 {
     const bool sanitized = c_sanitizedBuild;
-    fs::path disc;
-    if (sanitized)
-        disc = DiscWithIniLine("m_exitAfterSimulationFrame\t2500", "m_exitAfterSimulationFrame\t300");
-    const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / "queen.pad";
+    const fs::path disc = ArenaDisc(2500, 300);
+    const fs::path pad = ArenaPad("queen");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
         << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
