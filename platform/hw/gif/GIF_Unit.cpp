@@ -134,6 +134,15 @@ void gifUnit::WritePacked(uint32_t descriptor, const uint32_t* q)
     }
 }
 
+void gifUnit::StepPacked(PathState& state, const uint32_t* q)
+{
+    WritePacked(static_cast<uint32_t>(state.regs >> (state.reg * 4)) & 15, q);
+    state.reg = state.reg + 1 == state.nreg ? 0 : state.reg + 1;
+    --state.left;
+    if (state.left == 0 && state.eop)
+        state.open = false;
+}
+
 size_t gifUnit::Step(PathState& state, const uint32_t* q, size_t available)
 {
     if (state.left == 0)
@@ -145,9 +154,7 @@ size_t gifUnit::Step(PathState& state, const uint32_t* q, size_t available)
     switch (state.mode)
     {
     case c_packed:
-        WritePacked(static_cast<uint32_t>(state.regs >> (state.reg * 4)) & 15, q);
-        state.reg = state.reg + 1 == state.nreg ? 0 : state.reg + 1;
-        --state.left;
+        StepPacked(state, q);
         break;
     case c_reglist:
         for (int half = 0; half < 2 && state.left > 0; ++half)
@@ -191,15 +198,10 @@ void gifUnit::Kick(const uint32_t* vuMemory, uint32_t address)
     uint32_t n = 0;
     while (n < c_vuQuadwords)
     {
-        // A run of PACKED data: a register per quadword, the descriptors in turn, as Step takes them.
+        // A run of PACKED data in one loop, without Step's dispatch per quadword.
         while (n < c_vuQuadwords && state.left != 0 && state.mode == c_packed)
         {
-            WritePacked(static_cast<uint32_t>(state.regs >> (state.reg * 4)) & 15,
-                        vuMemory + ((address + n) & (c_vuQuadwords - 1)) * 4);
-            state.reg = state.reg + 1 == state.nreg ? 0 : state.reg + 1;
-            --state.left;
-            if (state.left == 0 && state.eop)
-                state.open = false;
+            StepPacked(state, vuMemory + ((address + n) & (c_vuQuadwords - 1)) * 4);
             ++n;
             if (!state.open)
                 return;

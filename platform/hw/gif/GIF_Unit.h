@@ -64,6 +64,9 @@ private:
     size_t Step(PathState& state, const uint32_t* q, size_t available);
     void ReadTag(PathState& state, const uint32_t* q);
     void WritePacked(uint32_t descriptor, const uint32_t* q);
+    // One quadword of a PACKED run: the current descriptor's register, the next descriptor in turn; the
+    // packet closes after its last end-of-packet quadword.
+    void StepPacked(PathState& state, const uint32_t* q);
 
     gsSynthesizer& m_gs;
     PathState m_paths[3];
