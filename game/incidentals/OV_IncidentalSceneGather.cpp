@@ -15,9 +15,9 @@
 #include "render/scene/SP_InformationNode.h"
 #include "render/scene/SP_SceneOptimiser.h"
 #include "render/scene/SP_SceneUtil.h"
-#include "support/KSW_Trace.h"
 #include "render/scene/SP_SurfaceProperties.h"
 #include "render/scene/SP_VertexSet.h"
+#include "support/KSW_Trace.h"
 
 #include <cctype>
 #include <cstdio>
