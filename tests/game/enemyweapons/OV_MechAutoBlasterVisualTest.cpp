@@ -174,6 +174,8 @@ protected:
     void SetUp() override
     {
         EffectSceneFixture::SetUp();
+        // The flares' timers step by the game's step time, which a game started earlier in the process sets.
+        ovGame::SetStepTime(1.0f / 30.0f);
         m_group = std::make_unique<ovWorldSpaceEffectGroup>();
         m_archive = std::make_unique<ovSpriteArchive>(4);
     }
