@@ -5003,7 +5003,8 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     const fs::path disc = ArenaDisc(400, 300);
     const fs::path pad = ArenaPad("scenery");
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
         << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
     // The scenery placed from the level's incidental scene, the Skrag from its placement.
     EXPECT_TRUE(InOrder(
@@ -5062,6 +5063,43 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
                                     presses.front(), shot, seen),
               3)
         << "of " << seen << " captures with a missile's impact in view";
+
+    // The mix: the homing shot (a 1320 Hz sine), the torch's flame (660 Hz, a loop while fire is held) and the
+    // speaker blowing out (440 Hz) each stand out in the steps after the trace names them over what the steps
+    // before the first shot hold at that pitch.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds));
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const auto power = [&](int fromStep, int toStep, double hertz)
+    {
+        const auto sampleOf = [&](int step)
+        { return static_cast<size_t>(std::max(0.0, (presses.front() + 2.0 * (step - shot)) / refreshRate * 48000.0)); };
+        return MixPower(samples, sampleOf(fromStep), sampleOf(toStep), hertz);
+    };
+    // The step of the periodic line before the first line holding the text.
+    const auto stepOf = [&](const std::string& text)
+    {
+        int step = -1;
+        const size_t at = trace.find(text);
+        const size_t line = at == std::string::npos ? at : trace.rfind("ovLevelManager -- step ", at);
+        if (line != std::string::npos)
+            std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d", &step);
+        return step;
+    };
+    const int torch = stepOf("ovQuinPlasmaTorchWeapon -- a stream starts at ");
+    const int speaker = stepOf("ovIncidentalCollisionLogic_SpeakerExplosion -- ");
+    ASSERT_GT(torch, shot);
+    ASSERT_GT(speaker, shot);
+    for (const auto& [what, from, hertz] : {std::tuple<const char*, int, double>{"homing shot", shot, 1320.0},
+                                            {"torch's flame", torch, 660.0},
+                                            {"speaker", speaker, 440.0}})
+    {
+        SCOPED_TRACE(what);
+        const double before = power(shot - 12, shot - 2, hertz);
+        EXPECT_GT(power(from, from + 15, hertz), 10.0 * before + 1000.0) << before;
+    }
 }
 
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
