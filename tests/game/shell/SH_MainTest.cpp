@@ -4976,6 +4976,132 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
         << "of " << seen << " captures with its shot in view";
 }
 
+// The screen points of the lines "WHO -- WHAT at (X, Y, Z) in step S shows at (SX, SY)".
+std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::string& what)
+{
+    std::vector<GalleryPoint> points;
+    for (size_t at = trace.find(what + " at ("); at != std::string::npos; at = trace.find(what + " at (", at + 1))
+    {
+        GalleryPoint point{};
+        if (std::sscanf(trace.c_str() + at + what.size(), " at (%*f, %*f, %*f) in step %d shows at (%f, %f)",
+                        &point.step, &point.x, &point.y) == 3)
+            points.push_back(point);
+    }
+    return points;
+}
+
+// The scenery arena as ./test plays it: its pad script picks the "Scenery" section, which plays Wyck on the
+// configured level. He takes the homing weapon's and the plasma torch's pick-ups at his feet, cycles to the
+// homing weapon and fires fans of missiles, which home on the Skrag charging in from behind a window of
+// glass, crash into the scenery on the way and kill it; the Skrag breaks through the window, the missiles
+// shatter what is left of it. Turning, he fires at the ring of scenery round him: the garbage spills, the
+// chair spins, the drawer slides out, the speaker blows out; last he cycles to the plasma torch and holds
+// its fire. The captures show each pane shattering and the missiles' impacts where the trace puts them.
+// Under the sanitizers the first 300 steps, which hold all of it.
+TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
+{
+    const fs::path disc = ArenaDisc(400, 300);
+    const fs::path pad = ArenaPad("scenery");
+    std::string trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    // The scenery placed from the level's incidental scene, the Skrag from its placement.
+    EXPECT_TRUE(InOrder(
+        trace, {"page \"orv.ini\", section \"Scenery\"",
+                "ovWeaponSystem -- QuinHoming: 1 weapons, ", "ovWeaponSystem -- QuinPlasmaTorch: 1 weapons, ",
+                "ovCreatureSystem -- (Marrow ID: 4) takes \"ovActorSkrag\" from the pool at (14.000, 0.000, 0.000)",
+                "ovIncidentalScene -- places \"speaker\" at (1.290, -4.830, 0.000), hit by \"SpeakerExplosion\"",
+                "ovIncidentalScene -- places \"garbage\" at (4.530, 2.110, 0.000), hit by \"GarbageSpill\"",
+                "ovIncidentalScene -- places \"chair\" at (3.210, 3.830, 0.000), hit by \"ChairSpin\"",
+                "ovIncidentalScene -- places \"drawer\" at (3.210, -3.830, 0.000), hit by \"FileCabDrawer\""}))
+        << trace;
+    // Both pick-ups taken, then the homing weapon fired, its missiles hitting the Skrag to its death.
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 2 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 4 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 2 at level 0 in step ",
+                                "ovQuinHomingProjectile -- a creature impact at ",
+                                "ovActorSimple -- (Marrow ID: 4) is hit for 6.0 points in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 4) dies in step ",
+                                "ovCreatureSystem -- (Marrow ID: 4) returns \"ovActorSkrag\" to the pool"}));
+    // The window across the line of fire at x = 11 shatters pane by pane, before the Skrag dies.
+    const std::vector<GalleryPoint> panes = OnScreenPoints(trace, "ovShatteredPane -- a pane of glass shatters");
+    EXPECT_GE(panes.size(), 2u);
+    EXPECT_TRUE(InOrder(trace, {"ovShatteredPane -- a pane of glass shatters at (11.00, ",
+                                "ovCreatureAi2 -- (Marrow ID: 4) dies in step "}));
+    // The ring of scenery, hit as the player turns, then the torch's stream.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovCreatureAi2 -- (Marrow ID: 4) dies in step ",
+                "ovIncidentalCollisionLogic_GarbageSpill -- \"garbage\" at (4.530, 2.110, 0.000) spills and jumps",
+                "ovIncidentalCollisionLogic_ChairSpin -- \"chair\" at (3.210, 3.830, 0.000) spins",
+                "ovIncidentalCollisionLogic_FileCabDrawer -- \"drawer\" at (3.210, -3.830, 0.000) slides out",
+                "ovIncidentalCollisionLogic_SpeakerExplosion -- \"speaker\" at (1.290, -4.830, 0.000) blows out and "
+                "sparks on",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 4 at level 0 in step ",
+                "ovQuinPlasmaTorchWeapon -- a stream starts at ", "the player has health "}));
+    // A drawer slides out once: its hit takes its collision away.
+    const std::string slides = "\"drawer\" at (3.210, -3.830, 0.000) slides out";
+    EXPECT_EQ(trace.find(slides, trace.find(slides) + 1), std::string::npos);
+    // The fan, the car body and the monitor go on their own, whatever the fight.
+    EXPECT_NE(trace.find("the incidental \"fan\" at (-3.00, -5.00, 0.00) moves under \"Spin60RPM\""), std::string::npos);
+    EXPECT_NE(trace.find("the incidental \"monitor\" at (1.00, -6.50, 0.00) moves under \"OccasionalSparks\""),
+              std::string::npos);
+
+    // The captures: each pane's shards and each missile's impact change the picture where the trace puts them.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 2 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    int seen = 0;
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture", panes, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with a pane shattering in view";
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture",
+                                    OnScreenPoints(trace, "ovQuinHomingProjectile -- a creature impact"),
+                                    presses.front(), shot, seen),
+              3)
+        << "of " << seen << " captures with a missile's impact in view";
+
+    // The mix: the homing shot (a 1320 Hz sine), the torch's flame (660 Hz, a loop while fire is held) and the
+    // speaker blowing out (440 Hz) each stand out in the steps after the trace names them over what the steps
+    // before the first shot hold at that pitch.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds));
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const auto power = [&](int fromStep, int toStep, double hertz)
+    {
+        const auto sampleOf = [&](int step)
+        { return static_cast<size_t>(std::max(0.0, (presses.front() + 2.0 * (step - shot)) / refreshRate * 48000.0)); };
+        return MixPower(samples, sampleOf(fromStep), sampleOf(toStep), hertz);
+    };
+    // The step of the periodic line before the first line holding the text.
+    const auto stepOf = [&](const std::string& text)
+    {
+        int step = -1;
+        const size_t at = trace.find(text);
+        const size_t line = at == std::string::npos ? at : trace.rfind("ovLevelManager -- step ", at);
+        if (line != std::string::npos)
+            std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d", &step);
+        return step;
+    };
+    const int torch = stepOf("ovQuinPlasmaTorchWeapon -- a stream starts at ");
+    const int speaker = stepOf("ovIncidentalCollisionLogic_SpeakerExplosion -- ");
+    ASSERT_GT(torch, shot);
+    ASSERT_GT(speaker, shot);
+    for (const auto& [what, from, hertz] : {std::tuple<const char*, int, double>{"homing shot", shot, 1320.0},
+                                            {"torch's flame", torch, 660.0},
+                                            {"speaker", speaker, 440.0}})
+    {
+        SCOPED_TRACE(what);
+        const double before = power(shot - 12, shot - 2, hertz);
+        EXPECT_GT(power(from, from + 15, hertz), 10.0 * before + 1000.0) << before;
+    }
+}
+
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
