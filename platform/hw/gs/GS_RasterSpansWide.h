@@ -188,6 +188,25 @@ GS_WIDE_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16,
     in.stqPixels += n;
 }
 
+// Eight 64-bit values from first on by step, as two vectors of four. The compiler is kept from working the
+// lanes out one by one into memory: eight words stored and read back whole would wait on the stores.
+GS_WIDE_INLINE void Sums(int64_t first, int64_t step, __m256i& low, __m256i& high)
+{
+    low = _mm256_setr_epi64x(first, first + step, first + 2 * step, first + 3 * step);
+    asm("" : "+x"(low));
+    high = _mm256_add_epi64(low, _mm256_set1_epi64x(4 * step));
+}
+
+// The whole parts (value >> 16) of eight 64-bit values, in 32 bits: bits 16 to 47 of each, which a logical
+// shift leaves in the low word as an arithmetic one would, gathered from both vectors' even words.
+GS_WIDE_INLINE __m256i WholeParts(__m256i low, __m256i high)
+{
+    const __m256 words =
+        _mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_srli_epi64(low, 16)),
+                          _mm256_castsi256_ps(_mm256_srli_epi64(high, 16)), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(words), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 // WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
 // well inside 32 bits, else each from 64 bits; steps is Steps of the step.
 GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
@@ -199,10 +218,9 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
         const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps);
         return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
     }
-    alignas(32) int32_t out[8];
-    for (int j = 0; j < 8; ++j)
-        out[j] = static_cast<int32_t>((fixed + step * j) >> 16);
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+    __m256i low, high;
+    Sums(fixed, step, low, high);
+    return WholeParts(low, high);
 }
 
 // A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
@@ -828,10 +846,16 @@ GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m2
     const int64_t last = z + in.dz * (n - 1);
     if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
         return WholeGroup(z + 0x8000, in.dz, steps);
-    alignas(32) int32_t out[8];
-    for (int j = 0; j < 8; ++j)
-        out[j] = static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+    // Clamped before the shift, to the values whose whole parts are the range's ends.
+    __m256i low, high;
+    Sums(z + 0x8000, in.dz, low, high);
+    const __m256i least = _mm256_set1_epi64x(in.zLow << 16);
+    const __m256i most = _mm256_set1_epi64x((in.zHigh << 16) + 0xFFFF);
+    low = _mm256_blendv_epi8(low, least, _mm256_cmpgt_epi64(least, low));
+    high = _mm256_blendv_epi8(high, least, _mm256_cmpgt_epi64(least, high));
+    low = _mm256_blendv_epi8(low, most, _mm256_cmpgt_epi64(low, most));
+    high = _mm256_blendv_epi8(high, most, _mm256_cmpgt_epi64(high, most));
+    return WholeParts(low, high);
 }
 
 // The lanes whose depth zs passes the test (greater, else greater or equal) against the stored values.

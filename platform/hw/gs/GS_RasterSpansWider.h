@@ -131,6 +131,23 @@ GS_WIDER_INLINE void StqGroupCoordinates(Interpolants& in, int n, double width16
     in.stqPixels += n;
 }
 
+// Sixteen 64-bit values from first on by step, as two vectors of eight (see wide::Sums).
+GS_WIDER_INLINE void Sums(int64_t first, int64_t step, __m512i& low, __m512i& high)
+{
+    low = _mm512_add_epi64(
+        _mm512_set1_epi64(first),
+        _mm512_mullo_epi64(_mm512_set1_epi64(step), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7)));
+    asm("" : "+v"(low));
+    high = _mm512_add_epi64(low, _mm512_set1_epi64(8 * step));
+}
+
+// wide::WholeParts of sixteen values.
+GS_WIDER_INLINE __m512i WholeParts(__m512i low, __m512i high)
+{
+    return Join(_mm512_cvtepi64_epi32(_mm512_srli_epi64(low, 16)),
+                _mm512_cvtepi64_epi32(_mm512_srli_epi64(high, 16)));
+}
+
 // wide::WholeGroup in sixteen lanes (the step limit keeps fifteen steps inside 32 bits).
 GS_WIDER_INLINE __m512i WholeGroup(int64_t fixed, int64_t step, __m512i steps)
 {
@@ -141,10 +158,9 @@ GS_WIDER_INLINE __m512i WholeGroup(int64_t fixed, int64_t step, __m512i steps)
         const __m512i part = _mm512_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps);
         return _mm512_add_epi32(whole, _mm512_srai_epi32(part, 16));
     }
-    alignas(64) int32_t out[16];
-    for (int j = 0; j < 16; ++j)
-        out[j] = static_cast<int32_t>((fixed + step * j) >> 16);
-    return _mm512_load_si512(out);
+    __m512i low, high;
+    Sums(fixed, step, low, high);
+    return WholeParts(low, high);
 }
 
 // wide::ChannelGroup in sixteen lanes.
@@ -165,10 +181,13 @@ GS_WIDER_INLINE __m512i DepthGroup(const Interpolants& in, int64_t z, int n, __m
     const int64_t last = z + in.dz * (n - 1);
     if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
         return WholeGroup(z + 0x8000, in.dz, steps);
-    alignas(64) int32_t out[16];
-    for (int j = 0; j < 16; ++j)
-        out[j] = static_cast<int32_t>(std::clamp((z + in.dz * j + 0x8000) >> 16, in.zLow, in.zHigh));
-    return _mm512_load_si512(out);
+    // Clamped before the shift (see wide::DepthGroup).
+    __m512i low, high;
+    Sums(z + 0x8000, in.dz, low, high);
+    const __m512i least = _mm512_set1_epi64(in.zLow << 16);
+    const __m512i most = _mm512_set1_epi64((in.zHigh << 16) + 0xFFFF);
+    return WholeParts(_mm512_min_epi64(_mm512_max_epi64(low, least), most),
+                      _mm512_min_epi64(_mm512_max_epi64(high, least), most));
 }
 
 GS_WIDER_INLINE __m512i Modulate(__m512i a, __m512i b)
