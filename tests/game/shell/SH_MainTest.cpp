@@ -5102,6 +5102,122 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The sector arena as ./test plays it: its pad script picks the "Sector" section, which plays two sectors of a
+// level with the player locked on. The first sector's generator starts as the player stands near it and
+// spawns the destructible portal, which lets its two Skrags through one after the other; each leaps at the
+// player, is hit, dies and gives its body back. The player's bolts then destroy the portal, which bursts and
+// closes; the first sector, clear, raises the event that starts the second, which ends the first and brings
+// in a Skrag and a Riduri that squats between its clips; both die. The captures show the portal's ring where
+// the trace puts it, its burst, the Riduri's figure and its shot. Under the sanitizers the first 300 steps,
+// to the second Skrag's return.
+TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothSectors)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(500, 300);
+    const fs::path pad = ArenaPad("sector");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    // The first sector, its portal and the two Skrags it lets through, each in turn.
+    std::vector<std::string> first = {
+        "page \"orv.ini\", section \"Sector\"",
+        "ovCreatureSectorGenerator -- (Marrow ID: 2) makes sector 0 the active one in step ",
+        "ovCreatureGenerator -- (Marrow ID: 2) starts its 1 links",
+        "ovCreatureSpawner -- (Marrow ID: 3) in play with 2 links",
+        "ovCreatureDestructiblePortal -- (Marrow ID: 3) opens at (10.000, 0.000, 0.000) with health 5.0 in step "};
+    for (const char* skrag : {"4", "5"})
+    {
+        const std::string id = std::string("(Marrow ID: ") + skrag + ")";
+        first.insert(first.end(),
+                     {"ovCreatureSystem -- " + id + " takes \"ovActorSkrag\" from the pool at (10.000, 0.000, 0.000)",
+                      "ovCreatureSkrag -- " + id + " charges from (10.000, 0.000, 0.000)",
+                      "ovActorSimple -- " + id + " is hit for 10.0 points", "ovCreatureAi2 -- " + id + " dies in step ",
+                      "ovCreatureSystem -- " + id + " returns \"ovActorSkrag\" to the pool"});
+    }
+    EXPECT_TRUE(InOrder(trace, first));
+    EXPECT_NE(trace.find("ovPlayerCreature -- (Marrow ID: 1) is hit by Vivizore of (Marrow ID: 4)"), std::string::npos);
+    // The portal stands open, shootable, until its destruction: none of its Skrags touched it.
+    EXPECT_EQ(trace.find("ovCreatureDestructiblePortal -- (Marrow ID: 3) is hit"),
+              trace.find("ovCreatureDestructiblePortal -- (Marrow ID: 3) is hit for 10.0, health -5.0 left"));
+    const std::string playerAt = "the player stands at (";
+    for (size_t at = trace.find(playerAt); at != std::string::npos; at = trace.find(playerAt, at + 1))
+    {
+        const size_t health = trace.find("with health ", at);
+        ASSERT_NE(health, std::string::npos);
+        EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
+    }
+    if (sanitized)
+        return;
+
+    // One bolt takes the portal's 5 below 0: it is destroyed in the step of that hit, bursts, closes once
+    // the burst is done, and its sector is clear; the event starts the second sector in the same step,
+    // which ends the first.
+    const std::string hit =
+        "ovCreatureDestructiblePortal -- (Marrow ID: 3) is hit for 10.0, health -5.0 left, in step ";
+    const size_t hitAt = trace.find(hit);
+    ASSERT_NE(hitAt, std::string::npos);
+    const int hitStep = std::atoi(trace.c_str() + hitAt + hit.size());
+    const std::string destroyed = "ovCreatureDestructiblePortal -- (Marrow ID: 3) is destroyed in step " +
+                                  std::to_string(hitStep) + ", bursting, 0 teleporting in with it";
+    const std::string closes = "ovCreatureDestructiblePortal -- (Marrow ID: 3) closes after its burst in step ";
+    EXPECT_TRUE(InOrder(trace, {hit, destroyed, closes}));
+    const size_t closesAt = trace.find(closes);
+    ASSERT_NE(closesAt, std::string::npos);
+    const int closeStep = std::atoi(trace.c_str() + closesAt + closes.size());
+    EXPECT_GT(closeStep, hitStep);
+    const std::string clearStep = " in step " + std::to_string(closeStep + 1);
+    EXPECT_TRUE(InOrder(
+        trace, {closes, "ovCreatureSectorGenerator -- (Marrow ID: 2) finds sector 0 clear" + clearStep,
+                "ovCreatureSectorGenerator -- (Marrow ID: 6) makes sector 1 the active one" + clearStep,
+                "ovCreatureSectorGenerator -- (Marrow ID: 2) of sector 0 ends" + clearStep,
+                "ovCreatureGenerator -- (Marrow ID: 6) starts its 2 links",
+                "ovCreatureSystem -- (Marrow ID: 8) takes \"ovActorRiduri2\" from the pool at (14.000, 0.000, 0.000)",
+                "ovCreatureSystem -- (Marrow ID: 7) takes \"ovActorSkrag\" from the pool at (12.000, 2.000, 0.000)"}));
+    EXPECT_EQ(trace.find("ovLevelManager -- step " + std::to_string(closeStep + 5) + ": the portal"),
+              std::string::npos);
+    // The second sector's Skrag and Riduri: the Riduri shoots its clip of two at the player, hitting it, and
+    // squats; both die, and the sector is clear.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 7) dies in step ",
+                                "ovCreatureSystem -- (Marrow ID: 7) returns \"ovActorSkrag\" to the pool"}));
+    EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
+                                "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
+                                "ovAiModeSquatAttack -- (Marrow ID: 8) squats in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 8) dies in step ",
+                                "ovCreatureSectorGenerator -- (Marrow ID: 6) finds sector 1 clear in step ",
+                                "ovCreatureSystem -- (Marrow ID: 8) returns \"ovActorRiduri2\" to the pool"}));
+    EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- (Marrow ID: 8) is hit for 10.0 points",
+                                "ovCreatureAi2 -- (Marrow ID: 8) dies in step "}));
+    EXPECT_NE(trace.find("ovPlayerCreature -- (Marrow ID: 1) is hit by RiduriLaser of (Marrow ID: 8)"),
+              std::string::npos);
+
+    // The captures: the portal's violet ring where the trace puts it, its burst, the Riduri and its shot.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const fs::path captures = m_top / "capture";
+    const GalleryKind ring{"portal", nullptr, false, 150, 60, 210};
+    int seen = 0;
+    EXPECT_GE(GalleryCapturesShowing(captures, GalleryTracedPoints(trace, "the portal (Marrow ID: 3) open at ("),
+                                     ring, presses.front(), shot, seen),
+              3)
+        << "of " << seen << " captures with the portal in view";
+    EXPECT_GE(GalleryChangesShowing(captures, GalleryTracedPoints(trace, "the portal (Marrow ID: 3) bursting at ("),
+                                    presses.front(), shot, seen),
+              1)
+        << "of " << seen << " captures with its burst in view";
+    const GalleryKind riduri{"ovActorRiduri2", nullptr, true, 200, 90, 60};
+    EXPECT_GE(GalleryCapturesShowing(captures, GalleryCreaturePoints(trace, 8), riduri, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with the Riduri in view";
+    EXPECT_GE(GalleryChangesShowing(captures, GalleryTracedPoints(trace, ": a RiduriLaser projectile at ("),
+                                    presses.front(), shot, seen),
+              1)
+        << "of " << seen << " captures with its shot in view";
+}
+
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
