@@ -2,6 +2,7 @@
 
 #include "tools/UT_ObjMesh.h"
 #include "render/extras/effects/SP_EffectGroup.h"
+#include "render/extras/gbsp/SP_GBSPTree.h"
 
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
@@ -171,8 +172,9 @@ bool spSceneChunkWriter::Use(const char* textName, const std::vector<Mesh>& mesh
         spSceneNodeFactory::Startup();
         RegisterSceneNodeTypes();
     }
-    // Scene texts may hold effect groups.
+    // Scene texts may hold effect groups and a level's BSP world.
     spxRegisterEffectTypes();
+    spxRegisterGBSPTree();
     std::unique_ptr<spTextureArchiveSimple> archive;
     if (spTextureArchive::GetInstance() == nullptr)
         archive = std::make_unique<spTextureArchiveSimple>();

@@ -11,6 +11,7 @@
 #include "game/core/OV_LevelDetails.h"
 #include "game/core/OV_LevelModel.h"
 #include "game/core/OV_MetaGameTransientData.h"
+#include "game/creatures/OV_CreatureDestructiblePortal.h"
 #include "game/creatures/OV_CreatureSystem.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/kinds/OV_CreatureVovudedo.h"
@@ -874,6 +875,20 @@ void TraceFightOnScreen()
     for (ovCreatureBase* creature = ovCreatureSystem::GetFirstActiveCreature(); creature != nullptr;
          creature = creature->GetNextActive())
     {
+        // A portal has no body: where its ring on the floor shows while it can be shot and while it bursts.
+        if (*creature->GetTypeInfo() == ovCreatureDestructiblePortal::c_typeInfo)
+        {
+            const auto* portal = static_cast<const ovCreatureDestructiblePortal*>(creature);
+            const mlVector3D at = creature->GetPosition();
+            if (!ShowsAt(at, screen))
+                screen = mlVector2D(-1.0f, -1.0f);
+            if (portal->ValidTarget() || portal->GetExplosion() != nullptr)
+                kswTraceOutput("ovLevelManager -- step %d: the portal (Marrow ID: %d) %s at (%.2f, %.2f, %.2f) "
+                               "shows at (%.1f, %.1f)\n",
+                               static_cast<int>(step), static_cast<int>(creature->GetPlacementId()),
+                               portal->ValidTarget() ? "open" : "bursting", at.x, at.y, at.z, screen.x, screen.y);
+            continue;
+        }
         ovActorBase* body = creature->GetActor();
         if (creature == player || *creature->GetTypeInfo() == ovCreatureVovudedo::c_typeInfo || body == nullptr ||
             body->GetActor() == nullptr || body->IsDead())

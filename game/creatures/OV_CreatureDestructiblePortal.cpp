@@ -4,6 +4,7 @@
 #include "game/actors/animation/OV_AnimationManager.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Event.h"
+#include "game/core/OV_Game.h"
 #include "game/core/OV_MetaGameTransientData.h"
 #include "game/creatures/OV_CreatureBaseCollisionHandler.h"
 #include "game/creatures/OV_CreatureDB.h"
@@ -21,6 +22,7 @@
 #include "files/DK_Object.h"
 #include "physics/nodes/PL_CollisionNode.h"
 #include "shell/SH_GameConfig.h"
+#include "support/KSW_Trace.h"
 
 const char* const ovCreatureDestructiblePortal::c_effectNodeNames[c_effectNodeCount] = {
     "cyl1", "cyl3", "cyl4", "cyl5", "cyl6", "grid2", "grid3", "polyflare", "EffectGroup_portal"};
@@ -190,6 +192,11 @@ void ovCreatureDestructiblePortal::Initialise(ovActorBase* actor)
         m_activeController->SetPlayReverse(false);
     }
     m_effectTimer = c_openDelay;
+    const mlVector3D at = GetPosition();
+    kswTraceOutput("ovCreatureDestructiblePortal -- (Marrow ID: %d) opens at (%.3f, %.3f, %.3f) with health %.1f in "
+                   "step %d\n",
+                   static_cast<int>(GetPlacementId()), at.x, at.y, at.z, m_health,
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
 }
 
 void ovCreatureDestructiblePortal::Update(float dt)
@@ -218,7 +225,12 @@ void ovCreatureDestructiblePortal::DoHandleObjectCollision(plxCollisionNode::Obj
     if (data != nullptr && (data->m_otherType & c_portalWeaponHit) != 0 && data->m_otherUserData != nullptr)
     {
         auto* damage = static_cast<ovWeaponDamageBase*>(data->m_otherUserData);
-        m_health -= damage->GetDamage(ovWeaponDamageQuery{GetPosition(), this});
+        const float taken = damage->GetDamage(ovWeaponDamageQuery{GetPosition(), this});
+        m_health -= taken;
+        kswTraceOutput("ovCreatureDestructiblePortal -- (Marrow ID: %d) is hit for %.1f, health %.1f left, in step "
+                       "%d\n",
+                       static_cast<int>(GetPlacementId()), taken, m_health,
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         if (m_health < 0.0f)
             DestroyMsg();
     }
@@ -234,6 +246,7 @@ void ovCreatureDestructiblePortal::DestroyMsg()
                            nullptr, ovAlienExplosionSequence::s_defaultBaseColor);
     SetMode(&ovCreatureSpawner::DeathMode);
     m_collisionNode->Disable();
+    int taken = 0;
     for (const SpawnEntry* entry : GetSpawnList())
     {
         ovCreatureBase* creature = entry->m_creature;
@@ -244,7 +257,12 @@ void ovCreatureDestructiblePortal::DestroyMsg()
             continue;
         creature->SetStatus(StatusDead, false);
         actor->Uninitialise();
+        ++taken;
     }
+    kswTraceOutput("ovCreatureDestructiblePortal -- (Marrow ID: %d) is destroyed in step %d, %s, %d teleporting in "
+                   "with it\n",
+                   static_cast<int>(GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                   m_explosion != nullptr ? "bursting" : "without a burst", taken);
 }
 
 void ovCreatureDestructiblePortal::DeathMode(float)
@@ -256,6 +274,8 @@ void ovCreatureDestructiblePortal::DeathMode(float)
         m_explosion = nullptr;
     }
     m_model->SetAttribute(c_portalShownFlag, false);
+    kswTraceOutput("ovCreatureDestructiblePortal -- (Marrow ID: %d) closes after its burst in step %d\n",
+                   static_cast<int>(GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
     if (!GetEventName().empty())
         ovEvent::TriggerEvent(GetEventName().c_str(), nullptr);
     SetMode(&ovCreatureDestructiblePortal::FinalWaitForAllChildrenDeadMode);

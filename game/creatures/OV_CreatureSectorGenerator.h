@@ -20,6 +20,8 @@ public:
     void Trigger() override;
     // Dead while alive: leaves the active slot first.
     void SetStatus(Status status, bool causedByPlayer) override;
+    // The base's test and event, the sector traced clear first.
+    bool CheckForAllDead() override;
 
     int32_t GetSectorID() const { return m_sectorId; }
 

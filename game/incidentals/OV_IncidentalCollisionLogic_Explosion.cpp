@@ -219,4 +219,6 @@ void ovIncidentalCollisionLogic_SpeakerExplosion::Execute(ovIncidentalObject& ob
     plane.w += c_explosionPlumeLift;
     ExplosionRaisePlumes(ExplosionRandom(), centre, plane);
     ExplosionPlayAt(ovSoundList::SpeakerExplode, centre);
+    ovIncidentalUtil::TraceObject("ovIncidentalCollisionLogic_SpeakerExplosion", object, scene,
+                                  "blows out and sparks on");
 }

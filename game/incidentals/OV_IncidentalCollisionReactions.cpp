@@ -89,6 +89,7 @@ mlVector3D ovIncidentalOtherFacing(const plCollisionEvent& event)
 void ovIncidentalCollisionLogic_FileCabDrawer::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
                                                        plCollisionEvent&) const
 {
+    ovIncidentalUtil::TraceObject("ovIncidentalCollisionLogic_FileCabDrawer", object, scene, "slides out");
     ApplyUpdater(object, scene, "FileCabDrawer");
     DropCollisionLogic(object, scene);
     PlayAt(ovSoundList::FilingCabinetHit, object.m_transform.GetTranslation());
@@ -100,6 +101,7 @@ void ovIncidentalCollisionLogic_ChairSpin::Execute(ovIncidentalObject& object, o
     // Away first, so that a chair still spinning starts again.
     ovIncidentalUtil::ApplyUpdateLogic(object, scene, -1, true);
     ApplyUpdater(object, scene, "ChairSpin");
+    ovIncidentalUtil::TraceObject("ovIncidentalCollisionLogic_ChairSpin", object, scene, "spins");
 }
 
 void ovIncidentalCollisionLogic_Skeeter::AttachTo(ovIncidentalObject& object, ovIncidentalScene& scene) const
@@ -329,5 +331,6 @@ void ovIncidentalCollisionLogic_LampSwing::Execute(ovIncidentalObject& object, o
     const mlVector3D lever = event.GetPosition() - object.m_body.GetPosition();
     object.m_body.ApplyTorque(mlVectorCross(lever, force));
     ApplyUpdater(object, scene, "LampSwing");
+    ovIncidentalUtil::TraceObject("ovIncidentalCollisionLogic_LampSwing", object, scene, "swings");
     PlayAt(ovSoundList::LampHit, object.m_transform.GetTranslation());
 }

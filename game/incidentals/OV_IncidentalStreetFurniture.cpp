@@ -260,9 +260,11 @@ void ovIncidentalCollisionLogic_GarbageSpill::AttachTo(ovIncidentalObject& objec
     AttachBox(object, scene, ovCollisionEntity::c_strIncidentalGib);
 }
 
-void ovIncidentalCollisionLogic_GarbageSpill::Execute(ovIncidentalObject& object, ovIncidentalScene&,
+void ovIncidentalCollisionLogic_GarbageSpill::Execute(ovIncidentalObject& object, ovIncidentalScene& scene,
                                                       plCollisionEvent& event) const
 {
+    if (event.GetOtherEntity() != nullptr)
+        ovIncidentalUtil::TraceObject("ovIncidentalCollisionLogic_GarbageSpill", object, scene, "spills and jumps");
     Spill(object, event);
 }
 

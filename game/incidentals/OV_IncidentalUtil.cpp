@@ -15,6 +15,7 @@
 #include "physics/PL_CollisionManager.h"
 #include "render/scene/SP_InformationNode.h"
 #include "shell/SH_GameConfig.h"
+#include "support/KSW_Trace.h"
 
 #include <cstring>
 
@@ -298,3 +299,12 @@ spSceneNode* ovIncidentalUtil::FindStreamlinedInformationNode(ovIncidentalObject
 }
 
 template ovGlowingSphereFlash* ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>();
+
+void ovIncidentalUtil::TraceObject(const char* who, const ovIncidentalObject& object, const ovIncidentalScene& scene,
+                                   const char* what)
+{
+    const ovIncidentalPrototype* prototype = scene.Prototype(object.m_prototypeIndex);
+    const mlVector3D at = object.m_transform.GetTranslation();
+    kswTraceOutput("%s -- \"%s\" at (%.3f, %.3f, %.3f) %s\n", who, prototype != nullptr ? prototype->GetName() : "",
+                   at.x, at.y, at.z, what);
+}

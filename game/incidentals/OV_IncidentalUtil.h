@@ -45,6 +45,9 @@ public:
     // Detaches the reaction logics (collision, combustion, message handler), then the cull and the
     // update logic, deletes the actor and resets the slot to a free default object.
     static void DecommissionObject(ovIncidentalObject& object, ovIncidentalScene& scene);
+    // A trace line: `who -- "NAME" at (x, y, z) what`, NAME the object's prototype's.
+    static void TraceObject(const char* who, const ovIncidentalObject& object, const ovIncidentalScene& scene,
+                            const char* what);
     // Streamlined objects are deleted by their owner; nothing to do.
     static void DecommissionObject(ovIncidentalObjectStreamlined&, ovIncidentalScene&) {}
 

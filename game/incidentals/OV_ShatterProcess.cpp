@@ -1,5 +1,6 @@
 #include "game/incidentals/OV_ShatterProcess.h"
 
+#include "game/core/OV_LevelManager.h"
 #include "game/incidentals/OV_GlassPanelSet.h"
 #include "game/incidentals/OV_GlassShatter.h"
 #include "game/sound/OV_OneShotSoundPlayer.h"
@@ -43,6 +44,7 @@ float AreaKey(const ovRealTimeProcessingPoly& polygon)
 void ovShatteredPane::Occur(spxGBSPLeaf& leaf, spxGBSPTree& tree, const mlVector3D& point, const mlVector3D& velocity,
                             float scatter, ovGlassPanelSet* panelSet)
 {
+    ovLevelManager::TraceOnScreen("ovShatteredPane", "a pane of glass shatters", point);
     const ovShatterProcess process(leaf, tree, point, velocity, scatter, panelSet);
     (void)process;
 }

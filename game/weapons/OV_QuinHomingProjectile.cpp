@@ -1,6 +1,7 @@
 #include "game/weapons/OV_QuinHomingProjectile.h"
 
 #include "game/core/OV_CollisionManager.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/effects/OV_GeometryCircleSparkle.h"
 #include "game/effects/OV_ParticleRingSparkle.h"
@@ -139,6 +140,7 @@ void ovQuinHomingProjectile::CreatureImpactOccur(const ovImpactEffectBase::Impac
     q = q * mlQuaternion(mlVectorX, HomingImpactDegrees());
     q = q * mlQuaternion(mlVectorY, HomingImpactDegrees());
     q = q * mlQuaternion(mlVectorZ, HomingImpactDegrees());
+    ovLevelManager::TraceOnScreen("ovQuinHomingProjectile", "a creature impact", event.m_position);
     ovStartBehaviour<ovParticleEmitterBehaviour_QuinHomingCreatureImpact>(E::EventType_QuinHomingCreatureImpact,
                                                                           event.m_position, 2.0f);
     ovGeometryCircleSparkle::Occur(event.m_position, q, s_circleStateBlock, nullptr, 2.0f, 0.5f, 0.0f, 0.0f, 0.8f,
@@ -147,6 +149,7 @@ void ovQuinHomingProjectile::CreatureImpactOccur(const ovImpactEffectBase::Impac
 
 void ovQuinHomingProjectile::WorldImpactOccur(const ovImpactEffectBase::ImpactEvent& event)
 {
+    ovLevelManager::TraceOnScreen("ovQuinHomingProjectile", "a world impact", event.m_position);
     if (event.m_level != 0 && event.m_level != 1)
         return;
     const mlQuaternion facing = mlQuaternionFromVectorRotation(mlVectorX, event.m_normal);

@@ -1,5 +1,6 @@
 #include "game/weapons/OV_QuinPlasmaTorch.h"
 
+#include "game/core/OV_LevelManager.h"
 #include "game/materials/OV_PointLightSource.h"
 #include "game/sound/OV_LoopingSoundPlayer.h"
 #include "game/weapons/OV_ParticleThrowerProjectile.h"
@@ -89,6 +90,7 @@ bool ovQuinPlasmaTorchWeapon::FireWeaponPrimary(ovWeaponFireRequestBase* request
         return false;
     m_stream = stream;
     m_stream->Setup(this, position, orientation);
+    ovLevelManager::TraceOnScreen("ovQuinPlasmaTorchWeapon", "a stream starts", position);
     request->SetProjectile(nullptr);
     m_flameVoice = ovLoopingSoundPlayer::Started().PlayVoice(ovSoundList::FlameThrower, position, false, c_soundPriority);
     return true;

@@ -1,6 +1,7 @@
-// The Mech's and the Queen's arenas on the disc are what the level tools make of their sources in
-// tools/levels/mech/ and tools/levels/queen/: each floor's chunk and collision scene, the level's text
-// files, the weapons' prototypes, and the figures holding the nodes and boxes the bodies look up.
+// The Mech's and the Queen's arenas and the sector arena on the disc are what the level tools make of their
+// sources in tools/levels/mech/, tools/levels/queen/ and tools/levels/sector/: each floor's chunk and
+// collision scene, the level's text files, the weapons' prototypes, and the figures holding the nodes and
+// boxes the bodies (and the portal) look up.
 
 #include "tools/PL_CollisionSceneBuilder.h"
 #include "tools/SP_SceneChunkWriter.h"
@@ -53,6 +54,11 @@ const Arena c_arenas[] = {
      {"creature_demo.tdb", "creature.tmd", "creature.pol", "animmanagerconfig.stxt", "leveldetails.stxt", "soundinf.tdb",
       "queen.cs"},
      {"QueenTentacle", "QueenHowl"}},
+    {"sector",
+     c_disc / "LEVELS" / "SECTOR",
+     "sector",
+     {"creature_demo.tdb", "creature.tmd", "creature.pol", "animmanagerconfig.stxt", "leveldetails.stxt", "soundinf.tdb"},
+     {}},
 };
 
 class BossArenaLevelTest : public tlTest::FigureFixture
@@ -123,6 +129,9 @@ TEST_F(BossArenaLevelTest, EachFigureHoldsTheNodesAndBoxesItsBodyLooksUp)
           "CollGeo_RFist", "CollGeo_LWrist", "CollGeo_RWrist"}},
         {"Tentacle", {"FIRE"}, {"CollGeo_Body"}},
         {"Helicopter", {"main_rotor", "rear_rotor"}, {}},
+        {"portal",
+         {"portalbase", "cyl1", "cyl3", "cyl4", "cyl5", "cyl6", "grid2", "grid3", "polyflare", "EffectGroup_portal"},
+         {}},
     };
     for (const auto& f : figures)
     {

@@ -3,6 +3,7 @@
 #include "tests/files/HR_SerialiserFixture.h"
 #include "tests/render/SP_TestVertexSet.h"
 
+#include "render/extras/gbsp/SP_GBSPTree.h"
 #include "render/extras/textures/SP_Texture.h"
 #include "render/extras/textures/SP_TextureArchive.h"
 #include "render/scene/SP_FaceSet.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -118,6 +121,36 @@ TEST_F(spSceneChunkWriterTest, TheChunkReadsBackWithItsTexturedMesh)
     EXPECT_EQ(element.GetFaceSet()->GetIndexCount(), 6);
     delete root;
     g_hackLoadTextures = true;
+}
+
+// A level's BSP world is a scene text too: its tree comes through with its leaf and its surface's texture.
+TEST_F(spSceneChunkWriterTest, ABspWorldTextWritesItsTree)
+{
+    std::stringstream text;
+    text << std::ifstream(std::string(ORV_SOURCE_DIR) + "/tests/data/gbsp_floor.stxt").rdbuf();
+    Write("host/world.stxt", text.str());
+    std::string bytes;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("world.stxt", {}, bytes, error)) << error.c_str();
+
+    spSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    spxRegisterGBSPTree();
+    spTextureArchiveSimple textures;
+    spSceneNode* root = nullptr;
+    ASSERT_TRUE(
+        ReadBinary(bytes, [&](hrSerialiser& s) { root = spInternal_CreateSceneNodeFromSerialiser(s); }));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->GetTypeInformation() == spxGBSPTree::GetStaticTypeInformation());
+    const auto* tree = static_cast<const spxGBSPTree*>(root);
+    EXPECT_EQ(tree->GetRootIndex(), -1);
+    EXPECT_EQ(tree->GetLeafCount(), 1);
+    ASSERT_EQ(tree->ElementCount(), 1);
+    const spxGBSPLeaf* leaf = tree->GetConstLeaf(-1);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->m_vertexCount, 4);
+    EXPECT_EQ(leaf->m_vertices[3].x, 10.0f);
+    delete root;
 }
 
 TEST_F(spSceneChunkWriterTest, MissingPartsAreRefusedWithAMessage)

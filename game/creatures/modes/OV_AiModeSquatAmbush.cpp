@@ -1,6 +1,7 @@
 #include "game/creatures/modes/OV_AiModeSquatAmbush.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CommandNode.h"
 #include "game/creatures/OV_CreatureAi2.h"
 #include "game/creatures/OV_ScriptRoutines.h"
@@ -9,6 +10,7 @@
 
 #include "render/scene/SP_SceneNode.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -57,6 +59,8 @@ void ovAiModeSquatAttack::Update(float dt)
             m_state = 0;
             return;
         }
+        kswTraceOutput("ovAiModeSquatAttack -- (Marrow ID: %d) squats in step %d\n",
+                       static_cast<int>(owner.GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
         owner.GetModeSquat()->Call(this);
         m_resumeState = 3;
         return;
@@ -65,6 +69,8 @@ void ovAiModeSquatAttack::Update(float dt)
         m_resumeState = 4;
         return;
     case 4:
+        kswTraceOutput("ovAiModeSquatAttack -- (Marrow ID: %d) stands up in step %d\n",
+                       static_cast<int>(owner.GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
         owner.GetModeStandup()->Call(this);
         m_resumeState = 5;
         return;

@@ -4976,6 +4976,248 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
         << "of " << seen << " captures with its shot in view";
 }
 
+// The screen points of the lines "WHO -- WHAT at (X, Y, Z) in step S shows at (SX, SY)".
+std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::string& what)
+{
+    std::vector<GalleryPoint> points;
+    for (size_t at = trace.find(what + " at ("); at != std::string::npos; at = trace.find(what + " at (", at + 1))
+    {
+        GalleryPoint point{};
+        if (std::sscanf(trace.c_str() + at + what.size(), " at (%*f, %*f, %*f) in step %d shows at (%f, %f)",
+                        &point.step, &point.x, &point.y) == 3)
+            points.push_back(point);
+    }
+    return points;
+}
+
+// The scenery arena as ./test plays it: its pad script picks the "Scenery" section, which plays Wyck on the
+// configured level. He takes the homing weapon's and the plasma torch's pick-ups at his feet, cycles to the
+// homing weapon and fires fans of missiles, which home on the Skrag charging in from behind a window of
+// glass, crash into the scenery on the way and kill it; the Skrag breaks through the window, the missiles
+// shatter what is left of it. Turning, he fires at the ring of scenery round him: the garbage spills, the
+// chair spins, the drawer slides out, the speaker blows out; last he cycles to the plasma torch and holds
+// its fire. The captures show each pane shattering and the missiles' impacts where the trace puts them.
+// Under the sanitizers the first 300 steps, which hold all of it.
+TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
+{
+    const fs::path disc = ArenaDisc(400, 300);
+    const fs::path pad = ArenaPad("scenery");
+    std::string trace;
+    const fs::path mix = m_top / "mix.wav";
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    // The scenery placed from the level's incidental scene, the Skrag from its placement.
+    EXPECT_TRUE(InOrder(
+        trace, {"page \"orv.ini\", section \"Scenery\"",
+                "ovWeaponSystem -- QuinHoming: 1 weapons, ", "ovWeaponSystem -- QuinPlasmaTorch: 1 weapons, ",
+                "ovCreatureSystem -- (Marrow ID: 4) takes \"ovActorSkrag\" from the pool at (14.000, 0.000, 0.000)",
+                "ovIncidentalScene -- places \"speaker\" at (1.290, -4.830, 0.000), hit by \"SpeakerExplosion\"",
+                "ovIncidentalScene -- places \"garbage\" at (4.530, 2.110, 0.000), hit by \"GarbageSpill\"",
+                "ovIncidentalScene -- places \"chair\" at (3.210, 3.830, 0.000), hit by \"ChairSpin\"",
+                "ovIncidentalScene -- places \"drawer\" at (3.210, -3.830, 0.000), hit by \"FileCabDrawer\""}))
+        << trace;
+    // Both pick-ups taken, then the homing weapon fired, its missiles hitting the Skrag to its death.
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 2 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 4 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 2 at level 0 in step ",
+                                "ovQuinHomingProjectile -- a creature impact at ",
+                                "ovActorSimple -- (Marrow ID: 4) is hit for 6.0 points in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 4) dies in step ",
+                                "ovCreatureSystem -- (Marrow ID: 4) returns \"ovActorSkrag\" to the pool"}));
+    // The window across the line of fire at x = 11 shatters pane by pane, before the Skrag dies.
+    const std::vector<GalleryPoint> panes = OnScreenPoints(trace, "ovShatteredPane -- a pane of glass shatters");
+    EXPECT_GE(panes.size(), 2u);
+    EXPECT_TRUE(InOrder(trace, {"ovShatteredPane -- a pane of glass shatters at (11.00, ",
+                                "ovCreatureAi2 -- (Marrow ID: 4) dies in step "}));
+    // The ring of scenery, hit as the player turns, then the torch's stream.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovCreatureAi2 -- (Marrow ID: 4) dies in step ",
+                "ovIncidentalCollisionLogic_GarbageSpill -- \"garbage\" at (4.530, 2.110, 0.000) spills and jumps",
+                "ovIncidentalCollisionLogic_ChairSpin -- \"chair\" at (3.210, 3.830, 0.000) spins",
+                "ovIncidentalCollisionLogic_FileCabDrawer -- \"drawer\" at (3.210, -3.830, 0.000) slides out",
+                "ovIncidentalCollisionLogic_SpeakerExplosion -- \"speaker\" at (1.290, -4.830, 0.000) blows out and "
+                "sparks on",
+                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 4 at level 0 in step ",
+                "ovQuinPlasmaTorchWeapon -- a stream starts at ", "the player has health "}));
+    // A drawer slides out once: its hit takes its collision away.
+    const std::string slides = "\"drawer\" at (3.210, -3.830, 0.000) slides out";
+    EXPECT_EQ(trace.find(slides, trace.find(slides) + 1), std::string::npos);
+    // The fan, the car body and the monitor go on their own, whatever the fight.
+    EXPECT_NE(trace.find("the incidental \"fan\" at (-3.00, -5.00, 0.00) moves under \"Spin60RPM\""), std::string::npos);
+    EXPECT_NE(trace.find("the incidental \"monitor\" at (1.00, -6.50, 0.00) moves under \"OccasionalSparks\""),
+              std::string::npos);
+
+    // The captures: each pane's shards and each missile's impact change the picture where the trace puts them.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 2 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    int seen = 0;
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture", panes, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with a pane shattering in view";
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture",
+                                    OnScreenPoints(trace, "ovQuinHomingProjectile -- a creature impact"),
+                                    presses.front(), shot, seen),
+              3)
+        << "of " << seen << " captures with a missile's impact in view";
+
+    // The mix: the homing shot (a 1320 Hz sine), the torch's flame (660 Hz, a loop while fire is held) and the
+    // speaker blowing out (440 Hz) each stand out in the steps after the trace names them over what the steps
+    // before the first shot hold at that pitch.
+    unsigned long long refreshes = 0;
+    double seconds = 0.0;
+    ASSERT_TRUE(DisplayedTime(trace, refreshes, seconds));
+    const double refreshRate = static_cast<double>(refreshes) / seconds;
+    const std::vector<int16_t> samples = MixSamples(mix);
+    const auto power = [&](int fromStep, int toStep, double hertz)
+    {
+        const auto sampleOf = [&](int step)
+        { return static_cast<size_t>(std::max(0.0, (presses.front() + 2.0 * (step - shot)) / refreshRate * 48000.0)); };
+        return MixPower(samples, sampleOf(fromStep), sampleOf(toStep), hertz);
+    };
+    // The step of the periodic line before the first line holding the text.
+    const auto stepOf = [&](const std::string& text)
+    {
+        int step = -1;
+        const size_t at = trace.find(text);
+        const size_t line = at == std::string::npos ? at : trace.rfind("ovLevelManager -- step ", at);
+        if (line != std::string::npos)
+            std::sscanf(trace.c_str() + line, "ovLevelManager -- step %d", &step);
+        return step;
+    };
+    const int torch = stepOf("ovQuinPlasmaTorchWeapon -- a stream starts at ");
+    const int speaker = stepOf("ovIncidentalCollisionLogic_SpeakerExplosion -- ");
+    ASSERT_GT(torch, shot);
+    ASSERT_GT(speaker, shot);
+    for (const auto& [what, from, hertz] : {std::tuple<const char*, int, double>{"homing shot", shot, 1320.0},
+                                            {"torch's flame", torch, 660.0},
+                                            {"speaker", speaker, 440.0}})
+    {
+        SCOPED_TRACE(what);
+        const double before = power(shot - 12, shot - 2, hertz);
+        EXPECT_GT(power(from, from + 15, hertz), 10.0 * before + 1000.0) << before;
+    }
+}
+
+// The sector arena as ./test plays it: its pad script picks the "Sector" section, which plays two sectors of a
+// level with the player locked on. The first sector's generator starts as the player stands near it and
+// spawns the destructible portal, which lets its two Skrags through one after the other; each leaps at the
+// player, is hit, dies and gives its body back. The player's bolts then destroy the portal, which bursts and
+// closes; the first sector, clear, raises the event that starts the second, which ends the first and brings
+// in a Skrag and a Riduri that squats between its clips; both die. The captures show the portal's ring where
+// the trace puts it, its burst, the Riduri's figure and its shot. Under the sanitizers the first 300 steps,
+// to the second Skrag's return.
+TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothSectors)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(500, 300);
+    const fs::path pad = ArenaPad("sector");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    // The first sector, its portal and the two Skrags it lets through, each in turn.
+    std::vector<std::string> first = {
+        "page \"orv.ini\", section \"Sector\"",
+        "ovCreatureSectorGenerator -- (Marrow ID: 2) makes sector 0 the active one in step ",
+        "ovCreatureGenerator -- (Marrow ID: 2) starts its 1 links",
+        "ovCreatureSpawner -- (Marrow ID: 3) in play with 2 links",
+        "ovCreatureDestructiblePortal -- (Marrow ID: 3) opens at (10.000, 0.000, 0.000) with health 5.0 in step "};
+    for (const char* skrag : {"4", "5"})
+    {
+        const std::string id = std::string("(Marrow ID: ") + skrag + ")";
+        first.insert(first.end(),
+                     {"ovCreatureSystem -- " + id + " takes \"ovActorSkrag\" from the pool at (10.000, 0.000, 0.000)",
+                      "ovCreatureSkrag -- " + id + " charges from (10.000, 0.000, 0.000)",
+                      "ovActorSimple -- " + id + " is hit for 10.0 points", "ovCreatureAi2 -- " + id + " dies in step ",
+                      "ovCreatureSystem -- " + id + " returns \"ovActorSkrag\" to the pool"});
+    }
+    EXPECT_TRUE(InOrder(trace, first));
+    EXPECT_NE(trace.find("ovPlayerCreature -- (Marrow ID: 1) is hit by Vivizore of (Marrow ID: 4)"), std::string::npos);
+    // The portal stands open, shootable, until its destruction: none of its Skrags touched it.
+    EXPECT_EQ(trace.find("ovCreatureDestructiblePortal -- (Marrow ID: 3) is hit"),
+              trace.find("ovCreatureDestructiblePortal -- (Marrow ID: 3) is hit for 10.0, health -5.0 left"));
+    const std::string playerAt = "the player stands at (";
+    for (size_t at = trace.find(playerAt); at != std::string::npos; at = trace.find(playerAt, at + 1))
+    {
+        const size_t health = trace.find("with health ", at);
+        ASSERT_NE(health, std::string::npos);
+        EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
+    }
+    if (sanitized)
+        return;
+
+    // One bolt takes the portal's 5 below 0: it is destroyed in the step of that hit, bursts, closes once
+    // the burst is done, and its sector is clear; the event starts the second sector in the same step,
+    // which ends the first.
+    const std::string hit =
+        "ovCreatureDestructiblePortal -- (Marrow ID: 3) is hit for 10.0, health -5.0 left, in step ";
+    const size_t hitAt = trace.find(hit);
+    ASSERT_NE(hitAt, std::string::npos);
+    const int hitStep = std::atoi(trace.c_str() + hitAt + hit.size());
+    const std::string destroyed = "ovCreatureDestructiblePortal -- (Marrow ID: 3) is destroyed in step " +
+                                  std::to_string(hitStep) + ", bursting, 0 teleporting in with it";
+    const std::string closes = "ovCreatureDestructiblePortal -- (Marrow ID: 3) closes after its burst in step ";
+    EXPECT_TRUE(InOrder(trace, {hit, destroyed, closes}));
+    const size_t closesAt = trace.find(closes);
+    ASSERT_NE(closesAt, std::string::npos);
+    const int closeStep = std::atoi(trace.c_str() + closesAt + closes.size());
+    EXPECT_GT(closeStep, hitStep);
+    const std::string clearStep = " in step " + std::to_string(closeStep + 1);
+    EXPECT_TRUE(InOrder(
+        trace, {closes, "ovCreatureSectorGenerator -- (Marrow ID: 2) finds sector 0 clear" + clearStep,
+                "ovCreatureSectorGenerator -- (Marrow ID: 6) makes sector 1 the active one" + clearStep,
+                "ovCreatureSectorGenerator -- (Marrow ID: 2) of sector 0 ends" + clearStep,
+                "ovCreatureGenerator -- (Marrow ID: 6) starts its 2 links",
+                "ovCreatureSystem -- (Marrow ID: 8) takes \"ovActorRiduri2\" from the pool at (14.000, 0.000, 0.000)",
+                "ovCreatureSystem -- (Marrow ID: 7) takes \"ovActorSkrag\" from the pool at (12.000, 2.000, 0.000)"}));
+    EXPECT_EQ(trace.find("ovLevelManager -- step " + std::to_string(closeStep + 5) + ": the portal"),
+              std::string::npos);
+    // The second sector's Skrag and Riduri: the Riduri shoots its clip of two at the player, hitting it, and
+    // squats; both die, and the sector is clear.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 7) dies in step ",
+                                "ovCreatureSystem -- (Marrow ID: 7) returns \"ovActorSkrag\" to the pool"}));
+    EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
+                                "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
+                                "ovAiModeSquatAttack -- (Marrow ID: 8) squats in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 8) dies in step ",
+                                "ovCreatureSectorGenerator -- (Marrow ID: 6) finds sector 1 clear in step ",
+                                "ovCreatureSystem -- (Marrow ID: 8) returns \"ovActorRiduri2\" to the pool"}));
+    EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- (Marrow ID: 8) is hit for 10.0 points",
+                                "ovCreatureAi2 -- (Marrow ID: 8) dies in step "}));
+    EXPECT_NE(trace.find("ovPlayerCreature -- (Marrow ID: 1) is hit by RiduriLaser of (Marrow ID: 8)"),
+              std::string::npos);
+
+    // The captures: the portal's violet ring where the trace puts it, its burst, the Riduri and its shot.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+    const size_t fired = trace.find(fires);
+    ASSERT_NE(fired, std::string::npos);
+    int shot = -1;
+    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const fs::path captures = m_top / "capture";
+    const GalleryKind ring{"portal", nullptr, false, 150, 60, 210};
+    int seen = 0;
+    EXPECT_GE(GalleryCapturesShowing(captures, GalleryTracedPoints(trace, "the portal (Marrow ID: 3) open at ("),
+                                     ring, presses.front(), shot, seen),
+              3)
+        << "of " << seen << " captures with the portal in view";
+    EXPECT_GE(GalleryChangesShowing(captures, GalleryTracedPoints(trace, "the portal (Marrow ID: 3) bursting at ("),
+                                    presses.front(), shot, seen),
+              1)
+        << "of " << seen << " captures with its burst in view";
+    const GalleryKind riduri{"ovActorRiduri2", nullptr, true, 200, 90, 60};
+    EXPECT_GE(GalleryCapturesShowing(captures, GalleryCreaturePoints(trace, 8), riduri, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with the Riduri in view";
+    EXPECT_GE(GalleryChangesShowing(captures, GalleryTracedPoints(trace, ": a RiduriLaser projectile at ("),
+                                    presses.front(), shot, seen),
+              1)
+        << "of " << seen << " captures with its shot in view";
+}
+
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
