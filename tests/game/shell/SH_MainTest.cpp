@@ -5653,6 +5653,9 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
     // the weapon list; the credits rolled out; the options' high scores, game options, video calibration
     // and every row of the control page; the classified bosses, Quin and the boss list; then missions,
     // Quin and the docks, whose briefing plays to its end and leaves on its confirmation's "Continue".
+    // Its 5,000 refreshes over the globe outlast the test time limit under the sanitizers.
+    if (c_sanitizedBuild)
+        GTEST_SKIP() << "the whole script runs in the optimised build";
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
