@@ -5647,12 +5647,136 @@ TEST_F(shMainTest, TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameInt
     EXPECT_EQ(fill("frame003250.png", 409), 0);
 }
 
+TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefingToItsEnd)
+{
+    // tools/frontend/menus.pad boots as frontend.pad does, then from the main menu: training, Quin and
+    // the weapon list; the credits rolled out; the options' high scores, game options, video calibration
+    // and every row of the control page; the classified bosses, Quin and the boss list; then missions,
+    // Quin and the docks, whose briefing plays to its end and leaves on its confirmation's "Continue".
+    // Its 5,000 refreshes over the globe outlast the test time limit under the sanitizers.
+    if (c_sanitizedBuild)
+        GTEST_SKIP() << "the whole script runs in the optimised build";
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/menus.pad").string(), trace),
+              0)
+        << trace;
+    auto pregame = [](const char* screen)
+    { return "ovUISystem -- \"" + std::string(screen) + "\" moves in (pregame/00pregame)"; };
+    EXPECT_TRUE(
+        InOrder(trace, {"section \"FrontEnd\"",
+                        "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
+                        pregame("MainMenuScreen"),
+                        pregame("CharacterScreen"),
+                        pregame("WeaponScreen"),
+                        pregame("CharacterScreen"),
+                        pregame("MainMenuScreen"),
+                        pregame("PersonnelScreen"),
+                        pregame("MainMenuScreen"),
+                        pregame("OptionsScreen"),
+                        "ovMetaGameHighScores -- shown: row 1 \"QUIN\" (Quin)",
+                        "ovMetaGameHighScores -- shown: row 10 \"MULKO\" (Wyck) 2",
+                        pregame("HighScoreScreen"),
+                        pregame("OptionsScreen"),
+                        pregame("GameOptionsScreen"),
+                        pregame("OptionsScreen"),
+                        pregame("VideoCalibrationScreen"),
+                        pregame("OptionsScreen"),
+                        pregame("ControlConfigScreen"),
+                        pregame("OptionsScreen"),
+                        pregame("MainMenuScreen"),
+                        pregame("ClassifiedScreen"),
+                        pregame("CharacterScreen"),
+                        pregame("BossScreen"),
+                        pregame("CharacterScreen"),
+                        pregame("ClassifiedScreen"),
+                        pregame("MainMenuScreen"),
+                        pregame("CharacterScreen"),
+                        pregame("LevelScreen"),
+                        "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+                        "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+                        "ovScreenBrfBriefing -- the objective markers show",
+                        "ovUISystem -- \"BriefingConfirmScreen\" moves in (briefings/00docks/00docks)",
+                        "shGameShell -- ovUIBriefing ended with state 1",
+                        "construction phase \"Startup Level Manager...\"",
+                        "main() -- platform shut down"}))
+        << trace;
+    // Watched to its end, not skipped; no boss or training was started.
+    EXPECT_EQ(trace.find("the briefing is skipped"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("the flow ends: mode 0"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    auto read = [&](const char* name)
+    {
+        const bool read =
+            host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
+        EXPECT_TRUE(read && width == 640 && height == 448) << name << ": " << width << " x " << height;
+        return read && width == 640 && height == 448;
+    };
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
+    auto channel = [](uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); };
+    // Pixels of the box whose test holds.
+    auto count = [&](int x0, int x1, int y0, int y1, auto test)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(at(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto white = [&](uint32_t p) { return channel(p, 0) + channel(p, 8) + channel(p, 16) > 600; };
+    auto yellow = [&](uint32_t p)
+    { return channel(p, 0) > 200 && channel(p, 8) > 200 && channel(p, 16) < 100; };
+    auto blue = [&](uint32_t p)
+    { return channel(p, 16) > 200 && channel(p, 0) < 100 && channel(p, 8) < 100; };
+
+    // The credits' heading "PERSONNEL" rolling up the middle, where the main menu after them is dark.
+    const int personnel[4] = {250, 390, 55, 75};
+    if (read("frame002100.png"))
+    {
+        EXPECT_GT(count(personnel[0], personnel[1], personnel[2], personnel[3], white), 150);
+    }
+    if (read("frame002200.png"))
+    {
+        EXPECT_EQ(count(personnel[0], personnel[1], personnel[2], personnel[3], white), 0);
+    }
+    // The high-score table's yellow heading row ("Rank", "Name", ...), absent from the options hub.
+    const int heading[4] = {55, 560, 144, 162};
+    if (read("frame002420.png"))
+    {
+        EXPECT_EQ(count(heading[0], heading[1], heading[2], heading[3], yellow), 0);
+    }
+    if (read("frame002540.png"))
+    {
+        EXPECT_GT(count(heading[0], heading[1], heading[2], heading[3], yellow), 80);
+    }
+    // The briefing's objectives typed under the map, then its confirmation alone: "Continue" highlighted
+    // blue over the white "Replay the briefing".
+    if (read("frame004500.png"))
+    {
+        EXPECT_GT(count(60, 420, 328, 348, white), 300);
+    }
+    if (read("frame004800.png"))
+    {
+        EXPECT_GT(count(270, 370, 245, 262, blue), 150);
+        EXPECT_GT(count(210, 430, 262, 279, white), 300);
+        EXPECT_EQ(count(60, 420, 328, 348, white), 0);
+    }
+}
+
 TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
 {
     const fs::path pad = fs::path(ORV_SOURCE_DIR) / "tools" / "films.pad";
     const fs::path mix = m_top / "mix.wav";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, {}, "ORV_AUDIO_WAV='" + mix.string() + "'"), 0)
+        << trace;
     EXPECT_TRUE(InOrder(trace, {"section \"Films\""})) << trace;
     ExpectTheDiscsFilm(trace, mix);
 }
