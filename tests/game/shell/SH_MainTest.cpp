@@ -6005,8 +6005,10 @@ TEST_F(shMainTest, TheCreatureDebugPageLabelsTheCreaturesNearTheCamera)
            "+DOWN\n"
            "524 P0 -DOWN\n524 P0 -SQUARE\n";
     WriteFile(m_top / "creatures.pad", pad);
+    // The level ends 14 steps after the script's last press (refresh 524 is step 96).
+    const fs::path disc = ShortLevelDisc(110);
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + (m_top / "creatures.pad").string(), trace), 0) << trace;
+    ASSERT_EQ(RunProgram("script:" + (m_top / "creatures.pad").string(), trace, disc), 0) << trace;
     EXPECT_NE(trace.find("utCreatureDebugScreen -- the creatures' labels are shown\n"), std::string::npos)
         << trace;
 
