@@ -154,10 +154,11 @@ protected:
         return presses;
     }
 
-    // The step of the player's first shot, -1 without one.
-    static int FirstShotStep(const std::string& trace)
+    // The step of the player's first shot with the weapon of that slot, -1 without one.
+    static int FirstShotStep(const std::string& trace, int weapon = 0)
     {
-        const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
+        const std::string fires =
+            "ovPlayerCreature -- (Marrow ID: 1) fires weapon " + std::to_string(weapon) + " at level ";
         const size_t fired = trace.find(fires);
         int level = 0;
         int step = -1;
@@ -4574,11 +4575,8 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
     // The gallery's own figures show in their own colours where the trace puts them.
     const std::vector<int> presses = LevelFirePresses(pad);
     const int press = presses.empty() ? -1 : presses.front();
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int shot = -1;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
     ASSERT_GT(press, 0);
     for (const GalleryKind& kind : c_galleryKinds)
     {
@@ -4809,11 +4807,8 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
     // The captures: the Mech's grey hull where the trace puts it, a shell's white glow where it flies.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int shot = -1;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
     const GalleryKind hull{"ovActorMech", nullptr, true, 110, 120, 135};
     int seen = 0;
     EXPECT_GE(GalleryCapturesShowing(m_top / "capture", GalleryCreaturePoints(trace, 2), hull, presses.front(), shot, seen), 5)
@@ -4960,11 +4955,8 @@ TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath
     // The captures: its figure where the trace puts it, its shot in flight.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int shot = -1;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
     const GalleryKind shark{"ovActorSharkGuy", nullptr, true, 110, 130, 170};
     int seen = 0;
     EXPECT_GE(GalleryCapturesShowing(m_top / "capture", stands, shark, presses.front(), shot, seen), 1)
@@ -5050,11 +5042,8 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     // The captures: each pane's shards and each missile's impact change the picture where the trace puts them.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 2 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int shot = -1;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const int shot = FirstShotStep(trace, 2);
+    ASSERT_GE(shot, 0);
     int seen = 0;
     EXPECT_GE(GalleryChangesShowing(m_top / "capture", panes, presses.front(), shot, seen), 1)
         << "of " << seen << " captures with a pane shattering in view";
@@ -5193,11 +5182,8 @@ TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothS
     // The captures: the portal's violet ring where the trace puts it, its burst, the Riduri and its shot.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int shot = -1;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
     const fs::path captures = m_top / "capture";
     const GalleryKind ring{"portal", nullptr, false, 150, 60, 210};
     int seen = 0;
@@ -5271,11 +5257,8 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
     // A tentacle's shot glows where the trace puts it.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
-    const std::string fires = "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level ";
-    const size_t fired = trace.find(fires);
-    ASSERT_NE(fired, std::string::npos);
-    int shot = -1;
-    ASSERT_EQ(std::sscanf(trace.c_str() + fired + fires.size(), "%*d in step %d", &shot), 1);
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
     int seen = 0;
     // Her figure, on the roof 130 up, is drawn by its own distance to the camera.
     const GalleryKind skin{"ovActorQueen", nullptr, true, 150, 70, 160};
