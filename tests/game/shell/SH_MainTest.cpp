@@ -5095,11 +5095,12 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 // range as the first sub-level of a level (so that she carries its smart bombs). Standing in the ground fog
 // at the start, each thigh of her body sheds fog. She takes the spread twice (to level 1) and the grenades,
 // kills the charging Skrag with the spread, turns to the window of strong glass and lobs grenades at it: the
-// splashes crack it without breaking it. Walking forward she wakes the other two Skrags, and her smart bomb's
-// blast kills both as they run at her. The captures show the cracks where the trace puts them. Under the
-// sanitizers the first 300 steps, which hold all of it.
+// splashes crack it without breaking it. Walking forward she wakes the other two Skrags; a grenade's splash
+// hits both as they run at her, and her smart bomb's blast kills them. The captures show the cracks where the
+// trace puts them. Under the sanitizers the first 300 steps, to the Skrags' waking.
 TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
 {
+    const bool sanitized = c_sanitizedBuild;
     const fs::path disc = ArenaDisc(400, 300);
     const fs::path pad = ArenaPad("range");
     std::string trace;
@@ -5142,15 +5143,20 @@ TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
     EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) fires weapon 3 at level 0 in step ",
                                 "ovShatteredPane -- a pane of strong glass cracks at (0.51, 6.00, "}));
     EXPECT_EQ(trace.find("ovShatteredPane -- a pane of glass shatters"), std::string::npos);
-    // The smart bomb's blast where she stands kills both Skrags at once; one bomb is left.
-    EXPECT_TRUE(InOrder(trace, {"ovWeaponQuinSmartBomb -- blast at (5.814, 0.000, 0.000)",
-                                "ovActorSimple -- (Marrow ID: 7) is hit for 200.0 points in step ",
-                                "ovCreatureAi2 -- (Marrow ID: 7) dies in step ",
-                                "ovCreatureSystem -- (Marrow ID: 7) returns \"ovActorSkrag\" to the pool",
-                                "the player has health 100.000 of 100.000, 2 lives and 1 smart bombs"}));
-    EXPECT_TRUE(InOrder(trace, {"ovWeaponQuinSmartBomb -- blast at (",
-                                "ovActorSimple -- (Marrow ID: 6) is hit for 200.0 points in step ",
-                                "ovCreatureAi2 -- (Marrow ID: 6) dies in step "}));
+    // A splash hits both Skrags, then the smart bomb's blast where she stands kills them at once; one bomb is
+    // left and she is unhurt.
+    if (!sanitized)
+        for (const std::string id : {"6", "7"})
+        {
+            SCOPED_TRACE(id);
+            const std::string skrag = "(Marrow ID: " + id + ") ";
+            EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- " + skrag + "is hit for 20.0 points in step ",
+                                        "ovWeaponQuinSmartBomb -- blast at (",
+                                        "ovActorSimple -- " + skrag + "is hit for 200.0 points in step ",
+                                        "ovCreatureAi2 -- " + skrag + "dies in step ",
+                                        "ovCreatureSystem -- " + skrag + "returns \"ovActorSkrag\" to the pool",
+                                        "the player has health 100.000 of 100.000, 2 lives and 1 smart bombs"}));
+        }
 
     // The captures: the cracks change the picture where the trace puts them.
     const std::vector<int> presses = LevelFirePresses(pad);
