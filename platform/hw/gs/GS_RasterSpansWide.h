@@ -207,20 +207,26 @@ GS_WIDE_INLINE __m256i WholeParts(__m256i low, __m256i high)
     return _mm256_permute4x64_epi64(_mm256_castps_si256(words), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
-// WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
-// well inside 32 bits, else each from 64 bits; steps is Steps of the step.
-GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
+// The steps of a 16.16 attribute over a group's lanes, split at the point: k (step >> 16) and k (step &
+// 0xFFFF), so that no lane's sum leaves 32 bits whatever the step.
+struct SplitSteps
 {
-    constexpr int64_t c_stepLimit = int64_t{1} << 26;
-    if (step > -c_stepLimit && step < c_stepLimit)
-    {
-        const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
-        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps);
-        return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
-    }
-    __m256i low, high;
-    Sums(fixed, step, low, high);
-    return WholeParts(low, high);
+    __m256i whole, fraction;
+};
+
+GS_WIDE_INLINE SplitSteps StepsOf(int64_t step)
+{
+    return {Steps(static_cast<uint32_t>(step >> 16)), Steps(static_cast<uint32_t>(step & 0xFFFF))};
+}
+
+// WholeRun in eight lanes: (fixed + k step) >> 16 in 32 bits, as the whole parts and the fractions of
+// both add apart, the fractions' carry (under 2^19) shifted down.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, const SplitSteps& steps)
+{
+    const __m256i whole =
+        _mm256_add_epi32(Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16))), steps.whole);
+    const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps.fraction);
+    return _mm256_add_epi32(whole, _mm256_srli_epi32(part, 16));
 }
 
 // True when a colour channel over n pixels from fixed stays in 0-255.
@@ -770,7 +776,8 @@ struct WideConstants
     __m256i dithers[4][4]; // by row and first column, each & 3
     __m256i ref, keep, failKeep, frameFails, storedMask, high;
     // The steps of the attributes over a group's lanes, in 32 bits.
-    __m256i zSteps, rSteps, gSteps, bSteps, aSteps, uSteps, vSteps;
+    __m256i rSteps, gSteps, bSteps, aSteps;
+    wide::SplitSteps zSteps, uSteps, vSteps;
     // A written pixel's value owes nothing to what the frame held (blending whose frame terms cancel at
     // every alpha, no mask, no alpha kept on failing): the frame is read only for groups with a pixel
     // left out, which writes back what was there.
@@ -803,13 +810,13 @@ struct WideConstants
     GS_WIDE_INLINE void SetSteps(const Interpolants& in)
     {
         using namespace wide;
-        zSteps = Steps(static_cast<uint32_t>(in.dz));
+        zSteps = StepsOf(in.dz);
         rSteps = Steps(static_cast<uint32_t>(in.dr));
         gSteps = Steps(static_cast<uint32_t>(in.dg));
         bSteps = Steps(static_cast<uint32_t>(in.db));
         aSteps = Steps(static_cast<uint32_t>(in.da));
-        uSteps = Steps(static_cast<uint32_t>(in.du));
-        vSteps = Steps(static_cast<uint32_t>(in.dv));
+        uSteps = StepsOf(in.du);
+        vSteps = StepsOf(in.dv);
     }
 };
 
@@ -854,11 +861,12 @@ GS_WIDE_INLINE bool DepthInside(const Interpolants& in, int64_t z, int64_t n)
 
 // The depth of the first n pixels of a group from z, as the span's pixels take it: rounded, within the
 // primitive's range (inside: known to be within, the span's ends being so).
-GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m256i steps, bool inside)
+GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, const wide::SplitSteps& steps,
+                                  bool inside)
 {
     using namespace wide;
     if (inside || DepthInside(in, z, n))
-        return WholeGroup(z + 0x8000, in.dz, steps);
+        return WholeGroup(z + 0x8000, steps);
     // Clamped before the shift, to the values whose whole parts are the range's ends.
     __m256i low, high;
     Sums(z + 0x8000, in.dz, low, high);
@@ -1063,8 +1071,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         else if constexpr (c_texture == c_uv)
         {
-            u = WholeGroup(in.u, in.du, lanes.uSteps);
-            v = WholeGroup(in.v, in.dv, lanes.vSteps);
+            u = WholeGroup(in.u, lanes.uSteps);
+            v = WholeGroup(in.v, lanes.vSteps);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
